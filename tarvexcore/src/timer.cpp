@@ -10,7 +10,8 @@ namespace
 
 std::int64_t now_ns()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -18,16 +19,34 @@ std::int64_t now_ns()
 
 Timer::Timer() : m_start_ns(now_ns()) {}
 
-void Timer::reset() { m_start_ns = now_ns(); }
+void Timer::reset()
+{
+    m_start_ns = now_ns();
+}
 
-double Timer::elapsed_ns() const { return static_cast<double>(now_ns() - m_start_ns); }
+double Timer::elapsed_ns() const
+{
+    return static_cast<double>(now_ns() - m_start_ns);
+}
 
-double Timer::elapsed_ms() const { return elapsed_ns() / 1e6; }
+double Timer::elapsed_ms() const
+{
+    return elapsed_ns() / 1e6;
+}
 
-double Timer::elapsed_s() const { return elapsed_ns() / 1e9; }
+double Timer::elapsed_s() const
+{
+    return elapsed_ns() / 1e9;
+}
 
-double Timer::elapsed_min() const { return elapsed_ns() / 6e10; }
+double Timer::elapsed_min() const
+{
+    return elapsed_ns() / 6e10;
+}
 
-double Timer::elapsed_h() const { return elapsed_ns() / 3.6e12; }
+double Timer::elapsed_h() const
+{
+    return elapsed_ns() / 3.6e12;
+}
 
 } // namespace tarvex::core

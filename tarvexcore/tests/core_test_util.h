@@ -7,8 +7,7 @@
 #include <string>
 
 // Runs f and checks that it throws error_in_tarvex_core carrying exactly `message`.
-template <typename F>
-void ExpectCoreError(F&& f, const std::string& message)
+template <typename F> void ExpectCoreError(F&& f, const std::string& message)
 {
     try
     {

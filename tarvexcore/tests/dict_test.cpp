@@ -21,7 +21,8 @@ TEST(SimpleDict, EmptyDictionaryRefusesEveryKey)
     EXPECT_EQ(d.size(), 0);
     EXPECT_TRUE(d.empty());
     EXPECT_FALSE(d.contains(""));
-    ExpectCoreError([&] { d.get("x y"); }, "Requested key 'x y' does not exist (check with contains() first)!");
+    ExpectCoreError([&] { d.get("x y"); },
+                    "Requested key 'x y' does not exist (check with contains() first)!");
 }
 
 TEST(SimpleDict, KeysAreOrderedBytewiseAndTheFirstOfEqualKeysWins)
@@ -41,18 +42,21 @@ TEST(SimpleDict, ReportWritesValuesInShortestForm)
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(VecDict("k", {0.1, 1e-5, 1e20, std::nan(""), inf, -inf, 1.0}).report(),
               "{k: [0.1, 1e-05, 1e+20, nan, inf, -inf, 1]}");
-    EXPECT_EQ(IntDict("min", std::numeric_limits<std::int64_t>::min()).report(), "{min: -9223372036854775808}");
+    EXPECT_EQ(IntDict("min", std::numeric_limits<std::int64_t>::min()).report(),
+              "{min: -9223372036854775808}");
 }
 
 TEST(SimpleDict, SetRefusesToOverwriteUnlessAsked)
 {
     VecDict d("a", {1.0, 2.0});
-    ExpectCoreError([&] { d.set("a", {3.0}, false); },
-                    "Won't overwrite existing key 'a' if overwrite is specified as false (check with contains() "
-                    "first)!\n\n- existing value: [1, 2]\n- new value: [3]");
-    ExpectCoreError([&] { d.set("a", {}); }, // the flag defaults to false
-                    "Won't overwrite existing key 'a' if overwrite is specified as false (check with contains() "
-                    "first)!\n\n- existing value: [1, 2]\n- new value: []");
+    ExpectCoreError(
+        [&] { d.set("a", {3.0}, false); },
+        "Won't overwrite existing key 'a' if overwrite is specified as false (check with contains() "
+        "first)!\n\n- existing value: [1, 2]\n- new value: [3]");
+    ExpectCoreError(
+        [&] { d.set("a", {}); }, // the flag defaults to false
+        "Won't overwrite existing key 'a' if overwrite is specified as false (check with contains() "
+        "first)!\n\n- existing value: [1, 2]\n- new value: []");
     EXPECT_EQ(d.get("a"), (std::vector<double>{1.0, 2.0}));
 
     d.set("a", {3.0}, true);
@@ -60,9 +64,10 @@ TEST(SimpleDict, SetRefusesToOverwriteUnlessAsked)
     EXPECT_EQ(d.report(), "{a: [3], b: [4]}");
 
     IntDict n("n", 1);
-    ExpectCoreError([&] { n.set("n", -2); },
-                    "Won't overwrite existing key 'n' if overwrite is specified as false (check with contains() "
-                    "first)!\n\n- existing value: 1\n- new value: -2");
+    ExpectCoreError(
+        [&] { n.set("n", -2); },
+        "Won't overwrite existing key 'n' if overwrite is specified as false (check with contains() "
+        "first)!\n\n- existing value: 1\n- new value: -2");
 }
 
 TEST(SimpleDict, PlusJoinsDisjointAndAgreeingEntriesAndLeavesOperandsOnConflict)
@@ -73,9 +78,10 @@ TEST(SimpleDict, PlusJoinsDisjointAndAgreeingEntriesAndLeavesOperandsOnConflict)
     EXPECT_EQ(sum.report(), "{s: 5, x: 1, y: 2}");
 
     const IntDict c{{"a", 0}, {"x", 7}};
-    ExpectCoreError([&] { (void)(a + c); },
-                    "Merging failed because *this and other contain the same key \"x\" with different value!\n"
-                    "   this->get(\"x\") = 1\n   other.get(\"x\") = 7");
+    ExpectCoreError(
+        [&] { (void)(a + c); },
+        "Merging failed because *this and other contain the same key \"x\" with different value!\n"
+        "   this->get(\"x\") = 1\n   other.get(\"x\") = 7");
     EXPECT_EQ(a.report(), "{s: 5, x: 1}");
     EXPECT_EQ(c.report(), "{a: 0, x: 7}");
 }
@@ -96,9 +102,10 @@ TEST(SimpleDict, MergeMessageEscapesTheKeyOnlyInItsFirstSentence)
 {
     VecDict a("q\"\\\n{}", {1.0});
     const VecDict b("q\"\\\n{}", {2.0});
-    ExpectCoreError([&] { a += b; },
-                    "Merging failed because *this and other contain the same key \"q\\\"\\\\\\n{}\" with different "
-                    "value!\n   this->get(\"q\"\\\n{}\") = [1]\n   other.get(\"q\"\\\n{}\") = [2]");
+    ExpectCoreError(
+        [&] { a += b; },
+        "Merging failed because *this and other contain the same key \"q\\\"\\\\\\n{}\" with different "
+        "value!\n   this->get(\"q\"\\\n{}\") = [1]\n   other.get(\"q\"\\\n{}\") = [2]");
 }
 
 TEST(SimpleDict, ExactEqualityAndCustomPredicates)
@@ -109,9 +116,8 @@ TEST(SimpleDict, ExactEqualityAndCustomPredicates)
     EXPECT_THROW((void)(sum + third), tarvex::core::error_in_tarvex_core);
 
     VecDict loose = sum;
-    loose.merge(third, [](const std::vector<double>& x, const std::vector<double>& y) {
-        return x.size() == y.size() && std::abs(x[0] - y[0]) < 1e-12;
-    });
+    loose.merge(third, [](const std::vector<double>& x, const std::vector<double>& y)
+                { return x.size() == y.size() && std::abs(x[0] - y[0]) < 1e-12; });
     EXPECT_EQ(loose, sum);
 
     EXPECT_TRUE(VecDict("z", {0.0}) == VecDict("z", {-0.0}));

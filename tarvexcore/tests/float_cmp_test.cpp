@@ -34,10 +34,10 @@ TEST(AlmostEqual, DecidesByTheLargerOfRelativeAndAbsoluteBound)
         {1.0, 1.0 + 1e-15, tol, tol, true},
         {0.0, 1e-20, tol, 0.0, false},
         {0.0, 1e-20, tol, tol, true},
-        {100.0, 101.0, 0.01, 0.0, true},  // bound uses the larger magnitude (1.01)
-        {101.0, 100.0, 0.01, 0.0, true},  // and so is symmetric
+        {100.0, 101.0, 0.01, 0.0, true}, // bound uses the larger magnitude (1.01)
+        {101.0, 100.0, 0.01, 0.0, true}, // and so is symmetric
         {100.0, 102.0, 0.01, 0.0, false},
-        {1.0, 1.5, 0.0, 0.5, true},       // a difference equal to the bound is within
+        {1.0, 1.5, 0.0, 0.5, true}, // a difference equal to the bound is within
         {-1.0, 1.0, 0.0, 1.9, false},
         {qnan, qnan, tol, tol, false},
         {qnan, 1.0, 1.0, 1.0, false},
@@ -67,8 +67,8 @@ TEST(AlmostEqual, RefusesInvalidTolerancesNegativeFirst)
         const std::string& message;
     };
     const Case cases[] = {
-        {-1.0, qnan, negative},  {qnan, -1.0, negative}, {0.0, -inf, negative}, {-1e-300, 0.0, negative},
-        {inf, 0.0, infOrNaN},   {0.0, inf, infOrNaN},  {qnan, 0.0, infOrNaN},  {0.0, qnan, infOrNaN},
+        {-1.0, qnan, negative}, {qnan, -1.0, negative}, {0.0, -inf, negative}, {-1e-300, 0.0, negative},
+        {inf, 0.0, infOrNaN},   {0.0, inf, infOrNaN},   {qnan, 0.0, infOrNaN}, {0.0, qnan, infOrNaN},
     };
     for (const Case& c : cases)
     {
@@ -111,7 +111,8 @@ TEST(ElementwiseAlmostMatcher, MatchesLengthsFirstThenEveryElementSymmetrically)
     const std::vector<double> far{1.0, 2.0, 3.1};
     const std::vector<double> withNaN{1.0, qnan, 3.0};
     const std::vector<std::vector<double>> all{a, close, far, withNaN, {}, {1.0, 2.0}};
-    const auto matcher = [](const std::vector<double>& expected) {
+    const auto matcher = [](const std::vector<double>& expected)
+    {
         ElementwiseAlmostMatcher<double> m(expected);
         m.rtol(tol).atol(tol);
         return m;

@@ -9,10 +9,10 @@
 #include <compare>
 #include <vector>
 
+using std::partial_ordering;
 using tarvex::core::Parameter;
 using tarvex::core::ParameterType;
 using tarvex::core::ParametricInterface;
-using std::partial_ordering;
 
 TEST(Parameter, ConstructorsCheckKeys)
 {
@@ -33,7 +33,8 @@ TEST(ParameterType, ConstructorsCheckKeysBeforeSizes)
     ExpectCoreError([] { ParameterType({{"b", 1}, {"a b", -3}}); }, "Key a b has a non-positive size -3!");
     ExpectCoreError([] { ParameterType("", 0); }, "ParameterType does not support empty keys!");
     ExpectCoreError([] { ParameterType({{"a", 0}, {"", 1}}); }, "ParameterType does not support empty keys!");
-    ExpectCoreError([] { ParameterType(ParameterType::base_type("z", 0)); }, "Key z has a non-positive size 0!");
+    ExpectCoreError([] { ParameterType(ParameterType::base_type("z", 0)); },
+                    "Key z has a non-positive size 0!");
     EXPECT_EQ(ParameterType({{"b", 2}, {"a", 1}}).report(), "{a: 1, b: 2}");
 }
 
@@ -77,7 +78,8 @@ TEST(Parameter, ComparesByToleratedInclusion)
     // The dictionary's own equality stays exact.
     const Parameter one("a", 1.0), nearOne("a", 1.0 + 1e-15);
     EXPECT_TRUE(one == nearOne);
-    EXPECT_FALSE(static_cast<const Parameter::base_type&>(one) == static_cast<const Parameter::base_type&>(nearOne));
+    EXPECT_FALSE(static_cast<const Parameter::base_type&>(one) ==
+                 static_cast<const Parameter::base_type&>(nearOne));
     EXPECT_TRUE(one < Parameter({{"a", {1.0}}, {"b", {}}}));
 }
 
@@ -95,16 +97,18 @@ TEST(Parameter, PlusChecksTheResultPlusAssignDoesNot)
 {
     Parameter a("a", 1.0);
     EXPECT_EQ((a + Parameter("b", 2.0)).report(), "{a: [1], b: [2]}");
-    ExpectCoreError([&] { (void)(a + Parameter("a", 1.0 + 1e-15)); },
-                    "Merging failed because *this and other contain the same key \"a\" with different value!\n"
-                    "   this->get(\"a\") = [1]\n   other.get(\"a\") = [1.000000000000001]");
+    ExpectCoreError(
+        [&] { (void)(a + Parameter("a", 1.0 + 1e-15)); },
+        "Merging failed because *this and other contain the same key \"a\" with different value!\n"
+        "   this->get(\"a\") = [1]\n   other.get(\"a\") = [1.000000000000001]");
 
     // An empty key can only enter unchecked; operator+ then finds it in its result.
     Parameter withEmpty;
     withEmpty.set("", {0.0});
     EXPECT_NO_THROW(a += withEmpty);
     EXPECT_EQ(a.report(), "{: [0], a: [1]}");
-    ExpectCoreError([&] { (void)(Parameter("b", 1.0) + withEmpty); }, "Parameter does not support empty keys!");
+    ExpectCoreError([&] { (void)(Parameter("b", 1.0) + withEmpty); },
+                    "Parameter does not support empty keys!");
 
     ParameterType t("a", 1);
     ParameterType zero;
@@ -130,8 +134,8 @@ namespace
 class Parametric : public ParametricInterface
 {
 public:
-    using ParametricInterface::ParametricInterface;
     using ParametricInterface::extend_parameter_type;
+    using ParametricInterface::ParametricInterface;
 };
 
 // Supplies its type through the virtual call only.
@@ -153,9 +157,10 @@ TEST(ParametricInterface, ParseAcceptsSupersetsOfTheTypeAndReturnsThemWhole)
     const Parameter mu{{"a", {1.0, 2.0}}, {"b", {3.0}}};
     EXPECT_EQ(object.parse_parameter(mu).report(), "{a: [1, 2], b: [3]}");
 
-    ExpectCoreError([&] { object.parse_parameter(Parameter("a", 1.0)); },
-                    "parse_parameter(mu) failed for a parametric object: parameter_type() (which is "
-                    "ParameterType({a: 2})) has to be a subset of mu.type() (which is ParameterType({a: 1}))!");
+    ExpectCoreError(
+        [&] { object.parse_parameter(Parameter("a", 1.0)); },
+        "parse_parameter(mu) failed for a parametric object: parameter_type() (which is "
+        "ParameterType({a: 2})) has to be a subset of mu.type() (which is ParameterType({a: 1}))!");
     ExpectCoreError([&] { object.parse_parameter(Parameter()); },
                     "parse_parameter(mu) failed for a parametric object: parameter_type() (which is "
                     "ParameterType({a: 2})) has to be a subset of mu.type() (which is ParameterType({}))!");
@@ -176,9 +181,12 @@ TEST(ParametricInterface, ExtendingMergesAndKeepsWhatWasAddedBeforeAConflict)
     object.extend_parameter_type(ParameterType({{"a", 1}, {"c", 1}}));
     EXPECT_EQ(fmt::format("{}", object.parameter_type()), "ParameterType({a: 1, c: 1})");
 
-    ExpectCoreError([&] { object.extend_parameter_type(ParameterType({{"b", 4}, {"c", 2}, {"d", 1}})); },
-                    "Merging failed because *this and other contain the same key \"c\" with different value!\n"
-                    "   this->get(\"c\") = 1\n   other.get(\"c\") = 2");
+    ExpectCoreError(
+        [&] {
+            object.extend_parameter_type(ParameterType({{"b", 4}, {"c", 2}, {"d", 1}}));
+        },
+        "Merging failed because *this and other contain the same key \"c\" with different value!\n"
+        "   this->get(\"c\") = 1\n   other.get(\"c\") = 2");
     EXPECT_EQ(object.parameter_type().report(), "{a: 1, b: 4, c: 1}");
 
     Parametric copy = object;

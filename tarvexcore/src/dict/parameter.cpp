@@ -22,8 +22,9 @@ template <typename Dict, typename HoldsSame>
 std::partial_ordering inclusion_order(const Dict& p, const Dict& q, HoldsSame holds_same)
 {
     if (p.size() > q.size())
-        return inclusion_order(q, p, holds_same) == std::partial_ordering::less ? std::partial_ordering::greater
-                                                                                : std::partial_ordering::unordered;
+        return inclusion_order(q, p, holds_same) == std::partial_ordering::less
+                   ? std::partial_ordering::greater
+                   : std::partial_ordering::unordered;
     for (const auto& [key, value] : p)
         if (!q.contains(key) || !holds_same(q.get(key), value))
             return std::partial_ordering::unordered;
@@ -52,7 +53,10 @@ Parameter::Parameter(std::initializer_list<std::pair<const std::string, std::vec
     check_keys();
 }
 
-Parameter::Parameter(const base_type& dict) : base_type(dict) { check_keys(); }
+Parameter::Parameter(const base_type& dict) : base_type(dict)
+{
+    check_keys();
+}
 
 Parameter::Parameter(const Parameter& other) = default;
 Parameter::Parameter(Parameter&& other) noexcept = default;
@@ -77,9 +81,14 @@ ParameterType Parameter::type() const
 
 std::partial_ordering Parameter::operator<=>(const Parameter& other) const
 {
-    return inclusion_order(*this, other, [](const std::vector<double>& theirs, const std::vector<double>& mine) {
-        return ElementwiseAlmostMatcher<double>(theirs).rtol(comparison_tolerance).atol(comparison_tolerance).match(mine);
-    });
+    return inclusion_order(*this, other,
+                           [](const std::vector<double>& theirs, const std::vector<double>& mine)
+                           {
+                               return ElementwiseAlmostMatcher<double>(theirs)
+                                   .rtol(comparison_tolerance)
+                                   .atol(comparison_tolerance)
+                                   .match(mine);
+                           });
 }
 
 bool Parameter::operator==(const Parameter& other) const
@@ -116,7 +125,10 @@ ParameterType::ParameterType(std::initializer_list<std::pair<const std::string, 
     check_keys_and_sizes();
 }
 
-ParameterType::ParameterType(const base_type& dict) : base_type(dict) { check_keys_and_sizes(); }
+ParameterType::ParameterType(const base_type& dict) : base_type(dict)
+{
+    check_keys_and_sizes();
+}
 
 ParameterType::ParameterType(const ParameterType& other) = default;
 ParameterType::ParameterType(ParameterType&& other) noexcept = default;
@@ -137,7 +149,8 @@ void ParameterType::check_keys_and_sizes() const
 
 std::partial_ordering ParameterType::operator<=>(const ParameterType& other) const
 {
-    return inclusion_order(*this, other, [](std::int64_t theirs, std::int64_t mine) { return theirs == mine; });
+    return inclusion_order(*this, other,
+                           [](std::int64_t theirs, std::int64_t mine) { return theirs == mine; });
 }
 
 ParameterType ParameterType::operator+(const ParameterType& other) const
@@ -156,9 +169,15 @@ ParameterType& ParameterType::operator+=(const ParameterType& other)
 
 // ---- text ----
 
-std::string format_as(const Parameter& mu) { return "Parameter(" + mu.report() + ")"; }
+std::string format_as(const Parameter& mu)
+{
+    return "Parameter(" + mu.report() + ")";
+}
 
-std::string format_as(const ParameterType& type) { return "ParameterType(" + type.report() + ")"; }
+std::string format_as(const ParameterType& type)
+{
+    return "ParameterType(" + type.report() + ")";
+}
 
 // ---- ParametricInterface ----
 
@@ -170,9 +189,15 @@ ParametricInterface& ParametricInterface::operator=(const ParametricInterface& o
 ParametricInterface& ParametricInterface::operator=(ParametricInterface&& other) noexcept = default;
 ParametricInterface::~ParametricInterface() = default;
 
-bool ParametricInterface::is_parametric() const { return !parameter_type().empty(); }
+bool ParametricInterface::is_parametric() const
+{
+    return !parameter_type().empty();
+}
 
-const ParameterType& ParametricInterface::parameter_type() const { return m_parameter_type; }
+const ParameterType& ParametricInterface::parameter_type() const
+{
+    return m_parameter_type;
+}
 
 Parameter ParametricInterface::parse_parameter(const Parameter& mu) const
 {
@@ -181,9 +206,10 @@ Parameter ParametricInterface::parse_parameter(const Parameter& mu) const
     const auto order = type <=> mu_type;
     if (order == std::partial_ordering::less || order == std::partial_ordering::equivalent)
         return mu;
-    throw error_in_tarvex_core(fmt::format("parse_parameter(mu) failed for a parametric object: parameter_type() "
-                                           "(which is {}) has to be a subset of mu.type() (which is {})!",
-                                           format_as(type), format_as(mu_type)));
+    throw error_in_tarvex_core(
+        fmt::format("parse_parameter(mu) failed for a parametric object: parameter_type() "
+                    "(which is {}) has to be a subset of mu.type() (which is {})!",
+                    format_as(type), format_as(mu_type)));
 }
 
 void ParametricInterface::extend_parameter_type(const ParameterType& extension)

@@ -13,8 +13,7 @@ namespace internal
 
 // A tolerance is valid when it is a finite number not below zero (-0.0 included). The checks
 // run in this order so that a negative tolerance is reported even next to a NaN one.
-template <std::floating_point F>
-void ensure_valid_tolerances(F rtol, F atol)
+template <std::floating_point F> void ensure_valid_tolerances(F rtol, F atol)
 {
     if (rtol < 0 || atol < 0)
         throw error_in_tarvex_core("Negative tolerance values are not allowed.");

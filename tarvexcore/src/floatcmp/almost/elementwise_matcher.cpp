@@ -12,37 +12,33 @@ namespace tarvex::core
 
 template <typename T>
 ElementwiseAlmostMatcher<T>::ElementwiseAlmostMatcher(const std::vector<T>& expected)
-    : m_expected(expected),
-      m_rtol(100 * std::numeric_limits<T>::epsilon()),
+    : m_expected(expected), m_rtol(100 * std::numeric_limits<T>::epsilon()),
       m_atol(100 * std::numeric_limits<T>::epsilon())
 {
 }
 
-template <typename T>
-void ElementwiseAlmostMatcher<T>::check_tolerance(const T& value)
+template <typename T> void ElementwiseAlmostMatcher<T>::check_tolerance(const T& value)
 {
     if (!(value >= 0)) // below zero or NaN
-        throw error_in_tarvex_core(fmt::format("Tolerance has to be a valid non-negative number (is {})", value));
+        throw error_in_tarvex_core(
+            fmt::format("Tolerance has to be a valid non-negative number (is {})", value));
 }
 
-template <typename T>
-ElementwiseAlmostMatcher<T>& ElementwiseAlmostMatcher<T>::rtol(const T& value)
+template <typename T> ElementwiseAlmostMatcher<T>& ElementwiseAlmostMatcher<T>::rtol(const T& value)
 {
     check_tolerance(value);
     m_rtol = value;
     return *this;
 }
 
-template <typename T>
-ElementwiseAlmostMatcher<T>& ElementwiseAlmostMatcher<T>::atol(const T& value)
+template <typename T> ElementwiseAlmostMatcher<T>& ElementwiseAlmostMatcher<T>::atol(const T& value)
 {
     check_tolerance(value);
     m_atol = value;
     return *this;
 }
 
-template <typename T>
-bool ElementwiseAlmostMatcher<T>::match(const std::vector<T>& actual) const
+template <typename T> bool ElementwiseAlmostMatcher<T>::match(const std::vector<T>& actual) const
 {
     if (actual.size() != m_expected.size())
         return false;

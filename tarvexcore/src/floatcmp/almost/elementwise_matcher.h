@@ -7,8 +7,7 @@ namespace tarvex::core
 
 // Compares vectors element by element with almost_equal against a copy of the expected
 // values. Built for double only.
-template <typename T>
-class ElementwiseAlmostMatcher
+template <typename T> class ElementwiseAlmostMatcher
 {
 public:
     explicit ElementwiseAlmostMatcher(const std::vector<T>& expected);

@@ -14,8 +14,7 @@ namespace tarvex::core
 // reading an absent key, overwriting a value unasked and merging two dictionaries that
 // disagree on a key all throw error_in_tarvex_core instead of quietly doing something.
 // Built for two value types only (see the explicit instantiations at the end).
-template <typename T>
-class SimpleDict
+template <typename T> class SimpleDict
 {
 public:
     using map_type = std::map<std::string, T>;
@@ -50,8 +49,7 @@ public:
     // Adds the entries of other in ascending key order; a key present in both must hold
     // values that equal(this value, other value) accepts, or the merge throws. Entries
     // added before the conflicting key stay.
-    template <typename Equal>
-    void merge(const SimpleDict& other, Equal equal)
+    template <typename Equal> void merge(const SimpleDict& other, Equal equal)
     {
         for (const auto& [key, value] : other.m_dict)
         {

@@ -114,8 +114,7 @@ private:
 // fmt 10 and later find format_as by themselves; for older fmt the formatters below route
 // through it, as strings, so width, fill, alignment and precision apply to the text.
 #if FMT_VERSION < 100000
-template <>
-struct fmt::formatter<tarvex::core::Parameter> : fmt::formatter<std::string_view>
+template <> struct fmt::formatter<tarvex::core::Parameter> : fmt::formatter<std::string_view>
 {
     auto format(const tarvex::core::Parameter& mu, format_context& ctx) const -> decltype(ctx.out())
     {
@@ -123,8 +122,7 @@ struct fmt::formatter<tarvex::core::Parameter> : fmt::formatter<std::string_view
     }
 };
 
-template <>
-struct fmt::formatter<tarvex::core::ParameterType> : fmt::formatter<std::string_view>
+template <> struct fmt::formatter<tarvex::core::ParameterType> : fmt::formatter<std::string_view>
 {
     auto format(const tarvex::core::ParameterType& type, format_context& ctx) const -> decltype(ctx.out())
     {

@@ -1,0 +1,1 @@
+groundel_add_benchmark(bench_torsion SOURCES torsion_bench.cpp LIBS tarvexsectionprofiles)

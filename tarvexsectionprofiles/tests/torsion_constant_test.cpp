@@ -1,0 +1,133 @@
+#include "tarvex/section_profiles/torsion.h"
+#include "torsion_solver.h"
+
+#include "section_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace tarvex::section_profiles;
+using fixtures::Rectangle;
+using fixtures::RegularPolygon;
+using fixtures::RegularPolygonPolarMoment;
+
+namespace
+{
+
+constexpr double pi = std::numbers::pi;
+
+double Relative(double value, double reference)
+{
+    return std::abs(value / reference - 1.0);
+}
+
+} // namespace
+
+TEST(TorsionConstant, SquareGivesPoint14058aToTheFourthAnywhereInEitherOrientation)
+{
+    for (const auto& [side, x0, y0, clockwise] :
+         {std::tuple{1.0, 0.0, 0.0, false}, std::tuple{2.5, 100.0, -40.0, true},
+          std::tuple{0.01, -3.0, 7.0, false}, std::tuple{40.0, 0.5, 0.5, true}})
+    {
+        const double J = TorsionConstant({Rectangle(x0, y0, x0 + side, y0 + side, clockwise)});
+        EXPECT_NEAR(J / std::pow(side, 4), 0.14058, 0.000005) << "side " << side;
+    }
+}
+
+TEST(TorsionConstant, RegularPolygonIsCloseToItsPolarMoment)
+{
+    const double J = TorsionConstant({RegularPolygon(64, 1.0, Point(-5, 12))});
+    EXPECT_NEAR(J, 1.5657, 0.00005);
+    EXPECT_LT(Relative(J, RegularPolygonPolarMoment(64, 1.0)), 1e-4);
+}
+
+TEST(TorsionConstant, InvalidInputGivesZeroAndDegenerateGeometryNaN)
+{
+    const Polygon square = Rectangle(0, 0, 1, 1);
+    EXPECT_EQ(TorsionConstant({}), 0.0);
+    EXPECT_EQ(TorsionConstant({{Point(0, 0), Point(1, 0)}}), 0.0);
+    EXPECT_EQ(TorsionConstant({square, {}}), 0.0);
+    EXPECT_EQ(TorsionConstant({square, {Point(0.2, 0.2), Point(0.4, 0.2)}}), 0.0);
+
+    // Collinear outer boundary (no area), an outer boundary within 0.001, a hole that
+    // simplifies away: no answer rather than a wrong number.
+    EXPECT_TRUE(std::isnan(TorsionConstant({{Point(0, 0), Point(1, 0), Point(2, 0)}})));
+    EXPECT_TRUE(std::isnan(TorsionConstant({{Point(0, 0), Point(0.0002, 0), Point(0, 0.0002)}})));
+    EXPECT_TRUE(
+        std::isnan(TorsionConstant({square, {Point(0.5, 0.5), Point(0.5002, 0.5), Point(0.5, 0.5002)}})));
+    EXPECT_TRUE(std::isnan(TorsionConstant({{Point(0, 0), Point(NAN, 0), Point(0, NAN)}})));
+}
+
+TEST(TorsionConstant, CircularTubeMatchesTheClosedForm)
+{
+    const double Ro = 2.0, Ri = 1.0;
+    const double closedForm = pi * (std::pow(Ro, 4) - std::pow(Ri, 4)) / 2.0;
+    const double polygonMoment = RegularPolygonPolarMoment(256, Ro) - RegularPolygonPolarMoment(256, Ri);
+    for (const bool clockwiseHole : {false, true})
+    {
+        const double J = TorsionConstant(
+            {RegularPolygon(256, Ro, Point(3, 4)), RegularPolygon(256, Ri, Point(3, 4), clockwiseHole)});
+        EXPECT_LT(Relative(J, closedForm), 1e-3);
+        EXPECT_LT(Relative(J, polygonMoment), 1e-4);
+    }
+    // Thin wall: here the hole's constant carries almost all of J.
+    const double thin = TorsionConstant({RegularPolygon(256, 1.0), RegularPolygon(256, 0.9)});
+    EXPECT_LT(Relative(thin, RegularPolygonPolarMoment(256, 1.0) - RegularPolygonPolarMoment(256, 0.9)),
+              1e-3);
+}
+
+TEST(TorsionConstant, HoleConstantIsTheStressFunctionOnTheHole)
+{
+    // Concentric circles: phi = (Ro^2 - r^2) / 2, so phi on the hole is (Ro^2 - Ri^2) / 2; in
+    // the solver's unit box Ro = 0.5 and Ri = 0.25.
+    TorsionSolver solver({RegularPolygon(256, 1.0), RegularPolygon(256, 0.5)});
+    const LoadCases cases = SolveLoadCases(solver);
+    const HoleConstants holes = SolveHoleConstants(solver, cases);
+    ASSERT_EQ(holes.constants.size(), 1);
+    EXPECT_LT(Relative(holes.constants[0], (0.25 - 0.0625) / 2.0), 2e-4);
+    EXPECT_LT(Relative(holes.hole_term, 2.0 * holes.constants[0] * solver.HoleArea(1)), 1e-15);
+    // The combined boundary values are the constant on the hole and 0 outside.
+    const std::int64_t hole = solver.ElementOffsets()[1];
+    EXPECT_TRUE((holes.U.head(hole).array() == 0.0).all());
+    EXPECT_TRUE((holes.U.tail(solver.NumElements() - hole).array() == holes.constants[0]).all());
+
+    // Two equal holes placed symmetrically get equal constants; a solid section has none.
+    TorsionSolver twin(
+        {Rectangle(0, 0, 2, 1), Rectangle(0.2, 0.2, 0.8, 0.8), Rectangle(1.2, 0.2, 1.8, 0.8, true)});
+    const HoleConstants twinHoles = SolveHoleConstants(twin, SolveLoadCases(twin));
+    ASSERT_EQ(twinHoles.constants.size(), 2);
+    EXPECT_NEAR(twinHoles.constants[0], twinHoles.constants[1], 1e-9);
+    TorsionSolver solid({Rectangle(0, 0, 1, 1)});
+    const HoleConstants none = SolveHoleConstants(solid, SolveLoadCases(solid));
+    EXPECT_EQ(none.constants.size(), 0);
+    EXPECT_EQ(none.hole_term, 0.0);
+}
+
+TEST(TorsionConstant, SquareTubeConvergesUnderRefinement)
+{
+    // No closed form; the default model must agree with one of twice the element density.
+    const Section tube{Rectangle(0, 0, 1, 1), Rectangle(0.25, 0.25, 0.75, 0.75)};
+    const double J = TorsionConstant(tube);
+    TorsionSolver fine(tube, TorsionSolver::default_max_elements,
+                       2 * TorsionSolver::elements_per_unit_length);
+    EXPECT_LT(Relative(J, ComputeTorsionConstant(fine)), 2e-4);
+    // Between the solid square and the difference of the two squares' solid values.
+    EXPECT_LT(J, 0.14058);
+    EXPECT_GT(J, 0.14058 * (1.0 - std::pow(0.5, 4)) * 0.8);
+    // Moving the section or mirroring the hole's place does not change J.
+    const double moved = TorsionConstant({Rectangle(10, 10, 11, 11), Rectangle(10.25, 10.25, 10.75, 10.75)});
+    EXPECT_LT(Relative(moved, J), 1e-9);
+    const double left = TorsionConstant({Rectangle(0, 0, 2, 1), Rectangle(0.2, 0.3, 0.6, 0.7)});
+    const double right = TorsionConstant({Rectangle(0, 0, 2, 1), Rectangle(1.4, 0.3, 1.8, 0.7)});
+    EXPECT_LT(Relative(left, right), 1e-9);
+}
+
+TEST(TorsionConstant, BoundedModelStillConverges)
+{
+    // A 64-gon cut into only 200 elements (against 448 by density) stays close.
+    TorsionSolver coarse({RegularPolygon(64, 1.0)}, 200);
+    EXPECT_LE(coarse.NumElements(), 200);
+    EXPECT_LT(Relative(ComputeTorsionConstant(coarse), RegularPolygonPolarMoment(64, 1.0)), 1e-3);
+}
