@@ -63,23 +63,15 @@ void BM_TorsionTube(benchmark::State& state)
     Run(state, {RegularPolygon(n, 1.0), RegularPolygon(n, 0.5)}, Elements(n, 1.0) + Elements(n, 0.5));
 }
 
+void VertexCounts(benchmark::internal::Benchmark* b)
+{
+    for (const int n : {8, 32, 128, 512, 1024, 2048})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK(BM_TorsionRegularPolygon)
-    ->Arg(8)
-    ->Arg(32)
-    ->Arg(128)
-    ->Arg(512)
-    ->Arg(1024)
-    ->Arg(2048)
-    ->Arg(4096)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TorsionRegularPolygon)->Apply(VertexCounts)->Arg(4096);
 // Outer and hole of n vertices each; at n = 2048 the model reaches the element bound.
-BENCHMARK(BM_TorsionTube)
-    ->Arg(8)
-    ->Arg(32)
-    ->Arg(128)
-    ->Arg(512)
-    ->Arg(1024)
-    ->Arg(2048)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TorsionTube)->Apply(VertexCounts);

@@ -15,9 +15,7 @@ BaseException::BaseException(std::string_view message, std::string_view componen
 
 BaseException::BaseException(const BaseException& other) = default;
 
-BaseException::BaseException(BaseException&& other) noexcept : m_message(std::exchange(other.m_message, {}))
-{
-}
+BaseException::BaseException(BaseException&& other) noexcept : m_message(std::exchange(other.m_message, {})) {}
 
 BaseException& BaseException::operator=(const BaseException& other)
 {
@@ -35,10 +33,7 @@ BaseException& BaseException::operator=(BaseException&& other) noexcept
 
 BaseException::~BaseException() = default;
 
-const char* BaseException::what() const noexcept
-{
-    return m_message.c_str();
-}
+const char* BaseException::what() const noexcept { return m_message.c_str(); }
 
 std::string BaseException::init_message(std::string_view message, std::string_view component,
                                         const std::source_location& /*location*/)
@@ -46,12 +41,12 @@ std::string BaseException::init_message(std::string_view message, std::string_vi
     if (!message.empty() && !component.empty())
         return fmt::format("There was an error in {}: {}", component, message);
     if (!message.empty())
-        return fmt::format(
-            "There was an error (consider passing a component to Tarvex::Core::BaseException): {}", message);
+        return fmt::format("There was an error (consider passing a component to Tarvex::Core::BaseException): {}",
+                           message);
     if (!component.empty())
-        return fmt::format("There was an unspecified error in {} (consider passing a message to "
-                           "Tarvex::Core::BaseException)!",
-                           component);
+        return fmt::format(
+            "There was an unspecified error in {} (consider passing a message to Tarvex::Core::BaseException)!",
+            component);
     return "There was an unspecified error (consider passing message and component to "
            "Tarvex::Core::BaseException)!";
 }

@@ -23,11 +23,13 @@ TEST(BaseException, ComposesOneOfFourForms)
     EXPECT_EQ(Text("bad input", "widget"), "There was an error in widget: bad input");
     EXPECT_EQ(Text("bad input", ""),
               "There was an error (consider passing a component to Tarvex::Core::BaseException): bad input");
-    EXPECT_EQ(Text("", "widget"), "There was an unspecified error in widget (consider passing a message to "
-                                  "Tarvex::Core::BaseException)!");
+    EXPECT_EQ(Text("", "widget"),
+              "There was an unspecified error in widget (consider passing a message to "
+              "Tarvex::Core::BaseException)!");
     const std::string both_empty = Text("", "");
     EXPECT_EQ(both_empty, "There was an unspecified error (consider passing message and component to "
                           "Tarvex::Core::BaseException)!");
+    EXPECT_EQ(both_empty.size(), 103u); // the text as written, whatever count is quoted for it
     // A message of blanks is not empty.
     EXPECT_EQ(Text(" ", "widget"), "There was an error in widget:  ");
 }
