@@ -2,13 +2,13 @@
 
 #include "support/diagnostics/Assert.h"
 #include "support/diagnostics/Diagnostics.h"
+#include "support/diagnostics/StackText.h"
 #include "support/file/FileUtil.h"
 #include "support/file/Process.h"
 #include "support/locate/Locator.h"
 #include "support/version/LibraryState.h"
 #include "support/version/VersionBlock.h"
 
-#include <backward.hpp>
 #include <fmt/printf.h>
 
 #include <atomic>
@@ -20,13 +20,13 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 #include <unwind.h>
+#include <utility>
 
 extern char** environ;
 
@@ -106,7 +106,7 @@ struct SAltStack
 thread_local SAltStack t_altStack;
 
 std::mutex g_noticeLock;
-std::vector<CMiniDumper::SCrashNotice> g_notices;
+std::vector<std::pair<CMiniDumper::SCrashNotice, std::string>> g_notices; // with its marker
 
 void copyText(char* target, std::size_t size, const std::string& text)
 {
@@ -260,16 +260,6 @@ pid_t rawFork()
     return static_cast<pid_t>(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
 }
 
-// A trace made of the frames the handler collected, for backward-cpp to resolve.
-class CCollectedTrace : public backward::StackTrace
-{
-public:
-    CCollectedTrace(void* const* frames, std::size_t count, std::size_t first)
-    {
-        _stacktrace.assign(frames + first, frames + count);
-    }
-};
-
 // In the forked copy: resolve and print the frames. May allocate; ended by the alarm if stuck.
 [[noreturn]] void writeSymbolicStack(int fd, void* faultAddress)
 {
@@ -285,15 +275,11 @@ public:
     }
     try
     {
-        CCollectedTrace trace(g_crash.frames, g_crash.frameCount, first);
-        backward::Printer printer;
-        printer.snippet = false;
-        printer.color_mode = backward::ColorMode::never;
-        printer.address = true;
-        std::ostringstream out;
-        printer.print(trace, out);
-        const std::string text = out.str();
-        putText(fd, text.c_str());
+        for (const auto& line : detail::describeFrames(g_crash.frames + first, g_crash.frameCount - first))
+        {
+            putText(fd, line.c_str());
+            putText(fd, "\n");
+        }
     }
     catch (...)
     {
@@ -446,9 +432,11 @@ void collectPendingNotices()
         const std::string dump = marker.substr(0, marker.size() - std::strlen(".pending"));
         if (HelmidFile::getFileName(dump).find("_" + name + ".") == std::string::npos)
             continue; // another program's
-        ::unlink(marker.c_str());
         if (!HelmidFile::fileExists(dump))
+        {
+            ::unlink(marker.c_str());
             continue;
+        }
         CMiniDumper::SCrashNotice notice;
         notice.caption = name;
         notice.text = fmt::sprintf("An error occurred in \"%s\"\nand a diagnostic file has been saved to\n\"%s\"\n\n"
@@ -457,7 +445,7 @@ void collectPendingNotices()
         notice.dumpPath = dump;
         notice.folder = Prerelease::getDiagnosticsFolder();
         std::lock_guard lock(g_noticeLock);
-        g_notices.push_back(std::move(notice));
+        g_notices.emplace_back(std::move(notice), marker);
     }
 }
 } // namespace
@@ -550,8 +538,15 @@ void CMiniDumper::prepareThread()
 
 std::vector<CMiniDumper::SCrashNotice> CMiniDumper::takeCrashNotices()
 {
+    // The marker goes only now: a start that crashes before asking leaves the question to the next.
     std::lock_guard lock(g_noticeLock);
-    return std::exchange(g_notices, {});
+    std::vector<SCrashNotice> notices;
+    for (auto& [notice, marker] : std::exchange(g_notices, {}))
+    {
+        ::unlink(marker.c_str());
+        notices.push_back(std::move(notice));
+    }
+    return notices;
 }
 
 bool showExplorer(const std::string& folder)

@@ -1,17 +1,16 @@
 #include "support/diagnostics/Assert.h"
 
 #include "support/diagnostics/Diagnostics.h"
+#include "support/diagnostics/StackText.h"
 #include "support/file/FileUtil.h"
 #include "support/locate/Locator.h"
 
-#include <backward.hpp>
 #include <fmt/printf.h>
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace Helmid
 {
@@ -34,18 +33,10 @@ thread_local bool t_bReporting = false;
 
 CStackWalker::CStackWalker()
 {
-    backward::StackTrace trace;
-    trace.load_here(64);
-    trace.skip_n_firsts(2); // this constructor and the loader itself
-    backward::Printer printer;
-    printer.snippet = false;
-    printer.color_mode = backward::ColorMode::never;
-    printer.address = true;
-    std::ostringstream out;
-    printer.print(trace, out);
-    std::istringstream lines(out.str());
-    std::string line;
-    while (std::getline(lines, line))
+    const auto frames = detail::collectFrames(64);
+    // The first frame is this constructor: the report starts at its caller's caller.
+    const std::size_t skip = std::min<std::size_t>(frames.size(), 2);
+    for (const auto& line : detail::describeFrames(frames.data() + skip, frames.size() - skip))
         OnOutput(line);
 }
 

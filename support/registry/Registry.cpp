@@ -42,7 +42,7 @@ std::unique_ptr<wxFileConfig> openConfig(const std::string& file)
 {
     wxLogNull quiet;
     auto config = std::make_unique<wxFileConfig>(wxString(), wxString(), wx(file), wxString(),
-                                                 wxCONFIG_USE_LOCAL_FILE);
+                                                 wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH);
     config->SetExpandEnvVars(false);
     config->SetUmask(0077);
     return config;

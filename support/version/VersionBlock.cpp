@@ -278,8 +278,8 @@ void CVersionBlock::initialise(const std::string& sApplicationName, const Module
                                bool installCrashHandler, bool logHousekeeping)
 {
     auto& s = detail::state();
-    HELMID_ASSERT(!s.bLibraryInitialised);
-    HELMID_ASSERT(!sApplicationName.empty());
+    HELMID_ASSERT_TEXT(!s.bLibraryInitialised, "!G_bLibraryInitialised");
+    HELMID_ASSERT_TEXT(!sApplicationName.empty(), "!CString(sApplicationName).IsEmpty()");
 
     s.sApplicationName = sApplicationName;
     s.hCurrentModule = module;
@@ -303,9 +303,9 @@ void CVersionBlock::initialise(const std::string& sApplicationName, const Module
 void CVersionBlock::uninitialise()
 {
     auto& s = detail::state();
-    HELMID_ASSERT(!s.hCurrentModule.empty());
-    HELMID_ASSERT(s.bLibraryInitialised);
-    HELMID_ASSERT(!s.sApplicationName.empty());
+    HELMID_ASSERT_TEXT(!s.hCurrentModule.empty(), "G_hCurrentModule != NULL");
+    HELMID_ASSERT_TEXT(s.bLibraryInitialised, "G_bLibraryInitialised");
+    HELMID_ASSERT_TEXT(!s.sApplicationName.empty(), "!G_sApplicationName.IsEmpty()");
 
     s.crashHandler.reset();
     Prerelease::stopDiagnostics();
@@ -327,7 +327,7 @@ std::string CVersionBlock::getApplicationName()
 
 ModuleHandle CVersionBlock::getModuleHandle()
 {
-    HELMID_ASSERT(detail::state().bLibraryInitialised);
+    HELMID_ASSERT_TEXT(detail::state().bLibraryInitialised, "G_bLibraryInitialised");
     return detail::state().hCurrentModule;
 }
 
