@@ -378,7 +378,8 @@ void chainAndEnd(int signal, siginfo_t* info, void* context)
     ::sigaction(signal, &previous, nullptr);
     if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr)
         previous.sa_sigaction(signal, info, context);
-    else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler != nullptr)
+    else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN &&
+             previous.sa_handler != nullptr)
         previous.sa_handler(signal);
     // Whatever the previous handler did, the process ends with this signal. It is blocked
     // while we run, so it arrives as soon as the handler returns.
@@ -439,9 +440,10 @@ void collectPendingNotices()
         }
         CMiniDumper::SCrashNotice notice;
         notice.caption = name;
-        notice.text = fmt::sprintf("An error occurred in \"%s\"\nand a diagnostic file has been saved to\n\"%s\"\n\n"
-                                   "Would you like to open the Tarvex diagnostic folder?",
-                                   name, dump);
+        notice.text =
+            fmt::sprintf("An error occurred in \"%s\"\nand a diagnostic file has been saved to\n\"%s\"\n\n"
+                         "Would you like to open the Tarvex diagnostic folder?",
+                         name, dump);
         notice.dumpPath = dump;
         notice.folder = Prerelease::getDiagnosticsFolder();
         std::lock_guard lock(g_noticeLock);

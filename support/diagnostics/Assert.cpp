@@ -45,7 +45,8 @@ CStackWalker::~CStackWalker() = default;
 void CStackWalker::OnOutput(const std::string& text)
 {
     std::string line = text;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n'))
+    while (!line.empty() &&
+           (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
     m_frameLines.push_back(std::move(line));
 }
@@ -56,13 +57,14 @@ std::vector<std::string> CStackWalker::getCallstack(std::size_t maximum) const
     return {m_frameLines.begin(), m_frameLines.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
-SAssertionReport buildAssertionReport(const char* file, int line, const char* condition, const std::string& stack)
+SAssertionReport buildAssertionReport(const char* file, int line, const char* condition,
+                                      const std::string& stack)
 {
     const std::string module = HelmidFile::getFileStem(Locator::getLocation(Locator::LOCATION_FILE_MODULE));
     SAssertionReport report;
     report.line = fmt::sprintf("%s(%d): Assertion in \"%s\" (%s).\n", file, line, module, condition);
-    report.box = fmt::sprintf("Module : <%s>\nAssertion : <%s>\nFile : <%s>\nLine : %d\n\n%s", module, condition,
-                              file, line, stack);
+    report.box = fmt::sprintf("Module : <%s>\nAssertion : <%s>\nFile : <%s>\nLine : %d\n\n%s", module,
+                              condition, file, line, stack);
     report.caption = "Assertion Failure: " + module;
     return report;
 }

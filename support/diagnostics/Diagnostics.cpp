@@ -92,20 +92,6 @@ bool isRegularFileOfOurs(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-bool writeAllBytes(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 } // namespace
 
 void trace(const char* format, ...)
@@ -244,7 +230,8 @@ std::string getFinalLogPath(const std::string& baseName)
 bool writeLogEntry(const std::string& path, const std::string& text)
 {
     auto& s = detail::state();
-    const std::string entry = formatTime("[%H:%M:%S]", std::time(nullptr), false) + " " + stripLineFeeds(text);
+    const std::string entry =
+        formatTime("[%H:%M:%S]", std::time(nullptr), false) + " " + stripLineFeeds(text);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         {
@@ -255,7 +242,8 @@ bool writeLogEntry(const std::string& path, const std::string& text)
                 bytes = HelmidFile::encodeLines({entry}, false);
             else if (errno == ENOENT)
             {
-                fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            0600);
                 if (fd >= 0)
                 {
                     auto lines = buildLogHeader();
@@ -265,7 +253,7 @@ bool writeLogEntry(const std::string& path, const std::string& text)
             }
             if (fd >= 0)
             {
-                const bool written = writeAllBytes(fd, bytes);
+                const bool written = HelmidFile::writeAllBytes(fd, bytes);
                 const bool closed = ::close(fd) == 0;
                 if (written && closed)
                     return true;
@@ -298,7 +286,8 @@ std::vector<std::string> buildLogHeader()
     else
     {
         lines.push_back(std::string("Timezone name: ") + ::tzname[0] + " no DST");
-        lines.push_back(fmt::sprintf("Standard bias: %.1f (%d)", standardBias / 60.0, static_cast<int>(standardBias)));
+        lines.push_back(
+            fmt::sprintf("Standard bias: %.1f (%d)", standardBias / 60.0, static_cast<int>(standardBias)));
     }
 
     lines.push_back("::HostName=" + Util::getComputerName());

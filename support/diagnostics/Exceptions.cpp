@@ -6,9 +6,7 @@
 namespace Helmid
 {
 
-CExceptionBase::CExceptionBase(std::string context) : m_sContext(std::move(context))
-{
-}
+CExceptionBase::CExceptionBase(std::string context) : m_sContext(std::move(context)) {}
 
 CExceptionBase::~CExceptionBase() = default;
 

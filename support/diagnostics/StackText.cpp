@@ -25,8 +25,8 @@ std::vector<std::string> describeFrames(void* const* frames, std::size_t count)
         const backward::ResolvedTrace resolved = resolver.resolve(trace[i]);
         std::ostringstream line;
         line << "#" << i << " ";
-        const std::string function = resolved.source.function.empty() ? resolved.object_function
-                                                                       : resolved.source.function;
+        const std::string function =
+            resolved.source.function.empty() ? resolved.object_function : resolved.source.function;
         line << (function.empty() ? std::string("??") : function);
         if (!resolved.source.filename.empty())
             line << " at " << resolved.source.filename << ":" << resolved.source.line;

@@ -55,19 +55,11 @@ std::string withoutTrailingSeparator(std::string path)
 
 void writeAll(int fd, const std::string& bytes, const std::string& path)
 {
-    std::size_t done = 0;
-    while (done < bytes.size())
+    if (!writeAllBytes(fd, bytes))
     {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            throw Helmid::CFileException(error, path);
-        }
-        done += static_cast<std::size_t>(n);
+        const int error = errno;
+        ::close(fd);
+        throw Helmid::CFileException(error, path);
     }
 }
 
@@ -83,6 +75,46 @@ void appendUtf16(std::u16string& out, char32_t c)
         out.push_back(static_cast<char16_t>(c));
 }
 } // namespace
+
+bool writeAllBytes(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool readAllBytes(int fd, std::string& bytes, std::size_t limit)
+{
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (static_cast<std::size_t>(n) > limit - bytes.size())
+        {
+            errno = EFBIG;
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
 
 bool fileExists(const std::string& path)
 {
@@ -268,7 +300,8 @@ std::string fromUtf16(std::u16string_view text)
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
@@ -380,21 +413,11 @@ std::vector<std::string> readTextLines(const std::string& path)
     if (fd < 0)
         throw Helmid::CFileException(errno, path);
     std::string bytes;
-    char buffer[65536];
-    for (;;)
+    if (!readAllBytes(fd, bytes))
     {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            const int error = errno;
-            ::close(fd);
-            throw Helmid::CFileException(error, path);
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        const int error = errno;
+        ::close(fd);
+        throw Helmid::CFileException(error, path);
     }
     ::close(fd);
     std::string text;
@@ -545,8 +568,7 @@ std::string getComputerName()
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() &&
-           ::strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+    return text.size() >= prefix.size() && ::strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 std::string joinLines(const std::vector<std::string>& lines, char separator)

@@ -48,6 +48,12 @@ void appendTextLines(const std::string& path, const std::vector<std::string>& li
 // Reads such a file (or a UTF-8 one) back as lines without their ends.
 std::vector<std::string> readTextLines(const std::string& path);
 
+// Writes all bytes, going on after interruptions; false (errno set) on failure.
+bool writeAllBytes(int fd, std::string_view bytes);
+
+// Reads to the end, appending to bytes; false (errno set, EFBIG past the limit) on failure.
+bool readAllBytes(int fd, std::string& bytes, std::size_t limit = static_cast<std::size_t>(-1));
+
 // UTF-8 to UTF-16LE (invalid bytes become U+FFFD) and back.
 std::u16string toUtf16(std::string_view text);
 std::string fromUtf16(std::u16string_view text);

@@ -45,7 +45,8 @@ CIdentification::CIdentification(const std::string& module) : m_sModule(module)
 
     m_vProductVersion = block.getProductVersion();
     HELMID_ASSERT(m_vProductVersion.size() == 4);
-    Prerelease::trace("** ProductVersion (Number) = %s\n", CVersionBase::formatVersion(m_vProductVersion).c_str());
+    Prerelease::trace("** ProductVersion (Number) = %s\n",
+                      CVersionBase::formatVersion(m_vProductVersion).c_str());
 
     m_vFileVersion = block.getFileVersion();
     HELMID_ASSERT(m_vFileVersion.size() == 4);

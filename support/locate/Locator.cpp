@@ -51,7 +51,8 @@ std::string computeLocation(int where)
         const std::string longForm = HelmidFile::addTrailingBackslash(Util::getLongPathName(program));
         const std::string suffix = "Components/";
         if (longForm.size() >= suffix.size() &&
-            Util::startsWithNoCase(std::string_view(longForm).substr(longForm.size() - suffix.size()), suffix))
+            Util::startsWithNoCase(std::string_view(longForm).substr(longForm.size() - suffix.size()),
+                                   suffix))
             return program + "../";
         return program;
     }
@@ -217,7 +218,8 @@ std::string getUserCacheFolder()
 namespace Helmid::Support::File
 {
 
-CRedirections::CRedirections() : m_pIdentification(std::make_unique<Installation::CIdentification>(std::string()))
+CRedirections::CRedirections()
+    : m_pIdentification(std::make_unique<Installation::CIdentification>(std::string()))
 {
 }
 
@@ -225,8 +227,8 @@ CRedirections::~CRedirections() = default;
 
 std::string CRedirections::getRedirectionsKey() const
 {
-    const std::string product = m_pIdentification->isValid() ? m_pIdentification->getProductName()
-                                                              : Util::getProductName();
+    const std::string product =
+        m_pIdentification->isValid() ? m_pIdentification->getProductName() : Util::getProductName();
     return "Software\\" + Util::getCompanyName() + "\\" + product + "\\Directory Redirections";
 }
 

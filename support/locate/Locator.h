@@ -62,7 +62,8 @@ std::string findTempFolder();
 std::string getRemoteConfigurableKey(const std::string& application = {});
 // Copies the machine's value into the user's settings whenever the machine's stamp for it
 // changed, then reads the user's copy.
-bool readRemoteConfigurable(const std::string& valueName, std::string& text, const std::string& application = {});
+bool readRemoteConfigurable(const std::string& valueName, std::string& text,
+                            const std::string& application = {});
 
 // The user's private folders for the maker's files that are not settings: state (logs,
 // dumps, report queue) and caches. Both honour XDG_STATE_HOME and XDG_CACHE_HOME and are

@@ -177,8 +177,7 @@ std::string unescapeName(std::string_view name)
         if (name[i] == '%' && i + 2 < name.size())
         {
             unsigned value = 0;
-            const auto result = std::from_chars(name.data() + i + 1, name.data() + i + 3,
-                                                value, 16);
+            const auto result = std::from_chars(name.data() + i + 1, name.data() + i + 3, value, 16);
             if (result.ec == std::errc() && result.ptr == name.data() + i + 3)
             {
                 out += static_cast<char>(value);

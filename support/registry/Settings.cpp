@@ -32,7 +32,8 @@ std::string sectionKey(const std::string& section)
 
 bool openSection(const std::string& section, Registry::CKey& key, bool create)
 {
-    return !section.empty() && Registry::openKey(Registry::ERoot::CurrentUser, sectionKey(section), key, create);
+    return !section.empty() &&
+           Registry::openKey(Registry::ERoot::CurrentUser, sectionKey(section), key, create);
 }
 } // namespace
 
@@ -67,7 +68,8 @@ std::string getProfileFile()
 {
     std::string file;
     std::string group;
-    return Registry::mapKeyPath(Registry::ERoot::CurrentUser, getProfileKey(), file, group) ? file : std::string();
+    return Registry::mapKeyPath(Registry::ERoot::CurrentUser, getProfileKey(), file, group) ? file
+                                                                                            : std::string();
 }
 
 int getProfileInt(const std::string& section, const std::string& entry, int defaultValue)
@@ -92,10 +94,12 @@ int getProfileInt(const std::string& section, const std::string& entry, int defa
 bool writeProfileInt(const std::string& section, const std::string& entry, int value)
 {
     Registry::CKey key;
-    return openSection(section, key, true) && Registry::writeDWORD(key, entry, static_cast<std::uint32_t>(value));
+    return openSection(section, key, true) &&
+           Registry::writeDWORD(key, entry, static_cast<std::uint32_t>(value));
 }
 
-std::string getProfileString(const std::string& section, const std::string& entry, const std::string& defaultValue)
+std::string getProfileString(const std::string& section, const std::string& entry,
+                             const std::string& defaultValue)
 {
     Registry::CKey key;
     std::string text;
@@ -116,7 +120,8 @@ bool getProfileBinary(const std::string& section, const std::string& entry, std:
     return openSection(section, key, false) && Registry::readBinary(key, entry, bytes);
 }
 
-bool writeProfileBinary(const std::string& section, const std::string& entry, const std::vector<unsigned char>& bytes)
+bool writeProfileBinary(const std::string& section, const std::string& entry,
+                        const std::vector<unsigned char>& bytes)
 {
     Registry::CKey key;
     return openSection(section, key, true) && Registry::writeBinary(key, entry, bytes);

@@ -21,7 +21,8 @@ bool writeProfileInt(const std::string& section, const std::string& entry, int v
 std::string getProfileString(const std::string& section, const std::string& entry,
                              const std::string& defaultValue = {});
 bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value);
-bool getProfileBinary(const std::string& section, const std::string& entry, std::vector<unsigned char>& bytes);
+bool getProfileBinary(const std::string& section, const std::string& entry,
+                      std::vector<unsigned char>& bytes);
 bool writeProfileBinary(const std::string& section, const std::string& entry,
                         const std::vector<unsigned char>& bytes);
 bool deleteProfileEntry(const std::string& section, const std::string& entry);

@@ -35,15 +35,17 @@ TEST_F(Assertions, ReportGoesToTheBoxHookAndTwiceToTheLog)
     ASSERT_EQ(shown.size(), 1u);
     const auto& [text, caption] = shown[0];
     EXPECT_EQ(caption, "Assertion Failure: Checker");
-    const std::string start = "Module : <Checker>\nAssertion : <1 + 1 == 3>\nFile : <" + std::string(__FILE__) +
-                              ">\nLine : " + std::to_string(line) + "\n\n";
+    const std::string start = "Module : <Checker>\nAssertion : <1 + 1 == 3>\nFile : <" +
+                              std::string(__FILE__) + ">\nLine : " + std::to_string(line) + "\n\n";
     EXPECT_TRUE(text.starts_with(start)) << text;
     EXPECT_GT(text.size(), start.size()); // the call stack follows
 
     const auto lines = HelmidFile::readTextLines(Locator::getLocation(Locator::LOCATION_FILE_LOG));
-    const std::string entry = std::string(__FILE__) + "(" + std::to_string(line) +
-                              "): Assertion in \"Checker\" (1 + 1 == 3).";
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(entry); }), 1);
+    const std::string entry =
+        std::string(__FILE__) + "(" + std::to_string(line) + "): Assertion in \"Checker\" (1 + 1 == 3).";
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(entry); }),
+        1);
 }
 
 TEST_F(Assertions, ReportsFromOtherThreadsReachTheHookAndTheLog)
@@ -57,7 +59,8 @@ TEST_F(Assertions, ReportsFromOtherThreadsReachTheHookAndTheLog)
     EXPECT_EQ(boxes().size(), 2u);
     const auto lines = HelmidFile::readTextLines(Locator::getLocation(Locator::LOCATION_FILE_LOG));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("): Assertion in \"Worker\"") != std::string::npos; }),
+                            [](const std::string& l)
+                            { return l.find("): Assertion in \"Worker\"") != std::string::npos; }),
               2);
 }
 
@@ -98,11 +101,12 @@ TEST_F(Assertions, NumberPatternsFollowTheDecimalPoint)
         bool integer, realDot, realComma;
     };
     ASSERT_TRUE(Util::setupNumberPatterns(std::locale::classic()));
-    for (const Case& c : {Case{"-0", true, true, true}, Case{"42", true, true, true}, Case{"+5", false, false, false},
-                          Case{"5.0", false, true, false}, Case{"1.5", false, true, false},
-                          Case{"-1,5e3", false, false, true}, Case{"1.5E-7", false, true, false},
-                          Case{"", false, true, true}, Case{"-", false, true, true}, Case{".", false, true, false},
-                          Case{"1e", false, false, false}, Case{"1 ", false, false, false}})
+    for (const Case& c :
+         {Case{"-0", true, true, true}, Case{"42", true, true, true}, Case{"+5", false, false, false},
+          Case{"5.0", false, true, false}, Case{"1.5", false, true, false},
+          Case{"-1,5e3", false, false, true}, Case{"1.5E-7", false, true, false}, Case{"", false, true, true},
+          Case{"-", false, true, true}, Case{".", false, true, false}, Case{"1e", false, false, false},
+          Case{"1 ", false, false, false}})
     {
         SCOPED_TRACE(c.text);
         Util::setupNumberPatterns(std::locale::classic());

@@ -14,7 +14,8 @@ struct CCopy
     {
         if (handle != nullptr)
         {
-            initialise = reinterpret_cast<void (*)(const char*, const char*)>(::dlsym(handle, "copyInitialise"));
+            initialise =
+                reinterpret_cast<void (*)(const char*, const char*)>(::dlsym(handle, "copyInitialise"));
             name = reinterpret_cast<const char* (*)()>(::dlsym(handle, "copyApplicationName"));
             uninitialise = reinterpret_cast<void (*)()>(::dlsym(handle, "copyUninitialise"));
         }

@@ -23,8 +23,8 @@ std::string stampOf(std::time_t when)
 
 std::size_t countStarting(const std::vector<std::string>& lines, const std::string& prefix)
 {
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
 }
 
 TEST_F(Diagnostics, NothingIsWrittenWhileDiagnosticsAreOff)
@@ -44,7 +44,8 @@ TEST_F(Diagnostics, FirstEntryBringsTheHeaderLaterOnesOnlyAppend)
 
     const std::string log = Locator::getLocation(Locator::LOCATION_FILE_LOG);
     EXPECT_EQ(HelmidFile::getDirectory(log), path("state/Tarvex/Diagnostics/"));
-    EXPECT_TRUE(HelmidFile::getFileName(log).starts_with("LogTest." + Prerelease::getMachineStartStamp() + "_"));
+    EXPECT_TRUE(
+        HelmidFile::getFileName(log).starts_with("LogTest." + Prerelease::getMachineStartStamp() + "_"));
     EXPECT_TRUE(log.ends_with("_" + std::to_string(::getpid()) + ".log"));
 
     const std::string bytes = readBytes(log);
@@ -56,7 +57,8 @@ TEST_F(Diagnostics, FirstEntryBringsTheHeaderLaterOnesOnlyAppend)
     EXPECT_TRUE(lines[1].starts_with("UTC time: "));
     EXPECT_EQ(countStarting(lines, "::HostName="), 1u);
     EXPECT_EQ(countStarting(lines, "PathLocation::LOCATION_FILE_MODULE=" + path("bin/LogTest")), 1u);
-    EXPECT_EQ(countStarting(lines, "PathLocation::LOCATION_DIR_USERTARVEXDATA=" + path("config/Tarvex/")), 1u);
+    EXPECT_EQ(countStarting(lines, "PathLocation::LOCATION_DIR_USERTARVEXDATA=" + path("config/Tarvex/")),
+              1u);
     EXPECT_EQ(countStarting(lines, "Diagnostics started"), 1u);
 
     const auto separator = std::find(lines.begin(), lines.end(), ":-------------------------");
@@ -118,7 +120,8 @@ TEST_F(Diagnostics, HousekeepingRemovesOnlyLogsOfEarlierMachineStarts)
     const std::string before = folder + "Keeper." + stampOf(machineStart - 86400) + "_20000101000000_1.log";
     const std::string since = folder + "Keeper." + stampOf(machineStart) + "_20000101000000_2.log";
     const std::string finalLog = folder + "Keeper.log";
-    const std::string other = folder + "KeeperTool." + stampOf(machineStart - 86400) + "_20000101000000_3.log";
+    const std::string other =
+        folder + "KeeperTool." + stampOf(machineStart - 86400) + "_20000101000000_3.log";
     const std::string odd = folder + "Keeper.notes.log";
     for (const auto& file : {before, since, finalLog, other, odd})
         std::ofstream(file) << "x";

@@ -42,9 +42,9 @@ TEST_F(FileUtil, PathSplitting)
     {
         std::string path, name, directory, stem;
     };
-    for (const Case& c : {Case{"/a/b/c.txt", "c.txt", "/a/b/", "c"}, Case{"c.tar.gz", "c.tar.gz", "", "c.tar"},
-                          Case{"/top", "top", "/", "top"}, Case{"/a/b/", "", "/a/b/", ""},
-                          Case{"/a/.hidden", ".hidden", "/a/", ".hidden"}})
+    for (const Case& c : {Case{"/a/b/c.txt", "c.txt", "/a/b/", "c"},
+                          Case{"c.tar.gz", "c.tar.gz", "", "c.tar"}, Case{"/top", "top", "/", "top"},
+                          Case{"/a/b/", "", "/a/b/", ""}, Case{"/a/.hidden", ".hidden", "/a/", ".hidden"}})
     {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(HelmidFile::getFileName(c.path), c.name);
@@ -137,7 +137,8 @@ TEST_F(FileUtil, ProgramsGetTheirArgumentsUnchangedWithoutAShell)
     std::filesystem::copy_file("/usr/bin/touch", program);
     const std::string argument = "a b; rm -rf x $(id) 'q' \"r\"";
     int status = -1;
-    ASSERT_TRUE(Helmid::Util::executeApplication({program, argument}, m_root.string(), true, false, nullptr, &status));
+    ASSERT_TRUE(Helmid::Util::executeApplication({program, argument}, m_root.string(), true, false, nullptr,
+                                                 &status));
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(HelmidFile::fileExists(path(argument)));
 

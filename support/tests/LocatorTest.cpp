@@ -70,8 +70,9 @@ TEST_F(Locations, TemporaryFolderIsTheFirstWritableCandidate)
     {
         const char *tmpdir, *temp, *tmp, *expected;
     };
-    for (const Case& c : {Case{nullptr, nullptr, "tmp-b", "tmp-b/"}, Case{nullptr, "missing", "tmp-b", "tmp-b/"},
-                          Case{nullptr, "tmp-a", "tmp-b", "tmp-a/"}, Case{"tmp-b", "tmp-a", nullptr, "tmp-b/"}})
+    for (const Case& c :
+         {Case{nullptr, nullptr, "tmp-b", "tmp-b/"}, Case{nullptr, "missing", "tmp-b", "tmp-b/"},
+          Case{nullptr, "tmp-a", "tmp-b", "tmp-a/"}, Case{"tmp-b", "tmp-a", nullptr, "tmp-b/"}})
     {
         for (const auto& [name, value] : {std::pair{"TMPDIR", c.tmpdir}, {"TEMP", c.temp}, {"TMP", c.tmp}})
         {

@@ -14,8 +14,8 @@ using Registry = SupportTest;
 TEST_F(Registry, KeyPathsMapToFilesAndGroups)
 {
     std::string file, group;
-    ASSERT_TRUE(mapKeyPath(ERoot::CurrentUser, "Software\\Tarvex\\Groundel\\Remote Configurable\\Stamps", file,
-                           group));
+    ASSERT_TRUE(mapKeyPath(ERoot::CurrentUser, "Software\\Tarvex\\Groundel\\Remote Configurable\\Stamps",
+                           file, group));
     EXPECT_EQ(file, path("config/Tarvex/Groundel/settings.ini"));
     EXPECT_EQ(group, "Remote Configurable/Stamps");
     ASSERT_TRUE(mapKeyPath(ERoot::LocalMachine, "Software\\Tarvex\\Groundel", file, group));

@@ -24,9 +24,9 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = std::filesystem::temp_directory_path() /
-                 (std::string("helmid_") + info->test_suite_name() + "_" + info->name() + "_" +
-                  std::to_string(::getpid()));
+        m_root =
+            std::filesystem::temp_directory_path() / (std::string("helmid_") + info->test_suite_name() + "_" +
+                                                      info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
@@ -66,8 +66,8 @@ protected:
 
     // A module file carrying a version block, named after the test so that its log names
     // are its own.
-    std::string writeModule(const std::string& folder, const std::string& name, const std::string& flags = "0x0",
-                            const std::string& product = "Groundel")
+    std::string writeModule(const std::string& folder, const std::string& name,
+                            const std::string& flags = "0x0", const std::string& product = "Groundel")
     {
         const auto dir = m_root / folder;
         std::filesystem::create_directories(dir);

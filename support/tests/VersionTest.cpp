@@ -40,7 +40,8 @@ TEST_F(Version, MalformedVersionNumbersAreNotNumbers)
     for (const char* version : {"1.2.3", "1.2.3.4.5", "1.2.3.70000", "1.2.3.x", "-1.2.3.4"})
     {
         SCOPED_TRACE(version);
-        auto buffer = CVersionBase::parseVersionText(std::string("[VersionInfo]\nFileVersion=") + version + "\n");
+        auto buffer =
+            CVersionBase::parseVersionText(std::string("[VersionInfo]\nFileVersion=") + version + "\n");
         ASSERT_NE(buffer, nullptr);
         EXPECT_TRUE(CVersionBase::getFileVersion(buffer.get()).empty());
     }
@@ -140,7 +141,8 @@ TEST_F(Version, InstallationIsIdentifiedByTheNearestApplicationFile)
     using Installation::CIdentification;
     EXPECT_EQ(CIdentification::releaseStateFrom("Release"), Installation::RELEASE_STATE_RELEASE);
     EXPECT_EQ(CIdentification::releaseStateFrom("release"), Installation::RELEASE_STATE_UNKNOWN);
-    EXPECT_EQ(CIdentification::releaseStateFrom("Release Candidate"), Installation::RELEASE_STATE_RELEASE_CANDIDATE);
+    EXPECT_EQ(CIdentification::releaseStateFrom("Release Candidate"),
+              Installation::RELEASE_STATE_RELEASE_CANDIDATE);
 }
 
 TEST_F(Version, ApplicationNameFallsBackToTheInitialisedName)

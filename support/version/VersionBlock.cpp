@@ -71,7 +71,8 @@ template <typename Ehdr, typename Shdr> std::string readElfSection(int fd, off_t
         return {};
     for (const Shdr& section : sections)
     {
-        if (section.sh_name >= table.size() || std::strcmp(table.c_str() + section.sh_name, kSectionName) != 0)
+        if (section.sh_name >= table.size() ||
+            std::strcmp(table.c_str() + section.sh_name, kSectionName) != 0)
             continue;
         if (section.sh_type == SHT_NOBITS || section.sh_offset > static_cast<std::uint64_t>(fileSize) ||
             section.sh_size > static_cast<std::uint64_t>(fileSize) - section.sh_offset)
@@ -218,7 +219,8 @@ std::unique_ptr<CVersionBase::SVersionBuffer> CVersionBase::loadVersionBuffer(co
     return parseVersionText(readVersionText(path));
 }
 
-std::string CVersionBase::getStringValue(const SVersionBuffer* buffer, const std::string& name, StringCache& cache)
+std::string CVersionBase::getStringValue(const SVersionBuffer* buffer, const std::string& name,
+                                         StringCache& cache)
 {
     if (const auto it = cache.find(name); it != cache.end())
         return it->second;

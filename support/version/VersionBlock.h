@@ -44,7 +44,8 @@ public:
     static std::unique_ptr<SVersionBuffer> loadVersionBuffer(const std::string& path);
     // Parses the text form; null when it does not start with "[VersionInfo]".
     static std::unique_ptr<SVersionBuffer> parseVersionText(const std::string& text);
-    static std::string getStringValue(const SVersionBuffer* buffer, const std::string& name, StringCache& cache);
+    static std::string getStringValue(const SVersionBuffer* buffer, const std::string& name,
+                                      StringCache& cache);
     static VersionNumbers getFileVersion(const SVersionBuffer* buffer);
     static VersionNumbers getProductVersion(const SVersionBuffer* buffer);
     // "%d.%d.%d.%d", or empty unless there are four numbers.

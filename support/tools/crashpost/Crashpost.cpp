@@ -36,28 +36,9 @@ bool readDump(const std::string& path, std::string& bytes)
         ::close(fd);
         return false;
     }
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<off_t>(bytes.size()) > kMaxDump)
-        {
-            ::close(fd);
-            return false;
-        }
-    }
+    const bool read = HelmidFile::readAllBytes(fd, bytes, static_cast<std::size_t>(kMaxDump));
     ::close(fd);
-    return true;
+    return read;
 }
 
 bool writeNew(const std::string& path, const std::string& bytes)
@@ -65,19 +46,11 @@ bool writeNew(const std::string& path, const std::string& bytes)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < bytes.size())
+    if (!HelmidFile::writeAllBytes(fd, bytes))
     {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            ::close(fd);
-            ::unlink(path.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0)
     {
@@ -125,15 +98,21 @@ int main(int argc, char** argv)
     ::gmtime_r(&now, &parts);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &parts);
-    const std::string id = std::string(stamp) + "_" + std::to_string(::getpid()) + "_" +
-                           HelmidFile::getFileStem(dumpPath);
+    const std::string id =
+        std::string(stamp) + "_" + std::to_string(::getpid()) + "_" + HelmidFile::getFileStem(dumpPath);
 
     const std::string report = "Crash report\n"
-                               "Executable: " + executable + "\n"
-                               "Dump: " + id + ".dmp\n"
-                               "Original dump: " + dumpPath + "\n"
-                               "Filed (UTC): " + stamp + "\n" +
-                               lineOf(dump, "Signal: ") + "\n";
+                               "Executable: " +
+                               executable +
+                               "\n"
+                               "Dump: " +
+                               id +
+                               ".dmp\n"
+                               "Original dump: " +
+                               dumpPath +
+                               "\n"
+                               "Filed (UTC): " +
+                               stamp + "\n" + lineOf(dump, "Signal: ") + "\n";
     if (!writeNew(queue + id + ".dmp", dump) || !writeNew(queue + id + ".report", report))
     {
         std::fprintf(stderr, "Crashpost: cannot file the report in \"%s\"\n", queue.c_str());
