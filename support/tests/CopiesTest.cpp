@@ -7,7 +7,8 @@ namespace
 using Copies = SupportTest;
 
 // Loaded into the global scope, as libraries a program links against are, so that a copy
-// whose symbols were visible would bind to the first one loaded.
+// whose symbols were visible would bind to the first one loaded. They stay loaded, as a
+// program's libraries do.
 struct CCopy
 {
     explicit CCopy(const char* file) : handle(::dlopen(file, RTLD_NOW | RTLD_GLOBAL))
@@ -19,11 +20,6 @@ struct CCopy
             name = reinterpret_cast<const char* (*)()>(::dlsym(handle, "copyApplicationName"));
             uninitialise = reinterpret_cast<void (*)()>(::dlsym(handle, "copyUninitialise"));
         }
-    }
-    ~CCopy()
-    {
-        if (handle != nullptr)
-            ::dlclose(handle);
     }
     void* handle;
     void (*initialise)(const char*, const char*) = nullptr;

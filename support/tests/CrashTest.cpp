@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -22,17 +23,25 @@ namespace
 using namespace Helmid;
 using Crash = SupportTest;
 
+// A page that may not be written: a real fault, and one that no sanitizer stops beforehand.
+volatile int* forbiddenPage()
+{
+    static void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return static_cast<volatile int*>(page);
+}
+
 // Runs the library with its crash handler in a child process that then crashes; returns how
 // the child ended.
 int crashInChild(const std::string& module)
 {
+    forbiddenPage();
     const pid_t child = ::fork();
     if (child == 0)
     {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         CVersionBlock::initialise("Groundel", module, true, false);
-        crashOnPurpose(nullptr);
+        crashOnPurpose(forbiddenPage());
         ::_exit(0); // not reached
     }
     int status = 0;
@@ -86,7 +95,10 @@ TEST_F(Crash, CrashWritesADumpAndFilesItWithTheSender)
     ASSERT_EQ(dumps.size(), 1u);
     const std::string dump = readBytes(*dumps.begin());
     EXPECT_TRUE(dump.starts_with("Crash dump\nExecutable: " + module + "\nVersion: 1.2.3.4\n")) << dump;
-    EXPECT_NE(dump.find("\nAddress: 0x0000000000000000\n"), std::string::npos);
+    char address[64];
+    std::snprintf(address, sizeof address, "\nAddress: 0x%016lx\n",
+                  reinterpret_cast<unsigned long>(forbiddenPage()));
+    EXPECT_NE(dump.find(address), std::string::npos);
     EXPECT_NE(dump.find("\nFrames:\n#0 0x"), std::string::npos);
     EXPECT_NE(dump.find("\nModules:\n"), std::string::npos);
     EXPECT_NE(dump.find("support_tests"), std::string::npos); // the memory map names the program
