@@ -76,12 +76,30 @@ double CPolylinePlusLegacy::Length() const
     return length;
 }
 
-double CPolylinePlusLegacy::GetXmin() const { return Extreme(m_points, X, Less); }
-double CPolylinePlusLegacy::GetYmin() const { return Extreme(m_points, Y, Less); }
-double CPolylinePlusLegacy::GetZmin() const { return Extreme(m_points, Z, Less); }
-double CPolylinePlusLegacy::GetXmax() const { return Extreme(m_points, X, Greater); }
-double CPolylinePlusLegacy::GetYmax() const { return Extreme(m_points, Y, Greater); }
-double CPolylinePlusLegacy::GetZmax() const { return Extreme(m_points, Z, Greater); }
+double CPolylinePlusLegacy::GetXmin() const
+{
+    return Extreme(m_points, X, Less);
+}
+double CPolylinePlusLegacy::GetYmin() const
+{
+    return Extreme(m_points, Y, Less);
+}
+double CPolylinePlusLegacy::GetZmin() const
+{
+    return Extreme(m_points, Z, Less);
+}
+double CPolylinePlusLegacy::GetXmax() const
+{
+    return Extreme(m_points, X, Greater);
+}
+double CPolylinePlusLegacy::GetYmax() const
+{
+    return Extreme(m_points, Y, Greater);
+}
+double CPolylinePlusLegacy::GetZmax() const
+{
+    return Extreme(m_points, Z, Greater);
+}
 
 int CPolylinePlusLegacy::PointAt(double distance, Vec3<double>& point) const
 {

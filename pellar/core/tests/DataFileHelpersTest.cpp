@@ -44,7 +44,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(DataFile, Helpers, ::testing::Values(CDataFile::BinaryType, CDataFile::JsonType),
-                         [](const auto& info) { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
+                         [](const auto& info)
+                         { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
 
 TEST_P(Helpers, OldFormsAreReadBeforeTheChangeAndNewFormsFromIt)
 {

@@ -36,26 +36,40 @@ inline std::string_view TagName(std::uint8_t tag)
 {
     switch (tag)
     {
-    case TagInt: return "int";
-    case TagInt64: return "int64";
-    case TagChar: return "char";
-    case TagFloat: return "float";
-    case TagDouble: return "double";
-    case TagString: return "string";
-    case TagVec2F: return "float pair";
-    case TagVec3F: return "float triple";
-    case TagVec2D: return "double pair";
-    case TagVec3D: return "double triple";
-    case TagList: return "list";
-    case TagRecordEnd: return "record end";
-    case TagFrame: return "module start";
-    case TagFrameEnd: return "module end";
-    default: return "unknown data";
+    case TagInt:
+        return "int";
+    case TagInt64:
+        return "int64";
+    case TagChar:
+        return "char";
+    case TagFloat:
+        return "float";
+    case TagDouble:
+        return "double";
+    case TagString:
+        return "string";
+    case TagVec2F:
+        return "float pair";
+    case TagVec3F:
+        return "float triple";
+    case TagVec2D:
+        return "double pair";
+    case TagVec3D:
+        return "double triple";
+    case TagList:
+        return "list";
+    case TagRecordEnd:
+        return "record end";
+    case TagFrame:
+        return "module start";
+    case TagFrameEnd:
+        return "module end";
+    default:
+        return "unknown data";
     }
 }
 
-template <class T>
-void EncodeLE(std::uint8_t* out, T value)
+template <class T> void EncodeLE(std::uint8_t* out, T value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     std::uint8_t bytes[sizeof(T)];
@@ -67,8 +81,7 @@ void EncodeLE(std::uint8_t* out, T value)
         std::memcpy(out, bytes, sizeof(T));
 }
 
-template <class T>
-T DecodeLE(const std::uint8_t* in)
+template <class T> T DecodeLE(const std::uint8_t* in)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     std::uint8_t bytes[sizeof(T)];

@@ -28,9 +28,11 @@ namespace
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
 }
 
 // Whether the text is one of the "|"-separated alternatives.
@@ -64,7 +66,8 @@ bool SpecialNumber(std::string_view text, double& value)
     static constexpr std::string_view kNegNaN[] = {"-1.#QNAN", "-<N>", "-NaN"};
     static constexpr std::string_view kInf[] = {"1.#INF0", "<I>", "Infinity"};
     static constexpr std::string_view kNegInf[] = {"-1.#INF0", "-<I>", "-Infinity"};
-    auto in = [&](const auto& list) { return std::find(std::begin(list), std::end(list), text) != std::end(list); };
+    auto in = [&](const auto& list)
+    { return std::find(std::begin(list), std::end(list), text) != std::end(list); };
     if (in(kNaN))
         value = std::numeric_limits<double>::quiet_NaN();
     else if (in(kNegNaN))
@@ -82,7 +85,8 @@ bool SpecialNumber(std::string_view text, double& value)
 
 [[noreturn]] void WrongKind(const JsonValue& value, std::string_view expected)
 {
-    throw CDataFileException(fmt::format("JSON value of kind {} where {} was expected", value.type_name(), expected));
+    throw CDataFileException(
+        fmt::format("JSON value of kind {} where {} was expected", value.type_name(), expected));
 }
 
 const JsonValue* ValueMember(const JsonValue& value)
@@ -170,13 +174,15 @@ float NarrowToFloat(double value)
     const double magnitude = std::fabs(value);
     if (std::isfinite(value) && magnitude > kMax)
     {
-        float clamped = magnitude >= kOverflow ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::max();
+        float clamped = magnitude >= kOverflow ? std::numeric_limits<float>::infinity()
+                                               : std::numeric_limits<float>::max();
         return value > 0 ? clamped : -clamped;
     }
     return static_cast<float>(value);
 }
 
-bool TextToBool(std::string_view text, bool defaultValue, std::string_view trueTexts, std::string_view falseTexts)
+bool TextToBool(std::string_view text, bool defaultValue, std::string_view trueTexts,
+                std::string_view falseTexts)
 {
     if (MatchesOneOf(text, trueTexts))
         return true;
@@ -185,7 +191,8 @@ bool TextToBool(std::string_view text, bool defaultValue, std::string_view trueT
     return defaultValue;
 }
 
-bool JsonToBool(const JsonValue& stored, bool defaultValue, std::string_view trueTexts, std::string_view falseTexts)
+bool JsonToBool(const JsonValue& stored, bool defaultValue, std::string_view trueTexts,
+                std::string_view falseTexts)
 {
     const JsonValue& value = Unwrapped(stored);
     if (value.is_boolean())
@@ -204,8 +211,7 @@ std::string JsonToString(const JsonValue& value)
     WrongKind(value, "a text");
 }
 
-template <std::size_t N>
-std::array<double, N> JsonToReals(const JsonValue& value)
+template <std::size_t N> std::array<double, N> JsonToReals(const JsonValue& value)
 {
     if (!value.is_array() || value.size() != N)
         WrongKind(value, fmt::format("an array of {} numbers", N));
@@ -229,25 +235,64 @@ CDataFile::CDataFile(const CDataFile& other) = default;
 CDataFile& CDataFile::operator=(const CDataFile& other) = default;
 CDataFile::~CDataFile() = default;
 
-bool CDataFile::IsJson() const { return m_state->IsJson(); }
-int CDataFile::FileType() const { return m_state->m_fileType; }
-CFile& CDataFile::File() const { return m_state->F(); }
+bool CDataFile::IsJson() const
+{
+    return m_state->IsJson();
+}
+int CDataFile::FileType() const
+{
+    return m_state->m_fileType;
+}
+CFile& CDataFile::File() const
+{
+    return m_state->F();
+}
 void CDataFile::SetFile(CFile* file)
 {
     if (!file)
         throw std::invalid_argument("data file needs a file");
     m_state->Attach(file, m_state);
 }
-void CDataFile::SetRealFilePath(const std::filesystem::path& path) { m_state->m_realPath = path; }
-const std::filesystem::path& CDataFile::RealFilePath() const { return m_state->m_realPath; }
-void CDataFile::SetLegacyCodepage(int codepage) { m_state->m_codepage = codepage; }
-int CDataFile::LegacyCodepage() const { return m_state->m_codepage; }
-int CDataFile::Version() const { return m_state->m_version; }
-void CDataFile::SetVersion(int version) const { m_state->m_version = version; }
-bool CDataFile::GetLossless() const { return m_state->m_lossless; }
-void CDataFile::SetLossless(bool lossless) { m_state->m_lossless = lossless; }
-bool CDataFile::GetDimensions() const { return m_state->m_dimensions; }
-void CDataFile::SetDimensions(bool dimensions) { m_state->m_dimensions = dimensions; }
+void CDataFile::SetRealFilePath(const std::filesystem::path& path)
+{
+    m_state->m_realPath = path;
+}
+const std::filesystem::path& CDataFile::RealFilePath() const
+{
+    return m_state->m_realPath;
+}
+void CDataFile::SetLegacyCodepage(int codepage)
+{
+    m_state->m_codepage = codepage;
+}
+int CDataFile::LegacyCodepage() const
+{
+    return m_state->m_codepage;
+}
+int CDataFile::Version() const
+{
+    return m_state->m_version;
+}
+void CDataFile::SetVersion(int version) const
+{
+    m_state->m_version = version;
+}
+bool CDataFile::GetLossless() const
+{
+    return m_state->m_lossless;
+}
+void CDataFile::SetLossless(bool lossless)
+{
+    m_state->m_lossless = lossless;
+}
+bool CDataFile::GetDimensions() const
+{
+    return m_state->m_dimensions;
+}
+void CDataFile::SetDimensions(bool dimensions)
+{
+    m_state->m_dimensions = dimensions;
+}
 
 void CDataFile::Close()
 {
@@ -352,7 +397,10 @@ bool CDataFile::ReadEnd(bool object, bool) const
     return s.BToRecordEnd();
 }
 
-bool CDataFile::ReadToEnd(int scope) const { return m_state->ReadToEnd(scope); }
+bool CDataFile::ReadToEnd(int scope) const
+{
+    return m_state->ReadToEnd(scope);
+}
 
 bool CDataFile::PeekObjectEnd() const
 {
@@ -366,7 +414,10 @@ bool CDataFile::PeekModuleEnd() const
     return !s.IsJson() && !s.m_readFrames.empty() && s.Pos() + 1 == s.m_readFrames.back().end;
 }
 
-void CDataFile::SetModHeadZero() const { m_state->SetModHeadZero(); }
+void CDataFile::SetModHeadZero() const
+{
+    m_state->SetModHeadZero();
+}
 
 void CDataFile::CheckVersion(const CVersion& supported) const
 {
@@ -375,7 +426,8 @@ void CDataFile::CheckVersion(const CVersion& supported) const
         return;
     const CVersion& stored = s.m_readFrames.back().version;
     if (CVersion(stored.Major(), stored.Minor()) > CVersion(supported.Major(), supported.Minor()))
-        throw CDataFileException(fmt::format("stored version {} is newer than {}", stored.Version(2), supported.Version(2)));
+        throw CDataFileException(
+            fmt::format("stored version {} is newer than {}", stored.Version(2), supported.Version(2)));
 }
 
 // ---------------------------------------------------------------- structure
@@ -517,7 +569,10 @@ void CDataFile::FinishCurrentObject(bool) const
         s.m_readStack.pop_back();
 }
 
-void CDataFile::FinishCurrentArray(bool unused) const { FinishCurrentObject(unused); }
+void CDataFile::FinishCurrentArray(bool unused) const
+{
+    FinishCurrentObject(unused);
+}
 
 void CDataFile::FinishCurrentArrayAndObject(bool unused) const
 {
@@ -528,8 +583,14 @@ void CDataFile::FinishCurrentArrayAndObject(bool unused) const
 // ---------------------------------------------------------------- values
 
 // Int
-void CDataFile::WriteInt(int value) { WriteInt(StorageName(), value); }
-void CDataFile::WriteInt(const Storage<int>& value) { WriteInt(value.Name(), value.Get()); }
+void CDataFile::WriteInt(int value)
+{
+    WriteInt(StorageName(), value);
+}
+void CDataFile::WriteInt(const Storage<int>& value)
+{
+    WriteInt(value.Name(), value.Get());
+}
 void CDataFile::WriteInt(const StorageName& name, int value)
 {
     DataFileState& s = *m_state;
@@ -548,7 +609,10 @@ constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 } // namespace
 
-int CDataFile::ReadInt() const { return ReadInt(StorageName()); }
+int CDataFile::ReadInt() const
+{
+    return ReadInt(StorageName());
+}
 int CDataFile::ReadInt(const StorageName& name) const
 {
     DataFileState& s = *m_state;
@@ -576,7 +640,10 @@ int CDataFile::ReadCount() const
 }
 
 // Int64
-void CDataFile::WriteInt64(std::int64_t value) { WriteInt64(StorageName(), value); }
+void CDataFile::WriteInt64(std::int64_t value)
+{
+    WriteInt64(StorageName(), value);
+}
 void CDataFile::WriteInt64(const StorageName& name, std::int64_t value)
 {
     DataFileState& s = *m_state;
@@ -588,7 +655,10 @@ void CDataFile::WriteInt64(const StorageName& name, std::int64_t value)
         s.BRaw(value);
     }
 }
-std::int64_t CDataFile::ReadInt64() const { return ReadInt64(StorageName()); }
+std::int64_t CDataFile::ReadInt64() const
+{
+    return ReadInt64(StorageName());
+}
 std::int64_t CDataFile::ReadInt64(const StorageName& name) const
 {
     DataFileState& s = *m_state;
@@ -600,7 +670,10 @@ std::int64_t CDataFile::ReadInt64(const StorageName& name) const
 }
 
 // Char
-void CDataFile::WriteChar(char value) { WriteChar(StorageName(), value); }
+void CDataFile::WriteChar(char value)
+{
+    WriteChar(StorageName(), value);
+}
 void CDataFile::WriteChar(const StorageName& name, char value)
 {
     DataFileState& s = *m_state;
@@ -612,7 +685,10 @@ void CDataFile::WriteChar(const StorageName& name, char value)
         s.BPut(&value, 1);
     }
 }
-char CDataFile::ReadChar() const { return ReadChar(StorageName()); }
+char CDataFile::ReadChar() const
+{
+    return ReadChar(StorageName());
+}
 char CDataFile::ReadChar(const StorageName& name) const
 {
     DataFileState& s = *m_state;
@@ -644,7 +720,10 @@ void CDataFile::WriteFloat(float value, int dimension)
         s.BRaw(value);
     }
 }
-void CDataFile::WriteFloat(const Storage<float>& value) { WriteFloat(value.Name(), value.Get()); }
+void CDataFile::WriteFloat(const Storage<float>& value)
+{
+    WriteFloat(value.Name(), value.Get());
+}
 void CDataFile::WriteFloat(const StorageName& name, float value)
 {
     DataFileState& s = *m_state;
@@ -662,7 +741,10 @@ void CDataFile::WriteFloat(const StorageName& name, float value)
         s.BRaw(value);
     }
 }
-float CDataFile::ReadFloat(int) const { return ReadFloat(StorageName()); }
+float CDataFile::ReadFloat(int) const
+{
+    return ReadFloat(StorageName());
+}
 float CDataFile::ReadFloat(const StorageName& name) const
 {
     DataFileState& s = *m_state;
@@ -691,7 +773,10 @@ void CDataFile::WriteDouble(double value, int dimension)
         s.BRaw(value);
     }
 }
-void CDataFile::WriteDouble(const Storage<double>& value) { WriteDouble(value.Name(), value.Get()); }
+void CDataFile::WriteDouble(const Storage<double>& value)
+{
+    WriteDouble(value.Name(), value.Get());
+}
 void CDataFile::WriteDouble(const StorageName& name, double value)
 {
     DataFileState& s = *m_state;
@@ -703,7 +788,10 @@ void CDataFile::WriteDouble(const StorageName& name, double value)
         s.BRaw(value);
     }
 }
-double CDataFile::ReadDouble(int) const { return ReadDouble(StorageName()); }
+double CDataFile::ReadDouble(int) const
+{
+    return ReadDouble(StorageName());
+}
 double CDataFile::ReadDouble(const StorageName& name) const
 {
     DataFileState& s = *m_state;
@@ -721,8 +809,14 @@ void CDataFile::ReadDouble(Storage<double>& value) const
 }
 
 // String
-void CDataFile::WriteString(std::string_view value) { WriteString(StorageName(), value); }
-void CDataFile::WriteString(const Storage<std::string>& value) { WriteString(value.Name(), value.Get()); }
+void CDataFile::WriteString(std::string_view value)
+{
+    WriteString(StorageName(), value);
+}
+void CDataFile::WriteString(const Storage<std::string>& value)
+{
+    WriteString(value.Name(), value.Get());
+}
 void CDataFile::WriteString(const StorageName& name, std::string_view value)
 {
     DataFileState& s = *m_state;
@@ -734,7 +828,10 @@ void CDataFile::WriteString(const StorageName& name, std::string_view value)
         s.BRawString(value);
     }
 }
-std::string CDataFile::ReadString() const { return ReadString(StorageName()); }
+std::string CDataFile::ReadString() const
+{
+    return ReadString(StorageName());
+}
 std::string CDataFile::ReadString(const StorageName& name) const
 {
     DataFileState& s = *m_state;
@@ -765,7 +862,8 @@ void CDataFile::WriteBool(const Storage<bool>& value, std::string_view trueText,
 {
     WriteBool(value.Name(), value.Get(), trueText, falseText);
 }
-void CDataFile::WriteBool(const StorageName& name, bool value, std::string_view trueText, std::string_view falseText)
+void CDataFile::WriteBool(const StorageName& name, bool value, std::string_view trueText,
+                          std::string_view falseText)
 {
     DataFileState& s = *m_state;
     if (s.IsJson())
@@ -789,9 +887,12 @@ bool CDataFile::ReadBool(const StorageName& name, bool defaultValue, std::string
         return JsonToBool(s.JRequire(&name), defaultValue, trueTexts, falseTexts);
     switch (s.BTakeTag({TagChar, TagInt, TagString}, "Boolean"))
     {
-    case TagChar: return s.BRead<std::uint8_t>() != 0;
-    case TagInt: return s.BRead<std::int32_t>() != 0;
-    default: return TextToBool(s.BReadRawString(), defaultValue, trueTexts, falseTexts);
+    case TagChar:
+        return s.BRead<std::uint8_t>() != 0;
+    case TagInt:
+        return s.BRead<std::int32_t>() != 0;
+    default:
+        return TextToBool(s.BReadRawString(), defaultValue, trueTexts, falseTexts);
     }
 }
 void CDataFile::ReadBool(Storage<bool>& value, std::string_view trueTexts, std::string_view falseTexts) const
@@ -829,8 +930,7 @@ void WriteVector(DataFileState& s, const StorageName* name, const std::array<T, 
         s.BRaw(part);
 }
 
-template <std::size_t N, class T>
-std::array<T, N> ReadVector(DataFileState& s, const StorageName* name)
+template <std::size_t N, class T> std::array<T, N> ReadVector(DataFileState& s, const StorageName* name)
 {
     std::array<T, N> parts{};
     if (s.IsJson())
@@ -861,33 +961,69 @@ std::array<T, N> ReadVector(DataFileState& s, const StorageName* name)
 
 } // namespace
 
-void CDataFile::WriteVdouble2(const Vec2<double>& v, int) { WriteVector<2, double>(*m_state, nullptr, {v.x, v.y}); }
-void CDataFile::WriteVdouble2(const StorageName& n, const Vec2<double>& v) { WriteVector<2, double>(*m_state, &n, {v.x, v.y}); }
-Vec2<double> CDataFile::ReadVdouble2(int) const { return ReadVdouble2(StorageName()); }
+void CDataFile::WriteVdouble2(const Vec2<double>& v, int)
+{
+    WriteVector<2, double>(*m_state, nullptr, {v.x, v.y});
+}
+void CDataFile::WriteVdouble2(const StorageName& n, const Vec2<double>& v)
+{
+    WriteVector<2, double>(*m_state, &n, {v.x, v.y});
+}
+Vec2<double> CDataFile::ReadVdouble2(int) const
+{
+    return ReadVdouble2(StorageName());
+}
 Vec2<double> CDataFile::ReadVdouble2(const StorageName& n) const
 {
     auto p = ReadVector<2, double>(*m_state, &n);
     return {p[0], p[1]};
 }
-void CDataFile::WriteVdouble3(const Vec3<double>& v, int) { WriteVector<3, double>(*m_state, nullptr, {v.x, v.y, v.z}); }
-void CDataFile::WriteVdouble3(const StorageName& n, const Vec3<double>& v) { WriteVector<3, double>(*m_state, &n, {v.x, v.y, v.z}); }
-Vec3<double> CDataFile::ReadVdouble3(int) const { return ReadVdouble3(StorageName()); }
+void CDataFile::WriteVdouble3(const Vec3<double>& v, int)
+{
+    WriteVector<3, double>(*m_state, nullptr, {v.x, v.y, v.z});
+}
+void CDataFile::WriteVdouble3(const StorageName& n, const Vec3<double>& v)
+{
+    WriteVector<3, double>(*m_state, &n, {v.x, v.y, v.z});
+}
+Vec3<double> CDataFile::ReadVdouble3(int) const
+{
+    return ReadVdouble3(StorageName());
+}
 Vec3<double> CDataFile::ReadVdouble3(const StorageName& n) const
 {
     auto p = ReadVector<3, double>(*m_state, &n);
     return {p[0], p[1], p[2]};
 }
-void CDataFile::WriteVsingle2(const Vec2<float>& v, int) { WriteVector<2, float>(*m_state, nullptr, {v.x, v.y}); }
-void CDataFile::WriteVsingle2(const StorageName& n, const Vec2<float>& v) { WriteVector<2, float>(*m_state, &n, {v.x, v.y}); }
-Vec2<float> CDataFile::ReadVsingle2(int) const { return ReadVsingle2(StorageName()); }
+void CDataFile::WriteVsingle2(const Vec2<float>& v, int)
+{
+    WriteVector<2, float>(*m_state, nullptr, {v.x, v.y});
+}
+void CDataFile::WriteVsingle2(const StorageName& n, const Vec2<float>& v)
+{
+    WriteVector<2, float>(*m_state, &n, {v.x, v.y});
+}
+Vec2<float> CDataFile::ReadVsingle2(int) const
+{
+    return ReadVsingle2(StorageName());
+}
 Vec2<float> CDataFile::ReadVsingle2(const StorageName& n) const
 {
     auto p = ReadVector<2, float>(*m_state, &n);
     return {p[0], p[1]};
 }
-void CDataFile::WriteVsingle3(const Vec3<float>& v, int) { WriteVector<3, float>(*m_state, nullptr, {v.x, v.y, v.z}); }
-void CDataFile::WriteVsingle3(const StorageName& n, const Vec3<float>& v) { WriteVector<3, float>(*m_state, &n, {v.x, v.y, v.z}); }
-Vec3<float> CDataFile::ReadVsingle3(int) const { return ReadVsingle3(StorageName()); }
+void CDataFile::WriteVsingle3(const Vec3<float>& v, int)
+{
+    WriteVector<3, float>(*m_state, nullptr, {v.x, v.y, v.z});
+}
+void CDataFile::WriteVsingle3(const StorageName& n, const Vec3<float>& v)
+{
+    WriteVector<3, float>(*m_state, &n, {v.x, v.y, v.z});
+}
+Vec3<float> CDataFile::ReadVsingle3(int) const
+{
+    return ReadVsingle3(StorageName());
+}
 Vec3<float> CDataFile::ReadVsingle3(const StorageName& n) const
 {
     auto p = ReadVector<3, float>(*m_state, &n);
@@ -895,7 +1031,10 @@ Vec3<float> CDataFile::ReadVsingle3(const StorageName& n) const
 }
 
 // List
-void CDataFile::WriteList(const std::vector<int>& value) { WriteList(StorageName(), value); }
+void CDataFile::WriteList(const std::vector<int>& value)
+{
+    WriteList(StorageName(), value);
+}
 void CDataFile::WriteList(const StorageName& name, const std::vector<int>& value)
 {
     DataFileState& s = *m_state;
@@ -911,7 +1050,10 @@ void CDataFile::WriteList(const StorageName& name, const std::vector<int>& value
     for (int item : value)
         s.BRaw(static_cast<std::int32_t>(item));
 }
-std::vector<int> CDataFile::ReadList() const { return ReadList(StorageName()); }
+std::vector<int> CDataFile::ReadList() const
+{
+    return ReadList(StorageName());
+}
 std::vector<int> CDataFile::ReadList(const StorageName& name) const
 {
     DataFileState& s = *m_state;
@@ -1005,8 +1147,7 @@ double& JsonValueMemberToDouble(double& value, const JsonValue& json)
 namespace
 {
 
-template <class T>
-bool RawRead(CFile& file, std::uint8_t tag, T& value)
+template <class T> bool RawRead(CFile& file, std::uint8_t tag, T& value)
 {
     std::uint64_t start = file.GetPosition();
     std::uint8_t bytes[1 + sizeof(T)];
@@ -1019,8 +1160,7 @@ bool RawRead(CFile& file, std::uint8_t tag, T& value)
     return true;
 }
 
-template <class T>
-bool RawWrite(CFile& file, std::uint8_t tag, T value)
+template <class T> bool RawWrite(CFile& file, std::uint8_t tag, T value)
 {
     std::uint8_t bytes[1 + sizeof(T)];
     bytes[0] = tag;
@@ -1040,7 +1180,10 @@ bool ReadIntFromFile(CFile& file, int& value)
     return true;
 }
 
-bool ReadFloatFromFile(CFile& file, float& value) { return RawRead(file, TagFloat, value); }
+bool ReadFloatFromFile(CFile& file, float& value)
+{
+    return RawRead(file, TagFloat, value);
+}
 
 bool ReadStringFromFile(CFile& file, std::string& value)
 {
@@ -1057,8 +1200,14 @@ bool ReadStringFromFile(CFile& file, std::string& value)
     return true;
 }
 
-bool WriteIntToFile(CFile& file, int value) { return RawWrite(file, TagInt, static_cast<std::int32_t>(value)); }
-bool WriteFloatToFile(CFile& file, float value) { return RawWrite(file, TagFloat, value); }
+bool WriteIntToFile(CFile& file, int value)
+{
+    return RawWrite(file, TagInt, static_cast<std::int32_t>(value));
+}
+bool WriteFloatToFile(CFile& file, float value)
+{
+    return RawWrite(file, TagFloat, value);
+}
 bool WriteStringToFile(CFile& file, const std::string& value)
 {
     if (value.size() > std::numeric_limits<std::uint32_t>::max())
@@ -1082,7 +1231,8 @@ bool ReadJsonBool(const FileIO::CDataFile& file, JsonNameID id, bool& value)
     }
     Storage<bool> stored(StorageName(0, id), value);
     const FileIO::JsonValue& current = file.GetCurrentRJObject();
-    bool present = current.is_object() && (current.contains(JsonName(id)) || current.contains(JsonFallbackName(id)));
+    bool present =
+        current.is_object() && (current.contains(JsonName(id)) || current.contains(JsonFallbackName(id)));
     file.ReadBool(stored);
     value = stored.Get();
     return present;

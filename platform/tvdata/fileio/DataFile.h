@@ -184,7 +184,8 @@ public:
     void WriteBool(const StorageName& name, bool value, std::string_view trueText = "YES",
                    std::string_view falseText = "NO");
     void WriteBool(JsonNameID id, bool value, std::string_view trueText, std::string_view falseText);
-    void WriteBool(const Storage<bool>& value, std::string_view trueText = "YES", std::string_view falseText = "NO");
+    void WriteBool(const Storage<bool>& value, std::string_view trueText = "YES",
+                   std::string_view falseText = "NO");
     // Texts are alternatives separated by "|", compared without case; a text that matches
     // neither list gives `defaultValue`. A stored character or number is true when non-zero.
     bool ReadBool(bool defaultValue = false, std::string_view trueTexts = "YES|Y",

@@ -23,7 +23,8 @@ constexpr std::uint64_t kMinFrameLength = 4 + 4 + 3 * 4 + 4 + 16 + 1;
 DataFileState::DataFileState(CFile* file, int fileType, bool flag) : m_fileType(fileType), m_flag(flag)
 {
     if (fileType != CDataFile::BinaryType && fileType != CDataFile::JsonType)
-        throw std::invalid_argument(fmt::format("data file type {} is neither binary (0) nor JSON (4)", fileType));
+        throw std::invalid_argument(
+            fmt::format("data file type {} is neither binary (0) nor JSON (4)", fileType));
     if (!file)
     {
         m_ownFile = std::make_unique<CFile>();
@@ -52,8 +53,8 @@ void DataFileState::BRawString(std::string_view text)
 void DataFileState::BWriteHeader(const Data::CKeyParam& header, bool object)
 {
     if (!object && !m_writeFrames.empty())
-        throw CDataFileException(fmt::format("module \"{}\" started before the previous module ended",
-                                             header.Description()));
+        throw CDataFileException(
+            fmt::format("module \"{}\" started before the previous module ended", header.Description()));
     BTag(TagFrame);
     std::uint64_t lengthPos = Pos();
     BRaw(std::uint64_t{0});
@@ -187,19 +188,44 @@ void DataFileState::BSkipPayload(std::uint8_t tag)
     std::uint64_t size = 0;
     switch (tag)
     {
-    case TagInt: size = 4; break;
-    case TagInt64: size = 8; break;
-    case TagChar: size = 1; break;
-    case TagFloat: size = 4; break;
-    case TagDouble: size = 8; break;
-    case TagVec2F: size = 8; break;
-    case TagVec3F: size = 12; break;
-    case TagVec2D: size = 16; break;
-    case TagVec3D: size = 24; break;
-    case TagString: size = BRead<std::uint32_t>(); break;
-    case TagList: size = std::uint64_t{BRead<std::uint32_t>()} * 4; break;
-    case TagFrame: size = BRead<std::uint64_t>(); break;
-    default: BFail(fmt::format("unknown data (byte {})", static_cast<int>(tag)));
+    case TagInt:
+        size = 4;
+        break;
+    case TagInt64:
+        size = 8;
+        break;
+    case TagChar:
+        size = 1;
+        break;
+    case TagFloat:
+        size = 4;
+        break;
+    case TagDouble:
+        size = 8;
+        break;
+    case TagVec2F:
+        size = 8;
+        break;
+    case TagVec3F:
+        size = 12;
+        break;
+    case TagVec2D:
+        size = 16;
+        break;
+    case TagVec3D:
+        size = 24;
+        break;
+    case TagString:
+        size = BRead<std::uint32_t>();
+        break;
+    case TagList:
+        size = std::uint64_t{BRead<std::uint32_t>()} * 4;
+        break;
+    case TagFrame:
+        size = BRead<std::uint64_t>();
+        break;
+    default:
+        BFail(fmt::format("unknown data (byte {})", static_cast<int>(tag)));
     }
     BNeed(size);
     F().Seek(Pos() + size);
@@ -217,7 +243,8 @@ bool DataFileState::BReadHeader(Data::CKeyParam& header, bool object)
     const std::uint64_t length = BRead<std::uint64_t>();
     const std::uint64_t bodyStart = Pos();
     BNeed(length);
-    if (length < kMinFrameLength || F().Data()[static_cast<std::size_t>(bodyStart + length - 1)] != TagFrameEnd)
+    if (length < kMinFrameLength ||
+        F().Data()[static_cast<std::size_t>(bodyStart + length - 1)] != TagFrameEnd)
         BFail("damaged module");
     const std::uint64_t end = bodyStart + length;
     // The header's fields lie inside the frame.
@@ -296,9 +323,12 @@ double DataFileState::BReadReal()
 {
     switch (BTakeTag({TagDouble, TagFloat, TagInt}, "number"))
     {
-    case TagDouble: return BRead<double>();
-    case TagFloat: return BRead<float>();
-    default: return BRead<std::int32_t>();
+    case TagDouble:
+        return BRead<double>();
+    case TagFloat:
+        return BRead<float>();
+    default:
+        return BRead<std::int32_t>();
     }
 }
 
@@ -307,9 +337,15 @@ std::int64_t DataFileState::BReadInteger(std::int64_t min, std::int64_t max, std
     std::int64_t value = 0;
     switch (BTakeTag({TagInt, TagChar, TagInt64}, expected))
     {
-    case TagInt: value = BRead<std::int32_t>(); break;
-    case TagChar: value = static_cast<std::int8_t>(BRead<std::uint8_t>()); break;
-    default: value = BRead<std::int64_t>(); break;
+    case TagInt:
+        value = BRead<std::int32_t>();
+        break;
+    case TagChar:
+        value = static_cast<std::int8_t>(BRead<std::uint8_t>());
+        break;
+    default:
+        value = BRead<std::int64_t>();
+        break;
     }
     if (value < min || value > max)
         BFail(fmt::format("{} out of range: {}", expected, value));

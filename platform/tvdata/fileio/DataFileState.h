@@ -44,8 +44,7 @@ public:
 
     void BPut(const void* data, std::size_t size) { F().Write(data, size); }
     void BTag(std::uint8_t tag) { BPut(&tag, 1); }
-    template <class T>
-    void BRaw(T value);
+    template <class T> void BRaw(T value);
     void BRawString(std::string_view text);
     void BWriteHeader(const Data::CKeyParam& header, bool object);
     void BWriteEnd(bool object);
@@ -72,8 +71,7 @@ public:
     [[noreturn]] void BFail(const std::string& what);
     [[noreturn]] void BMismatch(std::string_view expected, int tag);
     std::uint8_t BTakeTag(std::initializer_list<std::uint8_t> accepted, std::string_view expected);
-    template <class T>
-    T BRead();
+    template <class T> T BRead();
     std::string BReadRawString();
     void BSkipPayload(std::uint8_t tag);
     bool BReadHeader(Data::CKeyParam& header, bool object);
@@ -126,16 +124,14 @@ public:
     void SetModHeadZero();
 };
 
-template <class T>
-void DataFileState::BRaw(T value)
+template <class T> void DataFileState::BRaw(T value)
 {
     std::uint8_t bytes[sizeof(T)];
     codec::EncodeLE(bytes, value);
     BPut(bytes, sizeof(T));
 }
 
-template <class T>
-T DataFileState::BRead()
+template <class T> T DataFileState::BRead()
 {
     BNeed(sizeof(T));
     T value = codec::DecodeLE<T>(F().Data().data() + Pos());

@@ -33,20 +33,27 @@ protected:
 };
 
 template <class T>
-concept RecordWithIntVersion = requires {
-    { T::GetVersion() } -> std::convertible_to<int>;
+concept RecordWithIntVersion = requires
+{
+    {
+        T::GetVersion()
+        } -> std::convertible_to<int>;
 };
 
 template <class T>
-concept RecordWithKey = requires {
-    { T::Version() } -> std::convertible_to<CVersion>;
-    { T::KeyID() } -> std::convertible_to<Key>;
+concept RecordWithKey = requires
+{
+    {
+        T::Version()
+        } -> std::convertible_to<CVersion>;
+    {
+        T::KeyID()
+        } -> std::convertible_to<Key>;
 };
 
 // The header of a record written on its own: the registered header of its key with the
 // record's version, count 1 and an empty text.
-template <RecordWithKey T>
-CKeyParam RecordHeader()
+template <RecordWithKey T> CKeyParam RecordHeader()
 {
     return CKeyParam(T::KeyID(), T::Version(), {});
 }

@@ -49,7 +49,8 @@ namespace
 
 [[noreturn]] void SaveFailed(const std::filesystem::path& path, const char* step, int error)
 {
-    throw CDataFileException(fmt::format("cannot save {}: {} failed: {}", path.string(), step, std::strerror(error)));
+    throw CDataFileException(
+        fmt::format("cannot save {}: {} failed: {}", path.string(), step, std::strerror(error)));
 }
 
 std::string RandomSuffix()
@@ -94,14 +95,17 @@ void CFile::SaveAs(const std::filesystem::path& target) const
     if (fd < 0)
         SaveFailed(path, "create", EEXIST);
 
-    auto fail = [&](const char* step, int error) {
+    auto fail = [&](const char* step, int error)
+    {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temp.c_str());
         SaveFailed(path, step, error);
     };
 
-    struct stat old{};
+    struct stat old
+    {
+    };
     if (::stat(path.c_str(), &old) == 0)
     {
         // The new file keeps the permissions (and where allowed the owner) of the old one.

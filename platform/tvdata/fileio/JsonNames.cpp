@@ -297,7 +297,8 @@ std::optional<JsonNameID> JsonNameIDFromName(std::string_view name)
     {
         JsonNameID id = 0;
         auto [end, ec] = std::from_chars(name.data() + 2, name.data() + name.size(), id);
-        if (ec == std::errc{} && end == name.data() + name.size() && id > 0 && JsonName(id) == JsonFallbackName(id))
+        if (ec == std::errc{} && end == name.data() + name.size() && id > 0 &&
+            JsonName(id) == JsonFallbackName(id))
             return id;
     }
     return std::nullopt;

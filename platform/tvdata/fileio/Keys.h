@@ -64,7 +64,10 @@ enum class Key : std::int32_t
     ReEntrantCornerOptions = 202290,
 };
 
-constexpr std::int32_t KeyValue(Key key) { return static_cast<std::int32_t>(key); }
+constexpr std::int32_t KeyValue(Key key)
+{
+    return static_cast<std::int32_t>(key);
+}
 
 // A module (or embedded record) header: identifier (0 = none), name, key, description,
 // record count, version and a trailing text.

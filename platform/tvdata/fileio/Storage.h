@@ -32,8 +32,7 @@ struct StorageName
 
 // A persisted value together with its label. Reading a labelled value that the JSON form
 // lacks leaves the value as it was, so a record's defaults survive.
-template <class T>
-class Storage
+template <class T> class Storage
 {
 public:
     Storage() = default;

@@ -58,13 +58,27 @@ inline void WalkModules(const CDataFile& f)
             {
                 switch (step % 9)
                 {
-                case 0: f.ReadInt(); break;
-                case 1: f.ReadDouble(); break;
-                case 2: f.ReadString(); break;
-                case 3: f.ReadList(); break;
-                case 4: f.ReadVdouble3(); break;
-                case 5: f.ReadBool(); break;
-                case 6: f.ReadCount(); break;
+                case 0:
+                    f.ReadInt();
+                    break;
+                case 1:
+                    f.ReadDouble();
+                    break;
+                case 2:
+                    f.ReadString();
+                    break;
+                case 3:
+                    f.ReadList();
+                    break;
+                case 4:
+                    f.ReadVdouble3();
+                    break;
+                case 5:
+                    f.ReadBool();
+                    break;
+                case 6:
+                    f.ReadCount();
+                    break;
                 case 7:
                 {
                     Data::CKeyParam inner;
@@ -72,7 +86,9 @@ inline void WalkModules(const CDataFile& f)
                         f.ReadEnd(true);
                     break;
                 }
-                default: ReadToElementEnd(f); break;
+                default:
+                    ReadToElementEnd(f);
+                    break;
                 }
             }
             catch (const CDataFileException&)

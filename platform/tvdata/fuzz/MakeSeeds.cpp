@@ -16,7 +16,8 @@ namespace
 void Save(const std::filesystem::path& path, const CFile& file)
 {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.Data().data()), static_cast<std::streamsize>(file.Data().size()));
+    out.write(reinterpret_cast<const char*>(file.Data().data()),
+              static_cast<std::streamsize>(file.Data().size()));
 }
 
 void WriteSeeds(const std::filesystem::path& folder, int type)

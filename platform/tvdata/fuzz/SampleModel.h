@@ -53,11 +53,12 @@ struct Record
         bool levelsSame = levels.size() == o.levels.size();
         for (std::size_t i = 0; levelsSame && i < levels.size(); ++i)
             levelsSame = same(levels[i], o.levels[i]);
-        return format == o.format && name == o.name && same(length, o.length) && show == o.show && levelsSame &&
-               end.x == o.end.x && end.y == o.end.y && end.z == o.end.z && centre.x == o.centre.x &&
-               centre.y == o.centre.y && stages == o.stages && elevation == o.elevation && flag == o.flag &&
-               stamp == o.stamp && spacing.x == o.spacing.x && spacing.y == o.spacing.y && offset.x == o.offset.x &&
-               offset.y == o.offset.y && offset.z == o.offset.z && hasPart == o.hasPart && partName == o.partName &&
+        return format == o.format && name == o.name && same(length, o.length) && show == o.show &&
+               levelsSame && end.x == o.end.x && end.y == o.end.y && end.z == o.end.z &&
+               centre.x == o.centre.x && centre.y == o.centre.y && stages == o.stages &&
+               elevation == o.elevation && flag == o.flag && stamp == o.stamp && spacing.x == o.spacing.x &&
+               spacing.y == o.spacing.y && offset.x == o.offset.x && offset.y == o.offset.y &&
+               offset.z == o.offset.z && hasPart == o.hasPart && partName == o.partName &&
                partCoefficients == o.partCoefficients;
     }
 
@@ -183,7 +184,8 @@ inline Model MakeModel()
 {
     Model model;
     Record a;
-    a.name = "Tunnel \xE2\x80\x9C" "A\xE2\x80\x9D";
+    a.name = "Tunnel \xE2\x80\x9C"
+             "A\xE2\x80\x9D";
     a.length = 12.5;
     a.levels = {100.25, -3.0};
     a.end = {1, 2, 3};
@@ -239,7 +241,8 @@ inline Model ReadModel(const CDataFile& f)
     model.modules.clear();
     if (!ReadTarvexHeader(f, model.titles))
         throw CDataFileException("not a data file");
-    auto known = [](Key key) { return key == Key::Tunnels || key == Key::Stages || key == Key::SpecificBuildings; };
+    auto known = [](Key key)
+    { return key == Key::Tunnels || key == Key::Stages || key == Key::SpecificBuildings; };
     if (f.IsBinary())
     {
         CKeyParam header;

@@ -42,7 +42,8 @@ class Damaged : public ::testing::TestWithParam<int>
 };
 
 INSTANTIATE_TEST_SUITE_P(DataFile, Damaged, ::testing::Values(CDataFile::BinaryType, CDataFile::JsonType),
-                         [](const auto& info) { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
+                         [](const auto& info)
+                         { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
 
 TEST_P(Damaged, EveryTruncationAndByteChangeEndsInTheLayersException)
 {
@@ -75,10 +76,12 @@ TEST(DataFileDamaged, ModulesBeforeATruncationAndAfterABrokenRecordSurvive)
     ASSERT_TRUE(walker.ReadToEnd(2));
     const std::uint64_t secondEnd = probe.GetPosition();
     {
-        CFile cut(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(secondEnd) + 3));
+        CFile cut(std::vector<std::uint8_t>(bytes.begin(),
+                                            bytes.begin() + static_cast<std::ptrdiff_t>(secondEnd) + 3));
         CDataFile data(&cut);
         EXPECT_THROW(sample::ReadModel(data), CDataFileException) << "the cut third header";
-        CFile exact(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(secondEnd)));
+        CFile exact(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(secondEnd)));
         CDataFile exactData(&exact);
         sample::Model read = sample::ReadModel(exactData);
         EXPECT_EQ(read.modules.size(), 2u);
@@ -109,8 +112,7 @@ public:
         m_bytes.push_back(static_cast<std::uint8_t>(tag));
         return *this;
     }
-    template <class T>
-    Bytes& Raw(T value)
+    template <class T> Bytes& Raw(T value)
     {
         std::uint8_t b[sizeof(T)];
         std::memcpy(b, &value, sizeof(T));
@@ -147,12 +149,15 @@ TEST(DataFileDamaged, HostileLengthsAndCountsAreRefusedBeforeAnythingIsSized)
     auto readString = [](const CDataFile& f) { f.ReadString(); };
     auto readList = [](const CDataFile& f) { f.ReadList(); };
     auto readCount = [](const CDataFile& f) { f.ReadCount(); };
-    auto readHeader = [](const CDataFile& f) {
+    auto readHeader = [](const CDataFile& f)
+    {
         CKeyParam header;
         f.ReadHeader(header);
     };
-    auto inModule = [](std::function<void(const CDataFile&)> inner) {
-        return [inner](const CDataFile& f) {
+    auto inModule = [](std::function<void(const CDataFile&)> inner)
+    {
+        return [inner](const CDataFile& f)
+        {
             CKeyParam header;
             ASSERT_TRUE(f.ReadHeader(header));
             inner(f);
@@ -160,25 +165,31 @@ TEST(DataFileDamaged, HostileLengthsAndCountsAreRefusedBeforeAnythingIsSized)
     };
     std::vector<Case> cases;
     cases.push_back({"text of 4 GiB", Bytes().Tag('s').Raw<std::uint32_t>(0xffffffff), readString});
-    cases.push_back({"list of 4 G items", Bytes().Tag('L').Raw<std::uint32_t>(0xffffffff).Raw<std::int32_t>(1), readList});
+    cases.push_back({"list of 4 G items",
+                     Bytes().Tag('L').Raw<std::uint32_t>(0xffffffff).Raw<std::int32_t>(1), readList});
     cases.push_back({"negative count", Bytes().Tag('i').Raw<std::int32_t>(-1), readCount});
     cases.push_back({"count beyond the data", Bytes().Tag('i').Raw<std::int32_t>(1000).Tag('E'), readCount});
-    cases.push_back({"module longer than the file", Bytes().Module(Bytes().Tag('E'), 1, 1LL << 62), readHeader});
-    cases.push_back({"module length wraps around", Bytes().Module(Bytes().Tag('E'), 1, ~std::uint64_t{1}), readHeader});
+    cases.push_back(
+        {"module longer than the file", Bytes().Module(Bytes().Tag('E'), 1, 1LL << 62), readHeader});
+    cases.push_back(
+        {"module length wraps around", Bytes().Module(Bytes().Tag('E'), 1, ~std::uint64_t{1}), readHeader});
     cases.push_back({"module too short for its header", Bytes().Module(Bytes(), 1, 3), readHeader});
     cases.push_back({"negative record count", Bytes().Module(Bytes().Tag('E'), -5), readHeader});
-    cases.push_back({"record count beyond the module", Bytes().Module(Bytes().Tag('E'), 1 << 30), readHeader});
+    cases.push_back(
+        {"record count beyond the module", Bytes().Module(Bytes().Tag('E'), 1 << 30), readHeader});
     cases.push_back({"value reaching into the module end",
-                     Bytes().Module(Bytes().Tag('d').Raw<std::uint32_t>(0)), inModule([](const CDataFile& f) { f.ReadDouble(); })});
+                     Bytes().Module(Bytes().Tag('d').Raw<std::uint32_t>(0)),
+                     inModule([](const CDataFile& f) { f.ReadDouble(); })});
     cases.push_back({"text reaching past the module",
                      Bytes().Module(Bytes().Tag('s').Raw<std::uint32_t>(3)).Tag('E').Tag('E').Tag('E'),
                      inModule(readString)});
-    cases.push_back({"inner header longer than its module",
-                     Bytes().Module(Bytes().Module(Bytes(), 0, 500)),
-                     inModule([](const CDataFile& f) {
-                         CKeyParam header;
-                         f.ReadHeader(header, true);
-                     })});
+    cases.push_back({"inner header longer than its module", Bytes().Module(Bytes().Module(Bytes(), 0, 500)),
+                     inModule(
+                         [](const CDataFile& f)
+                         {
+                             CKeyParam header;
+                             f.ReadHeader(header, true);
+                         })});
     cases.push_back({"unknown data while skipping", Bytes().Module(Bytes().Tag('?').Tag('E')),
                      inModule([](const CDataFile& f) { f.ReadEnd(); })});
     for (const Case& c : cases)
@@ -191,8 +202,9 @@ TEST(DataFileDamaged, HostileLengthsAndCountsAreRefusedBeforeAnythingIsSized)
 
 TEST(DataFileDamaged, JsonOfTheWrongShapeEndsInTheLayersException)
 {
-    for (const char* text : {"", "[1, 2]", "\"text\"", "{\"a\": ", "{\"a\": 1} trailing", "{\"\xff\": 1}",
-                             "{\"Tunnels\": [1, 2]}", "{\"Tunnels\": [{\"id1229\": 5}]}", "{\"Tunnels\": []}"})
+    for (const char* text :
+         {"", "[1, 2]", "\"text\"", "{\"a\": ", "{\"a\": 1} trailing", "{\"\xff\": 1}",
+          "{\"Tunnels\": [1, 2]}", "{\"Tunnels\": [{\"id1229\": 5}]}", "{\"Tunnels\": []}"})
     {
         CFile file{std::string_view(text)};
         CDataFile data(&file, CDataFile::JsonType);
@@ -218,10 +230,12 @@ TEST(DataFileDamaged, JsonOfTheWrongShapeEndsInTheLayersException)
     CFile file{std::string_view(deep)};
     CDataFile data(&file, CDataFile::JsonType);
     EXPECT_THROW(data.ParseJson(), CDataFileException);
-    CFile nested(std::string(R"({"id5": {"Value": {"Value": 1}}, "id6": ")") + std::string(600, '[') + R"(\""})");
+    CFile nested(std::string(R"({"id5": {"Value": {"Value": 1}}, "id6": ")") + std::string(600, '[') +
+                 R"(\""})");
     CDataFile data2(&nested, CDataFile::JsonType);
     EXPECT_THROW(data2.ReadDouble(StorageName(0, 5)), CDataFileException) << "one level of Value only";
-    EXPECT_EQ(data2.ReadString(StorageName(0, 6)), std::string(600, '[') + "\"") << "brackets in texts do not count";
+    EXPECT_EQ(data2.ReadString(StorageName(0, 6)), std::string(600, '[') + "\"")
+        << "brackets in texts do not count";
     // A device has no end to read to.
     EXPECT_THROW(CFile::Load("/dev/zero"), CDataFileException);
 }

@@ -38,8 +38,9 @@ class AtomicSave : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("datafile-save-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("datafile-save-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_target = m_folder / "model.gnd";
@@ -53,7 +54,8 @@ protected:
     }
     std::size_t FilesInFolder() const
     {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
     }
 
     fs::path m_folder;
@@ -69,7 +71,9 @@ TEST_F(AtomicSave, ReplacesTheFileAndKeepsItsPermissions)
     CFile file(std::string_view("new content, longer than the old"));
     file.SaveAs(m_target);
     EXPECT_EQ(Contents(m_target), "new content, longer than the old");
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(m_target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left";

@@ -44,7 +44,8 @@ class BothForms : public ::testing::TestWithParam<int>
 };
 
 INSTANTIATE_TEST_SUITE_P(DataFile, BothForms, ::testing::Values(CDataFile::BinaryType, CDataFile::JsonType),
-                         [](const auto& info) { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
+                         [](const auto& info)
+                         { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
 
 TEST_P(BothForms, SampleModelRoundTrips)
 {
@@ -61,9 +62,10 @@ TEST_P(BothForms, EveryValueKindKeepsItsValueAtItsLimits)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<double> doubles = {0.1, -0.0, 1e-310, std::numeric_limits<double>::max(), inf, -inf, nan,
-                                         -nan, 123456789.123456789};
-    const std::vector<std::string> texts = {"", "plain", std::string("nul\0inside", 10), "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"};
+    const std::vector<double> doubles = {
+        0.1, -0.0, 1e-310, std::numeric_limits<double>::max(), inf, -inf, nan, -nan, 123456789.123456789};
+    const std::vector<std::string> texts = {"", "plain", std::string("nul\0inside", 10),
+                                            "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"};
 
     RoundTrip trip(GetParam());
     CDataFile& w = trip.writer;
@@ -150,7 +152,8 @@ TEST_P(BothForms, AReaderFindsEveryModuleWhateverItLeavesUnread)
     // it does not know), and all of the third.
     RoundTrip trip(GetParam());
     CDataFile& w = trip.writer;
-    auto module = [&](Key key, int records) {
+    auto module = [&](Key key, int records)
+    {
         CKeyParam header(key, CVersion(5, 0), "text");
         header.SetCount(records);
         w.WriteHeader(header);
@@ -329,8 +332,9 @@ TEST_P(BothForms, FileHeaderRoundTripsAndForeignFilesAreRefused)
     CKeyParam header;
     EXPECT_FALSE(r.ReadHeader(header)) << "the header is not a module";
 
-    for (std::string foreign : {std::string(""), std::string("PK\3\4 a zip file"), std::string("{\"other\": [1]}"),
-                                std::string("TVXDATA1U\x4d\xff\xff\xff\xff\xff\xff\xff\x7f")})
+    for (std::string foreign :
+         {std::string(""), std::string("PK\3\4 a zip file"), std::string("{\"other\": [1]}"),
+          std::string("TVXDATA1U\x4d\xff\xff\xff\xff\xff\xff\xff\x7f")})
     {
         CFile file(foreign);
         CDataFile data(&file, GetParam());
@@ -427,9 +431,9 @@ TEST(DataFileJson, BooleansAcceptTheirTextsAndOtherwiseTheDefault)
         bool expected;
     };
     const Case cases[] = {
-        {R"("YES")", false, true}, {R"("y")", false, true}, {R"("No")", true, false}, {R"("N")", true, false},
-        {R"("maybe")", true, true}, {R"("maybe")", false, false}, {"true", false, true}, {"0", true, false},
-        {"2", false, true},
+        {R"("YES")", false, true}, {R"("y")", false, true},    {R"("No")", true, false},
+        {R"("N")", true, false},   {R"("maybe")", true, true}, {R"("maybe")", false, false},
+        {"true", false, true},     {"0", true, false},         {"2", false, true},
     };
     for (const Case& c : cases)
     {
@@ -503,7 +507,8 @@ TEST(DataFileJson, NumbersOutOfTheValueTree)
     }
     double value = -1;
     EXPECT_EQ(JsonValueMemberToDouble(value, ordered_json{{"Unit", 1}, {"Value", 3}}), 3);
-    EXPECT_EQ(JsonValueMemberToDouble(value, ordered_json{{"value", 4}}), 3) << "member names are case-sensitive";
+    EXPECT_EQ(JsonValueMemberToDouble(value, ordered_json{{"value", 4}}), 3)
+        << "member names are case-sensitive";
     EXPECT_EQ(JsonValueMemberToDouble(value, ordered_json(8)), 8);
 }
 

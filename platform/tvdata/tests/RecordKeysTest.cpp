@@ -75,7 +75,8 @@ TEST(JsonNames, NamesAreUniqueAndReadBack)
         EXPECT_EQ(JsonNameIDFromName(name), id) << name;
         EXPECT_EQ(name.find('$'), std::string::npos) << "the plain-value prefix";
     }
-    EXPECT_EQ(JsonNameIDFromName(JsonFallbackName(1229)).value_or(0), JsonName(1229) == JsonFallbackName(1229) ? 1229 : 0);
+    EXPECT_EQ(JsonNameIDFromName(JsonFallbackName(1229)).value_or(0),
+              JsonName(1229) == JsonFallbackName(1229) ? 1229 : 0);
     EXPECT_FALSE(JsonNameIDFromName("no such name"));
 }
 
