@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tarvex::FileIO
+{
+
+namespace detail
+{
+class DataFileState;
+}
+
+// The byte stream under a data file: an in-memory file that is read from a buffer or written
+// into one. Disk files are loaded whole (`Load`) and written only through `SaveAs`, which
+// replaces the target atomically, so a failed save never damages the file that is there.
+class CFile
+{
+public:
+    CFile();
+    explicit CFile(std::vector<std::uint8_t> bytes);
+    explicit CFile(std::string_view bytes);
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    ~CFile();
+
+    // Reads a whole file into memory; throws CDataFileException when it cannot be read.
+    static std::unique_ptr<CFile> Load(const std::filesystem::path& path);
+    // Writes the whole buffer to a fresh sibling of the target, flushes it to disk and renames
+    // it over the target; on any failure the target keeps its old content and the temporary
+    // file is removed. Throws CDataFileException on failure.
+    void SaveAs(const std::filesystem::path& path) const;
+
+    const std::vector<std::uint8_t>& Data() const { return m_bytes; }
+    std::vector<std::uint8_t> Detach();
+    std::uint64_t GetLength() const { return m_bytes.size(); }
+    std::uint64_t GetPosition() const { return m_position; }
+    // Seeks to an absolute position; a position past the end is clamped to the end.
+    void Seek(std::uint64_t position);
+    void SeekToBegin() { m_position = 0; }
+    std::uint64_t Remaining() const { return m_bytes.size() - m_position; }
+
+    // Copies up to `size` bytes from the position and returns how many were copied.
+    std::size_t Read(void* buffer, std::size_t size);
+    // Writes at the position, overwriting or extending the buffer.
+    void Write(const void* buffer, std::size_t size);
+
+private:
+    friend class detail::DataFileState;
+    friend bool _ReadToEnd(CFile& file, int scope);
+
+    std::vector<std::uint8_t> m_bytes;
+    std::uint64_t m_position = 0;
+    // The data file that reads or writes this file, so that a skip on the file alone
+    // (`_ReadToEnd`) knows where its records and modules end.
+    std::weak_ptr<detail::DataFileState> m_state;
+};
+
+// Raw tagged reads at the file's position, independent of the data file's module bookkeeping;
+// false (and the position unchanged) when the next value is not of that kind or is cut short.
+bool ReadIntFromFile(CFile& file, int& value);
+bool ReadStringFromFile(CFile& file, std::string& value);
+bool ReadFloatFromFile(CFile& file, float& value);
+bool WriteIntToFile(CFile& file, int value);
+bool WriteStringToFile(CFile& file, const std::string& value);
+bool WriteFloatToFile(CFile& file, float value);
+
+// Skips to the end of the current record (scope 1) or module (scope 2) of the data file that
+// works on the file; false when there is no such end.
+bool _ReadToEnd(CFile& file, int scope);
+
+} // namespace Tarvex::FileIO

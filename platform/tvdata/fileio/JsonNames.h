@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tvdata/fileio/Storage.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tarvex
+{
+
+// The JSON member name behind a JSON name id. Ids without a registered name are written as
+// "id" followed by the number; both spellings are accepted when reading.
+std::string JsonName(JsonNameID id);
+// The spelling used for ids without a registered name ("id1234").
+std::string JsonFallbackName(JsonNameID id);
+// The id whose registered or fallback name is the text; nullopt when none.
+std::optional<JsonNameID> JsonNameIDFromName(std::string_view name);
+
+} // namespace Tarvex
