@@ -368,3 +368,31 @@ TEST(BaseModel, DefaultUnits)
     EXPECT_EQ(u.UnitString(1), "kN");
     EXPECT_NEAR(u.Conversion(12), 180 / std::numbers::pi, 1e-12);
 }
+
+TEST(BaseModel, BackgroundEntitiesRoundTrip)
+{
+    CDXFLWPolyline lw;
+    lw.SetLayer("Buildings");
+    lw.m_points = {{0, 0}, {5, 0}, {5, 5}};
+    lw.m_elevation = 12.5;
+    lw.m_bClosed = true;
+    CDXFCircle circle;
+    circle.m_centre = {1, 2, 3};
+    circle.m_radius = 4;
+    for (bool json : {false, true})
+    {
+        CDXFLWPolyline backLw;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { lw.Write(f); }, [&](const FileIO::CDataFile& f) { backLw.Read(f); });
+        EXPECT_EQ(backLw.GetLayer(), "Buildings");
+        EXPECT_EQ(backLw.m_points, lw.m_points);
+        EXPECT_TRUE(backLw.m_bClosed);
+        EXPECT_EQ(backLw.m_elevation, 12.5);
+        CDXFCircle backCircle;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { circle.Write(f); },
+            [&](const FileIO::CDataFile& f) { backCircle.Read(f); });
+        EXPECT_EQ(backCircle.m_centre, circle.m_centre);
+        EXPECT_EQ(backCircle.m_radius, 4);
+    }
+}
