@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tvdata/fileio/DataRecord.h"
+
+// The model-wide option for re-entrant corners of polygonal excavations. With smoothing on the
+// analysis also runs the smoothed base model and smoothed stages.
+class CReEntrantCornerOptions : public Tarvex::Data::IDataRecord
+{
+public:
+    static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::ReEntrantCornerOptions; }
+    static Tarvex::CVersion Version() { return {1, 1}; }
+
+    CReEntrantCornerOptions() = default;
+    CReEntrantCornerOptions(const CReEntrantCornerOptions&) = default;
+    CReEntrantCornerOptions& operator=(const CReEntrantCornerOptions&) = default;
+    ~CReEntrantCornerOptions() override = default;
+
+    CReEntrantCornerOptions* Clone() const override { return new CReEntrantCornerOptions(*this); }
+    // Binary: the flag as "YES"/"NO" ("Y"/"N" accepted). JSON: an object holding the flag.
+    CReEntrantCornerOptions& Read(const Tarvex::FileIO::CDataFile& file, int version = -1) override;
+    void Write(Tarvex::FileIO::CDataFile& file) const override;
+
+    bool GetReEntrantCornerSmoothing() const { return m_bSmoothing; }
+    void SetReEntrantCornerSmoothing(bool b) { m_bSmoothing = b; }
+
+    bool operator==(const CReEntrantCornerOptions&) const = default;
+
+private:
+    bool m_bSmoothing = false;
+};
