@@ -1,17 +1,36 @@
 #include "groundelcal/model/GroundelData.h"
 
 #include <cmath>
+#include <ctime>
+#include <iterator>
 #include <limits>
+
+namespace
+{
+
+// Today's date as the titles show it (ISO 8601, local time).
+std::string TodaysDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+} // namespace
 
 GroundelData::GroundelData()
 {
     // The standard ground-movement curves and the default damage-category strain set are
     // created here once their collections join the model.
+    SetModelKind(9);
 }
 
 void GroundelData::Empty()
 {
-    GroundelPlatform::SinkelGroundelData::Empty();
+    Tarvex::Data::SinkelGroundelData::Empty();
 }
 
 int GroundelData::NumRecord(int moduleId) const
@@ -19,7 +38,7 @@ int GroundelData::NumRecord(int moduleId) const
     switch (moduleId)
     {
     case MOD_POLYLINES:
-        return NumPolylines(false);
+        return NumPolylines();
     case MOD_DISPLACEMENT_POINTS:
         return NumDisplacementPoints(false);
     case MOD_DISPLACEMENT_LINES:
@@ -29,9 +48,13 @@ int GroundelData::NumRecord(int moduleId) const
     case MOD_DISPLACEMENT_GRIDS:
         return NumDisplacementGrids(false);
     case MOD_IMPORTED_DISPLACEMENTS:
-        return NumImportedDisplacementsSets(false);
+        return NumImportedDisplacementsSets();
     case MOD_BACKGROUND_DATA:
-        return NumBackgroundData(false);
+    {
+        const Tarvex::Data::CDXFData& dxf = GetDXFData();
+        return static_cast<int>(dxf.m_lines.size() + dxf.m_polylines.size() + dxf.m_lwPolylines.size() +
+                                dxf.m_circles.size());
+    }
     case MOD_TUNNELS:
         return NumTunnels();
     case MOD_MINES:
@@ -101,7 +124,7 @@ bool GroundelData::GetUISmoothed() const
 
 void GroundelData::SetDateSaved()
 {
-    GetTitles().SetDateSaved(GroundelPlatform::CTitleUtil().CheckDate(nullptr));
+    GetTitles().SetDateSaved(TodaysDate());
 }
 
 void GroundelData::GetTunnelsOfSubSurfaceMethodAndSoil(GeoTunnel::ESubSurfaceMethod method,

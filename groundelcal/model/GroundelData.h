@@ -1,6 +1,5 @@
 #pragma once
 
-#include "groundelcal/model/PendingPlatform.h"
 #include "groundelcal/model/RecordCollection.h"
 #include "groundelcal/sources/GroundelGeneral.h"
 #include "groundelcal/sources/Mine.h"
@@ -9,20 +8,12 @@
 #include "groundelcal/sources/StageProperty.h"
 #include "groundelcal/sources/Tunnel.h"
 #include "tvdata/geometry/Vec.h"
+#include "tvdata/model/SinkelGroundelData.h"
+#include "vistane/core/grids/Grids.h"
 
 #include <set>
 #include <string>
 #include <vector>
-
-// Platform classes the model stands on (temporary stand-ins until the platform provides them;
-// see PendingPlatform.h).
-namespace GroundelPlatform
-{
-using SinkelGroundelData = GroundelPending::SinkelGroundelData;
-using CUndoRedoManager = GroundelPending::CUndoRedoManager;
-using CGrids = GroundelPending::CGrids;
-using CTitleUtil = GroundelPending::CTitleUtil;
-} // namespace GroundelPlatform
 
 // One whole project in memory: every record the user enters and every result the analysis
 // computes. Records are held by value in 1-based collections and refer to each other only by
@@ -30,7 +21,7 @@ using CTitleUtil = GroundelPending::CTitleUtil;
 //
 // Stage indices: 0 is the base model and 1..n the construction stages; with re-entrant-corner
 // smoothing on, n+1 is the smoothed base and n+1+j the smoothed twin of stage j.
-class GroundelData : public GroundelPlatform::SinkelGroundelData
+class GroundelData : public Tarvex::Data::SinkelGroundelData
 {
 public:
     // The input modules as the program lists them; also the views' update hints.
@@ -93,7 +84,7 @@ public:
     void Empty() override;
 
     // ---- module table
-    virtual int NumRecord(int moduleId) const;
+    int NumRecord(int moduleId) const override;
     static unsigned TitleID(EModuleID moduleId);
 
     // ---- options
@@ -105,8 +96,8 @@ public:
     // Smoothed results are shown and re-entrant-corner smoothing is on.
     bool GetUISmoothed() const;
 
-    const GroundelPlatform::CGrids& GetGrids() const { return m_Grids; }
-    GroundelPlatform::CGrids& GetGrids() { return m_Grids; }
+    const Tarvex::CGrids& GetGrids() const { return m_Grids; }
+    Tarvex::CGrids& GetGrids() { return m_Grids; }
 
     // Stamps today's date into the titles as the save date.
     void SetDateSaved();
@@ -198,10 +189,10 @@ public:
     double GetStageDependentProperty(int k, int elementType, int element, int property, int side) const;
 
     // ---- stages: undo-logged edits (record key 202240)
-    void SetStageItem(GroundelPlatform::CUndoRedoManager& undo, int k, const CStage& stage);
-    void InsertStageItem(GroundelPlatform::CUndoRedoManager& undo, int k, int count);
-    void DeleteStageItem(GroundelPlatform::CUndoRedoManager& undo, int first, int last);
-    void ClearStageItem(GroundelPlatform::CUndoRedoManager& undo, int k, int count);
+    void SetStageItem(Tarvex::CUndoRedoManager& undo, int k, const CStage& stage);
+    void InsertStageItem(Tarvex::CUndoRedoManager& undo, int k, int count);
+    void DeleteStageItem(Tarvex::CUndoRedoManager& undo, int first, int last);
+    void ClearStageItem(Tarvex::CUndoRedoManager& undo, int k, int count);
 
     // ---- stages: references to tunnels and excavations (module 12, 14 or 15)
     // Each appends to the list and returns whether the list is non-empty; a list given as
@@ -228,11 +219,11 @@ private:
     // The element's own value of property 0 before stage properties apply.
     double StageDependentOwnValue(int elementType, int element, int side) const;
     static const Tarvex::Data::CBasicList* StageList(const CStage& stage, int moduleId);
-    void DeleteStageRange(GroundelPlatform::CUndoRedoManager& undo, int first, int last);
+    void DeleteStageRange(Tarvex::CUndoRedoManager& undo, int first, int last);
 
     // Members in construction order; positions 5, 6, 9 and 13 to 19 (damage-assessment
     // records and utility calculation options) join in their places.
-    GroundelPlatform::CGrids m_Grids;                           // 1
+    Tarvex::CGrids m_Grids;                           // 1
     GeoGroundelGeneral m_General;                               // 2
     RecordCollection<CStage> m_Stages;                          // 3
     RecordCollection<CStageProperty> m_StageProperties;         // 4

@@ -286,7 +286,7 @@ double GroundelData::GetStageDependentProperty(int k, int elementType, int eleme
 
 // ---- undo-logged edits
 
-void GroundelData::SetStageItem(GroundelPlatform::CUndoRedoManager& undo, int k, const CStage& stage)
+void GroundelData::SetStageItem(Tarvex::CUndoRedoManager& undo, int k, const CStage& stage)
 {
     const int n = NumStageRecords();
     if (k > n)
@@ -303,18 +303,18 @@ void GroundelData::SetStageItem(GroundelPlatform::CUndoRedoManager& undo, int k,
     m_Stages.Set(k, stage);
 }
 
-void GroundelData::InsertStageItem(GroundelPlatform::CUndoRedoManager& undo, int k, int count)
+void GroundelData::InsertStageItem(Tarvex::CUndoRedoManager& undo, int k, int count)
 {
     undo.Log(KeyValue(Key::Stages), k, -count, nullptr);
     m_Stages.Insert(k, count);
 }
 
-void GroundelData::DeleteStageItem(GroundelPlatform::CUndoRedoManager& undo, int first, int last)
+void GroundelData::DeleteStageItem(Tarvex::CUndoRedoManager& undo, int first, int last)
 {
     DeleteStageRange(undo, first, last);
 }
 
-void GroundelData::DeleteStageRange(GroundelPlatform::CUndoRedoManager& undo, int first, int last)
+void GroundelData::DeleteStageRange(Tarvex::CUndoRedoManager& undo, int first, int last)
 {
     const int n = NumStageRecords();
     if (first > n || first < 1)
@@ -336,7 +336,7 @@ void GroundelData::DeleteStageRange(GroundelPlatform::CUndoRedoManager& undo, in
     m_Stages.Delete(first, std::min(last, n));
 }
 
-void GroundelData::ClearStageItem(GroundelPlatform::CUndoRedoManager& undo, int k, int count)
+void GroundelData::ClearStageItem(Tarvex::CUndoRedoManager& undo, int k, int count)
 {
     if (!m_Stages.Exists(k))
     {

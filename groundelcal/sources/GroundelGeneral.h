@@ -7,7 +7,7 @@
 // The options of the whole problem: above all whether the movement sources are the tunnels or
 // the mines. The problem-level k derivation and New-and-Bowers flag are carried only by files
 // of older formats; tunnels hold their own today.
-class GeoGroundelGeneral : public Tarvex::Data::IDataRecord
+class GeoGroundelGeneral : public Tarvex::BaseEntity
 {
 public:
     enum EProblemType : int
@@ -26,8 +26,8 @@ public:
     ~GeoGroundelGeneral() override = default;
 
     GeoGroundelGeneral* Clone() const override { return new GeoGroundelGeneral(*this); }
-    GeoGroundelGeneral& Read(const Tarvex::FileIO::CDataFile& file, int version) override;
-    void Write(Tarvex::FileIO::CDataFile& file) const override;
+    virtual GeoGroundelGeneral& Read(const Tarvex::FileIO::CDataFile& file, int version);
+    virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 
     void Empty();
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tvdata/fileio/DataRecord.h"
+#include "tvdata/fileio/DataFile.h"
+#include "tvdata/model/Entity.h"
 #include "tvdata/geometry/Vec.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 // One rectangular mine panel: its plan centre line, width, closure (extracted thickness) and
 // the thicknesses and angles of draw of the two strata between the seam and the ground.
 // The ground is level 0; lengths in metres, angles in degrees.
-class GeoMine : public Tarvex::Data::IDataRecord
+class GeoMine : public Tarvex::BaseEntity
 {
 public:
     // Levels of the panel outline, from the seam up.
@@ -29,8 +30,8 @@ public:
     ~GeoMine() override = default;
 
     GeoMine* Clone() const override { return new GeoMine(*this); }
-    GeoMine& Read(const Tarvex::FileIO::CDataFile& file, int version) override;
-    void Write(Tarvex::FileIO::CDataFile& file) const override;
+    virtual GeoMine& Read(const Tarvex::FileIO::CDataFile& file, int version);
+    virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 
     // The ten numbers and the name; the display flags are left alone.
     void Empty();

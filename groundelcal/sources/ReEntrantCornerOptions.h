@@ -1,10 +1,12 @@
 #pragma once
 
-#include "tvdata/fileio/DataRecord.h"
+#include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/Keys.h"
+#include "tvdata/fileio/Version.h"
 
 // The model-wide option for re-entrant corners of polygonal excavations. With smoothing on the
 // analysis also runs the smoothed base model and smoothed stages.
-class CReEntrantCornerOptions : public Tarvex::Data::IDataRecord
+class CReEntrantCornerOptions
 {
 public:
     static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::ReEntrantCornerOptions; }
@@ -13,12 +15,11 @@ public:
     CReEntrantCornerOptions() = default;
     CReEntrantCornerOptions(const CReEntrantCornerOptions&) = default;
     CReEntrantCornerOptions& operator=(const CReEntrantCornerOptions&) = default;
-    ~CReEntrantCornerOptions() override = default;
+    virtual ~CReEntrantCornerOptions() = default;
 
-    CReEntrantCornerOptions* Clone() const override { return new CReEntrantCornerOptions(*this); }
     // Binary: the flag as "YES"/"NO" ("Y"/"N" accepted). JSON: an object holding the flag.
-    CReEntrantCornerOptions& Read(const Tarvex::FileIO::CDataFile& file, int version = -1) override;
-    void Write(Tarvex::FileIO::CDataFile& file) const override;
+    virtual CReEntrantCornerOptions& Read(const Tarvex::FileIO::CDataFile& file, int version = -1);
+    virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 
     bool GetReEntrantCornerSmoothing() const { return m_bSmoothing; }
     void SetReEntrantCornerSmoothing(bool b) { m_bSmoothing = b; }

@@ -10,7 +10,6 @@ namespace
 {
 
 constexpr int kIdStage = 1618;
-constexpr StorageName kName{Tarvex::Dimension::None, 1229};
 constexpr StorageName kTunnels{Tarvex::Dimension::None, 1721};
 constexpr StorageName kPolygonalExcavations{Tarvex::Dimension::None, 1396};
 constexpr StorageName kCircularExcavations{Tarvex::Dimension::None, 131};
@@ -35,7 +34,7 @@ CStage::CStage()
 
 void CStage::Empty()
 {
-    m_name = "Stage #";
+    SetName("Stage #");
     m_Tunnels.SetText("");
     m_PolygonalExcavations.SetText("");
     m_CircularExcavations.SetText("");
@@ -47,7 +46,7 @@ void CStage::Write(CDataFile& file) const
 {
     file.WriteObjectStart(kIdStage);
     file.WriteInt(m_iVer);
-    file.WriteString(kName, m_name);
+    file.WriteString(NameStorage());
     file.WriteString(kTunnels, m_Tunnels.GetText());
     file.WriteString(kPolygonalExcavations, m_PolygonalExcavations.GetText());
     file.WriteString(kCircularExcavations, m_CircularExcavations.GetText());
@@ -61,7 +60,7 @@ CStage& CStage::Read(const CDataFile& file, int /*version*/)
 {
     const int v = file.ReadInt();
     const bool json = file.IsJson();
-    RecordIO::ReadStored(file, kName, m_name);
+    file.ReadString(NameStorage());
     ReadList(file, kTunnels, m_Tunnels);
     ReadList(file, kPolygonalExcavations, m_PolygonalExcavations);
     ReadList(file, kCircularExcavations, m_CircularExcavations);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "tvdata/fileio/DataRecord.h"
+#include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/Version.h"
+#include "tvdata/model/Entity.h"
 #include "tvdata/model/BasicList.h"
 
 #include <string>
@@ -8,7 +10,7 @@
 // One construction stage: which tunnels, polygonal and circular excavations and imported
 // displacement sets act in it (lists of object numbers from 1, or "all"), whether it is
 // enabled, and whether smoothed results are calculated for it.
-class CStage : public Tarvex::Data::IDataRecord
+class CStage : public Tarvex::NamedEntity
 {
 public:
     static constexpr int m_iVer = 4;
@@ -22,14 +24,11 @@ public:
 
     CStage* Clone() const override { return new CStage(*this); }
     // The record carries its own format number; `version` is not used.
-    CStage& Read(const Tarvex::FileIO::CDataFile& file, int version = -1) override;
-    void Write(Tarvex::FileIO::CDataFile& file) const override;
+    virtual CStage& Read(const Tarvex::FileIO::CDataFile& file, int version = -1);
+    virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 
     // Name, lists and the smoothed-results flag; Enabled is left alone.
     void Empty();
-
-    const std::string& GetName() const { return m_name; }
-    void SetName(const std::string& name) { m_name = name; }
 
     const Tarvex::Data::CBasicList& GetTunnels() const { return m_Tunnels; }
     Tarvex::Data::CBasicList& GetTunnels() { return m_Tunnels; }
@@ -52,7 +51,6 @@ public:
     bool operator==(const CStage&) const = default;
 
 private:
-    std::string m_name;
     bool m_Enabled = true;
     bool m_SmoothedResults = false;
     Tarvex::Data::CBasicList m_Tunnels;

@@ -1,8 +1,8 @@
 #include "groundelcal/sources/StageProperty.h"
 
 #include "groundelcal/sources/StoredValues.h"
-#include "groundelcal/sources/UnitBridge.h"
 #include "tvutil/format/NumFormat.h"
+#include "tvutil/units/Unit.h"
 #include "tvutil/strings/ServeString.h"
 
 #include <nlohmann/json.hpp>
@@ -158,12 +158,12 @@ int CStageProperty::GetDimension() const
     const bool excavationLevels =
         (m_ElementType == POLYGONAL_EXCAVATION || m_ElementType == CIRCULAR_EXCAVATION) &&
         m_ExcavationProperty == BASE_LEVELS;
-    return tunnelDiameter || excavationLevels ? Tarvex::Dimension::Length : Tarvex::Dimension::None;
+    return tunnelDiameter || excavationLevels ? Tarvex::dimLength : Tarvex::dimNone;
 }
 
 void CStageProperty::GetValues(std::vector<double>& values, const Tarvex::Data::CUnit& units) const
 {
-    const double factor = RecordIO::UnitConversion(units, GetDimension());
+    const double factor = units.Conversion(GetDimension());
     values.clear();
     values.reserve(m_Values.size());
     for (double v : m_Values)
@@ -202,7 +202,7 @@ void CStageProperty::GetValuesAsString(std::string& text, const Tarvex::Data::CU
 
 void CStageProperty::SetValuesAsString(const std::string& text, const Tarvex::Data::CUnit& units)
 {
-    const double factor = RecordIO::UnitConversion(units, GetDimension());
+    const double factor = units.Conversion(GetDimension());
     m_Values.clear();
     RecordIO::ForEachCommaPiece(text, [this, factor](std::string_view piece) {
         double value = 0.0;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "tvdata/fileio/DataRecord.h"
+#include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/Version.h"
+#include "tvdata/model/Entity.h"
 #include "tvdata/model/BasicList.h"
 
 #include <array>
@@ -18,8 +20,8 @@ class CNumFormat;
 
 // Overrides one property of some tunnels or excavations in one stage: a tunnel's diameter or
 // an excavation's base level(s). Values are SI. A polygonal excavation's side s takes value
-// number min(s, number of values), so one value serves every side.
-class CStageProperty : public Tarvex::Data::IDataRecord
+// number min(s, number of values), so one value serves every side. The entity name is not used.
+class CStageProperty : public Tarvex::NamedEntity
 {
 public:
     enum EElementType : int
@@ -53,8 +55,8 @@ public:
 
     CStageProperty* Clone() const override { return new CStageProperty(*this); }
     // The record carries its own format number; `version` is not used.
-    CStageProperty& Read(const Tarvex::FileIO::CDataFile& file, int version = -1) override;
-    void Write(Tarvex::FileIO::CDataFile& file) const override;
+    virtual CStageProperty& Read(const Tarvex::FileIO::CDataFile& file, int version = -1);
+    virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 
     // Stage, element type, references and property kinds; the values are left alone.
     void Empty();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tvdata/fileio/DataRecord.h"
+#include "tvdata/fileio/DataFile.h"
+#include "tvdata/model/Entity.h"
 #include "tvutil/strings/TextTables.h"
 
 #include <array>
@@ -10,7 +11,7 @@
 // levels at each end, the bore, the volume loss and the choices of the ground-movement formulas.
 // Lengths in metres, levels as elevations (z upwards). Surface-type arguments are 0 (surface)
 // or 1 (sub-surface).
-class GeoTunnel : public Tarvex::Data::IDataRecord
+class GeoTunnel : public Tarvex::BaseEntity
 {
 public:
     enum ESoilType : int
@@ -54,8 +55,8 @@ public:
 
     GeoTunnel* Clone() const override { return new GeoTunnel(*this); }
     // `version` is the stored version of a binary record; the JSON form ignores it.
-    GeoTunnel& Read(const Tarvex::FileIO::CDataFile& file, int version) override;
-    void Write(Tarvex::FileIO::CDataFile& file) const override;
+    virtual GeoTunnel& Read(const Tarvex::FileIO::CDataFile& file, int version);
+    virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 
     // Every default but the display flags.
     void Empty();
