@@ -51,11 +51,10 @@ inline void WriteFlag(CDataFile& file, StorageName name, bool value)
 }
 
 // The display text of an enumeration value; an empty text for a value outside the table.
-template <std::size_t N>
-std::string EnumText(const std::array<const char*, N>& table, int value)
+template <std::size_t N> std::string EnumText(const std::array<const char*, N>& table, int value)
 {
     return value >= 0 && static_cast<std::size_t>(value) < N ? table[static_cast<std::size_t>(value)]
-                                                              : std::string();
+                                                             : std::string();
 }
 
 // Reads the first `count` numbers of the current JSON array into `values`; an element is a
@@ -64,8 +63,7 @@ std::string EnumText(const std::array<const char*, N>& table, int value)
 void ReadJsonNumbers(const CDataFile& file, double* values, std::size_t count);
 
 // Calls `f` with each piece of the text between commas (an empty text is one empty piece).
-template <class F>
-void ForEachCommaPiece(std::string_view text, F f)
+template <class F> void ForEachCommaPiece(std::string_view text, F f)
 {
     for (;;)
     {

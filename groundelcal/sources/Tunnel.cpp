@@ -43,8 +43,7 @@ constexpr int kSubSurface = 1;
 
 // An enumeration value read as an integer from a binary record: a value outside the
 // enumeration takes the fall-back of an unknown text, so no later lookup runs off a table.
-template <class E>
-E EnumFromInt(int value, int count, E fallback)
+template <class E> E EnumFromInt(int value, int count, E fallback)
 {
     return value >= 0 && value < count ? static_cast<E>(value) : fallback;
 }
@@ -112,9 +111,11 @@ std::array<double, 4> GeoTunnel::PlanCornerCoords(int axis) const
     const double h = m_Diameter / 2.0;
     if (axis == 0)
     {
-        return {m_XCentreLine1 - h * nx, m_XCentreLine2 - h * nx, m_XCentreLine2 + h * nx, m_XCentreLine1 + h * nx};
+        return {m_XCentreLine1 - h * nx, m_XCentreLine2 - h * nx, m_XCentreLine2 + h * nx,
+                m_XCentreLine1 + h * nx};
     }
-    return {m_YCentreLine1 - h * ny, m_YCentreLine2 - h * ny, m_YCentreLine2 + h * ny, m_YCentreLine1 + h * ny};
+    return {m_YCentreLine1 - h * ny, m_YCentreLine2 - h * ny, m_YCentreLine2 + h * ny,
+            m_YCentreLine1 + h * ny};
 }
 
 double GeoTunnel::GetXMax() const
@@ -318,7 +319,8 @@ void GeoTunnel::ReadJson(const CDataFile& file)
 void GeoTunnel::ReadBinary(const CDataFile& file, int v)
 {
     // Files before version 10 hold single-precision reals.
-    const auto real = [&file, v]() { return v < 10 ? static_cast<double>(file.ReadFloat()) : file.ReadDouble(); };
+    const auto real = [&file, v]()
+    { return v < 10 ? static_cast<double>(file.ReadFloat()) : file.ReadDouble(); };
     for (double* p : {&m_XCentreLine1, &m_XCentreLine2, &m_YCentreLine1, &m_YCentreLine2, &m_ZCentreLine1,
                       &m_ZCentreLine2, &m_SoilInterfaceLevel1, &m_SoilInterfaceLevel2, &m_GroundLevel1,
                       &m_GroundLevel2, &m_Diameter, &m_PercentLoss})

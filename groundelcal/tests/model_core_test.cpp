@@ -76,9 +76,9 @@ TEST(ModelCore, NewModelHoldsNoRecordsAndDefaultOptions)
 
 TEST(ModelCore, ModuleTitlesAndCounts)
 {
-    const std::pair<int, unsigned> titles[] = {{0, 0},     {1, 49616}, {4, 127}, {8, 127},  {12, 3674},
-                                               {16, 0},    {20, 359},  {22, 359}, {23, 365}, {31, 293},
-                                               {33, 175},  {34, 0},    {-1, 0}};
+    const std::pair<int, unsigned> titles[] = {{0, 0},    {1, 49616}, {4, 127},  {8, 127},  {12, 3674},
+                                               {16, 0},   {20, 359},  {22, 359}, {23, 365}, {31, 293},
+                                               {33, 175}, {34, 0},    {-1, 0}};
     for (const auto& [id, title] : titles)
         EXPECT_EQ(GroundelData::TitleID(static_cast<GroundelData::EModuleID>(id)), title) << id;
 
@@ -133,12 +133,8 @@ TEST(ModelCollections, InsertAndDeleteByNumber)
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {2, 10, {"a"}},
-        {3, 2, {"a", "b", "c", "d"}},
-        {2, -1, {"a", "c", "d"}},
-        {4, 4, {"a", "b", "c"}},
-        {0, 0, {"a", "b", "c", "d"}},
-        {5, -1, {"a", "b", "c", "d"}},
+        {2, 10, {"a"}},          {3, 2, {"a", "b", "c", "d"}}, {2, -1, {"a", "c", "d"}},
+        {4, 4, {"a", "b", "c"}}, {0, 0, {"a", "b", "c", "d"}}, {5, -1, {"a", "b", "c", "d"}},
     };
     for (const Case& c : cases)
     {
@@ -167,7 +163,8 @@ TEST(ModelCore, CopiesAreCompleteAndIndependent)
     model.GetGraphicSettings().SetSmoothed(true);
     model.GetTitles().m_jobTitle = "Job";
 
-    const auto same = [](const GroundelData& a, const GroundelData& b) {
+    const auto same = [](const GroundelData& a, const GroundelData& b)
+    {
         EXPECT_EQ(a.GetTunnels(), b.GetTunnels());
         EXPECT_EQ(a.GetMines(), b.GetMines());
         EXPECT_EQ(a.GetStages(), b.GetStages());
@@ -288,7 +285,8 @@ TEST(TunnelLevels, DiameterInForceFollowsTheStage)
     s2.SetTunnels(CBasicList("1"));
     model.SetStage(1, s1);
     model.SetStage(2, s2);
-    const auto invertLessAxis = [&model](int stage) {
+    const auto invertLessAxis = [&model](int stage)
+    {
         const auto l = model.GetLevelsForTunnelCalcs(1, stage, {10.0, 0.0}, 0.0);
         return l.heightAboveInvert - l.heightAboveAxis;
     };
