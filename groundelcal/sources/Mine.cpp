@@ -11,26 +11,22 @@ using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 namespace Dim = Tarvex::Dimension;
 
+using namespace RecordIO;
+
 namespace
 {
 
 constexpr int kIdMine = 1202;
 constexpr int kIdAnglesOfDraw = 272;
-constexpr int kIdCentreLine = 124;
 constexpr int kIdEnd1 = 1625;
 constexpr int kIdEnd2 = 312;
 
-constexpr StorageName kName{Dim::None, 1229};
 constexpr StorageName kClosure{Dim::Length, 136};
 constexpr StorageName kPanelWidth{Dim::Length, 1338};
 constexpr StorageName kLowerStratumThickness{Dim::Length, 1137};
 constexpr StorageName kUpperStratumThickness{Dim::Length, 1748};
 constexpr StorageName kLowerAngleOfDraw{Dim::Angle, 1135};
 constexpr StorageName kUpperAngleOfDraw{Dim::Angle, 1746};
-constexpr StorageName kXCentreLine{Dim::Length, 1823};
-constexpr StorageName kYCentreLine{Dim::Length, 1827};
-constexpr StorageName kShow{Dim::None, 1565};
-constexpr StorageName kLabel{Dim::None, 1068};
 
 Vec3<double> UnitOrZero(const Vec3<double>& v)
 {

@@ -14,6 +14,14 @@ namespace RecordIO
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 
+// Labels shared by the records of the ground-movement sources.
+inline constexpr int kIdCentreLine = 124;
+inline constexpr StorageName kName{Tarvex::Dimension::None, 1229};
+inline constexpr StorageName kXCentreLine{Tarvex::Dimension::Length, 1823};
+inline constexpr StorageName kYCentreLine{Tarvex::Dimension::Length, 1827};
+inline constexpr StorageName kShow{Tarvex::Dimension::None, 1565};
+inline constexpr StorageName kLabel{Tarvex::Dimension::None, 1068};
+
 // Labelled reads that keep the caller's value when the JSON form lacks the member, so a
 // record read into a fresh record keeps its defaults. In the binary form they read by position.
 inline void ReadStored(const CDataFile& file, StorageName name, double& value)

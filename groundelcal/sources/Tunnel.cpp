@@ -10,20 +10,18 @@ using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 namespace Dim = Tarvex::Dimension;
 
+using namespace RecordIO;
+
 namespace
 {
 
 // JSON name ids of the stored form.
 constexpr int kIdTunnel = 1719;
-constexpr int kIdCentreLine = 124;
 constexpr int kIdEnd1 = 1627;
 constexpr int kIdEnd2 = 313;
 constexpr int kIdSoilInterfaceLevels = 1600;
 constexpr int kIdGroundLevels = 909;
 
-constexpr StorageName kName{Dim::None, 1229};
-constexpr StorageName kXCentreLine{Dim::Length, 1823};
-constexpr StorageName kYCentreLine{Dim::Length, 1827};
 constexpr StorageName kZCentreLine{Dim::Length, 1831};
 constexpr StorageName kDiameter{Dim::Length, 235};
 constexpr StorageName kPercentLoss{Dim::None, 1355};
@@ -35,8 +33,6 @@ constexpr StorageName kkDerivationSubSurface{Dim::None, 1666};
 constexpr StorageName kSubSurfaceMethod{Dim::None, 1667};
 constexpr StorageName kNumLayers{Dim::None, 1270};
 constexpr StorageName km{Dim::None, 1140};
-constexpr StorageName kShow{Dim::None, 1565};
-constexpr StorageName kLabel{Dim::None, 1068};
 
 constexpr int kSurface = 0;
 constexpr int kSubSurface = 1;
