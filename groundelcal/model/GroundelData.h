@@ -224,13 +224,13 @@ private:
 
     // Members in construction order; positions 5, 6, 9 and 13 to 19 (damage-assessment
     // records and utility calculation options) join in their places.
-    Tarvex::CGrids m_Grids;                             // 1
-    GeoGroundelGeneral m_General;                       // 2
-    RecordCollection<CStage> m_Stages;                  // 3
-    RecordCollection<CStageProperty> m_StageProperties; // 4
-    RecordCollection<GeoTunnel> m_Tunnels;              // 7
-    RecordCollection<GeoMine> m_Mines;                  // 8
+    Tarvex::CGrids m_Grids;                           // 1
+    GeoGroundelGeneral m_General;                               // 2
+    RecordCollection<CStage> m_Stages;                          // 3
+    RecordCollection<CStageProperty> m_StageProperties;         // 4
+    RecordCollection<GeoTunnel> m_Tunnels;                      // 7
+    RecordCollection<GeoMine> m_Mines;                          // 8
     // 10 polygonal excavations, 11 circular excavations, 12 ground-movement curves (two
     // collections by direction) join here.
-    CReEntrantCornerOptions m_ReEntrantCornerOptions; // 20
+    CReEntrantCornerOptions m_ReEntrantCornerOptions;           // 20
 };
