@@ -69,8 +69,11 @@ TEST(ModelCore, NewModelHoldsNoRecordsAndDefaultOptions)
     EXPECT_EQ(model.GetModelKind(), 9);
     for (int id = 0; id <= 34; ++id)
     {
-        // Curves (17, 18) and the default strain set (19) are counted once their collections join.
-        EXPECT_EQ(model.NumRecord(id), 0) << id;
+        // The standard curves (17, 18) and the default strain set (19) are tested with their kinds.
+        if (id < 17 || id > 19)
+        {
+            EXPECT_EQ(model.NumRecord(id), 0) << id;
+        }
     }
 }
 
