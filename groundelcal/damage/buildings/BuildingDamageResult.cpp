@@ -2,7 +2,6 @@
 
 #include "groundelcal/damage/buildings/RecordIO.h"
 #include "tvutil/strings/ServeString.h"
-#include "tvutil/units/Unit.h"
 
 #include <algorithm>
 
@@ -11,19 +10,25 @@ using Tarvex::GeoGlobal::ECurvature;
 
 namespace
 {
+// Unit dimensions of the stored values.
+constexpr int kLength = 2;
+constexpr int kDisplacement = 6;
+constexpr int kStrain = 13;
+constexpr int kFactor = 202;
+
 constexpr JsonNameID kObject = 94;
-constexpr StorageName kStart{Tarvex::dimLength, 1625};
-constexpr StorageName kEnd{Tarvex::dimLength, 312};
-constexpr StorageName kDeflectionRatio{Tarvex::dimFactor, 218};
-constexpr StorageName kMaxSettlement{Tarvex::dimDisplacement, 1173};
-constexpr StorageName kHStrain{Tarvex::dimStrain, 944};
+constexpr StorageName kStart{kLength, 1625};
+constexpr StorageName kEnd{kLength, 312};
+constexpr StorageName kDeflectionRatio{kFactor, 218};
+constexpr StorageName kMaxSettlement{kDisplacement, 1173};
+constexpr StorageName kHStrain{kStrain, 944};
 constexpr StorageName kHGradient{0, 939};
 constexpr StorageName kVGradient{0, 1788};
-constexpr StorageName kMaxTensileStrain{Tarvex::dimStrain, 1176};
-constexpr StorageName kMaxCompressiveStrain{Tarvex::dimStrain, 1162};
+constexpr StorageName kMaxTensileStrain{kStrain, 1176};
+constexpr StorageName kMaxCompressiveStrain{kStrain, 1162};
 constexpr StorageName kCurvature{0, 191};
-constexpr StorageName kMaxCurvature{Tarvex::dimLength, 1163};
-constexpr StorageName kMinCurvature{Tarvex::dimLength, 1199};
+constexpr StorageName kMaxCurvature{kLength, 1163};
+constexpr StorageName kMinCurvature{kLength, 1199};
 constexpr StorageName kDamageCategory{0, 201};
 constexpr StorageName kHGradientSet{0, 1166};
 constexpr StorageName kVGradientSet{0, 1167};

@@ -5,6 +5,8 @@
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/Storage.h"
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <string>
 #include <utility>
