@@ -63,7 +63,7 @@ TEST(DamageCategoryStrains, OldModuleSkipsLeadingIntAndJsonTakesValueObjects)
     Tarvex::FileIO::JsonValue record;
     record[Tarvex::JsonName(1643)] = {0.5, {{"Value", 0.25}}, 9.0, 9.0, 9.0, 9.0, 9.0};
     CDamageCategoryStrains fromJson;
-    ReadModule(JsonModule({record}), kJson, [&](const CDataFile& f, int) { fromJson.Read(f); });
+    ReadModule(JsonModule(Tarvex::FileIO::JsonValue::array({record})), kJson, [&](const CDataFile& f, int) { fromJson.Read(f); });
     EXPECT_EQ(fromJson.GetName(), "Damage Category Strains #");
     EXPECT_DOUBLE_EQ(fromJson.GetStrainLimit(CDamageCategoryStrains::Negligible), 0.5);
     EXPECT_DOUBLE_EQ(fromJson.GetStrainLimit(CDamageCategoryStrains::VerySlight), 0.25);
