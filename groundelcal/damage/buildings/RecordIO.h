@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,41 +79,33 @@ bool InJsonObject(const CDataFile& file, JsonNameID id, Fn&& fn)
     return true;
 }
 
-// The numbers of the JSON array `id`, each a bare number or an object with a member "Value";
-// an element that holds no number gives `fallback`. Empty when the array is absent.
-inline std::vector<double> ReadJsonNumbers(const CDataFile& file, JsonNameID id, double fallback = 0.0)
+// The numbers of the JSON array `id` replace `values`: each element a bare number or an
+// object with a member "Value"; an element that holds no number gives `fallback`. False, and
+// `values` unchanged, when the array is absent.
+inline bool ReadJsonNumbers(const CDataFile& file, JsonNameID id, std::vector<double>& values,
+                            double fallback = 0.0)
 {
-    std::vector<double> values;
-    if (file.SelectCurrentArray(id))
+    if (!file.SelectCurrentArray(id))
+        return false;
+    values.clear();
+    for (const JsonValue& element : file.GetCurrentRJObject())
     {
-        for (const JsonValue& element : file.GetCurrentRJObject())
-        {
-            double value = fallback;
-            Tarvex::FileIO::JsonValueMemberToDouble(value, element);
-            values.push_back(value);
-        }
-        file.FinishCurrentArray();
+        double value = fallback;
+        Tarvex::FileIO::JsonValueMemberToDouble(value, element);
+        values.push_back(value);
     }
-    return values;
+    file.FinishCurrentArray();
+    return true;
 }
 
-// Reads one nested record. A failure is passed on as the data-file layer's exception, so that
-// the module reports it rather than keeping a record read half-way.
-template <class Fn>
-void ReadNested(const char* what, Fn&& fn)
+// The text without leading and trailing white space.
+inline std::string Trimmed(const std::string& text)
 {
-    try
-    {
-        fn();
-    }
-    catch (const CDataFileException&)
-    {
-        throw;
-    }
-    catch (const std::exception& e)
-    {
-        throw CDataFileException(std::string(what) + ": " + e.what());
-    }
+    const char* blanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 } // namespace GroundelBuildingIO
