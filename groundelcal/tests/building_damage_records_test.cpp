@@ -1,3 +1,4 @@
+#include "groundelcal/damage/buildings/BuildingDamageProperties.h"
 #include "groundelcal/damage/buildings/BuildingDamageResult.h"
 #include "groundelcal/damage/buildings/BuildingSummary.h"
 #include "groundelcal/damage/buildings/DamageCategoryStrains.h"
@@ -5,6 +6,8 @@
 #include "building_file_support.h"
 
 #include "tvdata/fileio/JsonNames.h"
+#include "tvutil/format/NumFormat.h"
+#include "tvutil/units/Unit.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -172,6 +175,84 @@ TEST(BuildingDamageResult, ExportRowsSortByLOverH)
     EXPECT_EQ(rows[2].GetLH(), 2.0);
     EXPECT_EQ(rows[0].GetPolylineName(), "P");
     EXPECT_EQ(rows[0].GetDamageCategory(), 3);
+}
+
+// ------------------------------------------------------------ damage properties
+
+TEST(BuildingDamageProperties, BendingPropertiesFollowTheHeightUnlessOwnOnesAreGiven)
+{
+    CBuildingDamageProperties p;
+    EXPECT_EQ(p.GetName(), "Building Damage Property #");
+    EXPECT_EQ(p.GetDamageCategoryStrains(), 1);
+    EXPECT_EQ(p.GetPoissonsRatio(), 0.2);
+    EXPECT_EQ(p.GetEOverG(), 2.6);
+    EXPECT_EQ(p.GetEndVDispSensitivity(), 0.0001);
+    EXPECT_DOUBLE_EQ(p.GetI(Tarvex::GeoGlobal::Hogging, 10.0), 1000.0 / 3.0);
+    EXPECT_DOUBLE_EQ(p.GetI(Tarvex::GeoGlobal::Sagging, 10.0), 1000.0 / 12.0);
+    EXPECT_EQ(p.GetStrainFromNA(Tarvex::GeoGlobal::Sagging, 8.0), 4.0);
+    EXPECT_EQ(p.GetNAFromTensionEdge(Tarvex::GeoGlobal::Hogging, 8.0), 8.0);
+
+    // The stored values are those of a building 10 high.
+    p.SetDefaultProperties(false);
+    EXPECT_DOUBLE_EQ(p.GetI(Tarvex::GeoGlobal::Hogging, 99.0), 1000.0 / 3.0);
+    EXPECT_DOUBLE_EQ(p.GetI(Tarvex::GeoGlobal::Sagging, 99.0), 1000.0 / 12.0);
+    EXPECT_EQ(p.GetStrainFromNA(Tarvex::GeoGlobal::Sagging, 99.0), 5.0);
+    p.SetI(Tarvex::GeoGlobal::Sagging, 7.0);
+    p.SetNAFromTensionEdge(Tarvex::GeoGlobal::Hogging, 2.0);
+    EXPECT_EQ(p.GetI(Tarvex::GeoGlobal::Sagging, 99.0), 7.0);
+    EXPECT_EQ(p.GetNAFromTensionEdge(Tarvex::GeoGlobal::Hogging, 99.0), 2.0);
+}
+
+TEST(BuildingDamageProperties, OffsetTextsAndDescriptions)
+{
+    CBuildingDamageProperties p;
+    EXPECT_TRUE(p.AnyVerticalOffset());
+    p.SetVerticalOffsets({0.0, 1.25, -2.0});
+    p.AddVerticalOffset(3.0);
+    p.SetVerticalOffset(4, 3.5);
+    EXPECT_EQ(p.NumberOfVerticalOffsets(), 4);
+    EXPECT_EQ(p.GetVerticalOffset(2), 1.25);
+
+    Tarvex::Data::CUnit metres;
+    std::string text;
+    p.GetVerticalOffsets(text, metres);
+    EXPECT_EQ(text, "0.000,1.250,-2.000,3.500");
+    const Tarvex::Util::CNumFormat noDecimals(Tarvex::Util::Decimal, 0, 0.0, true);
+    p.GetVerticalOffsets(text, metres, &noDecimals);
+    EXPECT_EQ(text, "0,1,-2,4"); // no value ends in a bare "."
+
+    Tarvex::Data::CUnit millimetres;
+    millimetres.SetCurSel(Tarvex::dimLength, 1);
+    std::vector<double> inUnit;
+    p.GetVerticalOffsets(inUnit, millimetres);
+    EXPECT_EQ(inUnit, (std::vector<double>{0.0, 1250.0, -2000.0, 3500.0}));
+    std::vector<std::string> descriptions{"stale"};
+    p.GetVerticalOffsetsDescriptions(descriptions, millimetres, true);
+    EXPECT_EQ(descriptions, (std::vector<std::string>{"1: 0.000mm", "2: 1250.000mm", "3: -2000.000mm", "4: 3500.000mm"}));
+    p.GetVerticalOffsetsDescriptions(descriptions, metres, false);
+    EXPECT_EQ(descriptions.front(), "0.000m");
+}
+
+TEST(BuildingDamageProperties, RoundTripKeepsEveryValueAndTheOffsetOrder)
+{
+    CBuildingDamageProperties p;
+    p.SetDamageCategoryStrains(3);
+    p.SetDefaultProperties(false);
+    p.SetPoissonsRatio(0.3);
+    p.SetEOverG(2.5);
+    p.SetI(Tarvex::GeoGlobal::Hogging, 11.0);
+    p.SetI(Tarvex::GeoGlobal::Sagging, 12.0);
+    p.SetStrainFromNA(Tarvex::GeoGlobal::Sagging, 1.5);
+    p.SetNAFromTensionEdge(Tarvex::GeoGlobal::Hogging, 2.5);
+    p.SetEndVDispSensitivity(0.002);
+    p.SetVerticalOffsets({3.0, -1.0, 2.0});
+    for (int form : {kBinary, kJson})
+    {
+        CBuildingDamageProperties read;
+        read.SetVerticalOffsets({});
+        RoundTrip(p, read, form);
+        EXPECT_EQ(read, p) << "form " << form;
+    }
 }
 
 // ------------------------------------------------------------ critical-segment summaries
