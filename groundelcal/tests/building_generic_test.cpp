@@ -312,31 +312,26 @@ INSTANTIATE_TEST_SUITE_P(Table, GenericBuildingOldVersions,
 
 TEST(GenericBuilding, DamagedBinaryRecordsAreReported)
 {
+    const auto head = [](CDataFile& f) {
+        f.WriteString("B");
+        f.WriteInt(1);
+        f.WriteDouble(10.0);
+        f.WriteDouble(10.0);
+        f.WriteInt(11);
+    };
     const std::vector<std::function<void(CDataFile&)>> damaged = {
-        [](CDataFile& f) { // a negative count of L/H values
-            f.WriteString("B");
-            f.WriteInt(1);
-            f.WriteDouble(10.0);
-            f.WriteDouble(10.0);
-            f.WriteInt(11);
+        [&](CDataFile& f) { // a negative count of L/H values
+            head(f);
             f.WriteInt(-2);
         },
-        [](CDataFile& f) { // more transects than the file can hold
-            f.WriteString("B");
-            f.WriteInt(1);
-            f.WriteDouble(10.0);
-            f.WriteDouble(10.0);
-            f.WriteInt(11);
+        [&](CDataFile& f) { // more transects than the file can hold
+            head(f);
             f.WriteInt(0);
             CBuildingDamageProperties().Write(f);
             f.WriteInt(1000000);
         },
-        [](CDataFile& f) { // a transect that breaks off
-            f.WriteString("B");
-            f.WriteInt(1);
-            f.WriteDouble(10.0);
-            f.WriteDouble(10.0);
-            f.WriteInt(11);
+        [&](CDataFile& f) { // a transect that breaks off
+            head(f);
             f.WriteInt(0);
             CBuildingDamageProperties().Write(f);
             f.WriteInt(1);

@@ -101,30 +101,8 @@ void CBuildingDamageResult::Write(CDataFile& file) const
 
 CBuildingDamageResult& CBuildingDamageResult::Read(const CDataFile& file)
 {
-    if (file.IsJson())
-    {
-        ReadStored(file, kStart, m_start);
-        ReadStored(file, kEnd, m_end);
-        ReadStored(file, kDeflectionRatio, m_deflectionRatio);
-        ReadStored(file, kMaxSettlement, m_maxSettlement);
-        ReadStored(file, kHStrain, m_hStrain);
-        ReadStored(file, kDamageCategory, m_damageCategory);
-        std::string curvature = GetCurvatureAsString();
-        ReadStored(file, kCurvature, curvature);
-        m_curvature = GetCurvatureFromCStr(curvature);
-        ReadStored(file, kMaxCurvature, m_maxCurvature);
-        ReadStored(file, kMinCurvature, m_minCurvature);
-        ReadStored(file, kStartOfCombinedSegment, m_startOfCombinedSegment);
-        ReadStored(file, kMaxTensileStrain, m_maxTensileStrain);
-        ReadStored(file, kMaxCompressiveStrain, m_maxCompressiveStrain);
-        ReadStored(file, kHGradientSet, m_hGradientSet);
-        ReadStored(file, kHGradient, m_maxGradientOfHDispCurve);
-        ReadStored(file, kVGradientSet, m_vGradientSet);
-        ReadStored(file, kVGradient, m_maxGradientOfVDispCurve);
-        return *this;
-    }
-
-    const int version = file.ReadInt();
+    // The JSON form names its values, so it always holds those of the current version.
+    const int version = file.IsJson() ? m_iVer : file.ReadInt();
     ReadStored(file, kStart, m_start);
     ReadStored(file, kEnd, m_end);
     ReadStored(file, kDeflectionRatio, m_deflectionRatio);
@@ -132,11 +110,20 @@ CBuildingDamageResult& CBuildingDamageResult::Read(const CDataFile& file)
         ReadStored(file, kMaxSettlement, m_maxSettlement);
     ReadStored(file, kHStrain, m_hStrain);
     ReadStored(file, kDamageCategory, m_damageCategory);
-    int curvature = m_curvature;
-    ReadStored(file, kCurvature, curvature);
-    m_curvature = curvature == Tarvex::GeoGlobal::Hogging || curvature == Tarvex::GeoGlobal::Sagging
-                      ? static_cast<ECurvature>(curvature)
-                      : Tarvex::GeoGlobal::NoCurvature;
+    if (file.IsJson())
+    {
+        std::string curvature = GetCurvatureAsString();
+        ReadStored(file, kCurvature, curvature);
+        m_curvature = GetCurvatureFromCStr(curvature);
+    }
+    else
+    {
+        int curvature = m_curvature;
+        ReadStored(file, kCurvature, curvature);
+        m_curvature = curvature == Tarvex::GeoGlobal::Hogging || curvature == Tarvex::GeoGlobal::Sagging
+                          ? static_cast<ECurvature>(curvature)
+                          : Tarvex::GeoGlobal::NoCurvature;
+    }
     if (version > 5)
     {
         ReadStored(file, kMaxCurvature, m_maxCurvature);

@@ -1,5 +1,6 @@
 #include "groundelcal/damage/buildings/BuildingTransect.h"
 
+#include "groundelcal/damage/buildings/BuildingStages.h"
 #include "groundelcal/damage/buildings/BuildingStoreIO.h"
 #include "groundelcal/damage/buildings/RecordIO.h"
 #include "groundelcal/damage/buildings/ResultStores.h"
@@ -25,10 +26,7 @@ constexpr StorageName kY{2, 1827};
 constexpr StorageName kZ{2, 1831};
 constexpr JsonNameID kStages = 1512;
 constexpr JsonNameID kStage = 1618;
-constexpr JsonNameID kHorizontal = 943;
-constexpr JsonNameID kVerticalOffsets = 1792;
-constexpr JsonNameID kVerticalOffset = 1793;
-constexpr JsonNameID kVerticalResults = 1791;
+const CBuildingMovementStore::JsonIds kMovementIds{943, 1792, 1793, 1791};
 
 // JSON ids of the two damage sets: offsets array, offset object, L/H array, L/H object, results.
 struct DamageIds
@@ -99,8 +97,7 @@ bool SameCoordinate(double a, double b)
 
 bool CBuildingTransect::operator==(const CBuildingTransect& o) const
 {
-    return std::tie(m_name, m_vertical, m_horizontal, m_damage) ==
-               std::tie(o.m_name, o.m_vertical, o.m_horizontal, o.m_damage) &&
+    return std::tie(m_name, m_movements, m_damage) == std::tie(o.m_name, o.m_movements, o.m_damage) &&
            SameCoordinate(m_intersection.x, o.m_intersection.x) &&
            SameCoordinate(m_intersection.y, o.m_intersection.y) &&
            SameCoordinate(m_intersection.z, o.m_intersection.z);
@@ -110,7 +107,7 @@ bool CBuildingTransect::operator==(const CBuildingTransect& o) const
 
 void CBuildingTransect::AddResult(int stage, const GeoDispResult& result)
 {
-    if (MovementResults* results = Make(m_horizontal, stage))
+    if (MovementResults* results = Make(m_movements.horizontal, stage))
         results->push_back(result);
 }
 
@@ -148,99 +145,89 @@ double CBuildingTransect::GetTransectPlanLength(int stage) const
 
 bool CBuildingTransect::HorizontalMovementResultExists(int stage, int point) const
 {
-    return point >= 1 && NumHorizontalMovementResults(stage) >= point;
+    return m_movements.HorizontalExists(stage, point);
 }
 
 int CBuildingTransect::NumHorizontalMovementResults(int stage) const
 {
-    return Count(Find(m_horizontal, stage));
+    return m_movements.NumHorizontal(stage);
 }
 
 const GeoDispResult& CBuildingTransect::GetHorizontalMovementResult(int stage, int point) const
 {
-    return m_horizontal.at(static_cast<std::size_t>(stage)).at(static_cast<std::size_t>(point - 1));
+    return m_movements.Horizontal(stage, point);
 }
 
 GeoDispResult& CBuildingTransect::GetHorizontalMovementResult(int stage, int point)
 {
-    return m_horizontal.at(static_cast<std::size_t>(stage)).at(static_cast<std::size_t>(point - 1));
+    return m_movements.Horizontal(stage, point);
 }
 
 void CBuildingTransect::SetHorizontalMovementResult(int stage, int point, const GeoDispResult& result)
 {
-    AssignAt(Make(m_horizontal, stage), point, result);
+    m_movements.SetHorizontal(stage, point, result);
 }
 
 void CBuildingTransect::DeleteHorizontalMovementResult(int stage, int first, int last)
 {
-    EraseRange(Find(m_horizontal, stage), first, last);
+    m_movements.DeleteHorizontal(stage, first, last);
 }
 
 void CBuildingTransect::ClearHorizontalMovementResults(int stage)
 {
-    if (MovementResults* results = Find(m_horizontal, stage))
+    if (MovementResults* results = Find(m_movements.horizontal, stage))
         results->clear();
 }
 
 void CBuildingTransect::ResizeHorizontalMovementResults(int stages, int points)
 {
-    GrowTo(m_horizontal, stages);
-    for (MovementResults& results : m_horizontal)
+    GrowTo(m_movements.horizontal, stages);
+    for (MovementResults& results : m_movements.horizontal)
         GrowTo(results, points);
 }
 
 // ------------------------------------------------------------ vertical results
 
-const CBuildingTransect::MovementResults* CBuildingTransect::FindVertical(int stage, int offset) const
-{
-    const auto* offsets = Find(m_vertical, stage);
-    return offsets ? Find(*offsets, offset) : nullptr;
-}
-
 bool CBuildingTransect::VerticalMovementResultExists(int stage, int offset, int point) const
 {
-    return point >= 1 && NumVerticalMovementResults(stage, offset) >= point;
+    return m_movements.VerticalExists(stage, offset, point);
 }
 
 int CBuildingTransect::NumVerticalMovementResults(int stage, int offset) const
 {
-    return Count(FindVertical(stage, offset));
+    return m_movements.NumVertical(stage, offset);
 }
 
 const GeoDispResult& CBuildingTransect::GetVerticalMovementResult(int stage, int offset, int point) const
 {
-    return m_vertical.at(static_cast<std::size_t>(stage)).at(static_cast<std::size_t>(offset))
-        .at(static_cast<std::size_t>(point - 1));
+    return m_movements.Vertical(stage, offset, point);
 }
 
 GeoDispResult& CBuildingTransect::GetVerticalMovementResult(int stage, int offset, int point)
 {
-    return m_vertical.at(static_cast<std::size_t>(stage)).at(static_cast<std::size_t>(offset))
-        .at(static_cast<std::size_t>(point - 1));
+    return m_movements.Vertical(stage, offset, point);
 }
 
 void CBuildingTransect::SetVerticalMovementResult(int stage, int offset, int point, const GeoDispResult& result)
 {
-    auto* offsets = Make(m_vertical, stage);
-    AssignAt(offsets ? Make(*offsets, offset) : nullptr, point, result);
+    m_movements.SetVertical(stage, offset, point, result);
 }
 
 void CBuildingTransect::DeleteVerticalMovementResult(int stage, int offset, int first, int last)
 {
-    auto* offsets = Find(m_vertical, stage);
-    EraseRange(offsets ? Find(*offsets, offset) : nullptr, first, last);
+    m_movements.DeleteVertical(stage, offset, first, last);
 }
 
 void CBuildingTransect::ClearVerticalMovementResults(int stage)
 {
-    if (auto* offsets = Find(m_vertical, stage))
+    if (auto* offsets = Find(m_movements.vertical, stage))
         offsets->clear();
 }
 
 void CBuildingTransect::ResizeVerticalMovementResults(int stages, int offsets, int points)
 {
-    GrowTo(m_vertical, stages);
-    for (auto& stageOffsets : m_vertical)
+    GrowTo(m_movements.vertical, stages);
+    for (auto& stageOffsets : m_movements.vertical)
     {
         GrowTo(stageOffsets, offsets);
         for (MovementResults& results : stageOffsets)
@@ -441,7 +428,7 @@ template <class Compare>
 double CBuildingTransect::VerticalExtreme(int stage, int offset, double start, Compare better) const
 {
     double extreme = start;
-    if (const MovementResults* results = FindVertical(stage, offset))
+    if (const MovementResults* results = m_movements.FindVertical(stage, offset))
         for (const GeoDispResult& result : *results)
             if (better(result.GetZdisplacement(), extreme))
                 extreme = result.GetZdisplacement();
@@ -452,7 +439,7 @@ template <class Compare>
 double CBuildingTransect::ParallelExtreme(int stage, double start, Compare better) const
 {
     double extreme = start;
-    if (const MovementResults* results = Find(m_horizontal, stage))
+    if (const MovementResults* results = m_movements.FindHorizontal(stage))
         for (const GeoDispResult& result : *results)
         {
             const double along = GetDisplacementParallelToTransect(stage, result);
@@ -495,79 +482,17 @@ void CBuildingTransect::Write(CDataFile& file) const
     file.WriteDouble(kZ, m_intersection.z);
     file.WriteObjectEnd();
 
-    // Every stage entry that any store holds is written, so that no result is lost when a
-    // store runs ahead of the per-segment damage results.
-    const std::size_t stages = std::max({m_damage[0].size(), m_damage[1].size(), m_horizontal.size(),
-                                         m_vertical.size()});
-    file.WriteInt(static_cast<int>(stages));
-    file.WriteArrayStart(kStages);
-    for (int s = 0; s < static_cast<int>(stages); ++s)
-    {
-        file.WriteObjectStart(kStage);
-        WriteOffsets(file, Find(m_damage[0], s), kPerSegment, true);
-        WriteOffsets(file, Find(m_damage[1], s), kCombined, false);
-
-        const MovementResults* horizontal = Find(m_horizontal, s);
-        file.WriteInt(Count(horizontal));
-        if (Count(horizontal) > 0)
-            WriteMovementArray(file, *horizontal, kHorizontal);
-
-        const auto* vertical = Find(m_vertical, s);
-        file.WriteInt(Count(vertical));
-        if (Count(vertical) > 0)
-        {
-            file.WriteArrayStart(kVerticalOffsets);
-            for (const MovementResults& results : *vertical)
-            {
-                file.WriteObjectStart(kVerticalOffset);
-                file.WriteInt(static_cast<int>(results.size()));
-                WriteMovementArray(file, results, kVerticalResults);
-                file.WriteObjectEnd();
-            }
-            file.WriteArrayEnd();
-        }
-        file.WriteObjectEnd();
-    }
-    file.WriteArrayEnd();
+    WriteStages(file, m_damage, m_movements, kStages, kStage, true, kMovementIds,
+                [&](const OffsetResults* offsets, bool combined) {
+                    WriteOffsets(file, offsets, combined ? kCombined : kPerSegment, !combined);
+                });
     file.WriteObjectEnd();
 }
 
-void CBuildingTransect::ReadStages(const CDataFile& file, int count)
+void CBuildingTransect::ReadDamageAndMovements(const CDataFile& file, int count)
 {
-    std::array<DamageStore, 2> damage;
-    std::vector<std::vector<MovementResults>> vertical;
-    std::vector<MovementResults> horizontal;
-    // Each stored stage gives one entry in every store, empty where the file holds nothing for
-    // it, so that the stores stay aligned stage by stage.
-    auto readStage = [&] {
-        damage[0].push_back(ReadOffsets(file, kPerSegment));
-        damage[1].push_back(ReadOffsets(file, kCombined));
-        horizontal.push_back(ReadMovementResults(file, kHorizontal));
-        auto& offsets = vertical.emplace_back();
-        if (file.IsJson())
-        {
-            ForEachJsonElement(file, kVerticalOffsets,
-                               [&] { offsets.push_back(ReadMovementResults(file, kVerticalResults)); });
-            return;
-        }
-        const int offsetCount = file.ReadCount();
-        for (int o = 0; o < offsetCount; ++o)
-            offsets.push_back(ReadMovementResults(file, kVerticalResults));
-    };
-    if (file.IsJson())
-    {
-        ForEachJsonElement(file, kStages, readStage);
-        for (int i = 0; i < 2; ++i)
-            m_damage[i].insert(m_damage[i].end(), damage[i].begin(), damage[i].end());
-        m_vertical.insert(m_vertical.end(), vertical.begin(), vertical.end());
-        m_horizontal.insert(m_horizontal.end(), horizontal.begin(), horizontal.end());
-        return;
-    }
-    for (int s = 0; s < count; ++s)
-        readStage();
-    m_damage = std::move(damage);
-    m_vertical = std::move(vertical);
-    m_horizontal = std::move(horizontal);
+    ReadStages(file, count, kStages, m_damage, m_movements, kMovementIds,
+               [&](bool combined) { return ReadOffsets(file, combined ? kCombined : kPerSegment); });
 }
 
 CBuildingTransect& CBuildingTransect::Read(const CDataFile& file)
@@ -580,7 +505,7 @@ CBuildingTransect& CBuildingTransect::Read(const CDataFile& file)
             ReadStored(file, kY, m_intersection.y);
             ReadStored(file, kZ, m_intersection.z);
         });
-        ReadStages(file, 0);
+        ReadDamageAndMovements(file, 0);
         return *this;
     }
     const int version = file.ReadInt();
@@ -591,6 +516,6 @@ CBuildingTransect& CBuildingTransect::Read(const CDataFile& file)
         ReadStored(file, kY, m_intersection.y);
         ReadStored(file, kZ, m_intersection.z);
     }
-    ReadStages(file, version >= 3 ? file.ReadCount() : 1);
+    ReadDamageAndMovements(file, version >= 3 ? file.ReadCount() : 1);
     return *this;
 }

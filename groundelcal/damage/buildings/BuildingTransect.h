@@ -1,6 +1,7 @@
 #pragma once
 
 #include "groundelcal/damage/buildings/BuildingDamageResult.h"
+#include "groundelcal/damage/buildings/MovementStore.h"
 #include "tvdata/geometry/Vec.h"
 #include "tvdata/model/GeoDispResult.h"
 
@@ -71,7 +72,7 @@ public:
     // Grows (never shrinks) to `stages` entries of `points` results each.
     void ResizeHorizontalMovementResults(int stages, int points);
     // Removes every stage entry of the horizontal movement results.
-    void RemoveResults() { m_horizontal.clear(); }
+    void RemoveResults() { m_movements.horizontal.clear(); }
 
     // ---- vertical movement results, per vertical offset
     bool VerticalMovementResultExists(int stage, int offset, int point) const;
@@ -138,17 +139,15 @@ private:
     DamageStore& Damage(bool combined) { return m_damage[combined ? 1 : 0]; }
     const SegmentResults* FindSegments(int stage, bool combined, int offset, int lh) const;
     SegmentResults* MakeSegments(int stage, bool combined, int offset, int lh);
-    const MovementResults* FindVertical(int stage, int offset) const;
     template <class Compare>
     double VerticalExtreme(int stage, int offset, double start, Compare better) const;
     template <class Compare>
     double ParallelExtreme(int stage, double start, Compare better) const;
     double AlongOrAcross(int stage, const Tarvex::Data::GeoDispResult& result, bool along) const;
-    void ReadStages(const Tarvex::FileIO::CDataFile& file, int count);
+    void ReadDamageAndMovements(const Tarvex::FileIO::CDataFile& file, int count);
 
     std::string m_name;
-    std::vector<std::vector<MovementResults>> m_vertical;
-    std::vector<MovementResults> m_horizontal;
+    CBuildingMovementStore m_movements;
     std::array<DamageStore, 2> m_damage; // per-segment, combined
     Vec3<double> m_intersection{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
                                 std::numeric_limits<double>::quiet_NaN()};

@@ -1,5 +1,6 @@
 #include "groundelcal/damage/buildings/SpecificBuilding.h"
 
+#include "groundelcal/damage/buildings/BuildingStages.h"
 #include "groundelcal/damage/buildings/BuildingStoreIO.h"
 #include "groundelcal/damage/buildings/RecordIO.h"
 #include "groundelcal/damage/buildings/ResultStores.h"
@@ -30,9 +31,7 @@ constexpr JsonNameID kSegmentOffsets = 1316;
 constexpr JsonNameID kSegmentResults = 1735;
 constexpr JsonNameID kCombinedOffsets = 1315;
 constexpr JsonNameID kCombinedResults = 94;
-constexpr JsonNameID kHorizontal = 943;
-constexpr JsonNameID kVerticalOffsets = 1317;
-constexpr JsonNameID kVerticalResults = 1791;
+const CBuildingMovementStore::JsonIds kMovementIds{943, 1317, 0, 1791};
 
 // Records of version 4 held three vertical offsets.
 constexpr int kOldOffsets = 3;
@@ -86,8 +85,7 @@ void CSpecificBuilding::Empty()
     m_height = 10.0;
     for (DamageStore& store : m_damage)
         store.clear();
-    m_vertical.clear();
-    m_horizontal.clear();
+    m_movements = CBuildingMovementStore();
     m_properties.Empty();
 }
 
@@ -102,7 +100,7 @@ bool CSpecificBuilding::operator==(const CSpecificBuilding& o) const
 {
     auto tie = [](const CSpecificBuilding& b) {
         return std::tie(b.m_subBuildingName, b.m_line, b.m_lineStart, b.m_lineEnd, b.m_height, b.m_damage,
-                        b.m_vertical, b.m_horizontal, b.m_properties, b.m_show, b.m_label);
+                        b.m_movements, b.m_properties, b.m_show, b.m_label);
     };
     return Tarvex::NamedEntity::operator==(o) && tie(*this) == tie(o);
 }
@@ -328,62 +326,52 @@ bool CSpecificBuilding::GetMaxGradientOfVDispCurveSet(int stage, int offset) con
 
 // ------------------------------------------------------------ movement results
 
-const CSpecificBuilding::MovementResults* CSpecificBuilding::FindVertical(int stage, int offset) const
-{
-    const auto* offsets = Find(m_vertical, stage);
-    return offsets ? Find(*offsets, offset) : nullptr;
-}
-
 int CSpecificBuilding::NumVerticalMovementResults(int stage, int offset) const
 {
-    return Count(FindVertical(stage, offset));
+    return m_movements.NumVertical(stage, offset);
 }
 
 bool CSpecificBuilding::VerticalMovementResultExists(int stage, int offset, int location) const
 {
-    return location > 0 && NumVerticalMovementResults(stage, offset) >= location;
+    return m_movements.VerticalExists(stage, offset, location);
 }
 
 bool CSpecificBuilding::VerticalMovementResultExists(int stage, int offset) const
 {
-    return FindVertical(stage, offset) != nullptr;
+    return m_movements.FindVertical(stage, offset) != nullptr;
 }
 
 const GeoDispResult& CSpecificBuilding::GetVerticalMovementResult(int stage, int offset, int location) const
 {
-    return m_vertical.at(static_cast<std::size_t>(stage)).at(static_cast<std::size_t>(offset))
-        .at(static_cast<std::size_t>(location - 1));
+    return m_movements.Vertical(stage, offset, location);
 }
 
 GeoDispResult& CSpecificBuilding::GetVerticalMovementResult(int stage, int offset, int location)
 {
-    return m_vertical.at(static_cast<std::size_t>(stage)).at(static_cast<std::size_t>(offset))
-        .at(static_cast<std::size_t>(location - 1));
+    return m_movements.Vertical(stage, offset, location);
 }
 
 void CSpecificBuilding::SetVerticalMovementResult(int stage, int offset, int location, const GeoDispResult& result)
 {
-    auto* offsets = Make(m_vertical, stage);
-    AssignAt(offsets ? Make(*offsets, offset) : nullptr, location, result);
+    m_movements.SetVertical(stage, offset, location, result);
 }
 
 void CSpecificBuilding::DeleteVerticalMovementResult(int stage, int offset, int first, int last)
 {
-    auto* offsets = Find(m_vertical, stage);
-    EraseRange(offsets ? Find(*offsets, offset) : nullptr, first, last);
+    m_movements.DeleteVertical(stage, offset, first, last);
 }
 
 void CSpecificBuilding::DeleteVerticalMovementResults(int stage)
 {
-    DeleteStage(m_vertical, stage);
+    DeleteStage(m_movements.vertical, stage);
 }
 
 void CSpecificBuilding::ResizeVerticalMovementResults(int stages, int locations)
 {
-    GrowTo(m_vertical, stages);
+    GrowTo(m_movements.vertical, stages);
     for (int s = 0; s < stages; ++s)
     {
-        auto& offsets = m_vertical[static_cast<std::size_t>(s)];
+        auto& offsets = m_movements.vertical[static_cast<std::size_t>(s)];
         GrowTo(offsets, m_properties.NumberOfVerticalOffsets());
         for (MovementResults& results : offsets)
             GrowTo(results, locations);
@@ -392,44 +380,44 @@ void CSpecificBuilding::ResizeVerticalMovementResults(int stages, int locations)
 
 int CSpecificBuilding::NumHorizontalMovementResults(int stage) const
 {
-    return Count(Find(m_horizontal, stage));
+    return m_movements.NumHorizontal(stage);
 }
 
 bool CSpecificBuilding::HorizontalMovementResultExists(int stage, int location) const
 {
-    return location > 0 && NumHorizontalMovementResults(stage) >= location;
+    return m_movements.HorizontalExists(stage, location);
 }
 
 const GeoDispResult& CSpecificBuilding::GetHorizontalMovementResult(int stage, int location) const
 {
-    return m_horizontal.at(static_cast<std::size_t>(stage)).at(static_cast<std::size_t>(location - 1));
+    return m_movements.Horizontal(stage, location);
 }
 
 GeoDispResult& CSpecificBuilding::GetHorizontalMovementResult(int stage, int location)
 {
-    return m_horizontal.at(static_cast<std::size_t>(stage)).at(static_cast<std::size_t>(location - 1));
+    return m_movements.Horizontal(stage, location);
 }
 
 void CSpecificBuilding::SetHorizontalMovementResult(int stage, int location, const GeoDispResult& result)
 {
-    AssignAt(Make(m_horizontal, stage), location, result);
+    m_movements.SetHorizontal(stage, location, result);
 }
 
 void CSpecificBuilding::DeleteHorizontalMovementResult(int stage, int first, int last)
 {
-    EraseRange(Find(m_horizontal, stage), first, last);
+    m_movements.DeleteHorizontal(stage, first, last);
 }
 
 void CSpecificBuilding::DeleteHorizontalMovementResults(int stage)
 {
-    DeleteStage(m_horizontal, stage);
+    DeleteStage(m_movements.horizontal, stage);
 }
 
 void CSpecificBuilding::ResizeHorizontalMovementResults(int stages, int locations)
 {
-    GrowTo(m_horizontal, stages);
+    GrowTo(m_movements.horizontal, stages);
     for (int s = 0; s < stages; ++s)
-        GrowTo(m_horizontal[static_cast<std::size_t>(s)], locations);
+        GrowTo(m_movements.horizontal[static_cast<std::size_t>(s)], locations);
 }
 
 void CSpecificBuilding::DeleteMovementResults(int stage)
@@ -452,83 +440,14 @@ void CSpecificBuilding::Write(CDataFile& file) const
     file.WriteDouble(kLineEnd, m_lineEnd);
     file.WriteDouble(kHeight, m_height);
 
-    // Every stage entry that any store holds is written, so that no result is lost when a
-    // movement store runs ahead of the damage results.
-    const std::size_t stages = std::max({m_damage[0].size(), m_damage[1].size(), m_horizontal.size(),
-                                         m_vertical.size()});
-    file.WriteInt(static_cast<int>(stages));
-    if (stages > 0)
-    {
-        file.WriteArrayStart(kStages);
-        for (int s = 0; s < static_cast<int>(stages); ++s)
-        {
-            file.WriteObjectStart();
-            WriteOffsetResults(file, Find(m_damage[0], s), kSegmentOffsets, kSegmentResults);
-            WriteOffsetResults(file, Find(m_damage[1], s), kCombinedOffsets, kCombinedResults);
-
-            const MovementResults* horizontal = Find(m_horizontal, s);
-            file.WriteInt(Count(horizontal));
-            if (Count(horizontal) > 0)
-                WriteMovementArray(file, *horizontal, kHorizontal);
-
-            const auto* vertical = Find(m_vertical, s);
-            file.WriteInt(Count(vertical));
-            if (Count(vertical) > 0)
-            {
-                file.WriteArrayStart(kVerticalOffsets);
-                for (const MovementResults& results : *vertical)
-                {
-                    file.WriteObjectStart();
-                    file.WriteInt(static_cast<int>(results.size()));
-                    WriteMovementArray(file, results, kVerticalResults);
-                    file.WriteObjectEnd();
-                }
-                file.WriteArrayEnd();
-            }
-            file.WriteObjectEnd();
-        }
-        file.WriteArrayEnd();
-    }
+    WriteStages(file, m_damage, m_movements, kStages, 0, false, kMovementIds,
+                [&](const OffsetResults* offsets, bool combined) {
+                    WriteOffsetResults(file, offsets, combined ? kCombinedOffsets : kSegmentOffsets,
+                                       combined ? kCombinedResults : kSegmentResults);
+                });
     file.WriteBool(kShow, m_show);
     file.WriteBool(kLabel, m_label);
     file.WriteObjectEnd();
-}
-
-void CSpecificBuilding::ReadStages(const CDataFile& file, int count)
-{
-    // Stores sized to the stored stages in the binary form; the JSON form appends its stages.
-    std::array<DamageStore, 2> damage;
-    std::vector<std::vector<MovementResults>> vertical;
-    std::vector<MovementResults> horizontal;
-    auto readStage = [&] {
-        damage[0].push_back(ReadOffsetResults(file, kSegmentOffsets, kSegmentResults));
-        damage[1].push_back(ReadOffsetResults(file, kCombinedOffsets, kCombinedResults));
-        horizontal.push_back(ReadMovementResults(file, kHorizontal));
-        std::vector<MovementResults>& offsets = vertical.emplace_back();
-        if (file.IsJson())
-        {
-            ForEachJsonElement(file, kVerticalOffsets,
-                               [&] { offsets.push_back(ReadMovementResults(file, kVerticalResults)); });
-            return;
-        }
-        const int offsetCount = file.ReadCount();
-        for (int o = 0; o < offsetCount; ++o)
-            offsets.push_back(ReadMovementResults(file, kVerticalResults));
-    };
-    if (file.IsJson())
-    {
-        ForEachJsonElement(file, kStages, readStage);
-        for (int i = 0; i < 2; ++i)
-            m_damage[i].insert(m_damage[i].end(), damage[i].begin(), damage[i].end());
-        m_vertical.insert(m_vertical.end(), vertical.begin(), vertical.end());
-        m_horizontal.insert(m_horizontal.end(), horizontal.begin(), horizontal.end());
-        return;
-    }
-    for (int s = 0; s < count; ++s)
-        readStage();
-    m_damage = std::move(damage);
-    m_vertical = std::move(vertical);
-    m_horizontal = std::move(horizontal);
 }
 
 CSpecificBuilding& CSpecificBuilding::Read(const CDataFile& file)
@@ -552,7 +471,11 @@ CSpecificBuilding& CSpecificBuilding::Read(const CDataFile& file)
     ReadStored(file, kLineStart, m_lineStart);
     ReadStored(file, kLineEnd, m_lineEnd);
     ReadStored(file, kHeight, m_height);
-    ReadStages(file, file.IsJson() ? 0 : (version >= 7 ? file.ReadCount() : 1));
+    ReadStages(file, file.IsJson() ? 0 : (version >= 7 ? file.ReadCount() : 1), kStages, m_damage, m_movements,
+               kMovementIds, [&](bool combined) {
+                   return combined ? ReadOffsetResults(file, kCombinedOffsets, kCombinedResults)
+                                   : ReadOffsetResults(file, kSegmentOffsets, kSegmentResults);
+               });
     if (file.IsBinary())
     {
         m_show = file.ReadChar() != 0;
@@ -598,24 +521,24 @@ CSpecificBuilding& CSpecificBuilding::ReadBuildingWithoutCBDProperties(const CDa
     if (version >= 2)
         m_properties.SetEndVDispSensitivity(file.ReadDouble());
 
-    std::vector<std::vector<MovementResults>> vertical(1);
-    std::vector<MovementResults> horizontal(1);
+    CBuildingMovementStore movements;
+    movements.vertical.resize(1);
+    movements.horizontal.resize(1);
     if (version == 4)
     {
-        horizontal[0] = ReadMovementResults(file, kHorizontal);
+        movements.horizontal[0] = ReadMovementResults(file, kMovementIds.horizontal);
         std::vector<double> heights;
         for (int o = 0; o < kOldOffsets; ++o)
         {
             heights.push_back(file.ReadDouble());
-            vertical[0].push_back(ReadMovementResults(file, kVerticalResults));
+            movements.vertical[0].push_back(ReadMovementResults(file, kMovementIds.verticalResults));
         }
         m_properties.SetVerticalOffsets(heights);
         m_show = file.ReadChar() != 0;
         m_label = file.ReadChar() != 0;
     }
     m_damage = std::move(damage);
-    m_vertical = std::move(vertical);
-    m_horizontal = std::move(horizontal);
+    m_movements = std::move(movements);
     SetName(Trimmed(GetName()));
     m_subBuildingName = Trimmed(m_subBuildingName);
     return *this;

@@ -2,6 +2,7 @@
 
 #include "groundelcal/damage/buildings/BuildingDamageProperties.h"
 #include "groundelcal/damage/buildings/BuildingDamageResult.h"
+#include "groundelcal/damage/buildings/MovementStore.h"
 #include "tvdata/fileio/DataRecord.h"
 #include "tvdata/model/Entity.h"
 #include "tvdata/model/GeoDispResult.h"
@@ -143,10 +144,8 @@ private:
     const DamageStore& Damage(bool combined) const { return m_damage[combined ? 1 : 0]; }
     DamageStore& Damage(bool combined) { return m_damage[combined ? 1 : 0]; }
     const SegmentResults* FindSegments(int stage, bool combined, int offset) const;
-    const MovementResults* FindVertical(int stage, int offset) const;
     template <class T>
     T MaxByMagnitude(int stage, int offset, T empty, T (CBuildingDamageResult::*value)() const) const;
-    void ReadStages(const Tarvex::FileIO::CDataFile& file, int count);
 
     std::string m_subBuildingName;
     int m_line = 1;
@@ -154,8 +153,7 @@ private:
     double m_lineEnd = 0.0;
     double m_height = 10.0;
     std::array<DamageStore, 2> m_damage; // per-segment, combined
-    std::vector<std::vector<MovementResults>> m_vertical;
-    std::vector<MovementResults> m_horizontal;
+    CBuildingMovementStore m_movements;
     CBuildingDamageProperties m_properties;
     bool m_show = true;
     bool m_label = false;
