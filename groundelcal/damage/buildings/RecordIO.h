@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,31 +23,18 @@ using Tarvex::FileIO::JsonValue;
 
 // Labelled values kept as plain members: a JSON member that is absent leaves the value as it
 // was, so a record read into a new record keeps its defaults.
-inline void ReadStored(const CDataFile& file, StorageName name, double& value)
+template <class T>
+void ReadStored(const CDataFile& file, StorageName name, T& value)
 {
-    Tarvex::Storage<double> stored(name, value);
-    file.ReadDouble(stored);
-    value = stored.Get();
-}
-
-inline void ReadStored(const CDataFile& file, StorageName name, int& value)
-{
-    Tarvex::Storage<int> stored(name, value);
-    file.ReadInt(stored);
-    value = stored.Get();
-}
-
-inline void ReadStored(const CDataFile& file, StorageName name, std::string& value)
-{
-    Tarvex::Storage<std::string> stored(name, value);
-    file.ReadString(stored);
-    value = stored.Get();
-}
-
-inline void ReadStored(const CDataFile& file, StorageName name, bool& value)
-{
-    Tarvex::Storage<bool> stored(name, value);
-    file.ReadBool(stored);
+    Tarvex::Storage<T> stored(name, value);
+    if constexpr (std::is_same_v<T, double>)
+        file.ReadDouble(stored);
+    else if constexpr (std::is_same_v<T, int>)
+        file.ReadInt(stored);
+    else if constexpr (std::is_same_v<T, bool>)
+        file.ReadBool(stored);
+    else
+        file.ReadString(stored);
     value = stored.Get();
 }
 
