@@ -93,8 +93,17 @@ const JsonValue* ValueMember(const JsonValue& value)
     return it == value.end() ? nullptr : &*it;
 }
 
-double JsonToDouble(const JsonValue& value)
+// A number written with its dimension is {"Value": v, "Dimension": d}: one level, never more,
+// so that no depth of nesting in a hostile file can exhaust the stack.
+const JsonValue& Unwrapped(const JsonValue& value)
 {
+    const JsonValue* member = ValueMember(value);
+    return member ? *member : value;
+}
+
+double JsonToDouble(const JsonValue& stored)
+{
+    const JsonValue& value = Unwrapped(stored);
     if (value.is_number())
         return value.get<double>();
     if (value.is_boolean())
@@ -114,13 +123,12 @@ double JsonToDouble(const JsonValue& value)
         if (end != text.c_str() && end == text.c_str() + text.size())
             return number;
     }
-    if (const JsonValue* member = ValueMember(value))
-        return JsonToDouble(*member);
     WrongKind(value, "a number");
 }
 
-std::int64_t JsonToInteger(const JsonValue& value, std::int64_t min, std::int64_t max)
+std::int64_t JsonToInteger(const JsonValue& stored, std::int64_t min, std::int64_t max)
 {
+    const JsonValue& value = Unwrapped(stored);
     std::int64_t result = 0;
     if (value.is_number_integer() && !value.is_number_unsigned())
         result = value.get<std::int64_t>();
@@ -147,8 +155,6 @@ std::int64_t JsonToInteger(const JsonValue& value, std::int64_t min, std::int64_
         if (ec != std::errc{} || end != text.data() + text.size() || text.empty())
             WrongKind(value, "an integer");
     }
-    else if (const JsonValue* member = ValueMember(value))
-        return JsonToInteger(*member, min, max);
     else
         WrongKind(value, "an integer");
     if (result < min || result > max)
@@ -179,16 +185,15 @@ bool TextToBool(std::string_view text, bool defaultValue, std::string_view trueT
     return defaultValue;
 }
 
-bool JsonToBool(const JsonValue& value, bool defaultValue, std::string_view trueTexts, std::string_view falseTexts)
+bool JsonToBool(const JsonValue& stored, bool defaultValue, std::string_view trueTexts, std::string_view falseTexts)
 {
+    const JsonValue& value = Unwrapped(stored);
     if (value.is_boolean())
         return value.get<bool>();
     if (value.is_string())
         return TextToBool(value.get_ref<const std::string&>(), defaultValue, trueTexts, falseTexts);
     if (value.is_number())
         return value.get<double>() != 0;
-    if (const JsonValue* member = ValueMember(value))
-        return JsonToBool(*member, defaultValue, trueTexts, falseTexts);
     WrongKind(value, "a Boolean");
 }
 
@@ -305,9 +310,8 @@ bool CDataFile::ReadHeader(Data::CKeyParam& header, bool object) const
     s.m_readStack.resize(1);
     const JsonValue& root = *s.m_readDoc;
     const std::string headerName = JsonName(1308);
-    auto it = root.begin();
-    std::advance(it, static_cast<std::ptrdiff_t>(std::min(s.m_moduleCursor, root.size())));
-    for (; it != root.end(); ++it, ++s.m_moduleCursor)
+    auto& it = s.m_moduleCursor;
+    for (; it != root.end(); ++it)
     {
         if (!it->is_array() || it.key() == headerName)
             continue;
@@ -318,7 +322,7 @@ bool CDataFile::ReadHeader(Data::CKeyParam& header, bool object) const
         header = std::move(read);
         s.m_version = -1;
         s.m_readStack.push_back({&*it});
-        ++s.m_moduleCursor;
+        ++it;
         return true;
     }
     return false;

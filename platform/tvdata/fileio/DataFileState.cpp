@@ -400,8 +400,44 @@ void DataFileState::JFail(const std::string& what)
     throw CDataFileException(what);
 }
 
+namespace
+{
+
+// Data files nest a few levels deep; the JSON library copies nested objects recursively while
+// it builds them, so a hostile depth is refused before parsing.
+constexpr int kMaxJsonDepth = 512;
+
+void CheckJsonDepth(const std::uint8_t* data, std::size_t size)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        const std::uint8_t c = data[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+        {
+            if (++depth > kMaxJsonDepth)
+                throw CDataFileException(fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth));
+        }
+        else if (c == '}' || c == ']')
+            --depth;
+    }
+}
+
+} // namespace
+
 void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
 {
+    CheckJsonDepth(data, size);
     auto doc = std::make_unique<JsonValue>();
     try
     {
@@ -415,7 +451,7 @@ void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
         JFail("not a JSON data file: the top value is not an object");
     m_readDoc = std::move(doc);
     m_readStack.assign(1, {m_readDoc.get()});
-    m_moduleCursor = 0;
+    m_moduleCursor = m_readDoc->cbegin();
 }
 
 void DataFileState::JEnsureParsed()

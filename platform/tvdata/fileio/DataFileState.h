@@ -110,7 +110,7 @@ public:
     };
     std::unique_ptr<JsonValue> m_readDoc;
     std::vector<JsonReadFrame> m_readStack;
-    std::size_t m_moduleCursor = 0;
+    JsonValue::const_iterator m_moduleCursor; // the next member ReadHeader looks at
 
     void JParse(const std::uint8_t* data, std::size_t size);
     void JEnsureParsed();

@@ -25,6 +25,10 @@ CFile::~CFile() = default;
 
 std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
 {
+    // Only a regular file has an end: a device or a pipe could be read for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw CDataFileException(fmt::format("cannot open {}: not a regular file", path.string()));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), std::strerror(errno)));

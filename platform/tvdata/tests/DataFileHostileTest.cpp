@@ -210,17 +210,20 @@ TEST(DataFileDamaged, JsonOfTheWrongShapeEndsInTheLayersException)
         {
         }
     }
-    // Deep nesting neither overflows the stack nor hangs.
-    std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    // Deep nesting neither overflows the stack nor hangs, in the parser or in the reads.
+    std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"id5\": ";
+    for (int i = 0; i < 100000; ++i)
+        deep += "{\"Value\": ";
+    deep += "1" + std::string(100000, '}') + "}";
     CFile file{std::string_view(deep)};
     CDataFile data(&file, CDataFile::JsonType);
-    try
-    {
-        data.ParseJson();
-    }
-    catch (const CDataFileException&)
-    {
-    }
+    EXPECT_THROW(data.ParseJson(), CDataFileException);
+    CFile nested(std::string(R"({"id5": {"Value": {"Value": 1}}, "id6": ")") + std::string(600, '[') + R"(\""})");
+    CDataFile data2(&nested, CDataFile::JsonType);
+    EXPECT_THROW(data2.ReadDouble(StorageName(0, 5)), CDataFileException) << "one level of Value only";
+    EXPECT_EQ(data2.ReadString(StorageName(0, 6)), std::string(600, '[') + "\"") << "brackets in texts do not count";
+    // A device has no end to read to.
+    EXPECT_THROW(CFile::Load("/dev/zero"), CDataFileException);
 }
 
 } // namespace

@@ -246,6 +246,37 @@ TEST(DataFileBinary, ElementEndStepStopsOnlyAtEnds)
     EXPECT_EQ(r.ReadInt(), 1);
 }
 
+TEST(DataFileBinary, ARecordWithItsOwnHeaderKeepsTheModulesVersion)
+{
+    RoundTrip trip(CDataFile::BinaryType);
+    CDataFile& w = trip.writer;
+    w.WriteHeader(CKeyParam(Key::VerticalGMCurves, CVersion(6, 0), {}));
+    w.WriteInt(1);
+    w.WriteHeader(CKeyParam(Key::SurfacePolynomial, CVersion(2, 3), {}), true);
+    w.WriteString("inner");
+    w.WriteArrayStart(1387);
+    w.WriteEnd(true); // inside an array: a record end, not the end of the inner record
+    w.WriteArrayEnd();
+    w.WriteEnd(true);
+    w.WriteInt(2);
+    w.WriteEnd();
+    w.WriteArrayEnd(0);
+    w.WriteEnd();
+    const CDataFile& r = trip.Read();
+    CKeyParam header;
+    ASSERT_TRUE(r.ReadHeader(header));
+    EXPECT_EQ(r.ReadInt(), 1);
+    CKeyParam inner;
+    ASSERT_TRUE(r.ReadHeader(inner, true));
+    EXPECT_EQ(inner.GetKey(), Key::SurfacePolynomial);
+    EXPECT_EQ(r.Version(), 2);
+    EXPECT_THROW(r.CheckVersion(CVersion(2, 2)), CDataFileException);
+    EXPECT_NO_THROW(r.CheckVersion(CVersion(2, 3)));
+    EXPECT_TRUE(r.ReadEnd(true)) << "passes over the unread rest of the inner record";
+    EXPECT_EQ(r.Version(), 6);
+    EXPECT_EQ(r.ReadInt(), 2);
+}
+
 TEST(DataFileBinary, RawValuesCanBePeekedAndPutBack)
 {
     CFile file;
