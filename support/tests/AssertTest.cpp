@@ -4,7 +4,6 @@
 #include "support/diagnostics/Exceptions.h"
 #include "support/file/FileUtil.h"
 #include "support/locate/Locator.h"
-#include "support/numbers/CutDownDecimalPlaces.h"
 #include "support/numbers/Format.h"
 #include "support/numbers/NumberPatterns.h"
 
@@ -129,25 +128,6 @@ TEST_F(Assertions, UnknownUserLocaleFallsBackToTheFullStop)
     unsetenv("LC_ALL");
     EXPECT_EQ(Util::getDecimalPoint(), L'.');
     EXPECT_TRUE(Util::isValidReal("2.5"));
-}
-
-TEST_F(Assertions, CutDownDecimalPlacesRoundsTheShownText)
-{
-    struct Case
-    {
-        double value;
-        int decimals;
-        double expected;
-    };
-    for (const Case& c : {Case{1.0005, 3, 1.001}, Case{2.675, 2, 2.68}, Case{-2.675, 2, -2.68},
-                          Case{0.0125, 3, 0.013}, Case{0.0004, 3, 0.0}, Case{0.0006, 3, 0.001},
-                          Case{999.96, 1, 1000.0}, Case{123456.789, 1, 123456.8}, Case{0.1, 2, 0.1},
-                          Case{1e22, 2, 1e22}, Case{1234.5, -2, 1200.0}, Case{0.0, 3, 0.0}})
-    {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(Tarvex::GeoGlobal::CutDownDecimalPlaces(c.value, c.decimals), c.expected);
-    }
-    EXPECT_TRUE(std::isnan(Tarvex::GeoGlobal::CutDownDecimalPlaces(std::nan(""), 2)));
 }
 
 TEST_F(Assertions, FormattingKeepsPrintfTexts)

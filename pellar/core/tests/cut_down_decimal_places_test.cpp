@@ -36,6 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{0.005, 2, 0.01}, Case{0.004, 2, 0.0},  // below the first kept place
                       Case{1e-7, 2, 0.0}, Case{123456.0, 0, 123456.0}, Case{2.5, 0, 3.0}));
 
+// Values whose binary form lies just below the decimal half: the shown text decides.
+INSTANTIATE_TEST_SUITE_P(
+    ShownText, CutDownDecimalPlacesCases,
+    ::testing::Values(Case{1.0005, 3, 1.001}, Case{2.675, 2, 2.68}, Case{-2.675, 2, -2.68},
+                      Case{0.0125, 3, 0.013}, Case{0.0004, 3, 0.0}, Case{0.0006, 3, 0.001},
+                      Case{999.96, 1, 1000.0}, Case{123456.789, 1, 123456.8}, Case{0.1, 2, 0.1},
+                      Case{1e22, 2, 1e22}, Case{1234.5, -2, 1200.0}));
+
 TEST(CutDownDecimalPlaces, NonFiniteValuesComeBackUnchanged)
 {
     EXPECT_TRUE(std::isnan(CutDownDecimalPlaces(std::numeric_limits<double>::quiet_NaN(), 2)));
