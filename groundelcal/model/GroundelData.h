@@ -1,0 +1,235 @@
+#pragma once
+
+#include "groundelcal/model/RecordCollection.h"
+#include "groundelcal/sources/GroundelGeneral.h"
+#include "groundelcal/sources/Mine.h"
+#include "groundelcal/sources/ReEntrantCornerOptions.h"
+#include "groundelcal/sources/Stage.h"
+#include "groundelcal/sources/StageProperty.h"
+#include "groundelcal/sources/Tunnel.h"
+#include "tvdata/geometry/Vec.h"
+#include "tvdata/model/SinkelGroundelData.h"
+#include "vistane/core/grids/Grids.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+// One whole project in memory: every record the user enters and every result the analysis
+// computes. Records are held by value in 1-based collections and refer to each other only by
+// number. Copies and assignments are complete and independent of the original.
+//
+// Stage indices: 0 is the base model and 1..n the construction stages; with re-entrant-corner
+// smoothing on, n+1 is the smoothed base and n+1+j the smoothed twin of stage j.
+class GroundelData : public Tarvex::Data::SinkelGroundelData
+{
+public:
+    // The input modules as the program lists them; also the views' update hints.
+    enum EModuleID : int
+    {
+        MOD_TITLES = 1,
+        MOD_UNITS = 2,
+        MOD_SPECIFICATION = 3,
+        MOD_POLYLINES = 4,
+        MOD_DISPLACEMENT_DATA = 5,
+        MOD_DISPLACEMENT_POINTS = 6,
+        MOD_DISPLACEMENT_LINES = 7,
+        MOD_DISPLACEMENT_POLYLINES = 8,
+        MOD_DISPLACEMENT_GRIDS = 9,
+        MOD_IMPORTED_DISPLACEMENTS = 10,
+        MOD_BACKGROUND_DATA = 11,
+        MOD_TUNNELS = 12,
+        MOD_MINES = 13,
+        MOD_POLYGONAL_EXCAVATIONS = 14,
+        MOD_CIRCULAR_EXCAVATIONS = 15,
+        MOD_NONE_16 = 16,
+        MOD_HORIZONTAL_GM_CURVES = 17,
+        MOD_VERTICAL_GM_CURVES = 18,
+        MOD_DAMAGE_CATEGORY_STRAINS = 19,
+        MOD_SPECIFIC_BUILDINGS = 20,
+        MOD_SPECIFIC_BUILDING_SEGMENT_COMBINATIONS = 21,
+        MOD_GENERIC_BUILDINGS = 22,
+        MOD_GENERIC_BUILDING_SEGMENT_COMBINATIONS = 23,
+        MOD_UTILITY_DIMENSIONS = 24,
+        MOD_ACCEPTANCE_CRITERIA = 25,
+        MOD_UTILITY_STRAIN_CALCULATION_OPTIONS = 26,
+        MOD_SPECIFIC_UTILITIES = 27,
+        MOD_GENERIC_UTILITIES = 28,
+        MOD_RAIL_ACCEPTANCE_CRITERIA = 29,
+        MOD_RAIL_TRACKS = 30,
+        MOD_STAGES = 31,
+        MOD_STAGE_PROPERTIES = 32,
+        MOD_GRAPHICAL_INPUT = 33
+    };
+
+    // The levels of a tunnel at one point (metres, z upwards).
+    struct SLevels
+    {
+        double groundLevel = 0.0;
+        double axisLevel = 0.0;
+        double heightAboveAxis = 0.0;    // dz: the point's z less the axis level
+        double heightAboveInvert = 0.0;  // D/2 + dz, D the diameter in force for the stage
+        double interfaceAboveAxis = 0.0; // zs
+        double groundAboveAxis = 0.0;    // z0
+        double interfaceLevel = 0.0;     // the point's own z for a tunnel of one layer
+    };
+
+    GroundelData();
+    GroundelData(const GroundelData&) = default;
+    GroundelData& operator=(const GroundelData&) = default;
+    ~GroundelData() override = default;
+
+    GroundelData* Clone() const override { return new GroundelData(*this); }
+    // Empties the base model only; the model's own collections and options stay.
+    void Empty() override;
+
+    // ---- module table
+    int NumRecord(int moduleId) const override;
+    static unsigned TitleID(EModuleID moduleId);
+
+    // ---- options
+    const GeoGroundelGeneral& GetGeneral() const { return m_General; }
+    GeoGroundelGeneral& GetGeneral() { return m_General; }
+    void SetGeneral(const GeoGroundelGeneral& general) { m_General = general; }
+    const CReEntrantCornerOptions& GetReEntrantCornerOptions() const { return m_ReEntrantCornerOptions; }
+    void SetReEntrantCornerOptions(CReEntrantCornerOptions options);
+    // Smoothed results are shown and re-entrant-corner smoothing is on.
+    bool GetUISmoothed() const;
+
+    const Tarvex::CGrids& GetGrids() const { return m_Grids; }
+    Tarvex::CGrids& GetGrids() { return m_Grids; }
+
+    // Stamps today's date into the titles as the save date.
+    void SetDateSaved();
+
+    // ---- tunnels
+    bool TunnelExists(int i) const { return m_Tunnels.Exists(i); }
+    int NumTunnels() const { return m_Tunnels.Num(); }
+    const GeoTunnel& GetTunnel(int i) const { return m_Tunnels.Get(i); }
+    GeoTunnel& GetTunnel(int i) { return m_Tunnels.Get(i); }
+    const std::vector<GeoTunnel>& GetTunnels() const { return m_Tunnels.GetAll(); }
+    std::vector<GeoTunnel>& GetTunnels() { return m_Tunnels.GetAll(); }
+    void SetTunnels(const std::vector<GeoTunnel>& tunnels) { m_Tunnels.SetAll(tunnels); }
+    void SetTunnel(int i, const GeoTunnel& tunnel) { m_Tunnels.Set(i, tunnel); }
+    void InsertTunnel(int i, int n) { m_Tunnels.Insert(i, n); }
+    void InsertTunnel(int i, const GeoTunnel& tunnel) { m_Tunnels.Insert(i, tunnel); }
+    void DeleteTunnel(int first, int last = -1) { m_Tunnels.Delete(first, last); }
+
+    // ---- mines
+    bool MineExists(int i) const { return m_Mines.Exists(i); }
+    int NumMines() const { return m_Mines.Num(); }
+    const GeoMine& GetMine(int i) const { return m_Mines.Get(i); }
+    GeoMine& GetMine(int i) { return m_Mines.Get(i); }
+    const std::vector<GeoMine>& GetMines() const { return m_Mines.GetAll(); }
+    std::vector<GeoMine>& GetMines() { return m_Mines.GetAll(); }
+    void SetMines(const std::vector<GeoMine>& mines) { m_Mines.SetAll(mines); }
+    void SetMine(int i, const GeoMine& mine) { m_Mines.Set(i, mine); }
+    void InsertMine(int i, int n) { m_Mines.Insert(i, n); }
+    void InsertMine(int i, const GeoMine& mine) { m_Mines.Insert(i, mine); }
+    void DeleteMine(int first, int last = -1) { m_Mines.Delete(first, last); }
+
+    // ---- polygonal excavations, circular excavations, ground-movement curves
+    // (members 10 to 12 of the model; their collections and queries join here)
+
+    // ---- stage properties
+    bool StagePropertyExists(int i) const { return m_StageProperties.Exists(i); }
+    int NumStageProperties() const { return m_StageProperties.Num(); }
+    const CStageProperty& GetStageProperty(int i) const { return m_StageProperties.Get(i); }
+    CStageProperty& GetStageProperty(int i) { return m_StageProperties.Get(i); }
+    const std::vector<CStageProperty>& GetStageProperties() const { return m_StageProperties.GetAll(); }
+    std::vector<CStageProperty>& GetStageProperties() { return m_StageProperties.GetAll(); }
+    void SetStageProperties(const std::vector<CStageProperty>& p) { m_StageProperties.SetAll(p); }
+    void SetStageProperty(int i, const CStageProperty& p) { m_StageProperties.Set(i, p); }
+    void InsertStageProperty(int i, int n) { m_StageProperties.Insert(i, n); }
+    void InsertStageProperty(int i, const CStageProperty& p) { m_StageProperties.Insert(i, p); }
+    void DeleteStageProperty(int first, int last = -1) { m_StageProperties.Delete(first, last); }
+
+    // ---- stages: the collection (numbers 1..n)
+    const std::vector<CStage>& GetStages() const { return m_Stages.GetAll(); }
+    void SetStage(int i, const CStage& stage) { m_Stages.Set(i, stage); }
+    void InsertStage(int i, int n) { m_Stages.Insert(i, n); }
+    void InsertStage(int i, const CStage& stage) { m_Stages.Insert(i, stage); }
+    void DeleteStage(int first, int last = -1) { m_Stages.Delete(first, last); }
+
+    // ---- stages: counts and index mappings
+    // The base (when asked) plus the stages (the enabled ones only, when asked).
+    int NumActualStages(bool withBase, bool enabledOnly) const;
+    // NumActualStages, doubled with smoothing on.
+    int NumStages(bool withBase, bool enabledOnly) const;
+    // 1 <= k <= n, or k <= 2n with smoothing on.
+    bool StageExists(int k) const;
+    bool IsBaseStage(int k) const;
+    int GetBaseStageIndex() const;
+    // The stage record of index k: k itself up to n; above n, k - n - 1 (k - n with alternate).
+    const CStage& GetStage(int k, bool alternate = false) const;
+    CStage& GetStage(int k, bool alternate = false);
+    // The number of the e-th enabled stage; 0 for e = 0, e = n + 1, or too few enabled stages.
+    int GetStageIndexFromEnabledStageIndex(int e) const;
+    int MaxStageNameLength() const;
+
+    // ---- stages: names and descriptions
+    std::string GetStageName(int k) const;
+    void GetStageDescription(std::string& text, int k, bool withWord, bool withNumber) const;
+    void GetStagesDescriptions(bool all, std::vector<std::string>& list, bool withWord, bool withNumber,
+                               bool addAll) const;
+    void GetStagesDescriptions(std::vector<std::string>& list, bool withWord, bool withNumber, bool addAll) const
+    {
+        GetStagesDescriptions(true, list, withWord, withNumber, addAll);
+    }
+
+    // ---- stages: membership and stage-dependent values
+    bool IsTunnelInStage(int tunnel, int k) const;
+    bool IsPolygonalExcavationInStage(int excavation, int k) const;
+    bool IsCircularExcavationInStage(int excavation, int k) const;
+    // The value of property 0 (a tunnel's diameter, an excavation's base level) of element
+    // `element` of `elementType` (CStageProperty::EElementType) in stage index k: the element's
+    // own value where it takes part in the stage (else 0), overridden by the last stage property
+    // of that very stage index that lists it. `side` (from 1) picks a polygonal excavation's
+    // level. With a non-zero `property` the stage properties are not applied.
+    double GetStageDependentProperty(int k, int elementType, int element, int property, int side) const;
+
+    // ---- stages: undo-logged edits (record key 202240)
+    void SetStageItem(Tarvex::CUndoRedoManager& undo, int k, const CStage& stage);
+    void InsertStageItem(Tarvex::CUndoRedoManager& undo, int k, int count);
+    void DeleteStageItem(Tarvex::CUndoRedoManager& undo, int first, int last);
+    void ClearStageItem(Tarvex::CUndoRedoManager& undo, int k, int count);
+
+    // ---- stages: references to tunnels and excavations (module 12, 14 or 15)
+    // Each appends to the list and returns whether the list is non-empty; a list given as
+    // "all" never counts.
+    bool StagesRefer(int moduleId, int first, int last, std::vector<int>& stages) const;
+    bool StagesReferAbove(int moduleId, int last, std::vector<int>& stages) const;
+    bool StagePropertiesRefer(int moduleId, int first, int last, std::vector<int>& properties) const;
+    bool StagePropertiesReferAbove(int moduleId, int last, std::vector<int>& properties) const;
+
+    // ---- tunnel geometry
+    void GetTunnelsOfSubSurfaceMethodAndSoil(GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil,
+                                             std::set<int>& tunnels) const;
+    // A plan point in the tunnel's axes: x along the tunnel from end 1, y to the left.
+    static Vec2<double> LocalXYReTunnelFromGlobalXY(const Vec2<double>& point, const GeoTunnel& tunnel);
+    // The levels of tunnel `tunnel` (from 1) at a point given in the tunnel's axes and level z.
+    SLevels GetLevelsForTunnelCalcs(int tunnel, int k, const Vec2<double>& local, double z) const;
+
+private:
+    int NumStageRecords() const { return m_Stages.Num(); }
+    bool Smoothing() const { return m_ReEntrantCornerOptions.GetReEntrantCornerSmoothing(); }
+    // The stage record an index refers to (0 for the base and the smoothed base).
+    int StageRecordOfIndex(int k) const;
+    bool IsInStage(const Tarvex::Data::CBasicList& (CStage::*list)() const, int number, int k) const;
+    // The element's own value of property 0 before stage properties apply.
+    double StageDependentOwnValue(int elementType, int element, int side) const;
+    static const Tarvex::Data::CBasicList* StageList(const CStage& stage, int moduleId);
+    void DeleteStageRange(Tarvex::CUndoRedoManager& undo, int first, int last);
+
+    // Members in construction order; positions 5, 6, 9 and 13 to 19 (damage-assessment
+    // records and utility calculation options) join in their places.
+    Tarvex::CGrids m_Grids;                           // 1
+    GeoGroundelGeneral m_General;                               // 2
+    RecordCollection<CStage> m_Stages;                          // 3
+    RecordCollection<CStageProperty> m_StageProperties;         // 4
+    RecordCollection<GeoTunnel> m_Tunnels;                      // 7
+    RecordCollection<GeoMine> m_Mines;                          // 8
+    // 10 polygonal excavations, 11 circular excavations, 12 ground-movement curves (two
+    // collections by direction) join here.
+    CReEntrantCornerOptions m_ReEntrantCornerOptions;           // 20
+};
