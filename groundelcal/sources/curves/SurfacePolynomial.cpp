@@ -425,8 +425,7 @@ CSurfacePolynomial& CSurfacePolynomial::Read(const FileIO::CDataFile& file, bool
         file.ReadString(m_name);
         if (file.SelectValueArray(kPointsArrayId))
         {
-            // Copy the elements out first: selecting one changes what is current.
-            const FileIO::JsonValue elements = file.GetCurrentRJObject();
+            const FileIO::JsonValue& elements = file.GetCurrentRJObject();
             int number = 1;
             for (const FileIO::JsonValue& element : elements)
             {

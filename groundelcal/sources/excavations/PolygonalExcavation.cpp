@@ -68,7 +68,7 @@ void SetGrowing(std::vector<T>& list, int i, const T& value, const T& filler)
     list[static_cast<std::size_t>(i - 1)] = value;
 }
 
-// A read of one element of an array: makes it current, reads, and returns to the array.
+// Calls `readElement` with each element of the array member `arrayId` of the current object.
 template <class ReadElement>
 void ForEachElement(const CDataFile& file, Tarvex::JsonNameID arrayId, ReadElement readElement)
 {
@@ -76,8 +76,7 @@ void ForEachElement(const CDataFile& file, Tarvex::JsonNameID arrayId, ReadEleme
     {
         return;
     }
-    // A copy: making an element current changes what GetCurrentRJObject refers to.
-    const Tarvex::FileIO::JsonValue elements = file.GetCurrentRJObject();
+    const Tarvex::FileIO::JsonValue& elements = file.GetCurrentRJObject();
     for (const Tarvex::FileIO::JsonValue& element : elements)
     {
         readElement(element);
