@@ -35,17 +35,17 @@ const StorageName kReadZ{Dimension::Length, 1831};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-template <class Select>
-double Extreme(const std::vector<Vec3<double>>& points, Select select, bool largest)
+// The smallest or largest coordinate over the points, starting from the first point.
+double Extreme(const std::vector<Vec3<double>>& points, double Vec3<double>::*coordinate, bool largest)
 {
     if (points.empty())
     {
         return kNaN;
     }
-    double value = select(points.front());
+    double value = points.front().*coordinate;
     for (const Vec3<double>& p : points)
     {
-        value = largest ? std::max(value, select(p)) : std::min(value, select(p));
+        value = largest ? std::max(value, p.*coordinate) : std::min(value, p.*coordinate);
     }
     return value;
 }
@@ -142,35 +142,12 @@ void CSurfacePolynomial::DeleteDataCoord(int first, int last)
     m_dataCoords.erase(m_dataCoords.begin() + (first - 1), m_dataCoords.begin() + last);
 }
 
-double CSurfacePolynomial::GetMinDataX() const
-{
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.x; }, false);
-}
-
-double CSurfacePolynomial::GetMaxDataX() const
-{
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.x; }, true);
-}
-
-double CSurfacePolynomial::GetMinDataY() const
-{
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.y; }, false);
-}
-
-double CSurfacePolynomial::GetMaxDataY() const
-{
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.y; }, true);
-}
-
-double CSurfacePolynomial::GetMinDataZ() const
-{
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.z; }, false);
-}
-
-double CSurfacePolynomial::GetMaxDataZ() const
-{
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.z; }, true);
-}
+double CSurfacePolynomial::GetMinDataX() const { return Extreme(m_dataCoords, &Vec3<double>::x, false); }
+double CSurfacePolynomial::GetMaxDataX() const { return Extreme(m_dataCoords, &Vec3<double>::x, true); }
+double CSurfacePolynomial::GetMinDataY() const { return Extreme(m_dataCoords, &Vec3<double>::y, false); }
+double CSurfacePolynomial::GetMaxDataY() const { return Extreme(m_dataCoords, &Vec3<double>::y, true); }
+double CSurfacePolynomial::GetMinDataZ() const { return Extreme(m_dataCoords, &Vec3<double>::z, false); }
+double CSurfacePolynomial::GetMaxDataZ() const { return Extreme(m_dataCoords, &Vec3<double>::z, true); }
 
 CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs()
 {

@@ -215,9 +215,7 @@ CExcavation& CExcavation::Read(const CDataFile& file, int /*version*/)
     }
     if (stored < 6)
     {
-        const int vertical = VertGMCurveBeforeC760(file.ReadInt());
-        const int horizontal = HorzGMCurveBeforeC760(file.ReadInt());
-        SetLegacyGMCurves(vertical, horizontal);
+        ReadGMCurvePositions(file, EGMCurveLists::BeforeC760, m_iLegacyVertCurve, m_iLegacyHorzCurve);
     }
     if (stored < 9)
     {

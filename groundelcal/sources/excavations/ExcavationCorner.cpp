@@ -144,20 +144,12 @@ CExcavationCorner& CExcavationCorner::Read(const CDataFile& file, int version)
     {
         m_bStiffened = file.ReadChar() != 0;
     }
-    if (stored == 3 || stored == 4)
+    if (stored >= 3)
     {
-        m_iGMCurve[VERTICAL] = VertGMCurveBeforeC760(file.ReadInt());
-        m_iGMCurve[HORIZONTAL] = HorzGMCurveBeforeC760(file.ReadInt());
-    }
-    else if (stored == 5)
-    {
-        m_iGMCurve[VERTICAL] = VertGMCurveBeforeC760Clay(file.ReadInt());
-        m_iGMCurve[HORIZONTAL] = file.ReadInt();
-    }
-    else if (stored >= 6)
-    {
-        m_iGMCurve[VERTICAL] = file.ReadInt();
-        m_iGMCurve[HORIZONTAL] = file.ReadInt();
+        const EGMCurveLists lists = stored < 5    ? EGMCurveLists::BeforeC760
+                                    : stored == 5 ? EGMCurveLists::BeforeC760Clay
+                                                  : EGMCurveLists::Current;
+        ReadGMCurvePositions(file, lists, m_iGMCurve[VERTICAL].Value(), m_iGMCurve[HORIZONTAL].Value());
     }
     if (stored <= 3)
     {

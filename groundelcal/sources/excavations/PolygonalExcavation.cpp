@@ -98,33 +98,17 @@ void CPolygonalExcavation::Empty()
 
 // ---- extent and levels
 
-double CPolygonalExcavation::GetXMin() const
+std::pair<Vec2<double>, Vec2<double>> CPolygonalExcavation::Extent() const
 {
-    Vec2<double> min, max;
-    m_polygon.MinMax(min, max);
-    return min.x;
+    std::pair<Vec2<double>, Vec2<double>> extent;
+    m_polygon.MinMax(extent.first, extent.second);
+    return extent;
 }
 
-double CPolygonalExcavation::GetXMax() const
-{
-    Vec2<double> min, max;
-    m_polygon.MinMax(min, max);
-    return max.x;
-}
-
-double CPolygonalExcavation::GetYMin() const
-{
-    Vec2<double> min, max;
-    m_polygon.MinMax(min, max);
-    return min.y;
-}
-
-double CPolygonalExcavation::GetYMax() const
-{
-    Vec2<double> min, max;
-    m_polygon.MinMax(min, max);
-    return max.y;
-}
+double CPolygonalExcavation::GetXMin() const { return Extent().first.x; }
+double CPolygonalExcavation::GetXMax() const { return Extent().second.x; }
+double CPolygonalExcavation::GetYMin() const { return Extent().first.y; }
+double CPolygonalExcavation::GetYMax() const { return Extent().second.y; }
 
 double CPolygonalExcavation::GetMinBaseLevel() const
 {
@@ -435,8 +419,9 @@ CPolygonalExcavation& CPolygonalExcavation::ReadOldStyleExcavation(const CDataFi
     {
         m_baseLevels.assign(static_cast<std::size_t>(vertices), file.ReadDouble());
     }
-    const int vertical = VertGMCurveBeforeC760(file.ReadInt());
-    const int horizontal = HorzGMCurveBeforeC760(file.ReadInt());
+    int vertical = 0;
+    int horizontal = 0;
+    ReadGMCurvePositions(file, EGMCurveLists::BeforeC760, vertical, horizontal);
     SetLegacyGMCurves(vertical, horizontal);
     SetEnabled(file.ReadChar() != 0);
     if (version > 2)
