@@ -69,8 +69,10 @@ TEST(ModelCore, NewModelHoldsNoRecordsAndDefaultOptions)
     EXPECT_EQ(model.GetModelKind(), 9);
     for (int id = 0; id <= 34; ++id)
     {
-        // Curves (17, 18) and the default strain set (19) are counted once their collections join.
-        EXPECT_EQ(model.NumRecord(id), 0) << id;
+        // The standard curves (17, 18) are there from the start; the default strain set (19) is
+        // counted once its collection joins.
+        const int expected = id == 17 ? 13 : id == 18 ? 16 : 0;
+        EXPECT_EQ(model.NumRecord(id), expected) << id;
     }
 }
 

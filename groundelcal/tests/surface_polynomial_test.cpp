@@ -91,7 +91,8 @@ TEST(SurfacePolynomial, FitsThatCannotBeMadeLeaveNoCoefficients)
     for (const Case& c : cases)
     {
         std::vector<double> coeffs = {9.0};
-        EXPECT_EQ(CSurfacePolynomial::CalculateCoeffs(c.points, c.xOrder, c.yOrder, coeffs), c.code) << c.what;
+        EXPECT_EQ(CSurfacePolynomial::CalculateCoeffs(c.points, c.xOrder, c.yOrder, coeffs), c.code)
+            << c.what;
         EXPECT_TRUE(coeffs.empty()) << c.what;
         EXPECT_EQ(CSurfacePolynomial::GetPolynomialZ(coeffs, 1.0, 1.0, c.xOrder), 0.0) << c.what;
     }

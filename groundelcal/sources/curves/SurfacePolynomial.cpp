@@ -1,5 +1,7 @@
 #include "groundelcal/sources/curves/SurfacePolynomial.h"
 
+#include "groundelcal/sources/StoredValues.h"
+
 #include "tvdata/fileio/DataRecord.h"
 #include "tvutil/format/NumFormat.h"
 
@@ -21,7 +23,6 @@ namespace
 
 constexpr JsonNameID kObjectId = 1671;
 constexpr JsonNameID kPointsArrayId = 1387;
-const StorageName kNameLabel{Dimension::None, 1229};
 const StorageName kSigFigsLabel{Dimension::None, 1568};
 const StorageName kXOrderLabel{Dimension::None, 1826};
 const StorageName kYOrderLabel{Dimension::None, 1829};
@@ -74,7 +75,7 @@ Util::CNumFormat ScientificFormat(int sigFigs)
 } // namespace
 
 CSurfacePolynomial::CSurfacePolynomial()
-    : m_name(kNameLabel, std::string()), m_sigFigs(kSigFigsLabel, 6), m_xOrder(kXOrderLabel, 1),
+    : m_name(RecordIO::kName, std::string()), m_sigFigs(kSigFigsLabel, 6), m_xOrder(kXOrderLabel, 1),
       m_yOrder(kYOrderLabel, 1)
 {
 }
@@ -121,7 +122,8 @@ void CSurfacePolynomial::InsertDataCoord(int number, int n)
         return;
     }
     const int at = std::clamp(number, 1, NumDataCoords() + 1) - 1;
-    m_dataCoords.insert(m_dataCoords.begin() + at, static_cast<std::size_t>(n), Vec3<double>(kNaN, kNaN, kNaN));
+    m_dataCoords.insert(m_dataCoords.begin() + at, static_cast<std::size_t>(n),
+                        Vec3<double>(kNaN, kNaN, kNaN));
 }
 
 void CSurfacePolynomial::DeleteDataCoord(int first, int last)
@@ -142,21 +144,39 @@ void CSurfacePolynomial::DeleteDataCoord(int first, int last)
     m_dataCoords.erase(m_dataCoords.begin() + (first - 1), m_dataCoords.begin() + last);
 }
 
-double CSurfacePolynomial::GetMinDataX() const { return Extreme(m_dataCoords, &Vec3<double>::x, false); }
-double CSurfacePolynomial::GetMaxDataX() const { return Extreme(m_dataCoords, &Vec3<double>::x, true); }
-double CSurfacePolynomial::GetMinDataY() const { return Extreme(m_dataCoords, &Vec3<double>::y, false); }
-double CSurfacePolynomial::GetMaxDataY() const { return Extreme(m_dataCoords, &Vec3<double>::y, true); }
-double CSurfacePolynomial::GetMinDataZ() const { return Extreme(m_dataCoords, &Vec3<double>::z, false); }
-double CSurfacePolynomial::GetMaxDataZ() const { return Extreme(m_dataCoords, &Vec3<double>::z, true); }
+double CSurfacePolynomial::GetMinDataX() const
+{
+    return Extreme(m_dataCoords, &Vec3<double>::x, false);
+}
+double CSurfacePolynomial::GetMaxDataX() const
+{
+    return Extreme(m_dataCoords, &Vec3<double>::x, true);
+}
+double CSurfacePolynomial::GetMinDataY() const
+{
+    return Extreme(m_dataCoords, &Vec3<double>::y, false);
+}
+double CSurfacePolynomial::GetMaxDataY() const
+{
+    return Extreme(m_dataCoords, &Vec3<double>::y, true);
+}
+double CSurfacePolynomial::GetMinDataZ() const
+{
+    return Extreme(m_dataCoords, &Vec3<double>::z, false);
+}
+double CSurfacePolynomial::GetMaxDataZ() const
+{
+    return Extreme(m_dataCoords, &Vec3<double>::z, true);
+}
 
 CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs()
 {
     return CalculateCoeffs(m_dataCoords, GetXOrder(), GetYOrder(), m_coeffs);
 }
 
-CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs(const std::vector<Vec3<double>>& points,
-                                                                         int xOrder, int yOrder,
-                                                                         std::vector<double>& coeffs)
+CSurfacePolynomial::ECalcResultCode
+CSurfacePolynomial::CalculateCoeffs(const std::vector<Vec3<double>>& points, int xOrder, int yOrder,
+                                    std::vector<double>& coeffs)
 {
     coeffs.clear();
     const long long n = static_cast<long long>(points.size());
@@ -191,7 +211,8 @@ CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs(const st
         double sum = 0.0;
         for (const Vec3<double>& p : points)
         {
-            sum += std::pow(p.y, static_cast<double>(r / d)) * std::pow(p.x, static_cast<double>(r % d)) * p.z;
+            sum +=
+                std::pow(p.y, static_cast<double>(r / d)) * std::pow(p.x, static_cast<double>(r % d)) * p.z;
         }
         b(r) = sum;
     }
@@ -252,8 +273,8 @@ double CSurfacePolynomial::GetRSquared() const
     return GetRSquared(m_dataCoords, m_coeffs, GetXOrder());
 }
 
-double CSurfacePolynomial::GetRSquared(const std::vector<Vec3<double>>& points, const std::vector<double>& coeffs,
-                                       int xOrder)
+double CSurfacePolynomial::GetRSquared(const std::vector<Vec3<double>>& points,
+                                       const std::vector<double>& coeffs, int xOrder)
 {
     double mean = 0.0;
     for (const Vec3<double>& p : points)
@@ -319,8 +340,8 @@ void CSurfacePolynomial::StringifyEquation(bool html, std::string& text) const
     StringifyEquation(m_coeffs, GetSigFigs(), html, GetXOrder(), text);
 }
 
-void CSurfacePolynomial::StringifyEquation(const std::vector<double>& coeffs, int sigFigs, bool html, int xOrder,
-                                           std::string& text)
+void CSurfacePolynomial::StringifyEquation(const std::vector<double>& coeffs, int sigFigs, bool html,
+                                           int xOrder, std::string& text)
 {
     text.clear();
     if (coeffs.empty() || xOrder < 0)

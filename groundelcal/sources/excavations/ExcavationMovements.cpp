@@ -6,16 +6,16 @@
 
 #include <stdexcept>
 
-void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& /*model*/, int /*stage*/, int /*number*/,
-                                                    const Vec3<double>& /*point*/, double* /*movement*/,
-                                                    double* /*strain*/) const
+void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& /*model*/, int /*stage*/,
+                                                    int /*number*/, const Vec3<double>& /*point*/,
+                                                    double* /*movement*/, double* /*strain*/) const
 {
     throw std::logic_error("polygonal excavation movements are not available");
 }
 
-void CCircularExcavation::PointMovementsAndStrains(const GroundelData& /*model*/, int /*stage*/, int /*number*/,
-                                                   const Vec3<double>& /*point*/, double* /*movement*/,
-                                                   double* /*strain*/) const
+void CCircularExcavation::PointMovementsAndStrains(const GroundelData& /*model*/, int /*stage*/,
+                                                   int /*number*/, const Vec3<double>& /*point*/,
+                                                   double* /*movement*/, double* /*strain*/) const
 {
     throw std::logic_error("circular excavation movements are not available");
 }
