@@ -35,6 +35,8 @@ const StorageName kReadY{Dimension::Length, 1827};
 const StorageName kReadZ{Dimension::Length, 1831};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The most terms a fit is made with (orders up to 31 in both x and y).
+constexpr long long kMaxFitTerms = 1024;
 
 // The smallest or largest coordinate over the points, starting from the first point.
 double Extreme(const std::vector<Vec3<double>>& points, double Vec3<double>::*coordinate, bool largest)
@@ -193,20 +195,37 @@ CSurfacePolynomial::CalculateCoeffs(const std::vector<Vec3<double>>& points, int
     {
         return RANK_DEFICIENT;
     }
-    const Eigen::Index k = static_cast<Eigen::Index>(terms);
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(k, k);
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(k);
-    for (Eigen::Index r = 0; r < k; ++r)
+    // A stored record can ask for any orders; beyond this many terms a fit means nothing
+    // numerically and would tie the program up for hours while a file loads.
+    if (terms > kMaxFitTerms)
     {
-        for (Eigen::Index c = 0; c < k; ++c)
+        return RANK_DEFICIENT;
+    }
+    // Entry (r, c) of the normal matrix is the moment sum of y^(c div d + r div d) *
+    // x^(c mod d + r mod d) over the points: each moment is summed once and shared.
+    const long long xPowers = 2 * xOrder + 1;
+    const long long yPowers = 2 * yOrder + 1;
+    std::vector<double> moments(static_cast<std::size_t>(xPowers * yPowers), 0.0);
+    for (long long py = 0; py < yPowers; ++py)
+    {
+        for (long long px = 0; px < xPowers; ++px)
         {
             double sum = 0.0;
             for (const Vec3<double>& p : points)
             {
-                sum += std::pow(p.y, static_cast<double>(c / d + r / d)) *
-                       std::pow(p.x, static_cast<double>(c % d + r % d));
+                sum += std::pow(p.y, static_cast<double>(py)) * std::pow(p.x, static_cast<double>(px));
             }
-            a(r, c) = sum;
+            moments[static_cast<std::size_t>(py * xPowers + px)] = sum;
+        }
+    }
+    const Eigen::Index k = static_cast<Eigen::Index>(terms);
+    Eigen::MatrixXd a(k, k);
+    Eigen::VectorXd b(k);
+    for (Eigen::Index r = 0; r < k; ++r)
+    {
+        for (Eigen::Index c = 0; c < k; ++c)
+        {
+            a(r, c) = moments[static_cast<std::size_t>((c / d + r / d) * xPowers + (c % d + r % d))];
         }
         double sum = 0.0;
         for (const Vec3<double>& p : points)
