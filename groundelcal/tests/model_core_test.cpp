@@ -69,10 +69,11 @@ TEST(ModelCore, NewModelHoldsNoRecordsAndDefaultOptions)
     EXPECT_EQ(model.GetModelKind(), 9);
     for (int id = 0; id <= 34; ++id)
     {
-        // The standard curves (17, 18) are there from the start; the default strain set (19) is
-        // counted once its collection joins.
-        const int expected = id == 17 ? 13 : id == 18 ? 16 : 0;
-        EXPECT_EQ(model.NumRecord(id), expected) << id;
+        // The standard curves (17, 18) and the default strain set (19) are tested with their kinds.
+        if (id < 17 || id > 19)
+        {
+            EXPECT_EQ(model.NumRecord(id), 0) << id;
+        }
     }
 }
 
