@@ -1,0 +1,248 @@
+#include "tvdata/geometry/Polyline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tarvex::Data
+{
+
+namespace
+{
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Room for rounding when a chainage is compared with the polyline's total length.
+double EndSlack(double length)
+{
+    return 1e-9 * std::max(1.0, length);
+}
+
+} // namespace
+
+bool CPolyline::SetPoint(int i, const Vec3<double>& p)
+{
+    if (i >= 0 && i < NumPoint())
+    {
+        m_points[static_cast<std::size_t>(i)] = p;
+        return true;
+    }
+    if (i == NumPoint())
+    {
+        m_points.push_back(p);
+        return true;
+    }
+    return false;
+}
+
+void CPolyline::InsertPoint(int pos, int count, const Vec3<double>& p)
+{
+    if (count <= 0)
+    {
+        return;
+    }
+    pos = std::clamp(pos, 0, NumPoint());
+    m_points.insert(m_points.begin() + pos, static_cast<std::size_t>(count), p);
+}
+
+void CPolyline::DeletePoint(int pos, int count)
+{
+    if (pos < 0 || pos >= NumPoint())
+    {
+        return;
+    }
+    const int end = (count < 0) ? NumPoint() : std::min(NumPoint(), pos + count);
+    if (end > pos)
+    {
+        m_points.erase(m_points.begin() + pos, m_points.begin() + end);
+    }
+}
+
+double CPolyline::Len(bool b3D) const
+{
+    double len = 0.0;
+    for (int k = 1; k <= NumSegments(); ++k)
+    {
+        len += b3D ? SegmentLength3D(k) : SegmentLength2D(k);
+    }
+    return len;
+}
+
+double CPolyline::SegmentLength2D(int k) const
+{
+    if (k < 1 || k > NumSegments())
+    {
+        return 0.0;
+    }
+    return (Point(k) - Point(k - 1)).PlanLength();
+}
+
+double CPolyline::SegmentLength3D(int k) const
+{
+    if (k < 1 || k > NumSegments())
+    {
+        return 0.0;
+    }
+    return (Point(k) - Point(k - 1)).Length();
+}
+
+std::vector<double> CPolyline::Chainages() const
+{
+    std::vector<double> c;
+    c.reserve(m_points.size());
+    double s = 0.0;
+    for (int i = 0; i < NumPoint(); ++i)
+    {
+        if (i > 0)
+        {
+            s += SegmentLength2D(i);
+        }
+        c.push_back(s);
+    }
+    return c;
+}
+
+int CPolyline::PointAt(double chainage, Vec3<double>& point) const
+{
+    const int n = NumPoint();
+    if (n == 0 || !std::isfinite(chainage))
+    {
+        return -1;
+    }
+    const std::vector<double> c = Chainages();
+    const double total = c.back();
+    if (chainage < -EndSlack(total) || chainage > total + EndSlack(total))
+    {
+        return -1;
+    }
+    if (n == 1)
+    {
+        point = Point(0);
+        return 0;
+    }
+    chainage = std::clamp(chainage, 0.0, total);
+    // The segment that starts at the last vertex whose chainage does not exceed the point's,
+    // but never the (non-existent) segment after the end.
+    int v = 0;
+    for (int i = 1; i < n - 1; ++i)
+    {
+        if (c[static_cast<std::size_t>(i)] <= chainage)
+        {
+            v = i;
+        }
+    }
+    const double segLen = c[static_cast<std::size_t>(v) + 1] - c[static_cast<std::size_t>(v)];
+    const double t = segLen > 0.0 ? (chainage - c[static_cast<std::size_t>(v)]) / segLen : 0.0;
+    point = Point(v) + (Point(v + 1) - Point(v)) * t;
+    if (chainage == total)
+    {
+        point = Point(n - 1);
+    }
+    return v;
+}
+
+int CPolyline::Segment(double chainage, double tolerance) const
+{
+    const int segments = NumSegments();
+    if (segments < 1 || !std::isfinite(chainage))
+    {
+        return -1;
+    }
+    const std::vector<double> c = Chainages();
+    if (chainage < -tolerance || chainage > c.back() + tolerance)
+    {
+        return -1;
+    }
+    for (int k = 1; k <= segments; ++k)
+    {
+        if (chainage <= c[static_cast<std::size_t>(k)] + tolerance)
+        {
+            return k;
+        }
+    }
+    return segments;
+}
+
+Vec3<double> CPolyline::GetPointOffsetFromPolyline(double chainage, double offset, double tolerance) const
+{
+    Vec3<double> p(kNaN, kNaN, kNaN);
+    const int k = Segment(chainage, tolerance);
+    if (k < 1 || PointAt(std::clamp(chainage, 0.0, Len(false)), p) < 0)
+    {
+        return Vec3<double>(kNaN, kNaN, kNaN);
+    }
+    const Vec3<double> d = Point(k) - Point(k - 1);
+    const double len = d.PlanLength();
+    if (len > 0.0)
+    {
+        p.x += -d.y / len * offset;
+        p.y += d.x / len * offset;
+    }
+    return p;
+}
+
+std::vector<Vec3<double>> CPolyline::PartPoints(double start, double end, double tolerance) const
+{
+    std::vector<Vec3<double>> pts;
+    if (start > end)
+    {
+        std::swap(start, end);
+    }
+    Vec3<double> a, b;
+    if (PointAt(start, a) < 0 || PointAt(end, b) < 0)
+    {
+        return pts;
+    }
+    pts.push_back(a);
+    const std::vector<double> c = Chainages();
+    for (int i = 0; i < NumPoint(); ++i)
+    {
+        if (c[static_cast<std::size_t>(i)] > start + tolerance && c[static_cast<std::size_t>(i)] < end - tolerance)
+        {
+            pts.push_back(Point(i));
+        }
+    }
+    pts.push_back(b);
+    return pts;
+}
+
+namespace
+{
+
+template <class Pick, class Better>
+double Extreme(const std::vector<Vec3<double>>& pts, Pick pick, Better better)
+{
+    if (pts.empty())
+    {
+        return kNaN;
+    }
+    double v = pick(pts[0]);
+    for (const Vec3<double>& p : pts)
+    {
+        if (better(pick(p), v))
+        {
+            v = pick(p);
+        }
+    }
+    return v;
+}
+
+} // namespace
+
+#define TVDATA_POLYLINE_EXTREME(Name, member, cmp)                                                           \
+    double CPolyline::Name(double start, double end, double tolerance) const                               \
+    {                                                                                                       \
+        return Extreme(                                                                                     \
+            PartPoints(start, end, tolerance), [](const Vec3<double>& p) { return p.member; },              \
+            [](double a, double b) { return a cmp b; });                                                    \
+    }
+
+TVDATA_POLYLINE_EXTREME(GetXmin, x, <)
+TVDATA_POLYLINE_EXTREME(GetYmin, y, <)
+TVDATA_POLYLINE_EXTREME(GetZmin, z, <)
+TVDATA_POLYLINE_EXTREME(GetXmax, x, >)
+TVDATA_POLYLINE_EXTREME(GetYmax, y, >)
+TVDATA_POLYLINE_EXTREME(GetZmax, z, >)
+
+#undef TVDATA_POLYLINE_EXTREME
+
+} // namespace Tarvex::Data
