@@ -6,8 +6,9 @@
 namespace Tarvex
 {
 
-// Physical quantities. The numbers are fixed: records and the data file store them.
-enum Dimension : int
+// Physical quantities (unit dimensions). The numbers are fixed: records and the data file
+// store them. The data-file layer names the few it needs as constants in Tarvex::Dimension.
+enum EDimension : int
 {
     dimNone = 0,
     dimForce = 1,

@@ -1,0 +1,523 @@
+#include "tvdata/fileio/DataFileState.h"
+
+#include "tvdata/fileio/BinaryCodec.h"
+#include "tvdata/fileio/JsonNames.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Tarvex::FileIO::detail
+{
+
+using namespace codec;
+
+namespace
+{
+// identifier, key, three text lengths, count, four version parts, end mark
+constexpr std::uint64_t kMinFrameLength = 4 + 4 + 3 * 4 + 4 + 16 + 1;
+} // namespace
+
+DataFileState::DataFileState(CFile* file, int fileType, bool flag) : m_fileType(fileType), m_flag(flag)
+{
+    if (fileType != CDataFile::BinaryType && fileType != CDataFile::JsonType)
+        throw std::invalid_argument(fmt::format("data file type {} is neither binary (0) nor JSON (4)", fileType));
+    if (!file)
+    {
+        m_ownFile = std::make_unique<CFile>();
+        file = m_ownFile.get();
+    }
+    m_file = file;
+}
+
+void DataFileState::Attach(CFile* file, const std::shared_ptr<DataFileState>& self)
+{
+    if (file)
+        m_file = file;
+    m_file->m_state = self;
+}
+
+// ============================================================================ binary writing
+
+template <class T>
+void DataFileState::BRaw(T value)
+{
+    std::uint8_t bytes[sizeof(T)];
+    EncodeLE(bytes, value);
+    BPut(bytes, sizeof(T));
+}
+
+template void DataFileState::BRaw<std::int32_t>(std::int32_t);
+template void DataFileState::BRaw<std::int64_t>(std::int64_t);
+template void DataFileState::BRaw<std::uint32_t>(std::uint32_t);
+template void DataFileState::BRaw<std::uint64_t>(std::uint64_t);
+template void DataFileState::BRaw<float>(float);
+template void DataFileState::BRaw<double>(double);
+
+void DataFileState::BRawString(std::string_view text)
+{
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw CDataFileException("text too long for the data file");
+    BRaw(static_cast<std::uint32_t>(text.size()));
+    BPut(text.data(), text.size());
+}
+
+void DataFileState::BWriteHeader(const Data::CKeyParam& header, bool object)
+{
+    if (!object && !m_writeFrames.empty())
+        throw CDataFileException(fmt::format("module \"{}\" started before the previous module ended",
+                                             header.Description()));
+    BTag(TagFrame);
+    std::uint64_t lengthPos = Pos();
+    BRaw(std::uint64_t{0});
+    BRaw(static_cast<std::int32_t>(header.Identifier()));
+    BRaw(static_cast<std::int32_t>(Data::KeyValue(header.GetKey())));
+    BRawString(header.Name());
+    BRawString(header.Description());
+    BRaw(static_cast<std::int32_t>(header.Count()));
+    for (int i = 0; i < 4; ++i)
+        BRaw(static_cast<std::int32_t>(header.Version().Part(i)));
+    BRawString(header.Text());
+    m_writeFrames.push_back({lengthPos, object});
+}
+
+void DataFileState::BCloseFrame()
+{
+    BTag(TagFrameEnd);
+    const WriteFrame frame = m_writeFrames.back();
+    m_writeFrames.pop_back();
+    std::uint64_t end = Pos();
+    F().Seek(frame.lengthPos);
+    BRaw(end - (frame.lengthPos + 8));
+    F().Seek(end);
+}
+
+void DataFileState::BWriteEnd(bool object)
+{
+    if (!m_writeFrames.empty())
+    {
+        WriteFrame& top = m_writeFrames.back();
+        if ((!top.object && top.armed) || (top.object && object && top.depth == 0))
+        {
+            BCloseFrame();
+            return;
+        }
+    }
+    BTag(TagRecordEnd);
+}
+
+void DataFileState::BStructStart()
+{
+    if (m_writeFrames.empty())
+        ++m_fileDepth;
+    else
+        ++m_writeFrames.back().depth;
+}
+
+void DataFileState::BObjectEnd()
+{
+    int& depth = m_writeFrames.empty() ? m_fileDepth : m_writeFrames.back().depth;
+    if (depth == 0)
+        throw CDataFileException("object end without an object start");
+    --depth;
+}
+
+void DataFileState::BArrayEnd()
+{
+    if (!m_writeFrames.empty())
+    {
+        WriteFrame& top = m_writeFrames.back();
+        if (top.depth == 0)
+        {
+            if (top.object || top.armed)
+                throw CDataFileException("array end without an array start");
+            top.armed = true;
+            return;
+        }
+        --top.depth;
+        return;
+    }
+    if (m_fileDepth == 0)
+        throw CDataFileException("array end without an array start");
+    --m_fileDepth;
+}
+
+// ============================================================================ binary reading
+
+int DataFileState::BPeek()
+{
+    std::uint64_t pos = Pos();
+    return pos < Avail() ? F().Data()[static_cast<std::size_t>(pos)] : -1;
+}
+
+void DataFileState::BFail(const std::string& what)
+{
+    throw CDataFileException(fmt::format("{} at offset {}", what, Pos()));
+}
+
+void DataFileState::BMismatch(std::string_view expected, int tag)
+{
+    if (tag < 0)
+        BFail(fmt::format("data cut short: expected {}", expected));
+    BFail(fmt::format("expected {}, found {}", expected, TagName(static_cast<std::uint8_t>(tag))));
+}
+
+void DataFileState::BNeed(std::uint64_t size)
+{
+    std::uint64_t pos = Pos();
+    std::uint64_t limit = Limit();
+    if (pos > limit || size > limit - pos)
+        BFail("data cut short");
+}
+
+std::uint8_t DataFileState::BTakeTag(std::initializer_list<std::uint8_t> accepted, std::string_view expected)
+{
+    int tag = BPeek();
+    for (std::uint8_t want : accepted)
+        if (tag == want)
+        {
+            // A value never reaches into the frame's own end mark.
+            if (Pos() >= Limit())
+                BMismatch(expected, TagFrameEnd);
+            F().Seek(Pos() + 1);
+            return want;
+        }
+    BMismatch(expected, tag);
+}
+
+template <class T>
+T DataFileState::BRead()
+{
+    BNeed(sizeof(T));
+    T value = DecodeLE<T>(F().Data().data() + Pos());
+    F().Seek(Pos() + sizeof(T));
+    return value;
+}
+
+std::string DataFileState::BReadRawString()
+{
+    auto size = BRead<std::uint32_t>();
+    BNeed(size); // never allocate more than the bytes that are there
+    const auto* begin = reinterpret_cast<const char*>(F().Data().data() + Pos());
+    std::string text(begin, size);
+    F().Seek(Pos() + size);
+    return text;
+}
+
+void DataFileState::BSkipPayload(std::uint8_t tag)
+{
+    std::uint64_t size = 0;
+    switch (tag)
+    {
+    case TagInt: size = 4; break;
+    case TagInt64: size = 8; break;
+    case TagChar: size = 1; break;
+    case TagFloat: size = 4; break;
+    case TagDouble: size = 8; break;
+    case TagVec2F: size = 8; break;
+    case TagVec3F: size = 12; break;
+    case TagVec2D: size = 16; break;
+    case TagVec3D: size = 24; break;
+    case TagString: size = BRead<std::uint32_t>(); break;
+    case TagList: size = std::uint64_t{BRead<std::uint32_t>()} * 4; break;
+    case TagFrame: size = BRead<std::uint64_t>(); break;
+    default: BFail(fmt::format("unknown data (byte {})", static_cast<int>(tag)));
+    }
+    BNeed(size);
+    F().Seek(Pos() + size);
+}
+
+bool DataFileState::BReadHeader(Data::CKeyParam& header, bool object)
+{
+    if (!object)
+    {
+        BLeaveAllFrames();
+        if (Pos() >= F().GetLength())
+            return false; // no module left
+    }
+    BTakeTag({TagFrame}, "module header");
+    const std::uint64_t length = BRead<std::uint64_t>();
+    const std::uint64_t bodyStart = Pos();
+    BNeed(length);
+    if (length < kMinFrameLength || F().Data()[static_cast<std::size_t>(bodyStart + length - 1)] != TagFrameEnd)
+        BFail("damaged module");
+    const std::uint64_t end = bodyStart + length;
+    // The header's fields lie inside the frame.
+    m_readFrames.push_back({end, object, m_version, CVersion()});
+    try
+    {
+        Data::CKeyParam read;
+        read.SetIdentifier(BRead<std::int32_t>());
+        read.SetKey(static_cast<Data::Key>(BRead<std::int32_t>()));
+        read.SetName(BReadRawString());
+        read.SetDescription(BReadRawString());
+        std::int32_t count = BRead<std::int32_t>();
+        if (count < 0 || static_cast<std::uint64_t>(count) > length)
+            BFail(fmt::format("impossible record count {}", count));
+        read.SetCount(count);
+        CVersion version;
+        for (int i = 0; i < 4; ++i)
+            version.SetPart(i, BRead<std::int32_t>());
+        read.SetVersion(version);
+        read.SetText(BReadRawString());
+        m_readFrames.back().version = version;
+        m_version = version.Major();
+        header = std::move(read);
+    }
+    catch (...)
+    {
+        m_readFrames.pop_back();
+        throw;
+    }
+    return true;
+}
+
+bool DataFileState::BToRecordEnd()
+{
+    while (true)
+    {
+        int tag = BPeek();
+        // A record never reaches past its module, nor from file level into a module.
+        if (tag < 0 || tag == TagFrameEnd || (tag == TagFrame && m_readFrames.empty()))
+            return false;
+        F().Seek(Pos() + 1);
+        if (tag == TagRecordEnd)
+            return true;
+        BSkipPayload(static_cast<std::uint8_t>(tag));
+    }
+}
+
+void DataFileState::BPopTo(std::size_t size)
+{
+    while (m_readFrames.size() > size)
+    {
+        F().Seek(m_readFrames.back().end);
+        m_version = m_readFrames.back().savedVersion;
+        m_readFrames.pop_back();
+    }
+}
+
+bool DataFileState::BToModuleEnd()
+{
+    if (m_readFrames.empty())
+        return true; // already at module level
+    // The innermost module; a record's own header inside it ends with it.
+    std::size_t index = m_readFrames.size();
+    while (index > 0 && m_readFrames[index - 1].object)
+        --index;
+    BPopTo(index > 0 ? index - 1 : 0);
+    return true;
+}
+
+void DataFileState::BLeaveAllFrames()
+{
+    BPopTo(0);
+}
+
+double DataFileState::BReadReal()
+{
+    switch (BTakeTag({TagDouble, TagFloat, TagInt}, "number"))
+    {
+    case TagDouble: return BRead<double>();
+    case TagFloat: return BRead<float>();
+    default: return BRead<std::int32_t>();
+    }
+}
+
+std::int64_t DataFileState::BReadInteger(std::int64_t min, std::int64_t max, std::string_view expected)
+{
+    std::int64_t value = 0;
+    switch (BTakeTag({TagInt, TagChar, TagInt64}, expected))
+    {
+    case TagInt: value = BRead<std::int32_t>(); break;
+    case TagChar: value = static_cast<std::int8_t>(BRead<std::uint8_t>()); break;
+    default: value = BRead<std::int64_t>(); break;
+    }
+    if (value < min || value > max)
+        BFail(fmt::format("{} out of range: {}", expected, value));
+    return value;
+}
+
+// ============================================================================ JSON writing
+
+DataFileState::JsonWriteFrame& DataFileState::JTop()
+{
+    if (!m_writeDoc)
+    {
+        m_writeDoc = std::make_unique<JsonValue>(JsonValue::object());
+        m_writeStack.push_back({m_writeDoc.get()});
+    }
+    return m_writeStack.back();
+}
+
+JsonValue& DataFileState::JAdd(const StorageName* name, JsonValue value)
+{
+    JsonWriteFrame& top = JTop();
+    if (top.node->is_array())
+    {
+        top.node->push_back(std::move(value));
+        return top.node->back();
+    }
+    std::string member = name && name->IsLabelled() ? JsonName(name->id) : fmt::format("${}", top.plain++);
+    // One object never holds a name twice; a repeated label is kept under a numbered name and
+    // a read by the label finds the first.
+    if (top.node->contains(member))
+    {
+        int n = 2;
+        while (top.node->contains(fmt::format("{}#{}", member, n)))
+            ++n;
+        member = fmt::format("{}#{}", member, n);
+    }
+    JsonValue& slot = (*top.node)[member];
+    slot = std::move(value);
+    return slot;
+}
+
+JsonValue DataFileState::JNumber(double value) const
+{
+    if (std::isnan(value))
+        return std::signbit(value) ? "-NaN" : "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    if (!m_lossless)
+    {
+        char buffer[64];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        if (ec == std::errc{})
+            std::from_chars(buffer, end, value);
+    }
+    return value;
+}
+
+JsonValue DataFileState::JFloat(float value) const
+{
+    if (!std::isfinite(value))
+        return JNumber(value);
+    // The shortest decimal that reads back as the same float.
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double widened = value;
+    if (ec == std::errc{})
+        std::from_chars(buffer, end, widened);
+    return widened;
+}
+
+void DataFileState::JPutNumber(const StorageName* name, double value, int dimension)
+{
+    JsonValue number = JNumber(value);
+    if (m_dimensions && dimension != 0)
+        JAdd(name, JsonValue{{"Value", std::move(number)}, {"Dimension", dimension}});
+    else
+        JAdd(name, std::move(number));
+}
+
+// ============================================================================ JSON reading
+
+void DataFileState::JFail(const std::string& what)
+{
+    throw CDataFileException(what);
+}
+
+void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
+{
+    auto doc = std::make_unique<JsonValue>();
+    try
+    {
+        *doc = JsonValue::parse(data, data + size);
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        JFail(fmt::format("not a JSON data file: {}", e.what()));
+    }
+    if (!doc->is_object())
+        JFail("not a JSON data file: the top value is not an object");
+    m_readDoc = std::move(doc);
+    m_readStack.assign(1, {m_readDoc.get()});
+    m_moduleCursor = 0;
+}
+
+void DataFileState::JEnsureParsed()
+{
+    if (!m_readDoc)
+        JParse(F().Data().data(), F().Data().size());
+}
+
+DataFileState::JsonReadFrame& DataFileState::JReadTop()
+{
+    JEnsureParsed();
+    return m_readStack.back();
+}
+
+const JsonValue* DataFileState::JGet(const StorageName* name)
+{
+    JsonReadFrame& top = JReadTop();
+    const JsonValue& node = *top.node;
+    if (node.is_array())
+    {
+        if (top.cursor >= node.size())
+            JFail("no further value in the JSON array");
+        return &node[top.cursor++];
+    }
+    if (node.is_object())
+    {
+        std::string member;
+        if (name && name->IsLabelled())
+        {
+            auto it = node.find(JsonName(name->id));
+            if (it == node.end())
+                it = node.find(JsonFallbackName(name->id));
+            return it == node.end() ? nullptr : &*it;
+        }
+        member = fmt::format("${}", top.plain++);
+        auto it = node.find(member);
+        if (it == node.end())
+            JFail(fmt::format("JSON member \"{}\" missing", member));
+        return &*it;
+    }
+    // A bare value made current stands for itself, once.
+    if (top.cursor++ == 0)
+        return &node;
+    JFail("no further value in the JSON data");
+}
+
+const JsonValue& DataFileState::JRequire(const StorageName* name)
+{
+    const JsonValue* value = JGet(name);
+    if (!value)
+        JFail(fmt::format("JSON member \"{}\" missing", JsonName(name->id)));
+    return *value;
+}
+
+// ============================================================================ both forms
+
+bool DataFileState::ReadToEnd(int scope)
+{
+    if (IsJson())
+    {
+        // Module level in the JSON form is the module's array, just below the top object.
+        if (scope == 2 && m_readDoc)
+            while (m_readStack.size() > 2)
+                m_readStack.pop_back();
+        return true;
+    }
+    if (scope == 1)
+        return BToRecordEnd();
+    if (scope == 2)
+        return BToModuleEnd();
+    return false;
+}
+
+void DataFileState::SetModHeadZero()
+{
+    if (IsJson())
+    {
+        if (m_readDoc)
+            m_readStack.resize(1);
+        return;
+    }
+    BLeaveAllFrames();
+}
+
+} // namespace Tarvex::FileIO::detail

@@ -1,0 +1,128 @@
+#pragma once
+
+// Internal: the state a data file and its copies share. Not part of the public interface.
+
+#include "tvdata/fileio/DataFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+
+namespace Tarvex::FileIO::detail
+{
+
+class DataFileState
+{
+public:
+    DataFileState(CFile* file, int fileType, bool flag);
+
+    CFile& F() { return *m_file; }
+    bool IsJson() const { return m_fileType == CDataFile::JsonType; }
+    void Attach(CFile* file, const std::shared_ptr<DataFileState>& self);
+
+    CFile* m_file = nullptr;
+    std::unique_ptr<CFile> m_ownFile;
+    int m_fileType = CDataFile::BinaryType;
+    bool m_flag = false;
+    std::filesystem::path m_realPath;
+    int m_codepage = -1;
+    int m_version = 0;
+    bool m_lossless = true;
+    bool m_dimensions = false;
+
+    // ---- binary writing
+    struct WriteFrame
+    {
+        std::uint64_t lengthPos; // where the frame's length goes
+        bool object;             // a record's own header rather than a module
+        int depth = 0;           // objects and arrays open inside the frame
+        bool armed = false;      // the module's array was closed: the next end ends the module
+    };
+    std::vector<WriteFrame> m_writeFrames;
+    int m_fileDepth = 0;
+
+    void BPut(const void* data, std::size_t size) { F().Write(data, size); }
+    void BTag(std::uint8_t tag) { BPut(&tag, 1); }
+    template <class T>
+    void BRaw(T value);
+    void BRawString(std::string_view text);
+    void BWriteHeader(const Data::CKeyParam& header, bool object);
+    void BWriteEnd(bool object);
+    void BStructStart();
+    void BObjectEnd();
+    void BArrayEnd();
+    void BCloseFrame();
+
+    // ---- binary reading
+    struct ReadFrame
+    {
+        std::uint64_t end; // just past the frame's end mark
+        bool object;
+        int savedVersion;
+        CVersion version;
+    };
+    std::vector<ReadFrame> m_readFrames;
+
+    std::uint64_t Pos() { return F().GetPosition(); }
+    std::uint64_t Avail() { return m_readFrames.empty() ? F().GetLength() : m_readFrames.back().end; }
+    std::uint64_t Limit() { return m_readFrames.empty() ? F().GetLength() : m_readFrames.back().end - 1; }
+    int BPeek();
+    void BNeed(std::uint64_t size);
+    [[noreturn]] void BFail(const std::string& what);
+    [[noreturn]] void BMismatch(std::string_view expected, int tag);
+    std::uint8_t BTakeTag(std::initializer_list<std::uint8_t> accepted, std::string_view expected);
+    template <class T>
+    T BRead();
+    std::string BReadRawString();
+    void BSkipPayload(std::uint8_t tag);
+    bool BReadHeader(Data::CKeyParam& header, bool object);
+    bool BToRecordEnd();
+    bool BToModuleEnd();
+    void BPopTo(std::size_t size);
+    void BLeaveAllFrames();
+    double BReadReal();
+    std::int64_t BReadInteger(std::int64_t min, std::int64_t max, std::string_view expected);
+
+    // ---- JSON writing
+    struct JsonWriteFrame
+    {
+        JsonValue* node;
+        int plain = 0;
+        bool moduleArray = false;
+    };
+    std::unique_ptr<JsonValue> m_writeDoc;
+    std::vector<JsonWriteFrame> m_writeStack;
+    bool m_moduleArmed = false;
+
+    JsonWriteFrame& JTop();
+    JsonValue& JAdd(const StorageName* name, JsonValue value);
+    void JPutNumber(const StorageName* name, double value, int dimension);
+    JsonValue JNumber(double value) const;
+    JsonValue JFloat(float value) const;
+
+    // ---- JSON reading
+    struct JsonReadFrame
+    {
+        const JsonValue* node;
+        std::size_t cursor = 0;
+        int plain = 0;
+    };
+    std::unique_ptr<JsonValue> m_readDoc;
+    std::vector<JsonReadFrame> m_readStack;
+    std::size_t m_moduleCursor = 0;
+
+    void JParse(const std::uint8_t* data, std::size_t size);
+    void JEnsureParsed();
+    JsonReadFrame& JReadTop();
+    // The next value for a read: labelled reads look the member up (nullptr when absent), plain
+    // reads take the next position (throwing when there is none).
+    const JsonValue* JGet(const StorageName* name);
+    const JsonValue& JRequire(const StorageName* name);
+    [[noreturn]] void JFail(const std::string& what);
+
+    // ---- both forms
+    bool ReadToEnd(int scope);
+    void SetModHeadZero();
+};
+
+} // namespace Tarvex::FileIO::detail

@@ -1,0 +1,380 @@
+#include "tvdata/model/DisplacementData.h"
+
+#include "tvdata/fileio/DataFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace Tarvex::Data
+{
+
+namespace
+{
+
+constexpr StorageName kSurfaceType{0, 9120};
+constexpr StorageName kCalculate{0, 9121};
+constexpr StorageName kShow{0, 9122};
+constexpr StorageName kLabel{0, 9123};
+constexpr JsonNameID kResultsArray = 9124;
+constexpr StorageName kStage{0, 9125};
+constexpr StorageName kI{0, 9126};
+constexpr StorageName kJ{0, 9127};
+constexpr StorageName kHasResults{0, 9128};
+constexpr StorageName kStart{2, 9129};
+constexpr StorageName kEnd{2, 9130};
+constexpr StorageName kIntervals{0, 9131};
+constexpr StorageName kPoint{2, 9132};
+constexpr StorageName kPolyline{0, 9133};
+constexpr StorageName kIntervalsExtrusion{0, 9134};
+constexpr StorageName kExtrusionDistance{2, 9135};
+constexpr StorageName kExtrusionDirection{0, 9136};
+constexpr JsonNameID kRecordObject = 9137;
+
+// Bounds on indices read from a file, so that a damaged or hostile file cannot make the
+// store allocate without limit.
+constexpr int kMaxStages = 100000;
+constexpr int kMaxLocations = 10000000;
+
+const GeoDispResult& DefaultResult()
+{
+    static const GeoDispResult r;
+    return r;
+}
+
+void CheckIndex(int value, int max, const char* what)
+{
+    if (value < 0 || value > max)
+    {
+        throw FileIO::CDataFileException(std::string("invalid ") + what + " in displacement results");
+    }
+}
+
+} // namespace
+
+CDisplacementData::CDisplacementData(const std::string& name) : NamedEntity(name) {}
+
+std::string CDisplacementData::StringifySurfaceType(ESurfaceType type)
+{
+    return type == SubSurface ? "Sub-surface" : "Surface";
+}
+
+CDisplacementData::ESurfaceType CDisplacementData::GetSurfaceTypeFromCStr(const std::string& text)
+{
+    return text == "Sub-surface" ? SubSurface : Surface;
+}
+
+void CDisplacementData::ResizeResults(int stages)
+{
+    m_results.resize(static_cast<std::size_t>(std::max(0, stages)));
+}
+
+void CDisplacementData::SetResult(int stage, int i, int j, const GeoDispResult& result)
+{
+    if (stage < 0 || i < 0 || j < 0)
+    {
+        return;
+    }
+    if (static_cast<std::size_t>(stage) >= m_results.size())
+    {
+        m_results.resize(static_cast<std::size_t>(stage) + 1);
+    }
+    auto& rows = m_results[static_cast<std::size_t>(stage)];
+    if (static_cast<std::size_t>(i) >= rows.size())
+    {
+        rows.resize(static_cast<std::size_t>(i) + 1);
+    }
+    auto& cols = rows[static_cast<std::size_t>(i)];
+    if (static_cast<std::size_t>(j) >= cols.size())
+    {
+        cols.resize(static_cast<std::size_t>(j) + 1);
+    }
+    cols[static_cast<std::size_t>(j)] = result;
+}
+
+bool CDisplacementData::HasResult(int stage, int i, int j) const
+{
+    return stage >= 0 && i >= 0 && j >= 0 && static_cast<std::size_t>(stage) < m_results.size() &&
+           static_cast<std::size_t>(i) < m_results[static_cast<std::size_t>(stage)].size() &&
+           static_cast<std::size_t>(j) < m_results[static_cast<std::size_t>(stage)][static_cast<std::size_t>(i)].size();
+}
+
+const GeoDispResult& CDisplacementData::GetResultFromPosition(int stage, int i, int j) const
+{
+    if (!HasResult(stage, i, j))
+    {
+        return DefaultResult();
+    }
+    return m_results[static_cast<std::size_t>(stage)][static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+}
+
+std::vector<GeoDispResult> CDisplacementData::GetResults(int stage) const
+{
+    std::vector<GeoDispResult> out;
+    if (stage < 0 || static_cast<std::size_t>(stage) >= m_results.size())
+    {
+        return out;
+    }
+    for (const auto& row : m_results[static_cast<std::size_t>(stage)])
+    {
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+int CDisplacementData::NumResults(int stage) const
+{
+    if (stage < 0 || static_cast<std::size_t>(stage) >= m_results.size())
+    {
+        return 0;
+    }
+    std::size_t n = 0;
+    for (const auto& row : m_results[static_cast<std::size_t>(stage)])
+    {
+        n += row.size();
+    }
+    return static_cast<int>(n);
+}
+
+bool CDisplacementData::ResultsExist(int stage) const
+{
+    if (stage >= 0)
+    {
+        return NumResults(stage) > 0;
+    }
+    for (int s = 0; s < NumResultStages(); ++s)
+    {
+        if (NumResults(s) > 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResults) const
+{
+    file.WriteObjectStart(kRecordObject);
+    if (bInput)
+    {
+        file.WriteString(NameStorage());
+        if (file.IsJson())
+        {
+            file.WriteString(kSurfaceType, StringifySurfaceType(m_surfaceType));
+        }
+        else
+        {
+            file.WriteInt(kSurfaceType, static_cast<int>(m_surfaceType));
+        }
+        file.WriteBool(kCalculate, m_bCalculate);
+        file.WriteBool(kShow, m_bShow);
+        file.WriteBool(kLabel, m_bLabel);
+        WriteGeometry(file);
+    }
+    file.WriteBool(kHasResults, bResults);
+    if (bResults)
+    {
+        int count = 0;
+        for (const auto& stage : m_results)
+        {
+            for (const auto& row : stage)
+            {
+                count += static_cast<int>(row.size());
+            }
+        }
+        file.WriteInt(count);
+        file.WriteArrayStart(kResultsArray);
+        for (std::size_t s = 0; s < m_results.size(); ++s)
+        {
+            for (std::size_t i = 0; i < m_results[s].size(); ++i)
+            {
+                for (std::size_t j = 0; j < m_results[s][i].size(); ++j)
+                {
+                    file.WriteObjectStart();
+                    file.WriteInt(kStage, static_cast<int>(s));
+                    file.WriteInt(kI, static_cast<int>(i));
+                    file.WriteInt(kJ, static_cast<int>(j));
+                    m_results[s][i][j].Write(file, -1);
+                    file.WriteObjectEnd();
+                }
+            }
+        }
+        file.WriteArrayEnd();
+    }
+    file.WriteObjectEnd();
+}
+
+CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool bInput, bool bResults)
+{
+    if (bInput)
+    {
+        file.ReadString(NameStorage());
+        if (file.IsJson())
+        {
+            m_surfaceType = GetSurfaceTypeFromCStr(file.ReadString(kSurfaceType));
+        }
+        else
+        {
+            m_surfaceType = file.ReadInt(kSurfaceType) == 1 ? SubSurface : Surface;
+        }
+        m_bCalculate = file.ReadBool(kCalculate, true);
+        m_bShow = file.ReadBool(kShow, true);
+        m_bLabel = file.ReadBool(kLabel, false);
+        ReadGeometry(file);
+    }
+    const bool stored = file.ReadBool(kHasResults, false);
+    if (!stored)
+    {
+        return *this;
+    }
+    auto readOne = [&]() {
+        const int s = file.ReadInt(kStage);
+        const int i = file.ReadInt(kI);
+        const int j = file.ReadInt(kJ);
+        CheckIndex(s, kMaxStages, "stage");
+        CheckIndex(i, kMaxLocations, "location");
+        CheckIndex(j, kMaxLocations, "location");
+        GeoDispResult r;
+        r.Read(file, -1);
+        if (bResults)
+        {
+            SetResult(s, i, j, r);
+        }
+    };
+    const int count = file.ReadCount();
+    if (file.IsJson())
+    {
+        if (file.SelectCurrentArray(kResultsArray))
+        {
+            const FileIO::JsonValue& array = file.GetCurrentRJObject();
+            for (const FileIO::JsonValue& element : array)
+            {
+                file.SetCurrentRJObject(element);
+                readOne();
+                file.FinishCurrentObject(true);
+            }
+            file.FinishCurrentArray(true);
+        }
+    }
+    else
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            readOne();
+        }
+    }
+    return *this;
+}
+
+void CDisplacementPoint::WriteGeometry(FileIO::CDataFile& file) const
+{
+    file.WriteVdouble3(kPoint, m_point);
+}
+
+void CDisplacementPoint::ReadGeometry(const FileIO::CDataFile& file)
+{
+    m_point = file.ReadVdouble3(kPoint);
+}
+
+double CDisplacementLine::GetLength(bool bPlan) const
+{
+    const Vec3<double> d = m_end - m_start;
+    return bPlan ? d.PlanLength() : d.Length();
+}
+
+bool CDisplacementLine::IsHorizontal() const
+{
+    return std::fabs(m_end.z - m_start.z) < 1e-6;
+}
+
+void CDisplacementLine::MoveBy(const Vec3<double>& d)
+{
+    m_start += d;
+    m_end += d;
+}
+
+Vec3<double> CDisplacementLine::GetLocation(int i) const
+{
+    if (m_intervals <= 0)
+    {
+        return m_start;
+    }
+    const double t = static_cast<double>(i) / static_cast<double>(m_intervals);
+    return {m_start.x + (m_end.x - m_start.x) * t, m_start.y + (m_end.y - m_start.y) * t,
+            m_start.z + (m_end.z - m_start.z) * t};
+}
+
+void CDisplacementLine::WriteGeometry(FileIO::CDataFile& file) const
+{
+    file.WriteVdouble3(kStart, m_start);
+    file.WriteVdouble3(kEnd, m_end);
+    file.WriteInt(kIntervals, m_intervals);
+}
+
+void CDisplacementLine::ReadGeometry(const FileIO::CDataFile& file)
+{
+    m_start = file.ReadVdouble3(kStart);
+    m_end = file.ReadVdouble3(kEnd);
+    m_intervals = file.ReadInt(kIntervals);
+}
+
+void CDisplacementPolyline::WriteGeometry(FileIO::CDataFile& file) const
+{
+    file.WriteInt(kPolyline, m_polyline);
+    file.WriteInt(kIntervals, m_intervals);
+}
+
+void CDisplacementPolyline::ReadGeometry(const FileIO::CDataFile& file)
+{
+    m_polyline = file.ReadInt(kPolyline);
+    m_intervals = file.ReadInt(kIntervals);
+}
+
+Vec3<double> CDisplacementGrid::GetLocation(int i, int j) const
+{
+    const double fi = m_intervalsLine > 0 ? static_cast<double>(i) / m_intervalsLine : 0.0;
+    const double fj = m_intervalsExtrusion > 0 ? static_cast<double>(j) / m_intervalsExtrusion : 0.0;
+    const Vec3<double>& s = m_start;
+    const Vec3<double>& e = m_end;
+    const double along = m_extrusionDistance * fj;
+    switch (m_extrusionDirection)
+    {
+    case 0:
+        return {s.x + along, s.y + (e.y - s.y) * fi, s.z + (e.z - s.z) * fi};
+    case 1:
+        return {s.x + (e.x - s.x) * fi, s.y + along, s.z + (e.z - s.z) * fi};
+    default:
+        return {s.x + (e.x - s.x) * fi, s.y + (e.y - s.y) * fi, s.z + along};
+    }
+}
+
+double CDisplacementGrid::GetCornerLevel(int corner) const
+{
+    if (corner == 0)
+    {
+        return m_start.z;
+    }
+    return GetLocation(m_intervalsLine, m_intervalsExtrusion).z;
+}
+
+void CDisplacementGrid::WriteGeometry(FileIO::CDataFile& file) const
+{
+    file.WriteVdouble3(kStart, m_start);
+    file.WriteVdouble3(kEnd, m_end);
+    file.WriteInt(kIntervals, m_intervalsLine);
+    file.WriteInt(kIntervalsExtrusion, m_intervalsExtrusion);
+    file.WriteDouble(kExtrusionDistance, m_extrusionDistance);
+    file.WriteInt(kExtrusionDirection, m_extrusionDirection);
+}
+
+void CDisplacementGrid::ReadGeometry(const FileIO::CDataFile& file)
+{
+    m_start = file.ReadVdouble3(kStart);
+    m_end = file.ReadVdouble3(kEnd);
+    m_intervalsLine = file.ReadInt(kIntervals);
+    m_intervalsExtrusion = file.ReadInt(kIntervalsExtrusion);
+    m_extrusionDistance = file.ReadDouble(kExtrusionDistance);
+    m_extrusionDirection = file.ReadInt(kExtrusionDirection);
+}
+
+} // namespace Tarvex::Data

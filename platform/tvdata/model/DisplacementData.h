@@ -1,0 +1,206 @@
+#pragma once
+
+#include "tvdata/geometry/Vec.h"
+#include "tvdata/model/Entity.h"
+#include "tvdata/model/GeoDispResult.h"
+
+#include <string>
+#include <vector>
+
+namespace Tarvex::FileIO
+{
+class CDataFile;
+}
+
+namespace Tarvex::Data
+{
+
+// Common part of the displacement items (points, lines, polylines, grids): display flags,
+// the surface type of the displacements asked for, whether they are to be calculated, and
+// the results per stage index at the item's locations (i along the item, j across it).
+class CDisplacementData : public NamedEntity
+{
+public:
+    enum ESurfaceType
+    {
+        Surface = 0,
+        SubSurface = 1
+    };
+
+    explicit CDisplacementData(const std::string& name = std::string());
+    CDisplacementData* Clone() const override = 0;
+
+    static std::string StringifySurfaceType(ESurfaceType type); // "Surface", "Sub-surface"
+    // Unknown texts read as Surface.
+    static ESurfaceType GetSurfaceTypeFromCStr(const std::string& text);
+
+    ESurfaceType GetSurfaceType() const { return m_surfaceType; }
+    void SetSurfaceType(ESurfaceType t) { m_surfaceType = t; }
+    bool GetCalculate() const { return m_bCalculate; }
+    void SetCalculate(bool b) { m_bCalculate = b; }
+    bool GetShow() const { return m_bShow; }
+    void SetShow(bool b) { m_bShow = b; }
+    bool GetLabel() const { return m_bLabel; }
+    void SetLabel(bool b) { m_bLabel = b; }
+
+    // Locations: NumI along the item (intervals + 1), NumJ across it (1 but for grids).
+    virtual int NumI() const = 0;
+    virtual int NumJ() const { return 1; }
+    int NumDisplacementLocations(bool /*all*/ = true) const { return NumI() * NumJ(); }
+
+    // ---- results, indexed [stage index][i][j]
+    // Sizes the store for `stages` stage indices; results already held for lower stage
+    // indices are kept.
+    void ResizeResults(int stages);
+    int NumResultStages() const { return static_cast<int>(m_results.size()); }
+    // Stores a copy, growing the store to hold (stage, i, j). Negative indices are ignored.
+    void SetResult(int stage, int i, int j, const GeoDispResult& result);
+    // A default result for a position that holds none.
+    const GeoDispResult& GetResultFromPosition(int stage, int i, int j) const;
+    bool HasResult(int stage, int i, int j) const;
+    // All results of a stage index, i-major; empty for a stage index without results.
+    std::vector<GeoDispResult> GetResults(int stage) const;
+    int NumResults(int stage) const;
+    // Whether some result is stored at the stage index (-1: at any).
+    bool ResultsExist(int stage) const;
+    void DeleteResults() { m_results.clear(); }
+
+    // ---- stored form. bInput: the item itself; bResults: its results as well. Writer and
+    // reader must be given the same flags (the reader also accepts a record without results).
+    void Write(FileIO::CDataFile& file, bool bInput = true, bool bResults = false) const;
+    CDisplacementData& Read(const FileIO::CDataFile& file, bool bInput = true, bool bResults = true);
+
+protected:
+    CDisplacementData(const CDisplacementData&) = default;
+    CDisplacementData& operator=(const CDisplacementData&) = default;
+
+    virtual void WriteGeometry(FileIO::CDataFile& file) const = 0;
+    virtual void ReadGeometry(const FileIO::CDataFile& file) = 0;
+
+private:
+    ESurfaceType m_surfaceType = Surface;
+    bool m_bCalculate = true;
+    bool m_bShow = true;
+    bool m_bLabel = false;
+    std::vector<std::vector<std::vector<GeoDispResult>>> m_results;
+};
+
+class CDisplacementPoint : public CDisplacementData
+{
+public:
+    static int GetVersion() { return 1; }
+    explicit CDisplacementPoint(const std::string& name = "Point #") : CDisplacementData(name) {}
+    CDisplacementPoint* Clone() const override { return new CDisplacementPoint(*this); }
+
+    const Vec3<double>& GetPoint() const { return m_point; }
+    void SetPoint(const Vec3<double>& p) { m_point = p; }
+    int NumI() const override { return 1; }
+
+protected:
+    void WriteGeometry(FileIO::CDataFile& file) const override;
+    void ReadGeometry(const FileIO::CDataFile& file) override;
+
+private:
+    Vec3<double> m_point;
+};
+
+// A straight line with result points at fractions j/n of it (n intervals).
+class CDisplacementLine : public CDisplacementData
+{
+public:
+    static int GetVersion() { return 1; }
+    explicit CDisplacementLine(const std::string& name = "Line #") : CDisplacementData(name) {}
+    CDisplacementLine* Clone() const override { return new CDisplacementLine(*this); }
+
+    const Vec3<double>& GetStart() const { return m_start; }
+    const Vec3<double>& GetEnd() const { return m_end; }
+    void SetStart(const Vec3<double>& p) { m_start = p; }
+    void SetEnd(const Vec3<double>& p) { m_end = p; }
+    int GetIntervalsAlongLine() const { return m_intervals; }
+    void SetIntervalsAlongLine(int n) { m_intervals = n; }
+    // Plan length (bPlan true) or length in space (false).
+    double GetLength(bool bPlan) const;
+    // Both ends at one level (within 1e-6).
+    bool IsHorizontal() const;
+    // Moves both ends by d.
+    void MoveBy(const Vec3<double>& d);
+    // Location i of NumI: start + (end - start) * i / n.
+    Vec3<double> GetLocation(int i) const;
+    int NumI() const override { return m_intervals < 0 ? 0 : m_intervals + 1; }
+
+protected:
+    void WriteGeometry(FileIO::CDataFile& file) const override;
+    void ReadGeometry(const FileIO::CDataFile& file) override;
+
+private:
+    Vec3<double> m_start;
+    Vec3<double> m_end{10.0, 0.0, 0.0};
+    int m_intervals = 10;
+};
+
+// Result points along a plan polyline of the model (by its 1-based number), at equal steps.
+class CDisplacementPolyline : public CDisplacementData
+{
+public:
+    static int GetVersion() { return 1; }
+    explicit CDisplacementPolyline(const std::string& name = "Polyline #") : CDisplacementData(name) {}
+    CDisplacementPolyline* Clone() const override { return new CDisplacementPolyline(*this); }
+
+    int GetPolyline() const { return m_polyline; }
+    void SetPolyline(int n) { m_polyline = n; }
+    int GetIntervalsAlongLine() const { return m_intervals; }
+    void SetIntervalsAlongLine(int n) { m_intervals = n; }
+    int NumI() const override { return m_intervals < 0 ? 0 : m_intervals + 1; }
+
+protected:
+    void WriteGeometry(FileIO::CDataFile& file) const override;
+    void ReadGeometry(const FileIO::CDataFile& file) override;
+
+private:
+    int m_polyline = 1;
+    int m_intervals = 10;
+};
+
+// A line extruded along x (0), y (1) or z (any other value) by a distance: rows along the
+// line, columns along the extrusion.
+class CDisplacementGrid : public CDisplacementData
+{
+public:
+    static int GetVersion() { return 1; }
+    explicit CDisplacementGrid(const std::string& name = "Grid #") : CDisplacementData(name) {}
+    CDisplacementGrid* Clone() const override { return new CDisplacementGrid(*this); }
+
+    const Vec3<double>& GetStart() const { return m_start; }
+    const Vec3<double>& GetEnd() const { return m_end; }
+    void SetStart(const Vec3<double>& p) { m_start = p; }
+    void SetEnd(const Vec3<double>& p) { m_end = p; }
+    int GetIntervalsAlongLine() const { return m_intervalsLine; }
+    void SetIntervalsAlongLine(int n) { m_intervalsLine = n; }
+    int GetIntervalsAlongExtrusion() const { return m_intervalsExtrusion; }
+    void SetIntervalsAlongExtrusion(int n) { m_intervalsExtrusion = n; }
+    double GetExtrusionDistance() const { return m_extrusionDistance; }
+    void SetExtrusionDistance(double d) { m_extrusionDistance = d; }
+    int GetExtrusionDirection() const { return m_extrusionDirection; }
+    void SetExtrusionDirection(int d) { m_extrusionDirection = d; }
+    // Location of row i, column j.
+    Vec3<double> GetLocation(int i, int j) const;
+    // The two corner levels: the line's start and the far corner of the extrusion.
+    double GetCornerLevel(int corner) const;
+
+    int NumI() const override { return m_intervalsLine < 0 ? 0 : m_intervalsLine + 1; }
+    int NumJ() const override { return m_intervalsExtrusion < 0 ? 0 : m_intervalsExtrusion + 1; }
+
+protected:
+    void WriteGeometry(FileIO::CDataFile& file) const override;
+    void ReadGeometry(const FileIO::CDataFile& file) override;
+
+private:
+    Vec3<double> m_start;
+    Vec3<double> m_end{10.0, 0.0, 0.0};
+    int m_intervalsLine = 10;
+    int m_intervalsExtrusion = 10;
+    double m_extrusionDistance = 10.0;
+    int m_extrusionDirection = 1;
+};
+
+} // namespace Tarvex::Data

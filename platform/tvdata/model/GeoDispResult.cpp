@@ -1,0 +1,77 @@
+#include "tvdata/model/GeoDispResult.h"
+
+#include "tvdata/fileio/DataFile.h"
+
+namespace Tarvex::Data
+{
+
+namespace
+{
+
+// Labels of the stored values; the point uses the shared coordinate ids.
+constexpr StorageName kX{0, GeoDispResult::kXId};
+constexpr StorageName kY{0, GeoDispResult::kYId};
+constexpr StorageName kZ{0, GeoDispResult::kZId};
+constexpr StorageName kDx{0, 9101};
+constexpr StorageName kDy{0, 9102};
+constexpr StorageName kDz{0, 9103};
+constexpr StorageName kMajor{0, 9104};
+constexpr StorageName kMinor{0, 9105};
+constexpr StorageName kAngle{0, 9106};
+constexpr StorageName kName{0, 9107};
+constexpr StorageName kType{0, 9108};
+constexpr StorageName kGroup{0, 9109};
+constexpr StorageName kMatch{0, 9110};
+
+} // namespace
+
+void GeoDispResult::ClearResult()
+{
+    m_disp = {};
+    m_major = m_minor = m_angle = 0.0;
+    m_importMatch = 0;
+}
+
+void GeoDispResult::Write(FileIO::CDataFile& file, int /*version*/) const
+{
+    file.WriteObjectStart(kObjectId);
+    file.WriteDouble(kX, m_point.x);
+    file.WriteDouble(kY, m_point.y);
+    file.WriteDouble(kZ, m_point.z);
+    file.WriteDouble(kDx, m_disp.x);
+    file.WriteDouble(kDy, m_disp.y);
+    file.WriteDouble(kDz, m_disp.z);
+    file.WriteDouble(kMajor, m_major);
+    file.WriteDouble(kMinor, m_minor);
+    file.WriteDouble(kAngle, m_angle);
+    file.WriteString(kName, m_name);
+    file.WriteInt(kType, m_pointType);
+    file.WriteInt(kGroup, m_pointGroup);
+    file.WriteInt(kMatch, m_importMatch);
+    file.WriteObjectEnd();
+}
+
+GeoDispResult& GeoDispResult::Read(const FileIO::CDataFile& file, int /*version*/)
+{
+    const bool selected = file.IsJson() && file.SelectCurrentObject(kObjectId);
+    m_point.x = file.ReadDouble(kX);
+    m_point.y = file.ReadDouble(kY);
+    m_point.z = file.ReadDouble(kZ);
+    m_disp.x = file.ReadDouble(kDx);
+    m_disp.y = file.ReadDouble(kDy);
+    m_disp.z = file.ReadDouble(kDz);
+    m_major = file.ReadDouble(kMajor);
+    m_minor = file.ReadDouble(kMinor);
+    m_angle = file.ReadDouble(kAngle);
+    m_name = file.ReadString(kName);
+    m_pointType = file.ReadInt(kType);
+    m_pointGroup = file.ReadInt(kGroup);
+    m_importMatch = file.ReadInt(kMatch);
+    if (selected)
+    {
+        file.FinishCurrentObject(true);
+    }
+    return *this;
+}
+
+} // namespace Tarvex::Data

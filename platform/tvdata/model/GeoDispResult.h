@@ -1,0 +1,99 @@
+#pragma once
+
+#include "tvdata/geometry/Vec.h"
+
+#include <string>
+
+namespace Tarvex::FileIO
+{
+class CDataFile;
+}
+
+namespace Tarvex::Data
+{
+
+// One result point: where it is, what it is, and the movement computed (or imported) there.
+// Everything is SI: metres, radians, strains as plain ratios.
+class GeoDispResult
+{
+public:
+    // Point types.
+    enum EPointType
+    {
+        NoType = 0,
+        DisplacementPointType = 1,
+        DisplacementLineType = 2,
+        GridPointType = 3,
+        DisplacementPolylineType = 4
+    };
+
+    // JSON name ids of the stored form.
+    static constexpr int kObjectId = 254;
+    static constexpr int kXId = 1823;
+    static constexpr int kYId = 1827;
+    static constexpr int kZId = 1831;
+
+    GeoDispResult() = default;
+    GeoDispResult(double x, double y, double z) : m_point(x, y, z) {}
+
+    static int GetVersion() { return 1; }
+
+    double GetXpoint() const { return m_point.x; }
+    double GetYpoint() const { return m_point.y; }
+    double GetZpoint() const { return m_point.z; }
+    void SetXpoint(double v) { m_point.x = v; }
+    void SetYpoint(double v) { m_point.y = v; }
+    void SetZpoint(double v) { m_point.z = v; }
+    Vec3<double> GetPoint() const { return m_point; }
+    void SetPoint(const Vec3<double>& p) { m_point = p; }
+    void SetPoint(double x, double y, double z) { m_point = {x, y, z}; }
+
+    double GetXdisplacement() const { return m_disp.x; }
+    double GetYdisplacement() const { return m_disp.y; }
+    double GetZdisplacement() const { return m_disp.z; }
+    void SetXdisplacement(double v) { m_disp.x = v; }
+    void SetYdisplacement(double v) { m_disp.y = v; }
+    void SetZdisplacement(double v) { m_disp.z = v; }
+    Vec3<double> GetDisplacement() const { return m_disp; }
+    void SetDisplacement(const Vec3<double>& d) { m_disp = d; }
+
+    double GetMajorPrincipalStrain() const { return m_major; }
+    double GetMinorPrincipalStrain() const { return m_minor; }
+    double GetPrincipalStrainAngle() const { return m_angle; }
+    void SetMajorPrincipalStrain(double v) { m_major = v; }
+    void SetMinorPrincipalStrain(double v) { m_minor = v; }
+    void SetPrincipalStrainAngle(double v) { m_angle = v; }
+
+    const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& n) { m_name = n; }
+    int GetPointType() const { return m_pointType; }
+    void SetPointType(int t) { m_pointType = t; }
+    int GetPointGroup() const { return m_pointGroup; }
+    void SetPointGroup(int g) { m_pointGroup = g; }
+    int GetImportMatch() const { return m_importMatch; }
+    void SetImportMatch(int m) { m_importMatch = m; }
+
+    // Movements and strains back to zero, import match cleared; position and labels stay.
+    void ClearResult();
+
+    // The stored form: in JSON an object with id 254 (read from the current object when the
+    // caller has already made that object current); in binary the values in order.
+    // `version` -1 means the current version.
+    void Write(FileIO::CDataFile& file, int version = -1) const;
+    GeoDispResult& Read(const FileIO::CDataFile& file, int version = -1);
+
+    bool operator==(const GeoDispResult&) const = default;
+
+private:
+    Vec3<double> m_point;
+    Vec3<double> m_disp;
+    double m_major = 0.0;
+    double m_minor = 0.0;
+    double m_angle = 0.0;
+    std::string m_name;
+    int m_pointType = NoType;
+    int m_pointGroup = 0;
+    int m_importMatch = 0;
+};
+
+} // namespace Tarvex::Data

@@ -1,0 +1,148 @@
+#include "tvdata/model/Settings.h"
+
+#include "tvdata/fileio/DataFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include <fmt/format.h>
+
+namespace Tarvex::Data
+{
+
+namespace
+{
+
+constexpr JsonNameID kSettingsObject = 9170;
+constexpr StorageName kSmoothed{0, 9171};
+constexpr StorageName kBackground{0, 9172};
+constexpr StorageName kResultType{0, 9173};
+constexpr StorageName kUtilityResultType{0, 9174};
+constexpr JsonNameID kSessionObject = 9175;
+constexpr StorageName kUser{0, 9176};
+constexpr StorageName kOpened{0, 9177};
+constexpr StorageName kSaved{0, 9178};
+constexpr StorageName kProgramVersion{0, 9179};
+
+std::string Now()
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                       tm.tm_min, tm.tm_sec);
+}
+
+std::string UserName()
+{
+    const char* u = std::getenv("USER");
+    return u != nullptr ? u : "";
+}
+
+CHistory::SSession ReadSession(const FileIO::CDataFile& file)
+{
+    CHistory::SSession s;
+    s.user = file.ReadString(kUser);
+    s.opened = file.ReadString(kOpened);
+    s.saved = file.ReadString(kSaved);
+    s.programVersion = file.ReadString(kProgramVersion);
+    return s;
+}
+
+} // namespace
+
+void CGraphicSettings::Write(FileIO::CDataFile& file, int /*version*/) const
+{
+    file.WriteObjectStart(kSettingsObject);
+    file.WriteBool(kSmoothed, m_bSmoothed);
+    file.WriteInt(kBackground, m_backgroundData);
+    file.WriteInt(kResultType, m_resultType);
+    file.WriteInt(kUtilityResultType, m_utilityDamageResultType);
+    file.WriteObjectEnd();
+}
+
+CGraphicSettings& CGraphicSettings::Read(const FileIO::CDataFile& file, int /*version*/)
+{
+    m_bSmoothed = file.ReadBool(kSmoothed, false);
+    m_backgroundData = file.ReadInt(kBackground);
+    m_resultType = file.ReadInt(kResultType);
+    m_utilityDamageResultType = file.ReadInt(kUtilityResultType);
+    return *this;
+}
+
+void CHistory::OpenSession(const std::string& programVersion)
+{
+    m_sessions.push_back({UserName(), Now(), std::string(), programVersion});
+}
+
+void CHistory::UpdateSession()
+{
+    if (m_sessions.empty())
+    {
+        OpenSession();
+    }
+    m_sessions.back().saved = Now();
+}
+
+void WriteHistory(FileIO::CDataFile& file, const CHistory& history)
+{
+    if (history.NumRecords() == 0)
+    {
+        return;
+    }
+    CKeyParam header = KeyInfo(Key::History);
+    header.SetCount(history.NumRecords());
+    header.SetVersion(CVersion(CHistory::GetVersion(), CVersion().Minor()));
+    file.WriteHeader(header, false);
+    for (const CHistory::SSession& s : history.Sessions())
+    {
+        file.WriteObjectStart(kSessionObject);
+        file.WriteString(kUser, s.user);
+        file.WriteString(kOpened, s.opened);
+        file.WriteString(kSaved, s.saved);
+        file.WriteString(kProgramVersion, s.programVersion);
+        file.WriteObjectEnd();
+        file.WriteEnd(false);
+    }
+    file.WriteArrayEnd(0);
+    file.WriteEnd(false);
+}
+
+void ReadHistory(const FileIO::CDataFile& file, CHistory& history, int count)
+{
+    if (file.IsJson())
+    {
+        for (const FileIO::JsonValue& element : file.GetCurrentRJObject())
+        {
+            file.SetCurrentRJObject(element);
+            history.AddSession(ReadSession(file));
+            file.FinishCurrentObject(true);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        history.AddSession(ReadSession(file));
+        file.ReadEnd(false, false);
+    }
+}
+
+} // namespace Tarvex::Data
+
+namespace Tarvex
+{
+
+void CUndoRedoManager::Log(int id, int number, int count, const BaseEntity* entity)
+{
+    std::shared_ptr<const BaseEntity> copy;
+    if (entity != nullptr)
+    {
+        copy.reset(entity->Clone());
+    }
+    m_entries.push_back({id, number, count, std::move(copy)});
+}
+
+} // namespace Tarvex

@@ -1,0 +1,244 @@
+#pragma once
+
+#include "tvdata/geometry/Vec.h"
+#include "tvdata/model/Background.h"
+#include "tvdata/model/DisplacementData.h"
+#include "tvdata/model/Entity.h"
+#include "tvdata/model/ImportedDisplacements.h"
+#include "tvdata/model/PolylinePlus.h"
+#include "tvdata/model/Settings.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tarvex
+{
+
+// Marker base of model data; its only virtual is the destructor.
+class CModelData
+{
+public:
+    virtual ~CModelData() = default;
+};
+
+namespace Data
+{
+class CUnit;
+}
+
+namespace GeoGlobal
+{
+
+// Results a displacement model can show. 0 is always offered (the locations themselves).
+enum EResultType : int
+{
+    RT_Locations = 0,
+    RT_XDisplacement = 1,
+    RT_YDisplacement = 2,
+    RT_ZDisplacement = 3,
+    RT_HorizontalDisplacement = 4,
+    RT_PrincipalStrains = 5
+};
+
+// The units a new model starts with: displacements in mm, lengths in m, forces in kN,
+// stresses in kPa, masses in t, angles in degrees; every other dimension its base unit.
+void SetGeoUnitDefaults(Data::CUnit& units);
+
+} // namespace GeoGlobal
+
+namespace Data
+{
+
+// The base model of the displacement programs: displacement points, lines, displacement
+// polylines and grids with their results, plan polylines, imported displacement sets, the
+// background drawing, graphic settings and titles. Every collection is numbered from 1.
+//
+// Counts take a flag: false counts every item, true only those marked to be calculated
+// (the flag is ignored where items have no such mark).
+class SinkelGroundelData : public BaseEntity, public CModelData
+{
+public:
+    // What the CSV results export writes (filled by the export dialog).
+    struct SCSVExportData
+    {
+        int m_iStage = -1;     // stage index to write, -1 for all
+        int m_iNumStages = 0;  // number of stage indices offered
+        bool m_bOmitStageReference = false;
+        bool m_bContours = false;
+        bool m_bDisplacements = true;
+        bool m_bSpecificBuildingsUncombined = false;
+        bool m_bSpecificBuildingsCombined = false;
+        bool m_bGenericBuildingsUncombined = false;
+        bool m_bGenericBuildingsCombined = false;
+        bool m_bSpecificUtilities = false;
+        bool m_bGenericUtilities = false;
+    };
+
+    SinkelGroundelData();
+    SinkelGroundelData(const SinkelGroundelData&) = default;
+    SinkelGroundelData& operator=(const SinkelGroundelData&) = default;
+    ~SinkelGroundelData() override;
+
+    SinkelGroundelData* Clone() const override { return new SinkelGroundelData(*this); }
+    // Removes every item of the base model and its results; settings and titles stay.
+    virtual void Empty();
+    virtual void AdjustUnits(bool /*toUser*/) {}
+
+    // ---- displacement items
+    int NumDisplacementPoints(bool bCalculateOnly = false) const;
+    int NumDisplacementLines(bool bCalculateOnly = false) const;
+    int NumDisplacementPolylines(bool bCalculateOnly = false) const;
+    int NumDisplacementGrids(bool bCalculateOnly = false) const;
+    // Points, lines, polylines and grids together.
+    int NumDisplacementData(bool bCalculateOnly = false) const;
+    // Number of displacement items of that surface type.
+    int NumSurfaceTypeDisplacements(int surfaceType) const;
+    // Item n (1-based) of the joint numbering: points, then lines, polylines and grids.
+    const CDisplacementData* GetDisplacementData(int n) const;
+
+    const CDisplacementPoint& GetDisplacementPoint(int n) const { return m_points[Index(n)]; }
+    CDisplacementPoint& GetDisplacementPoint(int n) { return m_points[Index(n)]; }
+    const CDisplacementLine& GetDisplacementLine(int n) const { return m_lines[Index(n)]; }
+    CDisplacementLine& GetDisplacementLine(int n) { return m_lines[Index(n)]; }
+    const CDisplacementPolyline& GetDisplacementPolyline(int n) const { return m_dispPolylines[Index(n)]; }
+    CDisplacementPolyline& GetDisplacementPolyline(int n) { return m_dispPolylines[Index(n)]; }
+    const CDisplacementGrid& GetDisplacementGrid(int n) const { return m_grids[Index(n)]; }
+    CDisplacementGrid& GetDisplacementGrid(int n) { return m_grids[Index(n)]; }
+    const std::vector<CDisplacementLine>& GetDisplacementLines() const { return m_lines; }
+
+    // Setters grow the list with default items up to n, then store a copy at n.
+    void SetDisplacementPoint(int n, const CDisplacementPoint& p);
+    void SetDisplacementLine(int n, const CDisplacementLine& l);
+    void SetDisplacementPolyline(int n, const CDisplacementPolyline& p);
+    void SetDisplacementGrid(int n, const CDisplacementGrid& g);
+    // Insert a copy before n (n = count + 1 appends).
+    void InsertDisplacementPoint(int n, const CDisplacementPoint& p);
+    void InsertDisplacementLine(int n, const CDisplacementLine& l);
+    void InsertDisplacementPolyline(int n, const CDisplacementPolyline& p);
+    void InsertDisplacementGrid(int n, const CDisplacementGrid& g);
+    // last -1: item first only; last >= first: first to min(last, count); otherwise nothing.
+    void DeleteDisplacementPoint(int first, int last = -1);
+    void DeleteDisplacementLine(int first, int last = -1);
+    void DeleteDisplacementPolyline(int first, int last = -1);
+    void DeleteDisplacementGrid(int first, int last = -1);
+
+    // Geometry of displacement lines and polylines.
+    double GetDisplacementLineLengthInPlan(int line) const;
+    // Spacing of a line's result points in plan; 0 for a line without intervals.
+    double GetLineInterval(int line) const;
+    // Plan length of the plan polyline that displacement polyline n refers to (0 without one).
+    double GetDisplacementPolylineLength(int n) const;
+    double GetDisplacementPolylineInterval(int n) const;
+    // Result location i (0-based) of displacement polyline n; NaN when it has none.
+    Vec3<double> GetDisplacementPolylineLocation(int n, int i) const;
+
+    // Displacement of a result along (or perpendicular to, positive to the left) the plan
+    // direction of a line; false, with `out` unchanged, for a line without plan length.
+    static bool GetDisplacementParallelToLine(const CDisplacementLine& line, const GeoDispResult& r, double& out);
+    static bool GetDisplacementPerpendicularToLine(const CDisplacementLine& line, const GeoDispResult& r,
+                                                   double& out);
+
+    // ---- plan polylines
+    int NumPolylines() const { return static_cast<int>(m_polylines.size()); }
+    const CPolylinePlus& GetPolyline(int n) const { return m_polylines[Index(n)]; }
+    CPolylinePlus& GetPolyline(int n) { return m_polylines[Index(n)]; }
+    const std::vector<CPolylinePlus>& GetPolylines() const { return m_polylines; }
+    void SetPolyline(int n, const CPolylinePlus& p);
+    void InsertPolyline(int n, const CPolylinePlus& p);
+    void DeletePolyline(int first, int last = -1);
+    // Before plan polylines first..last (last -1: first alone) are deleted: lists in `list` the
+    // displacement polylines that refer to one of them and lowers the references above.
+    void AdjustPolylineIndicesOfDisplacementPolylines(std::vector<int>& list, int first, int last);
+
+    // ---- imported displacement sets
+    int NumImportedDisplacementsSets() const { return static_cast<int>(m_importedSets.size()); }
+    const CImportedDisplacementsSet& GetImportedDisplacementsSet(int n) const { return m_importedSets[Index(n)]; }
+    CImportedDisplacementsSet& GetImportedDisplacementsSet(int n) { return m_importedSets[Index(n)]; }
+    void SetImportedDisplacementsSet(int n, const CImportedDisplacementsSet& s);
+    void InsertImportedDisplacementsSet(int n, const CImportedDisplacementsSet& s);
+    void DeleteImportedDisplacementsSet(int first, int last = -1);
+
+    // Adds the displacements of imported set `set` to every stored result of the displacement
+    // items at stage index `stage` whose point matches (each coordinate within the tolerance,
+    // see CoordinatesMatch), marking the result with import match 1.
+    void AddImportedDisplacementsToResults(int stage, int set, double tolerance);
+    // The same over copies of displacement lines (results at (stage, j, 0)).
+    static void Add_Imported_Displacements_To_Disp_Lines(int stage, std::vector<CImportedDisplacement>& imported,
+                                                         std::vector<CDisplacementLine>& lines, double tolerance);
+    // a matches b when equal, or when |a - b| is below the tolerance: T itself when T >= 0,
+    // otherwise max(1e-6, (|a| + |b|) * 0.01 / 200).
+    static bool CoordinatesMatch(double a, double b, double tolerance);
+
+    // ---- background drawing, settings, titles
+    const CDXFData& GetDXFData() const { return m_background; }
+    CDXFData& GetDXFData() { return m_background; }
+    const CGraphicSettings& GetGraphicSettings() const { return m_graphicSettings; }
+    CGraphicSettings& GetGraphicSettings() { return m_graphicSettings; }
+    void SetGraphicSettings(const CGraphicSettings& g) { m_graphicSettings = g; }
+    const CTitles& GetTitles() const { return m_titles; }
+    CTitles& GetTitles() { return m_titles; }
+    int GetModelKind() const { return m_modelKind; }
+    void SetModelKind(int k) { m_modelKind = k; }
+
+    // ---- show and label flags of the groups (all: every item; otherwise any item)
+    bool GetDisplacementDataVisible(bool all) const;
+    void SetDisplacementDataVisible(bool b);
+    bool GetDisplacementDataLabelled(bool all) const;
+    void SetDisplacementDataLabelled(bool b);
+    bool GetImportedDisplacementsVisible(bool all) const;
+    void SetImportedDisplacementsVisible(bool b);
+    bool GetImportedDisplacementsLabelled(bool all) const;
+    void SetImportedDisplacementsLabelled(bool b);
+    bool GetPolylinesVisible(bool all) const;
+    void SetPolylinesVisible(bool b);
+    bool GetPolylinesLabelled(bool all) const;
+    void SetPolylinesLabelled(bool b);
+
+    // ---- the model interface that derived models extend
+    virtual bool IsPointValidForPlotting(const Vec3<double>& point, int stage) const;
+    virtual bool GraphicalDataExists() const;
+    virtual void DeleteResults();
+    virtual void GetMinMaxXYZ(Vec3<double>& min, Vec3<double>& max) const;
+    virtual void ResultsTypes(std::set<GeoGlobal::EResultType>& types) const;
+    virtual bool ResultsExist(int stage) const;
+    virtual bool ResultsExist_Elas(int stage) const { return SinkelGroundelData::ResultsExist(stage); }
+    virtual bool ResultsExist_Cons(int /*stage*/) const { return false; }
+    virtual bool AnyIntermediateResults(int /*stage*/, bool, bool) const { return false; }
+    virtual bool ImportedDisplacementSetWarnings(std::vector<std::string>& messages) const;
+    virtual bool GetAnythingVisible() const;
+    virtual bool GetAnythingLabelled() const;
+    virtual int NumRecord(int /*moduleId*/) const { return 0; }
+
+    // ---- the data checks of the displacement items: one text per finding appended
+    bool DisplacementPointErrors(std::vector<std::string>& messages) const;
+    bool DisplacementLineErrors(std::vector<std::string>& messages) const;
+    bool DisplacementPolylineErrors(std::vector<std::string>& messages) const;
+    bool DisplacementGridErrors(std::vector<std::string>& messages) const;
+    bool DisplacementPointWarnings(std::vector<std::string>& messages) const;
+    bool DisplacementLineWarnings(std::vector<std::string>& messages) const;
+    bool DisplacementPolylineWarnings(std::vector<std::string>& messages) const;
+    bool DisplacementGridWarnings(std::vector<std::string>& messages) const;
+
+    // Plane-strain rotation of (exx, eyy, shear) into axes turned by `angle` (radians,
+    // anticlockwise). Mode 2 takes and gives the engineering shear strain, mode 1 the tensor
+    // shear strain; any other mode copies the input. Always returns 0.
+    static int tun26_(const int& mode, const double& angle, const double* in, double* out);
+
+private:
+    static std::size_t Index(int n) { return static_cast<std::size_t>(n - 1); }
+
+    std::vector<CDisplacementPoint> m_points;
+    std::vector<CDisplacementLine> m_lines;
+    std::vector<CDisplacementPolyline> m_dispPolylines;
+    std::vector<CDisplacementGrid> m_grids;
+    std::vector<CPolylinePlus> m_polylines;
+    std::vector<CImportedDisplacementsSet> m_importedSets;
+    CDXFData m_background;
+    CGraphicSettings m_graphicSettings;
+    CTitles m_titles;
+    int m_modelKind = 0;
+};
+
+} // namespace Data
+} // namespace Tarvex
