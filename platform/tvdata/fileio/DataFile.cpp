@@ -156,10 +156,17 @@ std::int64_t JsonToInteger(const JsonValue& value, std::int64_t min, std::int64_
     return result;
 }
 
+// Rounds to the nearest float as IEEE does, overflow included, without an out-of-range cast.
 float NarrowToFloat(double value)
 {
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
-        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kOverflow = kMax + 0x1p103; // half a unit in the last place above the largest float
+    const double magnitude = std::fabs(value);
+    if (std::isfinite(value) && magnitude > kMax)
+    {
+        float clamped = magnitude >= kOverflow ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::max();
+        return value > 0 ? clamped : -clamped;
+    }
     return static_cast<float>(value);
 }
 

@@ -41,21 +41,6 @@ void DataFileState::Attach(CFile* file, const std::shared_ptr<DataFileState>& se
 
 // ============================================================================ binary writing
 
-template <class T>
-void DataFileState::BRaw(T value)
-{
-    std::uint8_t bytes[sizeof(T)];
-    EncodeLE(bytes, value);
-    BPut(bytes, sizeof(T));
-}
-
-template void DataFileState::BRaw<std::int32_t>(std::int32_t);
-template void DataFileState::BRaw<std::int64_t>(std::int64_t);
-template void DataFileState::BRaw<std::uint32_t>(std::uint32_t);
-template void DataFileState::BRaw<std::uint64_t>(std::uint64_t);
-template void DataFileState::BRaw<float>(float);
-template void DataFileState::BRaw<double>(double);
-
 void DataFileState::BRawString(std::string_view text)
 {
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
@@ -185,15 +170,6 @@ std::uint8_t DataFileState::BTakeTag(std::initializer_list<std::uint8_t> accepte
             return want;
         }
     BMismatch(expected, tag);
-}
-
-template <class T>
-T DataFileState::BRead()
-{
-    BNeed(sizeof(T));
-    T value = DecodeLE<T>(F().Data().data() + Pos());
-    F().Seek(Pos() + sizeof(T));
-    return value;
 }
 
 std::string DataFileState::BReadRawString()
@@ -401,6 +377,10 @@ JsonValue DataFileState::JFloat(float value) const
     double widened = value;
     if (ec == std::errc{})
         std::from_chars(buffer, end, widened);
+    // Through double the short form could in rare cases round to a neighbouring float; the
+    // exact value of the float always reads back.
+    if (static_cast<float>(widened) != value)
+        widened = value;
     return widened;
 }
 

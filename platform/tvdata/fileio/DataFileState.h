@@ -2,6 +2,7 @@
 
 // Internal: the state a data file and its copies share. Not part of the public interface.
 
+#include "tvdata/fileio/BinaryCodec.h"
 #include "tvdata/fileio/DataFile.h"
 
 #include <nlohmann/json.hpp>
@@ -124,5 +125,22 @@ public:
     bool ReadToEnd(int scope);
     void SetModHeadZero();
 };
+
+template <class T>
+void DataFileState::BRaw(T value)
+{
+    std::uint8_t bytes[sizeof(T)];
+    codec::EncodeLE(bytes, value);
+    BPut(bytes, sizeof(T));
+}
+
+template <class T>
+T DataFileState::BRead()
+{
+    BNeed(sizeof(T));
+    T value = codec::DecodeLE<T>(F().Data().data() + Pos());
+    F().Seek(Pos() + sizeof(T));
+    return value;
+}
 
 } // namespace Tarvex::FileIO::detail
