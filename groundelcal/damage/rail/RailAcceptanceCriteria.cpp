@@ -51,7 +51,7 @@ void CRailAcceptanceCriteria::Write(CDataFile& file) const
 {
     file.WriteObjectStart(kRecordObject);
     file.WriteInt(kRecordVersion);
-    WriteName(file);
+    file.WriteString(NameStorage());
     file.WriteArrayStart(kTypesArray);
     for (int type = 0; type < NUM_TYPES; ++type)
     {
@@ -88,7 +88,7 @@ CRailAcceptanceCriteria& CRailAcceptanceCriteria::Read(const CDataFile& file, in
 {
     if (file.IsJson())
     {
-        ReadName(file);
+        file.ReadString(NameStorage());
         int type = 0;
         ForEachJsonElement(file, kTypesArray, [&](const auto&) {
             if (type < NUM_TYPES)
@@ -99,7 +99,7 @@ CRailAcceptanceCriteria& CRailAcceptanceCriteria::Read(const CDataFile& file, in
     }
 
     const int version = file.ReadInt();
-    ReadName(file);
+    file.ReadString(NameStorage());
     for (int type = 0; type < NUM_TYPES; ++type)
         ReadType(file, type, version > 1);
     file.ReadEnd();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "groundelcal/damage/utilities/PendingPlatform.h"
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/DataRecord.h"
 #include "tvdata/fileio/Keys.h"
 #include "tvdata/fileio/Version.h"
+#include "tvdata/model/Entity.h"
 
 #include <array>
 #include <string>
@@ -12,7 +12,7 @@
 // How much cant and twist a rail track may suffer: per criterion (cant, twist over a short
 // base, twist over a long base) a threshold and a limit with their switches, and for the
 // twists the length of the base. Levels are displacements in metres, bases lengths in metres.
-class CRailAcceptanceCriteria : public Groundel::Pending::NamedEntity, public Tarvex::Data::IDataRecord
+class CRailAcceptanceCriteria : public Tarvex::NamedEntity, public Tarvex::Data::IDataRecord
 {
 public:
     enum ERailAcceptanceCriteriaType

@@ -141,7 +141,7 @@ bool CAcceptanceCriteria::IsThresholdUsed(ECriteriaType type) const
 void CAcceptanceCriteria::Write(CDataFile& file) const
 {
     file.WriteObjectStart(kRecordObject);
-    WriteName(file);
+    file.WriteString(NameStorage());
     WriteSwitchedLevel(file, kTensionNames, m_tension.value, m_tension.used);
     WriteSwitchedLevel(file, kCompressionNames, m_compression.value, m_compression.used);
     WriteSwitchedLevel(file, kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
@@ -169,7 +169,7 @@ CAcceptanceCriteria& CAcceptanceCriteria::Read(const CDataFile& file, int versio
 {
     if (file.IsJson())
     {
-        ReadName(file);
+        file.ReadString(NameStorage());
         ReadSwitchedLevel(file, kTensionNames, m_tension.value, m_tension.used);
         ReadSwitchedLevel(file, kCompressionNames, m_compression.value, m_compression.used);
         ReadSwitchedLevel(file, kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
@@ -194,7 +194,7 @@ CAcceptanceCriteria& CAcceptanceCriteria::Read(const CDataFile& file, int versio
     const int v = version >= 6 ? version : file.ReadInt();
     m_iReadVersion = v;
 
-    ReadName(file);
+    file.ReadString(NameStorage());
     ReadSwitchedLevel(file, kTensionNames, m_tension.value, m_tension.used);
     ReadSwitchedLevel(file, kCompressionNames, m_compression.value, m_compression.used);
     ReadSwitchedLevel(file, kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);

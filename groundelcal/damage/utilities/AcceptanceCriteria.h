@@ -1,10 +1,10 @@
 #pragma once
 
-#include "groundelcal/damage/utilities/PendingPlatform.h"
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/DataRecord.h"
 #include "tvdata/fileio/Keys.h"
 #include "tvdata/fileio/Version.h"
+#include "tvdata/model/Entity.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 // and the factors that scale the computed strains, rotations and pull-outs before they are
 // compared. Strains are held in micro-strain, rotations in degrees, pull-outs and radii in
 // metres.
-class CAcceptanceCriteria : public Groundel::Pending::NamedEntity, public Tarvex::Data::IDataRecord
+class CAcceptanceCriteria : public Tarvex::NamedEntity, public Tarvex::Data::IDataRecord
 {
 public:
     enum ECriteriaType

@@ -22,7 +22,7 @@ CUtilityDimension::CUtilityDimension(bool editable, const std::string& name)
 void CUtilityDimension::Write(CDataFile& file) const
 {
     file.WriteObjectStart(kRecordObject);
-    WriteName(file);
+    file.WriteString(NameStorage());
     file.WriteDouble(kInternalDiameter, m_dInternalDiameter);
     file.WriteDouble(kWallThickness, m_dWallThickness);
     file.WriteObjectEnd();
@@ -42,7 +42,7 @@ CUtilityDimension& CUtilityDimension::Read(const CDataFile& file, int version)
         if (version < 2)
             file.ReadInt();
     }
-    ReadName(file);
+    file.ReadString(NameStorage());
     Groundel::DamageIO::ReadValue(file, kInternalDiameter, m_dInternalDiameter);
     Groundel::DamageIO::ReadValue(file, kWallThickness, m_dWallThickness);
     Tarvex::FileIO::ReadToElementEnd(file);

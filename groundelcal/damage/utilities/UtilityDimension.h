@@ -1,15 +1,15 @@
 #pragma once
 
-#include "groundelcal/damage/utilities/PendingPlatform.h"
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/DataRecord.h"
 #include "tvdata/fileio/Keys.h"
 #include "tvdata/fileio/Version.h"
+#include "tvdata/model/Entity.h"
 
 #include <string>
 
 // A named pipe cross-section: internal diameter and wall thickness, in metres.
-class CUtilityDimension : public Groundel::Pending::NamedEntity, public Tarvex::Data::IDataRecord
+class CUtilityDimension : public Tarvex::NamedEntity, public Tarvex::Data::IDataRecord
 {
 public:
     explicit CUtilityDimension(bool editable = true, const std::string& name = "Utility Dimension #");
