@@ -102,6 +102,6 @@ CRailAcceptanceCriteria& CRailAcceptanceCriteria::Read(const CDataFile& file, in
     file.ReadString(NameStorage());
     for (int type = 0; type < NUM_TYPES; ++type)
         ReadType(file, type, version > 1);
-    file.ReadEnd();
+    Tarvex::FileIO::ReadToElementEnd(file);
     return *this;
 }

@@ -442,5 +442,7 @@ CRailTrack& CRailTrack::Read(const CDataFile& file, int /*version*/)
         for (SRailResult& point : points)
             ReadBinaryPoint(file, point);
     }
+    // The record writes its own end, so it reads it as well.
+    Tarvex::FileIO::ReadToElementEnd(file);
     return *this;
 }
