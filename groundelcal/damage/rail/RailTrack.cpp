@@ -188,7 +188,8 @@ bool CRailTrack::AreRailTracksSelected(const std::vector<CRailTrack>& tracks)
 
 bool CRailTrack::ResultExists(int stage, int point) const
 {
-    return IsStored(m_results, stage) && point <= Count(StageOf(m_results, stage));
+    // Point 0 or below names no point; callers go on to GetResult on the strength of this.
+    return IsStored(m_results, stage) && point >= 1 && point <= Count(StageOf(m_results, stage));
 }
 
 bool CRailTrack::ResultsExist(int stage) const
