@@ -18,11 +18,11 @@ namespace
 using Criteria = CRailAcceptanceCriteria;
 
 // The records write their own record end.
-template <class T>
-T RailRoundTrip(int fileType, const T& record, Key key)
+template <class T> T RailRoundTrip(int fileType, const T& record, Key key)
 {
     T into;
-    const Bytes bytes = WriteModule(fileType, 2, 1, [&](CDataFile& f, int) { record.Write(f); }, key);
+    const Bytes bytes = WriteModule(
+        fileType, 2, 1, [&](CDataFile& f, int) { record.Write(f); }, key);
     ReadModule(bytes, fileType, [&](const CDataFile& f, int) { into.Read(f); });
     return into;
 }
@@ -131,17 +131,20 @@ TEST(RailAcceptanceCriteria, JsonCarriesTitlesAndReadsPartialArrays)
 TEST(RailAcceptanceCriteria, VersionOneRecordsKeepTheirBases)
 {
     Criteria read;
-    const Bytes bytes = WriteModule(kBinary, 1, 1, WithEnd([](CDataFile& f, int) {
-                                        f.WriteInt(1);
-                                        f.WriteString("Old");
-                                        for (int t = 0; t < 3; ++t)
+    const Bytes bytes = WriteModule(kBinary, 1, 1,
+                                    WithEnd(
+                                        [](CDataFile& f, int)
                                         {
-                                            f.WriteDouble(0.1 * (t + 1));
-                                            f.WriteBool(true);
-                                            f.WriteDouble(0.2 * (t + 1));
-                                            f.WriteBool(false);
-                                        }
-                                    }));
+                                            f.WriteInt(1);
+                                            f.WriteString("Old");
+                                            for (int t = 0; t < 3; ++t)
+                                            {
+                                                f.WriteDouble(0.1 * (t + 1));
+                                                f.WriteBool(true);
+                                                f.WriteDouble(0.2 * (t + 1));
+                                                f.WriteBool(false);
+                                            }
+                                        }));
     ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
     EXPECT_EQ(read.GetName(), "Old");
     EXPECT_DOUBLE_EQ(read.GetLimitValue(Criteria::TWIST_LONG), 0.6);
@@ -250,13 +253,14 @@ TEST(RailTrack, DamageCategoriesAtAndAroundTheLevels)
         criteria.SetThresholdUsed(c.type, c.thresholdOn);
         CRailTrack track;
         const double v = c.value;
-        track.SetResults(1, {Point(0, 0.001, 0.0005, 0.0005),
-                             Point(3, c.type == Criteria::CANT ? v : 0, c.type == Criteria::TWIST_SHORT ? v : 0,
-                                   c.type == Criteria::TWIST_LONG ? v : 0)});
+        track.SetResults(1, {Point(0, 0.001, 0.0005, 0.0005), Point(3, c.type == Criteria::CANT ? v : 0,
+                                                                    c.type == Criteria::TWIST_SHORT ? v : 0,
+                                                                    c.type == Criteria::TWIST_LONG ? v : 0)});
         // A worse value in another stage does not count for stage 1.
         track.SetResults(2, {Point(0, 1, 1, 1)});
         EXPECT_EQ(track.GetDamageCategory(1, criteria, c.type), c.category);
-        EXPECT_DOUBLE_EQ(track.GetMaxResultValue(1, c.type), std::max(std::abs(v), c.type == 0 ? 0.001 : 0.0005));
+        EXPECT_DOUBLE_EQ(track.GetMaxResultValue(1, c.type),
+                         std::max(std::abs(v), c.type == 0 ? 0.001 : 0.0005));
     }
     CRailTrack track;
     track.SetResults(0, {Point(0, 0.5, 0, 0)});
@@ -318,19 +322,22 @@ TEST(RailTrack, JsonReadAppendsStagesToThoseHeld)
 TEST(RailTrack, HostileCountsFailCleanly)
 {
     // A stage count far beyond the bytes of the file must not size anything.
-    const Bytes hostile = WriteModule(kBinary, 1, 1, WithEnd([](CDataFile& f, int) {
-                                    f.WriteInt(1);
-                                    f.WriteString("Track");
-                                    f.WriteString("Sub");
-                                    f.WriteInt(1);
-                                    f.WriteInt(1);
-                                    for (int i = 0; i < 4; ++i)
-                                        f.WriteDouble(1);
-                                    f.WriteBool(true);
-                                    f.WriteBool(true);
-                                    f.WriteInt(0);
-                                    f.WriteInt(std::numeric_limits<int>::max());
-                                }));
+    const Bytes hostile = WriteModule(kBinary, 1, 1,
+                                      WithEnd(
+                                          [](CDataFile& f, int)
+                                          {
+                                              f.WriteInt(1);
+                                              f.WriteString("Track");
+                                              f.WriteString("Sub");
+                                              f.WriteInt(1);
+                                              f.WriteInt(1);
+                                              for (int i = 0; i < 4; ++i)
+                                                  f.WriteDouble(1);
+                                              f.WriteBool(true);
+                                              f.WriteBool(true);
+                                              f.WriteInt(0);
+                                              f.WriteInt(std::numeric_limits<int>::max());
+                                          }));
     CRailTrack read;
     EXPECT_THROW(ReadModule(hostile, kBinary, [&](const CDataFile& f, int) { read.Read(f); }),
                  Tarvex::FileIO::CDataFileException);

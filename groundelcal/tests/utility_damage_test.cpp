@@ -48,8 +48,7 @@ struct CategoryCase
 
 // A specific utility and a transect holding, in stage 1, one result of the given value next
 // to a harmless one; stage 0 holds a result past every limit, which must not count.
-template <class T>
-void Fill(T& owner, const CategoryCase& c)
+template <class T> void Fill(T& owner, const CategoryCase& c)
 {
     owner.SetPulloutAndRotation(0, 1, 1, Joint(0, 0, 10, 10, 10));
     owner.SetUtilityStrain(0, 1, Strain(0, 1e5, 1e5, 1));
@@ -78,15 +77,15 @@ void Fill(T& owner, const CategoryCase& c)
         owner.SetUtilityStrain(1, 2, Strain(2, 0, 1, 1e6));
 }
 
-template <class T>
-int Category(const T& owner, const CategoryCase& c, const CAcceptanceCriteria& criteria)
+template <class T> int Category(const T& owner, const CategoryCase& c, const CAcceptanceCriteria& criteria)
 {
     switch (c.kind)
     {
     case Kind::Pullout:
         return owner.GetPulloutOrRotationCategory(1, CPulloutAndRotation::PULLOUT_TOTAL_FACTORED, criteria);
     case Kind::Rotation:
-        return owner.GetPulloutOrRotationCategory(1, CPulloutAndRotation::ROTATION_DEGREES_FACTORED, criteria);
+        return owner.GetPulloutOrRotationCategory(1, CPulloutAndRotation::ROTATION_DEGREES_FACTORED,
+                                                  criteria);
     case Kind::Tensile:
         return owner.GetStrainCategory(1, CUtilityStrain::TOTAL_TENSILE_FACTORED, criteria, c.neglect);
     case Kind::Compressive:
@@ -172,10 +171,16 @@ TEST(UtilityCategories, TransectsCompareUnfactoredJoints)
     specific.SetPulloutAndRotation(0, 1, 1, Joint(0, 0, 0, 0.03, 0.02 * kPi / 180));
     transect.SetPulloutAndRotation(0, 1, 1, Joint(0, 0, 0, 0.03, 0.02 * kPi / 180));
     // 0.06 m and 0.02 degrees as they are; 0.6 m and 0.2 degrees factored.
-    EXPECT_EQ(transect.GetPulloutOrRotationCategory(0, CPulloutAndRotation::PULLOUT_TOTAL_FACTORED, criteria), 0);
-    EXPECT_EQ(specific.GetPulloutOrRotationCategory(0, CPulloutAndRotation::PULLOUT_TOTAL_FACTORED, criteria), 2);
-    EXPECT_EQ(transect.GetPulloutOrRotationCategory(0, CPulloutAndRotation::ROTATION_DEGREES_FACTORED, criteria), 0);
-    EXPECT_EQ(specific.GetPulloutOrRotationCategory(0, CPulloutAndRotation::ROTATION_DEGREES_FACTORED, criteria), 2);
+    EXPECT_EQ(transect.GetPulloutOrRotationCategory(0, CPulloutAndRotation::PULLOUT_TOTAL_FACTORED, criteria),
+              0);
+    EXPECT_EQ(specific.GetPulloutOrRotationCategory(0, CPulloutAndRotation::PULLOUT_TOTAL_FACTORED, criteria),
+              2);
+    EXPECT_EQ(
+        transect.GetPulloutOrRotationCategory(0, CPulloutAndRotation::ROTATION_DEGREES_FACTORED, criteria),
+        0);
+    EXPECT_EQ(
+        specific.GetPulloutOrRotationCategory(0, CPulloutAndRotation::ROTATION_DEGREES_FACTORED, criteria),
+        2);
 }
 
 TEST(UtilityCategories, UndeterminedRadiusIsNoCurvature)
@@ -185,7 +190,8 @@ TEST(UtilityCategories, UndeterminedRadiusIsNoCurvature)
     const CAcceptanceCriteria criteria;
     CSpecificUtility specific;
     CUtilityTransect transect;
-    const CUtilityStrain strains[] = {Strain(0, 0, 0, 0, false), Strain(3, 0, 0, 40000), Strain(6, 0, 0, 30000)};
+    const CUtilityStrain strains[] = {Strain(0, 0, 0, 0, false), Strain(3, 0, 0, 40000),
+                                      Strain(6, 0, 0, 30000)};
     for (int p = 1; p <= 3; ++p)
     {
         specific.SetUtilityStrain(0, p, strains[p - 1]);
@@ -222,7 +228,8 @@ TEST(UtilityMaxima, JointMaximaOverIterations)
     // The empty first iteration is passed over; of two equal joints the first one wins.
     EXPECT_EQ(utility.GetMaximumPullout_Factored(0, criteria), Vec2<double>(4.5, 0.06));
     EXPECT_EQ(utility.GetMaximumPullout_Factored(0, 3, criteria), Vec2<double>(9.0, 0.04));
-    EXPECT_EQ(utility.GetMaxPulloutOrRotationValue(-1, CPulloutAndRotation::PULLOUT_FLEXURAL, criteria), 0.03);
+    EXPECT_EQ(utility.GetMaxPulloutOrRotationValue(-1, CPulloutAndRotation::PULLOUT_FLEXURAL, criteria),
+              0.03);
     EXPECT_EQ(utility.GetMinPulloutOrRotationValue(0, CPulloutAndRotation::PULLOUT_FLEXURAL, criteria), 0.01);
     EXPECT_EQ(utility.GetMinPulloutOrRotationValue(5, CPulloutAndRotation::PULLOUT_FLEXURAL, criteria),
               std::numeric_limits<double>::max());
@@ -294,5 +301,6 @@ TEST(GenericUtility, CategoriesAndResultsAcrossTransects)
     EXPECT_TRUE(jointed.PulloutAndRotationsExist(1));
     EXPECT_TRUE(jointed.ResultsExist(1));
     EXPECT_FALSE(jointed.PulloutAndRotationsExist(2));
-    EXPECT_EQ(jointed.GetPulloutOrRotationCategory(1, CPulloutAndRotation::PULLOUT_TOTAL_FACTORED, criteria), 2);
+    EXPECT_EQ(jointed.GetPulloutOrRotationCategory(1, CPulloutAndRotation::PULLOUT_TOTAL_FACTORED, criteria),
+              2);
 }

@@ -46,10 +46,10 @@ inline Bytes WriteModule(int fileType, int moduleVersion, int count,
     return out.File().Data();
 }
 
-template <class F>
-std::function<void(CDataFile&, int)> WithEnd(F write)
+template <class F> std::function<void(CDataFile&, int)> WithEnd(F write)
 {
-    return [write](CDataFile& file, int i) {
+    return [write](CDataFile& file, int i)
+    {
         write(file, i);
         file.WriteEnd();
     };
@@ -57,7 +57,8 @@ std::function<void(CDataFile&, int)> WithEnd(F write)
 
 // Calls `readRecord` once per record of the first module with the record current; each binary
 // record is followed by the end-of-record step, as the module readers do.
-inline void ReadModule(const Bytes& bytes, int fileType, const std::function<void(const CDataFile&, int)>& readRecord)
+inline void ReadModule(const Bytes& bytes, int fileType,
+                       const std::function<void(const CDataFile&, int)>& readRecord)
 {
     Tarvex::FileIO::CFile in(bytes);
     CDataFile file(&in, fileType);
@@ -86,18 +87,19 @@ template <class T, class W, class R>
 T RoundTrip(int fileType, int moduleVersion, const T& record, W write, R read)
 {
     T into;
-    const Bytes bytes = WriteModule(fileType, moduleVersion, 1, [&](CDataFile& file, int) { write(record, file); });
+    const Bytes bytes =
+        WriteModule(fileType, moduleVersion, 1, [&](CDataFile& file, int) { write(record, file); });
     ReadModule(bytes, fileType, [&](const CDataFile& file, int) { read(into, file); });
     return into;
 }
 
 // The plain case: `Write(file)` followed by the module's record end, `Read(file)`.
-template <class T>
-T RoundTrip(int fileType, const T& record, int moduleVersion = 20)
+template <class T> T RoundTrip(int fileType, const T& record, int moduleVersion = 20)
 {
     return RoundTrip(
         fileType, moduleVersion, record,
-        [](const T& r, CDataFile& file) {
+        [](const T& r, CDataFile& file)
+        {
             r.Write(file);
             file.WriteEnd();
         },

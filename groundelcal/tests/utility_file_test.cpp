@@ -46,8 +46,7 @@ struct Shape
     bool operator==(const Shape&) const = default;
 };
 
-template <class T>
-Shape ShapeOf(const T& owner)
+template <class T> Shape ShapeOf(const T& owner)
 {
     Shape shape;
     for (const auto& iterations : owner.GetPulloutAndRotations())
@@ -77,8 +76,7 @@ Shape ShapeOf(const T& owner)
 
 // Stage 0 empty in every store, an empty iteration, and strain and movement stores longer
 // than the joint store.
-template <class T>
-void FillResults(T& owner)
+template <class T> void FillResults(T& owner)
 {
     owner.SetPulloutAndRotationIteration(1, 1, {});
     owner.SetPulloutAndRotation(1, 2, 1, Joint(1.5, 0.01));
@@ -92,7 +90,8 @@ CGenericUtility GenericRoundTrip(int form, const CGenericUtility& written)
 {
     return RoundTrip(
         form, 8, written,
-        [](const CGenericUtility& u, CDataFile& f) {
+        [](const CGenericUtility& u, CDataFile& f)
+        {
             u.Write(f);
             f.WriteEnd();
         },
@@ -127,7 +126,8 @@ TEST_P(UtilityFileForms, SpecificUtilityKeepsSettingsAndEveryResult)
     factors.SetPulloutRF_Flexural(5);
     const CSpecificUtility read = RoundTrip(
         GetParam(), 15, u,
-        [&](const CSpecificUtility& w, CDataFile& f) {
+        [&](const CSpecificUtility& w, CDataFile& f)
+        {
             w.Write(f, &factors, true);
             f.WriteEnd();
         },
@@ -194,38 +194,41 @@ TEST(UtilityFile, SpecificUtilityOfOldVersions)
     for (int version : {7, 8})
     {
         SCOPED_TRACE(version);
-        const Bytes bytes = WriteModule(kBinary, version, 1, WithEnd([&](CDataFile& f, int) {
-                                            f.WriteString("Old");
-                                            f.WriteString("Sub");
-                                            f.WriteInt(2);    // line
-                                            f.WriteInt(3);    // dimension
-                                            f.WriteInt(4);    // criteria
-                                            f.WriteDouble(1); // start
-                                            f.WriteDouble(9); // end
-                                            f.WriteChar(1);
-                                            f.WriteChar(0);
-                                            f.WriteDouble(2.5); // pipe length
-                                            f.WriteInt(1);      // lever arm
-                                            f.WriteInt(1);      // continuous
-                                            f.WriteInt(1);      // on the polyline
-                                            f.WriteInt(6);
-                                            if (version >= 8)
+        const Bytes bytes = WriteModule(kBinary, version, 1,
+                                        WithEnd(
+                                            [&](CDataFile& f, int)
                                             {
+                                                f.WriteString("Old");
+                                                f.WriteString("Sub");
+                                                f.WriteInt(2);    // line
+                                                f.WriteInt(3);    // dimension
+                                                f.WriteInt(4);    // criteria
+                                                f.WriteDouble(1); // start
+                                                f.WriteDouble(9); // end
+                                                f.WriteChar(1);
+                                                f.WriteChar(0);
+                                                f.WriteDouble(2.5); // pipe length
+                                                f.WriteInt(1);      // lever arm
+                                                f.WriteInt(1);      // continuous
+                                                f.WriteInt(1);      // on the polyline
+                                                f.WriteInt(6);
+                                                if (version >= 8)
+                                                {
+                                                    f.WriteInt(1);
+                                                    f.WriteInt(1);
+                                                    Joint(1, 0.05).Write(f);
+                                                }
+                                                else
+                                                {
+                                                    f.WriteInt(1);
+                                                    Joint(1, 0.05).Write(f);
+                                                }
                                                 f.WriteInt(1);
+                                                Strain(4).Write(f);
                                                 f.WriteInt(1);
-                                                Joint(1, 0.05).Write(f);
-                                            }
-                                            else
-                                            {
-                                                f.WriteInt(1);
-                                                Joint(1, 0.05).Write(f);
-                                            }
-                                            f.WriteInt(1);
-                                            Strain(4).Write(f);
-                                            f.WriteInt(1);
-                                            f.WriteInt(GeoDispResult::GetVersion());
-                                            Movement(8).Write(f, -1);
-                                        }));
+                                                f.WriteInt(GeoDispResult::GetVersion());
+                                                Movement(8).Write(f, -1);
+                                            }));
         CSpecificUtility read;
         read.SetPolySegContinuousStrains(true);
         ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f, version); });
@@ -238,7 +241,8 @@ TEST(UtilityFile, SpecificUtilityOfOldVersions)
         EXPECT_EQ(read.GetReadVersion(), version);
         EXPECT_TRUE(read.GetPolySegContinuousPullouts());
         Shape expected;
-        expected.joints = {version >= 8 ? std::vector<std::vector<double>>{{0.05}} : std::vector<std::vector<double>>{}};
+        expected.joints = {version >= 8 ? std::vector<std::vector<double>>{{0.05}}
+                                        : std::vector<std::vector<double>>{}};
         expected.strains = {{4}};
         expected.movements = {{8}};
         EXPECT_EQ(ShapeOf(read), expected);
@@ -247,27 +251,30 @@ TEST(UtilityFile, SpecificUtilityOfOldVersions)
 
 TEST(UtilityFile, SpecificUtilityOfTheStagedOlderLayout)
 {
-    const Bytes bytes = WriteModule(kBinary, 12, 1, WithEnd([](CDataFile& f, int) {
-                                        CSpecificUtility("Staged").Write(f); // the common part alone
-                                        f.WriteInt(12);
-                                        f.WriteString("Sub");
-                                        f.WriteInt(1);
-                                        f.WriteDouble(0);
-                                        f.WriteDouble(30);
-                                        f.WriteInt(0);
-                                        f.WriteInt(1);
-                                        f.WriteInt(2); // stages
-                                        for (int s = 0; s < 2; ++s)
+    const Bytes bytes = WriteModule(kBinary, 12, 1,
+                                    WithEnd(
+                                        [](CDataFile& f, int)
                                         {
+                                            CSpecificUtility("Staged").Write(f); // the common part alone
+                                            f.WriteInt(12);
+                                            f.WriteString("Sub");
                                             f.WriteInt(1);
-                                            f.WriteInt(1);
-                                            Joint(s, 0.01 * (s + 1)).Write(f);
+                                            f.WriteDouble(0);
+                                            f.WriteDouble(30);
                                             f.WriteInt(0);
                                             f.WriteInt(1);
-                                            f.WriteInt(GeoDispResult::GetVersion());
-                                            Movement(s).Write(f, -1);
-                                        }
-                                    }));
+                                            f.WriteInt(2); // stages
+                                            for (int s = 0; s < 2; ++s)
+                                            {
+                                                f.WriteInt(1);
+                                                f.WriteInt(1);
+                                                Joint(s, 0.01 * (s + 1)).Write(f);
+                                                f.WriteInt(0);
+                                                f.WriteInt(1);
+                                                f.WriteInt(GeoDispResult::GetVersion());
+                                                Movement(s).Write(f, -1);
+                                            }
+                                        }));
     CSpecificUtility read;
     ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f, 15); });
     EXPECT_EQ(read.GetName(), "Staged");
@@ -284,28 +291,31 @@ TEST(UtilityFile, GenericUtilityOfOldVersions)
     for (int version : {5, 6, 7})
     {
         SCOPED_TRACE(version);
-        const Bytes bytes = WriteModule(kBinary, 8, 1, WithEnd([&](CDataFile& f, int) {
-                                            f.WriteInt(version);
-                                            f.WriteString("Old");
-                                            f.WriteInt(2); // polyline
-                                            f.WriteInt(3); // dimension
-                                            f.WriteInt(4); // criteria
-                                            f.WriteChar(0);
-                                            f.WriteChar(1);
-                                            f.WriteDouble(6); // pipe length
-                                            if (version < 7)
-                                                f.WriteInt(1);
-                                            f.WriteInt(1); // continuous
-                                            if (version > 5)
+        const Bytes bytes = WriteModule(kBinary, 8, 1,
+                                        WithEnd(
+                                            [&](CDataFile& f, int)
                                             {
-                                                f.WriteDouble(4);
-                                                f.WriteDouble(12);
-                                                f.WriteInt(5);
-                                            }
-                                            f.WriteInt(1);
-                                            f.WriteInt(6);
-                                            CUtilityTransect().Write(f);
-                                        }));
+                                                f.WriteInt(version);
+                                                f.WriteString("Old");
+                                                f.WriteInt(2); // polyline
+                                                f.WriteInt(3); // dimension
+                                                f.WriteInt(4); // criteria
+                                                f.WriteChar(0);
+                                                f.WriteChar(1);
+                                                f.WriteDouble(6); // pipe length
+                                                if (version < 7)
+                                                    f.WriteInt(1);
+                                                f.WriteInt(1); // continuous
+                                                if (version > 5)
+                                                {
+                                                    f.WriteDouble(4);
+                                                    f.WriteDouble(12);
+                                                    f.WriteInt(5);
+                                                }
+                                                f.WriteInt(1);
+                                                f.WriteInt(6);
+                                                CUtilityTransect().Write(f);
+                                            }));
         CGenericUtility read;
         ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
         EXPECT_EQ(read.GetName(), "Old");
@@ -336,47 +346,50 @@ TEST(UtilityFile, TransectOfOldVersions)
     {
         SCOPED_TRACE(c.version);
         const int v = c.version;
-        const Bytes bytes = WriteModule(kBinary, 8, 1, WithEnd([&](CDataFile& f, int) {
-                                            f.WriteInt(v);
-                                            f.WriteString("T");
-                                            for (int i = 0; i < 3; ++i)
-                                                f.WriteDouble(i);
-                                            if (v < 4)
+        const Bytes bytes = WriteModule(kBinary, 8, 1,
+                                        WithEnd(
+                                            [&](CDataFile& f, int)
                                             {
-                                                f.WriteInt(1);
-                                                Joint(0, 0.5).Write(f);
-                                            }
-                                            const int stages = v == 5 ? 2 : 1;
-                                            if (v == 5)
-                                                f.WriteInt(stages);
-                                            for (int s = 0; s < stages && v >= 4; ++s)
-                                            {
-                                                f.WriteInt(s == 0 ? 1 : 0);
-                                                if (s == 0)
+                                                f.WriteInt(v);
+                                                f.WriteString("T");
+                                                for (int i = 0; i < 3; ++i)
+                                                    f.WriteDouble(i);
+                                                if (v < 4)
                                                 {
                                                     f.WriteInt(1);
-                                                    Joint(0, 0.03).Write(f);
+                                                    Joint(0, 0.5).Write(f);
                                                 }
-                                            }
-                                            for (int s = 0; s < stages; ++s)
-                                            {
-                                                f.WriteInt(s == 0 ? 1 : 0);
-                                                if (s == 0)
-                                                    Strain(2).Write(f);
-                                            }
-                                            const int movementStages = v == 5 ? 3 : 1;
-                                            if (v == 5)
-                                                f.WriteInt(movementStages);
-                                            for (int s = 0; s < movementStages; ++s)
-                                            {
-                                                f.WriteInt(s == 0 ? 1 : 0);
-                                                if (s == 0)
+                                                const int stages = v == 5 ? 2 : 1;
+                                                if (v == 5)
+                                                    f.WriteInt(stages);
+                                                for (int s = 0; s < stages && v >= 4; ++s)
                                                 {
-                                                    f.WriteInt(GeoDispResult::GetVersion());
-                                                    Movement(9).Write(f, -1);
+                                                    f.WriteInt(s == 0 ? 1 : 0);
+                                                    if (s == 0)
+                                                    {
+                                                        f.WriteInt(1);
+                                                        Joint(0, 0.03).Write(f);
+                                                    }
                                                 }
-                                            }
-                                        }));
+                                                for (int s = 0; s < stages; ++s)
+                                                {
+                                                    f.WriteInt(s == 0 ? 1 : 0);
+                                                    if (s == 0)
+                                                        Strain(2).Write(f);
+                                                }
+                                                const int movementStages = v == 5 ? 3 : 1;
+                                                if (v == 5)
+                                                    f.WriteInt(movementStages);
+                                                for (int s = 0; s < movementStages; ++s)
+                                                {
+                                                    f.WriteInt(s == 0 ? 1 : 0);
+                                                    if (s == 0)
+                                                    {
+                                                        f.WriteInt(GeoDispResult::GetVersion());
+                                                        Movement(9).Write(f, -1);
+                                                    }
+                                                }
+                                            }));
         CUtilityTransect read;
         ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
         EXPECT_EQ(read.GetReadVersion(), v);
@@ -389,7 +402,8 @@ TEST(UtilityFile, DamagedRecordsFailInsteadOfLoadingPartly)
 {
     CSpecificUtility u;
     FillResults(u);
-    Bytes bytes = WriteModule(kBinary, 15, 1, WithEnd([&](CDataFile& f, int) { u.Write(f, nullptr, false); }));
+    Bytes bytes =
+        WriteModule(kBinary, 15, 1, WithEnd([&](CDataFile& f, int) { u.Write(f, nullptr, false); }));
 
     // Cut inside the results: the read fails as a whole.
     const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * 2 / 3));
@@ -398,21 +412,24 @@ TEST(UtilityFile, DamagedRecordsFailInsteadOfLoadingPartly)
                  Tarvex::FileIO::CDataFileException);
 
     // A count far beyond what the file holds is refused before anything is sized from it.
-    const Bytes hostile = WriteModule(kBinary, 8, 1, WithEnd([](CDataFile& f, int) {
-                                          f.WriteInt(8);
-                                          CSpecificUtility("Hostile").Write(f); // the common part alone
-                                          f.WriteInt(1);
-                                          f.WriteDouble(10);
-                                          f.WriteDouble(10);
-                                          f.WriteInt(11);
-                                          f.WriteInt(1);
-                                          f.WriteInt(6);
-                                          f.WriteInt(6);
-                                          f.WriteString("T");
-                                          for (int i = 0; i < 3; ++i)
-                                              f.WriteDouble(0);
-                                          f.WriteInt(std::numeric_limits<int>::max()); // joint stages
-                                      }));
+    const Bytes hostile = WriteModule(kBinary, 8, 1,
+                                      WithEnd(
+                                          [](CDataFile& f, int)
+                                          {
+                                              f.WriteInt(8);
+                                              CSpecificUtility("Hostile").Write(f); // the common part alone
+                                              f.WriteInt(1);
+                                              f.WriteDouble(10);
+                                              f.WriteDouble(10);
+                                              f.WriteInt(11);
+                                              f.WriteInt(1);
+                                              f.WriteInt(6);
+                                              f.WriteInt(6);
+                                              f.WriteString("T");
+                                              for (int i = 0; i < 3; ++i)
+                                                  f.WriteDouble(0);
+                                              f.WriteInt(std::numeric_limits<int>::max()); // joint stages
+                                          }));
     CGenericUtility fromHostile;
     EXPECT_THROW(ReadModule(hostile, kBinary, [&](const CDataFile& f, int) { fromHostile.Read(f); }),
                  Tarvex::FileIO::CDataFileException);

@@ -83,7 +83,7 @@ TEST(SpecificUtility, StrainStoreEditing)
         std::vector<double> left;
     };
     for (const Case& c : {Case{2, -1, {1, 3, 4, 5}}, Case{2, 4, {1, 5}}, Case{4, 2, {1, 2, 3, 4, 5}},
-                         Case{4, 99, {1, 2, 3}}, Case{6, -1, {1, 2, 3, 4, 5}}})
+                          Case{4, 99, {1, 2, 3}}, Case{6, -1, {1, 2, 3, 4, 5}}})
     {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
         CSpecificUtility u;

@@ -149,8 +149,9 @@ TEST(AcceptanceCriteria, OldBinaryVersionsKeepTheDefaultsOfWhatTheyLack)
     {
         SCOPED_TRACE(version);
         CAcceptanceCriteria read;
-        const Bytes bytes = WriteModule(kBinary, version, 1, [&](CDataFile& f, int) { WriteOldCriteria(f, version); },
-                                        Tarvex::Data::Key::AcceptanceCriteria);
+        const Bytes bytes = WriteModule(
+            kBinary, version, 1, [&](CDataFile& f, int) { WriteOldCriteria(f, version); },
+            Tarvex::Data::Key::AcceptanceCriteria);
         ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
         EXPECT_EQ(read.GetReadVersion(), version);
         EXPECT_EQ(read.GetName(), "Old");
@@ -163,7 +164,8 @@ TEST(AcceptanceCriteria, OldBinaryVersionsKeepTheDefaultsOfWhatTheyLack)
         EXPECT_EQ(read.IsRAD_Threshold_Used(), version == 1);
         EXPECT_EQ(read.GetRAD_Limit(), version > 1 ? 22 : 25000);
         EXPECT_EQ(read.GetRotationFactor(), version > 4 ? 2 : defaults.GetRotationFactor());
-        EXPECT_EQ(read.GetBendingFactorCompression(), version > 4 ? 4 : defaults.GetBendingFactorCompression());
+        EXPECT_EQ(read.GetBendingFactorCompression(),
+                  version > 4 ? 4 : defaults.GetBendingFactorCompression());
     }
 }
 
@@ -184,12 +186,15 @@ TEST_P(UtilityForms, DimensionRoundTripAndOutsideDiameter)
 TEST(UtilityDimension, VersionOneRecordsStartWithAnUnusedInt)
 {
     CUtilityDimension read;
-    const Bytes bytes = WriteModule(kBinary, 1, 1, WithEnd([](CDataFile& f, int) {
-                                        f.WriteInt(7);
-                                        f.WriteString("Old");
-                                        f.WriteDouble(0.3);
-                                        f.WriteDouble(0.01);
-                                    }),
+    const Bytes bytes = WriteModule(kBinary, 1, 1,
+                                    WithEnd(
+                                        [](CDataFile& f, int)
+                                        {
+                                            f.WriteInt(7);
+                                            f.WriteString("Old");
+                                            f.WriteDouble(0.3);
+                                            f.WriteDouble(0.01);
+                                        }),
                                     Tarvex::Data::Key::UtilityDimensions);
     ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
     EXPECT_EQ(read.GetName(), "Old");
@@ -214,18 +219,22 @@ TEST(UtilityCalculationOptions, ModuleVersionDecidesWhatIsRead)
     {
         SCOPED_TRACE(c.moduleVersion);
         CUtilityCalculationOptions read;
-        const Bytes bytes = WriteModule(kBinary, c.moduleVersion, 1, WithEnd([&](CDataFile& f, int) {
-                                            if (c.leadingInt)
-                                                f.WriteInt(2);
-                                            f.WriteBool(true);
-                                            if (c.continuity)
-                                                f.WriteBool(false);
-                                        }),
+        const Bytes bytes = WriteModule(kBinary, c.moduleVersion, 1,
+                                        WithEnd(
+                                            [&](CDataFile& f, int)
+                                            {
+                                                if (c.leadingInt)
+                                                    f.WriteInt(2);
+                                                f.WriteBool(true);
+                                                if (c.continuity)
+                                                    f.WriteBool(false);
+                                            }),
                                         Tarvex::Data::Key::UtilityCalculationOptions);
         ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
         EXPECT_TRUE(read.GetNeglectBenificialContribution());
         EXPECT_EQ(read.GetReadVersion(), c.leadingInt ? 2 : c.moduleVersion);
-        EXPECT_EQ(read.GetPolylineSegmentsContinuous(), c.continuity ? std::optional<bool>(false) : std::nullopt);
+        EXPECT_EQ(read.GetPolylineSegmentsContinuous(),
+                  c.continuity ? std::optional<bool>(false) : std::nullopt);
     }
 }
 
@@ -271,7 +280,8 @@ TEST_P(UtilityForms, DetailedJointReadsBackUnfactored)
         SCOPED_TRACE(detailed);
         const CPulloutAndRotation read = RoundTrip(
             GetParam(), 20, joint,
-            [&](const CPulloutAndRotation& j, CDataFile& f) {
+            [&](const CPulloutAndRotation& j, CDataFile& f)
+            {
                 j.WriteSpecificUtility(f, c, detailed);
                 f.WriteEnd();
             },
@@ -296,33 +306,37 @@ TEST(PulloutAndRotation, OldBinaryVersions)
         bool curvature;
         bool pullouts;
     };
-    for (const Case c : {Case{1, false, false}, Case{2, true, false}, Case{3, true, true}, Case{4, true, true}})
+    for (const Case c :
+         {Case{1, false, false}, Case{2, true, false}, Case{3, true, true}, Case{4, true, true}})
     {
         SCOPED_TRACE(c.version);
         CPulloutAndRotation read;
-        const Bytes bytes = WriteModule(kBinary, 1, 1, WithEnd([&](CDataFile& f, int) {
-                                            f.WriteInt(c.version);
-                                            f.WriteDouble(4.5); // location
-                                            if (c.version < 4)
+        const Bytes bytes = WriteModule(kBinary, 1, 1,
+                                        WithEnd(
+                                            [&](CDataFile& f, int)
                                             {
-                                                f.WriteDouble(-1);
-                                                if (c.version < 3)
+                                                f.WriteInt(c.version);
+                                                f.WriteDouble(4.5); // location
+                                                if (c.version < 4)
+                                                {
                                                     f.WriteDouble(-1);
-                                            }
-                                            f.WriteDouble(0.02); // rotation
-                                            if (c.version < 4)
-                                                f.WriteDouble(-1);
-                                            if (c.curvature)
-                                                f.WriteInt(0);
-                                            if (c.version == 3)
-                                                f.WriteDouble(-1);
-                                            if (c.pullouts)
-                                            {
-                                                f.WriteDouble(0.1);
-                                                f.WriteDouble(0.2);
-                                                f.WriteDouble(0.3);
-                                            }
-                                        }));
+                                                    if (c.version < 3)
+                                                        f.WriteDouble(-1);
+                                                }
+                                                f.WriteDouble(0.02); // rotation
+                                                if (c.version < 4)
+                                                    f.WriteDouble(-1);
+                                                if (c.curvature)
+                                                    f.WriteInt(0);
+                                                if (c.version == 3)
+                                                    f.WriteDouble(-1);
+                                                if (c.pullouts)
+                                                {
+                                                    f.WriteDouble(0.1);
+                                                    f.WriteDouble(0.2);
+                                                    f.WriteDouble(0.3);
+                                                }
+                                            }));
         ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
         EXPECT_EQ(read.GetReadVersion(), c.version);
         EXPECT_EQ(read.GetLocation(), 4.5);
@@ -345,8 +359,8 @@ TEST(UtilityStrain, FactoredAndTotalStrains)
     const CUtilityStrain compressed(0, -0.0001, 0, true, 0, true, 0);
     EXPECT_DOUBLE_EQ(compressed.GetAxialStrain_Factored(halfCompression), -0.00005);
     EXPECT_DOUBLE_EQ(compressed.GetAxialStrainInMicro_Factored(halfCompression), -50);
-    EXPECT_DOUBLE_EQ(CUtilityStrain(0, 0.0001, 0, true, 0, true, 0).GetAxialStrainInMicro_Factored(halfCompression),
-                     200);
+    EXPECT_DOUBLE_EQ(
+        CUtilityStrain(0, 0.0001, 0, true, 0, true, 0).GetAxialStrainInMicro_Factored(halfCompression), 200);
 
     // Totals with all factors 1: the neglect flag drops an axial part that would relieve the total.
     struct Case
@@ -363,7 +377,8 @@ TEST(UtilityStrain, FactoredAndTotalStrains)
         SCOPED_TRACE(testing::Message() << c.axialMicro << " " << c.neglect);
         const CUtilityStrain s(0, c.axialMicro * 1e-6, 100e-6, true, 0, true, 0);
         EXPECT_NEAR(s.GetResult(CUtilityStrain::TOTAL_TENSILE_FACTORED, unit, c.neglect), c.tensile, 1e-9);
-        EXPECT_NEAR(s.GetResult(CUtilityStrain::TOTAL_COMPRESSIVE_FACTORED, unit, c.neglect), c.compressive, 1e-9);
+        EXPECT_NEAR(s.GetResult(CUtilityStrain::TOTAL_COMPRESSIVE_FACTORED, unit, c.neglect), c.compressive,
+                    1e-9);
     }
 
     CAcceptanceCriteria bending;
@@ -385,7 +400,8 @@ TEST_P(UtilityForms, StrainRoundTripPlainAndDetailed)
         SCOPED_TRACE(detailed);
         const CUtilityStrain read = RoundTrip(
             GetParam(), 20, strain,
-            [&](const CUtilityStrain& s, CDataFile& f) {
+            [&](const CUtilityStrain& s, CDataFile& f)
+            {
                 s.WriteSpecificUtility(f, c, true, detailed);
                 f.WriteEnd();
             },
@@ -403,14 +419,17 @@ TEST_P(UtilityForms, StrainRoundTripPlainAndDetailed)
 TEST(UtilityStrain, VersionOneHasNoRadius)
 {
     CUtilityStrain read(0, 0, 0, true, 0, false, 99);
-    const Bytes bytes = WriteModule(kBinary, 1, 1, WithEnd([](CDataFile& f, int) {
-                                        f.WriteInt(1);
-                                        f.WriteDouble(2.0);
-                                        f.WriteDouble(1e-4);
-                                        f.WriteDouble(2e-4);
-                                        f.WriteBool(true);
-                                        f.WriteDouble(0.1);
-                                    }));
+    const Bytes bytes = WriteModule(kBinary, 1, 1,
+                                    WithEnd(
+                                        [](CDataFile& f, int)
+                                        {
+                                            f.WriteInt(1);
+                                            f.WriteDouble(2.0);
+                                            f.WriteDouble(1e-4);
+                                            f.WriteDouble(2e-4);
+                                            f.WriteBool(true);
+                                            f.WriteDouble(0.1);
+                                        }));
     ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
     EXPECT_EQ(read.GetReadVersion(), 1);
     EXPECT_EQ(read.GetFlexuralStrain(), 2e-4);

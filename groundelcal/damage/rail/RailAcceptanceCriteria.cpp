@@ -10,7 +10,8 @@ using namespace Groundel::DamageIO;
 const std::array<std::string, CRailAcceptanceCriteria::NUM_TYPES> CRailAcceptanceCriteria::CRITERIA_TITLES = {
     Tarvex::Strings::kRailCriteriaTitles[0], Tarvex::Strings::kRailCriteriaTitles[1],
     Tarvex::Strings::kRailCriteriaTitles[2]};
-const std::array<int, CRailAcceptanceCriteria::NUM_TYPES> CRailAcceptanceCriteria::CRITERIA_DIMENSION = {6, 6, 6};
+const std::array<int, CRailAcceptanceCriteria::NUM_TYPES> CRailAcceptanceCriteria::CRITERIA_DIMENSION = {6, 6,
+                                                                                                         6};
 
 namespace
 {
@@ -22,13 +23,17 @@ constexpr int kRecordVersion = 2;
 
 SwitchedLevelNames ThresholdNames(int type)
 {
-    return {1699, {CRailAcceptanceCriteria::CRITERIA_DIMENSION[static_cast<std::size_t>(type)], 1777}, {0, 311},
+    return {1699,
+            {CRailAcceptanceCriteria::CRITERIA_DIMENSION[static_cast<std::size_t>(type)], 1777},
+            {0, 311},
             true};
 }
 
 SwitchedLevelNames LimitNames(int type)
 {
-    return {1096, {CRailAcceptanceCriteria::CRITERIA_DIMENSION[static_cast<std::size_t>(type)], 1777}, {0, 311},
+    return {1096,
+            {CRailAcceptanceCriteria::CRITERIA_DIMENSION[static_cast<std::size_t>(type)], 1777},
+            {0, 311},
             true};
 }
 } // namespace
@@ -90,11 +95,13 @@ CRailAcceptanceCriteria& CRailAcceptanceCriteria::Read(const CDataFile& file, in
     {
         file.ReadString(NameStorage());
         int type = 0;
-        ForEachJsonElement(file, kTypesArray, [&](const auto&) {
-            if (type < NUM_TYPES)
-                ReadType(file, type, true);
-            ++type;
-        });
+        ForEachJsonElement(file, kTypesArray,
+                           [&](const auto&)
+                           {
+                               if (type < NUM_TYPES)
+                                   ReadType(file, type, true);
+                               ++type;
+                           });
         return *this;
     }
 

@@ -45,7 +45,8 @@ constexpr double kLowest = std::numeric_limits<double>::lowest();
 
 CRailTrack::ESurfaceType SurfaceTypeFromInt(int value)
 {
-    return value == CDisplacementData::SubSurface ? CDisplacementData::SubSurface : CDisplacementData::Surface;
+    return value == CDisplacementData::SubSurface ? CDisplacementData::SubSurface
+                                                  : CDisplacementData::Surface;
 }
 
 void WritePoint(CDataFile& file, const CRailTrack::SRailResult& point)
@@ -125,11 +126,13 @@ template <class F>
 void ForFirstElements(const CDataFile& file, Tarvex::JsonNameID id, std::size_t count, F&& read)
 {
     std::size_t index = 0;
-    ForEachJsonElement(file, id, [&](const JsonValue& element) {
-        if (index < count)
-            read(index, element);
-        ++index;
-    });
+    ForEachJsonElement(file, id,
+                       [&](const JsonValue& element)
+                       {
+                           if (index < count)
+                               read(index, element);
+                           ++index;
+                       });
 }
 
 void ReadJsonPoint(const CDataFile& file, CRailTrack::SRailResult& point)
@@ -137,25 +140,35 @@ void ReadJsonPoint(const CDataFile& file, CRailTrack::SRailResult& point)
     ReadValue(file, kChainage, point.m_dChainage);
     ReadValue(file, kCantValid, point.m_bCantValid);
     ForFirstElements(file, kTwistValidArray, 2,
-                     [&](std::size_t i, const JsonValue& element) { JsonElementToBool(point.m_bTwistValid[i], element); });
+                     [&](std::size_t i, const JsonValue& element)
+                     { JsonElementToBool(point.m_bTwistValid[i], element); });
     ReadValue(file, kCant, point.m_dCant);
-    ForFirstElements(file, kTwistCantArray, 2, [&](std::size_t base, const JsonValue&) {
-        ForFirstElements(file, kTwistCantPair, 2, [&](std::size_t end, const JsonValue& element) {
-            Tarvex::FileIO::JsonValueMemberToDouble(point.m_dTwistCant[base][end], element);
-        });
-    });
-    ForFirstElements(file, kTwistArray, 2, [&](std::size_t base, const JsonValue& element) {
-        Tarvex::FileIO::JsonValueMemberToDouble(point.m_dTwist[base], element);
-    });
+    ForFirstElements(file, kTwistCantArray, 2,
+                     [&](std::size_t base, const JsonValue&)
+                     {
+                         ForFirstElements(file, kTwistCantPair, 2,
+                                          [&](std::size_t end, const JsonValue& element) {
+                                              Tarvex::FileIO::JsonValueMemberToDouble(
+                                                  point.m_dTwistCant[base][end], element);
+                                          });
+                     });
+    ForFirstElements(file, kTwistArray, 2,
+                     [&](std::size_t base, const JsonValue& element)
+                     { Tarvex::FileIO::JsonValueMemberToDouble(point.m_dTwist[base], element); });
     ForFirstElements(file, kCantPointsArray, 2,
                      [&](std::size_t rail, const JsonValue&) { point.m_CantPoints[rail].Read(file, -1); });
-    ForFirstElements(file, kTwistPointsArray, 2, [&](std::size_t base, const JsonValue&) {
-        ForFirstElements(file, kTwistBaseArray, 2, [&](std::size_t end, const JsonValue&) {
-            ForFirstElements(file, kTwistEndArray, 2, [&](std::size_t rail, const JsonValue&) {
-                point.m_TwistPoints[base][end][rail].Read(file, -1);
-            });
-        });
-    });
+    ForFirstElements(file, kTwistPointsArray, 2,
+                     [&](std::size_t base, const JsonValue&)
+                     {
+                         ForFirstElements(file, kTwistBaseArray, 2,
+                                          [&](std::size_t end, const JsonValue&)
+                                          {
+                                              ForFirstElements(
+                                                  file, kTwistEndArray, 2,
+                                                  [&](std::size_t rail, const JsonValue&)
+                                                  { point.m_TwistPoints[base][end][rail].Read(file, -1); });
+                                          });
+                     });
 }
 } // namespace
 
@@ -421,15 +434,19 @@ CRailTrack& CRailTrack::Read(const CDataFile& file, int /*version*/)
         std::string text = CDisplacementData::StringifySurfaceType(m_surfaceType);
         ReadValue(file, kSurfaceType, text);
         m_surfaceType = CDisplacementData::GetSurfaceTypeFromCStr(text);
-        ForEachJsonElement(file, kStagesArray, [&](const JsonValue&) {
-            std::vector<SRailResult> points;
-            ForEachJsonElement(file, kPointsArray, [&](const JsonValue&) {
-                SRailResult point;
-                ReadJsonPoint(file, point);
-                points.push_back(point);
-            });
-            m_results.push_back(std::move(points));
-        });
+        ForEachJsonElement(file, kStagesArray,
+                           [&](const JsonValue&)
+                           {
+                               std::vector<SRailResult> points;
+                               ForEachJsonElement(file, kPointsArray,
+                                                  [&](const JsonValue&)
+                                                  {
+                                                      SRailResult point;
+                                                      ReadJsonPoint(file, point);
+                                                      points.push_back(point);
+                                                  });
+                               m_results.push_back(std::move(points));
+                           });
         return *this;
     }
 

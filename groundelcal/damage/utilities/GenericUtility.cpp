@@ -93,8 +93,9 @@ void CGenericUtility::GetTransectDescription(std::string& text, int n, const Tar
         text = fmt::sprintf("%.2f %s", position, label);
 }
 
-void CGenericUtility::GetTransectsDescriptions(std::vector<std::string>& texts, const Tarvex::Data::CUnit& unit,
-                                               bool withWord, bool withNumber) const
+void CGenericUtility::GetTransectsDescriptions(std::vector<std::string>& texts,
+                                               const Tarvex::Data::CUnit& unit, bool withWord,
+                                               bool withNumber) const
 {
     texts.clear();
     for (int n = 1; n <= NumTransects(); ++n)
@@ -105,8 +106,8 @@ void CGenericUtility::GetTransectsDescriptions(std::vector<std::string>& texts, 
     }
 }
 
-CGenericUtility::EDamageCategory CGenericUtility::GetPulloutOrRotationCategory(
-    int s, int type, const CAcceptanceCriteria& criteria) const
+CGenericUtility::EDamageCategory
+CGenericUtility::GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const
 {
     EDamageCategory worst = CAcceptanceCriteria::CATEGORY_0;
     for (const CUtilityTransect& transect : m_transects)
@@ -118,9 +119,8 @@ CGenericUtility::EDamageCategory CGenericUtility::GetPulloutOrRotationCategory(
     return worst;
 }
 
-CGenericUtility::EDamageCategory CGenericUtility::GetStrainCategory(int s, int type,
-                                                                    const CAcceptanceCriteria& criteria,
-                                                                    bool neglect) const
+CGenericUtility::EDamageCategory
+CGenericUtility::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
 {
     EDamageCategory worst = CAcceptanceCriteria::CATEGORY_0;
     for (const CUtilityTransect& transect : m_transects)
@@ -174,11 +174,13 @@ CGenericUtility& CGenericUtility::Read(const CDataFile& file)
         ReadValue(file, kInterval, m_dInterval);
         ReadValue(file, kLength, m_dLength);
         ReadValue(file, kDispPoints, m_iDispPoints);
-        ForEachJsonElement(file, kTransectsArray, [&](const JsonValue&) {
-            CUtilityTransect transect;
-            transect.Read(file);
-            m_transects.push_back(transect);
-        });
+        ForEachJsonElement(file, kTransectsArray,
+                           [&](const JsonValue&)
+                           {
+                               CUtilityTransect transect;
+                               transect.Read(file);
+                               m_transects.push_back(transect);
+                           });
         return *this;
     }
 

@@ -57,13 +57,14 @@ public:
     // "Transect 3: 5.00 m" and its shorter forms; the position in the unit's length unit.
     void GetTransectDescription(std::string& text, int n, const Tarvex::Data::CUnit& unit, bool withWord,
                                 bool withNumber) const;
-    void GetTransectsDescriptions(std::vector<std::string>& texts, const Tarvex::Data::CUnit& unit, bool withWord,
-                                  bool withNumber) const;
+    void GetTransectsDescriptions(std::vector<std::string>& texts, const Tarvex::Data::CUnit& unit,
+                                  bool withWord, bool withNumber) const;
 
     // The worst category over the transects (transects compare unfactored pull-outs and
     // rotations).
     EDamageCategory GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const;
-    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const;
+    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria,
+                                      bool neglect) const;
 
     CGenericUtility& Read(const Tarvex::FileIO::CDataFile& file) override;
     void Write(Tarvex::FileIO::CDataFile& file) const override;

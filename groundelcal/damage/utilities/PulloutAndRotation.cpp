@@ -4,7 +4,6 @@
 #include "groundelcal/damage/utilities/RecordIo.h"
 #include "tvutil/strings/ServeString.h"
 
-
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 using namespace Groundel::DamageIO;
@@ -130,7 +129,8 @@ void CPulloutAndRotation::WriteStart(CDataFile& file) const
     m_location.Write(file);
 }
 
-void CPulloutAndRotation::WriteRotation(CDataFile& file, const CAcceptanceCriteria& criteria, bool detailed) const
+void CPulloutAndRotation::WriteRotation(CDataFile& file, const CAcceptanceCriteria& criteria,
+                                        bool detailed) const
 {
     if (file.IsJson() && detailed)
         WriteFactoredPair(file, kRotationObject, GetRotation_Factored(criteria), m_dRotation, 12);
@@ -146,7 +146,8 @@ void CPulloutAndRotation::WriteCurvature(CDataFile& file) const
         file.WriteInt(kCurvature, m_iVerticalCurvature);
 }
 
-void CPulloutAndRotation::WritePullout(CDataFile& file, const CAcceptanceCriteria& criteria, bool detailed) const
+void CPulloutAndRotation::WritePullout(CDataFile& file, const CAcceptanceCriteria& criteria,
+                                       bool detailed) const
 {
     if (file.IsJson() && detailed)
     {

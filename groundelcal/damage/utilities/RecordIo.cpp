@@ -116,10 +116,11 @@ bool MatchesAnyOf(std::string_view text, std::string_view alternatives)
     {
         const auto bar = alternatives.find('|');
         const std::string_view word = alternatives.substr(0, bar);
-        if (word.size() == text.size() &&
-            std::equal(word.begin(), word.end(), text.begin(), [](char a, char b) {
-                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-            }))
+        if (word.size() == text.size() && std::equal(word.begin(), word.end(), text.begin(),
+                                                     [](char a, char b) {
+                                                         return std::toupper(static_cast<unsigned char>(a)) ==
+                                                                std::toupper(static_cast<unsigned char>(b));
+                                                     }))
             return true;
         if (bar == std::string_view::npos)
             break;

@@ -60,29 +60,24 @@ void JsonElementToBool(bool& value, const Tarvex::FileIO::JsonValue& element);
 
 // Calls `readElement` with every element of the member array `id` of the current JSON value
 // made current in turn; false when the array is absent.
-template <class F>
-bool ForEachJsonElement(const CDataFile& file, Tarvex::JsonNameID id, F&& readElement);
+template <class F> bool ForEachJsonElement(const CDataFile& file, Tarvex::JsonNameID id, F&& readElement);
 
 // ---- per-stage result stores: vectors indexed [stage][item - 1]
 
-template <class T>
-using StageStore = std::vector<std::vector<T>>;
+template <class T> using StageStore = std::vector<std::vector<T>>;
 
-template <class V>
-bool IsStored(const V& store, int index)
+template <class V> bool IsStored(const V& store, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < store.size();
 }
 
-template <class V>
-int Count(const V& list)
+template <class V> int Count(const V& list)
 {
     return static_cast<int>(list.size());
 }
 
 // Grows `list` with default elements to hold at least `size` elements; never shrinks.
-template <class V>
-void GrowTo(V& list, int size)
+template <class V> void GrowTo(V& list, int size)
 {
     if (size > 0 && list.size() < static_cast<std::size_t>(size))
         list.resize(static_cast<std::size_t>(size));
@@ -90,8 +85,7 @@ void GrowTo(V& list, int size)
 
 // Removes elements first..last (1-based, inclusive, `last` clamped to the end), or `first`
 // alone when `last` is -1. Nothing when `first` is outside the list or `last` < `first`.
-template <class V>
-void DeleteRange(V& list, int first, int last)
+template <class V> void DeleteRange(V& list, int first, int last)
 {
     const int count = Count(list);
     if (first < 1 || first > count)
@@ -105,8 +99,7 @@ void DeleteRange(V& list, int first, int last)
 }
 
 // Stage -1 (any negative stage) removes every stage entry; a stored stage is emptied.
-template <class T>
-void ClearStage(StageStore<T>& store, int stage)
+template <class T> void ClearStage(StageStore<T>& store, int stage)
 {
     if (stage < 0)
         store.clear();
@@ -114,22 +107,19 @@ void ClearStage(StageStore<T>& store, int stage)
         store[static_cast<std::size_t>(stage)].clear();
 }
 
-template <class T>
-const std::vector<T>& StageOf(const StageStore<T>& store, int stage)
+template <class T> const std::vector<T>& StageOf(const StageStore<T>& store, int stage)
 {
     return store[static_cast<std::size_t>(stage)];
 }
 
-template <class T>
-std::vector<T>& StageOf(StageStore<T>& store, int stage)
+template <class T> std::vector<T>& StageOf(StageStore<T>& store, int stage)
 {
     return store[static_cast<std::size_t>(stage)];
 }
 
 // ---- template definitions
 
-template <class F>
-bool ForEachJsonElement(const CDataFile& file, Tarvex::JsonNameID id, F&& readElement)
+template <class F> bool ForEachJsonElement(const CDataFile& file, Tarvex::JsonNameID id, F&& readElement)
 {
     if (!file.SelectCurrentArray(id))
         return false;

@@ -40,7 +40,7 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 CSpecificUtility::EDisplacementDataType DataTypeFromInt(int value)
 {
     return value == CSpecificUtility::DISPLACEMENT_POLYLINE ? CSpecificUtility::DISPLACEMENT_POLYLINE
-                                                             : CSpecificUtility::DISPLACEMENT_LINE;
+                                                            : CSpecificUtility::DISPLACEMENT_LINE;
 }
 
 std::vector<CPulloutAndRotation> ReadJoints(const CDataFile& file, int count)
@@ -78,8 +78,7 @@ std::vector<GeoDispResult> ReadMovements(const CDataFile& file)
     return results;
 }
 
-template <class T>
-bool AnyStageHolds(const std::vector<std::vector<T>>& store, int s)
+template <class T> bool AnyStageHolds(const std::vector<std::vector<T>>& store, int s)
 {
     for (int stage = 0; stage < Count(store); ++stage)
         if ((s == -1 || stage == s) && !StageOf(store, stage).empty())
@@ -304,14 +303,18 @@ int CSpecificUtility::GetUtilityStrainVersion(int s) const
 
 // ---------------------------------------------------------------- maxima and categories
 
-Vec2<double> CSpecificUtility::GetMaximumRotation_Factored(int s, int i, const CAcceptanceCriteria& criteria) const
+Vec2<double> CSpecificUtility::GetMaximumRotation_Factored(int s, int i,
+                                                           const CAcceptanceCriteria& criteria) const
 {
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i), Results::FactoredRotation(criteria));
+    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
+                                       Results::FactoredRotation(criteria));
 }
 
-Vec2<double> CSpecificUtility::GetMaximumPullout_Factored(int s, int i, const CAcceptanceCriteria& criteria) const
+Vec2<double> CSpecificUtility::GetMaximumPullout_Factored(int s, int i,
+                                                          const CAcceptanceCriteria& criteria) const
 {
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i), Results::FactoredPullout(criteria));
+    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
+                                       Results::FactoredPullout(criteria));
 }
 
 Vec2<double> CSpecificUtility::GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const
@@ -345,8 +348,7 @@ bool CSpecificUtility::GetMaximumCompressiveStrain(int s, double& value, double&
     return Results::MaximumCompressiveOfStages(m_strains, s, value, location, criteria, neglect);
 }
 
-template <class F>
-void CSpecificUtility::ForSelectedJoints(int s, F&& visit) const
+template <class F> void CSpecificUtility::ForSelectedJoints(int s, F&& visit) const
 {
     for (int stage = 0; stage < Count(m_joints); ++stage)
         if (s == -1 || stage == s)
@@ -355,26 +357,26 @@ void CSpecificUtility::ForSelectedJoints(int s, F&& visit) const
                     visit(joint);
 }
 
-double CSpecificUtility::GetMaxPulloutOrRotationValue(int s, int type, const CAcceptanceCriteria& criteria) const
+double CSpecificUtility::GetMaxPulloutOrRotationValue(int s, int type,
+                                                      const CAcceptanceCriteria& criteria) const
 {
     double maximum = kLowest;
-    ForSelectedJoints(s, [&](const CPulloutAndRotation& joint) {
-        maximum = std::max(maximum, joint.GetResult(type, criteria));
-    });
+    ForSelectedJoints(s, [&](const CPulloutAndRotation& joint)
+                      { maximum = std::max(maximum, joint.GetResult(type, criteria)); });
     return maximum;
 }
 
-double CSpecificUtility::GetMinPulloutOrRotationValue(int s, int type, const CAcceptanceCriteria& criteria) const
+double CSpecificUtility::GetMinPulloutOrRotationValue(int s, int type,
+                                                      const CAcceptanceCriteria& criteria) const
 {
     double minimum = kLargest;
-    ForSelectedJoints(s, [&](const CPulloutAndRotation& joint) {
-        minimum = std::min(minimum, joint.GetResult(type, criteria));
-    });
+    ForSelectedJoints(s, [&](const CPulloutAndRotation& joint)
+                      { minimum = std::min(minimum, joint.GetResult(type, criteria)); });
     return minimum;
 }
 
-CSpecificUtility::EDamageCategory CSpecificUtility::GetPulloutOrRotationCategory(
-    int s, int type, const CAcceptanceCriteria& criteria) const
+CSpecificUtility::EDamageCategory
+CSpecificUtility::GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const
 {
     if (type == CPulloutAndRotation::PULLOUT_TOTAL_FACTORED)
         return Results::CategoryAbove(GetMaxPulloutOrRotationValue(s, type, criteria),
@@ -389,9 +391,8 @@ CSpecificUtility::EDamageCategory CSpecificUtility::GetPulloutOrRotationCategory
     return CAcceptanceCriteria::CATEGORY_0;
 }
 
-CSpecificUtility::EDamageCategory CSpecificUtility::GetStrainCategory(int s, int type,
-                                                                      const CAcceptanceCriteria& criteria,
-                                                                      bool neglect) const
+CSpecificUtility::EDamageCategory
+CSpecificUtility::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
 {
     return Results::StrainCategory(m_strains, s, type, criteria, neglect);
 }
@@ -400,7 +401,8 @@ CSpecificUtility::EDamageCategory CSpecificUtility::GetStrainCategory(int s, int
 
 void CSpecificUtility::Write(CDataFile& file, const CAcceptanceCriteria* criteriaRecord, bool neglect) const
 {
-    const CAcceptanceCriteria& criteria = criteriaRecord ? *criteriaRecord : CAcceptanceCriteria::Unfactored();
+    const CAcceptanceCriteria& criteria =
+        criteriaRecord ? *criteriaRecord : CAcceptanceCriteria::Unfactored();
     file.WriteObjectStart(kRecordObject);
     CUtility::Write(file);
     file.WriteInt(kRecordVersion);
@@ -501,8 +503,7 @@ CSpecificUtility& CSpecificUtility::Read(const CDataFile& file, int version)
         ReadJson(file);
         return *this;
     }
-    const int olderLayoutStages =
-        (m_iReadVersion >= 10 && m_iReadVersion <= 13) ? ReadStoredCount(file) : 0;
+    const int olderLayoutStages = (m_iReadVersion >= 10 && m_iReadVersion <= 13) ? ReadStoredCount(file) : 0;
     ReadBinaryStores(file, olderLayoutStages);
     ReadToElementEnd(file);
     return *this;
@@ -510,40 +511,54 @@ CSpecificUtility& CSpecificUtility::Read(const CDataFile& file, int version)
 
 void CSpecificUtility::ReadJson(const CDataFile& file)
 {
-    ForEachJsonElement(file, kJointStagesArray, [&](const JsonValue&) {
-        Iterations iterations;
-        if (ForEachJsonElement(file, kIterationsArray, [&](const JsonValue&) {
-                Iteration joints;
-                ForEachJsonElement(file, kJointsArray, [&](const JsonValue&) {
-                    CPulloutAndRotation joint;
-                    joint.Read(file);
-                    joints.push_back(joint);
-                });
-                iterations.push_back(std::move(joints));
-            }))
-            m_joints.push_back(std::move(iterations));
-    });
-    ForEachJsonElement(file, kStrainStagesArray, [&](const JsonValue&) {
-        std::vector<CUtilityStrain> strains;
-        if (ForEachJsonElement(file, kStrainsArray, [&](const JsonValue&) {
-                CUtilityStrain strain;
-                strain.Read(file);
-                strains.push_back(strain);
-            }))
-            m_strains.push_back(std::move(strains));
-    });
-    ForEachJsonElement(file, kMovementStagesArray, [&](const JsonValue&) {
-        std::vector<GeoDispResult> results;
-        if (ForEachJsonElement(file, kMovementsArray, [&](const JsonValue&) {
-                if (!file.SelectCurrentObject(GeoDispResult::kObjectId))
-                    return;
-                file.FinishCurrentObject();
-                GeoDispResult result;
-                result.Read(file, GeoDispResult::GetVersion());
-                results.push_back(result);
-            }))
-            m_movements.push_back(std::move(results));
-    });
+    ForEachJsonElement(file, kJointStagesArray,
+                       [&](const JsonValue&)
+                       {
+                           Iterations iterations;
+                           if (ForEachJsonElement(file, kIterationsArray,
+                                                  [&](const JsonValue&)
+                                                  {
+                                                      Iteration joints;
+                                                      ForEachJsonElement(file, kJointsArray,
+                                                                         [&](const JsonValue&)
+                                                                         {
+                                                                             CPulloutAndRotation joint;
+                                                                             joint.Read(file);
+                                                                             joints.push_back(joint);
+                                                                         });
+                                                      iterations.push_back(std::move(joints));
+                                                  }))
+                               m_joints.push_back(std::move(iterations));
+                       });
+    ForEachJsonElement(file, kStrainStagesArray,
+                       [&](const JsonValue&)
+                       {
+                           std::vector<CUtilityStrain> strains;
+                           if (ForEachJsonElement(file, kStrainsArray,
+                                                  [&](const JsonValue&)
+                                                  {
+                                                      CUtilityStrain strain;
+                                                      strain.Read(file);
+                                                      strains.push_back(strain);
+                                                  }))
+                               m_strains.push_back(std::move(strains));
+                       });
+    ForEachJsonElement(file, kMovementStagesArray,
+                       [&](const JsonValue&)
+                       {
+                           std::vector<GeoDispResult> results;
+                           if (ForEachJsonElement(file, kMovementsArray,
+                                                  [&](const JsonValue&)
+                                                  {
+                                                      if (!file.SelectCurrentObject(GeoDispResult::kObjectId))
+                                                          return;
+                                                      file.FinishCurrentObject();
+                                                      GeoDispResult result;
+                                                      result.Read(file, GeoDispResult::GetVersion());
+                                                      results.push_back(result);
+                                                  }))
+                               m_movements.push_back(std::move(results));
+                       });
 }
 
 void CSpecificUtility::ReadBinaryStores(const CDataFile& file, int olderLayoutStages)

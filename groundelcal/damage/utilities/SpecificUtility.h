@@ -127,8 +127,8 @@ public:
     bool GetMinRAD(int s, Vec2<double>& out) const;
     bool GetMaximumTensileStrain(int s, double& value, double& location, const CAcceptanceCriteria& criteria,
                                  bool neglect) const;
-    bool GetMaximumCompressiveStrain(int s, double& value, double& location, const CAcceptanceCriteria& criteria,
-                                     bool neglect) const;
+    bool GetMaximumCompressiveStrain(int s, double& value, double& location,
+                                     const CAcceptanceCriteria& criteria, bool neglect) const;
     // Over the joints of stage s (-1: every stage); lowest (largest) double when there are none.
     double GetMaxPulloutOrRotationValue(int s, int type, const CAcceptanceCriteria& criteria) const;
     double GetMinPulloutOrRotationValue(int s, int type, const CAcceptanceCriteria& criteria) const;
@@ -136,7 +136,8 @@ public:
     // Factored total pull-out (CPulloutAndRotation type 6) or rotation in degrees (type 8).
     EDamageCategory GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const;
     // Total tensile (CUtilityStrain type 5), total compressive (7), radius of curvature (8).
-    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const;
+    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria,
+                                      bool neglect) const;
 
     // ---- stored form
     using CUtility::Read;
@@ -146,14 +147,13 @@ public:
     virtual CSpecificUtility& ReadOldData(const Tarvex::FileIO::CDataFile& file, int version);
     // The detailed JSON form carries values factored by `criteria` (unfactored when null) and
     // totals formed with `neglect`.
-    virtual void Write(Tarvex::FileIO::CDataFile& file, const CAcceptanceCriteria* criteria, bool neglect) const;
+    virtual void Write(Tarvex::FileIO::CDataFile& file, const CAcceptanceCriteria* criteria,
+                       bool neglect) const;
     // The same with the utility's own criteria record and the neglect option of the model.
-    template <class Model>
-    void Write(Tarvex::FileIO::CDataFile& file, const Model& model) const;
+    template <class Model> void Write(Tarvex::FileIO::CDataFile& file, const Model& model) const;
 
 private:
-    template <class F>
-    void ForSelectedJoints(int s, F&& visit) const;
+    template <class F> void ForSelectedJoints(int s, F&& visit) const;
     void ReadJson(const Tarvex::FileIO::CDataFile& file);
     void ReadBinaryStores(const Tarvex::FileIO::CDataFile& file, int olderLayoutStages);
 
@@ -171,8 +171,7 @@ private:
     bool m_bContinuousStrains = true;
 };
 
-template <class Model>
-void CSpecificUtility::Write(Tarvex::FileIO::CDataFile& file, const Model& model) const
+template <class Model> void CSpecificUtility::Write(Tarvex::FileIO::CDataFile& file, const Model& model) const
 {
     const int n = GetCriteria();
     const CAcceptanceCriteria* criteria =

@@ -3,9 +3,9 @@
 #include "groundelcal/damage/utilities/RecordIo.h"
 #include "tvutil/strings/TextTables.h"
 
+using Groundel::DamageIO::ReadValue;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-using Groundel::DamageIO::ReadValue;
 
 const std::array<std::string, 2> CUtility::UTILITY_TYPE_STRINGS = {Tarvex::Strings::kUtilityTypeStrings[0],
                                                                    Tarvex::Strings::kUtilityTypeStrings[1]};

@@ -2,9 +2,9 @@
 
 #include "groundelcal/damage/utilities/RecordIo.h"
 
+using Groundel::DamageIO::ReadValue;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-using Groundel::DamageIO::ReadValue;
 
 namespace
 {
@@ -19,9 +19,9 @@ constexpr StorageName kX{2, 1823};
 constexpr StorageName kY{2, 1827};
 constexpr StorageName kZ{2, 1831};
 constexpr Tarvex::JsonNameID kValuesObject = 241;
-constexpr std::array<StorageName, 6> kValues = {
-    StorageName{6, 1339}, StorageName{6, 1360}, StorageName{6, 1340},
-    StorageName{6, 1361}, StorageName{6, 1341}, StorageName{6, 1362}};
+constexpr std::array<StorageName, 6> kValues = {StorageName{6, 1339}, StorageName{6, 1360},
+                                                StorageName{6, 1340}, StorageName{6, 1361},
+                                                StorageName{6, 1341}, StorageName{6, 1362}};
 } // namespace
 
 std::optional<bool> CUtilityCalculationOptions::GetPolylineSegmentsContinuous() const
@@ -85,7 +85,8 @@ void CUtilityLocationInfo::Read(const CDataFile& file)
         return;
     ReadValue(file, kLocation, m_dLocation);
 
-    const auto readValues = [&] {
+    const auto readValues = [&]
+    {
         for (std::size_t i = 0; i < kValues.size(); ++i)
             ReadValue(file, kValues[i], m_values[i]);
     };

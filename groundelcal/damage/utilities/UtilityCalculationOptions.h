@@ -55,8 +55,14 @@ public:
     double GetLocation() const { return m_dLocation; }
     void SetLocation(double location) { m_dLocation = location; }
     // Positions 0..2.
-    const Vec3<double>& GetPosition(int index) const { return m_positions.at(static_cast<std::size_t>(index)); }
-    void SetPosition(int index, const Vec3<double>& position) { m_positions.at(static_cast<std::size_t>(index)) = position; }
+    const Vec3<double>& GetPosition(int index) const
+    {
+        return m_positions.at(static_cast<std::size_t>(index));
+    }
+    void SetPosition(int index, const Vec3<double>& position)
+    {
+        m_positions.at(static_cast<std::size_t>(index)) = position;
+    }
     // Displacement values 0..5.
     double GetValue(int index) const { return m_values.at(static_cast<std::size_t>(index)); }
     void SetValue(int index, double value) { m_values.at(static_cast<std::size_t>(index)) = value; }

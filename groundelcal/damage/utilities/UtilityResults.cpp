@@ -71,8 +71,8 @@ bool MinimumRadius(const Strains& strains, Vec2<double>& out)
     return found;
 }
 
-bool MaximumTensile(const Strains& strains, double& value, double& location, const CAcceptanceCriteria& criteria,
-                    bool neglect)
+bool MaximumTensile(const Strains& strains, double& value, double& location,
+                    const CAcceptanceCriteria& criteria, bool neglect)
 {
     bool found = false;
     for (const CUtilityStrain& strain : strains)
@@ -186,8 +186,8 @@ CAcceptanceCriteria::EDamageCategory StrainCategory(const StrainStore& store, in
     }
 }
 
-CAcceptanceCriteria::EDamageCategory CategoryAbove(double value, bool limitUsed, double limit, bool thresholdUsed,
-                                                   double threshold)
+CAcceptanceCriteria::EDamageCategory CategoryAbove(double value, bool limitUsed, double limit,
+                                                   bool thresholdUsed, double threshold)
 {
     if (limitUsed && value > limit)
         return CAcceptanceCriteria::CATEGORY_2;
@@ -196,8 +196,8 @@ CAcceptanceCriteria::EDamageCategory CategoryAbove(double value, bool limitUsed,
     return CAcceptanceCriteria::CATEGORY_0;
 }
 
-CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed, double limit, bool thresholdUsed,
-                                                   double threshold)
+CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed, double limit,
+                                                   bool thresholdUsed, double threshold)
 {
     if (limitUsed && value < limit)
         return CAcceptanceCriteria::CATEGORY_2;

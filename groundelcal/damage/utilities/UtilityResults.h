@@ -44,8 +44,8 @@ bool MinimumRadius(const Strains& strains, Vec2<double>& out);
 // micro-strain over the strains (factored, with the neglect flag); value and location start
 // at 0 and are replaced by strictly larger values only. True when any strain is in tension
 // (compression).
-bool MaximumTensile(const Strains& strains, double& value, double& location, const CAcceptanceCriteria& criteria,
-                    bool neglect);
+bool MaximumTensile(const Strains& strains, double& value, double& location,
+                    const CAcceptanceCriteria& criteria, bool neglect);
 bool MaximumCompressive(const Strains& strains, double& value, double& location,
                         const CAcceptanceCriteria& criteria, bool neglect);
 
@@ -64,11 +64,11 @@ CAcceptanceCriteria::EDamageCategory StrainCategory(const StrainStore& store, in
                                                     const CAcceptanceCriteria& criteria, bool neglect);
 
 // Strict comparison with the used levels: 2 past the limit, 1 past the threshold, else 0.
-CAcceptanceCriteria::EDamageCategory CategoryAbove(double value, bool limitUsed, double limit, bool thresholdUsed,
-                                                   double threshold);
+CAcceptanceCriteria::EDamageCategory CategoryAbove(double value, bool limitUsed, double limit,
+                                                   bool thresholdUsed, double threshold);
 // The same for a radius, where smaller is worse.
-CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed, double limit, bool thresholdUsed,
-                                                   double threshold);
+CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed, double limit,
+                                                   bool thresholdUsed, double threshold);
 
 // ---- store members shared by both owners
 

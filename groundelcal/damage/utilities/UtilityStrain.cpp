@@ -24,9 +24,9 @@ constexpr SwitchedLevelNames kRadius{1444, {2, 1777}, {0, 311}, false};
 constexpr double kMicro = 1e6;
 } // namespace
 
-CUtilityStrain::CUtilityStrain(const double& location, const double& axialStrain, const double& flexuralStrain,
-                               const bool& orientationAngleValid, const double& orientationAngle,
-                               const bool& radiusValid, const double& radius)
+CUtilityStrain::CUtilityStrain(const double& location, const double& axialStrain,
+                               const double& flexuralStrain, const bool& orientationAngleValid,
+                               const double& orientationAngle, const bool& radiusValid, const double& radius)
     : m_dLocation(location), m_dAxialStrain(axialStrain), m_dFlexuralStrain(flexuralStrain),
       m_bOrientationAngleValid(orientationAngleValid), m_dOrientationAngle(orientationAngle),
       m_bRadiusValid(radiusValid), m_dRadius(radius)
@@ -63,7 +63,8 @@ double CUtilityStrain::GetFlexuralStrain_Factored(const CAcceptanceCriteria& cri
            (tension ? criteria.GetBendingFactorTension() : criteria.GetBendingFactorCompression());
 }
 
-double CUtilityStrain::GetFlexuralStrainInMicro_Factored(const CAcceptanceCriteria& criteria, bool tension) const
+double CUtilityStrain::GetFlexuralStrainInMicro_Factored(const CAcceptanceCriteria& criteria,
+                                                         bool tension) const
 {
     return kMicro * m_dFlexuralStrain *
            (tension ? criteria.GetBendingFactorTension() : criteria.GetBendingFactorCompression());
@@ -73,7 +74,8 @@ double CUtilityStrain::GetTotalTensileStrainInMicro(const CAcceptanceCriteria& c
                                                     bool factored) const
 {
     const double a = factored ? GetAxialStrainInMicro_Factored(criteria) : GetAxialStrainInMicro();
-    const double f = factored ? GetFlexuralStrainInMicro_Factored(criteria, true) : GetFlexuralStrainInMicro();
+    const double f =
+        factored ? GetFlexuralStrainInMicro_Factored(criteria, true) : GetFlexuralStrainInMicro();
     return (a > 0.0 || !neglect) ? f + a : f;
 }
 
@@ -81,7 +83,8 @@ double CUtilityStrain::GetTotalCompressiveStrainInMicro(const CAcceptanceCriteri
                                                         bool factored) const
 {
     const double a = factored ? GetAxialStrainInMicro_Factored(criteria) : GetAxialStrainInMicro();
-    const double f = factored ? GetFlexuralStrainInMicro_Factored(criteria, false) : GetFlexuralStrainInMicro();
+    const double f =
+        factored ? GetFlexuralStrainInMicro_Factored(criteria, false) : GetFlexuralStrainInMicro();
     return (a > 0.0 && neglect) ? -f : a - f;
 }
 
@@ -131,7 +134,8 @@ void CUtilityStrain::WriteSpecificUtility(CDataFile& file, const CAcceptanceCrit
 
         file.WriteObjectStart(kFlexuralObject, 13);
         WriteFactoredPair(file, kTensionPair, GetFlexuralStrain_Factored(criteria, true), m_dFlexuralStrain);
-        WriteFactoredPair(file, kCompressionPair, GetFlexuralStrain_Factored(criteria, false), m_dFlexuralStrain);
+        WriteFactoredPair(file, kCompressionPair, GetFlexuralStrain_Factored(criteria, false),
+                          m_dFlexuralStrain);
         file.WriteObjectEnd(13);
 
         file.WriteObjectStart(kTotalObject, 13);

@@ -58,7 +58,8 @@ public:
     double GetFlexuralStrainInMicro_Factored(const CAcceptanceCriteria& criteria, bool tension) const;
     // Totals in micro-strain, compression negative. With `neglect` an axial part that would
     // reduce the total is left out.
-    double GetTotalTensileStrainInMicro(const CAcceptanceCriteria& criteria, bool neglect, bool factored) const;
+    double GetTotalTensileStrainInMicro(const CAcceptanceCriteria& criteria, bool neglect,
+                                        bool factored) const;
     double GetTotalCompressiveStrainInMicro(const CAcceptanceCriteria& criteria, bool neglect,
                                             bool factored) const;
     // `flag` is the tension side for type 3 and the neglect flag for types 4 to 7.

@@ -304,14 +304,18 @@ int CUtilityTransect::GetUtilityStrainVersion(int s) const
 
 // ---------------------------------------------------------------- maxima and categories
 
-Vec2<double> CUtilityTransect::GetMaximumRotation_Factored(int s, int i, const CAcceptanceCriteria& criteria) const
+Vec2<double> CUtilityTransect::GetMaximumRotation_Factored(int s, int i,
+                                                           const CAcceptanceCriteria& criteria) const
 {
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i), Results::FactoredRotation(criteria));
+    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
+                                       Results::FactoredRotation(criteria));
 }
 
-Vec2<double> CUtilityTransect::GetMaximumPullout_Factored(int s, int i, const CAcceptanceCriteria& criteria) const
+Vec2<double> CUtilityTransect::GetMaximumPullout_Factored(int s, int i,
+                                                          const CAcceptanceCriteria& criteria) const
 {
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i), Results::FactoredPullout(criteria));
+    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
+                                       Results::FactoredPullout(criteria));
 }
 
 Vec2<double> CUtilityTransect::GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const
@@ -328,8 +332,7 @@ Vec2<double> CUtilityTransect::GetMaximumPullout_Factored(int s, const CAcceptan
     return Results::MaximumOfIterations(StageOf(m_joints, s), Results::FactoredPullout(criteria));
 }
 
-template <class F>
-void CUtilityTransect::ForSelectedStrains(int s, F&& visit) const
+template <class F> void CUtilityTransect::ForSelectedStrains(int s, F&& visit) const
 {
     for (int stage = 0; stage < Count(m_strains); ++stage)
         if (s == -1 || stage == s)
@@ -355,32 +358,37 @@ namespace
 // location of the first counted strain holding it. Value starts at 0 and location at the
 // lowest double.
 template <class Visit, class Value, class Counts>
-bool Extreme(Visit&& forEach, double& value, double& location, Value&& valueOf, Counts&& counts, bool smallest)
+bool Extreme(Visit&& forEach, double& value, double& location, Value&& valueOf, Counts&& counts,
+             bool smallest)
 {
     value = 0.0;
     location = kLowest;
     bool found = false;
     double extreme = 0.0;
-    forEach([&](const CUtilityStrain& strain) {
-        const double v = valueOf(strain);
-        if (!counts(v))
-            return;
-        if (!found || (smallest ? v < extreme : v > extreme))
-            extreme = v;
-        found = true;
-    });
+    forEach(
+        [&](const CUtilityStrain& strain)
+        {
+            const double v = valueOf(strain);
+            if (!counts(v))
+                return;
+            if (!found || (smallest ? v < extreme : v > extreme))
+                extreme = v;
+            found = true;
+        });
     if (!found)
         return false;
     value = extreme;
     bool located = false;
-    forEach([&](const CUtilityStrain& strain) {
-        const double v = valueOf(strain);
-        if (!located && counts(v) && v == value)
+    forEach(
+        [&](const CUtilityStrain& strain)
         {
-            location = strain.GetLocation();
-            located = true;
-        }
-    });
+            const double v = valueOf(strain);
+            if (!located && counts(v) && v == value)
+            {
+                location = strain.GetLocation();
+                located = true;
+            }
+        });
     return true;
 }
 } // namespace
@@ -389,7 +397,8 @@ bool CUtilityTransect::GetMaximumAxialStrainInTension_Factored(int s, double& va
                                                                const CAcceptanceCriteria& criteria) const
 {
     return Extreme([&](auto&& visit) { ForSelectedStrains(s, visit); }, value, location,
-                   [&](const CUtilityStrain& strain) { return strain.GetAxialStrainInMicro_Factored(criteria); },
+                   [&](const CUtilityStrain& strain)
+                   { return strain.GetAxialStrainInMicro_Factored(criteria); },
                    [](double a) { return a >= 0.0; }, false);
 }
 
@@ -397,7 +406,8 @@ bool CUtilityTransect::GetMaximumAxialStrainInCompression_Factored(int s, double
                                                                    const CAcceptanceCriteria& criteria) const
 {
     return Extreme([&](auto&& visit) { ForSelectedStrains(s, visit); }, value, location,
-                   [&](const CUtilityStrain& strain) { return strain.GetAxialStrainInMicro_Factored(criteria); },
+                   [&](const CUtilityStrain& strain)
+                   { return strain.GetAxialStrainInMicro_Factored(criteria); },
                    [](double a) { return a <= 0.0; }, true);
 }
 
@@ -409,20 +419,24 @@ bool FlexuralMaximum(Visit&& forEach, double& value, double& location, Value&& v
 {
     bool any = false;
     double largest = 0.0;
-    forEach([&](const CUtilityStrain& strain) {
-        largest = std::max(largest, valueOf(strain));
-        any = true;
-    });
+    forEach(
+        [&](const CUtilityStrain& strain)
+        {
+            largest = std::max(largest, valueOf(strain));
+            any = true;
+        });
     value = largest;
     location = kLowest;
     bool located = false;
-    forEach([&](const CUtilityStrain& strain) {
-        if (!located && valueOf(strain) == largest)
+    forEach(
+        [&](const CUtilityStrain& strain)
         {
-            location = strain.GetLocation();
-            located = true;
-        }
-    });
+            if (!located && valueOf(strain) == largest)
+            {
+                location = strain.GetLocation();
+                located = true;
+            }
+        });
     return any;
 }
 } // namespace
@@ -431,28 +445,28 @@ bool CUtilityTransect::GetMaximumFlexuralStrainInTension_Factored(int s, double&
                                                                   const CAcceptanceCriteria& criteria) const
 {
     return FlexuralMaximum([&](auto&& visit) { ForSelectedStrains(s, visit); }, value, location,
-                           [&](const CUtilityStrain& strain) {
-                               return strain.GetFlexuralStrainInMicro_Factored(criteria, true);
-                           });
+                           [&](const CUtilityStrain& strain)
+                           { return strain.GetFlexuralStrainInMicro_Factored(criteria, true); });
 }
 
-bool CUtilityTransect::GetMaximumFlexuralStrainInCompression_Factored(int s, double& value, double& location,
-                                                                      const CAcceptanceCriteria& criteria) const
+bool CUtilityTransect::GetMaximumFlexuralStrainInCompression_Factored(
+    int s, double& value, double& location, const CAcceptanceCriteria& criteria) const
 {
     return FlexuralMaximum([&](auto&& visit) { ForSelectedStrains(s, visit); }, value, location,
-                           [&](const CUtilityStrain& strain) {
-                               return strain.GetFlexuralStrainInMicro_Factored(criteria, false);
-                           });
+                           [&](const CUtilityStrain& strain)
+                           { return strain.GetFlexuralStrainInMicro_Factored(criteria, false); });
 }
 
 bool CUtilityTransect::GetMaximumTensileStrain_Factored(int s, double& value, double& location,
-                                                        const CAcceptanceCriteria& criteria, bool neglect) const
+                                                        const CAcceptanceCriteria& criteria,
+                                                        bool neglect) const
 {
     return Results::MaximumTensileOfStages(m_strains, s, value, location, criteria, neglect);
 }
 
 bool CUtilityTransect::GetMaximumCompressiveStrain_Factored(int s, double& value, double& location,
-                                                            const CAcceptanceCriteria& criteria, bool neglect) const
+                                                            const CAcceptanceCriteria& criteria,
+                                                            bool neglect) const
 {
     return Results::MaximumCompressiveOfStages(m_strains, s, value, location, criteria, neglect);
 }
@@ -475,8 +489,8 @@ bool CUtilityTransect::GetCompressiveStrain(int s, int k, double& out, const CAc
     return out < 0.0;
 }
 
-CUtilityTransect::EDamageCategory CUtilityTransect::GetPulloutOrRotationCategory(
-    int s, int type, const CAcceptanceCriteria& criteria) const
+CUtilityTransect::EDamageCategory
+CUtilityTransect::GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const
 {
     // A transect assesses the joints as they are: its maxima ignore the criteria's factors.
     const CAcceptanceCriteria& unfactored = CAcceptanceCriteria::Unfactored();
@@ -495,9 +509,8 @@ CUtilityTransect::EDamageCategory CUtilityTransect::GetPulloutOrRotationCategory
     return CAcceptanceCriteria::CATEGORY_0;
 }
 
-CUtilityTransect::EDamageCategory CUtilityTransect::GetStrainCategory(int s, int type,
-                                                                      const CAcceptanceCriteria& criteria,
-                                                                      bool neglect) const
+CUtilityTransect::EDamageCategory
+CUtilityTransect::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
 {
     return Results::StrainCategory(m_strains, s, type, criteria, neglect);
 }
@@ -623,35 +636,47 @@ void CUtilityTransect::ReadJson(const CDataFile& file)
         ReadValue(file, kZ, m_intersection.z);
         file.FinishCurrentObject();
     }
-    ForEachJsonElement(file, kResultStagesArray, [&](const JsonValue&) {
-        Iterations iterations;
-        if (ForEachJsonElement(file, kIterationsArray, [&](const JsonValue&) {
-                Iteration joints;
-                ForEachJsonElement(file, kJointsArray, [&](const JsonValue&) {
-                    CPulloutAndRotation joint;
-                    joint.Read(file);
-                    joints.push_back(joint);
-                });
-                iterations.push_back(std::move(joints));
-            }))
-            m_joints.push_back(std::move(iterations));
-        std::vector<CUtilityStrain> strains;
-        if (ForEachJsonElement(file, kStrainsArray, [&](const JsonValue&) {
-                CUtilityStrain strain;
-                strain.Read(file);
-                strains.push_back(strain);
-            }))
-            m_strains.push_back(std::move(strains));
-    });
-    ForEachJsonElement(file, kMovementStagesArray, [&](const JsonValue&) {
-        std::vector<GeoDispResult> results;
-        if (ForEachJsonElement(file, kMovementsArray, [&](const JsonValue&) {
-                GeoDispResult result;
-                result.Read(file, -1);
-                results.push_back(result);
-            }))
-            m_movements.push_back(std::move(results));
-    });
+    ForEachJsonElement(file, kResultStagesArray,
+                       [&](const JsonValue&)
+                       {
+                           Iterations iterations;
+                           if (ForEachJsonElement(file, kIterationsArray,
+                                                  [&](const JsonValue&)
+                                                  {
+                                                      Iteration joints;
+                                                      ForEachJsonElement(file, kJointsArray,
+                                                                         [&](const JsonValue&)
+                                                                         {
+                                                                             CPulloutAndRotation joint;
+                                                                             joint.Read(file);
+                                                                             joints.push_back(joint);
+                                                                         });
+                                                      iterations.push_back(std::move(joints));
+                                                  }))
+                               m_joints.push_back(std::move(iterations));
+                           std::vector<CUtilityStrain> strains;
+                           if (ForEachJsonElement(file, kStrainsArray,
+                                                  [&](const JsonValue&)
+                                                  {
+                                                      CUtilityStrain strain;
+                                                      strain.Read(file);
+                                                      strains.push_back(strain);
+                                                  }))
+                               m_strains.push_back(std::move(strains));
+                       });
+    ForEachJsonElement(file, kMovementStagesArray,
+                       [&](const JsonValue&)
+                       {
+                           std::vector<GeoDispResult> results;
+                           if (ForEachJsonElement(file, kMovementsArray,
+                                                  [&](const JsonValue&)
+                                                  {
+                                                      GeoDispResult result;
+                                                      result.Read(file, -1);
+                                                      results.push_back(result);
+                                                  }))
+                               m_movements.push_back(std::move(results));
+                       });
 }
 
 void CUtilityTransect::ReadBinary(const CDataFile& file)

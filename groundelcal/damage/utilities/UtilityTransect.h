@@ -120,12 +120,14 @@ public:
                                               const CAcceptanceCriteria& criteria, bool neglect) const;
     // Strain at 0-based index k of stage s.
     bool GetTensileStrain(int s, int k, double& out, const CAcceptanceCriteria& criteria, bool neglect) const;
-    bool GetCompressiveStrain(int s, int k, double& out, const CAcceptanceCriteria& criteria, bool neglect) const;
+    bool GetCompressiveStrain(int s, int k, double& out, const CAcceptanceCriteria& criteria,
+                              bool neglect) const;
 
     // Pull-out (CPulloutAndRotation type 6) and rotation (type 8) compare unfactored maxima.
     EDamageCategory GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const;
     // Total tensile (CUtilityStrain type 5), total compressive (7), radius of curvature (8).
-    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const;
+    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria,
+                                      bool neglect) const;
 
     virtual CUtilityTransect& Read(const Tarvex::FileIO::CDataFile& file);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;
@@ -133,8 +135,7 @@ public:
 private:
     static constexpr int m_iVer = 6;
 
-    template <class F>
-    void ForSelectedStrains(int s, F&& visit) const;
+    template <class F> void ForSelectedStrains(int s, F&& visit) const;
     void ReadBinary(const Tarvex::FileIO::CDataFile& file);
     void ReadJson(const Tarvex::FileIO::CDataFile& file);
 
