@@ -128,28 +128,33 @@ bool MinimumRadiusOfStages(const StrainStore& store, int s, Vec2<double>& out)
     return found;
 }
 
-bool MaximumTensileOfStages(const StrainStore& store, int s, double& value, double& location,
-                            const CAcceptanceCriteria& criteria, bool neglect)
+namespace
+{
+using StageMaximum = bool (*)(const Strains&, double&, double&, const CAcceptanceCriteria&, bool);
+
+bool MaximumOfStages(StageMaximum maximum, const StrainStore& store, int s, double& value, double& location,
+                     const CAcceptanceCriteria& criteria, bool neglect)
 {
     value = 0.0;
     location = 0.0;
     bool found = false;
     for (int stage = 0; stage < Count(store); ++stage)
         if (s == -1 || stage == s)
-            found = MaximumTensile(StageOf(store, stage), value, location, criteria, neglect) || found;
+            found = maximum(StageOf(store, stage), value, location, criteria, neglect) || found;
     return found;
+}
+} // namespace
+
+bool MaximumTensileOfStages(const StrainStore& store, int s, double& value, double& location,
+                            const CAcceptanceCriteria& criteria, bool neglect)
+{
+    return MaximumOfStages(MaximumTensile, store, s, value, location, criteria, neglect);
 }
 
 bool MaximumCompressiveOfStages(const StrainStore& store, int s, double& value, double& location,
                                 const CAcceptanceCriteria& criteria, bool neglect)
 {
-    value = 0.0;
-    location = 0.0;
-    bool found = false;
-    for (int stage = 0; stage < Count(store); ++stage)
-        if (s == -1 || stage == s)
-            found = MaximumCompressive(StageOf(store, stage), value, location, criteria, neglect) || found;
-    return found;
+    return MaximumOfStages(MaximumCompressive, store, s, value, location, criteria, neglect);
 }
 
 CAcceptanceCriteria::EDamageCategory StrainCategory(const StrainStore& store, int s, int type,
@@ -206,79 +211,205 @@ CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed,
     return CAcceptanceCriteria::CATEGORY_0;
 }
 
-int NumIterations(const JointStore& store, int stage)
+// ---------------------------------------------------------------- movement results
+
+int CResultStores::NumHorizontalMovementResults(int s) const
 {
-    return IsStored(store, stage) ? Count(StageOf(store, stage)) : 0;
+    return IsStored(m_movements, s) ? Count(StageOf(m_movements, s)) : 0;
 }
 
-int NumJoints(const JointStore& store, int stage, int iteration)
+bool CResultStores::HorizontalMovementResultExists(int s, int p) const
 {
-    if (!IsStored(store, stage) || !IsStored(StageOf(store, stage), iteration - 1))
+    return p >= 1 && p <= NumHorizontalMovementResults(s);
+}
+
+Tarvex::Data::GeoDispResult& CResultStores::GetHorizontalMovementResult(int s, int p)
+{
+    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
+}
+
+const Tarvex::Data::GeoDispResult& CResultStores::GetHorizontalMovementResult(int s, int p) const
+{
+    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
+}
+
+void CResultStores::SetHorizontalMovementResult(int s, int p, const Tarvex::Data::GeoDispResult& result)
+{
+    GrowTo(m_movements, s + 1);
+    auto& results = StageOf(m_movements, s);
+    GrowTo(results, p);
+    results[static_cast<std::size_t>(p - 1)] = result;
+}
+
+void CResultStores::DeleteHorizontalMovementResult(int s, int first, int last)
+{
+    if (IsStored(m_movements, s))
+        DeleteRange(StageOf(m_movements, s), first, last);
+}
+
+void CResultStores::ResizeHorizontalMovementResults(int stages, int points)
+{
+    GrowTo(m_movements, stages);
+    for (int s = 0; s < stages; ++s)
+        GrowTo(StageOf(m_movements, s), points);
+}
+
+// ---------------------------------------------------------------- joint results
+
+int CResultStores::NumPulloutAndRotationIterations(int s) const
+{
+    return IsStored(m_joints, s) ? Count(StageOf(m_joints, s)) : 0;
+}
+
+int CResultStores::NumPulloutAndRotations(int s, int i) const
+{
+    if (!IsStored(m_joints, s) || !IsStored(StageOf(m_joints, s), i - 1))
         return 0;
-    return Count(StageOf(store, stage)[static_cast<std::size_t>(iteration - 1)]);
+    return Count(StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)]);
 }
 
-int NumJoints(const JointStore& store, int stage)
+int CResultStores::NumPulloutAndRotations(int s) const
 {
-    if (!IsStored(store, stage))
+    if (!IsStored(m_joints, s))
         return 0;
     int count = 0;
-    for (const Iteration& joints : StageOf(store, stage))
+    for (const Iteration& joints : StageOf(m_joints, s))
         count += Count(joints);
     return count;
 }
 
-void SetJoint(JointStore& store, int stage, int iteration, int joint, const CPulloutAndRotation& result)
+const Iterations& CResultStores::GetPulloutAndRotationIterations(int s) const
 {
-    GrowTo(store, stage + 1);
-    Iterations& iterations = StageOf(store, stage);
-    GrowTo(iterations, iteration);
-    Iteration& joints = iterations[static_cast<std::size_t>(iteration - 1)];
-    GrowTo(joints, joint);
-    joints[static_cast<std::size_t>(joint - 1)] = result;
+    return StageOf(m_joints, s);
 }
 
-void SetIteration(JointStore& store, int stage, int iteration, const Iteration& joints)
+const Iteration& CResultStores::GetPulloutAndRotationIteration(int s, int i) const
 {
-    GrowTo(store, stage + 1);
-    Iterations& iterations = StageOf(store, stage);
-    GrowTo(iterations, iteration);
-    iterations[static_cast<std::size_t>(iteration - 1)] = joints;
+    return StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)];
 }
 
-void DeleteJoints(JointStore& store, int stage, int iteration, int first, int last)
+const CPulloutAndRotation& CResultStores::GetPulloutAndRotation(int s, int i, int j) const
 {
-    if (!IsStored(store, stage) || !IsStored(StageOf(store, stage), iteration - 1))
-        return;
-    DeleteRange(StageOf(store, stage)[static_cast<std::size_t>(iteration - 1)], first, last);
+    return GetPulloutAndRotationIteration(s, i)[static_cast<std::size_t>(j - 1)];
 }
 
-void DeleteIterations(JointStore& store, int stage, int first, int last)
+void CResultStores::SetPulloutAndRotation(int s, int i, int j, const CPulloutAndRotation& result)
 {
-    if (IsStored(store, stage))
-        DeleteRange(StageOf(store, stage), first, last);
+    GrowTo(m_joints, s + 1);
+    Iterations& iterations = StageOf(m_joints, s);
+    GrowTo(iterations, i);
+    Iteration& joints = iterations[static_cast<std::size_t>(i - 1)];
+    GrowTo(joints, j);
+    joints[static_cast<std::size_t>(j - 1)] = result;
 }
 
-int JointVersion(const JointStore& store, int stage)
+void CResultStores::SetPulloutAndRotationIteration(int s, int i, const Iteration& joints)
 {
-    if (!IsStored(store, stage) || StageOf(store, stage).empty() || StageOf(store, stage).front().empty())
+    GrowTo(m_joints, s + 1);
+    Iterations& iterations = StageOf(m_joints, s);
+    GrowTo(iterations, i);
+    iterations[static_cast<std::size_t>(i - 1)] = joints;
+}
+
+void CResultStores::DeletePulloutAndRotation(int s, int i, int first, int last)
+{
+    if (IsStored(m_joints, s) && IsStored(StageOf(m_joints, s), i - 1))
+        DeleteRange(StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)], first, last);
+}
+
+void CResultStores::DeletePulloutAndRotationIteration(int s, int first, int last)
+{
+    if (IsStored(m_joints, s))
+        DeleteRange(StageOf(m_joints, s), first, last);
+}
+
+bool CResultStores::HoldsJoints(int s) const
+{
+    for (int stage = 0; stage < Count(m_joints); ++stage)
+        if (s == -1 || stage == s)
+            for (const Iteration& joints : StageOf(m_joints, stage))
+                if (!joints.empty())
+                    return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- strain results
+
+const Strains& CResultStores::GetUtilityStrains(int s) const
+{
+    return StageOf(m_strains, s);
+}
+
+const CUtilityStrain& CResultStores::GetUtilityStrain(int s, int p) const
+{
+    return StageOf(m_strains, s)[static_cast<std::size_t>(p - 1)];
+}
+
+void CResultStores::SetUtilityStrain(int s, int p, const CUtilityStrain& strain)
+{
+    GrowTo(m_strains, s + 1);
+    Strains& strains = StageOf(m_strains, s);
+    GrowTo(strains, p);
+    strains[static_cast<std::size_t>(p - 1)] = strain;
+}
+
+void CResultStores::DeleteUtilityStrain(int s, int first, int last)
+{
+    if (IsStored(m_strains, s))
+        DeleteRange(StageOf(m_strains, s), first, last);
+}
+
+int CResultStores::GetPulloutAndRotationVersion(int s) const
+{
+    if (!IsStored(m_joints, s) || StageOf(m_joints, s).empty() || StageOf(m_joints, s).front().empty())
         return CPulloutAndRotation::GetVersion();
-    return StageOf(store, stage).front().front().GetReadVersion();
+    return StageOf(m_joints, s).front().front().GetReadVersion();
 }
 
-void SetStrain(StrainStore& store, int stage, int point, const CUtilityStrain& strain)
+int CResultStores::GetUtilityStrainVersion(int s) const
 {
-    GrowTo(store, stage + 1);
-    Strains& strains = StageOf(store, stage);
-    GrowTo(strains, point);
-    strains[static_cast<std::size_t>(point - 1)] = strain;
-}
-
-int StrainVersion(const StrainStore& store, int stage)
-{
-    if (!IsStored(store, stage) || StageOf(store, stage).empty())
+    if (!IsStored(m_strains, s) || StageOf(m_strains, s).empty())
         return CUtilityStrain::GetVersion();
-    return StageOf(store, stage).front().GetReadVersion();
+    return StageOf(m_strains, s).front().GetReadVersion();
+}
+
+// ---------------------------------------------------------------- maxima
+
+Vec2<double> CResultStores::GetMaximumRotation_Factored(int s, int i,
+                                                        const CAcceptanceCriteria& criteria) const
+{
+    return MaximumOfIteration(GetPulloutAndRotationIteration(s, i), FactoredRotation(criteria));
+}
+
+Vec2<double> CResultStores::GetMaximumPullout_Factored(int s, int i,
+                                                       const CAcceptanceCriteria& criteria) const
+{
+    return MaximumOfIteration(GetPulloutAndRotationIteration(s, i), FactoredPullout(criteria));
+}
+
+Vec2<double> CResultStores::GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const
+{
+    if (!IsStored(m_joints, s))
+        return {kLowest, kLowest};
+    return MaximumOfIterations(StageOf(m_joints, s), FactoredRotation(criteria));
+}
+
+Vec2<double> CResultStores::GetMaximumPullout_Factored(int s, const CAcceptanceCriteria& criteria) const
+{
+    if (!IsStored(m_joints, s))
+        return {kLowest, kLowest};
+    return MaximumOfIterations(StageOf(m_joints, s), FactoredPullout(criteria));
+}
+
+bool CResultStores::GetMinRAD(int s, Vec2<double>& out) const
+{
+    return MinimumRadiusOfStages(m_strains, s, out);
+}
+
+CAcceptanceCriteria::EDamageCategory
+CResultStores::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
+{
+    return StrainCategory(m_strains, s, type, criteria, neglect);
 }
 
 } // namespace Groundel::UtilityResults

@@ -134,107 +134,16 @@ void CUtilityTransect::AddResult(int s, const GeoDispResult& result)
     StageOf(m_movements, s).push_back(result);
 }
 
-int CUtilityTransect::NumHorizontalMovementResults(int s) const
-{
-    return IsStored(m_movements, s) ? Count(StageOf(m_movements, s)) : 0;
-}
-
-bool CUtilityTransect::HorizontalMovementResultExists(int s, int p) const
-{
-    return p > 0 && p <= NumHorizontalMovementResults(s);
-}
-
-GeoDispResult& CUtilityTransect::GetHorizontalMovementResult(int s, int p)
-{
-    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
-}
-
-const GeoDispResult& CUtilityTransect::GetHorizontalMovementResult(int s, int p) const
-{
-    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
-}
-
-void CUtilityTransect::SetHorizontalMovementResult(int s, int p, const GeoDispResult& result)
-{
-    GrowTo(m_movements, s + 1);
-    auto& results = StageOf(m_movements, s);
-    GrowTo(results, p);
-    results[static_cast<std::size_t>(p - 1)] = result;
-}
-
-void CUtilityTransect::DeleteHorizontalMovementResult(int s, int first, int last)
-{
-    if (IsStored(m_movements, s))
-        DeleteRange(StageOf(m_movements, s), first, last);
-}
-
 void CUtilityTransect::DeleteHorizontalMovementResults(int s)
 {
     ClearStage(m_movements, s);
 }
 
-void CUtilityTransect::ResizeHorizontalMovementResults(int stages, int points)
-{
-    GrowTo(m_movements, stages);
-    for (int s = 0; s < stages; ++s)
-        GrowTo(StageOf(m_movements, s), points);
-}
-
 // ---------------------------------------------------------------- joint results
-
-int CUtilityTransect::NumPulloutAndRotationIterations(int s) const
-{
-    return Results::NumIterations(m_joints, s);
-}
-
-int CUtilityTransect::NumPulloutAndRotations(int s, int i) const
-{
-    return Results::NumJoints(m_joints, s, i);
-}
-
-int CUtilityTransect::NumPulloutAndRotations(int s) const
-{
-    return Results::NumJoints(m_joints, s);
-}
 
 bool CUtilityTransect::PulloutAndRotationExists(int s, int n) const
 {
     return n >= 1 && n <= NumPulloutAndRotations(s);
-}
-
-const CUtilityTransect::Iterations& CUtilityTransect::GetPulloutAndRotationIterations(int s) const
-{
-    return StageOf(m_joints, s);
-}
-
-const CUtilityTransect::Iteration& CUtilityTransect::GetPulloutAndRotationIteration(int s, int i) const
-{
-    return StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)];
-}
-
-const CPulloutAndRotation& CUtilityTransect::GetPulloutAndRotation(int s, int i, int j) const
-{
-    return GetPulloutAndRotationIteration(s, i)[static_cast<std::size_t>(j - 1)];
-}
-
-void CUtilityTransect::SetPulloutAndRotation(int s, int i, int j, const CPulloutAndRotation& result)
-{
-    Results::SetJoint(m_joints, s, i, j, result);
-}
-
-void CUtilityTransect::SetPulloutAndRotationIteration(int s, int i, const Iteration& joints)
-{
-    Results::SetIteration(m_joints, s, i, joints);
-}
-
-void CUtilityTransect::DeletePulloutAndRotation(int s, int i, int first, int last)
-{
-    Results::DeleteJoints(m_joints, s, i, first, last);
-}
-
-void CUtilityTransect::DeletePulloutAndRotationIteration(int s, int first, int last)
-{
-    Results::DeleteIterations(m_joints, s, first, last);
 }
 
 void CUtilityTransect::DeletePulloutAndRotations(int s)
@@ -259,27 +168,6 @@ bool CUtilityTransect::UtilityStrainsExist(int s) const
     return NumUtilityStrains(s) > 0;
 }
 
-const std::vector<CUtilityStrain>& CUtilityTransect::GetUtilityStrains(int s) const
-{
-    return StageOf(m_strains, s);
-}
-
-const CUtilityStrain& CUtilityTransect::GetUtilityStrain(int s, int p) const
-{
-    return StageOf(m_strains, s)[static_cast<std::size_t>(p - 1)];
-}
-
-void CUtilityTransect::SetUtilityStrain(int s, int p, const CUtilityStrain& strain)
-{
-    Results::SetStrain(m_strains, s, p, strain);
-}
-
-void CUtilityTransect::DeleteUtilityStrain(int s, int first, int last)
-{
-    if (IsStored(m_strains, s))
-        DeleteRange(StageOf(m_strains, s), first, last);
-}
-
 void CUtilityTransect::DeleteUtilityStrains(int s)
 {
     ClearStage(m_strains, s);
@@ -292,45 +180,7 @@ void CUtilityTransect::DeleteResults(int s)
     DeleteUtilityStrains(s);
 }
 
-int CUtilityTransect::GetPulloutAndRotationVersion(int s) const
-{
-    return Results::JointVersion(m_joints, s);
-}
-
-int CUtilityTransect::GetUtilityStrainVersion(int s) const
-{
-    return Results::StrainVersion(m_strains, s);
-}
-
 // ---------------------------------------------------------------- maxima and categories
-
-Vec2<double> CUtilityTransect::GetMaximumRotation_Factored(int s, int i,
-                                                           const CAcceptanceCriteria& criteria) const
-{
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
-                                       Results::FactoredRotation(criteria));
-}
-
-Vec2<double> CUtilityTransect::GetMaximumPullout_Factored(int s, int i,
-                                                          const CAcceptanceCriteria& criteria) const
-{
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
-                                       Results::FactoredPullout(criteria));
-}
-
-Vec2<double> CUtilityTransect::GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const
-{
-    if (!IsStored(m_joints, s))
-        return {kLowest, kLowest};
-    return Results::MaximumOfIterations(StageOf(m_joints, s), Results::FactoredRotation(criteria));
-}
-
-Vec2<double> CUtilityTransect::GetMaximumPullout_Factored(int s, const CAcceptanceCriteria& criteria) const
-{
-    if (!IsStored(m_joints, s))
-        return {kLowest, kLowest};
-    return Results::MaximumOfIterations(StageOf(m_joints, s), Results::FactoredPullout(criteria));
-}
 
 template <class F> void CUtilityTransect::ForSelectedStrains(int s, F&& visit) const
 {
@@ -338,11 +188,6 @@ template <class F> void CUtilityTransect::ForSelectedStrains(int s, F&& visit) c
         if (s == -1 || stage == s)
             for (const CUtilityStrain& strain : StageOf(m_strains, stage))
                 visit(strain);
-}
-
-bool CUtilityTransect::GetMinRAD(int s, Vec2<double>& out) const
-{
-    return Results::MinimumRadiusOfStages(m_strains, s, out);
 }
 
 bool CUtilityTransect::GetMaxCurvature(int s, Vec2<double>& out) const
@@ -507,12 +352,6 @@ CUtilityTransect::GetPulloutOrRotationCategory(int s, int type, const CAcceptanc
                                       criteria.IsRotation_Threshold_Used(), criteria.GetRotation_Threshold());
     }
     return CAcceptanceCriteria::CATEGORY_0;
-}
-
-CUtilityTransect::EDamageCategory
-CUtilityTransect::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
-{
-    return Results::StrainCategory(m_strains, s, type, criteria, neglect);
 }
 
 // ---------------------------------------------------------------- stored form
