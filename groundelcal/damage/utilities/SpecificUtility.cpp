@@ -43,41 +43,6 @@ CSpecificUtility::EDisplacementDataType DataTypeFromInt(int value)
                                                             : CSpecificUtility::DISPLACEMENT_LINE;
 }
 
-std::vector<CPulloutAndRotation> ReadJoints(const CDataFile& file, int count)
-{
-    std::vector<CPulloutAndRotation> joints(static_cast<std::size_t>(count));
-    for (CPulloutAndRotation& joint : joints)
-        joint.Read(file);
-    return joints;
-}
-
-std::vector<CUtilityStrain> ReadStrains(const CDataFile& file, int count)
-{
-    std::vector<CUtilityStrain> strains(static_cast<std::size_t>(count));
-    for (CUtilityStrain& strain : strains)
-        strain.Read(file);
-    return strains;
-}
-
-CSpecificUtility::Iterations ReadIterations(const CDataFile& file)
-{
-    CSpecificUtility::Iterations iterations(static_cast<std::size_t>(ReadStoredCount(file)));
-    for (auto& joints : iterations)
-        joints = ReadJoints(file, ReadStoredCount(file));
-    return iterations;
-}
-
-std::vector<GeoDispResult> ReadMovements(const CDataFile& file)
-{
-    std::vector<GeoDispResult> results(static_cast<std::size_t>(ReadStoredCount(file)));
-    for (GeoDispResult& result : results)
-    {
-        const int version = file.ReadInt();
-        result.Read(file, version);
-    }
-    return results;
-}
-
 } // namespace
 
 CSpecificUtility::CSpecificUtility(const std::string& name) : CUtility(name), m_subName(kSubName, "Sub #") {}
@@ -342,48 +307,21 @@ void CSpecificUtility::ReadJson(const CDataFile& file)
                        [&](const JsonValue&)
                        {
                            Iterations iterations;
-                           if (ForEachJsonElement(file, kIterationsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      Iteration joints;
-                                                      ForEachJsonElement(file, kJointsArray,
-                                                                         [&](const JsonValue&)
-                                                                         {
-                                                                             CPulloutAndRotation joint;
-                                                                             joint.Read(file);
-                                                                             joints.push_back(joint);
-                                                                         });
-                                                      iterations.push_back(std::move(joints));
-                                                  }))
+                           if (Results::ReadJsonIterations(file, kIterationsArray, kJointsArray, iterations))
                                m_joints.push_back(std::move(iterations));
                        });
     ForEachJsonElement(file, kStrainStagesArray,
                        [&](const JsonValue&)
                        {
-                           std::vector<CUtilityStrain> strains;
-                           if (ForEachJsonElement(file, kStrainsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      CUtilityStrain strain;
-                                                      strain.Read(file);
-                                                      strains.push_back(strain);
-                                                  }))
+                           Results::Strains strains;
+                           if (Results::ReadJsonStrains(file, kStrainsArray, strains))
                                m_strains.push_back(std::move(strains));
                        });
     ForEachJsonElement(file, kMovementStagesArray,
                        [&](const JsonValue&)
                        {
                            std::vector<GeoDispResult> results;
-                           if (ForEachJsonElement(file, kMovementsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      if (!file.SelectCurrentObject(GeoDispResult::kObjectId))
-                                                          return;
-                                                      file.FinishCurrentObject();
-                                                      GeoDispResult result;
-                                                      result.Read(file, GeoDispResult::GetVersion());
-                                                      results.push_back(result);
-                                                  }))
+                           if (Results::ReadJsonMovements(file, kMovementsArray, true, results))
                                m_movements.push_back(std::move(results));
                        });
 }
@@ -394,13 +332,13 @@ void CSpecificUtility::ReadBinaryStores(const CDataFile& file, int olderLayoutSt
     {
         m_joints.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
         for (Iterations& iterations : m_joints)
-            iterations = ReadIterations(file);
+            iterations = Results::ReadIterations(file);
         m_strains.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
         for (auto& strains : m_strains)
-            strains = ReadStrains(file, ReadStoredCount(file));
+            strains = Results::ReadStrains(file, ReadStoredCount(file));
         m_movements.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
         for (auto& results : m_movements)
-            results = ReadMovements(file);
+            results = Results::ReadMovements(file);
         return;
     }
     // The older layout keeps the three results of a stage together.
@@ -410,9 +348,9 @@ void CSpecificUtility::ReadBinaryStores(const CDataFile& file, int olderLayoutSt
     m_movements.assign(stages, {});
     for (std::size_t s = 0; s < stages; ++s)
     {
-        m_joints[s] = ReadIterations(file);
-        m_strains[s] = ReadStrains(file, ReadStoredCount(file));
-        m_movements[s] = ReadMovements(file);
+        m_joints[s] = Results::ReadIterations(file);
+        m_strains[s] = Results::ReadStrains(file, ReadStoredCount(file));
+        m_movements[s] = Results::ReadMovements(file);
     }
 }
 
@@ -445,14 +383,14 @@ CSpecificUtility& CSpecificUtility::ReadOldData(const CDataFile& file, int versi
     m_strains.assign(1, {});
     m_movements.assign(1, {});
     if (version >= 8)
-        m_joints[0] = ReadIterations(file);
+        m_joints[0] = Results::ReadIterations(file);
     else
-        ReadJoints(file, ReadStoredCount(file)); // joints of a layout that is no longer used
+        Results::ReadJoints(file, ReadStoredCount(file)); // joints of a layout that is no longer used
     if (version >= 5)
-        m_strains[0] = ReadStrains(file, ReadStoredCount(file));
-    m_movements[0] = ReadMovements(file);
+        m_strains[0] = Results::ReadStrains(file, ReadStoredCount(file));
+    m_movements[0] = Results::ReadMovements(file);
     if (version < 3)
-        ReadMovements(file); // results of a layout that is no longer used
+        Results::ReadMovements(file); // results of a layout that is no longer used
     ReadToElementEnd(file);
     m_iReadVersion = version;
     return *this;

@@ -211,6 +211,108 @@ CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed,
     return CAcceptanceCriteria::CATEGORY_0;
 }
 
+// ---------------------------------------------------------------- nested records
+
+Iteration ReadJoints(const Tarvex::FileIO::CDataFile& file, int count)
+{
+    Iteration joints(static_cast<std::size_t>(count));
+    for (CPulloutAndRotation& joint : joints)
+        joint.Read(file);
+    return joints;
+}
+
+Strains ReadStrains(const Tarvex::FileIO::CDataFile& file, int count)
+{
+    Strains strains(static_cast<std::size_t>(count));
+    for (CUtilityStrain& strain : strains)
+        strain.Read(file);
+    return strains;
+}
+
+Iterations ReadIterations(const Tarvex::FileIO::CDataFile& file)
+{
+    Iterations iterations(static_cast<std::size_t>(ReadStoredCount(file)));
+    for (Iteration& joints : iterations)
+        joints = ReadJoints(file, ReadStoredCount(file));
+    return iterations;
+}
+
+std::vector<Tarvex::Data::GeoDispResult> ReadMovements(const Tarvex::FileIO::CDataFile& file)
+{
+    std::vector<Tarvex::Data::GeoDispResult> results(static_cast<std::size_t>(ReadStoredCount(file)));
+    for (Tarvex::Data::GeoDispResult& result : results)
+    {
+        const int version = file.ReadInt();
+        result.Read(file, version);
+    }
+    return results;
+}
+
+namespace
+{
+// Every element of the member array `id`, each read into a new T appended to `out`.
+template <class T, class Read>
+bool ReadJsonList(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, std::vector<T>& out,
+                  Read&& read)
+{
+    std::vector<T> list;
+    const bool present = ForEachJsonElement(file, id,
+                                            [&](const Tarvex::FileIO::JsonValue&)
+                                            {
+                                                T item;
+                                                if (read(item))
+                                                    list.push_back(std::move(item));
+                                            });
+    if (present)
+        out = std::move(list);
+    return present;
+}
+} // namespace
+
+bool ReadJsonIterations(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id,
+                        Tarvex::JsonNameID jointsId, Iterations& out)
+{
+    return ReadJsonList(file, id, out,
+                        [&](Iteration& joints)
+                        {
+                            ReadJsonList(file, jointsId, joints,
+                                         [&](CPulloutAndRotation& joint)
+                                         {
+                                             joint.Read(file);
+                                             return true;
+                                         });
+                            return true;
+                        });
+}
+
+bool ReadJsonStrains(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, Strains& out)
+{
+    return ReadJsonList(file, id, out,
+                        [&](CUtilityStrain& strain)
+                        {
+                            strain.Read(file);
+                            return true;
+                        });
+}
+
+bool ReadJsonMovements(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, bool wrapped,
+                       std::vector<Tarvex::Data::GeoDispResult>& out)
+{
+    using Tarvex::Data::GeoDispResult;
+    return ReadJsonList(file, id, out,
+                        [&](GeoDispResult& result)
+                        {
+                            if (wrapped)
+                            {
+                                if (!file.SelectCurrentObject(GeoDispResult::kObjectId))
+                                    return false;
+                                file.FinishCurrentObject();
+                            }
+                            result.Read(file, GeoDispResult::GetVersion());
+                            return true;
+                        });
+}
+
 // ---------------------------------------------------------------- movement results
 
 int CResultStores::NumHorizontalMovementResults(int s) const

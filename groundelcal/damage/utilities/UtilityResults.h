@@ -71,6 +71,27 @@ CAcceptanceCriteria::EDamageCategory CategoryAbove(double value, bool limitUsed,
 CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed, double limit,
                                                    bool thresholdUsed, double threshold);
 
+// ---- nested records read from a data file; a record whose read fails is not kept, the
+// failure goes on to the caller
+
+// Binary: `count` joints or strains.
+Iteration ReadJoints(const Tarvex::FileIO::CDataFile& file, int count);
+Strains ReadStrains(const Tarvex::FileIO::CDataFile& file, int count);
+// Binary: an iteration count and per iteration a joint count with its joints.
+Iterations ReadIterations(const Tarvex::FileIO::CDataFile& file);
+// Binary: a result count and per result its version and the result.
+std::vector<Tarvex::Data::GeoDispResult> ReadMovements(const Tarvex::FileIO::CDataFile& file);
+
+// JSON: the stage held by the member array `id` of the current object; false (and `out`
+// untouched) when the array is absent. Iterations hold their joints in array `jointsId`.
+// With `wrapped`, each movement element holds the result in an object of its own beside its
+// version, and an element without it is passed over.
+bool ReadJsonIterations(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id,
+                        Tarvex::JsonNameID jointsId, Iterations& out);
+bool ReadJsonStrains(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, Strains& out);
+bool ReadJsonMovements(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, bool wrapped,
+                       std::vector<Tarvex::Data::GeoDispResult>& out);
+
 // The three result stores of a utility or transect, per stage: the movements at its points,
 // the joint results grouped in iterations, and the strains; and what both owners answer
 // alike from them. Stage indices are 0-based; point, iteration and joint numbers 1-based.

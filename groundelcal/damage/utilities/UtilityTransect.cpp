@@ -34,55 +34,26 @@ constexpr Tarvex::JsonNameID kMovementsArray = 943;
 constexpr double kLowest = std::numeric_limits<double>::lowest();
 constexpr double kPi = 3.141592653589793;
 
-std::vector<CPulloutAndRotation> ReadJoints(const CDataFile& file, int count)
-{
-    std::vector<CPulloutAndRotation> joints(static_cast<std::size_t>(count));
-    for (CPulloutAndRotation& joint : joints)
-        joint.Read(file);
-    return joints;
-}
-
-std::vector<CUtilityStrain> ReadStrains(const CDataFile& file, int count)
-{
-    std::vector<CUtilityStrain> strains(static_cast<std::size_t>(count));
-    for (CUtilityStrain& strain : strains)
-        strain.Read(file);
-    return strains;
-}
-
 // Per stage an iteration count and per iteration a joint count with the joints.
 void ReadJointStages(const CDataFile& file, CUtilityTransect::JointStore& store, int stages)
 {
     store.assign(static_cast<std::size_t>(stages), {});
     for (auto& iterations : store)
-    {
-        const int count = ReadStoredCount(file);
-        for (int i = 0; i < count; ++i)
-            iterations.push_back(ReadJoints(file, ReadStoredCount(file)));
-    }
+        iterations = Results::ReadIterations(file);
 }
 
 void ReadStrainStages(const CDataFile& file, CUtilityTransect::StrainStore& store, int stages)
 {
     store.assign(static_cast<std::size_t>(stages), {});
     for (auto& strains : store)
-        strains = ReadStrains(file, ReadStoredCount(file));
+        strains = Results::ReadStrains(file, ReadStoredCount(file));
 }
 
 void ReadMovementStages(const CDataFile& file, CUtilityTransect::MovementStore& store, int stages)
 {
     store.assign(static_cast<std::size_t>(stages), {});
     for (auto& results : store)
-    {
-        const int count = ReadStoredCount(file);
-        for (int p = 0; p < count; ++p)
-        {
-            const int version = file.ReadInt();
-            GeoDispResult result;
-            result.Read(file, version);
-            results.push_back(result);
-        }
-    }
+        results = Results::ReadMovements(file);
 }
 } // namespace
 
@@ -479,41 +450,17 @@ void CUtilityTransect::ReadJson(const CDataFile& file)
                        [&](const JsonValue&)
                        {
                            Iterations iterations;
-                           if (ForEachJsonElement(file, kIterationsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      Iteration joints;
-                                                      ForEachJsonElement(file, kJointsArray,
-                                                                         [&](const JsonValue&)
-                                                                         {
-                                                                             CPulloutAndRotation joint;
-                                                                             joint.Read(file);
-                                                                             joints.push_back(joint);
-                                                                         });
-                                                      iterations.push_back(std::move(joints));
-                                                  }))
+                           if (Results::ReadJsonIterations(file, kIterationsArray, kJointsArray, iterations))
                                m_joints.push_back(std::move(iterations));
-                           std::vector<CUtilityStrain> strains;
-                           if (ForEachJsonElement(file, kStrainsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      CUtilityStrain strain;
-                                                      strain.Read(file);
-                                                      strains.push_back(strain);
-                                                  }))
+                           Results::Strains strains;
+                           if (Results::ReadJsonStrains(file, kStrainsArray, strains))
                                m_strains.push_back(std::move(strains));
                        });
     ForEachJsonElement(file, kMovementStagesArray,
                        [&](const JsonValue&)
                        {
                            std::vector<GeoDispResult> results;
-                           if (ForEachJsonElement(file, kMovementsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      GeoDispResult result;
-                                                      result.Read(file, -1);
-                                                      results.push_back(result);
-                                                  }))
+                           if (Results::ReadJsonMovements(file, kMovementsArray, false, results))
                                m_movements.push_back(std::move(results));
                        });
 }
@@ -528,7 +475,7 @@ void CUtilityTransect::ReadBinary(const CDataFile& file)
     m_intersection.z = file.ReadDouble();
 
     if (v < 4)
-        ReadJoints(file, ReadStoredCount(file)); // joints of a layout that is no longer used
+        Results::ReadJoints(file, ReadStoredCount(file)); // joints of a layout that is no longer used
     int stages = 1;
     if (v == 5)
         stages = ReadStoredCount(file);
