@@ -305,8 +305,16 @@ void GroundelData::SetStageItem(Tarvex::CUndoRedoManager& undo, int k, const CSt
 
 void GroundelData::InsertStageItem(Tarvex::CUndoRedoManager& undo, int k, int count)
 {
-    undo.Log(KeyValue(Key::Stages), k, -count, nullptr);
-    m_Stages.Insert(k, count);
+    // Nothing to insert logs nothing: a count of 0 would read as "remove stage k" on undo.
+    if (count <= 0)
+    {
+        return;
+    }
+    // Past the end the stages are appended: the log names where they went, so that undoing
+    // the step removes them.
+    const int at = std::clamp(k, 1, NumStageRecords() + 1);
+    undo.Log(KeyValue(Key::Stages), at, -count, nullptr);
+    m_Stages.Insert(at, count);
 }
 
 void GroundelData::DeleteStageItem(Tarvex::CUndoRedoManager& undo, int first, int last)

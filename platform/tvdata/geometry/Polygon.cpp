@@ -1,5 +1,7 @@
 #include "tvdata/geometry/Polygon.h"
 
+#include "tvdata/geometry/PointList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,40 +60,17 @@ CPolygon::CPolygon(const std::vector<Vec2<double>>& points, double tolerance)
 
 bool CPolygon::SetPoint(int i, const Vec2<double>& p)
 {
-    if (i >= 0 && i < NumPoint())
-    {
-        m_points[static_cast<std::size_t>(i)] = p;
-        return true;
-    }
-    if (i == NumPoint())
-    {
-        m_points.push_back(p);
-        return true;
-    }
-    return false;
+    return detail::SetPointAt(m_points, i, p);
 }
 
 void CPolygon::InsertPoint(int pos, int count)
 {
-    if (count <= 0)
-    {
-        return;
-    }
-    pos = std::clamp(pos, 0, NumPoint());
-    m_points.insert(m_points.begin() + pos, static_cast<std::size_t>(count), Vec2<double>());
+    detail::InsertPoints(m_points, pos, count, Vec2<double>());
 }
 
 void CPolygon::DeletePoint(int pos, int count)
 {
-    if (pos < 0 || pos >= NumPoint())
-    {
-        return;
-    }
-    const int end = (count < 0) ? NumPoint() : std::min(NumPoint(), pos + count);
-    if (end > pos)
-    {
-        m_points.erase(m_points.begin() + pos, m_points.begin() + end);
-    }
+    detail::DeletePoints(m_points, pos, count);
 }
 
 CEdge CPolygon::Edge(int i) const

@@ -1,5 +1,7 @@
 #include "tvdata/geometry/Polyline.h"
 
+#include "tvdata/geometry/PointList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,40 +23,17 @@ double EndSlack(double length)
 
 bool CPolyline::SetPoint(int i, const Vec3<double>& p)
 {
-    if (i >= 0 && i < NumPoint())
-    {
-        m_points[static_cast<std::size_t>(i)] = p;
-        return true;
-    }
-    if (i == NumPoint())
-    {
-        m_points.push_back(p);
-        return true;
-    }
-    return false;
+    return detail::SetPointAt(m_points, i, p);
 }
 
 void CPolyline::InsertPoint(int pos, int count, const Vec3<double>& p)
 {
-    if (count <= 0)
-    {
-        return;
-    }
-    pos = std::clamp(pos, 0, NumPoint());
-    m_points.insert(m_points.begin() + pos, static_cast<std::size_t>(count), p);
+    detail::InsertPoints(m_points, pos, count, p);
 }
 
 void CPolyline::DeletePoint(int pos, int count)
 {
-    if (pos < 0 || pos >= NumPoint())
-    {
-        return;
-    }
-    const int end = (count < 0) ? NumPoint() : std::min(NumPoint(), pos + count);
-    if (end > pos)
-    {
-        m_points.erase(m_points.begin() + pos, m_points.begin() + end);
-    }
+    detail::DeletePoints(m_points, pos, count);
 }
 
 double CPolyline::Len(bool b3D) const

@@ -85,6 +85,28 @@ TEST(Delaunay, CoCircularAndRepeatedPointsStillTile)
     }
 }
 
+TEST(Delaunay, RegularLatticeOfCoCircularQuadruples)
+{
+    // Every cell of a lattice has four co-circular corners: still a full tiling, no slivers.
+    std::vector<P> pts;
+    for (int i = 0; i < 5; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            pts.push_back({i * 2.0, j * 1.5});
+        }
+    }
+    const auto tris = CDelaunay::Triangulate(pts);
+    EXPECT_EQ(tris.size(), 2u * 4 * 3);
+    double area = 0;
+    for (const auto& t : tris)
+    {
+        EXPECT_GT(Area(t), 0.0);
+        area += Area(t);
+    }
+    EXPECT_NEAR(area, 8.0 * 4.5, 1e-9);
+}
+
 TEST(Delaunay, AnyPointTypeWithXY)
 {
     struct V

@@ -1,0 +1,13 @@
+# CTest registration of the data-file fuzz targets (label fuzz): one test builds them in a
+# clang folder of their own, two tests run each for a bounded time. Without clang the tests
+# report themselves skipped.
+set(tvdata_fuzz_dir ${CMAKE_BINARY_DIR}/fuzz-tvdata)
+set(tvdata_fuzz_script ${CMAKE_CURRENT_LIST_DIR}/run-fuzz)
+add_test(NAME tvdata_fuzz_build COMMAND ${tvdata_fuzz_script} build ${tvdata_fuzz_dir})
+set_tests_properties(tvdata_fuzz_build PROPERTIES
+  LABELS fuzz SKIP_RETURN_CODE 77 TIMEOUT 900 FIXTURES_SETUP tvdata_fuzz)
+foreach(form binary json)
+  add_test(NAME tvdata_fuzz_${form} COMMAND ${tvdata_fuzz_script} ${form} ${tvdata_fuzz_dir} 30)
+  set_tests_properties(tvdata_fuzz_${form} PROPERTIES
+    LABELS fuzz SKIP_RETURN_CODE 77 TIMEOUT 300 FIXTURES_REQUIRED tvdata_fuzz)
+endforeach()

@@ -1,0 +1,398 @@
+#include "tvdata/fileio/DataFile.h"
+#include "tvdata/model/SinkelGroundelData.h"
+#include "tvutil/units/Unit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+using namespace Tarvex;
+using namespace Tarvex::Data;
+
+namespace
+{
+
+// Writes one module holding `write`'s records in the given form, then reads it back with
+// `read` positioned at the module's first record.
+void RoundTrip(bool json, const std::function<void(FileIO::CDataFile&)>& write,
+               const std::function<void(const FileIO::CDataFile&)>& read)
+{
+    const int type = json ? FileIO::CDataFile::JsonType : FileIO::CDataFile::BinaryType;
+    FileIO::CFile out;
+    {
+        FileIO::CDataFile file(&out, type);
+        CKeyParam header = KeyInfo(Key::DisplacementLines);
+        header.SetCount(1);
+        file.WriteHeader(header);
+        write(file);
+        file.WriteEnd(false);
+        file.WriteArrayEnd(0);
+        file.WriteEnd(false);
+        file.Close();
+    }
+    FileIO::CFile in(out.Detach());
+    FileIO::CDataFile file(&in, type);
+    if (json)
+    {
+        file.ParseJson();
+    }
+    CKeyParam header;
+    ASSERT_TRUE(file.ReadHeader(header));
+    if (json)
+    {
+        file.SetBaseArrayRJItem();
+    }
+    read(file);
+    if (json)
+    {
+        file.FinishCurrentObject(true);
+    }
+    else
+    {
+        EXPECT_TRUE(file.ReadEnd(false, false));
+    }
+}
+
+GeoDispResult SampleResult()
+{
+    GeoDispResult r(1.5, -2.25, 3.0);
+    r.SetDisplacement({0.001, -0.002, 0.0125});
+    r.SetMajorPrincipalStrain(1e-4);
+    r.SetMinorPrincipalStrain(-2e-5);
+    r.SetPrincipalStrainAngle(0.3);
+    r.SetName("P 1");
+    r.SetPointType(GeoDispResult::DisplacementLineType);
+    r.SetPointGroup(7);
+    r.SetImportMatch(32);
+    return r;
+}
+
+} // namespace
+
+TEST(BaseModel, DisplacementItemsRoundTripWithTheirResults)
+{
+    CDisplacementLine line("Section A-A");
+    line.SetStart({0, 0, 10});
+    line.SetEnd({30, 40, 10});
+    line.SetIntervalsAlongLine(5);
+    line.SetSurfaceType(CDisplacementData::SubSurface);
+    line.SetCalculate(false);
+    line.SetLabel(true);
+    line.SetResult(2, 3, 0, SampleResult());
+    for (bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "json" : "binary");
+        CDisplacementLine back;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { line.Write(f, true, true); },
+            [&](const FileIO::CDataFile& f) { back.Read(f, true, true); });
+        EXPECT_EQ(back.GetName(), "Section A-A");
+        EXPECT_EQ(back.GetEnd(), Vec3<double>(30, 40, 10));
+        EXPECT_EQ(back.GetIntervalsAlongLine(), 5);
+        EXPECT_EQ(back.GetSurfaceType(), CDisplacementData::SubSurface);
+        EXPECT_FALSE(back.GetCalculate());
+        EXPECT_TRUE(back.GetLabel());
+        EXPECT_EQ(back.NumResults(2), 1);
+        EXPECT_EQ(back.GetResultFromPosition(2, 3, 0), SampleResult());
+        EXPECT_FALSE(back.ResultsExist(1));
+    }
+    // Without results the reader keeps none.
+    CDisplacementLine bare;
+    RoundTrip(
+        false, [&](FileIO::CDataFile& f) { line.Write(f, true, false); },
+        [&](const FileIO::CDataFile& f) { bare.Read(f, true, true); });
+    EXPECT_FALSE(bare.ResultsExist(-1));
+}
+
+TEST(BaseModel, ImportedSetAndPolylineRoundTrip)
+{
+    CImportedDisplacementsSet set("Survey 3");
+    set.SetFileName("survey3.csv");
+    set.AddDisplacement({{1, 2, 3}, {0.01, 0.02, -0.03}});
+    set.AddDisplacement({{4, 5, 6}, {0, 0, 0.004}});
+    CPolylinePlus pl("Kerb");
+    pl.SetPoints({{0, 0, 0}, {10, 0, 1}, {10, 10, 2}});
+    pl.SetShow(false);
+    for (bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "json" : "binary");
+        CImportedDisplacementsSet backSet;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { set.Write(f); }, [&](const FileIO::CDataFile& f) { backSet.Read(f); });
+        EXPECT_EQ(backSet.GetName(), "Survey 3");
+        EXPECT_EQ(backSet.GetFileName(), "survey3.csv");
+        EXPECT_EQ(backSet.GetDisplacements(), set.GetDisplacements());
+
+        CPolylinePlus backPl;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { pl.Write(f, true); }, [&](const FileIO::CDataFile& f) { backPl.Read(f); });
+        EXPECT_EQ(backPl, pl);
+    }
+}
+
+TEST(BaseModel, CollectionsGrowInsertAndDelete)
+{
+    SinkelGroundelData m;
+    CDisplacementPoint p("P");
+    p.SetPoint({1, 2, 3});
+    m.SetDisplacementPoint(3, p);
+    ASSERT_EQ(m.NumDisplacementPoints(), 3);
+    EXPECT_EQ(m.GetDisplacementPoint(1).GetName(), "Point #");
+    EXPECT_EQ(m.GetDisplacementPoint(3).GetPoint(), Vec3<double>(1, 2, 3));
+    m.GetDisplacementPoint(2).SetCalculate(false);
+    EXPECT_EQ(m.NumDisplacementPoints(true), 2);
+
+    m.InsertDisplacementPoint(1, CDisplacementPoint("first"));
+    EXPECT_EQ(m.GetDisplacementPoint(1).GetName(), "first");
+    m.DeleteDisplacementPoint(2, 10); // to the end
+    EXPECT_EQ(m.NumDisplacementPoints(), 1);
+    m.DeleteDisplacementPoint(3, 2); // last before first: nothing
+    m.DeleteDisplacementPoint(1);
+    EXPECT_EQ(m.NumDisplacementPoints(), 0);
+
+    // Joint numbering: points, lines, polylines, grids.
+    m.SetDisplacementPoint(1, p);
+    m.SetDisplacementLine(1, CDisplacementLine("L"));
+    m.SetDisplacementGrid(1, CDisplacementGrid("G"));
+    EXPECT_EQ(m.NumDisplacementData(), 3);
+    EXPECT_EQ(m.GetDisplacementData(2)->GetName(), "L");
+    EXPECT_EQ(m.GetDisplacementData(3)->GetName(), "G");
+    EXPECT_EQ(m.GetDisplacementData(4), nullptr);
+    m.GetDisplacementGrid(1).SetSurfaceType(CDisplacementData::SubSurface);
+    EXPECT_EQ(m.NumSurfaceTypeDisplacements(1), 1);
+}
+
+TEST(BaseModel, DisplacementPolylineGeometryAndRenumbering)
+{
+    SinkelGroundelData m;
+    CPolylinePlus pl;
+    pl.SetPoints({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+    m.SetPolyline(1, CPolylinePlus());
+    m.SetPolyline(2, pl);
+    m.SetPolyline(3, pl);
+    CDisplacementPolyline dp;
+    dp.SetPolyline(2);
+    dp.SetIntervalsAlongLine(4);
+    m.SetDisplacementPolyline(1, dp);
+    EXPECT_DOUBLE_EQ(m.GetDisplacementPolylineLength(1), 20.0);
+    EXPECT_DOUBLE_EQ(m.GetDisplacementPolylineInterval(1), 5.0);
+    EXPECT_EQ(m.GetDisplacementPolylineLocation(1, 3), Vec3<double>(10, 5, 0));
+    EXPECT_TRUE(std::isnan(m.GetDisplacementPolylineLocation(1, 5).x));
+
+    dp.SetPolyline(3);
+    m.SetDisplacementPolyline(2, dp);
+    std::vector<int> referrers;
+    m.AdjustPolylineIndicesOfDisplacementPolylines(referrers, 2, -1); // polyline 2 goes
+    EXPECT_EQ(referrers, std::vector<int>{1});
+    EXPECT_EQ(m.GetDisplacementPolyline(2).GetPolyline(), 2); // 3 moved down
+}
+
+TEST(BaseModel, ImportedDisplacementsMergeIntoMatchingResults)
+{
+    SinkelGroundelData m;
+    CDisplacementLine line;
+    line.SetIntervalsAlongLine(1);
+    line.SetResult(1, 0, 0, GeoDispResult(0, 0, 0));
+    line.SetResult(1, 1, 0, GeoDispResult(10, 0, 0));
+    m.SetDisplacementLine(1, line);
+    CImportedDisplacementsSet set;
+    set.AddDisplacement({{0, 0, 0.0005}, {0.001, 0.002, 0.003}}); // within 0.001 of point 0
+    set.AddDisplacement({{0, 0, 0}, {0.001, 0, 0}});             // also point 0
+    set.AddDisplacement({{10, 0, 0.002}, {9, 9, 9}});             // outside the tolerance
+    m.SetImportedDisplacementsSet(1, set);
+    m.AddImportedDisplacementsToResults(1, 1, 0.001);
+
+    const GeoDispResult& r0 = m.GetDisplacementLine(1).GetResultFromPosition(1, 0, 0);
+    EXPECT_DOUBLE_EQ(r0.GetXdisplacement(), 0.002); // both matching displacements add up
+    EXPECT_DOUBLE_EQ(r0.GetZdisplacement(), 0.003);
+    EXPECT_EQ(r0.GetImportMatch(), 1);
+    EXPECT_EQ(m.GetDisplacementLine(1).GetResultFromPosition(1, 1, 0).GetImportMatch(), 0);
+    const auto& d = m.GetImportedDisplacementsSet(1).GetDisplacements();
+    EXPECT_EQ(d[0].GetImportMatch(), 1);
+    EXPECT_EQ(d[2].GetImportMatch(), 0);
+    // A stage without results takes nothing and creates nothing.
+    m.AddImportedDisplacementsToResults(0, 1, 0.001);
+    EXPECT_FALSE(m.GetDisplacementLine(1).ResultsExist(0));
+}
+
+TEST(BaseModel, CoordinateMatchingTolerance)
+{
+    EXPECT_TRUE(SinkelGroundelData::CoordinatesMatch(1000, 1000.05, -1));   // tolerance 0.1000025
+    EXPECT_FALSE(SinkelGroundelData::CoordinatesMatch(0, 0.0000011, -1));   // tolerance 1e-6
+    EXPECT_TRUE(SinkelGroundelData::CoordinatesMatch(5, 5, 0));             // equal always matches
+    EXPECT_FALSE(SinkelGroundelData::CoordinatesMatch(0, 0.001, 0.001));    // strictly less
+}
+
+TEST(BaseModel, ResultsExistAndDeleteResults)
+{
+    SinkelGroundelData m;
+    CDisplacementPoint p;
+    p.ResizeResults(4);
+    m.SetDisplacementPoint(1, p);
+    EXPECT_FALSE(m.ResultsExist(-1)); // sized is not computed
+    std::set<GeoGlobal::EResultType> types;
+    m.ResultsTypes(types);
+    EXPECT_EQ(types.size(), 1u);
+    m.GetDisplacementPoint(1).SetResult(3, 0, 0, SampleResult());
+    EXPECT_TRUE(m.ResultsExist(-1));
+    EXPECT_TRUE(m.ResultsExist(3));
+    EXPECT_FALSE(m.ResultsExist(2));
+    m.ResultsTypes(types);
+    EXPECT_EQ(types.size(), 6u);
+    m.DeleteResults();
+    EXPECT_FALSE(m.ResultsExist(-1));
+}
+
+TEST(BaseModel, GroupFlags)
+{
+    SinkelGroundelData m;
+    EXPECT_FALSE(m.GetPolylinesVisible(false));
+    EXPECT_FALSE(m.GetPolylinesVisible(true));
+    EXPECT_FALSE(m.GetAnythingVisible());
+    m.SetPolyline(1, CPolylinePlus());
+    m.SetPolyline(2, CPolylinePlus());
+    m.GetPolyline(2).SetShow(false);
+    EXPECT_TRUE(m.GetPolylinesVisible(false));
+    EXPECT_FALSE(m.GetPolylinesVisible(true));
+    m.SetPolylinesVisible(false);
+    EXPECT_FALSE(m.GetAnythingVisible());
+    m.GetGraphicSettings().SetBackgroundData(1);
+    EXPECT_TRUE(m.GetAnythingVisible());
+    EXPECT_FALSE(m.GetAnythingLabelled());
+    m.SetDisplacementLine(1, CDisplacementLine());
+    m.SetDisplacementDataLabelled(true);
+    EXPECT_TRUE(m.GetDisplacementDataLabelled(true));
+    EXPECT_TRUE(m.GetAnythingLabelled());
+}
+
+TEST(BaseModel, DataChecksOfTheDisplacementItems)
+{
+    SinkelGroundelData m;
+    CDisplacementLine zero;
+    zero.SetEnd({0, 0, 0});
+    zero.SetIntervalsAlongLine(0);
+    m.SetDisplacementLine(1, zero);
+    CDisplacementPolyline dp;
+    dp.SetPolyline(4);
+    m.SetDisplacementPolyline(1, dp);
+    std::vector<std::string> msgs;
+    EXPECT_TRUE(m.DisplacementLineErrors(msgs));
+    EXPECT_EQ(msgs.size(), 2u);
+    msgs.clear();
+    EXPECT_TRUE(m.DisplacementPolylineErrors(msgs));
+    EXPECT_EQ(msgs.at(0), "Displacement Polyline 1 refers to Polyline 4.  This polyline has not been defined.");
+    msgs.clear();
+    EXPECT_FALSE(m.DisplacementPointErrors(msgs));
+    m.GetDisplacementLine(1).SetCalculate(false);
+    EXPECT_FALSE(m.DisplacementLineErrors(msgs)); // not calculated: not checked
+    EXPECT_TRUE(m.DisplacementLineWarnings(msgs));
+}
+
+TEST(BaseModel, PlaneStrainRotation)
+{
+    // Local strains of a tunnel's axes turned back into global axes (mode 2, angle -alpha).
+    const double alpha = 0.7;
+    const double c = std::cos(alpha), s = std::sin(alpha);
+    const double local[3] = {3e-4, -1e-4, 2e-4};
+    double global[3] = {};
+    EXPECT_EQ(SinkelGroundelData::tun26_(2, -alpha, local, global), 0);
+    EXPECT_NEAR(global[0], local[0] * c * c + local[1] * s * s - local[2] * s * c, 1e-18);
+    EXPECT_NEAR(global[1], local[0] * s * s + local[1] * c * c + local[2] * s * c, 1e-18);
+    EXPECT_NEAR(global[2], 2 * (local[0] - local[1]) * s * c + local[2] * (c * c - s * s), 1e-18);
+    // A quarter turn swaps the normal strains; the trace never changes.
+    double q[3] = {};
+    SinkelGroundelData::tun26_(2, std::numbers::pi / 2, local, q);
+    EXPECT_NEAR(q[0], local[1], 1e-18);
+    EXPECT_NEAR(q[1], local[0], 1e-18);
+    EXPECT_NEAR(q[2], -local[2], 1e-18);
+    double same[3] = {};
+    SinkelGroundelData::tun26_(7, 1.0, local, same);
+    EXPECT_EQ(same[2], local[2]);
+}
+
+TEST(BaseModel, UndoLogKeepsCopiesAndBatchIds)
+{
+    CUndoRedoManager undo;
+    CDisplacementPoint p("before");
+    undo.Log(CUndoRedoManager::StartBatchID(), 0, 0, nullptr);
+    undo.Log(200011, 4, 0, &p);
+    undo.Log(CUndoRedoManager::EndBatchID(), 0, 0, nullptr);
+    p.SetName("after");
+    ASSERT_EQ(undo.NumEntries(), 3);
+    EXPECT_EQ(undo.Entries()[0].id, CUndoRedoManager::StartBatchID());
+    EXPECT_NE(CUndoRedoManager::StartBatchID(), CUndoRedoManager::EndBatchID());
+    const auto* logged = dynamic_cast<const CDisplacementPoint*>(undo.Entries()[1].entity.get());
+    ASSERT_NE(logged, nullptr);
+    EXPECT_EQ(logged->GetName(), "before");
+    EXPECT_EQ(undo.Entries()[2].entity, nullptr);
+}
+
+TEST(BaseModel, HistoryModuleRoundTrips)
+{
+    CHistory h;
+    h.OpenSession("20.2.0");
+    h.UpdateSession();
+    h.OpenSession("20.2.1");
+    for (bool json : {false, true})
+    {
+        const int type = json ? FileIO::CDataFile::JsonType : FileIO::CDataFile::BinaryType;
+        FileIO::CFile out;
+        {
+            FileIO::CDataFile file(&out, type);
+            WriteHistory(file, h);
+            file.Close();
+        }
+        FileIO::CFile in(out.Detach());
+        FileIO::CDataFile file(&in, type);
+        if (json)
+        {
+            file.ParseJson();
+        }
+        CKeyParam header;
+        ASSERT_TRUE(file.ReadHeader(header));
+        EXPECT_EQ(header.GetKey(), Key::History);
+        CHistory back;
+        ReadHistory(file, back, header.Count());
+        EXPECT_EQ(back, h);
+    }
+}
+
+TEST(BaseModel, DefaultUnits)
+{
+    CUnit u;
+    GeoGlobal::SetGeoUnitDefaults(u);
+    EXPECT_EQ(u.UnitString(6), "mm");
+    EXPECT_EQ(u.UnitString(2), "m");
+    EXPECT_EQ(u.UnitString(1), "kN");
+    EXPECT_NEAR(u.Conversion(12), 180 / std::numbers::pi, 1e-12);
+}
+
+TEST(BaseModel, BackgroundEntitiesRoundTrip)
+{
+    CDXFLWPolyline lw;
+    lw.SetLayer("Buildings");
+    lw.m_points = {{0, 0}, {5, 0}, {5, 5}};
+    lw.m_elevation = 12.5;
+    lw.m_bClosed = true;
+    CDXFCircle circle;
+    circle.m_centre = {1, 2, 3};
+    circle.m_radius = 4;
+    for (bool json : {false, true})
+    {
+        CDXFLWPolyline backLw;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { lw.Write(f); }, [&](const FileIO::CDataFile& f) { backLw.Read(f); });
+        EXPECT_EQ(backLw.GetLayer(), "Buildings");
+        EXPECT_EQ(backLw.m_points, lw.m_points);
+        EXPECT_TRUE(backLw.m_bClosed);
+        EXPECT_EQ(backLw.m_elevation, 12.5);
+        CDXFCircle backCircle;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { circle.Write(f); },
+            [&](const FileIO::CDataFile& f) { backCircle.Read(f); });
+        EXPECT_EQ(backCircle.m_centre, circle.m_centre);
+        EXPECT_EQ(backCircle.m_radius, 4);
+    }
+}
