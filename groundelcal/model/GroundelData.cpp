@@ -23,8 +23,9 @@ std::string TodaysDate()
 
 GroundelData::GroundelData()
 {
-    // The standard ground-movement curves and the default damage-category strain set are
-    // created here once their collections join the model.
+    CreateStandardGMCurves(); // ==== excavations and ground-movement curves ====
+    // The default damage-category strain set is created here once its collection joins the
+    // model.
     SetModelKind(9);
 }
 
@@ -63,8 +64,18 @@ int GroundelData::NumRecord(int moduleId) const
         return NumStageRecords();
     case MOD_STAGE_PROPERTIES:
         return NumStageProperties();
-    // Modules 14, 15, 17 and 18 (excavations and curves) and 19, 20, 22, 24, 25 and 27 to 30
-    // (damage-assessment records) count their collections once these join the model.
+    // ==== excavations and ground-movement curves ====
+    case MOD_POLYGONAL_EXCAVATIONS:
+        return NumPolygonalExcavations();
+    case MOD_CIRCULAR_EXCAVATIONS:
+        return NumCircularExcavations();
+    case MOD_HORIZONTAL_GM_CURVES:
+        return NumGMCurves(Tarvex::GeoGlobal::HORIZONTAL);
+    case MOD_VERTICAL_GM_CURVES:
+        return NumGMCurves(Tarvex::GeoGlobal::VERTICAL);
+    // ==== end of excavations and ground-movement curves ====
+    // Modules 19, 20, 22, 24, 25 and 27 to 30 (damage-assessment records) count their
+    // collections once these join the model.
     default:
         return 0;
     }

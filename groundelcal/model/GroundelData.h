@@ -1,6 +1,10 @@
 #pragma once
 
 #include "groundelcal/model/RecordCollection.h"
+#include "groundelcal/sources/curves/Direction.h"
+#include "groundelcal/sources/curves/GMCurve.h"
+#include "groundelcal/sources/excavations/CircularExcavation.h"
+#include "groundelcal/sources/excavations/PolygonalExcavation.h"
 #include "groundelcal/sources/GroundelGeneral.h"
 #include "groundelcal/sources/Mine.h"
 #include "groundelcal/sources/ReEntrantCornerOptions.h"
@@ -11,6 +15,8 @@
 #include "tvdata/model/SinkelGroundelData.h"
 #include "vistane/core/grids/Grids.h"
 
+#include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,8 +134,84 @@ public:
     void InsertMine(int i, const GeoMine& mine) { m_Mines.Insert(i, mine); }
     void DeleteMine(int first, int last = -1) { m_Mines.Delete(first, last); }
 
-    // ---- polygonal excavations, circular excavations, ground-movement curves
-    // (members 10 to 12 of the model; their collections and queries join here)
+    // ==== excavations and ground-movement curves (members 10 to 12) ====
+    // Bodies of the queries: GroundelDataExcavations.cpp and GroundelDataCurves.cpp.
+
+    // Read by the program: re-entrant corner options are offered as a beta feature.
+    static constexpr bool c_ReentrantCorners_BetaVersion = true;
+
+    // ---- polygonal excavations
+    bool PolygonalExcavationExists(int i) const { return m_PolygonalExcavations.Exists(i); }
+    int NumPolygonalExcavations() const { return m_PolygonalExcavations.Num(); }
+    const CPolygonalExcavation& GetPolygonalExcavation(int i) const { return m_PolygonalExcavations.Get(i); }
+    CPolygonalExcavation& GetPolygonalExcavation(int i) { return m_PolygonalExcavations.Get(i); }
+    const CPolygonalExcavation* GetPolygonalExcavationPtr(int i) const { return &m_PolygonalExcavations.Get(i); }
+    CPolygonalExcavation* GetPolygonalExcavationPtr(int i) { return &m_PolygonalExcavations.Get(i); }
+    const std::vector<CPolygonalExcavation>& GetPolygonalExcavations() const { return m_PolygonalExcavations.GetAll(); }
+    void SetPolygonalExcavations(const std::vector<CPolygonalExcavation>& e) { m_PolygonalExcavations.SetAll(e); }
+    void SetPolygonalExcavation(int i, const CPolygonalExcavation& e) { m_PolygonalExcavations.Set(i, e); }
+    void InsertPolygonalExcavation(int i, int n) { m_PolygonalExcavations.Insert(i, n); }
+    void InsertPolygonalExcavation(int i, const CPolygonalExcavation& e) { m_PolygonalExcavations.Insert(i, e); }
+    void DeletePolygonalExcavation(int first, int last = -1) { m_PolygonalExcavations.Delete(first, last); }
+
+    // ---- circular excavations
+    bool CircularExcavationExists(int i) const { return m_CircularExcavations.Exists(i); }
+    int NumCircularExcavations() const { return m_CircularExcavations.Num(); }
+    const CCircularExcavation& GetCircularExcavation(int i) const { return m_CircularExcavations.Get(i); }
+    CCircularExcavation& GetCircularExcavation(int i) { return m_CircularExcavations.Get(i); }
+    const CCircularExcavation* GetCircularExcavationPtr(int i) const { return &m_CircularExcavations.Get(i); }
+    CCircularExcavation* GetCircularExcavationPtr(int i) { return &m_CircularExcavations.Get(i); }
+    const std::vector<CCircularExcavation>& GetCircularExcavations() const { return m_CircularExcavations.GetAll(); }
+    void SetCircularExcavations(const std::vector<CCircularExcavation>& e) { m_CircularExcavations.SetAll(e); }
+    void SetCircularExcavation(int i, const CCircularExcavation& e) { m_CircularExcavations.Set(i, e); }
+    void InsertCircularExcavation(int i, int n) { m_CircularExcavations.Insert(i, n); }
+    void InsertCircularExcavation(int i, const CCircularExcavation& e) { m_CircularExcavations.Insert(i, e); }
+    void DeleteCircularExcavation(int first, int last = -1) { m_CircularExcavations.Delete(first, last); }
+
+    // ---- both shapes
+    int NumExcavations() const { return NumPolygonalExcavations() + NumCircularExcavations(); }
+    // 0 for a value that names no shape.
+    int NumExcavations(CExcavation::EShape shape) const;
+    // Null for a value that names no shape.
+    const CExcavation* GetExcavation(CExcavation::EShape shape, int i) const;
+    CExcavation* GetExcavation(CExcavation::EShape shape, int i);
+
+    // ---- excavation queries
+    // Whether the point lies inside an excavation that takes part in stage index k.
+    bool IsPointInAnyExcavation(const Vec3<double>& point, int k) const;
+    bool IsAnyPolygonalExcavationCornerStiffened() const;
+    // Whether a side (or the shaft) uses a surface-only curve; references to no curve count
+    // as none.
+    bool IsThereAnyCurveWith_SurfaceMovementsOnly(CExcavation::EShape shape, int i) const;
+    bool IsThereAnyCurveWith_SurfaceMovementsOnly(const CPolygonalExcavation& excavation) const;
+    bool IsThereAnyCurveWith_SurfaceMovementsOnly(const CCircularExcavation& excavation) const;
+    // Whether re-entrant-corner smoothing changes anything for construction stage a (1..n).
+    bool IsSmoothingOptionRelevantForStage(int a) const;
+    bool IsSmoothingOptionRelevantForExcavationList(std::vector<int> excavations) const;
+    // After the curve list of a direction changed: `curves` holds the new list keyed by the
+    // old positions. References follow their curves; those to curves that went point at the
+    // no-movement curve.
+    void AdjustGMCurveIndicesOfExcavations(const std::map<int, CGMCurve>& curves,
+                                           Tarvex::GeoGlobal::EDirection direction);
+
+    // ---- ground-movement curves, per direction (numbers from 1; the standard curves first)
+    bool GMCurveExists(Tarvex::GeoGlobal::EDirection d, int i) const { return Curves(d).Exists(i); }
+    int NumGMCurves(Tarvex::GeoGlobal::EDirection d) const { return Curves(d).Num(); }
+    int NumEditableGMCurves(Tarvex::GeoGlobal::EDirection d) const;
+    const CGMCurve& GetGMCurve(Tarvex::GeoGlobal::EDirection d, int i) const { return Curves(d).Get(i); }
+    const std::vector<CGMCurve>& GetGMCurves(Tarvex::GeoGlobal::EDirection d) const { return Curves(d).GetAll(); }
+    void SetGMCurves(Tarvex::GeoGlobal::EDirection d, const std::vector<CGMCurve>& c) { Curves(d).SetAll(c); }
+    void SetGMCurve(Tarvex::GeoGlobal::EDirection d, int i, const CGMCurve& c) { Curves(d).Set(i, c); }
+    void InsertGMCurve(Tarvex::GeoGlobal::EDirection d, int i, int n) { Curves(d).Insert(i, n); }
+    void InsertGMCurve(Tarvex::GeoGlobal::EDirection d, int i, const CGMCurve& c) { Curves(d).Insert(i, c); }
+    void DeleteGMCurve(Tarvex::GeoGlobal::EDirection d, int first, int last = -1) { Curves(d).Delete(first, last); }
+    // Whether an excavation refers to curve i; `users` gets one text per referring side or shaft.
+    bool IsGMCurveInUse(Tarvex::GeoGlobal::EDirection d, int i, std::vector<std::string>& users) const;
+    bool IsGMCurveInUse(Tarvex::GeoGlobal::EDirection d, int i) const;
+    bool AnyGMCurvesInUse(Tarvex::GeoGlobal::EDirection d) const;
+    // Whether a curve in use is read through its triangulation (linear and not surface-only).
+    bool IsGMCurveTriangulationNeeded() const;
+    // ==== end of excavations and ground-movement curves ====
 
     // ---- stage properties
     bool StagePropertyExists(int i) const { return m_StageProperties.Exists(i); }
@@ -220,6 +302,18 @@ private:
     double StageDependentOwnValue(int elementType, int element, int side) const;
     static const Tarvex::Data::CBasicList* StageList(const CStage& stage, int moduleId);
     void DeleteStageRange(Tarvex::CUndoRedoManager& undo, int first, int last);
+    // ==== excavations and ground-movement curves ====
+    // Any value but vertical selects the horizontal list.
+    const RecordCollection<CGMCurve>& Curves(Tarvex::GeoGlobal::EDirection d) const
+    {
+        return m_GMCurves[d == Tarvex::GeoGlobal::VERTICAL ? 1 : 0];
+    }
+    RecordCollection<CGMCurve>& Curves(Tarvex::GeoGlobal::EDirection d)
+    {
+        return m_GMCurves[d == Tarvex::GeoGlobal::VERTICAL ? 1 : 0];
+    }
+    void CreateStandardGMCurves();
+    // ==== end of excavations and ground-movement curves ====
 
     // Members in construction order; positions 5, 6, 9 and 13 to 19 (damage-assessment
     // records and utility calculation options) join in their places.
@@ -229,7 +323,10 @@ private:
     RecordCollection<CStageProperty> m_StageProperties;         // 4
     RecordCollection<GeoTunnel> m_Tunnels;                      // 7
     RecordCollection<GeoMine> m_Mines;                          // 8
-    // 10 polygonal excavations, 11 circular excavations, 12 ground-movement curves (two
-    // collections by direction) join here.
+    // ==== excavations and ground-movement curves ====
+    RecordCollection<CPolygonalExcavation> m_PolygonalExcavations; // 10
+    RecordCollection<CCircularExcavation> m_CircularExcavations;   // 11
+    std::array<RecordCollection<CGMCurve>, 2> m_GMCurves;          // 12, by EDirection
+    // ==== end of excavations and ground-movement curves ====
     CReEntrantCornerOptions m_ReEntrantCornerOptions;           // 20
 };

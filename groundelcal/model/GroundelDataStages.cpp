@@ -229,14 +229,22 @@ bool GroundelData::IsCircularExcavationInStage(int excavation, int k) const
     return IsInStage(&CStage::GetCircularExcavations, excavation, k);
 }
 
-double GroundelData::StageDependentOwnValue(int elementType, int element, int /*side*/) const
+double GroundelData::StageDependentOwnValue(int elementType, int element, int side) const
 {
     switch (elementType)
     {
     case CStageProperty::TUNNEL:
         return GetTunnel(element).GetDiameter();
-    // Polygonal excavations give their base level number min(side, number of levels), circular
-    // excavations their base level, once their collections join the model.
+    // ==== excavations and ground-movement curves ====
+    case CStageProperty::POLYGONAL_EXCAVATION:
+    {
+        // The level of the side's start vertex, or the last level for a side beyond them.
+        const CPolygonalExcavation& e = GetPolygonalExcavation(element);
+        return e.NumBaseLevels() == 0 ? 0.0 : e.GetBaseLevel(std::clamp(side, 1, e.NumBaseLevels()));
+    }
+    case CStageProperty::CIRCULAR_EXCAVATION:
+        return GetCircularExcavation(element).GetBaseLevel();
+    // ==== end of excavations and ground-movement curves ====
     default:
         return 0.0;
     }

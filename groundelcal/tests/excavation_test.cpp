@@ -1,3 +1,4 @@
+#include "groundelcal/model/GroundelData.h"
 #include "groundelcal/sources/excavations/CircularExcavation.h"
 #include "groundelcal/sources/excavations/PolygonalExcavation.h"
 
@@ -281,4 +282,104 @@ TEST(Excavation, SharedPartAndIntersectingSets)
     c.ClearIntersectingExcavations();
     EXPECT_EQ(c.NumIntersectingExcavations(CExcavation::POLYGONAL), 0);
     EXPECT_EQ(c.NumIntersectingExcavations(CExcavation::CIRCULAR), 0);
+}
+
+namespace
+{
+
+// Exposes the movement arithmetic that the shapes share.
+class Probe : public CCircularExcavation
+{
+public:
+    using CExcavation::MovementAtDistance;
+    using CExcavation::StrainAtDistance;
+};
+
+// 0.15 % of H at the wall falling linearly to nothing at 4 H, at the surface only.
+CGMCurve SurfaceCurve()
+{
+    CGMCurve curve(false, HORIZONTAL, CGMCurve::POLYNOMIAL, "surface");
+    curve.SetDataCoords({{0, 0, 0.15}, {4, 0, 0}});
+    const int yOrder = 0;
+    curve.SetYOrder(yOrder);
+    curve.SetSurfaceOnly(true);
+    curve.CalculateCoeffs();
+    return curve;
+}
+
+// 1 % of H everywhere from 0.2 H to 1 H deep and up to 2 H behind the wall.
+CGMCurve SubSurfaceCurve(CGMCurve::EInterpolationMethod method)
+{
+    CGMCurve curve(true, VERTICAL, method, "block");
+    curve.SetDataCoords({{0, 0.2, 1}, {2, 0.2, 1}, {0, 1, 1}, {2, 1, 1}});
+    curve.CalculateCoeffs();
+    curve.Triangulate();
+    return curve;
+}
+
+} // namespace
+
+TEST(Excavation, MovementAtDistance)
+{
+    const GroundelData model;
+    Probe e;
+    const CGMCurve surface = SurfaceCurve();
+    const double atHalf = 0.13125 / 100.0 * 10.0 * 1000.0; // X = 0.5 on a 10 m wall, in mm
+
+    struct Case
+    {
+        const char* what;
+        double d;
+        double z;
+        double expected;
+    };
+    for (const Case& c : {Case{"at the surface", 5, 0, atHalf}, Case{"above the surface", 5, -0.5, atHalf},
+                          Case{"just below the surface", 5, 0.0009, atHalf}, Case{"1 mm down", 5, 0.001, 0.0},
+                          Case{"at the wall", 0, 0, 15.0}, Case{"beyond the curve", 40.001, 0, 0.0}})
+    {
+        EXPECT_NEAR(e.MovementAtDistance(model, surface, 10.0, c.d, c.z), c.expected, 1e-9) << c.what;
+    }
+
+    // Allowed down to a level 10 m below the surface.
+    e.SetSurfaceLevel(100.0);
+    e.SetAllowGMCalcnToLevel(true);
+    e.SetAllowGMCalcnToLevelValue(90.0);
+    EXPECT_NEAR(e.MovementAtDistance(model, surface, 10.0, 5, 9.9), atHalf, 1e-9);
+    EXPECT_NEAR(e.MovementAtDistance(model, surface, 10.0, 5, 10.0), atHalf, 1e-9);
+    EXPECT_EQ(e.MovementAtDistance(model, surface, 10.0, 5, 10.0005), 0.0);
+    EXPECT_EQ(e.MovementAtDistance(model, surface, 10.0, 5, 10.5), 0.0);
+
+    // A sub-surface curve reaches between its smallest and largest depth ratio.
+    for (CGMCurve::EInterpolationMethod method : {CGMCurve::POLYNOMIAL, CGMCurve::LINEAR})
+    {
+        const CGMCurve block = SubSurfaceCurve(method);
+        EXPECT_NEAR(e.MovementAtDistance(model, block, 10.0, 20.0, 5.0), 100.0, 1e-9) << method;
+        EXPECT_EQ(e.MovementAtDistance(model, block, 10.0, 20.01, 5.0), 0.0) << method;
+        EXPECT_EQ(e.MovementAtDistance(model, block, 10.0, 5.0, 10.01), 0.0) << method;
+        EXPECT_EQ(e.MovementAtDistance(model, block, 10.0, 5.0, 1.99), 0.0) << method;
+        EXPECT_NEAR(e.MovementAtDistance(model, block, 10.0, 5.0, 2.0), 100.0, 1e-9) << method;
+    }
+
+    // A negative contribution reverses the movement; a wall of no depth and a curve without
+    // points move nothing.
+    e.SetAllowGMCalcnToLevel(false);
+    e.SetContribution(CExcavation::NEGATIVE);
+    EXPECT_NEAR(e.MovementAtDistance(model, surface, 10.0, 5, 0), -atHalf, 1e-9);
+    EXPECT_EQ(e.MovementAtDistance(model, surface, 0.0, 0.0, 0.0), 0.0);
+    EXPECT_EQ(e.MovementAtDistance(model, CGMCurve(), 10.0, 1.0, 0.0), 0.0);
+}
+
+TEST(Excavation, StrainAtDistanceIsTheSlopeOfTheCurve)
+{
+    const GroundelData model;
+    Probe e;
+    const CGMCurve surface = SurfaceCurve();
+    EXPECT_NEAR(e.StrainAtDistance(model, surface, 10.0, 5.0, 0.0), -0.0375 / 100.0, 1e-12);
+    EXPECT_EQ(e.StrainAtDistance(model, surface, 10.0, 5.0, 0.5), 0.0);
+    e.SetContribution(CExcavation::NEGATIVE);
+    EXPECT_NEAR(e.StrainAtDistance(model, surface, 10.0, 5.0, 0.0), 0.0375 / 100.0, 1e-12);
+    e.SetAllowGMCalcnToLevel(true);
+    e.SetAllowGMCalcnToLevelValue(95.0);
+    EXPECT_NE(e.StrainAtDistance(model, surface, 10.0, 5.0, 5.0), 0.0);
+    EXPECT_EQ(e.StrainAtDistance(model, surface, 10.0, 5.0, 5.0005), 0.0) << "no 1 mm allowance here";
 }
