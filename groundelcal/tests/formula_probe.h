@@ -96,6 +96,13 @@ inline void ExpectResult(const SPointResult& r, const SPointResult& e)
     ExpectClose(r.angle, e.angle, "angle");
 }
 
+inline void ExpectMovement(const SPointResult& r, double dx, double dy, double dz)
+{
+    ExpectClose(r.dx, dx, "dx");
+    ExpectClose(r.dy, dy, "dy");
+    ExpectClose(r.dz, dz, "dz");
+}
+
 // No source at the point: no movement, the strain floor and the angle pi/2.
 inline void ExpectNothing(const SPointResult& r)
 {
