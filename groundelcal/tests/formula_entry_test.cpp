@@ -104,8 +104,8 @@ GroundelData MixedModel()
     {
         e.SetCoord(v, square[v - 1]);
         e.SetBaseLevel(v, 90.0);
-        e.SetExcavationCorner(v, CExcavationCorner(false, true, 0.0, 0.67, 0.25, 0.0, 0.0, 0.67, 0.25, 0.0, false,
-                                                   vertical, horizontal));
+        e.SetExcavationCorner(v, CExcavationCorner(false, true, 0.0, 0.67, 0.25, 0.0, 0.0, 0.67, 0.25, 0.0,
+                                                   false, vertical, horizontal));
     }
     model.SetPolygonalExcavation(1, e);
     CCircularExcavation shaft;
@@ -310,11 +310,12 @@ TEST(FormulaEntry, ManyPointsAtOnceGiveThePointResults)
             std::vector<double> vertical(points.size());
             std::vector<double> horizontal(2 * points.size());
             std::vector<double> principal(3 * points.size());
-            GroundelCal::tun21_(*model, stage, count, points.data(), types.data(), vertical.data(), horizontal.data(),
-                                principal.data());
+            GroundelCal::tun21_(*model, stage, count, points.data(), types.data(), vertical.data(),
+                                horizontal.data(), principal.data());
             for (std::size_t j = 0; j < points.size(); ++j)
             {
-                const SPointResult r = PointResult(*model, stage, points[j].x, points[j].y, points[j].z, types[j]);
+                const SPointResult r =
+                    PointResult(*model, stage, points[j].x, points[j].y, points[j].z, types[j]);
                 ASSERT_EQ(vertical[j], r.dz) << j;
                 ASSERT_EQ(horizontal[2 * j], r.dx) << j;
                 ASSERT_EQ(horizontal[2 * j + 1], r.dy) << j;
