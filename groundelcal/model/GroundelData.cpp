@@ -139,7 +139,8 @@ void GroundelData::SetDateSaved()
 }
 
 void GroundelData::GetTunnelsOfSubSurfaceMethodAndSoil(GeoTunnel::ESubSurfaceMethod method,
-                                                       GeoTunnel::ESoilType soil, std::set<int>& tunnels) const
+                                                       GeoTunnel::ESoilType soil,
+                                                       std::set<int>& tunnels) const
 {
     for (int i = 1; i <= NumTunnels(); ++i)
     {

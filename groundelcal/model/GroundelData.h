@@ -254,7 +254,8 @@ public:
     void GetStageDescription(std::string& text, int k, bool withWord, bool withNumber) const;
     void GetStagesDescriptions(bool all, std::vector<std::string>& list, bool withWord, bool withNumber,
                                bool addAll) const;
-    void GetStagesDescriptions(std::vector<std::string>& list, bool withWord, bool withNumber, bool addAll) const
+    void GetStagesDescriptions(std::vector<std::string>& list, bool withWord, bool withNumber,
+                               bool addAll) const
     {
         GetStagesDescriptions(true, list, withWord, withNumber, addAll);
     }

@@ -20,8 +20,8 @@ constexpr unsigned kBaseModelText = 3886;
 // Length in characters of a UTF-8 text.
 int CharacterCount(const std::string& text)
 {
-    return static_cast<int>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<int>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
@@ -169,8 +169,8 @@ void GroundelData::GetStageDescription(std::string& text, int k, bool withWord, 
     }
 }
 
-void GroundelData::GetStagesDescriptions(bool all, std::vector<std::string>& list, bool withWord, bool withNumber,
-                                         bool addAll) const
+void GroundelData::GetStagesDescriptions(bool all, std::vector<std::string>& list, bool withWord,
+                                         bool withNumber, bool addAll) const
 {
     const int n = NumStageRecords();
     int first = 0;
@@ -250,7 +250,8 @@ double GroundelData::StageDependentOwnValue(int elementType, int element, int si
     }
 }
 
-double GroundelData::GetStageDependentProperty(int k, int elementType, int element, int property, int side) const
+double GroundelData::GetStageDependentProperty(int k, int elementType, int element, int property,
+                                               int side) const
 {
     bool takesPart = false;
     switch (elementType)
@@ -275,7 +276,8 @@ double GroundelData::GetStageDependentProperty(int k, int elementType, int eleme
     for (const CStageProperty& p : m_StageProperties.GetAll())
     {
         // A property without values overrides nothing.
-        if (p.NumValues() == 0 || !p.AppliesTo(k, static_cast<CStageProperty::EElementType>(elementType), element))
+        if (p.NumValues() == 0 ||
+            !p.AppliesTo(k, static_cast<CStageProperty::EElementType>(elementType), element))
         {
             continue;
         }
@@ -398,7 +400,8 @@ bool NamesAnyOf(const CBasicList& list, int first, int last)
         return false;
     }
     const std::vector<int> numbers = list.Numbers(last);
-    return std::any_of(numbers.begin(), numbers.end(), [first, last](int v) { return v >= first && v <= last; });
+    return std::any_of(numbers.begin(), numbers.end(),
+                       [first, last](int v) { return v >= first && v <= last; });
 }
 
 } // namespace

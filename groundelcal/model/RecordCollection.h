@@ -12,8 +12,7 @@
 // Get expects a number that exists and throws std::out_of_range otherwise; Set accepts any
 // number from 1 (the collection grows); Insert and Delete clip what lies beyond the end.
 // New records made by growth and insertion come from the kind's default-record maker.
-template <class T>
-class RecordCollection
+template <class T> class RecordCollection
 {
 public:
     using MakeDefault = T (*)();
@@ -65,7 +64,8 @@ public:
         {
             fresh.push_back(m_makeDefault());
         }
-        m_records.insert(Position(i), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        m_records.insert(Position(i), std::make_move_iterator(fresh.begin()),
+                         std::make_move_iterator(fresh.end()));
     }
 
     // One copy of the record before number i; i past the end appends.

@@ -11,26 +11,22 @@ using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 namespace Dim = Tarvex::Dimension;
 
+using namespace RecordIO;
+
 namespace
 {
 
 constexpr int kIdMine = 1202;
 constexpr int kIdAnglesOfDraw = 272;
-constexpr int kIdCentreLine = 124;
 constexpr int kIdEnd1 = 1625;
 constexpr int kIdEnd2 = 312;
 
-constexpr StorageName kName{Dim::None, 1229};
 constexpr StorageName kClosure{Dim::Length, 136};
 constexpr StorageName kPanelWidth{Dim::Length, 1338};
 constexpr StorageName kLowerStratumThickness{Dim::Length, 1137};
 constexpr StorageName kUpperStratumThickness{Dim::Length, 1748};
 constexpr StorageName kLowerAngleOfDraw{Dim::Angle, 1135};
 constexpr StorageName kUpperAngleOfDraw{Dim::Angle, 1746};
-constexpr StorageName kXCentreLine{Dim::Length, 1823};
-constexpr StorageName kYCentreLine{Dim::Length, 1827};
-constexpr StorageName kShow{Dim::None, 1565};
-constexpr StorageName kLabel{Dim::None, 1068};
 
 Vec3<double> UnitOrZero(const Vec3<double>& v)
 {
@@ -103,7 +99,8 @@ Vec3<double> GeoMine::GetCornerCoords(EMineLevel level, int corner) const
         return c;
     }
     c.z += m_Closure / 2.0;
-    const auto widen = [&](double thickness, double angleOfDraw) {
+    const auto widen = [&](double thickness, double angleOfDraw)
+    {
         const double o = thickness * std::tan(angleOfDraw * 2.0 * std::numbers::pi / 360.0);
         c.x += along * o * dHat.x + across * o * nHat.x;
         c.y += along * o * dHat.y + across * o * nHat.y;
@@ -121,8 +118,7 @@ Vec3<double> GeoMine::GetCornerCoords(EMineLevel level, int corner) const
     return c;
 }
 
-template <class Pick>
-double GeoMine::Extreme(EMineLevel level, Pick pick, bool max) const
+template <class Pick> double GeoMine::Extreme(EMineLevel level, Pick pick, bool max) const
 {
     double result = pick(GetCornerCoords(level, 1));
     for (int corner = 2; corner <= 4; ++corner)
@@ -135,32 +131,38 @@ double GeoMine::Extreme(EMineLevel level, Pick pick, bool max) const
 
 double GeoMine::GetXMin(EMineLevel level) const
 {
-    return Extreme(level, [](const Vec3<double>& p) { return p.x; }, false);
+    return Extreme(
+        level, [](const Vec3<double>& p) { return p.x; }, false);
 }
 
 double GeoMine::GetXMax(EMineLevel level) const
 {
-    return Extreme(level, [](const Vec3<double>& p) { return p.x; }, true);
+    return Extreme(
+        level, [](const Vec3<double>& p) { return p.x; }, true);
 }
 
 double GeoMine::GetYMin(EMineLevel level) const
 {
-    return Extreme(level, [](const Vec3<double>& p) { return p.y; }, false);
+    return Extreme(
+        level, [](const Vec3<double>& p) { return p.y; }, false);
 }
 
 double GeoMine::GetYMax(EMineLevel level) const
 {
-    return Extreme(level, [](const Vec3<double>& p) { return p.y; }, true);
+    return Extreme(
+        level, [](const Vec3<double>& p) { return p.y; }, true);
 }
 
 double GeoMine::GetZMin(EMineLevel level) const
 {
-    return Extreme(level, [](const Vec3<double>& p) { return p.z; }, false);
+    return Extreme(
+        level, [](const Vec3<double>& p) { return p.z; }, false);
 }
 
 double GeoMine::GetZMax(EMineLevel level) const
 {
-    return Extreme(level, [](const Vec3<double>& p) { return p.z; }, true);
+    return Extreme(
+        level, [](const Vec3<double>& p) { return p.z; }, true);
 }
 
 void GeoMine::Write(CDataFile& file) const
@@ -238,9 +240,9 @@ GeoMine& GeoMine::Read(const CDataFile& file, int version)
     }
 
     const int v = version < 0 ? file.Version() : version;
-    for (double* p : {&m_Closure, &m_PanelWidth, &m_LowerStratumThickness, &m_UpperStratumThickness,
-                      &m_LowerAngleOfDraw, &m_UpperAngleOfDraw, &m_XCentreLine1, &m_XCentreLine2, &m_YCentreLine1,
-                      &m_YCentreLine2})
+    for (double* p :
+         {&m_Closure, &m_PanelWidth, &m_LowerStratumThickness, &m_UpperStratumThickness, &m_LowerAngleOfDraw,
+          &m_UpperAngleOfDraw, &m_XCentreLine1, &m_XCentreLine2, &m_YCentreLine1, &m_YCentreLine2})
     {
         // Files before version 4 hold single-precision reals.
         *p = v < 4 ? static_cast<double>(file.ReadFloat()) : file.ReadDouble();

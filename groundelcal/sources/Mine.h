@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tvdata/fileio/DataFile.h"
-#include "tvdata/model/Entity.h"
 #include "tvdata/geometry/Vec.h"
+#include "tvdata/model/Entity.h"
 
 #include <string>
 
@@ -77,8 +77,7 @@ public:
     bool operator==(const GeoMine&) const = default;
 
 private:
-    template <class Pick>
-    double Extreme(EMineLevel level, Pick pick, bool max) const;
+    template <class Pick> double Extreme(EMineLevel level, Pick pick, bool max) const;
 
     std::string m_name;
     double m_Closure = 0.0;

@@ -2,8 +2,8 @@
 
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/Version.h"
-#include "tvdata/model/Entity.h"
 #include "tvdata/model/BasicList.h"
+#include "tvdata/model/Entity.h"
 
 #include <string>
 
@@ -41,7 +41,10 @@ public:
     void SetTunnels(Tarvex::Data::CBasicList list) { m_Tunnels = std::move(list); }
     void SetPolygonalExcavations(Tarvex::Data::CBasicList list) { m_PolygonalExcavations = std::move(list); }
     void SetCircularExcavations(Tarvex::Data::CBasicList list) { m_CircularExcavations = std::move(list); }
-    void SetImportedDisplacementSets(Tarvex::Data::CBasicList list) { m_ImportedDisplacementSets = std::move(list); }
+    void SetImportedDisplacementSets(Tarvex::Data::CBasicList list)
+    {
+        m_ImportedDisplacementSets = std::move(list);
+    }
 
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool b) { m_Enabled = b; }

@@ -2,8 +2,8 @@
 
 #include "groundelcal/sources/StoredValues.h"
 #include "tvutil/format/NumFormat.h"
-#include "tvutil/units/Unit.h"
 #include "tvutil/strings/ServeString.h"
+#include "tvutil/units/Unit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,10 +68,12 @@ CStageProperty::EExcavationProperty CStageProperty::GetExcavationPropertyFromCSt
 bool CStageProperty::CheckValuesAsString(const std::string& text)
 {
     bool all = true;
-    RecordIO::ForEachCommaPiece(text, [&all](std::string_view piece) {
-        double value = 0.0;
-        all = all && RecordIO::ParseWholeNumber(piece, value);
-    });
+    RecordIO::ForEachCommaPiece(text,
+                                [&all](std::string_view piece)
+                                {
+                                    double value = 0.0;
+                                    all = all && RecordIO::ParseWholeNumber(piece, value);
+                                });
     return all;
 }
 
@@ -137,7 +139,7 @@ CStageProperty& CStageProperty::Read(const CDataFile& file, int /*version*/)
     const int type = file.ReadInt();
     // A number outside the enumeration reads as an unknown text would.
     m_ElementType = type == TUNNEL || type == CIRCULAR_EXCAVATION ? static_cast<EElementType>(type)
-                                                                   : POLYGONAL_EXCAVATION;
+                                                                  : POLYGONAL_EXCAVATION;
     m_Refs.SetText(file.ReadString());
     file.ReadInt();
     file.ReadInt();
@@ -204,11 +206,13 @@ void CStageProperty::SetValuesAsString(const std::string& text, const Tarvex::Da
 {
     const double factor = units.Conversion(GetDimension());
     m_Values.clear();
-    RecordIO::ForEachCommaPiece(text, [this, factor](std::string_view piece) {
-        double value = 0.0;
-        if (RecordIO::ParseWholeNumber(piece, value))
-        {
-            m_Values.push_back(value / factor);
-        }
-    });
+    RecordIO::ForEachCommaPiece(text,
+                                [this, factor](std::string_view piece)
+                                {
+                                    double value = 0.0;
+                                    if (RecordIO::ParseWholeNumber(piece, value))
+                                    {
+                                        m_Values.push_back(value / factor);
+                                    }
+                                });
 }

@@ -2,8 +2,8 @@
 
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/Version.h"
-#include "tvdata/model/Entity.h"
 #include "tvdata/model/BasicList.h"
+#include "tvdata/model/Entity.h"
 
 #include <array>
 #include <string>

@@ -14,6 +14,14 @@ namespace RecordIO
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 
+// Labels shared by the records of the ground-movement sources.
+inline constexpr int kIdCentreLine = 124;
+inline constexpr StorageName kName{Tarvex::Dimension::None, 1229};
+inline constexpr StorageName kXCentreLine{Tarvex::Dimension::Length, 1823};
+inline constexpr StorageName kYCentreLine{Tarvex::Dimension::Length, 1827};
+inline constexpr StorageName kShow{Tarvex::Dimension::None, 1565};
+inline constexpr StorageName kLabel{Tarvex::Dimension::None, 1068};
+
 // Labelled reads that keep the caller's value when the JSON form lacks the member, so a
 // record read into a fresh record keeps its defaults. In the binary form they read by position.
 inline void ReadStored(const CDataFile& file, StorageName name, double& value)
@@ -51,11 +59,10 @@ inline void WriteFlag(CDataFile& file, StorageName name, bool value)
 }
 
 // The display text of an enumeration value; an empty text for a value outside the table.
-template <std::size_t N>
-std::string EnumText(const std::array<const char*, N>& table, int value)
+template <std::size_t N> std::string EnumText(const std::array<const char*, N>& table, int value)
 {
     return value >= 0 && static_cast<std::size_t>(value) < N ? table[static_cast<std::size_t>(value)]
-                                                              : std::string();
+                                                             : std::string();
 }
 
 // Reads the first `count` numbers of the current JSON array into `values`; an element is a
@@ -64,8 +71,7 @@ std::string EnumText(const std::array<const char*, N>& table, int value)
 void ReadJsonNumbers(const CDataFile& file, double* values, std::size_t count);
 
 // Calls `f` with each piece of the text between commas (an empty text is one empty piece).
-template <class F>
-void ForEachCommaPiece(std::string_view text, F f)
+template <class F> void ForEachCommaPiece(std::string_view text, F f)
 {
     for (;;)
     {

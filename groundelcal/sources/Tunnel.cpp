@@ -10,20 +10,18 @@ using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 namespace Dim = Tarvex::Dimension;
 
+using namespace RecordIO;
+
 namespace
 {
 
 // JSON name ids of the stored form.
 constexpr int kIdTunnel = 1719;
-constexpr int kIdCentreLine = 124;
 constexpr int kIdEnd1 = 1627;
 constexpr int kIdEnd2 = 313;
 constexpr int kIdSoilInterfaceLevels = 1600;
 constexpr int kIdGroundLevels = 909;
 
-constexpr StorageName kName{Dim::None, 1229};
-constexpr StorageName kXCentreLine{Dim::Length, 1823};
-constexpr StorageName kYCentreLine{Dim::Length, 1827};
 constexpr StorageName kZCentreLine{Dim::Length, 1831};
 constexpr StorageName kDiameter{Dim::Length, 235};
 constexpr StorageName kPercentLoss{Dim::None, 1355};
@@ -35,16 +33,13 @@ constexpr StorageName kkDerivationSubSurface{Dim::None, 1666};
 constexpr StorageName kSubSurfaceMethod{Dim::None, 1667};
 constexpr StorageName kNumLayers{Dim::None, 1270};
 constexpr StorageName km{Dim::None, 1140};
-constexpr StorageName kShow{Dim::None, 1565};
-constexpr StorageName kLabel{Dim::None, 1068};
 
 constexpr int kSurface = 0;
 constexpr int kSubSurface = 1;
 
 // An enumeration value read as an integer from a binary record: a value outside the
 // enumeration takes the fall-back of an unknown text, so no later lookup runs off a table.
-template <class E>
-E EnumFromInt(int value, int count, E fallback)
+template <class E> E EnumFromInt(int value, int count, E fallback)
 {
     return value >= 0 && value < count ? static_cast<E>(value) : fallback;
 }
@@ -112,9 +107,11 @@ std::array<double, 4> GeoTunnel::PlanCornerCoords(int axis) const
     const double h = m_Diameter / 2.0;
     if (axis == 0)
     {
-        return {m_XCentreLine1 - h * nx, m_XCentreLine2 - h * nx, m_XCentreLine2 + h * nx, m_XCentreLine1 + h * nx};
+        return {m_XCentreLine1 - h * nx, m_XCentreLine2 - h * nx, m_XCentreLine2 + h * nx,
+                m_XCentreLine1 + h * nx};
     }
-    return {m_YCentreLine1 - h * ny, m_YCentreLine2 - h * ny, m_YCentreLine2 + h * ny, m_YCentreLine1 + h * ny};
+    return {m_YCentreLine1 - h * ny, m_YCentreLine2 - h * ny, m_YCentreLine2 + h * ny,
+            m_YCentreLine1 + h * ny};
 }
 
 double GeoTunnel::GetXMax() const
@@ -318,7 +315,8 @@ void GeoTunnel::ReadJson(const CDataFile& file)
 void GeoTunnel::ReadBinary(const CDataFile& file, int v)
 {
     // Files before version 10 hold single-precision reals.
-    const auto real = [&file, v]() { return v < 10 ? static_cast<double>(file.ReadFloat()) : file.ReadDouble(); };
+    const auto real = [&file, v]()
+    { return v < 10 ? static_cast<double>(file.ReadFloat()) : file.ReadDouble(); };
     for (double* p : {&m_XCentreLine1, &m_XCentreLine2, &m_YCentreLine1, &m_YCentreLine2, &m_ZCentreLine1,
                       &m_ZCentreLine2, &m_SoilInterfaceLevel1, &m_SoilInterfaceLevel2, &m_GroundLevel1,
                       &m_GroundLevel2, &m_Diameter, &m_PercentLoss})

@@ -42,8 +42,8 @@ public:
     // The k derivations offered for each surface type, in display order.
     static constexpr std::array<EkDerivation, 4> SURFACE_K_DERIVATIONS = {K_USER_SPECIFIED, K_OREILLY_AND_NEW,
                                                                           K_BOSCARDIN, K_SELBY};
-    static constexpr std::array<EkDerivation, 3> SUB_SURFACE_K_DERIVATIONS = {K_USER_SPECIFIED, K_OREILLY_AND_NEW,
-                                                                              K_BOSCARDIN};
+    static constexpr std::array<EkDerivation, 3> SUB_SURFACE_K_DERIVATIONS = {K_USER_SPECIFIED,
+                                                                              K_OREILLY_AND_NEW, K_BOSCARDIN};
 
     static constexpr int m_iVer = 10;
     static int GetVersion() { return m_iVer; }

@@ -49,8 +49,7 @@ public:
 
     // Reads the record into `record` with the module's version, and checks that the reader
     // took exactly the values of the record.
-    template <class R>
-    void ReadInto(R& record) const
+    template <class R> void ReadInto(R& record) const
     {
         CFile file(m_bytes);
         CDataFile r(&file, m_type);
@@ -75,8 +74,7 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
-template <class R>
-R RoundTrip(const R& record, int type, int version)
+template <class R> R RoundTrip(const R& record, int type, int version)
 {
     OneRecordFile file(type, version, [&record](CDataFile& w) { record.Write(w); });
     R read;

@@ -106,14 +106,16 @@ TEST(TunnelRecord, JsonFormUsesTheDisplayTextsAndUnknownTextsFallBack)
     EXPECT_EQ(read.GetkDerivation(0), GeoTunnel::K_USER_SPECIFIED);
 
     // A record with unknown texts and without its groups: fall-backs and defaults.
-    const OneRecordFile sparse(kJson, 10, [](CDataFile& w) {
-        w.WriteObjectStart(1719);
-        w.WriteString(StorageName(0, 1603), "Sandy");
-        w.WriteString(StorageName(0, 1666), "Attewell");
-        w.WriteString(StorageName(0, 1667), "new and bowers");
-        w.WriteDouble(StorageName(2, 235), 7.5);
-        w.WriteObjectEnd();
-    });
+    const OneRecordFile sparse(kJson, 10,
+                               [](CDataFile& w)
+                               {
+                                   w.WriteObjectStart(1719);
+                                   w.WriteString(StorageName(0, 1603), "Sandy");
+                                   w.WriteString(StorageName(0, 1666), "Attewell");
+                                   w.WriteString(StorageName(0, 1667), "new and bowers");
+                                   w.WriteDouble(StorageName(2, 235), 7.5);
+                                   w.WriteObjectEnd();
+                               });
     GeoTunnel partial;
     sparse.ReadInto(partial);
     GeoTunnel expected;
@@ -126,15 +128,18 @@ TEST(TunnelRecord, JsonFormUsesTheDisplayTextsAndUnknownTextsFallBack)
 
 TEST(TunnelRecord, JsonLevelsMayBeWrappedValuesAndOnlyTwoAreRead)
 {
-    const OneRecordFile file(kJson, 10, [](CDataFile& w) {
-        w.WriteObjectStart(1719);
-        w.WriteArrayStart(909);
-        w.WriteDouble(StorageName(2, 1), 20.0); // an element written with a dimension
-        w.WriteDouble(21.0);
-        w.WriteDouble(99.0);
-        w.WriteArrayEnd();
-        w.WriteObjectEnd();
-    });
+    const OneRecordFile file(kJson, 10,
+                             [](CDataFile& w)
+                             {
+                                 w.WriteObjectStart(1719);
+                                 w.WriteArrayStart(909);
+                                 w.WriteDouble(StorageName(2, 1),
+                                               20.0); // an element written with a dimension
+                                 w.WriteDouble(21.0);
+                                 w.WriteDouble(99.0);
+                                 w.WriteArrayEnd();
+                                 w.WriteObjectEnd();
+                             });
     GeoTunnel t;
     file.ReadInto(t);
     EXPECT_EQ(t.GetGroundLevel1(), 20.0);
@@ -147,7 +152,8 @@ namespace
 // The binary values of a tunnel record of an old version, in the stored order.
 void WriteOldTunnel(CDataFile& w, int v)
 {
-    const auto real = [&w, v](double x) {
+    const auto real = [&w, v](double x)
+    {
         if (v < 10)
             w.WriteFloat(static_cast<float>(x));
         else
@@ -217,7 +223,8 @@ TEST(TunnelRecord, OldBinaryVersionsReadWhatTheyHoldAndKeepDefaultsForTheRest)
         EXPECT_FLOAT_EQ(t.Getk(1), 0.3f);
         EXPECT_FLOAT_EQ(t.Getk(0), 0.6f);
         EXPECT_EQ(t.GetSoilType(), GeoTunnel::GRANULAR);
-        EXPECT_EQ(t.GetkDerivation(0), c.version >= 2 ? GeoTunnel::K_BOSCARDIN : GeoTunnel::K_OREILLY_AND_NEW);
+        EXPECT_EQ(t.GetkDerivation(0),
+                  c.version >= 2 ? GeoTunnel::K_BOSCARDIN : GeoTunnel::K_OREILLY_AND_NEW);
         EXPECT_EQ(t.GetkDerivation(1), c.subSurfaceK);
         EXPECT_EQ(t.GetSubSurfaceMethod(), c.method);
         EXPECT_EQ(t.GetNumLayers(), c.layers);
@@ -230,21 +237,23 @@ TEST(TunnelRecord, OldBinaryVersionsReadWhatTheyHoldAndKeepDefaultsForTheRest)
 
 TEST(TunnelRecord, BinaryEnumerationOutsideItsTableTakesTheFallBack)
 {
-    const OneRecordFile file(kBinary, 10, [](CDataFile& w) {
-        for (int i = 0; i < 12; ++i)
-            w.WriteDouble(1.0);
-        w.WriteInt(7); // soil type
-        w.WriteDouble(0.4);
-        w.WriteDouble(0.4);
-        w.WriteInt(-3);  // surface k derivation
-        w.WriteInt(40);  // sub-surface k derivation
-        w.WriteInt(100); // sub-surface method
-        w.WriteInt(1);
-        w.WriteString("t");
-        w.WriteDouble(0.5);
-        w.WriteChar(1);
-        w.WriteChar(0);
-    });
+    const OneRecordFile file(kBinary, 10,
+                             [](CDataFile& w)
+                             {
+                                 for (int i = 0; i < 12; ++i)
+                                     w.WriteDouble(1.0);
+                                 w.WriteInt(7); // soil type
+                                 w.WriteDouble(0.4);
+                                 w.WriteDouble(0.4);
+                                 w.WriteInt(-3);  // surface k derivation
+                                 w.WriteInt(40);  // sub-surface k derivation
+                                 w.WriteInt(100); // sub-surface method
+                                 w.WriteInt(1);
+                                 w.WriteString("t");
+                                 w.WriteDouble(0.5);
+                                 w.WriteChar(1);
+                                 w.WriteChar(0);
+                             });
     GeoTunnel t;
     file.ReadInto(t);
     EXPECT_EQ(t.GetSoilType(), GeoTunnel::GRANULAR);
@@ -259,9 +268,12 @@ TEST(TunnelRecord, TextConversionsAreExactAndFallBack)
     EXPECT_EQ(GeoTunnel::GetSoilTypeFromCStr("cohesive"), GeoTunnel::GRANULAR);
     EXPECT_EQ(GeoTunnel::GetSoilTypeFromCStr("Not used"), GeoTunnel::GRANULAR);
     const std::pair<const char*, GeoTunnel::EkDerivation> k[] = {
-        {"Selby", GeoTunnel::K_SELBY},           {"Boscardin", GeoTunnel::K_BOSCARDIN},
-        {"Mair et al.", GeoTunnel::K_MAIR_ET_AL}, {"O'Reilly and New", GeoTunnel::K_OREILLY_AND_NEW},
-        {"Not used", GeoTunnel::K_USER_SPECIFIED}, {"selby", GeoTunnel::K_USER_SPECIFIED},
+        {"Selby", GeoTunnel::K_SELBY},
+        {"Boscardin", GeoTunnel::K_BOSCARDIN},
+        {"Mair et al.", GeoTunnel::K_MAIR_ET_AL},
+        {"O'Reilly and New", GeoTunnel::K_OREILLY_AND_NEW},
+        {"Not used", GeoTunnel::K_USER_SPECIFIED},
+        {"selby", GeoTunnel::K_USER_SPECIFIED},
     };
     for (const auto& [text, value] : k)
         EXPECT_EQ(GeoTunnel::GetKDerivationFromCStr(text), value) << text;
@@ -382,17 +394,19 @@ TEST(MineRecord, OldBinaryVersionsKeepTheDefaultsOfWhatTheyLack)
     for (int v : {1, 2, 3})
     {
         SCOPED_TRACE(v);
-        const OneRecordFile file(kBinary, v, [v](CDataFile& w) {
-            for (int i = 1; i <= 10; ++i)
-                w.WriteFloat(static_cast<float>(i));
-            if (v >= 2)
-                w.WriteString("Panel");
-            if (v >= 3)
-            {
-                w.WriteChar(0);
-                w.WriteChar(1);
-            }
-        });
+        const OneRecordFile file(kBinary, v,
+                                 [v](CDataFile& w)
+                                 {
+                                     for (int i = 1; i <= 10; ++i)
+                                         w.WriteFloat(static_cast<float>(i));
+                                     if (v >= 2)
+                                         w.WriteString("Panel");
+                                     if (v >= 3)
+                                     {
+                                         w.WriteChar(0);
+                                         w.WriteChar(1);
+                                     }
+                                 });
         GeoMine m;
         file.ReadInto(m);
         EXPECT_EQ(m.GetClosure(), 1.0);
@@ -420,16 +434,19 @@ TEST_P(SourceRecordForms, MineProblemRoundTrips)
     GeoGroundelGeneral g;
     EXPECT_EQ(g.GetProblemType(), GeoGroundelGeneral::TUNNEL);
     g.SetProblemType(GeoGroundelGeneral::MINE);
-    EXPECT_EQ(RoundTrip(g, GetParam(), GeoGroundelGeneral::GetVersion()).GetProblemType(), GeoGroundelGeneral::MINE);
+    EXPECT_EQ(RoundTrip(g, GetParam(), GeoGroundelGeneral::GetVersion()).GetProblemType(),
+              GeoGroundelGeneral::MINE);
 }
 
 TEST(ProblemOptions, JsonTextInAnyOtherCaseReadsAsTunnel)
 {
-    const OneRecordFile file(kJson, 1, [](CDataFile& w) {
-        w.WriteObjectStart(885);
-        w.WriteString(StorageName(0, 1423), "mine");
-        w.WriteObjectEnd();
-    });
+    const OneRecordFile file(kJson, 1,
+                             [](CDataFile& w)
+                             {
+                                 w.WriteObjectStart(885);
+                                 w.WriteString(StorageName(0, 1423), "mine");
+                                 w.WriteObjectEnd();
+                             });
     GeoGroundelGeneral g;
     g.SetProblemType(GeoGroundelGeneral::MINE);
     file.ReadInto(g);
@@ -444,17 +461,20 @@ TEST(ProblemOptions, OldBinaryVersionsHoldTheKDerivationAndTheNewAndBowersFlag)
         bool k;
         const char* flag; // null: not stored
     };
-    const Case cases[] = {{1, true, nullptr}, {2, true, "Y"}, {3, false, nullptr}, {4, true, "YES"}, {5, false, nullptr}};
+    const Case cases[] = {
+        {1, true, nullptr}, {2, true, "Y"}, {3, false, nullptr}, {4, true, "YES"}, {5, false, nullptr}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.version);
-        const OneRecordFile file(kBinary, c.version, [&c](CDataFile& w) {
-            w.WriteInt(GeoGroundelGeneral::MINE);
-            if (c.k)
-                w.WriteInt(GeoTunnel::K_MAIR_ET_AL);
-            if (c.flag)
-                w.WriteString(c.flag);
-        });
+        const OneRecordFile file(kBinary, c.version,
+                                 [&c](CDataFile& w)
+                                 {
+                                     w.WriteInt(GeoGroundelGeneral::MINE);
+                                     if (c.k)
+                                         w.WriteInt(GeoTunnel::K_MAIR_ET_AL);
+                                     if (c.flag)
+                                         w.WriteString(c.flag);
+                                 });
         GeoGroundelGeneral g;
         file.ReadInto(g);
         EXPECT_EQ(g.GetProblemType(), GeoGroundelGeneral::MINE);

@@ -120,8 +120,8 @@ TEST(StageLogic, NamesAndDescriptions)
 {
     const GroundelData model = ThreeStages(true);
     const std::pair<int, const char*> names[] = {
-        {0, "Base Model"},         {1, "Dig"},           {3, "Fill"}, {4, "Base Model(Smoothed)"},
-        {5, "Dig(Smoothed)"}, {7, "Fill(Smoothed)"}, {-1, ""},
+        {0, "Base Model"},     {1, "Dig"}, {3, "Fill"}, {4, "Base Model(Smoothed)"}, {5, "Dig(Smoothed)"},
+        {7, "Fill(Smoothed)"}, {-1, ""},
     };
     for (const auto& [k, name] : names)
         EXPECT_EQ(model.GetStageName(k), name) << k;
@@ -198,7 +198,8 @@ TEST(StageLogic, StageDependentValuesOfTunnelsAndExcavations)
     EXPECT_EQ(model.GetStageDependentProperty(0, CStageProperty::TUNNEL, 1, 0, -1), 6.0);
     EXPECT_EQ(model.GetStageDependentProperty(2, CStageProperty::TUNNEL, 1, 0, -1), 0.0);
 
-    const auto property = [](int stage, CStageProperty::EElementType type, std::vector<double> values) {
+    const auto property = [](int stage, CStageProperty::EElementType type, std::vector<double> values)
+    {
         CStageProperty p;
         p.SetStage(stage);
         p.SetElementType(type);
@@ -206,7 +207,8 @@ TEST(StageLogic, StageDependentValuesOfTunnelsAndExcavations)
         p.SetValues(std::move(values));
         return p;
     };
-    model.SetStageProperties({property(2, CStageProperty::TUNNEL, {7.0}), property(1, CStageProperty::TUNNEL, {5.0}),
+    model.SetStageProperties({property(2, CStageProperty::TUNNEL, {7.0}),
+                              property(1, CStageProperty::TUNNEL, {5.0}),
                               property(1, CStageProperty::TUNNEL, {8.0}),
                               property(1, CStageProperty::POLYGONAL_EXCAVATION, {1.0, 2.0, 3.0}),
                               property(2, CStageProperty::POLYGONAL_EXCAVATION, {9.0})});
@@ -232,10 +234,11 @@ TEST(StageUndo, SetAndInsertLogTheStageAsItWas)
     model.InsertStageItem(undo, 1, 2);
     model.InsertStageItem(undo, 99, 1);
     model.InsertStageItem(undo, 2, 0);
-    EXPECT_EQ(StageNames(model),
-              (std::vector<std::string>{"Stage #", "Stage #", "Dig", "New 2", "Fill", "Appended", "Stage #"}));
-    EXPECT_EQ(Log(undo), (std::vector<LogLine>{
-                             {kStages, 2, 0, "Prop"}, {kStages, 4, 0, ""}, {kStages, 1, -2, ""}, {kStages, 7, -1, ""}}))
+    EXPECT_EQ(StageNames(model), (std::vector<std::string>{"Stage #", "Stage #", "Dig", "New 2", "Fill",
+                                                           "Appended", "Stage #"}));
+    EXPECT_EQ(Log(undo),
+              (std::vector<LogLine>{
+                  {kStages, 2, 0, "Prop"}, {kStages, 4, 0, ""}, {kStages, 1, -2, ""}, {kStages, 7, -1, ""}}))
         << "stages appended past the end are logged where they went";
 }
 

@@ -69,17 +69,19 @@ TEST(StageRecord, OldFormatNumbersLeaveTheLaterValuesAtTheirDefaults)
     for (int v : {1, 2, 3})
     {
         SCOPED_TRACE(v);
-        const OneRecordFile file(kBinary, 4, [v](CDataFile& w) {
-            w.WriteInt(v);
-            w.WriteString("Old stage");
-            w.WriteString("1");
-            w.WriteString("2");
-            w.WriteString("3");
-            if (v >= 3)
-                w.WriteString("4");
-            if (v >= 2)
-                w.WriteBool(false);
-        });
+        const OneRecordFile file(kBinary, 4,
+                                 [v](CDataFile& w)
+                                 {
+                                     w.WriteInt(v);
+                                     w.WriteString("Old stage");
+                                     w.WriteString("1");
+                                     w.WriteString("2");
+                                     w.WriteString("3");
+                                     if (v >= 3)
+                                         w.WriteString("4");
+                                     if (v >= 2)
+                                         w.WriteBool(false);
+                                 });
         CStage s;
         file.ReadInto(s);
         EXPECT_EQ(s.GetName(), "Old stage");
@@ -124,12 +126,9 @@ TEST(StagePropertyRecord, ValuesAsTextSkipWhatIsNotWhollyANumber)
         std::vector<double> values;
     };
     const Case cases[] = {
-        {"3", true, {3.0}},
-        {" 1e2, -4.25,+7", true, {100.0, -4.25, 7.0}},
-        {"", false, {}},
-        {"1,,2", false, {1.0, 2.0}},
-        {"2m", false, {}},
-        {"1,5 ", false, {1.0}}, // characters left over
+        {"3", true, {3.0}},        {" 1e2, -4.25,+7", true, {100.0, -4.25, 7.0}},
+        {"", false, {}},           {"1,,2", false, {1.0, 2.0}},
+        {"2m", false, {}},         {"1,5 ", false, {1.0}}, // characters left over
         {"1,5", true, {1.0, 5.0}},
     };
     for (const Case& c : cases)
@@ -164,8 +163,10 @@ TEST(StagePropertyRecord, ValuesConvertToAndFromTheUsersUnits)
 TEST(StagePropertyRecord, ElementTypeTexts)
 {
     EXPECT_EQ(CStageProperty::GetElementTypeFromCStr("Tunnel"), CStageProperty::TUNNEL);
-    EXPECT_EQ(CStageProperty::GetElementTypeFromCStr("Circular Excavation"), CStageProperty::CIRCULAR_EXCAVATION);
-    EXPECT_EQ(CStageProperty::GetElementTypeFromCStr("Polygonal Excavation"), CStageProperty::POLYGONAL_EXCAVATION);
+    EXPECT_EQ(CStageProperty::GetElementTypeFromCStr("Circular Excavation"),
+              CStageProperty::CIRCULAR_EXCAVATION);
+    EXPECT_EQ(CStageProperty::GetElementTypeFromCStr("Polygonal Excavation"),
+              CStageProperty::POLYGONAL_EXCAVATION);
     EXPECT_EQ(CStageProperty::GetElementTypeFromCStr("tunnel"), CStageProperty::POLYGONAL_EXCAVATION);
     EXPECT_EQ(CStageProperty::GetElementTypeStr(CStageProperty::CIRCULAR_EXCAVATION), "Circular Excavation");
     EXPECT_EQ(CStageProperty::GetTunnelPropertyFromCStr("anything"), CStageProperty::DIAMETER);
@@ -188,32 +189,36 @@ TEST_P(StageRecordForms, StagePropertyRoundTripsEveryValue)
 
 TEST(StagePropertyRecord, BinaryCountBeyondTheDataFailsBeforeAnythingIsSized)
 {
-    const OneRecordFile file(kBinary, 1, [](CDataFile& w) {
-        w.WriteInt(1);
-        w.WriteInt(1);
-        w.WriteInt(CStageProperty::TUNNEL);
-        w.WriteString("1");
-        w.WriteInt(0);
-        w.WriteInt(0);
-        w.WriteInt(1 << 30);
-        w.WriteDouble(5.0);
-    });
+    const OneRecordFile file(kBinary, 1,
+                             [](CDataFile& w)
+                             {
+                                 w.WriteInt(1);
+                                 w.WriteInt(1);
+                                 w.WriteInt(CStageProperty::TUNNEL);
+                                 w.WriteString("1");
+                                 w.WriteInt(0);
+                                 w.WriteInt(0);
+                                 w.WriteInt(1 << 30);
+                                 w.WriteDouble(5.0);
+                             });
     CStageProperty p;
     EXPECT_THROW(file.ReadInto(p), Tarvex::FileIO::CDataFileException);
 }
 
 TEST(StagePropertyRecord, JsonValuesMayBeWrappedAndUnknownElementTextIsPolygonal)
 {
-    const OneRecordFile file(kJson, 1, [](CDataFile& w) {
-        w.WriteObjectStart(1621);
-        w.WriteInt(Tarvex::StorageName(0, 1618), 2);
-        w.WriteString(Tarvex::StorageName(0, 308), "Shaft");
-        w.WriteArrayStart(1778);
-        w.WriteDouble(Tarvex::StorageName(2, 1), 4.0);
-        w.WriteDouble(6.0);
-        w.WriteArrayEnd();
-        w.WriteObjectEnd();
-    });
+    const OneRecordFile file(kJson, 1,
+                             [](CDataFile& w)
+                             {
+                                 w.WriteObjectStart(1621);
+                                 w.WriteInt(Tarvex::StorageName(0, 1618), 2);
+                                 w.WriteString(Tarvex::StorageName(0, 308), "Shaft");
+                                 w.WriteArrayStart(1778);
+                                 w.WriteDouble(Tarvex::StorageName(2, 1), 4.0);
+                                 w.WriteDouble(6.0);
+                                 w.WriteArrayEnd();
+                                 w.WriteObjectEnd();
+                             });
     CStageProperty p;
     file.ReadInto(p);
     EXPECT_EQ(p.GetStage(), 2);
