@@ -1,16 +1,16 @@
 #pragma once
 
 #include "groundelcal/model/RecordCollection.h"
-#include "groundelcal/sources/curves/Direction.h"
-#include "groundelcal/sources/curves/GMCurve.h"
-#include "groundelcal/sources/excavations/CircularExcavation.h"
-#include "groundelcal/sources/excavations/PolygonalExcavation.h"
 #include "groundelcal/sources/GroundelGeneral.h"
 #include "groundelcal/sources/Mine.h"
 #include "groundelcal/sources/ReEntrantCornerOptions.h"
 #include "groundelcal/sources/Stage.h"
 #include "groundelcal/sources/StageProperty.h"
 #include "groundelcal/sources/Tunnel.h"
+#include "groundelcal/sources/curves/Direction.h"
+#include "groundelcal/sources/curves/GMCurve.h"
+#include "groundelcal/sources/excavations/CircularExcavation.h"
+#include "groundelcal/sources/excavations/PolygonalExcavation.h"
 #include "tvdata/geometry/Vec.h"
 #include "tvdata/model/SinkelGroundelData.h"
 #include "vistane/core/grids/Grids.h"
@@ -145,13 +145,25 @@ public:
     int NumPolygonalExcavations() const { return m_PolygonalExcavations.Num(); }
     const CPolygonalExcavation& GetPolygonalExcavation(int i) const { return m_PolygonalExcavations.Get(i); }
     CPolygonalExcavation& GetPolygonalExcavation(int i) { return m_PolygonalExcavations.Get(i); }
-    const CPolygonalExcavation* GetPolygonalExcavationPtr(int i) const { return &m_PolygonalExcavations.Get(i); }
+    const CPolygonalExcavation* GetPolygonalExcavationPtr(int i) const
+    {
+        return &m_PolygonalExcavations.Get(i);
+    }
     CPolygonalExcavation* GetPolygonalExcavationPtr(int i) { return &m_PolygonalExcavations.Get(i); }
-    const std::vector<CPolygonalExcavation>& GetPolygonalExcavations() const { return m_PolygonalExcavations.GetAll(); }
-    void SetPolygonalExcavations(const std::vector<CPolygonalExcavation>& e) { m_PolygonalExcavations.SetAll(e); }
+    const std::vector<CPolygonalExcavation>& GetPolygonalExcavations() const
+    {
+        return m_PolygonalExcavations.GetAll();
+    }
+    void SetPolygonalExcavations(const std::vector<CPolygonalExcavation>& e)
+    {
+        m_PolygonalExcavations.SetAll(e);
+    }
     void SetPolygonalExcavation(int i, const CPolygonalExcavation& e) { m_PolygonalExcavations.Set(i, e); }
     void InsertPolygonalExcavation(int i, int n) { m_PolygonalExcavations.Insert(i, n); }
-    void InsertPolygonalExcavation(int i, const CPolygonalExcavation& e) { m_PolygonalExcavations.Insert(i, e); }
+    void InsertPolygonalExcavation(int i, const CPolygonalExcavation& e)
+    {
+        m_PolygonalExcavations.Insert(i, e);
+    }
     void DeletePolygonalExcavation(int first, int last = -1) { m_PolygonalExcavations.Delete(first, last); }
 
     // ---- circular excavations
@@ -161,8 +173,14 @@ public:
     CCircularExcavation& GetCircularExcavation(int i) { return m_CircularExcavations.Get(i); }
     const CCircularExcavation* GetCircularExcavationPtr(int i) const { return &m_CircularExcavations.Get(i); }
     CCircularExcavation* GetCircularExcavationPtr(int i) { return &m_CircularExcavations.Get(i); }
-    const std::vector<CCircularExcavation>& GetCircularExcavations() const { return m_CircularExcavations.GetAll(); }
-    void SetCircularExcavations(const std::vector<CCircularExcavation>& e) { m_CircularExcavations.SetAll(e); }
+    const std::vector<CCircularExcavation>& GetCircularExcavations() const
+    {
+        return m_CircularExcavations.GetAll();
+    }
+    void SetCircularExcavations(const std::vector<CCircularExcavation>& e)
+    {
+        m_CircularExcavations.SetAll(e);
+    }
     void SetCircularExcavation(int i, const CCircularExcavation& e) { m_CircularExcavations.Set(i, e); }
     void InsertCircularExcavation(int i, int n) { m_CircularExcavations.Insert(i, n); }
     void InsertCircularExcavation(int i, const CCircularExcavation& e) { m_CircularExcavations.Insert(i, e); }
@@ -199,12 +217,18 @@ public:
     int NumGMCurves(Tarvex::GeoGlobal::EDirection d) const { return Curves(d).Num(); }
     int NumEditableGMCurves(Tarvex::GeoGlobal::EDirection d) const;
     const CGMCurve& GetGMCurve(Tarvex::GeoGlobal::EDirection d, int i) const { return Curves(d).Get(i); }
-    const std::vector<CGMCurve>& GetGMCurves(Tarvex::GeoGlobal::EDirection d) const { return Curves(d).GetAll(); }
+    const std::vector<CGMCurve>& GetGMCurves(Tarvex::GeoGlobal::EDirection d) const
+    {
+        return Curves(d).GetAll();
+    }
     void SetGMCurves(Tarvex::GeoGlobal::EDirection d, const std::vector<CGMCurve>& c) { Curves(d).SetAll(c); }
     void SetGMCurve(Tarvex::GeoGlobal::EDirection d, int i, const CGMCurve& c) { Curves(d).Set(i, c); }
     void InsertGMCurve(Tarvex::GeoGlobal::EDirection d, int i, int n) { Curves(d).Insert(i, n); }
     void InsertGMCurve(Tarvex::GeoGlobal::EDirection d, int i, const CGMCurve& c) { Curves(d).Insert(i, c); }
-    void DeleteGMCurve(Tarvex::GeoGlobal::EDirection d, int first, int last = -1) { Curves(d).Delete(first, last); }
+    void DeleteGMCurve(Tarvex::GeoGlobal::EDirection d, int first, int last = -1)
+    {
+        Curves(d).Delete(first, last);
+    }
     // Whether an excavation refers to curve i; `users` gets one text per referring side or shaft.
     bool IsGMCurveInUse(Tarvex::GeoGlobal::EDirection d, int i, std::vector<std::string>& users) const;
     bool IsGMCurveInUse(Tarvex::GeoGlobal::EDirection d, int i) const;
@@ -318,16 +342,16 @@ private:
 
     // Members in construction order; positions 5, 6, 9 and 13 to 19 (damage-assessment
     // records and utility calculation options) join in their places.
-    Tarvex::CGrids m_Grids;                           // 1
-    GeoGroundelGeneral m_General;                               // 2
-    RecordCollection<CStage> m_Stages;                          // 3
-    RecordCollection<CStageProperty> m_StageProperties;         // 4
-    RecordCollection<GeoTunnel> m_Tunnels;                      // 7
-    RecordCollection<GeoMine> m_Mines;                          // 8
+    Tarvex::CGrids m_Grids;                             // 1
+    GeoGroundelGeneral m_General;                       // 2
+    RecordCollection<CStage> m_Stages;                  // 3
+    RecordCollection<CStageProperty> m_StageProperties; // 4
+    RecordCollection<GeoTunnel> m_Tunnels;              // 7
+    RecordCollection<GeoMine> m_Mines;                  // 8
     // ==== excavations and ground-movement curves ====
     RecordCollection<CPolygonalExcavation> m_PolygonalExcavations; // 10
     RecordCollection<CCircularExcavation> m_CircularExcavations;   // 11
     std::array<RecordCollection<CGMCurve>, 2> m_GMCurves;          // 12, by EDirection
     // ==== end of excavations and ground-movement curves ====
-    CReEntrantCornerOptions m_ReEntrantCornerOptions;           // 20
+    CReEntrantCornerOptions m_ReEntrantCornerOptions; // 20
 };

@@ -75,7 +75,8 @@ bool GroundelData::IsGMCurveTriangulationNeeded() const
         for (int i = 1; i <= NumGMCurves(d); ++i)
         {
             const CGMCurve& curve = GetGMCurve(d, i);
-            if (!curve.GetSurfaceOnly() && curve.GetInterpolationMethod() == CGMCurve::LINEAR && IsGMCurveInUse(d, i))
+            if (!curve.GetSurfaceOnly() && curve.GetInterpolationMethod() == CGMCurve::LINEAR &&
+                IsGMCurveInUse(d, i))
             {
                 return true;
             }

@@ -167,7 +167,8 @@ void GroundelData::AdjustGMCurveIndicesOfExcavations(const std::map<int, CGMCurv
     {
         moved.emplace(oldPosition, static_cast<int>(moved.size()));
     }
-    const auto newPosition = [&moved](int position) {
+    const auto newPosition = [&moved](int position)
+    {
         const auto it = moved.find(position);
         return it == moved.end() ? 0 : it->second;
     };
@@ -178,7 +179,8 @@ void GroundelData::AdjustGMCurveIndicesOfExcavations(const std::map<int, CGMCurv
         const int sides = std::max(e.NumCoords(), e.NumExcavationCorners());
         for (int side = 1; side <= sides; ++side)
         {
-            CExcavationCorner corner = e.ExcavationCornerExists(side) ? e.GetExcavationCorner(side) : CExcavationCorner();
+            CExcavationCorner corner =
+                e.ExcavationCornerExists(side) ? e.GetExcavationCorner(side) : CExcavationCorner();
             corner.SetGMCurve(d, newPosition(corner.GetGMCurve(d)));
             e.SetExcavationCorner(side, corner);
         }

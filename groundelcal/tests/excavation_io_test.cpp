@@ -29,7 +29,8 @@ namespace
 class ModuleFile
 {
 public:
-    ModuleFile(int type, Key key, int version, const std::function<void(CDataFile&)>& write, bool moduleEnd = true)
+    ModuleFile(int type, Key key, int version, const std::function<void(CDataFile&)>& write,
+               bool moduleEnd = true)
         : m_type(type)
     {
         CDataFile w(&m_written, type);
@@ -48,8 +49,7 @@ public:
     std::string Text() const { return std::string(m_written.Data().begin(), m_written.Data().end()); }
     void SetText(const std::string& text) { m_text = text; }
 
-    template <class Record>
-    Record Read(Record record)
+    template <class Record> Record Read(Record record)
     {
         CFile copy = m_text.empty() ? CFile(m_written.Data()) : CFile(m_text);
         CDataFile r(&copy, m_type);
@@ -84,8 +84,10 @@ class BothForms : public ::testing::TestWithParam<int>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Excavations, BothForms, ::testing::Values(CDataFile::BinaryType, CDataFile::JsonType),
-                         [](const auto& info) { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
+INSTANTIATE_TEST_SUITE_P(Excavations, BothForms,
+                         ::testing::Values(CDataFile::BinaryType, CDataFile::JsonType),
+                         [](const auto& info)
+                         { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
 
 CPolygonalExcavation SamplePolygonal()
 {
@@ -102,8 +104,8 @@ CPolygonalExcavation SamplePolygonal()
     {
         e.SetCoord(i, points[i - 1]);
         e.SetBaseLevel(i, 90.0 + i);
-        e.SetExcavationCorner(i, CExcavationCorner(i % 2 == 0, i == 3, 1.0 * i, 0.6, 0.2, 0.1, 2.0 * i, 0.7, 0.3,
-                                                   0.4, i != 2, i + 3, i + 1));
+        e.SetExcavationCorner(i, CExcavationCorner(i % 2 == 0, i == 3, 1.0 * i, 0.6, 0.2, 0.1, 2.0 * i, 0.7,
+                                                   0.3, 0.4, i != 2, i + 3, i + 1));
     }
     return e;
 }
@@ -205,8 +207,9 @@ TEST_P(BothForms, CurveRoundTripsAndIsRefitted)
     curve.SetSigFigs(sigFigs);
     curve.SetSurfaceOnly(true);
     curve.CalculateCoeffs();
-    ModuleFile file(GetParam(), Key::VerticalGMCurves, CGMCurve::GetVersion(),
-                    [&](CDataFile& w) { curve.Write(w); }, false);
+    ModuleFile file(
+        GetParam(), Key::VerticalGMCurves, CGMCurve::GetVersion(), [&](CDataFile& w) { curve.Write(w); },
+        false);
     const CGMCurve read = file.Read(CGMCurve());
     EXPECT_EQ(read, curve);
     EXPECT_EQ(read.GetCoeffs(), curve.GetCoeffs());
@@ -219,21 +222,28 @@ TEST(ExcavationJson, ReadingToleratesWhatEditorsWrite)
     CPolygonalExcavation e = SamplePolygonal();
     ModuleFile file(CDataFile::JsonType, Key::PolygonalExcavations, 7, [&](CDataFile& w) { e.Write(w); });
     const std::string shared = Tarvex::JsonName(328);
-    file.SetText(EditJson(file.Text(), [&](nlohmann::ordered_json& record) {
-        record[Tarvex::JsonName(76)] = nlohmann::ordered_json::parse(R"([95.0, {"Value": 94.5}, 93, 92])");
-        record[shared][Tarvex::JsonName(162)] = "positive"; // only the exact text is Positive
-    }));
+    file.SetText(EditJson(file.Text(),
+                          [&](nlohmann::ordered_json& record)
+                          {
+                              record[Tarvex::JsonName(76)] =
+                                  nlohmann::ordered_json::parse(R"([95.0, {"Value": 94.5}, 93, 92])");
+                              record[shared][Tarvex::JsonName(162)] =
+                                  "positive"; // only the exact text is Positive
+                          }));
     const CPolygonalExcavation read = file.Read(CPolygonalExcavation());
     EXPECT_EQ(read.GetBaseLevels(), (std::vector<double>{95.0, 94.5, 93, 92}));
     EXPECT_EQ(read.GetContribution(), CExcavation::NEGATIVE);
 
     CGMCurve curve;
     curve.SetDataCoords({{0, 0, 1}, {1, 0, 0}});
-    ModuleFile curves(CDataFile::JsonType, Key::HorizontalGMCurves, 6, [&](CDataFile& w) { curve.Write(w); }, false);
-    curves.SetText(EditJson(curves.Text(), [](nlohmann::ordered_json& record) {
-        record[Tarvex::JsonName(237)] = "VERTICAL";
-        record[Tarvex::JsonName(1003)] = "Linear Interpolation";
-    }));
+    ModuleFile curves(
+        CDataFile::JsonType, Key::HorizontalGMCurves, 6, [&](CDataFile& w) { curve.Write(w); }, false);
+    curves.SetText(EditJson(curves.Text(),
+                            [](nlohmann::ordered_json& record)
+                            {
+                                record[Tarvex::JsonName(237)] = "VERTICAL";
+                                record[Tarvex::JsonName(1003)] = "Linear Interpolation";
+                            }));
     const CGMCurve readCurve = curves.Read(CGMCurve());
     EXPECT_EQ(readCurve.GetDirection(), HORIZONTAL);
     EXPECT_EQ(readCurve.GetInterpolationMethod(), CGMCurve::LINEAR);
@@ -246,20 +256,21 @@ TEST(ExcavationJson, ListsShorterThanTheOutlineAreCompleted)
     // corner (no-movement curves) and every vertex a level, so nothing reads past the lists.
     CPolygonalExcavation e = SamplePolygonal();
     ModuleFile file(CDataFile::JsonType, Key::PolygonalExcavations, 7, [&](CDataFile& w) { e.Write(w); });
-    file.SetText(EditJson(file.Text(), [](nlohmann::ordered_json& record) {
-        record[Tarvex::JsonName(76)] = nlohmann::ordered_json::array();
-        record[Tarvex::JsonName(169)].erase(2);
-        record[Tarvex::JsonName(169)].erase(2);
-    }));
+    file.SetText(EditJson(file.Text(),
+                          [](nlohmann::ordered_json& record)
+                          {
+                              record[Tarvex::JsonName(76)] = nlohmann::ordered_json::array();
+                              record[Tarvex::JsonName(169)].erase(2);
+                              record[Tarvex::JsonName(169)].erase(2);
+                          }));
     const CPolygonalExcavation read = file.Read(CPolygonalExcavation());
     ASSERT_EQ(read.NumExcavationCorners(), 4);
     EXPECT_EQ(read.GetExcavationCorner(2), e.GetExcavationCorner(2));
     EXPECT_EQ(read.GetExcavationCorner(4), CExcavationCorner());
     EXPECT_EQ(read.GetBaseLevels(), std::vector<double>(4, 101.5)) << "no levels: an excavation of no depth";
 
-    file.SetText(EditJson(file.Text(), [](nlohmann::ordered_json& record) {
-        record[Tarvex::JsonName(76)] = nlohmann::ordered_json::parse("[90, 89]");
-    }));
+    file.SetText(EditJson(file.Text(), [](nlohmann::ordered_json& record)
+                          { record[Tarvex::JsonName(76)] = nlohmann::ordered_json::parse("[90, 89]"); }));
     EXPECT_EQ(file.Read(CPolygonalExcavation()).GetBaseLevels(), (std::vector<double>{90, 89, 89, 89}));
 }
 
@@ -267,29 +278,31 @@ TEST(ExcavationBinary, OldSharedPartMapsCurvePositionsToTheCorners)
 {
     // Module version 5, shared part of its own version 5: curves 3 (vertical) and 9
     // (horizontal) stood before the C760 curves joined the lists.
-    ModuleFile file(CDataFile::BinaryType, Key::PolygonalExcavations, 5, [](CDataFile& w) {
-        WriteOldSharedPart(w, 5, 3, 9, false);
-        w.WriteInt(5);
-        w.WriteInt(3);
-        for (double v : {0.0, 0.0, 0.0, 10.0, 10.0, 0.0})
-        {
-            w.WriteDouble(v);
-        }
-        w.WriteInt(3);
-        for (double v : {80.0, 81.0, 82.0})
-        {
-            w.WriteDouble(v);
-        }
-        w.WriteInt(3);
-        for (int corner = 0; corner < 3; ++corner)
-        {
-            for (double v : {1.0, 0.5, 0.2, 2.0, 0.6, 0.3})
-            {
-                w.WriteDouble(v);
-            }
-            w.WriteBool(corner == 1); // stiffened, from module version 5
-        }
-    });
+    ModuleFile file(CDataFile::BinaryType, Key::PolygonalExcavations, 5,
+                    [](CDataFile& w)
+                    {
+                        WriteOldSharedPart(w, 5, 3, 9, false);
+                        w.WriteInt(5);
+                        w.WriteInt(3);
+                        for (double v : {0.0, 0.0, 0.0, 10.0, 10.0, 0.0})
+                        {
+                            w.WriteDouble(v);
+                        }
+                        w.WriteInt(3);
+                        for (double v : {80.0, 81.0, 82.0})
+                        {
+                            w.WriteDouble(v);
+                        }
+                        w.WriteInt(3);
+                        for (int corner = 0; corner < 3; ++corner)
+                        {
+                            for (double v : {1.0, 0.5, 0.2, 2.0, 0.6, 0.3})
+                            {
+                                w.WriteDouble(v);
+                            }
+                            w.WriteBool(corner == 1); // stiffened, from module version 5
+                        }
+                    });
     const CPolygonalExcavation read = file.Read(CPolygonalExcavation());
     EXPECT_EQ(read.GetName(), "Old");
     EXPECT_EQ(read.GetContribution(), CExcavation::NEGATIVE);
@@ -318,33 +331,35 @@ TEST(ExcavationBinary, CornerVersionsMapTheirCurvePositions)
         int expectVertical;
         int expectHorizontal;
     };
-    for (const Case& c : {Case{4, 9, 7, 17, 13}, Case{4, 7, 6, 7, 6}, Case{5, 14, 7, 15, 7}, Case{5, 13, 2, 13, 2},
-                          Case{6, 14, 9, 14, 9}})
+    for (const Case& c : {Case{4, 9, 7, 17, 13}, Case{4, 7, 6, 7, 6}, Case{5, 14, 7, 15, 7},
+                          Case{5, 13, 2, 13, 2}, Case{6, 14, 9, 14, 9}})
     {
-        ModuleFile file(CDataFile::BinaryType, Key::PolygonalExcavations, 7, [&](CDataFile& w) {
-            WriteOldSharedPart(w, 9, 0, 0, true);
-            w.WriteChar(1); // show
-            w.WriteChar(0); // label
-            w.WriteChar(0); // allow to level
-            w.WriteDouble(0.0);
-            w.WriteInt(7);
-            w.WriteInt(0);
-            w.WriteInt(0);
-            w.WriteInt(1);
-            w.WriteInt(c.cornerVersion);
-            for (double v : {1.0, 0.5, 0.2, 2.0, 0.6, 0.3})
-            {
-                w.WriteDouble(v);
-            }
-            w.WriteBool(true);
-            w.WriteInt(c.vertical);
-            w.WriteInt(c.horizontal);
-            w.WriteBool(false); // arc
-            if (c.cornerVersion > 6)
-            {
-                w.WriteBool(false);
-            }
-        });
+        ModuleFile file(CDataFile::BinaryType, Key::PolygonalExcavations, 7,
+                        [&](CDataFile& w)
+                        {
+                            WriteOldSharedPart(w, 9, 0, 0, true);
+                            w.WriteChar(1); // show
+                            w.WriteChar(0); // label
+                            w.WriteChar(0); // allow to level
+                            w.WriteDouble(0.0);
+                            w.WriteInt(7);
+                            w.WriteInt(0);
+                            w.WriteInt(0);
+                            w.WriteInt(1);
+                            w.WriteInt(c.cornerVersion);
+                            for (double v : {1.0, 0.5, 0.2, 2.0, 0.6, 0.3})
+                            {
+                                w.WriteDouble(v);
+                            }
+                            w.WriteBool(true);
+                            w.WriteInt(c.vertical);
+                            w.WriteInt(c.horizontal);
+                            w.WriteBool(false); // arc
+                            if (c.cornerVersion > 6)
+                            {
+                                w.WriteBool(false);
+                            }
+                        });
         const CPolygonalExcavation read = file.Read(CPolygonalExcavation());
         ASSERT_EQ(read.NumExcavationCorners(), 1) << c.cornerVersion;
         const CExcavationCorner& corner = read.GetExcavationCornerRef(1);
@@ -360,24 +375,26 @@ TEST(ExcavationBinary, OldStyleRecords)
 {
     // Version 3: one level per vertex, plus one level more than vertices that is passed over;
     // default corners, one per level, all on the stored curves.
-    ModuleFile v3(CDataFile::BinaryType, Key::PolygonalExcavations, 3, [](CDataFile& w) {
-        w.WriteString("Pit");
-        w.WriteInt(3);
-        for (double v : {0.0, 0.0, 0.0, 5.0, 5.0, 0.0})
-        {
-            w.WriteDouble(v);
-        }
-        w.WriteDouble(60.0);
-        w.WriteInt(8);
-        w.WriteInt(7);
-        w.WriteChar(1);
-        w.WriteInt(0);
-        w.WriteInt(4);
-        for (double v : {50.0, 51.0, 52.0, 53.0})
-        {
-            w.WriteDouble(v);
-        }
-    });
+    ModuleFile v3(CDataFile::BinaryType, Key::PolygonalExcavations, 3,
+                  [](CDataFile& w)
+                  {
+                      w.WriteString("Pit");
+                      w.WriteInt(3);
+                      for (double v : {0.0, 0.0, 0.0, 5.0, 5.0, 0.0})
+                      {
+                          w.WriteDouble(v);
+                      }
+                      w.WriteDouble(60.0);
+                      w.WriteInt(8);
+                      w.WriteInt(7);
+                      w.WriteChar(1);
+                      w.WriteInt(0);
+                      w.WriteInt(4);
+                      for (double v : {50.0, 51.0, 52.0, 53.0})
+                      {
+                          w.WriteDouble(v);
+                      }
+                  });
     const CPolygonalExcavation read = v3.Read(CPolygonalExcavation());
     EXPECT_EQ(read.GetName(), "Pit");
     EXPECT_EQ(read.GetSurfaceLevel(), 60.0);
@@ -388,20 +405,22 @@ TEST(ExcavationBinary, OldStyleRecords)
     EXPECT_TRUE(read.GetShow());
 
     // Version 1: a leading int, one base level for every vertex, no contribution.
-    ModuleFile v1(CDataFile::BinaryType, Key::PolygonalExcavations, 1, [](CDataFile& w) {
-        w.WriteInt(0);
-        w.WriteString("Older");
-        w.WriteInt(3);
-        for (double v : {0.0, 0.0, 0.0, 5.0, 5.0, 0.0})
-        {
-            w.WriteDouble(v);
-        }
-        w.WriteDouble(60.0);
-        w.WriteDouble(45.0);
-        w.WriteInt(2);
-        w.WriteInt(1);
-        w.WriteChar(1);
-    });
+    ModuleFile v1(CDataFile::BinaryType, Key::PolygonalExcavations, 1,
+                  [](CDataFile& w)
+                  {
+                      w.WriteInt(0);
+                      w.WriteString("Older");
+                      w.WriteInt(3);
+                      for (double v : {0.0, 0.0, 0.0, 5.0, 5.0, 0.0})
+                      {
+                          w.WriteDouble(v);
+                      }
+                      w.WriteDouble(60.0);
+                      w.WriteDouble(45.0);
+                      w.WriteInt(2);
+                      w.WriteInt(1);
+                      w.WriteChar(1);
+                  });
     const CPolygonalExcavation older = v1.Read(CPolygonalExcavation());
     EXPECT_EQ(older.GetBaseLevels(), (std::vector<double>(3, 45.0)));
     EXPECT_EQ(older.GetExcavationCorner(1).GetGMCurve(VERTICAL), 2);
@@ -418,22 +437,25 @@ TEST(ExcavationBinary, CircularCurvePositionsByVersion)
         int expectVertical;
         int expectHorizontal;
     };
-    for (const Case& c : {Case{4, 14, 3, 15, 3}, Case{3, 9, 7, 17, 13}, Case{5, 14, 3, 14, 3}, Case{1, 9, 7, 17, 13}})
+    for (const Case& c :
+         {Case{4, 14, 3, 15, 3}, Case{3, 9, 7, 17, 13}, Case{5, 14, 3, 14, 3}, Case{1, 9, 7, 17, 13}})
     {
-        ModuleFile file(CDataFile::BinaryType, Key::CircularExcavations, c.version, [&](CDataFile& w) {
-            // Before version 2 the positions were held by the shared part.
-            WriteOldSharedPart(w, c.version < 2 ? 5 : 6, c.vertical, c.horizontal, true);
-            w.WriteInt(c.version);
-            w.WriteDouble(8.0);
-            w.WriteDouble(40.0);
-            w.WriteDouble(1.0);
-            w.WriteDouble(2.0);
-            if (c.version >= 2)
-            {
-                w.WriteInt(c.vertical);
-                w.WriteInt(c.horizontal);
-            }
-        });
+        ModuleFile file(CDataFile::BinaryType, Key::CircularExcavations, c.version,
+                        [&](CDataFile& w)
+                        {
+                            // Before version 2 the positions were held by the shared part.
+                            WriteOldSharedPart(w, c.version < 2 ? 5 : 6, c.vertical, c.horizontal, true);
+                            w.WriteInt(c.version);
+                            w.WriteDouble(8.0);
+                            w.WriteDouble(40.0);
+                            w.WriteDouble(1.0);
+                            w.WriteDouble(2.0);
+                            if (c.version >= 2)
+                            {
+                                w.WriteInt(c.vertical);
+                                w.WriteInt(c.horizontal);
+                            }
+                        });
         const CCircularExcavation read = file.Read(CCircularExcavation());
         EXPECT_EQ(read.GetGMCurve(VERTICAL), c.expectVertical) << c.version;
         EXPECT_EQ(read.GetGMCurve(HORIZONTAL), c.expectHorizontal) << c.version;
@@ -446,7 +468,8 @@ TEST(ExcavationBinary, OldestCurveRecordBecomesASurfaceCurve)
 {
     ModuleFile file(
         CDataFile::BinaryType, Key::HorizontalGMCurves, 1,
-        [](CDataFile& w) {
+        [](CDataFile& w)
+        {
             w.WriteInt(0); // before version 2
             w.WriteString("Digitised");
             w.WriteInt(3);
@@ -479,22 +502,25 @@ TEST(ExcavationBinary, OldestCurveRecordBecomesASurfaceCurve)
 TEST(ExcavationBinary, DamagedRecordsFailInsteadOfReadingPastTheirData)
 {
     // A vertex count far beyond the bytes of the record.
-    ModuleFile vertices(CDataFile::BinaryType, Key::PolygonalExcavations, 7, [](CDataFile& w) {
-        WriteOldSharedPart(w, 9, 0, 0, true);
-        w.WriteChar(1);
-        w.WriteChar(0);
-        w.WriteChar(0);
-        w.WriteDouble(0.0);
-        w.WriteInt(7);
-        w.WriteInt(1000000);
-        w.WriteDouble(1.0);
-    });
+    ModuleFile vertices(CDataFile::BinaryType, Key::PolygonalExcavations, 7,
+                        [](CDataFile& w)
+                        {
+                            WriteOldSharedPart(w, 9, 0, 0, true);
+                            w.WriteChar(1);
+                            w.WriteChar(0);
+                            w.WriteChar(0);
+                            w.WriteDouble(0.0);
+                            w.WriteInt(7);
+                            w.WriteInt(1000000);
+                            w.WriteDouble(1.0);
+                        });
     EXPECT_THROW(vertices.Read(CPolygonalExcavation()), CDataFileException);
 
     // A curve record cut short inside its points.
     ModuleFile curve(
         CDataFile::BinaryType, Key::HorizontalGMCurves, 4,
-        [](CDataFile& w) {
+        [](CDataFile& w)
+        {
             w.WriteString("Cut");
             w.WriteInt(2);
             w.WriteDouble(0.0);

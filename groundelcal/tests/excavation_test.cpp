@@ -61,10 +61,10 @@ TEST(ExcavationCorner, DefaultsAndFullConstructor)
     EXPECT_TRUE(f.GetStiffened());
     EXPECT_FALSE(f.IsLinearStiffening());
     EXPECT_FALSE(f.GetArcEnabled());
-    const double values[] = {f.GetPreviousEdge_d(),  f.GetPreviousEdge_p1Star(),
+    const double values[] = {f.GetPreviousEdge_d(),      f.GetPreviousEdge_p1Star(),
                              f.GetPreviousEdge_p2Star(), f.GetPreviousEdge_TransitionZoneFraction(),
-                             f.GetNextEdge_d(),      f.GetNextEdge_p1Star(),
-                             f.GetNextEdge_p2Star(), f.GetNextEdge_TransitionZoneFraction()};
+                             f.GetNextEdge_d(),          f.GetNextEdge_p1Star(),
+                             f.GetNextEdge_p2Star(),     f.GetNextEdge_TransitionZoneFraction()};
     for (int k = 0; k < 8; ++k)
     {
         EXPECT_EQ(values[k], k + 1.0);
@@ -88,9 +88,9 @@ TEST(PolygonalExcavation, ListEditsAndTheirEndConventions)
         int end;
         std::vector<double> xs;
     };
-    for (const VertexCase& c : {VertexCase{2, 4, {1, 4, 5}}, VertexCase{2, 2, {1, 2, 3, 4, 5}},
-                                VertexCase{2, -1, {1, 3, 4, 5}}, VertexCase{2, 1, {1, 2, 3, 4, 5}},
-                                VertexCase{4, 99, {1, 2, 3}}})
+    for (const VertexCase& c :
+         {VertexCase{2, 4, {1, 4, 5}}, VertexCase{2, 2, {1, 2, 3, 4, 5}}, VertexCase{2, -1, {1, 3, 4, 5}},
+          VertexCase{2, 1, {1, 2, 3, 4, 5}}, VertexCase{4, 99, {1, 2, 3}}})
     {
         CPolygonalExcavation e = base;
         e.DeleteCoord(c.first, c.end);
@@ -103,8 +103,9 @@ TEST(PolygonalExcavation, ListEditsAndTheirEndConventions)
         int last;
         std::vector<double> levels;
     };
-    for (const LevelCase& c : {LevelCase{2, 4, {1, 5}}, LevelCase{2, 2, {1, 3, 4, 5}}, LevelCase{2, -1, {1, 3, 4, 5}},
-                               LevelCase{3, 2, {1, 2, 3, 4, 5}}, LevelCase{4, 99, {1, 2, 3}}})
+    for (const LevelCase& c :
+         {LevelCase{2, 4, {1, 5}}, LevelCase{2, 2, {1, 3, 4, 5}}, LevelCase{2, -1, {1, 3, 4, 5}},
+          LevelCase{3, 2, {1, 2, 3, 4, 5}}, LevelCase{4, 99, {1, 2, 3}}})
     {
         CPolygonalExcavation e = base;
         e.DeleteBaseLevel(c.first, c.last);
@@ -153,7 +154,7 @@ TEST(PolygonalExcavation, GeometryAndPointInside)
     EXPECT_EQ(e.GetMinBaseLevel(), 90.0);
     EXPECT_EQ(e.GetZMin(), 90.0);
     EXPECT_EQ(e.GetMaxBaseLevel(), 95.0);
-    EXPECT_EQ(e.GetZMax(), 100.0); // the surface level
+    EXPECT_EQ(e.GetZMax(), 100.0);                     // the surface level
     EXPECT_EQ(e.GetEdge(4).End(), Vec2<double>(0, 0)); // the last side closes the outline
 
     struct Case
@@ -243,7 +244,7 @@ TEST(CircularExcavation, DefaultsGeometryAndPointInside)
 
     EXPECT_TRUE(c.IsPointInExcavation({12, 20, 95}));
     EXPECT_TRUE(c.IsPointInExcavation({12, 20, -500})); // any depth, below the base too
-    EXPECT_FALSE(c.IsPointInExcavation({15, 20, 95})); // on the wall
+    EXPECT_FALSE(c.IsPointInExcavation({15, 20, 95}));  // on the wall
     EXPECT_FALSE(c.IsPointInExcavation({16, 20, 95}));
 
     c.Empty();

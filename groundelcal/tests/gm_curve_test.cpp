@@ -48,8 +48,8 @@ TEST(GMCurve, SurfaceOnlyLinearInterpolationAlongX)
 {
     const CGMCurve curve = LinearCurve({{0.5, 0, 2}, {1.0, 0, 4}}, true);
     EXPECT_DOUBLE_EQ(Z(curve, 0.75), 3.0);
-    EXPECT_DOUBLE_EQ(Z(curve, 0.2), 2.0); // before the first point: its value
-    EXPECT_DOUBLE_EQ(Z(curve, 3.0), 4.0); // after the last
+    EXPECT_DOUBLE_EQ(Z(curve, 0.2), 2.0);      // before the first point: its value
+    EXPECT_DOUBLE_EQ(Z(curve, 3.0), 4.0);      // after the last
     EXPECT_DOUBLE_EQ(Z(curve, 0.5, 7.0), 2.0); // y plays no part
     bool flag = false;
     curve.GetZ(0.75, 0, flag);

@@ -61,7 +61,8 @@ CPolygonalExcavation LWithTransitionZone(double fraction)
         l.SetBaseLevel(i, 90.0);
         l.SetExcavationCorner(i, CExcavationCorner());
     }
-    l.SetExcavationCorner(4, CExcavationCorner(false, true, 0, 0.67, 0.25, 0, 0, 0.67, 0.25, fraction, true, 0, 0));
+    l.SetExcavationCorner(
+        4, CExcavationCorner(false, true, 0, 0.67, 0.25, 0, 0, 0.67, 0.25, fraction, true, 0, 0));
     return l;
 }
 
@@ -77,7 +78,8 @@ TEST(ModelCurves, NewModelHoldsTheStandardCurves)
     EXPECT_EQ(model.NumRecord(GroundelData::MOD_HORIZONTAL_GM_CURVES), 13);
     EXPECT_EQ(model.NumRecord(GroundelData::MOD_VERTICAL_GM_CURVES), 16);
     EXPECT_EQ(model.NumRecord(GroundelData::MOD_POLYGONAL_EXCAVATIONS), 0);
-    EXPECT_EQ(model.GetGMCurve(VERTICAL, 15).GetName(), "Exc. in front of wall in clay (CIRIA C760 Fig. 6.15(c))");
+    EXPECT_EQ(model.GetGMCurve(VERTICAL, 15).GetName(),
+              "Exc. in front of wall in clay (CIRIA C760 Fig. 6.15(c))");
     EXPECT_EQ(model.GetGMCurve(VERTICAL, 15).NumDataCoords(), 3);
     EXPECT_FALSE(model.AnyGMCurvesInUse(HORIZONTAL));
     EXPECT_FALSE(model.IsGMCurveTriangulationNeeded());

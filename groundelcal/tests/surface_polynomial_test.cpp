@@ -91,10 +91,47 @@ TEST(SurfacePolynomial, FitsThatCannotBeMadeLeaveNoCoefficients)
     for (const Case& c : cases)
     {
         std::vector<double> coeffs = {9.0};
-        EXPECT_EQ(CSurfacePolynomial::CalculateCoeffs(c.points, c.xOrder, c.yOrder, coeffs), c.code) << c.what;
+        EXPECT_EQ(CSurfacePolynomial::CalculateCoeffs(c.points, c.xOrder, c.yOrder, coeffs), c.code)
+            << c.what;
         EXPECT_TRUE(coeffs.empty()) << c.what;
         EXPECT_EQ(CSurfacePolynomial::GetPolynomialZ(coeffs, 1.0, 1.0, c.xOrder), 0.0) << c.what;
     }
+}
+
+TEST(SurfacePolynomial, MixedOrdersRecoverAnExactSurface)
+{
+    // z = 1 + 2x + 0.5x^2 - y + 3xy - x^2y sampled on a 4 x 3 grid: x order 2, y order 1.
+    const std::vector<double> truth = {1, 2, 0.5, -1, 3, -1};
+    std::vector<P3> points;
+    for (double x : {-1.0, 0.0, 1.5, 2.0})
+    {
+        for (double y : {0.0, 1.0, 2.5})
+        {
+            points.emplace_back(x, y, CSurfacePolynomial::GetPolynomialZ(truth, x, y, 2));
+        }
+    }
+    std::vector<double> coeffs;
+    ASSERT_EQ(CSurfacePolynomial::CalculateCoeffs(points, 2, 1, coeffs), CSurfacePolynomial::SUCCESS);
+    ASSERT_EQ(coeffs.size(), truth.size());
+    for (std::size_t k = 0; k < truth.size(); ++k)
+    {
+        EXPECT_NEAR(coeffs[k], truth[k], 1e-9) << k;
+    }
+    EXPECT_NEAR(CSurfacePolynomial::GetRSquared(points, coeffs, 2), 1.0, 1e-12);
+}
+
+TEST(SurfacePolynomial, OrdersBeyondAnyMeaningfulFitAreRefused)
+{
+    // A stored record may ask for any orders; one that would take hours to fit is refused.
+    std::vector<P3> points;
+    for (int i = 0; i < 1100; ++i)
+    {
+        points.emplace_back(i * 0.001, 0.0, 1.0);
+    }
+    std::vector<double> coeffs;
+    EXPECT_EQ(CSurfacePolynomial::CalculateCoeffs(points, 1099, 0, coeffs),
+              CSurfacePolynomial::RANK_DEFICIENT);
+    EXPECT_TRUE(coeffs.empty());
 }
 
 TEST(SurfacePolynomial, PointListEdits)

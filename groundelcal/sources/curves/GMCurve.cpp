@@ -54,9 +54,11 @@ std::string Title(EDirection direction, int axis, const char* argument)
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char c1, char c2) {
-               return std::tolower(static_cast<unsigned char>(c1)) == std::tolower(static_cast<unsigned char>(c2));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char c1, char c2) {
+                                                  return std::tolower(static_cast<unsigned char>(c1)) ==
+                                                         std::tolower(static_cast<unsigned char>(c2));
+                                              });
 }
 
 const char* DirectionText(EDirection direction)
@@ -91,8 +93,8 @@ const std::array<const char*, CGMCurve::NUM_STD_VERT_CURVES> CGMCurve::STD_VERT_
     Tarvex::Strings::kStdVertGMCurveNames;
 
 CGMCurve::CGMCurve(bool editable, EDirection direction, EInterpolationMethod method, const std::string& name)
-    : m_eInterpolationMethod(method), m_bEditable(kEditableLabel, editable), m_bSurfaceOnly(kSurfaceOnlyLabel, false),
-      m_eDirection(direction)
+    : m_eInterpolationMethod(method), m_bEditable(kEditableLabel, editable),
+      m_bSurfaceOnly(kSurfaceOnlyLabel, false), m_eDirection(direction)
 {
     SetName(name);
 }
@@ -167,7 +169,7 @@ CGMCurve::EInterpolationMethod CGMCurve::GetInterpolationMethodFromCStr(const st
 EDirection CGMCurve::GetDirectionFromCStr(const std::string& text)
 {
     return text == DIRECTION_STRINGS[Tarvex::GeoGlobal::VERTICAL] ? Tarvex::GeoGlobal::VERTICAL
-                                                                   : Tarvex::GeoGlobal::HORIZONTAL;
+                                                                  : Tarvex::GeoGlobal::HORIZONTAL;
 }
 
 std::string CGMCurve::GetXTitle() const
@@ -307,7 +309,8 @@ void CGMCurve::Triangulate()
         plan.emplace_back(p.x, p.y);
     }
     // The z of a vertex is that of the last data point at exactly its place.
-    const auto zAt = [&points](const Vec2<double>& v) {
+    const auto zAt = [&points](const Vec2<double>& v)
+    {
         double z = 0.0;
         for (const Vec3<double>& p : points)
         {
@@ -393,7 +396,7 @@ CGMCurve& CGMCurve::Read(const CDataFile& file, int version)
     m_bEditable = file.ReadChar() != 0;
     // Stored numbers outside the enumerations read as their fallbacks.
     m_eDirection = file.ReadInt() == Tarvex::GeoGlobal::VERTICAL ? Tarvex::GeoGlobal::VERTICAL
-                                                                  : Tarvex::GeoGlobal::HORIZONTAL;
+                                                                 : Tarvex::GeoGlobal::HORIZONTAL;
     if (version > 2)
     {
         m_bSurfaceOnly = file.ReadChar() != 0;

@@ -133,6 +133,7 @@ public:
     virtual CGMCurve& Read(const Tarvex::FileIO::CDataFile& file, int version);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 
+    // Triangles are derived from the points and take no part.
     bool operator==(const CGMCurve& other) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "groundelcal/sources/curves/SurfacePolynomial.h"
 
+#include "groundelcal/sources/StoredValues.h"
+
 #include "tvdata/fileio/DataRecord.h"
 #include "tvutil/format/NumFormat.h"
 
@@ -21,7 +23,6 @@ namespace
 
 constexpr JsonNameID kObjectId = 1671;
 constexpr JsonNameID kPointsArrayId = 1387;
-const StorageName kNameLabel{Dimension::None, 1229};
 const StorageName kSigFigsLabel{Dimension::None, 1568};
 const StorageName kXOrderLabel{Dimension::None, 1826};
 const StorageName kYOrderLabel{Dimension::None, 1829};
@@ -34,18 +35,20 @@ const StorageName kReadY{Dimension::Length, 1827};
 const StorageName kReadZ{Dimension::Length, 1831};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The most terms a fit is made with (orders up to 31 in both x and y).
+constexpr long long kMaxFitTerms = 1024;
 
-template <class Select>
-double Extreme(const std::vector<Vec3<double>>& points, Select select, bool largest)
+// The smallest or largest coordinate over the points, starting from the first point.
+double Extreme(const std::vector<Vec3<double>>& points, double Vec3<double>::*coordinate, bool largest)
 {
     if (points.empty())
     {
         return kNaN;
     }
-    double value = select(points.front());
+    double value = points.front().*coordinate;
     for (const Vec3<double>& p : points)
     {
-        value = largest ? std::max(value, select(p)) : std::min(value, select(p));
+        value = largest ? std::max(value, p.*coordinate) : std::min(value, p.*coordinate);
     }
     return value;
 }
@@ -74,7 +77,7 @@ Util::CNumFormat ScientificFormat(int sigFigs)
 } // namespace
 
 CSurfacePolynomial::CSurfacePolynomial()
-    : m_name(kNameLabel, std::string()), m_sigFigs(kSigFigsLabel, 6), m_xOrder(kXOrderLabel, 1),
+    : m_name(RecordIO::kName, std::string()), m_sigFigs(kSigFigsLabel, 6), m_xOrder(kXOrderLabel, 1),
       m_yOrder(kYOrderLabel, 1)
 {
 }
@@ -121,7 +124,8 @@ void CSurfacePolynomial::InsertDataCoord(int number, int n)
         return;
     }
     const int at = std::clamp(number, 1, NumDataCoords() + 1) - 1;
-    m_dataCoords.insert(m_dataCoords.begin() + at, static_cast<std::size_t>(n), Vec3<double>(kNaN, kNaN, kNaN));
+    m_dataCoords.insert(m_dataCoords.begin() + at, static_cast<std::size_t>(n),
+                        Vec3<double>(kNaN, kNaN, kNaN));
 }
 
 void CSurfacePolynomial::DeleteDataCoord(int first, int last)
@@ -144,32 +148,27 @@ void CSurfacePolynomial::DeleteDataCoord(int first, int last)
 
 double CSurfacePolynomial::GetMinDataX() const
 {
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.x; }, false);
+    return Extreme(m_dataCoords, &Vec3<double>::x, false);
 }
-
 double CSurfacePolynomial::GetMaxDataX() const
 {
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.x; }, true);
+    return Extreme(m_dataCoords, &Vec3<double>::x, true);
 }
-
 double CSurfacePolynomial::GetMinDataY() const
 {
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.y; }, false);
+    return Extreme(m_dataCoords, &Vec3<double>::y, false);
 }
-
 double CSurfacePolynomial::GetMaxDataY() const
 {
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.y; }, true);
+    return Extreme(m_dataCoords, &Vec3<double>::y, true);
 }
-
 double CSurfacePolynomial::GetMinDataZ() const
 {
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.z; }, false);
+    return Extreme(m_dataCoords, &Vec3<double>::z, false);
 }
-
 double CSurfacePolynomial::GetMaxDataZ() const
 {
-    return Extreme(m_dataCoords, [](const Vec3<double>& p) { return p.z; }, true);
+    return Extreme(m_dataCoords, &Vec3<double>::z, true);
 }
 
 CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs()
@@ -177,9 +176,9 @@ CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs()
     return CalculateCoeffs(m_dataCoords, GetXOrder(), GetYOrder(), m_coeffs);
 }
 
-CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs(const std::vector<Vec3<double>>& points,
-                                                                         int xOrder, int yOrder,
-                                                                         std::vector<double>& coeffs)
+CSurfacePolynomial::ECalcResultCode
+CSurfacePolynomial::CalculateCoeffs(const std::vector<Vec3<double>>& points, int xOrder, int yOrder,
+                                    std::vector<double>& coeffs)
 {
     coeffs.clear();
     const long long n = static_cast<long long>(points.size());
@@ -196,25 +195,43 @@ CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs(const st
     {
         return RANK_DEFICIENT;
     }
-    const Eigen::Index k = static_cast<Eigen::Index>(terms);
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(k, k);
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(k);
-    for (Eigen::Index r = 0; r < k; ++r)
+    // A stored record can ask for any orders; beyond this many terms a fit means nothing
+    // numerically and would tie the program up for hours while a file loads.
+    if (terms > kMaxFitTerms)
     {
-        for (Eigen::Index c = 0; c < k; ++c)
+        return RANK_DEFICIENT;
+    }
+    // Entry (r, c) of the normal matrix is the moment sum of y^(c div d + r div d) *
+    // x^(c mod d + r mod d) over the points: each moment is summed once and shared.
+    const long long xPowers = 2 * xOrder + 1;
+    const long long yPowers = 2 * yOrder + 1;
+    std::vector<double> moments(static_cast<std::size_t>(xPowers * yPowers), 0.0);
+    for (long long py = 0; py < yPowers; ++py)
+    {
+        for (long long px = 0; px < xPowers; ++px)
         {
             double sum = 0.0;
             for (const Vec3<double>& p : points)
             {
-                sum += std::pow(p.y, static_cast<double>(c / d + r / d)) *
-                       std::pow(p.x, static_cast<double>(c % d + r % d));
+                sum += std::pow(p.y, static_cast<double>(py)) * std::pow(p.x, static_cast<double>(px));
             }
-            a(r, c) = sum;
+            moments[static_cast<std::size_t>(py * xPowers + px)] = sum;
+        }
+    }
+    const Eigen::Index k = static_cast<Eigen::Index>(terms);
+    Eigen::MatrixXd a(k, k);
+    Eigen::VectorXd b(k);
+    for (Eigen::Index r = 0; r < k; ++r)
+    {
+        for (Eigen::Index c = 0; c < k; ++c)
+        {
+            a(r, c) = moments[static_cast<std::size_t>((c / d + r / d) * xPowers + (c % d + r % d))];
         }
         double sum = 0.0;
         for (const Vec3<double>& p : points)
         {
-            sum += std::pow(p.y, static_cast<double>(r / d)) * std::pow(p.x, static_cast<double>(r % d)) * p.z;
+            sum +=
+                std::pow(p.y, static_cast<double>(r / d)) * std::pow(p.x, static_cast<double>(r % d)) * p.z;
         }
         b(r) = sum;
     }
@@ -275,8 +292,8 @@ double CSurfacePolynomial::GetRSquared() const
     return GetRSquared(m_dataCoords, m_coeffs, GetXOrder());
 }
 
-double CSurfacePolynomial::GetRSquared(const std::vector<Vec3<double>>& points, const std::vector<double>& coeffs,
-                                       int xOrder)
+double CSurfacePolynomial::GetRSquared(const std::vector<Vec3<double>>& points,
+                                       const std::vector<double>& coeffs, int xOrder)
 {
     double mean = 0.0;
     for (const Vec3<double>& p : points)
@@ -342,8 +359,8 @@ void CSurfacePolynomial::StringifyEquation(bool html, std::string& text) const
     StringifyEquation(m_coeffs, GetSigFigs(), html, GetXOrder(), text);
 }
 
-void CSurfacePolynomial::StringifyEquation(const std::vector<double>& coeffs, int sigFigs, bool html, int xOrder,
-                                           std::string& text)
+void CSurfacePolynomial::StringifyEquation(const std::vector<double>& coeffs, int sigFigs, bool html,
+                                           int xOrder, std::string& text)
 {
     text.clear();
     if (coeffs.empty() || xOrder < 0)

@@ -80,7 +80,8 @@ public:
     static ECalcResultCode CalculateCoeffs(const std::vector<Vec3<double>>& points, int xOrder, int yOrder,
                                            std::vector<double>& coeffs);
     double GetPolynomialZ(const double& x, const double& y) const;
-    static double GetPolynomialZ(const std::vector<double>& coeffs, const double& x, const double& y, int xOrder);
+    static double GetPolynomialZ(const std::vector<double>& coeffs, const double& x, const double& y,
+                                 int xOrder);
     // The coefficient of x^i * y^j; 0 when the polynomial holds no such coefficient.
     double GetCoefficient(int i, int j) const;
     bool IsPolynomialValid() const;

@@ -92,20 +92,12 @@ CCircularExcavation& CCircularExcavation::Read(const CDataFile& file, int versio
         file.ReadInt(m_iGMCurve[VERTICAL]);
         file.ReadInt(m_iGMCurve[HORIZONTAL]);
     }
-    else if (version == 2 || version == 3)
+    else if (version >= 2)
     {
-        m_iGMCurve[VERTICAL] = VertGMCurveBeforeC760(file.ReadInt());
-        m_iGMCurve[HORIZONTAL] = HorzGMCurveBeforeC760(file.ReadInt());
-    }
-    else if (version == 4)
-    {
-        m_iGMCurve[VERTICAL] = VertGMCurveBeforeC760Clay(file.ReadInt());
-        m_iGMCurve[HORIZONTAL] = file.ReadInt();
-    }
-    else if (version >= 5)
-    {
-        m_iGMCurve[VERTICAL] = file.ReadInt();
-        m_iGMCurve[HORIZONTAL] = file.ReadInt();
+        const EGMCurveLists lists = version < 4    ? EGMCurveLists::BeforeC760
+                                    : version == 4 ? EGMCurveLists::BeforeC760Clay
+                                                   : EGMCurveLists::Current;
+        ReadGMCurvePositions(file, lists, m_iGMCurve[VERTICAL].Value(), m_iGMCurve[HORIZONTAL].Value());
     }
     else
     {

@@ -1,5 +1,6 @@
 #include "groundelcal/sources/excavations/Excavation.h"
 
+#include "groundelcal/sources/StoredValues.h"
 #include "groundelcal/sources/curves/GMCurve.h"
 #include "groundelcal/sources/excavations/LegacyGMCurves.h"
 
@@ -16,11 +17,8 @@ namespace
 {
 
 constexpr Tarvex::JsonNameID kObjectId = 328;
-const StorageName kNameLabel{Tarvex::Dimension::None, 1229};
 const StorageName kSurfaceLevelLabel{Tarvex::Dimension::Length, 1677};
 const StorageName kContributionLabel{Tarvex::Dimension::None, 162};
-const StorageName kShowLabel{Tarvex::Dimension::None, 1565};
-const StorageName kLabelLabel{Tarvex::Dimension::None, 1068};
 const StorageName kAllowLabel{Tarvex::Dimension::None, 18};
 const StorageName kLevelLabel{Tarvex::Dimension::Length, 888};
 
@@ -39,9 +37,9 @@ CExcavation::EContribution CExcavation::GetContributionFromCStr(const std::strin
 }
 
 CExcavation::CExcavation()
-    : m_name(kNameLabel, std::string()), m_dSurfaceLevel(kSurfaceLevelLabel, 100.0), m_bShow(kShowLabel, true),
-      m_bLabel(kLabelLabel, false), m_bAllowGMCalcnToLevel(kAllowLabel, false),
-      m_dAllowGMCalcnToLevelValue(kLevelLabel, 0.0)
+    : m_name(RecordIO::kName, std::string()), m_dSurfaceLevel(kSurfaceLevelLabel, 100.0),
+      m_bShow(RecordIO::kShow, true), m_bLabel(RecordIO::kLabel, false),
+      m_bAllowGMCalcnToLevel(kAllowLabel, false), m_dAllowGMCalcnToLevelValue(kLevelLabel, 0.0)
 {
     CExcavation::Empty();
 }
@@ -105,8 +103,8 @@ int CExcavation::GetIntersectingExcavation(EShape shape, int n) const
 
 // ---- movement at a distance
 
-double CExcavation::MovementAtDistance(const GroundelData& /*model*/, const CGMCurve& curve, double H, double d,
-                                       double z) const
+double CExcavation::MovementAtDistance(const GroundelData& /*model*/, const CGMCurve& curve, double H,
+                                       double d, double z) const
 {
     // A curve without points has no extent, and a wall of no depth scales every curve to
     // nothing: neither moves the ground.
@@ -215,9 +213,7 @@ CExcavation& CExcavation::Read(const CDataFile& file, int /*version*/)
     }
     if (stored < 6)
     {
-        const int vertical = VertGMCurveBeforeC760(file.ReadInt());
-        const int horizontal = HorzGMCurveBeforeC760(file.ReadInt());
-        SetLegacyGMCurves(vertical, horizontal);
+        ReadGMCurvePositions(file, EGMCurveLists::BeforeC760, m_iLegacyVertCurve, m_iLegacyHorzCurve);
     }
     if (stored < 9)
     {

@@ -67,7 +67,8 @@ public:
     // Adds this excavation's movement at the point, in millimetres (x, y, z), to `movement`.
     // `number` is the excavation's 1-based position in its collection. `strain` is not written.
     virtual void PointMovementsAndStrains(const GroundelData& model, int stage, int number,
-                                          const Vec3<double>& point, double* movement, double* strain) const = 0;
+                                          const Vec3<double>& point, double* movement,
+                                          double* strain) const = 0;
 
     const std::string& GetName() const { return m_name.Get(); }
     void SetName(const std::string& name) { m_name = name; }
@@ -107,7 +108,10 @@ protected:
     // Reads the shared part when the record holds it (JSON: object 328; always in binary).
     void ReadSharedPart(const Tarvex::FileIO::CDataFile& file, int version);
 
-    int GetLegacyGMCurve(int direction) const { return direction == 1 ? m_iLegacyVertCurve : m_iLegacyHorzCurve; }
+    int GetLegacyGMCurve(int direction) const
+    {
+        return direction == 1 ? m_iLegacyVertCurve : m_iLegacyHorzCurve;
+    }
     void SetLegacyGMCurves(int vertical, int horizontal);
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
 

@@ -22,8 +22,9 @@ CExcavationCorner::CExcavationCorner()
     : m_bStiffened(StorageName(kNone, 1636)), m_bArcEnabled(StorageName(kNone, 37)),
       m_bLinearStiffening(StorageName(kNone, 1101)), m_dPreviousEdge_d(StorageName(kLength, 1413)),
       m_dPreviousEdge_p1Star(StorageName(kFactor, 1414)), m_dPreviousEdge_p2Star(StorageName(kFactor, 1415)),
-      m_dPreviousEdge_TransitionZoneFraction(StorageName(kFactor, 1416)), m_dNextEdge_d(StorageName(kLength, 1235)),
-      m_dNextEdge_p1Star(StorageName(kFactor, 1236)), m_dNextEdge_p2Star(StorageName(kFactor, 1237)),
+      m_dPreviousEdge_TransitionZoneFraction(StorageName(kFactor, 1416)),
+      m_dNextEdge_d(StorageName(kLength, 1235)), m_dNextEdge_p1Star(StorageName(kFactor, 1236)),
+      m_dNextEdge_p2Star(StorageName(kFactor, 1237)),
       m_dNextEdge_TransitionZoneFraction(StorageName(kFactor, 1238)),
       m_iGMCurve{Storage<int>(StorageName(kNone, 941)), Storage<int>(StorageName(kNone, 1789))}
 {
@@ -32,8 +33,9 @@ CExcavationCorner::CExcavationCorner()
 
 CExcavationCorner::CExcavationCorner(bool stiffened, bool linearStiffening, const double& previousEdge_d,
                                      const double& previousEdge_p1Star, const double& previousEdge_p2Star,
-                                     const double& previousEdge_transitionZoneFraction, const double& nextEdge_d,
-                                     const double& nextEdge_p1Star, const double& nextEdge_p2Star,
+                                     const double& previousEdge_transitionZoneFraction,
+                                     const double& nextEdge_d, const double& nextEdge_p1Star,
+                                     const double& nextEdge_p2Star,
                                      const double& nextEdge_transitionZoneFraction, bool arcEnabled,
                                      const int& verticalCurve, const int& horizontalCurve)
     : CExcavationCorner()
@@ -144,20 +146,12 @@ CExcavationCorner& CExcavationCorner::Read(const CDataFile& file, int version)
     {
         m_bStiffened = file.ReadChar() != 0;
     }
-    if (stored == 3 || stored == 4)
+    if (stored >= 3)
     {
-        m_iGMCurve[VERTICAL] = VertGMCurveBeforeC760(file.ReadInt());
-        m_iGMCurve[HORIZONTAL] = HorzGMCurveBeforeC760(file.ReadInt());
-    }
-    else if (stored == 5)
-    {
-        m_iGMCurve[VERTICAL] = VertGMCurveBeforeC760Clay(file.ReadInt());
-        m_iGMCurve[HORIZONTAL] = file.ReadInt();
-    }
-    else if (stored >= 6)
-    {
-        m_iGMCurve[VERTICAL] = file.ReadInt();
-        m_iGMCurve[HORIZONTAL] = file.ReadInt();
+        const EGMCurveLists lists = stored < 5    ? EGMCurveLists::BeforeC760
+                                    : stored == 5 ? EGMCurveLists::BeforeC760Clay
+                                                  : EGMCurveLists::Current;
+        ReadGMCurvePositions(file, lists, m_iGMCurve[VERTICAL].Value(), m_iGMCurve[HORIZONTAL].Value());
     }
     if (stored <= 3)
     {

@@ -24,8 +24,8 @@ public:
                       const double& previousEdge_p1Star, const double& previousEdge_p2Star,
                       const double& previousEdge_transitionZoneFraction, const double& nextEdge_d,
                       const double& nextEdge_p1Star, const double& nextEdge_p2Star,
-                      const double& nextEdge_transitionZoneFraction, bool arcEnabled, const int& verticalCurve,
-                      const int& horizontalCurve);
+                      const double& nextEdge_transitionZoneFraction, bool arcEnabled,
+                      const int& verticalCurve, const int& horizontalCurve);
     CExcavationCorner(const CExcavationCorner&) = default;
     CExcavationCorner& operator=(const CExcavationCorner&) = default;
     ~CExcavationCorner() override;
@@ -42,7 +42,10 @@ public:
     double GetPreviousEdge_d() const { return m_dPreviousEdge_d.Get(); }
     double GetPreviousEdge_p1Star() const { return m_dPreviousEdge_p1Star.Get(); }
     double GetPreviousEdge_p2Star() const { return m_dPreviousEdge_p2Star.Get(); }
-    double GetPreviousEdge_TransitionZoneFraction() const { return m_dPreviousEdge_TransitionZoneFraction.Get(); }
+    double GetPreviousEdge_TransitionZoneFraction() const
+    {
+        return m_dPreviousEdge_TransitionZoneFraction.Get();
+    }
     double GetNextEdge_d() const { return m_dNextEdge_d.Get(); }
     double GetNextEdge_p1Star() const { return m_dNextEdge_p1Star.Get(); }
     double GetNextEdge_p2Star() const { return m_dNextEdge_p2Star.Get(); }

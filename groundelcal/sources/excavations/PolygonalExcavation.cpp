@@ -23,8 +23,7 @@ const StorageName kXLabel{Tarvex::Dimension::Length, 1823};
 const StorageName kYLabel{Tarvex::Dimension::Length, 1827};
 
 // Removes `first` to `last` (1-based, inclusive; last -1 for `first` alone, cut at the end).
-template <class T>
-void DeleteInclusive(std::vector<T>& list, int first, int last)
+template <class T> void DeleteInclusive(std::vector<T>& list, int first, int last)
 {
     const int count = static_cast<int>(list.size());
     if (first < 1 || first > count)
@@ -43,8 +42,7 @@ void DeleteInclusive(std::vector<T>& list, int first, int last)
     list.erase(list.begin() + (first - 1), list.begin() + last);
 }
 
-template <class T>
-void InsertBefore(std::vector<T>& list, int i, int n, const T& value)
+template <class T> void InsertBefore(std::vector<T>& list, int i, int n, const T& value)
 {
     if (n <= 0)
     {
@@ -54,8 +52,7 @@ void InsertBefore(std::vector<T>& list, int i, int n, const T& value)
     list.insert(list.begin() + at, static_cast<std::size_t>(n), value);
 }
 
-template <class T>
-void SetGrowing(std::vector<T>& list, int i, const T& value, const T& filler)
+template <class T> void SetGrowing(std::vector<T>& list, int i, const T& value, const T& filler)
 {
     if (i < 1)
     {
@@ -98,32 +95,28 @@ void CPolygonalExcavation::Empty()
 
 // ---- extent and levels
 
+std::pair<Vec2<double>, Vec2<double>> CPolygonalExcavation::Extent() const
+{
+    std::pair<Vec2<double>, Vec2<double>> extent;
+    m_polygon.MinMax(extent.first, extent.second);
+    return extent;
+}
+
 double CPolygonalExcavation::GetXMin() const
 {
-    Vec2<double> min, max;
-    m_polygon.MinMax(min, max);
-    return min.x;
+    return Extent().first.x;
 }
-
 double CPolygonalExcavation::GetXMax() const
 {
-    Vec2<double> min, max;
-    m_polygon.MinMax(min, max);
-    return max.x;
+    return Extent().second.x;
 }
-
 double CPolygonalExcavation::GetYMin() const
 {
-    Vec2<double> min, max;
-    m_polygon.MinMax(min, max);
-    return min.y;
+    return Extent().first.y;
 }
-
 double CPolygonalExcavation::GetYMax() const
 {
-    Vec2<double> min, max;
-    m_polygon.MinMax(min, max);
-    return max.y;
+    return Extent().second.y;
 }
 
 double CPolygonalExcavation::GetMinBaseLevel() const
@@ -358,26 +351,32 @@ CPolygonalExcavation& CPolygonalExcavation::Read(const CDataFile& file, int vers
 void CPolygonalExcavation::ReadJsonLists(const CDataFile& file, int version)
 {
     int vertex = 0;
-    ForEachElement(file, kVerticesArrayId, [&](const Tarvex::FileIO::JsonValue& element) {
-        file.SetCurrentRJObject(element);
-        const double x = file.ReadDouble(kXLabel);
-        const double y = file.ReadDouble(kYLabel);
-        file.FinishCurrentObject();
-        m_polygon.SetPoint(vertex++, Vec2<double>(x, y));
-    });
+    ForEachElement(file, kVerticesArrayId,
+                   [&](const Tarvex::FileIO::JsonValue& element)
+                   {
+                       file.SetCurrentRJObject(element);
+                       const double x = file.ReadDouble(kXLabel);
+                       const double y = file.ReadDouble(kYLabel);
+                       file.FinishCurrentObject();
+                       m_polygon.SetPoint(vertex++, Vec2<double>(x, y));
+                   });
     file.ReadInt(); // the level count: the array decides
-    ForEachElement(file, kBaseLevelsArrayId, [&](const Tarvex::FileIO::JsonValue& element) {
-        double level = 0.0;
-        m_baseLevels.push_back(Tarvex::FileIO::JsonValueMemberToDouble(level, element));
-    });
+    ForEachElement(file, kBaseLevelsArrayId,
+                   [&](const Tarvex::FileIO::JsonValue& element)
+                   {
+                       double level = 0.0;
+                       m_baseLevels.push_back(Tarvex::FileIO::JsonValueMemberToDouble(level, element));
+                   });
     file.ReadInt(); // the corner count: the array decides
-    ForEachElement(file, kCornersArrayId, [&](const Tarvex::FileIO::JsonValue& element) {
-        file.SetCurrentRJObject(element);
-        CExcavationCorner corner;
-        corner.Read(file, version);
-        file.FinishCurrentObject();
-        m_corners.push_back(corner);
-    });
+    ForEachElement(file, kCornersArrayId,
+                   [&](const Tarvex::FileIO::JsonValue& element)
+                   {
+                       file.SetCurrentRJObject(element);
+                       CExcavationCorner corner;
+                       corner.Read(file, version);
+                       file.FinishCurrentObject();
+                       m_corners.push_back(corner);
+                   });
 }
 
 void CPolygonalExcavation::ReadBinaryLists(const CDataFile& file, int version)
@@ -435,8 +434,9 @@ CPolygonalExcavation& CPolygonalExcavation::ReadOldStyleExcavation(const CDataFi
     {
         m_baseLevels.assign(static_cast<std::size_t>(vertices), file.ReadDouble());
     }
-    const int vertical = VertGMCurveBeforeC760(file.ReadInt());
-    const int horizontal = HorzGMCurveBeforeC760(file.ReadInt());
+    int vertical = 0;
+    int horizontal = 0;
+    ReadGMCurvePositions(file, EGMCurveLists::BeforeC760, vertical, horizontal);
     SetLegacyGMCurves(vertical, horizontal);
     SetEnabled(file.ReadChar() != 0);
     if (version > 2)

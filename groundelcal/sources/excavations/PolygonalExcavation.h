@@ -5,6 +5,7 @@
 
 #include "tvdata/geometry/Polygon.h"
 
+#include <utility>
 #include <vector>
 
 // An excavation retained by embedded walls along a closed plan polygon. Side i runs from
@@ -111,6 +112,8 @@ private:
     void ReadJsonLists(const Tarvex::FileIO::CDataFile& file, int version);
     void ReadBinaryLists(const Tarvex::FileIO::CDataFile& file, int version);
     void MatchListsToOutline();
+    // The smallest and the largest corner of the outline's extent.
+    std::pair<Vec2<double>, Vec2<double>> Extent() const;
 
     Tarvex::Data::CPolygon m_polygon{0.001};
     std::vector<double> m_baseLevels;
