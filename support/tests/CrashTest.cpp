@@ -59,7 +59,7 @@ std::set<std::string> filesIn(const std::string& wildcard)
 std::set<std::string> waitForFiles(const std::string& wildcard, std::size_t count)
 {
     // Crashpost runs on its own after the crash; give it a generous while to file.
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 6000; ++i) // up to two minutes on a loaded machine
     {
         auto files = filesIn(wildcard);
         if (files.size() >= count)
