@@ -1,0 +1,237 @@
+#include "groundelcal/damage/utilities/GenericUtility.h"
+
+#include "groundelcal/damage/utilities/RecordIo.h"
+#include "tvutil/units/Unit.h"
+
+#include <fmt/printf.h>
+
+using Tarvex::StorageName;
+using Tarvex::FileIO::CDataFile;
+using Tarvex::FileIO::JsonValue;
+using namespace Groundel::DamageIO;
+
+namespace
+{
+constexpr Tarvex::JsonNameID kRecordObject = 1762;
+constexpr Tarvex::JsonNameID kUtilityObject = 1762;
+constexpr int kRecordVersion = 8;
+constexpr StorageName kPolyline{0, 1399};
+constexpr StorageName kInterval{2, 1005};
+constexpr StorageName kLength{2, 1087};
+constexpr StorageName kDispPoints{0, 251};
+constexpr Tarvex::JsonNameID kTransectsArray = 1716;
+} // namespace
+
+CGenericUtility::CGenericUtility(const std::string& name) : CUtility(name) {}
+
+void CGenericUtility::ResizeHorizontalMovementResults(int stages)
+{
+    for (CUtilityTransect& transect : m_transects)
+        transect.ResizeHorizontalMovementResults(stages, m_iDispPoints);
+}
+
+bool CGenericUtility::HorizontalMovementResultsExist(int s) const
+{
+    for (const CUtilityTransect& transect : m_transects)
+    {
+        const auto& store = transect.GetHorizontalMovementResults();
+        for (int stage = 0; stage < Count(store); ++stage)
+            if ((s == -1 || stage == s) && !StageOf(store, stage).empty())
+                return true;
+    }
+    return false;
+}
+
+bool CGenericUtility::UtilityStrainsExist(int s) const
+{
+    for (const CUtilityTransect& transect : m_transects)
+    {
+        const auto& store = transect.GetUtilityStrains();
+        for (int stage = 0; stage < Count(store); ++stage)
+            if ((s == -1 || stage == s) && !StageOf(store, stage).empty())
+                return true;
+    }
+    return false;
+}
+
+bool CGenericUtility::PulloutAndRotationsExist(int s) const
+{
+    // A transect that holds fewer stages than asked for has nothing to say about the stage;
+    // the later transects still may.
+    for (const CUtilityTransect& transect : m_transects)
+    {
+        const auto& store = transect.GetPulloutAndRotations();
+        for (int stage = 0; stage < Count(store); ++stage)
+        {
+            if (s != -1 && stage != s)
+                continue;
+            for (const auto& joints : StageOf(store, stage))
+                if (!joints.empty())
+                    return true;
+        }
+    }
+    return false;
+}
+
+bool CGenericUtility::ResultsExist(int s) const
+{
+    return HorizontalMovementResultsExist(s) || UtilityStrainsExist(s) || PulloutAndRotationsExist(s);
+}
+
+void CGenericUtility::GetTransectDescription(std::string& text, int n, const Tarvex::Data::CUnit& unit,
+                                             bool withWord, bool withNumber) const
+{
+    const double position = GetTransectChainage(n) * unit.Conversion(Tarvex::dimLength);
+    const std::string label = unit.Label(Tarvex::dimLength, false, false);
+    if (withWord && withNumber)
+        text = fmt::sprintf("Transect %i: %.2f %s", n, position, label);
+    else if (withWord)
+        text = fmt::sprintf("Transect %.2f %s", position, label);
+    else if (withNumber)
+        text = fmt::sprintf("%i: %.2f %s", n, position, label);
+    else
+        text = fmt::sprintf("%.2f %s", position, label);
+}
+
+void CGenericUtility::GetTransectsDescriptions(std::vector<std::string>& texts,
+                                               const Tarvex::Data::CUnit& unit, bool withWord,
+                                               bool withNumber) const
+{
+    texts.clear();
+    for (int n = 1; n <= NumTransects(); ++n)
+    {
+        std::string text;
+        GetTransectDescription(text, n, unit, withWord, withNumber);
+        texts.push_back(std::move(text));
+    }
+}
+
+CGenericUtility::EDamageCategory
+CGenericUtility::GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const
+{
+    EDamageCategory worst = CAcceptanceCriteria::CATEGORY_0;
+    for (const CUtilityTransect& transect : m_transects)
+    {
+        worst = std::max(worst, transect.GetPulloutOrRotationCategory(s, type, criteria));
+        if (worst == CAcceptanceCriteria::CATEGORY_2)
+            break;
+    }
+    return worst;
+}
+
+CGenericUtility::EDamageCategory
+CGenericUtility::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
+{
+    EDamageCategory worst = CAcceptanceCriteria::CATEGORY_0;
+    for (const CUtilityTransect& transect : m_transects)
+    {
+        worst = std::max(worst, transect.GetStrainCategory(s, type, criteria, neglect));
+        if (worst == CAcceptanceCriteria::CATEGORY_2)
+            break;
+    }
+    return worst;
+}
+
+void CGenericUtility::Write(CDataFile& file) const
+{
+    const bool json = file.IsJson();
+    if (json)
+        file.WriteObjectStart(kRecordObject);
+    else
+        file.WriteInt(kRecordVersion);
+    CUtility::Write(file);
+    file.WriteInt(kPolyline, m_iPolyline);
+    file.WriteDouble(kInterval, m_dInterval);
+    file.WriteDouble(kLength, m_dLength);
+    file.WriteInt(kDispPoints, m_iDispPoints);
+    if (json)
+    {
+        file.WriteArrayStart(kTransectsArray);
+        for (const CUtilityTransect& transect : m_transects)
+            transect.Write(file);
+        file.WriteArrayEnd();
+        file.WriteObjectEnd();
+        return;
+    }
+    file.WriteInt(NumTransects());
+    for (const CUtilityTransect& transect : m_transects)
+    {
+        file.WriteInt(CUtilityTransect::GetVersion());
+        transect.Write(file);
+    }
+}
+
+CGenericUtility& CGenericUtility::Read(const CDataFile& file)
+{
+    if (file.IsJson())
+    {
+        if (file.SelectCurrentObject(kUtilityObject))
+        {
+            CUtility::Read(file);
+            file.FinishCurrentObject();
+        }
+        ReadValue(file, kPolyline, m_iPolyline);
+        ReadValue(file, kInterval, m_dInterval);
+        ReadValue(file, kLength, m_dLength);
+        ReadValue(file, kDispPoints, m_iDispPoints);
+        ForEachJsonElement(file, kTransectsArray,
+                           [&](const JsonValue&)
+                           {
+                               CUtilityTransect transect;
+                               transect.Read(file);
+                               m_transects.push_back(transect);
+                           });
+        return *this;
+    }
+
+    m_iReadVersion = file.ReadInt();
+    if (m_iReadVersion < 8)
+        return ReadOldData(file);
+    CUtility::Read(file);
+    m_iPolyline = file.ReadInt();
+    m_dInterval = file.ReadDouble();
+    m_dLength = file.ReadDouble();
+    m_iDispPoints = file.ReadInt();
+    ReadTransects(file);
+    ReadToElementEnd(file);
+    return *this;
+}
+
+void CGenericUtility::ReadTransects(const CDataFile& file)
+{
+    const int count = ReadStoredCount(file);
+    for (int i = 0; i < count; ++i)
+    {
+        file.ReadInt(); // the transect's version, which it reads again itself
+        CUtilityTransect transect;
+        transect.Read(file);
+        m_transects.push_back(transect);
+    }
+}
+
+CGenericUtility& CGenericUtility::ReadOldData(const CDataFile& file)
+{
+    const int version = m_iReadVersion;
+    file.ReadString(NameStorage());
+    m_iPolyline = file.ReadInt();
+    m_iDimension = file.ReadInt();
+    m_iCriteria = file.ReadInt();
+    m_bShow = file.ReadChar() != 0;
+    m_bLabel = file.ReadChar() != 0;
+    m_dPipeLength = file.ReadDouble();
+    if (version < 7)
+        m_eLeverArm = static_cast<ELeverArm>(file.ReadInt());
+    if (version < 2)
+        file.ReadDouble();
+    else
+        m_eUtilityType = UtilityTypeFromInt(file.ReadInt());
+    if (version > 5)
+    {
+        m_dInterval = file.ReadDouble();
+        m_dLength = file.ReadDouble();
+        m_iDispPoints = file.ReadInt();
+    }
+    ReadTransects(file);
+    ReadToElementEnd(file);
+    return *this;
+}
