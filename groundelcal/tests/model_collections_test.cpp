@@ -16,7 +16,7 @@ CRailTrack TrackOn(int polyline)
 
 } // namespace
 
-TEST(ModelCollections, NewModelHoldsOnlyTheBurlandStrainSet)
+TEST(DamageCollections, NewModelHoldsOnlyTheBurlandStrainSet)
 {
     const GroundelData model;
     ASSERT_EQ(model.NumDamageCategoryStrains(), 1);
@@ -33,7 +33,7 @@ TEST(ModelCollections, NewModelHoldsOnlyTheBurlandStrainSet)
     EXPECT_EQ(model.NumAcceptanceCriteria(), 0);
 }
 
-TEST(ModelCollections, GrowthMakesTheKindsDefaultRecords)
+TEST(DamageCollections, GrowthMakesTheKindsDefaultRecords)
 {
     GroundelData model;
     CUtilityDimension d;
@@ -63,7 +63,7 @@ TEST(ModelCollections, GrowthMakesTheKindsDefaultRecords)
     EXPECT_EQ(model.NumRecord(GroundelData::MOD_ACCEPTANCE_CRITERIA), 2);
 }
 
-TEST(ModelCollections, CopiesAndAssignmentsAreCompleteAndIndependent)
+TEST(DamageCollections, CopiesAndAssignmentsAreCompleteAndIndependent)
 {
     GroundelData source;
     source.SetRailTrack(1, TrackOn(2));
