@@ -113,8 +113,8 @@ protected:
     CExportColumnChoice& operator=(const CExportColumnChoice&) = default;
     ~CExportColumnChoice() = default;
 
-    bool Flag(std::size_t i) const { return Flag(i); }
-    void SetFlag(std::size_t i, bool b) { SetFlag(i, b); }
+    bool Flag(std::size_t i) const { return m_flags[i]; }
+    void SetFlag(std::size_t i, bool b) { m_flags[i] = b; }
 
 private:
     const char* m_section;
