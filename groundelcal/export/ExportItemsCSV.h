@@ -98,6 +98,11 @@ public:
     bool None() const override;
     std::vector<bool> GetColumnFlags() const override;
 
+    // Every choice starts with these two columns.
+    bool GetName() const { return m_flags[0]; }
+    void SetName(bool b) { m_flags[0] = b; }
+    bool GetPolyline() const { return m_flags[1]; }
+    void SetPolyline(bool b) { m_flags[1] = b; }
     CExportTransectInfo GetTransectInfo() const { return m_transect; }
     void SetTransectInfo(CExportTransectInfo transect) { m_transect = transect; }
 
@@ -149,6 +154,7 @@ public:
         NumFlags
     };
     static constexpr std::size_t TransectAfter = LH + 1;
+    static_assert(Name == 0 && Polyline == 1);
     static const char* const Section;
     static const std::array<const char*, NumFlags> Entries;
 
@@ -157,10 +163,6 @@ public:
     CBDAExportItems& operator=(const CBDAExportItems&) = default;
     ~CBDAExportItems() = default;
 
-    bool GetName() const { return Flag(Name); }
-    void SetName(bool b) { SetFlag(Name, b); }
-    bool GetPolyline() const { return Flag(Polyline); }
-    void SetPolyline(bool b) { SetFlag(Polyline, b); }
     bool GetVertOffset() const { return Flag(VertOffset); }
     void SetVertOffset(bool b) { SetFlag(VertOffset, b); }
     bool GetLH() const { return Flag(LH); }

@@ -37,6 +37,7 @@ public:
         NumFlags
     };
     static constexpr std::size_t TransectAfter = Polyline + 1;
+    static_assert(Name == 0 && Polyline == 1);
     static const char* const Section;
     static const std::array<const char*, NumFlags> Entries;
 
@@ -45,10 +46,6 @@ public:
     CUDAExportCSVDisps& operator=(const CUDAExportCSVDisps&) = default;
     ~CUDAExportCSVDisps() = default;
 
-    bool GetName() const { return Flag(Name); }
-    void SetName(bool b) { SetFlag(Name, b); }
-    bool GetPolyline() const { return Flag(Polyline); }
-    void SetPolyline(bool b) { SetFlag(Polyline, b); }
     bool GetIterationNo() const { return Flag(IterationNo); }
     void SetIterationNo(bool b) { SetFlag(IterationNo, b); }
     bool GetLocation() const { return Flag(Location); }
@@ -130,6 +127,7 @@ public:
         NumFlags
     };
     static constexpr std::size_t TransectAfter = Polyline + 1;
+    static_assert(Name == 0 && Polyline == 1);
     static const char* const Section;
     static const std::array<const char*, NumFlags> Entries;
 
@@ -138,10 +136,6 @@ public:
     CUDAExportCSVPR& operator=(const CUDAExportCSVPR&) = default;
     ~CUDAExportCSVPR() = default;
 
-    bool GetName() const { return Flag(Name); }
-    void SetName(bool b) { SetFlag(Name, b); }
-    bool GetPolyline() const { return Flag(Polyline); }
-    void SetPolyline(bool b) { SetFlag(Polyline, b); }
     bool GetIterationNo() const { return Flag(IterationNo); }
     void SetIterationNo(bool b) { SetFlag(IterationNo, b); }
     bool GetLocation() const { return Flag(Location); }
@@ -230,6 +224,7 @@ public:
         NumFlags
     };
     static constexpr std::size_t TransectAfter = Polyline + 1;
+    static_assert(Name == 0 && Polyline == 1);
     static const char* const Section;
     static const std::array<const char*, NumFlags> Entries;
 
@@ -238,10 +233,6 @@ public:
     CUDAExportCSVStrains& operator=(const CUDAExportCSVStrains&) = default;
     ~CUDAExportCSVStrains() = default;
 
-    bool GetName() const { return Flag(Name); }
-    void SetName(bool b) { SetFlag(Name, b); }
-    bool GetPolyline() const { return Flag(Polyline); }
-    void SetPolyline(bool b) { SetFlag(Polyline, b); }
     bool GetLocation() const { return Flag(Location); }
     void SetLocation(bool b) { SetFlag(Location, b); }
     bool GetX() const { return Flag(X); }

@@ -40,12 +40,12 @@ GroundelData BuildingModel()
     house.SetLineStart(10.0);
     house.SetLineEnd(30.0);
     house.GetBuildingDamageProperties().SetVerticalOffsets({0.0, 2.5});
-    house.SetBuildingDamageResults(kStage, false, 0,
-                                   {Segment(2.0, 8.0, Hogging, 0.0004, 0.0002, 0.0005, true, -0.0025, 0.0009, 1),
-                                    Segment(8.0, 18.0, Sagging, 0.0006, -0.0001, 0.00025, false, 0.003, 0.0012, 2,
-                                            false)});
-    house.SetBuildingDamageResults(kStage, true, 0,
-                                   {Segment(2.0, 18.0, Sagging, 0.0006, 0.00005, 0.00025, true, 0.003, 0.0012, 2)});
+    house.SetBuildingDamageResults(
+        kStage, false, 0,
+        {Segment(2.0, 8.0, Hogging, 0.0004, 0.0002, 0.0005, true, -0.0025, 0.0009, 1),
+         Segment(8.0, 18.0, Sagging, 0.0006, -0.0001, 0.00025, false, 0.003, 0.0012, 2, false)});
+    house.SetBuildingDamageResults(
+        kStage, true, 0, {Segment(2.0, 18.0, Sagging, 0.0006, 0.00005, 0.00025, true, 0.003, 0.0012, 2)});
     data.SetSpecificBuilding(1, house);
 
     CSpecificBuilding shop;
@@ -64,16 +64,16 @@ GroundelData BuildingModel()
     CBuildingTransect transect;
     transect.SetHorizontalMovementResult(kStage, 1, Tarvex::Data::GeoDispResult(20.0, -5.0, 1.0));
     transect.SetHorizontalMovementResult(kStage, 2, Tarvex::Data::GeoDispResult(20.0, 5.0, 1.0));
-    transect.SetBuildingDamageResults(kStage, false, 0, 0,
-                                      {Segment(1.0, 6.0, Sagging, 0.0003, 0.0001, 0.0, false, 0.002, 0.0004, 1)});
-    transect.SetBuildingDamageResults(kStage, false, 0, 1,
-                                      {Segment(0.0, 10.0, Hogging, 0.0002, 0.0, 0.001, true, -0.001, 0.0003, 0)});
+    transect.SetBuildingDamageResults(
+        kStage, false, 0, 0, {Segment(1.0, 6.0, Sagging, 0.0003, 0.0001, 0.0, false, 0.002, 0.0004, 1)});
+    transect.SetBuildingDamageResults(
+        kStage, false, 0, 1, {Segment(0.0, 10.0, Hogging, 0.0002, 0.0, 0.001, true, -0.001, 0.0003, 0)});
     transect.SetBuildingDamageResults(
         kStage, false, 0, 2,
         {Segment(0.0, 4.0, Hogging, 0.0005, 0.0003, 0.002, true, -0.002, 0.0016, 3),
          Segment(4.0, 10.0, Sagging, 0.0007, 0.0003, 0.0008, true, 0.004, 0.0031, 4, false)});
-    transect.SetBuildingDamageResults(kStage, true, 0, 2,
-                                      {Segment(0.0, 10.0, Sagging, 0.0009, 0.0003, 0.0008, true, 0.004, 0.0035, 4)});
+    transect.SetBuildingDamageResults(
+        kStage, true, 0, 2, {Segment(0.0, 10.0, Sagging, 0.0009, 0.0003, 0.0008, true, 0.004, 0.0035, 4)});
     block.AddTransect(transect);
     block.AddTransect(CBuildingTransect()); // laid but without results
     data.SetGenericBuilding(1, block);
@@ -139,12 +139,15 @@ TEST(CsvBuildings, SegmentEndsLieWhereTheSegmentIs)
     SCSVExportData selection = SpecificChoice();
     selection.m_iStage = kStage;
     const std::string text = Specific(BuildingModel(), selection);
-    const std::vector<std::string> first = Fields(Rows(text, "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0));
+    const std::vector<std::string> first =
+        Fields(Rows(text, "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0));
     EXPECT_EQ(std::vector<std::string>(first.begin() + 7, first.begin() + 13),
               (std::vector<std::string>{"10960", "20720", "1000", "11440", "21080", "1000"}));
-    const std::vector<std::string> second = Fields(Rows(text, "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(1));
+    const std::vector<std::string> second =
+        Fields(Rows(text, "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(1));
     EXPECT_EQ(second.at(7), first.at(10)) << "segments that meet share their point";
-    const std::vector<std::string> combined = Fields(Rows(text, "BDA_SPECIFIC_RESULT_COMBINED_SEGMENTS").at(0));
+    const std::vector<std::string> combined =
+        Fields(Rows(text, "BDA_SPECIFIC_RESULT_COMBINED_SEGMENTS").at(0));
     EXPECT_EQ(combined.at(7), "10960");
     EXPECT_EQ(combined.at(10), "12240") << "chainage 28 m";
 }
@@ -160,7 +163,8 @@ TEST(CsvBuildings, StageSelectionAndStageColumn)
     selection.m_bOmitStageReference = true;
     const std::string omitted = Specific(data, selection);
     EXPECT_EQ(Lines(omitted).at(0), "Displacement,1");
-    const std::vector<std::string> row = Fields(Rows(omitted, "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0));
+    const std::vector<std::string> row =
+        Fields(Rows(omitted, "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0));
     EXPECT_EQ(row.at(1), "1") << "the building number follows the tag";
     EXPECT_EQ(row.size(), 13u);
 
@@ -188,24 +192,13 @@ TEST(CsvBuildings, GenericColumnChoice)
     selection.m_iStage = kStage;
     selection.m_bGenericBuildingsCombined = false;
 
-    CBDAExportItems none;
-    for (auto set : {&CBDAExportItems::SetName, &CBDAExportItems::SetPolyline, &CBDAExportItems::SetVertOffset,
-                     &CBDAExportItems::SetLH, &CBDAExportItems::SetSegment, &CBDAExportItems::SetSegmentStart,
-                     &CBDAExportItems::SetSegmentLength, &CBDAExportItems::SetCurvature,
-                     &CBDAExportItems::SetDeflnRatio, &CBDAExportItems::SetAvgHorizStrain,
-                     &CBDAExportItems::SetMaxTensileStrain, &CBDAExportItems::SetGradHorzDispCurve,
-                     &CBDAExportItems::SetGradVertDispCurve, &CBDAExportItems::SetMinRadCurv,
-                     &CBDAExportItems::SetDamageCat})
-        (none.*set)(false);
-    CBDAExportItems nameOnly = none;
+    using B = CBDAExportItems;
+    const B none = NoColumns<B>({&B::SetVertOffset, &B::SetLH, &B::SetSegment, &B::SetSegmentStart,
+                                 &B::SetSegmentLength, &B::SetCurvature, &B::SetDeflnRatio,
+                                 &B::SetAvgHorizStrain, &B::SetMaxTensileStrain, &B::SetGradHorzDispCurve,
+                                 &B::SetGradVertDispCurve, &B::SetMinRadCurv, &B::SetDamageCat});
+    B nameOnly = none;
     nameOnly.SetName(true);
-    CExportTransectInfo noTransect;
-    for (auto set : {&CExportTransectInfo::SetNo, &CExportTransectInfo::SetStartX, &CExportTransectInfo::SetStartY,
-                     &CExportTransectInfo::SetStartZ, &CExportTransectInfo::SetEndX, &CExportTransectInfo::SetEndY,
-                     &CExportTransectInfo::SetEndZ})
-        (noTransect.*set)(false);
-    nameOnly.SetTransectInfo(noTransect);
-    none.SetTransectInfo(noTransect);
 
     EXPECT_EQ(Generic(data, selection, none), "") << "no unit block either";
     const std::string row = "BDA_GENERIC_RESULT_UNCOMBINED_SEGMENTS,1,Generic Building 1 : Block,\n";
@@ -233,6 +226,9 @@ TEST(CsvBuildings, NamesNeverShiftTheColumns)
     SCSVExportData selection = SpecificChoice();
     selection.m_iStage = kStage;
     const std::string row = Rows(Specific(data, selection), "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0);
-    EXPECT_EQ(row.rfind("BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS,1,1,\"House, \"\"North\"\"\",Wing A,1,1,10960,", 0), 0u)
+    EXPECT_EQ(
+        row.rfind("BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS,1,1,\"House, \"\"North\"\"\",Wing A,1,1,10960,",
+                  0),
+        0u)
         << row;
 }

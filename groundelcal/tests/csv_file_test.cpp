@@ -48,8 +48,9 @@ TEST_F(CsvFile, ReplacesTheTargetAsAWholeInUtf8)
     EXPECT_EQ(error, "");
     EXPECT_EQ(ReadAll(target), "BDA_SPECIFIC_RESULT_COMBINED_SEGMENTS,1,Geb\xC3\xA4ude S\xC3\xBC"
                                "d\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()),
-              1)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()),
+        1)
         << "no temporary file is left beside it";
 }
 

@@ -4,6 +4,8 @@
 // filled directly, as the analysis would leave them, and the export settings around them.
 
 #include "groundelcal/export/CSVTextFile.h"
+#include "groundelcal/export/ExportItemsCSV.h"
+#include "groundelcal/export/UDAExportItems.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvutil/units/Unit.h"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +96,60 @@ inline void ExpectGolden(const std::string& text, const std::string& name)
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(text, expected.str()) << "differs from " << path;
+}
+
+inline CExportTransectInfo NoTransectColumns()
+{
+    CExportTransectInfo info;
+    for (auto set :
+         {&CExportTransectInfo::SetNo, &CExportTransectInfo::SetStartX, &CExportTransectInfo::SetStartY,
+          &CExportTransectInfo::SetStartZ, &CExportTransectInfo::SetEndX, &CExportTransectInfo::SetEndY,
+          &CExportTransectInfo::SetEndZ})
+        (info.*set)(false);
+    return info;
+}
+
+// Every column of a choice off: Name, Polyline, the transect columns and those of `setters`.
+template <class Choice> Choice NoColumns(std::initializer_list<void (Choice::*)(bool)> setters)
+{
+    Choice choice;
+    choice.SetName(false);
+    choice.SetPolyline(false);
+    choice.SetTransectInfo(NoTransectColumns());
+    for (auto set : setters)
+        (choice.*set)(false);
+    return choice;
+}
+
+inline CUDAExportCSVPR NoPulloutColumns()
+{
+    using C = CUDAExportCSVPR;
+    return NoColumns<C>({&C::SetIterationNo,
+                         &C::SetLocation,
+                         &C::SetX,
+                         &C::SetY,
+                         &C::SetZ,
+                         &C::SetAxialUnfactLeft,
+                         &C::SetAxialFactLeft,
+                         &C::SetFlexuralUnfactLeft,
+                         &C::SetFlexuralFactLeft,
+                         &C::SetAxialUnfactRight,
+                         &C::SetAxialFactRight,
+                         &C::SetFlexuralUnfactRight,
+                         &C::SetFlexuralFactRight,
+                         &C::SetAxialUnfact,
+                         &C::SetAxialFact,
+                         &C::SetFlexuralUnfact,
+                         &C::SetFlexuralFact,
+                         &C::SetTotalUnfact,
+                         &C::SetTotalFact,
+                         &C::SetPOThreshCheck,
+                         &C::SetPOLimitCheck,
+                         &C::SetRotationUnfact,
+                         &C::SetRotationFact,
+                         &C::SetRotationThresh,
+                         &C::SetRotationLimit,
+                         &C::SetVerticalSagHog});
 }
 
 } // namespace CsvFixture

@@ -1,6 +1,7 @@
 // The column choices of the generic CSV sections: defaults, None, and how they are kept in
 // the user's settings file.
 
+#include "csv_fixture.h"
 #include "groundelcal/export/ExportItemsCSV.h"
 #include "groundelcal/export/UDAExportItems.h"
 #include "support/registry/Settings.h"
@@ -13,6 +14,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+
+using namespace CsvFixture;
 
 namespace
 {
@@ -50,41 +53,6 @@ protected:
     std::filesystem::path m_root;
     std::optional<std::string> m_saved;
 };
-
-CExportTransectInfo NoTransectColumns()
-{
-    CExportTransectInfo info;
-    info.SetNo(false);
-    info.SetStartX(false);
-    info.SetStartY(false);
-    info.SetStartZ(false);
-    info.SetEndX(false);
-    info.SetEndY(false);
-    info.SetEndZ(false);
-    return info;
-}
-
-// Every flag of the pull-out choice off through its own setters.
-CUDAExportCSVPR NoPulloutColumns()
-{
-    CUDAExportCSVPR c;
-    for (auto set : {&CUDAExportCSVPR::SetName, &CUDAExportCSVPR::SetPolyline, &CUDAExportCSVPR::SetIterationNo,
-                     &CUDAExportCSVPR::SetLocation, &CUDAExportCSVPR::SetX, &CUDAExportCSVPR::SetY,
-                     &CUDAExportCSVPR::SetZ, &CUDAExportCSVPR::SetAxialUnfactLeft,
-                     &CUDAExportCSVPR::SetAxialFactLeft, &CUDAExportCSVPR::SetFlexuralUnfactLeft,
-                     &CUDAExportCSVPR::SetFlexuralFactLeft, &CUDAExportCSVPR::SetAxialUnfactRight,
-                     &CUDAExportCSVPR::SetAxialFactRight, &CUDAExportCSVPR::SetFlexuralUnfactRight,
-                     &CUDAExportCSVPR::SetFlexuralFactRight, &CUDAExportCSVPR::SetAxialUnfact,
-                     &CUDAExportCSVPR::SetAxialFact, &CUDAExportCSVPR::SetFlexuralUnfact,
-                     &CUDAExportCSVPR::SetFlexuralFact, &CUDAExportCSVPR::SetTotalUnfact,
-                     &CUDAExportCSVPR::SetTotalFact, &CUDAExportCSVPR::SetPOThreshCheck,
-                     &CUDAExportCSVPR::SetPOLimitCheck, &CUDAExportCSVPR::SetRotationUnfact,
-                     &CUDAExportCSVPR::SetRotationFact, &CUDAExportCSVPR::SetRotationThresh,
-                     &CUDAExportCSVPR::SetRotationLimit, &CUDAExportCSVPR::SetVerticalSagHog})
-        (c.*set)(false);
-    c.SetTransectInfo(NoTransectColumns());
-    return c;
-}
 
 } // namespace
 
@@ -206,8 +174,8 @@ TEST_F(CsvColumnSettings, ColumnFlagsFollowTheFileOrder)
     building.SetTransectInfo(transect);
     const std::vector<bool> flags = building.GetColumnFlags();
     // Name, Polyline, L/H, Transect, six coordinates, Vertical Offset, ...
-    EXPECT_EQ(flags, (std::vector<bool>{true, true, false, false, true, true, true, true, true, true, false, true,
-                                        true, true, true, true, true, true, true, true, true, true}));
+    EXPECT_EQ(flags, (std::vector<bool>{true, true, false, false, true, true, true, true, true, true, false,
+                                        true, true, true,  true,  true, true, true, true, true, true, true}));
 
     CUDAExportCSVStrains strains;
     strains.SetPolyline(false);

@@ -151,39 +151,6 @@ std::string Generic(const GroundelData& data, const CUDAExportCSVDisps& disps = 
     return file.GetText();
 }
 
-template <class Choice> Choice NoColumns()
-{
-    Choice choice;
-    CExportTransectInfo transect;
-    for (auto set : {&CExportTransectInfo::SetNo, &CExportTransectInfo::SetStartX, &CExportTransectInfo::SetStartY,
-                     &CExportTransectInfo::SetStartZ, &CExportTransectInfo::SetEndX, &CExportTransectInfo::SetEndY,
-                     &CExportTransectInfo::SetEndZ})
-        (transect.*set)(false);
-    choice.SetTransectInfo(transect);
-    choice.SetName(false);
-    choice.SetPolyline(false);
-    return choice;
-}
-
-CUDAExportCSVPR NoPulloutColumns()
-{
-    CUDAExportCSVPR c = NoColumns<CUDAExportCSVPR>();
-    for (auto set : {&CUDAExportCSVPR::SetIterationNo, &CUDAExportCSVPR::SetLocation, &CUDAExportCSVPR::SetX,
-                     &CUDAExportCSVPR::SetY, &CUDAExportCSVPR::SetZ, &CUDAExportCSVPR::SetAxialUnfactLeft,
-                     &CUDAExportCSVPR::SetAxialFactLeft, &CUDAExportCSVPR::SetFlexuralUnfactLeft,
-                     &CUDAExportCSVPR::SetFlexuralFactLeft, &CUDAExportCSVPR::SetAxialUnfactRight,
-                     &CUDAExportCSVPR::SetAxialFactRight, &CUDAExportCSVPR::SetFlexuralUnfactRight,
-                     &CUDAExportCSVPR::SetFlexuralFactRight, &CUDAExportCSVPR::SetAxialUnfact,
-                     &CUDAExportCSVPR::SetAxialFact, &CUDAExportCSVPR::SetFlexuralUnfact,
-                     &CUDAExportCSVPR::SetFlexuralFact, &CUDAExportCSVPR::SetTotalUnfact,
-                     &CUDAExportCSVPR::SetTotalFact, &CUDAExportCSVPR::SetPOThreshCheck,
-                     &CUDAExportCSVPR::SetPOLimitCheck, &CUDAExportCSVPR::SetRotationUnfact,
-                     &CUDAExportCSVPR::SetRotationFact, &CUDAExportCSVPR::SetRotationThresh,
-                     &CUDAExportCSVPR::SetRotationLimit, &CUDAExportCSVPR::SetVerticalSagHog})
-        (c.*set)(false);
-    return c;
-}
-
 const std::string kUnits = "Displacement,1\nLength/level,0\n";
 const std::string kUnitsWithRotation = kUnits + "Angle,1\n";
 
@@ -244,32 +211,39 @@ TEST(CsvUtilities, GenericColumnChoice)
     CCSVTextFile file;
     SCSVExportData selection = AllStages();
     selection.m_iStage = kStage;
-    WriteCSVGenericUDAPulloutsRotations(data, file, Units(), selection, two, kFixed, kEngineering, kScientific);
-    EXPECT_EQ(file.GetText(),
-              kUnitsWithRotation + "UDA_GENERIC_RESULT_PULLOUTS_ROTATIONS,1,Generic Utility 1 : Gas,6.000,\n");
+    WriteCSVGenericUDAPulloutsRotations(data, file, Units(), selection, two, kFixed, kEngineering,
+                                        kScientific);
+    EXPECT_EQ(file.GetText(), kUnitsWithRotation +
+                                  "UDA_GENERIC_RESULT_PULLOUTS_ROTATIONS,1,Generic Utility 1 : Gas,6.000,\n");
 
-    CUDAExportCSVStrains transectOnly = NoColumns<CUDAExportCSVStrains>();
-    for (auto set : {&CUDAExportCSVStrains::SetLocation, &CUDAExportCSVStrains::SetX, &CUDAExportCSVStrains::SetY,
-                     &CUDAExportCSVStrains::SetZ, &CUDAExportCSVStrains::SetAxialUnfact,
-                     &CUDAExportCSVStrains::SetAxialFact, &CUDAExportCSVStrains::SetTensionUnfact,
-                     &CUDAExportCSVStrains::SetTensionFact, &CUDAExportCSVStrains::SetCompressionUnFact,
-                     &CUDAExportCSVStrains::SetCompressionFact, &CUDAExportCSVStrains::SetTotalTensionUnfact,
-                     &CUDAExportCSVStrains::SetTotalTensionFact, &CUDAExportCSVStrains::SetTotalTensionCheck,
-                     &CUDAExportCSVStrains::SetTotalCompressionUnfact,
-                     &CUDAExportCSVStrains::SetTotalCompressionFact,
-                     &CUDAExportCSVStrains::SetTotalCompressionCheck, &CUDAExportCSVStrains::SetRAD,
-                     &CUDAExportCSVStrains::SetRADThreshCheck, &CUDAExportCSVStrains::SetRADLimitCheck,
-                     &CUDAExportCSVStrains::SetPeakFlexTensStrain})
-        (transectOnly.*set)(false);
+    using S = CUDAExportCSVStrains;
+    S transectOnly = NoColumns<S>({&S::SetLocation,
+                                   &S::SetX,
+                                   &S::SetY,
+                                   &S::SetZ,
+                                   &S::SetAxialUnfact,
+                                   &S::SetAxialFact,
+                                   &S::SetTensionUnfact,
+                                   &S::SetTensionFact,
+                                   &S::SetCompressionUnFact,
+                                   &S::SetCompressionFact,
+                                   &S::SetTotalTensionUnfact,
+                                   &S::SetTotalTensionFact,
+                                   &S::SetTotalTensionCheck,
+                                   &S::SetTotalCompressionUnfact,
+                                   &S::SetTotalCompressionFact,
+                                   &S::SetTotalCompressionCheck,
+                                   &S::SetRAD,
+                                   &S::SetRADThreshCheck,
+                                   &S::SetRADLimitCheck,
+                                   &S::SetPeakFlexTensStrain});
     EXPECT_TRUE(transectOnly.None());
-    CExportTransectInfo number;
-    for (auto set : {&CExportTransectInfo::SetStartX, &CExportTransectInfo::SetStartY,
-                     &CExportTransectInfo::SetStartZ, &CExportTransectInfo::SetEndX, &CExportTransectInfo::SetEndY,
-                     &CExportTransectInfo::SetEndZ})
-        (number.*set)(false);
+    CExportTransectInfo number = NoTransectColumns();
+    number.SetNo(true);
     transectOnly.SetTransectInfo(number);
     CCSVTextFile strains;
-    WriteCSVGenericUDAStrains(data, strains, Units(), selection, transectOnly, kFixed, kEngineering, kScientific);
+    WriteCSVGenericUDAStrains(data, strains, Units(), selection, transectOnly, kFixed, kEngineering,
+                              kScientific);
     EXPECT_EQ(strains.GetText(), kUnitsWithRotation + "UDA_GENERIC_RESULT_STRAINS,1,1,\n"
                                                       "UDA_GENERIC_RESULT_STRAINS,1,1,\n"
                                                       "UDA_GENERIC_RESULT_STRAINS,1,1,\n");
@@ -284,11 +258,13 @@ TEST(CsvUtilities, RotationsAreCheckedInDegreesWhateverTheirUnit)
     for (int angle : {0, 1})
     {
         const std::string text = Specific(UtilityModel(), selection, Units(angle));
-        const std::vector<std::string> row = Fields(Rows(text, "UDA_SPECIFIC_RESULT_PULLOUTS_ROTATIONS").at(0));
+        const std::vector<std::string> row =
+            Fields(Rows(text, "UDA_SPECIFIC_RESULT_PULLOUTS_ROTATIONS").at(0));
         EXPECT_EQ(row.at(26), angle == 0 ? "0.040" : "2.292") << angle;
         EXPECT_EQ(row.at(27), "Fails") << angle;
         EXPECT_EQ(row.at(28), "OK") << angle;
-        EXPECT_NE(text.find("Length/level,0\nAngle,1\n"), std::string::npos) << "the rotation line always ends in 1";
+        EXPECT_NE(text.find("Length/level,0\nAngle,1\n"), std::string::npos)
+            << "the rotation line always ends in 1";
     }
 }
 
