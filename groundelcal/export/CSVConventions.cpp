@@ -4,6 +4,7 @@
 
 #include <fmt/printf.h>
 
+#include <cassert>
 #include <cmath>
 
 namespace Groundel::CSV
@@ -85,6 +86,7 @@ CRow& CRow::Add(const std::vector<std::string>& values)
 
 CRow& CRow::AddChosen(const std::vector<std::string>& values, const std::vector<bool>& flags)
 {
+    assert(values.size() == flags.size());
     for (std::size_t i = 0; i < values.size() && i < flags.size(); ++i)
         if (flags[i])
             m_values.push_back(values[i]);
