@@ -24,8 +24,9 @@ std::string TodaysDate()
 GroundelData::GroundelData()
 {
     CreateStandardGMCurves(); // ==== excavations and ground-movement curves ====
-    // The default damage-category strain set is created here once its collection joins the
-    // model.
+    CDamageCategoryStrains burland;
+    burland.SetName("Burland Strain Limits");
+    SetDamageCategoryStrains(NumDamageCategoryStrains() + 1, burland);
     SetModelKind(9);
 }
 
@@ -74,8 +75,24 @@ int GroundelData::NumRecord(int moduleId) const
     case MOD_VERTICAL_GM_CURVES:
         return NumGMCurves(Tarvex::GeoGlobal::VERTICAL);
     // ==== end of excavations and ground-movement curves ====
-    // Modules 19, 20, 22, 24, 25 and 27 to 30 (damage-assessment records) count their
-    // collections once these join the model.
+    case MOD_DAMAGE_CATEGORY_STRAINS:
+        return NumDamageCategoryStrains();
+    case MOD_SPECIFIC_BUILDINGS:
+        return NumSpecificBuildings();
+    case MOD_GENERIC_BUILDINGS:
+        return NumGenericBuildings();
+    case MOD_UTILITY_DIMENSIONS:
+        return NumUtilityDimensions();
+    case MOD_ACCEPTANCE_CRITERIA:
+        return NumAcceptanceCriteria();
+    case MOD_SPECIFIC_UTILITIES:
+        return NumSpecificUtilities();
+    case MOD_GENERIC_UTILITIES:
+        return NumGenericUtilities();
+    case MOD_RAIL_ACCEPTANCE_CRITERIA:
+        return NumRailAcceptanceCriteria();
+    case MOD_RAIL_TRACKS:
+        return NumRailTracks();
     default:
         return 0;
     }

@@ -1,5 +1,15 @@
 #pragma once
 
+#include "groundelcal/damage/buildings/DamageCategoryStrains.h"
+#include "groundelcal/damage/buildings/GenericBuilding.h"
+#include "groundelcal/damage/buildings/SpecificBuilding.h"
+#include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
+#include "groundelcal/damage/rail/RailTrack.h"
+#include "groundelcal/damage/utilities/AcceptanceCriteria.h"
+#include "groundelcal/damage/utilities/GenericUtility.h"
+#include "groundelcal/damage/utilities/SpecificUtility.h"
+#include "groundelcal/damage/utilities/UtilityCalculationOptions.h"
+#include "groundelcal/damage/utilities/UtilityDimension.h"
 #include "groundelcal/model/RecordCollection.h"
 #include "groundelcal/sources/GroundelGeneral.h"
 #include "groundelcal/sources/Mine.h"
@@ -133,6 +143,174 @@ public:
     void InsertMine(int i, int n) { m_Mines.Insert(i, n); }
     void InsertMine(int i, const GeoMine& mine) { m_Mines.Insert(i, mine); }
     void DeleteMine(int first, int last = -1) { m_Mines.Delete(first, last); }
+
+    // ==== damage-assessment records (members 5, 6, 9 and 13 to 19) ====
+
+    // ---- rail tracks
+    bool RailTrackExists(int i) const { return m_RailTracks.Exists(i); }
+    int NumRailTracks() const { return m_RailTracks.Num(); }
+    const CRailTrack& GetRailTrack(int i) const { return m_RailTracks.Get(i); }
+    CRailTrack& GetRailTrack(int i) { return m_RailTracks.Get(i); }
+    const std::vector<CRailTrack>& GetRailTracks() const { return m_RailTracks.GetAll(); }
+    std::vector<CRailTrack>& GetRailTracks() { return m_RailTracks.GetAll(); }
+    void SetRailTracks(const std::vector<CRailTrack>& tracks) { m_RailTracks.SetAll(tracks); }
+    void SetRailTrack(int i, const CRailTrack& track) { m_RailTracks.Set(i, track); }
+    void InsertRailTrack(int i, int n) { m_RailTracks.Insert(i, n); }
+    void InsertRailTrack(int i, const CRailTrack& track) { m_RailTracks.Insert(i, track); }
+    void DeleteRailTrack(int first, int last = -1) { m_RailTracks.Delete(first, last); }
+
+    // ---- rail acceptance criteria
+    bool RailAcceptanceCriteriaExists(int i) const { return m_RailAcceptanceCriteria.Exists(i); }
+    int NumRailAcceptanceCriteria() const { return m_RailAcceptanceCriteria.Num(); }
+    const CRailAcceptanceCriteria& GetRailAcceptanceCriteria(int i) const
+    {
+        return m_RailAcceptanceCriteria.Get(i);
+    }
+    CRailAcceptanceCriteria& GetRailAcceptanceCriteria(int i) { return m_RailAcceptanceCriteria.Get(i); }
+    const std::vector<CRailAcceptanceCriteria>& GetRailAcceptanceCriteria() const
+    {
+        return m_RailAcceptanceCriteria.GetAll();
+    }
+    std::vector<CRailAcceptanceCriteria>& GetRailAcceptanceCriteria()
+    {
+        return m_RailAcceptanceCriteria.GetAll();
+    }
+    void SetRailAcceptanceCriteria(const std::vector<CRailAcceptanceCriteria>& c)
+    {
+        m_RailAcceptanceCriteria.SetAll(c);
+    }
+    void SetRailAcceptanceCriteria(int i, const CRailAcceptanceCriteria& c)
+    {
+        m_RailAcceptanceCriteria.Set(i, c);
+    }
+    void InsertRailAcceptanceCriteria(int i, int n) { m_RailAcceptanceCriteria.Insert(i, n); }
+    void InsertRailAcceptanceCriteria(int i, const CRailAcceptanceCriteria& c)
+    {
+        m_RailAcceptanceCriteria.Insert(i, c);
+    }
+    void DeleteRailAcceptanceCriteria(int first, int last = -1)
+    {
+        m_RailAcceptanceCriteria.Delete(first, last);
+    }
+
+    // ---- damage-category strain sets
+    bool DamageCategoryStrainsExists(int i) const { return m_DamageCategoryStrains.Exists(i); }
+    int NumDamageCategoryStrains() const { return m_DamageCategoryStrains.Num(); }
+    const CDamageCategoryStrains& GetDamageCategoryStrains(int i) const
+    {
+        return m_DamageCategoryStrains.Get(i);
+    }
+    CDamageCategoryStrains& GetDamageCategoryStrains(int i) { return m_DamageCategoryStrains.Get(i); }
+    const std::vector<CDamageCategoryStrains>& GetDamageCategoryStrains() const
+    {
+        return m_DamageCategoryStrains.GetAll();
+    }
+    void SetDamageCategoryStrains(const std::vector<CDamageCategoryStrains>& s)
+    {
+        m_DamageCategoryStrains.SetAll(s);
+    }
+    void SetDamageCategoryStrains(int i, const CDamageCategoryStrains& s)
+    {
+        m_DamageCategoryStrains.Set(i, s);
+    }
+    void InsertDamageCategoryStrains(int i, int n) { m_DamageCategoryStrains.Insert(i, n); }
+    void InsertDamageCategoryStrains(int i, const CDamageCategoryStrains& s)
+    {
+        m_DamageCategoryStrains.Insert(i, s);
+    }
+    void DeleteDamageCategoryStrains(int first, int last = -1)
+    {
+        m_DamageCategoryStrains.Delete(first, last);
+    }
+
+    // ---- specific buildings
+    bool SpecificBuildingExists(int i) const { return m_SpecificBuildings.Exists(i); }
+    int NumSpecificBuildings() const { return m_SpecificBuildings.Num(); }
+    const CSpecificBuilding& GetSpecificBuilding(int i) const { return m_SpecificBuildings.Get(i); }
+    CSpecificBuilding& GetSpecificBuilding(int i) { return m_SpecificBuildings.Get(i); }
+    const std::vector<CSpecificBuilding>& GetSpecificBuildings() const
+    {
+        return m_SpecificBuildings.GetAll();
+    }
+    std::vector<CSpecificBuilding>& GetSpecificBuildings() { return m_SpecificBuildings.GetAll(); }
+    void SetSpecificBuildings(const std::vector<CSpecificBuilding>& b) { m_SpecificBuildings.SetAll(b); }
+    void SetSpecificBuilding(int i, const CSpecificBuilding& b) { m_SpecificBuildings.Set(i, b); }
+    void InsertSpecificBuilding(int i, int n) { m_SpecificBuildings.Insert(i, n); }
+    void InsertSpecificBuilding(int i, const CSpecificBuilding& b) { m_SpecificBuildings.Insert(i, b); }
+    void DeleteSpecificBuilding(int first, int last = -1) { m_SpecificBuildings.Delete(first, last); }
+
+    // ---- generic buildings
+    int NumGenericBuildings() const { return m_GenericBuildings.Num(); }
+    const CGenericBuilding& GetGenericBuilding(int i) const { return m_GenericBuildings.Get(i); }
+    CGenericBuilding& GetGenericBuilding(int i) { return m_GenericBuildings.Get(i); }
+    const std::vector<CGenericBuilding>& GetGenericBuildings() const { return m_GenericBuildings.GetAll(); }
+    std::vector<CGenericBuilding>& GetGenericBuildings() { return m_GenericBuildings.GetAll(); }
+    void SetGenericBuildings(const std::vector<CGenericBuilding>& b) { m_GenericBuildings.SetAll(b); }
+    void SetGenericBuilding(int i, const CGenericBuilding& b) { m_GenericBuildings.Set(i, b); }
+    void InsertGenericBuilding(int i, int n) { m_GenericBuildings.Insert(i, n); }
+    void InsertGenericBuilding(int i, const CGenericBuilding& b) { m_GenericBuildings.Insert(i, b); }
+    void DeleteGenericBuilding(int first, int last = -1) { m_GenericBuildings.Delete(first, last); }
+
+    // ---- utility dimensions (standard records first, then the user's editable ones)
+    int NumUtilityDimensions() const { return m_UtilityDimensions.Num(); }
+    int NumStandardUtilityDimensions() const;
+    int NumEditableUtilityDimensions() const;
+    const CUtilityDimension& GetUtilityDimension(int i) const { return m_UtilityDimensions.Get(i); }
+    CUtilityDimension& GetUtilityDimension(int i) { return m_UtilityDimensions.Get(i); }
+    const std::vector<CUtilityDimension>& GetUtilityDimensions() const
+    {
+        return m_UtilityDimensions.GetAll();
+    }
+    std::vector<CUtilityDimension>& GetUtilityDimensions() { return m_UtilityDimensions.GetAll(); }
+    void SetUtilityDimension(int i, const CUtilityDimension& d) { m_UtilityDimensions.Set(i, d); }
+    void InsertUtilityDimensions(int i, int n) { m_UtilityDimensions.Insert(i, n); }
+    void InsertUtilityDimensions(int i, const CUtilityDimension& d) { m_UtilityDimensions.Insert(i, d); }
+    void DeleteUtilityDimensions(int first, int last = -1) { m_UtilityDimensions.Delete(first, last); }
+
+    // ---- utility acceptance criteria (standard records first, then the user's editable ones)
+    int NumAcceptanceCriteria() const { return m_AcceptanceCriteria.Num(); }
+    int NumStandardAcceptanceCriteria() const;
+    int NumEditableAcceptanceCriteria() const;
+    const CAcceptanceCriteria& GetAcceptanceCriteria(int i) const { return m_AcceptanceCriteria.Get(i); }
+    CAcceptanceCriteria& GetAcceptanceCriteria(int i) { return m_AcceptanceCriteria.Get(i); }
+    const std::vector<CAcceptanceCriteria>& GetAcceptanceCriteria() const
+    {
+        return m_AcceptanceCriteria.GetAll();
+    }
+    std::vector<CAcceptanceCriteria>& GetAcceptanceCriteria() { return m_AcceptanceCriteria.GetAll(); }
+    void SetAcceptanceCriteria(int i, const CAcceptanceCriteria& c) { m_AcceptanceCriteria.Set(i, c); }
+    void InsertAcceptanceCriteria(int i, int n) { m_AcceptanceCriteria.Insert(i, n); }
+    void InsertAcceptanceCriteria(int i, const CAcceptanceCriteria& c) { m_AcceptanceCriteria.Insert(i, c); }
+    void DeleteAcceptanceCriteria(int first, int last = -1) { m_AcceptanceCriteria.Delete(first, last); }
+
+    // ---- specific utilities
+    int NumSpecificUtilities() const { return m_SpecificUtilities.Num(); }
+    // Those of one displacement data type.
+    int NumSpecificUtilities(CSpecificUtility::EDisplacementDataType type) const;
+    const CSpecificUtility& GetSpecificUtility(int i) const { return m_SpecificUtilities.Get(i); }
+    CSpecificUtility& GetSpecificUtility(int i) { return m_SpecificUtilities.Get(i); }
+    const std::vector<CSpecificUtility>& GetSpecificUtilities() const { return m_SpecificUtilities.GetAll(); }
+    std::vector<CSpecificUtility>& GetSpecificUtilities() { return m_SpecificUtilities.GetAll(); }
+    void SetSpecificUtility(int i, const CSpecificUtility& u) { m_SpecificUtilities.Set(i, u); }
+    void InsertSpecificUtility(int i, int n) { m_SpecificUtilities.Insert(i, n); }
+    void InsertSpecificUtility(int i, const CSpecificUtility& u) { m_SpecificUtilities.Insert(i, u); }
+    void DeleteSpecificUtility(int first, int last = -1) { m_SpecificUtilities.Delete(first, last); }
+
+    // ---- generic utilities
+    int NumGenericUtilities() const { return m_GenericUtilities.Num(); }
+    const CGenericUtility& GetGenericUtility(int i) const { return m_GenericUtilities.Get(i); }
+    CGenericUtility& GetGenericUtility(int i) { return m_GenericUtilities.Get(i); }
+    const std::vector<CGenericUtility>& GetGenericUtilities() const { return m_GenericUtilities.GetAll(); }
+    std::vector<CGenericUtility>& GetGenericUtilities() { return m_GenericUtilities.GetAll(); }
+    void SetGenericUtility(int i, const CGenericUtility& u) { m_GenericUtilities.Set(i, u); }
+    void InsertGenericUtility(int i, int n) { m_GenericUtilities.Insert(i, n); }
+    void InsertGenericUtility(int i, const CGenericUtility& u) { m_GenericUtilities.Insert(i, u); }
+    void DeleteGenericUtility(int first, int last = -1) { m_GenericUtilities.Delete(first, last); }
+
+    // ---- utility calculation options
+    const CUtilityCalculationOptions& GetUtilityCalcOptions() const { return m_UtilityCalcOptions; }
+    void SetUtilityCalcOptions(CUtilityCalculationOptions options) { m_UtilityCalcOptions = options; }
+    // ==== end of damage-assessment records ====
 
     // ==== excavations and ground-movement curves (members 10 to 12) ====
     // Bodies of the queries: GroundelDataExcavations.cpp and GroundelDataCurves.cpp.
@@ -340,18 +518,27 @@ private:
     void CreateStandardGMCurves();
     // ==== end of excavations and ground-movement curves ====
 
-    // Members in construction order; positions 5, 6, 9 and 13 to 19 (damage-assessment
-    // records and utility calculation options) join in their places.
-    Tarvex::CGrids m_Grids;                             // 1
-    GeoGroundelGeneral m_General;                       // 2
-    RecordCollection<CStage> m_Stages;                  // 3
-    RecordCollection<CStageProperty> m_StageProperties; // 4
-    RecordCollection<GeoTunnel> m_Tunnels;              // 7
-    RecordCollection<GeoMine> m_Mines;                  // 8
+    // Members in construction order.
+    Tarvex::CGrids m_Grids;                                             // 1
+    GeoGroundelGeneral m_General;                                       // 2
+    RecordCollection<CStage> m_Stages;                                  // 3
+    RecordCollection<CStageProperty> m_StageProperties;                 // 4
+    RecordCollection<CRailTrack> m_RailTracks;                          // 5
+    RecordCollection<CRailAcceptanceCriteria> m_RailAcceptanceCriteria; // 6
+    RecordCollection<GeoTunnel> m_Tunnels;                              // 7
+    RecordCollection<GeoMine> m_Mines;                                  // 8
+    RecordCollection<CDamageCategoryStrains> m_DamageCategoryStrains;   // 9
     // ==== excavations and ground-movement curves ====
     RecordCollection<CPolygonalExcavation> m_PolygonalExcavations; // 10
     RecordCollection<CCircularExcavation> m_CircularExcavations;   // 11
     std::array<RecordCollection<CGMCurve>, 2> m_GMCurves;          // 12, by EDirection
     // ==== end of excavations and ground-movement curves ====
-    CReEntrantCornerOptions m_ReEntrantCornerOptions; // 20
+    RecordCollection<CSpecificBuilding> m_SpecificBuildings;    // 13
+    RecordCollection<CGenericBuilding> m_GenericBuildings;      // 14
+    RecordCollection<CUtilityDimension> m_UtilityDimensions;    // 15
+    RecordCollection<CAcceptanceCriteria> m_AcceptanceCriteria; // 16
+    RecordCollection<CSpecificUtility> m_SpecificUtilities;     // 17
+    RecordCollection<CGenericUtility> m_GenericUtilities;       // 18
+    CUtilityCalculationOptions m_UtilityCalcOptions;            // 19
+    CReEntrantCornerOptions m_ReEntrantCornerOptions;           // 20
 };
