@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace Tarvex
 {
@@ -37,13 +38,9 @@ void GroundelCal::AllSources(const GroundelData& model, int stage, double x, dou
     Excavations(model, stage, Vec3<double>(x, y, z), displacement, strain);
 }
 
-int GroundelCal::tun21_(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
-                        double* vertical, double* horizontal, double* principal)
+void GroundelCal::StoreResults(const double* displacement, const double* strain, double* vertical,
+                               double* horizontal, double* principal)
 {
-    double displacement[3];
-    double strain[3];
-    AllSources(model, stage, x, y, z, surfaceType, displacement, strain);
-
     double principalAll[6];
     tun27_(C_2, strain, principalAll);
     *vertical = displacement[2];
@@ -52,6 +49,49 @@ int GroundelCal::tun21_(const GroundelData& model, int stage, double x, double y
     principal[0] = principalAll[0];
     principal[1] = principalAll[1];
     principal[2] = principalAll[2];
+}
+
+int GroundelCal::tun21_(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
+                        double* vertical, double* horizontal, double* principal)
+{
+    double displacement[3];
+    double strain[3];
+    AllSources(model, stage, x, y, z, surfaceType, displacement, strain);
+    StoreResults(displacement, strain, vertical, horizontal, principal);
+    return 0;
+}
+
+int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                        const int* surfaceTypes, double* vertical, double* horizontal, double* principal)
+{
+    if (count <= 0)
+    {
+        return 0;
+    }
+    const double pi = 2.0 * std::asin(1.0);
+    const double sqrt2pi = std::sqrt(4.0 * std::asin(1.0));
+    // Per point: the displacement, then the strain.
+    std::vector<double> sums(6 * static_cast<std::size_t>(count), 0.0);
+    const auto displacement = [&sums](int j) { return &sums[6 * static_cast<std::size_t>(j)]; };
+    const auto strain = [&sums](int j) { return &sums[6 * static_cast<std::size_t>(j) + 3]; };
+    if (model.GetGeneral().GetProblemType() == GeoGroundelGeneral::MINE)
+    {
+        std::array<double, 40> weights{};
+        tun24_(weights.data(), pi);
+        for (int j = 0; j < count; ++j)
+        {
+            Mines(model, points[j].x, points[j].y, displacement(j), strain(j), weights.data(), pi);
+        }
+    }
+    else
+    {
+        TunnelsAtPoints(model, stage, count, points, surfaceTypes, pi, sqrt2pi, sums.data());
+    }
+    for (int j = 0; j < count; ++j)
+    {
+        Excavations(model, stage, points[j], displacement(j), strain(j));
+        StoreResults(displacement(j), strain(j), vertical + j, horizontal + 2 * j, principal + 3 * j);
+    }
     return 0;
 }
 
@@ -101,11 +141,12 @@ int GroundelCal::tun27_(int n, const double* strain, double* out)
         c = 1e-20;
     }
     const double b = strain[0] - c;
-    const double e = strain[2] / n;
+    // Halving is exact: the plane mode needs no division.
+    const double e = n == 2 ? strain[2] * 0.5 : strain[2] / n;
     const double R = std::sqrt(b * b + e * e);
     double angle = std::asin(1.0);
-    // The tests run in this order so that none of them divides by zero.
-    if (R > 1e-10 * std::fabs(b) && std::fabs(R + b) / R >= 1e-6 && std::fabs(R + b) > 1e-10 * std::fabs(e))
+    // |R + b| / R >= 1e-6 tested as a product; R > 0 when it is reached.
+    if (R > 1e-10 * std::fabs(b) && std::fabs(R + b) >= 1e-6 * R && std::fabs(R + b) > 1e-10 * std::fabs(e))
     {
         angle = std::atan(e / (R + b));
     }

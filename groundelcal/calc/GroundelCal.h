@@ -38,6 +38,11 @@ public:
     // direction, taken with a non-negative x component. Returns 0.
     static int tun28_(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
                       double directionX, double directionY, double* result);
+    // tun21_ at `count` points of one stage: what does not depend on the point is found once for
+    // all of them. Point j gets exactly what tun21_ gives it, in vertical[j], horizontal[2j] and
+    // [2j + 1], principal[3j] to [3j + 2]. Returns 0.
+    static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                      const int* surfaceTypes, double* vertical, double* horizontal, double* principal);
 
 private:
     friend class GroundelCalProbe; // the tests' window on the formulas
@@ -46,6 +51,36 @@ private:
     // Sets both accumulators to the sum over the tunnels of the stage. Returns 0.
     static int Tunnels(const GroundelData& model, int stage, double x, double y, double* displacement,
                        double* strain, double z, int surfaceType, double pi, double sqrt2pi);
+    // What tunnel o brings to every point of the stage; false when it adds nothing there.
+    struct STunnelTerms
+    {
+        const GeoTunnel* tunnel = nullptr;
+        double D = 0.0;  // diameter in the stage
+        double VL = 0.0; // volume loss, per cent
+        double x1 = 0.0; // end 1
+        double y1 = 0.0;
+        double lx = 0.0; // end 2 less end 1
+        double ly = 0.0;
+        double L = 0.0; // plan length
+        double invL = 0.0;
+        double A = 0.0;          // bore area
+        double SmaxTimesI = 0.0; // the trough's greatest settlement times its width
+        double invSqrt2pi = 0.0;
+    };
+    static bool PrepareTunnel(const GroundelData& model, int stage, int o, double pi, double sqrt2pi,
+                              STunnelTerms& terms);
+    // Adds the prepared tunnel's movement and strain at the point, in three steps: the point
+    // in the tunnel's frame (false: the tunnel adds nothing there), the exponentials, the sums.
+    static void TunnelAtPoint(const STunnelTerms& terms, double x, double y, double z, int surfaceType, double pi,
+                              double sqrt2pi, double* displacement, double* strain);
+    struct STunnelPoint;
+    static bool TunnelPointTerms(const STunnelTerms& terms, double x, double y, double z, int surfaceType,
+                                 STunnelPoint& point);
+    static void TunnelPointSums(const STunnelTerms& terms, const STunnelPoint& point, double pi, double sqrt2pi,
+                                double* displacement, double* strain);
+    // Tunnels at many points; sums: six per point (displacement, strain), added to.
+    static void TunnelsAtPoints(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                                const int* surfaceTypes, double pi, double sqrt2pi, double* sums);
     // The trough width in `i`; `i` is left as it is where the choice has no formula.
     static int Get_i(GeoTunnel::EkDerivation surfaceK, GeoTunnel::EkDerivation subSurfaceK,
                      GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil, int surfaceType, double k,
@@ -74,6 +109,9 @@ private:
     // Sums every source of the stage at the point into both accumulators.
     static void AllSources(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
                            double* displacement, double* strain);
+    // tun21_'s results from the summed displacement and strain.
+    static void StoreResults(const double* displacement, const double* strain, double* vertical,
+                             double* horizontal, double* principal);
 };
 
 } // namespace Tarvex

@@ -275,6 +275,57 @@ TEST(FormulaEntry, ParallelCallsGiveTheSerialResults)
     }
 }
 
+TEST(FormulaEntry, ManyPointsAtOnceGiveThePointResults)
+{
+    GroundelData mines = MixedModel();
+    GeoGroundelGeneral general;
+    general.SetProblemType(GeoGroundelGeneral::MINE);
+    mines.SetGeneral(general);
+    GeoMine mine;
+    mine.SetXCentreLine2(120.0);
+    mine.SetPanelWidth(80.0);
+    mine.SetLowerStratumThickness(60.0);
+    mine.SetLowerAngleOfDraw(30.0);
+    mine.SetClosure(1.5);
+    mines.SetMine(1, mine);
+    const GroundelData tunnels = MixedModel();
+
+    std::vector<Vec3<double>> points;
+    std::vector<int> types;
+    for (int p = 0; p < 400; ++p)
+    {
+        points.emplace_back(-60.0 + 7.0 * (p % 20), -30.0 + 5.0 * (p / 20), p % 3 == 0 ? 100.0 : 93.0);
+        types.push_back(p % 3 == 0 ? 0 : 1);
+    }
+    // The inside of the excavation and of the shaft is among the points.
+    points.emplace_back(10.0, 30.0, 95.0);
+    types.push_back(0);
+    points.emplace_back(300.0, 30.0, 100.0);
+    types.push_back(0);
+    const int count = static_cast<int>(points.size());
+    for (const GroundelData* model : {&tunnels, static_cast<const GroundelData*>(&mines)})
+    {
+        for (int stage : {0, 1})
+        {
+            std::vector<double> vertical(points.size());
+            std::vector<double> horizontal(2 * points.size());
+            std::vector<double> principal(3 * points.size());
+            GroundelCal::tun21_(*model, stage, count, points.data(), types.data(), vertical.data(), horizontal.data(),
+                                principal.data());
+            for (std::size_t j = 0; j < points.size(); ++j)
+            {
+                const SPointResult r = PointResult(*model, stage, points[j].x, points[j].y, points[j].z, types[j]);
+                ASSERT_EQ(vertical[j], r.dz) << j;
+                ASSERT_EQ(horizontal[2 * j], r.dx) << j;
+                ASSERT_EQ(horizontal[2 * j + 1], r.dy) << j;
+                ASSERT_EQ(principal[3 * j], r.major) << j;
+                ASSERT_EQ(principal[3 * j + 1], r.minor) << j;
+                ASSERT_EQ(principal[3 * j + 2], r.angle) << j;
+            }
+        }
+    }
+}
+
 TEST(FormulaEntry, VectorHelpers)
 {
     const double a[3] = {1.0, 2.0, 2.0};
