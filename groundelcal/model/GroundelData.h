@@ -21,6 +21,7 @@
 #include "groundelcal/sources/curves/GMCurve.h"
 #include "groundelcal/sources/excavations/CircularExcavation.h"
 #include "groundelcal/sources/excavations/PolygonalExcavation.h"
+#include "tvdata/geometry/Table.h"
 #include "tvdata/geometry/Vec.h"
 #include "tvdata/model/SinkelGroundelData.h"
 #include "vistane/core/grids/Grids.h"
@@ -494,6 +495,97 @@ public:
     static Vec2<double> LocalXYReTunnelFromGlobalXY(const Vec2<double>& point, const GeoTunnel& tunnel);
     // The levels of tunnel `tunnel` (from 1) at a point given in the tunnel's axes and level z.
     SLevels GetLevelsForTunnelCalcs(int tunnel, int k, const Vec2<double>& local, double z) const;
+
+    // ==== generic-building transects, imported-displacement merge, group display flags ====
+    // Bodies: GroundelDataGenericBuildings.cpp, GroundelDataImportMerge.cpp,
+    // GroundelDataFlags.cpp.
+
+    // ---- generic buildings (numbers from 1)
+    // The larger of the number of polylines and the highest polyline any generic building uses.
+    int BuildingHighestPolyline() const;
+    // Lays the transects of building b afresh across its polyline, each with its points for
+    // every stage index and vertical offset; the old transects go with their results.
+    void PopulateGenericBuildingTransectsAndTheirPoints(int b);
+    // The transects that laying out gives building b (all buildings for -1).
+    int NumGenericBuildingTransects(int b) const;
+    // The end points of transect t of building b without laying it; false for a building,
+    // polyline or transect that does not exist.
+    bool GetGenericBuildingTransectStartAndEnd(int b, int t, Vec3<double>& start, Vec3<double>& end) const;
+    // Distance along transect t of building b against the vertical displacement at vertical
+    // offset `offset` (from 0), or the horizontal displacement along the transect. An abscissa
+    // the collected points cannot answer raises Tarvex::Util::CRange; when the horizontal query
+    // has no points at all, `message` (if given) first receives the text that says so.
+    void GetVerticalDisplacementsWRTTransect(int stage, int b, int t, int offset,
+                                             Tarvex::Data::CTableD& table) const;
+    void GetHorizontalDisplacementsWRTTransect(int stage, int b, int t, Tarvex::Data::CTableD& table,
+                                               std::string* message = nullptr) const;
+    // Empties the damage results of stage index `stage` (every one for -1) of every transect.
+    void DeleteGenericBDResults(int stage, bool combined);
+    void DeleteGenericBDResults(int stage);
+    // -1 for any stage, building, transect or offset.
+    bool CombinedSegmentsExist_GenericBuilding(int stage, int b, int t, int offset) const;
+    void CombinedSegmentsSeparate_GenericBuilding(int stage, int b, int t, int offset);
+    // One warning text per transect of building b with a point inside an excavation of the
+    // stage index.
+    bool GenericBuildingCrossesExcavation(int stage, int b, std::vector<std::string>& texts) const;
+    // Moves every point of every stage index of the transect; false when it has no point at
+    // `stage`.
+    bool MoveBy(CBuildingTransect& transect, int stage, const Vec3<double>& d) const;
+    // The point snapped to the current construction grid, in the grid's own axes, with the
+    // point's z.
+    Vec3<double> GetGridSnapPoint(const Vec3<double>& point, const Tarvex::Data::CUnit& unit) const;
+
+    // ---- imported displacements on assessed elements
+    // Result types the model offers: 0, and 1 to 5 when results exist.
+    void ResultsTypes(std::set<Tarvex::GeoGlobal::EResultType>& types) const override;
+    // Adds imported set `set` (from 1) to the matching result points of stage index `stage` of
+    // generic buildings, generic utilities and rail tracks, marking both sides.
+    void AddImportedDisplacementsToUtilsBuildsRails(int stage, int set);
+
+    // ---- show and label flags of whole kinds (all: every element; otherwise any element)
+    bool GetTunnelsVisible(bool all) const;
+    void SetTunnelsVisible(bool b);
+    bool GetTunnelsLabelled(bool all) const;
+    void SetTunnelsLabelled(bool b);
+    bool GetPolygonalExcavationsVisible(bool all) const;
+    void SetPolygonalExcavationsVisible(bool b);
+    bool GetPolygonalExcavationsLabelled(bool all) const;
+    void SetPolygonalExcavationsLabelled(bool b);
+    bool GetCircularExcavationsVisible(bool all) const;
+    void SetCircularExcavationsVisible(bool b);
+    bool GetCircularExcavationsLabelled(bool all) const;
+    void SetCircularExcavationsLabelled(bool b);
+    bool GetSpecificBuildingsVisible(bool all) const;
+    void SetSpecificBuildingsVisible(bool b);
+    bool GetSpecificBuildingsLabelled(bool all) const;
+    void SetSpecificBuildingsLabelled(bool b);
+    bool GetGenericBuildingsVisible(bool all) const;
+    void SetGenericBuildingsVisible(bool b);
+    bool GetGenericBuildingsLabelled(bool all) const;
+    void SetGenericBuildingsLabelled(bool b);
+    bool GetSpecificUtilitiesVisible(bool all) const;
+    void SetSpecificUtilitiesVisible(bool b);
+    bool GetSpecificUtilitiesLabelled(bool all) const;
+    void SetSpecificUtilitiesLabelled(bool b);
+    bool GetGenericUtilitiesVisible(bool all) const;
+    void SetGenericUtilitiesVisible(bool b);
+    bool GetGenericUtilitiesLabelled(bool all) const;
+    void SetGenericUtilitiesLabelled(bool b);
+    bool GetRailTracksVisible(bool all) const;
+    void SetRailTracksVisible(bool b);
+    bool GetRailTracksLabelled(bool all) const;
+    void SetRailTracksLabelled(bool b);
+    bool GetExcavationsLabelled(bool all) const;
+    void SetExcavationsLabelled(bool b);
+    bool GetBuildingsLabelled(bool all) const;
+    void SetBuildingsLabelled(bool b);
+    bool GetUtilitiesLabelled(bool all) const;
+    void SetUtilitiesLabelled(bool b);
+    bool GetSpecificBuildingsWithCombinedSegmentsVisible(bool all) const;
+    bool GetGenericBuildingsWithCombinedSegmentsVisible(bool all) const;
+    bool GetAnythingVisible() const override;
+    bool GetAnythingLabelled() const override;
+    // ==== end of generic-building transects, imported-displacement merge, display flags ====
 
 private:
     int NumStageRecords() const { return m_Stages.Num(); }
