@@ -1,5 +1,5 @@
 // Imported displacements merged into the results of generic buildings, generic utilities and
-// rail tracks, and the result types the model offers.
+// rail tracks.
 #include "groundelcal/model/GroundelData.h"
 
 #include <cmath>
@@ -40,19 +40,6 @@ void Merge(CImportedDisplacement& d, GeoDispResult& r, int mark)
 }
 
 } // namespace
-
-void GroundelData::ResultsTypes(std::set<Tarvex::GeoGlobal::EResultType>& types) const
-{
-    using namespace Tarvex::GeoGlobal;
-    types.clear();
-    types.insert(RT_Locations);
-    if (ResultsExist(-1))
-    {
-        for (EResultType t : {RT_XDisplacement, RT_YDisplacement, RT_ZDisplacement, RT_HorizontalDisplacement,
-                              RT_PrincipalStrains})
-            types.insert(t);
-    }
-}
 
 void GroundelData::AddImportedDisplacementsToUtilsBuildsRails(int stage, int set)
 {

@@ -2,7 +2,6 @@
 // loops every step is built on.
 #include "groundelcal/calc/solver/GroundelSolver.h"
 
-#include "groundelcal/calc/solver/SolverModelSupport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
 
@@ -93,8 +92,8 @@ bool GroundelSolver::Solve()
     GroundelData& model = *m_pModel;
     m_messages.clear();
 
-    SolverModelSupport::DeleteAllResults(model);
-    SolverModelSupport::ResizeResultsAndSetupTransects(model);
+    model.DeleteResults();
+    model.ResizeResultsAndSetupTransects();
     m_bCancelled = false;
 
     if (model.IsGMCurveTriangulationNeeded())

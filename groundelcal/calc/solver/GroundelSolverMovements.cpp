@@ -3,7 +3,6 @@
 // tracks, and the merging of imported displacements.
 #include "groundelcal/calc/GroundelCal.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
-#include "groundelcal/calc/solver/SolverModelSupport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
 
@@ -373,7 +372,7 @@ void GroundelSolver::CalcGroundMovements_BuildingsSpecific(int stage)
         }
         if (model.NumImportedDisplacementsSets() > 0)
         {
-            for (int set : SolverModelSupport::ImportedSetsToInclude(model, stage))
+            for (int set : model.ImportedSetsToInclude(stage))
             {
                 std::vector<CImportedDisplacement> imported = model.GetImportedDisplacementsSet(set).GetDisplacements();
                 Data::SinkelGroundelData::Add_Imported_Displacements_To_Disp_Lines(stage, imported, copies, tolerance);
@@ -412,7 +411,7 @@ void GroundelSolver::WriteExactVerticalImportMatchesToImportedDisplacementsForSp
         return;
     const double tolerance = ImportedDisplacementTolerance();
     const CSpecificBuilding& b = model.GetSpecificBuilding(building);
-    for (int set : SolverModelSupport::ImportedSetsToInclude(model, stage))
+    for (int set : model.ImportedSetsToInclude(stage))
     {
         std::vector<CImportedDisplacement> imported = model.GetImportedDisplacementsSet(set).GetDisplacements();
         for (int k = 0; k < offsets; ++k)
@@ -535,7 +534,7 @@ void GroundelSolver::CalcGroundMovements_RailTracks(int stage)
     RunFamily(Progress::RailTracks, stage, model.NumRailTracks(), [&](int n) {
         CRailTrack& track = model.GetRailTrack(n);
         std::vector<CRailTrack::SRailResult> positions;
-        SolverModelSupport::GetRailTrackResultsPositions(model, n, positions);
+        model.GetRailTrackResultsPositions(n, positions);
         std::vector<GeoDispResult*> targets;
         for (CRailTrack::SRailResult& p : positions)
         {
@@ -566,7 +565,7 @@ void GroundelSolver::AddImportedDisplacementsToResults(int stage, bool toDisplac
     if (model.NumImportedDisplacementsSets() == 0)
         return;
     SendStageMsg(Progress::ImportedDisplacements, stage);
-    for (int set : SolverModelSupport::ImportedSetsToInclude(model, stage))
+    for (int set : model.ImportedSetsToInclude(stage))
     {
         if (toDisplacementData)
             model.AddImportedDisplacementsToResults(stage, set, tolerance);
