@@ -178,6 +178,16 @@ private:
     // is a multiple of the tick interval. An exception from an item is caught and recorded,
     // and the item sends no tick.
     void RunFamily(Progress::ECode code, int stage, int n, const std::function<int(int)>& item);
+    // The same for items whose work splits into independent units (rows of a grid, runs of
+    // points of a line), so that one large item still uses the whole team. `prepare` runs on
+    // the calling thread for items 1..n in order, sizes the item's result stores and returns
+    // its number of units (0: skipped); `unit` (item, unit from 0) then runs on the team, all
+    // units of all items split by a static schedule. The thread that completes an item's last
+    // unit sends its tick; an item with a failed unit sends none.
+    void RunFamilyUnits(Progress::ECode code, int stage, int n, const std::function<int(int)>& prepare,
+                        const std::function<void(int, int)>& unit);
+    // Sends `ticks` ticks inside the solver's one critical section.
+    void SendTicks(int ticks);
     // Keeps a fault found in a worker (serialised).
     void AddMessage(std::string text);
     double ImportedDisplacementTolerance() const;
