@@ -156,6 +156,26 @@ TEST(DamageBuildingBeam, CompressiveSearchEndsWithoutPoissonsRatio)
     EXPECT_GE(ec, -1.0 - 1e-6);
 }
 
+TEST(DamageBuildingBeam, BendingAndDiagonalComponents)
+{
+    CSpecificBuilding building;
+    building.SetHeight(5.0);
+    building.GetBuildingDamageProperties() = DefaultProperties();
+    CBuildingDamageResult r;
+    r.SetStart(2.0);
+    r.SetEnd(12.0);
+    r.SetCurvature(GeoGlobal::NoCurvature); // taken as sagging
+    const GroundelSolver solver(nullptr, nullptr, nullptr, {});
+    double bending = 0.0, diagonal = 0.0;
+    solver.BendingDiagonalComponents(building, r, 0.0, 0.001, bending, diagonal, false);
+    EXPECT_NEAR(bending, 0.001 / (0.325 + 1.0 / 3.0), 1e-12);
+    EXPECT_NEAR(diagonal, 0.001 / (1.0 + 500.0 / 487.5), 1e-12);
+    double bh = 0.0, dh = 0.0;
+    solver.BendingDiagonalComponents(building, r, 0.0004, 0.001, bh, dh, true);
+    EXPECT_NEAR(bh, bending + 0.0004, 1e-12);
+    EXPECT_NEAR(dh, 0.35 * 0.0004 + std::sqrt(0.65 * 0.65 * 0.0004 * 0.0004 + diagonal * diagonal), 1e-12);
+}
+
 TEST(DamageBuildingSegments, ParabolicSaggingTroughIsOneSegment)
 {
     // v = c x (10 - x), stretched by a uniform horizontal strain of 0.0005.
