@@ -900,6 +900,42 @@ public:
     // The levels of tunnel `tunnel` (from 1) at a point given in the tunnel's axes and level z.
     SLevels GetLevelsForTunnelCalcs(int tunnel, int k, const Vec2<double>& local, double z) const;
 
+    // ==== generic-building transect queries and the imported-displacement merge ====
+    // Bodies: GroundelDataTransectQueries.cpp, GroundelDataImportMerge.cpp.
+
+    // The larger of the number of polylines and the highest polyline any generic building uses.
+    int BuildingHighestPolyline() const;
+    // The transects that laying out gives building b (all buildings for -1).
+    int NumGenericBuildingTransects(int b) const;
+    // The end points of transect t of building b without laying it; false for a building,
+    // polyline or transect that does not exist.
+    bool GetGenericBuildingTransectStartAndEnd(int b, int t, Vec3<double>& start, Vec3<double>& end) const;
+    // Distance along transect t of building b against the vertical displacement at vertical
+    // offset `offset` (from 0), or the horizontal displacement along the transect. An abscissa
+    // the collected points cannot answer raises Tarvex::Util::CRange; when the horizontal query
+    // has no points at all, `message` (if given) first receives the text that says so.
+    void GetVerticalDisplacementsWRTTransect(int stage, int b, int t, int offset,
+                                             Tarvex::Data::CTableD& table) const;
+    void GetHorizontalDisplacementsWRTTransect(int stage, int b, int t, Tarvex::Data::CTableD& table,
+                                               std::string* message = nullptr) const;
+    // -1 for any stage, building, transect or offset.
+    bool CombinedSegmentsExist_GenericBuilding(int stage, int b, int t, int offset) const;
+    void CombinedSegmentsSeparate_GenericBuilding(int stage, int b, int t, int offset);
+    // One warning text per transect of building b with a point inside an excavation of the
+    // stage index.
+    bool GenericBuildingCrossesExcavation(int stage, int b, std::vector<std::string>& texts) const;
+    // Moves every point of every stage index of the transect; false when it has no point at
+    // `stage`.
+    bool MoveBy(CBuildingTransect& transect, int stage, const Vec3<double>& d) const;
+    // The point snapped to the current construction grid, in the grid's own axes, with the
+    // point's z.
+    Vec3<double> GetGridSnapPoint(const Vec3<double>& point, const Tarvex::Data::CUnit& unit) const;
+
+    // Adds imported set `set` (from 1) to the matching result points of stage index `stage` of
+    // generic buildings, generic utilities and rail tracks, marking both sides.
+    void AddImportedDisplacementsToUtilsBuildsRails(int stage, int set);
+    // ==== end of generic-building transect queries and the imported-displacement merge ====
+
 private:
     int NumStageRecords() const { return m_Stages.Num(); }
     // The stage indices an analysis computes: n + 1, or 2n + 2 with smoothing on.

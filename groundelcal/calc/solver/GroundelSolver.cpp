@@ -1,0 +1,350 @@
+// The run: stage loop, curve preparation, progress and cancellation, and the parallel family
+// loops every step is built on.
+#include "groundelcal/calc/solver/GroundelSolver.h"
+
+#include "groundelcal/model/GroundelData.h"
+#include "groundelcal/model/PrefData.h"
+
+#include <fmt/printf.h>
+
+#include <exception>
+#include <utility>
+
+namespace Tarvex
+{
+
+using GeoGlobal::EDirection;
+
+namespace
+{
+
+const char* FamilyName(Progress::ECode code)
+{
+    switch (code)
+    {
+    case Progress::DisplacementPoints:
+        return "Displacement Point";
+    case Progress::DisplacementLines:
+        return "Displacement Line";
+    case Progress::DisplacementPolylines:
+        return "Displacement Polyline";
+    case Progress::DisplacementGrids:
+        return "Displacement Grid";
+    case Progress::SpecificBuildings:
+    case Progress::SpecificBuildingDamage:
+        return "Specific Building";
+    case Progress::GenericBuildings:
+    case Progress::GenericBuildingDamage:
+        return "Generic Building";
+    case Progress::SpecificUtilities:
+    case Progress::SpecificUtilityDamage:
+        return "Specific Utility";
+    case Progress::GenericUtilities:
+    case Progress::GenericUtilityDamage:
+        return "Generic Utility";
+    case Progress::RailTracks:
+    case Progress::RailTrackDamage:
+        return "Rail Track";
+    default:
+        return "Item";
+    }
+}
+
+std::string FaultText(Progress::ECode code, int stage, int item, const char* what)
+{
+    return fmt::sprintf("Stage %i, %s %i was skipped: %s", stage, FamilyName(code), item, what);
+}
+
+} // namespace
+
+GroundelSolver::GroundelSolver(GroundelData* model, Data::CSinkelGroundelPrefData* preferences,
+                               MessageHandler* handler, CancelCheck cancel)
+    : m_pModel(model), m_pPreferences(preferences), m_pHandler(handler), m_fnCancel(std::move(cancel))
+{
+}
+
+GroundelSolver::GroundelSolver(const GroundelSolver& other)
+    : m_pModel(other.m_pModel), m_pPreferences(other.m_pPreferences), m_pHandler(other.m_pHandler),
+      m_bCancelled(other.m_bCancelled.load()), m_fnCancel(other.m_fnCancel), m_messages(other.m_messages)
+{
+}
+
+GroundelSolver& GroundelSolver::operator=(const GroundelSolver& other)
+{
+    if (this != &other)
+    {
+        m_pModel = other.m_pModel;
+        m_pPreferences = other.m_pPreferences;
+        m_pHandler = other.m_pHandler;
+        m_bCancelled = other.m_bCancelled.load();
+        m_fnCancel = other.m_fnCancel;
+        m_messages = other.m_messages;
+    }
+    return *this;
+}
+
+GroundelSolver::~GroundelSolver() = default;
+
+bool GroundelSolver::Solve()
+{
+    if (!m_pModel || !m_pPreferences)
+        return false;
+    GroundelData& model = *m_pModel;
+    m_messages.clear();
+
+    model.DeleteResults();
+    model.ResizeResultsAndSetupTransects();
+    m_bCancelled = false;
+
+    if (model.IsGMCurveTriangulationNeeded())
+    {
+        SendMsg(0, Progress::PreprocessingBegins);
+        SendMsg(0, Progress::TriangulationBegins);
+        PrepareGMCurves();
+        SendMsg(0, Progress::TriangulationComplete);
+        SendMsg(0, Progress::PreprocessingComplete);
+    }
+    SendMsg(0, Progress::Analysing);
+
+    const int stages = model.NumStages(true, false);
+    for (int i = 0; i < stages; ++i)
+    {
+        CalcGroundMovements_All(i);
+        if (m_bCancelled)
+            break;
+        SpecificBuildingDamageAssessment(model, i, false);
+        if (m_bCancelled)
+            break;
+        CalculateGenericUtilityDamage(model, i);
+        if (m_bCancelled)
+            break;
+        CalculateRailDamage(model, i);
+        if (m_bCancelled)
+            break;
+    }
+    for (int j = 0; j < stages; ++j)
+    {
+        CalculateSpecificUtilityDamage(model, j);
+        if (m_bCancelled)
+            break;
+    }
+    for (int j = 0; j < stages; ++j)
+    {
+        GenericBuildingDamageAssessment(model, j, false);
+        if (m_bCancelled)
+            break;
+    }
+    return !m_bCancelled;
+}
+
+void GroundelSolver::CalcGroundMovements_All(int stage)
+{
+    CalcGroundMovements_DisplacementPoints(stage);
+    if (m_bCancelled)
+        return;
+    CalcGroundMovements_DisplacementLines(stage);
+    if (m_bCancelled)
+        return;
+    CalcGroundMovements_DisplacementPolylines(stage);
+    if (m_bCancelled)
+        return;
+    CalcGroundMovements_DisplacementGrids(stage);
+    if (m_bCancelled)
+        return;
+    AddImportedDisplacementsToResults(stage, true, false, ImportedDisplacementTolerance());
+    CalcGroundMovements_BuildingsSpecific(stage);
+    if (m_bCancelled)
+        return;
+    CalcGroundMovements_BuildingsGeneric(stage);
+    if (m_bCancelled)
+        return;
+    CalcGroundMovements_UtilitiesSpecific(stage);
+    if (m_bCancelled)
+        return;
+    CalcGroundMovements_UtilitiesGeneric(stage);
+    if (m_bCancelled)
+        return;
+    CalcGroundMovements_RailTracks(stage);
+    if (m_bCancelled)
+        return;
+    AddImportedDisplacementsToResults(stage, false, true, ImportedDisplacementTolerance());
+}
+
+void GroundelSolver::PrepareGMCurves()
+{
+    GroundelData& model = *m_pModel;
+    for (EDirection d : {GeoGlobal::HORIZONTAL, GeoGlobal::VERTICAL})
+    {
+        for (int j = 1; j <= model.NumGMCurves(d); ++j)
+        {
+            const CGMCurve& curve = model.GetGMCurve(d, j);
+            if (curve.GetSurfaceOnly() || curve.GetInterpolationMethod() != CGMCurve::LINEAR)
+                continue;
+            if (!model.IsGMCurveInUse(d, j))
+                continue;
+            CGMCurve prepared(curve);
+            prepared.Triangulate();
+            model.SetGMCurve(d, j, prepared);
+        }
+    }
+}
+
+void GroundelSolver::SendMsg(std::uint64_t wparam, std::int64_t lparam)
+{
+    if (m_pHandler)
+        m_pHandler->Notify(wparam, lparam);
+}
+
+void GroundelSolver::SendStageMsg(Progress::ECode code, int stage)
+{
+    if (!m_pHandler)
+        return;
+    const std::string text = fmt::sprintf("%i", stage);
+    m_pHandler->Notify(reinterpret_cast<std::uint64_t>(text.c_str()), code);
+}
+
+bool GroundelSolver::CheckCancel()
+{
+    const bool cancelled = m_fnCancel ? m_fnCancel() : false;
+    m_bCancelled = cancelled;
+    return cancelled;
+}
+
+bool GroundelSolver::IsCancelled()
+{
+    if (m_bCancelled.load(std::memory_order_acquire))
+        return true;
+    if (!m_fnCancel)
+        return false;
+    bool cancelled = true;
+    try
+    {
+        cancelled = m_fnCancel();
+    }
+    catch (...)
+    {
+        // A check that cannot answer stops the run rather than letting it run unstoppable.
+        AddMessage("The cancel check failed; the analysis was stopped.");
+    }
+    if (cancelled)
+        m_bCancelled.store(true, std::memory_order_release);
+    return cancelled;
+}
+
+void GroundelSolver::AddMessage(std::string text)
+{
+#pragma omp critical(GroundelSolverSerial)
+    m_messages.push_back(std::move(text));
+}
+
+void GroundelSolver::SendTicks(int ticks)
+{
+    if (!m_pHandler || ticks <= 0)
+        return;
+#pragma omp critical(GroundelSolverSerial)
+    {
+        for (int t = 0; t < ticks; ++t)
+            m_pHandler->Notify(0, Progress::Tick);
+    }
+}
+
+void GroundelSolver::RunFamily(Progress::ECode code, int stage, int n, const std::function<int(int)>& item)
+{
+    if (n <= 0)
+        return;
+    SendStageMsg(code, stage);
+    const int K = Progress::TickInterval(n);
+#pragma omp parallel for schedule(static)
+    for (int i = 1; i <= n; ++i)
+    {
+        if (IsCancelled())
+            continue;
+        try
+        {
+            const int ticks = item(i);
+            if (i % K == 0)
+                SendTicks(ticks);
+        }
+        catch (const std::exception& e)
+        {
+            AddMessage(FaultText(code, stage, i, e.what()));
+        }
+        catch (...)
+        {
+            AddMessage(FaultText(code, stage, i, "unknown error"));
+        }
+    }
+}
+
+void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n, const std::function<int(int)>& prepare,
+                                    const std::function<void(int, int)>& unit)
+{
+    if (n <= 0)
+        return;
+    SendStageMsg(code, stage);
+    const int K = Progress::TickInterval(n);
+
+    // Serial: each item says how many units it splits into and sizes its stores, so that the
+    // units of one item can fill them from several threads.
+    std::vector<int> first(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<std::atomic<int>> remaining(static_cast<std::size_t>(n));
+    std::vector<std::atomic<bool>> failed(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i)
+    {
+        int units = 0;
+        if (!m_bCancelled)
+        {
+            try
+            {
+                units = std::max(0, prepare(i));
+            }
+            catch (const std::exception& e)
+            {
+                AddMessage(FaultText(code, stage, i, e.what()));
+            }
+        }
+        first[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i - 1)] + units;
+        remaining[static_cast<std::size_t>(i - 1)] = units;
+        failed[static_cast<std::size_t>(i - 1)] = false;
+    }
+    const int total = first.back();
+#pragma omp parallel
+    {
+        int item = 1; // units run in order within a thread, so the item search only moves on
+#pragma omp for schedule(static)
+        for (int u = 0; u < total; ++u)
+        {
+            while (first[static_cast<std::size_t>(item)] <= u)
+                ++item;
+            if (IsCancelled())
+                continue;
+            const std::size_t k = static_cast<std::size_t>(item - 1);
+            try
+            {
+                unit(item, u - first[k]);
+            }
+            catch (const std::exception& e)
+            {
+                if (!failed[k].exchange(true))
+                    AddMessage(FaultText(code, stage, item, e.what()));
+                continue;
+            }
+            catch (...)
+            {
+                if (!failed[k].exchange(true))
+                    AddMessage(FaultText(code, stage, item, "unknown error"));
+                continue;
+            }
+            // The thread that finishes an item's last unit sends its tick.
+            if (remaining[k].fetch_sub(1) == 1 && !failed[k] && item % K == 0)
+                SendTicks(1);
+        }
+    }
+}
+
+double GroundelSolver::ImportedDisplacementTolerance() const
+{
+    return m_pPreferences->GetImportedDispTolerance();
+}
+
+} // namespace Tarvex

@@ -1,0 +1,578 @@
+// Ground movements at every result point of one stage index: displacement points, lines,
+// polylines and grids, specific and generic buildings, specific and generic utilities, rail
+// tracks, and the merging of imported displacements.
+#include "groundelcal/calc/GroundelCal.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/model/GroundelData.h"
+#include "groundelcal/model/PrefData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace Tarvex
+{
+
+using Data::CDisplacementData;
+using Data::CDisplacementGrid;
+using Data::CDisplacementLine;
+using Data::CDisplacementPoint;
+using Data::CDisplacementPolyline;
+using Data::CImportedDisplacement;
+using Data::GeoDispResult;
+
+namespace
+{
+
+// A component below this magnitude (1e-10 in single precision) is not stored: the result
+// keeps its zero there.
+const double kStoreThreshold = static_cast<double>(1e-10f);
+// The point formulas give millimetres; results are kept in metres.
+constexpr double kMillimetre = 0.001;
+// Points of a line or polyline computed together by one thread.
+constexpr int kRunOfPoints = 64;
+// Transects whose end points differ less than this in level are level.
+constexpr double kLevel = 1e-4;
+
+// Import-match marks: set by the base model's merge, and the solver's own re-marks.
+constexpr int kImportMatched = 1;
+constexpr int kSpecificUtilityMatch = 8;
+constexpr int kGenericUtilityMatch = 16;
+constexpr int kSpecificBuildingVerticalMatch = 32;
+
+void StoreAboveThreshold(GeoDispResult& r, double vertical, const double* horizontal, const double* principal)
+{
+    if (std::fabs(horizontal[0]) > kStoreThreshold)
+        r.SetXdisplacement(horizontal[0] * kMillimetre);
+    if (std::fabs(horizontal[1]) > kStoreThreshold)
+        r.SetYdisplacement(horizontal[1] * kMillimetre);
+    if (std::fabs(vertical) > kStoreThreshold)
+        r.SetZdisplacement(vertical * kMillimetre);
+    if (std::fabs(principal[0]) > kStoreThreshold)
+        r.SetMajorPrincipalStrain(principal[0]);
+    if (std::fabs(principal[1]) > kStoreThreshold)
+        r.SetMinorPrincipalStrain(principal[1]);
+    if (std::fabs(principal[2]) > kStoreThreshold)
+        r.SetPrincipalStrainAngle(principal[2]);
+}
+
+// The movement and principal strains at each result's position, as CalcPointResult gives
+// them one at a time: a point inside an excavation of the stage gets none. The points share
+// the formulas' work that does not depend on the point.
+void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::span<GeoDispResult* const> results)
+{
+    thread_local std::vector<Vec3<double>> points;
+    thread_local std::vector<GeoDispResult*> targets;
+    thread_local std::vector<int> surfaces;
+    thread_local std::vector<double> values;
+    points.clear();
+    targets.clear();
+    for (GeoDispResult* r : results)
+    {
+        const Vec3<double> p = r->GetPoint();
+        if (model.IsPointInAnyExcavation(p, stage))
+            continue;
+        points.push_back(p);
+        targets.push_back(r);
+    }
+    const std::size_t n = points.size();
+    if (n == 0)
+        return;
+    surfaces.assign(n, surfaceType);
+    values.assign(6 * n, 0.0);
+    double* vertical = values.data();
+    double* horizontal = vertical + n;
+    double* principal = horizontal + 2 * n;
+    GroundelCal::tun21_(model, stage, static_cast<int>(n), points.data(), surfaces.data(), vertical, horizontal,
+                        principal);
+    for (std::size_t k = 0; k < n; ++k)
+        StoreAboveThreshold(*targets[k], vertical[k], horizontal + 2 * k, principal + 3 * k);
+}
+
+// An inclined or vertical point: displacements only, every component kept, no excavation
+// test.
+void CalcInclinedPoint(const GroundelData& model, int stage, int surfaceType, GeoDispResult& r)
+{
+    double out[4] = {0.0, 0.0, 0.0, 0.0};
+    GroundelCal::tun28_(model, stage, r.GetXpoint(), r.GetYpoint(), r.GetZpoint(), surfaceType, 0.0, 0.0, out);
+    r.SetXdisplacement(out[0] * kMillimetre);
+    r.SetYdisplacement(out[1] * kMillimetre);
+    r.SetZdisplacement(out[2] * kMillimetre);
+}
+
+// Points of a transect, level or not by its end points.
+void CalcTransectPoints(const GroundelData& model, int stage, std::span<GeoDispResult* const> results, bool level)
+{
+    if (level)
+    {
+        CalcLevelPoints(model, stage, CDisplacementData::Surface, results);
+        return;
+    }
+    for (GeoDispResult* r : results)
+        CalcInclinedPoint(model, stage, CDisplacementData::Surface, *r);
+}
+
+// j / n as the fraction of a line's length; 0 for a line without intervals.
+double Fraction(int j, int n) { return n > 0 ? static_cast<double>(j) / n : 0.0; }
+
+Vec3<double> LinePosition(const CDisplacementLine& line, int j)
+{
+    const int n = line.GetIntervalsAlongLine();
+    const Vec3<double>& S = line.GetStart();
+    const Vec3<double>& E = line.GetEnd();
+    const double f = Fraction(j, n);
+    return {S.x + (E.x - S.x) * f, S.y + (E.y - S.y) * f, S.z + (E.z - S.z) * f};
+}
+
+// A line with the geometry of another and none of its results.
+CDisplacementLine GeometryCopy(const CDisplacementLine& line)
+{
+    CDisplacementLine copy(line.GetName());
+    copy.SetStart(line.GetStart());
+    copy.SetEnd(line.GetEnd());
+    copy.SetIntervalsAlongLine(line.GetIntervalsAlongLine());
+    copy.SetSurfaceType(line.GetSurfaceType());
+    copy.SetCalculate(line.GetCalculate());
+    return copy;
+}
+
+// The displacement item that a specific utility or building reads, only when it exists, is
+// calculated and holds results at the stage: a run that skipped the data checks must not read
+// results that were never made.
+const CDisplacementData* ComputedItem(const GroundelData& model, bool polyline, int number, int stage)
+{
+    const int count = polyline ? model.NumDisplacementPolylines(false) : model.NumDisplacementLines(false);
+    if (number < 1 || number > count)
+        return nullptr;
+    const CDisplacementData& item = polyline ? static_cast<const CDisplacementData&>(model.GetDisplacementPolyline(number))
+                                             : model.GetDisplacementLine(number);
+    return item.GetCalculate() && item.NumResults(stage) > 0 ? &item : nullptr;
+}
+
+GeoDispResult NamedResult(const std::string& name, int type, int group)
+{
+    GeoDispResult r;
+    r.SetName(name);
+    r.SetPointType(type);
+    r.SetPointGroup(group);
+    return r;
+}
+
+} // namespace
+
+// ==================================================================== point routines
+
+void GroundelSolver::CalcPointResult(GeoDispResult& result, const GroundelData& model, int stage, int surfaceType,
+                                     bool /*flag*/) const
+{
+    GeoDispResult* one = &result;
+    CalcLevelPoints(model, stage, surfaceType, std::span<GeoDispResult* const>(&one, 1));
+}
+
+void GroundelSolver::CalculateLinePointResult(GeoDispResult& result, const CDisplacementLine& line, int j,
+                                              int stage) const
+{
+    result.SetPoint(LinePosition(line, j));
+    if (line.IsHorizontal())
+        CalcPointResult(result, *m_pModel, stage, line.GetSurfaceType(), false);
+    else
+        CalcInclinedPoint(*m_pModel, stage, line.GetSurfaceType(), result);
+}
+
+// ==================================================================== displacement items
+
+void GroundelSolver::CalcGroundMovements_DisplacementPoints(int stage)
+{
+    GroundelData& model = *m_pModel;
+    RunFamily(Progress::DisplacementPoints, stage, model.NumDisplacementPoints(false), [&](int i) {
+        CDisplacementPoint& point = model.GetDisplacementPoint(i);
+        if (!point.GetCalculate())
+            return 0;
+        GeoDispResult r = NamedResult(point.GetName(), GeoDispResult::DisplacementPointType, i);
+        r.SetPoint(point.GetPoint());
+        CalcPointResult(r, model, stage, point.GetSurfaceType(), false);
+        point.SetResult(stage, 0, 0, r);
+        return 1;
+    });
+}
+
+void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
+{
+    GroundelData& model = *m_pModel;
+    const int group = model.NumDisplacementPoints(false);
+    RunFamilyUnits(
+        Progress::DisplacementLines, stage, model.NumDisplacementLines(false),
+        [&](int i) {
+            CDisplacementLine& line = model.GetDisplacementLine(i);
+            const int n = line.GetIntervalsAlongLine();
+            if (!line.GetCalculate() || n < 0)
+                return 0;
+            line.SetResult(stage, n, 0, GeoDispResult()); // every point's place, before the threads fill them
+            return n / kRunOfPoints + 1;
+        },
+        [&](int i, int unit) {
+            CDisplacementLine& line = model.GetDisplacementLine(i);
+            const int first = unit * kRunOfPoints;
+            const int last = std::min(line.GetIntervalsAlongLine(), first + kRunOfPoints - 1);
+            const bool level = line.IsHorizontal();
+            std::vector<GeoDispResult> results;
+            std::vector<GeoDispResult*> targets;
+            results.reserve(static_cast<std::size_t>(last - first + 1));
+            for (int j = first; j <= last && !IsCancelled(); ++j)
+            {
+                results.push_back(NamedResult(line.GetName(), GeoDispResult::DisplacementLineType, group + i));
+                results.back().SetPoint(LinePosition(line, j));
+            }
+            for (GeoDispResult& r : results)
+                targets.push_back(&r);
+            if (level)
+                CalcLevelPoints(model, stage, line.GetSurfaceType(), targets);
+            else
+                for (GeoDispResult& r : results)
+                    CalcInclinedPoint(model, stage, line.GetSurfaceType(), r);
+            for (std::size_t k = 0; k < results.size(); ++k)
+                line.SetResult(stage, first + static_cast<int>(k), 0, results[k]);
+        });
+}
+
+void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
+{
+    GroundelData& model = *m_pModel;
+    const int group = model.NumDisplacementPoints(false) + model.NumDisplacementLines(false);
+    auto geometry = [&](const CDisplacementPolyline& item) -> const Data::CPolyline* {
+        const int p = item.GetPolyline();
+        if (p < 1 || p > model.NumPolylines() || model.GetPolyline(p).NumPoint() == 0)
+            return nullptr;
+        return &model.GetPolyline(p);
+    };
+    RunFamilyUnits(
+        Progress::DisplacementPolylines, stage, model.NumDisplacementPolylines(false),
+        [&](int i) {
+            CDisplacementPolyline& item = model.GetDisplacementPolyline(i);
+            const int n = item.GetIntervalsAlongLine();
+            if (!item.GetCalculate() || n < 0 || !geometry(item))
+                return 0;
+            item.SetResult(stage, n, 0, GeoDispResult());
+            return n / kRunOfPoints + 1;
+        },
+        [&](int i, int unit) {
+            CDisplacementPolyline& item = model.GetDisplacementPolyline(i);
+            const Data::CPolyline& polyline = *geometry(item);
+            const int n = item.GetIntervalsAlongLine();
+            const double L = polyline.Len(false);
+            const int first = unit * kRunOfPoints;
+            const int last = std::min(n, first + kRunOfPoints - 1);
+            std::vector<GeoDispResult> results;
+            std::vector<GeoDispResult*> targets;
+            results.reserve(static_cast<std::size_t>(last - first + 1));
+            for (int j = first; j <= last && !IsCancelled(); ++j)
+            {
+                // The last point at the length itself, so that rounding cannot put it past the end.
+                const double distance = j == n ? L : L / n * j;
+                Vec3<double> P;
+                polyline.PointAt(distance, P);
+                results.push_back(NamedResult(item.GetName(), GeoDispResult::DisplacementPolylineType, group + i));
+                results.back().SetPoint(P);
+            }
+            for (GeoDispResult& r : results)
+                targets.push_back(&r);
+            CalcLevelPoints(model, stage, item.GetSurfaceType(), targets);
+            for (std::size_t k = 0; k < results.size(); ++k)
+                item.SetResult(stage, first + static_cast<int>(k), 0, results[k]);
+        });
+}
+
+void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
+{
+    GroundelData& model = *m_pModel;
+    const int group = model.NumDisplacementPoints(false) + model.NumDisplacementLines(false) +
+                      model.NumDisplacementPolylines(false);
+    RunFamilyUnits(
+        Progress::DisplacementGrids, stage, model.NumDisplacementGrids(false),
+        [&](int i) {
+            CDisplacementGrid& grid = model.GetDisplacementGrid(i);
+            const int d = grid.GetIntervalsAlongLine();
+            const int e = grid.GetIntervalsAlongExtrusion();
+            if (!grid.GetCalculate() || d < 0 || e < 0)
+                return 0;
+            grid.SetResult(stage, d, 0, GeoDispResult()); // the rows' places, before the threads fill them
+            return d + 1;
+        },
+        [&](int i, int row) {
+            CDisplacementGrid& grid = model.GetDisplacementGrid(i);
+            const int d = grid.GetIntervalsAlongLine();
+            const int e = grid.GetIntervalsAlongExtrusion();
+            const double D = grid.GetExtrusionDistance();
+            const Vec3<double>& S = grid.GetStart();
+            const Vec3<double>& E = grid.GetEnd();
+            const double fi = Fraction(row, d);
+            std::vector<GeoDispResult> results(static_cast<std::size_t>(e) + 1,
+                                               NamedResult(grid.GetName(), GeoDispResult::GridPointType, group + i));
+            std::vector<GeoDispResult*> targets;
+            targets.reserve(results.size());
+            for (int j = 0; j <= e; ++j)
+            {
+                const double along = D * Fraction(j, e);
+                Vec3<double> p;
+                switch (grid.GetExtrusionDirection())
+                {
+                case 0:
+                    p = {S.x + along, S.y + (E.y - S.y) * fi, S.z + (E.z - S.z) * fi};
+                    break;
+                case 1:
+                    p = {S.x + (E.x - S.x) * fi, S.y + along, S.z + (E.z - S.z) * fi};
+                    break;
+                default:
+                    p = {S.x + (E.x - S.x) * fi, S.y + (E.y - S.y) * fi, S.z + along};
+                    break;
+                }
+                results[static_cast<std::size_t>(j)].SetPoint(p);
+                targets.push_back(&results[static_cast<std::size_t>(j)]);
+            }
+            CalcLevelPoints(model, stage, grid.GetSurfaceType(), targets);
+            // Last column first: the row is sized once, to exactly its columns.
+            for (int j = e; j >= 0; --j)
+                grid.SetResult(stage, row, j, results[static_cast<std::size_t>(j)]);
+        });
+}
+
+// ==================================================================== assessed elements
+
+void GroundelSolver::CalcGroundMovements_BuildingsSpecific(int stage)
+{
+    GroundelData& model = *m_pModel;
+    const double tolerance = ImportedDisplacementTolerance();
+    const int count = model.NumSpecificBuildings();
+    RunFamily(Progress::SpecificBuildings, stage, count, [&](int b) {
+        CSpecificBuilding& building = model.GetSpecificBuilding(b);
+        const CDisplacementData* item = ComputedItem(model, false, building.GetLine(), stage);
+        if (!item)
+            return 0;
+        const CDisplacementLine& line = static_cast<const CDisplacementLine&>(*item);
+        const int n = line.GetIntervalsAlongLine();
+        const CBuildingDamageProperties& properties = building.GetBuildingDamageProperties();
+        const int offsets = properties.NumberOfVerticalOffsets();
+
+        std::vector<CDisplacementLine> copies;
+        copies.reserve(static_cast<std::size_t>(offsets));
+        for (int k = 0; k < offsets; ++k)
+        {
+            CDisplacementLine copy = GeometryCopy(line);
+            copy.MoveBy({0.0, 0.0, properties.GetVerticalOffset(k + 1)});
+            copy.SetResult(stage, n, 0, GeoDispResult());
+            for (int j = 0; j <= n; ++j)
+            {
+                if (IsCancelled())
+                    return 0;
+                GeoDispResult r;
+                CalculateLinePointResult(r, copy, j, stage);
+                copy.SetResult(stage, j, 0, r);
+            }
+            copies.push_back(std::move(copy));
+        }
+        if (model.NumImportedDisplacementsSets() > 0)
+        {
+            for (int set : model.ImportedSetsToInclude(stage))
+            {
+                std::vector<CImportedDisplacement> imported = model.GetImportedDisplacementsSet(set).GetDisplacements();
+                Data::SinkelGroundelData::Add_Imported_Displacements_To_Disp_Lines(stage, imported, copies, tolerance);
+            }
+        }
+        for (int k = 0; k < offsets; ++k)
+        {
+            for (int j = 0; j <= n; ++j)
+            {
+                GeoDispResult r = copies[static_cast<std::size_t>(k)].GetResultFromPosition(stage, j, 0);
+                if (r.GetImportMatch() == kImportMatched)
+                    r.SetImportMatch(kSpecificBuildingVerticalMatch);
+                building.SetVerticalMovementResult(stage, k, j + 1, r);
+            }
+        }
+        for (int j = 0; j <= n; ++j)
+            building.SetHorizontalMovementResult(stage, j + 1, line.GetResultFromPosition(stage, j, 0));
+        return 1;
+    });
+    for (int b = 1; b <= count; ++b)
+    {
+        const CSpecificBuilding& building = model.GetSpecificBuilding(b);
+        if (const CDisplacementData* item = ComputedItem(model, false, building.GetLine(), stage))
+            WriteExactVerticalImportMatchesToImportedDisplacementsForSpecificBuilding(
+                b, stage, building.GetBuildingDamageProperties().NumberOfVerticalOffsets(),
+                static_cast<const CDisplacementLine&>(*item).GetIntervalsAlongLine());
+    }
+}
+
+void GroundelSolver::WriteExactVerticalImportMatchesToImportedDisplacementsForSpecificBuilding(int building, int stage,
+                                                                                               int offsets,
+                                                                                               int intervals)
+{
+    GroundelData& model = *m_pModel;
+    if (model.NumImportedDisplacementsSets() == 0)
+        return;
+    const double tolerance = ImportedDisplacementTolerance();
+    const CSpecificBuilding& b = model.GetSpecificBuilding(building);
+    for (int set : model.ImportedSetsToInclude(stage))
+    {
+        std::vector<CImportedDisplacement> imported = model.GetImportedDisplacementsSet(set).GetDisplacements();
+        for (int k = 0; k < offsets; ++k)
+        {
+            // Every stored point of the line, positions 1 to n + 1.
+            for (int j = 1; j <= intervals + 1; ++j)
+            {
+                if (!b.VerticalMovementResultExists(stage, k, j))
+                    continue;
+                const GeoDispResult& r = b.GetVerticalMovementResult(stage, k, j);
+                if ((r.GetImportMatch() & kSpecificBuildingVerticalMatch) == 0)
+                    continue;
+                for (CImportedDisplacement& d : imported)
+                {
+                    using Data::SinkelGroundelData;
+                    if (SinkelGroundelData::CoordinatesMatch(d.GetXpoint(), r.GetXpoint(), tolerance) &&
+                        SinkelGroundelData::CoordinatesMatch(d.GetYpoint(), r.GetYpoint(), tolerance) &&
+                        SinkelGroundelData::CoordinatesMatch(d.GetZpoint(), r.GetZpoint(), tolerance))
+                        d.SetImportMatch(kSpecificBuildingVerticalMatch);
+                }
+            }
+        }
+        model.GetImportedDisplacementsSet(set).SetDisplacements(imported);
+    }
+}
+
+void GroundelSolver::CalcGroundMovements_BuildingsGeneric(int stage)
+{
+    GroundelData& model = *m_pModel;
+    RunFamily(Progress::GenericBuildings, stage, model.NumGenericBuildings(), [&](int b) {
+        CGenericBuilding& building = model.GetGenericBuilding(b);
+        const int offsets = building.GetBuildingDamageProperties().NumberOfVerticalOffsets();
+        std::vector<GeoDispResult*> targets;
+        for (int t = 1; t <= building.NumTransects(); ++t)
+        {
+            CBuildingTransect& transect = building.GetTransect(t);
+            const int positions = transect.NumberOfPoints(stage);
+            const bool level =
+                positions <= 1 || std::fabs(transect.GetZ(stage, 1) - transect.GetZ(stage, positions)) < kLevel;
+            targets.clear();
+            for (int j = 1; j <= positions; ++j)
+            {
+                if (IsCancelled())
+                    return 0;
+                targets.push_back(&transect.GetHorizontalMovementResult(stage, j));
+            }
+            CalcTransectPoints(model, stage, targets, level);
+            for (int k = 0; k < offsets; ++k)
+            {
+                targets.clear();
+                for (int l = 1; l <= positions; ++l)
+                {
+                    if (IsCancelled())
+                        return 0;
+                    if (transect.VerticalMovementResultExists(stage, k, l))
+                        targets.push_back(&transect.GetVerticalMovementResult(stage, k, l));
+                }
+                CalcTransectPoints(model, stage, targets, level);
+            }
+        }
+        return building.NumTransects();
+    });
+}
+
+void GroundelSolver::CalcGroundMovements_UtilitiesSpecific(int stage)
+{
+    GroundelData& model = *m_pModel;
+    RunFamily(Progress::SpecificUtilities, stage, model.NumSpecificUtilities(), [&](int u) {
+        CSpecificUtility& utility = model.GetSpecificUtility(u);
+        const bool polyline = utility.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_POLYLINE;
+        const CDisplacementData* item = ComputedItem(
+            model, polyline, polyline ? utility.GetDisplacementPolyline() : utility.GetDisplacementLine(), stage);
+        if (!item)
+            return 0;
+        const int count = item->NumResults(stage);
+        for (int k = 0; k < count; ++k)
+        {
+            GeoDispResult r = item->GetResultFromPosition(stage, k, 0);
+            if (r.GetImportMatch() == kImportMatched)
+                r.SetImportMatch(kSpecificUtilityMatch);
+            utility.SetHorizontalMovementResult(stage, k + 1, r);
+        }
+        return 1;
+    });
+}
+
+void GroundelSolver::CalcGroundMovements_UtilitiesGeneric(int stage)
+{
+    GroundelData& model = *m_pModel;
+    RunFamily(Progress::GenericUtilities, stage, model.NumGenericUtilities(), [&](int u) {
+        CGenericUtility& utility = model.GetGenericUtility(u);
+        std::vector<GeoDispResult*> targets;
+        for (int t = 1; t <= utility.NumTransects(); ++t)
+        {
+            CUtilityTransect& transect = utility.GetTransect(t);
+            const int positions = std::min(utility.GetDispPoints(), transect.NumHorizontalMovementResults(stage));
+            const bool level =
+                positions <= 1 || std::fabs(transect.GetZ(stage, 1) - transect.GetZ(stage, positions)) < kLevel;
+            targets.clear();
+            for (int k = 1; k <= positions; ++k)
+            {
+                if (IsCancelled())
+                    return 0;
+                targets.push_back(&transect.GetHorizontalMovementResult(stage, k));
+            }
+            CalcTransectPoints(model, stage, targets, level);
+            for (GeoDispResult* r : targets)
+            {
+                if (r->GetImportMatch() == kImportMatched)
+                    r->SetImportMatch(kGenericUtilityMatch);
+            }
+        }
+        return utility.NumTransects();
+    });
+}
+
+void GroundelSolver::CalcGroundMovements_RailTracks(int stage)
+{
+    GroundelData& model = *m_pModel;
+    RunFamily(Progress::RailTracks, stage, model.NumRailTracks(), [&](int n) {
+        CRailTrack& track = model.GetRailTrack(n);
+        std::vector<CRailTrack::SRailResult> positions;
+        model.GetRailTrackResultsPositions(n, positions);
+        std::vector<GeoDispResult*> targets;
+        for (CRailTrack::SRailResult& p : positions)
+        {
+            if (p.m_bCantValid)
+                for (GeoDispResult& r : p.m_CantPoints)
+                    targets.push_back(&r);
+            for (int base = 0; base < 2; ++base)
+            {
+                if (!p.m_bTwistValid[base])
+                    continue;
+                for (auto& end : p.m_TwistPoints[base])
+                    for (GeoDispResult& r : end)
+                        targets.push_back(&r);
+            }
+        }
+        CalcLevelPoints(model, stage, track.GetSurfaceType(), targets);
+        track.SetResults(stage, positions);
+        return 1;
+    });
+}
+
+// ==================================================================== imported displacements
+
+void GroundelSolver::AddImportedDisplacementsToResults(int stage, bool toDisplacementData,
+                                                       bool toUtilitiesBuildingsRails, double tolerance)
+{
+    GroundelData& model = *m_pModel;
+    if (model.NumImportedDisplacementsSets() == 0)
+        return;
+    SendStageMsg(Progress::ImportedDisplacements, stage);
+    for (int set : model.ImportedSetsToInclude(stage))
+    {
+        if (toDisplacementData)
+            model.AddImportedDisplacementsToResults(stage, set, tolerance);
+        if (toUtilitiesBuildingsRails)
+            model.AddImportedDisplacementsToUtilsBuildsRails(stage, set);
+    }
+    SendTicks(1);
+}
+
+} // namespace Tarvex
