@@ -19,9 +19,21 @@ const SForms kForms[] = {
     {"GeneralErrors", &GroundelData::GeneralErrors, &GroundelData::GeneralErrors, "errors"},
     {"TunnelErrors", &GroundelData::TunnelErrors, &GroundelData::TunnelErrors, "errors"},
     {"ExcavationErrors", &GroundelData::ExcavationErrors, &GroundelData::ExcavationErrors, "errors"},
+    {"BuildingErrors", &GroundelData::BuildingErrors, &GroundelData::BuildingErrors, "errors"},
+    {"GenericBuildingErrors", &GroundelData::GenericBuildingErrors, &GroundelData::GenericBuildingErrors,
+     "errors"},
+    {"UtilityErrors", &GroundelData::UtilityErrors, &GroundelData::UtilityErrors, "errors"},
+    {"GenericUtilityErrors", &GroundelData::GenericUtilityErrors, &GroundelData::GenericUtilityErrors,
+     "errors"},
+    {"RailTrackErrors", &GroundelData::RailTrackErrors, &GroundelData::RailTrackErrors, "errors"},
     {"StageErrors", &GroundelData::StageErrors, &GroundelData::StageErrors, "errors"},
     {"TunnelWarnings", &GroundelData::TunnelWarnings, &GroundelData::TunnelWarnings, "warnings"},
     {"ExcavationWarnings", &GroundelData::ExcavationWarnings, &GroundelData::ExcavationWarnings, "warnings"},
+    {"BuildingWarnings", &GroundelData::BuildingWarnings, &GroundelData::BuildingWarnings, "warnings"},
+    {"GenericBuildingWarnings", &GroundelData::GenericBuildingWarnings,
+     &GroundelData::GenericBuildingWarnings, "warnings"},
+    {"UtilityWarnings", &GroundelData::UtilityWarnings, &GroundelData::UtilityWarnings, "warnings"},
+    {"RailTrackWarnings", &GroundelData::RailTrackWarnings, &GroundelData::RailTrackWarnings, "warnings"},
     {"GenericUtilityWarnings", &GroundelData::GenericUtilityWarnings, &GroundelData::GenericUtilityWarnings,
      "warnings"},
     {"StageWarnings", &GroundelData::StageWarnings, &GroundelData::StageWarnings, "warnings"},
@@ -57,6 +69,14 @@ GroundelData ModelWithFindings()
     stage.SetTunnels(Tarvex::Data::CBasicList("4"));
     model.InsertStage(1, stage);
     model.InsertGenericUtility(1, CGenericUtility());
+    model.InsertSpecificUtility(1, CSpecificUtility());
+    model.InsertGenericBuilding(1, CGenericBuilding());
+    CSpecificBuilding building;
+    CBuildingDamageProperties properties;
+    properties.SetEOverG(-1);
+    building.SetBuildingDamageProperties(properties);
+    model.InsertSpecificBuilding(1, building);
+    model.InsertRailTrack(1, CRailTrack());
     return model;
 }
 
