@@ -259,24 +259,12 @@ class DamageRecordCheck : public ::testing::TestWithParam<SCase>
 {
 };
 
-TEST_P(DamageRecordCheck, FindsTheTextsInOrderAndSendsItsCodes)
+TEST_P(DamageRecordCheck, FindsTheTextsInOrder)
 {
     const SCase& c = GetParam();
     GroundelData model;
     c.build(model);
-    const Messages expected = c.expected(model);
-    Messages messages = {"stale"};
-    bool cancelled = false;
-    RecordingWindow window;
-    const bool found = (model.*c.check)(messages, cancelled, nullptr, &window, kAnalysisMessage, nullptr);
-    EXPECT_EQ(messages, expected);
-    EXPECT_EQ(found, !expected.empty());
-    std::vector<std::int64_t> codes = {CHECK_TICK};
-    if (found)
-    {
-        codes.push_back(c.code);
-    }
-    EXPECT_EQ(window.codes, codes);
+    ExpectFindings(model, c.check, c.code, c.expected(model));
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, DamageRecordCheck, ::testing::ValuesIn(kCases),

@@ -8,20 +8,6 @@ using Tarvex::Data::CBasicList;
 namespace
 {
 
-struct SCase
-{
-    const char* name;
-    std::function<void(GroundelData&)> build;
-    FullCheck check;
-    ECheckCode code;
-    Messages expected;
-};
-
-void PrintTo(const SCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 CStage Stage(const std::string& name, const std::string& tunnels, const std::string& polygonal = "",
              const std::string& circular = "")
 {
@@ -66,23 +52,15 @@ const char* kNoMineSource =
     "There should be at least a mine or a set of imported displacements for the analysis to "
     "proceed.";
 
-const SCase kCases[] = {
-    {"EmptyTunnelModel",
-     [](GroundelData&) {},
-     &GroundelData::GeneralErrors,
-     CHECK_GENERAL_ERRORS,
-     {kNoTunnelSource}},
+const SModelCase kGeneralCases[] = {
+    {"EmptyTunnelModel", [](GroundelData&) {}, {kNoTunnelSource}},
     {"TunnelModelWithOnlyAnImportedSet",
      [](GroundelData& m) { m.InsertImportedDisplacementsSet(1, Tarvex::Data::CImportedDisplacementsSet()); },
-     &GroundelData::GeneralErrors,
-     CHECK_GENERAL_ERRORS,
      {}},
     {"TunnelModelWithOnlyAShaft",
      [](GroundelData& m) {
          m.InsertCircularExcavation(1, Shaft("C", {0, 0}, 4));
      },
-     &GroundelData::GeneralErrors,
-     CHECK_GENERAL_ERRORS,
      {}},
     {"MineModelWithTunnelsButNoMine",
      [](GroundelData& m)
@@ -90,8 +68,6 @@ const SCase kCases[] = {
          m.GetGeneral().SetProblemType(GeoGroundelGeneral::MINE);
          m.InsertTunnel(1, Tunnel("T"));
      },
-     &GroundelData::GeneralErrors,
-     CHECK_GENERAL_ERRORS,
      {kNoMineSource}},
     {"MineModelWithAMine",
      [](GroundelData& m)
@@ -99,10 +75,10 @@ const SCase kCases[] = {
          m.GetGeneral().SetProblemType(GeoGroundelGeneral::MINE);
          m.InsertMine(1, GeoMine());
      },
-     &GroundelData::GeneralErrors,
-     CHECK_GENERAL_ERRORS,
      {}},
+};
 
+const SModelCase kTunnelCases[] = {
     {"TunnelEndsCloserThanAMillimetreInPlan",
      [](GroundelData& m)
      {
@@ -112,10 +88,10 @@ const SCase kCases[] = {
          m.InsertTunnel(2, t);
          m.InsertTunnel(3, Tunnel("Just long enough", {5, 5}, {5.001, 5}));
      },
-     &GroundelData::TunnelErrors,
-     CHECK_TUNNEL_ERRORS,
      {"Tunnel 2 is vertical.  Vertical tunnels cannot be analysed."}},
+};
 
+const SModelCase kStageCases[] = {
     {"StageListsObjectsThatDoNotExist",
      [](GroundelData& m)
      {
@@ -125,8 +101,6 @@ const SCase kCases[] = {
          m.InsertStage(1, Stage("Dig", "1-2", "all", ""));
          m.InsertStage(2, Stage("Bore", "3, 1", "2", "1"));
      },
-     &GroundelData::StageErrors,
-     CHECK_STAGE_ERRORS,
      {"Stage: Bore refers to Tunnel  3 which does not exist.",
       "Stage: Bore refers to Polygonal Excavation 2 which does not exist.",
       "Stage: Bore refers to Circular Excavation 1 which does not exist."}},
@@ -139,8 +113,6 @@ const SCase kCases[] = {
          m.InsertStageProperty(2, Property(2, CStageProperty::TUNNEL, "1", {6}));
          m.InsertStageProperty(3, Property(3, CStageProperty::TUNNEL, "1", {6}));
      },
-     &GroundelData::StageErrors,
-     CHECK_STAGE_ERRORS,
      {"Stage Property 1 refers to Stage 0 which is non-existent.",
       "Stage Property 3 refers to Stage 3 which is non-existent."}},
     {"SmoothingAdmitsStageNumbersUpToTwiceTheStages",
@@ -153,8 +125,6 @@ const SCase kCases[] = {
          m.InsertStageProperty(2, Property(4, CStageProperty::TUNNEL, "1", {6}));
          m.InsertStageProperty(3, Property(5, CStageProperty::TUNNEL, "1", {6}));
      },
-     &GroundelData::StageErrors,
-     CHECK_STAGE_ERRORS,
      {"Stage Property 3 refers to Stage 5 which is non-existent."}},
     {"StagePropertyWithoutValuesAndStage",
      [](GroundelData& m)
@@ -163,8 +133,6 @@ const SCase kCases[] = {
          WithStages(m, 1);
          m.InsertStageProperty(1, Property(7, CStageProperty::TUNNEL, "1", {}));
      },
-     &GroundelData::StageErrors,
-     CHECK_STAGE_ERRORS,
      {"Stage Property 1 refers to Stage 7 which is non-existent.", "Stage Properties 1 has no value(s)."}},
     {"StagePropertyElementsBeyondTheCount",
      [](GroundelData& m)
@@ -177,8 +145,6 @@ const SCase kCases[] = {
          m.InsertStageProperty(3, Property(1, CStageProperty::POLYGONAL_EXCAVATION, "", {80}));
          m.InsertStageProperty(4, Property(1, CStageProperty::TUNNEL, "2-3", {6}));
      },
-     &GroundelData::StageErrors,
-     CHECK_STAGE_ERRORS,
      {"Stage Property 1 refers to Circular Excavation 4, but only 2 Circular Excavations have been "
       "specified.",
       "Stage Property 4 refers to Tunnel 3, but only 0 Tunnels have been specified."}},
@@ -189,38 +155,37 @@ const SCase kCases[] = {
          WithStages(m, 2);
          m.InsertStageProperty(1, Property(2, CStageProperty::TUNNEL, "1", {6}));
      },
-     &GroundelData::StageErrors,
-     CHECK_STAGE_ERRORS,
      {}},
 };
 
-class ErrorCheck : public ::testing::TestWithParam<SCase>
+class GeneralErrorCheck : public ::testing::TestWithParam<SModelCase>
+{
+};
+class TunnelErrorCheck : public ::testing::TestWithParam<SModelCase>
+{
+};
+class StageErrorCheck : public ::testing::TestWithParam<SModelCase>
 {
 };
 
-TEST_P(ErrorCheck, FindsTheTextsInOrderAndSendsItsCodes)
+TEST_P(GeneralErrorCheck, FindsTheTextsInOrder)
 {
-    const SCase& c = GetParam();
-    GroundelData model;
-    c.build(model);
-    Messages messages = {"left from an earlier check"};
-    bool cancelled = false;
-    RecordingWindow window;
-    const bool found = (model.*c.check)(messages, cancelled, nullptr, &window, kAnalysisMessage, nullptr);
-
-    EXPECT_EQ(messages, c.expected);
-    EXPECT_EQ(found, !c.expected.empty());
-    EXPECT_FALSE(cancelled);
-    std::vector<std::int64_t> codes = {CHECK_TICK};
-    if (found)
-    {
-        codes.push_back(c.code);
-    }
-    EXPECT_EQ(window.codes, codes);
+    ExpectFindings(GetParam(), &GroundelData::GeneralErrors, CHECK_GENERAL_ERRORS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, ErrorCheck, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_P(TunnelErrorCheck, FindsTheTextsInOrder)
+{
+    ExpectFindings(GetParam(), &GroundelData::TunnelErrors, CHECK_TUNNEL_ERRORS);
+}
+
+TEST_P(StageErrorCheck, FindsTheTextsInOrder)
+{
+    ExpectFindings(GetParam(), &GroundelData::StageErrors, CHECK_STAGE_ERRORS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, GeneralErrorCheck, ::testing::ValuesIn(kGeneralCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Checks, TunnelErrorCheck, ::testing::ValuesIn(kTunnelCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Checks, StageErrorCheck, ::testing::ValuesIn(kStageCases), CaseName);
 
 // The displacement error checks are the base model's, under the protocol's heading and codes.
 TEST(DisplacementErrorChecks, FullFormEmptiesTheListWritesTheHeadingAndSendsTheCode)

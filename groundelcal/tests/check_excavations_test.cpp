@@ -9,18 +9,6 @@ using Tarvex::GeoGlobal::VERTICAL;
 namespace
 {
 
-struct SCase
-{
-    const char* name;
-    std::function<void(GroundelData&)> build;
-    Messages expected;
-};
-
-void PrintTo(const SCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 CExcavationCorner Curves(int vertical, int horizontal)
 {
     CExcavationCorner c;
@@ -58,7 +46,7 @@ const std::string kPairs = "CIRIA ground movement curves must be applied in pair
 const std::string kAllowAbove = "The surface level should be greater than the level up to which, the surface "
                                 "movement curves are applied.";
 
-const SCase kErrorCases[] = {
+const SModelCase kErrorCases[] = {
     {"CiriaCurvesComeInPairs",
      [](GroundelData& m)
      {
@@ -159,36 +147,39 @@ const std::string kExample =
     "  An example of such a combination, for which displacements will not be calculated "
     "is ";
 
+// One of the reach texts: what the curve reaches, then the example and the count of others.
+std::string Reach(const std::string& reaches, const std::string& example, int others)
+{
+    return "If an embedded wall excavation is assigned a " + reaches + " Others are ignored." + kExample +
+           example + ". This is an example only. There are " + std::to_string(others) + " others.";
+}
+
 std::string SurfaceReach(const std::string& example, int others)
 {
-    return "If an embedded wall excavation is assigned a 'surface' ground movement curve then displacements "
-           "induced by it can only be calculated for those points that are level with the embedded wall "
-           "excavation's 'surface level'. Others are ignored." +
-           kExample + example + ". This is an example only. There are " + std::to_string(others) + " others.";
+    return Reach(
+        "'surface' ground movement curve then displacements induced by it can only be calculated for "
+        "those points that are level with the embedded wall excavation's 'surface level'.",
+        example, others);
 }
 
 std::string AllowReach(const std::string& example, int others)
 {
-    return "If an embedded wall excavation is assigned a 'surface' ground movement curve and if the 'allow "
-           "movement calculation to level' option is checked for the excavation then displacements induced "
-           "by it "
-           "are calculated for points at the surface, and points below the surface to the level specified. "
-           "Others "
-           "are ignored." +
-           kExample + example + ". This is an example only. There are " + std::to_string(others) + " others.";
+    return Reach(
+        "'surface' ground movement curve and if the 'allow movement calculation to level' option is "
+        "checked for the excavation then displacements induced by it are calculated for points at the "
+        "surface, and points below the surface to the level specified.",
+        example, others);
 }
 
 std::string SubSurfaceReach(const std::string& example, int others)
 {
-    return "If an embedded wall excavation is assigned a 'sub-surface' ground movement curve then "
-           "displacements "
-           "induced by it can only be calculated for those points that are level with or below the embedded "
-           "wall "
-           "excavation's 'surface level'. Others are ignored." +
-           kExample + example + ". This is an example only. There are " + std::to_string(others) + " others.";
+    return Reach(
+        "'sub-surface' ground movement curve then displacements induced by it can only be calculated for "
+        "those points that are level with or below the embedded wall excavation's 'surface level'.",
+        example, others);
 }
 
-const SCase kWarningCases[] = {
+const SModelCase kWarningCases[] = {
     {"SingleConvexExcavation",
      [](GroundelData& m) {
          m.InsertPolygonalExcavation(1, Square("P", {0, 0}, 4));
@@ -282,44 +273,25 @@ const SCase kWarningCases[] = {
       SubSurfaceReach("Excavation XC1/Point 2/Vertical", 0)}},
 };
 
-class ExcavationErrorCheck : public ::testing::TestWithParam<SCase>
+class ExcavationErrorCheck : public ::testing::TestWithParam<SModelCase>
 {
 };
 
-class ExcavationWarningCheck : public ::testing::TestWithParam<SCase>
+class ExcavationWarningCheck : public ::testing::TestWithParam<SModelCase>
 {
 };
-
-void ExpectCheck(const SCase& c, FullCheck check, ECheckCode code)
-{
-    GroundelData model;
-    c.build(model);
-    Messages messages = {"stale"};
-    bool cancelled = false;
-    RecordingWindow window;
-    const bool found = (model.*check)(messages, cancelled, nullptr, &window, kAnalysisMessage, nullptr);
-    EXPECT_EQ(messages, c.expected);
-    EXPECT_EQ(found, !c.expected.empty());
-    std::vector<std::int64_t> codes = {CHECK_TICK};
-    if (found)
-    {
-        codes.push_back(code);
-    }
-    EXPECT_EQ(window.codes, codes);
-}
 
 TEST_P(ExcavationErrorCheck, FindsTheTextsInOrder)
 {
-    ExpectCheck(GetParam(), &GroundelData::ExcavationErrors, CHECK_EXCAVATION_ERRORS);
+    ExpectFindings(GetParam(), &GroundelData::ExcavationErrors, CHECK_EXCAVATION_ERRORS);
 }
 
 TEST_P(ExcavationWarningCheck, FindsTheTextsInOrder)
 {
-    ExpectCheck(GetParam(), &GroundelData::ExcavationWarnings, CHECK_EXCAVATION_WARNINGS);
+    ExpectFindings(GetParam(), &GroundelData::ExcavationWarnings, CHECK_EXCAVATION_WARNINGS);
 }
 
-const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
-INSTANTIATE_TEST_SUITE_P(Checks, ExcavationErrorCheck, ::testing::ValuesIn(kErrorCases), kCaseName);
-INSTANTIATE_TEST_SUITE_P(Checks, ExcavationWarningCheck, ::testing::ValuesIn(kWarningCases), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Checks, ExcavationErrorCheck, ::testing::ValuesIn(kErrorCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Checks, ExcavationWarningCheck, ::testing::ValuesIn(kWarningCases), CaseName);
 
 } // namespace

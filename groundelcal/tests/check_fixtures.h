@@ -107,6 +107,51 @@ inline Tarvex::Data::CDisplacementPoint Point(Vec3<double> at)
     return p;
 }
 
+// A model built for one check and the texts the check should find in it.
+struct SModelCase
+{
+    const char* name;
+    std::function<void(GroundelData&)> build;
+    Messages expected;
+};
+
+inline void PrintTo(const SModelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<SModelCase>& info)
+{
+    return info.param.name;
+}
+
+// Runs the full form of a check with a window: the texts in order, the result, the tick and
+// the check's code when it found something. The list starts with a stale text to be emptied.
+inline void ExpectFindings(const GroundelData& model, FullCheck check, ECheckCode code,
+                           const Messages& expected)
+{
+    Messages messages = {"stale"};
+    bool cancelled = false;
+    RecordingWindow window;
+    const bool found = (model.*check)(messages, cancelled, nullptr, &window, kAnalysisMessage, nullptr);
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(found, !expected.empty());
+    EXPECT_FALSE(cancelled);
+    std::vector<std::int64_t> codes = {CHECK_TICK};
+    if (found)
+    {
+        codes.push_back(code);
+    }
+    EXPECT_EQ(window.codes, codes);
+}
+
+inline void ExpectFindings(const SModelCase& c, FullCheck check, ECheckCode code)
+{
+    GroundelData model;
+    c.build(model);
+    ExpectFindings(model, check, code, c.expected);
+}
+
 // A model that every check passes: one tunnel and nothing else.
 inline GroundelData CleanModel()
 {

@@ -9,18 +9,6 @@ using Tarvex::Data::CDisplacementData;
 namespace
 {
 
-struct SCase
-{
-    const char* name;
-    std::function<void(GroundelData&)> build;
-    Messages expected;
-};
-
-void PrintTo(const SCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 GeoTunnel Method(GeoTunnel t, GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil)
 {
     t.SetSubSurfaceMethod(method);
@@ -97,7 +85,7 @@ std::string MairExample(int tunnel, int data)
 
 // The default tunnel runs from (0, 0) to (10, 10) with its axis at 0 under ground at 100 and a
 // diameter of 5: points between levels 20 and 100 lie within the Mair et al. range.
-const SCase kCases[] = {
+const SModelCase kCases[] = {
     {"NoFinding",
      [](GroundelData& m)
      {
@@ -166,31 +154,16 @@ const SCase kCases[] = {
      {MairExample(2, 2)}},
 };
 
-class TunnelWarningCheck : public ::testing::TestWithParam<SCase>
+class TunnelWarningCheck : public ::testing::TestWithParam<SModelCase>
 {
 };
 
 TEST_P(TunnelWarningCheck, FindsTheTextsInOrder)
 {
-    const SCase& c = GetParam();
-    GroundelData model;
-    c.build(model);
-    Messages messages = {"stale"};
-    bool cancelled = false;
-    RecordingWindow window;
-    const bool found = model.TunnelWarnings(messages, cancelled, nullptr, &window, kAnalysisMessage, nullptr);
-    EXPECT_EQ(messages, c.expected);
-    EXPECT_EQ(found, !c.expected.empty());
-    std::vector<std::int64_t> codes = {CHECK_TICK};
-    if (found)
-    {
-        codes.push_back(CHECK_TUNNEL_WARNINGS);
-    }
-    EXPECT_EQ(window.codes, codes);
+    ExpectFindings(GetParam(), &GroundelData::TunnelWarnings, CHECK_TUNNEL_WARNINGS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, TunnelWarningCheck, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Checks, TunnelWarningCheck, ::testing::ValuesIn(kCases), CaseName);
 
 // Tunnel 1 (Mair et al.) has its axis at -20 under ground at 0 and a diameter of 6; stage 1
 // holds no tunnel, stage 2 holds it; a stage property gives it a diameter of 12 in stage 3.
