@@ -61,9 +61,10 @@ TEST(RailTrackQueries, ChecksOfTheCriteriaRecord)
     track.SetCriteria(2);
     GroundelData m = RailModel(track);
     // Collected, the checks go on past the polyline; a missing record ends them.
-    EXPECT_EQ(Messages(m), (Strings{"Rail Track 1 refers to Polyline 3. This polyline has not been defined.",
-                                    "Rail Track 1 refers to Acceptance Criteria 2.  This Acceptance Criteria record "
-                                    "does not exist."}));
+    EXPECT_EQ(Messages(m),
+              (Strings{"Rail Track 1 refers to Polyline 3. This polyline has not been defined.",
+                       "Rail Track 1 refers to Acceptance Criteria 2.  This Acceptance Criteria record "
+                       "does not exist."}));
     EXPECT_EQ(Messages(m, false).size(), 1u);
 
     m.GetRailTrack(1).SetPolyline(1);
@@ -73,10 +74,11 @@ TEST(RailTrackQueries, ChecksOfTheCriteriaRecord)
     c.SetLimitValue(CRailAcceptanceCriteria::TWIST_SHORT, -1);
     c.SetLimitUsed(CRailAcceptanceCriteria::TWIST_SHORT, false);
     c.SetLimitValue(CRailAcceptanceCriteria::TWIST_LONG, -1);
-    EXPECT_EQ(Messages(m), (Strings{"Rail Track 1 refers to Acceptance Criteria 1.  This Acceptance Criteria is "
-                                    "negative for Cant threshold.",
-                                    "Rail Track 1 refers to Acceptance Criteria 1.  This Acceptance Criteria is "
-                                    "negative for Twist (long base) limit."}));
+    EXPECT_EQ(Messages(m),
+              (Strings{"Rail Track 1 refers to Acceptance Criteria 1.  This Acceptance Criteria is "
+                       "negative for Cant threshold.",
+                       "Rail Track 1 refers to Acceptance Criteria 1.  This Acceptance Criteria is "
+                       "negative for Twist (long base) limit."}));
     EXPECT_TRUE(m.ValidRailTrack(1, false));
 }
 
