@@ -160,20 +160,21 @@ public:
                       const CheckCancelFlag* c = nullptr) const;
     bool ExcavationErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
                           const CheckCancelFlag* c) const;
-    bool ExcavationErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
-                          const CheckCancelFlag* c = nullptr) const;
+    bool ExcavationErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                          unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
     // The displacement error checks are the base model's own; the short forms send nothing.
-    bool DisplacementPointErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
-                                 const CheckCancelFlag* c) const;
+    bool DisplacementPointErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                 unsigned msg, const CheckCancelFlag* c) const;
     bool DisplacementPointErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr) const;
-    bool DisplacementLineErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
-                                const CheckCancelFlag* c) const;
+    bool DisplacementLineErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                unsigned msg, const CheckCancelFlag* c) const;
     bool DisplacementLineErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr) const;
     bool DisplacementPolylineErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
                                     unsigned msg, const CheckCancelFlag* c) const;
-    bool DisplacementPolylineErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr) const;
-    bool DisplacementGridErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
-                                const CheckCancelFlag* c) const;
+    bool DisplacementPolylineErrors(CheckList& m, IProgressSink* p = nullptr,
+                                    ICheckWindow* w = nullptr) const;
+    bool DisplacementGridErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                unsigned msg, const CheckCancelFlag* c) const;
     bool DisplacementGridErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr) const;
     bool BuildingErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
                         const CheckCancelFlag* c) const;
@@ -193,8 +194,8 @@ public:
                               unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
     bool RailTrackErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
                          const CheckCancelFlag* c) const;
-    bool RailTrackErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
-                         const CheckCancelFlag* c = nullptr) const;
+    bool RailTrackErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                         unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
     bool StageErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
                      const CheckCancelFlag* c) const;
     bool StageErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
@@ -213,38 +214,38 @@ public:
                                    unsigned msg, const CheckCancelFlag* c) const;
     bool DisplacementPointWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
                                    unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
-    bool DisplacementLineWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
-                                  const CheckCancelFlag* c) const;
+    bool DisplacementLineWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                  unsigned msg, const CheckCancelFlag* c) const;
     bool DisplacementLineWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
                                   unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
     bool DisplacementPolylineWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
                                       unsigned msg, const CheckCancelFlag* c) const;
     bool DisplacementPolylineWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
                                       unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
-    bool DisplacementGridWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
-                                  const CheckCancelFlag* c) const;
+    bool DisplacementGridWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                  unsigned msg, const CheckCancelFlag* c) const;
     bool DisplacementGridWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
                                   unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
     bool BuildingWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
                           const CheckCancelFlag* c) const;
-    bool BuildingWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
-                          const CheckCancelFlag* c = nullptr) const;
-    bool GenericBuildingWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
-                                 const CheckCancelFlag* c) const;
+    bool BuildingWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                          unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool GenericBuildingWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                 unsigned msg, const CheckCancelFlag* c) const;
     bool GenericBuildingWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
                                  unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
     bool UtilityWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
                          const CheckCancelFlag* c) const;
-    bool UtilityWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
-                         const CheckCancelFlag* c = nullptr) const;
-    bool GenericUtilityWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
-                                const CheckCancelFlag* c) const;
+    bool UtilityWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                         unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool GenericUtilityWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                unsigned msg, const CheckCancelFlag* c) const;
     bool GenericUtilityWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
                                 unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
     bool RailTrackWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
                            const CheckCancelFlag* c) const;
-    bool RailTrackWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
-                           const CheckCancelFlag* c = nullptr) const;
+    bool RailTrackWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                           unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
     bool StageWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
                        const CheckCancelFlag* c) const;
     bool StageWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
