@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groundelcal/checks/DataCheck.h"
 #include "groundelcal/damage/buildings/DamageCategoryStrains.h"
 #include "groundelcal/damage/buildings/GenericBuilding.h"
 #include "groundelcal/damage/buildings/SpecificBuilding.h"
@@ -144,6 +145,129 @@ public:
     void InsertMine(int i, int n) { m_Mines.Insert(i, n); }
     void InsertMine(int i, const GeoMine& mine) { m_Mines.Insert(i, mine); }
     void DeleteMine(int first, int last = -1) { m_Mines.Delete(first, last); }
+
+    // ==== data checks before an analysis (bodies in groundelcal/checks/) ====
+    // The protocol, the parameters and the codes: groundelcal/checks/DataCheck.h; the order of
+    // an analysis run: groundelcal/checks/DataCheckRun.h. Full form, then short form.
+    using CheckList = std::vector<std::string>;
+    bool GeneralErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                       const CheckCancelFlag* c) const;
+    bool GeneralErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
+                       const CheckCancelFlag* c = nullptr) const;
+    bool TunnelErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                      const CheckCancelFlag* c) const;
+    bool TunnelErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
+                      const CheckCancelFlag* c = nullptr) const;
+    bool ExcavationErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                          const CheckCancelFlag* c) const;
+    bool ExcavationErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                          unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    // The displacement error checks are the base model's own; the short forms send nothing.
+    bool DisplacementPointErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                 unsigned msg, const CheckCancelFlag* c) const;
+    bool DisplacementPointErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr) const;
+    bool DisplacementLineErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                unsigned msg, const CheckCancelFlag* c) const;
+    bool DisplacementLineErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr) const;
+    bool DisplacementPolylineErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                    unsigned msg, const CheckCancelFlag* c) const;
+    bool DisplacementPolylineErrors(CheckList& m, IProgressSink* p = nullptr,
+                                    ICheckWindow* w = nullptr) const;
+    bool DisplacementGridErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                unsigned msg, const CheckCancelFlag* c) const;
+    bool DisplacementGridErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr) const;
+    bool BuildingErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                        const CheckCancelFlag* c) const;
+    bool BuildingErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
+                        const CheckCancelFlag* c = nullptr) const;
+    bool GenericBuildingErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                               const CheckCancelFlag* c) const;
+    bool GenericBuildingErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                               unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool UtilityErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                       const CheckCancelFlag* c) const;
+    bool UtilityErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
+                       const CheckCancelFlag* c = nullptr) const;
+    bool GenericUtilityErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                              const CheckCancelFlag* c) const;
+    bool GenericUtilityErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                              unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool RailTrackErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                         const CheckCancelFlag* c) const;
+    bool RailTrackErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                         unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool StageErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                     const CheckCancelFlag* c) const;
+    bool StageErrors(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
+                     const CheckCancelFlag* c = nullptr) const;
+
+    bool TunnelWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                        const CheckCancelFlag* c) const;
+    bool TunnelWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
+                        const CheckCancelFlag* c = nullptr) const;
+    bool ExcavationWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                            const CheckCancelFlag* c) const;
+    bool ExcavationWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                            unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    // The displacement warning checks append to the list without emptying it.
+    bool DisplacementPointWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                   unsigned msg, const CheckCancelFlag* c) const;
+    bool DisplacementPointWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                                   unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool DisplacementLineWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                  unsigned msg, const CheckCancelFlag* c) const;
+    bool DisplacementLineWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                                  unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool DisplacementPolylineWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                      unsigned msg, const CheckCancelFlag* c) const;
+    bool DisplacementPolylineWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                                      unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool DisplacementGridWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                  unsigned msg, const CheckCancelFlag* c) const;
+    bool DisplacementGridWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                                  unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool BuildingWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                          const CheckCancelFlag* c) const;
+    bool BuildingWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                          unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool GenericBuildingWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                 unsigned msg, const CheckCancelFlag* c) const;
+    bool GenericBuildingWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                                 unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool UtilityWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                         const CheckCancelFlag* c) const;
+    bool UtilityWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                         unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool GenericUtilityWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                unsigned msg, const CheckCancelFlag* c) const;
+    bool GenericUtilityWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                                unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool RailTrackWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                           const CheckCancelFlag* c) const;
+    bool RailTrackWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr,
+                           unsigned msg = 0, const CheckCancelFlag* c = nullptr) const;
+    bool StageWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w, unsigned msg,
+                       const CheckCancelFlag* c) const;
+    bool StageWarnings(CheckList& m, IProgressSink* p = nullptr, ICheckWindow* w = nullptr, unsigned msg = 0,
+                       const CheckCancelFlag* c = nullptr) const;
+    // The base model's check of the imported sets; codes go out only with a window and a
+    // message number other than 0.
+    using Tarvex::Data::SinkelGroundelData::ImportedDisplacementSetWarnings;
+    bool ImportedDisplacementSetWarnings(CheckList& m, ICheckWindow* w, unsigned msg) const;
+
+    // Whether any error (warning) check but the general (imported-set) one finds something.
+    bool ErrorsExist() const;
+    bool WarningsExist() const;
+    // Whether point p lies outside the range of the Mair et al. sub-surface method of tunnel t
+    // (from 1) at stage index s: deeper than 0.8 of the way from ground level to the axis, or
+    // below the crown. False for a tunnel of any other method.
+    bool WarningMairZOverZ0(int s, int t, const Vec3<double>& p) const;
+    // Applies what the checks report as defaults and records what they find: a generic
+    // building without vertical offsets gets one offset of 0, and every excavation records
+    // the excavations it meets. The analysis calls it once the checks let it run, before the
+    // solver; the checks themselves never change the model.
+    void PrepareForAnalysis();
+    // ==== end of data checks ====
 
     // ==== damage-assessment records (members 5, 6, 9 and 13 to 19) ====
 

@@ -1,0 +1,245 @@
+// The checks of buildings, utilities and rail tracks: records the analysis cannot assess
+// (errors) and records whose results need care (warnings).
+#include "groundelcal/checks/CheckProtocol.h"
+#include "groundelcal/model/GroundelData.h"
+
+#include <set>
+
+namespace
+{
+
+constexpr unsigned kDefaultVerticalOffset = 276;
+constexpr unsigned kTransectCrossesExcavation = 147;
+constexpr unsigned kContinuousPullout = 59;
+constexpr unsigned kContinuousStrain = 64;
+constexpr unsigned kShortTwistBaseTooLong = 460;
+
+// Appends one text for every transect of generic building b whose points at stage index s lie
+// in an excavation taking part in that stage; whether any did. The transects are those laid
+// out for the analysis.
+bool GenericBuildingTransectsCrossExcavation(const GroundelData& model, int s, int b, CCheckProtocol& check)
+{
+    const CGenericBuilding& building = model.GetGenericBuilding(b);
+    if (building.GetPolyline() > model.NumPolylines())
+    {
+        return false;
+    }
+    bool crosses = false;
+    for (int t = 1; t <= building.NumTransects(); ++t)
+    {
+        const CBuildingTransect& transect = building.GetTransect(t);
+        for (int point = 1; point <= transect.NumberOfPoints(s); ++point)
+        {
+            if (model.IsPointInAnyExcavation(transect.GetPoint(s, point), s))
+            {
+                check.AddString(kTransectCrossesExcavation, t, b, s);
+                crosses = true;
+                break;
+            }
+        }
+    }
+    return crosses;
+}
+
+bool UsesTwist(const CRailAcceptanceCriteria& criteria, int type)
+{
+    return criteria.IsThresholdUsed(type) || criteria.IsLimitUsed(type);
+}
+
+} // namespace
+
+bool GroundelData::BuildingErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                  unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::ERRORS, m, cancelled, p, w, msg, c);
+    bool found = false;
+    for (int i = 1; i <= NumSpecificBuildings(); ++i)
+    {
+        if (check.Cancelled())
+        {
+            return false;
+        }
+        const bool valid = ValidSpecificBuilding(i, true, m);
+        // A ratio that is not a number is no more usable than a negative one.
+        const bool positive = GetSpecificBuilding(i).GetBuildingDamageProperties().GetEOverG() > 0.0;
+        if (!positive)
+        {
+            check.Add(fmt::sprintf("Specific Building %i's E/G must be positive", i));
+        }
+        found = found || !valid || !positive;
+    }
+    return check.Finish(CHECK_BUILDING_ERRORS, found);
+}
+GROUNDEL_CHECK_SHORT_FORM(BuildingErrors)
+
+namespace
+{
+
+// The error checks that ask the model's validity query of each record in turn.
+template <class Valid> bool EachRecordValid(CCheckProtocol& check, int count, ECheckCode code, Valid valid)
+{
+    bool found = false;
+    for (int i = 1; i <= count; ++i)
+    {
+        if (check.Cancelled())
+        {
+            return false;
+        }
+        found = !valid(i) || found;
+    }
+    return check.Finish(code, found);
+}
+
+} // namespace
+
+bool GroundelData::GenericBuildingErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                         unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::ERRORS, m, cancelled, p, w, msg, c);
+    return EachRecordValid(check, NumGenericBuildings(), CHECK_GENERIC_BUILDING_ERRORS,
+                           [&](int i) { return ValidGenericBuilding(i, true, m); });
+}
+GROUNDEL_CHECK_SHORT_FORM(GenericBuildingErrors)
+
+bool GroundelData::UtilityErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                 unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::ERRORS, m, cancelled, p, w, msg, c);
+    return EachRecordValid(check, NumSpecificUtilities(), CHECK_UTILITY_ERRORS,
+                           [&](int i) { return ValidSpecificUtility(i, true, m); });
+}
+GROUNDEL_CHECK_SHORT_FORM(UtilityErrors)
+
+bool GroundelData::GenericUtilityErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                        unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::ERRORS, m, cancelled, p, w, msg, c);
+    return EachRecordValid(check, NumGenericUtilities(), CHECK_GENERIC_UTILITY_ERRORS,
+                           [&](int i) { return ValidGenericUtility(i, true, m); });
+}
+GROUNDEL_CHECK_SHORT_FORM(GenericUtilityErrors)
+
+bool GroundelData::RailTrackErrors(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                   unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::ERRORS, m, cancelled, p, w, msg, c);
+    return EachRecordValid(check, NumRailTracks(), CHECK_RAIL_TRACK_ERRORS,
+                           [&](int i) { return ValidRailTrack(i, true, m, true); });
+}
+GROUNDEL_CHECK_SHORT_FORM(RailTrackErrors)
+
+bool GroundelData::BuildingWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                    unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::WARNINGS, m, cancelled, p, w, msg, c);
+    bool found = false;
+    for (int i = 1; i <= NumSpecificBuildings(); ++i)
+    {
+        if (check.Cancelled())
+        {
+            return false;
+        }
+        found = SpecificBuildingCrossesExcavation(i, m) || found;
+    }
+    return check.Finish(CHECK_BUILDING_WARNINGS, found);
+}
+GROUNDEL_CHECK_SHORT_FORM(BuildingWarnings)
+
+bool GroundelData::GenericBuildingWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                           unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::WARNINGS, m, cancelled, p, w, msg, c);
+    bool found = false;
+    for (int s = 0; s < NumStages(true, false); ++s)
+    {
+        for (int k = 1; k <= NumGenericBuildings(); ++k)
+        {
+            if (check.Cancelled())
+            {
+                return false;
+            }
+            // Told once per building; PrepareForAnalysis applies the default.
+            if (s == 0 && !GetGenericBuilding(k).GetBuildingDamageProperties().AnyVerticalOffset())
+            {
+                check.AddString(kDefaultVerticalOffset, k);
+                found = true;
+            }
+            found = GenericBuildingTransectsCrossExcavation(*this, s, k, check) || found;
+        }
+    }
+    return check.Finish(CHECK_GENERIC_BUILDING_WARNINGS, found);
+}
+GROUNDEL_CHECK_SHORT_FORM(GenericBuildingWarnings)
+
+bool GroundelData::UtilityWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                   unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::WARNINGS, m, cancelled, p, w, msg, c);
+    bool found = false;
+    for (int j = 1; j <= NumSpecificUtilities(); ++j)
+    {
+        if (check.Cancelled())
+        {
+            return false;
+        }
+        found = UtilityCrossesExcavation(j, m) || found;
+        const CSpecificUtility& utility = GetSpecificUtility(j);
+        if (utility.GetDisplacementDataType() != CSpecificUtility::DISPLACEMENT_POLYLINE)
+        {
+            continue;
+        }
+        if (utility.GetPolySegContinuousPullouts())
+        {
+            check.AddString(kContinuousPullout, j);
+            found = true;
+        }
+        if (utility.GetPolySegContinuousStrains())
+        {
+            check.AddString(kContinuousStrain, j);
+            found = true;
+        }
+    }
+    return check.Finish(CHECK_UTILITY_WARNINGS, found);
+}
+GROUNDEL_CHECK_SHORT_FORM(UtilityWarnings)
+
+bool GroundelData::RailTrackWarnings(CheckList& m, bool& cancelled, IProgressSink* p, ICheckWindow* w,
+                                     unsigned msg, const CheckCancelFlag* c) const
+{
+    CCheckProtocol check(CCheckProtocol::WARNINGS, m, cancelled, p, w, msg, c);
+    bool found = false;
+    for (int i = 1; i <= NumRailTracks(); ++i)
+    {
+        if (check.Cancelled())
+        {
+            return false;
+        }
+        found = RailTrackCrossesExcavation(i, m) || found;
+    }
+    // Each criteria record is told once, however many tracks use it.
+    std::set<int> told;
+    for (int i = 1; i <= NumRailTracks(); ++i)
+    {
+        if (check.Cancelled())
+        {
+            return false;
+        }
+        const int number = GetRailTrack(i).GetCriteria();
+        if (!RailAcceptanceCriteriaExists(number) || told.count(number) != 0)
+        {
+            continue;
+        }
+        const CRailAcceptanceCriteria& criteria = GetRailAcceptanceCriteria(number);
+        if (UsesTwist(criteria, CRailAcceptanceCriteria::TWIST_SHORT) &&
+            UsesTwist(criteria, CRailAcceptanceCriteria::TWIST_LONG) &&
+            criteria.GetBase(CRailAcceptanceCriteria::TWIST_SHORT) >=
+                criteria.GetBase(CRailAcceptanceCriteria::TWIST_LONG))
+        {
+            check.AddString(kShortTwistBaseTooLong, number, criteria.GetName());
+            told.insert(number);
+            found = true;
+        }
+    }
+    return check.Finish(CHECK_RAIL_TRACK_WARNINGS, found);
+}
+GROUNDEL_CHECK_SHORT_FORM(RailTrackWarnings)
