@@ -74,7 +74,8 @@ std::vector<SPoint> Grid()
     {
         for (int b = 0; b < 64; ++b)
         {
-            points.push_back({-40.0 + (kLength + 80.0) * a / 63.0, -3.0 * kTroughWidth + 6.0 * kTroughWidth * b / 63.0});
+            points.push_back(
+                {-40.0 + (kLength + 80.0) * a / 63.0, -3.0 * kTroughWidth + 6.0 * kTroughWidth * b / 63.0});
         }
     }
     return points;
@@ -103,7 +104,8 @@ struct SBatch
     std::vector<double> principal;
 
     explicit SBatch(const std::vector<SPoint>& grid)
-        : types(grid.size(), 0), vertical(grid.size()), horizontal(2 * grid.size()), principal(3 * grid.size())
+        : types(grid.size(), 0), vertical(grid.size()), horizontal(2 * grid.size()),
+          principal(3 * grid.size())
     {
         for (const SPoint& p : grid)
         {

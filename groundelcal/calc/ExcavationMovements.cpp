@@ -92,7 +92,8 @@ Vec2<double> UnitOf(const Vec2<double>& e, double length)
 // curve (such a side moves nothing in that direction).
 const CGMCurve* CurveAt(const GroundelData& model, EDirection direction, int position)
 {
-    return model.GMCurveExists(direction, position + 1) ? &model.GetGMCurve(direction, position + 1) : nullptr;
+    return model.GMCurveExists(direction, position + 1) ? &model.GetGMCurve(direction, position + 1)
+                                                        : nullptr;
 }
 
 } // namespace
@@ -121,7 +122,8 @@ void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, i
     const auto P = [&outline, N](int c) -> const Vec2<double>& { return outline.Point(c % N); };
     const auto sideLength = [&P](int c) { return (P(c + 1) - P(c)).Length(); };
     // Inward normal of a side of unit direction u.
-    const auto inward = [cw](const Vec2<double>& u) { return cw ? Vec2<double>(u.y, -u.x) : Vec2<double>(-u.y, u.x); };
+    const auto inward = [cw](const Vec2<double>& u)
+    { return cw ? Vec2<double>(u.y, -u.x) : Vec2<double>(-u.y, u.x); };
     // A vertex without a corner record of its own behaves as a default corner.
     static const CExcavationCorner kDefaultCorner;
     const auto corner = [this](int c) -> const CExcavationCorner&
@@ -200,9 +202,10 @@ void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, i
             if (ci.GetStiffened() && s <= di)
             {
                 const double p1 = Calc_p1(std::fabs(AngleDeg(-e0, e)), ci.GetNextEdge_p1Star());
-                const double f = di == 0.0                 ? p1
-                                 : ci.IsLinearStiffening() ? p1 + s * (1.0 - p1) / di
-                                                           : 1.0 - (1.0 - p1) * (di - s) * (di - s) / (di * di);
+                const double f = di == 0.0 ? p1
+                                 : ci.IsLinearStiffening()
+                                     ? p1 + s * (1.0 - p1) / di
+                                     : 1.0 - (1.0 - p1) * (di - s) * (di - s) / (di * di);
                 h *= f;
                 v *= f;
             }
@@ -211,15 +214,17 @@ void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, i
             {
                 const double p1 = Calc_p1(std::fabs(AngleDeg(-e, e2)), cj.GetPreviousEdge_p1Star());
                 const double x = L - s;
-                const double f = dj == 0.0                 ? p1
-                                 : cj.IsLinearStiffening() ? p1 + x * (1.0 - p1) / dj
-                                                           : 1.0 - (1.0 - p1) * (dj - x) * (dj - x) / (dj * dj);
+                const double f = dj == 0.0 ? p1
+                                 : cj.IsLinearStiffening()
+                                     ? p1 + x * (1.0 - p1) / dj
+                                     : 1.0 - (1.0 - p1) * (dj - x) * (dj - x) / (dj * dj);
                 h *= f;
                 v *= f;
             }
             // A point on the line through either end shares it with the neighbouring side.
             const bool half = Q == P(i) || Q == P(j) || (s == 0.0 && u0.Cross(u) == 0.0) ||
-                              (s == L && u2.Cross(u) == 0.0) || (!ci.GetArcEnabled() && std::fabs(s) < 1e-6) ||
+                              (s == L && u2.Cross(u) == 0.0) ||
+                              (!ci.GetArcEnabled() && std::fabs(s) < 1e-6) ||
                               (!cj.GetArcEnabled() && std::fabs(s - L) < 1e-6);
             const double w = half ? 0.5 : 1.0;
             add(nI, w * h, w * v);
@@ -300,7 +305,8 @@ void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, i
         // a. Beside this side, the next side's movement carried round the corner.
         if (s2 < 0.0 && s > 0.0 && s < L)
         {
-            const double weight = zoneWeight(ck.GetPreviousEdge_TransitionZoneFraction(), AngleDeg(Q - P(k), e2), ck);
+            const double weight =
+                zoneWeight(ck.GetPreviousEdge_TransitionZoneFraction(), AngleDeg(Q - P(k), e2), ck);
             if (weight != 0.0)
             {
                 const double Hk = S - base(k);
@@ -310,7 +316,8 @@ void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, i
         // b. Beside the next side, this side's movement carried round the corner.
         if (s > L && s2 > 0.0 && s2 < L2)
         {
-            const double weight = zoneWeight(cj.GetNextEdge_TransitionZoneFraction(), AngleDeg(-e, Q - P(j)), cj);
+            const double weight =
+                zoneWeight(cj.GetNextEdge_TransitionZoneFraction(), AngleDeg(-e, Q - P(j)), cj);
             if (weight != 0.0)
             {
                 const double Hj = S - base(j);
@@ -331,7 +338,8 @@ void CCircularExcavation::PointMovementsAndStrains(const GroundelData& model, in
     const Vec2<double> toCentre = GetCentre() - point.Plan();
     const double distance = toCentre.Length();
     const double d = distance - GetDiameter() / 2.0;
-    const double B = model.GetStageDependentProperty(stage, CStageProperty::CIRCULAR_EXCAVATION, number, 0, 1);
+    const double B =
+        model.GetStageDependentProperty(stage, CStageProperty::CIRCULAR_EXCAVATION, number, 0, 1);
     const double H = GetSurfaceLevel() - B;
     const double z = GetSurfaceLevel() - point.z;
 

@@ -11,8 +11,8 @@
 namespace Tarvex
 {
 
-void GroundelCal::AllSources(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
-                             double* displacement, double* strain)
+void GroundelCal::AllSources(const GroundelData& model, int stage, double x, double y, double z,
+                             int surfaceType, double* displacement, double* strain)
 {
     // Constant-folded by the compiler; kept in this form so that the values are those of
     // the arcsine, bit for bit.
@@ -110,8 +110,8 @@ int GroundelCal::tun28_(const GroundelData& model, int stage, double x, double y
     return 0;
 }
 
-void GroundelCal::Excavations(const GroundelData& model, int stage, const Vec3<double>& point, double* displacement,
-                              double* strain)
+void GroundelCal::Excavations(const GroundelData& model, int stage, const Vec3<double>& point,
+                              double* displacement, double* strain)
 {
     if (model.IsPointInAnyExcavation(point, stage))
     {
@@ -121,14 +121,16 @@ void GroundelCal::Excavations(const GroundelData& model, int stage, const Vec3<d
     {
         if (model.IsPolygonalExcavationInStage(i, stage))
         {
-            model.GetPolygonalExcavation(i).PointMovementsAndStrains(model, stage, i, point, displacement, strain);
+            model.GetPolygonalExcavation(i).PointMovementsAndStrains(model, stage, i, point, displacement,
+                                                                     strain);
         }
     }
     for (int j = 1; j <= model.NumCircularExcavations(); ++j)
     {
         if (model.IsCircularExcavationInStage(j, stage))
         {
-            model.GetCircularExcavation(j).PointMovementsAndStrains(model, stage, j, point, displacement, strain);
+            model.GetCircularExcavation(j).PointMovementsAndStrains(model, stage, j, point, displacement,
+                                                                    strain);
         }
     }
 }

@@ -71,20 +71,20 @@ private:
                               STunnelTerms& terms);
     // Adds the prepared tunnel's movement and strain at the point, in three steps: the point
     // in the tunnel's frame (false: the tunnel adds nothing there), the exponentials, the sums.
-    static void TunnelAtPoint(const STunnelTerms& terms, double x, double y, double z, int surfaceType, double pi,
-                              double sqrt2pi, double* displacement, double* strain);
+    static void TunnelAtPoint(const STunnelTerms& terms, double x, double y, double z, int surfaceType,
+                              double pi, double sqrt2pi, double* displacement, double* strain);
     struct STunnelPoint;
     static bool TunnelPointTerms(const STunnelTerms& terms, double x, double y, double z, int surfaceType,
                                  STunnelPoint& point);
-    static void TunnelPointSums(const STunnelTerms& terms, const STunnelPoint& point, double pi, double sqrt2pi,
-                                double* displacement, double* strain);
+    static void TunnelPointSums(const STunnelTerms& terms, const STunnelPoint& point, double pi,
+                                double sqrt2pi, double* displacement, double* strain);
     // Tunnels at many points; sums: six per point (displacement, strain), added to.
     static void TunnelsAtPoints(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                                 const int* surfaceTypes, double pi, double sqrt2pi, double* sums);
     // The trough width in `i`; `i` is left as it is where the choice has no formula.
     static int Get_i(GeoTunnel::EkDerivation surfaceK, GeoTunnel::EkDerivation subSurfaceK,
-                     GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil, int surfaceType, double k,
-                     double m, double D, double dz, double zs, double z0, double& i);
+                     GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil, int surfaceType,
+                     double k, double m, double D, double dz, double zs, double z0, double& i);
     // The standard normal distribution integral by its closed rational approximation.
     static int tun25_(double x, double& phi, double cutOff);
     // erf(x) by its power series, `terms` terms below |x| = 3, 1 above.
@@ -100,15 +100,15 @@ private:
     static int tun44_(double f, double& h);
 
     // ---- excavations and strains
-    static void Excavations(const GroundelData& model, int stage, const Vec3<double>& point, double* displacement,
-                            double* strain);
+    static void Excavations(const GroundelData& model, int stage, const Vec3<double>& point,
+                            double* displacement, double* strain);
     // out: six doubles: major, minor, angle, n*c, n*R, R/c. Returns 0.
     static int tun27_(int n, const double* strain, double* out);
     static double pow_ri(double x, int n);
 
     // Sums every source of the stage at the point into both accumulators.
-    static void AllSources(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
-                           double* displacement, double* strain);
+    static void AllSources(const GroundelData& model, int stage, double x, double y, double z,
+                           int surfaceType, double* displacement, double* strain);
     // tun21_'s results from the summed displacement and strain.
     static void StoreResults(const double* displacement, const double* strain, double* vertical,
                              double* horizontal, double* principal);

@@ -89,8 +89,8 @@ int GroundelCal::tun25a_(double x, double& erf, int terms)
 }
 
 int GroundelCal::Get_i(GeoTunnel::EkDerivation surfaceK, GeoTunnel::EkDerivation subSurfaceK,
-                       GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil, int surfaceType, double k,
-                       double m, double D, double dz, double zs, double z0, double& i)
+                       GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil, int surfaceType,
+                       double k, double m, double D, double dz, double zs, double z0, double& i)
 {
     const bool cohesive = soil == GeoTunnel::COHESIVE;
     // The surface correlations; Not used and Mair et al. have none.
@@ -145,8 +145,9 @@ bool GroundelCal::PrepareTunnel(const GroundelData& model, int stage, int o, dou
     }
     const GeoTunnel& tunnel = model.GetTunnel(o);
     // Without stage properties the diameter in force is the tunnel's own.
-    terms.D = model.NumStageProperties() == 0 ? tunnel.GetDiameter()
-                                              : model.GetStageDependentProperty(stage, CStageProperty::TUNNEL, o, 0, 1);
+    terms.D = model.NumStageProperties() == 0
+                  ? tunnel.GetDiameter()
+                  : model.GetStageDependentProperty(stage, CStageProperty::TUNNEL, o, 0, 1);
     terms.VL = tunnel.GetPercentLoss();
     if (terms.D < 0.001 || std::fabs(terms.VL) < 1e-6)
     {
@@ -199,11 +200,13 @@ bool GroundelCal::TunnelPointTerms(const STunnelTerms& terms, double x, double y
     const double t = ((y - terms.y1) * terms.lx - (x - terms.x1) * terms.ly) * invL;
 
     // A level that is the same at both ends needs no position along the tunnel.
-    const auto along = [s, L, invL](double v1, double v2)
-    { return v1 == v2 || s < 0.0 ? v1 : s > L ? v2 : v1 + (v2 - v1) * (s * invL); };
+    const auto along = [s, L, invL](double v1, double v2) {
+        return v1 == v2 || s < 0.0 ? v1 : s > L ? v2 : v1 + (v2 - v1) * (s * invL);
+    };
     const double zA = along(tunnel.GetZCentreLine1(), tunnel.GetZCentreLine2());
-    const double zS =
-        tunnel.GetNumLayers() == 1 ? z : along(tunnel.GetSoilInterfaceLevel1(), tunnel.GetSoilInterfaceLevel2());
+    const double zS = tunnel.GetNumLayers() == 1
+                          ? z
+                          : along(tunnel.GetSoilInterfaceLevel1(), tunnel.GetSoilInterfaceLevel2());
     const double zG = along(tunnel.GetGroundLevel1(), tunnel.GetGroundLevel2());
     const double dz = z - zA;
     const double zs = zS - zA;
@@ -249,8 +252,7 @@ namespace
 {
 
 // The trough's three exponentials: across it and at the two ends.
-template <class Point>
-inline void TroughExponentials(Point& p)
+template <class Point> inline void TroughExponentials(Point& p)
 {
     p.et = ExpOrZero(-(p.ti * p.ti) / 2.0);
     p.e1 = ExpOrZero(-(p.a1 * p.a1) / 2.0);
@@ -395,7 +397,6 @@ void GroundelCal::TunnelPointSums(const STunnelTerms& terms, const STunnelPoint&
     strain[1] += 0.1 * eyy;
     strain[2] += 0.1 * gxy;
 }
-
 
 void GroundelCal::TunnelAtPoint(const STunnelTerms& terms, double x, double y, double z, int surfaceType,
                                 double pi, double sqrt2pi, double* displacement, double* strain)

@@ -87,15 +87,9 @@ int CVMath::inv3_(double* m)
     {
         return 1;
     }
-    const double adj[9] = {c00,
-                           m[2] * m[7] - m[1] * m[8],
-                           m[1] * m[5] - m[2] * m[4],
-                           c01,
-                           m[0] * m[8] - m[2] * m[6],
-                           m[2] * m[3] - m[0] * m[5],
-                           c02,
-                           m[1] * m[6] - m[0] * m[7],
-                           m[0] * m[4] - m[1] * m[3]};
+    const double adj[9] = {c00, m[2] * m[7] - m[1] * m[8], m[1] * m[5] - m[2] * m[4],
+                           c01, m[0] * m[8] - m[2] * m[6], m[2] * m[3] - m[0] * m[5],
+                           c02, m[1] * m[6] - m[0] * m[7], m[0] * m[4] - m[1] * m[3]};
     for (int c = 0; c < 9; ++c)
     {
         m[c] = adj[c] / det;
@@ -130,8 +124,8 @@ int CVMath::check_swop__(double* a, double* b, int* i, int* j)
     return 0;
 }
 
-int CVMath::rst_coord__(const double* P, const int* mode, const double* P1, const double* P2, const double* P3,
-                        double* out)
+int CVMath::rst_coord__(const double* P, const int* mode, const double* P1, const double* P2,
+                        const double* P3, double* out)
 {
     double result[3] = {0.0, 0.0, 0.0};
     if (*mode == 3)
@@ -193,8 +187,8 @@ int CVMath::rst_coord__(const double* P, const int* mode, const double* P1, cons
 }
 
 int CVMath::closest_pt__(const double* P, const int* mode, const int* nValues, const int* nPoints,
-                         const double* coords, const double* values, double* P1, double* P2, double* P3, double* q1,
-                         double* q2, double* q3)
+                         const double* coords, const double* values, double* P1, double* P2, double* P3,
+                         double* q1, double* q2, double* q3)
 {
     double distance[3] = {1e30, 1e30, 1e30};
     int index[3] = {-1, -1, -1};
@@ -232,8 +226,9 @@ int CVMath::closest_pt__(const double* P, const int* mode, const int* nValues, c
     return 0;
 }
 
-int CVMath::interpolate_(const int* /*unused*/, const int* mode, const double* P, double* value, const int* nPoints,
-                         const double* coords, const double* values, const int* nValues, int* /*flag*/)
+int CVMath::interpolate_(const int* /*unused*/, const int* mode, const double* P, double* value,
+                         const int* nPoints, const double* coords, const double* values, const int* nValues,
+                         int* /*flag*/)
 {
     if (*mode != 3 || *nPoints < 1)
     {
@@ -255,6 +250,7 @@ int CVMath::interpolate_(const int* /*unused*/, const int* mode, const double* P
         r = 0.333333333333;
         s = 0.333333333333;
     }
-    *value = (1.0 - r - s) * q[0] + r * q[static_cast<std::size_t>(count)] + s * q[2 * static_cast<std::size_t>(count)];
+    *value = (1.0 - r - s) * q[0] + r * q[static_cast<std::size_t>(count)] +
+             s * q[2 * static_cast<std::size_t>(count)];
     return 0;
 }

@@ -34,8 +34,8 @@ public:
     static int check_swop__(double* a, double* b, int* i, int* j);
     // Local coordinates of P. Mode 3: (r, s, t) with P - P1 = r (P2 - P1) + s (P3 - P1) + t N,
     // N the triangle's normal. Mode 2: out[0] from -1 at P1 to 1 at P2. out: three doubles.
-    static int rst_coord__(const double* P, const int* mode, const double* P1, const double* P2, const double* P3,
-                           double* out);
+    static int rst_coord__(const double* P, const int* mode, const double* P1, const double* P2,
+                           const double* P3, double* out);
     // The three data points nearest to P (a later point displaces a kept one only when strictly
     // nearer). Mode 3 copies them, nearest first, to P1, P2, P3 and their value, repeated
     // nValues times, to q1, q2, q3. With fewer than three points the farthest one found fills
@@ -46,6 +46,7 @@ public:
     // Mode 3: the value at P interpolated linearly over the triangle of the three nearest data
     // points, or their plain mean when P lies far outside it. Other modes leave value as it is;
     // so does a call without data points. The flag is left as it is.
-    static int interpolate_(const int* unused, const int* mode, const double* P, double* value, const int* nPoints,
-                            const double* coords, const double* values, const int* nValues, int* flag);
+    static int interpolate_(const int* unused, const int* mode, const double* P, double* value,
+                            const int* nPoints, const double* coords, const double* values,
+                            const int* nValues, int* flag);
 };

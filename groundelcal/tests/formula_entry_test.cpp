@@ -104,8 +104,8 @@ GroundelData MixedModel()
     {
         e.SetCoord(v, square[v - 1]);
         e.SetBaseLevel(v, 90.0);
-        e.SetExcavationCorner(v, CExcavationCorner(false, true, 0.0, 0.67, 0.25, 0.0, 0.0, 0.67, 0.25, 0.0, false,
-                                                   vertical, horizontal));
+        e.SetExcavationCorner(v, CExcavationCorner(false, true, 0.0, 0.67, 0.25, 0.0, 0.0, 0.67, 0.25, 0.0,
+                                                   false, vertical, horizontal));
     }
     model.SetPolygonalExcavation(1, e);
     CCircularExcavation shaft;
@@ -220,12 +220,13 @@ TEST(FormulaEntry, ComponentAlongADirection)
     EXPECT_NEAR(along(0.0, -1.0), r.dy, 1e-12 * std::fabs(r.dx) + 1e-15);
 }
 
-TEST(FormulaEntry, ParallelCallsGiveTheSerialResults)
+// The mixed model as a mine problem with one panel across the tunnels' ends.
+GroundelData MineProblem()
 {
-    GroundelData mines = MixedModel();
+    GroundelData model = MixedModel();
     GeoGroundelGeneral general;
     general.SetProblemType(GeoGroundelGeneral::MINE);
-    mines.SetGeneral(general);
+    model.SetGeneral(general);
     GeoMine mine;
     mine.SetXCentreLine2(120.0);
     mine.SetYCentreLine2(40.0);
@@ -235,8 +236,13 @@ TEST(FormulaEntry, ParallelCallsGiveTheSerialResults)
     mine.SetLowerAngleOfDraw(30.0);
     mine.SetUpperAngleOfDraw(40.0);
     mine.SetClosure(1.5);
-    mines.SetMine(1, mine);
+    model.SetMine(1, mine);
+    return model;
+}
 
+TEST(FormulaEntry, ParallelCallsGiveTheSerialResults)
+{
+    const GroundelData mines = MineProblem();
     const GroundelData tunnels = MixedModel();
     for (const GroundelData* model : {&tunnels, static_cast<const GroundelData*>(&mines)})
     {
@@ -277,17 +283,7 @@ TEST(FormulaEntry, ParallelCallsGiveTheSerialResults)
 
 TEST(FormulaEntry, ManyPointsAtOnceGiveThePointResults)
 {
-    GroundelData mines = MixedModel();
-    GeoGroundelGeneral general;
-    general.SetProblemType(GeoGroundelGeneral::MINE);
-    mines.SetGeneral(general);
-    GeoMine mine;
-    mine.SetXCentreLine2(120.0);
-    mine.SetPanelWidth(80.0);
-    mine.SetLowerStratumThickness(60.0);
-    mine.SetLowerAngleOfDraw(30.0);
-    mine.SetClosure(1.5);
-    mines.SetMine(1, mine);
+    const GroundelData mines = MineProblem();
     const GroundelData tunnels = MixedModel();
 
     std::vector<Vec3<double>> points;
@@ -310,11 +306,12 @@ TEST(FormulaEntry, ManyPointsAtOnceGiveThePointResults)
             std::vector<double> vertical(points.size());
             std::vector<double> horizontal(2 * points.size());
             std::vector<double> principal(3 * points.size());
-            GroundelCal::tun21_(*model, stage, count, points.data(), types.data(), vertical.data(), horizontal.data(),
-                                principal.data());
+            GroundelCal::tun21_(*model, stage, count, points.data(), types.data(), vertical.data(),
+                                horizontal.data(), principal.data());
             for (std::size_t j = 0; j < points.size(); ++j)
             {
-                const SPointResult r = PointResult(*model, stage, points[j].x, points[j].y, points[j].z, types[j]);
+                const SPointResult r =
+                    PointResult(*model, stage, points[j].x, points[j].y, points[j].z, types[j]);
                 ASSERT_EQ(vertical[j], r.dz) << j;
                 ASSERT_EQ(horizontal[2 * j], r.dx) << j;
                 ASSERT_EQ(horizontal[2 * j + 1], r.dy) << j;

@@ -21,7 +21,8 @@ namespace
 int AddCurve(GroundelData& model, EDirection direction, double c0, double c1)
 {
     CGMCurve curve(true, direction, CGMCurve::POLYNOMIAL, "linear");
-    curve.SetDataCoords({{0.0, 0.0, c0}, {2.0, 0.0, c0 + 2.0 * c1}, {0.0, 2.0, c0}, {2.0, 2.0, c0 + 2.0 * c1}});
+    curve.SetDataCoords(
+        {{0.0, 0.0, c0}, {2.0, 0.0, c0 + 2.0 * c1}, {0.0, 2.0, c0}, {2.0, 2.0, c0 + 2.0 * c1}});
     curve.SetXOrder(1);
     curve.SetYOrder(0);
     curve.SetCoeffs({c0, c1});
@@ -53,14 +54,14 @@ public:
 
     CExcavationCorner Corner(const SCornerSettings& c) const
     {
-        return CExcavationCorner(c.stiffened, c.linear, c.previousD, 0.67, 0.25, c.previousZone, c.nextD, 0.67,
-                                 0.25, c.nextZone, c.arc, m_vertical, m_horizontal);
+        return CExcavationCorner(c.stiffened, c.linear, c.previousD, 0.67, 0.25, c.previousZone, c.nextD,
+                                 0.67, 0.25, c.nextZone, c.arc, m_vertical, m_horizontal);
     }
 
     // Surface level 100, base level `base` at every vertex, corners as given (the first
     // settings for every vertex not listed).
-    CPolygonalExcavation Polygon(const std::vector<Vec2<double>>& vertices, std::vector<SCornerSettings> corners,
-                                 double base = 90.0) const
+    CPolygonalExcavation Polygon(const std::vector<Vec2<double>>& vertices,
+                                 std::vector<SCornerSettings> corners, double base = 90.0) const
     {
         CPolygonalExcavation e;
         e.SetSurfaceLevel(100.0);
@@ -177,7 +178,8 @@ TEST(FormulaExcavation, CollinearAndZeroLengthSides)
     repeated.model.SetPolygonalExcavation(
         1, repeated.Polygon({{0.0, 0.0}, {0.0, 20.0}, {0.0, 20.0}, {20.0, 20.0}, {20.0, 0.0}},
                             {SCornerSettings{.arc = true}}));
-    for (const Vec2<double>& p : {Vec2<double>(-5.0, 25.0), Vec2<double>(-5.0, 10.0), Vec2<double>(8.0, 23.0)})
+    for (const Vec2<double>& p :
+         {Vec2<double>(-5.0, 25.0), Vec2<double>(-5.0, 10.0), Vec2<double>(8.0, 23.0)})
     {
         const SPointResult a = At(square.model, p.x, p.y);
         const SPointResult b = At(repeated.model, p.x, p.y);
@@ -187,7 +189,8 @@ TEST(FormulaExcavation, CollinearAndZeroLengthSides)
 
 // A clockwise outline with one re-entrant vertex B = (0, 0) whose exterior angle is 135
 // degrees: side AB runs north from (0, -20), side BC north-west to (-10, 10).
-const std::vector<Vec2<double>> kReEntrant = {{0.0, -20.0}, {0.0, 0.0}, {-10.0, 10.0}, {20.0, 40.0}, {20.0, -20.0}};
+const std::vector<Vec2<double>> kReEntrant = {
+    {0.0, -20.0}, {0.0, 0.0}, {-10.0, 10.0}, {20.0, 40.0}, {20.0, -20.0}};
 
 TEST(FormulaExcavation, ReEntrantTransitionZonesInSmoothedStagesOnly)
 {
@@ -204,7 +207,12 @@ TEST(FormulaExcavation, ReEntrantTransitionZonesInSmoothedStagesOnly)
     // Zone beside BC at (-4, 2): psi = 116.57, weight 0.40967; AB's movement at r = sqrt 20.
     const Case cases[] = {
         {"beside AB", false, {-1.0, -2.0}, 37.07594696203761, 37.07594696203761, 26.216653515769575},
-        {"beside AB, stiffened", true, {-1.0, -2.0}, 30.958415713301402, 30.958415713301402, 21.89090568566759},
+        {"beside AB, stiffened",
+         true,
+         {-1.0, -2.0},
+         30.958415713301402,
+         30.958415713301402,
+         21.89090568566759},
         {"beside BC", false, {-4.0, 2.0}, 31.80615322209705, 0.0, 15.903076611048524},
     };
     for (const Case& c : cases)
@@ -217,7 +225,8 @@ TEST(FormulaExcavation, ReEntrantTransitionZonesInSmoothedStagesOnly)
         // No construction stages: index 1 is the smoothed base model.
         const SPointResult base = At(m.model, c.point.x, c.point.y, 0);
         const SPointResult smoothed = At(m.model, c.point.x, c.point.y, 1);
-        ExpectMovement({smoothed.dx - base.dx, smoothed.dy - base.dy, smoothed.dz - base.dz}, c.dx, c.dy, c.dz);
+        ExpectMovement({smoothed.dx - base.dx, smoothed.dy - base.dy, smoothed.dz - base.dz}, c.dx, c.dy,
+                       c.dz);
     }
     // Beside AB the base model has AB's own wall movement only (d = 1 m).
     ExcavationModel m;
@@ -230,8 +239,8 @@ TEST(FormulaExcavation, MirroredOutlineGivesMirroredMovements)
     // The re-entrant outline with arcs, stiffening and transition zones, and its mirror image
     // in the y axis, which runs anticlockwise.
     ExcavationModel m;
-    const SCornerSettings c{.arc = true, .stiffened = true, .previousD = 3.0, .nextD = 3.0, .previousZone = 0.6,
-                            .nextZone = 0.8};
+    const SCornerSettings c{
+        .arc = true, .stiffened = true, .previousD = 3.0, .nextD = 3.0, .previousZone = 0.6, .nextZone = 0.8};
     std::vector<Vec2<double>> mirrored;
     for (const Vec2<double>& p : kReEntrant)
     {
@@ -303,7 +312,8 @@ TEST(FormulaExcavation, NoDepthNoMovement)
         shaft.SetCentre({60.0, 60.0});
         shaft.SetBaseLevel(base);
         m.model.SetCircularExcavation(1, shaft);
-        for (const Vec2<double>& p : {Vec2<double>(-5.0, 10.0), Vec2<double>(-5.0, 25.0), Vec2<double>(70.0, 60.0)})
+        for (const Vec2<double>& p :
+             {Vec2<double>(-5.0, 10.0), Vec2<double>(-5.0, 25.0), Vec2<double>(70.0, 60.0)})
         {
             ExpectNothing(At(m.model, p.x, p.y));
         }
@@ -326,7 +336,7 @@ TEST(FormulaExcavation, CurvesThatAreNotThereMoveNothing)
     e.DeleteExcavationCorner(1, -1);
     m.model.SetPolygonalExcavation(1, e);
     ExpectMovement(At(m.model, -5.0, 10.0), 75.0, 0.0, 37.5); // the west side's curves are now corner 2's
-    ExpectNothing(At(m.model, 10.0, -5.0));                  // vertex 4 has no record
+    ExpectNothing(At(m.model, 10.0, -5.0));                   // vertex 4 has no record
 }
 
 TEST(FormulaExcavation, CornerFactors)

@@ -70,7 +70,8 @@ struct SPointResult
     double angle = 0.0;
 };
 
-inline SPointResult PointResult(const GroundelData& model, int stage, double x, double y, double z, int surfaceType = 0)
+inline SPointResult PointResult(const GroundelData& model, int stage, double x, double y, double z,
+                                int surfaceType = 0)
 {
     double vertical = 0.0;
     double horizontal[2] = {0.0, 0.0};

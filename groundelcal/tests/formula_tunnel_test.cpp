@@ -49,7 +49,8 @@ TEST(FormulaTunnel, SurfacePointsOnOffAndBeyondTheTunnel)
     const GroundelData model = ModelWith(LongTunnel());
     // On the axis far from both ends: the full trough, no horizontal movement, the major
     // strain along the tunnel (zero) and compression across it.
-    ExpectResult(PointResult(model, 0, 500.0, 0.0, 0.0), {0.0, 0.0, 17.443031807999233, 0.0, -0.087215159039996173, 0.0});
+    ExpectResult(PointResult(model, 0, 500.0, 0.0, 0.0),
+                 {0.0, 0.0, 17.443031807999233, 0.0, -0.087215159039996173, 0.0});
     // 5 m to the left: less settlement and movement towards the axis.
     ExpectResult(PointResult(model, 0, 500.0, 5.0, 0.0),
                  {0.0, -3.8182582354014039, 15.273032941605615, 0.0, -0.056074707510656401, 0.0});
@@ -98,13 +99,21 @@ TEST(FormulaTunnel, SubSurfaceMethods)
     };
     // A point 10 m above the axis, 4 m to the left, at mid-length; sub-surface k 0.5 and m 0.4.
     const Case cases[] = {
-        {"Mair et al.", GeoTunnel::SSM_MAIR_ET_AL, GeoTunnel::K_OREILLY_AND_NEW,
+        {"Mair et al.",
+         GeoTunnel::SSM_MAIR_ET_AL,
+         GeoTunnel::K_OREILLY_AND_NEW,
          {0.0, -4.0501843369702977, 21.029803288115005, 0.0, -0.13644851790505347, 0.0}},
-        {"New and Bowers, derived k", GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::K_OREILLY_AND_NEW,
+        {"New and Bowers, derived k",
+         GeoTunnel::SSM_NEW_AND_BOWERS,
+         GeoTunnel::K_OREILLY_AND_NEW,
          {0.0, -6.458585153552721, 23.26307451436077, 0.0, -0.10498698923490664, 0.0}},
-        {"New and Bowers, user k", GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::K_USER_SPECIFIED,
+        {"New and Bowers, user k",
+         GeoTunnel::SSM_NEW_AND_BOWERS,
+         GeoTunnel::K_USER_SPECIFIED,
          {0.0, -6.0385257922011917, 21.072027267427398, 0.0, -0.13092087947218206, 0.0}},
-        {"Harris and Alvarado", GeoTunnel::SSM_HARRIS_AND_ALVARADO, GeoTunnel::K_OREILLY_AND_NEW,
+        {"Harris and Alvarado",
+         GeoTunnel::SSM_HARRIS_AND_ALVARADO,
+         GeoTunnel::K_OREILLY_AND_NEW,
          {0.0, -2.4802755396803202, 20.152238759902598, 0.0, -0.13920677653408328, 0.0}},
     };
     for (const Case& c : cases)
@@ -263,7 +272,8 @@ TEST(FormulaTunnel, TroughWidths)
         t.SetSoilType(c.soil);
         t.Setk(0, 0.45);
         t.SetSubSurfaceMethod(GeoTunnel::SSM_MAIR_ET_AL);
-        EXPECT_NEAR(GroundelCalProbe::TroughWidth(t, c.surfaceType, 6.0, 20.0, c.zs, 30.0), c.expected, 1e-12);
+        EXPECT_NEAR(GroundelCalProbe::TroughWidth(t, c.surfaceType, 6.0, 20.0, c.zs, 30.0), c.expected,
+                    1e-12);
     }
 }
 
