@@ -5,6 +5,7 @@
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
+#include "model_fixtures.h"
 
 #include <cmath>
 #include <cstdint>
@@ -107,21 +108,8 @@ inline Tarvex::Data::CDisplacementPoint Point(double x, double y, double z)
     return p;
 }
 
-inline Tarvex::Data::CDisplacementLine Line(const Vec3<double>& a, const Vec3<double>& b, int intervals)
-{
-    Tarvex::Data::CDisplacementLine l;
-    l.SetStart(a);
-    l.SetEnd(b);
-    l.SetIntervalsAlongLine(intervals);
-    return l;
-}
-
-inline Tarvex::Data::CPolylinePlus Polyline(const std::vector<Vec3<double>>& points)
-{
-    Tarvex::Data::CPolylinePlus p;
-    p.SetPoints(points);
-    return p;
-}
+using model_fixtures::Line;
+using model_fixtures::Polyline;
 
 // `n` displacement points in a row across the long tunnel, and `stages` empty stages.
 inline GroundelData PointsModel(int n, int stages = 0)
