@@ -697,8 +697,8 @@ public:
     void AdjustPolylineIndicesForInsertion(int first, int count);
 
     bool AnyStagePropertiesForStages(int& property, int& stage, int first, int last) const;
-    // deleted: stages first..last went (their properties go too); otherwise last - first + 1
-    // stages were inserted at first.
+    // Stages first..last (nothing when last < first). deleted: they went, and their
+    // properties go too; otherwise last - first + 1 stages were inserted at first.
     void AdjustStageIndicesOfStageProperties(bool deleted, int first, int last);
 
     // ---- consolidation results of the sibling product

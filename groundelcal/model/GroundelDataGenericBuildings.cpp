@@ -58,14 +58,8 @@ bool GroundelData::ValidGenericBuilding(int building, bool report, std::vector<s
 
 bool GroundelData::ValidGenericBuildings() const
 {
-    for (int i = 1; i <= NumGenericBuildings(); ++i)
-    {
-        if (ValidGenericBuilding(i))
-        {
-            return true;
-        }
-    }
-    return false;
+    return GroundelModel::AnyMatching(-1, 1, NumGenericBuildings() + 1,
+                                      [this](int i) { return ValidGenericBuilding(i); });
 }
 
 void GroundelData::GetGenericBuildingDescription(std::string& text, int building, bool withWord,
@@ -78,11 +72,9 @@ void GroundelData::GetGenericBuildingDescription(std::string& text, int building
 void GroundelData::GetGenericBuildingsDescriptions(std::vector<std::string>& texts, bool withWord,
                                                    bool withNumber) const
 {
-    texts.clear();
-    for (int i = 1; i <= NumGenericBuildings(); ++i)
-    {
-        GetGenericBuildingDescription(texts.emplace_back(), i, withWord, withNumber);
-    }
+    GroundelModel::Describe(texts, NumGenericBuildings(),
+                            [&](std::string& text, int i)
+                            { GetGenericBuildingDescription(text, i, withWord, withNumber); });
 }
 
 int GroundelData::NumGenericBuildingResults(int stage, int building, bool combined) const

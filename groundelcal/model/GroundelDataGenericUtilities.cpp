@@ -102,11 +102,9 @@ void GroundelData::GetGenericUtilityDescription(std::string& text, int utility, 
 void GroundelData::GetGenericUtilitiesDescriptions(std::vector<std::string>& texts, bool withKind,
                                                    bool withNumber) const
 {
-    texts.clear();
-    for (int i = 1; i <= NumGenericUtilities(); ++i)
-    {
-        GetGenericUtilityDescription(texts.emplace_back(), i, withKind, withNumber);
-    }
+    GroundelModel::Describe(texts, NumGenericUtilities(),
+                            [&](std::string& text, int i)
+                            { GetGenericUtilityDescription(text, i, withKind, withNumber); });
 }
 
 void GroundelData::PopulateGenericUtilityTransectsAndTheirPoints(int utility)

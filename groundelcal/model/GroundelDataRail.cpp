@@ -69,17 +69,8 @@ bool GroundelData::ValidRailTrack(int track, bool collect, std::vector<std::stri
                                   bool checkCriteria) const
 {
     const CRailTrack& t = GetRailTrack(track);
-    bool valid = true;
-    // Whether to go on after a failure.
-    const auto fail = [&](std::string message)
-    {
-        valid = false;
-        if (collect)
-        {
-            messages.push_back(std::move(message));
-        }
-        return collect;
-    };
+    GroundelModel::CheckList checks(collect, messages);
+    const auto fail = [&checks](std::string message) { return checks.Fail(std::move(message)); };
 
     const int p = t.GetPolyline();
     if (p < 1 || p > NumPolylines())
@@ -99,7 +90,7 @@ bool GroundelData::ValidRailTrack(int track, bool collect, std::vector<std::stri
     }
     if (!checkCriteria)
     {
-        return valid;
+        return checks.Valid();
     }
 
     const int c = t.GetCriteria();
@@ -132,7 +123,7 @@ bool GroundelData::ValidRailTrack(int track, bool collect, std::vector<std::stri
             return false;
         }
     }
-    return valid;
+    return checks.Valid();
 }
 
 void GroundelData::GetRailTrackResultsPositions(int track, std::vector<CRailTrack::SRailResult>& points) const
@@ -241,11 +232,9 @@ void GroundelData::GetRailTrackDescription(std::string& text, int track, bool wi
 void GroundelData::GetRailTracksDescriptions(std::vector<std::string>& texts, bool withSubName,
                                              bool withPrefix, bool withNumber) const
 {
-    texts.clear();
-    for (int i = 1; i <= NumRailTracks(); ++i)
-    {
-        GetRailTrackDescription(texts.emplace_back(), i, withSubName, withPrefix, withNumber);
-    }
+    GroundelModel::Describe(texts, NumRailTracks(),
+                            [&](std::string& text, int i)
+                            { GetRailTrackDescription(text, i, withSubName, withPrefix, withNumber); });
 }
 
 // The point of the track's polyline at a distance; NaN when it cannot be placed.

@@ -270,11 +270,11 @@ bool GroundelData::AnyStagePropertiesForStages(int& property, int& stage, int fi
 
 void GroundelData::AdjustStageIndicesOfStageProperties(bool deleted, int first, int last)
 {
-    const RowRange rows(first, last);
-    if (rows.Empty())
+    if (last < first)
     {
         return;
     }
+    const RowRange rows(first, last);
     const Reference<CStageProperty> stageOf{[](const CStageProperty& p) { return p.GetStage(); },
                                             [](CStageProperty& p, int s) { p.SetStage(s); }};
     if (deleted)

@@ -53,11 +53,10 @@ void GroundelData::GetSpecificBuildingDescription(std::string& text, int buildin
 void GroundelData::GetSpecificBuildingsDescriptions(std::vector<std::string>& texts, bool withSubBuilding,
                                                     bool withPrefix, bool withNumber) const
 {
-    texts.clear();
-    for (int i = 1; i <= NumSpecificBuildings(); ++i)
-    {
-        GetSpecificBuildingDescription(texts.emplace_back(), i, withSubBuilding, withPrefix, withNumber);
-    }
+    GroundelModel::Describe(
+        texts, NumSpecificBuildings(),
+        [&](std::string& text, int i)
+        { GetSpecificBuildingDescription(text, i, withSubBuilding, withPrefix, withNumber); });
 }
 
 int GroundelData::GetMaxSubBuildingNameLength() const
@@ -210,14 +209,8 @@ bool GroundelData::ValidSpecificBuilding(int building) const
 
 bool GroundelData::ValidSpecificBuildings() const
 {
-    for (int i = 1; i <= NumSpecificBuildings(); ++i)
-    {
-        if (ValidSpecificBuilding(i))
-        {
-            return true;
-        }
-    }
-    return false;
+    return GroundelModel::AnyMatching(-1, 1, NumSpecificBuildings() + 1,
+                                      [this](int i) { return ValidSpecificBuilding(i); });
 }
 
 bool GroundelData::SpecificBuildingCrossesExcavation(int building, std::vector<std::string>& messages) const

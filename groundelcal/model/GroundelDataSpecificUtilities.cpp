@@ -213,11 +213,10 @@ void GroundelData::GetSpecificUtilityDescription(std::string& text, int utility,
 void GroundelData::GetSpecificUtilitiesDescriptions(std::vector<std::string>& texts, bool withSubUtility,
                                                     bool withKind, bool withNumber) const
 {
-    texts.clear();
-    for (int i = 1; i <= NumSpecificUtilities(); ++i)
-    {
-        GetSpecificUtilityDescription(texts.emplace_back(), i, withSubUtility, withKind, withNumber);
-    }
+    GroundelModel::Describe(texts, NumSpecificUtilities(),
+                            [&](std::string& text, int i) {
+                                GetSpecificUtilityDescription(text, i, withSubUtility, withKind, withNumber);
+                            });
 }
 
 // The point of the utility's line or polyline at a distance; NaN when it cannot be placed.

@@ -67,12 +67,47 @@ inline std::string Caption(const std::string& kind, int number, const std::strin
     return name;
 }
 
+// One caption per record, records 1..count, in a list emptied first.
+template <class F> void Describe(std::vector<std::string>& texts, int count, F&& describe)
+{
+    texts.clear();
+    for (int i = 1; i <= count; ++i)
+    {
+        describe(texts.emplace_back(), i);
+    }
+}
+
 // Characters of a UTF-8 text.
 inline int CharacterCount(const std::string& text)
 {
     return static_cast<int>(std::count_if(
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
+
+// The messages of one record's checks: collected, each failure appended and the checks go
+// on; otherwise the record fails at its first failure with nothing appended.
+class CheckList
+{
+public:
+    CheckList(bool collect, std::vector<std::string>& messages) : m_collect(collect), m_messages(messages) {}
+
+    // Records the failure; whether the checks go on.
+    bool Fail(std::string message)
+    {
+        m_valid = false;
+        if (m_collect)
+        {
+            m_messages.push_back(std::move(message));
+        }
+        return m_collect;
+    }
+    bool Valid() const { return m_valid; }
+
+private:
+    bool m_collect;
+    std::vector<std::string>& m_messages;
+    bool m_valid = true;
+};
 
 // Rows first..last of a referenced kind; last -1 stands for first alone. Empty when
 // last < first.
