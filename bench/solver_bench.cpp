@@ -31,7 +31,7 @@
 namespace
 {
 
-constexpr int kSide = 500;   // grid points along each side
+constexpr int kSide = 500; // grid points along each side
 constexpr int kTunnels = 10;
 constexpr int kStages = 4;
 
@@ -114,11 +114,11 @@ void MeasureMemory(bool smoothing)
         const double stored = points * sizeof(Tarvex::Data::GeoDispResult) +
                               double(kSide) * stages * sizeof(std::vector<Tarvex::Data::GeoDispResult>);
         char text[256];
-        const int len = std::snprintf(text, sizeof text,
-                                      "smoothing %s: %d stage indices, %.0f result points; peak memory added %.1f "
-                                      "bytes per result point; stored results %.1f bytes per result point\n",
-                                      smoothing ? "on " : "off", stages, points, (peak - before) * 1024.0 / points,
-                                      stored / points);
+        const int len = std::snprintf(
+            text, sizeof text,
+            "smoothing %s: %d stage indices, %.0f result points; peak memory added %.1f "
+            "bytes per result point; stored results %.1f bytes per result point\n",
+            smoothing ? "on " : "off", stages, points, (peak - before) * 1024.0 / points, stored / points);
         if (write(pipefd[1], text, static_cast<std::size_t>(len)) < 0)
             _exit(1);
         _exit(0);

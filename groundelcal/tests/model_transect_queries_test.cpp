@@ -143,11 +143,12 @@ TEST(TransectQueries, OneWarningPerTransectInAnExcavation)
     m.SetCircularExcavation(1, shaft);
     std::vector<std::string> texts;
     EXPECT_TRUE(m.GenericBuildingCrossesExcavation(0, 1, texts));
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "Transect 1 of Generic Building 1 crosses at least one excavation in Stage 0. Its building "
-                         "damage results in that area should be treated with caution.",
-                         "Transect 2 of Generic Building 1 crosses at least one excavation in Stage 0. Its building "
-                         "damage results in that area should be treated with caution."}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "Transect 1 of Generic Building 1 crosses at least one excavation in Stage 0. Its building "
+                  "damage results in that area should be treated with caution.",
+                  "Transect 2 of Generic Building 1 crosses at least one excavation in Stage 0. Its building "
+                  "damage results in that area should be treated with caution."}));
     shaft.SetCentre({500.0, 500.0});
     m.SetCircularExcavation(1, shaft);
     texts.clear();

@@ -28,7 +28,8 @@ public:
 
     void Notify(std::uint64_t wparam, std::int64_t lparam) override
     {
-        messages.push_back({lparam, wparam ? std::string(reinterpret_cast<const char*>(wparam)) : std::string()});
+        messages.push_back(
+            {lparam, wparam ? std::string(reinterpret_cast<const char*>(wparam)) : std::string()});
     }
 
     // Ticks that follow each family code with the stage text, as "code@stage" -> count.
@@ -206,7 +207,8 @@ inline std::vector<Tarvex::Data::GeoDispResult> AllResults(const GroundelData& m
 {
     std::vector<Tarvex::Data::GeoDispResult> out;
     const int stages = model.NumStages(true, false);
-    auto add = [&](const std::vector<Tarvex::Data::GeoDispResult>& r) { out.insert(out.end(), r.begin(), r.end()); };
+    auto add = [&](const std::vector<Tarvex::Data::GeoDispResult>& r)
+    { out.insert(out.end(), r.begin(), r.end()); };
     for (int s = 0; s < stages; ++s)
     {
         for (int i = 1; i <= model.NumDisplacementData(false); ++i)

@@ -52,12 +52,12 @@ TEST(ImportedMerge, AssessedElementsTakeEveryMatchStrictlyWithinAMillimetre)
 
     // Transect 2's middle point is (10, 0, 0), on both its horizontal and vertical lists.
     m.SetImportedDisplacementsSet(1, SetOf({
-                                         {{10.0, 0.0, 0.0005}, {1.0, 2.0, 3.0}},   // matches
+                                         {{10.0, 0.0, 0.0005}, {1.0, 2.0, 3.0}},     // matches
                                          {{10.0, 0.0, -0.0009}, {10.0, 20.0, 30.0}}, // matches as well
-                                         {{10.0, 0.0, 0.001}, {5.0, 5.0, 5.0}},    // a millimetre off
-                                         {{10.0, 102.0, 0.0}, {1.0, 1.0, 1.0}},    // the utility
-                                         {{50.0, 0.0, 0.0}, {0.0, 0.0, 1.0}},      // a cant point
-                                         {{60.0, 0.0, 0.0}, {0.0, 0.0, 2.0}},      // a long-base twist point
+                                         {{10.0, 0.0, 0.001}, {5.0, 5.0, 5.0}},      // a millimetre off
+                                         {{10.0, 102.0, 0.0}, {1.0, 1.0, 1.0}},      // the utility
+                                         {{50.0, 0.0, 0.0}, {0.0, 0.0, 1.0}},        // a cant point
+                                         {{60.0, 0.0, 0.0}, {0.0, 0.0, 2.0}}, // a long-base twist point
                                      }));
     m.AddImportedDisplacementsToUtilsBuildsRails(0, 1);
 

@@ -84,7 +84,8 @@ TEST(SolverMovements, DisplacementItemsGetTheTroughAtTheirPoints)
         EXPECT_EQ(r.GetPointType(), 2);
         EXPECT_EQ(r.GetPointGroup(), 2);
     }
-    EXPECT_LT(line.GetResultFromPosition(0, 2, 0).GetMinorPrincipalStrain(), 0.0); // compression across the axis
+    EXPECT_LT(line.GetResultFromPosition(0, 2, 0).GetMinorPrincipalStrain(),
+              0.0); // compression across the axis
 
     // Line 2 is vertical: displacements along it from the formulas, no strains.
     const auto& vertical = model.GetDisplacementLine(2);
@@ -216,14 +217,14 @@ TEST(SolverMovements, StoringRules)
 TEST(SolverMovements, ItemsOnMissingOrUncalculatedLinesAreSkippedWithoutChecks)
 {
     GroundelData model = MixedModel();
-    model.GetSpecificBuilding(1).SetLine(7);                  // no such line
-    model.GetDisplacementLine(1).SetCalculate(false);        // the utility's line is not computed
+    model.GetSpecificBuilding(1).SetLine(7);          // no such line
+    model.GetDisplacementLine(1).SetCalculate(false); // the utility's line is not computed
     CSpecificUtility onPolyline;
     onPolyline.SetDisplacementDataType(CSpecificUtility::DISPLACEMENT_POLYLINE);
-    onPolyline.SetDisplacementPolyline(3);                    // no such polyline
+    onPolyline.SetDisplacementPolyline(3); // no such polyline
     model.SetSpecificUtility(2, onPolyline);
     Tarvex::Data::CDisplacementPolyline nowhere;
-    nowhere.SetPolyline(9);                                   // refers to no plan polyline
+    nowhere.SetPolyline(9); // refers to no plan polyline
     model.SetDisplacementPolyline(2, nowhere);
 
     ASSERT_TRUE(Solve(model));
@@ -266,18 +267,21 @@ TEST(SolverMovements, AFailingItemIsSkippedAndReportedTheOthersRun)
     CSinkelGroundelPrefData preferences;
     GroundelSolver solver(&model, &preferences, nullptr, {});
     std::vector<int> done(40, 0);
-    Tarvex::GroundelSolverProbe::RunFamily(solver, 40, [&](int i) {
-        if (i == 7)
-            throw Tarvex::Util::CRange<double>(0, 12.5);
-        if (i == 9)
-            throw std::runtime_error("no room");
-        done[static_cast<std::size_t>(i - 1)] = 1;
-        return 1;
-    });
+    Tarvex::GroundelSolverProbe::RunFamily(solver, 40,
+                                           [&](int i)
+                                           {
+                                               if (i == 7)
+                                                   throw Tarvex::Util::CRange<double>(0, 12.5);
+                                               if (i == 9)
+                                                   throw std::runtime_error("no room");
+                                               done[static_cast<std::size_t>(i - 1)] = 1;
+                                               return 1;
+                                           });
     EXPECT_EQ(std::count(done.begin(), done.end(), 1), 38);
     ASSERT_EQ(solver.GetMessages().size(), 2u);
     std::vector<std::string> messages = solver.GetMessages();
     std::sort(messages.begin(), messages.end());
-    EXPECT_EQ(messages[0].rfind("Stage 0, Displacement Point 7 was skipped: value out of range", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[0].rfind("Stage 0, Displacement Point 7 was skipped: value out of range", 0), 0u)
+        << messages[0];
     EXPECT_EQ(messages[1], "Stage 0, Displacement Point 9 was skipped: no room");
 }

@@ -40,7 +40,8 @@ bool Solve(GroundelData& model, RecordingHandler* handler, GroundelSolver::Cance
 TEST(SolverProgress, TicksFollowTheIntervalRuleForSmallAndLargeFamilies)
 {
     // items -> ticks per stage: every item below 20; about n / K above.
-    const std::pair<int, int> cases[] = {{1, 1}, {5, 5}, {19, 19}, {20, 10}, {50, 10}, {2000, 100}, {10000, 100}};
+    const std::pair<int, int> cases[] = {{1, 1},   {5, 5},      {19, 19},    {20, 10},
+                                         {50, 10}, {2000, 100}, {10000, 100}};
     for (const auto& [items, ticks] : cases)
     {
         GroundelData model = PointsModel(items);
@@ -118,10 +119,11 @@ TEST(SolverProgress, CurvesReadThroughTrianglesAreTriangulatedFirst)
     ASSERT_TRUE(Solve(model, &handler));
     const std::vector<std::int64_t> codes = handler.Codes();
     ASSERT_GE(codes.size(), 5u);
-    EXPECT_EQ(std::vector<std::int64_t>(codes.begin(), codes.begin() + 5), (std::vector<std::int64_t>{35, 37, 38, 36, 33}));
+    EXPECT_EQ(std::vector<std::int64_t>(codes.begin(), codes.begin() + 5),
+              (std::vector<std::int64_t>{35, 37, 38, 36, 33}));
 }
 
-TEST(SolverProgress, ARunWithoutHandlerGivesTheSameResults)
+TEST(SolverProgress, ARunWithoutHandlerOrASecondRunGivesTheSameResults)
 {
     GroundelData withHandler = MixedModel();
     GroundelData without = MixedModel();
@@ -129,6 +131,9 @@ TEST(SolverProgress, ARunWithoutHandlerGivesTheSameResults)
     ASSERT_TRUE(Solve(withHandler, &handler));
     ASSERT_TRUE(Solve(without, nullptr));
     EXPECT_FALSE(AllResults(without).empty());
+    EXPECT_EQ(AllResults(withHandler), AllResults(without));
+    // A second run starts from deleted results and gives the same again.
+    ASSERT_TRUE(Solve(without, nullptr));
     EXPECT_EQ(AllResults(withHandler), AllResults(without));
 }
 

@@ -13,59 +13,69 @@ void GroundelSolver::BendingDiagonalComponents(const CSpecificBuilding&, const C
     bending = 0.0;
     diagonal = 0.0;
 }
-double GroundelSolver::CompressionZoneDeflectionRatio(double, double, double, double, double, double, double, double,
-                                                      double, GeoGlobal::ECurvature)
+double GroundelSolver::CompressionZoneDeflectionRatio(double, double, double, double, double, double, double,
+                                                      double, double, GeoGlobal::ECurvature)
 {
     return 0.0;
 }
-double GroundelSolver::TensionZoneDeflectionRatio(double, double, double, double, double, double, double, double,
-                                                  double, GeoGlobal::ECurvature)
+double GroundelSolver::TensionZoneDeflectionRatio(double, double, double, double, double, double, double,
+                                                  double, double, GeoGlobal::ECurvature)
 {
     return 0.0;
 }
-void GroundelSolver::SplinesAndSegments(bool, const SegmentResults&, const Data::CTableD&, const Data::CTableD&,
-                                        double, Data::CTableD&, Data::CTableD&, Data::CSplineT<double>&,
-                                        Data::CSplineT<double>&, Data::CSplineT<double>&, Data::CTableD&,
-                                        std::vector<double>&)
+void GroundelSolver::SplinesAndSegments(bool, const SegmentResults&, const Data::CTableD&,
+                                        const Data::CTableD&, double, Data::CTableD&, Data::CTableD&,
+                                        Data::CSplineT<double>&, Data::CSplineT<double>&,
+                                        Data::CSplineT<double>&, Data::CTableD&, std::vector<double>&)
 {
 }
-void GroundelSolver::BuildingDamageResults(bool, const CDamageCategoryStrains&, const CBuildingDamageProperties&,
-                                           double, const Data::CTableD&, const Data::CTableD&,
+void GroundelSolver::BuildingDamageResults(bool, const CDamageCategoryStrains&,
+                                           const CBuildingDamageProperties&, double, const Data::CTableD&,
+                                           const Data::CTableD&, const Data::CSplineT<double>&,
                                            const Data::CSplineT<double>&, const Data::CSplineT<double>&,
-                                           const Data::CSplineT<double>&, const Data::CTableD&,
-                                           const std::vector<double>&, SegmentResults&)
+                                           const Data::CTableD&, const std::vector<double>&, SegmentResults&)
 {
 }
-void GroundelSolver::BuildingDamageCategory(const CDamageCategoryStrains&, double, double, double, double, double,
-                                            double, double, double, GeoGlobal::ECurvature, CBuildingDamageResult&)
+void GroundelSolver::BuildingDamageCategory(const CDamageCategoryStrains&, double, double, double, double,
+                                            double, double, double, double, GeoGlobal::ECurvature,
+                                            CBuildingDamageResult&)
 {
 }
-double GroundelSolver::MaxTensileStrain(const CDamageCategoryStrains&, GeoGlobal::ECurvature, double, double, double,
-                                        double, double, double, double, double, double)
-{
-    return 0.0;
-}
-double GroundelSolver::MaxCompressiveStrain(const CDamageCategoryStrains&, GeoGlobal::ECurvature, double, double,
-                                            double, double, double, double, double, double, double)
+double GroundelSolver::MaxTensileStrain(const CDamageCategoryStrains&, GeoGlobal::ECurvature, double, double,
+                                        double, double, double, double, double, double, double)
 {
     return 0.0;
 }
-void GroundelSolver::MaximumGradientOfCurve(const Data::CTableD&, double, double, bool& found, double& gradient)
+double GroundelSolver::MaxCompressiveStrain(const CDamageCategoryStrains&, GeoGlobal::ECurvature, double,
+                                            double, double, double, double, double, double, double, double)
+{
+    return 0.0;
+}
+void GroundelSolver::MaximumGradientOfCurve(const Data::CTableD&, double, double, bool& found,
+                                            double& gradient)
 {
     found = false;
     gradient = 0.0;
 }
-void GroundelSolver::SegmentsStartAndEnd(const Data::CTableD&, double, double& start, double& end, bool& found)
+void GroundelSolver::SegmentsStartAndEnd(const Data::CTableD&, double, double& start, double& end,
+                                         bool& found)
 {
     start = 0.0;
     end = 0.0;
     found = false;
 }
-double GroundelSolver::AxialPulloutLeft(int, const double&, const Data::CSplineT<double>&) { return 0.0; }
-double GroundelSolver::AxialPulloutRight(int, const double&, const Data::CSplineT<double>&) { return 0.0; }
-double GroundelSolver::AxialStrain(int, const double&, const Data::CSplineT<double>&, const Data::CSplineT<double>&,
+double GroundelSolver::AxialPulloutLeft(int, const double&, const Data::CSplineT<double>&)
+{
+    return 0.0;
+}
+double GroundelSolver::AxialPulloutRight(int, const double&, const Data::CSplineT<double>&)
+{
+    return 0.0;
+}
+double GroundelSolver::AxialStrain(int, const double&, const Data::CSplineT<double>&,
                                    const Data::CSplineT<double>&, const Data::CSplineT<double>&,
-                                   const Data::CSplineT<double>&, const Data::CSplineT<double>&)
+                                   const Data::CSplineT<double>&, const Data::CSplineT<double>&,
+                                   const Data::CSplineT<double>&)
 {
     return 0.0;
 }
