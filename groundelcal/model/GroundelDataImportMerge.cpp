@@ -23,7 +23,8 @@ constexpr double kMatch = 0.001;
 
 bool Matches(const CImportedDisplacement& d, const GeoDispResult& r)
 {
-    return std::fabs(d.GetXpoint() - r.GetXpoint()) < kMatch && std::fabs(d.GetYpoint() - r.GetYpoint()) < kMatch &&
+    return std::fabs(d.GetXpoint() - r.GetXpoint()) < kMatch &&
+           std::fabs(d.GetYpoint() - r.GetYpoint()) < kMatch &&
            std::fabs(d.GetZpoint() - r.GetZpoint()) < kMatch;
 }
 

@@ -18,7 +18,10 @@ using Tarvex::Data::GeoDispResult;
 namespace
 {
 
-double PlanDistance(const Vec3<double>& a, const Vec3<double>& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double PlanDistance(const Vec3<double>& a, const Vec3<double>& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 // The table of rows collected along a transect, sampled as the damage assessment reads it:
 // 0, every collected abscissa short of the length, and the length.
@@ -58,12 +61,14 @@ int GroundelData::NumGenericBuildingTransects(int b) const
         const CGenericBuilding& building = GetGenericBuilding(i);
         if (building.GetPolyline() < 1 || building.GetPolyline() > NumPolylines())
             continue;
-        count += GroundelModel::TransectCount(GetPolyline(building.GetPolyline()).Len(false), building.GetInterval());
+        count += GroundelModel::TransectCount(GetPolyline(building.GetPolyline()).Len(false),
+                                              building.GetInterval());
     }
     return count;
 }
 
-bool GroundelData::GetGenericBuildingTransectStartAndEnd(int b, int t, Vec3<double>& start, Vec3<double>& end) const
+bool GroundelData::GetGenericBuildingTransectStartAndEnd(int b, int t, Vec3<double>& start,
+                                                         Vec3<double>& end) const
 {
     if (b < 1 || b > NumGenericBuildings())
         return false;
@@ -85,11 +90,13 @@ bool GroundelData::GetGenericBuildingTransectStartAndEnd(int b, int t, Vec3<doub
     return true;
 }
 
-void GroundelData::GetVerticalDisplacementsWRTTransect(int stage, int b, int t, int offset, CTableD& table) const
+void GroundelData::GetVerticalDisplacementsWRTTransect(int stage, int b, int t, int offset,
+                                                       CTableD& table) const
 {
     const CBuildingTransect& transect = GetGenericBuilding(b).GetTransect(t);
     const int points = transect.NumberOfPoints(stage);
-    const double span = points > 1 ? PlanDistance(transect.GetPoint(stage, 1), transect.GetPoint(stage, points)) : 0.0;
+    const double span =
+        points > 1 ? PlanDistance(transect.GetPoint(stage, 1), transect.GetPoint(stage, points)) : 0.0;
     CTableD collected;
     const int rows = transect.NumVerticalMovementResults(stage, offset);
     for (int i = 0; i < rows; ++i)
@@ -115,15 +122,16 @@ void GroundelData::GetHorizontalDisplacementsWRTTransect(int stage, int b, int t
         {
             const GeoDispResult& r = transect.GetHorizontalMovementResult(stage, i + 1);
             const double along =
-                span > 0.0 ? (r.GetXdisplacement() * (G.x - F.x) + r.GetYdisplacement() * (G.y - F.y)) / span : 0.0;
+                span > 0.0 ? (r.GetXdisplacement() * (G.x - F.x) + r.GetYdisplacement() * (G.y - F.y)) / span
+                           : 0.0;
             collected.AddPoint(points > 1 ? span * i / (points - 1) : 0.0, along);
         }
     }
     else if (message)
     {
         // The caller may be a worker thread: the text goes back, nothing is shown from here.
-        *message = fmt::sprintf("cSplieHDispTemp.NumPoint() == 0 for Stage %i, Specific Building %i, Transect %i",
-                                stage, b, t);
+        *message = fmt::sprintf(
+            "cSplieHDispTemp.NumPoint() == 0 for Stage %i, Specific Building %i, Transect %i", stage, b, t);
     }
     SampleAlong(collected, transect.GetLength(stage), table);
 }
@@ -164,7 +172,8 @@ void GroundelData::CombinedSegmentsSeparate_GenericBuilding(int stage, int b, in
                     {
                         const int n = transect.NumBuildingDamageResults(s, false, o, lh);
                         for (int segment = 1; segment <= n; ++segment)
-                            transect.GetBuildingDamageResult(s, false, o, lh, segment).SetStartOfCombinedSegment(true);
+                            transect.GetBuildingDamageResult(s, false, o, lh, segment)
+                                .SetStartOfCombinedSegment(true);
                     }
                 }
             }
@@ -187,10 +196,11 @@ bool GroundelData::GenericBuildingCrossesExcavation(int stage, int b, std::vecto
         {
             if (IsPointInAnyExcavation(transect.GetPoint(stage, p), stage))
             {
-                texts.push_back(fmt::sprintf("Transect %i of Generic Building %i crosses at least one excavation in "
-                                             "Stage %i. Its building damage results in that area should be treated "
-                                             "with caution.",
-                                             t, b, stage));
+                texts.push_back(
+                    fmt::sprintf("Transect %i of Generic Building %i crosses at least one excavation in "
+                                 "Stage %i. Its building damage results in that area should be treated "
+                                 "with caution.",
+                                 t, b, stage));
                 found = true;
                 break;
             }
@@ -220,9 +230,8 @@ Vec3<double> GroundelData::GetGridSnapPoint(const Vec3<double>& point, const Tar
     const Vec3<double> user = axes.Global2User(point);
     const auto& spacing = m_Grids.ConsGridLayout(unit).Spacing();
     // Nearest multiple, a tie going up; a spacing of 0 leaves the coordinate as it is.
-    auto snap = [](double value, double step) {
-        return step > 0.0 && std::isfinite(step) ? std::floor(value / step + 0.5) * step : value;
-    };
+    auto snap = [](double value, double step)
+    { return step > 0.0 && std::isfinite(step) ? std::floor(value / step + 0.5) * step : value; };
     snapped.x = snap(user.x, static_cast<double>(spacing.x));
     snapped.y = snap(user.y, static_cast<double>(spacing.y));
     snapped.z = point.z;

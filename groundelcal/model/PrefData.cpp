@@ -30,8 +30,7 @@ void WriteFlag(const std::string& section, const char* name, bool value)
 
 // Real values are kept as C-locale text, the shortest that reads back to the same value of
 // their own precision (so a float keeps exactly its single-precision value).
-template <class T>
-T ReadReal(const std::string& section, const char* name, T current)
+template <class T> T ReadReal(const std::string& section, const char* name, T current)
 {
     const std::string text = Settings::getProfileString(section, name, std::string());
     T value{};
@@ -40,15 +39,17 @@ T ReadReal(const std::string& section, const char* name, T current)
     return (ec == std::errc() && ptr == end && !text.empty()) ? value : current;
 }
 
-template <class T>
-void WriteReal(const std::string& section, const char* name, T value)
+template <class T> void WriteReal(const std::string& section, const char* name, T value)
 {
     Settings::writeProfileString(section, name, fmt::format("{}", value));
 }
 
 } // namespace
 
-CPrefData::CPrefData() { Reset(); }
+CPrefData::CPrefData()
+{
+    Reset();
+}
 
 CPrefData::CPrefData(const CPrefData& other) : IJSONPrefData(other), m_NumFormat(other.m_NumFormat) {}
 
@@ -120,13 +121,15 @@ void CPrefData::RestoreFromRegistry()
     SetSciSigFig(Settings::getProfileInt(s, "Scientific Figures", SciSigFig()));
     SetZero(ReadReal<float>(s, "Zero Value", Zero()));
     m_bUndo = ReadFlag(s, "Undo", m_bUndo);
-    m_uUndoSteps = static_cast<unsigned>(Settings::getProfileInt(s, "Undo Steps", static_cast<int>(m_uUndoSteps)));
+    m_uUndoSteps =
+        static_cast<unsigned>(Settings::getProfileInt(s, "Undo Steps", static_cast<int>(m_uUndoSteps)));
     m_bOpenFileNewInstance = ReadFlag(s, "Open File In New Instance", m_bOpenFileNewInstance);
     m_bJSONLossless = ReadFlag(s, "Save JSON data in lossless form", GetJSONLossless());
     m_bJSONDimensions = ReadFlag(s, "Parameter dimensions in JSON files", GetJSONDimensions());
     m_bSendApplicationLogs = ReadFlag(s, "Send application performance logs", m_bSendApplicationLogs);
     m_bAutoplay = ReadFlag(s, "Autoplay", m_bAutoplay);
-    m_bParallelThreading = ReadFlag(s, "Perform consolidation analyses using parallel solver", m_bParallelThreading);
+    m_bParallelThreading =
+        ReadFlag(s, "Perform consolidation analyses using parallel solver", m_bParallelThreading);
 }
 
 Util::CNumFormat CPrefData::NumFormat(int kind) const
@@ -182,7 +185,8 @@ void CSinkelGroundelPrefData::SaveToRegistry()
 void CSinkelGroundelPrefData::RestoreFromRegistry()
 {
     CPrefData::RestoreFromRegistry();
-    m_dImportedDispTolerance = ReadReal<double>(GetSectionName(), "Imported Disp Tolerance", m_dImportedDispTolerance);
+    m_dImportedDispTolerance =
+        ReadReal<double>(GetSectionName(), "Imported Disp Tolerance", m_dImportedDispTolerance);
 }
 
 } // namespace Tarvex::Data

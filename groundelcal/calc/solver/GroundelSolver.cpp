@@ -276,7 +276,8 @@ void GroundelSolver::RunFamily(Progress::ECode code, int stage, int n, const std
     }
 }
 
-void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n, const std::function<int(int)>& prepare,
+void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n,
+                                    const std::function<int(int)>& prepare,
                                     const std::function<void(int, int)>& unit)
 {
     if (n <= 0)

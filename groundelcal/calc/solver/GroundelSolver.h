@@ -63,54 +63,56 @@ public:
     // Bodies live with the damage assessment (groundelcal/calc/damage/).
 
     // One specific building (from 1) at one vertical offset (from 0).
-    void SpecificBuildingDamageAssessment(GroundelData& model, int stage, int building, int offset, bool combined);
+    void SpecificBuildingDamageAssessment(GroundelData& model, int stage, int building, int offset,
+                                          bool combined);
     // One transect (from 1) of a generic building (from 1) at one vertical offset (from 0),
     // every L/H value.
-    void GenericBuildingDamageAssessment(GroundelData& model, int stage, int building, int transect, int offset,
-                                         bool combined);
+    void GenericBuildingDamageAssessment(GroundelData& model, int stage, int building, int transect,
+                                         int offset, bool combined);
     // Bending and diagonal strains of a stored segment of a specific building; with
     // `withHorizontal` the horizontal strain is combined into both.
     void BendingDiagonalComponents(const CSpecificBuilding& building, const CBuildingDamageResult& result,
-                                   double horizontalStrain, double deflectionRatio, double& bending, double& diagonal,
-                                   bool withHorizontal) const;
+                                   double horizontalStrain, double deflectionRatio, double& bending,
+                                   double& diagonal, bool withHorizontal) const;
     // Limiting deflection ratios of a deep beam (L, H, E/G, Poisson's ratio, t, y, I) for a
     // limiting tensile strain and a horizontal strain; the curvature is not used.
     static double CompressionZoneDeflectionRatio(double L, double H, double EOverG, double poisson, double t,
-                                                 double y, double I, double limitingStrain, double horizontalStrain,
-                                                 GeoGlobal::ECurvature curvature);
-    static double TensionZoneDeflectionRatio(double L, double H, double EOverG, double poisson, double t, double y,
-                                             double I, double limitingStrain, double horizontalStrain,
-                                             GeoGlobal::ECurvature curvature);
+                                                 double y, double I, double limitingStrain,
+                                                 double horizontalStrain, GeoGlobal::ECurvature curvature);
+    static double TensionZoneDeflectionRatio(double L, double H, double EOverG, double poisson, double t,
+                                             double y, double I, double limitingStrain,
+                                             double horizontalStrain, GeoGlobal::ECurvature curvature);
 
     // ---- building segment method (shared by specific and generic buildings)
-    static void SplinesAndSegments(bool combined, const SegmentResults& existing, const Data::CTableD& horizontal,
-                                   const Data::CTableD& vertical, double sensitivity,
-                                   Data::CTableD& horizontalDisplaced, Data::CTableD& verticalDisplaced,
-                                   Data::CSplineT<double>& horizontalSpline, Data::CSplineT<double>& positionSpline,
+    static void SplinesAndSegments(bool combined, const SegmentResults& existing,
+                                   const Data::CTableD& horizontal, const Data::CTableD& vertical,
+                                   double sensitivity, Data::CTableD& horizontalDisplaced,
+                                   Data::CTableD& verticalDisplaced, Data::CSplineT<double>& horizontalSpline,
+                                   Data::CSplineT<double>& positionSpline,
                                    Data::CSplineT<double>& verticalSpline, Data::CTableD& curvature,
                                    std::vector<double>& boundaries);
     // heightGiven: `heightOrLOverH` is the height; otherwise each segment's height is its
     // length divided by it.
-    static void BuildingDamageResults(bool heightGiven, const CDamageCategoryStrains& strains,
-                                      const CBuildingDamageProperties& properties, double heightOrLOverH,
-                                      const Data::CTableD& horizontalDisplaced, const Data::CTableD& verticalDisplaced,
-                                      const Data::CSplineT<double>& horizontalSpline,
-                                      const Data::CSplineT<double>& positionSpline,
-                                      const Data::CSplineT<double>& verticalSpline, const Data::CTableD& curvature,
-                                      const std::vector<double>& boundaries, SegmentResults& results);
-    static void BuildingDamageCategory(const CDamageCategoryStrains& strains, double horizontalStrain, double L,
-                                       double H, double EOverG, double poisson, double t, double y, double I,
-                                       GeoGlobal::ECurvature curvature, CBuildingDamageResult& result);
-    static double MaxTensileStrain(const CDamageCategoryStrains& strains, GeoGlobal::ECurvature curvature, double L,
-                                   double H, double EOverG, double poisson, double t, double y, double I,
-                                   double horizontalStrain, double deflectionRatio);
+    static void BuildingDamageResults(
+        bool heightGiven, const CDamageCategoryStrains& strains, const CBuildingDamageProperties& properties,
+        double heightOrLOverH, const Data::CTableD& horizontalDisplaced,
+        const Data::CTableD& verticalDisplaced, const Data::CSplineT<double>& horizontalSpline,
+        const Data::CSplineT<double>& positionSpline, const Data::CSplineT<double>& verticalSpline,
+        const Data::CTableD& curvature, const std::vector<double>& boundaries, SegmentResults& results);
+    static void BuildingDamageCategory(const CDamageCategoryStrains& strains, double horizontalStrain,
+                                       double L, double H, double EOverG, double poisson, double t, double y,
+                                       double I, GeoGlobal::ECurvature curvature,
+                                       CBuildingDamageResult& result);
+    static double MaxTensileStrain(const CDamageCategoryStrains& strains, GeoGlobal::ECurvature curvature,
+                                   double L, double H, double EOverG, double poisson, double t, double y,
+                                   double I, double horizontalStrain, double deflectionRatio);
     static double MaxCompressiveStrain(const CDamageCategoryStrains& strains, GeoGlobal::ECurvature curvature,
-                                       double L, double H, double EOverG, double poisson, double t, double y, double I,
-                                       double horizontalStrain, double deflectionRatio);
+                                       double L, double H, double EOverG, double poisson, double t, double y,
+                                       double I, double horizontalStrain, double deflectionRatio);
     static void MaximumGradientOfCurve(const Data::CTableD& table, double start, double end, bool& found,
                                        double& gradient);
-    static void SegmentsStartAndEnd(const Data::CTableD& table, double sensitivity, double& start, double& end,
-                                    bool& found);
+    static void SegmentsStartAndEnd(const Data::CTableD& table, double sensitivity, double& start,
+                                    double& end, bool& found);
 
     // ---- utility joints and strains
     // Mean displacement of spline P over one pipe length L before (left) or after (right) the
@@ -152,7 +154,8 @@ private:
     void CalculateLinePointResult(Data::GeoDispResult& result, const Data::CDisplacementLine& line, int j,
                                   int stage) const;
     void WriteExactVerticalImportMatchesToImportedDisplacementsForSpecificBuilding(int building, int stage,
-                                                                                   int offsets, int intervals);
+                                                                                   int offsets,
+                                                                                   int intervals);
 
     // ==== damage steps over every item of a family (bodies in groundelcal/calc/damage/)
     void SpecificBuildingDamageAssessment(GroundelData& model, int stage, bool combined);

@@ -59,7 +59,8 @@ void StoreAboveThreshold(GeoDispResult& r, double vertical, const double* horizo
 // The movement and principal strains at each result's position, as CalcPointResult gives
 // them one at a time: a point inside an excavation of the stage gets none. The points share
 // the formulas' work that does not depend on the point.
-void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::span<GeoDispResult* const> results)
+void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType,
+                     std::span<GeoDispResult* const> results)
 {
     thread_local std::vector<Vec3<double>> points;
     thread_local std::vector<GeoDispResult*> targets;
@@ -83,8 +84,8 @@ void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std:
     double* vertical = values.data();
     double* horizontal = vertical + n;
     double* principal = horizontal + 2 * n;
-    GroundelCal::tun21_(model, stage, static_cast<int>(n), points.data(), surfaces.data(), vertical, horizontal,
-                        principal);
+    GroundelCal::tun21_(model, stage, static_cast<int>(n), points.data(), surfaces.data(), vertical,
+                        horizontal, principal);
     for (std::size_t k = 0; k < n; ++k)
         StoreAboveThreshold(*targets[k], vertical[k], horizontal + 2 * k, principal + 3 * k);
 }
@@ -94,14 +95,16 @@ void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std:
 void CalcInclinedPoint(const GroundelData& model, int stage, int surfaceType, GeoDispResult& r)
 {
     double out[4] = {0.0, 0.0, 0.0, 0.0};
-    GroundelCal::tun28_(model, stage, r.GetXpoint(), r.GetYpoint(), r.GetZpoint(), surfaceType, 0.0, 0.0, out);
+    GroundelCal::tun28_(model, stage, r.GetXpoint(), r.GetYpoint(), r.GetZpoint(), surfaceType, 0.0, 0.0,
+                        out);
     r.SetXdisplacement(out[0] * kMillimetre);
     r.SetYdisplacement(out[1] * kMillimetre);
     r.SetZdisplacement(out[2] * kMillimetre);
 }
 
 // Points of a transect, level or not by its end points.
-void CalcTransectPoints(const GroundelData& model, int stage, std::span<GeoDispResult* const> results, bool level)
+void CalcTransectPoints(const GroundelData& model, int stage, std::span<GeoDispResult* const> results,
+                        bool level)
 {
     if (level)
     {
@@ -113,7 +116,10 @@ void CalcTransectPoints(const GroundelData& model, int stage, std::span<GeoDispR
 }
 
 // j / n as the fraction of a line's length; 0 for a line without intervals.
-double Fraction(int j, int n) { return n > 0 ? static_cast<double>(j) / n : 0.0; }
+double Fraction(int j, int n)
+{
+    return n > 0 ? static_cast<double>(j) / n : 0.0;
+}
 
 Vec3<double> LinePosition(const CDisplacementLine& line, int j)
 {
@@ -144,8 +150,9 @@ const CDisplacementData* ComputedItem(const GroundelData& model, bool polyline, 
     const int count = polyline ? model.NumDisplacementPolylines(false) : model.NumDisplacementLines(false);
     if (number < 1 || number > count)
         return nullptr;
-    const CDisplacementData& item = polyline ? static_cast<const CDisplacementData&>(model.GetDisplacementPolyline(number))
-                                             : model.GetDisplacementLine(number);
+    const CDisplacementData& item =
+        polyline ? static_cast<const CDisplacementData&>(model.GetDisplacementPolyline(number))
+                 : model.GetDisplacementLine(number);
     return item.GetCalculate() && item.NumResults(stage) > 0 ? &item : nullptr;
 }
 
@@ -162,8 +169,8 @@ GeoDispResult NamedResult(const std::string& name, int type, int group)
 
 // ==================================================================== point routines
 
-void GroundelSolver::CalcPointResult(GeoDispResult& result, const GroundelData& model, int stage, int surfaceType,
-                                     bool /*flag*/) const
+void GroundelSolver::CalcPointResult(GeoDispResult& result, const GroundelData& model, int stage,
+                                     int surfaceType, bool /*flag*/) const
 {
     GeoDispResult* one = &result;
     CalcLevelPoints(model, stage, surfaceType, std::span<GeoDispResult* const>(&one, 1));
@@ -184,16 +191,18 @@ void GroundelSolver::CalculateLinePointResult(GeoDispResult& result, const CDisp
 void GroundelSolver::CalcGroundMovements_DisplacementPoints(int stage)
 {
     GroundelData& model = *m_pModel;
-    RunFamily(Progress::DisplacementPoints, stage, model.NumDisplacementPoints(false), [&](int i) {
-        CDisplacementPoint& point = model.GetDisplacementPoint(i);
-        if (!point.GetCalculate())
-            return 0;
-        GeoDispResult r = NamedResult(point.GetName(), GeoDispResult::DisplacementPointType, i);
-        r.SetPoint(point.GetPoint());
-        CalcPointResult(r, model, stage, point.GetSurfaceType(), false);
-        point.SetResult(stage, 0, 0, r);
-        return 1;
-    });
+    RunFamily(Progress::DisplacementPoints, stage, model.NumDisplacementPoints(false),
+              [&](int i)
+              {
+                  CDisplacementPoint& point = model.GetDisplacementPoint(i);
+                  if (!point.GetCalculate())
+                      return 0;
+                  GeoDispResult r = NamedResult(point.GetName(), GeoDispResult::DisplacementPointType, i);
+                  r.SetPoint(point.GetPoint());
+                  CalcPointResult(r, model, stage, point.GetSurfaceType(), false);
+                  point.SetResult(stage, 0, 0, r);
+                  return 1;
+              });
 }
 
 void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
@@ -202,7 +211,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
     const int group = model.NumDisplacementPoints(false);
     RunFamilyUnits(
         Progress::DisplacementLines, stage, model.NumDisplacementLines(false),
-        [&](int i) {
+        [&](int i)
+        {
             CDisplacementLine& line = model.GetDisplacementLine(i);
             const int n = line.GetIntervalsAlongLine();
             if (!line.GetCalculate() || n < 0)
@@ -210,7 +220,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
             line.SetResult(stage, n, 0, GeoDispResult()); // every point's place, before the threads fill them
             return n / kRunOfPoints + 1;
         },
-        [&](int i, int unit) {
+        [&](int i, int unit)
+        {
             CDisplacementLine& line = model.GetDisplacementLine(i);
             const int first = unit * kRunOfPoints;
             const int last = std::min(line.GetIntervalsAlongLine(), first + kRunOfPoints - 1);
@@ -220,7 +231,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
             results.reserve(static_cast<std::size_t>(last - first + 1));
             for (int j = first; j <= last && !IsCancelled(); ++j)
             {
-                results.push_back(NamedResult(line.GetName(), GeoDispResult::DisplacementLineType, group + i));
+                results.push_back(
+                    NamedResult(line.GetName(), GeoDispResult::DisplacementLineType, group + i));
                 results.back().SetPoint(LinePosition(line, j));
             }
             for (GeoDispResult& r : results)
@@ -239,7 +251,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
 {
     GroundelData& model = *m_pModel;
     const int group = model.NumDisplacementPoints(false) + model.NumDisplacementLines(false);
-    auto geometry = [&](const CDisplacementPolyline& item) -> const Data::CPolyline* {
+    auto geometry = [&](const CDisplacementPolyline& item) -> const Data::CPolyline*
+    {
         const int p = item.GetPolyline();
         if (p < 1 || p > model.NumPolylines() || model.GetPolyline(p).NumPoint() == 0)
             return nullptr;
@@ -247,7 +260,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
     };
     RunFamilyUnits(
         Progress::DisplacementPolylines, stage, model.NumDisplacementPolylines(false),
-        [&](int i) {
+        [&](int i)
+        {
             CDisplacementPolyline& item = model.GetDisplacementPolyline(i);
             const int n = item.GetIntervalsAlongLine();
             if (!item.GetCalculate() || n < 0 || !geometry(item))
@@ -255,7 +269,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
             item.SetResult(stage, n, 0, GeoDispResult());
             return n / kRunOfPoints + 1;
         },
-        [&](int i, int unit) {
+        [&](int i, int unit)
+        {
             CDisplacementPolyline& item = model.GetDisplacementPolyline(i);
             const Data::CPolyline& polyline = *geometry(item);
             const int n = item.GetIntervalsAlongLine();
@@ -271,7 +286,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
                 const double distance = j == n ? L : L / n * j;
                 Vec3<double> P;
                 polyline.PointAt(distance, P);
-                results.push_back(NamedResult(item.GetName(), GeoDispResult::DisplacementPolylineType, group + i));
+                results.push_back(
+                    NamedResult(item.GetName(), GeoDispResult::DisplacementPolylineType, group + i));
                 results.back().SetPoint(P);
             }
             for (GeoDispResult& r : results)
@@ -289,7 +305,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
                       model.NumDisplacementPolylines(false);
     RunFamilyUnits(
         Progress::DisplacementGrids, stage, model.NumDisplacementGrids(false),
-        [&](int i) {
+        [&](int i)
+        {
             CDisplacementGrid& grid = model.GetDisplacementGrid(i);
             const int d = grid.GetIntervalsAlongLine();
             const int e = grid.GetIntervalsAlongExtrusion();
@@ -298,7 +315,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             grid.SetResult(stage, d, 0, GeoDispResult()); // the rows' places, before the threads fill them
             return d + 1;
         },
-        [&](int i, int row) {
+        [&](int i, int row)
+        {
             CDisplacementGrid& grid = model.GetDisplacementGrid(i);
             const int d = grid.GetIntervalsAlongLine();
             const int e = grid.GetIntervalsAlongExtrusion();
@@ -306,8 +324,9 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const Vec3<double>& S = grid.GetStart();
             const Vec3<double>& E = grid.GetEnd();
             const double fi = Fraction(row, d);
-            std::vector<GeoDispResult> results(static_cast<std::size_t>(e) + 1,
-                                               NamedResult(grid.GetName(), GeoDispResult::GridPointType, group + i));
+            std::vector<GeoDispResult> results(
+                static_cast<std::size_t>(e) + 1,
+                NamedResult(grid.GetName(), GeoDispResult::GridPointType, group + i));
             std::vector<GeoDispResult*> targets;
             targets.reserve(results.size());
             for (int j = 0; j <= e; ++j)
@@ -343,55 +362,60 @@ void GroundelSolver::CalcGroundMovements_BuildingsSpecific(int stage)
     GroundelData& model = *m_pModel;
     const double tolerance = ImportedDisplacementTolerance();
     const int count = model.NumSpecificBuildings();
-    RunFamily(Progress::SpecificBuildings, stage, count, [&](int b) {
-        CSpecificBuilding& building = model.GetSpecificBuilding(b);
-        const CDisplacementData* item = ComputedItem(model, false, building.GetLine(), stage);
-        if (!item)
-            return 0;
-        const CDisplacementLine& line = static_cast<const CDisplacementLine&>(*item);
-        const int n = line.GetIntervalsAlongLine();
-        const CBuildingDamageProperties& properties = building.GetBuildingDamageProperties();
-        const int offsets = properties.NumberOfVerticalOffsets();
+    RunFamily(
+        Progress::SpecificBuildings, stage, count,
+        [&](int b)
+        {
+            CSpecificBuilding& building = model.GetSpecificBuilding(b);
+            const CDisplacementData* item = ComputedItem(model, false, building.GetLine(), stage);
+            if (!item)
+                return 0;
+            const CDisplacementLine& line = static_cast<const CDisplacementLine&>(*item);
+            const int n = line.GetIntervalsAlongLine();
+            const CBuildingDamageProperties& properties = building.GetBuildingDamageProperties();
+            const int offsets = properties.NumberOfVerticalOffsets();
 
-        std::vector<CDisplacementLine> copies;
-        copies.reserve(static_cast<std::size_t>(offsets));
-        for (int k = 0; k < offsets; ++k)
-        {
-            CDisplacementLine copy = GeometryCopy(line);
-            copy.MoveBy({0.0, 0.0, properties.GetVerticalOffset(k + 1)});
-            copy.SetResult(stage, n, 0, GeoDispResult());
+            std::vector<CDisplacementLine> copies;
+            copies.reserve(static_cast<std::size_t>(offsets));
+            for (int k = 0; k < offsets; ++k)
+            {
+                CDisplacementLine copy = GeometryCopy(line);
+                copy.MoveBy({0.0, 0.0, properties.GetVerticalOffset(k + 1)});
+                copy.SetResult(stage, n, 0, GeoDispResult());
+                for (int j = 0; j <= n; ++j)
+                {
+                    if (IsCancelled())
+                        return 0;
+                    GeoDispResult r;
+                    CalculateLinePointResult(r, copy, j, stage);
+                    copy.SetResult(stage, j, 0, r);
+                }
+                copies.push_back(std::move(copy));
+            }
+            if (model.NumImportedDisplacementsSets() > 0)
+            {
+                for (int set : model.ImportedSetsToInclude(stage))
+                {
+                    std::vector<CImportedDisplacement> imported =
+                        model.GetImportedDisplacementsSet(set).GetDisplacements();
+                    Data::SinkelGroundelData::Add_Imported_Displacements_To_Disp_Lines(stage, imported,
+                                                                                       copies, tolerance);
+                }
+            }
+            for (int k = 0; k < offsets; ++k)
+            {
+                for (int j = 0; j <= n; ++j)
+                {
+                    GeoDispResult r = copies[static_cast<std::size_t>(k)].GetResultFromPosition(stage, j, 0);
+                    if (r.GetImportMatch() == kImportMatched)
+                        r.SetImportMatch(kSpecificBuildingVerticalMatch);
+                    building.SetVerticalMovementResult(stage, k, j + 1, r);
+                }
+            }
             for (int j = 0; j <= n; ++j)
-            {
-                if (IsCancelled())
-                    return 0;
-                GeoDispResult r;
-                CalculateLinePointResult(r, copy, j, stage);
-                copy.SetResult(stage, j, 0, r);
-            }
-            copies.push_back(std::move(copy));
-        }
-        if (model.NumImportedDisplacementsSets() > 0)
-        {
-            for (int set : model.ImportedSetsToInclude(stage))
-            {
-                std::vector<CImportedDisplacement> imported = model.GetImportedDisplacementsSet(set).GetDisplacements();
-                Data::SinkelGroundelData::Add_Imported_Displacements_To_Disp_Lines(stage, imported, copies, tolerance);
-            }
-        }
-        for (int k = 0; k < offsets; ++k)
-        {
-            for (int j = 0; j <= n; ++j)
-            {
-                GeoDispResult r = copies[static_cast<std::size_t>(k)].GetResultFromPosition(stage, j, 0);
-                if (r.GetImportMatch() == kImportMatched)
-                    r.SetImportMatch(kSpecificBuildingVerticalMatch);
-                building.SetVerticalMovementResult(stage, k, j + 1, r);
-            }
-        }
-        for (int j = 0; j <= n; ++j)
-            building.SetHorizontalMovementResult(stage, j + 1, line.GetResultFromPosition(stage, j, 0));
-        return 1;
-    });
+                building.SetHorizontalMovementResult(stage, j + 1, line.GetResultFromPosition(stage, j, 0));
+            return 1;
+        });
     for (int b = 1; b <= count; ++b)
     {
         const CSpecificBuilding& building = model.GetSpecificBuilding(b);
@@ -402,7 +426,8 @@ void GroundelSolver::CalcGroundMovements_BuildingsSpecific(int stage)
     }
 }
 
-void GroundelSolver::WriteExactVerticalImportMatchesToImportedDisplacementsForSpecificBuilding(int building, int stage,
+void GroundelSolver::WriteExactVerticalImportMatchesToImportedDisplacementsForSpecificBuilding(int building,
+                                                                                               int stage,
                                                                                                int offsets,
                                                                                                int intervals)
 {
@@ -413,7 +438,8 @@ void GroundelSolver::WriteExactVerticalImportMatchesToImportedDisplacementsForSp
     const CSpecificBuilding& b = model.GetSpecificBuilding(building);
     for (int set : model.ImportedSetsToInclude(stage))
     {
-        std::vector<CImportedDisplacement> imported = model.GetImportedDisplacementsSet(set).GetDisplacements();
+        std::vector<CImportedDisplacement> imported =
+            model.GetImportedDisplacementsSet(set).GetDisplacements();
         for (int k = 0; k < offsets; ++k)
         {
             // Every stored point of the line, positions 1 to n + 1.
@@ -441,119 +467,132 @@ void GroundelSolver::WriteExactVerticalImportMatchesToImportedDisplacementsForSp
 void GroundelSolver::CalcGroundMovements_BuildingsGeneric(int stage)
 {
     GroundelData& model = *m_pModel;
-    RunFamily(Progress::GenericBuildings, stage, model.NumGenericBuildings(), [&](int b) {
-        CGenericBuilding& building = model.GetGenericBuilding(b);
-        const int offsets = building.GetBuildingDamageProperties().NumberOfVerticalOffsets();
-        std::vector<GeoDispResult*> targets;
-        for (int t = 1; t <= building.NumTransects(); ++t)
-        {
-            CBuildingTransect& transect = building.GetTransect(t);
-            const int positions = transect.NumberOfPoints(stage);
-            const bool level =
-                positions <= 1 || std::fabs(transect.GetZ(stage, 1) - transect.GetZ(stage, positions)) < kLevel;
-            targets.clear();
-            for (int j = 1; j <= positions; ++j)
-            {
-                if (IsCancelled())
-                    return 0;
-                targets.push_back(&transect.GetHorizontalMovementResult(stage, j));
-            }
-            CalcTransectPoints(model, stage, targets, level);
-            for (int k = 0; k < offsets; ++k)
-            {
-                targets.clear();
-                for (int l = 1; l <= positions; ++l)
-                {
-                    if (IsCancelled())
-                        return 0;
-                    if (transect.VerticalMovementResultExists(stage, k, l))
-                        targets.push_back(&transect.GetVerticalMovementResult(stage, k, l));
-                }
-                CalcTransectPoints(model, stage, targets, level);
-            }
-        }
-        return building.NumTransects();
-    });
+    RunFamily(Progress::GenericBuildings, stage, model.NumGenericBuildings(),
+              [&](int b)
+              {
+                  CGenericBuilding& building = model.GetGenericBuilding(b);
+                  const int offsets = building.GetBuildingDamageProperties().NumberOfVerticalOffsets();
+                  std::vector<GeoDispResult*> targets;
+                  for (int t = 1; t <= building.NumTransects(); ++t)
+                  {
+                      CBuildingTransect& transect = building.GetTransect(t);
+                      const int positions = transect.NumberOfPoints(stage);
+                      const bool level =
+                          positions <= 1 ||
+                          std::fabs(transect.GetZ(stage, 1) - transect.GetZ(stage, positions)) < kLevel;
+                      targets.clear();
+                      for (int j = 1; j <= positions; ++j)
+                      {
+                          if (IsCancelled())
+                              return 0;
+                          targets.push_back(&transect.GetHorizontalMovementResult(stage, j));
+                      }
+                      CalcTransectPoints(model, stage, targets, level);
+                      for (int k = 0; k < offsets; ++k)
+                      {
+                          targets.clear();
+                          for (int l = 1; l <= positions; ++l)
+                          {
+                              if (IsCancelled())
+                                  return 0;
+                              if (transect.VerticalMovementResultExists(stage, k, l))
+                                  targets.push_back(&transect.GetVerticalMovementResult(stage, k, l));
+                          }
+                          CalcTransectPoints(model, stage, targets, level);
+                      }
+                  }
+                  return building.NumTransects();
+              });
 }
 
 void GroundelSolver::CalcGroundMovements_UtilitiesSpecific(int stage)
 {
     GroundelData& model = *m_pModel;
-    RunFamily(Progress::SpecificUtilities, stage, model.NumSpecificUtilities(), [&](int u) {
-        CSpecificUtility& utility = model.GetSpecificUtility(u);
-        const bool polyline = utility.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_POLYLINE;
-        const CDisplacementData* item = ComputedItem(
-            model, polyline, polyline ? utility.GetDisplacementPolyline() : utility.GetDisplacementLine(), stage);
-        if (!item)
-            return 0;
-        const int count = item->NumResults(stage);
-        for (int k = 0; k < count; ++k)
-        {
-            GeoDispResult r = item->GetResultFromPosition(stage, k, 0);
-            if (r.GetImportMatch() == kImportMatched)
-                r.SetImportMatch(kSpecificUtilityMatch);
-            utility.SetHorizontalMovementResult(stage, k + 1, r);
-        }
-        return 1;
-    });
+    RunFamily(Progress::SpecificUtilities, stage, model.NumSpecificUtilities(),
+              [&](int u)
+              {
+                  CSpecificUtility& utility = model.GetSpecificUtility(u);
+                  const bool polyline =
+                      utility.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_POLYLINE;
+                  const CDisplacementData* item = ComputedItem(
+                      model, polyline,
+                      polyline ? utility.GetDisplacementPolyline() : utility.GetDisplacementLine(), stage);
+                  if (!item)
+                      return 0;
+                  const int count = item->NumResults(stage);
+                  for (int k = 0; k < count; ++k)
+                  {
+                      GeoDispResult r = item->GetResultFromPosition(stage, k, 0);
+                      if (r.GetImportMatch() == kImportMatched)
+                          r.SetImportMatch(kSpecificUtilityMatch);
+                      utility.SetHorizontalMovementResult(stage, k + 1, r);
+                  }
+                  return 1;
+              });
 }
 
 void GroundelSolver::CalcGroundMovements_UtilitiesGeneric(int stage)
 {
     GroundelData& model = *m_pModel;
-    RunFamily(Progress::GenericUtilities, stage, model.NumGenericUtilities(), [&](int u) {
-        CGenericUtility& utility = model.GetGenericUtility(u);
-        std::vector<GeoDispResult*> targets;
-        for (int t = 1; t <= utility.NumTransects(); ++t)
-        {
-            CUtilityTransect& transect = utility.GetTransect(t);
-            const int positions = std::min(utility.GetDispPoints(), transect.NumHorizontalMovementResults(stage));
-            const bool level =
-                positions <= 1 || std::fabs(transect.GetZ(stage, 1) - transect.GetZ(stage, positions)) < kLevel;
-            targets.clear();
-            for (int k = 1; k <= positions; ++k)
-            {
-                if (IsCancelled())
-                    return 0;
-                targets.push_back(&transect.GetHorizontalMovementResult(stage, k));
-            }
-            CalcTransectPoints(model, stage, targets, level);
-            for (GeoDispResult* r : targets)
-            {
-                if (r->GetImportMatch() == kImportMatched)
-                    r->SetImportMatch(kGenericUtilityMatch);
-            }
-        }
-        return utility.NumTransects();
-    });
+    RunFamily(Progress::GenericUtilities, stage, model.NumGenericUtilities(),
+              [&](int u)
+              {
+                  CGenericUtility& utility = model.GetGenericUtility(u);
+                  std::vector<GeoDispResult*> targets;
+                  for (int t = 1; t <= utility.NumTransects(); ++t)
+                  {
+                      CUtilityTransect& transect = utility.GetTransect(t);
+                      const int positions =
+                          std::min(utility.GetDispPoints(), transect.NumHorizontalMovementResults(stage));
+                      const bool level =
+                          positions <= 1 ||
+                          std::fabs(transect.GetZ(stage, 1) - transect.GetZ(stage, positions)) < kLevel;
+                      targets.clear();
+                      for (int k = 1; k <= positions; ++k)
+                      {
+                          if (IsCancelled())
+                              return 0;
+                          targets.push_back(&transect.GetHorizontalMovementResult(stage, k));
+                      }
+                      CalcTransectPoints(model, stage, targets, level);
+                      for (GeoDispResult* r : targets)
+                      {
+                          if (r->GetImportMatch() == kImportMatched)
+                              r->SetImportMatch(kGenericUtilityMatch);
+                      }
+                  }
+                  return utility.NumTransects();
+              });
 }
 
 void GroundelSolver::CalcGroundMovements_RailTracks(int stage)
 {
     GroundelData& model = *m_pModel;
-    RunFamily(Progress::RailTracks, stage, model.NumRailTracks(), [&](int n) {
-        CRailTrack& track = model.GetRailTrack(n);
-        std::vector<CRailTrack::SRailResult> positions;
-        model.GetRailTrackResultsPositions(n, positions);
-        std::vector<GeoDispResult*> targets;
-        for (CRailTrack::SRailResult& p : positions)
-        {
-            if (p.m_bCantValid)
-                for (GeoDispResult& r : p.m_CantPoints)
-                    targets.push_back(&r);
-            for (int base = 0; base < 2; ++base)
-            {
-                if (!p.m_bTwistValid[base])
-                    continue;
-                for (auto& end : p.m_TwistPoints[base])
-                    for (GeoDispResult& r : end)
-                        targets.push_back(&r);
-            }
-        }
-        CalcLevelPoints(model, stage, track.GetSurfaceType(), targets);
-        track.SetResults(stage, positions);
-        return 1;
-    });
+    RunFamily(Progress::RailTracks, stage, model.NumRailTracks(),
+              [&](int n)
+              {
+                  CRailTrack& track = model.GetRailTrack(n);
+                  std::vector<CRailTrack::SRailResult> positions;
+                  model.GetRailTrackResultsPositions(n, positions);
+                  std::vector<GeoDispResult*> targets;
+                  for (CRailTrack::SRailResult& p : positions)
+                  {
+                      if (p.m_bCantValid)
+                          for (GeoDispResult& r : p.m_CantPoints)
+                              targets.push_back(&r);
+                      for (int base = 0; base < 2; ++base)
+                      {
+                          if (!p.m_bTwistValid[base])
+                              continue;
+                          for (auto& end : p.m_TwistPoints[base])
+                              for (GeoDispResult& r : end)
+                                  targets.push_back(&r);
+                      }
+                  }
+                  CalcLevelPoints(model, stage, track.GetSurfaceType(), targets);
+                  track.SetResults(stage, positions);
+                  return 1;
+              });
 }
 
 // ==================================================================== imported displacements

@@ -1,0 +1,211 @@
+// A whole analysis run of a large model: a 500 x 500 displacement grid under ten tunnels with
+// four construction stages, re-entrant-corner smoothing off (5 stage indices) and on (10).
+//
+// Reported:
+// - BM_Solve/<smoothing>/<threads>: time per run; counter "pts*src*stg/s" = grid points x
+//   tunnels x stage indices per second; for the all-threads run "speedup" = the one-thread
+//   time over this one, and "threads"; "cores used" = process CPU time over wall time, which
+//   tells a run starved by other work on the machine from one that does not scale; and
+//   "cpu efficiency" = one thread's CPU time over all threads' CPU time for the same run.
+// - Before the timings, for each smoothing setting, a run in a fresh child process: the peak
+//   resident memory it added, per stored result point, against the bytes the stored results
+//   themselves take (the result records and their row vectors).
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/model/GroundelData.h"
+#include "groundelcal/model/PrefData.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+constexpr int kSide = 500; // grid points along each side
+constexpr int kTunnels = 10;
+constexpr int kStages = 4;
+
+GroundelData LargeModel(bool smoothing)
+{
+    GroundelData model;
+    for (int t = 1; t <= kTunnels; ++t)
+    {
+        GeoTunnel tunnel;
+        const double y = 25.0 + 50.0 * (t - 1);
+        tunnel.SetXCentreLine1(-100.0);
+        tunnel.SetYCentreLine1(y);
+        tunnel.SetXCentreLine2(600.0);
+        tunnel.SetYCentreLine2(y);
+        tunnel.SetZCentreLine1(-20.0);
+        tunnel.SetZCentreLine2(-20.0);
+        tunnel.SetGroundLevel1(0.0);
+        tunnel.SetGroundLevel2(0.0);
+        tunnel.SetNumLayers(1);
+        tunnel.SetDiameter(6.0);
+        tunnel.SetPercentLoss(1.5);
+        tunnel.SetSoilType(GeoTunnel::COHESIVE);
+        tunnel.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
+        tunnel.SetkDerivation(1, GeoTunnel::K_OREILLY_AND_NEW);
+        model.SetTunnel(t, tunnel);
+    }
+    // Stage s bores tunnels 1 .. 2s + 2.
+    for (int s = 1; s <= kStages; ++s)
+    {
+        CStage stage;
+        stage.GetTunnels().SetText("1-" + std::to_string(2 * s + 2));
+        model.SetStage(s, stage);
+    }
+    CReEntrantCornerOptions options;
+    options.SetReEntrantCornerSmoothing(smoothing);
+    model.SetReEntrantCornerOptions(options);
+
+    Tarvex::Data::CDisplacementGrid grid;
+    grid.SetStart({0.0, 0.0, 0.0});
+    grid.SetEnd({499.0, 0.0, 0.0});
+    grid.SetIntervalsAlongLine(kSide - 1);
+    grid.SetIntervalsAlongExtrusion(kSide - 1);
+    grid.SetExtrusionDistance(499.0);
+    grid.SetExtrusionDirection(1);
+    model.SetDisplacementGrid(1, grid);
+    return model;
+}
+
+double StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, n, field) == 0)
+            return std::stod(line.substr(n + 1));
+    }
+    return 0.0;
+}
+
+// In a child of its own (nothing freed by earlier runs to reuse): resident memory added at the
+// peak of one run, per stored result point, and the stored bytes per result point.
+void MeasureMemory(bool smoothing)
+{
+    int pipefd[2];
+    if (pipe(pipefd) != 0)
+        return;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipefd[0]);
+        GroundelData model = LargeModel(smoothing);
+        Tarvex::Data::CSinkelGroundelPrefData preferences;
+        const double before = StatusKiB("VmRSS:");
+        Tarvex::GroundelSolver(&model, &preferences, nullptr, {}).Solve();
+        const double peak = StatusKiB("VmHWM:");
+        const int stages = model.NumStages(true, false);
+        const double points = double(kSide) * kSide * stages;
+        const double stored = points * sizeof(Tarvex::Data::GeoDispResult) +
+                              double(kSide) * stages * sizeof(std::vector<Tarvex::Data::GeoDispResult>);
+        char text[256];
+        const int len = std::snprintf(
+            text, sizeof text,
+            "smoothing %s: %d stage indices, %.0f result points; peak memory added %.1f "
+            "bytes per result point; stored results %.1f bytes per result point\n",
+            smoothing ? "on " : "off", stages, points, (peak - before) * 1024.0 / points, stored / points);
+        if (write(pipefd[1], text, static_cast<std::size_t>(len)) < 0)
+            _exit(1);
+        _exit(0);
+    }
+    close(pipefd[1]);
+    char buffer[512] = {};
+    const ssize_t got = read(pipefd[0], buffer, sizeof buffer - 1);
+    close(pipefd[0]);
+    waitpid(child, nullptr, 0);
+    if (got > 0)
+        std::fputs(buffer, stdout);
+}
+
+std::map<int, double> g_oneThreadSeconds; // by smoothing
+std::map<int, double> g_oneThreadCpu;     // by smoothing
+
+// User and system time of the whole process so far, seconds.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_Solve(benchmark::State& state)
+{
+    const bool smoothing = state.range(0) != 0;
+    const int threads = state.range(1) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(1));
+    static std::map<int, std::unique_ptr<GroundelData>> models;
+    auto& model = models[smoothing];
+    if (!model)
+        model = std::make_unique<GroundelData>(LargeModel(smoothing));
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    omp_set_num_threads(threads);
+    double seconds = 0.0;
+    double cpu = 0.0;
+    for (auto _ : state)
+    {
+        const double start = omp_get_wtime();
+        const double startCpu = ProcessCpuSeconds();
+        Tarvex::GroundelSolver solver(model.get(), &preferences, nullptr, {});
+        benchmark::DoNotOptimize(solver.Solve());
+        seconds += omp_get_wtime() - start;
+        cpu += ProcessCpuSeconds() - startCpu;
+    }
+    // How many cores the run actually had: on a shared machine fewer than its threads.
+    state.counters["cores used"] = cpu / seconds;
+    seconds /= static_cast<double>(state.iterations());
+    cpu /= static_cast<double>(state.iterations());
+    const double work = double(kSide) * kSide * kTunnels * model->NumStages(true, false);
+    state.counters["pts*src*stg/s"] = benchmark::Counter(work / seconds);
+    state.counters["threads"] = threads;
+    if (state.range(1) == 1)
+    {
+        g_oneThreadSeconds[smoothing] = seconds;
+        g_oneThreadCpu[smoothing] = cpu;
+    }
+    else if (g_oneThreadSeconds.count(smoothing))
+    {
+        state.counters["speedup"] = g_oneThreadSeconds[smoothing] / seconds;
+        // CPU time of one thread over that of all: 1 when the extra threads waste nothing, so
+        // that the speed-up is what the cores the machine gave the run allow.
+        state.counters["cpu efficiency"] = g_oneThreadCpu[smoothing] / cpu;
+    }
+}
+
+// One thread first, then all of them (0), for each smoothing setting.
+BENCHMARK(BM_Solve)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"smoothing", "threads"})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Before any thread team exists, so that the children fork cleanly.
+    MeasureMemory(false);
+    MeasureMemory(true);
+    std::fflush(stdout);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
