@@ -207,14 +207,7 @@ bool CRailTrack::ResultExists(int stage, int point) const
 
 bool CRailTrack::ResultsExist(int stage) const
 {
-    if (stage == -1)
-    {
-        for (const auto& points : m_results)
-            if (!points.empty())
-                return true;
-        return false;
-    }
-    return IsStored(m_results, stage) && !StageOf(m_results, stage).empty();
+    return AnyStageHolds(m_results, stage);
 }
 
 int CRailTrack::NumResults(int stage) const

@@ -66,76 +66,68 @@ void CAcceptanceCriteria::DefaultValues()
     m_dBendingFactorCompression = 1.0;
 }
 
-double CAcceptanceCriteria::GetLimitValue(ECriteriaType type) const
+const CAcceptanceCriteria::SLevel* CAcceptanceCriteria::LimitLevel(ECriteriaType type) const
 {
     switch (type)
     {
     case ALLOWABLE_STRAIN_TENSION:
-        return m_tension.value;
+        return &m_tension;
     case ALLOWABLE_STRAIN_COMPRESSION:
-        return m_compression.value;
+        return &m_compression;
     case ROTATION:
-        return m_rotationLimit.value;
+        return &m_rotationLimit;
     case PULLOUT:
-        return m_pulloutLimit.value;
+        return &m_pulloutLimit;
     case RADIUS_OF_CURVATURE:
-        return m_radLimit.value;
     case CURVATURE:
-        return GetCurvature_Limit();
+        return &m_radLimit;
     }
-    return kLowest;
+    return nullptr;
+}
+
+const CAcceptanceCriteria::SLevel* CAcceptanceCriteria::ThresholdLevel(ECriteriaType type) const
+{
+    switch (type)
+    {
+    case ROTATION:
+        return &m_rotationThreshold;
+    case PULLOUT:
+        return &m_pulloutThreshold;
+    case RADIUS_OF_CURVATURE:
+    case CURVATURE:
+        return &m_radThreshold;
+    default:
+        return nullptr;
+    }
+}
+
+double CAcceptanceCriteria::LevelValue(const SLevel* level, ECriteriaType type)
+{
+    if (!level)
+        return kLowest;
+    return type == CURVATURE ? 1.0 / level->value : level->value;
+}
+
+double CAcceptanceCriteria::GetLimitValue(ECriteriaType type) const
+{
+    return LevelValue(LimitLevel(type), type);
 }
 
 double CAcceptanceCriteria::GetThresholdValue(ECriteriaType type) const
 {
-    switch (type)
-    {
-    case ROTATION:
-        return m_rotationThreshold.value;
-    case PULLOUT:
-        return m_pulloutThreshold.value;
-    case RADIUS_OF_CURVATURE:
-        return m_radThreshold.value;
-    case CURVATURE:
-        return GetCurvature_Threshold();
-    default:
-        return kLowest;
-    }
+    return LevelValue(ThresholdLevel(type), type);
 }
 
 bool CAcceptanceCriteria::IsLimitUsed(ECriteriaType type) const
 {
-    switch (type)
-    {
-    case ALLOWABLE_STRAIN_TENSION:
-        return m_tension.used;
-    case ALLOWABLE_STRAIN_COMPRESSION:
-        return m_compression.used;
-    case ROTATION:
-        return m_rotationLimit.used;
-    case PULLOUT:
-        return m_pulloutLimit.used;
-    case RADIUS_OF_CURVATURE:
-    case CURVATURE:
-        return m_radLimit.used;
-    }
-    return false;
+    const SLevel* level = LimitLevel(type);
+    return level && level->used;
 }
 
 bool CAcceptanceCriteria::IsThresholdUsed(ECriteriaType type) const
 {
-    switch (type)
-    {
-    case ROTATION:
-        return m_rotationThreshold.used;
-    case PULLOUT:
-        return m_pulloutThreshold.used;
-    case RADIUS_OF_CURVATURE:
-    case CURVATURE:
-        return m_radThreshold.used;
-    default:
-        return false;
-    }
+    const SLevel* level = ThresholdLevel(type);
+    return level && level->used;
 }
 
 void CAcceptanceCriteria::Write(CDataFile& file) const
@@ -160,6 +152,22 @@ void CAcceptanceCriteria::Write(CDataFile& file) const
     file.WriteObjectEnd();
 }
 
+void CAcceptanceCriteria::ReadStrainRotationAndPulloutLevels(const CDataFile& file)
+{
+    ReadSwitchedLevel(file, kTensionNames, m_tension.value, m_tension.used);
+    ReadSwitchedLevel(file, kCompressionNames, m_compression.value, m_compression.used);
+    ReadSwitchedLevel(file, kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
+    ReadSwitchedLevel(file, kRotationLimitNames, m_rotationLimit.value, m_rotationLimit.used);
+    ReadSwitchedLevel(file, kPulloutThresholdNames, m_pulloutThreshold.value, m_pulloutThreshold.used);
+    ReadSwitchedLevel(file, kPulloutLimitNames, m_pulloutLimit.value, m_pulloutLimit.used);
+}
+
+void CAcceptanceCriteria::ReadRadiusLevels(const CDataFile& file)
+{
+    ReadSwitchedLevel(file, kRadThresholdNames, m_radThreshold.value, m_radThreshold.used);
+    ReadSwitchedLevel(file, kRadLimitNames, m_radLimit.value, m_radLimit.used);
+}
+
 CAcceptanceCriteria& CAcceptanceCriteria::Read(const CDataFile& file)
 {
     return Read(file, file.Version());
@@ -170,18 +178,12 @@ CAcceptanceCriteria& CAcceptanceCriteria::Read(const CDataFile& file, int versio
     if (file.IsJson())
     {
         file.ReadString(NameStorage());
-        ReadSwitchedLevel(file, kTensionNames, m_tension.value, m_tension.used);
-        ReadSwitchedLevel(file, kCompressionNames, m_compression.value, m_compression.used);
-        ReadSwitchedLevel(file, kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
-        ReadSwitchedLevel(file, kRotationLimitNames, m_rotationLimit.value, m_rotationLimit.used);
-        ReadSwitchedLevel(file, kPulloutThresholdNames, m_pulloutThreshold.value, m_pulloutThreshold.used);
-        ReadSwitchedLevel(file, kPulloutLimitNames, m_pulloutLimit.value, m_pulloutLimit.used);
+        ReadStrainRotationAndPulloutLevels(file);
         ReadValue(file, kAxialRFTension, m_dAxialStrainRFTension);
         ReadValue(file, kAxialRFCompression, m_dAxialStrainRFCompression);
         ReadValue(file, kPulloutRFAxial, m_dPulloutRFAxial);
         ReadValue(file, kPulloutRFFlexural, m_dPulloutRFFlexural);
-        ReadSwitchedLevel(file, kRadThresholdNames, m_radThreshold.value, m_radThreshold.used);
-        ReadSwitchedLevel(file, kRadLimitNames, m_radLimit.value, m_radLimit.used);
+        ReadRadiusLevels(file);
         ReadValue(file, kRotationFactor, m_dRotationFactor);
         ReadValue(file, kBendingTension, m_dBendingFactorTension);
         ReadValue(file, kBendingCompression, m_dBendingFactorCompression);
@@ -195,12 +197,7 @@ CAcceptanceCriteria& CAcceptanceCriteria::Read(const CDataFile& file, int versio
     m_iReadVersion = v;
 
     file.ReadString(NameStorage());
-    ReadSwitchedLevel(file, kTensionNames, m_tension.value, m_tension.used);
-    ReadSwitchedLevel(file, kCompressionNames, m_compression.value, m_compression.used);
-    ReadSwitchedLevel(file, kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
-    ReadSwitchedLevel(file, kRotationLimitNames, m_rotationLimit.value, m_rotationLimit.used);
-    ReadSwitchedLevel(file, kPulloutThresholdNames, m_pulloutThreshold.value, m_pulloutThreshold.used);
-    ReadSwitchedLevel(file, kPulloutLimitNames, m_pulloutLimit.value, m_pulloutLimit.used);
+    ReadStrainRotationAndPulloutLevels(file);
     if (v < 3)
     {
         file.ReadDouble();
@@ -212,10 +209,7 @@ CAcceptanceCriteria& CAcceptanceCriteria::Read(const CDataFile& file, int versio
     if (v > 3)
         m_dPulloutRFFlexural = file.ReadDouble();
     if (v > 1)
-    {
-        ReadSwitchedLevel(file, kRadThresholdNames, m_radThreshold.value, m_radThreshold.used);
-        ReadSwitchedLevel(file, kRadLimitNames, m_radLimit.value, m_radLimit.used);
-    }
+        ReadRadiusLevels(file);
     if (v > 4)
     {
         m_dRotationFactor = file.ReadDouble();

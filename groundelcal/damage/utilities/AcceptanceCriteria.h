@@ -126,6 +126,12 @@ private:
         bool used = true;
     };
 
+    const SLevel* LimitLevel(ECriteriaType type) const;
+    const SLevel* ThresholdLevel(ECriteriaType type) const;
+    static double LevelValue(const SLevel* level, ECriteriaType type);
+    void ReadStrainRotationAndPulloutLevels(const Tarvex::FileIO::CDataFile& file);
+    void ReadRadiusLevels(const Tarvex::FileIO::CDataFile& file);
+
     bool m_bEditable = true;
     SLevel m_tension;
     SLevel m_compression;

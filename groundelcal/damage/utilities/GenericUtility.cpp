@@ -5,6 +5,8 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
+
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 using Tarvex::FileIO::JsonValue;
@@ -32,45 +34,24 @@ void CGenericUtility::ResizeHorizontalMovementResults(int stages)
 
 bool CGenericUtility::HorizontalMovementResultsExist(int s) const
 {
-    for (const CUtilityTransect& transect : m_transects)
-    {
-        const auto& store = transect.GetHorizontalMovementResults();
-        for (int stage = 0; stage < Count(store); ++stage)
-            if ((s == -1 || stage == s) && !StageOf(store, stage).empty())
-                return true;
-    }
-    return false;
+    return std::any_of(m_transects.begin(), m_transects.end(),
+                       [s](const CUtilityTransect& transect)
+                       { return AnyStageHolds(transect.GetHorizontalMovementResults(), s); });
 }
 
 bool CGenericUtility::UtilityStrainsExist(int s) const
 {
-    for (const CUtilityTransect& transect : m_transects)
-    {
-        const auto& store = transect.GetUtilityStrains();
-        for (int stage = 0; stage < Count(store); ++stage)
-            if ((s == -1 || stage == s) && !StageOf(store, stage).empty())
-                return true;
-    }
-    return false;
+    return std::any_of(m_transects.begin(), m_transects.end(),
+                       [s](const CUtilityTransect& transect)
+                       { return AnyStageHolds(transect.GetUtilityStrains(), s); });
 }
 
 bool CGenericUtility::PulloutAndRotationsExist(int s) const
 {
     // A transect that holds fewer stages than asked for has nothing to say about the stage;
     // the later transects still may.
-    for (const CUtilityTransect& transect : m_transects)
-    {
-        const auto& store = transect.GetPulloutAndRotations();
-        for (int stage = 0; stage < Count(store); ++stage)
-        {
-            if (s != -1 && stage != s)
-                continue;
-            for (const auto& joints : StageOf(store, stage))
-                if (!joints.empty())
-                    return true;
-        }
-    }
-    return false;
+    return std::any_of(m_transects.begin(), m_transects.end(),
+                       [s](const CUtilityTransect& transect) { return transect.HoldsJoints(s); });
 }
 
 bool CGenericUtility::ResultsExist(int s) const

@@ -107,6 +107,15 @@ template <class T> void ClearStage(StageStore<T>& store, int stage)
         store[static_cast<std::size_t>(stage)].clear();
 }
 
+// Some stored stage selected by `s` (-1: any) holds an item.
+template <class T> bool AnyStageHolds(const StageStore<T>& store, int s)
+{
+    for (std::size_t stage = 0; stage < store.size(); ++stage)
+        if ((s == -1 || static_cast<int>(stage) == s) && !store[stage].empty())
+            return true;
+    return false;
+}
+
 template <class T> const std::vector<T>& StageOf(const StageStore<T>& store, int stage)
 {
     return store[static_cast<std::size_t>(stage)];

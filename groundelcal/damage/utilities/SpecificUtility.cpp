@@ -43,48 +43,6 @@ CSpecificUtility::EDisplacementDataType DataTypeFromInt(int value)
                                                             : CSpecificUtility::DISPLACEMENT_LINE;
 }
 
-std::vector<CPulloutAndRotation> ReadJoints(const CDataFile& file, int count)
-{
-    std::vector<CPulloutAndRotation> joints(static_cast<std::size_t>(count));
-    for (CPulloutAndRotation& joint : joints)
-        joint.Read(file);
-    return joints;
-}
-
-std::vector<CUtilityStrain> ReadStrains(const CDataFile& file, int count)
-{
-    std::vector<CUtilityStrain> strains(static_cast<std::size_t>(count));
-    for (CUtilityStrain& strain : strains)
-        strain.Read(file);
-    return strains;
-}
-
-CSpecificUtility::Iterations ReadIterations(const CDataFile& file)
-{
-    CSpecificUtility::Iterations iterations(static_cast<std::size_t>(ReadStoredCount(file)));
-    for (auto& joints : iterations)
-        joints = ReadJoints(file, ReadStoredCount(file));
-    return iterations;
-}
-
-std::vector<GeoDispResult> ReadMovements(const CDataFile& file)
-{
-    std::vector<GeoDispResult> results(static_cast<std::size_t>(ReadStoredCount(file)));
-    for (GeoDispResult& result : results)
-    {
-        const int version = file.ReadInt();
-        result.Read(file, version);
-    }
-    return results;
-}
-
-template <class T> bool AnyStageHolds(const std::vector<std::vector<T>>& store, int s)
-{
-    for (int stage = 0; stage < Count(store); ++stage)
-        if ((s == -1 || stage == s) && !StageOf(store, stage).empty())
-            return true;
-    return false;
-}
 } // namespace
 
 CSpecificUtility::CSpecificUtility(const std::string& name) : CUtility(name), m_subName(kSubName, "Sub #") {}
@@ -111,50 +69,9 @@ int CSpecificUtility::GetNumberOfJointsWhereResultsExist() const
 
 // ---------------------------------------------------------------- movement results
 
-int CSpecificUtility::NumHorizontalMovementResults(int s) const
-{
-    return IsStored(m_movements, s) ? Count(StageOf(m_movements, s)) : 0;
-}
-
-bool CSpecificUtility::HorizontalMovementResultExists(int s, int p) const
-{
-    return p >= 1 && p <= NumHorizontalMovementResults(s);
-}
-
 bool CSpecificUtility::HorizontalMovementResultsExist(int s) const
 {
     return AnyStageHolds(m_movements, s);
-}
-
-GeoDispResult& CSpecificUtility::GetHorizontalMovementResult(int s, int p)
-{
-    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
-}
-
-const GeoDispResult& CSpecificUtility::GetHorizontalMovementResult(int s, int p) const
-{
-    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
-}
-
-void CSpecificUtility::SetHorizontalMovementResult(int s, int p, const GeoDispResult& result)
-{
-    GrowTo(m_movements, s + 1);
-    auto& results = StageOf(m_movements, s);
-    GrowTo(results, p);
-    results[static_cast<std::size_t>(p - 1)] = result;
-}
-
-void CSpecificUtility::DeleteHorizontalMovementResult(int s, int first, int last)
-{
-    if (IsStored(m_movements, s))
-        DeleteRange(StageOf(m_movements, s), first, last);
-}
-
-void CSpecificUtility::ResizeHorizontalMovementResults(int stages, int points)
-{
-    GrowTo(m_movements, stages);
-    for (int s = 0; s < stages; ++s)
-        GrowTo(StageOf(m_movements, s), points);
 }
 
 void CSpecificUtility::ClearMovementResults(int s)
@@ -165,21 +82,6 @@ void CSpecificUtility::ClearMovementResults(int s)
 
 // ---------------------------------------------------------------- joint results
 
-int CSpecificUtility::NumPulloutAndRotationIterations(int s) const
-{
-    return Results::NumIterations(m_joints, s);
-}
-
-int CSpecificUtility::NumPulloutAndRotations(int s, int i) const
-{
-    return Results::NumJoints(m_joints, s, i);
-}
-
-int CSpecificUtility::NumPulloutAndRotations(int s) const
-{
-    return Results::NumJoints(m_joints, s);
-}
-
 bool CSpecificUtility::PulloutAndRotationExists(int s, int i) const
 {
     return NumPulloutAndRotations(s, i) > 0;
@@ -189,47 +91,7 @@ bool CSpecificUtility::PulloutAndRotationsExist(int s) const
 {
     if (s < -1 || s >= Count(m_joints))
         return false;
-    for (int stage = 0; stage < Count(m_joints); ++stage)
-        if (s == -1 || stage == s)
-            for (const Iteration& joints : StageOf(m_joints, stage))
-                if (!joints.empty())
-                    return true;
-    return false;
-}
-
-const CSpecificUtility::Iterations& CSpecificUtility::GetPulloutAndRotationIterations(int s) const
-{
-    return StageOf(m_joints, s);
-}
-
-const CSpecificUtility::Iteration& CSpecificUtility::GetPulloutAndRotationIteration(int s, int i) const
-{
-    return StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)];
-}
-
-const CPulloutAndRotation& CSpecificUtility::GetPulloutAndRotation(int s, int i, int j) const
-{
-    return GetPulloutAndRotationIteration(s, i)[static_cast<std::size_t>(j - 1)];
-}
-
-void CSpecificUtility::SetPulloutAndRotation(int s, int i, int j, const CPulloutAndRotation& result)
-{
-    Results::SetJoint(m_joints, s, i, j, result);
-}
-
-void CSpecificUtility::SetPulloutAndRotationIteration(int s, int i, const Iteration& joints)
-{
-    Results::SetIteration(m_joints, s, i, joints);
-}
-
-void CSpecificUtility::DeletePulloutAndRotation(int s, int i, int first, int last)
-{
-    Results::DeleteJoints(m_joints, s, i, first, last);
-}
-
-void CSpecificUtility::DeletePulloutAndRotationIteration(int s, int first, int last)
-{
-    Results::DeleteIterations(m_joints, s, first, last);
+    return HoldsJoints(s);
 }
 
 // ---------------------------------------------------------------- strain results
@@ -256,27 +118,6 @@ bool CSpecificUtility::UtilityStrainsExist(int s) const
     return AnyStageHolds(m_strains, s);
 }
 
-const std::vector<CUtilityStrain>& CSpecificUtility::GetUtilityStrains(int s) const
-{
-    return StageOf(m_strains, s);
-}
-
-const CUtilityStrain& CSpecificUtility::GetUtilityStrain(int s, int p) const
-{
-    return StageOf(m_strains, s)[static_cast<std::size_t>(p - 1)];
-}
-
-void CSpecificUtility::SetUtilityStrain(int s, int p, const CUtilityStrain& strain)
-{
-    Results::SetStrain(m_strains, s, p, strain);
-}
-
-void CSpecificUtility::DeleteUtilityStrain(int s, int first, int last)
-{
-    if (IsStored(m_strains, s))
-        DeleteRange(StageOf(m_strains, s), first, last);
-}
-
 bool CSpecificUtility::ResultsExist(int s) const
 {
     return HorizontalMovementResultsExist(s) || PulloutAndRotationsExist(s) || UtilityStrainsExist(s);
@@ -291,50 +132,7 @@ void CSpecificUtility::DeleteResults(int s)
     ClearStage(m_strains, s);
 }
 
-int CSpecificUtility::GetPulloutAndRotationVersion(int s) const
-{
-    return Results::JointVersion(m_joints, s);
-}
-
-int CSpecificUtility::GetUtilityStrainVersion(int s) const
-{
-    return Results::StrainVersion(m_strains, s);
-}
-
 // ---------------------------------------------------------------- maxima and categories
-
-Vec2<double> CSpecificUtility::GetMaximumRotation_Factored(int s, int i,
-                                                           const CAcceptanceCriteria& criteria) const
-{
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
-                                       Results::FactoredRotation(criteria));
-}
-
-Vec2<double> CSpecificUtility::GetMaximumPullout_Factored(int s, int i,
-                                                          const CAcceptanceCriteria& criteria) const
-{
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
-                                       Results::FactoredPullout(criteria));
-}
-
-Vec2<double> CSpecificUtility::GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const
-{
-    if (!IsStored(m_joints, s))
-        return {kLowest, kLowest};
-    return Results::MaximumOfIterations(StageOf(m_joints, s), Results::FactoredRotation(criteria));
-}
-
-Vec2<double> CSpecificUtility::GetMaximumPullout_Factored(int s, const CAcceptanceCriteria& criteria) const
-{
-    if (!IsStored(m_joints, s))
-        return {kLowest, kLowest};
-    return Results::MaximumOfIterations(StageOf(m_joints, s), Results::FactoredPullout(criteria));
-}
-
-bool CSpecificUtility::GetMinRAD(int s, Vec2<double>& out) const
-{
-    return Results::MinimumRadiusOfStages(m_strains, s, out);
-}
 
 bool CSpecificUtility::GetMaximumTensileStrain(int s, double& value, double& location,
                                                const CAcceptanceCriteria& criteria, bool neglect) const
@@ -389,12 +187,6 @@ CSpecificUtility::GetPulloutOrRotationCategory(int s, int type, const CAcceptanc
                                       criteria.GetLimitValue(CAcceptanceCriteria::ROTATION),
                                       criteria.IsRotation_Threshold_Used(), criteria.GetRotation_Threshold());
     return CAcceptanceCriteria::CATEGORY_0;
-}
-
-CSpecificUtility::EDamageCategory
-CSpecificUtility::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
-{
-    return Results::StrainCategory(m_strains, s, type, criteria, neglect);
 }
 
 // ---------------------------------------------------------------- stored form
@@ -515,48 +307,21 @@ void CSpecificUtility::ReadJson(const CDataFile& file)
                        [&](const JsonValue&)
                        {
                            Iterations iterations;
-                           if (ForEachJsonElement(file, kIterationsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      Iteration joints;
-                                                      ForEachJsonElement(file, kJointsArray,
-                                                                         [&](const JsonValue&)
-                                                                         {
-                                                                             CPulloutAndRotation joint;
-                                                                             joint.Read(file);
-                                                                             joints.push_back(joint);
-                                                                         });
-                                                      iterations.push_back(std::move(joints));
-                                                  }))
+                           if (Results::ReadJsonIterations(file, kIterationsArray, kJointsArray, iterations))
                                m_joints.push_back(std::move(iterations));
                        });
     ForEachJsonElement(file, kStrainStagesArray,
                        [&](const JsonValue&)
                        {
-                           std::vector<CUtilityStrain> strains;
-                           if (ForEachJsonElement(file, kStrainsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      CUtilityStrain strain;
-                                                      strain.Read(file);
-                                                      strains.push_back(strain);
-                                                  }))
+                           Results::Strains strains;
+                           if (Results::ReadJsonStrains(file, kStrainsArray, strains))
                                m_strains.push_back(std::move(strains));
                        });
     ForEachJsonElement(file, kMovementStagesArray,
                        [&](const JsonValue&)
                        {
                            std::vector<GeoDispResult> results;
-                           if (ForEachJsonElement(file, kMovementsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      if (!file.SelectCurrentObject(GeoDispResult::kObjectId))
-                                                          return;
-                                                      file.FinishCurrentObject();
-                                                      GeoDispResult result;
-                                                      result.Read(file, GeoDispResult::GetVersion());
-                                                      results.push_back(result);
-                                                  }))
+                           if (Results::ReadJsonMovements(file, kMovementsArray, true, results))
                                m_movements.push_back(std::move(results));
                        });
 }
@@ -567,13 +332,13 @@ void CSpecificUtility::ReadBinaryStores(const CDataFile& file, int olderLayoutSt
     {
         m_joints.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
         for (Iterations& iterations : m_joints)
-            iterations = ReadIterations(file);
+            iterations = Results::ReadIterations(file);
         m_strains.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
         for (auto& strains : m_strains)
-            strains = ReadStrains(file, ReadStoredCount(file));
+            strains = Results::ReadStrains(file, ReadStoredCount(file));
         m_movements.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
         for (auto& results : m_movements)
-            results = ReadMovements(file);
+            results = Results::ReadMovements(file);
         return;
     }
     // The older layout keeps the three results of a stage together.
@@ -583,9 +348,9 @@ void CSpecificUtility::ReadBinaryStores(const CDataFile& file, int olderLayoutSt
     m_movements.assign(stages, {});
     for (std::size_t s = 0; s < stages; ++s)
     {
-        m_joints[s] = ReadIterations(file);
-        m_strains[s] = ReadStrains(file, ReadStoredCount(file));
-        m_movements[s] = ReadMovements(file);
+        m_joints[s] = Results::ReadIterations(file);
+        m_strains[s] = Results::ReadStrains(file, ReadStoredCount(file));
+        m_movements[s] = Results::ReadMovements(file);
     }
 }
 
@@ -618,14 +383,14 @@ CSpecificUtility& CSpecificUtility::ReadOldData(const CDataFile& file, int versi
     m_strains.assign(1, {});
     m_movements.assign(1, {});
     if (version >= 8)
-        m_joints[0] = ReadIterations(file);
+        m_joints[0] = Results::ReadIterations(file);
     else
-        ReadJoints(file, ReadStoredCount(file)); // joints of a layout that is no longer used
+        Results::ReadJoints(file, ReadStoredCount(file)); // joints of a layout that is no longer used
     if (version >= 5)
-        m_strains[0] = ReadStrains(file, ReadStoredCount(file));
-    m_movements[0] = ReadMovements(file);
+        m_strains[0] = Results::ReadStrains(file, ReadStoredCount(file));
+    m_movements[0] = Results::ReadMovements(file);
     if (version < 3)
-        ReadMovements(file); // results of a layout that is no longer used
+        Results::ReadMovements(file); // results of a layout that is no longer used
     ReadToElementEnd(file);
     m_iReadVersion = version;
     return *this;

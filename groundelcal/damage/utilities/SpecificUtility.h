@@ -19,7 +19,7 @@
 // and the joint results, grouped in iterations (trial placements of the joint pattern). Stage
 // indices are 0-based (-1 selects every stage where noted); point, iteration and joint numbers
 // are 1-based.
-class CSpecificUtility : public CUtility
+class CSpecificUtility : public CUtility, public Groundel::UtilityResults::CResultStores
 {
 public:
     enum EDisplacementDataType
@@ -28,7 +28,6 @@ public:
         DISPLACEMENT_POLYLINE = 1,
     };
 
-    using MovementStore = std::vector<std::vector<Tarvex::Data::GeoDispResult>>;
     using JointStore = Groundel::UtilityResults::JointStore;
     using StrainStore = Groundel::UtilityResults::StrainStore;
     using Iteration = Groundel::UtilityResults::Iteration;
@@ -73,58 +72,24 @@ public:
     int GetNumberOfJointsWhereResultsExist() const;
 
     // ---- movement results
-    MovementStore& GetHorizontalMovementResults() { return m_movements; }
-    const MovementStore& GetHorizontalMovementResults() const { return m_movements; }
-    int NumHorizontalMovementResults(int s) const;
-    bool HorizontalMovementResultExists(int s, int p) const;
     bool HorizontalMovementResultsExist(int s) const;
-    Tarvex::Data::GeoDispResult& GetHorizontalMovementResult(int s, int p);
-    const Tarvex::Data::GeoDispResult& GetHorizontalMovementResult(int s, int p) const;
-    void SetHorizontalMovementResult(int s, int p, const Tarvex::Data::GeoDispResult& result);
-    void DeleteHorizontalMovementResult(int s, int first, int last);
-    void ResizeHorizontalMovementResults(int stages, int points);
     void ClearMovementResults(int s);
     void ClearHorizontalMovementResults(int s) { ClearMovementResults(s); }
 
     // ---- joint results
-    JointStore& GetPulloutAndRotations() { return m_joints; }
-    const JointStore& GetPulloutAndRotations() const { return m_joints; }
-    int NumPulloutAndRotationIterations(int s) const;
-    int NumPulloutAndRotations(int s, int i) const;
-    int NumPulloutAndRotations(int s) const;
     bool PulloutAndRotationExists(int s, int i) const;
     bool PulloutAndRotationsExist(int s) const;
-    const Iterations& GetPulloutAndRotationIterations(int s) const;
-    const Iteration& GetPulloutAndRotationIteration(int s, int i) const;
-    const CPulloutAndRotation& GetPulloutAndRotation(int s, int i, int j) const;
-    void SetPulloutAndRotation(int s, int i, int j, const CPulloutAndRotation& result);
-    void SetPulloutAndRotationIteration(int s, int i, const Iteration& joints);
-    void DeletePulloutAndRotation(int s, int i, int first, int last);
-    void DeletePulloutAndRotationIteration(int s, int first, int last);
 
     // ---- strain results
-    StrainStore& GetUtilityStrains() { return m_strains; }
-    const StrainStore& GetUtilityStrains() const { return m_strains; }
     int NumUtilityStrains(int s) const;
     bool UtilityStrainExists(int s, int p) const;
     bool UtilityStrainsExist(int s) const;
-    const std::vector<CUtilityStrain>& GetUtilityStrains(int s) const;
-    const CUtilityStrain& GetUtilityStrain(int s, int p) const;
-    void SetUtilityStrain(int s, int p, const CUtilityStrain& strain);
-    void DeleteUtilityStrain(int s, int first, int last);
 
     bool ResultsExist(int s) const;
     // Joint and strain results of a stage (-1: all); movements are left to ClearMovementResults.
     void DeleteResults(int s);
-    int GetPulloutAndRotationVersion(int s) const;
-    int GetUtilityStrainVersion(int s) const;
 
     // ---- maxima, (location, value)
-    Vec2<double> GetMaximumRotation_Factored(int s, int i, const CAcceptanceCriteria& criteria) const;
-    Vec2<double> GetMaximumPullout_Factored(int s, int i, const CAcceptanceCriteria& criteria) const;
-    Vec2<double> GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const;
-    Vec2<double> GetMaximumPullout_Factored(int s, const CAcceptanceCriteria& criteria) const;
-    bool GetMinRAD(int s, Vec2<double>& out) const;
     bool GetMaximumTensileStrain(int s, double& value, double& location, const CAcceptanceCriteria& criteria,
                                  bool neglect) const;
     bool GetMaximumCompressiveStrain(int s, double& value, double& location,
@@ -135,9 +100,6 @@ public:
 
     // Factored total pull-out (CPulloutAndRotation type 6) or rotation in degrees (type 8).
     EDamageCategory GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const;
-    // Total tensile (CUtilityStrain type 5), total compressive (7), radius of curvature (8).
-    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria,
-                                      bool neglect) const;
 
     // ---- stored form
     using CUtility::Read;
@@ -163,9 +125,6 @@ private:
     double m_dLineStart = 0.0;
     double m_dLineEnd = 0.0;
     EDisplacementDataType m_eDataType = DISPLACEMENT_LINE;
-    MovementStore m_movements;
-    JointStore m_joints;
-    StrainStore m_strains;
     int m_iReadVersion = 15;
     bool m_bContinuousPullouts = true;
     bool m_bContinuousStrains = true;

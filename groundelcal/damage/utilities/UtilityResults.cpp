@@ -128,28 +128,33 @@ bool MinimumRadiusOfStages(const StrainStore& store, int s, Vec2<double>& out)
     return found;
 }
 
-bool MaximumTensileOfStages(const StrainStore& store, int s, double& value, double& location,
-                            const CAcceptanceCriteria& criteria, bool neglect)
+namespace
+{
+using StageMaximum = bool (*)(const Strains&, double&, double&, const CAcceptanceCriteria&, bool);
+
+bool MaximumOfStages(StageMaximum maximum, const StrainStore& store, int s, double& value, double& location,
+                     const CAcceptanceCriteria& criteria, bool neglect)
 {
     value = 0.0;
     location = 0.0;
     bool found = false;
     for (int stage = 0; stage < Count(store); ++stage)
         if (s == -1 || stage == s)
-            found = MaximumTensile(StageOf(store, stage), value, location, criteria, neglect) || found;
+            found = maximum(StageOf(store, stage), value, location, criteria, neglect) || found;
     return found;
+}
+} // namespace
+
+bool MaximumTensileOfStages(const StrainStore& store, int s, double& value, double& location,
+                            const CAcceptanceCriteria& criteria, bool neglect)
+{
+    return MaximumOfStages(MaximumTensile, store, s, value, location, criteria, neglect);
 }
 
 bool MaximumCompressiveOfStages(const StrainStore& store, int s, double& value, double& location,
                                 const CAcceptanceCriteria& criteria, bool neglect)
 {
-    value = 0.0;
-    location = 0.0;
-    bool found = false;
-    for (int stage = 0; stage < Count(store); ++stage)
-        if (s == -1 || stage == s)
-            found = MaximumCompressive(StageOf(store, stage), value, location, criteria, neglect) || found;
-    return found;
+    return MaximumOfStages(MaximumCompressive, store, s, value, location, criteria, neglect);
 }
 
 CAcceptanceCriteria::EDamageCategory StrainCategory(const StrainStore& store, int s, int type,
@@ -206,79 +211,307 @@ CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed,
     return CAcceptanceCriteria::CATEGORY_0;
 }
 
-int NumIterations(const JointStore& store, int stage)
+// ---------------------------------------------------------------- nested records
+
+Iteration ReadJoints(const Tarvex::FileIO::CDataFile& file, int count)
 {
-    return IsStored(store, stage) ? Count(StageOf(store, stage)) : 0;
+    Iteration joints(static_cast<std::size_t>(count));
+    for (CPulloutAndRotation& joint : joints)
+        joint.Read(file);
+    return joints;
 }
 
-int NumJoints(const JointStore& store, int stage, int iteration)
+Strains ReadStrains(const Tarvex::FileIO::CDataFile& file, int count)
 {
-    if (!IsStored(store, stage) || !IsStored(StageOf(store, stage), iteration - 1))
+    Strains strains(static_cast<std::size_t>(count));
+    for (CUtilityStrain& strain : strains)
+        strain.Read(file);
+    return strains;
+}
+
+Iterations ReadIterations(const Tarvex::FileIO::CDataFile& file)
+{
+    Iterations iterations(static_cast<std::size_t>(ReadStoredCount(file)));
+    for (Iteration& joints : iterations)
+        joints = ReadJoints(file, ReadStoredCount(file));
+    return iterations;
+}
+
+std::vector<Tarvex::Data::GeoDispResult> ReadMovements(const Tarvex::FileIO::CDataFile& file)
+{
+    std::vector<Tarvex::Data::GeoDispResult> results(static_cast<std::size_t>(ReadStoredCount(file)));
+    for (Tarvex::Data::GeoDispResult& result : results)
+    {
+        const int version = file.ReadInt();
+        result.Read(file, version);
+    }
+    return results;
+}
+
+namespace
+{
+// Every element of the member array `id`, each read into a new T appended to `out`.
+template <class T, class Read>
+bool ReadJsonList(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, std::vector<T>& out,
+                  Read&& read)
+{
+    std::vector<T> list;
+    const bool present = ForEachJsonElement(file, id,
+                                            [&](const Tarvex::FileIO::JsonValue&)
+                                            {
+                                                T item;
+                                                if (read(item))
+                                                    list.push_back(std::move(item));
+                                            });
+    if (present)
+        out = std::move(list);
+    return present;
+}
+} // namespace
+
+bool ReadJsonIterations(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id,
+                        Tarvex::JsonNameID jointsId, Iterations& out)
+{
+    return ReadJsonList(file, id, out,
+                        [&](Iteration& joints)
+                        {
+                            ReadJsonList(file, jointsId, joints,
+                                         [&](CPulloutAndRotation& joint)
+                                         {
+                                             joint.Read(file);
+                                             return true;
+                                         });
+                            return true;
+                        });
+}
+
+bool ReadJsonStrains(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, Strains& out)
+{
+    return ReadJsonList(file, id, out,
+                        [&](CUtilityStrain& strain)
+                        {
+                            strain.Read(file);
+                            return true;
+                        });
+}
+
+bool ReadJsonMovements(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, bool wrapped,
+                       std::vector<Tarvex::Data::GeoDispResult>& out)
+{
+    using Tarvex::Data::GeoDispResult;
+    return ReadJsonList(file, id, out,
+                        [&](GeoDispResult& result)
+                        {
+                            if (wrapped)
+                            {
+                                if (!file.SelectCurrentObject(GeoDispResult::kObjectId))
+                                    return false;
+                                file.FinishCurrentObject();
+                            }
+                            result.Read(file, GeoDispResult::GetVersion());
+                            return true;
+                        });
+}
+
+// ---------------------------------------------------------------- movement results
+
+int CResultStores::NumHorizontalMovementResults(int s) const
+{
+    return IsStored(m_movements, s) ? Count(StageOf(m_movements, s)) : 0;
+}
+
+bool CResultStores::HorizontalMovementResultExists(int s, int p) const
+{
+    return p >= 1 && p <= NumHorizontalMovementResults(s);
+}
+
+Tarvex::Data::GeoDispResult& CResultStores::GetHorizontalMovementResult(int s, int p)
+{
+    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
+}
+
+const Tarvex::Data::GeoDispResult& CResultStores::GetHorizontalMovementResult(int s, int p) const
+{
+    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
+}
+
+void CResultStores::SetHorizontalMovementResult(int s, int p, const Tarvex::Data::GeoDispResult& result)
+{
+    GrowTo(m_movements, s + 1);
+    auto& results = StageOf(m_movements, s);
+    GrowTo(results, p);
+    results[static_cast<std::size_t>(p - 1)] = result;
+}
+
+void CResultStores::DeleteHorizontalMovementResult(int s, int first, int last)
+{
+    if (IsStored(m_movements, s))
+        DeleteRange(StageOf(m_movements, s), first, last);
+}
+
+void CResultStores::ResizeHorizontalMovementResults(int stages, int points)
+{
+    GrowTo(m_movements, stages);
+    for (int s = 0; s < stages; ++s)
+        GrowTo(StageOf(m_movements, s), points);
+}
+
+// ---------------------------------------------------------------- joint results
+
+int CResultStores::NumPulloutAndRotationIterations(int s) const
+{
+    return IsStored(m_joints, s) ? Count(StageOf(m_joints, s)) : 0;
+}
+
+int CResultStores::NumPulloutAndRotations(int s, int i) const
+{
+    if (!IsStored(m_joints, s) || !IsStored(StageOf(m_joints, s), i - 1))
         return 0;
-    return Count(StageOf(store, stage)[static_cast<std::size_t>(iteration - 1)]);
+    return Count(StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)]);
 }
 
-int NumJoints(const JointStore& store, int stage)
+int CResultStores::NumPulloutAndRotations(int s) const
 {
-    if (!IsStored(store, stage))
+    if (!IsStored(m_joints, s))
         return 0;
     int count = 0;
-    for (const Iteration& joints : StageOf(store, stage))
+    for (const Iteration& joints : StageOf(m_joints, s))
         count += Count(joints);
     return count;
 }
 
-void SetJoint(JointStore& store, int stage, int iteration, int joint, const CPulloutAndRotation& result)
+const Iterations& CResultStores::GetPulloutAndRotationIterations(int s) const
 {
-    GrowTo(store, stage + 1);
-    Iterations& iterations = StageOf(store, stage);
-    GrowTo(iterations, iteration);
-    Iteration& joints = iterations[static_cast<std::size_t>(iteration - 1)];
-    GrowTo(joints, joint);
-    joints[static_cast<std::size_t>(joint - 1)] = result;
+    return StageOf(m_joints, s);
 }
 
-void SetIteration(JointStore& store, int stage, int iteration, const Iteration& joints)
+const Iteration& CResultStores::GetPulloutAndRotationIteration(int s, int i) const
 {
-    GrowTo(store, stage + 1);
-    Iterations& iterations = StageOf(store, stage);
-    GrowTo(iterations, iteration);
-    iterations[static_cast<std::size_t>(iteration - 1)] = joints;
+    return StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)];
 }
 
-void DeleteJoints(JointStore& store, int stage, int iteration, int first, int last)
+const CPulloutAndRotation& CResultStores::GetPulloutAndRotation(int s, int i, int j) const
 {
-    if (!IsStored(store, stage) || !IsStored(StageOf(store, stage), iteration - 1))
-        return;
-    DeleteRange(StageOf(store, stage)[static_cast<std::size_t>(iteration - 1)], first, last);
+    return GetPulloutAndRotationIteration(s, i)[static_cast<std::size_t>(j - 1)];
 }
 
-void DeleteIterations(JointStore& store, int stage, int first, int last)
+void CResultStores::SetPulloutAndRotation(int s, int i, int j, const CPulloutAndRotation& result)
 {
-    if (IsStored(store, stage))
-        DeleteRange(StageOf(store, stage), first, last);
+    GrowTo(m_joints, s + 1);
+    Iterations& iterations = StageOf(m_joints, s);
+    GrowTo(iterations, i);
+    Iteration& joints = iterations[static_cast<std::size_t>(i - 1)];
+    GrowTo(joints, j);
+    joints[static_cast<std::size_t>(j - 1)] = result;
 }
 
-int JointVersion(const JointStore& store, int stage)
+void CResultStores::SetPulloutAndRotationIteration(int s, int i, const Iteration& joints)
 {
-    if (!IsStored(store, stage) || StageOf(store, stage).empty() || StageOf(store, stage).front().empty())
+    GrowTo(m_joints, s + 1);
+    Iterations& iterations = StageOf(m_joints, s);
+    GrowTo(iterations, i);
+    iterations[static_cast<std::size_t>(i - 1)] = joints;
+}
+
+void CResultStores::DeletePulloutAndRotation(int s, int i, int first, int last)
+{
+    if (IsStored(m_joints, s) && IsStored(StageOf(m_joints, s), i - 1))
+        DeleteRange(StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)], first, last);
+}
+
+void CResultStores::DeletePulloutAndRotationIteration(int s, int first, int last)
+{
+    if (IsStored(m_joints, s))
+        DeleteRange(StageOf(m_joints, s), first, last);
+}
+
+bool CResultStores::HoldsJoints(int s) const
+{
+    for (int stage = 0; stage < Count(m_joints); ++stage)
+        if (s == -1 || stage == s)
+            for (const Iteration& joints : StageOf(m_joints, stage))
+                if (!joints.empty())
+                    return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- strain results
+
+const Strains& CResultStores::GetUtilityStrains(int s) const
+{
+    return StageOf(m_strains, s);
+}
+
+const CUtilityStrain& CResultStores::GetUtilityStrain(int s, int p) const
+{
+    return StageOf(m_strains, s)[static_cast<std::size_t>(p - 1)];
+}
+
+void CResultStores::SetUtilityStrain(int s, int p, const CUtilityStrain& strain)
+{
+    GrowTo(m_strains, s + 1);
+    Strains& strains = StageOf(m_strains, s);
+    GrowTo(strains, p);
+    strains[static_cast<std::size_t>(p - 1)] = strain;
+}
+
+void CResultStores::DeleteUtilityStrain(int s, int first, int last)
+{
+    if (IsStored(m_strains, s))
+        DeleteRange(StageOf(m_strains, s), first, last);
+}
+
+int CResultStores::GetPulloutAndRotationVersion(int s) const
+{
+    if (!IsStored(m_joints, s) || StageOf(m_joints, s).empty() || StageOf(m_joints, s).front().empty())
         return CPulloutAndRotation::GetVersion();
-    return StageOf(store, stage).front().front().GetReadVersion();
+    return StageOf(m_joints, s).front().front().GetReadVersion();
 }
 
-void SetStrain(StrainStore& store, int stage, int point, const CUtilityStrain& strain)
+int CResultStores::GetUtilityStrainVersion(int s) const
 {
-    GrowTo(store, stage + 1);
-    Strains& strains = StageOf(store, stage);
-    GrowTo(strains, point);
-    strains[static_cast<std::size_t>(point - 1)] = strain;
-}
-
-int StrainVersion(const StrainStore& store, int stage)
-{
-    if (!IsStored(store, stage) || StageOf(store, stage).empty())
+    if (!IsStored(m_strains, s) || StageOf(m_strains, s).empty())
         return CUtilityStrain::GetVersion();
-    return StageOf(store, stage).front().GetReadVersion();
+    return StageOf(m_strains, s).front().GetReadVersion();
+}
+
+// ---------------------------------------------------------------- maxima
+
+Vec2<double> CResultStores::GetMaximumRotation_Factored(int s, int i,
+                                                        const CAcceptanceCriteria& criteria) const
+{
+    return MaximumOfIteration(GetPulloutAndRotationIteration(s, i), FactoredRotation(criteria));
+}
+
+Vec2<double> CResultStores::GetMaximumPullout_Factored(int s, int i,
+                                                       const CAcceptanceCriteria& criteria) const
+{
+    return MaximumOfIteration(GetPulloutAndRotationIteration(s, i), FactoredPullout(criteria));
+}
+
+Vec2<double> CResultStores::GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const
+{
+    if (!IsStored(m_joints, s))
+        return {kLowest, kLowest};
+    return MaximumOfIterations(StageOf(m_joints, s), FactoredRotation(criteria));
+}
+
+Vec2<double> CResultStores::GetMaximumPullout_Factored(int s, const CAcceptanceCriteria& criteria) const
+{
+    if (!IsStored(m_joints, s))
+        return {kLowest, kLowest};
+    return MaximumOfIterations(StageOf(m_joints, s), FactoredPullout(criteria));
+}
+
+bool CResultStores::GetMinRAD(int s, Vec2<double>& out) const
+{
+    return MinimumRadiusOfStages(m_strains, s, out);
+}
+
+CAcceptanceCriteria::EDamageCategory
+CResultStores::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
+{
+    return StrainCategory(m_strains, s, type, criteria, neglect);
 }
 
 } // namespace Groundel::UtilityResults

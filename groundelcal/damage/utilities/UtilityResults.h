@@ -9,6 +9,7 @@
 #include "groundelcal/damage/utilities/RecordIo.h"
 #include "groundelcal/damage/utilities/UtilityStrain.h"
 #include "tvdata/geometry/Vec.h"
+#include "tvdata/model/GeoDispResult.h"
 
 #include <functional>
 #include <vector>
@@ -70,18 +71,94 @@ CAcceptanceCriteria::EDamageCategory CategoryAbove(double value, bool limitUsed,
 CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed, double limit,
                                                    bool thresholdUsed, double threshold);
 
-// ---- store members shared by both owners
+// ---- nested records read from a data file; a record whose read fails is not kept, the
+// failure goes on to the caller
 
-int NumIterations(const JointStore& store, int stage);
-int NumJoints(const JointStore& store, int stage, int iteration);
-int NumJoints(const JointStore& store, int stage);
-void SetJoint(JointStore& store, int stage, int iteration, int joint, const CPulloutAndRotation& result);
-void SetIteration(JointStore& store, int stage, int iteration, const Iteration& joints);
-void DeleteJoints(JointStore& store, int stage, int iteration, int first, int last);
-void DeleteIterations(JointStore& store, int stage, int first, int last);
-int JointVersion(const JointStore& store, int stage);
+// Binary: `count` joints or strains.
+Iteration ReadJoints(const Tarvex::FileIO::CDataFile& file, int count);
+Strains ReadStrains(const Tarvex::FileIO::CDataFile& file, int count);
+// Binary: an iteration count and per iteration a joint count with its joints.
+Iterations ReadIterations(const Tarvex::FileIO::CDataFile& file);
+// Binary: a result count and per result its version and the result.
+std::vector<Tarvex::Data::GeoDispResult> ReadMovements(const Tarvex::FileIO::CDataFile& file);
 
-void SetStrain(StrainStore& store, int stage, int point, const CUtilityStrain& strain);
-int StrainVersion(const StrainStore& store, int stage);
+// JSON: the stage held by the member array `id` of the current object; false (and `out`
+// untouched) when the array is absent. Iterations hold their joints in array `jointsId`.
+// With `wrapped`, each movement element holds the result in an object of its own beside its
+// version, and an element without it is passed over.
+bool ReadJsonIterations(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id,
+                        Tarvex::JsonNameID jointsId, Iterations& out);
+bool ReadJsonStrains(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, Strains& out);
+bool ReadJsonMovements(const Tarvex::FileIO::CDataFile& file, Tarvex::JsonNameID id, bool wrapped,
+                       std::vector<Tarvex::Data::GeoDispResult>& out);
+
+// The three result stores of a utility or transect, per stage: the movements at its points,
+// the joint results grouped in iterations, and the strains; and what both owners answer
+// alike from them. Stage indices are 0-based; point, iteration and joint numbers 1-based.
+class CResultStores
+{
+public:
+    using MovementStore = std::vector<std::vector<Tarvex::Data::GeoDispResult>>;
+
+    // ---- movement results
+    MovementStore& GetHorizontalMovementResults() { return m_movements; }
+    const MovementStore& GetHorizontalMovementResults() const { return m_movements; }
+    int NumHorizontalMovementResults(int s) const;
+    bool HorizontalMovementResultExists(int s, int p) const;
+    Tarvex::Data::GeoDispResult& GetHorizontalMovementResult(int s, int p);
+    const Tarvex::Data::GeoDispResult& GetHorizontalMovementResult(int s, int p) const;
+    void SetHorizontalMovementResult(int s, int p, const Tarvex::Data::GeoDispResult& result);
+    void DeleteHorizontalMovementResult(int s, int first, int last);
+    // Grows to `stages` stage entries of at least `points` results each; never shrinks.
+    void ResizeHorizontalMovementResults(int stages, int points);
+
+    // ---- joint results
+    JointStore& GetPulloutAndRotations() { return m_joints; }
+    const JointStore& GetPulloutAndRotations() const { return m_joints; }
+    int NumPulloutAndRotationIterations(int s) const;
+    int NumPulloutAndRotations(int s, int i) const;
+    int NumPulloutAndRotations(int s) const;
+    const Iterations& GetPulloutAndRotationIterations(int s) const;
+    const Iteration& GetPulloutAndRotationIteration(int s, int i) const;
+    const CPulloutAndRotation& GetPulloutAndRotation(int s, int i, int j) const;
+    void SetPulloutAndRotation(int s, int i, int j, const CPulloutAndRotation& result);
+    void SetPulloutAndRotationIteration(int s, int i, const Iteration& joints);
+    void DeletePulloutAndRotation(int s, int i, int first, int last);
+    void DeletePulloutAndRotationIteration(int s, int first, int last);
+    // Some iteration of stage s (of any stage for -1) holds a joint.
+    bool HoldsJoints(int s) const;
+
+    // ---- strain results
+    StrainStore& GetUtilityStrains() { return m_strains; }
+    const StrainStore& GetUtilityStrains() const { return m_strains; }
+    const Strains& GetUtilityStrains(int s) const;
+    const CUtilityStrain& GetUtilityStrain(int s, int p) const;
+    void SetUtilityStrain(int s, int p, const CUtilityStrain& strain);
+    void DeleteUtilityStrain(int s, int first, int last);
+
+    // Read versions of the first joint and the first strain of a stage; the current versions
+    // when there is none.
+    int GetPulloutAndRotationVersion(int s) const;
+    int GetUtilityStrainVersion(int s) const;
+
+    // ---- maxima, (location, value)
+    // Over the joints of iteration i, which must hold a joint.
+    Vec2<double> GetMaximumRotation_Factored(int s, int i, const CAcceptanceCriteria& criteria) const;
+    Vec2<double> GetMaximumPullout_Factored(int s, int i, const CAcceptanceCriteria& criteria) const;
+    // Over the iterations of stage s; (lowest, lowest) without joints.
+    Vec2<double> GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const;
+    Vec2<double> GetMaximumPullout_Factored(int s, const CAcceptanceCriteria& criteria) const;
+    // Smallest determined radius of curvature (stage -1: over all stages).
+    bool GetMinRAD(int s, Vec2<double>& out) const;
+
+    // Total tensile (CUtilityStrain type 5), total compressive (7), radius of curvature (8).
+    CAcceptanceCriteria::EDamageCategory
+    GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const;
+
+protected:
+    MovementStore m_movements;
+    JointStore m_joints;
+    StrainStore m_strains;
+};
 
 } // namespace Groundel::UtilityResults

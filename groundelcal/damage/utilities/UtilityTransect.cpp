@@ -34,55 +34,26 @@ constexpr Tarvex::JsonNameID kMovementsArray = 943;
 constexpr double kLowest = std::numeric_limits<double>::lowest();
 constexpr double kPi = 3.141592653589793;
 
-std::vector<CPulloutAndRotation> ReadJoints(const CDataFile& file, int count)
-{
-    std::vector<CPulloutAndRotation> joints(static_cast<std::size_t>(count));
-    for (CPulloutAndRotation& joint : joints)
-        joint.Read(file);
-    return joints;
-}
-
-std::vector<CUtilityStrain> ReadStrains(const CDataFile& file, int count)
-{
-    std::vector<CUtilityStrain> strains(static_cast<std::size_t>(count));
-    for (CUtilityStrain& strain : strains)
-        strain.Read(file);
-    return strains;
-}
-
 // Per stage an iteration count and per iteration a joint count with the joints.
 void ReadJointStages(const CDataFile& file, CUtilityTransect::JointStore& store, int stages)
 {
     store.assign(static_cast<std::size_t>(stages), {});
     for (auto& iterations : store)
-    {
-        const int count = ReadStoredCount(file);
-        for (int i = 0; i < count; ++i)
-            iterations.push_back(ReadJoints(file, ReadStoredCount(file)));
-    }
+        iterations = Results::ReadIterations(file);
 }
 
 void ReadStrainStages(const CDataFile& file, CUtilityTransect::StrainStore& store, int stages)
 {
     store.assign(static_cast<std::size_t>(stages), {});
     for (auto& strains : store)
-        strains = ReadStrains(file, ReadStoredCount(file));
+        strains = Results::ReadStrains(file, ReadStoredCount(file));
 }
 
 void ReadMovementStages(const CDataFile& file, CUtilityTransect::MovementStore& store, int stages)
 {
     store.assign(static_cast<std::size_t>(stages), {});
     for (auto& results : store)
-    {
-        const int count = ReadStoredCount(file);
-        for (int p = 0; p < count; ++p)
-        {
-            const int version = file.ReadInt();
-            GeoDispResult result;
-            result.Read(file, version);
-            results.push_back(result);
-        }
-    }
+        results = Results::ReadMovements(file);
 }
 } // namespace
 
@@ -134,107 +105,16 @@ void CUtilityTransect::AddResult(int s, const GeoDispResult& result)
     StageOf(m_movements, s).push_back(result);
 }
 
-int CUtilityTransect::NumHorizontalMovementResults(int s) const
-{
-    return IsStored(m_movements, s) ? Count(StageOf(m_movements, s)) : 0;
-}
-
-bool CUtilityTransect::HorizontalMovementResultExists(int s, int p) const
-{
-    return p > 0 && p <= NumHorizontalMovementResults(s);
-}
-
-GeoDispResult& CUtilityTransect::GetHorizontalMovementResult(int s, int p)
-{
-    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
-}
-
-const GeoDispResult& CUtilityTransect::GetHorizontalMovementResult(int s, int p) const
-{
-    return StageOf(m_movements, s)[static_cast<std::size_t>(p - 1)];
-}
-
-void CUtilityTransect::SetHorizontalMovementResult(int s, int p, const GeoDispResult& result)
-{
-    GrowTo(m_movements, s + 1);
-    auto& results = StageOf(m_movements, s);
-    GrowTo(results, p);
-    results[static_cast<std::size_t>(p - 1)] = result;
-}
-
-void CUtilityTransect::DeleteHorizontalMovementResult(int s, int first, int last)
-{
-    if (IsStored(m_movements, s))
-        DeleteRange(StageOf(m_movements, s), first, last);
-}
-
 void CUtilityTransect::DeleteHorizontalMovementResults(int s)
 {
     ClearStage(m_movements, s);
 }
 
-void CUtilityTransect::ResizeHorizontalMovementResults(int stages, int points)
-{
-    GrowTo(m_movements, stages);
-    for (int s = 0; s < stages; ++s)
-        GrowTo(StageOf(m_movements, s), points);
-}
-
 // ---------------------------------------------------------------- joint results
-
-int CUtilityTransect::NumPulloutAndRotationIterations(int s) const
-{
-    return Results::NumIterations(m_joints, s);
-}
-
-int CUtilityTransect::NumPulloutAndRotations(int s, int i) const
-{
-    return Results::NumJoints(m_joints, s, i);
-}
-
-int CUtilityTransect::NumPulloutAndRotations(int s) const
-{
-    return Results::NumJoints(m_joints, s);
-}
 
 bool CUtilityTransect::PulloutAndRotationExists(int s, int n) const
 {
     return n >= 1 && n <= NumPulloutAndRotations(s);
-}
-
-const CUtilityTransect::Iterations& CUtilityTransect::GetPulloutAndRotationIterations(int s) const
-{
-    return StageOf(m_joints, s);
-}
-
-const CUtilityTransect::Iteration& CUtilityTransect::GetPulloutAndRotationIteration(int s, int i) const
-{
-    return StageOf(m_joints, s)[static_cast<std::size_t>(i - 1)];
-}
-
-const CPulloutAndRotation& CUtilityTransect::GetPulloutAndRotation(int s, int i, int j) const
-{
-    return GetPulloutAndRotationIteration(s, i)[static_cast<std::size_t>(j - 1)];
-}
-
-void CUtilityTransect::SetPulloutAndRotation(int s, int i, int j, const CPulloutAndRotation& result)
-{
-    Results::SetJoint(m_joints, s, i, j, result);
-}
-
-void CUtilityTransect::SetPulloutAndRotationIteration(int s, int i, const Iteration& joints)
-{
-    Results::SetIteration(m_joints, s, i, joints);
-}
-
-void CUtilityTransect::DeletePulloutAndRotation(int s, int i, int first, int last)
-{
-    Results::DeleteJoints(m_joints, s, i, first, last);
-}
-
-void CUtilityTransect::DeletePulloutAndRotationIteration(int s, int first, int last)
-{
-    Results::DeleteIterations(m_joints, s, first, last);
 }
 
 void CUtilityTransect::DeletePulloutAndRotations(int s)
@@ -259,27 +139,6 @@ bool CUtilityTransect::UtilityStrainsExist(int s) const
     return NumUtilityStrains(s) > 0;
 }
 
-const std::vector<CUtilityStrain>& CUtilityTransect::GetUtilityStrains(int s) const
-{
-    return StageOf(m_strains, s);
-}
-
-const CUtilityStrain& CUtilityTransect::GetUtilityStrain(int s, int p) const
-{
-    return StageOf(m_strains, s)[static_cast<std::size_t>(p - 1)];
-}
-
-void CUtilityTransect::SetUtilityStrain(int s, int p, const CUtilityStrain& strain)
-{
-    Results::SetStrain(m_strains, s, p, strain);
-}
-
-void CUtilityTransect::DeleteUtilityStrain(int s, int first, int last)
-{
-    if (IsStored(m_strains, s))
-        DeleteRange(StageOf(m_strains, s), first, last);
-}
-
 void CUtilityTransect::DeleteUtilityStrains(int s)
 {
     ClearStage(m_strains, s);
@@ -292,45 +151,7 @@ void CUtilityTransect::DeleteResults(int s)
     DeleteUtilityStrains(s);
 }
 
-int CUtilityTransect::GetPulloutAndRotationVersion(int s) const
-{
-    return Results::JointVersion(m_joints, s);
-}
-
-int CUtilityTransect::GetUtilityStrainVersion(int s) const
-{
-    return Results::StrainVersion(m_strains, s);
-}
-
 // ---------------------------------------------------------------- maxima and categories
-
-Vec2<double> CUtilityTransect::GetMaximumRotation_Factored(int s, int i,
-                                                           const CAcceptanceCriteria& criteria) const
-{
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
-                                       Results::FactoredRotation(criteria));
-}
-
-Vec2<double> CUtilityTransect::GetMaximumPullout_Factored(int s, int i,
-                                                          const CAcceptanceCriteria& criteria) const
-{
-    return Results::MaximumOfIteration(GetPulloutAndRotationIteration(s, i),
-                                       Results::FactoredPullout(criteria));
-}
-
-Vec2<double> CUtilityTransect::GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const
-{
-    if (!IsStored(m_joints, s))
-        return {kLowest, kLowest};
-    return Results::MaximumOfIterations(StageOf(m_joints, s), Results::FactoredRotation(criteria));
-}
-
-Vec2<double> CUtilityTransect::GetMaximumPullout_Factored(int s, const CAcceptanceCriteria& criteria) const
-{
-    if (!IsStored(m_joints, s))
-        return {kLowest, kLowest};
-    return Results::MaximumOfIterations(StageOf(m_joints, s), Results::FactoredPullout(criteria));
-}
 
 template <class F> void CUtilityTransect::ForSelectedStrains(int s, F&& visit) const
 {
@@ -338,11 +159,6 @@ template <class F> void CUtilityTransect::ForSelectedStrains(int s, F&& visit) c
         if (s == -1 || stage == s)
             for (const CUtilityStrain& strain : StageOf(m_strains, stage))
                 visit(strain);
-}
-
-bool CUtilityTransect::GetMinRAD(int s, Vec2<double>& out) const
-{
-    return Results::MinimumRadiusOfStages(m_strains, s, out);
 }
 
 bool CUtilityTransect::GetMaxCurvature(int s, Vec2<double>& out) const
@@ -509,12 +325,6 @@ CUtilityTransect::GetPulloutOrRotationCategory(int s, int type, const CAcceptanc
     return CAcceptanceCriteria::CATEGORY_0;
 }
 
-CUtilityTransect::EDamageCategory
-CUtilityTransect::GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const
-{
-    return Results::StrainCategory(m_strains, s, type, criteria, neglect);
-}
-
 // ---------------------------------------------------------------- stored form
 
 void CUtilityTransect::Write(CDataFile& file) const
@@ -640,41 +450,17 @@ void CUtilityTransect::ReadJson(const CDataFile& file)
                        [&](const JsonValue&)
                        {
                            Iterations iterations;
-                           if (ForEachJsonElement(file, kIterationsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      Iteration joints;
-                                                      ForEachJsonElement(file, kJointsArray,
-                                                                         [&](const JsonValue&)
-                                                                         {
-                                                                             CPulloutAndRotation joint;
-                                                                             joint.Read(file);
-                                                                             joints.push_back(joint);
-                                                                         });
-                                                      iterations.push_back(std::move(joints));
-                                                  }))
+                           if (Results::ReadJsonIterations(file, kIterationsArray, kJointsArray, iterations))
                                m_joints.push_back(std::move(iterations));
-                           std::vector<CUtilityStrain> strains;
-                           if (ForEachJsonElement(file, kStrainsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      CUtilityStrain strain;
-                                                      strain.Read(file);
-                                                      strains.push_back(strain);
-                                                  }))
+                           Results::Strains strains;
+                           if (Results::ReadJsonStrains(file, kStrainsArray, strains))
                                m_strains.push_back(std::move(strains));
                        });
     ForEachJsonElement(file, kMovementStagesArray,
                        [&](const JsonValue&)
                        {
                            std::vector<GeoDispResult> results;
-                           if (ForEachJsonElement(file, kMovementsArray,
-                                                  [&](const JsonValue&)
-                                                  {
-                                                      GeoDispResult result;
-                                                      result.Read(file, -1);
-                                                      results.push_back(result);
-                                                  }))
+                           if (Results::ReadJsonMovements(file, kMovementsArray, false, results))
                                m_movements.push_back(std::move(results));
                        });
 }
@@ -689,7 +475,7 @@ void CUtilityTransect::ReadBinary(const CDataFile& file)
     m_intersection.z = file.ReadDouble();
 
     if (v < 4)
-        ReadJoints(file, ReadStoredCount(file)); // joints of a layout that is no longer used
+        Results::ReadJoints(file, ReadStoredCount(file)); // joints of a layout that is no longer used
     int stages = 1;
     if (v == 5)
         stages = ReadStoredCount(file);

@@ -15,10 +15,9 @@
 // Per stage it holds the movements at its points (the results carry the points), the strains
 // along it and the joint results, grouped in iterations (trial placements of the joints).
 // Stage indices are 0-based; point, iteration and joint numbers 1-based.
-class CUtilityTransect
+class CUtilityTransect : public Groundel::UtilityResults::CResultStores
 {
 public:
-    using MovementStore = std::vector<std::vector<Tarvex::Data::GeoDispResult>>;
     using JointStore = Groundel::UtilityResults::JointStore;
     using StrainStore = Groundel::UtilityResults::StrainStore;
     using Iteration = Groundel::UtilityResults::Iteration;
@@ -52,58 +51,23 @@ public:
     bool IsHorizontal(int s) const;
 
     // ---- movement results
-    MovementStore& GetHorizontalMovementResults() { return m_movements; }
-    const MovementStore& GetHorizontalMovementResults() const { return m_movements; }
     void AddResult(int s, const Tarvex::Data::GeoDispResult& result);
-    int NumHorizontalMovementResults(int s) const;
-    bool HorizontalMovementResultExists(int s, int p) const;
-    Tarvex::Data::GeoDispResult& GetHorizontalMovementResult(int s, int p);
-    const Tarvex::Data::GeoDispResult& GetHorizontalMovementResult(int s, int p) const;
-    void SetHorizontalMovementResult(int s, int p, const Tarvex::Data::GeoDispResult& result);
-    void DeleteHorizontalMovementResult(int s, int first, int last);
     void DeleteHorizontalMovementResults(int s);
-    void ResizeHorizontalMovementResults(int stages, int points);
 
     // ---- joint results
-    JointStore& GetPulloutAndRotations() { return m_joints; }
-    const JointStore& GetPulloutAndRotations() const { return m_joints; }
-    int NumPulloutAndRotationIterations(int s) const;
-    int NumPulloutAndRotations(int s, int i) const;
-    int NumPulloutAndRotations(int s) const;
     bool PulloutAndRotationExists(int s, int n) const;
     bool PulloutAndRotationsExist(int s) const { return NumPulloutAndRotations(s) > 0; }
-    const Iterations& GetPulloutAndRotationIterations(int s) const;
-    const Iteration& GetPulloutAndRotationIteration(int s, int i) const;
-    const CPulloutAndRotation& GetPulloutAndRotation(int s, int i, int j) const;
-    void SetPulloutAndRotation(int s, int i, int j, const CPulloutAndRotation& result);
-    void SetPulloutAndRotationIteration(int s, int i, const Iteration& joints);
-    void DeletePulloutAndRotation(int s, int i, int first, int last);
-    void DeletePulloutAndRotationIteration(int s, int first, int last);
     void DeletePulloutAndRotations(int s);
 
     // ---- strain results
-    StrainStore& GetUtilityStrains() { return m_strains; }
-    const StrainStore& GetUtilityStrains() const { return m_strains; }
     int NumUtilityStrains(int s) const;
     bool UtilityStrainExists(int s, int p) const;
     bool UtilityStrainsExist(int s) const;
-    const std::vector<CUtilityStrain>& GetUtilityStrains(int s) const;
-    const CUtilityStrain& GetUtilityStrain(int s, int p) const;
-    void SetUtilityStrain(int s, int p, const CUtilityStrain& strain);
-    void DeleteUtilityStrain(int s, int first, int last);
     void DeleteUtilityStrains(int s);
 
     void DeleteResults(int s);
-    int GetPulloutAndRotationVersion(int s) const;
-    int GetUtilityStrainVersion(int s) const;
 
     // ---- maxima, (location, value); stage -1 selects every stored stage where noted
-    Vec2<double> GetMaximumRotation_Factored(int s, int i, const CAcceptanceCriteria& criteria) const;
-    Vec2<double> GetMaximumPullout_Factored(int s, int i, const CAcceptanceCriteria& criteria) const;
-    Vec2<double> GetMaximumRotation_Factored(int s, const CAcceptanceCriteria& criteria) const;
-    Vec2<double> GetMaximumPullout_Factored(int s, const CAcceptanceCriteria& criteria) const;
-    // Smallest determined radius of curvature (stage -1: over all stages).
-    bool GetMinRAD(int s, Vec2<double>& out) const;
     bool GetMaxCurvature(int s, Vec2<double>& out) const;
     // Micro-strain; stage -1: over all stages.
     bool GetMaximumAxialStrainInTension_Factored(int s, double& value, double& location,
@@ -125,9 +89,6 @@ public:
 
     // Pull-out (CPulloutAndRotation type 6) and rotation (type 8) compare unfactored maxima.
     EDamageCategory GetPulloutOrRotationCategory(int s, int type, const CAcceptanceCriteria& criteria) const;
-    // Total tensile (CUtilityStrain type 5), total compressive (7), radius of curvature (8).
-    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria,
-                                      bool neglect) const;
 
     virtual CUtilityTransect& Read(const Tarvex::FileIO::CDataFile& file);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;
@@ -140,9 +101,6 @@ private:
     void ReadJson(const Tarvex::FileIO::CDataFile& file);
 
     Tarvex::Storage<std::string> m_name;
-    MovementStore m_movements;
-    JointStore m_joints;
-    StrainStore m_strains;
     int m_iReadVersion = 0;
     Vec3<double> m_intersection;
 };
