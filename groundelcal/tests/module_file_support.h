@@ -187,6 +187,13 @@ inline void WriteModule(CDataFile& file, Key key, int version, int count,
     file.WriteEnd();
 }
 
+// The parameters module of today's files: without it a file counts as one of the days of a
+// problem-wide k derivation, whose tunnels are converted.
+inline void WriteCurrentParameters(CDataFile& file)
+{
+    WriteModule(file, Key::Parameters, 6, 1, [](CDataFile& f) { GeoGroundelGeneral().Write(f); });
+}
+
 // ---- a model with a record in every module
 
 inline CGMCurve UserCurve(Tarvex::GeoGlobal::EDirection direction, const std::string& name, double scale)
