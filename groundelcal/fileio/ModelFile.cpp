@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 
 namespace Groundel::ModelFile
@@ -172,10 +173,26 @@ int ModuleReader::ReadModule(const CKeyParam& header)
     return 0;
 }
 
+// Where the module frame that starts at `start` ends (the layout of the binary form: 'M', the
+// length of the rest as a little-endian 64-bit number, the rest). The header has been read, so
+// the bytes are there.
+std::uint64_t FrameEnd(const Tarvex::FileIO::CFile& raw, std::uint64_t start)
+{
+    std::uint64_t length = 0;
+    for (int i = 7; i >= 0; --i)
+    {
+        length = (length << 8) | raw.Data()[static_cast<std::size_t>(start + 1 + i)];
+    }
+    return start + 9 + length;
+}
+
 bool ReadBinaryModules(const CDataFile& file, ModuleReader& reader, std::vector<std::string>& messages)
 {
+    Tarvex::FileIO::CFile& raw = file.File();
     while (true)
     {
+        file.SetModHeadZero();
+        const std::uint64_t start = raw.GetPosition();
         CKeyParam header;
         try
         {
@@ -190,10 +207,15 @@ bool ReadBinaryModules(const CDataFile& file, ModuleReader& reader, std::vector<
             messages.push_back(kReadError + "Module end");
             return false;
         }
+        const std::uint64_t end = FrameEnd(raw, start);
         if (reader.ReadModule(header) == 0)
         {
             return false;
         }
+        // Each module keeps to its own frame: whatever a damaged module went on to read, the
+        // next module is read from where this one's frame ends.
+        file.SetModHeadZero();
+        raw.Seek(end);
     }
 }
 
