@@ -21,6 +21,7 @@
 #include "groundelcal/sources/curves/GMCurve.h"
 #include "groundelcal/sources/excavations/CircularExcavation.h"
 #include "groundelcal/sources/excavations/PolygonalExcavation.h"
+#include "tvdata/geometry/Table.h"
 #include "tvdata/geometry/Vec.h"
 #include "tvdata/model/SinkelGroundelData.h"
 #include "vistane/core/grids/Grids.h"
@@ -312,6 +313,410 @@ public:
     void SetUtilityCalcOptions(CUtilityCalculationOptions options) { m_UtilityCalcOptions = options; }
     // ==== end of damage-assessment records ====
 
+    // ==== queries over the damage-assessment records ====
+    // Stage filters of -1 select every analysis stage index, record filters of -1 every
+    // record. Checks append their messages to the caller's list; nothing here throws or shows
+    // a window, so the solver may call the read-only members from worker threads.
+
+    // ---- specific buildings (GroundelDataSpecificBuildings.cpp)
+    void GetSpecificBuildingDescription(std::string& text, int building, bool withSubBuilding,
+                                        bool withPrefix, bool withNumber) const;
+    void GetSpecificBuildingsDescriptions(std::vector<std::string>& texts, bool withSubBuilding,
+                                          bool withPrefix, bool withNumber) const;
+    int GetMaxSubBuildingNameLength() const;
+    // Points of the building's line at its start and end distances.
+    Vec3<double> GetSpecificBuildingStart(int building) const;
+    Vec3<double> GetSpecificBuildingEnd(int building) const;
+    // Plan length of the whole displacement line.
+    double GetSpecificBuildingPlanLength(int building) const;
+    Vec3<double> GetSpecificBuildingSegmentStartCoordinates(int stage, int building, int offset, int segment,
+                                                            bool combined) const;
+    Vec3<double> GetSpecificBuildingSegmentEndCoordinates(int stage, int building, int offset, int segment,
+                                                          bool combined) const;
+    // Bottom start, bottom end, top start, top end; false without the building's line.
+    bool GetSpecificBuildingExtent(int building, Vec3<double>& p1, Vec3<double>& p2, Vec3<double>& p3,
+                                   Vec3<double>& p4) const;
+    bool GetSpecificBuildingCentroid(int building, Vec3<double>& centroid) const;
+    bool ValidSpecificBuilding(int building, bool collect, std::vector<std::string>& messages) const;
+    bool ValidSpecificBuilding(int building) const;
+    bool ValidSpecificBuildings() const;
+    bool SpecificBuildingCrossesExcavation(int building, std::vector<std::string>& messages) const;
+    // Whether the model's strain results may be shown.
+    bool ValidStrains() const;
+    int HighestLine() const;
+    // Over the strain-set references of specific and generic buildings.
+    int HighestDamageCategoryStrains() const;
+    int NumSpecificBuildingResults(int stage, int building, bool combined) const;
+    void DeleteBuildingMovementResults(int stage);
+    void DeleteSpecificBDResults(int stage, bool combined);
+    void DeleteSpecificBDResults(int stage);
+    bool CombinedSegmentsExist_SpecificBuilding(int stage, int building, int offset) const;
+    void CombinedSegmentsSeparate_SpecificBuilding(int stage, int building, int offset);
+    // Profiles from 0 at the building's start to its length. False, with the reason in
+    // `message` and the table left empty, when the building has no movement results of that
+    // stage (and offset) covering its extent.
+    bool GetVerticalDisplacementsWRTBuilding(int stage, int building, int offset,
+                                             Tarvex::Data::CTableD& table, std::string& message) const;
+    bool GetHorizontalDisplacementsWRTBuilding(int stage, int building, Tarvex::Data::CTableD& table,
+                                               std::string& message) const;
+
+    // ---- references to damage-category strain sets (from the damage properties of buildings)
+    bool AnySpecificBuildingRefersToDamageCategoryStrains(int& building, int& set, int first, int last) const;
+    bool AnyGenericBuildingRefersToDamageCategoryStrains(int& building, int& set, int first, int last) const;
+    void AdjustDamageCategoryStrainsIndicesOfBuildings(int first, int last);
+    void AdjustDamageCategoryStrainsIndicesOfBuildings(std::vector<int>& specific, std::vector<int>& generic,
+                                                       int first, int last);
+    void AdjustDamageCategoryStrainsIndicesForInsertion(int first, int count);
+
+    // ---- generic buildings (GroundelDataGenericBuildings.cpp)
+    bool ValidGenericBuilding(int building) const;
+    // With `report`, the message of the first failing test is appended.
+    bool ValidGenericBuilding(int building, bool report, std::vector<std::string>& messages) const;
+    bool ValidGenericBuildings() const;
+    void GetGenericBuildingDescription(std::string& text, int building, bool withWord, bool withNumber) const;
+    void GetGenericBuildingsDescriptions(std::vector<std::string>& texts, bool withWord,
+                                         bool withNumber) const;
+    int NumGenericBuildingResults(int stage, int building, bool combined) const;
+    // Rebuilds the building's transects and their points for every analysis stage index.
+    void PopulateGenericBuildingTransectsAndTheirPoints(int building);
+    // Empties the stage's (every stage's for -1) combined or per-segment damage results.
+    void DeleteGenericBDResults(int stage, bool combined);
+    void DeleteGenericBDResults(int stage);
+
+    // ---- rail tracks (GroundelDataRail.cpp)
+    int RailTrackHighestCriteria() const;
+    int RailTrackHighestPolyline() const;
+    bool ValidRailTrack(int track, bool checkCriteria) const;
+    bool ValidRailTrack(int track, bool collect, std::vector<std::string>& messages,
+                        bool checkCriteria) const;
+    bool RailTrackCrossesExcavation(int track, std::vector<std::string>& messages) const;
+    void GetRailTrackResultsPositions(int track, std::vector<CRailTrack::SRailResult>& points) const;
+    void GetRailTrackDescription(std::string& text, int track, bool withSubName, bool withPrefix,
+                                 bool withNumber) const;
+    void GetRailTracksDescriptions(std::vector<std::string>& texts, bool withSubName, bool withPrefix,
+                                   bool withNumber) const;
+    Vec3<double> GetRailTrackStart(int track) const;
+    Vec3<double> GetRailTrackEnd(int track) const;
+    bool GetRailTrackExtent(int track, Vec3<double>& min, Vec3<double>& max) const;
+    int NumRailTrackResults(int stage, int track) const;
+    bool RailResultsExist(int stage) const;
+    void DeleteRailResults(int stage);
+    bool AnyRailTrackRefersToCriteria(int& track, int& criteria, int first, int last) const;
+    void AdjustCriteriaIndicesOfRailTracks(int first, int last);
+    void AdjustCriteriaIndicesOfRailTracks(std::vector<int>& tracks, int first, int last);
+    void AdjustRailCriteriaIndicesForInsertion(int first, int count);
+
+    // ---- utility dimensions and acceptance criteria (GroundelDataUtilityTables.cpp)
+    bool AnyUtilityRefersToDimension(int& utility, int& dimension, int first, int last) const;
+    bool AnyGenericUtilityRefersToDimension(int& utility, int& dimension, int first, int last) const;
+    void AdjustDimensionIndicesOfSpecificAndGenericUtilities(int first, int last);
+    void AdjustDimensionIndicesOfSpecificAndGenericUtilities(std::vector<int>& specific,
+                                                             std::vector<int>& generic, int first, int last);
+    // The first specific utility of that dimension, or -1.
+    int IsUtilityReferringToDimension(int dimension) const;
+    // Removes every utility, specific or generic, that refers to one of the dimensions.
+    void DeleteUtilities_Dimensions(int first, int last);
+    void AdjustDimensionIndicesForInsertion(int first, int count);
+    bool AnySpecificUtilityRefersToCriteria(int& utility, int& criteria, int first, int last) const;
+    bool AnyGenericUtilityRefersToCriteria(int& utility, int& criteria, int first, int last) const;
+    void AdjustCriteriaIndicesOfSpecificAndGenericUtilities(int first, int last);
+    void AdjustCriteriaIndicesOfSpecificAndGenericUtilities(std::vector<int>& specific,
+                                                            std::vector<int>& generic, int first, int last);
+    int IsUtilityReferringToCriteria(int criteria) const;
+    void DeleteUtilities_Criteria(int first, int last);
+    void AdjustCriteriaIndicesForInsertion(int first, int count);
+    // Replace the list by the built-in standard records (not editable).
+    void CreateStandardUtilityDimensions();
+    void CreateStandardAcceptanceCriteria();
+
+    // ---- specific utilities (GroundelDataSpecificUtilities.cpp)
+    int SpecificUtilityHighestLine() const;
+    int SpecificUtilityHighestPolyline() const;
+    int SpecificUtilityHighestDimension() const;
+    int SpecificUtilityHighestCriteria() const;
+    bool ValidSpecificUtility(int utility, bool collect, std::vector<std::string>& messages) const;
+    bool ValidSpecificUtility(int utility) const;
+    bool ValidSpecificUtilities() const;
+    void GetSpecificUtilityDescription(std::string& text, int utility, bool withSubUtility, bool withKind,
+                                       bool withNumber) const;
+    void GetSpecificUtilitiesDescriptions(std::vector<std::string>& texts, bool withSubUtility, bool withKind,
+                                          bool withNumber) const;
+    // NaN coordinates when the point cannot be placed.
+    Vec3<double> GetSpecificUtilityStart(int utility) const;
+    Vec3<double> GetSpecificUtilityEnd(int utility) const;
+    double GetSpecificUtilityDiameter(int utility) const;
+    // The points at the utility's start and end distances; false when its line or polyline
+    // does not exist.
+    bool GetSpecificUtilityExtent(const CSpecificUtility& utility, Vec3<double>& start,
+                                  Vec3<double>& end) const;
+    Vec3<double> GetUtilityPointAtADistFromItsStart(int utility, double distance) const;
+    int GetMaxSubUtilityNameLength() const;
+    bool SpecificUtilityHorizontalMovementResultsExist(int stage, int utility) const;
+    bool SpecificUtilityPulloutAndRotationsExist(int stage, int utility) const;
+    bool SpecificUtilityStrainsExist(int stage, int utility) const;
+    bool SpecificUtilityResultsExist(int stage, int utility,
+                                     Tarvex::Data::CGraphicSettings::EUtilityDamageResultType type) const;
+    bool SpecificUtilityResultsExist(int stage, int utility,
+                                     CSpecificUtility::EDisplacementDataType type) const;
+    int NumSpecificUtilityPulloutAndRotations(int stage) const;
+    int NumSpecificUtilityStrains(int stage, int utility) const;
+    void DeleteSpecificPulloutAndRotations(int stage);
+    void DeleteSpecificUtilityMovementResults(int stage);
+    // Whether a point of the utility's line lies inside an excavation of the stage.
+    bool UtilityCrossesExcavation(int utility, int stage, std::vector<std::string>& messages) const;
+    // The same for the first analysis stage index where it does.
+    bool UtilityCrossesExcavation(int utility, std::vector<std::string>& messages) const;
+
+    // ---- utility displacement profiles (GroundelDataUtilityProfiles.cpp). Tables run from 0
+    // at the utility's start; the clipped profiles raise Tarvex::Util::CRange<double> when the
+    // stage holds no results covering the utility.
+    double GetSpecificUtilityPlanLength(int utility) const;
+    void GetParallelAndPerpendicularDisplacementsWRTSpecificUtility(
+        int stage, int utility, Tarvex::Data::CTableD& parallel, Tarvex::Data::CTableD& perpendicular) const;
+    void GetParallelDisplacementsWRTSpecificUtility(int stage, int utility,
+                                                    Tarvex::Data::CTableD& table) const;
+    void GetPerpendicularDisplacementsWRTSpecificUtility(int stage, int utility,
+                                                         Tarvex::Data::CTableD& table) const;
+    void GetVerticalDisplacementsWRTSpecificUtility(int stage, int utility,
+                                                    Tarvex::Data::CTableD& table) const;
+    void GetInitialAndDisplPositionsWRTUtility(int stage, int utility, Tarvex::Data::CTableD& x0,
+                                               Tarvex::Data::CTableD& y0, Tarvex::Data::CTableD& z0,
+                                               Tarvex::Data::CTableD& x1, Tarvex::Data::CTableD& y1,
+                                               Tarvex::Data::CTableD& z1) const;
+    void ModifyParallelAndPerpendicularDisplacementsWRTSpecificUtility_Polyline(
+        int utility, Tarvex::Data::CTableD& parallel, Tarvex::Data::CTableD& perpendicular, int point,
+        int segment, const Tarvex::Data::CTableD& x0, const Tarvex::Data::CTableD& y0,
+        const Tarvex::Data::CTableD& x1, const Tarvex::Data::CTableD& y1) const;
+    bool GetMaxVerticalDisplacementsWRTSpecificUtility(int stage, int utility, Vec2<double>& max) const;
+    bool GetMaxParallelAndPerpendicularDisplacementsWRTUtility(int stage, int utility, double& parallel,
+                                                               double& parallelDistance,
+                                                               double& perpendicular,
+                                                               double& perpendicularDistance) const;
+    void
+    GetParallelAndPerpendicularDisplacementsWRTUtilityTransect(int stage, int utility, int transect,
+                                                               Tarvex::Data::CTableD& parallel,
+                                                               Tarvex::Data::CTableD& perpendicular) const;
+    void GetVerticalDisplacementsWRTUtilityTransect(int stage, int utility, int transect,
+                                                    Tarvex::Data::CTableD& table) const;
+    void GetInitialAndDisplPositionsWRTUtilityTransect(int stage, int utility, int transect,
+                                                       Tarvex::Data::CTableD& x0, Tarvex::Data::CTableD& y0,
+                                                       Tarvex::Data::CTableD& z0, Tarvex::Data::CTableD& x1,
+                                                       Tarvex::Data::CTableD& y1,
+                                                       Tarvex::Data::CTableD& z1) const;
+    bool GetMaxVerticalDisplacementProfileOfGenericUtility(int stage, int utility,
+                                                           Tarvex::Data::CTableD& table) const;
+    void GetMaxParallelAndPerpendicularDisplacementProfileOfGenericUtility(
+        int stage, int utility, Tarvex::Data::CTableD& parallel, Tarvex::Data::CTableD& perpendicular) const;
+
+    // ---- generic utilities (GroundelDataGenericUtilities.cpp)
+    int GenericUtilityHighestPolyline() const;
+    int GenericUtilityHighestDimension() const;
+    int GenericUtilityHighestCriteria() const;
+    bool ValidGenericUtility(int utility, bool collect, std::vector<std::string>& messages) const;
+    bool ValidGenericUtility(int utility) const;
+    bool ValidGenericUtilities() const;
+    void GetGenericUtilityDescription(std::string& text, int utility, bool withKind, bool withNumber) const;
+    void GetGenericUtilitiesDescriptions(std::vector<std::string>& texts, bool withKind,
+                                         bool withNumber) const;
+    // Rebuilds the utility's transects and their points for every analysis stage index.
+    void PopulateGenericUtilityTransectsAndTheirPoints(int utility);
+    // The transects of every generic building, then of every generic utility.
+    void SetupTransects();
+    bool GetGenericUtilityTransectStartAndEnd(int utility, int transect, Vec3<double>& start,
+                                              Vec3<double>& end) const;
+    int NumGenericUtilityTransects(int utility) const;
+    Vec3<double> GetUtilityTransectPointAtADistFromItsStart(int stage, int utility, int transect,
+                                                            double distance) const;
+    bool GenericUtilityHorizontalMovementResultsExist(int stage, int utility) const;
+    bool GenericUtilityPulloutAndRotationsExist(int stage, int utility) const;
+    bool GenericUtilityStrainsExist(int stage, int utility) const;
+    bool GenericUtilityResultsExist(int stage, int utility) const;
+    int NumGenericUtilityPulloutAndRotations(int stage) const;
+    int NumGenericUtilityStrains(int stage, int utility) const;
+    void DeleteGenericUDResults(int stage);
+    void DeleteGenericUtilityMovementResults(int stage);
+    bool GenericUtilityCrossesExcavation(int stage, int utility, std::vector<std::string>& messages) const;
+
+    // ---- results bookkeeping (GroundelDataResults.cpp)
+    // Sizes every result store for the analysis stage indices and lays the transects.
+    void ResizeResultsAndSetupTransects();
+    bool ResultsExist(int stage) const override;
+    void DeleteResults() override;
+    bool SpecificBuildingDamageResultsExist(int stage, int building, bool combined) const;
+    bool GenericBuildingDamageResultsExist(int stage, int building, bool combined) const;
+    bool RailDamageResultsExist(int stage, int track) const;
+    bool ChartsExist() const;
+    bool GraphicalDataExists() const override;
+    bool IsPointValidForPlotting(const Vec3<double>& point, int stage) const override;
+    void ClearIntersectingExcavations();
+    void ResultsTypes(std::set<Tarvex::GeoGlobal::EResultType>& types) const override;
+
+    // ---- show and label flags (GroundelDataVisibility.cpp). Per-record members take 0-based
+    // indices.
+    bool GetRailTrackVisibility(int index) const;
+    void SetRailTrackVisibility(int index, bool show);
+    bool GetRailTrackLabelling(int index) const;
+    void SetRailTrackLabelling(int index, bool label);
+    bool GetTunnelVisibility(int index) const;
+    void SetTunnelVisibility(int index, bool show);
+    bool GetTunnelLabelling(int index) const;
+    void SetTunnelLabelling(int index, bool label);
+    bool GetMineVisibility(int index) const;
+    void SetMineVisibility(int index, bool show);
+    bool GetMineLabelling(int index) const;
+    void SetMineLabelling(int index, bool label);
+    bool GetPolygonalExcavationVisibility(int index) const;
+    void SetPolygonalExcavationVisibility(int index, bool show);
+    bool GetPolygonalExcavationLabelling(int index) const;
+    void SetPolygonalExcavationLabelling(int index, bool label);
+    bool GetCircularExcavationVisibility(int index) const;
+    void SetCircularExcavationVisibility(int index, bool show);
+    bool GetCircularExcavationLabelling(int index) const;
+    void SetCircularExcavationLabelling(int index, bool label);
+    bool GetSpecificBuildingVisibility(int index) const;
+    void SetSpecificBuildingVisibility(int index, bool show);
+    bool GetSpecificBuildingLabelling(int index) const;
+    void SetSpecificBuildingLabelling(int index, bool label);
+    bool GetGenericBuildingVisibility(int index) const;
+    void SetGenericBuildingVisibility(int index, bool show);
+    bool GetGenericBuildingLabelling(int index) const;
+    void SetGenericBuildingLabelling(int index, bool label);
+    bool GetSpecificUtilityVisibility(int index) const;
+    void SetSpecificUtilityVisibility(int index, bool show);
+    bool GetSpecificUtilityLabelling(int index) const;
+    void SetSpecificUtilityLabelling(int index, bool label);
+    bool GetGenericUtilityVisibility(int index) const;
+    void SetGenericUtilityVisibility(int index, bool show);
+    bool GetGenericUtilityLabelling(int index) const;
+    void SetGenericUtilityLabelling(int index, bool label);
+
+    // Whether any record of the kind is shown.
+    bool AreTunnelsVisible() const;
+    bool AreMinesVisible() const;
+    bool ArePolygonalExcavationsVisible() const;
+    bool AreCircularExcavationsVisible() const;
+    bool AreExcavationsVisible() const;
+    bool AreSpecificBuildingsVisible() const;
+    bool AreGenericBuildingsVisible() const;
+    bool AreSpecificUtilitiesVisible() const;
+    bool AreGenericUtilitiesVisible() const;
+    bool AreRailTracksVisible() const;
+
+    // Kind-wide flags: false without records; with `all` every record, otherwise any.
+    bool GetAnythingVisible() const override;
+    bool GetAnythingLabelled() const override;
+    bool GetTunnelsVisible(bool all) const;
+    bool GetPolygonalExcavationsVisible(bool all) const;
+    bool GetCircularExcavationsVisible(bool all) const;
+    bool GetSpecificBuildingsVisible(bool all) const;
+    bool GetGenericBuildingsVisible(bool all) const;
+    bool GetSpecificUtilitiesVisible(bool all) const;
+    bool GetGenericUtilitiesVisible(bool all) const;
+    bool GetRailTracksVisible(bool all) const;
+    bool GetTunnelsLabelled(bool all) const;
+    bool GetPolygonalExcavationsLabelled(bool all) const;
+    bool GetCircularExcavationsLabelled(bool all) const;
+    bool GetSpecificBuildingsLabelled(bool all) const;
+    bool GetGenericBuildingsLabelled(bool all) const;
+    bool GetSpecificUtilitiesLabelled(bool all) const;
+    bool GetGenericUtilitiesLabelled(bool all) const;
+    bool GetRailTracksLabelled(bool all) const;
+    bool GetSpecificBuildingsWithCombinedSegmentsVisible(bool all) const;
+    bool GetGenericBuildingsWithCombinedSegmentsVisible(bool all) const;
+    // Both kinds together.
+    bool GetExcavationsLabelled(bool all) const;
+    bool GetBuildingsLabelled(bool all) const;
+    bool GetUtilitiesLabelled(bool all) const;
+    void SetTunnelsVisible(bool show);
+    void SetPolygonalExcavationsVisible(bool show);
+    void SetCircularExcavationsVisible(bool show);
+    void SetSpecificBuildingsVisible(bool show);
+    void SetGenericBuildingsVisible(bool show);
+    void SetSpecificUtilitiesVisible(bool show);
+    void SetGenericUtilitiesVisible(bool show);
+    void SetRailTracksVisible(bool show);
+    void SetTunnelsLabelled(bool label);
+    void SetPolygonalExcavationsLabelled(bool label);
+    void SetCircularExcavationsLabelled(bool label);
+    void SetSpecificBuildingsLabelled(bool label);
+    void SetGenericBuildingsLabelled(bool label);
+    void SetSpecificUtilitiesLabelled(bool label);
+    void SetGenericUtilitiesLabelled(bool label);
+    void SetRailTracksLabelled(bool label);
+    void SetExcavationsLabelled(bool label);
+    void SetBuildingsLabelled(bool label);
+    void SetUtilitiesLabelled(bool label);
+    // The imported displacement sets (numbers from 1) that act in analysis stage index k.
+    std::vector<int> ImportedSetsToInclude(int k) const;
+
+    // ---- reference integrity (GroundelDataReferences.cpp). Rows first..last of the referenced
+    // kind (last -1: first alone). "Any": the first referrer, rows sought from the last down;
+    // "Adjust": references above the rows drop by their number, those inside become `first`;
+    // the forms with lists also name the referrers so that the caller can delete them first;
+    // "Delete": removes every referrer. "ForInsertion": references at or above `first` rise by
+    // `count` after rows were inserted there.
+    bool AnyBuildingOnAnyOfTheLines(int& building, int& line, int first, int last) const;
+    // Utilities that lie on a displacement line; those on polylines keep their unused line
+    // numbers in step but are never named or deleted here.
+    bool AnyUtilityOnAnyOfTheLines(int& utility, int& line, int first, int last) const;
+    void AdjustLineIndicesOfBuildings(int first, int last);
+    void AdjustLineIndicesOfBuildingsAndUtilities(int first, int last);
+    void AdjustLineIndicesOfBuildingsAndUtilities(std::vector<int>& buildings, std::vector<int>& utilities,
+                                                  int first, int last);
+    void DeleteBuildings_DispLines(int first, int last);
+    void DeleteUtilities_DispLines(int first, int last);
+    int IsBuildingThereOnDispLine(int line) const;
+    int IsUtilityThereOnDispLine(int line) const;
+    void AdjustLineIndicesForInsertion(int first, int count);
+
+    bool AnyUtilityOnAnyOfTheDisplacementPolylines(int& utility, int& polyline, int first, int last) const;
+    void AdjustDisplacementPolylineIndicesOfUtilities(int first, int last);
+    void AdjustDisplacementPolylineIndicesOfUtilities(std::vector<int>& utilities, int first, int last);
+    void AdjustDisplacementPolylineIndicesForInsertion(int first, int count);
+
+    // Plan polylines: generic buildings, generic utilities and rail tracks refer to them.
+    bool AnyGenericBuildingOnAnyOfThePolylines(int& building, int& polyline, int first, int last) const;
+    bool AnyGenericUtilityOnAnyOfThePolylines(int& utility, int& polyline, int first, int last) const;
+    bool AnyRailTrackOnAnyOfThePolylines(int& track, int& polyline, int first, int last) const;
+    void AdjustPolylineIndicesOfGenericBuildingsAndUtilities(int first, int last);
+    void AdjustPolylineIndicesOfGenericBuildingsAndUtilities(std::vector<int>& buildings,
+                                                             std::vector<int>& utilities,
+                                                             std::vector<int>& railTracks, int first,
+                                                             int last);
+    // The above, then the displacement polylines of the base model.
+    void AdjustPolylineIndices(std::vector<int>& buildings, std::vector<int>& utilities,
+                               std::vector<int>& railTracks, std::vector<int>& displacementPolylines,
+                               int first, int last);
+    void DeleteGenericBuildings_Polylines(int first, int last);
+    void DeleteGenericUtilities_Polylines(int first, int last);
+    void DeleteRailTracks_Polylines(int first, int last);
+    int IsGenericBuildingThereOnPolyline(int polyline) const;
+    int IsGenericUtilityThereOnPolyline(int polyline) const;
+    int IsRailTrackThereOnPolyline(int polyline) const;
+    // Also the displacement polylines of the base model.
+    void AdjustPolylineIndicesForInsertion(int first, int count);
+
+    bool AnyStagePropertiesForStages(int& property, int& stage, int first, int last) const;
+    // deleted: stages first..last went (their properties go too); otherwise last - first + 1
+    // stages were inserted at first.
+    void AdjustStageIndicesOfStageProperties(bool deleted, int first, int last);
+
+    // ---- consolidation results of the sibling product
+    enum ESinkelResultType : int
+    {
+        SRT_IMMEDIATE = 0,
+        SRT_PRIMARY_CONSOLIDATION = 1,
+        SRT_SECONDARY_CONSOLIDATION = 2,
+        SRT_TOTAL_CONSOLIDATION = 3, // primary + secondary
+        SRT_TOTAL = 4
+    };
+    // A settlement of time step `entry` (from 0) as an imported displacement; 0 for an entry
+    // the result does not hold.
+    static Tarvex::Data::CImportedDisplacement
+    ConvertConsolidationResultToImportedDisplacement(const Tarvex::Data::GeoConsResult& result, int entry,
+                                                     ESinkelResultType type);
+    // ==== end of queries over the damage-assessment records ====
+
     // ==== excavations and ground-movement curves (members 10 to 12) ====
     // Bodies of the queries: GroundelDataExcavations.cpp and GroundelDataCurves.cpp.
 
@@ -497,6 +902,20 @@ public:
 
 private:
     int NumStageRecords() const { return m_Stages.Num(); }
+    // The stage indices an analysis computes: n + 1, or 2n + 2 with smoothing on.
+    int NumAnalysisStageIndices() const { return NumStages(true, false); }
+    // Whether the point lies inside any excavation, whatever its stages.
+    bool IsPointInAnyExcavationOfAnyStage(const Vec3<double>& point) const;
+    // The line or geometric polyline a specific utility lies on; null when it names none.
+    const Tarvex::Data::CDisplacementLine* SpecificUtilityLine(const CSpecificUtility& u) const;
+    const Tarvex::Data::CPolylinePlus* SpecificUtilityPolyline(const CSpecificUtility& u) const;
+    Vec3<double> SpecificUtilityPointAt(const CSpecificUtility& u, double distance) const;
+    const Tarvex::Data::CPolylinePlus* GenericUtilityPolyline(int utility) const;
+    // One movement result of a utility or transect with its distance along it and the pipe's
+    // plan direction there.
+    struct SUtilityRawPoint;
+    std::vector<SUtilityRawPoint> SpecificUtilityRawPoints(int stage, int utility) const;
+    std::vector<SUtilityRawPoint> TransectRawPoints(int stage, int utility, int transect) const;
     bool Smoothing() const { return m_ReEntrantCornerOptions.GetReEntrantCornerSmoothing(); }
     // The stage record an index refers to (0 for the base and the smoothed base).
     int StageRecordOfIndex(int k) const;

@@ -39,6 +39,13 @@ CExcavation* GroundelData::GetExcavation(CExcavation::EShape shape, int i)
     return const_cast<CExcavation*>(std::as_const(*this).GetExcavation(shape, i));
 }
 
+bool GroundelData::IsPointInAnyExcavationOfAnyStage(const Vec3<double>& point) const
+{
+    const auto inside = [&point](const auto& e) { return e.IsPointInExcavation(point); };
+    return std::any_of(GetPolygonalExcavations().begin(), GetPolygonalExcavations().end(), inside) ||
+           std::any_of(GetCircularExcavations().begin(), GetCircularExcavations().end(), inside);
+}
+
 bool GroundelData::IsPointInAnyExcavation(const Vec3<double>& point, int k) const
 {
     for (int i = 1; i <= NumPolygonalExcavations(); ++i)
