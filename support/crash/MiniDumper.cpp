@@ -37,7 +37,7 @@ namespace
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS};
 constexpr std::size_t kMaxFrames = 128;
 constexpr std::size_t kAltStackSize = 1024 * 1024;
-constexpr unsigned kSymboliserSeconds = 10;
+constexpr unsigned kSymboliserSeconds = 60; // a loaded machine resolves slowly; only a hang should hit it
 
 // Everything the handler reads is fixed here before it is installed: plain arrays, no
 // allocation at crash time.

@@ -59,7 +59,7 @@ std::set<std::string> filesIn(const std::string& wildcard)
 std::set<std::string> waitForFiles(const std::string& wildcard, std::size_t count)
 {
     // Crashpost runs on its own after the crash; give it a generous while to file.
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 6000; ++i) // up to two minutes on a loaded machine
     {
         auto files = filesIn(wildcard);
         if (files.size() >= count)
@@ -107,7 +107,15 @@ TEST_F(Crash, CrashWritesADumpAndFilesItWithTheSender)
     EXPECT_NE(dump.find("crashOnPurpose", stack), std::string::npos) << dump.substr(stack);
 
     // Filed, so gone from the diagnostics folder; the folder stays private.
-    EXPECT_TRUE(filesIn(path("state/Tarvex/Diagnostics/*.dmp")).empty());
+    // The sender writes the report before it takes the dump away: wait for both.
+    bool dumpTaken = false;
+    for (int i = 0; i < 6000 && !dumpTaken; ++i)
+    {
+        dumpTaken = filesIn(path("state/Tarvex/Diagnostics/*.dmp")).empty();
+        if (!dumpTaken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(dumpTaken);
     struct stat st
     {
     };

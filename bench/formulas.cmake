@@ -1,0 +1,1 @@
+groundel_add_benchmark(bench_formulas SOURCES formulas_bench.cpp LIBS groundelcal)

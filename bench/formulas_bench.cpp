@@ -1,0 +1,224 @@
+// The tunnel formulas per (point x tunnel) against the transcendental functions that one
+// tunnel-point cannot do without: one exponential (across the trough) and two normal
+// integrals (the ends). BM_TunnelVsBaseline times both over the same points in turn within
+// each iteration and reports their ratio, for the point-by-point entry (argument 0) and for
+// the entry that takes all points of a stage at once (argument 1); the other benchmarks give
+// the parts on their own.
+#include "groundelcal/calc/GroundelCal.h"
+#include "groundelcal/model/GroundelData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace Tarvex
+{
+// The benchmark's window on the formulas' own normal integral.
+class GroundelCalProbe
+{
+public:
+    static double Phi(double x)
+    {
+        double phi = 0.0;
+        GroundelCal::tun25_(x, phi, 100.0);
+        return phi;
+    }
+};
+} // namespace Tarvex
+
+namespace
+{
+
+constexpr double kLength = 2000.0;
+constexpr double kTroughWidth = 0.43 * 25.0 + 1.1; // O'Reilly and New, cohesive, 25 m deep
+
+// `count` parallel tunnels 2 km long, 25 m deep, 4 m apart across.
+GroundelData Tunnels(int count)
+{
+    GroundelData model;
+    for (int o = 1; o <= count; ++o)
+    {
+        GeoTunnel t;
+        const double y = 4.0 * (o - 1);
+        t.SetXCentreLine1(0.0);
+        t.SetYCentreLine1(y);
+        t.SetXCentreLine2(kLength);
+        t.SetYCentreLine2(y);
+        t.SetZCentreLine1(-25.0);
+        t.SetZCentreLine2(-25.0);
+        t.SetGroundLevel1(0.0);
+        t.SetGroundLevel2(0.0);
+        t.SetDiameter(6.0);
+        t.SetPercentLoss(1.5);
+        t.SetSoilType(GeoTunnel::COHESIVE);
+        t.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
+        model.SetTunnel(o, t);
+    }
+    return model;
+}
+
+struct SPoint
+{
+    double x;
+    double y;
+};
+
+// 64 x 64 surface points over the trough: along the whole tunnel and its ends, up to 3 trough
+// widths to each side.
+std::vector<SPoint> Grid()
+{
+    std::vector<SPoint> points;
+    for (int a = 0; a < 64; ++a)
+    {
+        for (int b = 0; b < 64; ++b)
+        {
+            points.push_back(
+                {-40.0 + (kLength + 80.0) * a / 63.0, -3.0 * kTroughWidth + 6.0 * kTroughWidth * b / 63.0});
+        }
+    }
+    return points;
+}
+
+double FormulaPass(const GroundelData& model, const std::vector<SPoint>& points)
+{
+    double sum = 0.0;
+    for (const SPoint& p : points)
+    {
+        double vertical = 0.0;
+        double horizontal[2];
+        double principal[3];
+        Tarvex::GroundelCal::tun21_(model, 0, p.x, p.y, 0.0, 0, &vertical, horizontal, principal);
+        sum += vertical + horizontal[0] + principal[0];
+    }
+    return sum;
+}
+
+struct SBatch
+{
+    std::vector<Vec3<double>> points;
+    std::vector<int> types;
+    std::vector<double> vertical;
+    std::vector<double> horizontal;
+    std::vector<double> principal;
+
+    explicit SBatch(const std::vector<SPoint>& grid)
+        : types(grid.size(), 0), vertical(grid.size()), horizontal(2 * grid.size()),
+          principal(3 * grid.size())
+    {
+        for (const SPoint& p : grid)
+        {
+            points.emplace_back(p.x, p.y, 0.0);
+        }
+    }
+};
+
+double BatchPass(const GroundelData& model, SBatch& batch)
+{
+    Tarvex::GroundelCal::tun21_(model, 0, static_cast<int>(batch.points.size()), batch.points.data(),
+                                batch.types.data(), batch.vertical.data(), batch.horizontal.data(),
+                                batch.principal.data());
+    return batch.vertical.back() + batch.horizontal.back() + batch.principal.back();
+}
+
+double BaselinePass(const std::vector<SPoint>& points)
+{
+    double sum = 0.0;
+    for (const SPoint& p : points)
+    {
+        const double t = p.y / kTroughWidth;
+        sum += std::exp(-(t * t) / 2.0) + Tarvex::GroundelCalProbe::Phi(p.x / kTroughWidth) +
+               Tarvex::GroundelCalProbe::Phi((p.x - kLength) / kTroughWidth);
+    }
+    return sum;
+}
+
+void BM_TunnelVsBaseline(benchmark::State& state)
+{
+    const bool batched = state.range(0) != 0;
+    const int tunnels = static_cast<int>(state.range(1));
+    const GroundelData model = Tunnels(tunnels);
+    const std::vector<SPoint> points = Grid();
+    SBatch batch(points);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration formula{};
+    Clock::duration baseline{};
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(BaselinePass(points));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(batched ? BatchPass(model, batch) : FormulaPass(model, points));
+        const auto t2 = Clock::now();
+        baseline += t1 - t0;
+        formula += t2 - t1;
+    }
+    const double runs = static_cast<double>(state.iterations()) * static_cast<double>(points.size());
+    const double formulaNs = std::chrono::duration<double, std::nano>(formula).count() / (runs * tunnels);
+    const double baselineNs = std::chrono::duration<double, std::nano>(baseline).count() / runs;
+    state.counters["ns_per_tunnel_point"] = formulaNs;
+    state.counters["baseline_ns"] = baselineNs;
+    state.counters["ratio"] = formulaNs / baselineNs;
+}
+
+void BM_TunnelPoints(benchmark::State& state)
+{
+    const GroundelData model = Tunnels(static_cast<int>(state.range(1)));
+    const std::vector<SPoint> points = Grid();
+    SBatch batch(points);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(state.range(0) != 0 ? BatchPass(model, batch) : FormulaPass(model, points));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()) * state.range(1));
+}
+
+void BM_Baseline(benchmark::State& state)
+{
+    const std::vector<SPoint> points = Grid();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(BaselinePass(points));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+
+// A point of a mine problem: 2400 sector tests per panel.
+void BM_MinePoints(benchmark::State& state)
+{
+    GroundelData model;
+    GeoGroundelGeneral general;
+    general.SetProblemType(GeoGroundelGeneral::MINE);
+    model.SetGeneral(general);
+    GeoMine mine;
+    mine.SetXCentreLine2(1000.0);
+    mine.SetPanelWidth(400.0);
+    mine.SetLowerStratumThickness(100.0);
+    mine.SetUpperStratumThickness(100.0);
+    mine.SetLowerAngleOfDraw(35.0);
+    mine.SetUpperAngleOfDraw(35.0);
+    mine.SetClosure(2.0);
+    model.SetMine(1, mine);
+    std::vector<SPoint> points;
+    for (int a = 0; a < 16; ++a)
+    {
+        for (int b = 0; b < 16; ++b)
+        {
+            points.push_back({-200.0 + 1400.0 * a / 15.0, -400.0 + 800.0 * b / 15.0});
+        }
+    }
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(FormulaPass(model, points));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+
+} // namespace
+
+// Arguments: batched (0 point by point, 1 all points at once), number of tunnels.
+BENCHMARK(BM_TunnelVsBaseline)->ArgsProduct({{0, 1}, {1, 4}});
+BENCHMARK(BM_TunnelPoints)->ArgsProduct({{0, 1}, {1, 4}});
+BENCHMARK(BM_Baseline);
+BENCHMARK(BM_MinePoints);

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "groundelcal/sources/Tunnel.h"
+
+#include "tvdata/geometry/Vec.h"
+
+class GroundelData;
+
+namespace Tarvex
+{
+
+// The point formulas: what every movement source of one stage does at one point. Tunnels or
+// mines (by the problem type) and then the excavations of the stage are summed; the strain
+// state becomes principal strains.
+//
+// Units: displacements in millimetres, the vertical one a settlement (positive downwards),
+// the horizontal ones along the global axes; strains in per cent, (exx, eyy, gxy) with gxy
+// the engineering shear strain. Stage index: 0 base, 1..n stages, n+1 smoothed base, n+1+j
+// smoothed stage j. Surface type: 0 surface, 1 sub-surface.
+//
+// Every routine is a pure function of its arguments and the model, which it only reads; the
+// solver calls them from parallel loops with separate result buffers. No routine produces a
+// NaN or an infinity: where a formula would divide by zero the contribution is defined (see
+// the routines) or left out.
+class GroundelCal
+{
+public:
+    static constexpr int NR_TUNNEL_PARAMS = 17;
+    static constexpr int NR_MINE_PARAMS = 10;
+    static constexpr int C_30 = 30; // terms of the error-function series
+    static constexpr int C_2 = 2;   // plane mode of the principal-strain and rotation routines
+
+    // vertical: one double; horizontal: two (x, y); principal: three (major, minor, angle in
+    // radians from the x axis to the major direction). Returns 0.
+    static int tun21_(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
+                      double* vertical, double* horizontal, double* principal);
+    // result: four doubles, the displacement (x, y, z) and its horizontal component along the
+    // direction, taken with a non-negative x component. Returns 0.
+    static int tun28_(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
+                      double directionX, double directionY, double* result);
+    // tun21_ at `count` points of one stage: what does not depend on the point is found once for
+    // all of them. Point j gets exactly what tun21_ gives it, in vertical[j], horizontal[2j] and
+    // [2j + 1], principal[3j] to [3j + 2]. Returns 0.
+    static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                      const int* surfaceTypes, double* vertical, double* horizontal, double* principal);
+
+private:
+    friend class GroundelCalProbe; // the tests' window on the formulas
+
+    // ---- tunnels
+    // Sets both accumulators to the sum over the tunnels of the stage. Returns 0.
+    static int Tunnels(const GroundelData& model, int stage, double x, double y, double* displacement,
+                       double* strain, double z, int surfaceType, double pi, double sqrt2pi);
+    // What tunnel o brings to every point of the stage; false when it adds nothing there.
+    struct STunnelTerms
+    {
+        const GeoTunnel* tunnel = nullptr;
+        double D = 0.0;  // diameter in the stage
+        double VL = 0.0; // volume loss, per cent
+        double x1 = 0.0; // end 1
+        double y1 = 0.0;
+        double lx = 0.0; // end 2 less end 1
+        double ly = 0.0;
+        double L = 0.0; // plan length
+        double invL = 0.0;
+        double A = 0.0;          // bore area
+        double SmaxTimesI = 0.0; // the trough's greatest settlement times its width
+        double invSqrt2pi = 0.0;
+    };
+    static bool PrepareTunnel(const GroundelData& model, int stage, int o, double pi, double sqrt2pi,
+                              STunnelTerms& terms);
+    // Adds the prepared tunnel's movement and strain at the point, in three steps: the point
+    // in the tunnel's frame (false: the tunnel adds nothing there), the exponentials, the sums.
+    static void TunnelAtPoint(const STunnelTerms& terms, double x, double y, double z, int surfaceType,
+                              double pi, double sqrt2pi, double* displacement, double* strain);
+    struct STunnelPoint;
+    static bool TunnelPointTerms(const STunnelTerms& terms, double x, double y, double z, int surfaceType,
+                                 STunnelPoint& point);
+    static void TunnelPointSums(const STunnelTerms& terms, const STunnelPoint& point, double pi,
+                                double sqrt2pi, double* displacement, double* strain);
+    // Tunnels at many points; sums: six per point (displacement, strain), added to.
+    static void TunnelsAtPoints(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                                const int* surfaceTypes, double pi, double sqrt2pi, double* sums);
+    // The trough width in `i`; `i` is left as it is where the choice has no formula.
+    static int Get_i(GeoTunnel::EkDerivation surfaceK, GeoTunnel::EkDerivation subSurfaceK,
+                     GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil, int surfaceType,
+                     double k, double m, double D, double dz, double zs, double z0, double& i);
+    // The standard normal distribution integral by its closed rational approximation.
+    static int tun25_(double x, double& phi, double cutOff);
+    // erf(x) by its power series, `terms` terms below |x| = 3, 1 above.
+    static int tun25a_(double x, double& erf, int terms);
+    static double dfact_(int n);
+
+    // ---- mines
+    static int Mines(const GroundelData& model, double x, double y, double* displacement, double* strain,
+                     const double* ringWeights, double pi);
+    // weights: 40 doubles.
+    static int tun24_(double* weights, double a);
+    static int tun43_(double f, double& g);
+    static int tun44_(double f, double& h);
+
+    // ---- excavations and strains
+    static void Excavations(const GroundelData& model, int stage, const Vec3<double>& point,
+                            double* displacement, double* strain);
+    // out: six doubles: major, minor, angle, n*c, n*R, R/c. Returns 0.
+    static int tun27_(int n, const double* strain, double* out);
+    static double pow_ri(double x, int n);
+
+    // Sums every source of the stage at the point into both accumulators.
+    static void AllSources(const GroundelData& model, int stage, double x, double y, double z,
+                           int surfaceType, double* displacement, double* strain);
+    // tun21_'s results from the summed displacement and strain.
+    static void StoreResults(const double* displacement, const double* strain, double* vertical,
+                             double* horizontal, double* principal);
+};
+
+} // namespace Tarvex

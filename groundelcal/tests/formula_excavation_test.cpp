@@ -1,0 +1,364 @@
+// Excavation movements at single points. The curves are linear in the distance behind the wall
+// (horizontal 1 - 0.5 X, vertical 0.5 - 0.25 X per cent of the depth H, X = d / H), so that
+// every expectation is a hand calculation: movement = value / 100 * H * 1000 mm.
+#include "formula_probe.h"
+
+#include "groundelcal/calc/CornerFactors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using Tarvex::GeoGlobal::EDirection;
+using Tarvex::GeoGlobal::HORIZONTAL;
+using Tarvex::GeoGlobal::VERTICAL;
+
+namespace
+{
+
+// Adds a user curve c0 + c1 X over 0 <= X, Y <= 2 and returns its 0-based position.
+int AddCurve(GroundelData& model, EDirection direction, double c0, double c1)
+{
+    CGMCurve curve(true, direction, CGMCurve::POLYNOMIAL, "linear");
+    curve.SetDataCoords(
+        {{0.0, 0.0, c0}, {2.0, 0.0, c0 + 2.0 * c1}, {0.0, 2.0, c0}, {2.0, 2.0, c0 + 2.0 * c1}});
+    curve.SetXOrder(1);
+    curve.SetYOrder(0);
+    curve.SetCoeffs({c0, c1});
+    const int number = model.NumGMCurves(direction) + 1;
+    model.SetGMCurve(direction, number, curve);
+    return number - 1;
+}
+
+struct SCornerSettings
+{
+    bool arc = false;
+    bool stiffened = false;
+    bool linear = true;
+    double previousD = 0.0;
+    double nextD = 0.0;
+    double previousZone = 0.0;
+    double nextZone = 0.0;
+};
+
+// A model whose curves are the two linear ones, and a builder of excavations that use them.
+class ExcavationModel
+{
+public:
+    ExcavationModel()
+    {
+        m_horizontal = AddCurve(model, HORIZONTAL, 1.0, -0.5);
+        m_vertical = AddCurve(model, VERTICAL, 0.5, -0.25);
+    }
+
+    CExcavationCorner Corner(const SCornerSettings& c) const
+    {
+        return CExcavationCorner(c.stiffened, c.linear, c.previousD, 0.67, 0.25, c.previousZone, c.nextD,
+                                 0.67, 0.25, c.nextZone, c.arc, m_vertical, m_horizontal);
+    }
+
+    // Surface level 100, base level `base` at every vertex, corners as given (the first
+    // settings for every vertex not listed).
+    CPolygonalExcavation Polygon(const std::vector<Vec2<double>>& vertices,
+                                 std::vector<SCornerSettings> corners, double base = 90.0) const
+    {
+        CPolygonalExcavation e;
+        e.SetSurfaceLevel(100.0);
+        corners.resize(vertices.size(), corners.front());
+        for (std::size_t v = 0; v < vertices.size(); ++v)
+        {
+            e.SetCoord(static_cast<int>(v) + 1, vertices[v]);
+            e.SetBaseLevel(static_cast<int>(v) + 1, base);
+            e.SetExcavationCorner(static_cast<int>(v) + 1, Corner(corners[v]));
+        }
+        return e;
+    }
+
+    // A shaft of 10 m diameter at the origin, surface 100, base 80.
+    CCircularExcavation Shaft() const
+    {
+        CCircularExcavation c;
+        c.SetSurfaceLevel(100.0);
+        c.SetDiameter(10.0);
+        c.SetBaseLevel(80.0);
+        c.SetGMCurve(HORIZONTAL, m_horizontal);
+        c.SetGMCurve(VERTICAL, m_vertical);
+        return c;
+    }
+
+    GroundelData model;
+
+private:
+    int m_horizontal = 0;
+    int m_vertical = 0;
+};
+
+// The clockwise 20 m square with its corner at the origin; sides 10 m deep.
+const std::vector<Vec2<double>> kSquare = {{0.0, 0.0}, {0.0, 20.0}, {20.0, 20.0}, {20.0, 0.0}};
+
+SPointResult At(const GroundelData& model, double x, double y, int stage = 0)
+{
+    return PointResult(model, stage, x, y, 100.0);
+}
+
+TEST(FormulaExcavation, SquareWallAndCornerWithoutArcs)
+{
+    ExcavationModel m;
+    m.model.SetPolygonalExcavation(1, m.Polygon(kSquare, {SCornerSettings{}}));
+    // 5 m behind the middle of the west side: H = 10, X = 0.5; moved east, towards the pit.
+    ExpectMovement(At(m.model, -5.0, 10.0), 75.0, 0.0, 37.5);
+    // On the perpendicular through a corner without an arc: half of that side's movement.
+    ExpectMovement(At(m.model, -5.0, 20.0), 37.5, 0.0, 18.75);
+    // In the wedge beyond that corner: nothing.
+    ExpectNothing(At(m.model, -5.0, 25.0));
+    // Inside the pit above its base no excavation moves the point.
+    ExpectNothing(At(m.model, 10.0, 10.0));
+}
+
+TEST(FormulaExcavation, ConvexCornerWithArc)
+{
+    ExcavationModel m;
+    m.model.SetPolygonalExcavation(1, m.Polygon(kSquare, {SCornerSettings{.arc = true}}));
+    // On the bisector: half of each side's movement at the distance r = sqrt 50 from the
+    // corner (64.645 mm horizontal, 32.322 mm vertical), each towards its own side.
+    const double half = 32.32233047033632;
+    ExpectMovement(At(m.model, -5.0, 25.0), half, -half, 32.32233047033632);
+    // On the extension of the side's normal: that side's full movement.
+    ExpectMovement(At(m.model, -5.0, 20.0), 75.0, 0.0, 37.5);
+}
+
+TEST(FormulaExcavation, StiffenedCorner)
+{
+    struct Case
+    {
+        const char* name;
+        SCornerSettings first;  // corner at the origin (start of the west side)
+        SCornerSettings second; // corner at (0, 20) (its end)
+        double y;
+        double factor;
+    };
+    const SCornerSettings plain;
+    const SCornerSettings start{.stiffened = true, .nextD = 4.0};
+    const SCornerSettings startQuadratic{.stiffened = true, .linear = false, .nextD = 4.0};
+    const SCornerSettings end{.stiffened = true, .previousD = 4.0};
+    const SCornerSettings wide{.stiffened = true, .nextD = 30.0};
+    // p1* = 0.67 at a 90 degree corner; 4 m of stiffened wall.
+    const Case cases[] = {
+        {"linear, 2 m", start, plain, 2.0, 0.835},
+        {"quadratic, 2 m", startQuadratic, plain, 2.0, 0.9175},
+        {"linear, 0.5 m", start, plain, 0.5, 0.71125},
+        {"quadratic, 0.5 m", startQuadratic, plain, 0.5, 0.74734375},
+        {"4 m along", start, plain, 4.0, 1.0},
+        {"beyond the stiffened length", start, plain, 6.0, 1.0},
+        {"end corner, 2 m before it", plain, end, 18.0, 0.835},
+        {"length capped at half the side", wide, plain, 5.0, 0.835},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ExcavationModel m;
+        m.model.SetPolygonalExcavation(1, m.Polygon(kSquare, {c.first, c.second, plain, plain}));
+        ExpectMovement(At(m.model, -5.0, c.y), 75.0 * c.factor, 0.0, 37.5 * c.factor);
+    }
+}
+
+TEST(FormulaExcavation, CollinearAndZeroLengthSides)
+{
+    ExcavationModel m;
+    // The west side split in two: half from each part on the perpendicular through the split.
+    m.model.SetPolygonalExcavation(
+        1, m.Polygon({{0.0, 0.0}, {0.0, 10.0}, {0.0, 20.0}, {20.0, 20.0}, {20.0, 0.0}}, {SCornerSettings{}}));
+    ExpectMovement(At(m.model, -5.0, 10.0), 75.0, 0.0, 37.5);
+
+    // A repeated vertex leaves the corner logic of its neighbours as for the square.
+    ExcavationModel square;
+    square.model.SetPolygonalExcavation(1, square.Polygon(kSquare, {SCornerSettings{.arc = true}}));
+    ExcavationModel repeated;
+    repeated.model.SetPolygonalExcavation(
+        1, repeated.Polygon({{0.0, 0.0}, {0.0, 20.0}, {0.0, 20.0}, {20.0, 20.0}, {20.0, 0.0}},
+                            {SCornerSettings{.arc = true}}));
+    for (const Vec2<double>& p :
+         {Vec2<double>(-5.0, 25.0), Vec2<double>(-5.0, 10.0), Vec2<double>(8.0, 23.0)})
+    {
+        const SPointResult a = At(square.model, p.x, p.y);
+        const SPointResult b = At(repeated.model, p.x, p.y);
+        ExpectMovement(b, a.dx, a.dy, a.dz);
+    }
+}
+
+// A clockwise outline with one re-entrant vertex B = (0, 0) whose exterior angle is 135
+// degrees: side AB runs north from (0, -20), side BC north-west to (-10, 10).
+const std::vector<Vec2<double>> kReEntrant = {
+    {0.0, -20.0}, {0.0, 0.0}, {-10.0, 10.0}, {20.0, 40.0}, {20.0, -20.0}};
+
+TEST(FormulaExcavation, ReEntrantTransitionZonesInSmoothedStagesOnly)
+{
+    struct Case
+    {
+        const char* name;
+        bool stiffened;
+        Vec2<double> point;
+        double dx, dy, dz; // what the zone adds
+    };
+    // Zone beside AB at (-1, -2): psi = 108.43 degrees, gamma = 45, weight 1 - 18.43 / 45 =
+    // 0.59033; BC's movement at r = sqrt 5 (88.820 and 44.410 mm) along BC's inward normal
+    // (1, 1) / sqrt 2. Stiffened, the weight is further scaled by p1(135) = 0.835.
+    // Zone beside BC at (-4, 2): psi = 116.57, weight 0.40967; AB's movement at r = sqrt 20.
+    const Case cases[] = {
+        {"beside AB", false, {-1.0, -2.0}, 37.07594696203761, 37.07594696203761, 26.216653515769575},
+        {"beside AB, stiffened",
+         true,
+         {-1.0, -2.0},
+         30.958415713301402,
+         30.958415713301402,
+         21.89090568566759},
+        {"beside BC", false, {-4.0, 2.0}, 31.80615322209705, 0.0, 15.903076611048524},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ExcavationModel m;
+        const SCornerSettings plain;
+        const SCornerSettings zones{.stiffened = c.stiffened, .previousZone = 1.0, .nextZone = 1.0};
+        m.model.SetPolygonalExcavation(1, m.Polygon(kReEntrant, {plain, zones, plain, plain, plain}));
+        // No construction stages: index 1 is the smoothed base model.
+        const SPointResult base = At(m.model, c.point.x, c.point.y, 0);
+        const SPointResult smoothed = At(m.model, c.point.x, c.point.y, 1);
+        ExpectMovement({smoothed.dx - base.dx, smoothed.dy - base.dy, smoothed.dz - base.dz}, c.dx, c.dy,
+                       c.dz);
+    }
+    // Beside AB the base model has AB's own wall movement only (d = 1 m).
+    ExcavationModel m;
+    m.model.SetPolygonalExcavation(1, m.Polygon(kReEntrant, {SCornerSettings{.previousZone = 1.0}}));
+    ExpectMovement(At(m.model, -1.0, -2.0, 0), 95.0, 0.0, 47.5);
+}
+
+TEST(FormulaExcavation, MirroredOutlineGivesMirroredMovements)
+{
+    // The re-entrant outline with arcs, stiffening and transition zones, and its mirror image
+    // in the y axis, which runs anticlockwise.
+    ExcavationModel m;
+    const SCornerSettings c{
+        .arc = true, .stiffened = true, .previousD = 3.0, .nextD = 3.0, .previousZone = 0.6, .nextZone = 0.8};
+    std::vector<Vec2<double>> mirrored;
+    for (const Vec2<double>& p : kReEntrant)
+    {
+        mirrored.emplace_back(-p.x, p.y);
+    }
+    m.model.SetPolygonalExcavation(1, m.Polygon(kReEntrant, {c}));
+    ExcavationModel n;
+    n.model.SetPolygonalExcavation(1, n.Polygon(mirrored, {c}));
+    ASSERT_TRUE(m.model.GetPolygonalExcavation(1).GetPolygon().IsClockwise());
+    ASSERT_FALSE(n.model.GetPolygonalExcavation(1).GetPolygon().IsClockwise());
+    int moved = 0;
+    for (double x = -35.0; x <= 35.0; x += 1.7)
+    {
+        for (double y = -35.0; y <= 55.0; y += 1.3)
+        {
+            for (int stage : {0, 1})
+            {
+                const SPointResult a = At(m.model, x, y, stage);
+                const SPointResult b = At(n.model, -x, y, stage);
+                EXPECT_NEAR(b.dx, -a.dx, 1e-9) << x << ", " << y;
+                EXPECT_NEAR(b.dy, a.dy, 1e-9) << x << ", " << y;
+                EXPECT_NEAR(b.dz, a.dz, 1e-9) << x << ", " << y;
+                moved += a.dz != 0.0;
+            }
+        }
+    }
+    EXPECT_GT(moved, 500);
+}
+
+TEST(FormulaExcavation, Shaft)
+{
+    ExcavationModel m;
+    m.model.SetCircularExcavation(1, m.Shaft());
+    for (int s = 1; s <= 2; ++s)
+    {
+        CStage stage;
+        stage.SetCircularExcavations(Tarvex::Data::CBasicList("1"));
+        m.model.SetStage(s, stage);
+    }
+    CStageProperty p;
+    p.SetStage(2);
+    p.SetElementType(CStageProperty::CIRCULAR_EXCAVATION);
+    p.SetRefs(Tarvex::Data::CBasicList("1"));
+    p.SetValues({85.0, 80.0});
+    m.model.SetStageProperty(1, p);
+
+    // 10 m east of the centre: d = 5, H = 20; moved west.
+    ExpectMovement(At(m.model, 10.0, 0.0), -175.0, 0.0, 87.5);
+    ExpectMovement(At(m.model, 0.0, -10.0, 1), 0.0, 175.0, 87.5);
+    // The base raised to 85 in stage 2 only.
+    ExpectMovement(At(m.model, 10.0, 0.0, 2), -125.0, 0.0, 62.5);
+    // On the wall the point is outside, at d = 0.
+    ExpectMovement(At(m.model, 5.0, 0.0), -200.0, 0.0, 100.0);
+    // Within the wall: nothing, whatever the depth.
+    ExpectNothing(At(m.model, 2.0, 0.0));
+    ExpectNothing(PointResult(m.model, 0, 2.0, 0.0, 50.0, 1));
+}
+
+TEST(FormulaExcavation, NoDepthNoMovement)
+{
+    // Base at the surface level, or above it: no depth, no movement (the curves are scaled by
+    // the depth).
+    for (double base : {100.0, 104.0})
+    {
+        SCOPED_TRACE(base);
+        ExcavationModel m;
+        m.model.SetPolygonalExcavation(1, m.Polygon(kSquare, {SCornerSettings{.arc = true}}, base));
+        CCircularExcavation shaft = m.Shaft();
+        shaft.SetCentre({60.0, 60.0});
+        shaft.SetBaseLevel(base);
+        m.model.SetCircularExcavation(1, shaft);
+        for (const Vec2<double>& p :
+             {Vec2<double>(-5.0, 10.0), Vec2<double>(-5.0, 25.0), Vec2<double>(70.0, 60.0)})
+        {
+            ExpectNothing(At(m.model, p.x, p.y));
+        }
+    }
+}
+
+TEST(FormulaExcavation, CurvesThatAreNotThereMoveNothing)
+{
+    ExcavationModel m;
+    CPolygonalExcavation e = m.Polygon(kSquare, {SCornerSettings{}});
+    CExcavationCorner corner = e.GetExcavationCorner(1);
+    corner.SetGMCurve(HORIZONTAL, 99);
+    corner.SetGMCurve(VERTICAL, -3);
+    e.SetExcavationCorner(1, corner);
+    m.model.SetPolygonalExcavation(1, e);
+    ExpectNothing(At(m.model, -5.0, 10.0));
+    // Fewer corner records than vertices: the missing ones are default corners, whose curves
+    // are the standard no-movement ones.
+    e = m.Polygon(kSquare, {SCornerSettings{}});
+    e.DeleteExcavationCorner(1, -1);
+    m.model.SetPolygonalExcavation(1, e);
+    ExpectMovement(At(m.model, -5.0, 10.0), 75.0, 0.0, 37.5); // the west side's curves are now corner 2's
+    ExpectNothing(At(m.model, 10.0, -5.0));                   // vertex 4 has no record
+}
+
+TEST(FormulaExcavation, CornerFactors)
+{
+    using Tarvex::Calc_p1;
+    using Tarvex::Calc_p2;
+    using Tarvex::Calc_pa_or_pb;
+    EXPECT_DOUBLE_EQ(Calc_p1(90.0, 0.67), 0.67);
+    EXPECT_DOUBLE_EQ(Calc_p1(45.0, 0.67), 0.335);
+    EXPECT_DOUBLE_EQ(Calc_p1(135.0, 0.67), 0.835);
+    EXPECT_EQ(Calc_p1(-5.0, 0.67), 0.0);
+    EXPECT_EQ(Calc_p1(200.0, 0.67), 1.0);
+    EXPECT_DOUBLE_EQ(Calc_p2(0.335, 0.67, 0.25), 0.125);
+    EXPECT_DOUBLE_EQ(Calc_p2(0.835, 0.67, 0.25), 0.375);
+    EXPECT_DOUBLE_EQ(Calc_pa_or_pb(90.0, 1.0, 0.5, 22.5), 0.75);
+    EXPECT_DOUBLE_EQ(Calc_pa_or_pb(90.0, 1.0, 0.5, 67.5), 0.25);
+    EXPECT_EQ(Calc_pa_or_pb(90.0, 1.0, 0.5, 95.0), 0.0);
+    // Intervals too narrow to interpolate in are steps, read at their end, not errors.
+    EXPECT_EQ(Calc_p2(0.0, 0.0, 0.25), 0.25);
+    EXPECT_EQ(Calc_p2(1.0 - 5e-12, 1.0 - 1e-11, 0.25), 0.5);
+    EXPECT_EQ(Calc_pa_or_pb(180.0 - 1e-10, 1.0, 0.5, 0.0), 0.5);
+    EXPECT_EQ(Calc_pa_or_pb(180.0, 1.0, 0.5, 0.0), 0.0);
+}
+
+} // namespace
