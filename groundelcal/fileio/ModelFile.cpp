@@ -297,6 +297,35 @@ bool ReadModules(const CDataFile& file, const SModel& model, std::vector<std::st
     return complete;
 }
 
+std::map<std::string, std::string> ModuleTexts(const SModel& model)
+{
+    std::map<std::string, std::string> texts;
+    GroundelDataHelpers registry(model.history, model.units, model.data, ProgramVersionText());
+    for (DataItemHelper* helper : registry.Get())
+    {
+        if (helper->GetDataKey() == Key::History || !helper->CanWrite())
+        {
+            continue;
+        }
+        Tarvex::FileIO::CFile memory;
+        CDataFile file(&memory, CDataFile::JsonType);
+        helper->WriteData(file);
+        helper->TakeMessages();
+        file.Close();
+        if (memory.GetLength() == 0)
+        {
+            continue;
+        }
+        const auto json = nlohmann::ordered_json::parse(memory.Data().begin(), memory.Data().end());
+        const auto found = json.find(helper->GetDataDescription());
+        if (found != json.end())
+        {
+            texts[helper->GetDataDescription()] = found->dump();
+        }
+    }
+    return texts;
+}
+
 bool IsJsonPath(const std::filesystem::path& path)
 {
     return ToLower(path.extension().string()) == ".json";

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ bool WriteModules(Tarvex::FileIO::CDataFile& file, const SModel& model, std::vec
 // without units gives the model's units their defaults.
 bool ReadModules(const Tarvex::FileIO::CDataFile& file, const SModel& model, std::vector<std::string>& messages,
                  const OtherModuleReader& other = {});
+
+// The JSON form of each module that the model writes, by module description: a text per
+// module, ready to be compared between two models. The file history is left out.
+std::map<std::string, std::string> ModuleTexts(const SModel& model);
 
 // Whether a path names a JSON model file (its extension is ".json", in any case).
 bool IsJsonPath(const std::filesystem::path& path);

@@ -85,33 +85,9 @@ inline Opened Open(const Bytes& bytes, int form)
     return opened;
 }
 
-// The JSON text of every module the model writes, by module description; the history module
-// is left out (reading a file starts a session of its own).
 inline std::map<std::string, std::string> ModuleTexts(Document& doc)
 {
-    std::map<std::string, std::string> texts;
-    GroundelDataHelpers registry(doc.history, doc.units, doc.data, "test");
-    for (Tarvex::Data::DataItemHelper* helper : registry.Get())
-    {
-        if (helper->GetDataKey() == Key::History)
-        {
-            continue;
-        }
-        CFile memory;
-        CDataFile file(&memory, kJson);
-        EXPECT_EQ(helper->WriteData(file), 1) << helper->GetDataDescription();
-        file.Close();
-        if (memory.GetLength() == 0)
-        {
-            continue;
-        }
-        const auto json = nlohmann::ordered_json::parse(memory.Data().begin(), memory.Data().end());
-        if (json.contains(helper->GetDataDescription()))
-        {
-            texts[helper->GetDataDescription()] = json.at(helper->GetDataDescription()).dump();
-        }
-    }
-    return texts;
+    return Groundel::ModelFile::ModuleTexts(doc.Model());
 }
 
 inline void ExpectSameModules(Document& expected, Document& actual)
