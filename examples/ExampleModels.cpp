@@ -135,6 +135,39 @@ CAcceptanceCriteria Criteria(const std::string& name, double tension, double com
     return criteria;
 }
 
+// A jointed utility on a displacement line (`polyline` false) or displacement polyline.
+CSpecificUtility Main(const std::string& name, bool polyline, int along, double start, double end,
+                      double pipeLength)
+{
+    CSpecificUtility utility(name);
+    utility.SetDisplacementDataType(polyline ? CSpecificUtility::DISPLACEMENT_POLYLINE
+                                             : CSpecificUtility::DISPLACEMENT_LINE);
+    if (polyline)
+        utility.SetDisplacementPolyline(along);
+    else
+        utility.SetLine(along);
+    utility.SetLineStart(start);
+    utility.SetLineEnd(end);
+    utility.SetDimension(1);
+    utility.SetCriteria(1);
+    utility.SetPipeLength(pipeLength);
+    return utility;
+}
+
+// A continuous pipe along a plan polyline, assessed on transects 10 m long.
+CGenericUtility Continuous(const std::string& name, int polyline, double interval)
+{
+    CGenericUtility utility(name);
+    utility.SetPolyline(polyline);
+    utility.SetLength(10.0);
+    utility.SetInterval(interval);
+    utility.SetDispPoints(11);
+    utility.SetDimension(2);
+    utility.SetCriteria(2);
+    utility.SetUtilityType(CUtility::CONTINUOUS);
+    return utility;
+}
+
 CRailTrack Track(const std::string& name, int polyline, double end)
 {
     CRailTrack track(name);
@@ -244,24 +277,8 @@ SExample StationBox()
     m.SetUtilityDimension(2, Pipe("180 mm PE", 0.147, 0.0164));
     m.SetAcceptanceCriteria(1, Criteria("Cast iron water main", 100, 1200, 0.25, 0.005));
     m.SetAcceptanceCriteria(2, Criteria("PE gas main", 1000, 1500, 1.0, 0.02));
-    CSpecificUtility water("Water main");
-    water.SetDisplacementDataType(CSpecificUtility::DISPLACEMENT_LINE);
-    water.SetLine(3);
-    water.SetLineStart(10.0);
-    water.SetLineEnd(190.0);
-    water.SetDimension(1);
-    water.SetCriteria(1);
-    water.SetPipeLength(5.5);
-    m.SetSpecificUtility(1, water);
-    CGenericUtility gas("Gas main");
-    gas.SetPolyline(2);
-    gas.SetLength(10.0);
-    gas.SetInterval(5.0);
-    gas.SetDispPoints(11);
-    gas.SetDimension(2);
-    gas.SetCriteria(2);
-    gas.SetUtilityType(CUtility::CONTINUOUS);
-    m.SetGenericUtility(1, gas);
+    m.SetSpecificUtility(1, Main("Water main", false, 3, 10.0, 190.0, 5.5));
+    m.SetGenericUtility(1, Continuous("Gas main", 2, 5.0));
 
     m.SetRailAcceptanceCriteria(1, CRailAcceptanceCriteria("Ballasted plain line"));
     m.SetRailTrack(1, Track("Branch line", 3, 220.0));
@@ -342,24 +359,8 @@ SExample TwinTunnels()
     m.SetUtilityDimension(2, Pipe("250 mm PE gas", 0.2046, 0.0227));
     m.SetAcceptanceCriteria(1, Criteria("Brick sewer", 150, 1000, 0.5, 0.01));
     m.SetAcceptanceCriteria(2, Criteria("PE gas main", 1000, 1500, 1.0, 0.02));
-    CSpecificUtility trunk("Trunk sewer");
-    trunk.SetDisplacementDataType(CSpecificUtility::DISPLACEMENT_POLYLINE);
-    trunk.SetDisplacementPolyline(1);
-    trunk.SetLineStart(5.0);
-    trunk.SetLineEnd(115.0);
-    trunk.SetDimension(1);
-    trunk.SetCriteria(1);
-    trunk.SetPipeLength(1.0);
-    m.SetSpecificUtility(1, trunk);
-    CGenericUtility gas("Gas main");
-    gas.SetPolyline(3);
-    gas.SetLength(10.0);
-    gas.SetInterval(10.0);
-    gas.SetDispPoints(11);
-    gas.SetDimension(2);
-    gas.SetCriteria(2);
-    gas.SetUtilityType(CUtility::CONTINUOUS);
-    m.SetGenericUtility(1, gas);
+    m.SetSpecificUtility(1, Main("Trunk sewer", true, 1, 5.0, 115.0, 1.0));
+    m.SetGenericUtility(1, Continuous("Gas main", 3, 10.0));
 
     m.SetRailAcceptanceCriteria(1, CRailAcceptanceCriteria("Ballasted plain line"));
     m.SetRailTrack(1, Track("Up and down lines", 4, 160.0));

@@ -170,6 +170,18 @@ inline void WriteCurrentParameters(CDataFile& file)
     WriteModule(file, Key::Parameters, 6, 1, [](CDataFile& f) { GeoGroundelGeneral().Write(f); });
 }
 
+// A tunnels module of today holding one default tunnel: the module after the one a test is
+// about, to show that reading goes on.
+inline void WriteOneTunnel(CDataFile& file)
+{
+    WriteModule(file, Key::Tunnels, 10, 1,
+                [](CDataFile& f)
+                {
+                    GeoTunnel().Write(f);
+                    f.WriteEnd();
+                });
+}
+
 // ---- a model with a record in every module
 
 inline CGMCurve UserCurve(Tarvex::GeoGlobal::EDirection direction, const std::string& name, double scale)

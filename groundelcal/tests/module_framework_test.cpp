@@ -275,12 +275,7 @@ Bytes BackgroundLineModule(int version)
                                           Tarvex::Data::CDXFLine().Write(f);
                                           f.WriteEnd();
                                       });
-                         WriteModule(file, Key::Tunnels, 10, 1,
-                                     [](CDataFile& f)
-                                     {
-                                         GeoTunnel().Write(f);
-                                         f.WriteEnd();
-                                     });
+                         WriteOneTunnel(file);
                      });
 }
 
@@ -315,12 +310,7 @@ TEST(ModuleFramework, UnknownModulesAndMembersArePassedOver)
                                        file.WriteEnd();
                                        file.WriteArrayEnd(0);
                                        file.WriteEnd();
-                                       WriteModule(file, Key::Tunnels, 10, 1,
-                                                   [](CDataFile& f)
-                                                   {
-                                                       GeoTunnel().Write(f);
-                                                       f.WriteEnd();
-                                                   });
+                                       WriteOneTunnel(file);
                                    });
     const Opened fromBinary = Open(binary, kBinary);
     EXPECT_TRUE(fromBinary.complete);

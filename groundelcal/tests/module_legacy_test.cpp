@@ -268,12 +268,7 @@ TEST(LegacyImportedDisplacements, LooseDisplacementsGatherInTheFirstSet)
                                       {
                                           WriteCurrentParameters(file);
                                           WriteLooseDisplacements(file, 1, 100, fileName);
-                                          WriteModule(file, Key::Tunnels, 10, 1,
-                                                      [](CDataFile& f)
-                                                      {
-                                                          GeoTunnel().Write(f);
-                                                          f.WriteEnd();
-                                                      });
+                                          WriteOneTunnel(file);
                                       });
         const Opened opened = Open(bytes, kBinary);
         EXPECT_TRUE(opened.messages.empty());
@@ -424,12 +419,7 @@ TEST(LegacyCurves, OldCurveRecordsAreRead)
                                                       WriteOldCurveBody(f, "Five again");
                                                       WriteOldCurveBody(f, "Not read");
                                                   });
-                                      WriteModule(file, Key::Tunnels, 10, 1,
-                                                  [](CDataFile& f)
-                                                  {
-                                                      GeoTunnel().Write(f);
-                                                      f.WriteEnd();
-                                                  });
+                                      WriteOneTunnel(file);
                                   });
     const Opened opened = Open(bytes, kBinary);
     EXPECT_TRUE(opened.complete);
@@ -443,7 +433,7 @@ TEST(LegacyCurves, OldCurveRecordsAreRead)
     EXPECT_EQ(m.NumTunnels(), 1);
 }
 
-TEST(LegacyModules, OldGraphicSettingsAreLeftAndOldUtilityTablesClosed)
+TEST(LegacyModules, OldGraphicSettingsAreLeftOldUtilityTablesClosedAndUnitsDefaulted)
 {
     const Bytes bytes = BuildFile(kBinary,
                                   [](CDataFile& file)
@@ -462,18 +452,16 @@ TEST(LegacyModules, OldGraphicSettingsAreLeftAndOldUtilityTablesClosed)
                                                           f.WriteEnd();
                                                       }
                                                   });
-                                      WriteModule(file, Key::Tunnels, 10, 1,
-                                                  [](CDataFile& f)
-                                                  {
-                                                      GeoTunnel().Write(f);
-                                                      f.WriteEnd();
-                                                  });
+                                      WriteOneTunnel(file);
                                   });
     const Opened opened = Open(bytes, kBinary);
     EXPECT_TRUE(opened.complete);
     EXPECT_TRUE(opened.messages.empty()) << opened.messages.front();
     const GroundelData& m = opened.doc.data;
     EXPECT_EQ(m.GetGraphicSettings(), Tarvex::Data::CGraphicSettings());
+    CUnit defaults;
+    Tarvex::GeoGlobal::SetGeoUnitDefaults(defaults);
+    EXPECT_EQ(opened.doc.units, defaults) << "a file without units gets the default ones";
     ASSERT_EQ(m.NumEditableUtilityDimensions(), 2);
     EXPECT_EQ(m.GetUtilityDimensions().back().GetName(), "DN150");
     EXPECT_EQ(m.NumTunnels(), 1);
