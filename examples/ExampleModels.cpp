@@ -258,7 +258,8 @@ SExample StationBox()
         m.SetStageProperty(s, level);
     }
 
-    m.SetPolyline(1, Polyline("High Street frontage", {{-20, 45, kGround}, {60, 47, kGround}, {150, 45, kGround}}));
+    m.SetPolyline(
+        1, Polyline("High Street frontage", {{-20, 45, kGround}, {60, 47, kGround}, {150, 45, kGround}}));
     m.SetPolyline(2, Polyline("Gas main route", {{-40, -30, kGround - 1.2}, {160, -30, kGround - 1.2}}));
     m.SetPolyline(3, Polyline("Branch line", {{-50, 80, kGround}, {170, 120, kGround}}));
 
@@ -337,7 +338,8 @@ SExample TwinTunnels()
     m.SetDamageCategoryStrains(2, sensitive);
 
     m.SetPolyline(1, Polyline("Market Street", {{10, 30, kGround}, {90, 26, kGround}, {190, 30, kGround}}));
-    m.SetPolyline(2, Polyline("Trunk sewer", {{20, -50, kGround - 4}, {70, -10, kGround - 4.5}, {90, 50, kGround - 5}}));
+    m.SetPolyline(2, Polyline("Trunk sewer",
+                              {{20, -50, kGround - 4}, {70, -10, kGround - 4.5}, {90, 50, kGround - 5}}));
     m.SetPolyline(3, Polyline("Gas main", {{0, -35, kGround - 1}, {200, -35, kGround - 1}}));
     m.SetPolyline(4, Polyline("Up and down lines", {{100, -80, kGround}, {120, 80, kGround}}));
 

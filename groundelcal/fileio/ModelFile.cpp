@@ -48,8 +48,9 @@ class ModuleReader
 public:
     ModuleReader(const CDataFile& file, const SModel& model, std::vector<std::string>& messages,
                  const OtherModuleReader& other)
-        : m_file(file), m_model(model), m_registry(model.history, model.units, model.data, ProgramVersionText()),
-          m_messages(messages), m_other(other)
+        : m_file(file), m_model(model),
+          m_registry(model.history, model.units, model.data, ProgramVersionText()), m_messages(messages),
+          m_other(other)
     {
     }
 
@@ -96,7 +97,8 @@ int ModuleReader::ReadModule(const CKeyParam& header)
     const bool binary = m_file.IsBinary();
     DataItemHelper* helper = m_registry.Find(key);
     // Old imported displacements up to version 7 belong to the document's own reader.
-    const bool documentsOwn = helper == nullptr || (key == Key::ImportedDisplacements && binary && version <= 7);
+    const bool documentsOwn =
+        helper == nullptr || (key == Key::ImportedDisplacements && binary && version <= 7);
 
     int result = 0;
     bool closed = false;
@@ -380,7 +382,8 @@ bool Open(const CDataFile& file, const SModel& model, std::vector<std::string>& 
     Tarvex::CProgTitles titles;
     if (!Tarvex::ReadTarvexHeader(file, titles))
     {
-        messages.push_back("Not a file Tarvex Groundel recognises. May be from a later version of the program.");
+        messages.push_back(
+            "Not a file Tarvex Groundel recognises. May be from a later version of the program.");
         return false;
     }
     return ReadModules(file, model, messages, other);

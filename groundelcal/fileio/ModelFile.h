@@ -34,8 +34,8 @@ struct SModel
 // A reader for modules that no module class reads (old keys the document still knows). It
 // returns false when it does not read the key; otherwise it sets `result` to the module's
 // result (0 failed, 1 read) and the usual closing of a failed module follows.
-using OtherModuleReader =
-    std::function<bool(const Tarvex::FileIO::CDataFile& file, const Tarvex::Data::CKeyParam& header, int& result)>;
+using OtherModuleReader = std::function<bool(const Tarvex::FileIO::CDataFile& file,
+                                             const Tarvex::Data::CKeyParam& header, int& result)>;
 
 // The program version text given to the modules (the running program's version).
 std::string ProgramVersionText();
@@ -49,8 +49,8 @@ bool WriteModules(Tarvex::FileIO::CDataFile& file, const SModel& model, std::vec
 // data - Module end"), and the modules read until then stay in the model. False when reading
 // stopped early. Afterwards: results made invalid by old tunnels are deleted, and a file
 // without units gives the model's units their defaults.
-bool ReadModules(const Tarvex::FileIO::CDataFile& file, const SModel& model, std::vector<std::string>& messages,
-                 const OtherModuleReader& other = {});
+bool ReadModules(const Tarvex::FileIO::CDataFile& file, const SModel& model,
+                 std::vector<std::string>& messages, const OtherModuleReader& other = {});
 
 // The JSON form of each module that the model writes, by module description: a text per
 // module, ready to be compared between two models. The file history is left out.

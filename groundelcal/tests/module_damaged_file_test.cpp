@@ -10,7 +10,8 @@ using namespace module_test;
 namespace
 {
 
-const std::string kNotAFile = "Not a file Tarvex Groundel recognises. May be from a later version of the program.";
+const std::string kNotAFile =
+    "Not a file Tarvex Groundel recognises. May be from a later version of the program.";
 const std::string kModuleEnd = "Error reading data - Module end";
 
 Bytes Cut(const Bytes& bytes, std::size_t size)
@@ -30,8 +31,9 @@ std::map<std::string, Bytes> ModuleBytes(Document doc, const std::string& leftOu
     {
         if (span.header.Description() != leftOut)
         {
-            modules[span.header.Description()] = Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(span.bodyStart),
-                                                       bytes.begin() + static_cast<std::ptrdiff_t>(span.end));
+            modules[span.header.Description()] =
+                Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(span.bodyStart),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(span.end));
         }
     }
     return modules;
@@ -81,7 +83,8 @@ TEST(DamagedFiles, BinaryFileCutAtEveryByte)
         }
         const bool atBoundary = ends[whole] == size;
         ASSERT_EQ(opened.complete, atBoundary) << size;
-        ASSERT_EQ(opened.messages, atBoundary ? std::vector<std::string>{} : std::vector<std::string>{kModuleEnd})
+        ASSERT_EQ(opened.messages,
+                  atBoundary ? std::vector<std::string>{} : std::vector<std::string>{kModuleEnd})
             << size;
         ASSERT_TRUE(ModuleBytes(opened.doc) == complete[whole]) << size;
     }
@@ -123,18 +126,20 @@ TEST(DamagedFiles, AModuleNeverReadsIntoTheNext)
 {
     // The curve module claims two records and holds one: the second would start with the frame
     // of the module after it.
-    const Bytes bytes = BuildFile(kBinary,
-                                  [](CDataFile& file)
-                                  {
-                                      WriteCurrentParameters(file);
-                                      WriteModule(file, Key::VerticalGMCurves, 6, 2,
-                                                  [](CDataFile& f) { UserCurve(VERTICAL, "Only", 1).Write(f); });
-                                      WriteModule(file, Key::HorizontalGMCurves, 6, 1,
-                                                  [](CDataFile& f) { UserCurve(HORIZONTAL, "Next", 1).Write(f); });
-                                  });
+    const Bytes bytes =
+        BuildFile(kBinary,
+                  [](CDataFile& file)
+                  {
+                      WriteCurrentParameters(file);
+                      WriteModule(file, Key::VerticalGMCurves, 6, 2,
+                                  [](CDataFile& f) { UserCurve(VERTICAL, "Only", 1).Write(f); });
+                      WriteModule(file, Key::HorizontalGMCurves, 6, 1,
+                                  [](CDataFile& f) { UserCurve(HORIZONTAL, "Next", 1).Write(f); });
+                  });
     const Opened opened = Open(bytes, kBinary);
     EXPECT_TRUE(opened.complete);
-    EXPECT_EQ(opened.messages, std::vector<std::string>{"Error reading data - Vertical Ground Movement Curves"});
+    EXPECT_EQ(opened.messages,
+              std::vector<std::string>{"Error reading data - Vertical Ground Movement Curves"});
     EXPECT_EQ(opened.doc.data.GetGMCurves(VERTICAL).back().GetName(), "Only");
     EXPECT_EQ(opened.doc.data.GetGMCurves(HORIZONTAL).back().GetName(), "Next");
 }
@@ -165,7 +170,8 @@ TEST(DamagedFiles, DamageInsideAModuleStaysThere)
             {
                 ASSERT_EQ(message, "Error reading data - " + description) << "trial " << trial;
             }
-            ASSERT_TRUE(ModuleBytes(opened.doc, description) == expected) << description << " trial " << trial;
+            ASSERT_TRUE(ModuleBytes(opened.doc, description) == expected)
+                << description << " trial " << trial;
         }
     }
 }

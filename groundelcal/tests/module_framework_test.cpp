@@ -89,8 +89,8 @@ TEST(ModuleFramework, KindsWithoutRecordsWriteNoModule)
 {
     Document doc; // standard curves and the built-in strain set only, no user grids
     EXPECT_EQ(Descriptions(Save(doc, kBinary)),
-              (std::vector<std::string>{"Units", "Parameters", "Graphic Settings", "Utility Calculation Options",
-                                        "ReEntrantCornerOptions"}));
+              (std::vector<std::string>{"Units", "Parameters", "Graphic Settings",
+                                        "Utility Calculation Options", "ReEntrantCornerOptions"}));
 }
 
 TEST(ModuleFramework, GridsWithOneUserLayoutWriteOneRecordOfVersionMinusOne)
@@ -105,8 +105,9 @@ TEST(ModuleFramework, GridsWithOneUserLayoutWriteOneRecordOfVersionMinusOne)
         if (form == kBinary)
         {
             const auto spans = ModuleSpans(bytes);
-            const auto grids = std::find_if(spans.begin(), spans.end(),
-                                            [](const ModuleSpan& s) { return s.header.GetKey() == Key::Grids; });
+            const auto grids =
+                std::find_if(spans.begin(), spans.end(),
+                             [](const ModuleSpan& s) { return s.header.GetKey() == Key::Grids; });
             ASSERT_NE(grids, spans.end());
             EXPECT_EQ(grids->header.Count(), 1);
             EXPECT_EQ(grids->header.Version().Major(), -1);
@@ -270,11 +271,11 @@ Bytes BackgroundLineModule(int version)
                      {
                          WriteCurrentParameters(file);
                          WriteModule(file, Key::BackgroundLines, version, 1,
-                                      [](CDataFile& f)
-                                      {
-                                          Tarvex::Data::CDXFLine().Write(f);
-                                          f.WriteEnd();
-                                      });
+                                     [](CDataFile& f)
+                                     {
+                                         Tarvex::Data::CDXFLine().Write(f);
+                                         f.WriteEnd();
+                                     });
                          WriteOneTunnel(file);
                      });
 }
@@ -286,10 +287,11 @@ TEST(ModuleFramework, LaterGenerationsAreSkippedWithTheirMessage)
     EXPECT_EQ(same.doc.data.GetDXFData().m_lines.size(), 1u);
 
     const Opened later = Open(BackgroundLineModule(Tarvex::Data::CDXFLine::GetVersion() + 1), kBinary);
-    EXPECT_EQ(later.messages, std::vector<std::string>{
-                                  "The Background Data Line format in this file is a later generation than that "
-                                  "with which this version of Groundel is familiar. Background Data Line will be "
-                                  "skipped."});
+    EXPECT_EQ(later.messages,
+              std::vector<std::string>{
+                  "The Background Data Line format in this file is a later generation than that "
+                  "with which this version of Groundel is familiar. Background Data Line will be "
+                  "skipped."});
     EXPECT_TRUE(later.doc.data.GetDXFData().m_lines.empty());
     EXPECT_EQ(later.doc.data.NumTunnels(), 1) << "reading goes on with the next module";
 }
@@ -369,12 +371,13 @@ TEST(ModuleFramework, ReadingTwiceAppendsListsAndReplacesSingleRecords)
 
 TEST(ModuleFramework, CurvesTakeTheDirectionOfTheirModule)
 {
-    const Bytes bytes = BuildFile(kBinary,
-                                  [](CDataFile& file)
-                                  {
-                                      WriteModule(file, Key::VerticalGMCurves, 6, 1,
-                                                  [](CDataFile& f) { UserCurve(HORIZONTAL, "Odd", 1).Write(f); });
-                                  });
+    const Bytes bytes =
+        BuildFile(kBinary,
+                  [](CDataFile& file)
+                  {
+                      WriteModule(file, Key::VerticalGMCurves, 6, 1,
+                                  [](CDataFile& f) { UserCurve(HORIZONTAL, "Odd", 1).Write(f); });
+                  });
     const Opened opened = Open(bytes, kBinary);
     const GroundelData fresh;
     ASSERT_EQ(opened.doc.data.NumGMCurves(VERTICAL), fresh.NumGMCurves(VERTICAL) + 1);
@@ -439,8 +442,9 @@ TEST_F(ModelFiles, FailuresLeaveTheFileAndSayWhy)
         messages.clear();
         Document read;
         EXPECT_FALSE(Groundel::ModelFile::Open(m_folder / name, read.Model(), messages));
-        EXPECT_EQ(messages, std::vector<std::string>{"Not a file Tarvex Groundel recognises. May be from a later "
-                                                     "version of the program."});
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Not a file Tarvex Groundel recognises. May be from a later "
+                                           "version of the program."});
     }
     messages.clear();
     Document read;

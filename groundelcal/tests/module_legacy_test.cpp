@@ -17,19 +17,24 @@ constexpr int kSubSurface = 1;
 
 const std::string kOneMethod =
     "This data file is of a version that allows one k derivation method only to be applied to tunnels.  This "
-    "version of Groundel allows different methods to be specified for surface and sub-surface displacements.\n\n"
-    "The 'surface' k derivation methods for tunnels will be set to the method that is specified in this file (if "
+    "version of Groundel allows different methods to be specified for surface and sub-surface "
+    "displacements.\n\n"
+    "The 'surface' k derivation methods for tunnels will be set to the method that is specified in this file "
+    "(if "
     "the method is still appropriate to surface displacements).  The 'sub-surface' method will be set to the "
     "default.\n\nPlease review the methods for all tunnels.";
 const std::string kUnknownMethod =
     "The method to derive k is unrecognisable. This has been reset to 'O'Reilly and New' for all tunnels.";
-const std::string kAttewell = "This data file contains data that specifies the Attewell method to derive k.  This "
-                              "method is now referred to as O'Reilly and New.";
+const std::string kAttewell =
+    "This data file contains data that specifies the Attewell method to derive k.  This "
+    "method is now referred to as O'Reilly and New.";
 
 std::string DualLayer(int tunnel, const std::string& method)
 {
-    return "Tunnel " + std::to_string(tunnel) + "'s data specifies a dual layer soil together with the " + method +
-           " method to derive k.  It is not appropriate to model a dual layer soil with this method.  This will "
+    return "Tunnel " + std::to_string(tunnel) + "'s data specifies a dual layer soil together with the " +
+           method +
+           " method to derive k.  It is not appropriate to model a dual layer soil with this method.  This "
+           "will "
            "now be modelled as a single layer soil.  The results may thefore be affected.";
 }
 
@@ -51,8 +56,10 @@ std::string SelbySingleLayer(int tunnel)
 std::string NewAndBowers(int tunnel)
 {
     return "Tunnel " + std::to_string(tunnel) +
-           " specifies use of the New and Bowers sub-surface analysis method with either the O'Reilly and New or "
-           "the Boscardin k derivation method.  The New and Bowers sub-surface analysis method can only be used "
+           " specifies use of the New and Bowers sub-surface analysis method with either the O'Reilly and "
+           "New or "
+           "the Boscardin k derivation method.  The New and Bowers sub-surface analysis method can only be "
+           "used "
            "with user specified k values. This tunnel's sub-surface k derivation method will be reset to "
            "user-specified k and any results deleted.";
 }
@@ -98,7 +105,8 @@ TEST(LegacyTunnels, CurrentFilesAndJsonFilesPassUnchanged)
 {
     const std::vector<GeoTunnel> tunnels = {DualLayerTunnel(GeoTunnel::K_MAIR_ET_AL),
                                             SingleLayerTunnel(GeoTunnel::K_SELBY)};
-    for (const auto& [T, P, form] : {std::tuple{10, 6, kBinary}, std::tuple{9, 6, kBinary}, std::tuple{4, -1, kJson}})
+    for (const auto& [T, P, form] :
+         {std::tuple{10, 6, kBinary}, std::tuple{9, 6, kBinary}, std::tuple{4, -1, kJson}})
     {
         const PassResult r = RunPass(tunnels, T, P, GeoTunnel::K_BOSCARDIN, form);
         EXPECT_TRUE(r.messages.empty());
@@ -110,20 +118,21 @@ TEST(LegacyTunnels, CurrentFilesAndJsonFilesPassUnchanged)
 TEST(LegacyTunnels, OneProblemWideMethodIsCopiedAndReported)
 {
     // Boscardin for the whole problem; both tunnels on a dual-layer profile: one message each.
-    PassResult two = RunPass({DualLayerTunnel(GeoTunnel::K_SELBY), DualLayerTunnel(GeoTunnel::K_SELBY)}, 10, 4,
-                             GeoTunnel::K_BOSCARDIN);
+    PassResult two = RunPass({DualLayerTunnel(GeoTunnel::K_SELBY), DualLayerTunnel(GeoTunnel::K_SELBY)}, 10,
+                             4, GeoTunnel::K_BOSCARDIN);
     EXPECT_EQ(two.messages, (std::vector<std::string>{DualLayer(1, "Boscardin"), DualLayer(2, "Boscardin")}));
     EXPECT_EQ(two.data.GetTunnel(2).GetkDerivation(kSurface), GeoTunnel::K_BOSCARDIN);
     EXPECT_EQ(two.data.GetTunnel(2).GetNumLayers(), 1) << "reported, not changed";
 
-    PassResult one = RunPass({DualLayerTunnel(GeoTunnel::K_SELBY), SingleLayerTunnel(GeoTunnel::K_SELBY)}, 10, 4,
-                             GeoTunnel::K_BOSCARDIN);
+    PassResult one = RunPass({DualLayerTunnel(GeoTunnel::K_SELBY), SingleLayerTunnel(GeoTunnel::K_SELBY)}, 10,
+                             4, GeoTunnel::K_BOSCARDIN);
     EXPECT_EQ(one.messages, std::vector<std::string>{DualLayer(1, "Boscardin")});
 
     // O'Reilly and New for three single-layer tunnels: the old name is mentioned once.
-    PassResult attewell = RunPass({SingleLayerTunnel(GeoTunnel::K_SELBY), SingleLayerTunnel(GeoTunnel::K_SELBY),
-                                   SingleLayerTunnel(GeoTunnel::K_SELBY)},
-                                  10, 4, GeoTunnel::K_OREILLY_AND_NEW);
+    PassResult attewell =
+        RunPass({SingleLayerTunnel(GeoTunnel::K_SELBY), SingleLayerTunnel(GeoTunnel::K_SELBY),
+                 SingleLayerTunnel(GeoTunnel::K_SELBY)},
+                10, 4, GeoTunnel::K_OREILLY_AND_NEW);
     EXPECT_EQ(attewell.messages, std::vector<std::string>{kAttewell});
 
     // Parameters of version 3 kept the tunnels' own methods.
@@ -228,7 +237,8 @@ TEST(LegacyTunnels, AnOldFileGoesThroughEveryStepWhenItIsOpened)
                                   });
     const Opened opened = Open(bytes, kBinary);
     EXPECT_TRUE(opened.complete);
-    EXPECT_EQ(opened.messages, (std::vector<std::string>{kOneMethod, SelbySingleLayer(1), SelbySingleLayer(2)}));
+    EXPECT_EQ(opened.messages,
+              (std::vector<std::string>{kOneMethod, SelbySingleLayer(1), SelbySingleLayer(2)}));
     ASSERT_EQ(opened.doc.data.NumTunnels(), 2);
     const GeoTunnel& first = opened.doc.data.GetTunnel(1);
     EXPECT_EQ(first.GetName(), "\"Tunnel 1\"");
@@ -285,7 +295,8 @@ TEST(LegacyImportedDisplacements, ExistingSetTakesThemAndLaterGenerationsAreSkip
 {
     GroundelData data;
     data.SetImportedDisplacementsSet(1, Tarvex::Data::CImportedDisplacementsSet("Survey"));
-    const Bytes bytes = BuildFile(kBinary, [](CDataFile& file) { WriteLooseDisplacements(file, 1, 2, "a.csv"); });
+    const Bytes bytes =
+        BuildFile(kBinary, [](CDataFile& file) { WriteLooseDisplacements(file, 1, 2, "a.csv"); });
     {
         CFile memory(bytes);
         CDataFile file(&memory, kBinary);
@@ -306,10 +317,10 @@ TEST(LegacyImportedDisplacements, ExistingSetTakesThemAndLaterGenerationsAreSkip
                                             WriteLooseDisplacements(file, 2, 2, "a.csv");
                                         }),
                               kBinary);
-    EXPECT_EQ(later.messages,
-              std::vector<std::string>{"The Imported Displacements format in this file is a later generation than "
-                                       "that with which this version of Groundel is familiar. Imported "
-                                       "Displacements will be skipped."});
+    EXPECT_EQ(later.messages, std::vector<std::string>{
+                                  "The Imported Displacements format in this file is a later generation than "
+                                  "that with which this version of Groundel is familiar. Imported "
+                                  "Displacements will be skipped."});
     EXPECT_EQ(later.doc.data.NumImportedDisplacementsSets(), 0);
 }
 
@@ -375,13 +386,13 @@ void WriteOldCurveBody(CDataFile& f, const std::string& name)
         f.WriteDouble(p.y);
         f.WriteDouble(p.z);
     }
-    f.WriteInt(2);    // x order
-    f.WriteInt(0);    // y order
-    f.WriteInt(3);    // significant figures
-    f.WriteChar(1);   // editable
-    f.WriteInt(0);    // direction as stored
-    f.WriteChar(0);   // surface only
-    f.WriteInt(1);    // interpolation method
+    f.WriteInt(2);  // x order
+    f.WriteInt(0);  // y order
+    f.WriteInt(3);  // significant figures
+    f.WriteChar(1); // editable
+    f.WriteInt(0);  // direction as stored
+    f.WriteChar(0); // surface only
+    f.WriteInt(1);  // interpolation method
     f.WriteEnd();
 }
 
@@ -435,25 +446,25 @@ TEST(LegacyCurves, OldCurveRecordsAreRead)
 
 TEST(LegacyModules, OldGraphicSettingsAreLeftOldUtilityTablesClosedAndUnitsDefaulted)
 {
-    const Bytes bytes = BuildFile(kBinary,
-                                  [](CDataFile& file)
+    const Bytes bytes =
+        BuildFile(kBinary,
+                  [](CDataFile& file)
+                  {
+                      WriteCurrentParameters(file);
+                      WriteModule(file, Key::GraphicSettings, 19, 1, [](CDataFile& f) { f.WriteInt(12345); });
+                      // Dimensions before version 2 start with their own version.
+                      WriteModule(file, Key::UtilityDimensions, 1, 2,
+                                  [](CDataFile& f)
                                   {
-                                      WriteCurrentParameters(file);
-                                      WriteModule(file, Key::GraphicSettings, 19, 1,
-                                                  [](CDataFile& f) { f.WriteInt(12345); });
-                                      // Dimensions before version 2 start with their own version.
-                                      WriteModule(file, Key::UtilityDimensions, 1, 2,
-                                                  [](CDataFile& f)
-                                                  {
-                                                      for (const char* name : {"DN100", "DN150"})
-                                                      {
-                                                          f.WriteInt(1);
-                                                          CUtilityDimension(true, name).Write(f);
-                                                          f.WriteEnd();
-                                                      }
-                                                  });
-                                      WriteOneTunnel(file);
+                                      for (const char* name : {"DN100", "DN150"})
+                                      {
+                                          f.WriteInt(1);
+                                          CUtilityDimension(true, name).Write(f);
+                                          f.WriteEnd();
+                                      }
                                   });
+                      WriteOneTunnel(file);
+                  });
     const Opened opened = Open(bytes, kBinary);
     EXPECT_TRUE(opened.complete);
     EXPECT_TRUE(opened.messages.empty()) << opened.messages.front();

@@ -46,8 +46,14 @@ public:
     virtual void WriteDataElement(FileIO::CDataFile& /*file*/) const {}
     virtual void WriteDataElementRecord(FileIO::CDataFile& /*file*/, int /*index*/) const {}
     virtual void WriteDataElementArray(FileIO::CDataFile& /*file*/) const {}
-    virtual int ReadDataElement(const FileIO::CDataFile& /*file*/, int /*count*/, int /*version*/) { return 1; }
-    virtual int ReadDataElements(const FileIO::CDataFile& /*file*/, int /*count*/, int /*version*/) { return 1; }
+    virtual int ReadDataElement(const FileIO::CDataFile& /*file*/, int /*count*/, int /*version*/)
+    {
+        return 1;
+    }
+    virtual int ReadDataElements(const FileIO::CDataFile& /*file*/, int /*count*/, int /*version*/)
+    {
+        return 1;
+    }
     virtual int ReadDataElementRecord(const FileIO::CDataFile& /*file*/, int /*index*/, int /*version*/)
     {
         return 0;

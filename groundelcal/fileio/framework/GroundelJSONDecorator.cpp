@@ -14,15 +14,17 @@ constexpr Tarvex::JsonNameID kIdSmoothing = 1464;
 } // namespace
 
 void GroundelJSONDecorator::WriteCUtilityCalculationOptionsJson(CDataFile& file,
-                                                                const CUtilityCalculationOptions& options, bool)
+                                                                const CUtilityCalculationOptions& options,
+                                                                bool)
 {
     file.WriteObjectStart(kIdUtilityCalculationOptions);
     file.WriteBool(kIdNeglectBeneficialContribution, options.GetNeglectBenificialContribution(), "YES", "NO");
     file.WriteObjectEnd();
 }
 
-CUtilityCalculationOptions& GroundelJSONDecorator::ReadCUtilityCalculationOptionsJson(
-    const CDataFile& file, CUtilityCalculationOptions& options, bool)
+CUtilityCalculationOptions&
+GroundelJSONDecorator::ReadCUtilityCalculationOptionsJson(const CDataFile& file,
+                                                          CUtilityCalculationOptions& options, bool)
 {
     bool neglect = options.GetNeglectBenificialContribution();
     Tarvex::Data::JSONDecorator::ReadJsonBool(file, kIdNeglectBeneficialContribution, neglect);
@@ -30,17 +32,17 @@ CUtilityCalculationOptions& GroundelJSONDecorator::ReadCUtilityCalculationOption
     return options;
 }
 
-void GroundelJSONDecorator::WriteCReEntrantCornerOptionsJson(CDataFile& file, const CReEntrantCornerOptions& options,
-                                                             bool)
+void GroundelJSONDecorator::WriteCReEntrantCornerOptionsJson(CDataFile& file,
+                                                             const CReEntrantCornerOptions& options, bool)
 {
     file.WriteObjectStart(kIdReEntrantCornerOptions);
     file.WriteBool(kIdSmoothing, options.GetReEntrantCornerSmoothing(), "YES", "NO");
     file.WriteObjectEnd();
 }
 
-CReEntrantCornerOptions& GroundelJSONDecorator::ReadCReEntrantCornerOptionsJson(const CDataFile& file,
-                                                                               CReEntrantCornerOptions& options,
-                                                                               bool)
+CReEntrantCornerOptions&
+GroundelJSONDecorator::ReadCReEntrantCornerOptionsJson(const CDataFile& file,
+                                                       CReEntrantCornerOptions& options, bool)
 {
     bool smoothing = options.GetReEntrantCornerSmoothing();
     Tarvex::Data::JSONDecorator::ReadJsonBool(file, kIdSmoothing, smoothing);

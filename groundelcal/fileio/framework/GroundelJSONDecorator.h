@@ -16,11 +16,12 @@ public:
     static void WriteCUtilityCalculationOptionsJson(Tarvex::FileIO::CDataFile& file,
                                                     const CUtilityCalculationOptions& options, bool unused);
     // Only the neglect-beneficial-contribution flag is read; an absent flag leaves the options.
-    static CUtilityCalculationOptions& ReadCUtilityCalculationOptionsJson(const Tarvex::FileIO::CDataFile& file,
-                                                                          CUtilityCalculationOptions& options,
-                                                                          bool unused);
+    static CUtilityCalculationOptions&
+    ReadCUtilityCalculationOptionsJson(const Tarvex::FileIO::CDataFile& file,
+                                       CUtilityCalculationOptions& options, bool unused);
     static void WriteCReEntrantCornerOptionsJson(Tarvex::FileIO::CDataFile& file,
                                                  const CReEntrantCornerOptions& options, bool unused);
     static CReEntrantCornerOptions& ReadCReEntrantCornerOptionsJson(const Tarvex::FileIO::CDataFile& file,
-                                                                    CReEntrantCornerOptions& options, bool unused);
+                                                                    CReEntrantCornerOptions& options,
+                                                                    bool unused);
 };

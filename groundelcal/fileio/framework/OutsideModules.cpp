@@ -9,9 +9,9 @@ namespace
 {
 
 // The dimensions that have units to choose from, in the order they are stored.
-constexpr std::array<int, 14> kDimensions = {dimForce,    dimLength,       dimMass,         dimTime,  dimTemperature,
-                                             dimDisplacement, dimStress,   dimAcceleration, dimArea,  dimVolume,
-                                             dimUnitWeight,   dimAngle,    dimStrain,       dimFactor};
+constexpr std::array<int, 14> kDimensions = {
+    dimForce,        dimLength, dimMass,   dimTime,       dimTemperature, dimDisplacement, dimStress,
+    dimAcceleration, dimArea,   dimVolume, dimUnitWeight, dimAngle,       dimStrain,       dimFactor};
 
 constexpr StorageName kDimension{Dimension::None, 9301};
 constexpr StorageName kUnitName{Dimension::None, 9302};

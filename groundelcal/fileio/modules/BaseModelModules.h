@@ -28,7 +28,8 @@ public:
 
 // The four kinds of displacement item share one form: item i written with its input only, no
 // record end; read into a default item and appended.
-template <class Derived, class Record> class GroundelDataDisplacementItems : public GroundelDataModule<Derived, GroundelData>
+template <class Derived, class Record>
+class GroundelDataDisplacementItems : public GroundelDataModule<Derived, GroundelData>
 {
 public:
     using GroundelDataModule<Derived, GroundelData>::GroundelDataModule;
@@ -87,7 +88,8 @@ public:
 };
 
 class GroundelDataDisplacementPolylines
-    : public GroundelDataDisplacementItems<GroundelDataDisplacementPolylines, Tarvex::Data::CDisplacementPolyline>
+    : public GroundelDataDisplacementItems<GroundelDataDisplacementPolylines,
+                                           Tarvex::Data::CDisplacementPolyline>
 {
 public:
     static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::DisplacementPolylines;
@@ -193,7 +195,8 @@ private:
 
 // The four kinds of background drawing entity share one form: entity i and a record end;
 // read after the later-generation check into a default entity and appended.
-template <class Derived, class Entity> class GroundelDataBackground : public GroundelDataModule<Derived, GroundelData>
+template <class Derived, class Entity>
+class GroundelDataBackground : public GroundelDataModule<Derived, GroundelData>
 {
 public:
     using GroundelDataModule<Derived, GroundelData>::GroundelDataModule;

@@ -96,7 +96,8 @@ void GroundelDataUtilitiesCalculationOptions::WriteDataElement(CDataFile& file) 
 {
     if (file.IsJson())
     {
-        GroundelJSONDecorator::WriteCUtilityCalculationOptionsJson(file, m_data.GetUtilityCalcOptions(), false);
+        GroundelJSONDecorator::WriteCUtilityCalculationOptionsJson(file, m_data.GetUtilityCalcOptions(),
+                                                                   false);
     }
     else
     {
@@ -104,7 +105,8 @@ void GroundelDataUtilitiesCalculationOptions::WriteDataElement(CDataFile& file) 
     }
 }
 
-int GroundelDataUtilitiesCalculationOptions::ReadDataElements(const CDataFile& file, int /*count*/, int /*version*/)
+int GroundelDataUtilitiesCalculationOptions::ReadDataElements(const CDataFile& file, int /*count*/,
+                                                              int /*version*/)
 {
     file.SetBaseArrayRJItem();
     CUtilityCalculationOptions options;

@@ -8,7 +8,8 @@
 
 // Key 202080, "Damage Category Strains", version 2: every set but the model's built-in first
 // one; read sets follow the sets already in the model.
-class GroundelDataDamageCatagoryStrains : public GroundelDataModule<GroundelDataDamageCatagoryStrains, GroundelData>
+class GroundelDataDamageCatagoryStrains
+    : public GroundelDataModule<GroundelDataDamageCatagoryStrains, GroundelData>
 {
 public:
     static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::DamageCategoryStrains;

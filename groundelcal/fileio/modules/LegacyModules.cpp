@@ -125,7 +125,8 @@ void GroundelDataTunnels::ReadLegacyTunnels(const CDataFile& file, int tunnelsVe
         bool attewell = false;
         for (int i = 1; i <= n; ++i)
         {
-            attewell = attewell || m_data.GetTunnel(i).GetkDerivation(kSurface) == GeoTunnel::K_OREILLY_AND_NEW;
+            attewell =
+                attewell || m_data.GetTunnel(i).GetkDerivation(kSurface) == GeoTunnel::K_OREILLY_AND_NEW;
         }
         if (attewell)
         {
@@ -135,7 +136,8 @@ void GroundelDataTunnels::ReadLegacyTunnels(const CDataFile& file, int tunnelsVe
         {
             const GeoTunnel& t = m_data.GetTunnel(i);
             const GeoTunnel::EkDerivation method = t.GetkDerivation(kSurface);
-            if (method >= GeoTunnel::K_OREILLY_AND_NEW && method <= GeoTunnel::K_MAIR_ET_AL && IsDualLayerProfile(t))
+            if (method >= GeoTunnel::K_OREILLY_AND_NEW && method <= GeoTunnel::K_MAIR_ET_AL &&
+                IsDualLayerProfile(t))
             {
                 say(fmt::sprintf(ServeString(kDualLayerMethod), i, GeoTunnel::K_DERIVATION_STRINGS[method]));
             }
@@ -159,7 +161,8 @@ void GroundelDataTunnels::ReadLegacyTunnels(const CDataFile& file, int tunnelsVe
                        {
                            t.SetkDerivation(kSurface, GeoTunnel::K_OREILLY_AND_NEW);
                        }
-                       else if (t.GetkDerivation(kSurface) == GeoTunnel::K_USER_SPECIFIED && t.GetNumLayers() > 1)
+                       else if (t.GetkDerivation(kSurface) == GeoTunnel::K_USER_SPECIFIED &&
+                                t.GetNumLayers() > 1)
                        {
                            if (IsDualLayerProfile(t))
                            {
@@ -178,19 +181,21 @@ void GroundelDataTunnels::ReadLegacyTunnels(const CDataFile& file, int tunnelsVe
     {
         for (int i = 1; i <= n; ++i)
         {
-            change(i,
-                   [&](GeoTunnel& t)
-                   {
-                       if (t.GetkDerivation(kSurface) == GeoTunnel::K_SELBY && t.GetNumLayers() < 2)
-                       {
-                           say(fmt::sprintf("Tunnel %i refers to single layer soil and the Selby method to derive k.  ",
-                                            i) +
-                               ServeString(kSelbyNeedsDualLayer));
-                           t.SetNumLayers(2);
-                           t.SetSoilInterfaceLevel1(t.GetZCentreLine1());
-                           t.SetSoilInterfaceLevel2(t.GetZCentreLine2());
-                       }
-                   });
+            change(
+                i,
+                [&](GeoTunnel& t)
+                {
+                    if (t.GetkDerivation(kSurface) == GeoTunnel::K_SELBY && t.GetNumLayers() < 2)
+                    {
+                        say(fmt::sprintf(
+                                "Tunnel %i refers to single layer soil and the Selby method to derive k.  ",
+                                i) +
+                            ServeString(kSelbyNeedsDualLayer));
+                        t.SetNumLayers(2);
+                        t.SetSoilInterfaceLevel1(t.GetZCentreLine1());
+                        t.SetSoilInterfaceLevel2(t.GetZCentreLine2());
+                    }
+                });
         }
     }
     if (T < 9)

@@ -87,7 +87,8 @@ int GroundelDataGMCurves<Derived, Direction>::ReadDataElementRecord(const CDataF
             int second = 0;
             int third = 0;
             std::string text;
-            if (!Tarvex::FileIO::ReadIntFromFile(raw, first) || !Tarvex::FileIO::ReadStringFromFile(raw, text) ||
+            if (!Tarvex::FileIO::ReadIntFromFile(raw, first) ||
+                !Tarvex::FileIO::ReadStringFromFile(raw, text) ||
                 !Tarvex::FileIO::ReadIntFromFile(raw, second) || !Tarvex::FileIO::ReadIntFromFile(raw, third))
             {
                 return 0;
@@ -171,7 +172,8 @@ void GroundelDataReentrantCornerOptions::WriteDataElement(CDataFile& file) const
 {
     if (file.IsJson())
     {
-        GroundelJSONDecorator::WriteCReEntrantCornerOptionsJson(file, m_data.GetReEntrantCornerOptions(), false);
+        GroundelJSONDecorator::WriteCReEntrantCornerOptionsJson(file, m_data.GetReEntrantCornerOptions(),
+                                                                false);
     }
     else
     {
@@ -179,7 +181,8 @@ void GroundelDataReentrantCornerOptions::WriteDataElement(CDataFile& file) const
     }
 }
 
-int GroundelDataReentrantCornerOptions::ReadDataElements(const CDataFile& file, int /*count*/, int /*version*/)
+int GroundelDataReentrantCornerOptions::ReadDataElements(const CDataFile& file, int /*count*/,
+                                                         int /*version*/)
 {
     file.SetBaseArrayRJItem();
     CReEntrantCornerOptions options = m_data.GetReEntrantCornerOptions();

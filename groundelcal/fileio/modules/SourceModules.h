@@ -111,7 +111,8 @@ public:
 };
 
 // Key 202140, "Circular Excavations", version 5.
-class GroundelDataCircularExcavations : public GroundelDataModule<GroundelDataCircularExcavations, GroundelData>
+class GroundelDataCircularExcavations
+    : public GroundelDataModule<GroundelDataCircularExcavations, GroundelData>
 {
 public:
     static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::CircularExcavations;
