@@ -1,0 +1,76 @@
+#pragma once
+
+// A whole model saved to and opened from a data file, module by module, in the binary or the
+// JSON form. This is the reading and writing loop that a document runs around the modules:
+// it collects every message the modules produce, in order, for the caller to show.
+
+#include "tvdata/fileio/DataFile.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class GroundelData;
+
+namespace Tarvex::Data
+{
+class CHistory;
+class CUnit;
+} // namespace Tarvex::Data
+
+namespace Groundel::ModelFile
+{
+
+// What a model file holds: the model, its file history and its unit settings.
+struct SModel
+{
+    GroundelData& data;
+    Tarvex::Data::CHistory& history;
+    Tarvex::Data::CUnit& units;
+};
+
+// A reader for modules that no module class reads (old keys the document still knows). It
+// returns false when it does not read the key; otherwise it sets `result` to the module's
+// result (0 failed, 1 read) and the usual closing of a failed module follows.
+using OtherModuleReader = std::function<bool(const Tarvex::FileIO::CDataFile& file,
+                                             const Tarvex::Data::CKeyParam& header, int& result)>;
+
+// The program version text given to the modules (the running program's version).
+std::string ProgramVersionText();
+
+// Every module of the model, in file order, after the header has been written. False after
+// the first module that fails; "Error writing data." follows that module's own message.
+bool WriteModules(Tarvex::FileIO::CDataFile& file, const SModel& model, std::vector<std::string>& messages);
+
+// Every module of a data file whose header has been read. A module that fails is reported
+// and passed over; reading stops only where the next module cannot be found ("Error reading
+// data - Module end"), and the modules read until then stay in the model. False when reading
+// stopped early. Afterwards: results made invalid by old tunnels are deleted, and a file
+// without units gives the model's units their defaults.
+bool ReadModules(const Tarvex::FileIO::CDataFile& file, const SModel& model,
+                 std::vector<std::string>& messages, const OtherModuleReader& other = {});
+
+// The JSON form of each module that the model writes, by module description: a text per
+// module, ready to be compared between two models. The file history is left out.
+std::map<std::string, std::string> ModuleTexts(const SModel& model);
+
+// Whether a path names a JSON model file (its extension is ".json", in any case).
+bool IsJsonPath(const std::filesystem::path& path);
+
+// Writes the header and the modules into memory, then puts the file in place atomically: a
+// failed save leaves any file at the path as it was. The form follows the path's extension.
+bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages);
+
+// Opens a model file into `model` (normally a fresh one: the records read are appended). False
+// when the file cannot be read or is no model file, or when reading stopped early; the
+// messages say why.
+bool Open(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages,
+          const OtherModuleReader& other = {});
+
+// The same on a data file over bytes already in memory (the form is the data file's).
+bool Open(const Tarvex::FileIO::CDataFile& file, const SModel& model, std::vector<std::string>& messages,
+          const OtherModuleReader& other = {});
+
+} // namespace Groundel::ModelFile

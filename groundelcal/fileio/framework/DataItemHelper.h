@@ -1,0 +1,108 @@
+#pragma once
+
+// The data library's module helpers, as far as the program's modules need them: the base of a
+// module object and the document arguments that look modules up by description. The data
+// library itself has no module framework of its own, so these few classes live beside the
+// modules that use them.
+
+#include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/Keys.h"
+
+#include <string>
+#include <vector>
+
+namespace Tarvex::Data
+{
+
+// One module of a data file: it knows its key, description, record count and format version
+// and writes and reads its records. Module objects are bound to the part of a model they
+// store and keep no state between calls but the messages they produced.
+//
+// Where a module would show a message box, the text joins the module's messages instead, in
+// order; the caller takes them (`TakeMessages`) and shows them. Nothing here shows a window.
+class DataItemHelper
+{
+public:
+    DataItemHelper() = default;
+    DataItemHelper(const DataItemHelper&) = default;
+    DataItemHelper& operator=(const DataItemHelper&) = default;
+    virtual ~DataItemHelper() = default;
+
+    // 1 when written (or nothing to write), 0 when writing failed.
+    virtual int WriteData(FileIO::CDataFile& file) const = 0;
+    // 1 when read, 0 when reading failed; `count` and `version` come from the module header.
+    virtual int ReadData(const FileIO::CDataFile& file, int count, int version) = 0;
+    // The module's description, which is also its member name in the JSON form.
+    virtual const std::string& GetDataDescription() const = 0;
+    virtual const Key& GetDataKey() const = 0;
+    // `type` and `help` stand for the icon, buttons and help id of a box; only the text is kept.
+    virtual void DisplayMessageBox(const std::string& text, unsigned type, unsigned help) const;
+    virtual bool CanWrite() const { return true; }
+    virtual int GetNumDataItems() const = 0;
+    virtual int GetNumDataItemsToWrite() const { return GetNumDataItems(); }
+    virtual int GetTotalDataItems() const { return GetNumDataItems(); }
+    virtual int GetDataBinary() const = 0;
+    virtual int StartElementRecord() const { return 1; }
+    virtual void WriteDataElement(FileIO::CDataFile& /*file*/) const {}
+    virtual void WriteDataElementRecord(FileIO::CDataFile& /*file*/, int /*index*/) const {}
+    virtual void WriteDataElementArray(FileIO::CDataFile& /*file*/) const {}
+    virtual int ReadDataElement(const FileIO::CDataFile& /*file*/, int /*count*/, int /*version*/)
+    {
+        return 1;
+    }
+    virtual int ReadDataElements(const FileIO::CDataFile& /*file*/, int /*count*/, int /*version*/)
+    {
+        return 1;
+    }
+    virtual int ReadDataElementRecord(const FileIO::CDataFile& /*file*/, int /*index*/, int /*version*/)
+    {
+        return 0;
+    }
+    virtual int ReadDataElementArray(const FileIO::CDataFile& /*file*/, int /*count*/, int /*version*/)
+    {
+        return 1;
+    }
+    virtual int ReadJsonDataElement(const FileIO::CDataFile& /*file*/, int /*version*/) { return 1; }
+    virtual int ReadJsonDataElementArray(const FileIO::CDataFile& /*file*/) { return 1; }
+    virtual int ReadJsonDataElementRecord(const FileIO::CDataFile& /*file*/, int /*index*/, int /*version*/)
+    {
+        return 0;
+    }
+
+    const std::vector<std::string>& Messages() const { return m_messages; }
+    // The messages so far, oldest first; the module keeps none.
+    std::vector<std::string> TakeMessages();
+
+private:
+    mutable std::vector<std::string> m_messages;
+};
+
+} // namespace Tarvex::Data
+
+namespace Tarvex
+{
+
+// The arguments a document hands to its module helpers, and the look-up of a module header
+// by the module's description.
+class CTvDocArgs
+{
+public:
+    CTvDocArgs() = default;
+    CTvDocArgs(const CTvDocArgs&) = default;
+    CTvDocArgs& operator=(const CTvDocArgs&) = default;
+    virtual ~CTvDocArgs() = default;
+
+    // The header that the module of that description writes (registered header of its key,
+    // with the module's description and format version); a header with identifier 0 when no
+    // module has that description. Descriptions are compared exactly.
+    virtual const Data::CKeyParam& KeyFromHelpers(const std::vector<Data::DataItemHelper*>& helpers,
+                                                  const std::string& description) const;
+
+    int m_iFirst = 1;
+    int m_iSecond = 0;
+
+private:
+    mutable Data::CKeyParam m_found;
+};
+
+} // namespace Tarvex

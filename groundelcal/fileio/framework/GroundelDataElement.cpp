@@ -1,0 +1,156 @@
+#include "groundelcal/fileio/framework/GroundelDataElement.h"
+
+#include <fmt/printf.h>
+#include <nlohmann/json.hpp>
+
+using Tarvex::CVersion;
+using Tarvex::Data::CKeyParam;
+using Tarvex::FileIO::CDataFile;
+
+namespace
+{
+constexpr const char* kWriteErrorPrefix = "Error writing data - ";
+constexpr const char* kReadErrorPrefix = "Error reading data - ";
+constexpr const char* kLaterGeneration =
+    "The %s format in this file is a later generation than that with which "
+    "this version of Groundel is familiar. %s will be skipped.";
+// Box styles of the messages, kept for whoever shows them.
+constexpr unsigned kOkBox = 0x0;
+constexpr unsigned kInformationBox = 0x40;
+} // namespace
+
+int GroundelDataElement::WriteData(CDataFile& file) const
+{
+    const int count = GetNumDataItems();
+    if (count <= 0)
+    {
+        return 1;
+    }
+    CKeyParam header = Tarvex::Data::KeyInfo(GetDataKey());
+    header.SetCount(count);
+    header.SetDescription(GetDataDescription());
+    header.SetVersion(CVersion(GetDataBinary(), CVersion().Minor()));
+    try
+    {
+        file.WriteHeader(header, false);
+        WriteDataElement(file);
+        file.WriteArrayEnd(0);
+        file.WriteEnd(false);
+    }
+    catch (...)
+    {
+        return WriteError(GetDataDescription());
+    }
+    return 1;
+}
+
+int GroundelDataElement::ReadData(const CDataFile& file, int count, int version)
+{
+    try
+    {
+        return ReadDataElements(file, count, version);
+    }
+    catch (...)
+    {
+        ReadError(GetDataDescription());
+        Tarvex::FileIO::_ReadToEnd(file.File(), 2);
+        return 0;
+    }
+}
+
+void GroundelDataElement::WriteDataElement(CDataFile& file) const
+{
+    WriteDataElementArray(file);
+}
+
+void GroundelDataElement::WriteDataElementRecord(CDataFile& /*file*/, int /*index*/) const
+{
+    WriteError("Atempting to write unknown element record");
+}
+
+void GroundelDataElement::WriteDataElementArray(CDataFile& file) const
+{
+    const int last = GetTotalDataItems();
+    for (int i = StartElementRecord(); i <= last; ++i)
+    {
+        WriteDataElementRecord(file, i);
+    }
+}
+
+int GroundelDataElement::ReadDataElement(const CDataFile& file, int count, int version)
+{
+    return ReadDataElementArray(file, count, version);
+}
+
+int GroundelDataElement::ReadDataElements(const CDataFile& file, int count, int version)
+{
+    if (file.IsJson())
+    {
+        return ReadJsonDataElement(file, version);
+    }
+    return ReadDataElement(file, count, version);
+}
+
+int GroundelDataElement::ReadDataElementArray(const CDataFile& file, int count, int version)
+{
+    int result = 1;
+    for (int i = 0; i < count && result == 1; ++i)
+    {
+        result = ReadDataElementRecord(file, version) == 1 ? 1 : 0;
+    }
+    return result;
+}
+
+int GroundelDataElement::ReadJsonDataElement(const CDataFile& file, int /*version*/)
+{
+    return ReadJsonDataElementArray(file);
+}
+
+int GroundelDataElement::ReadJsonDataElementArray(const CDataFile& file)
+{
+    const Tarvex::FileIO::JsonValue& array = file.GetCurrentRJObject();
+    if (!array.is_array())
+    {
+        return 1;
+    }
+    for (const Tarvex::FileIO::JsonValue& element : array)
+    {
+        file.SetCurrentRJObject(element);
+        ReadDataElementRecord(file, -1);
+        file.FinishCurrentObject(true);
+    }
+    return 1;
+}
+
+int GroundelDataElement::ReadDataElementRecord(const CDataFile& /*file*/, int /*version*/)
+{
+    return ReadError("Atempting to Read unknown element record");
+}
+
+int GroundelDataElement::WriteError(const std::string& description) const
+{
+    DisplayMessageBox(kWriteErrorPrefix + description, kOkBox, 0);
+    return 0;
+}
+
+int GroundelDataElement::ReadError(const std::string& description) const
+{
+    DisplayMessageBox(kReadErrorPrefix + description, kOkBox, 0);
+    return 0;
+}
+
+int GroundelDataElement::ModuleVersionError(const std::string& description) const
+{
+    DisplayMessageBox(fmt::sprintf(kLaterGeneration, description, description), kInformationBox, 0);
+    return 0;
+}
+
+bool GroundelDataElement::CheckLaterGeneration(int version) const
+{
+    if (version > GetDataBinary())
+    {
+        ModuleVersionError(GetDataDescription());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+// The whole model reader on arbitrary bytes: a data file of either form (JSON when it starts
+// with "{") opened module by module into a model, which is then saved again. Reading reports
+// through its messages; anything that escapes (an exception, a crash, a sanitizer report, a
+// large allocation, a hang) is a finding.
+
+#include "groundelcal/fileio/ModelFile.h"
+#include "groundelcal/model/GroundelData.h"
+#include "pellar/core/fileio/JSONDataFile.h"
+#include "tvutil/units/Unit.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Tarvex::FileIO;
+    const bool json = size > 0 && data[0] == '{';
+    CFile bytes(std::vector<std::uint8_t>(data, data + size));
+    std::unique_ptr<CDataFile> file;
+    if (json)
+        file = std::make_unique<CJSONDataFile>(&bytes, nullptr);
+    else
+        file = std::make_unique<CDataFile>(&bytes);
+
+    GroundelData model;
+    Tarvex::Data::CHistory history;
+    Tarvex::Data::CUnit units;
+    const Groundel::ModelFile::SModel whole{model, history, units};
+    std::vector<std::string> messages;
+    Groundel::ModelFile::Open(*file, whole, messages);
+
+    // Whatever was read can be written again.
+    CFile saved;
+    CDataFile out(&saved, json ? CDataFile::JsonType : CDataFile::BinaryType);
+    messages.clear();
+    Groundel::ModelFile::WriteModules(out, whole, messages);
+    return 0;
+}
