@@ -104,7 +104,7 @@ unsigned GroundelData::TitleID(EModuleID moduleId)
         0,     // 0: none
         49616, // 1 Titles
         357,   // 2 Units
-        3679,  // 3 Specification
+        3679,  // 3 problem type and options
         127,   // 4 Polylines
         367,   // 5 Displacement Data
         235,   // 6 Points
