@@ -1,16 +1,82 @@
 # Helper functions shared by every library folder.
 
+# Test programs compile with light flags: optimising and describing them fully doubles their
+# compile time and finds nothing the library's own flags do not. Debug builds keep -O0.
+set(GROUNDEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+
+# groundel_export_includes(<target> <include root>)
+# A library is seen by its dependants through a folder that holds only the library itself:
+# <build>/include/<target>/<path of the library below the root> links to the source folder.
+# So "#include "<lib>/..."" of a library one does not link fails to compile, and the layers
+# stay as the link lines say.
+function(groundel_export_includes target root)
+  file(RELATIVE_PATH rel ${root} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(exported ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${exported}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(REMOVE ${exported}/${rel})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${rel} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${exported})
+  else()
+    target_include_directories(${target} PUBLIC ${exported})
+  endif()
+endfunction()
+
+# The standard library and fmt, which nearly every file includes.
+set(GROUNDEL_PCH_COMMON
+  <algorithm> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <optional>
+  <set> <sstream> <stdexcept> <string> <string_view> <utility> <vector> <fmt/format.h>)
+
+# groundel_precompile(<target> [HEADERS <headers...>])
+# The common headers plus the library's own heavy ones, parsed once per target instead of once
+# per file.
+function(groundel_precompile target)
+  if(NOT GROUNDEL_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  target_precompile_headers(${target} PRIVATE ${GROUNDEL_PCH_COMMON} ${ARG_HEADERS})
+endfunction()
+
+# All test programs share one precompiled header (GoogleTest, GoogleMock, the standard library
+# and fmt), built once by a small host program with the same flags as every test program.
+function(groundel_test_pch_host)
+  if(TARGET groundel_test_pch_host OR NOT GROUNDEL_PCH)
+    return()
+  endif()
+  add_executable(groundel_test_pch_host ${CMAKE_SOURCE_DIR}/cmake/pch_host.cpp)
+  target_link_libraries(groundel_test_pch_host PRIVATE GTest::gtest GTest::gmock fmt::fmt)
+  target_compile_options(groundel_test_pch_host PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(groundel_test_pch_host PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> ${GROUNDEL_PCH_COMMON})
+endfunction()
+
 # groundel_add_tests(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
-# Builds one GoogleTest program from a library's tests/ folder and registers each of its
-# tests with CTest, carrying the given labels (gui tests run under Xvfb, bus tests on a
-# private D-Bus session).
+# Builds one GoogleTest program from a library's tests/ folder and registers it with CTest,
+# carrying the given labels (gui tests run under Xvfb, bus tests on a private D-Bus session).
+# Headless tests are registered one per case; window tests one per suite, since each process
+# start of a window test pays for the toolkit and the display connection.
 function(groundel_add_tests name)
   if(NOT GROUNDEL_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main fmt::fmt)
+  target_compile_options(${name} PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
+  if(GROUNDEL_PCH AND "OpenMP::OpenMP_CXX" IN_LIST ARG_LIBS)
+    # OpenMP code cannot use a header precompiled without it: a header of its own.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${GROUNDEL_PCH_COMMON})
+  elseif(GROUNDEL_PCH)
+    groundel_test_pch_host()
+    target_precompile_headers(${name} REUSE_FROM groundel_test_pch_host)
+  endif()
+  if("gui" IN_LIST ARG_LABELS)
+    groundel_discover_suites(${name} "${ARG_LABELS}")
+    return()
+  endif()
   set(props)
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
@@ -21,33 +87,72 @@ function(groundel_add_tests name)
     ${props})
 endfunction()
 
-# groundel_add_folder_library(<name> [INCLUDE_ROOT <dir>] [LIBS <public targets...>]
-#                             [PRIVATE_LIBS <targets...>] [TEST_LIBS <targets...>])
+# groundel_discover_suites(<test program> <labels>)
+# Registers one CTest test per GoogleTest suite of the program (<program>.<Suite>), found after
+# each build by listing the program's tests, the way gtest_discover_tests finds cases.
+function(groundel_discover_suites name labels)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+      -D TEST_NAME=${name}
+      -D TEST_LABELS=${labels}
+      -D TEST_WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}/tests
+      -D CTEST_FILE=${ctest_file}
+      -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverSuites.cmake
+    VERBATIM)
+  # Until the program is built there is nothing to list; ctest then reports it as not built.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n"
+    "  include([==[${ctest_file}]==])\n"
+    "else()\n"
+    "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# The wxWidgets headers a window file includes; parsed once per GUI library.
+set(GROUNDEL_PCH_WX <wx/wx.h> <wx/aui/aui.h> <wx/docview.h> <wx/grid.h> <wx/propgrid/propgrid.h>)
+
+# groundel_add_folder_library(<name> [GUI] [INCLUDE_ROOT <dir>] [LIBS <public targets...>]
+#                             [PRIVATE_LIBS <targets...>] [TEST_LIBS <targets...>]
+#                             [PCH <headers...>])
 # A shared library made of every .cpp below the current folder except tests/, fuzz/ and
 # tools/, so that several people can add files to one library without editing its build file.
-# Headers sit beside their sources and are included from INCLUDE_ROOT (default: the parent
-# of the current folder), as "<folder>/<sub>/<File>.h".
-# tests/*.cpp become <name>_tests; tests/gui/*.cpp become <name>_gui_tests, labelled gui.
+# Headers sit beside their sources and are included as "<folder>/<sub>/<File>.h", the folder
+# named from INCLUDE_ROOT (default: the parent of the current folder). GUI libraries (GUI) are
+# built on the wxWidgets toolkit and precompile its headers.
+# tests/**/*.cpp become <name>_tests; tests/gui/**/*.cpp become <name>_gui_tests, labelled gui.
 function(groundel_add_folder_library name)
-  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "INCLUDE_ROOT" "LIBS;PRIVATE_LIBS;TEST_LIBS;PCH" ${ARGN})
+  if(ARG_GUI)
+    list(APPEND ARG_LIBS groundel_wxgui)
+    list(APPEND ARG_PCH ${GROUNDEL_PCH_WX})
+  endif()
   if(NOT ARG_INCLUDE_ROOT)
     get_filename_component(ARG_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/(tests|fuzz|tools)/")
   if(NOT srcs)
-    return() # a library folder joins the build with its first source file
+    message(FATAL_ERROR "${name}: no source files in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   add_library(${name} SHARED ${srcs})
-  target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
+  groundel_export_includes(${name} ${ARG_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  list(LENGTH srcs count)
+  if(count GREATER 8 OR ARG_PCH)
+    groundel_precompile(${name} HEADERS ${ARG_PCH})
+  endif()
 
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER tests EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/tests/(gui|data)/")
   if(tests)
     groundel_add_tests(${name}_tests SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS})
   endif()
-  file(GLOB gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp)
+  file(GLOB_RECURSE gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp)
   if(gui_tests)
     groundel_add_tests(${name}_gui_tests SOURCES ${gui_tests} LIBS ${name} ${ARG_TEST_LIBS} LABELS gui)
   endif()

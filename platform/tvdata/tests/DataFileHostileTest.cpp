@@ -1,5 +1,5 @@
 #include "tvdata/fileio/DataFile.h"
-#include "tvdata/fuzz/SampleModel.h"
+#include "tvdata/tests/SampleModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/JsonNames.h"
 #include "tvdata/fileio/TarvexHeader.h"
-#include "tvdata/fuzz/SampleModel.h"
+#include "tvdata/tests/SampleModel.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

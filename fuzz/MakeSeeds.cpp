@@ -1,7 +1,7 @@
 // Writes the seed corpus of the two fuzz targets: the sample model in each form, plus a few
 // small files that reach the header, empty modules and records with their own header.
 
-#include "tvdata/fuzz/SampleModel.h"
+#include "tvdata/tests/SampleModel.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "tvdata/fuzz/FuzzReaders.h"
+#include "FuzzReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

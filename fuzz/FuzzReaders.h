@@ -5,7 +5,7 @@
 // exception may leave a read; anything else (another exception, a crash, a sanitizer report,
 // a large allocation, a hang) is a finding.
 
-#include "tvdata/fuzz/SampleModel.h"
+#include "tvdata/tests/SampleModel.h"
 
 #include <cstddef>
 #include <cstdint>
