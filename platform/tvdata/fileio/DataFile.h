@@ -21,10 +21,20 @@ namespace Tarvex::FileIO
 
 // Every read or write failure of the data-file layer: data cut short, malformed or hostile
 // data, a value of the wrong kind, unbalanced structure. The module protocol catches it.
+// A failure of the disk itself carries the system's reason, for the message the user sees.
 class CDataFileException : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    CDataFileException(const std::string& what, std::string reason)
+        : std::runtime_error(what), m_reason(std::move(reason))
+    {
+    }
+    // The system's own words ("No space left on device"); empty for a fault of the data.
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
 };
 
 using JsonValue = nlohmann::ordered_json;
