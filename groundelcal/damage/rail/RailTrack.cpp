@@ -444,14 +444,16 @@ CRailTrack& CRailTrack::Read(const CDataFile& file, int /*version*/)
     }
 
     m_surfaceType = SurfaceTypeFromInt(file.ReadInt(kSurfaceType));
+    // Grown one point at a time: a count is bounded by the bytes left, but a point in memory
+    // is many times its bytes in the file, so nothing is sized by a count in advance.
     const int stages = ReadStoredCount(file);
-    m_results.resize(static_cast<std::size_t>(stages));
-    for (auto& points : m_results)
+    m_results.clear();
+    for (int s = 0; s < stages; ++s)
     {
+        std::vector<SRailResult>& points = m_results.emplace_back();
         const int count = ReadStoredCount(file);
-        points.resize(static_cast<std::size_t>(count));
-        for (SRailResult& point : points)
-            ReadBinaryPoint(file, point);
+        for (int k = 0; k < count; ++k)
+            ReadBinaryPoint(file, points.emplace_back());
     }
     // The record writes its own end, so it reads it as well.
     Tarvex::FileIO::ReadToElementEnd(file);
