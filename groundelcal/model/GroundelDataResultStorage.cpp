@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <limits>
 
 using Tarvex::Data::SaturatingProduct;
 using Tarvex::Data::SaturatingSum;
@@ -108,8 +108,9 @@ void VisitResultStores(const GroundelData& model, std::uint64_t stages, const Vi
     for (int i = 1; i <= model.NumSpecificUtilities(); ++i)
     {
         const CSpecificUtility& u = model.GetSpecificUtility(i);
-        const std::uint64_t locations = u.GetDisplacementLine() >= 1 ? lineLocations(u.GetDisplacementLine())
-                                                                      : polylineLocations(u.GetDisplacementPolyline());
+        const std::uint64_t locations = u.GetDisplacementLine() >= 1
+                                            ? lineLocations(u.GetDisplacementLine())
+                                            : polylineLocations(u.GetDisplacementPolyline());
         visit(fmt::sprintf("Specific Utility %i", i), Product({locations, stages}));
     }
     for (int i = 1; i <= model.NumGenericBuildings(); ++i)
@@ -118,8 +119,8 @@ void VisitResultStores(const GroundelData& model, std::uint64_t stages, const Vi
         // One offset at least: the analysis gives a building without any an offset of 0.
         const std::uint64_t kinds =
             1 + std::max<std::uint64_t>(1, Count(b.GetBuildingDamageProperties().NumberOfVerticalOffsets()));
-        visit(fmt::sprintf("Generic Building %i", i),
-              Product({transects(b.GetPolyline(), b.GetInterval()), Count(b.GetDispPoints()), stages, kinds}));
+        visit(fmt::sprintf("Generic Building %i", i), Product({transects(b.GetPolyline(), b.GetInterval()),
+                                                               Count(b.GetDispPoints()), stages, kinds}));
     }
     for (int i = 1; i <= model.NumGenericUtilities(); ++i)
     {
@@ -129,7 +130,8 @@ void VisitResultStores(const GroundelData& model, std::uint64_t stages, const Vi
     }
     for (int i = 1; i <= model.NumRailTracks(); ++i)
     {
-        visit(fmt::sprintf("Rail Track %i", i), Product({RailAssessmentPoints(model.GetRailTrack(i)), stages, 10}));
+        visit(fmt::sprintf("Rail Track %i", i),
+              Product({RailAssessmentPoints(model.GetRailTrack(i)), stages, 10}));
     }
 }
 
@@ -139,7 +141,8 @@ std::uint64_t GroundelData::ResultPointsNeeded() const
 {
     std::uint64_t total = 0;
     VisitResultStores(*this, Count(NumAnalysisStageIndices()),
-                      [&](const std::string&, std::uint64_t points) { total = SaturatingSum(total, points); });
+                      [&](const std::string&, std::uint64_t points)
+                      { total = SaturatingSum(total, points); });
     return total;
 }
 

@@ -109,11 +109,11 @@ TEST(ResultLimit, FollowsPhysicalMemoryAndCanBeReplaced)
 TEST(ResultLimit, ChecksNameEveryRecordThatAloneExceedsTheLimit)
 {
     GroundelData model = CleanModel();
-    model.InsertDisplacementLine(1, Line(9));        // 10 locations
-    model.InsertDisplacementLine(2, Line(2000));     // 2001
-    model.InsertDisplacementGrid(1, Grid(99, 99));   // 10,000
+    model.InsertDisplacementLine(1, Line(9));      // 10 locations
+    model.InsertDisplacementLine(2, Line(2000));   // 2001
+    model.InsertDisplacementGrid(1, Grid(99, 99)); // 10,000
     CDisplacementGrid off = Grid(99, 99);
-    off.SetCalculate(false);                         // not calculated: stores nothing
+    off.SetCalculate(false); // not calculated: stores nothing
     model.InsertDisplacementGrid(2, off);
     // Two stage indices per item: the base model and one stage.
     CStage stage;
@@ -124,18 +124,20 @@ TEST(ResultLimit, ChecksNameEveryRecordThatAloneExceedsTheLimit)
     EXPECT_EQ(model.ResultPointsNeeded(), 2u * (10 + 2001 + 10000));
     std::vector<std::string> messages;
     EXPECT_TRUE(model.GeneralErrors(messages, nullptr, nullptr, 0, nullptr));
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Displacement Line 2 would need 4.0e3 result points; the limit on this computer is 3.0e3.",
-                            "Displacement Grid 1 would need 2.0e4 result points; the limit on this computer is 3.0e3.",
-                        }));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "Displacement Line 2 would need 4.0e3 result points; the limit on this computer is 3.0e3.",
+                  "Displacement Grid 1 would need 2.0e4 result points; the limit on this computer is 3.0e3.",
+              }));
     EXPECT_TRUE(model.ErrorsExist());
 
     // Each fits alone, but not all together: one text for the whole.
     const CResultPointLimitOverride roomier(20'000);
     messages.clear();
     EXPECT_TRUE(model.GeneralErrors(messages, nullptr, nullptr, 0, nullptr));
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "The analysis would need 2.4e4 result points; the limit on this computer is 2.0e4."});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "The analysis would need 2.4e4 result points; the limit on this computer is 2.0e4."});
 
     const CResultPointLimitOverride enough(30'000);
     messages.clear();
@@ -151,9 +153,10 @@ TEST(ResultLimit, CountsThatOverflowAnIntAreCountedInFull)
     EXPECT_EQ(model.GetDisplacementGrid(1).NumDisplacementLocations(), std::numeric_limits<int>::max());
     std::vector<std::string> messages;
     EXPECT_TRUE(model.ResultStorageErrors(messages));
-    EXPECT_EQ(messages, std::vector<std::string>{"Displacement Grid 1 would need 4.0e18 result points; the limit "
-                                                 "on this computer is " +
-                                                 LimitText() + "."});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Displacement Grid 1 would need 4.0e18 result points; the limit "
+                                       "on this computer is " +
+                                       LimitText() + "."});
 }
 
 // Exit codes of the child that opens and analyses the large model.
@@ -222,7 +225,8 @@ TEST(ResultLimit, AGridOfAThousandMillionPointsIsOpenedAndRefusedWithoutBeingSiz
         GTEST_SKIP() << "this computer can hold the grid";
     }
     const std::string expected =
-        "Displacement Grid 1 would need 1.0e9 result points; the limit on this computer is " + LimitText() + ".";
+        "Displacement Grid 1 would need 1.0e9 result points; the limit on this computer is " + LimitText() +
+        ".";
     EXPECT_EXIT(OpenAndAnalyseUnderMemoryLimit(path, expected), ::testing::ExitedWithCode(kRefused), "");
     fs::remove_all(folder);
 }

@@ -23,9 +23,9 @@ class ModelFileFailure : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("model-failure-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("model-failure-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_doc.data.InsertTunnel(1, GeoTunnel());
@@ -110,7 +110,8 @@ TEST_F(ModelFileFailure, AnOpenThatFailsSaysWhy)
         Document doc;
         std::vector<std::string> messages;
         EXPECT_FALSE(Groundel::ModelFile::Open(c.path, doc.Model(), messages));
-        EXPECT_EQ(messages, std::vector<std::string>{"Cannot open file\n" + std::string(std::strerror(c.error))});
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Cannot open file\n" + std::string(std::strerror(c.error))});
     }
 }
 

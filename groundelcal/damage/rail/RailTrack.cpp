@@ -444,17 +444,11 @@ CRailTrack& CRailTrack::Read(const CDataFile& file, int /*version*/)
     }
 
     m_surfaceType = SurfaceTypeFromInt(file.ReadInt(kSurfaceType));
-    // Grown one point at a time: a count is bounded by the bytes left, but a point in memory
-    // is many times its bytes in the file, so nothing is sized by a count in advance.
-    const int stages = ReadStoredCount(file);
-    m_results.clear();
-    for (int s = 0; s < stages; ++s)
-    {
-        std::vector<SRailResult>& points = m_results.emplace_back();
-        const int count = ReadStoredCount(file);
-        for (int k = 0; k < count; ++k)
-            ReadBinaryPoint(file, points.emplace_back());
-    }
+    using Tarvex::FileIO::ReadGrowing;
+    m_results = ReadGrowing<std::vector<SRailResult>>(
+        ReadStoredCount(file),
+        [&](std::vector<SRailResult>& points)
+        { points = ReadGrowing<SRailResult>(ReadStoredCount(file), [&](SRailResult& p) { ReadBinaryPoint(file, p); }); });
     // The record writes its own end, so it reads it as well.
     Tarvex::FileIO::ReadToElementEnd(file);
     return *this;

@@ -237,6 +237,20 @@ protected:
 // Nothing happens for a JSON data file.
 void ReadToElementEnd(const CDataFile& file);
 
+// `count` items read one after another by `read` (given each new item to fill), the list
+// growing as they are read. A count read from a file is bounded by the bytes left, but an item
+// in memory can be many times its bytes in the file: nothing is sized by the count in advance,
+// so a damaged count costs no more memory than the items actually there.
+template <class T, class Read> std::vector<T> ReadGrowing(int count, Read read)
+{
+    std::vector<T> items;
+    for (int i = 0; i < count; ++i)
+    {
+        read(items.emplace_back());
+    }
+    return items;
+}
+
 // Numbers straight out of the JSON value tree. A string gives a special value ("NaN",
 // "Infinity", "1.#QNAN", "<N>"...) or what strtod reads from its start (0 when nothing);
 // a double gives itself, an integer that fits 32 bits gives itself, true 1 and false 0;

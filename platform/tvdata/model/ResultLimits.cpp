@@ -46,7 +46,8 @@ std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b)
 
 std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b)
 {
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max()
+                                                             : a + b;
 }
 
 std::uint64_t ResultPointsForMemory(std::uint64_t physicalBytes)
