@@ -168,7 +168,8 @@ enum EChild
     kChecksPassed,
     kWrongMessage,
     kSolverRan,
-    kOutOfMemory
+    kOutOfMemory,
+    kLimitIneffective
 };
 
 // In a child process whose address space may grow by only 64 MB beyond what is mapped now:
@@ -178,6 +179,17 @@ void OpenAndAnalyseUnderMemoryLimit(const fs::path& path, const std::string& exp
     const rlim_t room = MappedBytes() + (rlim_t{64} << 20);
     const rlimit limit{room, room};
     ::setrlimit(RLIMIT_AS, &limit);
+    try
+    {
+        // The limit binds: 128 MB cannot be had.
+        std::vector<char> probe(std::size_t{128} << 20, 'x');
+        volatile char last = probe.back();
+        static_cast<void>(last);
+        std::_Exit(kLimitIneffective);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
     try
     {
         GroundelData data;
