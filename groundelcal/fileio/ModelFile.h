@@ -41,7 +41,7 @@ using OtherModuleReader = std::function<bool(const Tarvex::FileIO::CDataFile& fi
 // Every operation below comes in two forms: with the messages as records (text, kind of box,
 // the system's reason and the reader's account), as a window needs them, and with the texts
 // as the user sees them (`SModuleMessage::Shown`: the system's reason on a line after the
-// specified text).
+// message's own text).
 using Reports = std::vector<Tarvex::Data::SModuleMessage>;
 
 // The program version text given to the modules (the running program's version).

@@ -1,4 +1,4 @@
-// Why a save or an open failed reaches the user: the system's reason after the specified
+// Why a save or an open failed reaches the user: the system's reason after the message's
 // text, the kind of box, and the reader's own account of a damaged module.
 #include "groundelcal/fileio/framework/GroundelDataElement.h"
 #include "module_file_support.h"
@@ -115,7 +115,7 @@ TEST_F(ModelFileFailure, AnOpenThatFailsSaysWhy)
     }
 }
 
-// A module whose records cannot be read: its message keeps the specified text, is an error,
+// A module whose records cannot be read: its message keeps its own text, is an error,
 // and keeps what the reader found for the log, though that is no system reason to show.
 TEST_F(ModelFileFailure, AModuleFailureKeepsTheReadersAccount)
 {
