@@ -133,7 +133,10 @@ std::string AnalysisErrorsHeading()
 
 bool GroundelData::ErrorsExist() const
 {
-    return AnyFound(
+    // The general check is not among these, but a model too large for this computer is an
+    // error whoever asks.
+    std::vector<std::string> storage;
+    return ResultStorageErrors(storage) || AnyFound(
         *this, {&GroundelData::TunnelErrors},
         {&SinkelGroundelData::DisplacementPointErrors, &SinkelGroundelData::DisplacementLineErrors,
          &SinkelGroundelData::DisplacementPolylineErrors, &SinkelGroundelData::DisplacementGridErrors},

@@ -97,6 +97,8 @@ bool GroundelData::GeneralErrors(CheckList& m, bool& cancelled, IProgressSink* p
         }
         break;
     }
+    // Refused here, before anything is sized, rather than by running out of memory later.
+    ResultStorageErrors(check.Messages());
     return check.Finish(CHECK_GENERAL_ERRORS, check.AnyMessage());
 }
 GROUNDEL_CHECK_SHORT_FORM(GeneralErrors)

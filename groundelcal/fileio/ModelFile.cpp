@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 
@@ -18,6 +20,7 @@ namespace Groundel::ModelFile
 
 using Tarvex::Data::CKeyParam;
 using Tarvex::Data::DataItemHelper;
+using Tarvex::Data::SModuleMessage;
 using Tarvex::Data::Key;
 using Tarvex::FileIO::CDataFile;
 
@@ -25,13 +28,36 @@ namespace
 {
 
 const std::string kReadError = "Error reading data - ";
+const std::string kCannotOpenFile = "Cannot open file";
 
-void TakeMessages(DataItemHelper& helper, std::vector<std::string>& messages)
+void TakeMessages(DataItemHelper& helper, Reports& messages)
 {
-    for (std::string& text : helper.TakeMessages())
+    for (SModuleMessage& message : helper.TakeReports())
+    {
+        messages.push_back(std::move(message));
+    }
+}
+
+std::vector<std::string> Shown(const Reports& reports)
+{
+    std::vector<std::string> texts;
+    for (const SModuleMessage& report : reports)
+    {
+        texts.push_back(report.Shown());
+    }
+    return texts;
+}
+
+// The string forms of the operations: the messages as the user sees them.
+template <class Operation> bool WithShownMessages(std::vector<std::string>& messages, Operation operation)
+{
+    Reports reports;
+    const bool done = operation(reports);
+    for (std::string& text : Shown(reports))
     {
         messages.push_back(std::move(text));
     }
+    return done;
 }
 
 // Skips the rest of the module once reading it is done; the next header is read from file
@@ -46,7 +72,7 @@ void CloseModule(const CDataFile& file)
 class ModuleReader
 {
 public:
-    ModuleReader(const CDataFile& file, const SModel& model, std::vector<std::string>& messages,
+    ModuleReader(const CDataFile& file, const SModel& model, Reports& messages,
                  const OtherModuleReader& other)
         : m_file(file), m_model(model),
           m_registry(model.history, model.units, model.data, ProgramVersionText()), m_messages(messages),
@@ -83,7 +109,7 @@ private:
     const CDataFile& m_file;
     const SModel& m_model;
     GroundelDataHelpers m_registry;
-    std::vector<std::string>& m_messages;
+    Reports& m_messages;
     const OtherModuleReader& m_other;
     int m_parametersVersion = -1;
     bool m_oldTunnels = false;
@@ -108,7 +134,7 @@ int ModuleReader::ReadModule(const CKeyParam& header)
     }
     else if (helper == nullptr)
     {
-        m_messages.push_back(kReadError + "Unrecognised module");
+        m_messages.push_back({kReadError + "Unrecognised module"});
         return m_file.ReadToEnd(2) ? 1 : 0;
     }
     else
@@ -171,7 +197,7 @@ int ModuleReader::ReadModule(const CKeyParam& header)
     {
         return 1;
     }
-    m_messages.push_back(kReadError + "Module end");
+    m_messages.push_back({kReadError + "Module end"});
     return 0;
 }
 
@@ -188,7 +214,7 @@ std::uint64_t FrameEnd(const Tarvex::FileIO::CFile& raw, std::uint64_t start)
     return start + 9 + length;
 }
 
-bool ReadBinaryModules(const CDataFile& file, ModuleReader& reader, std::vector<std::string>& messages)
+bool ReadBinaryModules(const CDataFile& file, ModuleReader& reader, Reports& messages)
 {
     Tarvex::FileIO::CFile& raw = file.File();
     while (true)
@@ -206,7 +232,7 @@ bool ReadBinaryModules(const CDataFile& file, ModuleReader& reader, std::vector<
         catch (const std::exception&)
         {
             // The next module cannot be found: what was read so far stays.
-            messages.push_back(kReadError + "Module end");
+            messages.push_back({kReadError + "Module end"});
             return false;
         }
         const std::uint64_t end = FrameEnd(raw, start);
@@ -262,7 +288,7 @@ std::string ProgramVersionText()
     return Tarvex::CProgTitles().ProgramVersion().Version(4);
 }
 
-bool WriteModules(CDataFile& file, const SModel& model, std::vector<std::string>& messages)
+bool WriteModules(CDataFile& file, const SModel& model, Reports& messages)
 {
     GroundelDataHelpers registry(model.history, model.units, model.data, ProgramVersionText());
     for (DataItemHelper* helper : registry.Get())
@@ -275,14 +301,14 @@ bool WriteModules(CDataFile& file, const SModel& model, std::vector<std::string>
         TakeMessages(*helper, messages);
         if (result == 0)
         {
-            messages.push_back("Error writing data.");
+            messages.push_back({"Error writing data."});
             return false;
         }
     }
     return true;
 }
 
-bool ReadModules(const CDataFile& file, const SModel& model, std::vector<std::string>& messages,
+bool ReadModules(const CDataFile& file, const SModel& model, Reports& messages,
                  const OtherModuleReader& other)
 {
     ModuleReader reader(file, model, messages, other);
@@ -333,7 +359,7 @@ bool IsJsonPath(const std::filesystem::path& path)
     return ToLower(path.extension().string()) == ".json";
 }
 
-bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages)
+bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages)
 {
     Tarvex::FileIO::CFile memory;
     std::unique_ptr<CDataFile> file;
@@ -350,9 +376,9 @@ bool Save(const std::filesystem::path& path, const SModel& model, std::vector<st
     {
         Tarvex::WriteTarvexHeader(*file, Tarvex::CProgTitles());
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
-        messages.push_back("Error writing header.");
+        messages.push_back({"Error writing header.", SModuleMessage::Error, {}, e.what()});
         return false;
     }
     if (model.history.NumRecords() > 0)
@@ -368,28 +394,33 @@ bool Save(const std::filesystem::path& path, const SModel& model, std::vector<st
         file->Close();
         memory.SaveAs(path);
     }
-    catch (const std::exception&)
+    catch (const Tarvex::FileIO::CDataFileException& e)
     {
-        messages.push_back("Cannot open file");
+        messages.push_back({kCannotOpenFile, SModuleMessage::Error, e.Reason(), e.what()});
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        messages.push_back({kCannotOpenFile, SModuleMessage::Error, {}, e.what()});
         return false;
     }
     return true;
 }
 
-bool Open(const CDataFile& file, const SModel& model, std::vector<std::string>& messages,
+bool Open(const CDataFile& file, const SModel& model, Reports& messages,
           const OtherModuleReader& other)
 {
     Tarvex::CProgTitles titles;
     if (!Tarvex::ReadTarvexHeader(file, titles))
     {
         messages.push_back(
-            "Not a file Tarvex Groundel recognises. May be from a later version of the program.");
+            {"Not a file Tarvex Groundel recognises. May be from a later version of the program."});
         return false;
     }
     return ReadModules(file, model, messages, other);
 }
 
-bool Open(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages,
+bool Open(const std::filesystem::path& path, const SModel& model, Reports& messages,
           const OtherModuleReader& other)
 {
     std::unique_ptr<Tarvex::FileIO::CFile> memory;
@@ -397,9 +428,19 @@ bool Open(const std::filesystem::path& path, const SModel& model, std::vector<st
     {
         memory = Tarvex::FileIO::CFile::Load(path);
     }
-    catch (const std::exception&)
+    catch (const Tarvex::FileIO::CDataFileException& e)
     {
-        messages.push_back("Cannot open file");
+        messages.push_back({kCannotOpenFile, SModuleMessage::Error, e.Reason(), e.what()});
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        messages.push_back({kCannotOpenFile, SModuleMessage::Error, std::strerror(ENOMEM), "out of memory"});
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        messages.push_back({kCannotOpenFile, SModuleMessage::Error, {}, e.what()});
         return false;
     }
     std::unique_ptr<CDataFile> file;
@@ -413,6 +454,34 @@ bool Open(const std::filesystem::path& path, const SModel& model, std::vector<st
     }
     file->SetRealFilePath(path);
     return Open(*file, model, messages, other);
+}
+
+bool WriteModules(CDataFile& file, const SModel& model, std::vector<std::string>& messages)
+{
+    return WithShownMessages(messages, [&](Reports& reports) { return WriteModules(file, model, reports); });
+}
+
+bool ReadModules(const CDataFile& file, const SModel& model, std::vector<std::string>& messages,
+                 const OtherModuleReader& other)
+{
+    return WithShownMessages(messages, [&](Reports& reports) { return ReadModules(file, model, reports, other); });
+}
+
+bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages)
+{
+    return WithShownMessages(messages, [&](Reports& reports) { return Save(path, model, reports); });
+}
+
+bool Open(const CDataFile& file, const SModel& model, std::vector<std::string>& messages,
+          const OtherModuleReader& other)
+{
+    return WithShownMessages(messages, [&](Reports& reports) { return Open(file, model, reports, other); });
+}
+
+bool Open(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages,
+          const OtherModuleReader& other)
+{
+    return WithShownMessages(messages, [&](Reports& reports) { return Open(path, model, reports, other); });
 }
 
 } // namespace Groundel::ModelFile

@@ -4,6 +4,7 @@
 // JSON form. This is the reading and writing loop that a document runs around the modules:
 // it collects every message the modules produce, in order, for the caller to show.
 
+#include "groundelcal/fileio/framework/DataItemHelper.h"
 #include "tvdata/fileio/DataFile.h"
 
 #include <filesystem>
@@ -37,11 +38,18 @@ struct SModel
 using OtherModuleReader = std::function<bool(const Tarvex::FileIO::CDataFile& file,
                                              const Tarvex::Data::CKeyParam& header, int& result)>;
 
+// Every operation below comes in two forms: with the messages as records (text, kind of box,
+// the system's reason and the reader's account), as a window needs them, and with the texts
+// as the user sees them (`SModuleMessage::Shown`: the system's reason on a line after the
+// message's own text).
+using Reports = std::vector<Tarvex::Data::SModuleMessage>;
+
 // The program version text given to the modules (the running program's version).
 std::string ProgramVersionText();
 
 // Every module of the model, in file order, after the header has been written. False after
 // the first module that fails; "Error writing data." follows that module's own message.
+bool WriteModules(Tarvex::FileIO::CDataFile& file, const SModel& model, Reports& messages);
 bool WriteModules(Tarvex::FileIO::CDataFile& file, const SModel& model, std::vector<std::string>& messages);
 
 // Every module of a data file whose header has been read. A module that fails is reported
@@ -49,6 +57,8 @@ bool WriteModules(Tarvex::FileIO::CDataFile& file, const SModel& model, std::vec
 // data - Module end"), and the modules read until then stay in the model. False when reading
 // stopped early. Afterwards: results made invalid by old tunnels are deleted, and a file
 // without units gives the model's units their defaults.
+bool ReadModules(const Tarvex::FileIO::CDataFile& file, const SModel& model, Reports& messages,
+                 const OtherModuleReader& other = {});
 bool ReadModules(const Tarvex::FileIO::CDataFile& file, const SModel& model,
                  std::vector<std::string>& messages, const OtherModuleReader& other = {});
 
@@ -60,16 +70,23 @@ std::map<std::string, std::string> ModuleTexts(const SModel& model);
 bool IsJsonPath(const std::filesystem::path& path);
 
 // Writes the header and the modules into memory, then puts the file in place atomically: a
-// failed save leaves any file at the path as it was. The form follows the path's extension.
+// failed save leaves any file at the path as it was, and says why: "Cannot open file" with the
+// system's reason (a full disk, a folder that may not be written). The form follows the
+// path's extension.
+bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages);
 bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages);
 
 // Opens a model file into `model` (normally a fresh one: the records read are appended). False
 // when the file cannot be read or is no model file, or when reading stopped early; the
 // messages say why.
+bool Open(const std::filesystem::path& path, const SModel& model, Reports& messages,
+          const OtherModuleReader& other = {});
 bool Open(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages,
           const OtherModuleReader& other = {});
 
 // The same on a data file over bytes already in memory (the form is the data file's).
+bool Open(const Tarvex::FileIO::CDataFile& file, const SModel& model, Reports& messages,
+          const OtherModuleReader& other = {});
 bool Open(const Tarvex::FileIO::CDataFile& file, const SModel& model, std::vector<std::string>& messages,
           const OtherModuleReader& other = {});
 

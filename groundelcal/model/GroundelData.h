@@ -28,6 +28,7 @@
 #include "vistane/core/grids/Grids.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -267,6 +268,13 @@ public:
     // the excavations it meets. The analysis calls it once the checks let it run, before the
     // solver; the checks themselves never change the model.
     void PrepareForAnalysis();
+    // The result points an analysis of the model would store (one per location, stage index
+    // and kind of result), counted without sizing anything.
+    std::uint64_t ResultPointsNeeded() const;
+    // One text per record whose results alone would exceed what this computer can hold
+    // (Tarvex::Data::MaxResultPoints), naming the record and the figure; when every record fits
+    // but all of them together do not, one text for the whole model. True when any.
+    bool ResultStorageErrors(std::vector<std::string>& messages) const;
     // ==== end of data checks ====
 
     // ==== damage-assessment records (members 5, 6, 9 and 13 to 19) ====

@@ -146,7 +146,7 @@ CStageProperty& CStageProperty::Read(const CDataFile& file, int /*version*/)
     m_TunnelProperty = DIAMETER;
     m_ExcavationProperty = BASE_LEVELS;
     const int count = file.ReadCount();
-    m_Values.reserve(m_Values.size() + static_cast<std::size_t>(count));
+    // Not sized by the count: a double takes more bytes in memory than in the file.
     for (int i = 0; i < count; ++i)
     {
         m_Values.push_back(file.ReadDouble());

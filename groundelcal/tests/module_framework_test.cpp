@@ -430,7 +430,7 @@ TEST_F(ModelFiles, FailuresLeaveTheFileAndSayWhy)
     FillFullModel(doc);
     std::vector<std::string> messages;
     EXPECT_FALSE(Groundel::ModelFile::Save(m_folder / "missing" / "model.gnd", doc.Model(), messages));
-    EXPECT_EQ(messages, std::vector<std::string>{"Cannot open file"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot open file\nNo such file or directory"});
 
     const std::string notAModel = "Just some text\n";
     {
@@ -449,7 +449,7 @@ TEST_F(ModelFiles, FailuresLeaveTheFileAndSayWhy)
     messages.clear();
     Document read;
     EXPECT_FALSE(Groundel::ModelFile::Open(m_folder / "absent.gnd", read.Model(), messages));
-    EXPECT_EQ(messages, std::vector<std::string>{"Cannot open file"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot open file\nNo such file or directory"});
 }
 
 } // namespace

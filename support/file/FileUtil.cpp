@@ -3,8 +3,8 @@
 #include "support/diagnostics/Assert.h"
 #include "support/diagnostics/Diagnostics.h"
 #include "support/diagnostics/Exceptions.h"
+#include "platform/tvutil/util/AtomicFile.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -351,32 +351,11 @@ std::string encodeLines(const std::vector<std::string>& lines, bool withBom)
 
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = path + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw Helmid::CFileException(errno, path);
-    try
-    {
-        writeAll(fd, encodeLines(lines, true), path);
-    }
-    catch (...)
-    {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
-    {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw Helmid::CFileException(error, path);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-    {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw Helmid::CFileException(error, path);
-    }
+    // The library's own files are never redirected through a link.
+    Tarvex::Util::SAtomicWriteFailure failure;
+    if (!Tarvex::Util::ReplaceFileAtomically(path, encodeLines(lines, true), &failure,
+                                             Tarvex::Util::ELinkHandling::ReplaceLink))
+        throw Helmid::CFileException(failure.error, path);
 }
 
 void appendTextLines(const std::string& path, const std::vector<std::string>& lines)

@@ -4,6 +4,7 @@
 
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
+#include "tvdata/model/ResultLimits.h"
 
 #include <fmt/printf.h>
 
@@ -91,6 +92,10 @@ bool GroundelSolver::Solve()
         return false;
     GroundelData& model = *m_pModel;
     m_messages.clear();
+    // The data checks refuse such a model with a message; a caller that skipped them must not
+    // exhaust the machine either.
+    if (model.ResultPointsNeeded() > Tarvex::Data::MaxResultPoints())
+        return false;
 
     model.DeleteResults();
     model.ResizeResultsAndSetupTransects();

@@ -444,15 +444,11 @@ CRailTrack& CRailTrack::Read(const CDataFile& file, int /*version*/)
     }
 
     m_surfaceType = SurfaceTypeFromInt(file.ReadInt(kSurfaceType));
-    const int stages = ReadStoredCount(file);
-    m_results.resize(static_cast<std::size_t>(stages));
-    for (auto& points : m_results)
-    {
-        const int count = ReadStoredCount(file);
-        points.resize(static_cast<std::size_t>(count));
-        for (SRailResult& point : points)
-            ReadBinaryPoint(file, point);
-    }
+    using Tarvex::FileIO::ReadGrowing;
+    m_results = ReadGrowing<std::vector<SRailResult>>(
+        ReadStoredCount(file),
+        [&](std::vector<SRailResult>& points)
+        { points = ReadGrowing<SRailResult>(ReadStoredCount(file), [&](SRailResult& p) { ReadBinaryPoint(file, p); }); });
     // The record writes its own end, so it reads it as well.
     Tarvex::FileIO::ReadToElementEnd(file);
     return *this;

@@ -330,15 +330,14 @@ void CSpecificUtility::ReadBinaryStores(const CDataFile& file, int olderLayoutSt
 {
     if (m_iReadVersion >= 14)
     {
-        m_joints.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
-        for (Iterations& iterations : m_joints)
-            iterations = Results::ReadIterations(file);
-        m_strains.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
-        for (auto& strains : m_strains)
-            strains = Results::ReadStrains(file, ReadStoredCount(file));
-        m_movements.assign(static_cast<std::size_t>(ReadStoredCount(file)), {});
-        for (auto& results : m_movements)
-            results = Results::ReadMovements(file);
+        using Tarvex::FileIO::ReadGrowing;
+        m_joints = ReadGrowing<Iterations>(ReadStoredCount(file), [&](Iterations& iterations)
+                                           { iterations = Results::ReadIterations(file); });
+        m_strains = ReadGrowing<Results::Strains>(ReadStoredCount(file), [&](Results::Strains& strains)
+                                         { strains = Results::ReadStrains(file, ReadStoredCount(file)); });
+        using Movements = std::vector<Tarvex::Data::GeoDispResult>;
+        m_movements = ReadGrowing<Movements>(ReadStoredCount(file),
+                                             [&](Movements& results) { results = Results::ReadMovements(file); });
         return;
     }
     // The older layout keeps the three results of a stage together.

@@ -215,37 +215,29 @@ CAcceptanceCriteria::EDamageCategory CategoryBelow(double value, bool limitUsed,
 
 Iteration ReadJoints(const Tarvex::FileIO::CDataFile& file, int count)
 {
-    Iteration joints(static_cast<std::size_t>(count));
-    for (CPulloutAndRotation& joint : joints)
-        joint.Read(file);
-    return joints;
+    return Tarvex::FileIO::ReadGrowing<CPulloutAndRotation>(count,
+                                                            [&](CPulloutAndRotation& joint) { joint.Read(file); });
 }
 
 Strains ReadStrains(const Tarvex::FileIO::CDataFile& file, int count)
 {
-    Strains strains(static_cast<std::size_t>(count));
-    for (CUtilityStrain& strain : strains)
-        strain.Read(file);
-    return strains;
+    return Tarvex::FileIO::ReadGrowing<CUtilityStrain>(count, [&](CUtilityStrain& strain) { strain.Read(file); });
 }
 
 Iterations ReadIterations(const Tarvex::FileIO::CDataFile& file)
 {
-    Iterations iterations(static_cast<std::size_t>(ReadStoredCount(file)));
-    for (Iteration& joints : iterations)
-        joints = ReadJoints(file, ReadStoredCount(file));
-    return iterations;
+    return Tarvex::FileIO::ReadGrowing<Iteration>(ReadStoredCount(file), [&](Iteration& joints)
+                                                  { joints = ReadJoints(file, ReadStoredCount(file)); });
 }
 
 std::vector<Tarvex::Data::GeoDispResult> ReadMovements(const Tarvex::FileIO::CDataFile& file)
 {
-    std::vector<Tarvex::Data::GeoDispResult> results(static_cast<std::size_t>(ReadStoredCount(file)));
-    for (Tarvex::Data::GeoDispResult& result : results)
-    {
-        const int version = file.ReadInt();
-        result.Read(file, version);
-    }
-    return results;
+    return Tarvex::FileIO::ReadGrowing<Tarvex::Data::GeoDispResult>(ReadStoredCount(file),
+                                                                    [&](Tarvex::Data::GeoDispResult& result)
+                                                                    {
+                                                                        const int version = file.ReadInt();
+                                                                        result.Read(file, version);
+                                                                    });
 }
 
 namespace

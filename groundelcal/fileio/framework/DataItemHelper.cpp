@@ -3,16 +3,46 @@
 namespace Tarvex::Data
 {
 
-void DataItemHelper::DisplayMessageBox(const std::string& text, unsigned /*type*/, unsigned /*help*/) const
+SModuleMessage::EKind SModuleMessage::KindOfBox(unsigned type)
 {
-    m_messages.push_back(text);
+    switch (type & 0xF0)
+    {
+    case 0x10:
+        return Error;
+    case 0x20:
+    case 0x30:
+        return Warning;
+    default:
+        return Information;
+    }
+}
+
+void DataItemHelper::DisplayMessageBox(const std::string& text, unsigned type, unsigned /*help*/) const
+{
+    m_messages.push_back({text, SModuleMessage::KindOfBox(type), {}, {}});
+}
+
+void DataItemHelper::ReportFailure(const std::string& text, const std::string& reason,
+                                   const std::string& detail) const
+{
+    m_messages.push_back({text, SModuleMessage::Error, reason, detail});
+}
+
+std::vector<SModuleMessage> DataItemHelper::TakeReports()
+{
+    std::vector<SModuleMessage> taken;
+    taken.swap(m_messages);
+    return taken;
 }
 
 std::vector<std::string> DataItemHelper::TakeMessages()
 {
-    std::vector<std::string> taken;
-    taken.swap(m_messages);
-    return taken;
+    std::vector<std::string> texts;
+    for (SModuleMessage& message : TakeReports())
+    {
+        texts.push_back(message.Shown());
+    }
+    return texts;
 }
 
 } // namespace Tarvex::Data

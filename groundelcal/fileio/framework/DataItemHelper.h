@@ -14,6 +14,38 @@
 namespace Tarvex::Data
 {
 
+// What a message box of a module would have been: its text, the kind of box (which the
+// window shows as its icon) and, for a failure, what lay behind it: the system's reason
+// ("No space left on device"), which the user is shown after the text, and the reader's or
+// writer's own account of the fault, which is kept for the log.
+struct SModuleMessage
+{
+    enum EKind
+    {
+        Information,
+        Warning,
+        Error
+    };
+
+    SModuleMessage(std::string text_, EKind kind_ = Error, std::string reason_ = {}, std::string detail_ = {})
+        : text(std::move(text_)), kind(kind_), reason(std::move(reason_)), detail(std::move(detail_))
+    {
+    }
+
+    std::string text;
+    EKind kind = Error;
+    std::string reason;
+    std::string detail;
+
+    // The text as the user sees it: the system's reason, when there is one, on a line after it.
+    std::string Shown() const { return reason.empty() ? text : text + "\n" + reason; }
+
+    // The kind of a box of MFC style bits (MB_ICONERROR 0x10, MB_ICONQUESTION 0x20,
+    // MB_ICONWARNING 0x30, MB_ICONINFORMATION 0x40); a box without an icon informs.
+    static EKind KindOfBox(unsigned type);
+    bool operator==(const SModuleMessage&) const = default;
+};
+
 // One module of a data file: it knows its key, description, record count and format version
 // and writes and reads its records. Module objects are bound to the part of a model they
 // store and keep no state between calls but the messages they produced.
@@ -35,7 +67,8 @@ public:
     // The module's description, which is also its member name in the JSON form.
     virtual const std::string& GetDataDescription() const = 0;
     virtual const Key& GetDataKey() const = 0;
-    // `type` and `help` stand for the icon, buttons and help id of a box; only the text is kept.
+    // `type` and `help` stand for the icon, buttons and help id of a box; the text and the
+    // kind of box are kept.
     virtual void DisplayMessageBox(const std::string& text, unsigned type, unsigned help) const;
     virtual bool CanWrite() const { return true; }
     virtual int GetNumDataItems() const = 0;
@@ -69,12 +102,18 @@ public:
         return 0;
     }
 
-    const std::vector<std::string>& Messages() const { return m_messages; }
+    const std::vector<SModuleMessage>& Messages() const { return m_messages; }
     // The messages so far, oldest first; the module keeps none.
+    std::vector<SModuleMessage> TakeReports();
+    // As the user sees them (`SModuleMessage::Shown`).
     std::vector<std::string> TakeMessages();
 
+protected:
+    // A failure, shown as an error, with what lay behind it.
+    void ReportFailure(const std::string& text, const std::string& reason, const std::string& detail) const;
+
 private:
-    mutable std::vector<std::string> m_messages;
+    mutable std::vector<SModuleMessage> m_messages;
 };
 
 } // namespace Tarvex::Data

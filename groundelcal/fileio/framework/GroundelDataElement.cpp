@@ -3,6 +3,12 @@
 #include <fmt/printf.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <system_error>
+
 using Tarvex::CVersion;
 using Tarvex::Data::CKeyParam;
 using Tarvex::FileIO::CDataFile;
@@ -14,10 +20,38 @@ constexpr const char* kReadErrorPrefix = "Error reading data - ";
 constexpr const char* kLaterGeneration =
     "The %s format in this file is a later generation than that with which "
     "this version of Groundel is familiar. %s will be skipped.";
-// Box styles of the messages, kept for whoever shows them.
-constexpr unsigned kOkBox = 0x0;
+// Box style of the later-generation notice, kept for whoever shows it.
 constexpr unsigned kInformationBox = 0x40;
 } // namespace
+
+// The system's reason (a failing disk) and the reader's or writer's own account of a failure.
+GroundelDataElement::SFailure GroundelDataElement::FailureOf(const std::exception_ptr& failure)
+{
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const Tarvex::FileIO::CDataFileException& e)
+    {
+        return {e.Reason(), e.what()};
+    }
+    catch (const std::system_error& e)
+    {
+        return {e.code().message(), e.what()};
+    }
+    catch (const std::bad_alloc&)
+    {
+        return {std::strerror(ENOMEM), "out of memory"};
+    }
+    catch (const std::exception& e)
+    {
+        return {{}, e.what()};
+    }
+    catch (...)
+    {
+        return {{}, "unknown failure"};
+    }
+}
 
 int GroundelDataElement::WriteData(CDataFile& file) const
 {
@@ -39,7 +73,7 @@ int GroundelDataElement::WriteData(CDataFile& file) const
     }
     catch (...)
     {
-        return WriteError(GetDataDescription());
+        return WriteError(GetDataDescription(), FailureOf(std::current_exception()));
     }
     return 1;
 }
@@ -52,7 +86,7 @@ int GroundelDataElement::ReadData(const CDataFile& file, int count, int version)
     }
     catch (...)
     {
-        ReadError(GetDataDescription());
+        ReadError(GetDataDescription(), FailureOf(std::current_exception()));
         Tarvex::FileIO::_ReadToEnd(file.File(), 2);
         return 0;
     }
@@ -127,15 +161,15 @@ int GroundelDataElement::ReadDataElementRecord(const CDataFile& /*file*/, int /*
     return ReadError("Atempting to Read unknown element record");
 }
 
-int GroundelDataElement::WriteError(const std::string& description) const
+int GroundelDataElement::WriteError(const std::string& description, const SFailure& failure) const
 {
-    DisplayMessageBox(kWriteErrorPrefix + description, kOkBox, 0);
+    ReportFailure(kWriteErrorPrefix + description, failure.reason, failure.detail);
     return 0;
 }
 
-int GroundelDataElement::ReadError(const std::string& description) const
+int GroundelDataElement::ReadError(const std::string& description, const SFailure& failure) const
 {
-    DisplayMessageBox(kReadErrorPrefix + description, kOkBox, 0);
+    ReportFailure(kReadErrorPrefix + description, failure.reason, failure.detail);
     return 0;
 }
 

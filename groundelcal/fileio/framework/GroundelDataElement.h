@@ -2,6 +2,7 @@
 
 #include "groundelcal/fileio/framework/DataItemHelper.h"
 
+#include <exception>
 #include <string>
 
 // The module protocol of every module of a model file: the module header, the record loop of
@@ -48,9 +49,17 @@ protected:
     GroundelDataElement(const GroundelDataElement&) = default;
     GroundelDataElement& operator=(const GroundelDataElement&) = default;
 
-    // Each reports its message and returns 0.
-    int WriteError(const std::string& description) const;
-    int ReadError(const std::string& description) const;
+    struct SFailure
+    {
+        std::string reason; // the system's, shown to the user; empty for a fault of the data
+        std::string detail; // the reader's or writer's own account, for the log
+    };
+    // What lay behind an exception caught by a module.
+    static SFailure FailureOf(const std::exception_ptr& failure);
+
+    // Each reports its message, with what lay behind it when known, and returns 0.
+    int WriteError(const std::string& description, const SFailure& failure = {}) const;
+    int ReadError(const std::string& description, const SFailure& failure = {}) const;
     // The stored version is newer than the one this module writes.
     int ModuleVersionError(const std::string& description) const;
     // Whether a module of `version` may be read; reports ModuleVersionError when not.

@@ -11,7 +11,7 @@ int GroundelDataHistory::WriteData(CDataFile& file) const
     }
     catch (...)
     {
-        return WriteError(GetDataDescription());
+        return WriteError(GetDataDescription(), FailureOf(std::current_exception()));
     }
     return 1;
 }

@@ -21,10 +21,20 @@ namespace Tarvex::FileIO
 
 // Every read or write failure of the data-file layer: data cut short, malformed or hostile
 // data, a value of the wrong kind, unbalanced structure. The module protocol catches it.
+// A failure of the disk itself carries the system's reason, for the message the user sees.
 class CDataFileException : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    CDataFileException(const std::string& what, std::string reason)
+        : std::runtime_error(what), m_reason(std::move(reason))
+    {
+    }
+    // The system's own words ("No space left on device"); empty for a fault of the data.
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
 };
 
 using JsonValue = nlohmann::ordered_json;
@@ -226,6 +236,20 @@ protected:
 // record, then at a module end it skips to the end of the module and returns to module level.
 // Nothing happens for a JSON data file.
 void ReadToElementEnd(const CDataFile& file);
+
+// `count` items read one after another by `read` (given each new item to fill), the list
+// growing as they are read. A count read from a file is bounded by the bytes left, but an item
+// in memory can be many times its bytes in the file: nothing is sized by the count in advance,
+// so a damaged count costs no more memory than the items actually there.
+template <class T, class Read> std::vector<T> ReadGrowing(int count, Read read)
+{
+    std::vector<T> items;
+    for (int i = 0; i < count; ++i)
+    {
+        read(items.emplace_back());
+    }
+    return items;
+}
 
 // Numbers straight out of the JSON value tree. A string gives a special value ("NaN",
 // "Infinity", "1.#QNAN", "<N>"...) or what strtod reads from its start (0 when nothing);

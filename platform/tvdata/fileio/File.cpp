@@ -1,16 +1,13 @@
 #include "tvdata/fileio/File.h"
 
 #include "tvdata/fileio/DataFile.h"
+#include "tvutil/util/AtomicFile.h"
 
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Tarvex::FileIO
 {
@@ -27,11 +24,20 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
 {
     // Only a regular file has an end: a device or a pipe could be read for ever.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw CDataFileException(fmt::format("cannot open {}: not a regular file", path.string()));
+    const auto status = std::filesystem::status(path, ec);
+    if (ec)
+        throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), ec.message()), ec.message());
+    if (!std::filesystem::is_regular_file(status))
+    {
+        const std::string reason = std::filesystem::is_directory(status) ? std::strerror(EISDIR) : "Not a regular file";
+        throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), reason), reason);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), std::strerror(errno)));
+    {
+        const std::string reason = std::strerror(errno);
+        throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), reason), reason);
+    }
     std::vector<std::uint8_t> bytes;
     char buffer[65536];
     while (in)
@@ -40,109 +46,22 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
         bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     }
     if (in.bad())
-        throw CDataFileException(fmt::format("cannot read {}", path.string()));
+    {
+        const std::string reason = std::strerror(errno != 0 ? errno : EIO);
+        throw CDataFileException(fmt::format("cannot read {}: {}", path.string(), reason), reason);
+    }
     return std::make_unique<CFile>(std::move(bytes));
 }
 
-namespace
-{
-
-[[noreturn]] void SaveFailed(const std::filesystem::path& path, const char* step, int error)
-{
-    throw CDataFileException(
-        fmt::format("cannot save {}: {} failed: {}", path.string(), step, std::strerror(error)));
-}
-
-std::string RandomSuffix()
-{
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
-    std::string suffix;
-    for (int i = 0; i < 10; ++i)
-        suffix += kChars[pick(device)];
-    return suffix;
-}
-
-} // namespace
-
 void CFile::SaveAs(const std::filesystem::path& target) const
 {
-    std::error_code ec;
-    std::filesystem::path path = target;
-    if (std::filesystem::is_symlink(path, ec))
+    Util::SAtomicWriteFailure failure;
+    const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
+    if (!Util::ReplaceFileAtomically(target, bytes, &failure))
     {
-        // Saving through a link the user made replaces the file it points to.
-        std::filesystem::path real = std::filesystem::canonical(path, ec);
-        if (!ec)
-            path = real;
-    }
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty())
-        folder = ".";
-
-    // A fresh name beside the target (same file system, so the rename is atomic), created
-    // exclusively so that nothing else's file is ever written.
-    std::filesystem::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        temp = folder / ("." + path.filename().string() + ".tmp-" + RandomSuffix());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            SaveFailed(path, "create", errno);
-    }
-    if (fd < 0)
-        SaveFailed(path, "create", EEXIST);
-
-    auto fail = [&](const char* step, int error)
-    {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        SaveFailed(path, step, error);
-    };
-
-    struct stat old
-    {
-    };
-    if (::stat(path.c_str(), &old) == 0)
-    {
-        // The new file keeps the permissions (and where allowed the owner) of the old one.
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            fail("chmod", errno);
-        [[maybe_unused]] int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-    }
-
-    const std::uint8_t* data = m_bytes.data();
-    std::size_t left = m_bytes.size();
-    while (left > 0)
-    {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            fail("write", errno);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0)
-        fail("flush", errno);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        fail("close", errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        fail("rename", errno);
-
-    // Make the rename itself durable.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
+        const std::string reason = std::strerror(failure.error);
+        throw CDataFileException(fmt::format("cannot save {}: {} failed: {}", target.string(), failure.step, reason),
+                                 reason);
     }
 }
 

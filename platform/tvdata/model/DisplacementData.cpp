@@ -1,10 +1,12 @@
 #include "tvdata/model/DisplacementData.h"
 
 #include "tvdata/fileio/DataFile.h"
+#include "tvdata/model/ResultLimits.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace Tarvex::Data
 {
@@ -53,6 +55,18 @@ void CheckIndex(int value, int max, const char* what)
 } // namespace
 
 CDisplacementData::CDisplacementData(const std::string& name) : NamedEntity(name) {}
+
+std::uint64_t CDisplacementData::NumResultLocations() const
+{
+    return SaturatingProduct(static_cast<std::uint64_t>(std::max(0, NumI())),
+                             static_cast<std::uint64_t>(std::max(0, NumJ())));
+}
+
+int CDisplacementData::NumDisplacementLocations(bool /*all*/) const
+{
+    return static_cast<int>(
+        std::min<std::uint64_t>(NumResultLocations(), static_cast<std::uint64_t>(std::numeric_limits<int>::max())));
+}
 
 std::string CDisplacementData::StringifySurfaceType(ESurfaceType type)
 {
@@ -232,11 +246,15 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
         const int i = file.ReadInt(kI);
         const int j = file.ReadInt(kJ);
         CheckIndex(s, kMaxStages, "stage");
-        CheckIndex(i, kMaxLocations, "location");
-        CheckIndex(j, kMaxLocations, "location");
+        CheckIndex(i, std::min(kMaxLocations, NumI() - 1), "location");
+        CheckIndex(j, std::min(kMaxLocations, NumJ() - 1), "location");
         GeoDispResult r;
         r.Read(file, -1);
-        if (bResults)
+        // Storing a result sizes the store up to it; an item too large for this computer keeps
+        // its input and loses its results, which an analysis on a larger one can give again.
+        const bool fits =
+            SaturatingProduct(static_cast<std::uint64_t>(s) + 1, NumResultLocations()) <= MaxResultPoints();
+        if (bResults && fits)
         {
             SetResult(s, i, j, r);
         }

@@ -4,6 +4,7 @@
 #include "tvdata/model/Entity.h"
 #include "tvdata/model/GeoDispResult.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ public:
     // Locations: NumI along the item (intervals + 1), NumJ across it (1 but for grids).
     virtual int NumI() const = 0;
     virtual int NumJ() const { return 1; }
-    int NumDisplacementLocations(bool /*all*/ = true) const { return NumI() * NumJ(); }
+    // NumI * NumJ, held at the largest int where the product would not fit (the analysis
+    // checks refuse such an item before anything is sized by it).
+    int NumDisplacementLocations(bool /*all*/ = true) const;
+    // NumI * NumJ without overflow, for the checks of what an analysis would store.
+    std::uint64_t NumResultLocations() const;
 
     // ---- results, indexed [stage index][i][j]
     // Sizes the store for `stages` stage indices; results already held for lower stage

@@ -82,7 +82,7 @@ CImportedDisplacementsSet& CImportedDisplacementsSet::Read(const FileIO::CDataFi
     }
     else
     {
-        m_displacements.reserve(static_cast<std::size_t>(count));
+        // Not sized by the count: a displacement takes more bytes in memory than in the file.
         for (int i = 0; i < count; ++i)
         {
             m_displacements.push_back(CImportedDisplacement().Read(file));

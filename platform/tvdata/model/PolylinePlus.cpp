@@ -63,7 +63,7 @@ CPolylinePlus& CPolylinePlus::Read(const FileIO::CDataFile& file, bool bOnlyHead
     }
     else
     {
-        m_points.reserve(static_cast<std::size_t>(n));
+        // Not sized by the count: a point takes more bytes in memory than in the file.
         for (int i = 0; i < n; ++i)
         {
             m_points.push_back(file.ReadVdouble3(kPoint));

@@ -1,4 +1,5 @@
 #include "tvdata/fileio/DataFile.h"
+#include "tvdata/model/ResultLimits.h"
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/units/Unit.h"
 
@@ -395,4 +396,35 @@ TEST(BaseModel, BackgroundEntitiesRoundTrip)
         EXPECT_EQ(backCircle.m_centre, circle.m_centre);
         EXPECT_EQ(backCircle.m_radius, 4);
     }
+}
+
+TEST(BaseModel, StoredResultsMustLieWithinTheItemAndTheComputersLimit)
+{
+    // A result beyond the item's own locations is damaged data.
+    CDisplacementLine shrunk;
+    shrunk.SetIntervalsAlongLine(5);
+    shrunk.SetResult(0, 4, 0, SampleResult());
+    shrunk.SetIntervalsAlongLine(2);
+    CDisplacementLine back;
+    EXPECT_THROW(RoundTrip(
+                     false, [&](FileIO::CDataFile& f) { shrunk.Write(f, true, true); },
+                     [&](const FileIO::CDataFile& f) { back.Read(f, true, true); }),
+                 FileIO::CDataFileException);
+
+    // Results this computer could not hold are dropped; the item itself is kept, so the user
+    // can mend it.
+    CDisplacementLine line("Long");
+    line.SetIntervalsAlongLine(5); // 6 locations
+    line.SetResult(0, 1, 0, SampleResult());
+    line.SetResult(2, 3, 0, SampleResult());
+    const CResultPointLimitOverride limit(12); // two stage indices of 6
+    CDisplacementLine kept;
+    RoundTrip(
+        false, [&](FileIO::CDataFile& f) { line.Write(f, true, true); },
+        [&](const FileIO::CDataFile& f) { kept.Read(f, true, true); });
+    EXPECT_EQ(kept.GetName(), "Long");
+    EXPECT_EQ(kept.GetIntervalsAlongLine(), 5);
+    EXPECT_EQ(kept.GetResultFromPosition(0, 1, 0), SampleResult());
+    EXPECT_FALSE(kept.ResultsExist(2));
+    EXPECT_EQ(kept.NumResultStages(), 1);
 }

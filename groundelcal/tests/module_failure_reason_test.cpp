@@ -1,0 +1,157 @@
+// Why a save or an open failed reaches the user: the system's reason after the message's
+// text, the kind of box, and the reader's own account of a damaged module.
+#include "groundelcal/fileio/framework/GroundelDataElement.h"
+#include "module_file_support.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace module_test;
+using Groundel::ModelFile::Reports;
+using Tarvex::Data::SModuleMessage;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class ModelFileFailure : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder =
+            fs::temp_directory_path() / ("model-failure-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_doc.data.InsertTunnel(1, GeoTunnel());
+    }
+    void TearDown() override
+    {
+        fs::permissions(m_folder, fs::perms::owner_all);
+        fs::remove_all(m_folder);
+    }
+
+    static std::string Contents(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path m_folder;
+    Document m_doc;
+};
+
+// Exit codes of a child that saves and compares what it was told with `expected`.
+constexpr int kToldWhy = 3;
+constexpr int kSaved = 4;
+constexpr int kToldOtherwise = 5;
+
+[[noreturn]] void SaveAndCompare(const fs::path& path, Document& doc, const std::string& expected)
+{
+    Reports reports;
+    if (Groundel::ModelFile::Save(path, doc.Model(), reports))
+        std::_Exit(kSaved);
+    const bool told = reports.size() == 1 && reports[0].Shown() == expected &&
+                      reports[0].kind == SModuleMessage::Error && reports[0].text == "Cannot open file";
+    std::_Exit(told ? kToldWhy : kToldOtherwise);
+}
+
+// A full disk, as a file-size limit makes it: the write fails part way.
+[[noreturn]] void SaveOnAFullDisk(const fs::path& path, Document& doc)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    SaveAndCompare(path, doc, "Cannot open file\n" + std::string(std::strerror(EFBIG)));
+}
+
+// A folder this user may not write in (the superuser may write anywhere, so it becomes
+// nobody first).
+[[noreturn]] void SaveIntoAReadOnlyFolder(const fs::path& path, Document& doc)
+{
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        std::_Exit(kToldOtherwise);
+    SaveAndCompare(path, doc, "Cannot open file\n" + std::string(std::strerror(EACCES)));
+}
+
+TEST_F(ModelFileFailure, ASaveThatFailsSaysWhyAndKeepsTheOldFile)
+{
+    const fs::path path = m_folder / "model.gnd";
+    std::vector<std::string> messages;
+    ASSERT_TRUE(Groundel::ModelFile::Save(path, m_doc.Model(), messages));
+    const std::string old = Contents(path);
+    m_doc.data.InsertTunnel(2, GeoTunnel());
+
+    EXPECT_EXIT(SaveOnAFullDisk(path, m_doc), ::testing::ExitedWithCode(kToldWhy), "");
+    EXPECT_EQ(Contents(path), old);
+
+    fs::permissions(m_folder, fs::perms(0555));
+    EXPECT_EXIT(SaveIntoAReadOnlyFolder(path, m_doc), ::testing::ExitedWithCode(kToldWhy), "");
+    fs::permissions(m_folder, fs::perms::owner_all);
+    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(ModelFileFailure, AnOpenThatFailsSaysWhy)
+{
+    struct Case
+    {
+        fs::path path;
+        int error;
+    };
+    fs::create_directories(m_folder / "folder.gnd");
+    for (const Case& c : {Case{m_folder / "missing.gnd", ENOENT}, Case{m_folder / "folder.gnd", EISDIR}})
+    {
+        Document doc;
+        std::vector<std::string> messages;
+        EXPECT_FALSE(Groundel::ModelFile::Open(c.path, doc.Model(), messages));
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Cannot open file\n" + std::string(std::strerror(c.error))});
+    }
+}
+
+// A module whose records cannot be read: its message keeps its own text, is an error,
+// and keeps what the reader found for the log, though that is no system reason to show.
+TEST_F(ModelFileFailure, AModuleFailureKeepsTheReadersAccount)
+{
+    Bytes bytes = Save(m_doc, kBinary);
+    const std::vector<ModuleSpan> spans = ModuleSpans(bytes);
+    const auto tunnels = std::find_if(spans.begin(), spans.end(),
+                                      [](const ModuleSpan& s) { return s.header.GetKey() == Key::Tunnels; });
+    ASSERT_NE(tunnels, spans.end());
+    bytes[tunnels->bodyStart] = 0x01; // no value has this tag
+
+    CFile memory(bytes);
+    CDataFile file(&memory, kBinary);
+    Document doc;
+    Reports reports;
+    EXPECT_TRUE(Groundel::ModelFile::Open(file, doc.Model(), reports));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text, "Error reading data - " + tunnels->header.Description());
+    EXPECT_EQ(reports[0].kind, SModuleMessage::Error);
+    EXPECT_TRUE(reports[0].reason.empty());
+    EXPECT_FALSE(reports[0].detail.empty());
+    EXPECT_EQ(reports[0].Shown(), reports[0].text);
+}
+
+TEST(ModuleMessageKind, TheBoxStyleGivesTheKind)
+{
+    struct Case
+    {
+        unsigned type;
+        SModuleMessage::EKind kind;
+    };
+    for (const Case& c : {Case{0x0, SModuleMessage::Information}, Case{0x10, SModuleMessage::Error},
+                          Case{0x30, SModuleMessage::Warning}, Case{0x40, SModuleMessage::Information},
+                          Case{0x41, SModuleMessage::Information}})
+    {
+        EXPECT_EQ(SModuleMessage::KindOfBox(c.type), c.kind) << c.type;
+    }
+}
+
+} // namespace

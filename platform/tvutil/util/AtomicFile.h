@@ -1,0 +1,148 @@
+#pragma once
+
+// Replacing a file as a whole, so that a failure (a full disk, a lost permission, a crash half
+// way) never leaves half a file or loses the old one. Every writer of whole files in the tree
+// goes through here: the data file's save, the support library's text files and the exports.
+//
+// Header-only on purpose: the support library is built into every deliverable as a private
+// archive with hidden symbols, and must not take a link dependency on the platform libraries
+// to use it.
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tarvex::Util
+{
+
+// What failed, for the message that tells the user why: the step ("create", "chmod",
+// "write", "flush", "close", "rename") and the system's error number.
+struct SAtomicWriteFailure
+{
+    const char* step = "";
+    int error = 0;
+};
+
+enum class ELinkHandling
+{
+    // A link the user made to the file: the file it points to is replaced, the link stays.
+    ReplaceLinkTarget,
+    // The link itself is replaced by the new file (for the program's own files, which must
+    // never be redirected).
+    ReplaceLink
+};
+
+namespace detail
+{
+
+inline std::string AtomicTemporarySuffix()
+{
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
+    std::string suffix;
+    for (int i = 0; i < 12; ++i)
+        suffix += kChars[pick(engine)];
+    return suffix;
+}
+
+} // namespace detail
+
+// Writes `bytes` to a fresh, unpredictably named file beside the target (created exclusively,
+// never through a link), gives it the permissions and, where allowed, the owner of the file it
+// replaces, flushes it to disk, renames it over the target and flushes the folder so that the
+// rename itself survives a power cut. On failure the target is as it was, the temporary file
+// is gone, `failure` (when given) says why and the result is false.
+inline bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                  SAtomicWriteFailure* failure = nullptr,
+                                  ELinkHandling links = ELinkHandling::ReplaceLinkTarget)
+{
+    auto failed = [failure](const char* step, int error)
+    {
+        if (failure != nullptr)
+            *failure = {step, error};
+        return false;
+    };
+
+    std::filesystem::path path = target;
+    std::error_code ec;
+    if (links == ELinkHandling::ReplaceLinkTarget && std::filesystem::is_symlink(path, ec))
+    {
+        // A dangling link is replaced itself: nothing is created where it points.
+        std::filesystem::path real = std::filesystem::canonical(path, ec);
+        if (!ec)
+            path = real;
+    }
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+
+    // Same folder, so the rename is atomic; exclusive creation, so nothing else's file is
+    // ever written.
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temp = folder / ("." + path.filename().string() + ".tmp-" + detail::AtomicTemporarySuffix());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return failed("create", errno);
+    }
+    if (fd < 0)
+        return failed("create", EEXIST);
+
+    auto abandon = [&](const char* step, int error)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        return failed(step, error);
+    };
+
+    struct stat old
+    {
+    };
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    {
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return abandon("chmod", errno);
+        [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return abandon("write", written == 0 ? EIO : errno);
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd) != 0)
+        return abandon("flush", errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return abandon("close", errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return abandon("rename", errno);
+
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace Tarvex::Util
