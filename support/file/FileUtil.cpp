@@ -3,7 +3,7 @@
 #include "support/diagnostics/Assert.h"
 #include "support/diagnostics/Diagnostics.h"
 #include "support/diagnostics/Exceptions.h"
-#include "platform/tvutil/util/AtomicFile.h"
+#include "tvutil/util/AtomicFile.h"
 
 #include <cerrno>
 #include <climits>
