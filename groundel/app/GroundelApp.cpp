@@ -17,7 +17,7 @@
 #include "platform/tvwin/UnitProfile.h"
 #include "platform/tvwin/WxPrompts.h"
 #include "groundel/dialogs/StartDialogs.h"
-#include "support/file/Process.h"
+#include "groundel/app/core/Launch.h"
 #include "support/registry/Settings.h"
 #include "tvdata/model/SinkelGroundelData.h"
 
@@ -231,7 +231,7 @@ int CGroundelApp::OpenDocumentCount() const
 
 void CGroundelApp::StartSecondCopy(const std::string& dataFile)
 {
-    if (!Helmid::Util::executeApplication(Groundel::SecondInstanceArguments(dataFile)) && !dataFile.empty())
+    if (!Groundel::LaunchDetached(Groundel::SecondInstanceArguments(dataFile)) && !dataFile.empty())
     {
         Tarvex::TvWin::MessageBox(fmt::sprintf(Groundel::kErrorOpeningText, dataFile));
     }

@@ -5,7 +5,7 @@
 #include "groundel/app/core/BackupPaths.h"
 #include "platform/tvwin/Hint.h"
 #include "platform/tvwin/PromptService.h"
-#include "support/file/Process.h"
+#include "groundel/app/core/Launch.h"
 
 #include <fmt/printf.h>
 
@@ -176,7 +176,7 @@ void CGroundelDoc::OnSendMail(wxCommandEvent&)
     if (!command.empty())
     {
         Modify(m_files.IsModified());
-        Helmid::Util::executeApplication(command);
+        Groundel::LaunchDetached(command);
     }
 }
 
