@@ -27,6 +27,7 @@
 #include <wx/filehistory.h>
 #include <wx/utils.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -159,6 +160,16 @@ bool CGroundelApp::OnInit()
 
     m_mainFrame = new CMainFrame(m_docManager);
     SetTopWindow(m_mainFrame);
+    // A session that ends, or a user who stops the program, closes it as the window would:
+    // modified models are offered for saving and backups are removed.
+    SetSignalHandler(SIGTERM,
+                     [](int)
+                     {
+                         if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
+                         {
+                             top->Close();
+                         }
+                     });
     if (!m_bAutomation)
     {
         m_mainFrame->Show();

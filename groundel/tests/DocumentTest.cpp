@@ -290,6 +290,26 @@ TEST_F(DocumentTest, ResultsInvalidationAsksOnlyWhenResultsExist)
     EXPECT_EQ(host.closed.size(), 41u); // the report and forty chart titles, each once
 }
 
+TEST_F(DocumentTest, GenericUtilityResultsAloneAreAskedAboutAndDeleted)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    Solve(doc.m_data);
+    GroundelData& data = doc.m_data;
+    data.SinkelGroundelData::DeleteResults();
+    data.DeleteSpecificBDResults(-1);
+    data.DeleteBuildingMovementResults(-1);
+    data.DeleteSpecificPulloutAndRotations(-1);
+    data.DeleteSpecificUtilityMovementResults(-1);
+    data.DeleteGenericBDResults(-1);
+    data.DeleteRailResults(-1);
+    ASSERT_TRUE(data.GenericUtilityResultsExist(-1, -1));
+    EXPECT_TRUE(doc.ConfirmResultsInvalidation(true));
+    EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kInvalidateResults});
+    EXPECT_FALSE(data.GenericUtilityResultsExist(-1, -1));
+    EXPECT_FALSE(host.closed.empty());
+}
+
 TEST_F(DocumentTest, DeletionWithoutResultsDoesNothing)
 {
     CDocumentFiles doc(host, backups);

@@ -11,7 +11,10 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -95,6 +98,40 @@ TEST(StartupWindow, OpensTheStationBoxShowsItAndClosesWithoutBackups)
     PumpEvents([&] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);
     EXPECT_EQ(app->OnExit(), 0);
     wxEntryCleanup();
+    EXPECT_EQ(FilesBelow(backups), 0);
+    fs::remove_all(home);
+}
+
+// The program itself, started as the desktop starts it and stopped as a session stops it.
+TEST(StartupProgram, StopsCleanlyAndLeavesNoBackups)
+{
+    const fs::path home = fs::temp_directory_path() / ("groundel-run-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    const std::string state = "XDG_STATE_HOME=" + (home / "state").string();
+    const std::string config = "XDG_CONFIG_HOME=" + (home / "config").string();
+    const std::string data = "XDG_DATA_HOME=" + (home / "data").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::putenv(const_cast<char*>(state.c_str()));
+        ::putenv(const_cast<char*>(config.c_str()));
+        ::putenv(const_cast<char*>(data.c_str()));
+        ::execl(GROUNDEL_PROGRAM, "groundel", GROUNDEL_EXAMPLES_DIR "/station-box.gnd", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const fs::path backups = home / "state" / "groundel" / "backups";
+    for (int i = 0; i < 300 && FilesBelow(backups) == 0; ++i)
+    {
+        wxMilliSleep(20);
+    }
+    EXPECT_EQ(FilesBelow(backups), 1);
+    wxMilliSleep(500);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(FilesBelow(backups), 0);
     fs::remove_all(home);
 }
