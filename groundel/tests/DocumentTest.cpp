@@ -135,7 +135,6 @@ TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
         CDocumentFiles doc(host, backups);
         EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
         EXPECT_EQ(script.MessageTexts(), c.messages) << c.name;
-        doc.OnCloseDocument();
     }
     EXPECT_TRUE(BackupFiles().empty());
 }

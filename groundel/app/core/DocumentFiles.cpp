@@ -276,6 +276,11 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
                                  std::filesystem::perm_options::add, error);
 
     const bool result = ReadOpenedFile(path, json);
+    if (!result && !ReopeningBackup())
+    {
+        // The document goes away: so does the copy that was made of the file.
+        RemoveBackups(m_manualBackupPath, m_autoBackupPath);
+    }
     m_currentFilePath = path;
     SetTitle(path.filename().string());
     m_host.UpdateAllViews(154);
