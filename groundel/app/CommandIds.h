@@ -1,0 +1,31 @@
+#pragma once
+
+// Command ids of the program. The given numbers are 16-bit command ids; wx ids must stay below
+// 0x8000, so an id at or above it is used without its top bit (WxId). Every menu, button and
+// accelerator goes through WxId, so all of them send the same id.
+
+namespace Groundel::Cmd
+{
+constexpr int WxId(int commandId)
+{
+    return commandId >= 0x8000 ? commandId - 0x8000 : commandId;
+}
+
+inline constexpr int FileNew = WxId(57600);
+inline constexpr int FileOpen = WxId(57601);
+inline constexpr int FileClose = WxId(57602);
+inline constexpr int FileSave = WxId(57603);
+inline constexpr int FileSaveAs = WxId(57604);
+inline constexpr int FilePrintSetup = WxId(57606);
+inline constexpr int FileSendMail = WxId(57612);
+inline constexpr int FileMru1 = WxId(57616); // and the eleven ids after it, for twelve recent files
+inline constexpr int AppExit = WxId(57665);
+inline constexpr int AppAbout = WxId(57664);
+inline constexpr int AboutGroundel = WxId(49812);
+inline constexpr int HelpFile = WxId(49801);
+inline constexpr int ReleaseNotes = WxId(31747);
+inline constexpr int Tutorials = WxId(49807);
+inline constexpr int ChangeLog = WxId(49810);
+inline constexpr int StartDialog = WxId(31721);
+inline constexpr int SaveManualBackup = WxId(33352);
+} // namespace Groundel::Cmd

@@ -1,0 +1,387 @@
+#include "groundel/app/GroundelApp.h"
+
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/GroundelView.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/AppCommands.h"
+#include "groundel/app/core/CommandLine.h"
+#include "groundel/app/core/DBusActivation.h"
+#include "groundel/app/core/DocumentFiles.h"
+#include "groundel/app/core/OsRelease.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundelcal/fileio/ModelFile.h"
+#include "platform/tvwin/LogEvent.h"
+#include "platform/tvwin/ModelDoc.h"
+#include "platform/tvwin/PromptService.h"
+#include "platform/tvwin/UnitProfile.h"
+#include "platform/tvwin/WxPrompts.h"
+#include "groundel/dialogs/StartDialogs.h"
+#include "groundel/app/core/Launch.h"
+#include "support/registry/Settings.h"
+#include "tvdata/model/SinkelGroundelData.h"
+
+#include <fmt/printf.h>
+
+#include <wx/aboutdlg.h>
+#include <wx/filehistory.h>
+#include <wx/utils.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+wxIMPLEMENT_APP_NO_MAIN(CGroundelApp);
+
+namespace
+{
+#ifndef GROUNDEL_DATA_DIR
+#define GROUNDEL_DATA_DIR "/usr/local/share/groundel"
+#endif
+
+// The document manager of the program: twelve recent files on the program's own ids.
+class CGroundelDocManager : public wxDocManager
+{
+public:
+    wxFileHistory* OnCreateFileHistory() override
+    {
+        return new wxFileHistory(Groundel::kRecentFiles, Groundel::Cmd::FileMru1);
+    }
+};
+
+Tarvex::TvWin::CWxPrompts& WindowPrompts()
+{
+    static Tarvex::TvWin::CWxPrompts prompts;
+    return prompts;
+}
+
+// The help pages: installed beside the program's data, or (in a build tree) beside the sources.
+std::filesystem::path DataFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+    {
+        const std::filesystem::path installed = self.parent_path().parent_path() / "share" / "groundel";
+        if (std::filesystem::is_directory(installed, error))
+        {
+            return installed;
+        }
+    }
+    return GROUNDEL_DATA_DIR;
+}
+} // namespace
+
+CGroundelApp::CGroundelApp() = default;
+CGroundelApp::~CGroundelApp() = default;
+
+bool CGroundelApp::OnInit()
+{
+    SetAppName("Groundel");
+    SetVendorName("Tarvex");
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+    {
+        arguments.push_back(std::string(argv[i].utf8_str()));
+    }
+    const Groundel::CCommandLineInfo info = Groundel::ParseCommandLine(arguments);
+    Helmid::Settings::setProfileKey("Tarvex", "Groundel");
+
+    if (info.automation)
+    {
+        m_bAutomation = true;
+        Groundel::RunMode() = 2;
+        Tarvex::TvWin::LogEvent("feature::COM");
+    }
+    else
+    {
+        Tarvex::TvWin::SetPrompts(&WindowPrompts());
+    }
+
+    // Register and unregister end the run at once; they never touch the stored units.
+    if (info.shellCommand == Groundel::CCommandLineInfo::AppUnregister)
+    {
+        Groundel::UnregisterServer();
+        m_shortRun = true;
+        return true;
+    }
+    if (info.shellCommand == Groundel::CCommandLineInfo::AppRegister)
+    {
+        std::error_code error;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error || !Groundel::RegisterServer(self))
+        {
+            Tarvex::TvWin::Prompts().MessageBox(Groundel::kRegisterFailedText, Groundel::kRegisterFailedCaption,
+                                                Tarvex::TvWin::kOk | Tarvex::TvWin::kIconError);
+            m_exitCode = 1;
+        }
+        m_shortRun = true;
+        return true;
+    }
+
+    m_preferences = std::make_unique<Tarvex::Data::CSinkelGroundelPrefData>();
+    m_preferences->RestoreFromRegistry();
+    if (Tarvex::GeoGlobal::GetGeoUnitProfile(m_defaultUnits) == 0)
+    {
+        Tarvex::GeoGlobal::SetGeoUnitDefaults(m_defaultUnits);
+    }
+
+    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && Groundel::IsTestList(info.fileName))
+    {
+        // The regression batch is a program of its own that is not part of this build.
+        m_bTestMode = true;
+        m_bTestResult = false;
+        std::fprintf(stderr, "groundel: the regression-test batch is not available in this build\n");
+        m_shortRun = true;
+        m_exitCode = 1;
+        return true;
+    }
+
+    m_docManager = new CGroundelDocManager;
+    m_template = new wxDocTemplate(m_docManager, "Groundel Document", "*.gnd;*.groundel;*.json", "", "gnd",
+                                   "Groundel.Document", "Groundel", CLASSINFO(CGroundelDoc),
+                                   CLASSINFO(CGroundelView));
+    Tarvex::CModelDoc::SetViewOpener(
+        [this](Tarvex::CModelDoc& doc, int slot) -> Tarvex::TvWin::ITarvexView*
+        {
+            if (slot != 1)
+            {
+                return nullptr; // the views of the other slots come with their own windows
+            }
+            wxView* view = m_template->CreateView(&doc, wxDOC_NEW);
+            return dynamic_cast<Tarvex::TvWin::ITarvexView*>(view);
+        });
+    const std::vector<std::string> recent = Groundel::LoadRecentFiles();
+    for (auto it = recent.rbegin(); it != recent.rend(); ++it)
+    {
+        m_docManager->AddFileToHistory(wxString::FromUTF8(*it));
+    }
+    m_strLastFilePath = recent.empty() ? std::string() : recent.front();
+
+    m_mainFrame = new CMainFrame(m_docManager);
+    SetTopWindow(m_mainFrame);
+    // A session that ends, or a user who stops the program, closes it as the window would:
+    // modified models are offered for saving and backups are removed.
+    SetSignalHandler(SIGTERM,
+                     [](int)
+                     {
+                         if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
+                         {
+                             top->Close();
+                         }
+                     });
+    if (!m_bAutomation)
+    {
+        m_mainFrame->Show();
+    }
+
+    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && OpenDocumentFile(info.fileName))
+    {
+        return true;
+    }
+    Tarvex::TvWin::LogEvent("version::" + Groundel::ModelFile::ProgramVersionText());
+    Tarvex::TvWin::LogEvent("platform::64-bit");
+    Tarvex::TvWin::LogEvent("os::" + Groundel::OsEventName());
+    if (m_bAutomation || !info.showSplash)
+    {
+        return true;
+    }
+    if (m_preferences->GetWelcome())
+    {
+        CallAfter([this] { ShowWelcome(); });
+    }
+    return true;
+}
+
+int CGroundelApp::OnRun()
+{
+    if (m_shortRun)
+    {
+        return m_exitCode;
+    }
+    return wxApp::OnRun();
+}
+
+int CGroundelApp::OnExit()
+{
+    // Windows still waiting for deletion talk to the document manager as they go.
+    const int baseCode = wxApp::OnExit();
+    static_cast<void>(baseCode);
+    if (m_docManager)
+    {
+        std::vector<std::string> files;
+        if (wxFileHistory* history = m_docManager->GetFileHistory())
+        {
+            for (size_t i = 0; i < history->GetCount(); ++i)
+            {
+                files.push_back(history->GetHistoryFile(i).utf8_string());
+            }
+        }
+        Groundel::SaveRecentFiles(files);
+        delete m_docManager;
+        m_docManager = nullptr;
+    }
+    if (!m_shortRun)
+    {
+        Tarvex::GeoGlobal::WriteGeoUnitProfile(m_defaultUnits);
+    }
+    Tarvex::CModelDoc::SetViewOpener({});
+    Tarvex::TvWin::SetPrompts(nullptr);
+    m_preferences.reset();
+    if (m_bTestMode)
+    {
+        return m_bTestResult ? 0 : 1;
+    }
+    return m_exitCode;
+}
+
+int CGroundelApp::OpenDocumentCount() const
+{
+    return m_docManager ? static_cast<int>(m_docManager->GetDocumentsVector().size()) : 0;
+}
+
+void CGroundelApp::StartSecondCopy(const std::string& dataFile)
+{
+    if (!Groundel::LaunchDetached(Groundel::SecondInstanceArguments(dataFile)) && !dataFile.empty())
+    {
+        Tarvex::TvWin::MessageBox(fmt::sprintf(Groundel::kErrorOpeningText, dataFile));
+    }
+}
+
+wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path)
+{
+    if (!m_bAutomation && m_preferences && m_preferences->GetOpenFileNewInstance() && OpenDocumentCount() > 0)
+    {
+        StartSecondCopy(path);
+        return nullptr;
+    }
+    // The same file twice in one program would share its backups: show the open one instead.
+    for (wxDocument* doc : m_docManager->GetDocumentsVector())
+    {
+        auto* ours = dynamic_cast<CGroundelDoc*>(doc);
+        std::error_code error;
+        if (ours && std::filesystem::equivalent(ours->Files().CurrentFilePath(), path, error))
+        {
+            if (wxView* view = ours->GetFirstView())
+            {
+                view->Activate(true);
+            }
+            return ours;
+        }
+    }
+    wxDocument* doc = m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+    if (doc)
+    {
+        m_strLastFilePath = path;
+        AddRecentFile(path);
+        if (auto* ours = dynamic_cast<CGroundelDoc*>(doc))
+        {
+            ours->UpdateMainWindowTitle();
+        }
+    }
+    return doc;
+}
+
+void CGroundelApp::AddRecentFile(const std::string& path)
+{
+    if (m_docManager)
+    {
+        m_docManager->AddFileToHistory(wxString::FromUTF8(path));
+    }
+}
+
+void CGroundelApp::OnFileNew()
+{
+    if (m_preferences && m_preferences->GetOpenFileNewInstance() && OpenDocumentCount() > 0)
+    {
+        StartSecondCopy({});
+        return;
+    }
+    m_docManager->CreateNewDocument();
+}
+
+void CGroundelApp::OnFileOpen()
+{
+    const auto chosen = Tarvex::TvWin::Prompts().FileDialog(Groundel::OpenFileRequest(m_strLastFilePath));
+    if (chosen)
+    {
+        m_strLastFilePath = *chosen;
+        OpenDocumentFile(*chosen);
+    }
+}
+
+void CGroundelApp::OnAbout()
+{
+    wxAboutDialogInfo about;
+    about.SetName("Tarvex Groundel");
+    about.SetVersion("20.2");
+    about.SetDescription("Ground movements from tunnels, mines and excavations,\nand the damage they do to "
+                         "buildings, utilities and rail tracks.");
+    about.SetCopyright("(C) Tarvex");
+    wxAboutBox(about, m_mainFrame);
+}
+
+void CGroundelApp::OnHelpPage(const std::string& page, const std::string& missingText)
+{
+    const std::filesystem::path folder = DataFolder();
+    const std::filesystem::path path = Groundel::HelpPage(folder, page);
+    if (path.empty() || !wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(path.string())))
+    {
+        Tarvex::TvWin::MessageBox(missingText + (folder / page).string());
+    }
+}
+
+void CGroundelApp::OnStartDialog()
+{
+    GeoStartDlg dialog(m_mainFrame);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return;
+    }
+    if (dialog.Choice() == 1)
+    {
+        OnFileOpen();
+    }
+    else
+    {
+        OnFileNew();
+    }
+}
+
+void CGroundelApp::ShowWelcome()
+{
+    GeoTipDlg dialog(m_mainFrame,
+                     Groundel::WelcomeRecentFiles([](int number) {
+                         return Helmid::Settings::getProfileString("Recent File List", "File" + std::to_string(number));
+                     }),
+                     true);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return;
+    }
+    m_preferences->SetWelcome(dialog.ShowAtStartup());
+    m_preferences->SaveToRegistry();
+    switch (dialog.Choice())
+    {
+    case 0:
+        OnFileNew();
+        break;
+    case 1:
+        OnFileOpen();
+        break;
+    default:
+        switch (Groundel::ResolveRecentChoice(dialog.RecentPath()))
+        {
+        case Groundel::ERecentChoice::Open:
+            OnFileOpen();
+            break;
+        case Groundel::ERecentChoice::OpenFile:
+            OpenDocumentFile(dialog.RecentPath());
+            break;
+        case Groundel::ERecentChoice::Missing:
+            Tarvex::TvWin::MessageBox(Groundel::MissingFileText(dialog.RecentPath()));
+            break;
+        }
+        break;
+    }
+}

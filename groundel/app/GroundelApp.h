@@ -1,0 +1,66 @@
+#pragma once
+
+// The application object: start-up and shut-down, the file commands New and Open, help and
+// About, the recent files and the user's default units.
+
+#include "groundelcal/model/PrefData.h"
+#include "tvutil/units/Unit.h"
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxDocManager;
+class wxDocTemplate;
+class wxDocument;
+class CMainFrame;
+
+class CGroundelApp : public wxApp
+{
+public:
+    CGroundelApp();
+    ~CGroundelApp() override;
+
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+    const Tarvex::Data::CUnit& DefaultUnits() const { return m_defaultUnits; }
+    Tarvex::Data::CSinkelGroundelPrefData& Preferences() { return *m_preferences; }
+    wxDocManager* DocManager() const { return m_docManager; }
+    CMainFrame* MainFrame() const { return m_mainFrame; }
+
+    // Opens the file here, or in a second copy of the program when the user keeps one
+    // document per program and one is open. The document, or null.
+    wxDocument* OpenDocumentFile(const std::string& path);
+    void AddRecentFile(const std::string& path);
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAbout();
+    void OnHelpPage(const std::string& page, const std::string& missingText);
+    void OnStartDialog();
+    // The welcome dialog and what it chose.
+    void ShowWelcome();
+
+    bool m_bAutomation = false;
+    bool m_bTestMode = false;
+    bool m_bTestResult = false;
+    std::string m_strLastFilePath;
+
+private:
+    int OpenDocumentCount() const;
+    void StartSecondCopy(const std::string& dataFile);
+
+    wxDocManager* m_docManager = nullptr;
+    wxDocTemplate* m_template = nullptr;
+    CMainFrame* m_mainFrame = nullptr;
+    std::unique_ptr<Tarvex::Data::CSinkelGroundelPrefData> m_preferences;
+    Tarvex::Data::CUnit m_defaultUnits;
+    bool m_shortRun = false; // register, unregister or test batch: no window, no profile written
+    int m_exitCode = 0;
+};
+
+wxDECLARE_APP(CGroundelApp);

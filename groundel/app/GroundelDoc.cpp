@@ -1,0 +1,186 @@
+#include "groundel/app/GroundelDoc.h"
+
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/BackupPaths.h"
+#include "platform/tvwin/Hint.h"
+#include "platform/tvwin/PromptService.h"
+#include "groundel/app/core/Launch.h"
+
+#include <fmt/printf.h>
+
+#include <wx/docview.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CGroundelDoc, Tarvex::CModelDoc);
+
+namespace
+{
+std::filesystem::path BackupRootOrTemp()
+{
+    try
+    {
+        return Groundel::BackupFolder();
+    }
+    catch (const std::exception&)
+    {
+        // No private state folder: backups go to a private folder of the process instead.
+        return std::filesystem::temp_directory_path() / ("groundel-backups-" + std::to_string(::getpid()));
+    }
+}
+} // namespace
+
+CGroundelDoc::CGroundelDoc() : m_files(*this, BackupRootOrTemp())
+{
+    Bind(wxEVT_MENU, &CGroundelDoc::OnSendMail, this, Groundel::Cmd::FileSendMail);
+    Bind(wxEVT_MENU, &CGroundelDoc::OnSaveManualBackup, this, Groundel::Cmd::SaveManualBackup);
+}
+
+CGroundelDoc::~CGroundelDoc() = default;
+
+bool CGroundelDoc::OnNewDocument()
+{
+    if (!Tarvex::CModelDoc::OnNewDocument())
+    {
+        return false;
+    }
+    return m_files.OnNewDocument(std::string(GetUserReadableName().utf8_str()), wxGetApp().DefaultUnits());
+}
+
+bool CGroundelDoc::OnOpenDocument(const wxString& path)
+{
+    if (!m_files.OnOpenDocument(std::filesystem::path(path.utf8_string())))
+    {
+        return false;
+    }
+    SetFilename(path, true);
+    SetDocumentSaved(true);
+    Modify(m_files.IsModified());
+    return true;
+}
+
+bool CGroundelDoc::OnSaveDocument(const wxString& path)
+{
+    const bool saved = m_files.OnSaveDocument(std::filesystem::path(path.utf8_string()));
+    if (saved && !Groundel::SamePath(path.utf8_string(), m_files.ManualBackupPath()) &&
+        !Groundel::SamePath(path.utf8_string(), m_files.AutoBackupPath()))
+    {
+        SetFilename(path, true);
+        SetDocumentSaved(true);
+    }
+    return saved;
+}
+
+bool CGroundelDoc::Save()
+{
+    const std::filesystem::path& path = m_files.CurrentFilePath();
+    std::error_code error;
+    if (!path.empty() && std::filesystem::is_regular_file(path, error) && !m_files.GetSaveAsOtherName())
+    {
+        return OnSaveDocument(wxString::FromUTF8(path.string()));
+    }
+    return SaveAs();
+}
+
+bool CGroundelDoc::SaveAs()
+{
+    Tarvex::TvWin::SFileRequest request;
+    request.save = true;
+    request.title = "Save As";
+    request.filter = m_files.SaveAsFilter();
+    request.filter.pop_back(); // the dialog wants no closing separator
+    request.overwritePrompt = true;
+    const std::filesystem::path current = m_files.CurrentFilePath();
+    request.folder = current.parent_path().string();
+    request.fileName = current.empty() ? m_files.GetTitle() : current.filename().string();
+    request.defaultExtension = current.extension() == ".json" ? "json" : "gnd";
+    const auto chosen = Tarvex::TvWin::Prompts().FileDialog(request);
+    if (!chosen)
+    {
+        return false;
+    }
+    if (!m_files.SaveAsChosen(*chosen))
+    {
+        return false;
+    }
+    SetFilename(wxString::FromUTF8(*chosen), true);
+    SetDocumentSaved(true);
+    return true;
+}
+
+bool CGroundelDoc::OnCloseDocument()
+{
+    m_files.OnCloseDocument();
+    return Tarvex::CModelDoc::OnCloseDocument();
+}
+
+bool CGroundelDoc::IsModified() const
+{
+    return const_cast<CGroundelDoc*>(this)->m_files.IsModified();
+}
+
+void CGroundelDoc::Modify(bool modified)
+{
+    m_files.SetModified(modified);
+    Tarvex::CModelDoc::Modify(modified);
+}
+
+bool CGroundelDoc::OnSaveModified()
+{
+    if (!IsModified())
+    {
+        return true;
+    }
+    using namespace Tarvex::TvWin;
+    const int answer = MessageBox(fmt::sprintf("Save changes to %s?", m_files.GetTitle()),
+                                  kYesNoCancel | kIconQuestion);
+    if (answer == kAnswerCancel)
+    {
+        return false;
+    }
+    return answer == kAnswerNo || Save();
+}
+
+void CGroundelDoc::UpdateMainWindowTitle()
+{
+    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
+    {
+        top->SetLabel(wxString::FromUTF8(m_files.MainWindowTitle()));
+    }
+}
+
+void CGroundelDoc::UpdateAllViews(long hint)
+{
+    Tarvex::TvWin::CHint object(hint);
+    Tarvex::CModelDoc::UpdateAllViews(nullptr, &object);
+}
+
+void CGroundelDoc::TitleChanged(const std::string& title)
+{
+    SetTitle(wxString::FromUTF8(title));
+    UpdateMainWindowTitle();
+}
+
+void CGroundelDoc::CloseViewsTitled(const std::string& title)
+{
+    Views().CloseTitle(title);
+}
+
+void CGroundelDoc::AddToRecentFiles(const std::filesystem::path& path)
+{
+    wxGetApp().AddRecentFile(path.string());
+}
+
+void CGroundelDoc::OnSendMail(wxCommandEvent&)
+{
+    const std::vector<std::string> command = m_files.SendMailCommand();
+    if (!command.empty())
+    {
+        Modify(m_files.IsModified());
+        Groundel::LaunchDetached(command);
+    }
+}
+
+void CGroundelDoc::OnSaveManualBackup(wxCommandEvent&)
+{
+    m_files.SaveManualBackup();
+}

@@ -1,0 +1,112 @@
+#include "groundel/app/GroundelView.h"
+
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/ModelSummary.h"
+#include "platform/tvwin/Hint.h"
+
+#include <wx/aui/aui.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/app.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CGroundelView, wxView);
+
+namespace
+{
+using CChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+}
+
+bool CGroundelView::OnCreate(wxDocument* doc, long flags)
+{
+    if (!wxView::OnCreate(doc, flags))
+    {
+        return false;
+    }
+    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
+    if (!parent)
+    {
+        return false;
+    }
+    auto* frame = new CChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
+    auto* panel = new wxPanel(frame);
+    m_heading = new wxStaticText(panel, wxID_ANY, wxString());
+    m_heading->SetFont(m_heading->GetFont().Larger().Bold());
+    m_list = new wxListCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_list->AppendColumn("Input item", wxLIST_FORMAT_LEFT, FromDIP(280));
+    m_list->AppendColumn("Records", wxLIST_FORMAT_RIGHT, FromDIP(90));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_heading, 0, wxALL, panel->FromDIP(10));
+    sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, panel->FromDIP(10));
+    panel->SetSizer(sizer);
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(panel, 1, wxEXPAND);
+    frame->SetSizer(frameSizer);
+    SetFrame(frame);
+    static_cast<CGroundelDoc*>(doc)->Views().Add(this);
+    Fill();
+    frame->Show();
+    frame->Layout();
+    return true;
+}
+
+int CGroundelView::FromDIP(int value) const
+{
+    return GetFrame() ? GetFrame()->FromDIP(value) : value;
+}
+
+void CGroundelView::OnUpdate(wxView*, wxObject*)
+{
+    Fill();
+}
+
+void CGroundelView::Fill()
+{
+    auto* doc = static_cast<CGroundelDoc*>(GetDocument());
+    if (!doc || !m_list)
+    {
+        return;
+    }
+    const GroundelData& data = doc->Data();
+    const auto& titles = data.GetTitles();
+    const std::string name = titles.m_jobTitle.empty() ? doc->Files().GetTitle() : titles.m_jobTitle;
+    m_heading->SetLabel(wxString::FromUTF8(name + " \u2014 " + Groundel::ProblemTypeText(data)));
+    m_list->DeleteAllItems();
+    for (const Groundel::SSummaryRow& row : Groundel::ModelSummaryRows(data))
+    {
+        const long item = m_list->InsertItem(m_list->GetItemCount(), wxString::FromUTF8(row.item));
+        m_list->SetItem(item, 1, wxString::Format("%d", row.records));
+    }
+}
+
+bool CGroundelView::OnClose(bool deleteWindow)
+{
+    auto* doc = static_cast<CGroundelDoc*>(GetDocument());
+    if (!doc)
+    {
+        return true;
+    }
+    // Only the document's last view closes the document (and asks about saving).
+    if (doc->GetViewsVector().size() <= 1 && !wxView::OnClose(deleteWindow))
+    {
+        return false;
+    }
+    doc->Views().Remove(this);
+    return true;
+}
+
+std::string CGroundelView::ViewTitle() const
+{
+    return GetFrame() ? std::string(GetFrame()->GetLabel().utf8_str()) : std::string();
+}
+
+void CGroundelView::CloseView()
+{
+    if (GetFrame())
+    {
+        GetFrame()->Close();
+    }
+}

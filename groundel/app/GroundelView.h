@@ -1,0 +1,35 @@
+#pragma once
+
+// A view of the document in a tab of the main frame. Slot 1 shows the model summary (what the
+// file holds, item by item); the views of the other slots come with their own windows.
+
+#include "platform/tvwin/ViewRegistry.h"
+
+#include <wx/docview.h>
+
+class wxListCtrl;
+class wxStaticText;
+
+class CGroundelView : public wxView, public Tarvex::TvWin::ITarvexView
+{
+public:
+    CGroundelView() = default;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool deleteWindow) override;
+
+    int TemplateSlot() const override { return 1; }
+    std::string ViewTitle() const override;
+    void CloseView() override;
+
+private:
+    void Fill();
+    int FromDIP(int value) const;
+
+    wxStaticText* m_heading = nullptr;
+    wxListCtrl* m_list = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(CGroundelView);
+};

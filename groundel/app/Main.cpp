@@ -1,0 +1,37 @@
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/CommandLine.h"
+#include "groundel/app/core/DBusActivation.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    // Removing the automation server needs no window, nor does a registration that succeeds:
+    // both run without a display. A failed registration goes on to the application, which
+    // shows why.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const Groundel::CCommandLineInfo info = Groundel::ParseCommandLine(arguments);
+    if (info.shellCommand == Groundel::CCommandLineInfo::AppUnregister)
+    {
+        Groundel::UnregisterServer();
+        return 0;
+    }
+    if (info.shellCommand == Groundel::CCommandLineInfo::AppRegister)
+    {
+        std::error_code error;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error && Groundel::RegisterServer(self))
+        {
+            return 0;
+        }
+    }
+
+    // Every GL view needs GLX, which Debian's GLEW alone provides: run on X11 (or XWayland)
+    // unless the user chose a backend.
+    ::setenv("GDK_BACKEND", "x11", 0);
+    wxApp::SetInstance(new CGroundelApp);
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,157 @@
+#include "groundel/app/core/AppCommands.h"
+
+#include "support/registry/Settings.h"
+
+#include <fmt/printf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace Groundel
+{
+
+namespace
+{
+constexpr const char* kRecentSection = "Recent File List";
+
+std::string Entry(int number)
+{
+    return "File" + std::to_string(number);
+}
+} // namespace
+
+std::vector<std::string> LoadRecentFiles()
+{
+    std::vector<std::string> files;
+    for (int i = 1; i <= kRecentFiles; ++i)
+    {
+        std::string path = Helmid::Settings::getProfileString(kRecentSection, Entry(i));
+        if (!path.empty())
+        {
+            files.push_back(std::move(path));
+        }
+    }
+    return files;
+}
+
+void SaveRecentFiles(const std::vector<std::string>& files)
+{
+    for (int i = 1; i <= kRecentFiles; ++i)
+    {
+        const std::size_t at = static_cast<std::size_t>(i - 1);
+        if (at < files.size())
+        {
+            Helmid::Settings::writeProfileString(kRecentSection, Entry(i), files[at]);
+        }
+        else
+        {
+            Helmid::Settings::deleteProfileEntry(kRecentSection, Entry(i));
+        }
+    }
+}
+
+std::vector<std::string> AddRecentFile(std::vector<std::string> files, const std::string& path)
+{
+    std::erase(files, path);
+    files.insert(files.begin(), path);
+    if (files.size() > static_cast<std::size_t>(kRecentFiles))
+    {
+        files.resize(kRecentFiles);
+    }
+    return files;
+}
+
+std::vector<SRecentEntry> WelcomeRecentFiles(const std::function<std::string(int number)>& fileEntry)
+{
+    std::vector<SRecentEntry> entries;
+    for (int i = 1; i <= 4; ++i)
+    {
+        std::string path = fileEntry(i);
+        if (path.empty())
+        {
+            continue;
+        }
+        const std::size_t slash = path.find_last_of('/');
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        entries.push_back({i - 1, std::move(path), std::move(name)});
+    }
+    return entries;
+}
+
+ERecentChoice ResolveRecentChoice(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || std::filesystem::is_directory(path, error))
+    {
+        return ERecentChoice::Open;
+    }
+    return ::access(path.c_str(), R_OK) == 0 ? ERecentChoice::OpenFile : ERecentChoice::Missing;
+}
+
+std::string MissingFileText(const std::string& path)
+{
+    return fmt::sprintf("File %s no longer exists", path);
+}
+
+bool StartDialogDontShow()
+{
+    return Helmid::Settings::getProfileInt("Tip", "StartUp", 1) == 0;
+}
+
+void SetStartDialogDontShow(bool dontShow)
+{
+    Helmid::Settings::writeProfileInt("Tip", "StartUp", dontShow ? 0 : 1);
+}
+
+Tarvex::TvWin::SFileRequest OpenFileRequest(const std::string& lastFilePath)
+{
+    Tarvex::TvWin::SFileRequest request;
+    request.title = "Open";
+    request.filter = kOpenFilter;
+    request.defaultExtension = "gnd";
+    request.mustExist = true;
+    if (!lastFilePath.empty())
+    {
+        std::error_code error;
+        const std::filesystem::path last(lastFilePath);
+        request.folder = std::filesystem::is_directory(last, error) ? last.string() : last.parent_path().string();
+    }
+    return request;
+}
+
+std::vector<std::string> SecondInstanceArguments(const std::string& dataFile)
+{
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+    {
+        self = "/proc/self/exe";
+    }
+    std::vector<std::string> arguments{self.string()};
+    if (!dataFile.empty())
+    {
+        // After "--" a data file that starts with "-" is still a file.
+        arguments.push_back("--");
+        arguments.push_back(dataFile);
+    }
+    return arguments;
+}
+
+std::filesystem::path HelpPage(const std::filesystem::path& dataFolder, const std::string& page)
+{
+    std::error_code error;
+    const std::filesystem::path path = dataFolder / page;
+    return std::filesystem::is_regular_file(path, error) ? path : std::filesystem::path();
+}
+
+std::string TrimFolder(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+    {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+} // namespace Groundel

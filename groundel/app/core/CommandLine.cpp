@@ -1,0 +1,75 @@
+#include "groundel/app/core/CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace Groundel
+{
+
+namespace
+{
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+} // namespace
+
+CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CCommandLineInfo info;
+    bool filesOnly = false;
+    for (const std::string& argument : arguments)
+    {
+        if (!filesOnly && argument == "--")
+        {
+            filesOnly = true;
+            continue;
+        }
+        if (!filesOnly && argument.size() > 1 && argument[0] == '-')
+        {
+            const std::string word = Lower(argument.substr(argument[1] == '-' ? 2 : 1));
+            if (word == "register" || word == "regserver")
+            {
+                info.shellCommand = CCommandLineInfo::AppRegister;
+            }
+            else if (word == "unregister" || word == "unregserver")
+            {
+                info.shellCommand = CCommandLineInfo::AppUnregister;
+            }
+            else if (word == "automation" || word == "embedding")
+            {
+                info.automation = true;
+                info.showSplash = false;
+            }
+            else if (word == "nologo")
+            {
+                info.showSplash = false;
+            }
+            else
+            {
+                info.unknown.push_back(argument);
+            }
+            continue;
+        }
+        // The first file counts, as it did; a register or unregister switch wins over it.
+        if (info.fileName.empty())
+        {
+            info.fileName = argument;
+            if (info.shellCommand == CCommandLineInfo::FileNew)
+            {
+                info.shellCommand = CCommandLineInfo::FileOpen;
+            }
+        }
+    }
+    return info;
+}
+
+bool IsTestList(const std::string& fileName)
+{
+    return std::filesystem::path(fileName).extension() == ".gnt";
+}
+
+} // namespace Groundel

@@ -1,0 +1,35 @@
+#pragma once
+
+// The program's command line: the switches of the Windows program's shell commands, taken
+// with "-" or "--" in front and in any case; everything else is a file ("/x" is a path).
+
+#include <string>
+#include <vector>
+
+namespace Groundel
+{
+
+struct CCommandLineInfo
+{
+    enum EShellCommand
+    {
+        FileNew,
+        FileOpen,
+        AppRegister,
+        AppUnregister,
+    };
+    EShellCommand shellCommand = FileNew;
+    bool automation = false; // "automation" or "embedding"
+    bool showSplash = true;
+    std::string fileName;
+    // Switches nobody knows, kept for the message that says so.
+    std::vector<std::string> unknown;
+};
+
+// `arguments` without the program name.
+CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
+
+// A test list runs the regression batch: extension exactly ".gnt" (".GNT" is a data file).
+bool IsTestList(const std::string& fileName);
+
+} // namespace Groundel

@@ -1,0 +1,449 @@
+#include "groundel/app/core/DocumentFiles.h"
+
+#include "groundel/app/core/Availability.h"
+#include "groundel/app/core/BackupPaths.h"
+#include "groundel/app/core/Conversions.h"
+#include "groundel/app/core/FileCopy.h"
+#include "groundel/app/core/LegacyModules.h"
+#include "groundelcal/fileio/ModelFile.h"
+#include "pellar/core/fileio/JSONDataFile.h"
+#include "platform/tvwin/LogEvent.h"
+#include "platform/tvwin/PromptService.h"
+#include "tvdata/fileio/TarvexHeader.h"
+
+#include <fmt/printf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <system_error>
+
+namespace Groundel
+{
+
+using namespace DocumentTexts;
+using Tarvex::TvWin::LogEvent;
+
+namespace
+{
+std::string LowerExtension(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    if (!extension.empty())
+    {
+        extension.erase(0, 1);
+    }
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+Tarvex::CVersion WithoutRevision(Tarvex::CVersion version)
+{
+    version.SetPart(2, 0);
+    return version;
+}
+} // namespace
+
+int& RunMode()
+{
+    static int mode = 0;
+    return mode;
+}
+
+bool& CDocumentFiles::ReopeningBackup()
+{
+    static bool reopening = false;
+    return reopening;
+}
+
+CDocumentFiles::CDocumentFiles(IDocumentHost& host, std::filesystem::path backupRoot)
+    : m_host(host), m_backupRoot(std::move(backupRoot))
+{
+}
+
+CDocumentFiles::~CDocumentFiles() = default;
+
+void CDocumentFiles::Show(const std::string& text)
+{
+    Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kOk);
+}
+
+void CDocumentFiles::SetTitle(const std::string& title)
+{
+    m_title = title;
+    m_host.TitleChanged(title);
+}
+
+std::string CDocumentFiles::MainWindowTitle() const
+{
+    return m_title + " - " + kAppTitle;
+}
+
+void CDocumentFiles::SetBackupPaths(const std::filesystem::path& source, bool untitled)
+{
+    const std::filesystem::path folder = BackupSubfolder(m_backupRoot, source, untitled);
+    m_manualBackupPath = Groundel::ManualBackupPath(folder, source);
+    m_autoBackupPath = Groundel::AutoBackupPath(folder, source);
+}
+
+void CDocumentFiles::RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic)
+{
+    std::error_code ignored;
+    std::filesystem::remove(manual, ignored);
+    std::filesystem::remove(automatic, ignored);
+    // The per-source folder goes with its last backup.
+    if (!manual.empty())
+    {
+        std::filesystem::remove(manual.parent_path(), ignored); // only when empty
+    }
+}
+
+bool CDocumentFiles::OnNewDocument(const std::string& title, const Tarvex::Data::CUnit& defaultUnits)
+{
+    LogEvent("file::new");
+    m_units = defaultUnits;
+    m_units.SetCurSel(Tarvex::dimAngle, std::max(0, Tarvex::Data::CUnit().FindUnit(Tarvex::dimAngle, "\u00b0")));
+    m_data.GetGrids().SetConsGridDefault();
+    m_history.Clear();
+    m_history.OpenSession(ModelFile::ProgramVersionText());
+    SetBackupPaths(title, true);
+    SetTitle(title);
+    return true;
+}
+
+bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json)
+{
+    // Binary: the copy in the backup folder; JSON: the user's file itself.
+    std::unique_ptr<Tarvex::FileIO::CFile> memory;
+    try
+    {
+        memory = Tarvex::FileIO::CFile::Load(json ? path : m_manualBackupPath);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    if (!json && memory->GetLength() < 9)
+    {
+        return false;
+    }
+    std::unique_ptr<Tarvex::FileIO::CDataFile> file;
+    if (json)
+    {
+        file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(memory.get(), nullptr);
+    }
+    else
+    {
+        file = std::make_unique<Tarvex::FileIO::CDataFile>(memory.get());
+    }
+    file->SetRealFilePath(path);
+
+    Tarvex::CProgTitles titles;
+    bool headerRead = false;
+    try
+    {
+        headerRead = Tarvex::ReadTarvexHeader(*file, titles);
+    }
+    catch (const std::exception&)
+    {
+        headerRead = false;
+    }
+    if (!headerRead)
+    {
+        // A JSON file without the header array is refused silently, as a short binary file is.
+        if (!json || memory->GetLength() > 0)
+        {
+            Show(kNotRecognised);
+        }
+        return false;
+    }
+
+    const Tarvex::CVersion running = WithoutRevision(Tarvex::CProgTitles().ProgramVersion());
+    const Tarvex::CVersion written = WithoutRevision(titles.ProgramVersion());
+    const Tarvex::CVersion fileVersion = titles.FileVersion();
+    if (written < running && RunMode() != 1)
+    {
+        Show(fmt::sprintf(kPreviousVersion, written.Version(3)));
+        m_saveAsOtherName = true;
+    }
+    else if (written > running)
+    {
+        Show(fmt::sprintf(kLaterVersion, written.Version(3)));
+        m_saveAsOtherName = true;
+    }
+
+    std::vector<std::string> messages;
+    SLegacyReadState legacy;
+    const ModelFile::SModel model{m_data, m_history, m_units};
+    bool result = ModelFile::ReadModules(*file, model, messages,
+                                         MakeLegacyModuleReader(m_data, m_legacyPolylines, legacy, messages));
+    for (const std::string& message : messages)
+    {
+        Show(message);
+    }
+    if (!result)
+    {
+        return false;
+    }
+
+    // After the loop: what old files need before the model is used.
+    if (legacy.oldImportedDisplacements &&
+        (m_data.NumSpecificUtilities() > 0 || m_data.NumGenericBuildings() > 0 || m_data.NumGenericUtilities() > 0) &&
+        m_data.ResultsExist(-1) && m_data.GenericUtilityResultsExist(-1, -1) &&
+        m_data.GenericBuildingDamageResultsExist(-1, -1, false))
+    {
+        Show("Previous builds did not consider imported displacements for damage assessment of utilities "
+             "(specific and generic) and generic buildings, hence the results are being deleted.");
+        DeleteResultsAndCloseViews();
+    }
+    GeoGroundelGeneral& general = m_data.GetGeneral();
+    if (general.GetkDerivation() == GeoTunnel::K_MAIR_ET_AL && general.GetNewAndBowers() != 0)
+    {
+        Show("This data in this file uses the Mair et al. method to derive k combined with the New and Bowers "
+             "method.  This combination is inappropriate.  New and Bowers will not be applied.  Any results "
+             "will be deleted.  The problem will require re-analysis.");
+        general.SetNewAndBowers(0);
+        m_data.DeleteResults();
+    }
+    // This session follows those the file lists (or is the first, for a file without any).
+    m_history.OpenSession(ModelFile::ProgramVersionText());
+    if (!ConvertDisabledExcavations(m_data))
+    {
+        return false;
+    }
+
+    if (RunMode() != 1)
+    {
+        const bool importedSets = m_data.NumImportedDisplacementsSets() > 0;
+        const bool rule20118 = fileVersion == Tarvex::CVersion(20, 1, 1, 8) && importedSets;
+        const bool rule201 = fileVersion.Major() == 20 && fileVersion.Minor() == 1 && fileVersion.Revision() <= 1 &&
+                             fileVersion.Build() <= 16 && importedSets;
+        const bool rule202 = fileVersion.Major() == 20 && fileVersion.Minor() == 2 && fileVersion.Revision() <= 10 &&
+                             importedSets && m_data.NumDisplacementLines(true) > 0 &&
+                             m_data.NumDisplacementPolylines(true) > 0;
+        if (written != running || rule20118 || rule201 || rule202)
+        {
+            DeleteResultsAndCloseViews();
+        }
+    }
+    if (!json)
+    {
+        if (ConvertLegacyData(m_data, m_legacyPolylines) && RunMode() != 1)
+        {
+            DeleteResultsAndCloseViews();
+        }
+        LogEvent("file::open");
+    }
+    else
+    {
+        LogEvent("file::open::json");
+    }
+    return true;
+}
+
+bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
+{
+    const bool json = LowerExtension(path) == "json";
+    SetBackupPaths(path, false);
+
+    bool copied = true;
+    if (!ReopeningBackup())
+    {
+        std::error_code error;
+        std::filesystem::create_directories(m_manualBackupPath.parent_path(), error);
+        if (!std::filesystem::exists(path, error))
+        {
+            Show(kFileNotFound);
+            copied = false;
+        }
+        else if (!CopyFileReplacing(path, m_manualBackupPath))
+        {
+            Show(kCopyToBackup);
+            copied = false;
+        }
+    }
+    // Without a fresh copy there is nothing safe to read: an older backup of the same file
+    // would show stale data as if it were the file.
+    if (!copied)
+    {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::permissions(m_manualBackupPath, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, error);
+
+    const bool result = ReadOpenedFile(path, json);
+    if (!result && !ReopeningBackup())
+    {
+        // The document goes away: so does the copy that was made of the file.
+        RemoveBackups(m_manualBackupPath, m_autoBackupPath);
+    }
+    m_currentFilePath = path;
+    SetTitle(path.filename().string());
+    m_host.UpdateAllViews(154);
+    return result;
+}
+
+bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
+{
+    const bool toManual = SamePath(path, m_manualBackupPath);
+    const bool toBackup = toManual || SamePath(path, m_autoBackupPath);
+    const std::filesystem::path previousManual = m_manualBackupPath;
+    const std::filesystem::path previousAuto = m_autoBackupPath;
+    bool renamed = false;
+    std::filesystem::path target = path;
+    if (!toBackup)
+    {
+        const std::filesystem::path folder = BackupSubfolder(m_backupRoot, path, false);
+        if (!SamePath(Groundel::ManualBackupPath(folder, path), m_manualBackupPath))
+        {
+            // Saved under a new name: the backups move with it once the save has succeeded.
+            renamed = true;
+            SetBackupPaths(path, false);
+        }
+        target = m_manualBackupPath;
+    }
+
+    auto undoRename = [&]
+    {
+        if (renamed)
+        {
+            RemoveBackups(m_manualBackupPath, {});
+            m_manualBackupPath = previousManual;
+            m_autoBackupPath = previousAuto;
+        }
+    };
+
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    std::vector<std::string> messages;
+    const ModelFile::SModel model{m_data, m_history, m_units};
+    const bool written = ModelFile::Save(target, model, messages);
+    for (const std::string& message : messages)
+    {
+        Show(message);
+    }
+    if (!written)
+    {
+        undoRename();
+        return false;
+    }
+    if (toBackup)
+    {
+        // A backup holds the model, the user's file does not: the document stays modified.
+        return true;
+    }
+    if (!CopyFileReplacing(target, path))
+    {
+        Show(kCopyFromBackup);
+        undoRename();
+        return false;
+    }
+    m_data.SetDateSaved();
+    m_modified = false;
+    m_saveAsOtherName = false;
+    if (renamed)
+    {
+        RemoveBackups(previousManual, previousAuto);
+    }
+    m_currentFilePath = path;
+    SetTitle(path.filename().string());
+    m_host.AddToRecentFiles(path);
+    return true;
+}
+
+std::string CDocumentFiles::SaveAsFilter() const
+{
+    const std::string gnd = "Groundel Data File (*.gnd; *.groundel)|*.gnd;*.groundel|";
+    const std::string json = "Json Data File (*.json)|*.json|";
+    return LowerExtension(m_currentFilePath) == "json" ? json + gnd : gnd + json;
+}
+
+bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
+{
+    const bool wasJson = LowerExtension(m_currentFilePath) == "json";
+    const bool saved = OnSaveDocument(chosen);
+    if (!saved)
+    {
+        Show(kSaveError);
+        return false;
+    }
+    if (wasJson)
+    {
+        LogEvent("file::save_as::json");
+    }
+    m_host.UpdateAllViews(155);
+    return true;
+}
+
+void CDocumentFiles::OnCloseDocument()
+{
+    if (!ReopeningBackup())
+    {
+        RemoveBackups(m_manualBackupPath, m_autoBackupPath);
+    }
+}
+
+std::vector<std::string> CDocumentFiles::SendMailCommand()
+{
+    using namespace Tarvex::TvWin;
+    if (m_modified)
+    {
+        if (MessageBox(kSaveBeforeSending, kOkCancel | kIconQuestion) == kAnswerCancel)
+        {
+            return {};
+        }
+        if (m_currentFilePath.empty() || !OnSaveDocument(m_currentFilePath))
+        {
+            return {};
+        }
+    }
+    if (m_currentFilePath.empty())
+    {
+        return {};
+    }
+    return {"xdg-email", "--attach", m_currentFilePath.string()};
+}
+
+bool CDocumentFiles::ConfirmResultsInvalidation(bool ask)
+{
+    using namespace Tarvex::TvWin;
+    if (!AnyResultsExist(m_data))
+    {
+        return true;
+    }
+    if (MessageBox(kInvalidateResults, ask ? kOkCancel : kOk) == kAnswerCancel)
+    {
+        return false;
+    }
+    DeleteResultsAndCloseViews();
+    m_host.UpdateAllViews(152);
+    m_host.RefreshOutputExplorer(152);
+    return true;
+}
+
+void CDocumentFiles::DeleteResultsAndCloseViews()
+{
+    if (!AnyResultsExist(m_data))
+    {
+        return;
+    }
+    m_data.DeleteResults();
+    m_host.CloseViewsTitled(kTextOutputResultsTitle);
+    for (int code = 101; code <= 149; ++code)
+    {
+        const unsigned id = ChartViewTitleId(code);
+        if (id != 471)
+        {
+            m_host.CloseViewsTitled(ChartViewTitle(id));
+        }
+    }
+    m_modified = true;
+    m_host.UpdateAllViews(152);
+    m_host.RefreshInputExplorer(0);
+}
+
+} // namespace Groundel

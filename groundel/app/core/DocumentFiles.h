@@ -1,0 +1,153 @@
+#pragma once
+
+// The document's files without its windows: New, Open, Save, Save As, Close and the two
+// backup copies, results invalidation, and what the document tells its views. The window
+// document (CGroundelDoc) forwards to this class; tests drive it with a scripted prompt
+// service and a recording host.
+//
+// A data file is written to its manual backup copy first and then put over the destination
+// (written beside it and renamed), and an opened file is read from a copy of itself: the
+// user's file is never written in place and never left half-written.
+
+#include "groundelcal/model/GroundelData.h"
+#include "pellar/core/fileio/PolylinePlusLegacy.h"
+#include "tvdata/model/Settings.h"
+#include "tvutil/units/Unit.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Groundel
+{
+
+namespace ModelFile
+{
+struct SModel;
+}
+
+// What the document asks of the windows around it.
+class IDocumentHost
+{
+public:
+    virtual ~IDocumentHost() = default;
+    virtual void UpdateAllViews(long hint) = 0;
+    // The document's title changed (the file name); the main window shows it.
+    virtual void TitleChanged(const std::string& title) = 0;
+    // Closes this document's views with that title, once each.
+    virtual void CloseViewsTitled(const std::string& title) = 0;
+    virtual void RefreshInputExplorer(int moduleId) = 0;
+    virtual void RefreshOutputExplorer(int outputCode) = 0;
+    virtual void AddToRecentFiles(const std::filesystem::path& path) = 0;
+};
+
+// A host that does nothing (batch runs, tests that need none).
+class CNullDocumentHost : public IDocumentHost
+{
+public:
+    void UpdateAllViews(long) override {}
+    void TitleChanged(const std::string&) override {}
+    void CloseViewsTitled(const std::string&) override {}
+    void RefreshInputExplorer(int) override {}
+    void RefreshOutputExplorer(int) override {}
+    void AddToRecentFiles(const std::filesystem::path&) override {}
+};
+
+// Run mode of the program: 0 interactive, 1 while the regression test opens, solves or saves
+// a file, 2 automation.
+int& RunMode();
+
+// The texts of this document's messages.
+namespace DocumentTexts
+{
+inline constexpr const char* kFileNotFound = "File not found.";
+inline constexpr const char* kCopyToBackup = "Error copying file to backup folder.";
+inline constexpr const char* kNotRecognised =
+    "Not a file Tarvex Groundel recognises. May be from a later version of the program.";
+inline constexpr const char* kPreviousVersion =
+    "This file was written by a previous version of Groundel - Groundel %s.\nResults will be removed. You "
+    "will be prompted to save the data with another filename.";
+inline constexpr const char* kLaterVersion =
+    "This file was written by a later version of Groundel - Groundel %s'\nSome modules may not be readable "
+    "in this version of Groundel. Results will be removed. You will be prompted to save the data with "
+    "another filename.";
+inline constexpr const char* kCannotOpen = "Cannot open file";
+inline constexpr const char* kCopyFromBackup = "Error copying file from backup folder.";
+inline constexpr const char* kSaveError = "File save error.";
+inline constexpr const char* kSaveBeforeSending = "Save file before sending?";
+inline constexpr const char* kInvalidateResults =
+    "This change will invalidate your results so they will be deleted.\n\nWindows which rely on results "
+    "will be closed.";
+inline constexpr const char* kAppTitle = "Tarvex Groundel 20.2";
+} // namespace DocumentTexts
+
+class CDocumentFiles
+{
+public:
+    // `backupRoot` is the user's backup folder (BackupFolder() in the program).
+    CDocumentFiles(IDocumentHost& host, std::filesystem::path backupRoot);
+    ~CDocumentFiles();
+    CDocumentFiles(const CDocumentFiles&) = delete;
+    CDocumentFiles& operator=(const CDocumentFiles&) = delete;
+
+    // ---- the model and what is kept with it
+    GroundelData m_data;
+    Tarvex::Data::CUnit m_units;
+    Tarvex::Data::CHistory m_history;
+    bool m_bCurrentResultsRead = false;
+    std::vector<Tarvex::Data::CPolylinePlusLegacy> m_legacyPolylines;
+
+    // ---- file commands
+    // `title` is the document's default title ("Untitled1"...); `defaultUnits` the program's.
+    bool OnNewDocument(const std::string& title, const Tarvex::Data::CUnit& defaultUnits);
+    bool OnOpenDocument(const std::filesystem::path& path);
+    bool OnSaveDocument(const std::filesystem::path& path);
+    // The Save As command after its dialog gave `chosen`.
+    bool SaveAsChosen(const std::filesystem::path& chosen);
+    // The Save As dialog's filter: the JSON form first when the document is a JSON file.
+    std::string SaveAsFilter() const;
+    // Removes both backups unless a backup is being reopened.
+    void OnCloseDocument();
+    bool SaveAutoBackup() { return OnSaveDocument(m_autoBackupPath); }
+    bool SaveManualBackup() { return OnSaveDocument(m_manualBackupPath); }
+    // Send Mail: asks to save a modified document first; the command line to run, or empty
+    // when the user cancelled or the save failed.
+    std::vector<std::string> SendMailCommand();
+
+    // ---- results
+    bool ConfirmResultsInvalidation(bool ask);
+    void DeleteResultsAndCloseViews();
+
+    // ---- state
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified = true) { m_modified = modified; }
+    const std::string& GetTitle() const { return m_title; }
+    // "<title> - Tarvex Groundel 20.2"
+    std::string MainWindowTitle() const;
+    const std::filesystem::path& CurrentFilePath() const { return m_currentFilePath; }
+    const std::filesystem::path& ManualBackupPath() const { return m_manualBackupPath; }
+    const std::filesystem::path& AutoBackupPath() const { return m_autoBackupPath; }
+    bool GetSaveAsOtherName() const { return m_saveAsOtherName; }
+    void SetSaveAsOtherName(bool on) { m_saveAsOtherName = on; }
+    // Set while the document reopens its own manual backup: the close keeps the backups and
+    // the open reads the backup as it is.
+    static bool& ReopeningBackup();
+
+private:
+    void SetBackupPaths(const std::filesystem::path& source, bool untitled);
+    void RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic);
+    void Show(const std::string& text);
+    bool ReadOpenedFile(const std::filesystem::path& path, bool json);
+    void SetTitle(const std::string& title);
+
+    IDocumentHost& m_host;
+    std::filesystem::path m_backupRoot;
+    std::filesystem::path m_currentFilePath;
+    std::filesystem::path m_manualBackupPath;
+    std::filesystem::path m_autoBackupPath;
+    std::string m_title;
+    bool m_modified = false;
+    bool m_saveAsOtherName = false;
+};
+
+} // namespace Groundel

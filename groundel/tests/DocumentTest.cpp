@@ -1,0 +1,321 @@
+#include "examples/ExampleModels.h"
+#include "groundel/app/core/Availability.h"
+#include "groundel/app/core/BackupPaths.h"
+#include "groundel/app/core/DocumentFiles.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/model/PrefData.h"
+#include "GroundelTestSupport.h"
+#include "platform/tvwin/LogEvent.h"
+#include "platform/tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Groundel;
+using namespace Groundel::DocumentTexts;
+using GroundelTest::CRecordingHost;
+using GroundelTest::CScratch;
+using GroundelTest::ReadBytes;
+using GroundelTest::WriteBytes;
+using Tarvex::TvWin::CPromptScope;
+using Tarvex::TvWin::CScriptedPrompts;
+namespace fs = std::filesystem;
+
+#ifndef GROUNDEL_EXAMPLES_DIR
+#error GROUNDEL_EXAMPLES_DIR names the sample models
+#endif
+
+namespace
+{
+
+class DocumentTest : public ::testing::Test
+{
+protected:
+    DocumentTest() : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()), prompts(script)
+    {
+        ::setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
+        backups = scratch / "backups";
+        fs::create_directories(backups);
+        model = scratch / "models" / "station-box.gnd";
+        fs::create_directories(model.parent_path());
+        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd", model);
+        Tarvex::TvWin::ClearLoggedEvents();
+    }
+    ~DocumentTest() override { ::unsetenv("XDG_STATE_HOME"); }
+
+    // Every file below the backup folder.
+    std::vector<fs::path> BackupFiles() const
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(backups))
+        {
+            if (entry.is_regular_file())
+            {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
+    }
+
+    static void Solve(GroundelData& data)
+    {
+        Tarvex::Data::CSinkelGroundelPrefData preferences;
+        Tarvex::GroundelSolver solver(&data, &preferences, nullptr, {});
+        ASSERT_TRUE(solver.Solve());
+        ASSERT_TRUE(AnyResultsExist(data));
+    }
+
+    CScratch scratch;
+    CScriptedPrompts script;
+    CPromptScope prompts;
+    CRecordingHost host;
+    fs::path backups;
+    fs::path model;
+};
+
+} // namespace
+
+TEST_F(DocumentTest, OpenReadsFromTheManualBackupAndCloseRemovesIt)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    EXPECT_TRUE(script.MessageTexts().empty());
+    EXPECT_EQ(doc.ManualBackupPath().filename(), "station-box_M.gnd");
+    EXPECT_EQ(doc.AutoBackupPath().filename(), "station-box_bak.gnd");
+    EXPECT_EQ(ReadBytes(doc.ManualBackupPath()), ReadBytes(model));
+    EXPECT_EQ(doc.GetTitle(), "station-box.gnd");
+    EXPECT_EQ(doc.MainWindowTitle(), "station-box.gnd - Tarvex Groundel 20.2");
+    EXPECT_EQ(host.hints, std::vector<long>{154});
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_GT(doc.m_data.NumPolygonalExcavations(), 0);
+    EXPECT_EQ(Tarvex::TvWin::LoggedEvents(), std::vector<std::string>{"file::open"});
+
+    doc.OnCloseDocument();
+    EXPECT_TRUE(BackupFiles().empty());
+}
+
+TEST_F(DocumentTest, ReopeningTheBackupKeepsItsContent)
+{
+    CDocumentFiles first(host, backups);
+    ASSERT_TRUE(first.OnOpenDocument(model));
+    const std::string backup = ReadBytes(first.ManualBackupPath());
+    WriteBytes(model, "changed on disk meanwhile");
+    CDocumentFiles::ReopeningBackup() = true;
+    first.OnCloseDocument();
+    CDocumentFiles second(host, backups);
+    const bool reopened = second.OnOpenDocument(model);
+    CDocumentFiles::ReopeningBackup() = false;
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(ReadBytes(second.ManualBackupPath()), backup);
+    EXPECT_GT(second.m_data.NumPolygonalExcavations(), 0);
+}
+
+TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
+{
+    struct Case
+    {
+        const char* name;
+        const char* bytes; // null: no file
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"missing.gnd", nullptr, {kFileNotFound}},
+        {"short.gnd", "TVXDATA", {}},
+        {"foreign.gnd", "PK\x03\x04 this is a zip file, not a model", {kNotRecognised}},
+        {"cut.gnd", "TVXDATA1U\x01\x02", {kNotRecognised}},
+    };
+    for (const Case& c : cases)
+    {
+        script.Clear();
+        const fs::path path = scratch / c.name;
+        if (c.bytes)
+        {
+            WriteBytes(path, c.bytes);
+        }
+        CDocumentFiles doc(host, backups);
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
+        EXPECT_EQ(script.MessageTexts(), c.messages) << c.name;
+    }
+    EXPECT_TRUE(BackupFiles().empty());
+}
+
+TEST_F(DocumentTest, SaveAsMovesTheBackupsOnlyAfterTheFileIsWritten)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    const fs::path oldBackup = doc.ManualBackupPath();
+    doc.SetModified();
+    const fs::path copy = scratch / "models" / "copy.gnd";
+    ASSERT_TRUE(doc.SaveAsChosen(copy));
+    EXPECT_TRUE(script.MessageTexts().empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.CurrentFilePath(), copy);
+    EXPECT_EQ(doc.GetTitle(), "copy.gnd");
+    EXPECT_FALSE(fs::exists(oldBackup));
+    EXPECT_EQ(doc.ManualBackupPath().filename(), "copy_M.gnd");
+    EXPECT_EQ(ReadBytes(doc.ManualBackupPath()), ReadBytes(copy));
+    EXPECT_EQ(host.recent, std::vector<fs::path>{copy});
+    EXPECT_EQ(host.hints.back(), 155);
+
+    // The saved file opens to the same model.
+    CDocumentFiles reopened(host, backups);
+    ASSERT_TRUE(reopened.OnOpenDocument(copy));
+    const ModelFile::SModel a{doc.m_data, doc.m_history, doc.m_units};
+    const ModelFile::SModel b{reopened.m_data, reopened.m_history, reopened.m_units};
+    EXPECT_EQ(ModelFile::ModuleTexts(a), ModelFile::ModuleTexts(b));
+}
+
+TEST_F(DocumentTest, FailedCopyToTheDestinationKeepsNameModifiedFlagAndBackups)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    const fs::path oldBackup = doc.ManualBackupPath();
+    doc.SetModified();
+    const fs::path unwritable = scratch / "no-such-folder" / "elsewhere.gnd";
+    EXPECT_FALSE(doc.SaveAsChosen(unwritable));
+    EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{kCopyFromBackup, kSaveError}));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.CurrentFilePath(), model);
+    EXPECT_EQ(doc.GetTitle(), "station-box.gnd");
+    EXPECT_EQ(doc.ManualBackupPath(), oldBackup);
+    EXPECT_TRUE(fs::exists(oldBackup));
+    EXPECT_EQ(BackupFiles(), std::vector<fs::path>{oldBackup}); // the new name's copy is gone
+    EXPECT_TRUE(host.recent.empty());
+}
+
+TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
+{
+    ::chmod(model.c_str(), 0640);
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    const int excavations = doc.m_data.NumPolygonalExcavations();
+    doc.m_data.DeletePolygonalExcavation(1);
+    doc.SetModified();
+    ASSERT_TRUE(doc.OnSaveDocument(model));
+    EXPECT_FALSE(doc.IsModified());
+    struct stat info{};
+    ASSERT_EQ(::stat(model.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    CDocumentFiles reopened(host, backups);
+    ASSERT_TRUE(reopened.OnOpenDocument(model));
+    EXPECT_EQ(reopened.m_data.NumPolygonalExcavations(), excavations - 1);
+    // No temporary file is left beside the model.
+    EXPECT_EQ(std::distance(fs::directory_iterator(model.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(DocumentTest, BackupSavesLeaveTheDocumentModified)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    const std::string original = ReadBytes(model);
+    doc.SetModified();
+    ASSERT_TRUE(doc.SaveAutoBackup());
+    ASSERT_TRUE(doc.SaveManualBackup());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(fs::exists(doc.AutoBackupPath()));
+    EXPECT_EQ(ReadBytes(model), original);
+    EXPECT_EQ(doc.GetTitle(), "station-box.gnd");
+    EXPECT_TRUE(host.recent.empty());
+}
+
+TEST_F(DocumentTest, NewDocumentsOfTheSameTitleKeepSeparateBackups)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnNewDocument("Untitled1", {}));
+    EXPECT_EQ(doc.ManualBackupPath().filename(), "Untitled1_M.gnd");
+    EXPECT_EQ(doc.m_history.NumRecords(), 1);
+    EXPECT_EQ(Tarvex::TvWin::LoggedEvents(), std::vector<std::string>{"file::new"});
+    ASSERT_TRUE(doc.SaveAutoBackup());
+    CDocumentFiles other(host, backups);
+    ASSERT_TRUE(other.OnOpenDocument(model));
+    EXPECT_NE(doc.AutoBackupPath().parent_path(), other.AutoBackupPath().parent_path());
+    doc.OnCloseDocument();
+    other.OnCloseDocument();
+    EXPECT_TRUE(BackupFiles().empty());
+}
+
+TEST_F(DocumentTest, JsonFilesAreParsedFromTheUsersFileAndOfferJsonFirst)
+{
+    const fs::path json = scratch / "models" / "station-box.json";
+    fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.json", json);
+    CDocumentFiles doc(host, backups);
+    EXPECT_EQ(doc.SaveAsFilter(),
+              "Groundel Data File (*.gnd; *.groundel)|*.gnd;*.groundel|Json Data File (*.json)|*.json|");
+    ASSERT_TRUE(doc.OnOpenDocument(json));
+    EXPECT_EQ(Tarvex::TvWin::LoggedEvents(), std::vector<std::string>{"file::open::json"});
+    EXPECT_EQ(doc.SaveAsFilter(),
+              "Json Data File (*.json)|*.json|Groundel Data File (*.gnd; *.groundel)|*.gnd;*.groundel|");
+    EXPECT_GT(doc.m_data.NumPolygonalExcavations(), 0);
+}
+
+TEST_F(DocumentTest, SendMailAsksToSaveAModifiedDocument)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    EXPECT_EQ(doc.SendMailCommand(), (std::vector<std::string>{"xdg-email", "--attach", model.string()}));
+    doc.SetModified();
+    script.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
+    EXPECT_TRUE(doc.SendMailCommand().empty());
+    EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kSaveBeforeSending});
+    EXPECT_EQ(doc.SendMailCommand().size(), 3u); // OK saves first
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, ResultsInvalidationAsksOnlyWhenResultsExist)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    EXPECT_TRUE(doc.ConfirmResultsInvalidation(true));
+    EXPECT_TRUE(doc.ConfirmResultsInvalidation(false));
+    EXPECT_TRUE(script.MessageTexts().empty());
+
+    Solve(doc.m_data);
+    host.hints.clear();
+    script.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
+    EXPECT_FALSE(doc.ConfirmResultsInvalidation(true));
+    EXPECT_TRUE(AnyResultsExist(doc.m_data));
+    EXPECT_TRUE(host.hints.empty());
+
+    EXPECT_TRUE(doc.ConfirmResultsInvalidation(true));
+    EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{kInvalidateResults, kInvalidateResults}));
+    EXPECT_FALSE(AnyResultsExist(doc.m_data));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(host.hints, (std::vector<long>{152, 152}));
+    EXPECT_EQ(host.outputRefreshes, std::vector<int>{152});
+    EXPECT_EQ(host.inputRefreshes, std::vector<int>{0});
+    ASSERT_FALSE(host.closed.empty());
+    EXPECT_EQ(host.closed.front(), "Text Output - Results");
+    EXPECT_EQ(host.closed.back(), "Rail Track - Twist (long base) Chart");
+    EXPECT_EQ(host.closed.size(), 41u); // the report and forty chart titles, each once
+}
+
+TEST_F(DocumentTest, GenericUtilityResultsAloneAreAskedAboutAndDeleted)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    Solve(doc.m_data);
+    GroundelData& data = doc.m_data;
+    data.SinkelGroundelData::DeleteResults();
+    data.DeleteSpecificBDResults(-1);
+    data.DeleteBuildingMovementResults(-1);
+    data.DeleteSpecificPulloutAndRotations(-1);
+    data.DeleteSpecificUtilityMovementResults(-1);
+    data.DeleteGenericBDResults(-1);
+    data.DeleteRailResults(-1);
+    ASSERT_TRUE(data.GenericUtilityResultsExist(-1, -1));
+    EXPECT_TRUE(doc.ConfirmResultsInvalidation(true));
+    EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kInvalidateResults});
+    EXPECT_FALSE(data.GenericUtilityResultsExist(-1, -1));
+    EXPECT_FALSE(host.closed.empty());
+}
+
+TEST_F(DocumentTest, DeletionWithoutResultsDoesNothing)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    host.hints.clear();
+    doc.DeleteResultsAndCloseViews();
+    EXPECT_TRUE(host.hints.empty());
+    EXPECT_TRUE(host.closed.empty());
+    EXPECT_FALSE(doc.IsModified());
+}

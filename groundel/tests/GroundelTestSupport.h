@@ -1,0 +1,65 @@
+#pragma once
+
+#include "groundel/app/core/DocumentFiles.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace GroundelTest
+{
+
+// A private scratch folder per test, removed afterwards.
+class CScratch
+{
+public:
+    explicit CScratch(const std::string& name)
+        : m_root(std::filesystem::temp_directory_path() /
+                 ("groundel-" + name + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root);
+    }
+    ~CScratch() { std::filesystem::remove_all(m_root); }
+    const std::filesystem::path& Root() const { return m_root; }
+    std::filesystem::path operator/(const std::string& name) const { return m_root / name; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+inline std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Records what the document tells its windows.
+class CRecordingHost : public Groundel::IDocumentHost
+{
+public:
+    void UpdateAllViews(long hint) override { hints.push_back(hint); }
+    void TitleChanged(const std::string& title) override { titles.push_back(title); }
+    void CloseViewsTitled(const std::string& title) override { closed.push_back(title); }
+    void RefreshInputExplorer(int id) override { inputRefreshes.push_back(id); }
+    void RefreshOutputExplorer(int code) override { outputRefreshes.push_back(code); }
+    void AddToRecentFiles(const std::filesystem::path& path) override { recent.push_back(path); }
+
+    std::vector<long> hints;
+    std::vector<std::string> titles;
+    std::vector<std::string> closed;
+    std::vector<int> inputRefreshes;
+    std::vector<int> outputRefreshes;
+    std::vector<std::filesystem::path> recent;
+};
+
+} // namespace GroundelTest

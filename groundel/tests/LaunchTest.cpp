@@ -1,0 +1,131 @@
+#include "groundel/app/core/AppCommands.h"
+#include "groundel/app/core/Launch.h"
+#include "GroundelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace Groundel;
+
+TEST(LaunchDetached, ArgumentsArriveWholeAndNoOpenFileIsInherited)
+{
+    GroundelTest::CScratch scratch("launch");
+    const std::string out = (scratch / "out").string();
+    // A descriptor this process holds without close-on-exec, as toolkits leave some.
+    // (Numbered high, so that the child's own next descriptor cannot take its number.)
+    const int opened = ::open("/dev/null", O_RDONLY);
+    const int leaked = ::fcntl(opened, F_DUPFD, 200);
+    ::close(opened);
+    ASSERT_GE(leaked, 200);
+    const std::string odd = "a file; with $(shell) \"quotes\" and blanks.gnd";
+    ASSERT_TRUE(LaunchDetached({"/bin/sh", "-c", "printf '%s\\n' \"$1\" > \"$2.tmp\"; ls /proc/self/fd >> \"$2.tmp\"; "
+                                                 "mv \"$2.tmp\" \"$2\"",
+                                "sh", odd, out}));
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string text = GroundelTest::ReadBytes(out);
+    ::close(leaked);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(0, text.find('\n')), odd);
+    EXPECT_EQ(text.find("\n" + std::to_string(leaked) + "\n"), std::string::npos) << text;
+}
+
+TEST(LaunchDetached, RefusesWhatItCannotStart)
+{
+    EXPECT_FALSE(LaunchDetached({}));
+    EXPECT_FALSE(LaunchDetached({"no-such-program-anywhere"}));
+    EXPECT_EQ(ResolveProgram("sh").front(), '/');
+    EXPECT_FALSE(LaunchDetached({"/nonexistent/program"}));
+}
+
+TEST(SecondInstance, ThisProgramThenTheFileAfterTheEndOfSwitches)
+{
+    const auto arguments = SecondInstanceArguments("-odd.gnd");
+    ASSERT_EQ(arguments.size(), 3u);
+    EXPECT_EQ(arguments[0].front(), '/');
+    EXPECT_EQ(arguments[1], "--");
+    EXPECT_EQ(arguments[2], "-odd.gnd");
+    EXPECT_EQ(SecondInstanceArguments({}).size(), 1u);
+}
+
+TEST(OpenDialog, StartsInTheLastFilesFolder)
+{
+    GroundelTest::CScratch scratch("opendialog");
+    const auto request = OpenFileRequest((scratch / "site.gnd").string());
+    EXPECT_EQ(request.folder, scratch.Root().string());
+    EXPECT_EQ(OpenFileRequest(scratch.Root().string()).folder, scratch.Root().string());
+    EXPECT_EQ(OpenFileRequest({}).folder, "");
+    EXPECT_EQ(request.filter, "Groundel Data Files (*.gnd)|*.gnd|Json Data Files (*.json)|*.json|"
+                              "Quarnet Data Files (*.qnd)|*.qnd|All Files (*.*)|*.*");
+    EXPECT_TRUE(request.mustExist);
+}
+
+TEST(WelcomeDialog, ListsTheFirstFourRecentFilesByNumber)
+{
+    const auto entries = WelcomeRecentFiles([](int number) -> std::string {
+        switch (number)
+        {
+        case 1: return "/m/a.gnd";
+        case 3: return "/n/c.gnd";
+        case 5: return "/n/e.gnd";
+        default: return "";
+        }
+    });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].index, 2);
+    EXPECT_EQ(entries[1].path, "/n/c.gnd");
+    EXPECT_EQ(entries[1].name, "c.gnd");
+}
+
+TEST(WelcomeDialog, RecentChoiceFallsBackSafely)
+{
+    GroundelTest::CScratch scratch("recent");
+    GroundelTest::WriteBytes(scratch / "here.gnd", "x");
+    EXPECT_EQ(ResolveRecentChoice(""), ERecentChoice::Open);
+    EXPECT_EQ(ResolveRecentChoice(scratch.Root().string()), ERecentChoice::Open);
+    EXPECT_EQ(ResolveRecentChoice((scratch / "here.gnd").string()), ERecentChoice::OpenFile);
+    EXPECT_EQ(ResolveRecentChoice((scratch / "gone.gnd").string()), ERecentChoice::Missing);
+    EXPECT_EQ(MissingFileText("/x/gone.gnd"), "File /x/gone.gnd no longer exists");
+}
+
+TEST(RecentFiles, NewestFirstAtMostTwelve)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 14; ++i)
+    {
+        files = AddRecentFile(files, "/m/" + std::to_string(i) + ".gnd");
+    }
+    files = AddRecentFile(files, "/m/5.gnd");
+    ASSERT_EQ(files.size(), 12u);
+    EXPECT_EQ(files[0], "/m/5.gnd");
+    EXPECT_EQ(files[1], "/m/13.gnd");
+    EXPECT_EQ(std::count(files.begin(), files.end(), "/m/5.gnd"), 1);
+}
+
+TEST(StartDialog, DontShowIsTheInverseOfTheStoredShowFlag)
+{
+    GroundelTest::CScratch scratch("startdialog");
+    ::setenv("XDG_CONFIG_HOME", scratch.Root().c_str(), 1);
+    EXPECT_FALSE(StartDialogDontShow()); // nothing stored: the dialog shows
+    SetStartDialogDontShow(true);
+    EXPECT_TRUE(StartDialogDontShow());
+    SetStartDialogDontShow(false);
+    EXPECT_FALSE(StartDialogDontShow());
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(FolderPicker, TrailingSeparatorsGoExceptTheRoot)
+{
+    EXPECT_EQ(TrimFolder("/data/exports/"), "/data/exports");
+    EXPECT_EQ(TrimFolder("/"), "/");
+    EXPECT_EQ(TrimFolder("/data//"), "/data");
+    EXPECT_EQ(TrimFolder(""), "");
+}

@@ -1,0 +1,137 @@
+// The program as a user starts it: on a sample model, under a virtual X display.
+
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+void PumpEvents(const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end && !(done && done()))
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+}
+
+int FilesBelow(const fs::path& folder)
+{
+    int files = 0;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+    {
+        files += it->is_regular_file() ? 1 : 0;
+    }
+    return files;
+}
+} // namespace
+
+TEST(StartupWindow, OpensTheStationBoxShowsItAndClosesWithoutBackups)
+{
+    const fs::path home = fs::temp_directory_path() / ("groundel-gui-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 0);
+    const std::string model = GROUNDEL_EXAMPLES_DIR "/station-box.gnd";
+    const fs::path backups = home / "state" / "groundel" / "backups";
+
+    auto* app = new CGroundelApp;
+    wxApp::SetInstance(app);
+    int argc = 2;
+    char program[] = "groundel";
+    std::string file = model;
+    char* argv[] = {program, file.data(), nullptr};
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    ASSERT_TRUE(app->CallOnInit());
+
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    PumpEvents({}, 1500);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "station-box.gnd - Tarvex Groundel 20.2");
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_GT(doc->Data().NumPolygonalExcavations(), 0);
+    EXPECT_EQ(FilesBelow(backups), 1); // the manual backup the file was read from
+    EXPECT_FALSE(frame->OpenSlot(40)); // a chart slot without its view opens nothing
+    EXPECT_TRUE(frame->OpenSlot(1));
+
+    // The picture of the main frame as the screen shows it.
+    const fs::path shots = GROUNDEL_SCREENSHOT_DIR;
+    fs::create_directories(shots);
+    wxInitAllImageHandlers();
+    const wxRect rect = frame->GetScreenRect();
+    wxBitmap bitmap(rect.GetWidth(), rect.GetHeight(), 24);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+    }
+    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString((shots / "startup-station-box.png").string()),
+                                                 wxBITMAP_TYPE_PNG));
+
+    frame->Close(true);
+    PumpEvents([&] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);
+    EXPECT_EQ(app->OnExit(), 0);
+    wxEntryCleanup();
+    EXPECT_EQ(FilesBelow(backups), 0);
+    fs::remove_all(home);
+}
+
+// The program itself, started as the desktop starts it and stopped as a session stops it.
+TEST(StartupProgram, StopsCleanlyAndLeavesNoBackups)
+{
+    const fs::path home = fs::temp_directory_path() / ("groundel-run-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    const std::string state = "XDG_STATE_HOME=" + (home / "state").string();
+    const std::string config = "XDG_CONFIG_HOME=" + (home / "config").string();
+    const std::string data = "XDG_DATA_HOME=" + (home / "data").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::putenv(const_cast<char*>(state.c_str()));
+        ::putenv(const_cast<char*>(config.c_str()));
+        ::putenv(const_cast<char*>(data.c_str()));
+        ::execl(GROUNDEL_PROGRAM, "groundel", GROUNDEL_EXAMPLES_DIR "/station-box.gnd", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const fs::path backups = home / "state" / "groundel" / "backups";
+    for (int i = 0; i < 300 && FilesBelow(backups) == 0; ++i)
+    {
+        wxMilliSleep(20);
+    }
+    EXPECT_EQ(FilesBelow(backups), 1);
+    wxMilliSleep(500);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(FilesBelow(backups), 0);
+    fs::remove_all(home);
+}

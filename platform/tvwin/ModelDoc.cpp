@@ -1,0 +1,40 @@
+#include "platform/tvwin/ModelDoc.h"
+
+namespace Tarvex
+{
+
+namespace
+{
+CModelDoc::ViewOpener& Opener()
+{
+    static CModelDoc::ViewOpener opener;
+    return opener;
+}
+} // namespace
+
+void CModelDoc::SetViewOpener(ViewOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+const CModelDoc::ViewOpener& CModelDoc::GetViewOpener()
+{
+    return Opener();
+}
+
+TvWin::ITarvexView* OpenTarvexView(CModelDoc& doc, int slot)
+{
+    if (TvWin::ITarvexView* open = doc.Views().FindSlot(slot))
+    {
+        return open;
+    }
+    const auto& opener = CModelDoc::GetViewOpener();
+    return opener ? opener(doc, slot) : nullptr;
+}
+
+TvWin::ITarvexView* IsTarvexViewOpen(const CModelDoc& doc, const std::string& title, bool exact)
+{
+    return doc.Views().FindTitle(title, exact);
+}
+
+} // namespace Tarvex

@@ -1,0 +1,46 @@
+#pragma once
+
+// The windowing library's model document: a wxDocument that knows its views by template slot
+// and title (for OpenTarvexView and IsTarvexViewOpen) and carries the flag that makes the
+// next save ask for another file name.
+
+#include "platform/tvwin/ViewRegistry.h"
+
+#include <wx/docview.h>
+
+#include <functional>
+#include <string>
+
+namespace Tarvex
+{
+
+class CModelDoc : public wxDocument
+{
+public:
+    CModelDoc() = default;
+
+    TvWin::CViewRegistry& Views() { return m_views; }
+    const TvWin::CViewRegistry& Views() const { return m_views; }
+
+    // Set after a file of an older program version was opened: the next Save asks for a name.
+    bool GetSaveAsOtherName() const { return m_bSaveAsOtherName; }
+    void SetSaveAsOtherName(bool on) { m_bSaveAsOtherName = on; }
+
+    // The views of every open document are opened through one opener, which the program sets:
+    // it builds the view of a template slot and returns it, or null when the slot has none.
+    using ViewOpener = std::function<TvWin::ITarvexView*(CModelDoc& doc, int slot)>;
+    static void SetViewOpener(ViewOpener opener);
+    static const ViewOpener& GetViewOpener();
+
+private:
+    TvWin::CViewRegistry m_views;
+    bool m_bSaveAsOtherName = false;
+};
+
+// The view of the slot in this document: the open one when there is one, else a new one from
+// the opener; null when the slot has no view.
+TvWin::ITarvexView* OpenTarvexView(CModelDoc& doc, int slot);
+// An open view of this document with that title (exact, or its start), or null.
+TvWin::ITarvexView* IsTarvexViewOpen(const CModelDoc& doc, const std::string& title, bool exact = true);
+
+} // namespace Tarvex

@@ -1,0 +1,70 @@
+#include "platform/tvwin/ViewRegistry.h"
+
+#include <algorithm>
+
+namespace Tarvex::TvWin
+{
+
+void CViewRegistry::Add(ITarvexView* view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+    {
+        m_views.push_back(view);
+    }
+}
+
+void CViewRegistry::Remove(ITarvexView* view)
+{
+    std::erase(m_views, view);
+}
+
+ITarvexView* CViewRegistry::FindSlot(int slot) const
+{
+    for (ITarvexView* view : m_views)
+    {
+        if (view->TemplateSlot() == slot)
+        {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+ITarvexView* CViewRegistry::FindTitle(const std::string& title, bool exact) const
+{
+    for (ITarvexView* view : m_views)
+    {
+        const std::string text = view->ViewTitle();
+        if (exact ? text == title : text.starts_with(title))
+        {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+int CViewRegistry::CloseTitle(const std::string& title)
+{
+    // Closing changes the list: work from a copy, and close only views still registered.
+    std::vector<ITarvexView*> matching;
+    for (ITarvexView* view : m_views)
+    {
+        if (view->ViewTitle() == title)
+        {
+            matching.push_back(view);
+        }
+    }
+    int closed = 0;
+    for (ITarvexView* view : matching)
+    {
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        {
+            view->CloseView();
+            Remove(view);
+            ++closed;
+        }
+    }
+    return closed;
+}
+
+} // namespace Tarvex::TvWin

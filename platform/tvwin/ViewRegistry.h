@@ -1,0 +1,41 @@
+#pragma once
+
+// The views of one document, as the windowing library knows them: each with its template
+// slot and its window title. Finding and closing views goes through here, so that closing the
+// result windows of one document never touches another document's windows.
+
+#include <string>
+#include <vector>
+
+namespace Tarvex::TvWin
+{
+
+class ITarvexView
+{
+public:
+    virtual ~ITarvexView() = default;
+    virtual int TemplateSlot() const = 0;
+    virtual std::string ViewTitle() const = 0;
+    // Closes the view's frame; the view leaves the registry as it goes.
+    virtual void CloseView() = 0;
+};
+
+class CViewRegistry
+{
+public:
+    void Add(ITarvexView* view);
+    void Remove(ITarvexView* view);
+    const std::vector<ITarvexView*>& Views() const { return m_views; }
+
+    // The first view of the slot, or null.
+    ITarvexView* FindSlot(int slot) const;
+    // The first view whose title is the text (exact) or starts with it (not exact), or null.
+    ITarvexView* FindTitle(const std::string& title, bool exact) const;
+    // Closes every view with that title once each; the number closed.
+    int CloseTitle(const std::string& title);
+
+private:
+    std::vector<ITarvexView*> m_views;
+};
+
+} // namespace Tarvex::TvWin

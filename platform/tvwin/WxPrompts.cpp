@@ -1,0 +1,107 @@
+#include "platform/tvwin/WxPrompts.h"
+
+#include <wx/app.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+namespace Tarvex::TvWin
+{
+
+namespace
+{
+wxWindow* Owner()
+{
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+} // namespace
+
+int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, unsigned style)
+{
+    long flags = 0;
+    switch (style & 0xF)
+    {
+    case kOkCancel:
+        flags = wxOK | wxCANCEL;
+        break;
+    case kYesNo:
+        flags = wxYES_NO;
+        break;
+    case kYesNoCancel:
+        flags = wxYES_NO | wxCANCEL;
+        break;
+    default:
+        flags = wxOK;
+        break;
+    }
+    switch (style & 0xF0)
+    {
+    case kIconError:
+        flags |= wxICON_ERROR;
+        break;
+    case kIconQuestion:
+        flags |= wxICON_QUESTION;
+        break;
+    case kIconWarning:
+        flags |= wxICON_WARNING;
+        break;
+    case kIconInformation:
+        flags |= wxICON_INFORMATION;
+        break;
+    default:
+        break;
+    }
+    wxMessageDialog dialog(Owner(), wxString::FromUTF8(text), wxString::FromUTF8(caption), flags);
+    switch (dialog.ShowModal())
+    {
+    case wxID_OK:
+        return kAnswerOk;
+    case wxID_YES:
+        return kAnswerYes;
+    case wxID_NO:
+        return kAnswerNo;
+    default:
+        return kAnswerCancel;
+    }
+}
+
+std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
+{
+    long style = request.save ? wxFD_SAVE : wxFD_OPEN;
+    if (request.overwritePrompt)
+    {
+        style |= wxFD_OVERWRITE_PROMPT;
+    }
+    if (request.mustExist)
+    {
+        style |= wxFD_FILE_MUST_EXIST;
+    }
+    const wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
+                                                 : wxString::FromUTF8(request.title);
+    wxFileDialog dialog(Owner(), title, wxString::FromUTF8(request.folder), wxString::FromUTF8(request.fileName),
+                        wxString::FromUTF8(request.filter), style);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return std::nullopt;
+    }
+    wxString path = dialog.GetPath();
+    if (request.save && !request.defaultExtension.empty() && wxFileName(path).GetExt().empty())
+    {
+        path += "." + wxString::FromUTF8(request.defaultExtension);
+    }
+    return std::string(path.utf8_str());
+}
+
+std::optional<std::string> CWxPrompts::FolderDialog(const std::string& title, const std::string& initialFolder)
+{
+    wxDirDialog dialog(Owner(), title.empty() ? wxString("Open") : wxString::FromUTF8(title),
+                       wxString::FromUTF8(initialFolder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return std::nullopt;
+    }
+    return std::string(dialog.GetPath().utf8_str());
+}
+
+} // namespace Tarvex::TvWin

@@ -1,0 +1,149 @@
+#include "platform/tvwin/LogEvent.h"
+#include "platform/tvwin/ModelDoc.h"
+#include "platform/tvwin/PromptService.h"
+#include "platform/tvwin/UnitProfile.h"
+#include "platform/tvwin/UserFolders.h"
+#include "tvutil/units/Unit.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace Tarvex::TvWin;
+
+TEST(Prompts, ScriptedAnswersInOrderAndSilentAfter)
+{
+    CScriptedPrompts script;
+    script.QueueAnswer(kAnswerCancel);
+    script.QueuePath(std::string("/tmp/a.gnd"));
+    CPromptScope scope(script);
+    EXPECT_EQ(MessageBox("first", kOkCancel), kAnswerCancel);
+    EXPECT_EQ(MessageBox("second", kYesNo), kAnswerYes); // nothing queued: first button
+    EXPECT_EQ(Prompts().FileDialog({}), std::optional<std::string>("/tmp/a.gnd"));
+    EXPECT_FALSE(Prompts().FolderDialog("Pick", {}).has_value());
+    EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(script.Records().size(), 4u);
+}
+
+TEST(Prompts, ScopeRestoresPreviousService)
+{
+    CScriptedPrompts outer;
+    CPromptScope a(outer);
+    {
+        CScriptedPrompts inner;
+        CPromptScope b(inner);
+        MessageBox("inner");
+        EXPECT_EQ(inner.MessageTexts().size(), 1u);
+    }
+    MessageBox("outer");
+    EXPECT_EQ(outer.MessageTexts(), std::vector<std::string>{"outer"});
+}
+
+namespace
+{
+struct FakeView : ITarvexView
+{
+    FakeView(CViewRegistry& r, int s, std::string t) : registry(r), slot(s), title(std::move(t)) { r.Add(this); }
+    int TemplateSlot() const override { return slot; }
+    std::string ViewTitle() const override { return title; }
+    void CloseView() override
+    {
+        ++closes;
+        registry.Remove(this);
+    }
+    CViewRegistry& registry;
+    int slot;
+    std::string title;
+    int closes = 0;
+};
+} // namespace
+
+TEST(ViewRegistry, ClosesEveryViewOfTheTitleOnceAndNoOther)
+{
+    CViewRegistry mine;
+    CViewRegistry other;
+    FakeView a(mine, 26, "Rail Track - Cant Chart");
+    FakeView b(mine, 26, "Rail Track - Cant Chart");
+    FakeView c(mine, 27, "Rail Track - Twist (short base) Chart");
+    FakeView d(other, 26, "Rail Track - Cant Chart");
+    EXPECT_EQ(mine.CloseTitle("Rail Track - Cant Chart"), 2);
+    EXPECT_EQ(a.closes, 1);
+    EXPECT_EQ(b.closes, 1);
+    EXPECT_EQ(c.closes, 0);
+    EXPECT_EQ(d.closes, 0);
+    EXPECT_EQ(mine.Views().size(), 1u);
+    EXPECT_EQ(mine.FindSlot(27), &c);
+    EXPECT_EQ(mine.FindTitle("Rail Track - Twist", false), &c);
+    EXPECT_EQ(mine.FindTitle("Rail Track - Twist", true), nullptr);
+}
+
+TEST(ViewRegistry, OpenTarvexViewReusesOpenViewAndAsksOpenerOtherwise)
+{
+    Tarvex::CModelDoc doc;
+    FakeView open(doc.Views(), 2, "Problem Type");
+    int asked = 0;
+    Tarvex::CModelDoc::SetViewOpener([&](Tarvex::CModelDoc&, int slot) -> ITarvexView* {
+        ++asked;
+        return slot == 1 ? &open : nullptr;
+    });
+    EXPECT_EQ(Tarvex::OpenTarvexView(doc, 2), &open);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Tarvex::OpenTarvexView(doc, 40), nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Tarvex::IsTarvexViewOpen(doc, "Problem Type"), &open);
+    Tarvex::CModelDoc::SetViewOpener({});
+}
+
+TEST(UnitProfile, ReadsTwelveIntegersAndRejectsJunk)
+{
+    using Tarvex::Data::CUnit;
+    CUnit units;
+    ASSERT_TRUE(units.SetCurSel(Tarvex::dimDisplacement, 1));
+    const std::string stored = Tarvex::GeoGlobal::FormatGeoUnitProfile(units);
+    CUnit read;
+    EXPECT_EQ(Tarvex::GeoGlobal::ParseGeoUnitProfile(stored, read), 1);
+    EXPECT_EQ(read.GetCurSel(Tarvex::dimDisplacement), 1);
+
+    struct Case
+    {
+        const char* text;
+    } junk[] = {{""}, {"1,2,3"}, {"a,b,c,d,e,f,g,h,i,j,k,l"}, {"0,0,0,0,0,999,0,0,0,0,0,0"},
+                {"0,0,0,0,0,-1,0,0,0,0,0,0"}, {"99999999999999999999,0,0,0,0,0,0,0,0,0,0,0"}};
+    for (const Case& c : junk)
+    {
+        CUnit untouched = units;
+        EXPECT_EQ(Tarvex::GeoGlobal::ParseGeoUnitProfile(c.text, untouched), 0) << c.text;
+        EXPECT_TRUE(untouched == units) << c.text;
+    }
+}
+
+TEST(LogEvent, AppendsToAPrivateLogUnderXdgState)
+{
+    const fs::path root = fs::temp_directory_path() / ("tvwin-log-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ::setenv("XDG_STATE_HOME", root.c_str(), 1);
+    ClearLoggedEvents();
+    LogEvent("file::open");
+    LogEvent("analyse");
+    EXPECT_EQ(LoggedEvents(), (std::vector<std::string>{"file::open", "analyse"}));
+    struct stat info{};
+    ASSERT_EQ(::stat((root / "groundel").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    std::ifstream log(root / "groundel" / "usage.log");
+    std::string line;
+    int lines = 0;
+    while (std::getline(log, line))
+    {
+        ++lines;
+        EXPECT_NE(line.find('\t'), std::string::npos);
+    }
+    EXPECT_EQ(lines, 2);
+    fs::remove_all(root);
+    ::unsetenv("XDG_STATE_HOME");
+}
