@@ -3,8 +3,8 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/core/BackupPaths.h"
-#include "platform/tvwin/Hint.h"
-#include "platform/tvwin/PromptService.h"
+#include "tvwin/Hint.h"
+#include "tvwin/PromptService.h"
 #include "groundel/app/core/Launch.h"
 
 #include <fmt/printf.h>

@@ -4,7 +4,7 @@
 // document's files (CDocumentFiles), which holds the model and all rules about its files.
 
 #include "groundel/app/core/DocumentFiles.h"
-#include "platform/tvwin/ModelDoc.h"
+#include "tvwin/ModelDoc.h"
 
 #include <atomic>
 #include <mutex>

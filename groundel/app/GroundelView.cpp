@@ -3,7 +3,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/ModelSummary.h"
-#include "platform/tvwin/Hint.h"
+#include "tvwin/Hint.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>

@@ -3,7 +3,7 @@
 // A view of the document in a tab of the main frame. Slot 1 shows the model summary (what the
 // file holds, item by item); the views of the other slots come with their own windows.
 
-#include "platform/tvwin/ViewRegistry.h"
+#include "tvwin/ViewRegistry.h"
 
 #include <wx/docview.h>
 

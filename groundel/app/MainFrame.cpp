@@ -6,7 +6,7 @@
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/TemplateTable.h"
-#include "platform/tvwin/ModelDoc.h"
+#include "tvwin/ModelDoc.h"
 
 #include <wx/dnd.h>
 #include <wx/filehistory.h>

@@ -1,7 +1,7 @@
 #include "groundel/dialogs/StartDialogs.h"
 
 #include "groundel/app/CommandIds.h"
-#include "platform/tvwin/PromptService.h"
+#include "tvwin/PromptService.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

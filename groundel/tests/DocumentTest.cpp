@@ -5,8 +5,8 @@
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
 #include "GroundelTestSupport.h"
-#include "platform/tvwin/LogEvent.h"
-#include "platform/tvwin/PromptService.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "groundel/app/core/Conversions.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "GroundelTestSupport.h"
-#include "platform/tvwin/PromptService.h"
+#include "tvwin/PromptService.h"
 #include "tvdata/fileio/TarvexHeader.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/tvwin/LogEvent.h"
+#include "tvwin/LogEvent.h"
 
-#include "platform/tvwin/UserFolders.h"
+#include "tvwin/UserFolders.h"
 
 #include <fcntl.h>
 #include <unistd.h>

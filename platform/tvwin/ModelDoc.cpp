@@ -1,4 +1,4 @@
-#include "platform/tvwin/ModelDoc.h"
+#include "tvwin/ModelDoc.h"
 
 namespace Tarvex
 {

@@ -4,7 +4,7 @@
 // and title (for OpenTarvexView and IsTarvexViewOpen) and carries the flag that makes the
 // next save ask for another file name.
 
-#include "platform/tvwin/ViewRegistry.h"
+#include "tvwin/ViewRegistry.h"
 
 #include <wx/docview.h>
 

@@ -1,4 +1,4 @@
-#include "platform/tvwin/PromptService.h"
+#include "tvwin/PromptService.h"
 
 namespace Tarvex::TvWin
 {

@@ -1,4 +1,4 @@
-#include "platform/tvwin/UnitProfile.h"
+#include "tvwin/UnitProfile.h"
 
 #include "support/registry/Settings.h"
 #include "tvutil/units/Unit.h"

@@ -1,4 +1,4 @@
-#include "platform/tvwin/UserFolders.h"
+#include "tvwin/UserFolders.h"
 
 #include "support/file/FileUtil.h"
 

@@ -1,4 +1,4 @@
-#include "platform/tvwin/ViewRegistry.h"
+#include "tvwin/ViewRegistry.h"
 
 #include <algorithm>
 

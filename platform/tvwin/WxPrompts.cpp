@@ -1,4 +1,4 @@
-#include "platform/tvwin/WxPrompts.h"
+#include "tvwin/WxPrompts.h"
 
 #include <wx/app.h>
 #include <wx/dirdlg.h>

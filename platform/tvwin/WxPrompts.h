@@ -3,7 +3,7 @@
 // The prompt service of an interactive run: real message boxes, file dialogs and the folder
 // picker, owned by the program's top window.
 
-#include "platform/tvwin/PromptService.h"
+#include "tvwin/PromptService.h"
 
 class wxWindow;
 

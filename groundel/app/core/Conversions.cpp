@@ -1,7 +1,7 @@
 #include "groundel/app/core/Conversions.h"
 
 #include "groundelcal/model/GroundelData.h"
-#include "platform/tvwin/PromptService.h"
+#include "tvwin/PromptService.h"
 
 namespace Groundel
 {

@@ -1,7 +1,7 @@
 #include "groundel/app/core/DBusActivation.h"
 
 #include "groundel/app/core/FileCopy.h"
-#include "platform/tvwin/UserFolders.h"
+#include "tvwin/UserFolders.h"
 
 #include <system_error>
 

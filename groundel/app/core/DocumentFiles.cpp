@@ -7,8 +7,8 @@
 #include "groundel/app/core/LegacyModules.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "pellar/core/fileio/JSONDataFile.h"
-#include "platform/tvwin/LogEvent.h"
-#include "platform/tvwin/PromptService.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/PromptService.h"
 #include "tvdata/fileio/TarvexHeader.h"
 
 #include <fmt/printf.h>

@@ -1,8 +1,8 @@
-#include "platform/tvwin/LogEvent.h"
-#include "platform/tvwin/ModelDoc.h"
-#include "platform/tvwin/PromptService.h"
-#include "platform/tvwin/UnitProfile.h"
-#include "platform/tvwin/UserFolders.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/ModelDoc.h"
+#include "tvwin/PromptService.h"
+#include "tvwin/UnitProfile.h"
+#include "tvwin/UserFolders.h"
 #include "tvutil/units/Unit.h"
 
 #include <gtest/gtest.h>
