@@ -7,6 +7,9 @@
 //   time over this one, and "threads"; "cores used" = process CPU time over wall time, which
 //   tells a run starved by other work on the machine from one that does not scale; and
 //   "cpu efficiency" = one thread's CPU time over all threads' CPU time for the same run.
+// - "first run s": an untimed run before the timed ones (a model the benchmark has just built,
+//   or one last solved with another thread count); the timed runs re-run the analysis on a
+//   model solved before, as a user does after every edit.
 // - For the one-thread run, "formulas s": the same point formulas alone (the many-points
 //   tun21_, one grid row per call, every stage index) on this thread, and "store share": the
 //   part of the solve that is not that, i.e. placing, storing and the loops around them.
@@ -164,6 +167,13 @@ void BM_Solve(benchmark::State& state)
         model = std::make_unique<GroundelData>(LargeModel(smoothing));
     Tarvex::Data::CSinkelGroundelPrefData preferences;
     omp_set_num_threads(threads);
+    // A run the model has not seen before: its result memory is new to the process.
+    {
+        const double start = omp_get_wtime();
+        Tarvex::GroundelSolver solver(model.get(), &preferences, nullptr, {});
+        benchmark::DoNotOptimize(solver.Solve());
+        state.counters["first run s"] = omp_get_wtime() - start;
+    }
     double seconds = 0.0;
     double cpu = 0.0;
     for (auto _ : state)
