@@ -1,11 +1,21 @@
-// The tunnel formulas per (point x tunnel) against the transcendental functions that one
-// tunnel-point cannot do without: one exponential (across the trough) and two normal
-// integrals (the ends). BM_TunnelVsBaseline times both over the same points in turn within
-// each iteration and reports their ratio, for the point-by-point entry (argument 0) and for
-// the entry that takes all points of a stage at once (argument 1); the other benchmarks give
-// the parts on their own.
+// The tunnel formulas per (point x tunnel).
+//
+// BM_SurfaceTrough500: a 500 x 500 surface grid under ten tunnels, displacements and principal
+// strains as the solver stores them, timed in one run three ways over the same points: the
+// vector path (the many-points tun21_, a grid row of 500 points per call, as the solver calls
+// it), the scalar path (the one-point tun21_), and a bare vector-exponential loop (the three
+// exponentials a tunnel-point cannot do without, across the trough and at the two ends, after
+// projecting the point on the tunnel's axis). Counters: ns per point-tunnel of each, and the
+// vector path's ratio to the bare loop and the scalar path's speed-up over it.
+//
+// BM_TunnelVsBaseline times a formula pass against the scalar transcendental functions of one
+// tunnel-point (one exponential and two normal integrals) over the same points in turn and
+// reports their ratio, for the point-by-point entry (argument 0) and for the entry that takes
+// all points of a stage at once (argument 1); the other benchmarks give the parts on their own.
 #include "groundelcal/calc/GroundelCal.h"
+#include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/model/GroundelData.h"
+#include "bench_tunnels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,23 +49,7 @@ GroundelData Tunnels(int count)
 {
     GroundelData model;
     for (int o = 1; o <= count; ++o)
-    {
-        GeoTunnel t;
-        const double y = 4.0 * (o - 1);
-        t.SetXCentreLine1(0.0);
-        t.SetYCentreLine1(y);
-        t.SetXCentreLine2(kLength);
-        t.SetYCentreLine2(y);
-        t.SetZCentreLine1(-25.0);
-        t.SetZCentreLine2(-25.0);
-        t.SetGroundLevel1(0.0);
-        t.SetGroundLevel2(0.0);
-        t.SetDiameter(6.0);
-        t.SetPercentLoss(1.5);
-        t.SetSoilType(GeoTunnel::COHESIVE);
-        t.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
-        model.SetTunnel(o, t);
-    }
+        model.SetTunnel(o, BenchTunnel(0.0, kLength, 4.0 * (o - 1), 25.0));
     return model;
 }
 
@@ -215,8 +209,89 @@ void BM_MinePoints(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
 }
 
+// The solver benchmark's layout: ten tunnels under a 500 x 500 grid of surface points 1 m
+// apart.
+constexpr int kSide = 500;
+constexpr int kTen = 10;
+
+void BM_SurfaceTrough500(benchmark::State& state)
+{
+    GroundelData model;
+    AddTenTunnels(model);
+    const std::size_t n = std::size_t(kSide) * kSide;
+    std::vector<Vec3<double>> points;
+    points.reserve(n);
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c)
+            points.emplace_back(double(c), double(r), 0.0);
+    const std::vector<int> types(kSide, 0);
+    std::vector<double> vertical(kSide), horizontal(2 * kSide), principal(3 * kSide);
+
+    // The bare loop's inputs: the rows' coordinates as arrays, each tunnel's frame.
+    std::vector<double> xs(n), ys(n);
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        xs[j] = points[j].x;
+        ys[j] = points[j].y;
+    }
+    std::vector<Tarvex::Simd::STroughTerms> frames(kTen);
+    for (int o = 1; o <= kTen; ++o)
+    {
+        const GeoTunnel& t = model.GetTunnel(o);
+        Tarvex::Simd::STroughTerms& f = frames[std::size_t(o - 1)];
+        f.x1 = t.GetXCentreLine1();
+        f.y1 = t.GetYCentreLine1();
+        f.lx = t.GetXCentreLine2() - f.x1;
+        f.ly = t.GetYCentreLine2() - f.y1;
+        f.L = std::hypot(f.lx, f.ly);
+        f.invL = 1.0 / f.L;
+    }
+    const double i = 0.43 * 20.0 + 1.1;
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration vector{};
+    Clock::duration scalar{};
+    Clock::duration bare{};
+    double sink = 0.0;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        for (int r = 0; r < kSide; ++r)
+        {
+            Tarvex::GroundelCal::tun21_(model, 0, kSide, points.data() + std::size_t(r) * kSide, types.data(),
+                                        vertical.data(), horizontal.data(), principal.data());
+            sink += vertical[250] + principal[250];
+        }
+        const auto t1 = Clock::now();
+        for (const Vec3<double>& p : points)
+        {
+            double v = 0.0, h[2], s[3];
+            Tarvex::GroundelCal::tun21_(model, 0, p.x, p.y, p.z, 0, &v, h, s);
+            sink += v;
+        }
+        const auto t2 = Clock::now();
+        for (int r = 0; r < kSide; ++r)
+            for (const Tarvex::Simd::STroughTerms& f : frames)
+                sink += Tarvex::Simd::TroughExpSum(f, i, kSide, xs.data() + std::size_t(r) * kSide,
+                                                   ys.data() + std::size_t(r) * kSide);
+        const auto t3 = Clock::now();
+        vector += t1 - t0;
+        scalar += t2 - t1;
+        bare += t3 - t2;
+    }
+    benchmark::DoNotOptimize(sink);
+    const double pointTunnels = double(state.iterations()) * double(n) * kTen;
+    const auto ns = [&](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / pointTunnels; };
+    state.counters["vector_ns"] = ns(vector);
+    state.counters["scalar_ns"] = ns(scalar);
+    state.counters["bare_exp_ns"] = ns(bare);
+    state.counters["vector/bare_exp"] = ns(vector) / ns(bare);
+    state.counters["scalar/vector"] = ns(scalar) / ns(vector);
+}
+
 } // namespace
 
+BENCHMARK(BM_SurfaceTrough500)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Arguments: batched (0 point by point, 1 all points at once), number of tunnels.
 BENCHMARK(BM_TunnelVsBaseline)->ArgsProduct({{0, 1}, {1, 4}});
 BENCHMARK(BM_TunnelPoints)->ArgsProduct({{0, 1}, {1, 4}});

@@ -7,12 +7,20 @@
 //   time over this one, and "threads"; "cores used" = process CPU time over wall time, which
 //   tells a run starved by other work on the machine from one that does not scale; and
 //   "cpu efficiency" = one thread's CPU time over all threads' CPU time for the same run.
+// - "first run s": an untimed run before the timed ones (a model the benchmark has just built,
+//   or one last solved with another thread count); the timed runs re-run the analysis on a
+//   model solved before, as a user does after every edit.
+// - For the one-thread run, "formulas s": the same point formulas alone (the many-points
+//   tun21_, one grid row per call, every stage index) on this thread, and "store share": the
+//   part of the solve that is not that, i.e. placing, storing and the loops around them.
 // - Before the timings, for each smoothing setting, a run in a fresh child process: the peak
 //   resident memory it added, per stored result point, against the bytes the stored results
 //   themselves take (the result records and their row vectors).
+#include "groundelcal/calc/GroundelCal.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
+#include "bench_tunnels.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -38,26 +46,7 @@ constexpr int kStages = 4;
 GroundelData LargeModel(bool smoothing)
 {
     GroundelData model;
-    for (int t = 1; t <= kTunnels; ++t)
-    {
-        GeoTunnel tunnel;
-        const double y = 25.0 + 50.0 * (t - 1);
-        tunnel.SetXCentreLine1(-100.0);
-        tunnel.SetYCentreLine1(y);
-        tunnel.SetXCentreLine2(600.0);
-        tunnel.SetYCentreLine2(y);
-        tunnel.SetZCentreLine1(-20.0);
-        tunnel.SetZCentreLine2(-20.0);
-        tunnel.SetGroundLevel1(0.0);
-        tunnel.SetGroundLevel2(0.0);
-        tunnel.SetNumLayers(1);
-        tunnel.SetDiameter(6.0);
-        tunnel.SetPercentLoss(1.5);
-        tunnel.SetSoilType(GeoTunnel::COHESIVE);
-        tunnel.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
-        tunnel.SetkDerivation(1, GeoTunnel::K_OREILLY_AND_NEW);
-        model.SetTunnel(t, tunnel);
-    }
+    AddTenTunnels(model);
     // Stage s bores tunnels 1 .. 2s + 2.
     for (int s = 1; s <= kStages; ++s)
     {
@@ -132,6 +121,30 @@ void MeasureMemory(bool smoothing)
         std::fputs(buffer, stdout);
 }
 
+// Seconds for the point formulas of a whole solve alone: every grid point at every stage
+// index, a row per call, as the solver calls them.
+double FormulaSeconds(const GroundelData& model)
+{
+    std::vector<Vec3<double>> row(kSide);
+    const std::vector<int> types(kSide, 0);
+    std::vector<double> vertical(kSide), horizontal(2 * kSide), principal(3 * kSide);
+    double sink = 0.0;
+    const double start = omp_get_wtime();
+    for (int s = 0; s < model.NumStages(true, false); ++s)
+    {
+        for (int r = 0; r < kSide; ++r)
+        {
+            for (int c = 0; c < kSide; ++c)
+                row[std::size_t(c)] = {double(r), double(c), 0.0};
+            Tarvex::GroundelCal::tun21_(model, s, kSide, row.data(), types.data(), vertical.data(),
+                                        horizontal.data(), principal.data());
+            sink += vertical[0];
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    return omp_get_wtime() - start;
+}
+
 std::map<int, double> g_oneThreadSeconds; // by smoothing
 std::map<int, double> g_oneThreadCpu;     // by smoothing
 
@@ -154,6 +167,13 @@ void BM_Solve(benchmark::State& state)
         model = std::make_unique<GroundelData>(LargeModel(smoothing));
     Tarvex::Data::CSinkelGroundelPrefData preferences;
     omp_set_num_threads(threads);
+    // A run the model has not seen before: its result memory is new to the process.
+    {
+        const double start = omp_get_wtime();
+        Tarvex::GroundelSolver solver(model.get(), &preferences, nullptr, {});
+        benchmark::DoNotOptimize(solver.Solve());
+        state.counters["first run s"] = omp_get_wtime() - start;
+    }
     double seconds = 0.0;
     double cpu = 0.0;
     for (auto _ : state)
@@ -174,6 +194,9 @@ void BM_Solve(benchmark::State& state)
     state.counters["threads"] = threads;
     if (state.range(1) == 1)
     {
+        const double formulas = FormulaSeconds(*model);
+        state.counters["formulas s"] = formulas;
+        state.counters["store share"] = 1.0 - formulas / seconds;
         g_oneThreadSeconds[smoothing] = seconds;
         g_oneThreadCpu[smoothing] = cpu;
     }

@@ -2,8 +2,10 @@
 // state into principal strains.
 #include "groundelcal/calc/GroundelCal.h"
 
+#include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/model/GroundelData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -61,6 +63,34 @@ int GroundelCal::tun21_(const GroundelData& model, int stage, double x, double y
     return 0;
 }
 
+namespace
+{
+
+// Points of one pass: small enough that a block's arrays stay in the first-level cache while
+// every tunnel is added to them.
+constexpr std::size_t kBlock = 256;
+
+// A block's structure-of-arrays: the points, the six sums (x, y, z displacement; exx, eyy,
+// gxy) and the principal strains; each array kBlock long.
+struct SBlock
+{
+    enum EArray
+    {
+        X,
+        Y,
+        Z,
+        Sums,
+        Major = Sums + 6,
+        Minor,
+        Angle,
+        Count
+    };
+    std::vector<double> values = std::vector<double>(Count * kBlock);
+    double* operator[](int a) { return values.data() + static_cast<std::size_t>(a) * kBlock; }
+};
+
+} // namespace
+
 int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                         const int* surfaceTypes, double* vertical, double* horizontal, double* principal)
 {
@@ -70,27 +100,81 @@ int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const V
     }
     const double pi = 2.0 * std::asin(1.0);
     const double sqrt2pi = std::sqrt(4.0 * std::asin(1.0));
-    // Per point: the displacement, then the strain.
-    std::vector<double> sums(6 * static_cast<std::size_t>(count), 0.0);
-    const auto displacement = [&sums](int j) { return &sums[6 * static_cast<std::size_t>(j)]; };
-    const auto strain = [&sums](int j) { return &sums[6 * static_cast<std::size_t>(j) + 3]; };
-    if (model.GetGeneral().GetProblemType() == GeoGroundelGeneral::MINE)
+    const bool mines = model.GetGeneral().GetProblemType() == GeoGroundelGeneral::MINE;
+    std::array<double, 40> weights{};
+    std::vector<STunnelTerms> tunnels;
+    if (mines)
     {
-        std::array<double, 40> weights{};
         tun24_(weights.data(), pi);
-        for (int j = 0; j < count; ++j)
-        {
-            Mines(model, points[j].x, points[j].y, displacement(j), strain(j), weights.data(), pi);
-        }
     }
     else
     {
-        TunnelsAtPoints(model, stage, count, points, surfaceTypes, pi, sqrt2pi, sums.data());
+        tunnels = PrepareTunnels(model, stage, pi, sqrt2pi);
     }
-    for (int j = 0; j < count; ++j)
+    const bool excavations = model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
+
+    thread_local SBlock block;
+    double* const sums[6] = {block[SBlock::Sums],     block[SBlock::Sums + 1], block[SBlock::Sums + 2],
+                             block[SBlock::Sums + 3], block[SBlock::Sums + 4], block[SBlock::Sums + 5]};
+    const std::size_t total = static_cast<std::size_t>(count);
+    for (std::size_t first = 0; first < total; first += kBlock)
     {
-        Excavations(model, stage, points[j], displacement(j), strain(j));
-        StoreResults(displacement(j), strain(j), vertical + j, horizontal + 2 * j, principal + 3 * j);
+        const std::size_t n = std::min(kBlock, total - first);
+        const std::size_t padded = (n + Simd::kPad - 1) / Simd::kPad * Simd::kPad;
+        const Vec3<double>* p = points + first;
+        for (std::size_t j = 0; j < padded; ++j)
+        {
+            // The lanes past the end repeat the last point; their results are not used.
+            const Vec3<double>& q = p[std::min(j, n - 1)];
+            block[SBlock::X][j] = q.x;
+            block[SBlock::Y][j] = q.y;
+            block[SBlock::Z][j] = q.z;
+        }
+        std::fill(sums[0], sums[0] + 6 * kBlock, 0.0);
+
+        // The one-point routines work on triples: gather a point's sums, add, scatter back.
+        const auto onePoint = [&](std::size_t j, const auto& add)
+        {
+            double displacement[3] = {sums[0][j], sums[1][j], sums[2][j]};
+            double strain[3] = {sums[3][j], sums[4][j], sums[5][j]};
+            add(displacement, strain);
+            for (int c = 0; c < 3; ++c)
+            {
+                sums[c][j] = displacement[c];
+                sums[3 + c][j] = strain[c];
+            }
+        };
+        if (mines)
+        {
+            for (std::size_t j = 0; j < n; ++j)
+            {
+                onePoint(j, [&](double* d, double* e) { Mines(model, p[j].x, p[j].y, d, e, weights.data(), pi); });
+            }
+        }
+        else if (!tunnels.empty())
+        {
+            TunnelsOnBlock(tunnels, n, padded, p, surfaceTypes + first, block[SBlock::X], block[SBlock::Y],
+                           block[SBlock::Z], pi, sqrt2pi, sums);
+        }
+        if (excavations)
+        {
+            for (std::size_t j = 0; j < n; ++j)
+            {
+                onePoint(j, [&](double* d, double* e) { Excavations(model, stage, p[j], d, e); });
+            }
+        }
+        Simd::PrincipalStrains(padded, sums[3], sums[4], sums[5], block[SBlock::Major], block[SBlock::Minor],
+                               block[SBlock::Angle]);
+        for (std::size_t j = 0; j < n; ++j)
+        {
+            const std::size_t k = first + j;
+            vertical[k] = sums[2][j];
+            horizontal[2 * k] = sums[0][j];
+            horizontal[2 * k + 1] = sums[1][j];
+            principal[3 * k] = block[SBlock::Major][j];
+            principal[3 * k + 1] = block[SBlock::Minor][j];
+            principal[3 * k + 2] = block[SBlock::Angle][j];
+        }
     }
     return 0;
 }

@@ -4,7 +4,15 @@
 
 #include "tvdata/geometry/Vec.h"
 
+#include <cstddef>
+#include <vector>
+
 class GroundelData;
+
+namespace Tarvex::Simd
+{
+struct STroughTerms;
+}
 
 namespace Tarvex
 {
@@ -39,8 +47,10 @@ public:
     static int tun28_(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
                       double directionX, double directionY, double* result);
     // tun21_ at `count` points of one stage: what does not depend on the point is found once for
-    // all of them. Point j gets exactly what tun21_ gives it, in vertical[j], horizontal[2j] and
-    // [2j + 1], principal[3j] to [3j + 2]. Returns 0.
+    // all of them, and the tunnel trough and the principal strains are evaluated on vectors of
+    // points. Point j gets what tun21_ gives it, to about 1e-15 relative (vector exponentials
+    // and arctangents; the same value for the same point however the points are grouped), in
+    // vertical[j], horizontal[2j] and [2j + 1], principal[3j] to [3j + 2]. Returns 0.
     static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                       const int* surfaceTypes, double* vertical, double* horizontal, double* principal);
 
@@ -78,9 +88,24 @@ private:
                                  STunnelPoint& point);
     static void TunnelPointSums(const STunnelTerms& terms, const STunnelPoint& point, double pi,
                                 double sqrt2pi, double* displacement, double* strain);
-    // Tunnels at many points; sums: six per point (displacement, strain), added to.
-    static void TunnelsAtPoints(const GroundelData& model, int stage, int count, const Vec3<double>* points,
-                                const int* surfaceTypes, double pi, double sqrt2pi, double* sums);
+    // ---- tunnels at many points (the vector path)
+    // The tunnels of the stage that add anything anywhere, prepared, in model order.
+    static std::vector<STunnelTerms> PrepareTunnels(const GroundelData& model, int stage, double pi,
+                                                    double sqrt2pi);
+    enum ETroughPath
+    {
+        TroughAddsNothing,     // no trough-width formula for this surface type
+        TroughOnVectors,       // the vector routine serves
+        TroughOnePointAtATime  // sub-surface New and Bowers, Harris and Alvarado
+    };
+    static ETroughPath VectorTerms(const STunnelTerms& terms, int surfaceType, Simd::STroughTerms& vector);
+    // Adds the tunnels at points [0, count) of a block into the six sum arrays (x, y, z
+    // displacement; exx, eyy, gxy), tunnel by tunnel in model order as Tunnels adds them at one
+    // point. x, y and z are the points' coordinates, `padded` (a multiple of Simd::kPad) long.
+    static void TunnelsOnBlock(const std::vector<STunnelTerms>& tunnels, std::size_t count, std::size_t padded,
+                               const Vec3<double>* points, const int* surfaceTypes, const double* x,
+                               const double* y, const double* z, double pi, double sqrt2pi,
+                               double* const* sums);
     // The trough width in `i`; `i` is left as it is where the choice has no formula.
     static int Get_i(GeoTunnel::EkDerivation surfaceK, GeoTunnel::EkDerivation subSurfaceK,
                      GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil, int surfaceType,

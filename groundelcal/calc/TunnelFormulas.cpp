@@ -2,6 +2,7 @@
 // correlations at the surface and the three sub-surface methods.
 #include "groundelcal/calc/GroundelCal.h"
 
+#include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/model/GroundelData.h"
 
 #include <algorithm>
@@ -409,41 +410,121 @@ void GroundelCal::TunnelAtPoint(const STunnelTerms& terms, double x, double y, d
     }
 }
 
-void GroundelCal::TunnelsAtPoints(const GroundelData& model, int stage, int count, const Vec3<double>* points,
-                                  const int* surfaceTypes, double pi, double sqrt2pi, double* sums)
+std::vector<GroundelCal::STunnelTerms> GroundelCal::PrepareTunnels(const GroundelData& model, int stage,
+                                                                   double pi, double sqrt2pi)
 {
-    // Tunnel by tunnel, in the order in which Tunnels adds them at one point; the points in
-    // blocks, each step for the whole block at once so that the exponentials of different
-    // points overlap.
-    constexpr int kBlock = 32;
-    std::array<STunnelPoint, kBlock> block;
-    std::array<int, kBlock> index;
+    std::vector<STunnelTerms> out;
     STunnelTerms terms;
     for (int o = 1; o <= model.NumTunnels(); ++o)
     {
-        if (!PrepareTunnel(model, stage, o, pi, sqrt2pi, terms))
+        if (PrepareTunnel(model, stage, o, pi, sqrt2pi, terms))
         {
-            continue;
+            out.push_back(terms);
         }
-        for (int first = 0; first < count; first += kBlock)
+    }
+    return out;
+}
+
+GroundelCal::ETroughPath GroundelCal::VectorTerms(const STunnelTerms& terms, int surfaceType,
+                                                  Simd::STroughTerms& v)
+{
+    using Simd::STroughTerms;
+    const GeoTunnel& tunnel = *terms.tunnel;
+    const GeoTunnel::ESubSurfaceMethod method = tunnel.GetSubSurfaceMethod();
+    v = STroughTerms{};
+    v.screen = method == GeoTunnel::SSM_HARRIS_AND_ALVARADO ? STroughTerms::ScreenAboveAxis
+               : method == GeoTunnel::SSM_MAIR_ET_AL        ? STroughTerms::ScreenAboveInvert
+                                                            : STroughTerms::ScreenNone;
+    if (surfaceType == 1)
+    {
+        switch (method)
         {
-            int n = 0;
-            for (int j = first; j < std::min(count, first + kBlock); ++j)
+        case GeoTunnel::SSM_MAIR_ET_AL:
+            v.width = STroughTerms::WidthMair;
+            v.mairBelowSurface = true;
+            break;
+        case GeoTunnel::SSM_NEW_AND_BOWERS:
+        case GeoTunnel::SSM_HARRIS_AND_ALVARADO:
+            return TroughOnePointAtATime;
+        default:
+            return TroughAddsNothing;
+        }
+    }
+    else
+    {
+        const bool cohesive = tunnel.GetSoilType() == GeoTunnel::COHESIVE;
+        switch (tunnel.GetkDerivation(0))
+        {
+        case GeoTunnel::K_OREILLY_AND_NEW:
+            v.widthA = cohesive ? 0.43 : 0.28;
+            v.widthB = cohesive ? 1.1 : -0.12;
+            break;
+        case GeoTunnel::K_BOSCARDIN:
+            v.widthA = cohesive ? 0.5 : 0.25;
+            break;
+        case GeoTunnel::K_USER_SPECIFIED:
+            v.widthA = tunnel.Getk(surfaceType);
+            break;
+        case GeoTunnel::K_SELBY:
+            v.width = cohesive ? STroughTerms::WidthSelbyCohesive : STroughTerms::WidthSelbyOther;
+            break;
+        default:
+            return TroughAddsNothing;
+        }
+    }
+    v.x1 = terms.x1;
+    v.y1 = terms.y1;
+    v.lx = terms.lx;
+    v.ly = terms.ly;
+    v.L = terms.L;
+    v.invL = terms.invL;
+    v.zA1 = tunnel.GetZCentreLine1();
+    v.zA2 = tunnel.GetZCentreLine2();
+    v.zG1 = tunnel.GetGroundLevel1();
+    v.zG2 = tunnel.GetGroundLevel2();
+    v.zS1 = tunnel.GetSoilInterfaceLevel1();
+    v.zS2 = tunnel.GetSoilInterfaceLevel2();
+    v.oneLayer = tunnel.GetNumLayers() == 1;
+    v.D = terms.D;
+    v.SmaxTimesI = terms.SmaxTimesI;
+    v.invSqrt2pi = terms.invSqrt2pi;
+    return TroughOnVectors;
+}
+
+void GroundelCal::TunnelsOnBlock(const std::vector<STunnelTerms>& tunnels, std::size_t count,
+                                 std::size_t padded, const Vec3<double>* points, const int* surfaceTypes,
+                                 const double* x, const double* y, const double* z, double pi,
+                                 double sqrt2pi, double* const* sums)
+{
+    // One point at a time, added into the block's sums as Tunnels adds at one point.
+    const auto onePoint = [&](const STunnelTerms& terms, std::size_t j)
+    {
+        double displacement[3] = {0.0, 0.0, 0.0};
+        double strain[3] = {0.0, 0.0, 0.0};
+        TunnelAtPoint(terms, points[j].x, points[j].y, points[j].z, surfaceTypes[j], pi, sqrt2pi, displacement,
+                      strain);
+        for (int c = 0; c < 3; ++c)
+        {
+            sums[c][j] += displacement[c];
+            sums[3 + c][j] += strain[c];
+        }
+    };
+    const int type = surfaceTypes[0];
+    const bool oneType =
+        (type == 0 || type == 1) && std::all_of(surfaceTypes, surfaceTypes + count, [type](int t) { return t == type; });
+    Simd::STroughTerms vector;
+    for (const STunnelTerms& terms : tunnels)
+    {
+        const ETroughPath path = oneType ? VectorTerms(terms, type, vector) : TroughOnePointAtATime;
+        if (path == TroughOnVectors)
+        {
+            Simd::AddTrough(vector, padded, x, y, z, sums);
+        }
+        else if (path == TroughOnePointAtATime)
+        {
+            for (std::size_t j = 0; j < count; ++j)
             {
-                if (TunnelPointTerms(terms, points[j].x, points[j].y, points[j].z, surfaceTypes[j],
-                                     block[static_cast<std::size_t>(n)]))
-                {
-                    index[static_cast<std::size_t>(n++)] = j;
-                }
-            }
-            for (int b = 0; b < n; ++b)
-            {
-                TroughExponentials(block[static_cast<std::size_t>(b)]);
-            }
-            for (int b = 0; b < n; ++b)
-            {
-                double* sum = sums + 6 * static_cast<std::size_t>(index[static_cast<std::size_t>(b)]);
-                TunnelPointSums(terms, block[static_cast<std::size_t>(b)], pi, sqrt2pi, sum, sum + 3);
+                onePoint(terms, j);
             }
         }
     }

@@ -298,26 +298,16 @@ TEST(FormulaEntry, ManyPointsAtOnceGiveThePointResults)
     types.push_back(0);
     points.emplace_back(300.0, 30.0, 100.0);
     types.push_back(0);
-    const int count = static_cast<int>(points.size());
     for (const GroundelData* model : {&tunnels, static_cast<const GroundelData*>(&mines)})
     {
         for (int stage : {0, 1})
         {
-            std::vector<double> vertical(points.size());
-            std::vector<double> horizontal(2 * points.size());
-            std::vector<double> principal(3 * points.size());
-            GroundelCal::tun21_(*model, stage, count, points.data(), types.data(), vertical.data(),
-                                horizontal.data(), principal.data());
+            const std::vector<SPointResult> many = ManyPointResults(*model, stage, points, types);
             for (std::size_t j = 0; j < points.size(); ++j)
             {
                 const SPointResult r =
                     PointResult(*model, stage, points[j].x, points[j].y, points[j].z, types[j]);
-                ASSERT_EQ(vertical[j], r.dz) << j;
-                ASSERT_EQ(horizontal[2 * j], r.dx) << j;
-                ASSERT_EQ(horizontal[2 * j + 1], r.dy) << j;
-                ASSERT_EQ(principal[3 * j], r.major) << j;
-                ASSERT_EQ(principal[3 * j + 1], r.minor) << j;
-                ASSERT_EQ(principal[3 * j + 2], r.angle) << j;
+                ASSERT_TRUE(Agrees(many[j], r)) << j;
             }
         }
     }

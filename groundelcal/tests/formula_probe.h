@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iomanip>
+#include <vector>
 
 namespace Tarvex
 {
@@ -113,4 +116,42 @@ inline void ExpectNothing(const SPointResult& r)
     EXPECT_EQ(r.major, 2e-20);
     EXPECT_EQ(r.minor, 0.0);
     EXPECT_EQ(r.angle, std::asin(1.0));
+}
+
+// The many-points entry against the one-point one: displacements to 1e-12 of the point's
+// largest displacement; strains to 1e-12 of its largest principal strain, or of a hundredth
+// of the largest displacement where the strains are far smaller (in per cent against mm:
+// strain terms of a trough some metres wide that cancel out, leaving rounding behind); and
+// the angle to 1e-12 where the strain state has a direction to speak of (the principal
+// strains differ by more than a millionth of that scale).
+inline ::testing::AssertionResult Agrees(const SPointResult& many, const SPointResult& one)
+{
+    const double movement = std::max({std::fabs(one.dx), std::fabs(one.dy), std::fabs(one.dz)});
+    const double strain = std::max({std::fabs(one.major), std::fabs(one.minor), 0.01 * movement});
+    const auto near = [](double a, double b, double scale) { return std::fabs(a - b) <= 1e-12 * scale; };
+    const bool directed = one.major - one.minor > 1e-6 * strain;
+    if (near(many.dx, one.dx, movement) && near(many.dy, one.dy, movement) && near(many.dz, one.dz, movement) &&
+        near(many.major, one.major, strain) && near(many.minor, one.minor, strain) &&
+        (!directed || near(many.angle, one.angle, 1.0)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << std::setprecision(17) << "many points (" << many.dx << ", " << many.dy << ", " << many.dz << "; "
+           << many.major << ", " << many.minor << ", " << many.angle << ") one point (" << one.dx << ", " << one.dy
+           << ", " << one.dz << "; " << one.major << ", " << one.minor << ", " << one.angle << ")";
+}
+
+// tun21_ over many points at once, point by point as SPointResult.
+inline std::vector<SPointResult> ManyPointResults(const GroundelData& model, int stage,
+                                                  const std::vector<Vec3<double>>& points,
+                                                  const std::vector<int>& types)
+{
+    const std::size_t n = points.size();
+    std::vector<double> vertical(n), horizontal(2 * n), principal(3 * n);
+    Tarvex::GroundelCal::tun21_(model, stage, static_cast<int>(n), points.data(), types.data(), vertical.data(),
+                                horizontal.data(), principal.data());
+    std::vector<SPointResult> out(n);
+    for (std::size_t j = 0; j < n; ++j)
+        out[j] = {horizontal[2 * j], horizontal[2 * j + 1], vertical[j],
+                  principal[3 * j],  principal[3 * j + 1],  principal[3 * j + 2]};
+    return out;
 }

@@ -16,7 +16,7 @@
 namespace SolverFixture
 {
 
-// Every pair the solver sends, the stage text copied.
+// Every event the solver sends.
 class RecordingHandler : public MessageHandler
 {
 public:
@@ -26,10 +26,9 @@ public:
         std::string text;
     };
 
-    void Notify(std::uint64_t wparam, std::int64_t lparam) override
+    void Notify(const Tarvex::Progress::SEvent& event) override
     {
-        messages.push_back(
-            {lparam, wparam ? std::string(reinterpret_cast<const char*>(wparam)) : std::string()});
+        messages.push_back({event.code, event.stage});
     }
 
     // Ticks that follow each family code with the stage text, as "code@stage" -> count.

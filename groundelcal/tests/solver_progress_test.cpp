@@ -145,10 +145,10 @@ TEST(SolverProgress, ACancelledRunStopsAndReturnsFalse)
     struct CancellingHandler : RecordingHandler
     {
         std::atomic<bool>* cancel = nullptr;
-        void Notify(std::uint64_t w, std::int64_t l) override
+        void Notify(const Tarvex::Progress::SEvent& event) override
         {
-            RecordingHandler::Notify(w, l);
-            if (l == 40 && messages.back().text == "2")
+            RecordingHandler::Notify(event);
+            if (event.code == 40 && event.stage == "2")
                 *cancel = true;
         }
     } handler;

@@ -96,6 +96,7 @@ bool GroundelSolver::Solve()
     // exhaust the machine either.
     if (model.ResultPointsNeeded() > Tarvex::Data::MaxResultPoints())
         return false;
+    m_bHandlerFailed = false;
 
     model.DeleteResults();
     model.ResizeResultsAndSetupTransects();
@@ -103,13 +104,13 @@ bool GroundelSolver::Solve()
 
     if (model.IsGMCurveTriangulationNeeded())
     {
-        SendMsg(0, Progress::PreprocessingBegins);
-        SendMsg(0, Progress::TriangulationBegins);
+        SendMsg(Progress::PreprocessingBegins);
+        SendMsg(Progress::TriangulationBegins);
         PrepareGMCurves();
-        SendMsg(0, Progress::TriangulationComplete);
-        SendMsg(0, Progress::PreprocessingComplete);
+        SendMsg(Progress::TriangulationComplete);
+        SendMsg(Progress::PreprocessingComplete);
     }
-    SendMsg(0, Progress::Analysing);
+    SendMsg(Progress::Analysing);
 
     const int stages = model.NumStages(true, false);
     for (int i = 0; i < stages; ++i)
@@ -194,18 +195,48 @@ void GroundelSolver::PrepareGMCurves()
     }
 }
 
-void GroundelSolver::SendMsg(std::uint64_t wparam, std::int64_t lparam)
+void GroundelSolver::SendMsg(Progress::ECode code)
 {
     if (m_pHandler)
-        m_pHandler->Notify(wparam, lparam);
+        Deliver({code, {}});
 }
 
 void GroundelSolver::SendStageMsg(Progress::ECode code, int stage)
 {
-    if (!m_pHandler)
+    if (m_pHandler)
+        Deliver({code, fmt::sprintf("%i", stage)});
+}
+
+void GroundelSolver::Deliver(const Progress::SEvent& event) noexcept
+{
+    if (!m_pHandler || m_bHandlerFailed.load(std::memory_order_acquire))
         return;
-    const std::string text = fmt::sprintf("%i", stage);
-    m_pHandler->Notify(reinterpret_cast<std::uint64_t>(text.c_str()), code);
+    // Only the first failure is kept: a handler that fails once would fail on every tick.
+    const auto failed = [this](const char* what) noexcept
+    {
+        if (m_bHandlerFailed.exchange(true))
+            return;
+        try
+        {
+            AddMessage(
+                fmt::sprintf("The progress handler failed and was not called again in this run: %s", what));
+        }
+        catch (...)
+        {
+        }
+    };
+    try
+    {
+        m_pHandler->Notify(event);
+    }
+    catch (const std::exception& e)
+    {
+        failed(e.what());
+    }
+    catch (...)
+    {
+        failed("unknown error");
+    }
 }
 
 bool GroundelSolver::CheckCancel()
@@ -236,20 +267,31 @@ bool GroundelSolver::IsCancelled()
     return cancelled;
 }
 
-void GroundelSolver::AddMessage(std::string text)
+void GroundelSolver::AddMessage(std::string text) noexcept
 {
-#pragma omp critical(GroundelSolverSerial)
-    m_messages.push_back(std::move(text));
+#pragma omp critical(GroundelSolverMessages)
+    {
+        try
+        {
+            m_messages.push_back(std::move(text));
+        }
+        catch (...)
+        {
+        }
+    }
 }
 
 void GroundelSolver::SendTicks(int ticks)
 {
     if (!m_pHandler || ticks <= 0)
         return;
+    // Deliver lets nothing out, so the critical section is always left by its end. A failing
+    // handler's message is kept under a lock of its own, not this one.
+    static const Progress::SEvent tick{};
 #pragma omp critical(GroundelSolverSerial)
     {
         for (int t = 0; t < ticks; ++t)
-            m_pHandler->Notify(0, Progress::Tick);
+            Deliver(tick);
     }
 }
 
@@ -259,7 +301,10 @@ void GroundelSolver::RunFamily(Progress::ECode code, int stage, int n, const std
         return;
     SendStageMsg(code, stage);
     const int K = Progress::TickInterval(n);
-#pragma omp parallel for schedule(static)
+    // Items are handed out one at a time: their costs differ widely (a point next to a long
+    // line) and on a shared machine a thread may be held up, so fixed blocks would leave the
+    // others waiting. Each item writes only its own results, so the order does not matter.
+#pragma omp parallel for schedule(dynamic)
     for (int i = 1; i <= n; ++i)
     {
         if (IsCancelled())
@@ -308,6 +353,10 @@ void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n,
             {
                 AddMessage(FaultText(code, stage, i, e.what()));
             }
+            catch (...)
+            {
+                AddMessage(FaultText(code, stage, i, "unknown error"));
+            }
         }
         first[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i - 1)] + units;
         remaining[static_cast<std::size_t>(i - 1)] = units;
@@ -316,8 +365,10 @@ void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n,
     const int total = first.back();
 #pragma omp parallel
     {
-        int item = 1; // units run in order within a thread, so the item search only moves on
-#pragma omp for schedule(static)
+        // Units are handed out in rising order, so within a thread the item search only moves
+        // on; one at a time, as items are in RunFamily.
+        int item = 1;
+#pragma omp for schedule(dynamic)
         for (int u = 0; u < total; ++u)
         {
             while (first[static_cast<std::size_t>(item)] <= u)

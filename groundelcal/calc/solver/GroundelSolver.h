@@ -32,11 +32,12 @@ namespace Tarvex
 // specific buildings, generic utilities and rail tracks; two further passes over all stage
 // indices give the specific-utility and generic-building damage.
 //
-// Each family of items runs on the OpenMP team with a static schedule; each item writes only
-// its own results. Progress goes to the handler (none: nothing is sent, the results are the
+// Each family of items runs on the OpenMP team, items handed out one at a time; each item
+// writes only its own results, so 1 and N threads give the same results. Progress goes to the handler (none: nothing is sent, the results are the
 // same); the cancel check is polled before every item and inner step and may be called from
 // several threads at once. No exception leaves a worker: an item that throws is skipped and
-// the fault is kept in GetMessages.
+// the fault is kept in GetMessages; a handler that throws is dropped for the rest of the run
+// (the results are still computed) and its fault is kept the same way.
 //
 // The model and the preferences are not owned and must outlive the solver; nobody else may
 // change the model while Solve runs.
@@ -129,6 +130,7 @@ public:
 private:
     friend class GroundelSolverProbe;       // the solver tests' window
     friend class GroundelSolverDamageProbe; // the damage tests' window
+    friend class GroundelSolverFaultProbe;  // the fault tests' window
 
     // Sample points per building segment.
     static constexpr int NR_POINTS = 100;
@@ -166,16 +168,21 @@ private:
 
     // ==== run machinery (GroundelSolver.cpp)
     void PrepareGMCurves();
-    void SendMsg(std::uint64_t wparam, std::int64_t lparam);
+    // Sends a code that carries no stage.
+    void SendMsg(Progress::ECode code);
     // Sends a family code with the stage index as its text.
     void SendStageMsg(Progress::ECode code, int stage);
+    // Hands one event to the handler. A handler that throws is not called again in this run
+    // and the reason is kept in GetMessages; nothing it throws leaves this call, so it can be
+    // made inside the critical section and on the team's threads.
+    void Deliver(const Progress::SEvent& event) noexcept;
     // Calls the cancel check (none: not cancelled), keeps and returns its answer.
     bool CheckCancel();
     // What every loop asks before an item or inner step: true when the run is cancelled (the
     // flag, or else the check, which sets the flag when it answers true).
     bool IsCancelled();
     // The family step pattern: with n > 0 sends `code` with the stage text, then runs items
-    // 1..n on the OpenMP team (static schedule). A cancelled run skips every item. `item`
+    // 1..n on the OpenMP team (dynamic schedule). A cancelled run skips every item. `item`
     // computes item i and returns the number of ticks it is worth (0: skipped as inactive or
     // invalid; the generic families return their transect count); those ticks are sent when i
     // is a multiple of the tick interval. An exception from an item is caught and recorded,
@@ -185,20 +192,22 @@ private:
     // points of a line), so that one large item still uses the whole team. `prepare` runs on
     // the calling thread for items 1..n in order, sizes the item's result stores and returns
     // its number of units (0: skipped); `unit` (item, unit from 0) then runs on the team, all
-    // units of all items split by a static schedule. The thread that completes an item's last
+    // units of all items handed out one at a time. The thread that completes an item's last
     // unit sends its tick; an item with a failed unit sends none.
     void RunFamilyUnits(Progress::ECode code, int stage, int n, const std::function<int(int)>& prepare,
                         const std::function<void(int, int)>& unit);
     // Sends `ticks` ticks inside the solver's one critical section.
     void SendTicks(int ticks);
-    // Keeps a fault found in a worker (serialised).
-    void AddMessage(std::string text);
+    // Keeps a fault found in a worker (serialised). Never throws: a text that cannot be kept
+    // is lost rather than let out of a parallel region.
+    void AddMessage(std::string text) noexcept;
     double ImportedDisplacementTolerance() const;
 
     GroundelData* m_pModel = nullptr;
     Data::CSinkelGroundelPrefData* m_pPreferences = nullptr;
     MessageHandler* m_pHandler = nullptr;
     std::atomic<bool> m_bCancelled{false};
+    std::atomic<bool> m_bHandlerFailed{false}; // the handler threw during this run
     CancelCheck m_fnCancel;
     std::vector<std::string> m_messages;
 };

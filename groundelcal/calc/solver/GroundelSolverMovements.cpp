@@ -90,6 +90,24 @@ void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType,
         StoreAboveThreshold(*targets[k], vertical[k], horizontal + 2 * k, principal + 3 * k);
 }
 
+// The same for a row of results filled in place.
+void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::span<GeoDispResult> results)
+{
+    thread_local std::vector<GeoDispResult*> targets;
+    targets.clear();
+    for (GeoDispResult& r : results)
+        targets.push_back(&r);
+    CalcLevelPoints(model, stage, surfaceType, std::span<GeoDispResult* const>(targets));
+}
+
+// Labels a result of an item: name, point type and group.
+void Label(GeoDispResult& r, const std::string& name, int type, int group)
+{
+    r.SetName(name);
+    r.SetPointType(type);
+    r.SetPointGroup(group);
+}
+
 // An inclined or vertical point: displacements only, every component kept, no excavation
 // test.
 void CalcInclinedPoint(const GroundelData& model, int stage, int surfaceType, GeoDispResult& r)
@@ -159,9 +177,7 @@ const CDisplacementData* ComputedItem(const GroundelData& model, bool polyline, 
 GeoDispResult NamedResult(const std::string& name, int type, int group)
 {
     GeoDispResult r;
-    r.SetName(name);
-    r.SetPointType(type);
-    r.SetPointGroup(group);
+    Label(r, name, type, group);
     return r;
 }
 
@@ -217,7 +233,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
             const int n = line.GetIntervalsAlongLine();
             if (!line.GetCalculate() || n < 0)
                 return 0;
-            line.SetResult(stage, n, 0, GeoDispResult()); // every point's place, before the threads fill them
+            line.PrepareResultRows(stage, n + 1); // every point's place, before the threads fill them
             return n / kRunOfPoints + 1;
         },
         [&](int i, int unit)
@@ -226,24 +242,20 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
             const int first = unit * kRunOfPoints;
             const int last = std::min(line.GetIntervalsAlongLine(), first + kRunOfPoints - 1);
             const bool level = line.IsHorizontal();
-            std::vector<GeoDispResult> results;
-            std::vector<GeoDispResult*> targets;
-            results.reserve(static_cast<std::size_t>(last - first + 1));
+            thread_local std::vector<GeoDispResult*> targets;
+            targets.clear();
             for (int j = first; j <= last && !IsCancelled(); ++j)
             {
-                results.push_back(
-                    NamedResult(line.GetName(), GeoDispResult::DisplacementLineType, group + i));
-                results.back().SetPoint(LinePosition(line, j));
-            }
-            for (GeoDispResult& r : results)
+                GeoDispResult& r = *line.ResultRow(stage, j, 1);
+                Label(r, line.GetName(), GeoDispResult::DisplacementLineType, group + i);
+                r.SetPoint(LinePosition(line, j));
                 targets.push_back(&r);
+            }
             if (level)
-                CalcLevelPoints(model, stage, line.GetSurfaceType(), targets);
+                CalcLevelPoints(model, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
             else
-                for (GeoDispResult& r : results)
-                    CalcInclinedPoint(model, stage, line.GetSurfaceType(), r);
-            for (std::size_t k = 0; k < results.size(); ++k)
-                line.SetResult(stage, first + static_cast<int>(k), 0, results[k]);
+                for (GeoDispResult* r : targets)
+                    CalcInclinedPoint(model, stage, line.GetSurfaceType(), *r);
         });
 }
 
@@ -266,7 +278,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
             const int n = item.GetIntervalsAlongLine();
             if (!item.GetCalculate() || n < 0 || !geometry(item))
                 return 0;
-            item.SetResult(stage, n, 0, GeoDispResult());
+            item.PrepareResultRows(stage, n + 1);
             return n / kRunOfPoints + 1;
         },
         [&](int i, int unit)
@@ -277,24 +289,20 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
             const double L = polyline.Len(false);
             const int first = unit * kRunOfPoints;
             const int last = std::min(n, first + kRunOfPoints - 1);
-            std::vector<GeoDispResult> results;
-            std::vector<GeoDispResult*> targets;
-            results.reserve(static_cast<std::size_t>(last - first + 1));
+            thread_local std::vector<GeoDispResult*> targets;
+            targets.clear();
             for (int j = first; j <= last && !IsCancelled(); ++j)
             {
                 // The last point at the length itself, so that rounding cannot put it past the end.
                 const double distance = j == n ? L : L / n * j;
                 Vec3<double> P;
                 polyline.PointAt(distance, P);
-                results.push_back(
-                    NamedResult(item.GetName(), GeoDispResult::DisplacementPolylineType, group + i));
-                results.back().SetPoint(P);
-            }
-            for (GeoDispResult& r : results)
+                GeoDispResult& r = *item.ResultRow(stage, j, 1);
+                Label(r, item.GetName(), GeoDispResult::DisplacementPolylineType, group + i);
+                r.SetPoint(P);
                 targets.push_back(&r);
-            CalcLevelPoints(model, stage, item.GetSurfaceType(), targets);
-            for (std::size_t k = 0; k < results.size(); ++k)
-                item.SetResult(stage, first + static_cast<int>(k), 0, results[k]);
+            }
+            CalcLevelPoints(model, stage, item.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
         });
 }
 
@@ -312,7 +320,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const int e = grid.GetIntervalsAlongExtrusion();
             if (!grid.GetCalculate() || d < 0 || e < 0)
                 return 0;
-            grid.SetResult(stage, d, 0, GeoDispResult()); // the rows' places, before the threads fill them
+            grid.PrepareResultRows(stage, d + 1); // the rows' places, before the threads fill them
             return d + 1;
         },
         [&](int i, int row)
@@ -324,11 +332,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const Vec3<double>& S = grid.GetStart();
             const Vec3<double>& E = grid.GetEnd();
             const double fi = Fraction(row, d);
-            std::vector<GeoDispResult> results(
-                static_cast<std::size_t>(e) + 1,
-                NamedResult(grid.GetName(), GeoDispResult::GridPointType, group + i));
-            std::vector<GeoDispResult*> targets;
-            targets.reserve(results.size());
+            const std::span<GeoDispResult> results(grid.ResultRow(stage, row, e + 1),
+                                                   static_cast<std::size_t>(e) + 1);
             for (int j = 0; j <= e; ++j)
             {
                 const double along = D * Fraction(j, e);
@@ -345,13 +350,11 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
                     p = {S.x + (E.x - S.x) * fi, S.y + (E.y - S.y) * fi, S.z + along};
                     break;
                 }
-                results[static_cast<std::size_t>(j)].SetPoint(p);
-                targets.push_back(&results[static_cast<std::size_t>(j)]);
+                GeoDispResult& r = results[static_cast<std::size_t>(j)];
+                Label(r, grid.GetName(), GeoDispResult::GridPointType, group + i);
+                r.SetPoint(p);
             }
-            CalcLevelPoints(model, stage, grid.GetSurfaceType(), targets);
-            // Last column first: the row is sized once, to exactly its columns.
-            for (int j = e; j >= 0; --j)
-                grid.SetResult(stage, row, j, results[static_cast<std::size_t>(j)]);
+            CalcLevelPoints(model, stage, grid.GetSurfaceType(), results);
         });
 }
 

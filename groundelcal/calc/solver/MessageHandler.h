@@ -1,15 +1,17 @@
 #pragma once
 
-#include <cstdint>
+#include "groundelcal/calc/solver/ProgressCodes.h"
 
-// Where an analysis run sends its progress: pairs of (wparam, lparam), lparam a code of
-// Tarvex::Progress::ECode and wparam either 0 or, for the codes that carry a stage, a pointer
-// to a NUL-terminated UTF-8 text holding the stage index in decimal. The text lives only for
-// the call; a receiver that keeps it copies it.
+// Where an analysis run sends its progress: one typed event per code (Tarvex::Progress::SEvent),
+// with the stage index as text for the codes that carry a stage, and ticks as events of the
+// code Tick. The event is passed by reference for the call only; a receiver that keeps it
+// copies it.
 //
 // Ticks come from the solver's worker threads, one at a time (the solver serialises them);
-// every other code comes from the thread that called Solve. An implementation that hands the
-// pair to a UI thread must not block that thread on the analysis.
+// every other event comes from the thread that called Solve. An implementation that hands the
+// event to a UI thread must not block that thread on the analysis. A Notify that throws does
+// not stop the run: the solver stops sending to that handler for the rest of the run and keeps
+// the reason among its messages.
 //
 // The interface is never deleted through a MessageHandler pointer: the destructor is
 // protected and not virtual.
@@ -20,7 +22,7 @@ public:
     MessageHandler(const MessageHandler&) = default;
     MessageHandler& operator=(const MessageHandler&) = default;
 
-    virtual void Notify(std::uint64_t wparam, std::int64_t lparam) = 0;
+    virtual void Notify(const Tarvex::Progress::SEvent& event) = 0;
 
 protected:
     ~MessageHandler() = default;

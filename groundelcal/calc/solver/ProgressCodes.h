@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The numeric codes of an analysis run's progress stream: the solver sends them through
-// MessageHandler, the data checks as window messages. Codes 40 to 53 and 5 carry the stage
-// index as text; all others carry 0.
+// MessageHandler as events, the data checks as window messages. Codes 40 to 53 and 5 carry
+// the stage index as text; all others carry none.
 namespace Tarvex::Progress
 {
 
@@ -62,6 +63,18 @@ enum ECode : std::int64_t
     GenericUtilityDamage = 51,
     SpecificBuildingDamage = 52,
     GenericBuildingDamage = 53
+};
+
+// One item of the progress stream. `stage` holds the stage index in decimal for the codes that
+// carry one (40 to 53 and 5) and is empty for every other code; a tick is the code Tick. The
+// event is the receiver's own copy: it may keep or queue it as it stands.
+struct SEvent
+{
+    ECode code = Tick;
+    std::string stage;
+
+    bool IsTick() const { return code == Tick; }
+    bool operator==(const SEvent&) const = default;
 };
 
 // The tick interval of a loop over n items: C = n / 10 held to 10..100 ticks, K = n / C, at

@@ -106,6 +106,72 @@ void CDisplacementData::SetResult(int stage, int i, int j, const GeoDispResult& 
     cols[static_cast<std::size_t>(j)] = result;
 }
 
+void CDisplacementData::DeleteResults()
+{
+    for (auto& stage : m_results)
+    {
+        for (Row& row : stage)
+        {
+            if (row.capacity() > 0)
+            {
+                row.clear();
+                m_spare.rows.push_back(std::move(row));
+            }
+        }
+    }
+    m_results.clear();
+}
+
+void CDisplacementData::PrepareResultRows(int stage, int rows)
+{
+    if (stage < 0 || rows <= 0)
+    {
+        return;
+    }
+    if (static_cast<std::size_t>(stage) >= m_results.size())
+    {
+        m_results.resize(static_cast<std::size_t>(stage) + 1);
+    }
+    auto& stageRows = m_results[static_cast<std::size_t>(stage)];
+    if (stageRows.size() < static_cast<std::size_t>(rows))
+    {
+        stageRows.resize(static_cast<std::size_t>(rows));
+    }
+    for (Row& row : stageRows)
+    {
+        if (m_spare.rows.empty())
+        {
+            break;
+        }
+        if (row.capacity() == 0)
+        {
+            row = std::move(m_spare.rows.back());
+            m_spare.rows.pop_back();
+        }
+    }
+}
+
+GeoDispResult* CDisplacementData::ResultRow(int stage, int i, int columns)
+{
+    if (stage < 0 || i < 0 || columns <= 0)
+    {
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(stage) >= m_results.size())
+    {
+        m_results.resize(static_cast<std::size_t>(stage) + 1);
+    }
+    auto& rows = m_results[static_cast<std::size_t>(stage)];
+    if (static_cast<std::size_t>(i) >= rows.size())
+    {
+        rows.resize(static_cast<std::size_t>(i) + 1);
+    }
+    Row& row = rows[static_cast<std::size_t>(i)];
+    row.clear();
+    row.resize(static_cast<std::size_t>(columns));
+    return row.data();
+}
+
 bool CDisplacementData::HasResult(int stage, int i, int j) const
 {
     return stage >= 0 && i >= 0 && j >= 0 && static_cast<std::size_t>(stage) < m_results.size() &&

@@ -68,7 +68,19 @@ public:
     int NumResults(int stage) const;
     // Whether some result is stored at the stage index (-1: at any).
     bool ResultsExist(int stage) const;
-    void DeleteResults() { m_results.clear(); }
+    // No result remains. The memory of the rows is kept, for PrepareResultRows to hand to the
+    // next analysis run: a run fills the same rows again, and reusing them spares it asking
+    // the system for (and clearing) fresh pages for every result.
+    void DeleteResults();
+
+    // ---- filling in place (the analysis run)
+    // On one thread, before the rows are filled: makes rows 0 .. rows - 1 of the stage index
+    // exist and gives those that hold no memory yet the memory of rows deleted earlier.
+    void PrepareResultRows(int stage, int rows);
+    // Row i of the stage index as `columns` default results to fill in place, growing the store
+    // as SetResult does; returns its first result. Threads may fill different rows of one stage
+    // index at once when PrepareResultRows has made them exist.
+    GeoDispResult* ResultRow(int stage, int i, int columns);
 
     // ---- stored form. bInput: the item itself; bResults: its results as well. Writer and
     // reader must be given the same flags (the reader also accepts a record without results).
@@ -87,7 +99,18 @@ private:
     bool m_bCalculate = true;
     bool m_bShow = true;
     bool m_bLabel = false;
-    std::vector<std::vector<std::vector<GeoDispResult>>> m_results;
+    using Row = std::vector<GeoDispResult>;
+    std::vector<std::vector<Row>> m_results;
+    // Emptied rows whose memory the next run reuses; a copy of the item starts without any.
+    struct SSpareRows
+    {
+        std::vector<Row> rows;
+        SSpareRows() = default;
+        SSpareRows(const SSpareRows&) {}
+        SSpareRows(SSpareRows&&) = default;
+        SSpareRows& operator=(const SSpareRows&) { return *this; }
+        SSpareRows& operator=(SSpareRows&&) = default;
+    } m_spare;
 };
 
 class CDisplacementPoint : public CDisplacementData

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+
+// The tunnel trough across many points at once, on the widest vector unit the machine has
+// (chosen at run time). The inputs are structure-of-arrays; everything that does not depend on
+// the point is found once per tunnel by the caller (GroundelCal) and passed in STroughTerms.
+// The arithmetic is that of GroundelCal's one-point routines, with vector exponentials and
+// arctangents: the results agree with them to about 1e-15 relative, not to the last bit.
+namespace Tarvex::Simd
+{
+
+// Every array holds a multiple of this many points (the widest vector of doubles).
+constexpr std::size_t kPad = 8;
+
+// One tunnel, for points of one surface type.
+struct STroughTerms
+{
+    enum EWidth : int
+    {
+        WidthLinear = 0,       // i = widthA * dz + widthB
+        WidthSelbyCohesive = 1, // 0.43 min(zs, dz) + 0.28 max(dz - zs, 0) + 1.1
+        WidthSelbyOther = 2,    // 0.43 max(dz - zs, 0) + 0.28 min(zs, dz) - 0.1
+        WidthMair = 3           // 0.325 dz + 0.175 z0
+    };
+    enum EScreen : int
+    {
+        ScreenNone = 0,
+        ScreenAboveAxis = 1,  // nothing unless dz > 0
+        ScreenAboveInvert = 2 // nothing unless D / 2 + dz > 0
+    };
+
+    double x1 = 0.0; // end 1
+    double y1 = 0.0;
+    double lx = 0.0; // end 2 less end 1
+    double ly = 0.0;
+    double L = 0.0; // plan length
+    double invL = 0.0;
+    // Axis, ground and soil-interface levels at the two ends.
+    double zA1 = 0.0, zA2 = 0.0;
+    double zG1 = 0.0, zG2 = 0.0;
+    double zS1 = 0.0, zS2 = 0.0;
+    bool oneLayer = false; // the interface is at the point's level
+    double D = 0.0;
+    double SmaxTimesI = 0.0;
+    double invSqrt2pi = 0.0;
+    int width = WidthLinear;
+    double widthA = 0.0;
+    double widthB = 0.0;
+    int screen = ScreenNone;
+    bool mairBelowSurface = false; // the Mair et al. movements of sub-surface points
+};
+
+// Adds the tunnel's movement (mm) and strain (per cent) at points [0, n), n a multiple of
+// kPad, into the six sums (x, y, z displacement; exx, eyy, gxy), each n long.
+void AddTrough(const STroughTerms& terms, std::size_t n, const double* x, const double* y, const double* z,
+               double* const* sums);
+
+// The principal strains of the plane strain states (exx, eyy, gxy) of points [0, n), n a
+// multiple of kPad: major, minor and the angle from the x axis to the major direction, as
+// GroundelCal::tun27_ in plane mode gives them.
+void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const double* gxy, double* major,
+                      double* minor, double* angle);
+
+// The bare exponentials of the trough for comparison: the sum over points [0, n), n a
+// multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place
+// in the tunnel's frame over a trough width i given for all points.
+double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y);
+
+} // namespace Tarvex::Simd

@@ -1,0 +1,158 @@
+// The tunnel trough on vectors of points against the one-point formulas, over every trough
+// family: sub-surface methods, soils, trough-width choices (zero and negative widths among
+// them), one and two layers, surface and sub-surface points, points on and beyond the tunnel
+// ends, at axis level, between axis and invert and below the invert, for a tunnel along x and
+// a sloping diagonal one.
+#include "formula_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct SCase
+{
+    GeoTunnel::ESubSurfaceMethod method;
+    GeoTunnel::ESoilType soil;
+    GeoTunnel::EkDerivation surfaceK;
+    double k0;
+    GeoTunnel::EkDerivation subSurfaceK;
+    double k1;
+    int layers;
+};
+
+std::string Name(const SCase& c)
+{
+    return "method " + std::to_string(c.method) + " soil " + std::to_string(c.soil) + " k " +
+           std::to_string(c.surfaceK) + "/" + std::to_string(c.k0) + " sub-k " + std::to_string(c.subSurfaceK) +
+           "/" + std::to_string(c.k1) + " layers " + std::to_string(c.layers);
+}
+
+GeoTunnel Tunnel(const SCase& c, bool diagonal)
+{
+    GeoTunnel t;
+    t.SetXCentreLine1(0.0);
+    t.SetYCentreLine1(0.0);
+    t.SetXCentreLine2(diagonal ? 150.0 : 200.0);
+    t.SetYCentreLine2(diagonal ? 90.0 : 0.0);
+    // The diagonal one falls from 15 m to 25 m below a ground that rises by 2 m, its soil
+    // interface 8 m above the axis at end 1 and 5 m at end 2.
+    t.SetZCentreLine1(diagonal ? -15.0 : -20.0);
+    t.SetZCentreLine2(diagonal ? -25.0 : -20.0);
+    t.SetGroundLevel1(0.0);
+    t.SetGroundLevel2(diagonal ? 2.0 : 0.0);
+    t.SetSoilInterfaceLevel1(diagonal ? -7.0 : -12.0);
+    t.SetSoilInterfaceLevel2(diagonal ? -20.0 : -12.0);
+    t.SetDiameter(6.0);
+    t.SetPercentLoss(1.5);
+    t.SetSoilType(c.soil);
+    t.SetSubSurfaceMethod(c.method);
+    t.SetkDerivation(0, c.surfaceK);
+    t.Setk(0, c.k0);
+    t.SetkDerivation(1, c.subSurfaceK);
+    t.Setk(1, c.k1);
+    t.Setm(0.6);
+    t.SetNumLayers(c.layers);
+    return t;
+}
+
+// Points along and across the straight tunnel (ends at s = 0 and 200): beyond end 1, on it,
+// along it, on end 2, just and far beyond it; on the axis line, within the bore, off it and
+// far off; at ground level, above the axis, at axis level, between axis and invert and below
+// the invert. Rotated onto the diagonal tunnel's axis for that one.
+void Points(bool diagonal, std::vector<Vec3<double>>& points)
+{
+    const double c = diagonal ? 150.0 / std::hypot(150.0, 90.0) : 1.0;
+    const double s0 = diagonal ? 90.0 / std::hypot(150.0, 90.0) : 0.0;
+    const double length = diagonal ? std::hypot(150.0, 90.0) : 200.0;
+    const double axis1 = diagonal ? -15.0 : -20.0;
+    for (double s : {-400.0, -12.0, 0.0, 3.5, length / 2.0, length, length + 4.0, length + 3000.0})
+    {
+        for (double t : {0.0, 2.0, -3.0, 11.5, -40.0, 900.0})
+        {
+            const double axis = diagonal ? axis1 - 10.0 * std::clamp(s / length, 0.0, 1.0) : axis1;
+            for (double dz : {axis1 < 0.0 ? -axis1 : 0.0, 6.0, 0.0, -2.0, -5.0})
+                points.emplace_back(s * c - t * s0, s * s0 + t * c, axis + dz);
+        }
+    }
+}
+
+std::vector<SCase> Cases()
+{
+    using T = GeoTunnel;
+    std::vector<SCase> cases;
+    for (T::ESubSurfaceMethod method : {T::SSM_MAIR_ET_AL, T::SSM_NEW_AND_BOWERS, T::SSM_HARRIS_AND_ALVARADO})
+        for (T::ESoilType soil : {T::COHESIVE, T::ESoilType(0)})
+            for (T::EkDerivation k : {T::K_OREILLY_AND_NEW, T::K_BOSCARDIN, T::K_USER_SPECIFIED, T::K_SELBY,
+                                      T::K_NOT_USED})
+                for (int layers : {1, 2})
+                    cases.push_back({method, soil, k, 0.45, T::K_OREILLY_AND_NEW, 0.4, layers});
+    // Zero and negative trough widths, at the surface and (New and Bowers) below it.
+    for (double k : {0.0, -0.5})
+    {
+        cases.push_back({T::SSM_NEW_AND_BOWERS, T::COHESIVE, T::K_USER_SPECIFIED, k, T::K_USER_SPECIFIED, k, 1});
+        cases.push_back({T::SSM_MAIR_ET_AL, T::COHESIVE, T::K_USER_SPECIFIED, k, T::K_BOSCARDIN, 0.4, 2});
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
+{
+    for (const SCase& c : Cases())
+    {
+        for (bool diagonal : {false, true})
+        {
+            GroundelData model;
+            model.SetTunnel(1, Tunnel(c, diagonal));
+            std::vector<Vec3<double>> points;
+            Points(diagonal, points);
+            for (int type : {0, 1})
+            {
+                const std::vector<int> types(points.size(), type);
+                const std::vector<SPointResult> many = ManyPointResults(model, 0, points, types);
+                for (std::size_t j = 0; j < points.size(); ++j)
+                {
+                    const Vec3<double>& p = points[j];
+                    ASSERT_TRUE(Agrees(many[j], PointResult(model, 0, p.x, p.y, p.z, type)))
+                        << Name(c) << (diagonal ? " diagonal" : " along x") << " type " << type << " point ("
+                        << p.x << ", " << p.y << ", " << p.z << ")";
+                }
+            }
+        }
+    }
+}
+
+TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
+{
+    // Two tunnels of different families over the same points; the surface type alternates.
+    GroundelData model;
+    model.SetTunnel(1, Tunnel({GeoTunnel::SSM_MAIR_ET_AL, GeoTunnel::COHESIVE, GeoTunnel::K_SELBY, 0.5,
+                               GeoTunnel::K_OREILLY_AND_NEW, 0.4, 2},
+                              false));
+    model.SetTunnel(2, Tunnel({GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::ESoilType(0), GeoTunnel::K_BOSCARDIN,
+                               0.5, GeoTunnel::K_USER_SPECIFIED, 0.4, 1},
+                              true));
+    std::vector<Vec3<double>> points;
+    Points(false, points);
+    Points(true, points);
+    for (bool alternate : {false, true})
+    {
+        std::vector<int> types(points.size(), 0);
+        for (std::size_t j = 0; alternate && j < types.size(); j += 2)
+            types[j] = 1;
+        const std::vector<SPointResult> many = ManyPointResults(model, 0, points, types);
+        int moved = 0;
+        for (std::size_t j = 0; j < points.size(); ++j)
+        {
+            const SPointResult one = PointResult(model, 0, points[j].x, points[j].y, points[j].z, types[j]);
+            ASSERT_TRUE(Agrees(many[j], one)) << j;
+            moved += one.dz != 0.0;
+        }
+        EXPECT_GT(moved, static_cast<int>(points.size()) / 4);
+    }
+}
