@@ -27,7 +27,8 @@ endfunction()
 # tools/, so that several people can add files to one library without editing its build file.
 # Headers sit beside their sources and are included from INCLUDE_ROOT (default: the parent
 # of the current folder), as "<folder>/<sub>/<File>.h".
-# tests/*.cpp become <name>_tests; tests/gui/*.cpp become <name>_gui_tests, labelled gui.
+# tests/**/*.cpp (but tests/gui/ and tests/data/) become <name>_tests; tests/gui/*.cpp become
+# <name>_gui_tests, labelled gui.
 function(groundel_add_folder_library name)
   cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   if(NOT ARG_INCLUDE_ROOT)
@@ -43,7 +44,8 @@ function(groundel_add_folder_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER tests EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/tests/(gui|data)/")
   if(tests)
     groundel_add_tests(${name}_tests SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS})
   endif()

@@ -14,9 +14,6 @@ constexpr const char* kReadErrorPrefix = "Error reading data - ";
 constexpr const char* kLaterGeneration =
     "The %s format in this file is a later generation than that with which "
     "this version of Groundel is familiar. %s will be skipped.";
-// Box styles of the messages, kept for whoever shows them.
-constexpr unsigned kOkBox = 0x0;
-constexpr unsigned kInformationBox = 0x40;
 } // namespace
 
 int GroundelDataElement::WriteData(CDataFile& file) const

@@ -1,6 +1,6 @@
 // The model's checks, geometry, profiles and transect layout of specific and generic buildings.
 #include "groundelcal/model/GroundelData.h"
-#include "model_fixtures.h"
+#include "../support/model_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // References by number stay right when the rows they name are deleted or inserted.
 #include "groundelcal/model/GroundelData.h"
-#include "model_fixtures.h"
+#include "../support/model_fixtures.h"
 
 #include <gtest/gtest.h>
 

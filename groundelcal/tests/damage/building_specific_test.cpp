@@ -1,6 +1,6 @@
 #include "groundelcal/damage/buildings/SpecificBuilding.h"
 
-#include "building_file_support.h"
+#include "../support/record_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using namespace BuildingFileSupport;
+using namespace record_file;
 using Tarvex::Data::GeoDispResult;
 using Tarvex::FileIO::CDataFileException;
 using Tarvex::GeoGlobal::Hogging;
@@ -367,14 +367,14 @@ TEST(SpecificBuilding, BinaryReadTrimsNamesAndSkipsVersionInModulesOfVersion6)
     CSpecificBuilding b;
     b.SetName("  Tower ");
     b.SetSubBuildingName("\tEast  ");
-    const Bytes v7 = WriteModule(kBinary, 7, 1, [&](CDataFile& f, int) { b.Write(f); });
+    const Bytes v7 = WriteModule(kBinary, 7, 1, WithEnd([&](CDataFile& f, int) { b.Write(f); }));
     CSpecificBuilding read;
     ReadModule(v7, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
     EXPECT_EQ(read.GetName(), "Tower");
     EXPECT_EQ(read.GetSubBuildingName(), "East");
 
     // Version-6 modules: no leading number, one stage, then show and label.
-    const Bytes v6 = WriteModule(kBinary, 6, 1, [](CDataFile& f, int) {
+    const Bytes v6 = WriteModule(kBinary, 6, 1, WithEnd([](CDataFile& f, int) {
         f.WriteString("Six");
         f.WriteString("Sub");
         f.WriteInt(4);
@@ -389,7 +389,7 @@ TEST(SpecificBuilding, BinaryReadTrimsNamesAndSkipsVersionInModulesOfVersion6)
             f.WriteInt(0);
         f.WriteBool(false);
         f.WriteBool(true);
-    });
+    }));
     CSpecificBuilding six;
     ReadModule(v6, kBinary, [&](const CDataFile& f, int) { six.Read(f); });
     EXPECT_EQ(six.GetName(), "Six");
@@ -439,7 +439,7 @@ void WriteVersion4(CDataFile& f)
 TEST(SpecificBuilding, Version4RecordCarriesPropertiesAndThreeOffsets)
 {
     CSpecificBuilding b;
-    ReadModule(WriteModule(kBinary, 7, 1, [](CDataFile& f, int) { WriteVersion4(f); }), kBinary,
+    ReadModule(WriteModule(kBinary, 7, 1, WithEnd([](CDataFile& f, int) { WriteVersion4(f); })), kBinary,
                [&](const CDataFile& f, int) { b.Read(f); });
     EXPECT_EQ(b.GetName(), "Old");
     EXPECT_EQ(b.GetSubBuildingName(), "Part");
@@ -467,7 +467,7 @@ TEST(SpecificBuilding, Version4RecordCarriesPropertiesAndThreeOffsets)
 
 TEST(SpecificBuilding, Version2RecordKeepsDefaultOffsetsAndFlags)
 {
-    const Bytes v2 = WriteModule(kBinary, 7, 1, [](CDataFile& f, int) {
+    const Bytes v2 = WriteModule(kBinary, 7, 1, WithEnd([](CDataFile& f, int) {
         f.WriteInt(2);
         f.WriteString("Two");
         f.WriteInt(1);
@@ -483,7 +483,7 @@ TEST(SpecificBuilding, Version2RecordKeepsDefaultOffsetsAndFlags)
         WithCategory(2).Write(f);
         f.WriteInt(0);
         f.WriteDouble(0.0005);
-    });
+    }));
     CSpecificBuilding b;
     ReadModule(v2, kBinary, [&](const CDataFile& f, int) { b.Read(f); });
     EXPECT_EQ(b.GetSubBuildingName(), "Sub #");
@@ -529,7 +529,7 @@ TEST(SpecificBuilding, DamagedBinaryRecordsAreReported)
     };
     for (std::size_t i = 0; i < damaged.size(); ++i)
     {
-        const Bytes bytes = WriteModule(kBinary, 7, 1, [&](CDataFile& f, int) { damaged[i](f); });
+        const Bytes bytes = WriteModule(kBinary, 7, 1, WithEnd([&](CDataFile& f, int) { damaged[i](f); }));
         CSpecificBuilding b;
         EXPECT_THROW(ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { b.Read(f); }), CDataFileException)
             << "case " << i;
@@ -538,7 +538,7 @@ TEST(SpecificBuilding, DamagedBinaryRecordsAreReported)
 
 TEST(SpecificBuilding, OldRecordWithAnUnreadableResultIsReported)
 {
-    const Bytes v2 = WriteModule(kBinary, 7, 1, [](CDataFile& f, int) {
+    const Bytes v2 = WriteModule(kBinary, 7, 1, WithEnd([](CDataFile& f, int) {
         f.WriteInt(2);
         f.WriteString("Two");
         f.WriteInt(1);
@@ -551,7 +551,7 @@ TEST(SpecificBuilding, OldRecordWithAnUnreadableResultIsReported)
         f.WriteInt(1); // one result, which breaks off after its version
         f.WriteInt(6);
         f.WriteString("x");
-    });
+    }));
     CSpecificBuilding b;
     EXPECT_THROW(ReadModule(v2, kBinary, [&](const CDataFile& f, int) { b.Read(f); }), CDataFileException);
 }

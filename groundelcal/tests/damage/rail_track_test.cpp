@@ -3,29 +3,19 @@
 
 #include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
 #include "groundelcal/damage/rail/RailTrack.h"
-#include "utility_file_support.h"
+#include "../support/record_file.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-using namespace UtilityFileSupport;
+using namespace record_file;
 using Tarvex::Data::Key;
 
 namespace
 {
 using Criteria = CRailAcceptanceCriteria;
-
-// The records write their own record end.
-template <class T> T RailRoundTrip(int fileType, const T& record, Key key)
-{
-    T into;
-    const Bytes bytes = WriteModule(
-        fileType, 2, 1, [&](CDataFile& f, int) { record.Write(f); }, key);
-    ReadModule(bytes, fileType, [&](const CDataFile& f, int) { into.Read(f); });
-    return into;
-}
 
 CRailTrack::SRailResult Point(double chainage, double cant, double shortTwist, double longTwist)
 {
@@ -91,7 +81,7 @@ TEST_P(RailForms, CriteriaRoundTripLeavesTheCantBaseOut)
     c.SetThresholdUsed(Criteria::TWIST_SHORT, false);
     c.SetBase(Criteria::TWIST_SHORT, 3.0);
     c.SetBase(Criteria::CANT, 5.0);
-    const Criteria read = RailRoundTrip(GetParam(), c, Key::RailAcceptanceCriteria);
+    const Criteria read = RoundTrip(c, GetParam(), 2, WriteOwnEnd());
     EXPECT_EQ(read.GetName(), "Mainline");
     EXPECT_EQ(read.GetThresholdValue(Criteria::TWIST_LONG), 0.025);
     EXPECT_FALSE(read.IsLimitUsed(Criteria::CANT));
@@ -288,7 +278,7 @@ TEST_P(RailForms, TrackRoundTripKeepsSettingsAndEveryStage)
     track.SetResults(0, {Point(0, 0.001, 0.002, 0.003), Point(2, -0.004, 0.005, -0.006)});
     track.SetResults(2, {Point(4, 0.007, 0, 0)}); // stage 1 stays empty
 
-    const CRailTrack read = RailRoundTrip(GetParam(), track, Key::RailTracks);
+    const CRailTrack read = RoundTrip(track, GetParam(), 2, WriteOwnEnd());
     EXPECT_EQ(read.GetName(), "Up fast");
     EXPECT_EQ(read.GetSubRailTrackName(), "Platform 2");
     EXPECT_EQ(read.GetCriteria(), 3);

@@ -4,14 +4,14 @@
 #include "groundelcal/damage/utilities/GenericUtility.h"
 #include "groundelcal/damage/utilities/SpecificUtility.h"
 #include "groundelcal/damage/utilities/UtilityTransect.h"
-#include "utility_file_support.h"
+#include "../support/record_file.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-using namespace UtilityFileSupport;
+using namespace record_file;
 using Tarvex::Data::GeoDispResult;
 using Tarvex::Data::Key;
 
@@ -86,18 +86,6 @@ template <class T> void FillResults(T& owner)
     owner.SetHorizontalMovementResult(3, 2, Movement(7));
 }
 
-CGenericUtility GenericRoundTrip(int form, const CGenericUtility& written)
-{
-    return RoundTrip(
-        form, 8, written,
-        [](const CGenericUtility& u, CDataFile& f)
-        {
-            u.Write(f);
-            f.WriteEnd();
-        },
-        [](CGenericUtility& u, const CDataFile& f) { u.Read(f); });
-}
-
 class UtilityFileForms : public ::testing::TestWithParam<int>
 {
 };
@@ -125,7 +113,7 @@ TEST_P(UtilityFileForms, SpecificUtilityKeepsSettingsAndEveryResult)
     CAcceptanceCriteria factors;
     factors.SetPulloutRF_Flexural(5);
     const CSpecificUtility read = RoundTrip(
-        GetParam(), 15, u,
+        u, GetParam(), 15,
         [&](const CSpecificUtility& w, CDataFile& f)
         {
             w.Write(f, &factors, true);
@@ -174,7 +162,7 @@ TEST_P(UtilityFileForms, TransectsKeepEveryResultJointedOrContinuous)
     u.SetDispPoints(9);
     u.AddTransect(jointed);
     u.AddTransect(continuous);
-    const CGenericUtility read = GenericRoundTrip(GetParam(), u);
+    const CGenericUtility read = RoundTrip(u, GetParam(), 8);
     EXPECT_EQ(read.GetName(), "Water main");
     EXPECT_EQ(read.GetPolyline(), 5);
     EXPECT_EQ(read.GetInterval(), 2.5);

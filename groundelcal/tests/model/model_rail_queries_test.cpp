@@ -1,6 +1,6 @@
 // The model's checks of rail tracks, the placing of their assessment points and their results.
 #include "groundelcal/model/GroundelData.h"
-#include "model_fixtures.h"
+#include "../support/model_fixtures.h"
 
 #include <gtest/gtest.h>
 

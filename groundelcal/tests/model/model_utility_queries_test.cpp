@@ -1,7 +1,7 @@
 // The model's utility tables, checks of specific and generic utilities, their profiles and
 // the transects of generic utilities.
 #include "groundelcal/model/GroundelData.h"
-#include "model_fixtures.h"
+#include "../support/model_fixtures.h"
 
 #include <gtest/gtest.h>
 

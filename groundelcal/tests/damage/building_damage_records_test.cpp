@@ -3,7 +3,7 @@
 #include "groundelcal/damage/buildings/BuildingSummary.h"
 #include "groundelcal/damage/buildings/DamageCategoryStrains.h"
 
-#include "building_file_support.h"
+#include "../support/record_file.h"
 
 #include "tvdata/fileio/JsonNames.h"
 #include "tvutil/format/NumFormat.h"
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using namespace BuildingFileSupport;
+using namespace record_file;
 using Tarvex::GeoGlobal::ECurvature;
 
 namespace
@@ -50,12 +50,12 @@ TEST(DamageCategoryStrains, OldModuleSkipsLeadingIntAndJsonTakesValueObjects)
     // A set of a version-1 module began with a number that is no longer used.
     const Bytes old = WriteModule(
         kBinary, 1, 1,
-        [](CDataFile& f, int) {
+        WithEnd([](CDataFile& f, int) {
             f.WriteInt(99);
             f.WriteString(Tarvex::StorageName(0, 1229), "Old");
             for (int c = 0; c < 5; ++c)
                 f.WriteDouble(0.1 * c);
-        },
+        }),
         Tarvex::Data::Key::DamageCategoryStrains);
     CDamageCategoryStrains read;
     ReadModule(old, kBinary, [&](const CDataFile& f, int) { read.Read(f); });
@@ -116,7 +116,7 @@ TEST(BuildingDamageResult, RoundTripInBothForms)
 TEST(BuildingDamageResult, OldBinaryVersionsReadWhatTheyHold)
 {
     // version 1: start, end, ratio, strain, category, curvature, combined flag
-    const Bytes v1 = WriteModule(kBinary, 7, 1, [](CDataFile& f, int) {
+    const Bytes v1 = WriteModule(kBinary, 7, 1, WithEnd([](CDataFile& f, int) {
         f.WriteInt(1);
         f.WriteDouble(1.0);
         f.WriteDouble(2.0);
@@ -125,7 +125,7 @@ TEST(BuildingDamageResult, OldBinaryVersionsReadWhatTheyHold)
         f.WriteInt(2);
         f.WriteInt(0);
         f.WriteBool(false);
-    });
+    }));
     CBuildingDamageResult r1;
     ReadModule(v1, kBinary, [&](const CDataFile& f, int) { r1.Read(f); });
     CBuildingDamageResult e1;
@@ -139,7 +139,7 @@ TEST(BuildingDamageResult, OldBinaryVersionsReadWhatTheyHold)
     EXPECT_EQ(r1, e1);
 
     // version 5: settlement, no curvatures, tensile strain right after the combined flag
-    const Bytes v5 = WriteModule(kBinary, 7, 1, [](CDataFile& f, int) {
+    const Bytes v5 = WriteModule(kBinary, 7, 1, WithEnd([](CDataFile& f, int) {
         f.WriteInt(5);
         for (double d : {1.0, 2.0, 0.3, -0.05, 0.4})
             f.WriteDouble(d);
@@ -152,7 +152,7 @@ TEST(BuildingDamageResult, OldBinaryVersionsReadWhatTheyHold)
         f.WriteDouble(0.01);
         f.WriteBool(false);
         f.WriteDouble(0.02);
-    });
+    }));
     CBuildingDamageResult r5;
     ReadModule(v5, kBinary, [&](const CDataFile& f, int) { r5.Read(f); });
     EXPECT_DOUBLE_EQ(r5.GetMaxSettlement(), -0.05);
@@ -250,7 +250,7 @@ TEST(BuildingDamageProperties, RoundTripKeepsEveryValueAndTheOffsetOrder)
     {
         CBuildingDamageProperties read;
         read.SetVerticalOffsets({});
-        RoundTrip(p, read, form);
+        RoundTripInto(p, read, form);
         EXPECT_EQ(read, p) << "form " << form;
     }
 }

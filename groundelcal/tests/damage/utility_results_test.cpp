@@ -6,14 +6,14 @@
 #include "groundelcal/damage/utilities/UtilityCalculationOptions.h"
 #include "groundelcal/damage/utilities/UtilityDimension.h"
 #include "groundelcal/damage/utilities/UtilityStrain.h"
-#include "utility_file_support.h"
+#include "../support/record_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-using namespace UtilityFileSupport;
+using namespace record_file;
 using Tarvex::StorageName;
 
 namespace
@@ -136,7 +136,7 @@ TEST(AcceptanceCriteria, DefaultsAndGenericLevels)
 TEST_P(UtilityForms, CriteriaRoundTripKeepsLevelsSwitchesAndFactors)
 {
     const CAcceptanceCriteria written = EditedCriteria();
-    const CAcceptanceCriteria read = RoundTrip(GetParam(), written, 6);
+    const CAcceptanceCriteria read = RoundTrip(written, GetParam(), 6);
     ExpectSameCriteria(read, written);
     EXPECT_EQ(read.GetReadVersion(), 6);
     EXPECT_TRUE(read.GetEditable());
@@ -176,7 +176,7 @@ TEST_P(UtilityForms, DimensionRoundTripAndOutsideDiameter)
     d.SetInternalDiameter(0.044);
     d.SetWallThickness(0.006);
     EXPECT_DOUBLE_EQ(d.GetDiameter(), 0.056);
-    const CUtilityDimension read = RoundTrip(GetParam(), d, 2);
+    const CUtilityDimension read = RoundTrip(d, GetParam(), 2);
     EXPECT_EQ(read.GetName(), "DN50");
     EXPECT_EQ(read.GetInternalDiameter(), 0.044);
     EXPECT_EQ(read.GetWallThickness(), 0.006);
@@ -279,7 +279,7 @@ TEST_P(UtilityForms, DetailedJointReadsBackUnfactored)
     {
         SCOPED_TRACE(detailed);
         const CPulloutAndRotation read = RoundTrip(
-            GetParam(), 20, joint,
+            joint, GetParam(), 20,
             [&](const CPulloutAndRotation& j, CDataFile& f)
             {
                 j.WriteSpecificUtility(f, c, detailed);
@@ -399,7 +399,7 @@ TEST_P(UtilityForms, StrainRoundTripPlainAndDetailed)
     {
         SCOPED_TRACE(detailed);
         const CUtilityStrain read = RoundTrip(
-            GetParam(), 20, strain,
+            strain, GetParam(), 20,
             [&](const CUtilityStrain& s, CDataFile& f)
             {
                 s.WriteSpecificUtility(f, c, true, detailed);

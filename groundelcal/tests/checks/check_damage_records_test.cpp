@@ -1,6 +1,6 @@
 // The checks of buildings, utilities and rail tracks.
 #include "check_fixtures.h"
-#include "model_fixtures.h"
+#include "../support/model_fixtures.h"
 
 #include <fmt/printf.h>
 

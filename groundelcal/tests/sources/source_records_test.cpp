@@ -2,13 +2,14 @@
 #include "groundelcal/sources/Mine.h"
 #include "groundelcal/sources/ReEntrantCornerOptions.h"
 #include "groundelcal/sources/Tunnel.h"
-#include "record_round_trip.h"
+#include "../support/record_file.h"
+#include "tvdata/fileio/JsonNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace record_test;
+using namespace record_file;
 using Tarvex::StorageName;
 
 namespace

@@ -1,12 +1,13 @@
 #include "groundelcal/sources/Stage.h"
 #include "groundelcal/sources/StageProperty.h"
-#include "record_round_trip.h"
+#include "../support/record_file.h"
+#include "tvdata/fileio/JsonNames.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvutil/units/Unit.h"
 
 #include <gtest/gtest.h>
 
-using namespace record_test;
+using namespace record_file;
 using Tarvex::Data::CBasicList;
 using Tarvex::Data::CUnit;
 

@@ -5,7 +5,7 @@
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
-#include "model_fixtures.h"
+#include "../support/model_fixtures.h"
 
 #include <cmath>
 #include <cstdint>

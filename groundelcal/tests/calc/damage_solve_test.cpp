@@ -3,7 +3,7 @@
 
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
-#include "model_fixtures.h"
+#include "../support/model_fixtures.h"
 
 #include <gtest/gtest.h>
 

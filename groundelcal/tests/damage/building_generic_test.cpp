@@ -1,6 +1,6 @@
 #include "groundelcal/damage/buildings/GenericBuilding.h"
 
-#include "building_file_support.h"
+#include "../support/record_file.h"
 #include "tvdata/fileio/JsonNames.h"
 #include "tvutil/units/Unit.h"
 
@@ -9,7 +9,7 @@
 
 #include <functional>
 
-using namespace BuildingFileSupport;
+using namespace record_file;
 using Tarvex::Data::GeoDispResult;
 using Tarvex::FileIO::CDataFileException;
 using Tarvex::FileIO::JsonValue;
@@ -288,7 +288,7 @@ TEST_P(GenericBuildingOldVersions, ReadWhatTheVersionHolds)
     // Records of version 5 and above take their version from the module.
     const int moduleVersion = c.version >= 5 ? c.version : 4;
     const Bytes bytes =
-        WriteModule(kBinary, moduleVersion, 1, [&](CDataFile& f, int) { WriteOldRecord(f, c.version); },
+        WriteModule(kBinary, moduleVersion, 1, WithEnd([&](CDataFile& f, int) { WriteOldRecord(f, c.version); }),
                     Tarvex::Data::Key::GenericBuildings);
     CGenericBuilding b;
     ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { b.Read(f); });
@@ -342,7 +342,7 @@ TEST(GenericBuilding, DamagedBinaryRecordsAreReported)
     };
     for (std::size_t i = 0; i < damaged.size(); ++i)
     {
-        const Bytes bytes = WriteModule(kBinary, 7, 1, [&](CDataFile& f, int) { damaged[i](f); },
+        const Bytes bytes = WriteModule(kBinary, 7, 1, WithEnd([&](CDataFile& f, int) { damaged[i](f); }),
                                         Tarvex::Data::Key::GenericBuildings);
         CGenericBuilding b;
         EXPECT_THROW(ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { b.Read(f); }), CDataFileException)

@@ -1,6 +1,6 @@
 // Sizing, testing and deleting the model's results; what can be drawn, charted and shown.
 #include "groundelcal/model/GroundelData.h"
-#include "model_fixtures.h"
+#include "../support/model_fixtures.h"
 
 #include <gtest/gtest.h>
 

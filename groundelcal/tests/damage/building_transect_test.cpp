@@ -1,13 +1,13 @@
 #include "groundelcal/damage/buildings/BuildingTransect.h"
 
-#include "building_file_support.h"
+#include "../support/record_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 
-using namespace BuildingFileSupport;
+using namespace record_file;
 using Tarvex::Data::GeoDispResult;
 using Tarvex::FileIO::CDataFileException;
 
@@ -193,7 +193,7 @@ TEST(BuildingTransect, OlderBinaryVersionsHoldOneStage)
 {
     for (int version : {1, 2})
     {
-        const Bytes bytes = WriteModule(kBinary, 7, 1, [&](CDataFile& f, int) {
+        const Bytes bytes = WriteModule(kBinary, 7, 1, WithEnd([&](CDataFile& f, int) {
             f.WriteInt(version);
             f.WriteString("Old");
             if (version > 1)
@@ -208,7 +208,7 @@ TEST(BuildingTransect, OlderBinaryVersionsHoldOneStage)
             f.WriteInt(GeoDispResult::GetVersion());
             At(7, 8, 9).Write(f);
             f.WriteInt(0); // vertical offsets
-        });
+        }));
         CBuildingTransect t;
         ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { t.Read(f); });
         EXPECT_EQ(t.GetName(), "Old");
@@ -229,14 +229,14 @@ TEST(BuildingTransect, DamagedBinaryRecordsAreReported)
     };
     for (const std::vector<int>& ints : counts)
     {
-        const Bytes bytes = WriteModule(kBinary, 7, 1, [&](CDataFile& f, int) {
+        const Bytes bytes = WriteModule(kBinary, 7, 1, WithEnd([&](CDataFile& f, int) {
             f.WriteInt(3);
             f.WriteString("T");
             for (int i = 0; i < 3; ++i)
                 f.WriteDouble(0.0);
             for (int v : ints)
                 f.WriteInt(v);
-        });
+        }));
         CBuildingTransect t;
         EXPECT_THROW(ReadModule(bytes, kBinary, [&](const CDataFile& f, int) { t.Read(f); }), CDataFileException);
     }
