@@ -14,11 +14,6 @@ namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 
-namespace
-{
-
-} // namespace
-
 void CStageProperty::Empty()
 {
     m_Stage = -1;

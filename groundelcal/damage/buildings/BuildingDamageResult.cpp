@@ -9,16 +9,6 @@ namespace Names = Groundel::Names;
 using namespace Groundel::RecordIo;
 using Tarvex::GeoGlobal::ECurvature;
 
-namespace
-{
-// Unit dimensions of the stored values.
-constexpr int kLength = 2;
-constexpr int kDisplacement = 6;
-constexpr int kStrain = 13;
-constexpr int kFactor = 202;
-
-} // namespace
-
 CBuildingDamageResult::CBuildingDamageResult(const double& start, const double& end, const double& deflectionRatio,
                                              const double& maxSettlement, const double& hStrain,
                                              ECurvature curvature, const double& maxCurvature,

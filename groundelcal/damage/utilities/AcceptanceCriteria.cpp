@@ -11,12 +11,6 @@ using Tarvex::FileIO::CDataFile;
 using namespace Groundel::DamageIO;
 using namespace Groundel::RecordIo;
 
-namespace
-{
-
-
-} // namespace
-
 CAcceptanceCriteria::CAcceptanceCriteria(bool editable, const std::string& name)
     : NamedEntity(name), m_bEditable(editable)
 {

@@ -12,7 +12,7 @@ using namespace model_fixtures;
 namespace
 {
 
-GroundelData MixedModel()
+GroundelData SolvedMixedModel()
 {
     GroundelData model = ModelWithPolyline();
     model.GetGeneral().SetProblemType(GeoGroundelGeneral::TUNNEL);
@@ -54,7 +54,7 @@ GroundelData MixedModel()
 
 TEST(DamageSolve, MixedModelEndToEnd)
 {
-    GroundelData model = MixedModel();
+    GroundelData model = SolvedMixedModel();
     Tarvex::Data::CSinkelGroundelPrefData preferences;
     Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
     ASSERT_TRUE(solver.Solve());

@@ -65,7 +65,7 @@ TEST(FormulaEntry, IntegerPowers)
 
 // A tunnel along x with a square excavation (no arcs, 10 m deep) whose west side lies 20 m
 // north of the axis, and a shaft far to the east. Stage 1 holds the tunnel only.
-GroundelData MixedModel()
+GroundelData EntryMixedModel()
 {
     GroundelData model;
     GeoTunnel t;
@@ -130,7 +130,7 @@ SPointResult Difference(const SPointResult& a, const SPointResult& b)
 
 TEST(FormulaEntry, StageSourcesAndPointsInsideExcavations)
 {
-    const GroundelData model = MixedModel();
+    const GroundelData model = EntryMixedModel();
     GroundelData tunnelsOnly = model;
     tunnelsOnly.SetPolygonalExcavations({});
     tunnelsOnly.SetCircularExcavations({});
@@ -173,7 +173,7 @@ TEST(FormulaEntry, NoSourceAtAll)
 
 TEST(FormulaEntry, TheProblemTypeChoosesOneFamily)
 {
-    GroundelData model = MixedModel();
+    GroundelData model = EntryMixedModel();
     model.SetPolygonalExcavations({});
     model.SetCircularExcavations({});
     GeoMine mine;
@@ -198,7 +198,7 @@ TEST(FormulaEntry, TheProblemTypeChoosesOneFamily)
 
 TEST(FormulaEntry, ComponentAlongADirection)
 {
-    const GroundelData model = MixedModel();
+    const GroundelData model = EntryMixedModel();
     const SPointResult r = PointResult(model, 0, 495.0, 7.0, 100.0);
     ASSERT_NE(r.dx, 0.0);
     ASSERT_NE(r.dy, 0.0);
@@ -223,7 +223,7 @@ TEST(FormulaEntry, ComponentAlongADirection)
 // The mixed model as a mine problem with one panel across the tunnels' ends.
 GroundelData MineProblem()
 {
-    GroundelData model = MixedModel();
+    GroundelData model = EntryMixedModel();
     GeoGroundelGeneral general;
     general.SetProblemType(GeoGroundelGeneral::MINE);
     model.SetGeneral(general);
@@ -243,7 +243,7 @@ GroundelData MineProblem()
 TEST(FormulaEntry, ParallelCallsGiveTheSerialResults)
 {
     const GroundelData mines = MineProblem();
-    const GroundelData tunnels = MixedModel();
+    const GroundelData tunnels = EntryMixedModel();
     for (const GroundelData* model : {&tunnels, static_cast<const GroundelData*>(&mines)})
     {
         constexpr int kSide = 48;
@@ -284,7 +284,7 @@ TEST(FormulaEntry, ParallelCallsGiveTheSerialResults)
 TEST(FormulaEntry, ManyPointsAtOnceGiveThePointResults)
 {
     const GroundelData mines = MineProblem();
-    const GroundelData tunnels = MixedModel();
+    const GroundelData tunnels = EntryMixedModel();
 
     std::vector<Vec3<double>> points;
     std::vector<int> types;

@@ -17,7 +17,7 @@ using Tarvex::FileIO::JsonValue;
 namespace
 {
 
-CBuildingDamageResult Result(int category, double tensile = 0.0, bool startsCombination = true)
+CBuildingDamageResult GenericResult(int category, double tensile = 0.0, bool startsCombination = true)
 {
     CBuildingDamageResult r;
     r.SetDamageCategory(category);
@@ -99,13 +99,13 @@ CGenericBuilding WithResults()
     CGenericBuilding b;
     b.SetLOverH({0.5, 1.0, 2.0});
     CBuildingTransect first;
-    first.SetBuildingDamageResults(1, false, 0, 0, {Result(1, 0.001), Result(2, 0.003)});
-    first.SetBuildingDamageResults(1, false, 0, 1, {Result(0, 0.002)});
-    first.SetBuildingDamageResults(1, false, 0, 2, {Result(3, 0.0005, true), Result(0, 0.0001, false)});
-    first.SetBuildingDamageResults(1, true, 0, 2, {Result(4, 0.006)});
+    first.SetBuildingDamageResults(1, false, 0, 0, {GenericResult(1, 0.001), GenericResult(2, 0.003)});
+    first.SetBuildingDamageResults(1, false, 0, 1, {GenericResult(0, 0.002)});
+    first.SetBuildingDamageResults(1, false, 0, 2, {GenericResult(3, 0.0005, true), GenericResult(0, 0.0001, false)});
+    first.SetBuildingDamageResults(1, true, 0, 2, {GenericResult(4, 0.006)});
     b.AddTransect(first);
     CBuildingTransect second;
-    second.SetBuildingDamageResults(0, false, 1, 0, {Result(2)});
+    second.SetBuildingDamageResults(0, false, 1, 0, {GenericResult(2)});
     b.AddTransect(second);
     return b;
 }

@@ -21,7 +21,7 @@ GeoDispResult At(double x, double y, double z, double dx = 0.0, double dy = 0.0,
     return r;
 }
 
-CBuildingDamageResult Result(int category, bool startsCombination = true, double tensile = 0.0)
+CBuildingDamageResult TransectResult(int category, bool startsCombination = true, double tensile = 0.0)
 {
     CBuildingDamageResult r;
     r.SetDamageCategory(category);
@@ -102,7 +102,7 @@ TEST(BuildingTransect, MovementStoresGrowClearAndDeleteRanges)
 TEST(BuildingTransect, DamageStoresPerOffsetAndLOverH)
 {
     CBuildingTransect t;
-    t.SetBuildingDamageResult(2, false, 1, 2, 3, Result(2, true, 0.004));
+    t.SetBuildingDamageResult(2, false, 1, 2, 3, TransectResult(2, true, 0.004));
     EXPECT_EQ(t.NumBuildingDamageResults(2, false, 1, 2), 3);
     EXPECT_EQ(t.NumBuildingDamageResults(2, false, 1), 0); // the first L/H list is empty
     EXPECT_TRUE(t.BuildingDamageResultExists(2, false, 1, 2, 3));
@@ -114,8 +114,8 @@ TEST(BuildingTransect, DamageStoresPerOffsetAndLOverH)
     EXPECT_TRUE(t.GetBuildingDamageResults(4, true, 0, 1).empty());
     EXPECT_EQ(t.NumBuildingDamageResults(9, true, 0, 1), 0);
 
-    t.SetBuildingDamageResults(0, true, {{{Result(1)}, {Result(3), Result(2)}}});
-    t.SetBuildingDamageResults(1, true, 0, 0, {Result(4)});
+    t.SetBuildingDamageResults(0, true, {{{TransectResult(1)}, {TransectResult(3), TransectResult(2)}}});
+    t.SetBuildingDamageResults(1, true, 0, 0, {TransectResult(4)});
     EXPECT_EQ(t.GetMaxBuildingDamageCategory(-1, true), 4);
     EXPECT_EQ(t.GetMaxBuildingDamageCategory(0, true), 3);
     EXPECT_EQ(t.GetMaxBuildingDamageCategory(3, true), 0);
@@ -138,12 +138,12 @@ TEST(BuildingTransect, DamageStoresPerOffsetAndLOverH)
 TEST(BuildingTransect, CombinedSegmentsExistLooksAtLaterPerSegmentResultsOnly)
 {
     CBuildingTransect t;
-    t.SetBuildingDamageResults(0, false, 0, 0, {Result(0, false)});
-    t.SetBuildingDamageResults(0, false, 0, 1, {Result(0), Result(0)});
-    t.SetBuildingDamageResults(1, true, 0, 0, {Result(0), Result(0, false)});
+    t.SetBuildingDamageResults(0, false, 0, 0, {TransectResult(0, false)});
+    t.SetBuildingDamageResults(0, false, 0, 1, {TransectResult(0), TransectResult(0)});
+    t.SetBuildingDamageResults(1, true, 0, 0, {TransectResult(0), TransectResult(0, false)});
     EXPECT_FALSE(t.CombinedSegmentsExist(-1, -1));
 
-    t.SetBuildingDamageResults(1, false, 2, 1, {Result(0), Result(0), Result(0, false)});
+    t.SetBuildingDamageResults(1, false, 2, 1, {TransectResult(0), TransectResult(0), TransectResult(0, false)});
     EXPECT_TRUE(t.CombinedSegmentsExist(-1, -1));
     EXPECT_TRUE(t.CombinedSegmentsExist(1, 2));
     EXPECT_FALSE(t.CombinedSegmentsExist(1, 1));
@@ -155,10 +155,10 @@ CBuildingTransect FilledTransect()
     CBuildingTransect t;
     t.SetName("T 1");
     t.SetPolylineIntersection({1.0, 2.0, 3.0});
-    t.SetBuildingDamageResults(0, false, 1, 1, {Result(1), Result(2, false, 0.001)});
-    t.SetBuildingDamageResults(2, false, 0, 0, {Result(3)});
+    t.SetBuildingDamageResults(0, false, 1, 1, {TransectResult(1), TransectResult(2, false, 0.001)});
+    t.SetBuildingDamageResults(2, false, 0, 0, {TransectResult(3)});
     // Combined results of a later stage only: the earlier stages hold none.
-    t.SetBuildingDamageResults(2, true, 0, 1, {Result(4)});
+    t.SetBuildingDamageResults(2, true, 0, 1, {TransectResult(4)});
     t.AddResult(0, At(0, 0, 0, 0.1));
     t.AddResult(3, At(1, 1, 1, 0.2)); // horizontal results beyond the damage stages
     t.SetVerticalMovementResult(4, 1, 2, At(2, 2, 2, 0.0, 0.0, -0.3));
@@ -202,7 +202,7 @@ TEST(BuildingTransect, OlderBinaryVersionsHoldOneStage)
             f.WriteInt(1); // per-segment: one offset, one L/H list, one result
             f.WriteInt(1);
             f.WriteInt(1);
-            Result(2).Write(f);
+            TransectResult(2).Write(f);
             f.WriteInt(0); // combined
             f.WriteInt(1); // horizontal
             f.WriteInt(GeoDispResult::GetVersion());

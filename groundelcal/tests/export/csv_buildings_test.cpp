@@ -81,7 +81,7 @@ GroundelData BuildingModel()
 }
 
 // Displacements in mm, lengths in cm, so that every conversion shows.
-Tarvex::Data::CUnit Units()
+Tarvex::Data::CUnit BuildingUnits()
 {
     Tarvex::Data::CUnit units;
     units.SetCurSel(Tarvex::dimDisplacement, 1);
@@ -105,10 +105,10 @@ SCSVExportData GenericChoice()
     return selection;
 }
 
-std::string Specific(const GroundelData& data, const SCSVExportData& selection)
+std::string SpecificBuildingText(const GroundelData& data, const SCSVExportData& selection)
 {
     CCSVTextFile file;
-    WriteCSVBDAResults(data, file, Units(), selection);
+    WriteCSVBDAResults(data, file, BuildingUnits(), selection);
     return file.GetText();
 }
 
@@ -116,7 +116,7 @@ std::string Generic(const GroundelData& data, const SCSVExportData& selection,
                     const CBDAExportItems& columns = CBDAExportItems())
 {
     CCSVTextFile file;
-    WriteCSVGenericBDAResults(data, file, Units(), selection, columns);
+    WriteCSVGenericBDAResults(data, file, BuildingUnits(), selection, columns);
     return file.GetText();
 }
 
@@ -125,10 +125,10 @@ std::string Generic(const GroundelData& data, const SCSVExportData& selection,
 TEST(CsvBuildings, SpecificSegmentsAndCriticalValues)
 {
     const GroundelData data = BuildingModel();
-    ExpectGolden(Specific(data, SpecificChoice()), "specific_buildings.csv");
+    ExpectGolden(SpecificBuildingText(data, SpecificChoice()), "specific_buildings.csv");
 
     CCSVTextFile file;
-    WriteCSVBDAResults_CritValues(data, file, Units(), SpecificChoice());
+    WriteCSVBDAResults_CritValues(data, file, BuildingUnits(), SpecificChoice());
     ExpectGolden(file.GetText(), "specific_buildings_critical.csv");
 }
 
@@ -138,7 +138,7 @@ TEST(CsvBuildings, SegmentEndsLieWhereTheSegmentIs)
     // chainages 12 m and 18 m, that is (109.6, 207.2) and (114.4, 210.8), here in cm.
     SCSVExportData selection = SpecificChoice();
     selection.m_iStage = kStage;
-    const std::string text = Specific(BuildingModel(), selection);
+    const std::string text = SpecificBuildingText(BuildingModel(), selection);
     const std::vector<std::string> first =
         Fields(Rows(text, "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0));
     EXPECT_EQ(std::vector<std::string>(first.begin() + 7, first.begin() + 13),
@@ -157,11 +157,11 @@ TEST(CsvBuildings, StageSelectionAndStageColumn)
     const GroundelData data = BuildingModel();
     SCSVExportData selection = SpecificChoice();
     selection.m_iStage = 0;
-    EXPECT_EQ(Specific(data, selection), "Displacement,1\nLength/level,2\n") << "no results at stage 0";
+    EXPECT_EQ(SpecificBuildingText(data, selection), "Displacement,1\nLength/level,2\n") << "no results at stage 0";
 
     selection.m_iStage = kStage;
     selection.m_bOmitStageReference = true;
-    const std::string omitted = Specific(data, selection);
+    const std::string omitted = SpecificBuildingText(data, selection);
     EXPECT_EQ(Lines(omitted).at(0), "Displacement,1");
     const std::vector<std::string> row =
         Fields(Rows(omitted, "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0));
@@ -170,7 +170,7 @@ TEST(CsvBuildings, StageSelectionAndStageColumn)
 
     selection.m_bSpecificBuildingsUncombined = false;
     selection.m_bSpecificBuildingsCombined = false;
-    EXPECT_EQ(Specific(data, selection), "");
+    EXPECT_EQ(SpecificBuildingText(data, selection), "");
 }
 
 TEST(CsvBuildings, GenericRowsInLOverHOrderWithTheChosenColumns)
@@ -225,7 +225,7 @@ TEST(CsvBuildings, NamesNeverShiftTheColumns)
     data.GetSpecificBuilding(1).SetName("House, \"North\"");
     SCSVExportData selection = SpecificChoice();
     selection.m_iStage = kStage;
-    const std::string row = Rows(Specific(data, selection), "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0);
+    const std::string row = Rows(SpecificBuildingText(data, selection), "BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS").at(0);
     EXPECT_EQ(
         row.rfind("BDA_SPECIFIC_RESULT_UNCOMBINED_SEGMENTS,1,1,\"House, \"\"North\"\"\",Wing A,1,1,10960,",
                   0),

@@ -119,7 +119,7 @@ GroundelData UtilityModel()
 }
 
 // Displacements in mm, lengths in m, rotations in degrees.
-Tarvex::Data::CUnit Units(int angle = 1)
+Tarvex::Data::CUnit UtilityUnits(int angle = 1)
 {
     Tarvex::Data::CUnit units;
     units.SetCurSel(Tarvex::dimDisplacement, 1);
@@ -131,8 +131,8 @@ const CFormat kFixed(CNumFormat(Tarvex::Util::Decimal, 3, 1e-12, true));
 const CFormat kEngineering(CNumFormat(Tarvex::Util::Engineering, 4, 1e-12, false));
 const CFormat kScientific(CNumFormat(Tarvex::Util::Scientific, 3, 1e-12, false));
 
-std::string Specific(const GroundelData& data, const SCSVExportData& selection = AllStages(),
-                     const Tarvex::Data::CUnit& units = Units())
+std::string SpecificUtilityText(const GroundelData& data, const SCSVExportData& selection = AllStages(),
+                     const Tarvex::Data::CUnit& units = UtilityUnits())
 {
     CCSVTextFile file;
     WriteCSVUDAResults(data, file, units, selection, kFixed, kEngineering, kScientific);
@@ -144,10 +144,10 @@ std::string Generic(const GroundelData& data, const CUDAExportCSVDisps& disps = 
                     const SCSVExportData& selection = AllStages())
 {
     CCSVTextFile file;
-    WriteCSVGenericUDACoodsDisps(data, file, Units(), selection, disps, kFixed, kEngineering, kScientific);
-    WriteCSVGenericUDAPulloutsRotations(data, file, Units(), selection, pullouts, kFixed, kEngineering,
+    WriteCSVGenericUDACoodsDisps(data, file, UtilityUnits(), selection, disps, kFixed, kEngineering, kScientific);
+    WriteCSVGenericUDAPulloutsRotations(data, file, UtilityUnits(), selection, pullouts, kFixed, kEngineering,
                                         kScientific);
-    WriteCSVGenericUDAStrains(data, file, Units(), selection, strains, kFixed, kEngineering, kScientific);
+    WriteCSVGenericUDAStrains(data, file, UtilityUnits(), selection, strains, kFixed, kEngineering, kScientific);
     return file.GetText();
 }
 
@@ -158,7 +158,7 @@ const std::string kUnitsWithRotation = kUnits + "Angle,1\n";
 
 TEST(CsvUtilities, SpecificSections)
 {
-    ExpectGolden(Specific(UtilityModel()), "specific_utilities.csv");
+    ExpectGolden(SpecificUtilityText(UtilityModel()), "specific_utilities.csv");
 }
 
 TEST(CsvUtilities, GenericSections)
@@ -170,7 +170,7 @@ TEST(CsvUtilities, ContinuousSpecificUtilitiesGiveNoRows)
 {
     GroundelData data = UtilityModel();
     data.GetSpecificUtility(1).SetUtilityType(CUtility::CONTINUOUS);
-    EXPECT_EQ(Specific(data), kUnits + kUnitsWithRotation + kUnitsWithRotation);
+    EXPECT_EQ(SpecificUtilityText(data), kUnits + kUnitsWithRotation + kUnitsWithRotation);
 }
 
 TEST(CsvUtilities, OmittedStageReference)
@@ -179,7 +179,7 @@ TEST(CsvUtilities, OmittedStageReference)
     selection.m_bOmitStageReference = true;
     const GroundelData data = UtilityModel();
     int rows = 0;
-    for (const std::string& line : Lines(Specific(data, selection)))
+    for (const std::string& line : Lines(SpecificUtilityText(data, selection)))
         if (line.rfind("UDA_", 0) == 0)
         {
             EXPECT_EQ(Fields(line).at(1), "Main") << line;
@@ -211,7 +211,7 @@ TEST(CsvUtilities, GenericColumnChoice)
     CCSVTextFile file;
     SCSVExportData selection = AllStages();
     selection.m_iStage = kStage;
-    WriteCSVGenericUDAPulloutsRotations(data, file, Units(), selection, two, kFixed, kEngineering,
+    WriteCSVGenericUDAPulloutsRotations(data, file, UtilityUnits(), selection, two, kFixed, kEngineering,
                                         kScientific);
     EXPECT_EQ(file.GetText(), kUnitsWithRotation +
                                   "UDA_GENERIC_RESULT_PULLOUTS_ROTATIONS,1,Generic Utility 1 : Gas,6.000,\n");
@@ -242,7 +242,7 @@ TEST(CsvUtilities, GenericColumnChoice)
     number.SetNo(true);
     transectOnly.SetTransectInfo(number);
     CCSVTextFile strains;
-    WriteCSVGenericUDAStrains(data, strains, Units(), selection, transectOnly, kFixed, kEngineering,
+    WriteCSVGenericUDAStrains(data, strains, UtilityUnits(), selection, transectOnly, kFixed, kEngineering,
                               kScientific);
     EXPECT_EQ(strains.GetText(), kUnitsWithRotation + "UDA_GENERIC_RESULT_STRAINS,1,1,\n"
                                                       "UDA_GENERIC_RESULT_STRAINS,1,1,\n"
@@ -257,7 +257,7 @@ TEST(CsvUtilities, RotationsAreCheckedInDegreesWhateverTheirUnit)
     selection.m_iStage = kStage;
     for (int angle : {0, 1})
     {
-        const std::string text = Specific(UtilityModel(), selection, Units(angle));
+        const std::string text = SpecificUtilityText(UtilityModel(), selection, UtilityUnits(angle));
         const std::vector<std::string> row =
             Fields(Rows(text, "UDA_SPECIFIC_RESULT_PULLOUTS_ROTATIONS").at(0));
         EXPECT_EQ(row.at(26), angle == 0 ? "0.040" : "2.292") << angle;
@@ -291,7 +291,7 @@ TEST(CsvUtilities, StrainTotalsWithAndWithoutNeglect)
         SCSVExportData selection = AllStages();
         selection.m_iStage = kStage;
         const std::vector<std::string> row =
-            Fields(Rows(Specific(data, selection), "UDA_SPECIFIC_RESULT_STRAINS").at(1));
+            Fields(Rows(SpecificUtilityText(data, selection), "UDA_SPECIFIC_RESULT_STRAINS").at(1));
         EXPECT_EQ(row.at(14), c.tension) << c.neglect;
         EXPECT_EQ(row.at(15), c.tensionFactored) << c.neglect;
         EXPECT_EQ(row.at(16), c.tensionCheck) << c.neglect;

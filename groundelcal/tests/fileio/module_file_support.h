@@ -7,6 +7,7 @@
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/fileio/framework/GroundelDataHelpers.h"
 #include "groundelcal/model/GroundelData.h"
+#include "../support/record_file.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/units/Unit.h"
@@ -23,7 +24,7 @@
 namespace module_test
 {
 
-using Bytes = std::vector<std::uint8_t>;
+using record_file::Bytes;
 using Tarvex::CVersion;
 using Tarvex::Data::CHistory;
 using Tarvex::Data::CKeyParam;
@@ -34,13 +35,9 @@ using Tarvex::FileIO::CFile;
 using Tarvex::GeoGlobal::HORIZONTAL;
 using Tarvex::GeoGlobal::VERTICAL;
 
-inline constexpr int kBinary = CDataFile::BinaryType;
-inline constexpr int kJson = CDataFile::JsonType;
-
-inline std::string FormName(const ::testing::TestParamInfo<int>& info)
-{
-    return info.param == kJson ? "Json" : "Binary";
-}
+using record_file::FormName;
+using record_file::kBinary;
+using record_file::kJson;
 
 // A model, its history and units, as a file holds them.
 struct Document

@@ -7,7 +7,7 @@
 namespace
 {
 
-CRailTrack TrackOn(int polyline)
+CRailTrack TrackOnPolyline(int polyline)
 {
     CRailTrack t;
     t.SetPolyline(polyline);
@@ -66,7 +66,7 @@ TEST(DamageCollections, GrowthMakesTheKindsDefaultRecords)
 TEST(DamageCollections, CopiesAndAssignmentsAreCompleteAndIndependent)
 {
     GroundelData source;
-    source.SetRailTrack(1, TrackOn(2));
+    source.SetRailTrack(1, TrackOnPolyline(2));
     source.SetRailAcceptanceCriteria(1, CRailAcceptanceCriteria("rail"));
     CUtilityCalculationOptions options;
     options.SetNeglectBenificialContribution(true);
