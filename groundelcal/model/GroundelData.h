@@ -98,7 +98,7 @@ public:
     GroundelData& operator=(const GroundelData&) = default;
     ~GroundelData() override = default;
 
-    GroundelData* Clone() const override { return new GroundelData(*this); }
+    [[nodiscard]] GroundelData* Clone() const override { return new GroundelData(*this); }
     // Empties the base model only; the model's own collections and options stay.
     void Empty() override;
 

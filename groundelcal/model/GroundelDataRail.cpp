@@ -13,8 +13,6 @@ using GroundelModel::Sum;
 namespace
 {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // Step 2 of the track check: the stretch lies on the polyline, in order and not empty; the
 // message of the failure, empty when it passes.
 std::string StretchFailure(const CRailTrack& track, int n, const Tarvex::Data::CPolyline& polyline, int p)
@@ -240,7 +238,7 @@ void GroundelData::GetRailTracksDescriptions(std::vector<std::string>& texts, bo
 // The point of the track's polyline at a distance; NaN when it cannot be placed.
 static Vec3<double> RailPointAt(const GroundelData& model, const CRailTrack& track, double distance)
 {
-    Vec3<double> point(kNaN, kNaN, kNaN);
+    Vec3<double> point(GroundelModel::kNaN, GroundelModel::kNaN, GroundelModel::kNaN);
     const int p = track.GetPolyline();
     if (p >= 1 && p <= model.NumPolylines())
     {

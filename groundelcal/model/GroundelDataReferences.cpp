@@ -17,11 +17,6 @@ using GroundelModel::RowRange;
 namespace
 {
 
-bool OnLine(const CSpecificUtility& u)
-{
-    return u.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_LINE;
-}
-
 bool OnDisplacementPolyline(const CSpecificUtility& u)
 {
     return u.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_POLYLINE;
@@ -32,7 +27,7 @@ const Reference<CSpecificBuilding> kBuildingLine{[](const CSpecificBuilding& b) 
 
 const Reference<CSpecificUtility> kUtilityLine{[](const CSpecificUtility& u)
                                                { return u.GetDisplacementLine(); },
-                                               [](CSpecificUtility& u, int n) { u.SetLine(n); }, OnLine};
+                                               [](CSpecificUtility& u, int n) { u.SetLine(n); }, GroundelModel::OnLine};
 
 const Reference<CSpecificUtility> kUtilityDisplacementPolyline{
     [](const CSpecificUtility& u) { return u.GetDisplacementPolyline(); },

@@ -15,9 +15,6 @@ using Tarvex::Data::CTableD;
 namespace
 {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-const Vec3<double> kNoPoint(kNaN, kNaN, kNaN);
-
 // The point at distance d along the line, measured in space.
 Vec3<double> PointAlong(const CDisplacementLine& line, double d)
 {
@@ -73,14 +70,14 @@ Vec3<double> GroundelData::GetSpecificBuildingStart(int building) const
 {
     const CSpecificBuilding& b = GetSpecificBuilding(building);
     const CDisplacementLine* line = LineOfBuilding(*this, b);
-    return line != nullptr ? PointAlong(*line, b.GetLineStart()) : kNoPoint;
+    return line != nullptr ? PointAlong(*line, b.GetLineStart()) : GroundelModel::kNoPoint;
 }
 
 Vec3<double> GroundelData::GetSpecificBuildingEnd(int building) const
 {
     const CSpecificBuilding& b = GetSpecificBuilding(building);
     const CDisplacementLine* line = LineOfBuilding(*this, b);
-    return line != nullptr ? PointAlong(*line, b.GetLineEnd()) : kNoPoint;
+    return line != nullptr ? PointAlong(*line, b.GetLineEnd()) : GroundelModel::kNoPoint;
 }
 
 double GroundelData::GetSpecificBuildingPlanLength(int building) const
@@ -108,7 +105,7 @@ Vec3<double> GroundelData::GetSpecificBuildingSegmentStartCoordinates(int stage,
     const CSpecificBuilding& b = GetSpecificBuilding(building);
     const CDisplacementLine* line = LineOfBuilding(*this, b);
     return line != nullptr ? PointAlong(*line, SegmentDistance(b, stage, offset, segment, combined, false))
-                           : kNoPoint;
+                           : GroundelModel::kNoPoint;
 }
 
 Vec3<double> GroundelData::GetSpecificBuildingSegmentEndCoordinates(int stage, int building, int offset,
@@ -117,7 +114,7 @@ Vec3<double> GroundelData::GetSpecificBuildingSegmentEndCoordinates(int stage, i
     const CSpecificBuilding& b = GetSpecificBuilding(building);
     const CDisplacementLine* line = LineOfBuilding(*this, b);
     return line != nullptr ? PointAlong(*line, SegmentDistance(b, stage, offset, segment, combined, true))
-                           : kNoPoint;
+                           : GroundelModel::kNoPoint;
 }
 
 bool GroundelData::GetSpecificBuildingExtent(int building, Vec3<double>& p1, Vec3<double>& p2,

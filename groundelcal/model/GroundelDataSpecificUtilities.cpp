@@ -16,14 +16,6 @@ using Tarvex::Data::CDisplacementLine;
 namespace
 {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-const Vec3<double> kNoPoint(kNaN, kNaN, kNaN);
-
-bool OnLine(const CSpecificUtility& u)
-{
-    return u.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_LINE;
-}
-
 bool OnPolyline(const CSpecificUtility& u)
 {
     return u.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_POLYLINE;
@@ -46,7 +38,7 @@ Vec3<double> PointAlongLine(const CDisplacementLine& line, double d)
 const CDisplacementLine* GroundelData::SpecificUtilityLine(const CSpecificUtility& u) const
 {
     const int n = u.GetDisplacementLine();
-    return OnLine(u) && n >= 1 && n <= NumDisplacementLines(false) ? &GetDisplacementLine(n) : nullptr;
+    return GroundelModel::OnLine(u) && n >= 1 && n <= NumDisplacementLines(false) ? &GetDisplacementLine(n) : nullptr;
 }
 
 const Tarvex::Data::CPolylinePlus* GroundelData::SpecificUtilityPolyline(const CSpecificUtility& u) const
@@ -89,9 +81,9 @@ bool GroundelData::ValidSpecificUtility(int utility, bool collect, std::vector<s
     const CSpecificUtility& u = GetSpecificUtility(utility);
     GroundelModel::CheckList checks(collect, messages);
     const char* kind = "Specific Utility";
-    if (OnLine(u) || OnPolyline(u))
+    if (GroundelModel::OnLine(u) || OnPolyline(u))
     {
-        const bool line = OnLine(u);
+        const bool line = GroundelModel::OnLine(u);
         const char* k = line ? "Line" : "Polyline";
         const int number = line ? u.GetDisplacementLine() : u.GetDisplacementPolyline();
         const int count = line ? NumDisplacementLines(false) : NumDisplacementPolylines(false);
@@ -226,7 +218,7 @@ Vec3<double> GroundelData::SpecificUtilityPointAt(const CSpecificUtility& u, dou
     {
         return PointAlongLine(*line, d);
     }
-    Vec3<double> point = kNoPoint;
+    Vec3<double> point = GroundelModel::kNoPoint;
     if (const Tarvex::Data::CPolylinePlus* polyline = SpecificUtilityPolyline(u))
     {
         polyline->PointAt(d, point);
@@ -249,7 +241,7 @@ Vec3<double> GroundelData::GetSpecificUtilityEnd(int utility) const
 double GroundelData::GetSpecificUtilityDiameter(int utility) const
 {
     const int d = GetSpecificUtility(utility).GetDimension();
-    return d >= 1 && d <= NumUtilityDimensions() ? GetUtilityDimension(d).GetDiameter() : kNaN;
+    return d >= 1 && d <= NumUtilityDimensions() ? GetUtilityDimension(d).GetDiameter() : GroundelModel::kNaN;
 }
 
 bool GroundelData::GetSpecificUtilityExtent(const CSpecificUtility& utility, Vec3<double>& start,

@@ -3,15 +3,29 @@
 // Helpers shared by the model's query files: filters of stage indices and record numbers, and
 // the renumbering of references when rows of a referenced kind are deleted or inserted.
 
+#include "groundelcal/damage/utilities/SpecificUtility.h"
+#include "tvdata/geometry/Vec.h"
+
 #include <fmt/printf.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace GroundelModel
 {
+
+// A value or point that a query cannot give (a missing record or reference).
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr Vec3<double> kNoPoint(kNaN, kNaN, kNaN);
+
+// The utility follows a displacement line (not a polyline).
+inline bool OnLine(const CSpecificUtility& u)
+{
+    return u.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_LINE;
+}
 
 // Whether `test` holds for some i in [from, end) that the filter selects (-1: every i);
 // stops at the first.

@@ -1,15 +1,10 @@
 #include "groundelcal/sources/GroundelGeneral.h"
 
-#include "groundelcal/sources/StoredValues.h"
+#include "groundelcal/sources/SourceNames.h"
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-
-namespace
-{
-constexpr int kIdGeneral = 885;
-constexpr StorageName kProblemType{Tarvex::Dimension::None, 1423};
-} // namespace
 
 void GeoGroundelGeneral::Empty()
 {
@@ -38,10 +33,10 @@ GeoGroundelGeneral::EProblemType GeoGroundelGeneral::MapCStrToProblemTypeEnum(co
 
 void GeoGroundelGeneral::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kIdGeneral);
+    file.WriteObjectStart(Names::General::kIdGeneral);
     if (file.IsJson())
     {
-        file.WriteString(kProblemType, GetProblemTypeStr(m_ProblemType));
+        file.WriteString(Names::General::kProblemType, GetProblemTypeStr(m_ProblemType));
     }
     else
     {
@@ -55,7 +50,7 @@ GeoGroundelGeneral& GeoGroundelGeneral::Read(const CDataFile& file, int version)
     if (file.IsJson())
     {
         std::string text = GetProblemTypeStr(m_ProblemType);
-        RecordIO::ReadStored(file, kProblemType, text);
+        Groundel::RecordIo::ReadStored(file, Names::General::kProblemType, text);
         m_ProblemType = MapCStrToProblemTypeEnum(text);
         return *this;
     }

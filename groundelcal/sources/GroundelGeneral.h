@@ -25,7 +25,7 @@ public:
     GeoGroundelGeneral& operator=(const GeoGroundelGeneral&) = default;
     ~GeoGroundelGeneral() override = default;
 
-    GeoGroundelGeneral* Clone() const override { return new GeoGroundelGeneral(*this); }
+    [[nodiscard]] GeoGroundelGeneral* Clone() const override { return new GeoGroundelGeneral(*this); }
     virtual GeoGroundelGeneral& Read(const Tarvex::FileIO::CDataFile& file, int version);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 

@@ -1,32 +1,20 @@
 #include "groundelcal/sources/Mine.h"
 
-#include "groundelcal/sources/StoredValues.h"
+#include "groundelcal/sources/SourceNames.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-namespace Dim = Tarvex::Dimension;
 
-using namespace RecordIO;
+using namespace Groundel::RecordIo;
 
 namespace
 {
-
-constexpr int kIdMine = 1202;
-constexpr int kIdAnglesOfDraw = 272;
-constexpr int kIdEnd1 = 1625;
-constexpr int kIdEnd2 = 312;
-
-constexpr StorageName kClosure{Dim::Length, 136};
-constexpr StorageName kPanelWidth{Dim::Length, 1338};
-constexpr StorageName kLowerStratumThickness{Dim::Length, 1137};
-constexpr StorageName kUpperStratumThickness{Dim::Length, 1748};
-constexpr StorageName kLowerAngleOfDraw{Dim::Angle, 1135};
-constexpr StorageName kUpperAngleOfDraw{Dim::Angle, 1746};
 
 Vec3<double> UnitOrZero(const Vec3<double>& v)
 {
@@ -167,75 +155,75 @@ double GeoMine::GetZMax(EMineLevel level) const
 
 void GeoMine::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kIdMine);
-    file.WriteDouble(kClosure, m_Closure);
-    file.WriteDouble(kPanelWidth, m_PanelWidth);
-    file.WriteDouble(kLowerStratumThickness, m_LowerStratumThickness);
-    file.WriteDouble(kUpperStratumThickness, m_UpperStratumThickness);
-    file.WriteObjectStart(kIdAnglesOfDraw);
-    file.WriteDouble(kLowerAngleOfDraw, m_LowerAngleOfDraw);
-    file.WriteDouble(kUpperAngleOfDraw, m_UpperAngleOfDraw);
+    file.WriteObjectStart(Names::Mine::kIdMine);
+    file.WriteDouble(Names::Mine::kClosure, m_Closure);
+    file.WriteDouble(Names::Mine::kPanelWidth, m_PanelWidth);
+    file.WriteDouble(Names::Mine::kLowerStratumThickness, m_LowerStratumThickness);
+    file.WriteDouble(Names::Mine::kUpperStratumThickness, m_UpperStratumThickness);
+    file.WriteObjectStart(Names::Mine::kIdAnglesOfDraw);
+    file.WriteDouble(Names::Mine::kLowerAngleOfDraw, m_LowerAngleOfDraw);
+    file.WriteDouble(Names::Mine::kUpperAngleOfDraw, m_UpperAngleOfDraw);
     file.WriteObjectEnd();
     if (file.IsJson())
     {
-        file.WriteObjectStart(kIdCentreLine);
-        file.WriteObjectStart(kIdEnd1);
-        file.WriteDouble(kXCentreLine, m_XCentreLine1);
-        file.WriteDouble(kYCentreLine, m_YCentreLine1);
+        file.WriteObjectStart(Names::Source::kIdCentreLine);
+        file.WriteObjectStart(Names::Mine::kIdEnd1);
+        file.WriteDouble(Names::Source::kXCentreLine, m_XCentreLine1);
+        file.WriteDouble(Names::Source::kYCentreLine, m_YCentreLine1);
         file.WriteObjectEnd();
-        file.WriteObjectStart(kIdEnd2);
-        file.WriteDouble(kXCentreLine, m_XCentreLine2);
-        file.WriteDouble(kYCentreLine, m_YCentreLine2);
+        file.WriteObjectStart(Names::Mine::kIdEnd2);
+        file.WriteDouble(Names::Source::kXCentreLine, m_XCentreLine2);
+        file.WriteDouble(Names::Source::kYCentreLine, m_YCentreLine2);
         file.WriteObjectEnd();
         file.WriteObjectEnd();
     }
     else
     {
-        file.WriteDouble(kXCentreLine, m_XCentreLine1);
-        file.WriteDouble(kXCentreLine, m_XCentreLine2);
-        file.WriteDouble(kYCentreLine, m_YCentreLine1);
-        file.WriteDouble(kYCentreLine, m_YCentreLine2);
+        file.WriteDouble(Names::Source::kXCentreLine, m_XCentreLine1);
+        file.WriteDouble(Names::Source::kXCentreLine, m_XCentreLine2);
+        file.WriteDouble(Names::Source::kYCentreLine, m_YCentreLine1);
+        file.WriteDouble(Names::Source::kYCentreLine, m_YCentreLine2);
     }
-    file.WriteString(kName, m_name);
-    RecordIO::WriteFlag(file, kShow, m_Show);
-    RecordIO::WriteFlag(file, kLabel, m_Label);
+    file.WriteString(Names::Source::kName, m_name);
+    Groundel::RecordIo::WriteFlag(file, Names::Source::kShow, m_Show);
+    Groundel::RecordIo::WriteFlag(file, Names::Source::kLabel, m_Label);
     file.WriteObjectEnd();
 }
 
 GeoMine& GeoMine::Read(const CDataFile& file, int version)
 {
-    using RecordIO::ReadStored;
+    using Groundel::RecordIo::ReadStored;
     if (file.IsJson())
     {
-        ReadStored(file, kClosure, m_Closure);
-        ReadStored(file, kPanelWidth, m_PanelWidth);
-        ReadStored(file, kLowerStratumThickness, m_LowerStratumThickness);
-        ReadStored(file, kUpperStratumThickness, m_UpperStratumThickness);
-        if (file.SelectCurrentObject(kIdAnglesOfDraw))
+        ReadStored(file, Names::Mine::kClosure, m_Closure);
+        ReadStored(file, Names::Mine::kPanelWidth, m_PanelWidth);
+        ReadStored(file, Names::Mine::kLowerStratumThickness, m_LowerStratumThickness);
+        ReadStored(file, Names::Mine::kUpperStratumThickness, m_UpperStratumThickness);
+        if (file.SelectCurrentObject(Names::Mine::kIdAnglesOfDraw))
         {
-            ReadStored(file, kLowerAngleOfDraw, m_LowerAngleOfDraw);
-            ReadStored(file, kUpperAngleOfDraw, m_UpperAngleOfDraw);
+            ReadStored(file, Names::Mine::kLowerAngleOfDraw, m_LowerAngleOfDraw);
+            ReadStored(file, Names::Mine::kUpperAngleOfDraw, m_UpperAngleOfDraw);
             file.FinishCurrentObject();
         }
-        if (file.SelectCurrentObject(kIdCentreLine))
+        if (file.SelectCurrentObject(Names::Source::kIdCentreLine))
         {
-            if (file.SelectCurrentObject(kIdEnd1))
+            if (file.SelectCurrentObject(Names::Mine::kIdEnd1))
             {
-                ReadStored(file, kXCentreLine, m_XCentreLine1);
-                ReadStored(file, kYCentreLine, m_YCentreLine1);
+                ReadStored(file, Names::Source::kXCentreLine, m_XCentreLine1);
+                ReadStored(file, Names::Source::kYCentreLine, m_YCentreLine1);
                 file.FinishCurrentObject();
             }
-            if (file.SelectCurrentObject(kIdEnd2))
+            if (file.SelectCurrentObject(Names::Mine::kIdEnd2))
             {
-                ReadStored(file, kXCentreLine, m_XCentreLine2);
-                ReadStored(file, kYCentreLine, m_YCentreLine2);
+                ReadStored(file, Names::Source::kXCentreLine, m_XCentreLine2);
+                ReadStored(file, Names::Source::kYCentreLine, m_YCentreLine2);
                 file.FinishCurrentObject();
             }
             file.FinishCurrentObject();
         }
-        ReadStored(file, kName, m_name);
-        ReadStored(file, kShow, m_Show);
-        ReadStored(file, kLabel, m_Label);
+        ReadStored(file, Names::Source::kName, m_name);
+        ReadStored(file, Names::Source::kShow, m_Show);
+        ReadStored(file, Names::Source::kLabel, m_Label);
         return *this;
     }
 

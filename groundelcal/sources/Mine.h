@@ -29,7 +29,7 @@ public:
     GeoMine& operator=(const GeoMine&) = default;
     ~GeoMine() override = default;
 
-    GeoMine* Clone() const override { return new GeoMine(*this); }
+    [[nodiscard]] GeoMine* Clone() const override { return new GeoMine(*this); }
     virtual GeoMine& Read(const Tarvex::FileIO::CDataFile& file, int version);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;
 

@@ -1,21 +1,16 @@
 #include "groundelcal/sources/ReEntrantCornerOptions.h"
 
-#include "groundelcal/sources/StoredValues.h"
+#include "groundelcal/sources/SourceNames.h"
 
+namespace Names = Groundel::Names;
 using Tarvex::FileIO::CDataFile;
-
-namespace
-{
-constexpr int kIdOptions = 1463;
-constexpr Tarvex::StorageName kSmoothing{Tarvex::Dimension::None, 1464};
-} // namespace
 
 void CReEntrantCornerOptions::Write(CDataFile& file) const
 {
     if (file.IsJson())
     {
-        file.WriteObjectStart(kIdOptions);
-        RecordIO::WriteFlag(file, kSmoothing, m_bSmoothing);
+        file.WriteObjectStart(Names::ReEntrantCorner::kIdOptions);
+        Groundel::RecordIo::WriteFlag(file, Names::ReEntrantCorner::kSmoothing, m_bSmoothing);
         file.WriteObjectEnd();
         return;
     }
@@ -27,8 +22,8 @@ CReEntrantCornerOptions& CReEntrantCornerOptions::Read(const CDataFile& file, in
     if (file.IsJson())
     {
         // The options' object may be current already, or be a member of the current object.
-        const bool selected = file.SelectCurrentObject(kIdOptions);
-        RecordIO::ReadStored(file, kSmoothing, m_bSmoothing);
+        const bool selected = file.SelectCurrentObject(Names::ReEntrantCorner::kIdOptions);
+        Groundel::RecordIo::ReadStored(file, Names::ReEntrantCorner::kSmoothing, m_bSmoothing);
         if (selected)
         {
             file.FinishCurrentObject();

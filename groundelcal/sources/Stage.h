@@ -22,7 +22,7 @@ public:
     CStage& operator=(const CStage&) = default;
     ~CStage() override = default;
 
-    CStage* Clone() const override { return new CStage(*this); }
+    [[nodiscard]] CStage* Clone() const override { return new CStage(*this); }
     // The record carries its own format number; `version` is not used.
     virtual CStage& Read(const Tarvex::FileIO::CDataFile& file, int version = -1);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;

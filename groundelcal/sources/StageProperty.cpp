@@ -1,6 +1,6 @@
 #include "groundelcal/sources/StageProperty.h"
 
-#include "groundelcal/sources/StoredValues.h"
+#include "groundelcal/sources/SourceNames.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvutil/strings/ServeString.h"
 #include "tvutil/units/Unit.h"
@@ -10,21 +10,9 @@
 #include <algorithm>
 #include <cctype>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-
-namespace
-{
-
-constexpr int kIdStageProperty = 1621;
-constexpr int kIdValues = 1778;
-constexpr StorageName kStage{Tarvex::Dimension::None, 1618};
-constexpr StorageName kElementType{Tarvex::Dimension::None, 308};
-constexpr StorageName kRefs{Tarvex::Dimension::None, 1474};
-constexpr StorageName kTunnelProperty{Tarvex::Dimension::None, 1720};
-constexpr StorageName kExcavationProperty{Tarvex::Dimension::None, 330};
-
-} // namespace
 
 void CStageProperty::Empty()
 {
@@ -68,36 +56,36 @@ CStageProperty::EExcavationProperty CStageProperty::GetExcavationPropertyFromCSt
 bool CStageProperty::CheckValuesAsString(const std::string& text)
 {
     bool all = true;
-    RecordIO::ForEachCommaPiece(text,
+    Groundel::RecordIo::ForEachCommaPiece(text,
                                 [&all](std::string_view piece)
                                 {
                                     double value = 0.0;
-                                    all = all && RecordIO::ParseWholeNumber(piece, value);
+                                    all = all && Groundel::RecordIo::ParseWholeNumber(piece, value);
                                 });
     return all;
 }
 
 void CStageProperty::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kIdStageProperty);
+    file.WriteObjectStart(Names::StageProperty::kIdStageProperty);
     file.WriteInt(m_iVer);
-    file.WriteInt(kStage, m_Stage);
+    file.WriteInt(Names::StageProperty::kStage, m_Stage);
     if (file.IsJson())
     {
-        file.WriteString(kElementType, GetElementTypeStr(m_ElementType));
-        file.WriteString(kRefs, m_Refs.GetText());
-        file.WriteString(kTunnelProperty, ServeString(TUNNEL_PROPERTY_STRING_IDS[DIAMETER]));
-        file.WriteString(kExcavationProperty, ServeString(EXCAVATION_PROPERTY_STRING_IDS[BASE_LEVELS]));
+        file.WriteString(Names::StageProperty::kElementType, GetElementTypeStr(m_ElementType));
+        file.WriteString(Names::StageProperty::kRefs, m_Refs.GetText());
+        file.WriteString(Names::StageProperty::kTunnelProperty, ServeString(TUNNEL_PROPERTY_STRING_IDS[DIAMETER]));
+        file.WriteString(Names::StageProperty::kExcavationProperty, ServeString(EXCAVATION_PROPERTY_STRING_IDS[BASE_LEVELS]));
     }
     else
     {
-        file.WriteInt(kElementType, m_ElementType);
-        file.WriteString(kRefs, m_Refs.GetText());
-        file.WriteInt(kTunnelProperty, m_TunnelProperty);
-        file.WriteInt(kExcavationProperty, m_ExcavationProperty);
+        file.WriteInt(Names::StageProperty::kElementType, m_ElementType);
+        file.WriteString(Names::StageProperty::kRefs, m_Refs.GetText());
+        file.WriteInt(Names::StageProperty::kTunnelProperty, m_TunnelProperty);
+        file.WriteInt(Names::StageProperty::kExcavationProperty, m_ExcavationProperty);
     }
     file.WriteInt(NumValues());
-    file.WriteArrayStart(kIdValues);
+    file.WriteArrayStart(Names::StageProperty::kIdValues);
     for (double v : m_Values)
     {
         file.WriteDouble(v);
@@ -110,17 +98,17 @@ CStageProperty& CStageProperty::Read(const CDataFile& file, int /*version*/)
 {
     if (file.IsJson())
     {
-        RecordIO::ReadStored(file, kStage, m_Stage);
+        Groundel::RecordIo::ReadStored(file, Names::StageProperty::kStage, m_Stage);
         std::string text = GetElementTypeStr(m_ElementType);
-        RecordIO::ReadStored(file, kElementType, text);
+        Groundel::RecordIo::ReadStored(file, Names::StageProperty::kElementType, text);
         m_ElementType = GetElementTypeFromCStr(text);
         std::string refs = m_Refs.GetText();
-        RecordIO::ReadStored(file, kRefs, refs);
+        Groundel::RecordIo::ReadStored(file, Names::StageProperty::kRefs, refs);
         m_Refs.SetText(refs);
         // Each kind has one property only.
         m_TunnelProperty = DIAMETER;
         m_ExcavationProperty = BASE_LEVELS;
-        if (file.SelectCurrentArray(kIdValues))
+        if (file.SelectCurrentArray(Names::StageProperty::kIdValues))
         {
             const auto& array = file.GetCurrentRJObject();
             for (const auto& element : array)
@@ -206,11 +194,11 @@ void CStageProperty::SetValuesAsString(const std::string& text, const Tarvex::Da
 {
     const double factor = units.Conversion(GetDimension());
     m_Values.clear();
-    RecordIO::ForEachCommaPiece(text,
+    Groundel::RecordIo::ForEachCommaPiece(text,
                                 [this, factor](std::string_view piece)
                                 {
                                     double value = 0.0;
-                                    if (RecordIO::ParseWholeNumber(piece, value))
+                                    if (Groundel::RecordIo::ParseWholeNumber(piece, value))
                                     {
                                         m_Values.push_back(value / factor);
                                     }

@@ -53,7 +53,7 @@ public:
     CStageProperty& operator=(const CStageProperty&) = default;
     ~CStageProperty() override = default;
 
-    CStageProperty* Clone() const override { return new CStageProperty(*this); }
+    [[nodiscard]] CStageProperty* Clone() const override { return new CStageProperty(*this); }
     // The record carries its own format number; `version` is not used.
     virtual CStageProperty& Read(const Tarvex::FileIO::CDataFile& file, int version = -1);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;

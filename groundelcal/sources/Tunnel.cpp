@@ -1,38 +1,21 @@
 #include "groundelcal/sources/Tunnel.h"
 
-#include "groundelcal/sources/StoredValues.h"
+#include "groundelcal/sources/SourceNames.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-namespace Dim = Tarvex::Dimension;
 
-using namespace RecordIO;
+using namespace Groundel::RecordIo;
 
 namespace
 {
 
 // JSON name ids of the stored form.
-constexpr int kIdTunnel = 1719;
-constexpr int kIdEnd1 = 1627;
-constexpr int kIdEnd2 = 313;
-constexpr int kIdSoilInterfaceLevels = 1600;
-constexpr int kIdGroundLevels = 909;
-
-constexpr StorageName kZCentreLine{Dim::Length, 1831};
-constexpr StorageName kDiameter{Dim::Length, 235};
-constexpr StorageName kPercentLoss{Dim::None, 1355};
-constexpr StorageName kSoilType{Dim::None, 1603};
-constexpr StorageName kkSubSurface{Dim::None, 1665};
-constexpr StorageName kkSurface{Dim::None, 1675};
-constexpr StorageName kkDerivationSurface{Dim::None, 1676};
-constexpr StorageName kkDerivationSubSurface{Dim::None, 1666};
-constexpr StorageName kSubSurfaceMethod{Dim::None, 1667};
-constexpr StorageName kNumLayers{Dim::None, 1270};
-constexpr StorageName km{Dim::None, 1140};
 
 constexpr int kSurface = 0;
 constexpr int kSubSurface = 1;
@@ -180,38 +163,38 @@ GeoTunnel::ESubSurfaceMethod GeoTunnel::GetSubSurfaceMethodFromCStr(const std::s
 
 void GeoTunnel::Write(CDataFile& file) const
 {
-    using RecordIO::EnumText;
-    file.WriteObjectStart(kIdTunnel);
+    using Groundel::RecordIo::EnumText;
+    file.WriteObjectStart(Names::Tunnel::kIdTunnel);
     if (file.IsJson())
     {
-        file.WriteObjectStart(kIdCentreLine);
-        file.WriteObjectStart(kIdEnd1);
-        file.WriteDouble(kXCentreLine, m_XCentreLine1);
-        file.WriteDouble(kYCentreLine, m_YCentreLine1);
-        file.WriteDouble(kZCentreLine, m_ZCentreLine1);
+        file.WriteObjectStart(Names::Source::kIdCentreLine);
+        file.WriteObjectStart(Names::Tunnel::kIdEnd1);
+        file.WriteDouble(Names::Source::kXCentreLine, m_XCentreLine1);
+        file.WriteDouble(Names::Source::kYCentreLine, m_YCentreLine1);
+        file.WriteDouble(Names::Tunnel::kZCentreLine, m_ZCentreLine1);
         file.WriteObjectEnd();
-        file.WriteObjectStart(kIdEnd2);
-        file.WriteDouble(kXCentreLine, m_XCentreLine2);
-        file.WriteDouble(kYCentreLine, m_YCentreLine2);
-        file.WriteDouble(kZCentreLine, m_ZCentreLine2);
+        file.WriteObjectStart(Names::Tunnel::kIdEnd2);
+        file.WriteDouble(Names::Source::kXCentreLine, m_XCentreLine2);
+        file.WriteDouble(Names::Source::kYCentreLine, m_YCentreLine2);
+        file.WriteDouble(Names::Tunnel::kZCentreLine, m_ZCentreLine2);
         file.WriteObjectEnd();
         file.WriteObjectEnd();
-        file.WriteArrayStart(kIdSoilInterfaceLevels);
+        file.WriteArrayStart(Names::Tunnel::kIdSoilInterfaceLevels);
         file.WriteDouble(m_SoilInterfaceLevel1);
         file.WriteDouble(m_SoilInterfaceLevel2);
         file.WriteArrayEnd();
-        file.WriteArrayStart(kIdGroundLevels);
+        file.WriteArrayStart(Names::Tunnel::kIdGroundLevels);
         file.WriteDouble(m_GroundLevel1);
         file.WriteDouble(m_GroundLevel2);
         file.WriteArrayEnd();
-        file.WriteDouble(kDiameter, m_Diameter);
-        file.WriteDouble(kPercentLoss, m_PercentLoss);
-        file.WriteString(kSoilType, EnumText(SOIL_TYPE_STRINGS, m_SoilType));
-        file.WriteDouble(kkSubSurface, m_k[kSubSurface]);
-        file.WriteDouble(kkSurface, m_k[kSurface]);
-        file.WriteString(kkDerivationSurface, EnumText(K_DERIVATION_STRINGS, m_kDerivation[kSurface]));
-        file.WriteString(kkDerivationSubSurface, EnumText(K_DERIVATION_STRINGS, m_kDerivation[kSubSurface]));
-        file.WriteString(kSubSurfaceMethod, EnumText(SUB_SURFACE_METHOD_STRINGS, m_SubSurfaceMethod));
+        file.WriteDouble(Names::Tunnel::kDiameter, m_Diameter);
+        file.WriteDouble(Names::Tunnel::kPercentLoss, m_PercentLoss);
+        file.WriteString(Names::Tunnel::kSoilType, EnumText(SOIL_TYPE_STRINGS, m_SoilType));
+        file.WriteDouble(Names::Tunnel::kkSubSurface, m_k[kSubSurface]);
+        file.WriteDouble(Names::Tunnel::kkSurface, m_k[kSurface]);
+        file.WriteString(Names::Tunnel::kkDerivationSurface, EnumText(K_DERIVATION_STRINGS, m_kDerivation[kSurface]));
+        file.WriteString(Names::Tunnel::kkDerivationSubSurface, EnumText(K_DERIVATION_STRINGS, m_kDerivation[kSubSurface]));
+        file.WriteString(Names::Tunnel::kSubSurfaceMethod, EnumText(SUB_SURFACE_METHOD_STRINGS, m_SubSurfaceMethod));
     }
     else
     {
@@ -228,11 +211,11 @@ void GeoTunnel::Write(CDataFile& file) const
         file.WriteInt(m_kDerivation[kSubSurface]);
         file.WriteInt(m_SubSurfaceMethod);
     }
-    file.WriteInt(kNumLayers, m_NumLayers);
-    file.WriteString(kName, m_name);
-    file.WriteDouble(km, m_m);
-    RecordIO::WriteFlag(file, kShow, m_Show);
-    RecordIO::WriteFlag(file, kLabel, m_Label);
+    file.WriteInt(Names::Tunnel::kNumLayers, m_NumLayers);
+    file.WriteString(Names::Source::kName, m_name);
+    file.WriteDouble(Names::Tunnel::km, m_m);
+    Groundel::RecordIo::WriteFlag(file, Names::Source::kShow, m_Show);
+    Groundel::RecordIo::WriteFlag(file, Names::Source::kLabel, m_Label);
     file.WriteObjectEnd();
 }
 
@@ -251,65 +234,65 @@ GeoTunnel& GeoTunnel::Read(const CDataFile& file, int version)
 
 void GeoTunnel::ReadJson(const CDataFile& file)
 {
-    using RecordIO::ReadStored;
-    if (file.SelectCurrentObject(kIdCentreLine))
+    using Groundel::RecordIo::ReadStored;
+    if (file.SelectCurrentObject(Names::Source::kIdCentreLine))
     {
-        if (file.SelectCurrentObject(kIdEnd1))
+        if (file.SelectCurrentObject(Names::Tunnel::kIdEnd1))
         {
-            ReadStored(file, kXCentreLine, m_XCentreLine1);
-            ReadStored(file, kYCentreLine, m_YCentreLine1);
-            ReadStored(file, kZCentreLine, m_ZCentreLine1);
+            ReadStored(file, Names::Source::kXCentreLine, m_XCentreLine1);
+            ReadStored(file, Names::Source::kYCentreLine, m_YCentreLine1);
+            ReadStored(file, Names::Tunnel::kZCentreLine, m_ZCentreLine1);
             file.FinishCurrentObject();
         }
-        if (file.SelectCurrentObject(kIdEnd2))
+        if (file.SelectCurrentObject(Names::Tunnel::kIdEnd2))
         {
-            ReadStored(file, kXCentreLine, m_XCentreLine2);
-            ReadStored(file, kYCentreLine, m_YCentreLine2);
-            ReadStored(file, kZCentreLine, m_ZCentreLine2);
+            ReadStored(file, Names::Source::kXCentreLine, m_XCentreLine2);
+            ReadStored(file, Names::Source::kYCentreLine, m_YCentreLine2);
+            ReadStored(file, Names::Tunnel::kZCentreLine, m_ZCentreLine2);
             file.FinishCurrentObject();
         }
         file.FinishCurrentObject();
     }
-    if (file.SelectCurrentArray(kIdSoilInterfaceLevels))
+    if (file.SelectCurrentArray(Names::Tunnel::kIdSoilInterfaceLevels))
     {
         double levels[2] = {m_SoilInterfaceLevel1, m_SoilInterfaceLevel2};
-        RecordIO::ReadJsonNumbers(file, levels, 2);
+        Groundel::RecordIo::ReadJsonNumbers(file, levels, 2);
         m_SoilInterfaceLevel1 = levels[0];
         m_SoilInterfaceLevel2 = levels[1];
         file.FinishCurrentArray();
     }
-    if (file.SelectCurrentArray(kIdGroundLevels))
+    if (file.SelectCurrentArray(Names::Tunnel::kIdGroundLevels))
     {
         double levels[2] = {m_GroundLevel1, m_GroundLevel2};
-        RecordIO::ReadJsonNumbers(file, levels, 2);
+        Groundel::RecordIo::ReadJsonNumbers(file, levels, 2);
         m_GroundLevel1 = levels[0];
         m_GroundLevel2 = levels[1];
         file.FinishCurrentArray();
     }
-    ReadStored(file, kDiameter, m_Diameter);
-    ReadStored(file, kPercentLoss, m_PercentLoss);
+    ReadStored(file, Names::Tunnel::kDiameter, m_Diameter);
+    ReadStored(file, Names::Tunnel::kPercentLoss, m_PercentLoss);
 
     // An absent text keeps the current value: its own text maps back to it.
-    std::string text = RecordIO::EnumText(SOIL_TYPE_STRINGS, m_SoilType);
-    ReadStored(file, kSoilType, text);
+    std::string text = Groundel::RecordIo::EnumText(SOIL_TYPE_STRINGS, m_SoilType);
+    ReadStored(file, Names::Tunnel::kSoilType, text);
     m_SoilType = GetSoilTypeFromCStr(text);
-    ReadStored(file, kkSubSurface, m_k[kSubSurface]);
-    ReadStored(file, kkSurface, m_k[kSurface]);
-    text = RecordIO::EnumText(K_DERIVATION_STRINGS, m_kDerivation[kSurface]);
-    ReadStored(file, kkDerivationSurface, text);
+    ReadStored(file, Names::Tunnel::kkSubSurface, m_k[kSubSurface]);
+    ReadStored(file, Names::Tunnel::kkSurface, m_k[kSurface]);
+    text = Groundel::RecordIo::EnumText(K_DERIVATION_STRINGS, m_kDerivation[kSurface]);
+    ReadStored(file, Names::Tunnel::kkDerivationSurface, text);
     m_kDerivation[kSurface] = GetKDerivationFromCStr(text);
-    text = RecordIO::EnumText(K_DERIVATION_STRINGS, m_kDerivation[kSubSurface]);
-    ReadStored(file, kkDerivationSubSurface, text);
+    text = Groundel::RecordIo::EnumText(K_DERIVATION_STRINGS, m_kDerivation[kSubSurface]);
+    ReadStored(file, Names::Tunnel::kkDerivationSubSurface, text);
     m_kDerivation[kSubSurface] = GetKDerivationFromCStr(text);
-    text = RecordIO::EnumText(SUB_SURFACE_METHOD_STRINGS, m_SubSurfaceMethod);
-    ReadStored(file, kSubSurfaceMethod, text);
+    text = Groundel::RecordIo::EnumText(SUB_SURFACE_METHOD_STRINGS, m_SubSurfaceMethod);
+    ReadStored(file, Names::Tunnel::kSubSurfaceMethod, text);
     m_SubSurfaceMethod = GetSubSurfaceMethodFromCStr(text);
 
-    ReadStored(file, kNumLayers, m_NumLayers);
-    ReadStored(file, kName, m_name);
-    ReadStored(file, km, m_m);
-    ReadStored(file, kShow, m_Show);
-    ReadStored(file, kLabel, m_Label);
+    ReadStored(file, Names::Tunnel::kNumLayers, m_NumLayers);
+    ReadStored(file, Names::Source::kName, m_name);
+    ReadStored(file, Names::Tunnel::km, m_m);
+    ReadStored(file, Names::Source::kShow, m_Show);
+    ReadStored(file, Names::Source::kLabel, m_Label);
 }
 
 void GeoTunnel::ReadBinary(const CDataFile& file, int v)

@@ -53,7 +53,7 @@ public:
     GeoTunnel& operator=(const GeoTunnel&) = default;
     ~GeoTunnel() override = default;
 
-    GeoTunnel* Clone() const override { return new GeoTunnel(*this); }
+    [[nodiscard]] GeoTunnel* Clone() const override { return new GeoTunnel(*this); }
     // `version` is the stored version of a binary record; the JSON form ignores it.
     virtual GeoTunnel& Read(const Tarvex::FileIO::CDataFile& file, int version);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;

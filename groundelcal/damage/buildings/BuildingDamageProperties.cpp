@@ -1,6 +1,6 @@
 #include "groundelcal/damage/buildings/BuildingDamageProperties.h"
 
-#include "groundelcal/damage/buildings/RecordIO.h"
+#include "groundelcal/damage/buildings/BuildingNames.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvutil/units/Unit.h"
 
@@ -8,22 +8,12 @@
 
 #include <cctype>
 
-using namespace GroundelBuildingIO;
+namespace Names = Groundel::Names;
+using namespace Groundel::RecordIo;
 using Tarvex::GeoGlobal::ECurvature;
 
 namespace
 {
-constexpr JsonNameID kObject = 78;
-constexpr StorageName kDamageCategoryStrains{0, 203};
-constexpr StorageName kDefaultProperties{0, 221};
-constexpr StorageName kPoissonsRatio{0, 1390};
-constexpr StorageName kEOverG{0, 321};
-constexpr StorageName kI{122, 1549};
-constexpr StorageName kStrainFromNA{Tarvex::dimLength, 262};
-constexpr StorageName kNAFromTensionEdge{Tarvex::dimLength, 263};
-constexpr StorageName kEndVDispSensitivity{Tarvex::dimDisplacement, 1557};
-constexpr JsonNameID kCurvatures = 1837;
-constexpr JsonNameID kVerticalOffsets = 1840;
 
 bool IsHogging(ECurvature curvature)
 {
@@ -118,25 +108,25 @@ void CBuildingDamageProperties::GetVerticalOffsetsDescriptions(std::vector<std::
 
 void CBuildingDamageProperties::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::BuildingDamageProperties::kObject);
     file.WriteInt(m_iVer);
-    file.WriteInt(kDamageCategoryStrains, m_damageCategoryStrains);
-    file.WriteDouble(kPoissonsRatio, m_poissonsRatio);
-    file.WriteDouble(kEOverG, m_eOverG);
-    file.WriteBool(kDefaultProperties, m_defaultProperties);
-    file.WriteArrayStart(kCurvatures);
+    file.WriteInt(Names::BuildingDamageProperties::kDamageCategoryStrains, m_damageCategoryStrains);
+    file.WriteDouble(Names::BuildingDamageProperties::kPoissonsRatio, m_poissonsRatio);
+    file.WriteDouble(Names::BuildingDamageProperties::kEOverG, m_eOverG);
+    file.WriteBool(Names::BuildingDamageProperties::kDefaultProperties, m_defaultProperties);
+    file.WriteArrayStart(Names::BuildingDamageProperties::kCurvatures);
     for (std::size_t c = 0; c < 2; ++c)
     {
         file.WriteObjectStart();
-        file.WriteDouble(kI, m_I[c]);
-        file.WriteDouble(kStrainFromNA, m_strainFromNA[c]);
-        file.WriteDouble(kNAFromTensionEdge, m_naFromTensionEdge[c]);
+        file.WriteDouble(Names::BuildingDamageProperties::kI, m_I[c]);
+        file.WriteDouble(Names::BuildingDamageProperties::kStrainFromNA, m_strainFromNA[c]);
+        file.WriteDouble(Names::BuildingDamageProperties::kNAFromTensionEdge, m_naFromTensionEdge[c]);
         file.WriteObjectEnd();
     }
     file.WriteArrayEnd();
-    file.WriteDouble(kEndVDispSensitivity, m_endVDispSensitivity);
+    file.WriteDouble(Names::BuildingDamageProperties::kEndVDispSensitivity, m_endVDispSensitivity);
     file.WriteInt(NumberOfVerticalOffsets());
-    file.WriteArrayStart(kVerticalOffsets);
+    file.WriteArrayStart(Names::BuildingDamageProperties::kVerticalOffsets);
     for (double offset : m_verticalOffsets)
         file.WriteDouble(offset);
     file.WriteArrayEnd();
@@ -148,32 +138,32 @@ void CBuildingDamageProperties::ReadCurvature(const CDataFile& file, int index)
     if (index < 0 || index > 1)
         return; // only hogging and sagging exist
     const auto c = static_cast<std::size_t>(index);
-    ReadStored(file, kI, m_I[c]);
-    ReadStored(file, kStrainFromNA, m_strainFromNA[c]);
-    ReadStored(file, kNAFromTensionEdge, m_naFromTensionEdge[c]);
+    ReadStored(file, Names::BuildingDamageProperties::kI, m_I[c]);
+    ReadStored(file, Names::BuildingDamageProperties::kStrainFromNA, m_strainFromNA[c]);
+    ReadStored(file, Names::BuildingDamageProperties::kNAFromTensionEdge, m_naFromTensionEdge[c]);
 }
 
 CBuildingDamageProperties& CBuildingDamageProperties::Read(const CDataFile& file)
 {
     file.ReadInt(); // the record version: every stored version holds the same values
-    ReadStored(file, kDamageCategoryStrains, m_damageCategoryStrains);
-    ReadStored(file, kPoissonsRatio, m_poissonsRatio);
-    ReadStored(file, kEOverG, m_eOverG);
-    ReadStored(file, kDefaultProperties, m_defaultProperties);
+    ReadStored(file, Names::BuildingDamageProperties::kDamageCategoryStrains, m_damageCategoryStrains);
+    ReadStored(file, Names::BuildingDamageProperties::kPoissonsRatio, m_poissonsRatio);
+    ReadStored(file, Names::BuildingDamageProperties::kEOverG, m_eOverG);
+    ReadStored(file, Names::BuildingDamageProperties::kDefaultProperties, m_defaultProperties);
     if (file.IsJson())
     {
         int index = 0;
-        ForEachJsonElement(file, kCurvatures, [&] { ReadCurvature(file, index++); });
+        ForEachJsonElement(file, Names::BuildingDamageProperties::kCurvatures, [&] { ReadCurvature(file, index++); });
     }
     else
     {
         ReadCurvature(file, 0);
         ReadCurvature(file, 1);
     }
-    ReadStored(file, kEndVDispSensitivity, m_endVDispSensitivity);
+    ReadStored(file, Names::BuildingDamageProperties::kEndVDispSensitivity, m_endVDispSensitivity);
     if (file.IsJson())
     {
-        ReadJsonNumbers(file, kVerticalOffsets, m_verticalOffsets);
+        ReadJsonNumbers(file, Names::BuildingDamageProperties::kVerticalOffsets, m_verticalOffsets);
     }
     else
     {

@@ -34,7 +34,7 @@ public:
     CBuildingDamageProperties(const CBuildingDamageProperties&) = default;
     CBuildingDamageProperties& operator=(const CBuildingDamageProperties&) = default;
     ~CBuildingDamageProperties() override = default;
-    CBuildingDamageProperties* Clone() const override { return new CBuildingDamageProperties(*this); }
+    [[nodiscard]] CBuildingDamageProperties* Clone() const override { return new CBuildingDamageProperties(*this); }
 
     void Empty();
 

@@ -1,43 +1,13 @@
 #include "groundelcal/damage/buildings/BuildingDamageResult.h"
 
-#include "groundelcal/damage/buildings/RecordIO.h"
+#include "groundelcal/damage/buildings/BuildingNames.h"
 #include "tvutil/strings/ServeString.h"
 
 #include <algorithm>
 
-using namespace GroundelBuildingIO;
+namespace Names = Groundel::Names;
+using namespace Groundel::RecordIo;
 using Tarvex::GeoGlobal::ECurvature;
-
-namespace
-{
-// Unit dimensions of the stored values.
-constexpr int kLength = 2;
-constexpr int kDisplacement = 6;
-constexpr int kStrain = 13;
-constexpr int kFactor = 202;
-
-constexpr JsonNameID kObject = 94;
-constexpr StorageName kStart{kLength, 1625};
-constexpr StorageName kEnd{kLength, 312};
-constexpr StorageName kDeflectionRatio{kFactor, 218};
-constexpr StorageName kMaxSettlement{kDisplacement, 1173};
-constexpr StorageName kHStrain{kStrain, 944};
-constexpr StorageName kHGradient{0, 939};
-constexpr StorageName kVGradient{0, 1788};
-constexpr StorageName kMaxTensileStrain{kStrain, 1176};
-constexpr StorageName kMaxCompressiveStrain{kStrain, 1162};
-constexpr StorageName kCurvature{0, 191};
-constexpr StorageName kMaxCurvature{kLength, 1163};
-constexpr StorageName kMinCurvature{kLength, 1199};
-constexpr StorageName kDamageCategory{0, 201};
-constexpr StorageName kHGradientSet{0, 1166};
-constexpr StorageName kVGradientSet{0, 1167};
-constexpr StorageName kStartOfCombinedSegment{0, 1626};
-
-constexpr unsigned kHoggingText = 3810;
-constexpr unsigned kSaggingText = 3811;
-constexpr unsigned kNoCurvatureText = 3675;
-} // namespace
 
 CBuildingDamageResult::CBuildingDamageResult(const double& start, const double& end, const double& deflectionRatio,
                                              const double& maxSettlement, const double& hStrain,
@@ -75,27 +45,27 @@ ECurvature CBuildingDamageResult::GetCurvatureFromCStr(const std::string& text)
 
 void CBuildingDamageResult::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::BuildingDamageResult::kObject);
     file.WriteInt(m_iVer);
-    file.WriteDouble(kStart, m_start);
-    file.WriteDouble(kEnd, m_end);
-    file.WriteDouble(kDeflectionRatio, m_deflectionRatio);
-    file.WriteDouble(kMaxSettlement, m_maxSettlement);
-    file.WriteDouble(kHStrain, m_hStrain);
-    file.WriteInt(kDamageCategory, m_damageCategory);
+    file.WriteDouble(Names::BuildingDamageResult::kStart, m_start);
+    file.WriteDouble(Names::BuildingDamageResult::kEnd, m_end);
+    file.WriteDouble(Names::BuildingDamageResult::kDeflectionRatio, m_deflectionRatio);
+    file.WriteDouble(Names::BuildingDamageResult::kMaxSettlement, m_maxSettlement);
+    file.WriteDouble(Names::BuildingDamageResult::kHStrain, m_hStrain);
+    file.WriteInt(Names::BuildingDamageResult::kDamageCategory, m_damageCategory);
     if (file.IsJson())
-        file.WriteString(kCurvature, GetCurvatureAsString());
+        file.WriteString(Names::BuildingDamageResult::kCurvature, GetCurvatureAsString());
     else
-        file.WriteInt(kCurvature, m_curvature);
-    file.WriteDouble(kMaxCurvature, m_maxCurvature);
-    file.WriteDouble(kMinCurvature, m_minCurvature);
-    file.WriteBool(kStartOfCombinedSegment, m_startOfCombinedSegment);
-    file.WriteDouble(kMaxTensileStrain, m_maxTensileStrain);
-    file.WriteDouble(kMaxCompressiveStrain, m_maxCompressiveStrain);
-    file.WriteBool(kHGradientSet, m_hGradientSet);
-    file.WriteDouble(kHGradient, m_maxGradientOfHDispCurve);
-    file.WriteBool(kVGradientSet, m_vGradientSet);
-    file.WriteDouble(kVGradient, m_maxGradientOfVDispCurve);
+        file.WriteInt(Names::BuildingDamageResult::kCurvature, m_curvature);
+    file.WriteDouble(Names::BuildingDamageResult::kMaxCurvature, m_maxCurvature);
+    file.WriteDouble(Names::BuildingDamageResult::kMinCurvature, m_minCurvature);
+    file.WriteBool(Names::BuildingDamageResult::kStartOfCombinedSegment, m_startOfCombinedSegment);
+    file.WriteDouble(Names::BuildingDamageResult::kMaxTensileStrain, m_maxTensileStrain);
+    file.WriteDouble(Names::BuildingDamageResult::kMaxCompressiveStrain, m_maxCompressiveStrain);
+    file.WriteBool(Names::BuildingDamageResult::kHGradientSet, m_hGradientSet);
+    file.WriteDouble(Names::BuildingDamageResult::kHGradient, m_maxGradientOfHDispCurve);
+    file.WriteBool(Names::BuildingDamageResult::kVGradientSet, m_vGradientSet);
+    file.WriteDouble(Names::BuildingDamageResult::kVGradient, m_maxGradientOfVDispCurve);
     file.WriteObjectEnd();
 }
 
@@ -103,48 +73,48 @@ CBuildingDamageResult& CBuildingDamageResult::Read(const CDataFile& file)
 {
     // The JSON form names its values, so it always holds those of the current version.
     const int version = file.IsJson() ? m_iVer : file.ReadInt();
-    ReadStored(file, kStart, m_start);
-    ReadStored(file, kEnd, m_end);
-    ReadStored(file, kDeflectionRatio, m_deflectionRatio);
+    ReadStored(file, Names::BuildingDamageResult::kStart, m_start);
+    ReadStored(file, Names::BuildingDamageResult::kEnd, m_end);
+    ReadStored(file, Names::BuildingDamageResult::kDeflectionRatio, m_deflectionRatio);
     if (version > 4)
-        ReadStored(file, kMaxSettlement, m_maxSettlement);
-    ReadStored(file, kHStrain, m_hStrain);
-    ReadStored(file, kDamageCategory, m_damageCategory);
+        ReadStored(file, Names::BuildingDamageResult::kMaxSettlement, m_maxSettlement);
+    ReadStored(file, Names::BuildingDamageResult::kHStrain, m_hStrain);
+    ReadStored(file, Names::BuildingDamageResult::kDamageCategory, m_damageCategory);
     if (file.IsJson())
     {
         std::string curvature = GetCurvatureAsString();
-        ReadStored(file, kCurvature, curvature);
+        ReadStored(file, Names::BuildingDamageResult::kCurvature, curvature);
         m_curvature = GetCurvatureFromCStr(curvature);
     }
     else
     {
         int curvature = m_curvature;
-        ReadStored(file, kCurvature, curvature);
+        ReadStored(file, Names::BuildingDamageResult::kCurvature, curvature);
         m_curvature = curvature == Tarvex::GeoGlobal::Hogging || curvature == Tarvex::GeoGlobal::Sagging
                           ? static_cast<ECurvature>(curvature)
                           : Tarvex::GeoGlobal::NoCurvature;
     }
     if (version > 5)
     {
-        ReadStored(file, kMaxCurvature, m_maxCurvature);
-        ReadStored(file, kMinCurvature, m_minCurvature);
-        ReadStored(file, kStartOfCombinedSegment, m_startOfCombinedSegment);
-        ReadStored(file, kMaxTensileStrain, m_maxTensileStrain);
+        ReadStored(file, Names::BuildingDamageResult::kMaxCurvature, m_maxCurvature);
+        ReadStored(file, Names::BuildingDamageResult::kMinCurvature, m_minCurvature);
+        ReadStored(file, Names::BuildingDamageResult::kStartOfCombinedSegment, m_startOfCombinedSegment);
+        ReadStored(file, Names::BuildingDamageResult::kMaxTensileStrain, m_maxTensileStrain);
     }
     else
     {
-        ReadStored(file, kStartOfCombinedSegment, m_startOfCombinedSegment);
+        ReadStored(file, Names::BuildingDamageResult::kStartOfCombinedSegment, m_startOfCombinedSegment);
         if (version > 1)
-            ReadStored(file, kMaxTensileStrain, m_maxTensileStrain);
+            ReadStored(file, Names::BuildingDamageResult::kMaxTensileStrain, m_maxTensileStrain);
     }
     if (version > 2)
-        ReadStored(file, kMaxCompressiveStrain, m_maxCompressiveStrain);
+        ReadStored(file, Names::BuildingDamageResult::kMaxCompressiveStrain, m_maxCompressiveStrain);
     if (version > 3)
     {
-        ReadStored(file, kHGradientSet, m_hGradientSet);
-        ReadStored(file, kHGradient, m_maxGradientOfHDispCurve);
-        ReadStored(file, kVGradientSet, m_vGradientSet);
-        ReadStored(file, kVGradient, m_maxGradientOfVDispCurve);
+        ReadStored(file, Names::BuildingDamageResult::kHGradientSet, m_hGradientSet);
+        ReadStored(file, Names::BuildingDamageResult::kHGradient, m_maxGradientOfHDispCurve);
+        ReadStored(file, Names::BuildingDamageResult::kVGradientSet, m_vGradientSet);
+        ReadStored(file, Names::BuildingDamageResult::kVGradient, m_maxGradientOfVDispCurve);
     }
     return *this;
 }

@@ -4,14 +4,18 @@
 // combined damage results, then the movement results.
 
 #include "groundelcal/damage/buildings/MovementStore.h"
-#include "groundelcal/damage/buildings/RecordIO.h"
 #include "groundelcal/damage/buildings/ResultStores.h"
+#include "groundelcal/fileio/RecordIo.h"
 
 #include <algorithm>
 #include <array>
 
 namespace GroundelBuildingIO
 {
+
+using Groundel::RecordIo::CDataFile;
+using Groundel::RecordIo::ForEachJsonElement;
+using Groundel::RecordIo::JsonNameID;
 
 // Every stage entry that any store holds is written, so that no result is lost when one store
 // runs ahead of the others. writeDamage(entry or null, combined) writes one damage entry.

@@ -1,6 +1,7 @@
 #include "groundelcal/damage/buildings/BuildingStoreIO.h"
+#include "groundelcal/fileio/RecordIo.h"
 
-#include "groundelcal/damage/buildings/RecordIO.h"
+using namespace Groundel::RecordIo;
 
 namespace GroundelBuildingIO
 {

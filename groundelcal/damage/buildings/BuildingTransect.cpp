@@ -1,8 +1,8 @@
 #include "groundelcal/damage/buildings/BuildingTransect.h"
 
+#include "groundelcal/damage/buildings/BuildingNames.h"
 #include "groundelcal/damage/buildings/BuildingStages.h"
 #include "groundelcal/damage/buildings/BuildingStoreIO.h"
-#include "groundelcal/damage/buildings/RecordIO.h"
 #include "groundelcal/damage/buildings/ResultStores.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/SinkelGroundelData.h"
@@ -12,36 +12,20 @@
 #include <functional>
 #include <tuple>
 
+namespace Names = Groundel::Names;
 using namespace GroundelBuildingIO;
+using namespace Groundel::RecordIo;
 using namespace GroundelBuildingStores;
 using Tarvex::Data::GeoDispResult;
 
 namespace
 {
-constexpr JsonNameID kObject = 100;
-constexpr StorageName kName{0, 1229};
-constexpr JsonNameID kIntersection = 1400;
-constexpr StorageName kX{2, 1823};
-constexpr StorageName kY{2, 1827};
-constexpr StorageName kZ{2, 1831};
-constexpr JsonNameID kStages = 1512;
-constexpr JsonNameID kStage = 1618;
-const CBuildingMovementStore::JsonIds kMovementIds{943, 1792, 1793, 1791};
-
-// JSON ids of the two damage sets: offsets array, offset object, L/H array, L/H object, results.
-struct DamageIds
-{
-    JsonNameID offsets, offset, lhs, lh, results;
-};
-constexpr DamageIds kPerSegment{1316, 1319, 923, 925, 1735};
-constexpr DamageIds kCombined{1315, 1318, 922, 924, 141};
 
 constexpr double kLevelTolerance = 1e-4;
 
-using OffsetResults = CBuildingTransect::OffsetResults;
 using LOverHResults = CBuildingTransect::LOverHResults;
 
-void WriteOffsets(CDataFile& file, const OffsetResults* offsets, const DamageIds& ids, bool alwaysArray)
+void WriteOffsets(CDataFile& file, const CBuildingTransect::OffsetResults* offsets, const Names::BuildingTransect::DamageIds& ids, bool alwaysArray)
 {
     const int count = Count(offsets);
     file.WriteInt(count);
@@ -66,9 +50,9 @@ void WriteOffsets(CDataFile& file, const OffsetResults* offsets, const DamageIds
     file.WriteArrayEnd();
 }
 
-OffsetResults ReadOffsets(const CDataFile& file, const DamageIds& ids)
+CBuildingTransect::OffsetResults ReadOffsets(const CDataFile& file, const Names::BuildingTransect::DamageIds& ids)
 {
-    OffsetResults offsets;
+    CBuildingTransect::OffsetResults offsets;
     if (file.IsJson())
     {
         ForEachJsonElement(file, ids.offsets, [&] {
@@ -473,48 +457,48 @@ double CBuildingTransect::GetMinDisplacementHorizontalParallelToTransect(int sta
 
 void CBuildingTransect::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::BuildingTransect::kObject);
     file.WriteInt(m_iVer);
-    file.WriteString(kName, m_name);
-    file.WriteObjectStart(kIntersection);
-    file.WriteDouble(kX, m_intersection.x);
-    file.WriteDouble(kY, m_intersection.y);
-    file.WriteDouble(kZ, m_intersection.z);
+    file.WriteString(Names::BuildingTransect::kName, m_name);
+    file.WriteObjectStart(Names::BuildingTransect::kIntersection);
+    file.WriteDouble(Names::BuildingTransect::kX, m_intersection.x);
+    file.WriteDouble(Names::BuildingTransect::kY, m_intersection.y);
+    file.WriteDouble(Names::BuildingTransect::kZ, m_intersection.z);
     file.WriteObjectEnd();
 
-    WriteStages(file, m_damage, m_movements, kStages, kStage, true, kMovementIds,
+    WriteStages(file, m_damage, m_movements, Names::BuildingTransect::kStages, Names::BuildingTransect::kStage, true, Names::BuildingTransect::kMovementIds,
                 [&](const OffsetResults* offsets, bool combined) {
-                    WriteOffsets(file, offsets, combined ? kCombined : kPerSegment, !combined);
+                    WriteOffsets(file, offsets, combined ? Names::BuildingTransect::kCombined : Names::BuildingTransect::kPerSegment, !combined);
                 });
     file.WriteObjectEnd();
 }
 
 void CBuildingTransect::ReadDamageAndMovements(const CDataFile& file, int count)
 {
-    ReadStages(file, count, kStages, m_damage, m_movements, kMovementIds,
-               [&](bool combined) { return ReadOffsets(file, combined ? kCombined : kPerSegment); });
+    ReadStages(file, count, Names::BuildingTransect::kStages, m_damage, m_movements, Names::BuildingTransect::kMovementIds,
+               [&](bool combined) { return ReadOffsets(file, combined ? Names::BuildingTransect::kCombined : Names::BuildingTransect::kPerSegment); });
 }
 
 CBuildingTransect& CBuildingTransect::Read(const CDataFile& file)
 {
     if (file.IsJson())
     {
-        ReadStored(file, kName, m_name);
-        InJsonObject(file, kIntersection, [&] {
-            ReadStored(file, kX, m_intersection.x);
-            ReadStored(file, kY, m_intersection.y);
-            ReadStored(file, kZ, m_intersection.z);
+        ReadStored(file, Names::BuildingTransect::kName, m_name);
+        InJsonObject(file, Names::BuildingTransect::kIntersection, [&] {
+            ReadStored(file, Names::BuildingTransect::kX, m_intersection.x);
+            ReadStored(file, Names::BuildingTransect::kY, m_intersection.y);
+            ReadStored(file, Names::BuildingTransect::kZ, m_intersection.z);
         });
         ReadDamageAndMovements(file, 0);
         return *this;
     }
     const int version = file.ReadInt();
-    ReadStored(file, kName, m_name);
+    ReadStored(file, Names::BuildingTransect::kName, m_name);
     if (version > 1)
     {
-        ReadStored(file, kX, m_intersection.x);
-        ReadStored(file, kY, m_intersection.y);
-        ReadStored(file, kZ, m_intersection.z);
+        ReadStored(file, Names::BuildingTransect::kX, m_intersection.x);
+        ReadStored(file, Names::BuildingTransect::kY, m_intersection.y);
+        ReadStored(file, Names::BuildingTransect::kZ, m_intersection.z);
     }
     ReadDamageAndMovements(file, version >= 3 ? file.ReadCount() : 1);
     return *this;

@@ -1,16 +1,12 @@
 #include "groundelcal/damage/buildings/DamageCategoryStrains.h"
 
-#include "groundelcal/damage/buildings/RecordIO.h"
+#include "groundelcal/damage/buildings/BuildingNames.h"
 #include "tvutil/strings/ServeString.h"
 
-using namespace GroundelBuildingIO;
+#include <nlohmann/json.hpp>
 
-namespace
-{
-constexpr StorageName kName{0, 1229};
-constexpr JsonNameID kObject = 203;
-constexpr JsonNameID kLimits = 1643;
-} // namespace
+namespace Names = Groundel::Names;
+using namespace Groundel::RecordIo;
 
 CDamageCategoryStrains::CDamageCategoryStrains()
 {
@@ -32,9 +28,9 @@ std::string CDamageCategoryStrains::GetDamageCategoryString(int category)
 
 void CDamageCategoryStrains::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
-    file.WriteString(kName, m_name);
-    file.WriteArrayStart(kLimits);
+    file.WriteObjectStart(Names::DamageCategoryStrains::kObject);
+    file.WriteString(Names::DamageCategoryStrains::kName, m_name);
+    file.WriteArrayStart(Names::DamageCategoryStrains::kLimits);
     for (double limit : m_limits)
         file.WriteDouble(limit);
     file.WriteArrayEnd();
@@ -45,8 +41,8 @@ CDamageCategoryStrains& CDamageCategoryStrains::Read(const CDataFile& file)
 {
     if (file.IsJson())
     {
-        ReadStored(file, kName, m_name);
-        if (file.SelectCurrentArray(kLimits))
+        ReadStored(file, Names::DamageCategoryStrains::kName, m_name);
+        if (file.SelectCurrentArray(Names::DamageCategoryStrains::kLimits))
         {
             // Only five categories exist: further elements are passed over.
             std::size_t category = 0;
@@ -63,7 +59,7 @@ CDamageCategoryStrains& CDamageCategoryStrains::Read(const CDataFile& file)
 
     if (file.Version() < 2)
         file.ReadInt(); // a format number the sets of old files began with
-    ReadStored(file, kName, m_name);
+    ReadStored(file, Names::DamageCategoryStrains::kName, m_name);
     for (double& limit : m_limits)
         limit = file.ReadDouble();
     Tarvex::FileIO::ReadToElementEnd(file);

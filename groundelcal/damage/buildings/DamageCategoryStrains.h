@@ -28,7 +28,7 @@ public:
     CDamageCategoryStrains(const CDamageCategoryStrains&) = default;
     CDamageCategoryStrains& operator=(const CDamageCategoryStrains&) = default;
     ~CDamageCategoryStrains() override = default;
-    CDamageCategoryStrains* Clone() const override { return new CDamageCategoryStrains(*this); }
+    [[nodiscard]] CDamageCategoryStrains* Clone() const override { return new CDamageCategoryStrains(*this); }
 
     static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::DamageCategoryStrains; }
     static Tarvex::CVersion Version() { return Tarvex::CVersion(2, 1); }

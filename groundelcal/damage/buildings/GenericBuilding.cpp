@@ -1,6 +1,6 @@
 #include "groundelcal/damage/buildings/GenericBuilding.h"
 
-#include "groundelcal/damage/buildings/RecordIO.h"
+#include "groundelcal/damage/buildings/BuildingNames.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
 #include "tvnumeric/numeric/Numeric.h"
 #include "tvutil/units/Unit.h"
@@ -11,21 +11,11 @@
 #include <cmath>
 #include <tuple>
 
-using namespace GroundelBuildingIO;
+namespace Names = Groundel::Names;
+using namespace Groundel::RecordIo;
 
 namespace
 {
-constexpr JsonNameID kObject = 398;
-constexpr StorageName kPolyline{0, 1399};
-constexpr StorageName kInterval{Tarvex::dimLength, 1005};
-constexpr StorageName kLength{Tarvex::dimLength, 1087};
-constexpr StorageName kDispPoints{0, 1275};
-constexpr StorageName kShow{0, 1565};
-constexpr StorageName kLabel{0, 1068};
-constexpr JsonNameID kLOverH = 1134;
-constexpr JsonNameID kPropertiesObject = 78;
-constexpr JsonNameID kTransects = 1716;
-constexpr JsonNameID kTransectObject = 100;
 
 constexpr double kZeroLOverH = 1e-10;
 
@@ -224,20 +214,20 @@ void CGenericBuilding::GetLOverHDescriptions(std::vector<std::string>& texts, bo
 
 void CGenericBuilding::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::GenericBuilding::kObject);
     file.WriteString(NameStorage());
-    file.WriteInt(kPolyline, m_polyline);
-    file.WriteDouble(kInterval, m_interval);
-    file.WriteDouble(kLength, m_length);
-    file.WriteInt(kDispPoints, m_dispPoints);
+    file.WriteInt(Names::GenericBuilding::kPolyline, m_polyline);
+    file.WriteDouble(Names::GenericBuilding::kInterval, m_interval);
+    file.WriteDouble(Names::GenericBuilding::kLength, m_length);
+    file.WriteInt(Names::GenericBuilding::kDispPoints, m_dispPoints);
     file.WriteInt(NumLOverH());
-    file.WriteArrayStart(kLOverH);
+    file.WriteArrayStart(Names::GenericBuilding::kLOverH);
     for (double value : m_lOverH)
         file.WriteDouble(value);
     file.WriteArrayEnd();
     m_properties.Write(file);
     file.WriteInt(NumTransects());
-    file.WriteArrayStart(kTransects);
+    file.WriteArrayStart(Names::GenericBuilding::kTransects);
     for (const CBuildingTransect& transect : m_transects)
     {
         file.WriteObjectStart();
@@ -248,8 +238,8 @@ void CGenericBuilding::Write(CDataFile& file) const
     file.WriteArrayEnd();
     if (file.IsJson())
     {
-        file.WriteBool(kShow, m_show);
-        file.WriteBool(kLabel, m_label);
+        file.WriteBool(Names::GenericBuilding::kShow, m_show);
+        file.WriteBool(Names::GenericBuilding::kLabel, m_label);
     }
     else
     {
@@ -264,19 +254,19 @@ CGenericBuilding& CGenericBuilding::Read(const CDataFile& file)
     if (file.IsJson())
     {
         file.ReadString(NameStorage());
-        ReadStored(file, kPolyline, m_polyline);
-        ReadStored(file, kInterval, m_interval);
-        ReadStored(file, kLength, m_length);
-        ReadStored(file, kDispPoints, m_dispPoints);
+        ReadStored(file, Names::GenericBuilding::kPolyline, m_polyline);
+        ReadStored(file, Names::GenericBuilding::kInterval, m_interval);
+        ReadStored(file, Names::GenericBuilding::kLength, m_length);
+        ReadStored(file, Names::GenericBuilding::kDispPoints, m_dispPoints);
         std::vector<double> values;
-        if (ReadJsonNumbers(file, kLOverH, values))
+        if (ReadJsonNumbers(file, Names::GenericBuilding::kLOverH, values))
             m_lOverH.insert(m_lOverH.end(), values.begin(), values.end());
-        InJsonObject(file, kPropertiesObject, [&] { m_properties.Read(file); });
-        ForEachJsonElement(file, kTransects, [&] {
-            InJsonObject(file, kTransectObject, [&] { m_transects.emplace_back().Read(file); });
+        InJsonObject(file, Names::GenericBuilding::kPropertiesObject, [&] { m_properties.Read(file); });
+        ForEachJsonElement(file, Names::GenericBuilding::kTransects, [&] {
+            InJsonObject(file, Names::GenericBuilding::kTransectObject, [&] { m_transects.emplace_back().Read(file); });
         });
-        ReadStored(file, kShow, m_show);
-        ReadStored(file, kLabel, m_label);
+        ReadStored(file, Names::GenericBuilding::kShow, m_show);
+        ReadStored(file, Names::GenericBuilding::kLabel, m_label);
         return *this;
     }
 

@@ -28,7 +28,7 @@ public:
     CGenericBuilding(const CGenericBuilding&) = default;
     CGenericBuilding& operator=(const CGenericBuilding&) = default;
     ~CGenericBuilding() override = default;
-    CGenericBuilding* Clone() const override { return new CGenericBuilding(*this); }
+    [[nodiscard]] CGenericBuilding* Clone() const override { return new CGenericBuilding(*this); }
 
     // 1-based number of the model polyline that is the footprint.
     int GetPolyline() const { return m_polyline; }

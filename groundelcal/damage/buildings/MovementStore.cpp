@@ -1,10 +1,11 @@
 #include "groundelcal/damage/buildings/MovementStore.h"
 
 #include "groundelcal/damage/buildings/BuildingStoreIO.h"
-#include "groundelcal/damage/buildings/RecordIO.h"
 #include "groundelcal/damage/buildings/ResultStores.h"
+#include "groundelcal/fileio/RecordIo.h"
 
 using namespace GroundelBuildingIO;
+using namespace Groundel::RecordIo;
 using namespace GroundelBuildingStores;
 using Tarvex::Data::GeoDispResult;
 

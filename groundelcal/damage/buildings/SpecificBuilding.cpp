@@ -1,8 +1,8 @@
 #include "groundelcal/damage/buildings/SpecificBuilding.h"
 
+#include "groundelcal/damage/buildings/BuildingNames.h"
 #include "groundelcal/damage/buildings/BuildingStages.h"
 #include "groundelcal/damage/buildings/BuildingStoreIO.h"
-#include "groundelcal/damage/buildings/RecordIO.h"
 #include "groundelcal/damage/buildings/ResultStores.h"
 
 #include <algorithm>
@@ -10,35 +10,21 @@
 #include <cstdlib>
 #include <tuple>
 
+namespace Names = Groundel::Names;
 using namespace GroundelBuildingIO;
+using namespace Groundel::RecordIo;
 using namespace GroundelBuildingStores;
 using Tarvex::Data::GeoDispResult;
 using Tarvex::GeoGlobal::ECurvature;
 
 namespace
 {
-constexpr JsonNameID kObject = 1610;
-constexpr StorageName kSubBuildingName{0, 1664};
-constexpr StorageName kLine{0, 1100};
-constexpr StorageName kLineStart{2, 1106};
-constexpr StorageName kLineEnd{2, 1102};
-constexpr StorageName kHeight{2, 921};
-constexpr StorageName kShow{0, 1565};
-constexpr StorageName kLabel{0, 1068};
-constexpr JsonNameID kPropertiesObject = 78;
-constexpr JsonNameID kStages = 1512;
-constexpr JsonNameID kSegmentOffsets = 1316;
-constexpr JsonNameID kSegmentResults = 1735;
-constexpr JsonNameID kCombinedOffsets = 1315;
-constexpr JsonNameID kCombinedResults = 94;
-const CBuildingMovementStore::JsonIds kMovementIds{943, 1317, 0, 1791};
 
 // Records of version 4 held three vertical offsets.
 constexpr int kOldOffsets = 3;
 
-using OffsetResults = CSpecificBuilding::OffsetResults;
 
-void WriteOffsetResults(CDataFile& file, const OffsetResults* offsets, JsonNameID offsetsId, JsonNameID resultsId)
+void WriteOffsetResults(CDataFile& file, const CSpecificBuilding::OffsetResults* offsets, JsonNameID offsetsId, JsonNameID resultsId)
 {
     const int count = Count(offsets);
     file.WriteInt(count);
@@ -54,9 +40,9 @@ void WriteOffsetResults(CDataFile& file, const OffsetResults* offsets, JsonNameI
     file.WriteArrayEnd();
 }
 
-OffsetResults ReadOffsetResults(const CDataFile& file, JsonNameID offsetsId, JsonNameID resultsId)
+CSpecificBuilding::OffsetResults ReadOffsetResults(const CDataFile& file, JsonNameID offsetsId, JsonNameID resultsId)
 {
-    OffsetResults offsets;
+    CSpecificBuilding::OffsetResults offsets;
     if (file.IsJson())
     {
         ForEachJsonElement(file, offsetsId, [&] { offsets.push_back(ReadDamageResults(file, resultsId)); });
@@ -430,23 +416,23 @@ void CSpecificBuilding::DeleteMovementResults(int stage)
 
 void CSpecificBuilding::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::SpecificBuilding::kObject);
     file.WriteInt(m_iVer);
     file.WriteString(NameStorage());
-    file.WriteString(kSubBuildingName, m_subBuildingName);
-    file.WriteInt(kLine, m_line);
+    file.WriteString(Names::SpecificBuilding::kSubBuildingName, m_subBuildingName);
+    file.WriteInt(Names::SpecificBuilding::kLine, m_line);
     m_properties.Write(file);
-    file.WriteDouble(kLineStart, m_lineStart);
-    file.WriteDouble(kLineEnd, m_lineEnd);
-    file.WriteDouble(kHeight, m_height);
+    file.WriteDouble(Names::SpecificBuilding::kLineStart, m_lineStart);
+    file.WriteDouble(Names::SpecificBuilding::kLineEnd, m_lineEnd);
+    file.WriteDouble(Names::SpecificBuilding::kHeight, m_height);
 
-    WriteStages(file, m_damage, m_movements, kStages, 0, false, kMovementIds,
+    WriteStages(file, m_damage, m_movements, Names::SpecificBuilding::kStages, 0, false, Names::SpecificBuilding::kMovementIds,
                 [&](const OffsetResults* offsets, bool combined) {
-                    WriteOffsetResults(file, offsets, combined ? kCombinedOffsets : kSegmentOffsets,
-                                       combined ? kCombinedResults : kSegmentResults);
+                    WriteOffsetResults(file, offsets, combined ? Names::SpecificBuilding::kCombinedOffsets : Names::SpecificBuilding::kSegmentOffsets,
+                                       combined ? Names::SpecificBuilding::kCombinedResults : Names::SpecificBuilding::kSegmentResults);
                 });
-    file.WriteBool(kShow, m_show);
-    file.WriteBool(kLabel, m_label);
+    file.WriteBool(Names::SpecificBuilding::kShow, m_show);
+    file.WriteBool(Names::SpecificBuilding::kLabel, m_label);
     file.WriteObjectEnd();
 }
 
@@ -461,20 +447,20 @@ CSpecificBuilding& CSpecificBuilding::Read(const CDataFile& file)
             return ReadBuildingWithoutCBDProperties(file, version);
     }
     file.ReadString(NameStorage());
-    ReadStored(file, kSubBuildingName, m_subBuildingName);
-    ReadStored(file, kLine, m_line);
-    if (file.SelectCurrentObject(kPropertiesObject))
+    ReadStored(file, Names::SpecificBuilding::kSubBuildingName, m_subBuildingName);
+    ReadStored(file, Names::SpecificBuilding::kLine, m_line);
+    if (file.SelectCurrentObject(Names::SpecificBuilding::kPropertiesObject))
     {
         m_properties.Read(file);
         file.FinishCurrentObject();
     }
-    ReadStored(file, kLineStart, m_lineStart);
-    ReadStored(file, kLineEnd, m_lineEnd);
-    ReadStored(file, kHeight, m_height);
-    ReadStages(file, file.IsJson() ? 0 : (version >= 7 ? file.ReadCount() : 1), kStages, m_damage, m_movements,
-               kMovementIds, [&](bool combined) {
-                   return combined ? ReadOffsetResults(file, kCombinedOffsets, kCombinedResults)
-                                   : ReadOffsetResults(file, kSegmentOffsets, kSegmentResults);
+    ReadStored(file, Names::SpecificBuilding::kLineStart, m_lineStart);
+    ReadStored(file, Names::SpecificBuilding::kLineEnd, m_lineEnd);
+    ReadStored(file, Names::SpecificBuilding::kHeight, m_height);
+    ReadStages(file, file.IsJson() ? 0 : (version >= 7 ? file.ReadCount() : 1), Names::SpecificBuilding::kStages, m_damage, m_movements,
+               Names::SpecificBuilding::kMovementIds, [&](bool combined) {
+                   return combined ? ReadOffsetResults(file, Names::SpecificBuilding::kCombinedOffsets, Names::SpecificBuilding::kCombinedResults)
+                                   : ReadOffsetResults(file, Names::SpecificBuilding::kSegmentOffsets, Names::SpecificBuilding::kSegmentResults);
                });
     if (file.IsBinary())
     {
@@ -483,8 +469,8 @@ CSpecificBuilding& CSpecificBuilding::Read(const CDataFile& file)
     }
     else
     {
-        ReadStored(file, kShow, m_show);
-        ReadStored(file, kLabel, m_label);
+        ReadStored(file, Names::SpecificBuilding::kShow, m_show);
+        ReadStored(file, Names::SpecificBuilding::kLabel, m_label);
     }
     Tarvex::FileIO::ReadToElementEnd(file);
     SetName(Trimmed(GetName()));
@@ -517,7 +503,7 @@ CSpecificBuilding& CSpecificBuilding::ReadBuildingWithoutCBDProperties(const CDa
     std::array<DamageStore, 2> damage{DamageStore(1), DamageStore(1)};
     for (DamageStore& store : damage)
         for (int o = 0; o < offsets; ++o)
-            store[0].push_back(ReadDamageResults(file, kSegmentResults));
+            store[0].push_back(ReadDamageResults(file, Names::SpecificBuilding::kSegmentResults));
     if (version >= 2)
         m_properties.SetEndVDispSensitivity(file.ReadDouble());
 
@@ -526,12 +512,12 @@ CSpecificBuilding& CSpecificBuilding::ReadBuildingWithoutCBDProperties(const CDa
     movements.horizontal.resize(1);
     if (version == 4)
     {
-        movements.horizontal[0] = ReadMovementResults(file, kMovementIds.horizontal);
+        movements.horizontal[0] = ReadMovementResults(file, Names::SpecificBuilding::kMovementIds.horizontal);
         std::vector<double> heights;
         for (int o = 0; o < kOldOffsets; ++o)
         {
             heights.push_back(file.ReadDouble());
-            movements.vertical[0].push_back(ReadMovementResults(file, kMovementIds.verticalResults));
+            movements.vertical[0].push_back(ReadMovementResults(file, Names::SpecificBuilding::kMovementIds.verticalResults));
         }
         m_properties.SetVerticalOffsets(heights);
         m_show = file.ReadChar() != 0;

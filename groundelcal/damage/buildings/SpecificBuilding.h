@@ -34,7 +34,7 @@ public:
     CSpecificBuilding(const CSpecificBuilding&) = default;
     CSpecificBuilding& operator=(const CSpecificBuilding&) = default;
     ~CSpecificBuilding() override = default;
-    CSpecificBuilding* Clone() const override { return new CSpecificBuilding(*this); }
+    [[nodiscard]] CSpecificBuilding* Clone() const override { return new CSpecificBuilding(*this); }
 
     // Defaults back, results gone; show and label stay.
     void Empty();

@@ -1,42 +1,18 @@
 #include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
 
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/rail/RailNames.h"
 #include "tvutil/strings/TextTables.h"
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-using namespace Groundel::DamageIO;
+using namespace Groundel::RecordIo;
 
 const std::array<std::string, CRailAcceptanceCriteria::NUM_TYPES> CRailAcceptanceCriteria::CRITERIA_TITLES = {
     Tarvex::Strings::kRailCriteriaTitles[0], Tarvex::Strings::kRailCriteriaTitles[1],
     Tarvex::Strings::kRailCriteriaTitles[2]};
 const std::array<int, CRailAcceptanceCriteria::NUM_TYPES> CRailAcceptanceCriteria::CRITERIA_DIMENSION = {6, 6,
                                                                                                          6};
-
-namespace
-{
-constexpr Tarvex::JsonNameID kRecordObject = 1448;
-constexpr Tarvex::JsonNameID kTypesArray = 180;
-constexpr StorageName kTitle{0, 180};
-constexpr StorageName kBase{2, 74};
-constexpr int kRecordVersion = 2;
-
-SwitchedLevelNames ThresholdNames(int type)
-{
-    return {1699,
-            {CRailAcceptanceCriteria::CRITERIA_DIMENSION[static_cast<std::size_t>(type)], 1777},
-            {0, 311},
-            true};
-}
-
-SwitchedLevelNames LimitNames(int type)
-{
-    return {1096,
-            {CRailAcceptanceCriteria::CRITERIA_DIMENSION[static_cast<std::size_t>(type)], 1777},
-            {0, 311},
-            true};
-}
-} // namespace
 
 CRailAcceptanceCriteria::CRailAcceptanceCriteria(const std::string& name) : NamedEntity(name)
 {
@@ -54,20 +30,20 @@ void CRailAcceptanceCriteria::DefaultValues()
 
 void CRailAcceptanceCriteria::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kRecordObject);
-    file.WriteInt(kRecordVersion);
+    file.WriteObjectStart(Names::RailAcceptanceCriteria::kRecordObject);
+    file.WriteInt(Names::RailAcceptanceCriteria::kRecordVersion);
     file.WriteString(NameStorage());
-    file.WriteArrayStart(kTypesArray);
+    file.WriteArrayStart(Names::RailAcceptanceCriteria::kTypesArray);
     for (int type = 0; type < NUM_TYPES; ++type)
     {
         const std::size_t i = Index(type);
         file.WriteObjectStart();
         if (file.IsJson())
-            file.WriteString(kTitle, CRITERIA_TITLES[i]);
-        WriteSwitchedLevel(file, ThresholdNames(type), m_dThreshold[i], m_bThresholdUsed[i]);
-        WriteSwitchedLevel(file, LimitNames(type), m_dLimit[i], m_bLimitUsed[i]);
+            file.WriteString(Names::RailAcceptanceCriteria::kTitle, CRITERIA_TITLES[i]);
+        WriteSwitchedLevel(file, Names::RailAcceptanceCriteria::kThreshold, m_dThreshold[i], m_bThresholdUsed[i]);
+        WriteSwitchedLevel(file, Names::RailAcceptanceCriteria::kLimit, m_dLimit[i], m_bLimitUsed[i]);
         if (type != CANT)
-            file.WriteDouble(kBase, m_dBase[i]);
+            file.WriteDouble(Names::RailAcceptanceCriteria::kBase, m_dBase[i]);
         file.WriteObjectEnd();
     }
     file.WriteArrayEnd();
@@ -78,10 +54,10 @@ void CRailAcceptanceCriteria::Write(CDataFile& file) const
 void CRailAcceptanceCriteria::ReadType(const CDataFile& file, int type, bool withBase)
 {
     const std::size_t i = Index(type);
-    ReadSwitchedLevel(file, ThresholdNames(type), m_dThreshold[i], m_bThresholdUsed[i]);
-    ReadSwitchedLevel(file, LimitNames(type), m_dLimit[i], m_bLimitUsed[i]);
+    ReadSwitchedLevel(file, Names::RailAcceptanceCriteria::kThreshold, m_dThreshold[i], m_bThresholdUsed[i]);
+    ReadSwitchedLevel(file, Names::RailAcceptanceCriteria::kLimit, m_dLimit[i], m_bLimitUsed[i]);
     if (withBase && type != CANT)
-        ReadValue(file, kBase, m_dBase[i]);
+        ReadStored(file, Names::RailAcceptanceCriteria::kBase, m_dBase[i]);
 }
 
 CRailAcceptanceCriteria& CRailAcceptanceCriteria::Read(const CDataFile& file)
@@ -95,7 +71,7 @@ CRailAcceptanceCriteria& CRailAcceptanceCriteria::Read(const CDataFile& file, in
     {
         file.ReadString(NameStorage());
         int type = 0;
-        ForEachJsonElement(file, kTypesArray,
+        ForEachJsonElement(file, Names::RailAcceptanceCriteria::kTypesArray,
                            [&](const auto&)
                            {
                                if (type < NUM_TYPES)

@@ -31,7 +31,7 @@ public:
     CRailAcceptanceCriteria& operator=(const CRailAcceptanceCriteria&) = default;
     ~CRailAcceptanceCriteria() override = default;
 
-    CRailAcceptanceCriteria* Clone() const override { return new CRailAcceptanceCriteria(*this); }
+    [[nodiscard]] CRailAcceptanceCriteria* Clone() const override { return new CRailAcceptanceCriteria(*this); }
 
     static Tarvex::CVersion Version() { return {2, 2}; }
     static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::RailAcceptanceCriteria; }

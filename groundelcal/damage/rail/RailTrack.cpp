@@ -1,47 +1,23 @@
 #include "groundelcal/damage/rail/RailTrack.h"
 
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/rail/RailNames.h"
+#include "groundelcal/damage/utilities/StageStores.h"
 
 #include <cmath>
 #include <limits>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::Data::CDisplacementData;
 using Tarvex::Data::GeoDispResult;
 using Tarvex::FileIO::CDataFile;
 using Tarvex::FileIO::JsonValue;
 using namespace Groundel::DamageIO;
+using namespace Groundel::RecordIo;
 
 namespace
 {
-constexpr Tarvex::JsonNameID kRecordObject = 1450;
-constexpr StorageName kSubName{0, 1669};
-constexpr StorageName kCriteria{0, 180};
-constexpr StorageName kPolyline{0, 1399};
-constexpr StorageName kStart{2, 1625};
-constexpr StorageName kEnd{2, 312};
-constexpr StorageName kWidth{2, 1820};
-constexpr StorageName kInterval{2, 1005};
-constexpr StorageName kShow{0, 1565};
-constexpr StorageName kLabel{0, 1068};
-constexpr StorageName kSurfaceType{0, 1679};
-constexpr Tarvex::JsonNameID kStagesArray = 1512;
-constexpr Tarvex::JsonNameID kPointsArray = 1512;
-constexpr Tarvex::JsonNameID kPointObject = 1512;
-constexpr StorageName kChainage{2, 128};
-constexpr StorageName kCantValid{0, 1775};
-constexpr Tarvex::JsonNameID kTwistValidArray = 1776;
-constexpr StorageName kCant{6, 113};
-constexpr Tarvex::JsonNameID kTwistCantArray = 115;
-constexpr Tarvex::JsonNameID kTwistCantPair = 114;
-constexpr Tarvex::JsonNameID kTwistArray = 1722;
-constexpr Tarvex::JsonNameID kCantPointsArray = 117;
-constexpr Tarvex::JsonNameID kTwistPointsArray = 1725;
-constexpr Tarvex::JsonNameID kTwistBaseArray = 1724;
-constexpr Tarvex::JsonNameID kTwistEndArray = 1723;
-constexpr int kRecordVersion = 1;
 
-constexpr double kLowest = std::numeric_limits<double>::lowest();
 
 CRailTrack::ESurfaceType SurfaceTypeFromInt(int value)
 {
@@ -51,42 +27,42 @@ CRailTrack::ESurfaceType SurfaceTypeFromInt(int value)
 
 void WritePoint(CDataFile& file, const CRailTrack::SRailResult& point)
 {
-    file.WriteObjectStart(kPointObject);
-    file.WriteDouble(kChainage, point.m_dChainage);
-    file.WriteBool(kCantValid, point.m_bCantValid);
-    file.WriteArrayStart(kTwistValidArray);
+    file.WriteObjectStart(Names::RailTrack::kPointObject);
+    file.WriteDouble(Names::RailTrack::kChainage, point.m_dChainage);
+    file.WriteBool(Names::RailTrack::kCantValid, point.m_bCantValid);
+    file.WriteArrayStart(Names::RailTrack::kTwistValidArray);
     for (bool valid : point.m_bTwistValid)
         file.WriteBool(valid);
     file.WriteArrayEnd();
-    file.WriteDouble(kCant, point.m_dCant);
-    file.WriteArrayStart(kTwistCantArray);
+    file.WriteDouble(Names::RailTrack::kCant, point.m_dCant);
+    file.WriteArrayStart(Names::RailTrack::kTwistCantArray);
     for (const auto& pair : point.m_dTwistCant)
     {
-        file.WriteObjectStart(kTwistCantPair);
-        file.WriteArrayStart(kTwistCantPair);
+        file.WriteObjectStart(Names::RailTrack::kTwistCantPair);
+        file.WriteArrayStart(Names::RailTrack::kTwistCantPair);
         for (double cant : pair)
             file.WriteDouble(cant);
         file.WriteArrayEnd();
         file.WriteObjectEnd();
     }
     file.WriteArrayEnd();
-    file.WriteArrayStart(kTwistArray);
+    file.WriteArrayStart(Names::RailTrack::kTwistArray);
     for (double twist : point.m_dTwist)
         file.WriteDouble(twist);
     file.WriteArrayEnd();
-    file.WriteArrayStart(kCantPointsArray);
+    file.WriteArrayStart(Names::RailTrack::kCantPointsArray);
     for (const GeoDispResult& result : point.m_CantPoints)
         result.Write(file, -1);
     file.WriteArrayEnd();
-    file.WriteArrayStart(kTwistPointsArray);
+    file.WriteArrayStart(Names::RailTrack::kTwistPointsArray);
     for (const auto& base : point.m_TwistPoints)
     {
-        file.WriteObjectStart(kTwistBaseArray);
-        file.WriteArrayStart(kTwistBaseArray);
+        file.WriteObjectStart(Names::RailTrack::kTwistBaseArray);
+        file.WriteArrayStart(Names::RailTrack::kTwistBaseArray);
         for (const auto& end : base)
         {
-            file.WriteObjectStart(kTwistEndArray);
-            file.WriteArrayStart(kTwistEndArray);
+            file.WriteObjectStart(Names::RailTrack::kTwistEndArray);
+            file.WriteArrayStart(Names::RailTrack::kTwistEndArray);
             for (const GeoDispResult& result : end)
                 result.Write(file, -1);
             file.WriteArrayEnd();
@@ -137,34 +113,34 @@ void ForFirstElements(const CDataFile& file, Tarvex::JsonNameID id, std::size_t 
 
 void ReadJsonPoint(const CDataFile& file, CRailTrack::SRailResult& point)
 {
-    ReadValue(file, kChainage, point.m_dChainage);
-    ReadValue(file, kCantValid, point.m_bCantValid);
-    ForFirstElements(file, kTwistValidArray, 2,
+    ReadStored(file, Names::RailTrack::kChainage, point.m_dChainage);
+    ReadStored(file, Names::RailTrack::kCantValid, point.m_bCantValid);
+    ForFirstElements(file, Names::RailTrack::kTwistValidArray, 2,
                      [&](std::size_t i, const JsonValue& element)
                      { JsonElementToBool(point.m_bTwistValid[i], element); });
-    ReadValue(file, kCant, point.m_dCant);
-    ForFirstElements(file, kTwistCantArray, 2,
+    ReadStored(file, Names::RailTrack::kCant, point.m_dCant);
+    ForFirstElements(file, Names::RailTrack::kTwistCantArray, 2,
                      [&](std::size_t base, const JsonValue&)
                      {
-                         ForFirstElements(file, kTwistCantPair, 2,
+                         ForFirstElements(file, Names::RailTrack::kTwistCantPair, 2,
                                           [&](std::size_t end, const JsonValue& element) {
                                               Tarvex::FileIO::JsonValueMemberToDouble(
                                                   point.m_dTwistCant[base][end], element);
                                           });
                      });
-    ForFirstElements(file, kTwistArray, 2,
+    ForFirstElements(file, Names::RailTrack::kTwistArray, 2,
                      [&](std::size_t base, const JsonValue& element)
                      { Tarvex::FileIO::JsonValueMemberToDouble(point.m_dTwist[base], element); });
-    ForFirstElements(file, kCantPointsArray, 2,
+    ForFirstElements(file, Names::RailTrack::kCantPointsArray, 2,
                      [&](std::size_t rail, const JsonValue&) { point.m_CantPoints[rail].Read(file, -1); });
-    ForFirstElements(file, kTwistPointsArray, 2,
+    ForFirstElements(file, Names::RailTrack::kTwistPointsArray, 2,
                      [&](std::size_t base, const JsonValue&)
                      {
-                         ForFirstElements(file, kTwistBaseArray, 2,
+                         ForFirstElements(file, Names::RailTrack::kTwistBaseArray, 2,
                                           [&](std::size_t end, const JsonValue&)
                                           {
                                               ForFirstElements(
-                                                  file, kTwistEndArray, 2,
+                                                  file, Names::RailTrack::kTwistEndArray, 2,
                                                   [&](std::size_t rail, const JsonValue&)
                                                   { point.m_TwistPoints[base][end][rail].Read(file, -1); });
                                           });
@@ -172,7 +148,7 @@ void ReadJsonPoint(const CDataFile& file, CRailTrack::SRailResult& point)
 }
 } // namespace
 
-CRailTrack::CRailTrack(const std::string& name) : NamedEntity(name), m_subName(kSubName)
+CRailTrack::CRailTrack(const std::string& name) : NamedEntity(name), m_subName(Names::RailTrack::kSubName)
 {
     DefaultValues();
 }
@@ -342,33 +318,33 @@ CRailTrack::EDamageCategory CRailTrack::GetDamageCategory(int stage, const CRail
 
 void CRailTrack::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kRecordObject);
-    file.WriteInt(kRecordVersion);
+    file.WriteObjectStart(Names::RailTrack::kRecordObject);
+    file.WriteInt(Names::RailTrack::kRecordVersion);
     file.WriteString(NameStorage());
     file.WriteString(m_subName);
-    file.WriteInt(kCriteria, m_iCriteria);
-    file.WriteInt(kPolyline, m_iPolyline);
-    file.WriteDouble(kStart, m_dPolylineStart);
-    file.WriteDouble(kEnd, m_dPolylineEnd);
-    file.WriteDouble(kWidth, m_dWidth);
-    file.WriteDouble(kInterval, m_dAssessmentInterval);
-    file.WriteBool(kShow, m_bShow);
-    file.WriteBool(kLabel, m_bLabel);
+    file.WriteInt(Names::RailTrack::kCriteria, m_iCriteria);
+    file.WriteInt(Names::RailTrack::kPolyline, m_iPolyline);
+    file.WriteDouble(Names::RailTrack::kStart, m_dPolylineStart);
+    file.WriteDouble(Names::RailTrack::kEnd, m_dPolylineEnd);
+    file.WriteDouble(Names::RailTrack::kWidth, m_dWidth);
+    file.WriteDouble(Names::RailTrack::kInterval, m_dAssessmentInterval);
+    file.WriteBool(Names::RailTrack::kShow, m_bShow);
+    file.WriteBool(Names::RailTrack::kLabel, m_bLabel);
     if (file.IsJson())
-        file.WriteString(kSurfaceType, CDisplacementData::StringifySurfaceType(m_surfaceType));
+        file.WriteString(Names::RailTrack::kSurfaceType, CDisplacementData::StringifySurfaceType(m_surfaceType));
     else
-        file.WriteInt(kSurfaceType, m_surfaceType);
+        file.WriteInt(Names::RailTrack::kSurfaceType, m_surfaceType);
 
     file.WriteInt(Count(m_results));
     if (!m_results.empty())
     {
         const bool json = file.IsJson();
-        file.WriteArrayStart(kStagesArray);
+        file.WriteArrayStart(Names::RailTrack::kStagesArray);
         for (const auto& points : m_results)
         {
             file.WriteObjectStart();
             file.WriteInt(Count(points));
-            file.WriteArrayStart(kPointsArray);
+            file.WriteArrayStart(Names::RailTrack::kPointsArray);
             for (const SRailResult& point : points)
             {
                 if (json)
@@ -413,25 +389,25 @@ CRailTrack& CRailTrack::Read(const CDataFile& file, int /*version*/)
     file.ReadInt(); // the record version; there is only one layout
     file.ReadString(NameStorage());
     file.ReadString(m_subName);
-    ReadValue(file, kCriteria, m_iCriteria);
-    ReadValue(file, kPolyline, m_iPolyline);
-    ReadValue(file, kStart, m_dPolylineStart);
-    ReadValue(file, kEnd, m_dPolylineEnd);
-    ReadValue(file, kWidth, m_dWidth);
-    ReadValue(file, kInterval, m_dAssessmentInterval);
-    ReadValue(file, kShow, m_bShow);
-    ReadValue(file, kLabel, m_bLabel);
+    ReadStored(file, Names::RailTrack::kCriteria, m_iCriteria);
+    ReadStored(file, Names::RailTrack::kPolyline, m_iPolyline);
+    ReadStored(file, Names::RailTrack::kStart, m_dPolylineStart);
+    ReadStored(file, Names::RailTrack::kEnd, m_dPolylineEnd);
+    ReadStored(file, Names::RailTrack::kWidth, m_dWidth);
+    ReadStored(file, Names::RailTrack::kInterval, m_dAssessmentInterval);
+    ReadStored(file, Names::RailTrack::kShow, m_bShow);
+    ReadStored(file, Names::RailTrack::kLabel, m_bLabel);
 
     if (file.IsJson())
     {
         std::string text = CDisplacementData::StringifySurfaceType(m_surfaceType);
-        ReadValue(file, kSurfaceType, text);
+        ReadStored(file, Names::RailTrack::kSurfaceType, text);
         m_surfaceType = CDisplacementData::GetSurfaceTypeFromCStr(text);
-        ForEachJsonElement(file, kStagesArray,
+        ForEachJsonElement(file, Names::RailTrack::kStagesArray,
                            [&](const JsonValue&)
                            {
                                std::vector<SRailResult> points;
-                               ForEachJsonElement(file, kPointsArray,
+                               ForEachJsonElement(file, Names::RailTrack::kPointsArray,
                                                   [&](const JsonValue&)
                                                   {
                                                       SRailResult point;
@@ -443,7 +419,7 @@ CRailTrack& CRailTrack::Read(const CDataFile& file, int /*version*/)
         return *this;
     }
 
-    m_surfaceType = SurfaceTypeFromInt(file.ReadInt(kSurfaceType));
+    m_surfaceType = SurfaceTypeFromInt(file.ReadInt(Names::RailTrack::kSurfaceType));
     using Tarvex::FileIO::ReadGrowing;
     m_results = ReadGrowing<std::vector<SRailResult>>(
         ReadStoredCount(file),

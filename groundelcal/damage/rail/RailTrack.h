@@ -45,7 +45,7 @@ public:
     CRailTrack& operator=(const CRailTrack&) = default;
     ~CRailTrack() override = default;
 
-    CRailTrack* Clone() const override { return new CRailTrack(*this); }
+    [[nodiscard]] CRailTrack* Clone() const override { return new CRailTrack(*this); }
 
     static Tarvex::CVersion Version() { return {1, 1}; }
     static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::RailTracks; }

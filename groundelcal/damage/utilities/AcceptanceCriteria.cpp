@@ -1,39 +1,15 @@
 #include "groundelcal/damage/utilities/AcceptanceCriteria.h"
 
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/StageStores.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
 
 #include <limits>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 using namespace Groundel::DamageIO;
-
-namespace
-{
-
-constexpr double kLowest = std::numeric_limits<double>::lowest();
-
-constexpr StorageName kUsed{0, 311};
-constexpr SwitchedLevelNames kTensionNames{17, {13, 1777}, kUsed, false};
-constexpr SwitchedLevelNames kCompressionNames{16, {13, 1777}, kUsed, false};
-constexpr SwitchedLevelNames kRotationThresholdNames{1541, {2, 1777}, kUsed, false};
-constexpr SwitchedLevelNames kRotationLimitNames{1538, {2, 1777}, kUsed, false};
-constexpr SwitchedLevelNames kPulloutThresholdNames{1440, {6, 1777}, kUsed, false};
-constexpr SwitchedLevelNames kPulloutLimitNames{1437, {6, 1777}, kUsed, false};
-constexpr SwitchedLevelNames kRadThresholdNames{1447, {2, 1777}, kUsed, false};
-constexpr SwitchedLevelNames kRadLimitNames{1445, {2, 1777}, kUsed, false};
-
-constexpr StorageName kAxialRFTension{0, 51};
-constexpr StorageName kAxialRFCompression{0, 50};
-constexpr StorageName kPulloutRFAxial{6, 1438};
-constexpr StorageName kPulloutRFFlexural{0, 1439};
-constexpr StorageName kRotationFactor{0, 1537};
-constexpr StorageName kBendingTension{0, 81};
-constexpr StorageName kBendingCompression{0, 80};
-
-constexpr Tarvex::JsonNameID kRecordObject = 8;
-
-} // namespace
+using namespace Groundel::RecordIo;
 
 CAcceptanceCriteria::CAcceptanceCriteria(bool editable, const std::string& name)
     : NamedEntity(name), m_bEditable(editable)
@@ -132,40 +108,40 @@ bool CAcceptanceCriteria::IsThresholdUsed(ECriteriaType type) const
 
 void CAcceptanceCriteria::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kRecordObject);
+    file.WriteObjectStart(Names::AcceptanceCriteria::kRecordObject);
     file.WriteString(NameStorage());
-    WriteSwitchedLevel(file, kTensionNames, m_tension.value, m_tension.used);
-    WriteSwitchedLevel(file, kCompressionNames, m_compression.value, m_compression.used);
-    WriteSwitchedLevel(file, kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
-    WriteSwitchedLevel(file, kRotationLimitNames, m_rotationLimit.value, m_rotationLimit.used);
-    WriteSwitchedLevel(file, kPulloutThresholdNames, m_pulloutThreshold.value, m_pulloutThreshold.used);
-    WriteSwitchedLevel(file, kPulloutLimitNames, m_pulloutLimit.value, m_pulloutLimit.used);
-    file.WriteDouble(kAxialRFTension, m_dAxialStrainRFTension);
-    file.WriteDouble(kAxialRFCompression, m_dAxialStrainRFCompression);
-    file.WriteDouble(kPulloutRFAxial, m_dPulloutRFAxial);
-    file.WriteDouble(kPulloutRFFlexural, m_dPulloutRFFlexural);
-    WriteSwitchedLevel(file, kRadThresholdNames, m_radThreshold.value, m_radThreshold.used);
-    WriteSwitchedLevel(file, kRadLimitNames, m_radLimit.value, m_radLimit.used);
-    file.WriteDouble(kRotationFactor, m_dRotationFactor);
-    file.WriteDouble(kBendingTension, m_dBendingFactorTension);
-    file.WriteDouble(kBendingCompression, m_dBendingFactorCompression);
+    WriteSwitchedLevel(file, Names::AcceptanceCriteria::kTensionNames, m_tension.value, m_tension.used);
+    WriteSwitchedLevel(file, Names::AcceptanceCriteria::kCompressionNames, m_compression.value, m_compression.used);
+    WriteSwitchedLevel(file, Names::AcceptanceCriteria::kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
+    WriteSwitchedLevel(file, Names::AcceptanceCriteria::kRotationLimitNames, m_rotationLimit.value, m_rotationLimit.used);
+    WriteSwitchedLevel(file, Names::AcceptanceCriteria::kPulloutThresholdNames, m_pulloutThreshold.value, m_pulloutThreshold.used);
+    WriteSwitchedLevel(file, Names::AcceptanceCriteria::kPulloutLimitNames, m_pulloutLimit.value, m_pulloutLimit.used);
+    file.WriteDouble(Names::AcceptanceCriteria::kAxialRFTension, m_dAxialStrainRFTension);
+    file.WriteDouble(Names::AcceptanceCriteria::kAxialRFCompression, m_dAxialStrainRFCompression);
+    file.WriteDouble(Names::AcceptanceCriteria::kPulloutRFAxial, m_dPulloutRFAxial);
+    file.WriteDouble(Names::AcceptanceCriteria::kPulloutRFFlexural, m_dPulloutRFFlexural);
+    WriteSwitchedLevel(file, Names::AcceptanceCriteria::kRadThresholdNames, m_radThreshold.value, m_radThreshold.used);
+    WriteSwitchedLevel(file, Names::AcceptanceCriteria::kRadLimitNames, m_radLimit.value, m_radLimit.used);
+    file.WriteDouble(Names::AcceptanceCriteria::kRotationFactor, m_dRotationFactor);
+    file.WriteDouble(Names::AcceptanceCriteria::kBendingTension, m_dBendingFactorTension);
+    file.WriteDouble(Names::AcceptanceCriteria::kBendingCompression, m_dBendingFactorCompression);
     file.WriteObjectEnd();
 }
 
 void CAcceptanceCriteria::ReadStrainRotationAndPulloutLevels(const CDataFile& file)
 {
-    ReadSwitchedLevel(file, kTensionNames, m_tension.value, m_tension.used);
-    ReadSwitchedLevel(file, kCompressionNames, m_compression.value, m_compression.used);
-    ReadSwitchedLevel(file, kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
-    ReadSwitchedLevel(file, kRotationLimitNames, m_rotationLimit.value, m_rotationLimit.used);
-    ReadSwitchedLevel(file, kPulloutThresholdNames, m_pulloutThreshold.value, m_pulloutThreshold.used);
-    ReadSwitchedLevel(file, kPulloutLimitNames, m_pulloutLimit.value, m_pulloutLimit.used);
+    ReadSwitchedLevel(file, Names::AcceptanceCriteria::kTensionNames, m_tension.value, m_tension.used);
+    ReadSwitchedLevel(file, Names::AcceptanceCriteria::kCompressionNames, m_compression.value, m_compression.used);
+    ReadSwitchedLevel(file, Names::AcceptanceCriteria::kRotationThresholdNames, m_rotationThreshold.value, m_rotationThreshold.used);
+    ReadSwitchedLevel(file, Names::AcceptanceCriteria::kRotationLimitNames, m_rotationLimit.value, m_rotationLimit.used);
+    ReadSwitchedLevel(file, Names::AcceptanceCriteria::kPulloutThresholdNames, m_pulloutThreshold.value, m_pulloutThreshold.used);
+    ReadSwitchedLevel(file, Names::AcceptanceCriteria::kPulloutLimitNames, m_pulloutLimit.value, m_pulloutLimit.used);
 }
 
 void CAcceptanceCriteria::ReadRadiusLevels(const CDataFile& file)
 {
-    ReadSwitchedLevel(file, kRadThresholdNames, m_radThreshold.value, m_radThreshold.used);
-    ReadSwitchedLevel(file, kRadLimitNames, m_radLimit.value, m_radLimit.used);
+    ReadSwitchedLevel(file, Names::AcceptanceCriteria::kRadThresholdNames, m_radThreshold.value, m_radThreshold.used);
+    ReadSwitchedLevel(file, Names::AcceptanceCriteria::kRadLimitNames, m_radLimit.value, m_radLimit.used);
 }
 
 CAcceptanceCriteria& CAcceptanceCriteria::Read(const CDataFile& file)
@@ -179,14 +155,14 @@ CAcceptanceCriteria& CAcceptanceCriteria::Read(const CDataFile& file, int versio
     {
         file.ReadString(NameStorage());
         ReadStrainRotationAndPulloutLevels(file);
-        ReadValue(file, kAxialRFTension, m_dAxialStrainRFTension);
-        ReadValue(file, kAxialRFCompression, m_dAxialStrainRFCompression);
-        ReadValue(file, kPulloutRFAxial, m_dPulloutRFAxial);
-        ReadValue(file, kPulloutRFFlexural, m_dPulloutRFFlexural);
+        ReadStored(file, Names::AcceptanceCriteria::kAxialRFTension, m_dAxialStrainRFTension);
+        ReadStored(file, Names::AcceptanceCriteria::kAxialRFCompression, m_dAxialStrainRFCompression);
+        ReadStored(file, Names::AcceptanceCriteria::kPulloutRFAxial, m_dPulloutRFAxial);
+        ReadStored(file, Names::AcceptanceCriteria::kPulloutRFFlexural, m_dPulloutRFFlexural);
         ReadRadiusLevels(file);
-        ReadValue(file, kRotationFactor, m_dRotationFactor);
-        ReadValue(file, kBendingTension, m_dBendingFactorTension);
-        ReadValue(file, kBendingCompression, m_dBendingFactorCompression);
+        ReadStored(file, Names::AcceptanceCriteria::kRotationFactor, m_dRotationFactor);
+        ReadStored(file, Names::AcceptanceCriteria::kBendingTension, m_dBendingFactorTension);
+        ReadStored(file, Names::AcceptanceCriteria::kBendingCompression, m_dBendingFactorCompression);
         return *this;
     }
 

@@ -37,7 +37,7 @@ public:
     CAcceptanceCriteria& operator=(const CAcceptanceCriteria&) = default;
     ~CAcceptanceCriteria() override = default;
 
-    CAcceptanceCriteria* Clone() const override { return new CAcceptanceCriteria(*this); }
+    [[nodiscard]] CAcceptanceCriteria* Clone() const override { return new CAcceptanceCriteria(*this); }
 
     static Tarvex::CVersion Version() { return {6, 1}; }
     static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::AcceptanceCriteria; }

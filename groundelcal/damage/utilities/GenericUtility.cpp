@@ -1,28 +1,19 @@
 #include "groundelcal/damage/utilities/GenericUtility.h"
 
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/StageStores.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
 #include "tvutil/units/Unit.h"
 
 #include <fmt/printf.h>
 
 #include <algorithm>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 using Tarvex::FileIO::JsonValue;
 using namespace Groundel::DamageIO;
-
-namespace
-{
-constexpr Tarvex::JsonNameID kRecordObject = 1762;
-constexpr Tarvex::JsonNameID kUtilityObject = 1762;
-constexpr int kRecordVersion = 8;
-constexpr StorageName kPolyline{0, 1399};
-constexpr StorageName kInterval{2, 1005};
-constexpr StorageName kLength{2, 1087};
-constexpr StorageName kDispPoints{0, 251};
-constexpr Tarvex::JsonNameID kTransectsArray = 1716;
-} // namespace
+using namespace Groundel::RecordIo;
 
 CGenericUtility::CGenericUtility(const std::string& name) : CUtility(name) {}
 
@@ -117,17 +108,17 @@ void CGenericUtility::Write(CDataFile& file) const
 {
     const bool json = file.IsJson();
     if (json)
-        file.WriteObjectStart(kRecordObject);
+        file.WriteObjectStart(Names::GenericUtility::kRecordObject);
     else
-        file.WriteInt(kRecordVersion);
+        file.WriteInt(Names::GenericUtility::kRecordVersion);
     CUtility::Write(file);
-    file.WriteInt(kPolyline, m_iPolyline);
-    file.WriteDouble(kInterval, m_dInterval);
-    file.WriteDouble(kLength, m_dLength);
-    file.WriteInt(kDispPoints, m_iDispPoints);
+    file.WriteInt(Names::GenericUtility::kPolyline, m_iPolyline);
+    file.WriteDouble(Names::GenericUtility::kInterval, m_dInterval);
+    file.WriteDouble(Names::GenericUtility::kLength, m_dLength);
+    file.WriteInt(Names::GenericUtility::kDispPoints, m_iDispPoints);
     if (json)
     {
-        file.WriteArrayStart(kTransectsArray);
+        file.WriteArrayStart(Names::GenericUtility::kTransectsArray);
         for (const CUtilityTransect& transect : m_transects)
             transect.Write(file);
         file.WriteArrayEnd();
@@ -146,16 +137,16 @@ CGenericUtility& CGenericUtility::Read(const CDataFile& file)
 {
     if (file.IsJson())
     {
-        if (file.SelectCurrentObject(kUtilityObject))
+        if (file.SelectCurrentObject(Names::GenericUtility::kUtilityObject))
         {
             CUtility::Read(file);
             file.FinishCurrentObject();
         }
-        ReadValue(file, kPolyline, m_iPolyline);
-        ReadValue(file, kInterval, m_dInterval);
-        ReadValue(file, kLength, m_dLength);
-        ReadValue(file, kDispPoints, m_iDispPoints);
-        ForEachJsonElement(file, kTransectsArray,
+        ReadStored(file, Names::GenericUtility::kPolyline, m_iPolyline);
+        ReadStored(file, Names::GenericUtility::kInterval, m_dInterval);
+        ReadStored(file, Names::GenericUtility::kLength, m_dLength);
+        ReadStored(file, Names::GenericUtility::kDispPoints, m_iDispPoints);
+        ForEachJsonElement(file, Names::GenericUtility::kTransectsArray,
                            [&](const JsonValue&)
                            {
                                CUtilityTransect transect;

@@ -23,7 +23,7 @@ public:
     CGenericUtility& operator=(const CGenericUtility&) = default;
     ~CGenericUtility() override = default;
 
-    CGenericUtility* Clone() const override { return new CGenericUtility(*this); }
+    [[nodiscard]] CGenericUtility* Clone() const override { return new CGenericUtility(*this); }
 
     static Tarvex::CVersion Version() { return {8, 1}; }
     static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::GenericUtilities; }

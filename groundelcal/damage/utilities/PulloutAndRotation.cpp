@@ -1,38 +1,24 @@
 #include "groundelcal/damage/utilities/PulloutAndRotation.h"
 
 #include "groundelcal/damage/utilities/AcceptanceCriteria.h"
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
 #include "tvutil/strings/ServeString.h"
 
+#include <numbers>
+
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-using namespace Groundel::DamageIO;
+using namespace Groundel::RecordIo;
 
 namespace
 {
-constexpr Tarvex::JsonNameID kRecordObject = 1764;
-constexpr StorageName kRotation{12, 1536};
-constexpr Tarvex::JsonNameID kRotationObject = 1536;
-constexpr StorageName kCurvature{0, 191};
-constexpr StorageName kAxialLeft{6, 1434};
-constexpr StorageName kAxialRight{6, 1435};
-constexpr StorageName kFlexural{6, 1436};
-constexpr Tarvex::JsonNameID kPulloutObject = 1433;
-constexpr Tarvex::JsonNameID kAxialObject = 48;
-constexpr Tarvex::JsonNameID kAxialLeftObject = 1075;
-constexpr Tarvex::JsonNameID kAxialRightObject = 1525;
-constexpr Tarvex::JsonNameID kFlexuralObject = 369;
-constexpr Tarvex::JsonNameID kTotalObject = 1715;
 
-constexpr unsigned kHoggingText = 3810;
-constexpr unsigned kSaggingText = 3811;
-constexpr unsigned kNoneText = 3675;
 
-constexpr double kPi = 3.141592653589793;
 
 std::string CurvatureText(int curvature)
 {
-    return ServeString(curvature == 0 ? kHoggingText : curvature == 1 ? kSaggingText : kNoneText);
+    return ServeString(curvature == 0 ? kHoggingText : curvature == 1 ? kSaggingText : kNoCurvatureText);
 }
 
 int CurvatureFromText(const std::string& text)
@@ -100,9 +86,9 @@ double CPulloutAndRotation::GetResult(int type, const CAcceptanceCriteria& crite
     case PULLOUT_TOTAL_FACTORED:
         return GetPulloutTotal_Factored(criteria);
     case ROTATION_DEGREES:
-        return m_dRotation * 180.0 / kPi;
+        return m_dRotation * 180.0 / std::numbers::pi;
     case ROTATION_DEGREES_FACTORED:
-        return criteria.GetRotationFactor() * m_dRotation * 180.0 / kPi;
+        return criteria.GetRotationFactor() * m_dRotation * 180.0 / std::numbers::pi;
     default:
         return 0.0;
     }
@@ -124,7 +110,7 @@ void CPulloutAndRotation::WriteSpecificUtility(CDataFile& file, const CAcceptanc
 
 void CPulloutAndRotation::WriteStart(CDataFile& file) const
 {
-    file.WriteObjectStart(kRecordObject);
+    file.WriteObjectStart(Names::PulloutAndRotation::kRecordObject);
     file.WriteInt(m_iVer);
     m_location.Write(file);
 }
@@ -133,17 +119,17 @@ void CPulloutAndRotation::WriteRotation(CDataFile& file, const CAcceptanceCriter
                                         bool detailed) const
 {
     if (file.IsJson() && detailed)
-        WriteFactoredPair(file, kRotationObject, GetRotation_Factored(criteria), m_dRotation, 12);
+        WriteFactoredPair(file, Names::PulloutAndRotation::kRotationObject, GetRotation_Factored(criteria), m_dRotation, Dim::Angle);
     else
-        file.WriteDouble(kRotation, m_dRotation);
+        file.WriteDouble(Names::PulloutAndRotation::kRotation, m_dRotation);
 }
 
 void CPulloutAndRotation::WriteCurvature(CDataFile& file) const
 {
     if (file.IsJson())
-        file.WriteString(kCurvature, CurvatureText(m_iVerticalCurvature));
+        file.WriteString(Names::PulloutAndRotation::kCurvature, CurvatureText(m_iVerticalCurvature));
     else
-        file.WriteInt(kCurvature, m_iVerticalCurvature);
+        file.WriteInt(Names::PulloutAndRotation::kCurvature, m_iVerticalCurvature);
 }
 
 void CPulloutAndRotation::WritePullout(CDataFile& file, const CAcceptanceCriteria& criteria,
@@ -152,21 +138,21 @@ void CPulloutAndRotation::WritePullout(CDataFile& file, const CAcceptanceCriteri
     if (file.IsJson() && detailed)
     {
         const double rfAxial = criteria.GetPulloutRF_Axial();
-        file.WriteObjectStart(kPulloutObject, 6);
-        file.WriteObjectStart(kAxialObject, 6);
-        WriteFactoredPair(file, kAxialLeftObject, m_dPulloutAxialLeft * rfAxial, m_dPulloutAxialLeft, 6);
-        WriteFactoredPair(file, kAxialRightObject, m_dPulloutAxialRight * rfAxial, m_dPulloutAxialRight, 6);
+        file.WriteObjectStart(Names::PulloutAndRotation::kPulloutObject, 6);
+        file.WriteObjectStart(Names::PulloutAndRotation::kAxialObject, 6);
+        WriteFactoredPair(file, Names::PulloutAndRotation::kAxialLeftObject, m_dPulloutAxialLeft * rfAxial, m_dPulloutAxialLeft, Dim::Displacement);
+        WriteFactoredPair(file, Names::PulloutAndRotation::kAxialRightObject, m_dPulloutAxialRight * rfAxial, m_dPulloutAxialRight, Dim::Displacement);
         file.WriteObjectEnd(6);
-        WriteFactoredPair(file, kFlexuralObject, m_dPulloutFlexural * criteria.GetPulloutRF_Flexural(),
-                          m_dPulloutFlexural, 6);
-        WriteFactoredPair(file, kTotalObject, GetPulloutTotal_Factored(criteria), GetPulloutTotal(), 6);
+        WriteFactoredPair(file, Names::PulloutAndRotation::kFlexuralObject, m_dPulloutFlexural * criteria.GetPulloutRF_Flexural(),
+                          m_dPulloutFlexural, Dim::Displacement);
+        WriteFactoredPair(file, Names::PulloutAndRotation::kTotalObject, GetPulloutTotal_Factored(criteria), GetPulloutTotal(), Dim::Displacement);
         file.WriteObjectEnd(6);
     }
     else
     {
-        file.WriteDouble(kAxialLeft, m_dPulloutAxialLeft);
-        file.WriteDouble(kAxialRight, m_dPulloutAxialRight);
-        file.WriteDouble(kFlexural, m_dPulloutFlexural);
+        file.WriteDouble(Names::PulloutAndRotation::kAxialLeft, m_dPulloutAxialLeft);
+        file.WriteDouble(Names::PulloutAndRotation::kAxialRight, m_dPulloutAxialRight);
+        file.WriteDouble(Names::PulloutAndRotation::kFlexural, m_dPulloutFlexural);
     }
     file.WriteObjectEnd();
 }
@@ -210,32 +196,32 @@ CPulloutAndRotation& CPulloutAndRotation::Read(const CDataFile& file)
     m_location.Read(file);
 
     // The rotation is either the detailed pair or the plain labelled value.
-    if (!(json && ReadUnfactoredOfPair(file, kRotationObject, m_dRotation)))
-        ReadValue(file, kRotation, m_dRotation);
+    if (!(json && ReadUnfactoredOfPair(file, Names::PulloutAndRotation::kRotationObject, m_dRotation)))
+        ReadStored(file, Names::PulloutAndRotation::kRotation, m_dRotation);
 
     if (json)
     {
         std::string text = CurvatureText(m_iVerticalCurvature);
-        ReadValue(file, kCurvature, text);
+        ReadStored(file, Names::PulloutAndRotation::kCurvature, text);
         m_iVerticalCurvature = CurvatureFromText(text);
 
-        if (file.SelectCurrentObject(kPulloutObject))
+        if (file.SelectCurrentObject(Names::PulloutAndRotation::kPulloutObject))
         {
-            if (file.SelectCurrentObject(kAxialObject))
+            if (file.SelectCurrentObject(Names::PulloutAndRotation::kAxialObject))
             {
-                ReadUnfactoredOfPair(file, kAxialLeftObject, m_dPulloutAxialLeft);
-                ReadUnfactoredOfPair(file, kAxialRightObject, m_dPulloutAxialRight);
+                ReadUnfactoredOfPair(file, Names::PulloutAndRotation::kAxialLeftObject, m_dPulloutAxialLeft);
+                ReadUnfactoredOfPair(file, Names::PulloutAndRotation::kAxialRightObject, m_dPulloutAxialRight);
                 file.FinishCurrentObject();
             }
-            ReadUnfactoredOfPair(file, kFlexuralObject, m_dPulloutFlexural);
+            ReadUnfactoredOfPair(file, Names::PulloutAndRotation::kFlexuralObject, m_dPulloutFlexural);
             file.FinishCurrentObject();
         }
     }
     else
-        ReadValue(file, kCurvature, m_iVerticalCurvature);
+        ReadStored(file, Names::PulloutAndRotation::kCurvature, m_iVerticalCurvature);
 
-    ReadValue(file, kAxialLeft, m_dPulloutAxialLeft);
-    ReadValue(file, kAxialRight, m_dPulloutAxialRight);
-    ReadValue(file, kFlexural, m_dPulloutFlexural);
+    ReadStored(file, Names::PulloutAndRotation::kAxialLeft, m_dPulloutAxialLeft);
+    ReadStored(file, Names::PulloutAndRotation::kAxialRight, m_dPulloutAxialRight);
+    ReadStored(file, Names::PulloutAndRotation::kFlexural, m_dPulloutFlexural);
     return *this;
 }

@@ -1,40 +1,23 @@
 #include "groundelcal/damage/utilities/SpecificUtility.h"
 
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/StageStores.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
 
 #include <cmath>
 #include <limits>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::Data::GeoDispResult;
 using Tarvex::FileIO::CDataFile;
 using Tarvex::FileIO::JsonValue;
 using namespace Groundel::DamageIO;
+using namespace Groundel::RecordIo;
 namespace Results = Groundel::UtilityResults;
 
 namespace
 {
-constexpr Tarvex::JsonNameID kRecordObject = 1611;
-constexpr Tarvex::JsonNameID kUtilityObject = 1762;
-constexpr int kRecordVersion = 15;
-constexpr StorageName kSubName{0, 1670};
-constexpr StorageName kLine{0, 1100};
-constexpr StorageName kLineStart{2, 1106};
-constexpr StorageName kLineEnd{2, 1102};
-constexpr StorageName kDataType{0, 257};
-constexpr StorageName kPolyline{0, 1399};
-constexpr StorageName kContinuousPullouts{0, 1401};
-constexpr StorageName kContinuousStrains{0, 1402};
-constexpr Tarvex::JsonNameID kJointStagesArray = 1512;
-constexpr Tarvex::JsonNameID kIterationsArray = 1769;
-constexpr Tarvex::JsonNameID kJointsArray = 1770;
-constexpr Tarvex::JsonNameID kStrainStagesArray = 1644;
-constexpr Tarvex::JsonNameID kStageObject = 1618;
-constexpr Tarvex::JsonNameID kStrainsArray = 1772;
-constexpr Tarvex::JsonNameID kMovementStagesArray = 1516;
-constexpr Tarvex::JsonNameID kMovementsArray = 943;
 
-constexpr double kLowest = std::numeric_limits<double>::lowest();
 constexpr double kLargest = std::numeric_limits<double>::max();
 
 CSpecificUtility::EDisplacementDataType DataTypeFromInt(int value)
@@ -45,7 +28,7 @@ CSpecificUtility::EDisplacementDataType DataTypeFromInt(int value)
 
 } // namespace
 
-CSpecificUtility::CSpecificUtility(const std::string& name) : CUtility(name), m_subName(kSubName, "Sub #") {}
+CSpecificUtility::CSpecificUtility(const std::string& name) : CUtility(name), m_subName(Names::SpecificUtility::kSubName, "Sub #") {}
 
 bool CSpecificUtility::IsOnPolylineAndAreSegmentsContinousForStrains() const
 {
@@ -195,30 +178,30 @@ void CSpecificUtility::Write(CDataFile& file, const CAcceptanceCriteria* criteri
 {
     const CAcceptanceCriteria& criteria =
         criteriaRecord ? *criteriaRecord : CAcceptanceCriteria::Unfactored();
-    file.WriteObjectStart(kRecordObject);
+    file.WriteObjectStart(Names::SpecificUtility::kRecordObject);
     CUtility::Write(file);
-    file.WriteInt(kRecordVersion);
+    file.WriteInt(Names::SpecificUtility::kRecordVersion);
     file.WriteString(m_subName);
-    file.WriteInt(kLine, m_iLine);
-    file.WriteDouble(kLineStart, m_dLineStart);
-    file.WriteDouble(kLineEnd, m_dLineEnd);
-    file.WriteInt(kDataType, m_eDataType);
-    file.WriteInt(kPolyline, m_iPolyline);
-    file.WriteBool(kContinuousPullouts, m_bContinuousPullouts);
-    file.WriteBool(kContinuousStrains, m_bContinuousStrains);
+    file.WriteInt(Names::SpecificUtility::kLine, m_iLine);
+    file.WriteDouble(Names::SpecificUtility::kLineStart, m_dLineStart);
+    file.WriteDouble(Names::SpecificUtility::kLineEnd, m_dLineEnd);
+    file.WriteInt(Names::SpecificUtility::kDataType, m_eDataType);
+    file.WriteInt(Names::SpecificUtility::kPolyline, m_iPolyline);
+    file.WriteBool(Names::SpecificUtility::kContinuousPullouts, m_bContinuousPullouts);
+    file.WriteBool(Names::SpecificUtility::kContinuousStrains, m_bContinuousStrains);
 
     file.WriteInt(Count(m_joints));
-    file.WriteArrayStart(kJointStagesArray);
+    file.WriteArrayStart(Names::SpecificUtility::kJointStagesArray);
     for (const Iterations& iterations : m_joints)
     {
         file.WriteObjectStart();
         file.WriteInt(Count(iterations));
-        file.WriteArrayStart(kIterationsArray);
+        file.WriteArrayStart(Names::SpecificUtility::kIterationsArray);
         for (const Iteration& joints : iterations)
         {
             file.WriteObjectStart();
             file.WriteInt(Count(joints));
-            file.WriteArrayStart(kJointsArray);
+            file.WriteArrayStart(Names::SpecificUtility::kJointsArray);
             for (const CPulloutAndRotation& joint : joints)
                 joint.WriteSpecificUtility(file, criteria, true);
             file.WriteArrayEnd();
@@ -230,12 +213,12 @@ void CSpecificUtility::Write(CDataFile& file, const CAcceptanceCriteria* criteri
     file.WriteArrayEnd();
 
     file.WriteInt(Count(m_strains));
-    file.WriteArrayStart(kStrainStagesArray);
+    file.WriteArrayStart(Names::SpecificUtility::kStrainStagesArray);
     for (const auto& strains : m_strains)
     {
-        file.WriteObjectStart(kStageObject);
+        file.WriteObjectStart(Names::SpecificUtility::kStageObject);
         file.WriteInt(Count(strains));
-        file.WriteArrayStart(kStrainsArray);
+        file.WriteArrayStart(Names::SpecificUtility::kStrainsArray);
         for (const CUtilityStrain& strain : strains)
             strain.WriteSpecificUtility(file, criteria, neglect, true);
         file.WriteArrayEnd();
@@ -244,12 +227,12 @@ void CSpecificUtility::Write(CDataFile& file, const CAcceptanceCriteria* criteri
     file.WriteArrayEnd();
 
     file.WriteInt(Count(m_movements));
-    file.WriteArrayStart(kMovementStagesArray);
+    file.WriteArrayStart(Names::SpecificUtility::kMovementStagesArray);
     for (const auto& results : m_movements)
     {
-        file.WriteObjectStart(kStageObject);
+        file.WriteObjectStart(Names::SpecificUtility::kStageObject);
         file.WriteInt(Count(results));
-        file.WriteArrayStart(kMovementsArray);
+        file.WriteArrayStart(Names::SpecificUtility::kMovementsArray);
         for (const GeoDispResult& result : results)
         {
             file.WriteObjectStart();
@@ -270,24 +253,24 @@ CSpecificUtility& CSpecificUtility::Read(const CDataFile& file, int version)
     if (!json && version <= 10)
         return ReadOldData(file, version);
 
-    if (file.SelectCurrentObject(kUtilityObject))
+    if (file.SelectCurrentObject(Names::SpecificUtility::kUtilityObject))
     {
         CUtility::Read(file);
         file.FinishCurrentObject();
     }
     m_iReadVersion = file.ReadInt();
     file.ReadString(m_subName);
-    ReadValue(file, kLine, m_iLine);
-    ReadValue(file, kLineStart, m_dLineStart);
-    ReadValue(file, kLineEnd, m_dLineEnd);
+    ReadStored(file, Names::SpecificUtility::kLine, m_iLine);
+    ReadStored(file, Names::SpecificUtility::kLineStart, m_dLineStart);
+    ReadStored(file, Names::SpecificUtility::kLineEnd, m_dLineEnd);
     int dataType = m_eDataType;
-    ReadValue(file, kDataType, dataType);
+    ReadStored(file, Names::SpecificUtility::kDataType, dataType);
     m_eDataType = DataTypeFromInt(dataType);
-    ReadValue(file, kPolyline, m_iPolyline);
+    ReadStored(file, Names::SpecificUtility::kPolyline, m_iPolyline);
     if (json || m_iReadVersion > 14)
     {
-        ReadValue(file, kContinuousPullouts, m_bContinuousPullouts);
-        ReadValue(file, kContinuousStrains, m_bContinuousStrains);
+        ReadStored(file, Names::SpecificUtility::kContinuousPullouts, m_bContinuousPullouts);
+        ReadStored(file, Names::SpecificUtility::kContinuousStrains, m_bContinuousStrains);
     }
 
     if (json)
@@ -303,25 +286,25 @@ CSpecificUtility& CSpecificUtility::Read(const CDataFile& file, int version)
 
 void CSpecificUtility::ReadJson(const CDataFile& file)
 {
-    ForEachJsonElement(file, kJointStagesArray,
+    ForEachJsonElement(file, Names::SpecificUtility::kJointStagesArray,
                        [&](const JsonValue&)
                        {
                            Iterations iterations;
-                           if (Results::ReadJsonIterations(file, kIterationsArray, kJointsArray, iterations))
+                           if (Results::ReadJsonIterations(file, Names::SpecificUtility::kIterationsArray, Names::SpecificUtility::kJointsArray, iterations))
                                m_joints.push_back(std::move(iterations));
                        });
-    ForEachJsonElement(file, kStrainStagesArray,
+    ForEachJsonElement(file, Names::SpecificUtility::kStrainStagesArray,
                        [&](const JsonValue&)
                        {
                            Results::Strains strains;
-                           if (Results::ReadJsonStrains(file, kStrainsArray, strains))
+                           if (Results::ReadJsonStrains(file, Names::SpecificUtility::kStrainsArray, strains))
                                m_strains.push_back(std::move(strains));
                        });
-    ForEachJsonElement(file, kMovementStagesArray,
+    ForEachJsonElement(file, Names::SpecificUtility::kMovementStagesArray,
                        [&](const JsonValue&)
                        {
                            std::vector<GeoDispResult> results;
-                           if (Results::ReadJsonMovements(file, kMovementsArray, true, results))
+                           if (Results::ReadJsonMovements(file, Names::SpecificUtility::kMovementsArray, true, results))
                                m_movements.push_back(std::move(results));
                        });
 }

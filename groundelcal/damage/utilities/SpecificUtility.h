@@ -39,7 +39,7 @@ public:
     CSpecificUtility& operator=(const CSpecificUtility&) = default;
     ~CSpecificUtility() override = default;
 
-    CSpecificUtility* Clone() const override { return new CSpecificUtility(*this); }
+    [[nodiscard]] CSpecificUtility* Clone() const override { return new CSpecificUtility(*this); }
 
     static Tarvex::CVersion Version() { return {15, 1}; }
     static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::SpecificUtilities; }

@@ -1,28 +1,12 @@
 #include "groundelcal/damage/utilities/UtilityCalculationOptions.h"
 
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
 
-using Groundel::DamageIO::ReadValue;
+
+namespace Names = Groundel::Names;
+using Groundel::RecordIo::ReadStored;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-
-namespace
-{
-constexpr Tarvex::JsonNameID kOptionsObject = 1763;
-constexpr StorageName kNeglect{0, 1232};
-
-constexpr Tarvex::JsonNameID kLocationObject = 1132;
-constexpr StorageName kLocation{2, 1131};
-constexpr Tarvex::JsonNameID kPositionsObject = 1511;
-constexpr std::array<Tarvex::JsonNameID, 3> kPositionObjects = {1228, 1240, 1257};
-constexpr StorageName kX{2, 1823};
-constexpr StorageName kY{2, 1827};
-constexpr StorageName kZ{2, 1831};
-constexpr Tarvex::JsonNameID kValuesObject = 241;
-constexpr std::array<StorageName, 6> kValues = {StorageName{6, 1339}, StorageName{6, 1360},
-                                                StorageName{6, 1340}, StorageName{6, 1361},
-                                                StorageName{6, 1341}, StorageName{6, 1362}};
-} // namespace
 
 std::optional<bool> CUtilityCalculationOptions::GetPolylineSegmentsContinuous() const
 {
@@ -33,8 +17,8 @@ std::optional<bool> CUtilityCalculationOptions::GetPolylineSegmentsContinuous() 
 
 void CUtilityCalculationOptions::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kOptionsObject);
-    file.WriteBool(kNeglect, m_bNeglectBeneficialContribution);
+    file.WriteObjectStart(Names::UtilityCalculationOptions::kOptionsObject);
+    file.WriteBool(Names::UtilityCalculationOptions::kNeglect, m_bNeglectBeneficialContribution);
     file.WriteObjectEnd();
 }
 
@@ -45,7 +29,7 @@ CUtilityCalculationOptions& CUtilityCalculationOptions::Read(const CDataFile& fi
         m_iReadVersion = moduleVersion;
     else
         m_iReadVersion = file.ReadInt();
-    ReadValue(file, kNeglect, m_bNeglectBeneficialContribution);
+    ReadStored(file, Names::UtilityCalculationOptions::kNeglect, m_bNeglectBeneficialContribution);
     if (m_iReadVersion == 3)
         m_bPolylineSegmentsContinuous = file.ReadBool(false, "YES|Y", "NO|N");
     return *this;
@@ -59,51 +43,51 @@ CUtilityLocationInfo::CUtilityLocationInfo()
 
 void CUtilityLocationInfo::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kLocationObject);
-    file.WriteDouble(kLocation, m_dLocation);
-    file.WriteObjectStart(kPositionsObject, 2);
-    for (std::size_t i = 0; i < kPositionObjects.size(); ++i)
+    file.WriteObjectStart(Names::UtilityCalculationOptions::kLocationObject);
+    file.WriteDouble(Names::UtilityCalculationOptions::kLocation, m_dLocation);
+    file.WriteObjectStart(Names::UtilityCalculationOptions::kPositionsObject, 2);
+    for (std::size_t i = 0; i < Names::UtilityCalculationOptions::kPositionObjects.size(); ++i)
     {
-        file.WriteObjectStart(kPositionObjects[i], 2);
-        file.WriteDouble(kX, m_positions[i].x);
-        file.WriteDouble(kY, m_positions[i].y);
-        file.WriteDouble(kZ, m_positions[i].z);
+        file.WriteObjectStart(Names::UtilityCalculationOptions::kPositionObjects[i], 2);
+        file.WriteDouble(Names::UtilityCalculationOptions::kX, m_positions[i].x);
+        file.WriteDouble(Names::UtilityCalculationOptions::kY, m_positions[i].y);
+        file.WriteDouble(Names::UtilityCalculationOptions::kZ, m_positions[i].z);
         file.WriteObjectEnd(2);
     }
     file.WriteObjectEnd(2);
     // The values sit beside the positions, where the reader looks for them.
-    file.WriteObjectStart(kValuesObject, 6);
-    for (std::size_t i = 0; i < kValues.size(); ++i)
-        file.WriteDouble(kValues[i], m_values[i]);
+    file.WriteObjectStart(Names::UtilityCalculationOptions::kValuesObject, 6);
+    for (std::size_t i = 0; i < Names::UtilityCalculationOptions::kValues.size(); ++i)
+        file.WriteDouble(Names::UtilityCalculationOptions::kValues[i], m_values[i]);
     file.WriteObjectEnd(6);
     file.WriteObjectEnd();
 }
 
 void CUtilityLocationInfo::Read(const CDataFile& file)
 {
-    if (!file.SelectCurrentObject(kLocationObject))
+    if (!file.SelectCurrentObject(Names::UtilityCalculationOptions::kLocationObject))
         return;
-    ReadValue(file, kLocation, m_dLocation);
+    ReadStored(file, Names::UtilityCalculationOptions::kLocation, m_dLocation);
 
     const auto readValues = [&]
     {
-        for (std::size_t i = 0; i < kValues.size(); ++i)
-            ReadValue(file, kValues[i], m_values[i]);
+        for (std::size_t i = 0; i < Names::UtilityCalculationOptions::kValues.size(); ++i)
+            ReadStored(file, Names::UtilityCalculationOptions::kValues[i], m_values[i]);
     };
     bool valuesRead = false;
-    if (file.SelectCurrentObject(kPositionsObject))
+    if (file.SelectCurrentObject(Names::UtilityCalculationOptions::kPositionsObject))
     {
-        for (std::size_t i = 0; i < kPositionObjects.size(); ++i)
+        for (std::size_t i = 0; i < Names::UtilityCalculationOptions::kPositionObjects.size(); ++i)
         {
-            if (!file.SelectCurrentObject(kPositionObjects[i]))
+            if (!file.SelectCurrentObject(Names::UtilityCalculationOptions::kPositionObjects[i]))
                 continue;
-            ReadValue(file, kX, m_positions[i].x);
-            ReadValue(file, kY, m_positions[i].y);
-            ReadValue(file, kZ, m_positions[i].z);
+            ReadStored(file, Names::UtilityCalculationOptions::kX, m_positions[i].x);
+            ReadStored(file, Names::UtilityCalculationOptions::kY, m_positions[i].y);
+            ReadStored(file, Names::UtilityCalculationOptions::kZ, m_positions[i].z);
             file.FinishCurrentObject();
         }
         // Files that nest the values inside the positions object are read as well.
-        if (file.IsJson() && file.SelectCurrentObject(kValuesObject))
+        if (file.IsJson() && file.SelectCurrentObject(Names::UtilityCalculationOptions::kValuesObject))
         {
             readValues();
             file.FinishCurrentObject();
@@ -113,7 +97,7 @@ void CUtilityLocationInfo::Read(const CDataFile& file)
     }
     if (!valuesRead)
     {
-        if (file.SelectCurrentObject(kValuesObject))
+        if (file.SelectCurrentObject(Names::UtilityCalculationOptions::kValuesObject))
         {
             readValues();
             file.FinishCurrentObject();

@@ -1,16 +1,11 @@
 #include "groundelcal/damage/utilities/UtilityDimension.h"
 
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
 
+
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-
-namespace
-{
-constexpr Tarvex::JsonNameID kRecordObject = 1767;
-constexpr StorageName kInternalDiameter{2, 1001};
-constexpr StorageName kWallThickness{2, 1813};
-} // namespace
 
 CUtilityDimension::CUtilityDimension(bool editable, const std::string& name)
     : NamedEntity(name), m_bEditable(editable)
@@ -21,10 +16,10 @@ CUtilityDimension::CUtilityDimension(bool editable, const std::string& name)
 // record and `Read` starts at the name, so the two always agree.
 void CUtilityDimension::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kRecordObject);
+    file.WriteObjectStart(Names::UtilityDimension::kRecordObject);
     file.WriteString(NameStorage());
-    file.WriteDouble(kInternalDiameter, m_dInternalDiameter);
-    file.WriteDouble(kWallThickness, m_dWallThickness);
+    file.WriteDouble(Names::UtilityDimension::kInternalDiameter, m_dInternalDiameter);
+    file.WriteDouble(Names::UtilityDimension::kWallThickness, m_dWallThickness);
     file.WriteObjectEnd();
 }
 
@@ -43,8 +38,8 @@ CUtilityDimension& CUtilityDimension::Read(const CDataFile& file, int version)
             file.ReadInt();
     }
     file.ReadString(NameStorage());
-    Groundel::DamageIO::ReadValue(file, kInternalDiameter, m_dInternalDiameter);
-    Groundel::DamageIO::ReadValue(file, kWallThickness, m_dWallThickness);
+    Groundel::RecordIo::ReadStored(file, Names::UtilityDimension::kInternalDiameter, m_dInternalDiameter);
+    Groundel::RecordIo::ReadStored(file, Names::UtilityDimension::kWallThickness, m_dWallThickness);
     Tarvex::FileIO::ReadToElementEnd(file);
     return *this;
 }

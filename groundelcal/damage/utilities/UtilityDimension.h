@@ -17,7 +17,7 @@ public:
     CUtilityDimension& operator=(const CUtilityDimension&) = default;
     ~CUtilityDimension() override = default;
 
-    CUtilityDimension* Clone() const override { return new CUtilityDimension(*this); }
+    [[nodiscard]] CUtilityDimension* Clone() const override { return new CUtilityDimension(*this); }
 
     static Tarvex::CVersion Version() { return {2, 1}; }
     static Tarvex::Data::Key KeyID() { return Tarvex::Data::Key::UtilityDimensions; }

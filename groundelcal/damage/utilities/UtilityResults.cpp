@@ -1,5 +1,7 @@
 #include "groundelcal/damage/utilities/UtilityResults.h"
 
+#include "groundelcal/fileio/RecordIo.h"
+
 #include <cmath>
 #include <limits>
 
@@ -7,10 +9,10 @@ namespace Groundel::UtilityResults
 {
 
 using namespace DamageIO;
+using namespace RecordIo;
 
 namespace
 {
-constexpr double kLowest = std::numeric_limits<double>::lowest();
 }
 
 Vec2<double> MaximumOfIteration(const Iteration& joints, const JointValue& value)

@@ -6,7 +6,7 @@
 
 #include "groundelcal/damage/utilities/AcceptanceCriteria.h"
 #include "groundelcal/damage/utilities/PulloutAndRotation.h"
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/StageStores.h"
 #include "groundelcal/damage/utilities/UtilityStrain.h"
 #include "tvdata/geometry/Vec.h"
 #include "tvdata/model/GeoDispResult.h"

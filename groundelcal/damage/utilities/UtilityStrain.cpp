@@ -1,26 +1,15 @@
 #include "groundelcal/damage/utilities/UtilityStrain.h"
 
 #include "groundelcal/damage/utilities/AcceptanceCriteria.h"
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
-using namespace Groundel::DamageIO;
+using namespace Groundel::RecordIo;
 
 namespace
 {
-constexpr Tarvex::JsonNameID kRecordObject = 1771;
-constexpr StorageName kLocation{2, 1131};
-constexpr StorageName kAxial{13, 49};
-constexpr StorageName kFlexural{13, 370};
-constexpr Tarvex::JsonNameID kAxialObject = 48;
-constexpr Tarvex::JsonNameID kAxialPair = 1642;
-constexpr Tarvex::JsonNameID kFlexuralObject = 369;
-constexpr Tarvex::JsonNameID kTotalObject = 1715;
-constexpr Tarvex::JsonNameID kTensionPair = 1694;
-constexpr Tarvex::JsonNameID kCompressionPair = 145;
-constexpr SwitchedLevelNames kOrientation{1329, {12, 1777}, {0, 311}, false};
-constexpr SwitchedLevelNames kRadius{1444, {2, 1777}, {0, 311}, false};
 constexpr double kMicro = 1e6;
 } // namespace
 
@@ -123,61 +112,61 @@ void CUtilityStrain::Write(CDataFile& file) const
 void CUtilityStrain::WriteSpecificUtility(CDataFile& file, const CAcceptanceCriteria& criteria, bool neglect,
                                           bool detailed) const
 {
-    file.WriteObjectStart(kRecordObject);
+    file.WriteObjectStart(Names::UtilityStrain::kRecordObject);
     file.WriteInt(m_iVer);
-    file.WriteDouble(kLocation, m_dLocation);
+    file.WriteDouble(Names::UtilityStrain::kLocation, m_dLocation);
     if (file.IsJson() && detailed)
     {
-        file.WriteObjectStart(kAxialObject, 13);
-        WriteFactoredPair(file, kAxialPair, GetAxialStrain_Factored(criteria), m_dAxialStrain);
+        file.WriteObjectStart(Names::UtilityStrain::kAxialObject, 13);
+        WriteFactoredPair(file, Names::UtilityStrain::kAxialPair, GetAxialStrain_Factored(criteria), m_dAxialStrain);
         file.WriteObjectEnd(13);
 
-        file.WriteObjectStart(kFlexuralObject, 13);
-        WriteFactoredPair(file, kTensionPair, GetFlexuralStrain_Factored(criteria, true), m_dFlexuralStrain);
-        WriteFactoredPair(file, kCompressionPair, GetFlexuralStrain_Factored(criteria, false),
+        file.WriteObjectStart(Names::UtilityStrain::kFlexuralObject, 13);
+        WriteFactoredPair(file, Names::UtilityStrain::kTensionPair, GetFlexuralStrain_Factored(criteria, true), m_dFlexuralStrain);
+        WriteFactoredPair(file, Names::UtilityStrain::kCompressionPair, GetFlexuralStrain_Factored(criteria, false),
                           m_dFlexuralStrain);
         file.WriteObjectEnd(13);
 
-        file.WriteObjectStart(kTotalObject, 13);
-        WriteFactoredPair(file, kTensionPair, GetTotalTensileStrainInMicro(criteria, neglect, true) / kMicro,
+        file.WriteObjectStart(Names::UtilityStrain::kTotalObject, 13);
+        WriteFactoredPair(file, Names::UtilityStrain::kTensionPair, GetTotalTensileStrainInMicro(criteria, neglect, true) / kMicro,
                           GetTotalTensileStrainInMicro(criteria, neglect, false) / kMicro);
-        WriteFactoredPair(file, kCompressionPair,
+        WriteFactoredPair(file, Names::UtilityStrain::kCompressionPair,
                           GetTotalCompressiveStrainInMicro(criteria, neglect, true) / kMicro,
                           GetTotalCompressiveStrainInMicro(criteria, neglect, false) / kMicro);
         file.WriteObjectEnd(13);
     }
     else
     {
-        file.WriteDouble(kAxial, m_dAxialStrain);
-        file.WriteDouble(kFlexural, m_dFlexuralStrain);
+        file.WriteDouble(Names::UtilityStrain::kAxial, m_dAxialStrain);
+        file.WriteDouble(Names::UtilityStrain::kFlexural, m_dFlexuralStrain);
     }
-    WriteSwitchedLevel(file, kOrientation, m_dOrientationAngle, m_bOrientationAngleValid);
-    WriteSwitchedLevel(file, kRadius, m_dRadius, m_bRadiusValid);
+    WriteSwitchedLevel(file, Names::UtilityStrain::kOrientation, m_dOrientationAngle, m_bOrientationAngleValid);
+    WriteSwitchedLevel(file, Names::UtilityStrain::kRadius, m_dRadius, m_bRadiusValid);
     file.WriteObjectEnd();
 }
 
 CUtilityStrain& CUtilityStrain::Read(const CDataFile& file)
 {
     m_iReadVersion = file.ReadInt();
-    ReadValue(file, kLocation, m_dLocation);
+    ReadStored(file, Names::UtilityStrain::kLocation, m_dLocation);
     if (file.IsJson())
     {
-        if (file.SelectCurrentObject(kAxialObject))
+        if (file.SelectCurrentObject(Names::UtilityStrain::kAxialObject))
         {
-            ReadUnfactoredOfPair(file, kAxialPair, m_dAxialStrain);
+            ReadUnfactoredOfPair(file, Names::UtilityStrain::kAxialPair, m_dAxialStrain);
             file.FinishCurrentObject();
         }
-        if (file.SelectCurrentObject(kFlexuralObject))
+        if (file.SelectCurrentObject(Names::UtilityStrain::kFlexuralObject))
         {
-            ReadUnfactoredOfPair(file, kTensionPair, m_dFlexuralStrain);
+            ReadUnfactoredOfPair(file, Names::UtilityStrain::kTensionPair, m_dFlexuralStrain);
             file.FinishCurrentObject();
         }
     }
-    ReadValue(file, kAxial, m_dAxialStrain);
-    ReadValue(file, kFlexural, m_dFlexuralStrain);
-    ReadSwitchedLevel(file, kOrientation, m_dOrientationAngle, m_bOrientationAngleValid);
+    ReadStored(file, Names::UtilityStrain::kAxial, m_dAxialStrain);
+    ReadStored(file, Names::UtilityStrain::kFlexural, m_dFlexuralStrain);
+    ReadSwitchedLevel(file, Names::UtilityStrain::kOrientation, m_dOrientationAngle, m_bOrientationAngleValid);
     if (file.IsBinary() && m_iReadVersion <= 1)
         return *this;
-    ReadSwitchedLevel(file, kRadius, m_dRadius, m_bRadiusValid);
+    ReadSwitchedLevel(file, Names::UtilityStrain::kRadius, m_dRadius, m_bRadiusValid);
     return *this;
 }

@@ -1,38 +1,25 @@
 #include "groundelcal/damage/utilities/UtilityTransect.h"
 
-#include "groundelcal/damage/utilities/RecordIo.h"
+#include "groundelcal/damage/utilities/StageStores.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::Data::GeoDispResult;
 using Tarvex::FileIO::CDataFile;
 using Tarvex::FileIO::JsonValue;
 using namespace Groundel::DamageIO;
+using namespace Groundel::RecordIo;
 namespace Results = Groundel::UtilityResults;
 
 namespace
 {
-constexpr Tarvex::JsonNameID kRecordObject = 1773;
-constexpr StorageName kName{0, 1229};
-constexpr Tarvex::JsonNameID kIntersectionObject = 1400;
-constexpr StorageName kX{2, 1823};
-constexpr StorageName kY{2, 1827};
-constexpr StorageName kZ{2, 1831};
-constexpr Tarvex::JsonNameID kResultStagesArray = 1512;
-constexpr Tarvex::JsonNameID kResultStageObject = 1618;
-constexpr Tarvex::JsonNameID kIterationsArray = 1769;
-constexpr Tarvex::JsonNameID kIterationObject = 1768;
-constexpr Tarvex::JsonNameID kJointsArray = 1765;
-constexpr Tarvex::JsonNameID kStrainsArray = 1772;
-constexpr Tarvex::JsonNameID kMovementStagesArray = 1516;
-constexpr Tarvex::JsonNameID kMovementStageObject = 1512;
-constexpr Tarvex::JsonNameID kMovementsArray = 943;
 
-constexpr double kLowest = std::numeric_limits<double>::lowest();
-constexpr double kPi = 3.141592653589793;
 
 // Per stage an iteration count and per iteration a joint count with the joints.
 void ReadJointStages(const CDataFile& file, CUtilityTransect::JointStore& store, int stages)
@@ -57,7 +44,7 @@ void ReadMovementStages(const CDataFile& file, CUtilityTransect::MovementStore& 
 }
 } // namespace
 
-CUtilityTransect::CUtilityTransect() : m_name(kName)
+CUtilityTransect::CUtilityTransect() : m_name(Names::UtilityTransect::kName)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     m_intersection = Vec3<double>(nan, nan, nan);
@@ -318,7 +305,7 @@ CUtilityTransect::GetPulloutOrRotationCategory(int s, int type, const CAcceptanc
     }
     if (type == CPulloutAndRotation::ROTATION_DEGREES_FACTORED)
     {
-        const double x = GetMaximumRotation_Factored(s, unfactored).y * 180.0 / kPi;
+        const double x = GetMaximumRotation_Factored(s, unfactored).y * 180.0 / std::numbers::pi;
         return Results::CategoryAbove(x, criteria.IsRotation_Limit_Used(), criteria.GetRotation_Limit(),
                                       criteria.IsRotation_Threshold_Used(), criteria.GetRotation_Threshold());
     }
@@ -367,12 +354,12 @@ void CUtilityTransect::Write(CDataFile& file) const
         return;
     }
 
-    file.WriteObjectStart(kRecordObject);
+    file.WriteObjectStart(Names::UtilityTransect::kRecordObject);
     file.WriteString(m_name);
-    file.WriteObjectStart(kIntersectionObject);
-    file.WriteDouble(kX, m_intersection.x);
-    file.WriteDouble(kY, m_intersection.y);
-    file.WriteDouble(kZ, m_intersection.z);
+    file.WriteObjectStart(Names::UtilityTransect::kIntersectionObject);
+    file.WriteDouble(Names::UtilityTransect::kX, m_intersection.x);
+    file.WriteDouble(Names::UtilityTransect::kY, m_intersection.y);
+    file.WriteDouble(Names::UtilityTransect::kZ, m_intersection.z);
     file.WriteObjectEnd();
 
     // Joint stage b and strain stage b share element b; a continuous utility has strains
@@ -380,17 +367,17 @@ void CUtilityTransect::Write(CDataFile& file) const
     const std::size_t resultStages = std::max(m_joints.size(), m_strains.size());
     if (resultStages > 0)
     {
-        file.WriteArrayStart(kResultStagesArray);
+        file.WriteArrayStart(Names::UtilityTransect::kResultStagesArray);
         for (std::size_t b = 0; b < resultStages; ++b)
         {
-            file.WriteObjectStart(kResultStageObject);
+            file.WriteObjectStart(Names::UtilityTransect::kResultStageObject);
             if (b < m_joints.size())
             {
-                file.WriteArrayStart(kIterationsArray);
+                file.WriteArrayStart(Names::UtilityTransect::kIterationsArray);
                 for (const Iteration& joints : m_joints[b])
                 {
-                    file.WriteObjectStart(kIterationObject);
-                    file.WriteArrayStart(kJointsArray);
+                    file.WriteObjectStart(Names::UtilityTransect::kIterationObject);
+                    file.WriteArrayStart(Names::UtilityTransect::kJointsArray);
                     for (const CPulloutAndRotation& joint : joints)
                         joint.Write(file);
                     file.WriteArrayEnd();
@@ -400,7 +387,7 @@ void CUtilityTransect::Write(CDataFile& file) const
             }
             if (b < m_strains.size())
             {
-                file.WriteArrayStart(kStrainsArray);
+                file.WriteArrayStart(Names::UtilityTransect::kStrainsArray);
                 for (const CUtilityStrain& strain : m_strains[b])
                     strain.Write(file);
                 file.WriteArrayEnd();
@@ -412,11 +399,11 @@ void CUtilityTransect::Write(CDataFile& file) const
 
     if (!m_movements.empty())
     {
-        file.WriteArrayStart(kMovementStagesArray);
+        file.WriteArrayStart(Names::UtilityTransect::kMovementStagesArray);
         for (const auto& results : m_movements)
         {
-            file.WriteObjectStart(kMovementStageObject);
-            file.WriteArrayStart(kMovementsArray);
+            file.WriteObjectStart(Names::UtilityTransect::kMovementStageObject);
+            file.WriteArrayStart(Names::UtilityTransect::kMovementsArray);
             for (const GeoDispResult& result : results)
                 result.Write(file, -1);
             file.WriteArrayEnd();
@@ -439,28 +426,28 @@ CUtilityTransect& CUtilityTransect::Read(const CDataFile& file)
 void CUtilityTransect::ReadJson(const CDataFile& file)
 {
     file.ReadString(m_name);
-    if (file.SelectCurrentObject(kIntersectionObject))
+    if (file.SelectCurrentObject(Names::UtilityTransect::kIntersectionObject))
     {
-        ReadValue(file, kX, m_intersection.x);
-        ReadValue(file, kY, m_intersection.y);
-        ReadValue(file, kZ, m_intersection.z);
+        ReadStored(file, Names::UtilityTransect::kX, m_intersection.x);
+        ReadStored(file, Names::UtilityTransect::kY, m_intersection.y);
+        ReadStored(file, Names::UtilityTransect::kZ, m_intersection.z);
         file.FinishCurrentObject();
     }
-    ForEachJsonElement(file, kResultStagesArray,
+    ForEachJsonElement(file, Names::UtilityTransect::kResultStagesArray,
                        [&](const JsonValue&)
                        {
                            Iterations iterations;
-                           if (Results::ReadJsonIterations(file, kIterationsArray, kJointsArray, iterations))
+                           if (Results::ReadJsonIterations(file, Names::UtilityTransect::kIterationsArray, Names::UtilityTransect::kJointsArray, iterations))
                                m_joints.push_back(std::move(iterations));
                            Results::Strains strains;
-                           if (Results::ReadJsonStrains(file, kStrainsArray, strains))
+                           if (Results::ReadJsonStrains(file, Names::UtilityTransect::kStrainsArray, strains))
                                m_strains.push_back(std::move(strains));
                        });
-    ForEachJsonElement(file, kMovementStagesArray,
+    ForEachJsonElement(file, Names::UtilityTransect::kMovementStagesArray,
                        [&](const JsonValue&)
                        {
                            std::vector<GeoDispResult> results;
-                           if (Results::ReadJsonMovements(file, kMovementsArray, false, results))
+                           if (Results::ReadJsonMovements(file, Names::UtilityTransect::kMovementsArray, false, results))
                                m_movements.push_back(std::move(results));
                        });
 }

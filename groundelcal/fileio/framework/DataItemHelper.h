@@ -70,6 +70,8 @@ public:
     // `type` and `help` stand for the icon, buttons and help id of a box; the text and the
     // kind of box are kept.
     virtual void DisplayMessageBox(const std::string& text, unsigned type, unsigned help) const;
+    static constexpr unsigned kOkBox = 0x0;
+    static constexpr unsigned kInformationBox = 0x40;
     virtual bool CanWrite() const { return true; }
     virtual int GetNumDataItems() const = 0;
     virtual int GetNumDataItemsToWrite() const { return GetNumDataItems(); }

@@ -20,8 +20,6 @@ constexpr const char* kReadErrorPrefix = "Error reading data - ";
 constexpr const char* kLaterGeneration =
     "The %s format in this file is a later generation than that with which "
     "this version of Groundel is familiar. %s will be skipped.";
-// Box style of the later-generation notice, kept for whoever shows it.
-constexpr unsigned kInformationBox = 0x40;
 } // namespace
 
 // The system's reason (a failing disk) and the reader's or writer's own account of a failure.

@@ -2,6 +2,7 @@
 
 #include "groundelcal/fileio/framework/DataItemHelper.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
     GroundelDataHelpers& operator=(const GroundelDataHelpers&) = delete;
     ~GroundelDataHelpers() override;
 
-    const std::vector<Tarvex::Data::DataItemHelper*>& Get() const { return m_helpers; }
+    // The modules in file order; the registry keeps them, the list only names them.
+    const std::vector<Tarvex::Data::DataItemHelper*>& Get() const { return m_view; }
     // The header of the module with that description; identifier 0 when there is none.
     virtual const Tarvex::Data::CKeyParam& KeyFromDescripton(const std::string& description) const;
     // The registered module of a key; null when none is registered.
@@ -34,6 +36,7 @@ public:
     int UnitsFlag() const { return m_iUnitsFlag; }
 
 private:
-    std::vector<Tarvex::Data::DataItemHelper*> m_helpers;
+    std::vector<std::unique_ptr<Tarvex::Data::DataItemHelper>> m_helpers;
+    std::vector<Tarvex::Data::DataItemHelper*> m_view;
     int m_iUnitsFlag = 1;
 };

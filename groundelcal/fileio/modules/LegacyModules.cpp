@@ -14,7 +14,6 @@ using Tarvex::FileIO::CDataFile;
 namespace
 {
 
-constexpr unsigned kOkBox = 0x0;
 
 constexpr unsigned kNameFormat = 101;
 constexpr unsigned kUserKDualLayer = 102;

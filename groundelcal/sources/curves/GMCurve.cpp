@@ -1,5 +1,6 @@
 #include "groundelcal/sources/curves/GMCurve.h"
 
+#include "groundelcal/sources/SourceNames.h"
 #include "tvdata/fileio/DataFile.h"
 #include "tvutil/geometry/Delaunay.h"
 #include "tvutil/strings/ServeString.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::Data::CSurfacePolynomial;
 using Tarvex::FileIO::CDataFile;
@@ -18,12 +20,6 @@ using Tarvex::GeoGlobal::EDirection;
 namespace
 {
 
-constexpr Tarvex::JsonNameID kObjectId = 889;
-constexpr Tarvex::JsonNameID kPolynomialObjectId = 1671;
-const StorageName kEditableLabel{Tarvex::Dimension::None, 292};
-const StorageName kSurfaceOnlyLabel{Tarvex::Dimension::None, 1678};
-const StorageName kDirectionLabel{Tarvex::Dimension::None, 237};
-const StorageName kMethodLabel{Tarvex::Dimension::None, 1003};
 
 // Axis titles of the curve charts, by string resource; the texts serve where the resources
 // hold none.
@@ -93,8 +89,8 @@ const std::array<const char*, CGMCurve::NUM_STD_VERT_CURVES> CGMCurve::STD_VERT_
     Tarvex::Strings::kStdVertGMCurveNames;
 
 CGMCurve::CGMCurve(bool editable, EDirection direction, EInterpolationMethod method, const std::string& name)
-    : m_eInterpolationMethod(method), m_bEditable(kEditableLabel, editable),
-      m_bSurfaceOnly(kSurfaceOnlyLabel, false), m_eDirection(direction)
+    : m_eInterpolationMethod(method), m_bEditable(Names::GMCurve::kEditableLabel, editable),
+      m_bSurfaceOnly(Names::GMCurve::kSurfaceOnlyLabel, false), m_eDirection(direction)
 {
     SetName(name);
 }
@@ -338,12 +334,12 @@ void CGMCurve::Write(CDataFile& file) const
 {
     if (file.IsJson())
     {
-        file.WriteObjectStart(kObjectId);
+        file.WriteObjectStart(Names::GMCurve::kObjectId);
         CSurfacePolynomial::Write(file, true);
         file.WriteBool(m_bEditable);
-        file.WriteString(kDirectionLabel, DirectionText(m_eDirection));
+        file.WriteString(Names::GMCurve::kDirectionLabel, DirectionText(m_eDirection));
         file.WriteBool(m_bSurfaceOnly);
-        file.WriteString(kMethodLabel, MethodText(m_eInterpolationMethod));
+        file.WriteString(Names::GMCurve::kMethodLabel, MethodText(m_eInterpolationMethod));
         file.WriteObjectEnd();
     }
     else
@@ -361,17 +357,17 @@ CGMCurve& CGMCurve::Read(const CDataFile& file, int version)
 {
     if (file.IsJson())
     {
-        if (file.SelectCurrentObject(kPolynomialObjectId))
+        if (file.SelectCurrentObject(Names::GMCurve::kPolynomialObjectId))
         {
             CSurfacePolynomial::Read(file, true);
             file.FinishCurrentObject();
         }
         file.ReadBool(m_bEditable);
         file.ReadBool(m_bSurfaceOnly);
-        Tarvex::Storage<std::string> direction(kDirectionLabel, DirectionText(m_eDirection));
+        Tarvex::Storage<std::string> direction(Names::GMCurve::kDirectionLabel, DirectionText(m_eDirection));
         file.ReadString(direction);
         m_eDirection = GetDirectionFromCStr(direction.Get());
-        Tarvex::Storage<std::string> method(kMethodLabel, MethodText(m_eInterpolationMethod));
+        Tarvex::Storage<std::string> method(Names::GMCurve::kMethodLabel, MethodText(m_eInterpolationMethod));
         file.ReadString(method);
         m_eInterpolationMethod = GetInterpolationMethodFromCStr(method.Get());
         return *this;

@@ -89,7 +89,7 @@ public:
     CGMCurve& operator=(const CGMCurve&) = default;
     ~CGMCurve() override;
 
-    CGMCurve* Clone() const { return new CGMCurve(*this); }
+    [[nodiscard]] CGMCurve* Clone() const { return new CGMCurve(*this); }
 
     EInterpolationMethod GetInterpolationMethod() const { return m_eInterpolationMethod; }
     void SetInterpolationMethod(EInterpolationMethod method) { m_eInterpolationMethod = method; }

@@ -1,7 +1,6 @@
 #include "groundelcal/sources/curves/SurfacePolynomial.h"
 
-#include "groundelcal/sources/StoredValues.h"
-
+#include "groundelcal/sources/SourceNames.h"
 #include "tvdata/fileio/DataRecord.h"
 #include "tvutil/format/NumFormat.h"
 
@@ -15,24 +14,14 @@
 #include <limits>
 #include <stdexcept>
 
+namespace Names = Groundel::Names;
 namespace Tarvex::Data
 {
 
 namespace
 {
 
-constexpr JsonNameID kObjectId = 1671;
-constexpr JsonNameID kPointsArrayId = 1387;
-const StorageName kSigFigsLabel{Dimension::None, 1568};
-const StorageName kXOrderLabel{Dimension::None, 1826};
-const StorageName kYOrderLabel{Dimension::None, 1829};
 // Point coordinates are written without a unit and read as lengths; both store SI as it is.
-const StorageName kWriteX{Dimension::None, 1823};
-const StorageName kWriteY{Dimension::None, 1827};
-const StorageName kWriteZ{Dimension::None, 1831};
-const StorageName kReadX{Dimension::Length, 1823};
-const StorageName kReadY{Dimension::Length, 1827};
-const StorageName kReadZ{Dimension::Length, 1831};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The most terms a fit is made with (orders up to 31 in both x and y).
@@ -77,8 +66,8 @@ Util::CNumFormat ScientificFormat(int sigFigs)
 } // namespace
 
 CSurfacePolynomial::CSurfacePolynomial()
-    : m_name(RecordIO::kName, std::string()), m_sigFigs(kSigFigsLabel, 6), m_xOrder(kXOrderLabel, 1),
-      m_yOrder(kYOrderLabel, 1)
+    : m_name(Names::Source::kName, std::string()), m_sigFigs(Names::SurfacePolynomial::kSigFigsLabel, 6), m_xOrder(Names::SurfacePolynomial::kXOrderLabel, 1),
+      m_yOrder(Names::SurfacePolynomial::kYOrderLabel, 1)
 {
 }
 
@@ -402,15 +391,15 @@ void CSurfacePolynomial::Write(FileIO::CDataFile& file, bool object) const
 {
     if (file.IsJson())
     {
-        file.WriteObjectStart(kObjectId);
+        file.WriteObjectStart(Names::SurfacePolynomial::kObjectId);
         file.WriteString(m_name);
-        file.WriteArrayStart(kPointsArrayId, Dimension::Length);
+        file.WriteArrayStart(Names::SurfacePolynomial::kPointsArrayId, Dimension::Length);
         for (const Vec3<double>& p : m_dataCoords)
         {
             file.WriteObjectStart();
-            file.WriteDouble(kWriteX, p.x);
-            file.WriteDouble(kWriteY, p.y);
-            file.WriteDouble(kWriteZ, p.z);
+            file.WriteDouble(Names::SurfacePolynomial::kWriteX, p.x);
+            file.WriteDouble(Names::SurfacePolynomial::kWriteY, p.y);
+            file.WriteDouble(Names::SurfacePolynomial::kWriteZ, p.z);
             file.WriteObjectEnd();
         }
         file.WriteArrayEnd();
@@ -440,16 +429,16 @@ CSurfacePolynomial& CSurfacePolynomial::Read(const FileIO::CDataFile& file, bool
     if (file.IsJson())
     {
         file.ReadString(m_name);
-        if (file.SelectValueArray(kPointsArrayId))
+        if (file.SelectValueArray(Names::SurfacePolynomial::kPointsArrayId))
         {
             const FileIO::JsonValue& elements = file.GetCurrentRJObject();
             int number = 1;
             for (const FileIO::JsonValue& element : elements)
             {
                 file.SetCurrentRJObject(element);
-                const double x = file.ReadDouble(kReadX);
-                const double y = file.ReadDouble(kReadY);
-                const double z = file.ReadDouble(kReadZ);
+                const double x = file.ReadDouble(Names::SurfacePolynomial::kReadX);
+                const double y = file.ReadDouble(Names::SurfacePolynomial::kReadY);
+                const double z = file.ReadDouble(Names::SurfacePolynomial::kReadZ);
                 file.FinishCurrentObject();
                 SetDataCoord(number++, Vec3<double>(x, y, z));
             }

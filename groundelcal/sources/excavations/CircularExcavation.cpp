@@ -1,8 +1,10 @@
 #include "groundelcal/sources/excavations/CircularExcavation.h"
 
+#include "groundelcal/sources/SourceNames.h"
 #include "groundelcal/sources/curves/Direction.h"
 #include "groundelcal/sources/excavations/LegacyGMCurves.h"
 
+namespace Names = Groundel::Names;
 using Tarvex::Storage;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
@@ -12,11 +14,6 @@ using Tarvex::GeoGlobal::VERTICAL;
 namespace
 {
 
-constexpr Tarvex::JsonNameID kObjectId = 130;
-constexpr Tarvex::JsonNameID kCentreObjectId = 1782;
-const StorageName kXLabel{Tarvex::Dimension::Length, 1823};
-const StorageName kYLabel{Tarvex::Dimension::Length, 1827};
-
 int DirectionIndex(int direction)
 {
     return direction == VERTICAL ? VERTICAL : HORIZONTAL;
@@ -25,10 +22,9 @@ int DirectionIndex(int direction)
 } // namespace
 
 CCircularExcavation::CCircularExcavation()
-    : m_dDiameter(StorageName(Tarvex::Dimension::Length, 235)),
-      m_dBaseLevel(StorageName(Tarvex::Dimension::Length, 75)),
-      m_iGMCurve{Storage<int>(StorageName(Tarvex::Dimension::None, 941)),
-                 Storage<int>(StorageName(Tarvex::Dimension::None, 1789))}
+    : m_dDiameter(Names::CircularExcavation::kDiameter), m_dBaseLevel(Names::CircularExcavation::kBaseLevel),
+      m_iGMCurve{Storage<int>(Names::CircularExcavation::kGMCurveHorizontal),
+                 Storage<int>(Names::CircularExcavation::kGMCurveVertical)}
 {
     CCircularExcavation::Empty();
 }
@@ -61,14 +57,14 @@ bool CCircularExcavation::IsPointInExcavation(const Vec3<double>& point) const
 
 void CCircularExcavation::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObjectId);
+    file.WriteObjectStart(Names::CircularExcavation::kObjectId);
     CExcavation::Write(file);
     file.WriteInt(m_iVer);
     file.WriteDouble(m_dDiameter);
     file.WriteDouble(m_dBaseLevel);
-    file.WriteObjectStart(kCentreObjectId);
-    file.WriteDouble(kXLabel, m_centre.x);
-    file.WriteDouble(kYLabel, m_centre.y);
+    file.WriteObjectStart(Names::CircularExcavation::kCentreObjectId);
+    file.WriteDouble(Names::CircularExcavation::kXLabel, m_centre.x);
+    file.WriteDouble(Names::CircularExcavation::kYLabel, m_centre.y);
     file.WriteObjectEnd();
     file.WriteInt(m_iGMCurve[VERTICAL]);
     file.WriteInt(m_iGMCurve[HORIZONTAL]);
@@ -81,10 +77,10 @@ CCircularExcavation& CCircularExcavation::Read(const CDataFile& file, int versio
     file.ReadInt(); // the record's own version: the module's decides
     file.ReadDouble(m_dDiameter);
     file.ReadDouble(m_dBaseLevel);
-    if (file.SelectCurrentObject(kCentreObjectId))
+    if (file.SelectCurrentObject(Names::CircularExcavation::kCentreObjectId))
     {
-        m_centre.x = file.ReadDouble(kXLabel);
-        m_centre.y = file.ReadDouble(kYLabel);
+        m_centre.x = file.ReadDouble(Names::CircularExcavation::kXLabel);
+        m_centre.y = file.ReadDouble(Names::CircularExcavation::kYLabel);
         file.FinishCurrentObject();
     }
     if (file.IsJson())

@@ -19,7 +19,7 @@ public:
     CCircularExcavation& operator=(const CCircularExcavation&) = default;
     ~CCircularExcavation() override;
 
-    CCircularExcavation* Clone() const override { return new CCircularExcavation(*this); }
+    [[nodiscard]] CCircularExcavation* Clone() const override { return new CCircularExcavation(*this); }
     CCircularExcavation& Read(const Tarvex::FileIO::CDataFile& file, int version) override;
     void Write(Tarvex::FileIO::CDataFile& file) const override;
     // Restores the shaft's own defaults; the shared part stays.

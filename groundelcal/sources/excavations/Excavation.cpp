@@ -1,6 +1,6 @@
 #include "groundelcal/sources/excavations/Excavation.h"
 
-#include "groundelcal/sources/StoredValues.h"
+#include "groundelcal/sources/SourceNames.h"
 #include "groundelcal/sources/curves/GMCurve.h"
 #include "groundelcal/sources/excavations/LegacyGMCurves.h"
 
@@ -10,17 +10,12 @@
 #include <cmath>
 #include <iterator>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 
 namespace
 {
-
-constexpr Tarvex::JsonNameID kObjectId = 328;
-const StorageName kSurfaceLevelLabel{Tarvex::Dimension::Length, 1677};
-const StorageName kContributionLabel{Tarvex::Dimension::None, 162};
-const StorageName kAllowLabel{Tarvex::Dimension::None, 18};
-const StorageName kLevelLabel{Tarvex::Dimension::Length, 888};
 
 std::string ContributionText(CExcavation::EContribution contribution)
 {
@@ -37,9 +32,9 @@ CExcavation::EContribution CExcavation::GetContributionFromCStr(const std::strin
 }
 
 CExcavation::CExcavation()
-    : m_name(RecordIO::kName, std::string()), m_dSurfaceLevel(kSurfaceLevelLabel, 100.0),
-      m_bShow(RecordIO::kShow, true), m_bLabel(RecordIO::kLabel, false),
-      m_bAllowGMCalcnToLevel(kAllowLabel, false), m_dAllowGMCalcnToLevelValue(kLevelLabel, 0.0)
+    : m_name(Names::Source::kName, std::string()), m_dSurfaceLevel(Names::Excavation::kSurfaceLevelLabel, 100.0),
+      m_bShow(Names::Source::kShow, true), m_bLabel(Names::Source::kLabel, false),
+      m_bAllowGMCalcnToLevel(Names::Excavation::kAllowLabel, false), m_dAllowGMCalcnToLevelValue(Names::Excavation::kLevelLabel, 0.0)
 {
     CExcavation::Empty();
 }
@@ -176,13 +171,13 @@ double CExcavation::StrainAtDistance(const GroundelData& /*model*/, const CGMCur
 
 void CExcavation::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObjectId);
+    file.WriteObjectStart(Names::Excavation::kObjectId);
     file.WriteInt(m_iVer);
     file.WriteString(m_name);
     file.WriteDouble(m_dSurfaceLevel);
     if (file.IsJson())
     {
-        file.WriteString(kContributionLabel, ContributionText(m_eContribution));
+        file.WriteString(Names::Excavation::kContributionLabel, ContributionText(m_eContribution));
     }
     else
     {
@@ -202,7 +197,7 @@ CExcavation& CExcavation::Read(const CDataFile& file, int /*version*/)
     file.ReadDouble(m_dSurfaceLevel);
     if (file.IsJson())
     {
-        Tarvex::Storage<std::string> contribution(kContributionLabel, ContributionText(m_eContribution));
+        Tarvex::Storage<std::string> contribution(Names::Excavation::kContributionLabel, ContributionText(m_eContribution));
         file.ReadString(contribution);
         m_eContribution = GetContributionFromCStr(contribution.Get());
         file.ReadBool(m_bShow);
@@ -235,7 +230,7 @@ CExcavation& CExcavation::Read(const CDataFile& file, int /*version*/)
 
 void CExcavation::ReadSharedPart(const CDataFile& file, int version)
 {
-    if (file.SelectCurrentObject(kObjectId))
+    if (file.SelectCurrentObject(Names::Excavation::kObjectId))
     {
         CExcavation::Read(file, version);
         file.FinishCurrentObject();

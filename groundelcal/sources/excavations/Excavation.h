@@ -44,7 +44,7 @@ public:
     CExcavation& operator=(const CExcavation&) = default;
     ~CExcavation() override;
 
-    CExcavation* Clone() const override = 0;
+    [[nodiscard]] CExcavation* Clone() const override = 0;
     // The shared part; the shapes read and write it inside their own records.
     virtual CExcavation& Read(const Tarvex::FileIO::CDataFile& file, int version);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;

@@ -1,32 +1,24 @@
 #include "groundelcal/sources/excavations/ExcavationCorner.h"
 
+#include "groundelcal/sources/SourceNames.h"
 #include "groundelcal/sources/excavations/LegacyGMCurves.h"
 
+namespace Names = Groundel::Names;
 using Tarvex::Storage;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 using Tarvex::GeoGlobal::HORIZONTAL;
 using Tarvex::GeoGlobal::VERTICAL;
 
-namespace
-{
-
-constexpr Tarvex::JsonNameID kObjectId = 329;
-constexpr int kFactor = 202; // unit dimension of plain factors
-constexpr int kLength = Tarvex::Dimension::Length;
-constexpr int kNone = Tarvex::Dimension::None;
-
-} // namespace
-
 CExcavationCorner::CExcavationCorner()
-    : m_bStiffened(StorageName(kNone, 1636)), m_bArcEnabled(StorageName(kNone, 37)),
-      m_bLinearStiffening(StorageName(kNone, 1101)), m_dPreviousEdge_d(StorageName(kLength, 1413)),
-      m_dPreviousEdge_p1Star(StorageName(kFactor, 1414)), m_dPreviousEdge_p2Star(StorageName(kFactor, 1415)),
-      m_dPreviousEdge_TransitionZoneFraction(StorageName(kFactor, 1416)),
-      m_dNextEdge_d(StorageName(kLength, 1235)), m_dNextEdge_p1Star(StorageName(kFactor, 1236)),
-      m_dNextEdge_p2Star(StorageName(kFactor, 1237)),
-      m_dNextEdge_TransitionZoneFraction(StorageName(kFactor, 1238)),
-      m_iGMCurve{Storage<int>(StorageName(kNone, 941)), Storage<int>(StorageName(kNone, 1789))}
+    : m_bStiffened(Names::ExcavationCorner::kStiffened), m_bArcEnabled(Names::ExcavationCorner::kArcEnabled),
+      m_bLinearStiffening(Names::ExcavationCorner::kLinearStiffening), m_dPreviousEdge_d(Names::ExcavationCorner::kPreviousEdge_d),
+      m_dPreviousEdge_p1Star(Names::ExcavationCorner::kPreviousEdge_p1Star), m_dPreviousEdge_p2Star(Names::ExcavationCorner::kPreviousEdge_p2Star),
+      m_dPreviousEdge_TransitionZoneFraction(Names::ExcavationCorner::kPreviousEdge_TransitionZoneFraction),
+      m_dNextEdge_d(Names::ExcavationCorner::kNextEdge_d), m_dNextEdge_p1Star(Names::ExcavationCorner::kNextEdge_p1Star),
+      m_dNextEdge_p2Star(Names::ExcavationCorner::kNextEdge_p2Star),
+      m_dNextEdge_TransitionZoneFraction(Names::ExcavationCorner::kNextEdge_TransitionZoneFraction),
+      m_iGMCurve{Storage<int>(Names::ExcavationCorner::kGMCurveHorizontal), Storage<int>(Names::ExcavationCorner::kGMCurveVertical)}
 {
     Empty();
 }
@@ -104,7 +96,7 @@ void CExcavationCorner::SetGMCurve(int direction, int position)
 
 void CExcavationCorner::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObjectId);
+    file.WriteObjectStart(Names::ExcavationCorner::kObjectId);
     file.WriteInt(m_iVer);
     file.WriteDouble(m_dPreviousEdge_d);
     file.WriteDouble(m_dPreviousEdge_p1Star);

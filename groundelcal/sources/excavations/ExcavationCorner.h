@@ -30,7 +30,7 @@ public:
     CExcavationCorner& operator=(const CExcavationCorner&) = default;
     ~CExcavationCorner() override;
 
-    CExcavationCorner* Clone() const override { return new CExcavationCorner(*this); }
+    [[nodiscard]] CExcavationCorner* Clone() const override { return new CExcavationCorner(*this); }
     // `version` is the version of the module (or the polygonal record) that holds the corner.
     virtual CExcavationCorner& Read(const Tarvex::FileIO::CDataFile& file, int version);
     virtual void Write(Tarvex::FileIO::CDataFile& file) const;

@@ -1,5 +1,6 @@
 #include "groundelcal/sources/excavations/PolygonalExcavation.h"
 
+#include "groundelcal/sources/SourceNames.h"
 #include "groundelcal/sources/excavations/LegacyGMCurves.h"
 
 #include <nlohmann/json.hpp>
@@ -9,18 +10,13 @@
 #include <numbers>
 #include <stdexcept>
 
+namespace Names = Groundel::Names;
 using Tarvex::StorageName;
 using Tarvex::FileIO::CDataFile;
 
 namespace
 {
 
-constexpr Tarvex::JsonNameID kObjectId = 1395;
-constexpr Tarvex::JsonNameID kVerticesArrayId = 165;
-constexpr Tarvex::JsonNameID kBaseLevelsArrayId = 76;
-constexpr Tarvex::JsonNameID kCornersArrayId = 169;
-const StorageName kXLabel{Tarvex::Dimension::Length, 1823};
-const StorageName kYLabel{Tarvex::Dimension::Length, 1827};
 
 // Removes `first` to `last` (1-based, inclusive; last -1 for `first` alone, cut at the end).
 template <class T> void DeleteInclusive(std::vector<T>& list, int first, int last)
@@ -293,28 +289,28 @@ double CPolygonalExcavation::calcExteriorAngle(const Vec2<double>& a, const Vec2
 
 void CPolygonalExcavation::Write(CDataFile& file) const
 {
-    file.WriteObjectStart(kObjectId);
+    file.WriteObjectStart(Names::PolygonalExcavation::kObjectId);
     CExcavation::Write(file);
     file.WriteInt(m_iVer);
     file.WriteInt(NumCoords());
-    file.WriteArrayStart(kVerticesArrayId);
+    file.WriteArrayStart(Names::PolygonalExcavation::kVerticesArrayId);
     for (const Vec2<double>& p : m_polygon.Points())
     {
         file.WriteObjectStart();
-        file.WriteDouble(kXLabel, p.x);
-        file.WriteDouble(kYLabel, p.y);
+        file.WriteDouble(Names::PolygonalExcavation::kXLabel, p.x);
+        file.WriteDouble(Names::PolygonalExcavation::kYLabel, p.y);
         file.WriteObjectEnd();
     }
     file.WriteArrayEnd();
     file.WriteInt(NumBaseLevels());
-    file.WriteArrayStart(kBaseLevelsArrayId);
+    file.WriteArrayStart(Names::PolygonalExcavation::kBaseLevelsArrayId);
     for (double level : m_baseLevels)
     {
         file.WriteDouble(level);
     }
     file.WriteArrayEnd();
     file.WriteInt(NumExcavationCorners());
-    file.WriteArrayStart(kCornersArrayId);
+    file.WriteArrayStart(Names::PolygonalExcavation::kCornersArrayId);
     for (const CExcavationCorner& corner : m_corners)
     {
         corner.Write(file);
@@ -351,24 +347,24 @@ CPolygonalExcavation& CPolygonalExcavation::Read(const CDataFile& file, int vers
 void CPolygonalExcavation::ReadJsonLists(const CDataFile& file, int version)
 {
     int vertex = 0;
-    ForEachElement(file, kVerticesArrayId,
+    ForEachElement(file, Names::PolygonalExcavation::kVerticesArrayId,
                    [&](const Tarvex::FileIO::JsonValue& element)
                    {
                        file.SetCurrentRJObject(element);
-                       const double x = file.ReadDouble(kXLabel);
-                       const double y = file.ReadDouble(kYLabel);
+                       const double x = file.ReadDouble(Names::PolygonalExcavation::kXLabel);
+                       const double y = file.ReadDouble(Names::PolygonalExcavation::kYLabel);
                        file.FinishCurrentObject();
                        m_polygon.SetPoint(vertex++, Vec2<double>(x, y));
                    });
     file.ReadInt(); // the level count: the array decides
-    ForEachElement(file, kBaseLevelsArrayId,
+    ForEachElement(file, Names::PolygonalExcavation::kBaseLevelsArrayId,
                    [&](const Tarvex::FileIO::JsonValue& element)
                    {
                        double level = 0.0;
                        m_baseLevels.push_back(Tarvex::FileIO::JsonValueMemberToDouble(level, element));
                    });
     file.ReadInt(); // the corner count: the array decides
-    ForEachElement(file, kCornersArrayId,
+    ForEachElement(file, Names::PolygonalExcavation::kCornersArrayId,
                    [&](const Tarvex::FileIO::JsonValue& element)
                    {
                        file.SetCurrentRJObject(element);

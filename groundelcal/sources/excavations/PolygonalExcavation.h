@@ -24,7 +24,7 @@ public:
     CPolygonalExcavation& operator=(const CPolygonalExcavation&) = default;
     ~CPolygonalExcavation() override;
 
-    CPolygonalExcavation* Clone() const override { return new CPolygonalExcavation(*this); }
+    [[nodiscard]] CPolygonalExcavation* Clone() const override { return new CPolygonalExcavation(*this); }
     CPolygonalExcavation& Read(const Tarvex::FileIO::CDataFile& file, int version) override;
     void Write(Tarvex::FileIO::CDataFile& file) const override;
     // Clears the outline and the base levels; the corners and the shared part stay.

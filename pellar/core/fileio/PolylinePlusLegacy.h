@@ -22,7 +22,7 @@ public:
     CPolylinePlusLegacy& operator=(CPolylinePlusLegacy&&) noexcept = default;
     virtual ~CPolylinePlusLegacy();
 
-    virtual CPolylinePlusLegacy* Clone() const;
+    [[nodiscard]] virtual CPolylinePlusLegacy* Clone() const;
 
     static int Version() { return 3; }
 

@@ -22,7 +22,8 @@ class IDataRecord
 {
 public:
     virtual ~IDataRecord() = default;
-    virtual IDataRecord* Clone() const = 0;
+    // A heap copy of the most derived record; the caller owns it (hold it in a std::unique_ptr).
+    [[nodiscard]] virtual IDataRecord* Clone() const = 0;
     virtual IDataRecord& Read(const FileIO::CDataFile& file, int version) = 0;
     virtual void Write(FileIO::CDataFile& file) const = 0;
 

@@ -1,5 +1,7 @@
 #include "tvdata/model/Background.h"
 
+#include "tvdata/model/ModelNames.h"
+
 #include "tvdata/fileio/DataFile.h"
 
 #include <nlohmann/json.hpp>
@@ -10,23 +12,12 @@ namespace Tarvex::Data
 namespace
 {
 
-constexpr JsonNameID kObject = 9180;
-constexpr StorageName kLayer{0, 9181};
-constexpr StorageName kColour{0, 9182};
-constexpr StorageName kStart{2, 9183};
-constexpr StorageName kEnd{2, 9184};
-constexpr JsonNameID kPoints = 9185;
-constexpr StorageName kPoint{2, 9186};
-constexpr StorageName kClosed{0, 9187};
-constexpr StorageName kElevation{2, 9188};
-constexpr StorageName kCentre{2, 9189};
-constexpr StorageName kRadius{2, 9190};
 
 template <class P, class W>
 void WritePoints(FileIO::CDataFile& file, const std::vector<P>& points, W write)
 {
     file.WriteInt(static_cast<int>(points.size()));
-    file.WriteArrayStart(kPoints);
+    file.WriteArrayStart(Names::Background::kPoints);
     for (const P& p : points)
     {
         file.WriteObjectStart();
@@ -43,7 +34,7 @@ std::vector<P> ReadPoints(const FileIO::CDataFile& file, R read)
     const int n = file.ReadCount();
     if (file.IsJson())
     {
-        if (file.SelectCurrentArray(kPoints))
+        if (file.SelectCurrentArray(Names::Background::kPoints))
         {
             for (const FileIO::JsonValue& e : file.GetCurrentRJObject())
             {
@@ -66,83 +57,83 @@ std::vector<P> ReadPoints(const FileIO::CDataFile& file, R read)
 
 void CDXFEntity::WriteCommon(FileIO::CDataFile& file) const
 {
-    file.WriteString(kLayer, m_layer);
-    file.WriteInt(kColour, m_colour);
+    file.WriteString(Names::Background::kLayer, m_layer);
+    file.WriteInt(Names::Background::kColour, m_colour);
 }
 
 void CDXFEntity::ReadCommon(const FileIO::CDataFile& file)
 {
-    m_layer = file.ReadString(kLayer);
-    m_colour = file.ReadInt(kColour);
+    m_layer = file.ReadString(Names::Background::kLayer);
+    m_colour = file.ReadInt(Names::Background::kColour);
 }
 
 void CDXFLine::Write(FileIO::CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::Background::kObject);
     WriteCommon(file);
-    file.WriteVdouble3(kStart, m_start);
-    file.WriteVdouble3(kEnd, m_end);
+    file.WriteVdouble3(Names::Background::kStart, m_start);
+    file.WriteVdouble3(Names::Background::kEnd, m_end);
     file.WriteObjectEnd();
 }
 
 CDXFLine& CDXFLine::Read(const FileIO::CDataFile& file)
 {
     ReadCommon(file);
-    m_start = file.ReadVdouble3(kStart);
-    m_end = file.ReadVdouble3(kEnd);
+    m_start = file.ReadVdouble3(Names::Background::kStart);
+    m_end = file.ReadVdouble3(Names::Background::kEnd);
     return *this;
 }
 
 void CDXFPolyline::Write(FileIO::CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::Background::kObject);
     WriteCommon(file);
-    file.WriteBool(kClosed, m_bClosed);
-    WritePoints(file, m_points, [&](const Vec3<double>& p) { file.WriteVdouble3(kPoint, p); });
+    file.WriteBool(Names::Background::kClosed, m_bClosed);
+    WritePoints(file, m_points, [&](const Vec3<double>& p) { file.WriteVdouble3(Names::Background::kPoint, p); });
     file.WriteObjectEnd();
 }
 
 CDXFPolyline& CDXFPolyline::Read(const FileIO::CDataFile& file)
 {
     ReadCommon(file);
-    m_bClosed = file.ReadBool(kClosed, false);
-    m_points = ReadPoints<Vec3<double>>(file, [&] { return file.ReadVdouble3(kPoint); });
+    m_bClosed = file.ReadBool(Names::Background::kClosed, false);
+    m_points = ReadPoints<Vec3<double>>(file, [&] { return file.ReadVdouble3(Names::Background::kPoint); });
     return *this;
 }
 
 void CDXFLWPolyline::Write(FileIO::CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::Background::kObject);
     WriteCommon(file);
-    file.WriteBool(kClosed, m_bClosed);
-    file.WriteDouble(kElevation, m_elevation);
-    WritePoints(file, m_points, [&](const Vec2<double>& p) { file.WriteVdouble2(kPoint, p); });
+    file.WriteBool(Names::Background::kClosed, m_bClosed);
+    file.WriteDouble(Names::Background::kElevation, m_elevation);
+    WritePoints(file, m_points, [&](const Vec2<double>& p) { file.WriteVdouble2(Names::Background::kPoint, p); });
     file.WriteObjectEnd();
 }
 
 CDXFLWPolyline& CDXFLWPolyline::Read(const FileIO::CDataFile& file)
 {
     ReadCommon(file);
-    m_bClosed = file.ReadBool(kClosed, false);
-    m_elevation = file.ReadDouble(kElevation);
-    m_points = ReadPoints<Vec2<double>>(file, [&] { return file.ReadVdouble2(kPoint); });
+    m_bClosed = file.ReadBool(Names::Background::kClosed, false);
+    m_elevation = file.ReadDouble(Names::Background::kElevation);
+    m_points = ReadPoints<Vec2<double>>(file, [&] { return file.ReadVdouble2(Names::Background::kPoint); });
     return *this;
 }
 
 void CDXFCircle::Write(FileIO::CDataFile& file) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::Background::kObject);
     WriteCommon(file);
-    file.WriteVdouble3(kCentre, m_centre);
-    file.WriteDouble(kRadius, m_radius);
+    file.WriteVdouble3(Names::Background::kCentre, m_centre);
+    file.WriteDouble(Names::Background::kRadius, m_radius);
     file.WriteObjectEnd();
 }
 
 CDXFCircle& CDXFCircle::Read(const FileIO::CDataFile& file)
 {
     ReadCommon(file);
-    m_centre = file.ReadVdouble3(kCentre);
-    m_radius = file.ReadDouble(kRadius);
+    m_centre = file.ReadVdouble3(Names::Background::kCentre);
+    m_radius = file.ReadDouble(Names::Background::kRadius);
     return *this;
 }
 

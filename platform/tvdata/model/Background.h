@@ -36,7 +36,7 @@ class CDXFLine : public CDXFEntity
 {
 public:
     static int GetVersion() { return 1; }
-    CDXFLine* Clone() const override { return new CDXFLine(*this); }
+    [[nodiscard]] CDXFLine* Clone() const override { return new CDXFLine(*this); }
     Vec3<double> m_start;
     Vec3<double> m_end;
     void Write(FileIO::CDataFile& file) const;
@@ -47,7 +47,7 @@ class CDXFPolyline : public CDXFEntity
 {
 public:
     static int GetVersion() { return 1; }
-    CDXFPolyline* Clone() const override { return new CDXFPolyline(*this); }
+    [[nodiscard]] CDXFPolyline* Clone() const override { return new CDXFPolyline(*this); }
     std::vector<Vec3<double>> m_points;
     bool m_bClosed = false;
     void Write(FileIO::CDataFile& file) const;
@@ -58,7 +58,7 @@ class CDXFLWPolyline : public CDXFEntity
 {
 public:
     static int GetVersion() { return 1; }
-    CDXFLWPolyline* Clone() const override { return new CDXFLWPolyline(*this); }
+    [[nodiscard]] CDXFLWPolyline* Clone() const override { return new CDXFLWPolyline(*this); }
     std::vector<Vec2<double>> m_points;
     double m_elevation = 0.0;
     bool m_bClosed = false;
@@ -70,7 +70,7 @@ class CDXFCircle : public CDXFEntity
 {
 public:
     static int GetVersion() { return 1; }
-    CDXFCircle* Clone() const override { return new CDXFCircle(*this); }
+    [[nodiscard]] CDXFCircle* Clone() const override { return new CDXFCircle(*this); }
     Vec3<double> m_centre;
     double m_radius = 0.0;
     void Write(FileIO::CDataFile& file) const;

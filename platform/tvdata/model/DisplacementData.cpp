@@ -1,5 +1,7 @@
 #include "tvdata/model/DisplacementData.h"
 
+#include "tvdata/model/ModelNames.h"
+
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/model/ResultLimits.h"
 
@@ -14,24 +16,6 @@ namespace Tarvex::Data
 namespace
 {
 
-constexpr StorageName kSurfaceType{0, 9120};
-constexpr StorageName kCalculate{0, 9121};
-constexpr StorageName kShow{0, 9122};
-constexpr StorageName kLabel{0, 9123};
-constexpr JsonNameID kResultsArray = 9124;
-constexpr StorageName kStage{0, 9125};
-constexpr StorageName kI{0, 9126};
-constexpr StorageName kJ{0, 9127};
-constexpr StorageName kHasResults{0, 9128};
-constexpr StorageName kStart{2, 9129};
-constexpr StorageName kEnd{2, 9130};
-constexpr StorageName kIntervals{0, 9131};
-constexpr StorageName kPoint{2, 9132};
-constexpr StorageName kPolyline{0, 9133};
-constexpr StorageName kIntervalsExtrusion{0, 9134};
-constexpr StorageName kExtrusionDistance{2, 9135};
-constexpr StorageName kExtrusionDirection{0, 9136};
-constexpr JsonNameID kRecordObject = 9137;
 
 // Bounds on indices read from a file, so that a damaged or hostile file cannot make the
 // store allocate without limit.
@@ -234,24 +218,24 @@ bool CDisplacementData::ResultsExist(int stage) const
 
 void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResults) const
 {
-    file.WriteObjectStart(kRecordObject);
+    file.WriteObjectStart(Names::DisplacementData::kRecordObject);
     if (bInput)
     {
         file.WriteString(NameStorage());
         if (file.IsJson())
         {
-            file.WriteString(kSurfaceType, StringifySurfaceType(m_surfaceType));
+            file.WriteString(Names::DisplacementData::kSurfaceType, StringifySurfaceType(m_surfaceType));
         }
         else
         {
-            file.WriteInt(kSurfaceType, static_cast<int>(m_surfaceType));
+            file.WriteInt(Names::DisplacementData::kSurfaceType, static_cast<int>(m_surfaceType));
         }
-        file.WriteBool(kCalculate, m_bCalculate);
-        file.WriteBool(kShow, m_bShow);
-        file.WriteBool(kLabel, m_bLabel);
+        file.WriteBool(Names::DisplacementData::kCalculate, m_bCalculate);
+        file.WriteBool(Names::DisplacementData::kShow, m_bShow);
+        file.WriteBool(Names::DisplacementData::kLabel, m_bLabel);
         WriteGeometry(file);
     }
-    file.WriteBool(kHasResults, bResults);
+    file.WriteBool(Names::DisplacementData::kHasResults, bResults);
     if (bResults)
     {
         int count = 0;
@@ -263,7 +247,7 @@ void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResult
             }
         }
         file.WriteInt(count);
-        file.WriteArrayStart(kResultsArray);
+        file.WriteArrayStart(Names::DisplacementData::kResultsArray);
         for (std::size_t s = 0; s < m_results.size(); ++s)
         {
             for (std::size_t i = 0; i < m_results[s].size(); ++i)
@@ -271,9 +255,9 @@ void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResult
                 for (std::size_t j = 0; j < m_results[s][i].size(); ++j)
                 {
                     file.WriteObjectStart();
-                    file.WriteInt(kStage, static_cast<int>(s));
-                    file.WriteInt(kI, static_cast<int>(i));
-                    file.WriteInt(kJ, static_cast<int>(j));
+                    file.WriteInt(Names::DisplacementData::kStage, static_cast<int>(s));
+                    file.WriteInt(Names::DisplacementData::kI, static_cast<int>(i));
+                    file.WriteInt(Names::DisplacementData::kJ, static_cast<int>(j));
                     m_results[s][i][j].Write(file, -1);
                     file.WriteObjectEnd();
                 }
@@ -291,26 +275,26 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
         file.ReadString(NameStorage());
         if (file.IsJson())
         {
-            m_surfaceType = GetSurfaceTypeFromCStr(file.ReadString(kSurfaceType));
+            m_surfaceType = GetSurfaceTypeFromCStr(file.ReadString(Names::DisplacementData::kSurfaceType));
         }
         else
         {
-            m_surfaceType = file.ReadInt(kSurfaceType) == 1 ? SubSurface : Surface;
+            m_surfaceType = file.ReadInt(Names::DisplacementData::kSurfaceType) == 1 ? SubSurface : Surface;
         }
-        m_bCalculate = file.ReadBool(kCalculate, true);
-        m_bShow = file.ReadBool(kShow, true);
-        m_bLabel = file.ReadBool(kLabel, false);
+        m_bCalculate = file.ReadBool(Names::DisplacementData::kCalculate, true);
+        m_bShow = file.ReadBool(Names::DisplacementData::kShow, true);
+        m_bLabel = file.ReadBool(Names::DisplacementData::kLabel, false);
         ReadGeometry(file);
     }
-    const bool stored = file.ReadBool(kHasResults, false);
+    const bool stored = file.ReadBool(Names::DisplacementData::kHasResults, false);
     if (!stored)
     {
         return *this;
     }
     auto readOne = [&]() {
-        const int s = file.ReadInt(kStage);
-        const int i = file.ReadInt(kI);
-        const int j = file.ReadInt(kJ);
+        const int s = file.ReadInt(Names::DisplacementData::kStage);
+        const int i = file.ReadInt(Names::DisplacementData::kI);
+        const int j = file.ReadInt(Names::DisplacementData::kJ);
         CheckIndex(s, kMaxStages, "stage");
         CheckIndex(i, std::min(kMaxLocations, NumI() - 1), "location");
         CheckIndex(j, std::min(kMaxLocations, NumJ() - 1), "location");
@@ -328,7 +312,7 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
     const int count = file.ReadCount();
     if (file.IsJson())
     {
-        if (file.SelectCurrentArray(kResultsArray))
+        if (file.SelectCurrentArray(Names::DisplacementData::kResultsArray))
         {
             const FileIO::JsonValue& array = file.GetCurrentRJObject();
             for (const FileIO::JsonValue& element : array)
@@ -352,12 +336,12 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
 
 void CDisplacementPoint::WriteGeometry(FileIO::CDataFile& file) const
 {
-    file.WriteVdouble3(kPoint, m_point);
+    file.WriteVdouble3(Names::DisplacementData::kPoint, m_point);
 }
 
 void CDisplacementPoint::ReadGeometry(const FileIO::CDataFile& file)
 {
-    m_point = file.ReadVdouble3(kPoint);
+    m_point = file.ReadVdouble3(Names::DisplacementData::kPoint);
 }
 
 double CDisplacementLine::GetLength(bool bPlan) const
@@ -390,28 +374,28 @@ Vec3<double> CDisplacementLine::GetLocation(int i) const
 
 void CDisplacementLine::WriteGeometry(FileIO::CDataFile& file) const
 {
-    file.WriteVdouble3(kStart, m_start);
-    file.WriteVdouble3(kEnd, m_end);
-    file.WriteInt(kIntervals, m_intervals);
+    file.WriteVdouble3(Names::DisplacementData::kStart, m_start);
+    file.WriteVdouble3(Names::DisplacementData::kEnd, m_end);
+    file.WriteInt(Names::DisplacementData::kIntervals, m_intervals);
 }
 
 void CDisplacementLine::ReadGeometry(const FileIO::CDataFile& file)
 {
-    m_start = file.ReadVdouble3(kStart);
-    m_end = file.ReadVdouble3(kEnd);
-    m_intervals = file.ReadInt(kIntervals);
+    m_start = file.ReadVdouble3(Names::DisplacementData::kStart);
+    m_end = file.ReadVdouble3(Names::DisplacementData::kEnd);
+    m_intervals = file.ReadInt(Names::DisplacementData::kIntervals);
 }
 
 void CDisplacementPolyline::WriteGeometry(FileIO::CDataFile& file) const
 {
-    file.WriteInt(kPolyline, m_polyline);
-    file.WriteInt(kIntervals, m_intervals);
+    file.WriteInt(Names::DisplacementData::kPolyline, m_polyline);
+    file.WriteInt(Names::DisplacementData::kIntervals, m_intervals);
 }
 
 void CDisplacementPolyline::ReadGeometry(const FileIO::CDataFile& file)
 {
-    m_polyline = file.ReadInt(kPolyline);
-    m_intervals = file.ReadInt(kIntervals);
+    m_polyline = file.ReadInt(Names::DisplacementData::kPolyline);
+    m_intervals = file.ReadInt(Names::DisplacementData::kIntervals);
 }
 
 Vec3<double> CDisplacementGrid::GetLocation(int i, int j) const
@@ -443,22 +427,22 @@ double CDisplacementGrid::GetCornerLevel(int corner) const
 
 void CDisplacementGrid::WriteGeometry(FileIO::CDataFile& file) const
 {
-    file.WriteVdouble3(kStart, m_start);
-    file.WriteVdouble3(kEnd, m_end);
-    file.WriteInt(kIntervals, m_intervalsLine);
-    file.WriteInt(kIntervalsExtrusion, m_intervalsExtrusion);
-    file.WriteDouble(kExtrusionDistance, m_extrusionDistance);
-    file.WriteInt(kExtrusionDirection, m_extrusionDirection);
+    file.WriteVdouble3(Names::DisplacementData::kStart, m_start);
+    file.WriteVdouble3(Names::DisplacementData::kEnd, m_end);
+    file.WriteInt(Names::DisplacementData::kIntervals, m_intervalsLine);
+    file.WriteInt(Names::DisplacementData::kIntervalsExtrusion, m_intervalsExtrusion);
+    file.WriteDouble(Names::DisplacementData::kExtrusionDistance, m_extrusionDistance);
+    file.WriteInt(Names::DisplacementData::kExtrusionDirection, m_extrusionDirection);
 }
 
 void CDisplacementGrid::ReadGeometry(const FileIO::CDataFile& file)
 {
-    m_start = file.ReadVdouble3(kStart);
-    m_end = file.ReadVdouble3(kEnd);
-    m_intervalsLine = file.ReadInt(kIntervals);
-    m_intervalsExtrusion = file.ReadInt(kIntervalsExtrusion);
-    m_extrusionDistance = file.ReadDouble(kExtrusionDistance);
-    m_extrusionDirection = file.ReadInt(kExtrusionDirection);
+    m_start = file.ReadVdouble3(Names::DisplacementData::kStart);
+    m_end = file.ReadVdouble3(Names::DisplacementData::kEnd);
+    m_intervalsLine = file.ReadInt(Names::DisplacementData::kIntervals);
+    m_intervalsExtrusion = file.ReadInt(Names::DisplacementData::kIntervalsExtrusion);
+    m_extrusionDistance = file.ReadDouble(Names::DisplacementData::kExtrusionDistance);
+    m_extrusionDirection = file.ReadInt(Names::DisplacementData::kExtrusionDirection);
 }
 
 } // namespace Tarvex::Data

@@ -29,7 +29,7 @@ public:
     };
 
     explicit CDisplacementData(const std::string& name = std::string());
-    CDisplacementData* Clone() const override = 0;
+    [[nodiscard]] CDisplacementData* Clone() const override = 0;
 
     static std::string StringifySurfaceType(ESurfaceType type); // "Surface", "Sub-surface"
     // Unknown texts read as Surface.
@@ -118,7 +118,7 @@ class CDisplacementPoint : public CDisplacementData
 public:
     static int GetVersion() { return 1; }
     explicit CDisplacementPoint(const std::string& name = "Point #") : CDisplacementData(name) {}
-    CDisplacementPoint* Clone() const override { return new CDisplacementPoint(*this); }
+    [[nodiscard]] CDisplacementPoint* Clone() const override { return new CDisplacementPoint(*this); }
 
     const Vec3<double>& GetPoint() const { return m_point; }
     void SetPoint(const Vec3<double>& p) { m_point = p; }
@@ -138,7 +138,7 @@ class CDisplacementLine : public CDisplacementData
 public:
     static int GetVersion() { return 1; }
     explicit CDisplacementLine(const std::string& name = "Line #") : CDisplacementData(name) {}
-    CDisplacementLine* Clone() const override { return new CDisplacementLine(*this); }
+    [[nodiscard]] CDisplacementLine* Clone() const override { return new CDisplacementLine(*this); }
 
     const Vec3<double>& GetStart() const { return m_start; }
     const Vec3<double>& GetEnd() const { return m_end; }
@@ -172,7 +172,7 @@ class CDisplacementPolyline : public CDisplacementData
 public:
     static int GetVersion() { return 1; }
     explicit CDisplacementPolyline(const std::string& name = "Polyline #") : CDisplacementData(name) {}
-    CDisplacementPolyline* Clone() const override { return new CDisplacementPolyline(*this); }
+    [[nodiscard]] CDisplacementPolyline* Clone() const override { return new CDisplacementPolyline(*this); }
 
     int GetPolyline() const { return m_polyline; }
     void SetPolyline(int n) { m_polyline = n; }
@@ -196,7 +196,7 @@ class CDisplacementGrid : public CDisplacementData
 public:
     static int GetVersion() { return 1; }
     explicit CDisplacementGrid(const std::string& name = "Grid #") : CDisplacementData(name) {}
-    CDisplacementGrid* Clone() const override { return new CDisplacementGrid(*this); }
+    [[nodiscard]] CDisplacementGrid* Clone() const override { return new CDisplacementGrid(*this); }
 
     const Vec3<double>& GetStart() const { return m_start; }
     const Vec3<double>& GetEnd() const { return m_end; }

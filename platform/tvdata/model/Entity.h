@@ -17,8 +17,8 @@ public:
     BaseEntity& operator=(const BaseEntity&) = default;
     virtual ~BaseEntity() = default;
 
-    // A heap copy of the most derived object; the caller owns it.
-    virtual BaseEntity* Clone() const = 0;
+    // A heap copy of the most derived object; the caller owns it (hold it in a std::unique_ptr).
+    [[nodiscard]] virtual BaseEntity* Clone() const = 0;
 
     // The bits of flag word `index` (0 or 1) selected by `mask`.
     int Flags(int index, int mask) const { return Word(index) & mask; }

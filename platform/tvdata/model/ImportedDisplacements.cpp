@@ -1,5 +1,7 @@
 #include "tvdata/model/ImportedDisplacements.h"
 
+#include "tvdata/model/ModelNames.h"
+
 #include "tvdata/fileio/DataFile.h"
 
 #include <nlohmann/json.hpp>
@@ -7,50 +9,35 @@
 namespace Tarvex::Data
 {
 
-namespace
-{
-
-constexpr JsonNameID kDisplacementObject = 9150;
-constexpr StorageName kPoint{2, 9151};
-constexpr StorageName kDisp{2, 9152};
-constexpr StorageName kName{0, 9153};
-constexpr StorageName kMatch{0, 9154};
-constexpr JsonNameID kSetObject = 9155;
-constexpr StorageName kFileName{0, 9156};
-constexpr StorageName kShow{0, 9157};
-constexpr StorageName kLabel{0, 9158};
-constexpr JsonNameID kDisplacementsArray = 974;
-
-} // namespace
 
 void CImportedDisplacement::Write(FileIO::CDataFile& file) const
 {
-    file.WriteObjectStart(kDisplacementObject);
-    file.WriteVdouble3(kPoint, m_point);
-    file.WriteVdouble3(kDisp, m_disp);
-    file.WriteString(kName, m_name);
-    file.WriteInt(kMatch, m_importMatch);
+    file.WriteObjectStart(Names::ImportedDisplacements::kDisplacementObject);
+    file.WriteVdouble3(Names::ImportedDisplacements::kPoint, m_point);
+    file.WriteVdouble3(Names::ImportedDisplacements::kDisp, m_disp);
+    file.WriteString(Names::ImportedDisplacements::kName, m_name);
+    file.WriteInt(Names::ImportedDisplacements::kMatch, m_importMatch);
     file.WriteObjectEnd();
 }
 
 CImportedDisplacement& CImportedDisplacement::Read(const FileIO::CDataFile& file)
 {
-    m_point = file.ReadVdouble3(kPoint);
-    m_disp = file.ReadVdouble3(kDisp);
-    m_name = file.ReadString(kName);
-    m_importMatch = file.ReadInt(kMatch);
+    m_point = file.ReadVdouble3(Names::ImportedDisplacements::kPoint);
+    m_disp = file.ReadVdouble3(Names::ImportedDisplacements::kDisp);
+    m_name = file.ReadString(Names::ImportedDisplacements::kName);
+    m_importMatch = file.ReadInt(Names::ImportedDisplacements::kMatch);
     return *this;
 }
 
 void CImportedDisplacementsSet::Write(FileIO::CDataFile& file) const
 {
-    file.WriteObjectStart(kSetObject);
+    file.WriteObjectStart(Names::ImportedDisplacements::kSetObject);
     file.WriteString(NameStorage());
-    file.WriteString(kFileName, m_fileName);
-    file.WriteBool(kShow, m_bShow);
-    file.WriteBool(kLabel, m_bLabel);
+    file.WriteString(Names::ImportedDisplacements::kFileName, m_fileName);
+    file.WriteBool(Names::ImportedDisplacements::kShow, m_bShow);
+    file.WriteBool(Names::ImportedDisplacements::kLabel, m_bLabel);
     file.WriteInt(static_cast<int>(m_displacements.size()));
-    file.WriteArrayStart(kDisplacementsArray);
+    file.WriteArrayStart(Names::ImportedDisplacements::kDisplacementsArray);
     for (const CImportedDisplacement& d : m_displacements)
     {
         d.Write(file);
@@ -62,14 +49,14 @@ void CImportedDisplacementsSet::Write(FileIO::CDataFile& file) const
 CImportedDisplacementsSet& CImportedDisplacementsSet::Read(const FileIO::CDataFile& file)
 {
     file.ReadString(NameStorage());
-    m_fileName = file.ReadString(kFileName);
-    m_bShow = file.ReadBool(kShow, true);
-    m_bLabel = file.ReadBool(kLabel, false);
+    m_fileName = file.ReadString(Names::ImportedDisplacements::kFileName);
+    m_bShow = file.ReadBool(Names::ImportedDisplacements::kShow, true);
+    m_bLabel = file.ReadBool(Names::ImportedDisplacements::kLabel, false);
     const int count = file.ReadCount();
     m_displacements.clear();
     if (file.IsJson())
     {
-        if (file.SelectCurrentArray(kDisplacementsArray))
+        if (file.SelectCurrentArray(Names::ImportedDisplacements::kDisplacementsArray))
         {
             for (const FileIO::JsonValue& element : file.GetCurrentRJObject())
             {

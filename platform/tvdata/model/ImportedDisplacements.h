@@ -61,7 +61,7 @@ public:
     static int GetVersion() { return 2; }
 
     explicit CImportedDisplacementsSet(const std::string& name = "Imported Displacements #") : NamedEntity(name) {}
-    CImportedDisplacementsSet* Clone() const override { return new CImportedDisplacementsSet(*this); }
+    [[nodiscard]] CImportedDisplacementsSet* Clone() const override { return new CImportedDisplacementsSet(*this); }
 
     const std::vector<CImportedDisplacement>& GetDisplacements() const { return m_displacements; }
     void SetDisplacements(const std::vector<CImportedDisplacement>& d) { m_displacements = d; }

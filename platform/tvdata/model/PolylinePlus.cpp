@@ -1,5 +1,7 @@
 #include "tvdata/model/PolylinePlus.h"
 
+#include "tvdata/model/ModelNames.h"
+
 #include "tvdata/fileio/DataFile.h"
 
 #include <nlohmann/json.hpp>
@@ -7,30 +9,20 @@
 namespace Tarvex::Data
 {
 
-namespace
-{
-
-constexpr JsonNameID kObject = 9160;
-constexpr StorageName kShow{0, 9161};
-constexpr StorageName kLabel{0, 9162};
-constexpr JsonNameID kPointsArray = 9163;
-constexpr StorageName kPoint{2, 9164};
-
-} // namespace
 
 void CPolylinePlus::Write(FileIO::CDataFile& file, bool bWithPoints) const
 {
-    file.WriteObjectStart(kObject);
+    file.WriteObjectStart(Names::PolylinePlus::kObject);
     file.WriteString(NameStorage());
-    file.WriteBool(kShow, m_bShow);
-    file.WriteBool(kLabel, m_bLabel);
+    file.WriteBool(Names::PolylinePlus::kShow, m_bShow);
+    file.WriteBool(Names::PolylinePlus::kLabel, m_bLabel);
     const int n = bWithPoints ? NumPoint() : 0;
     file.WriteInt(n);
-    file.WriteArrayStart(kPointsArray);
+    file.WriteArrayStart(Names::PolylinePlus::kPointsArray);
     for (int i = 0; i < n; ++i)
     {
         file.WriteObjectStart();
-        file.WriteVdouble3(kPoint, Point(i));
+        file.WriteVdouble3(Names::PolylinePlus::kPoint, Point(i));
         file.WriteObjectEnd();
     }
     file.WriteArrayEnd();
@@ -40,8 +32,8 @@ void CPolylinePlus::Write(FileIO::CDataFile& file, bool bWithPoints) const
 CPolylinePlus& CPolylinePlus::Read(const FileIO::CDataFile& file, bool bOnlyHeader)
 {
     file.ReadString(NameStorage());
-    m_bShow = file.ReadBool(kShow, true);
-    m_bLabel = file.ReadBool(kLabel, false);
+    m_bShow = file.ReadBool(Names::PolylinePlus::kShow, true);
+    m_bLabel = file.ReadBool(Names::PolylinePlus::kLabel, false);
     const int n = file.ReadCount();
     if (bOnlyHeader)
     {
@@ -50,12 +42,12 @@ CPolylinePlus& CPolylinePlus::Read(const FileIO::CDataFile& file, bool bOnlyHead
     m_points.clear();
     if (file.IsJson())
     {
-        if (file.SelectCurrentArray(kPointsArray))
+        if (file.SelectCurrentArray(Names::PolylinePlus::kPointsArray))
         {
             for (const FileIO::JsonValue& element : file.GetCurrentRJObject())
             {
                 file.SetCurrentRJObject(element);
-                m_points.push_back(file.ReadVdouble3(kPoint));
+                m_points.push_back(file.ReadVdouble3(Names::PolylinePlus::kPoint));
                 file.FinishCurrentObject(true);
             }
             file.FinishCurrentArray(true);
@@ -66,7 +58,7 @@ CPolylinePlus& CPolylinePlus::Read(const FileIO::CDataFile& file, bool bOnlyHead
         // Not sized by the count: a point takes more bytes in memory than in the file.
         for (int i = 0; i < n; ++i)
         {
-            m_points.push_back(file.ReadVdouble3(kPoint));
+            m_points.push_back(file.ReadVdouble3(Names::PolylinePlus::kPoint));
         }
     }
     return *this;

@@ -20,7 +20,7 @@ public:
     static int GetVersion() { return 3; }
 
     explicit CPolylinePlus(const std::string& name = "Polyline #", int flags = 0) : NamedEntity(name, flags) {}
-    CPolylinePlus* Clone() const override { return new CPolylinePlus(*this); }
+    [[nodiscard]] CPolylinePlus* Clone() const override { return new CPolylinePlus(*this); }
 
     bool GetShow() const { return m_bShow; }
     void SetShow(bool b) { m_bShow = b; }

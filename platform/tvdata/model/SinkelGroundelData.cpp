@@ -32,8 +32,6 @@ namespace Data
 namespace
 {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 template <class T>
 void SetOne(std::vector<T>& list, int n, const T& item)
 {
@@ -305,7 +303,8 @@ double SinkelGroundelData::GetDisplacementPolylineInterval(int n) const
 
 Vec3<double> SinkelGroundelData::GetDisplacementPolylineLocation(int n, int i) const
 {
-    Vec3<double> p(kNaN, kNaN, kNaN);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    Vec3<double> p(none, none, none);
     const CDisplacementPolyline& dp = GetDisplacementPolyline(n);
     const int pl = dp.GetPolyline();
     if (pl < 1 || pl > NumPolylines() || i < 0 || i >= dp.NumI())

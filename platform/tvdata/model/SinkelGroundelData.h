@@ -80,7 +80,7 @@ public:
     SinkelGroundelData& operator=(const SinkelGroundelData&) = default;
     ~SinkelGroundelData() override;
 
-    SinkelGroundelData* Clone() const override { return new SinkelGroundelData(*this); }
+    [[nodiscard]] SinkelGroundelData* Clone() const override { return new SinkelGroundelData(*this); }
     // Removes every item of the base model and its results; settings and titles stay.
     virtual void Empty();
     virtual void AdjustUnits(bool /*toUser*/) {}

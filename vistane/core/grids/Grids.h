@@ -36,7 +36,7 @@ public:
     CGridPlaneData& operator=(const CGridPlaneData&) = default;
     ~CGridPlaneData() override = default;
 
-    CGridPlaneData* Clone() const override { return new CGridPlaneData(*this); }
+    [[nodiscard]] CGridPlaneData* Clone() const override { return new CGridPlaneData(*this); }
     // Version, name and elevation; fields a later version appends are the caller's to skip.
     virtual CGridPlaneData& Read(const FileIO::CDataFile& file);
     virtual void Write(FileIO::CDataFile& file) const;
@@ -64,7 +64,7 @@ public:
     CGridLayoutData& operator=(const CGridLayoutData&) = default;
     ~CGridLayoutData() override = default;
 
-    CGridLayoutData* Clone() const override { return new CGridLayoutData(*this); }
+    [[nodiscard]] CGridLayoutData* Clone() const override { return new CGridLayoutData(*this); }
     // One float on a raw file, with the success flag.
     virtual bool ReadFloat(FileIO::CFile& file, float& value) const;
     virtual bool WriteFloat(FileIO::CFile& file, float value) const;

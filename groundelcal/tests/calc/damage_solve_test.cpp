@@ -1,0 +1,87 @@
+// The whole analysis of a mixed model: a tunnel under a building, a pipe, a generic building,
+// a generic utility and a rail track, solved stage by stage through to the damage results.
+
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/model/PrefData.h"
+#include "../support/model_fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace model_fixtures;
+
+namespace
+{
+
+GroundelData SolvedMixedModel()
+{
+    GroundelData model = ModelWithPolyline();
+    model.GetGeneral().SetProblemType(GeoGroundelGeneral::TUNNEL);
+    GeoTunnel tunnel;
+    tunnel.SetXCentreLine1(-50.0);
+    tunnel.SetYCentreLine1(0.0);
+    tunnel.SetXCentreLine2(50.0);
+    tunnel.SetYCentreLine2(0.0);
+    tunnel.SetZCentreLine1(-15.0);
+    tunnel.SetZCentreLine2(-15.0);
+    tunnel.SetGroundLevel1(0.0);
+    tunnel.SetGroundLevel2(0.0);
+    tunnel.SetDiameter(6.0);
+    tunnel.SetPercentLoss(1.0);
+    model.InsertTunnel(1, tunnel);
+
+    // A line across the tunnel (one point a metre) carries a building and a pipe; the
+    // polyline beside it carries a generic building, a generic utility and a rail track.
+    Tarvex::Data::CDisplacementLine line = Line({0, -30, 0}, {0, 30, 0}, 60);
+    line.SetCalculate(true);
+    model.InsertDisplacementLine(1, line);
+    model.SetPolyline(1, Polyline({{-20, 10, 0}, {20, 10, 0}}));
+
+    CSpecificBuilding building = BuildingOn(1, 5.0, 55.0);
+    building.SetHeight(8.0);
+    model.GetSpecificBuildings().push_back(building);
+    model.GetSpecificUtilities().push_back(UtilityOnLine(1, 10.0, 50.0));
+    model.GetGenericBuildings().push_back(GenericBuildingOn(1, 10.0, 20.0, 11));
+    model.GetGenericUtilities().push_back(GenericUtilityOn(1, 10.0, 20.0, 11));
+    CRailTrack track = TrackOn(1, 0.0, 40.0);
+    track.SetWidth(1.435);
+    track.SetAssessmentInterval(5.0);
+    track.SetCriteria(1);
+    model.GetRailTracks().push_back(track);
+    return model;
+}
+
+} // namespace
+
+TEST(DamageSolve, MixedModelEndToEnd)
+{
+    GroundelData model = SolvedMixedModel();
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
+    ASSERT_TRUE(solver.Solve());
+    for (const std::string& m : solver.GetMessages())
+        ADD_FAILURE() << m;
+
+    // The trough across the tunnel: sagging above it, hogging on both sides.
+    const auto& segments = model.GetSpecificBuilding(1).GetBuildingDamageResults(0, false, 0);
+    ASSERT_GE(segments.size(), 3u);
+    EXPECT_EQ(segments.front().GetCurvature(), Tarvex::GeoGlobal::Hogging);
+    EXPECT_EQ(segments[segments.size() / 2].GetCurvature(), Tarvex::GeoGlobal::Sagging);
+    EXPECT_EQ(segments.back().GetCurvature(), Tarvex::GeoGlobal::Hogging);
+    EXPECT_GT(segments[segments.size() / 2].GetMaxSettlement(), 0.0);
+
+    EXPECT_GT(model.GetSpecificUtility(1).NumUtilityStrains(0), 0);
+    EXPECT_FALSE(model.GetSpecificUtility(1).PulloutAndRotationsExist(0)); // continuous
+
+    const CGenericUtility& generic = model.GetGenericUtility(1);
+    ASSERT_GT(generic.NumTransects(), 0);
+    EXPECT_GT(generic.GetTransect(1).NumUtilityStrains(0), 0);
+
+    const CGenericBuilding& genericBuilding = model.GetGenericBuilding(1);
+    ASSERT_GT(genericBuilding.NumTransects(), 0);
+    EXPECT_FALSE(model.GetGenericBuilding(1).GetTransect(1).GetBuildingDamageResults(0, false, 0, 0).empty());
+
+    // The track runs beside the tunnel: the rail nearer it settles more.
+    const CRailTrack& rail = model.GetRailTrack(1);
+    ASSERT_GT(rail.NumResults(0), 0);
+    EXPECT_NE(rail.GetResult(0, 1).m_dCant, 0.0);
+}
