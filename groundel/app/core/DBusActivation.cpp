@@ -10,7 +10,9 @@ namespace Groundel
 
 std::filesystem::path ServiceFilePath()
 {
-    return Tarvex::TvWin::UserDataHome() / "dbus-1" / "services" / (std::string(kBusName) + ".service");
+    std::string name(kBusName);
+    name.append(".service");
+    return Tarvex::TvWin::UserDataHome() / "dbus-1" / "services" / name;
 }
 
 std::string ServiceFileText(const std::filesystem::path& executable)
