@@ -85,7 +85,8 @@ TEST_F(AtomicSave, ReplacesTheFileAndKeepsItsPermissions)
 
 TEST_F(AtomicSave, AFailedWriteLeavesTheOldFileByteForByte)
 {
-    const std::string old = std::string("old\0content", 11) + std::string(100, 'x');
+    std::string old("old\0content", 11);
+    old.append(100, 'x');
     {
         std::ofstream(m_target, std::ios::binary) << old;
     }
