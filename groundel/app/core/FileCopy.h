@@ -1,7 +1,7 @@
 #pragma once
 
-// Putting a file in place without ever leaving a half-written one: write beside the
-// destination, flush, rename over it.
+// Putting a file in place without ever leaving a half-written one, through the one atomic
+// replacement of the tree (Tarvex::Util::ReplaceFileAtomically).
 
 #include <filesystem>
 #include <string_view>
