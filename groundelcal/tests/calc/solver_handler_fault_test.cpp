@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <stdexcept>
 
@@ -112,7 +113,8 @@ TEST(SolverHandlerFault, APreparationThatThrowsAnythingKeepsTheReason)
     GroundelData model;
     CSinkelGroundelPrefData preferences;
     GroundelSolver solver(&model, &preferences, nullptr, {});
-    std::vector<int> done(6, 0);
+    // Units of one item run on several threads at once.
+    std::array<std::atomic<int>, 6> done{};
     Tarvex::GroundelSolverFaultProbe::RunFamilyUnits(
         solver, 6,
         [](int i)
@@ -123,8 +125,11 @@ TEST(SolverHandlerFault, APreparationThatThrowsAnythingKeepsTheReason)
                 throw 7;
             return 3;
         },
-        [&](int i, int) { done[static_cast<std::size_t>(i - 1)] += 1; });
-    EXPECT_EQ(done, (std::vector<int>{3, 0, 3, 0, 3, 3}));
+        [&](int i, int) { done[static_cast<std::size_t>(i - 1)].fetch_add(1); });
+    std::vector<int> counts;
+    for (const auto& n : done)
+        counts.push_back(n.load());
+    EXPECT_EQ(counts, (std::vector<int>{3, 0, 3, 0, 3, 3}));
     std::vector<std::string> messages = solver.GetMessages();
     std::sort(messages.begin(), messages.end());
     EXPECT_EQ(messages, (std::vector<std::string>{"Stage 0, Displacement Line 2 was skipped: no geometry",
