@@ -19,6 +19,7 @@
 #include "groundel/dialogs/StartDialogs.h"
 #include "groundel/app/core/Launch.h"
 #include "support/registry/Settings.h"
+#include "support/version/VersionBlock.h"
 #include "tvdata/model/SinkelGroundelData.h"
 
 #include <fmt/printf.h>
@@ -86,6 +87,13 @@ bool CGroundelApp::OnInit()
     }
     const Groundel::CCommandLineInfo info = Groundel::ParseCommandLine(arguments);
     Helmid::Settings::setProfileKey("Tarvex", "Groundel");
+
+    // Every copy of the support library derives its names and folders from the executable;
+    // only the program's own copy catches crashes.
+    std::error_code selfError;
+    const std::string module = std::filesystem::read_symlink("/proc/self/exe", selfError).string();
+    m_startup = std::make_unique<Groundel::CStartupController>("Groundel", module);
+    Helmid::CVersionBlock::initialise("Groundel", module, true, true);
 
     if (info.automation)
     {
@@ -228,6 +236,7 @@ int CGroundelApp::OnExit()
     Tarvex::CModelDoc::SetViewOpener({});
     Tarvex::TvWin::SetPrompts(nullptr);
     m_preferences.reset();
+    m_startup.reset();
     if (m_bTestMode)
     {
         return m_bTestResult ? 0 : 1;

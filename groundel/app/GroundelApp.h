@@ -3,6 +3,7 @@
 // The application object: start-up and shut-down, the file commands New and Open, help and
 // About, the recent files and the user's default units.
 
+#include "groundel/app/StartupController.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvutil/units/Unit.h"
 
@@ -57,6 +58,7 @@ private:
     wxDocManager* m_docManager = nullptr;
     wxDocTemplate* m_template = nullptr;
     CMainFrame* m_mainFrame = nullptr;
+    std::unique_ptr<Groundel::CStartupController> m_startup;
     std::unique_ptr<Tarvex::Data::CSinkelGroundelPrefData> m_preferences;
     Tarvex::Data::CUnit m_defaultUnits;
     bool m_shortRun = false; // register, unregister or test batch: no window, no profile written
