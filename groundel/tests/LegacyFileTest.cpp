@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Groundel;
 using Tarvex::Data::CKeyParam;
 using Tarvex::Data::Key;
@@ -68,6 +70,67 @@ public:
             m_file.WriteChar(p.label ? 1 : 0);
             m_file.WriteEnd();
         }
+        End();
+    }
+
+    // Coordinate sets in the form of `version`, under `key` (old sections or old displacement data).
+    void CoordinateSets(Key key, int version, const std::vector<Tarvex::Data::GeoCoordinateSet>& sets)
+    {
+        Begin(key, version, static_cast<int>(sets.size()));
+        for (const auto& set : sets)
+        {
+            m_file.WriteInt(set.GetKind());
+            m_file.WriteVdouble3(set.GetStart());
+            m_file.WriteVdouble3(set.GetEnd());
+            m_file.WriteInt(set.GetIntervalsAlongLine());
+            if (version >= 2)
+            {
+                m_file.WriteString(set.GetName());
+                m_file.WriteInt(set.GetIntervalsAlongExtrusion());
+                m_file.WriteDouble(set.GetExtrusionDistance());
+                m_file.WriteInt(set.GetExtrusionDirection());
+                m_file.WriteInt(set.GetPolyline());
+            }
+            if (version >= 3)
+            {
+                m_file.WriteChar(set.GetCalculate() ? 1 : 0);
+            }
+            if (version >= 4)
+            {
+                m_file.WriteInt(set.GetSurfaceType());
+            }
+            m_file.WriteEnd();
+        }
+        End();
+    }
+
+    // The results module: the oldest records below version 4, current ones from version 4.
+    void OldResults(const std::vector<Tarvex::Data::GeoGroundelResult>& results)
+    {
+        Begin(Key::Results, 3, static_cast<int>(results.size()));
+        for (const auto& r : results)
+        {
+            r.Write(m_file);
+            m_file.WriteEnd();
+        }
+        End();
+    }
+    void CurrentResults(const std::vector<Tarvex::Data::GeoDispResult>& results, int version = 4)
+    {
+        Begin(Key::Results, version, static_cast<int>(results.size()));
+        for (const auto& r : results)
+        {
+            r.Write(m_file, 1);
+            m_file.WriteEnd();
+        }
+        End();
+    }
+
+    // A module whose records stop in the middle of the first one.
+    void Truncated(Key key, int version)
+    {
+        Begin(key, version, 2);
+        m_file.WriteInt(2);
         End();
     }
 
@@ -218,6 +281,176 @@ TEST_F(LegacyFileTest, OldPolylinesSwapShowAndLabelAndFeedGenericRecords)
     EXPECT_TRUE(doc.m_data.GetPolyline(2).GetShow());
     EXPECT_FALSE(doc.m_data.GetPolyline(2).GetLabel());
     EXPECT_TRUE(doc.m_legacyPolylines.empty());
+}
+
+Tarvex::Data::GeoCoordinateSet Set(int kind, const Vec3<double>& start, const Vec3<double>& end, int intervals,
+                                   const std::string& name = "")
+{
+    Tarvex::Data::GeoCoordinateSet set;
+    set.SetKind(kind);
+    set.SetStart(start);
+    set.SetEnd(end);
+    set.SetIntervalsAlongLine(intervals);
+    set.SetIntervalsAlongExtrusion(2);
+    set.SetExtrusionDistance(6.0);
+    set.SetName(name);
+    return set;
+}
+
+Tarvex::Data::GeoDispResult Result(int kind, int group, const Vec3<double>& at, double settlement)
+{
+    Tarvex::Data::GeoDispResult r;
+    r.SetPointType(kind);
+    r.SetPointGroup(group);
+    r.SetPoint(at);
+    r.SetZdisplacement(settlement);
+    return r;
+}
+
+// Regression runs open their reference files in run mode 1.
+struct CRunModeScope
+{
+    explicit CRunModeScope(int mode) : saved(RunMode()) { RunMode() = mode; }
+    ~CRunModeScope() { RunMode() = saved; }
+    int saved;
+};
+
+TEST_F(LegacyFileTest, OldDisplacementDataAndSectionsBecomeItemsAndARegressionRunGivesThemTheirResults)
+{
+    using Tarvex::Data::GeoCoordinateSet;
+    const GeoCoordinateSet grid = Set(GeoCoordinateSet::GridSet, {0, 0, 0}, {4, 0, 0}, 2, "Area");
+    std::vector<Tarvex::Data::CDisplacementPoint> points;
+    std::vector<Tarvex::Data::CDisplacementLine> lines;
+    std::vector<Tarvex::Data::CDisplacementPolyline> polylines;
+    std::vector<Tarvex::Data::CDisplacementGrid> grids;
+    Tarvex::Data::ConvertGeoCoordinateSetsToDisplacementData({grid}, points, lines, polylines, grids);
+    const Vec3<double> gridPoint = grids.at(0).GetLocation(1, 1);
+
+    COldFileWriter writer;
+    writer.CoordinateSets(Key::DisplacementData, 4,
+                          {Set(GeoCoordinateSet::PointSet, {1, 2, 0}, {1, 2, 0}, 0, "Well"), grid,
+                           Set(9, {0, 0, 0}, {1, 1, 1}, 1)});
+    writer.CoordinateSets(Key::CoordinateSets, 4, {Set(GeoCoordinateSet::LineSet, {0, 0, 0}, {10, 0, 0}, 2, "S1")});
+    writer.CurrentResults({Result(2, 7, {5, 0, 0}, 0.011), Result(2, 7, {4, 0, 0}, 0.5),
+                           Result(3, 1, gridPoint + Vec3<double>(0, 0, 5e-7), 0.012), Result(1, 5, {1, 2, 0}, 0.013),
+                           Result(2, 8, {0, 0, 0}, 0.5), Result(6, 1, {0, 0, 0}, 0.5)});
+
+    CRunModeScope regression(1);
+    CDocumentFiles doc(host, scratch / "backups");
+    ASSERT_TRUE(Open(writer.Bytes(), doc)) << ::testing::PrintToString(script.MessageTexts());
+    EXPECT_TRUE(script.MessageTexts().empty()) << ::testing::PrintToString(script.MessageTexts());
+    const GroundelData& data = doc.m_data;
+    ASSERT_EQ(data.NumDisplacementPoints(), 1);
+    ASSERT_EQ(data.NumDisplacementGrids(), 1);
+    ASSERT_EQ(data.NumDisplacementLines(), 1); // the section; the set of no known kind is dropped
+    EXPECT_EQ(data.GetDisplacementPoint(1).GetName(), "Well");
+    EXPECT_EQ(data.GetDisplacementLine(1).GetName(), "S1");
+    EXPECT_EQ(data.GetDisplacementGrid(1).GetIntervalsAlongExtrusion(), 2);
+
+    // Each result lands where its point lies on the n-th item of its kind; the others are dropped.
+    EXPECT_DOUBLE_EQ(data.GetDisplacementLine(1).GetResultFromPosition(0, 1, 0).GetZdisplacement(), 0.011);
+    EXPECT_FALSE(data.GetDisplacementLine(1).HasResult(0, 0, 0));
+    EXPECT_FALSE(data.GetDisplacementLine(1).HasResult(0, 2, 0));
+    EXPECT_DOUBLE_EQ(data.GetDisplacementGrid(1).GetResultFromPosition(0, 1, 1).GetZdisplacement(), 0.012);
+    EXPECT_DOUBLE_EQ(data.GetDisplacementPoint(1).GetResultFromPosition(0, 0, 0).GetZdisplacement(), 0.013);
+}
+
+TEST_F(LegacyFileTest, OldModulesSayWhatTheyCouldNotReadAndTheNextModuleIsRead)
+{
+    using Tarvex::Data::GeoCoordinateSet;
+    const auto line = Set(GeoCoordinateSet::LineSet, {0, 0, 0}, {10, 0, 0}, 2);
+    const std::string surface =
+        "This data file is of a version or type that does not specify whether displacement data (points, lines, "
+        "polylines and grids) should use the 'surface' or 'sub-surface' method for ground movements arising "
+        "from tunnels.  They will be set to use the 'surface' type.  If the 'sub-surface' type is required then "
+        "it can be set in appropriate Displacement Data table.";
+    struct SCase
+    {
+        const char* what;
+        std::function<void(COldFileWriter&)> module;
+        std::vector<std::string> messages;
+        int lines;
+    } cases[] = {
+        {"old displacement data without surface types", [&](COldFileWriter& w)
+         { w.CoordinateSets(Key::DisplacementData, 1, {line}); },
+         {surface}, 1},
+        {"displacement data of a later version", [&](COldFileWriter& w)
+         { w.CoordinateSets(Key::DisplacementData, 5, {line}); },
+         {"The Displacement Data format in this file is a later generation than that with which this version of "
+          "Groundel is familiar. Displacement Data will be skipped."},
+         0},
+        {"results of a later version", [&](COldFileWriter& w) { w.CurrentResults({}, 5); },
+         {"The Results format in this file is a later generation than that with which this version of Groundel "
+          "is familiar. Results will be skipped."},
+         0},
+        {"broken sections", [&](COldFileWriter& w) { w.Truncated(Key::CoordinateSets, 4); },
+         {"Error reading data - Sections"}, 0},
+        {"broken old results", [&](COldFileWriter& w) { w.Truncated(Key::Results, 3); },
+         {"Error reading data - Results"}, 0},
+        {"broken displacement data", [&](COldFileWriter& w) { w.Truncated(Key::DisplacementData, 4); },
+         {"Error reading data - Displacement Data"}, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        CScriptedPrompts answers;
+        CPromptScope scope(answers);
+        COldFileWriter writer;
+        c.module(writer);
+        writer.OldPolylines({{"After", {{0, 0, 0}, {1, 0, 0}}, 1.0, 1.0, 2, true, true}});
+        CDocumentFiles doc(host, scratch / "backups");
+        ASSERT_TRUE(Open(writer.Bytes(), doc)) << c.what;
+        EXPECT_EQ(answers.MessageTexts(), c.messages) << c.what;
+        EXPECT_EQ(doc.m_data.NumDisplacementLines(), c.lines) << c.what;
+        EXPECT_EQ(doc.m_data.NumPolylines(), 1) << c.what;
+    }
+}
+
+TEST(Conversions, OldResultsBecomeCurrentOnesPositionByPositionUnlessCurrentOnesWereRead)
+{
+    SLegacyReadState state;
+    Tarvex::Data::GeoGroundelResult old;
+    old.SetPointGroup(4);
+    old.SetDisplacement({0.1, 0.2, 0.3});
+    old.SetPrincipalStrainAngle(0.7);
+    state.oldResults = {old, old};
+    state.currentResults.resize(3);
+    state.currentResults[2].SetPointGroup(99);
+
+    SLegacyReadState kept = state;
+    kept.currentResultsRead = true;
+    ConvertLegacyResults(kept);
+    EXPECT_EQ(kept.currentResults[0].GetPointGroup(), 0);
+
+    ConvertLegacyResults(state);
+    ASSERT_EQ(state.currentResults.size(), 3u);
+    EXPECT_EQ(state.currentResults[1].GetPointGroup(), 4);
+    EXPECT_DOUBLE_EQ(state.currentResults[1].GetZdisplacement(), 0.3);
+    EXPECT_DOUBLE_EQ(state.currentResults[1].GetPrincipalStrainAngle(), 0.7);
+    EXPECT_EQ(state.currentResults[2].GetPointGroup(), 99);
+}
+
+TEST(Conversions, TheOldestCoordinateSetsGetNumberedNamesAndResultsWaitForARegressionRun)
+{
+    GroundelData data;
+    for (int i = 1; i <= 2; ++i)
+    {
+        data.SetDisplacementPoint(i, Tarvex::Data::CDisplacementPoint("p"));
+        data.SetDisplacementGrid(i, Tarvex::Data::CDisplacementGrid("g"));
+    }
+    data.SetDisplacementLine(1, Tarvex::Data::CDisplacementLine("l"));
+    data.SetDisplacementPolyline(1, Tarvex::Data::CDisplacementPolyline("pl"));
+    SLegacyReadState state;
+    state.currentResults = {Result(1, 1, {0, 0, 0}, 0.5)};
+    ConvertLegacyDisplacements(data, state, 2, 0);
+    EXPECT_EQ(data.GetDisplacementPoint(2).GetName(), "Point 2");
+    EXPECT_EQ(data.GetDisplacementLine(1).GetName(), "Line 1");
+    EXPECT_EQ(data.GetDisplacementGrid(2).GetName(), "Grid 2");
+    EXPECT_EQ(data.GetDisplacementPolyline(1).GetName(), "pl");
+    EXPECT_FALSE(data.GetDisplacementPoint(1).HasResult(0, 0, 0)) << "only a regression run takes them";
+    EXPECT_EQ(state.currentResults.size(), 1u);
+
+    ConvertLegacyDisplacements(data, state, 3, 0);
+    EXPECT_EQ(data.GetDisplacementPoint(2).GetName(), "Point 2");
 }
 
 TEST(Conversions, GenericRecordsTakeTheirOldPolylinesSettingsWhenTheNumberIsValid)

@@ -1,7 +1,14 @@
 #include "groundel/app/core/Conversions.h"
 
 #include "groundelcal/model/GroundelData.h"
+#include "tvdata/model/ResultLimits.h"
 #include "tvwin/PromptService.h"
+
+#include <fmt/printf.h>
+
+#include <cmath>
+#include <map>
+#include <set>
 
 namespace Groundel
 {
@@ -62,6 +69,122 @@ void TakeFromOldPolyline(Record& record, const std::vector<Tarvex::Data::CPolyli
     record.SetInterval(old.GetInterval());
     record.SetLength(old.GetLength());
     record.SetDispPoints(old.GetDispPoints());
+}
+// Each coordinate equal, or closer than a micrometre.
+bool SamePoint(const Vec3<double>& a, const Vec3<double>& b)
+{
+    const auto near = [](double x, double y) { return x == y || std::fabs(x - y) < 1e-6; };
+    return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
+}
+
+// Scanning an item's locations for a result is bounded by what the item could ever hold: a
+// damaged file's interval counts must not make opening it run for hours.
+bool Scannable(std::uint64_t locations)
+{
+    return locations <= Tarvex::Data::MaxResultPoints();
+}
+
+// The n-th distinct point group of a kind met so far, counting from 1.
+class CGroupNumbers
+{
+public:
+    int Number(int kind, int group)
+    {
+        auto& seen = m_groups[kind];
+        auto found = seen.find(group);
+        if (found == seen.end())
+        {
+            found = seen.emplace(group, static_cast<int>(seen.size()) + 1).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::map<int, std::map<int, int>> m_groups;
+};
+
+// The result goes to the first location along the item that lies on its point.
+template <class Item, class Locate>
+void SetAtFirstMatch(Item& item, const Vec3<double>& at, const Tarvex::Data::GeoDispResult& result, Locate locate)
+{
+    if (!Scannable(item.NumResultLocations()))
+    {
+        return;
+    }
+    for (int i = 0; i < item.NumI(); ++i)
+    {
+        if (SamePoint(locate(i), at))
+        {
+            item.SetResult(0, i, 0, result);
+            return;
+        }
+    }
+}
+
+void HandResultToItem(GroundelData& data, const Tarvex::Data::GeoDispResult& result, CGroupNumbers& numbers)
+{
+    using Tarvex::Data::GeoDispResult;
+    const int kind = result.GetPointType();
+    const Vec3<double> at = result.GetPoint();
+    const int n = numbers.Number(kind, result.GetPointGroup());
+    switch (kind)
+    {
+    case GeoDispResult::DisplacementPointType:
+        if (n <= data.NumDisplacementPoints())
+        {
+            data.GetDisplacementPoint(n).SetResult(0, 0, 0, result);
+        }
+        break;
+    case GeoDispResult::DisplacementPolylineType:
+    {
+        if (n > data.NumDisplacementPolylines())
+        {
+            break;
+        }
+        auto& item = data.GetDisplacementPolyline(n);
+        if (item.GetPolyline() >= 1 && item.GetPolyline() <= data.NumPolylines())
+        {
+            SetAtFirstMatch(item, at, result, [&](int i) { return data.GetDisplacementPolylineLocation(n, i); });
+        }
+        break;
+    }
+    case GeoDispResult::DisplacementLineType:
+    {
+        if (n > data.NumDisplacementLines())
+        {
+            break;
+        }
+        auto& item = data.GetDisplacementLine(n);
+        SetAtFirstMatch(item, at, result, [&](int i) { return item.GetLocation(i); });
+        break;
+    }
+    case GeoDispResult::GridPointType:
+    {
+        if (n > data.NumDisplacementGrids())
+        {
+            break;
+        }
+        auto& item = data.GetDisplacementGrid(n);
+        if (!Scannable(item.NumResultLocations()))
+        {
+            break;
+        }
+        for (int m = 0; m <= item.GetIntervalsAlongLine(); ++m)
+        {
+            for (int i = 0; i <= item.GetIntervalsAlongExtrusion(); ++i)
+            {
+                if (SamePoint(item.GetLocation(m, i), at))
+                {
+                    item.SetResult(0, m, i, result);
+                    return;
+                }
+            }
+        }
+        break;
+    }
+    default:
+        break; // no item of that kind
+    }
 }
 } // namespace
 
@@ -194,6 +317,65 @@ bool ConvertLegacyData(GroundelData& data, std::vector<Tarvex::Data::CPolylinePl
         }
     }
     return oldUtilityData || stiffenedCorners;
+}
+
+void ConvertLegacyResults(SLegacyReadState& state)
+{
+    if (state.currentResultsRead)
+    {
+        return;
+    }
+    for (std::size_t k = 0; k < state.oldResults.size(); ++k)
+    {
+        const auto& old = state.oldResults[k];
+        Tarvex::Data::GeoDispResult result;
+        result.SetPointGroup(old.GetPointGroup());
+        result.SetPoint(old.GetPoint());
+        result.SetDisplacement(old.GetDisplacement());
+        result.SetMajorPrincipalStrain(old.GetMajorPrincipalStrain());
+        result.SetMinorPrincipalStrain(old.GetMinorPrincipalStrain());
+        result.SetPrincipalStrainAngle(old.GetPrincipalStrainAngle());
+        if (state.currentResults.size() < k + 1)
+        {
+            state.currentResults.resize(k + 1);
+        }
+        state.currentResults[k] = result;
+    }
+}
+
+void ConvertLegacyDisplacements(GroundelData& data, SLegacyReadState& state, int coordinateSetVersion, int runMode)
+{
+    if (coordinateSetVersion < 3)
+    {
+        const auto name = [](const char* kind, int n) { return fmt::sprintf("%s %i", kind, n); };
+        for (int i = 1; i <= data.NumDisplacementPoints(); ++i)
+        {
+            data.GetDisplacementPoint(i).SetName(name("Point", i));
+        }
+        for (int i = 1; i <= data.NumDisplacementLines(); ++i)
+        {
+            data.GetDisplacementLine(i).SetName(name("Line", i));
+        }
+        for (int i = 1; i <= data.NumDisplacementGrids(); ++i)
+        {
+            data.GetDisplacementGrid(i).SetName(name("Grid", i));
+        }
+    }
+    for (const auto& set : state.coordinateSets)
+    {
+        data.InsertDisplacementLine(data.NumDisplacementLines() + 1, set.ToDisplacementLine());
+    }
+    state.coordinateSets.clear();
+
+    if (runMode == 1 && !state.currentResults.empty())
+    {
+        CGroupNumbers numbers;
+        for (const auto& result : state.currentResults)
+        {
+            HandResultToItem(data, result, numbers);
+        }
+        state.currentResults.clear();
+    }
 }
 
 } // namespace Groundel

@@ -188,6 +188,7 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
     {
         return false;
     }
+    ConvertLegacyResults(legacy);
 
     // After the loop: what old files need before the model is used.
     if (legacy.oldImportedDisplacements &&
@@ -235,6 +236,7 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
         {
             DeleteResultsAndCloseViews();
         }
+        ConvertLegacyDisplacements(m_data, legacy, Tarvex::Data::GeoCoordinateSet::GetVersion(), RunMode());
         LogEvent("file::open");
     }
     else

@@ -4,6 +4,8 @@
 #include "tvdata/fileio/BinaryCodec.h"
 #include "tvdata/model/GeoDispResult.h"
 
+#include <fmt/printf.h>
+
 namespace Groundel
 {
 
@@ -15,6 +17,11 @@ namespace
 {
 
 const std::string kReadError = "Error reading data - ";
+const std::string kSurfaceNotice =
+    "This data file is of a version or type that does not specify whether displacement data (points, lines, "
+    "polylines and grids) should use the 'surface' or 'sub-surface' method for ground movements arising from "
+    "tunnels.  They will be set to use the 'surface' type.  If the 'sub-surface' type is required then it can be "
+    "set in appropriate Displacement Data table.";
 
 // Whether the module's records are used up. A record count in the header promises nothing:
 // every loop below also stops at the module's end, so no count from the file sizes anything.
@@ -162,6 +169,105 @@ int ReadOldImportedDisplacements(const CDataFile& file, const CKeyParam& header,
     return result;
 }
 
+// The records of an old list module, each followed by its end. Throws what the records throw;
+// the records read until then stay in `list`.
+template <class Record>
+void ReadRecordList(const CDataFile& file, int count, int version, std::vector<Record>& list)
+{
+    list.clear();
+    bool last = AtModuleEnd(file);
+    for (int i = 0; i < count && !last; ++i)
+    {
+        Record record;
+        record.Read(file, version);
+        list.push_back(std::move(record));
+        last = AtModuleEnd(file);
+        EndRecord(file);
+    }
+}
+
+// A broken old list module is closed once; only when even that fails does reading stop.
+int CloseBrokenModule(const CDataFile& file, const std::string& module, std::vector<std::string>& messages)
+{
+    messages.push_back(kReadError + module);
+    if (!file.ReadToEnd(2))
+    {
+        return 0;
+    }
+    file.SetModHeadZero();
+    return 1;
+}
+
+int ReadOldSections(const CDataFile& file, const CKeyParam& header, SLegacyReadState& state,
+                    std::vector<std::string>& messages)
+{
+    try
+    {
+        ReadRecordList(file, header.Count(), header.Version().Major(), state.coordinateSets);
+    }
+    catch (const std::exception&)
+    {
+        return CloseBrokenModule(file, "Sections", messages);
+    }
+    return 1;
+}
+
+int ReadResults(const CDataFile& file, const CKeyParam& header, SLegacyReadState& state,
+                std::vector<std::string>& messages)
+{
+    const int version = header.Version().Major();
+    try
+    {
+        if (version < 4)
+        {
+            ReadRecordList(file, header.Count(), version, state.oldResults);
+            return 1;
+        }
+        state.currentResultsRead = true;
+        // Version 4 of the module brought the current result records, in their first form.
+        const int recordVersion = version - 3;
+        if (recordVersion > Tarvex::Data::GeoDispResult::GetVersion())
+        {
+            messages.push_back(LaterGenerationMessage("Results"));
+            return 0;
+        }
+        ReadRecordList(file, header.Count(), recordVersion, state.currentResults);
+    }
+    catch (const std::exception&)
+    {
+        return CloseBrokenModule(file, "Results", messages);
+    }
+    return 1;
+}
+
+int ReadOldDisplacementData(const CDataFile& file, const CKeyParam& header, GroundelData& data,
+                            std::vector<std::string>& messages)
+{
+    std::vector<Tarvex::Data::CDisplacementPoint> points;
+    std::vector<Tarvex::Data::CDisplacementLine> lines;
+    std::vector<Tarvex::Data::CDisplacementPolyline> polylines;
+    std::vector<Tarvex::Data::CDisplacementGrid> grids;
+    const bool read = ReadLegacyDisplacementData(points, lines, polylines, grids, file, header.Version().Major(),
+                                                 header.Count(), messages);
+    for (const auto& p : points)
+    {
+        data.InsertDisplacementPoint(data.NumDisplacementPoints() + 1, p);
+    }
+    for (const auto& l : lines)
+    {
+        data.InsertDisplacementLine(data.NumDisplacementLines() + 1, l);
+    }
+    for (const auto& p : polylines)
+    {
+        data.InsertDisplacementPolyline(data.NumDisplacementPolylines() + 1, p);
+    }
+    for (const auto& g : grids)
+    {
+        data.InsertDisplacementGrid(data.NumDisplacementGrids() + 1, g);
+    }
+    return read ? 1 : 0;
+}
+
 } // namespace
 
 ModelFile::OtherModuleReader MakeLegacyModuleReader(GroundelData& data,
@@ -181,10 +287,83 @@ ModelFile::OtherModuleReader MakeLegacyModuleReader(GroundelData& data,
         case Key::ImportedDisplacements:
             result = ReadOldImportedDisplacements(file, header, state, messages);
             return true;
+        case Key::CoordinateSets:
+            result = ReadOldSections(file, header, state, messages);
+            return true;
+        case Key::Results:
+            result = ReadResults(file, header, state, messages);
+            return true;
+        case Key::DisplacementData:
+            result = ReadOldDisplacementData(file, header, data, messages);
+            return true;
         default:
             return false;
         }
     };
+}
+
+std::string LaterGenerationMessage(const std::string& module)
+{
+    return fmt::sprintf("The %s format in this file is a later generation than that with which this version of "
+                        "Groundel is familiar. %s will be skipped.",
+                        module, module);
+}
+
+bool ReadLegacyDisplacementData(std::vector<Tarvex::Data::CDisplacementPoint>& points,
+                                std::vector<Tarvex::Data::CDisplacementLine>& lines,
+                                std::vector<Tarvex::Data::CDisplacementPolyline>& polylines,
+                                std::vector<Tarvex::Data::CDisplacementGrid>& grids, const CDataFile& file,
+                                int version, int count, std::vector<std::string>& messages)
+{
+    if (version > Tarvex::Data::GeoCoordinateSet::GetVersion())
+    {
+        messages.push_back(LaterGenerationMessage("Displacement Data"));
+        return false;
+    }
+    if (version < 4)
+    {
+        messages.push_back(kSurfaceNotice);
+    }
+    std::vector<Tarvex::Data::GeoCoordinateSet> sets;
+    bool read = true;
+    try
+    {
+        ReadRecordList(file, count, version, sets);
+    }
+    catch (const std::exception&)
+    {
+        messages.push_back(kReadError + "Displacement Data");
+        read = false;
+    }
+    Tarvex::Data::ConvertGeoCoordinateSetsToDisplacementData(sets, points, lines, polylines, grids);
+    return read;
+}
+
+void ReadLegacyDisplacementPolyline(const CDataFile& file, Tarvex::Data::CDisplacementPolyline& polyline)
+{
+    constexpr int kPolylineObject = 242;
+    if (file.IsJson() && file.SelectCurrentObject(kPolylineObject))
+    {
+        polyline.Read(file, true, true);
+        file.FinishCurrentObject(true);
+    }
+    file.ReadInt();
+    file.SetVersion(2);
+    polyline.SetPolyline(file.ReadInt());
+    polyline.SetIntervalsAlongLine(file.ReadInt());
+    file.ReadChar();
+    if (file.IsBinary())
+    {
+        if (file.PeekObjectEnd())
+        {
+            file.ReadToEnd(1);
+        }
+        if (file.PeekModuleEnd())
+        {
+            file.ReadToEnd(2);
+            file.SetModHeadZero();
+        }
+    }
 }
 
 } // namespace Groundel
