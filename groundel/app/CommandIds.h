@@ -24,8 +24,16 @@ inline constexpr int AppAbout = WxId(57664);
 inline constexpr int AboutGroundel = WxId(49812);
 inline constexpr int HelpFile = WxId(49801);
 inline constexpr int ReleaseNotes = WxId(31747);
+inline constexpr int HelpPdf = WxId(49802);
+inline constexpr int TarvexHome = WxId(49803);
+inline constexpr int AppHome = WxId(49804);
+inline constexpr int Documentation = WxId(49805);
+inline constexpr int UserVoice = WxId(49806);
 inline constexpr int Tutorials = WxId(49807);
+inline constexpr int TechSupport = WxId(49808);
 inline constexpr int ChangeLog = WxId(49810);
+inline constexpr int CheckForUpdates = WxId(49811);
+inline constexpr int ContactSupport = WxId(9633);
 inline constexpr int StartDialog = WxId(31721);
 inline constexpr int SaveManualBackup = WxId(33352);
 } // namespace Groundel::Cmd

@@ -11,6 +11,7 @@
 #include "groundel/app/core/OsRelease.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundelcal/fileio/ModelFile.h"
+#include "tvwin/Help.h"
 #include "tvwin/LogEvent.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PromptService.h"
@@ -26,6 +27,7 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/filehistory.h>
+#include <wx/printdlg.h>
 #include <wx/utils.h>
 
 #include <csignal>
@@ -337,6 +339,30 @@ void CGroundelApp::OnHelpPage(const std::string& page, const std::string& missin
     if (path.empty() || !wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(path.string())))
     {
         Tarvex::TvWin::MessageBox(missingText + (folder / page).string());
+    }
+}
+
+void CGroundelApp::OnPrintSetup()
+{
+    if (!m_pageSetup)
+    {
+        m_pageSetup = std::make_unique<wxPageSetupDialogData>();
+    }
+    wxPageSetupDialog dialog(m_mainFrame, m_pageSetup.get());
+    if (dialog.ShowModal() == wxID_OK)
+    {
+        *m_pageSetup = dialog.GetPageSetupDialogData();
+    }
+}
+
+void CGroundelApp::OnTutorials()
+{
+    const std::filesystem::path page = Groundel::TutorialsPage(DataFolder());
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(page, error) ||
+        !Tarvex::Help::OpenInBrowser("file://" + page.string()))
+    {
+        Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::TutorialsWebPage());
     }
 }
 

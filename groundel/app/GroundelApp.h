@@ -18,6 +18,8 @@ class wxDocTemplate;
 class wxDocument;
 class CMainFrame;
 
+class wxPageSetupDialogData;
+
 class CGroundelApp : public wxApp
 {
 public:
@@ -43,6 +45,8 @@ public:
     void OnAbout();
     void OnHelpPage(const std::string& page, const std::string& missingText);
     void OnStartDialog();
+    void OnPrintSetup();
+    void OnTutorials();
     // The welcome dialog and what it chose.
     void ShowWelcome();
 
@@ -61,6 +65,8 @@ private:
     std::unique_ptr<Groundel::CStartupController> m_startup;
     std::unique_ptr<Tarvex::Data::CSinkelGroundelPrefData> m_preferences;
     Tarvex::Data::CUnit m_defaultUnits;
+    // Paper and margins for every print of the session; made once wx runs, as wx requires.
+    std::unique_ptr<wxPageSetupDialogData> m_pageSetup;
     bool m_shortRun = false; // register, unregister or test batch: no window, no profile written
     int m_exitCode = 0;
 };

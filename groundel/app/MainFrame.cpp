@@ -1,5 +1,7 @@
 #include "groundel/app/MainFrame.h"
 
+#include "tvwin/Help.h"
+
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
@@ -39,7 +41,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     SetDropTarget(new CDropTarget);
     using namespace Groundel::Cmd;
     for (int id : {FileNew, FileOpen, FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, AppExit,
-                   AppAbout, AboutGroundel, HelpFile, ReleaseNotes, StartDialog})
+                   AppAbout, AboutGroundel, HelpFile, ReleaseNotes, StartDialog, FilePrintSetup, HelpPdf, TarvexHome,
+                   AppHome, Documentation, UserVoice, Tutorials, TechSupport, ChangeLog, CheckForUpdates,
+                   ContactSupport})
     {
         Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
     }
@@ -63,6 +67,7 @@ void CMainFrame::BuildMenus()
     file->Append(FileSaveAs, "Save &As...");
     file->Append(SaveManualBackup, "Save &Backup Copy");
     file->AppendSeparator();
+    file->Append(FilePrintSetup, "P&rint Setup...");
     file->Append(FileSendMail, "Sen&d...");
     file->AppendSeparator();
     auto* recent = new wxMenu;
@@ -77,8 +82,19 @@ void CMainFrame::BuildMenus()
 
     auto* help = new wxMenu;
     help->Append(HelpFile, "Groundel &Help\tF1");
+    help->Append(HelpPdf, "Groundel Help (&PDF)");
+    help->Append(Documentation, "&Documentation");
+    help->Append(Tutorials, "&Tutorials");
     help->Append(ReleaseNotes, "&Release Notes");
+    help->Append(ChangeLog, "C&hange Log");
     help->Append(StartDialog, "&Start Screen...");
+    help->AppendSeparator();
+    help->Append(TarvexHome, "Tarvex &Home Page");
+    help->Append(AppHome, "Groundel &Web Page");
+    help->Append(UserVoice, "Send &Feedback");
+    help->Append(TechSupport, "Technical &Support");
+    help->Append(ContactSupport, "&Contact the support team");
+    help->Append(CheckForUpdates, "Check for &updates");
     help->AppendSeparator();
     help->Append(AboutGroundel, "&About Groundel");
 
@@ -197,6 +213,39 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         break;
     case StartDialog:
         app.OnStartDialog();
+        break;
+    case FilePrintSetup:
+        app.OnPrintSetup();
+        break;
+    case Tutorials:
+        app.OnTutorials();
+        break;
+    case ChangeLog:
+        Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::ChangeLogWebPage());
+        break;
+    case HelpPdf:
+        Tarvex::Help::DoAppHelpPDF(Groundel::kApplicationName);
+        break;
+    case TarvexHome:
+        Tarvex::Help::DoTarvexHome();
+        break;
+    case AppHome:
+        Tarvex::Help::DoAppHome(Groundel::kApplicationName);
+        break;
+    case Documentation:
+        Tarvex::Help::DoDocumentation(Groundel::kApplicationName);
+        break;
+    case UserVoice:
+        Tarvex::Help::DoUserVoice(Groundel::kApplicationName);
+        break;
+    case TechSupport:
+        Tarvex::Help::DoTechSupport();
+        break;
+    case ContactSupport:
+        Tarvex::Help::DoContactSupport();
+        break;
+    case CheckForUpdates:
+        Tarvex::Help::DoCheckForUpdates(Groundel::kApplicationName);
         break;
     default:
         event.Skip();

@@ -148,9 +148,19 @@ CDirectoryDialog::CDirectoryDialog(const std::string& title, const std::string& 
 
 bool CDirectoryDialog::Browse()
 {
+    std::error_code error;
+    if (!m_strRootFolder.empty() && !std::filesystem::is_directory(m_strRootFolder, error))
+    {
+        return false;
+    }
     const auto chosen = Tarvex::TvWin::Prompts().FolderDialog(m_strTitle.empty() ? "Open" : m_strTitle,
                                                               m_strInitialFolder);
     if (!chosen)
+    {
+        return false;
+    }
+    // The folder dialog cannot be confined to the root: a folder outside it is refused.
+    if (!Groundel::FolderWithinRoot(*chosen, m_strRootFolder))
     {
         return false;
     }

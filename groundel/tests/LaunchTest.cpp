@@ -122,10 +122,23 @@ TEST(StartDialog, DontShowIsTheInverseOfTheStoredShowFlag)
     ::unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(FolderPicker, TrailingSeparatorsGoExceptTheRoot)
+TEST(FolderPicker, TrimsSeparatorsAndKeepsChoicesBelowTheRoot)
 {
     EXPECT_EQ(TrimFolder("/data/exports/"), "/data/exports");
     EXPECT_EQ(TrimFolder("/"), "/");
     EXPECT_EQ(TrimFolder("/data//"), "/data");
     EXPECT_EQ(TrimFolder(""), "");
+
+    const std::pair<const char*, const char*> within[] = {
+        {"/data/jobs", "/data/jobs"}, {"/data/jobs/a/b", "/data/jobs/"}, {"/anything", ""}, {"/x", "/"}};
+    for (const auto& [folder, root] : within)
+    {
+        EXPECT_TRUE(FolderWithinRoot(folder, root)) << folder << " in " << root;
+    }
+    const std::pair<const char*, const char*> outside[] = {
+        {"/data/jobs2", "/data/jobs"}, {"/data", "/data/jobs"}, {"/data/jobs/../other", "/data/jobs"}};
+    for (const auto& [folder, root] : outside)
+    {
+        EXPECT_FALSE(FolderWithinRoot(folder, root)) << folder << " in " << root;
+    }
 }

@@ -154,4 +154,36 @@ std::string TrimFolder(std::string folder)
     return folder;
 }
 
+std::filesystem::path TutorialsPage(const std::filesystem::path& dataFolder)
+{
+    return dataFolder.parent_path() / (std::string(kApplicationName) + "_tutorials") / "tutorials.htm";
+}
+
+std::string TutorialsWebPage()
+{
+    const std::string n = kApplicationName;
+    return n + "/" + n + "_tutorials/tutorials.htm";
+}
+
+std::string ChangeLogWebPage()
+{
+    const std::string n = kApplicationName;
+    return "changelog/" + n + "/" + n + "ChangeLog.htm";
+}
+
+bool FolderWithinRoot(const std::string& folder, const std::string& root)
+{
+    if (root.empty())
+    {
+        return true;
+    }
+    // Compared as paths, so "/data/jobs2" is not taken to lie below "/data/jobs".
+    const std::filesystem::path f = std::filesystem::path(folder).lexically_normal();
+    const std::filesystem::path r = std::filesystem::path(TrimFolder(root)).lexically_normal();
+    const auto [ri, fi] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
+    static_cast<void>(fi);
+    // A root given with its trailing separator ends in an empty component.
+    return ri == r.end() || (ri->empty() && std::next(ri) == r.end());
+}
+
 } // namespace Groundel

@@ -61,8 +61,17 @@ inline constexpr const char* kReleaseNotesMissing =
 // An existing page below the data folder, or empty.
 std::filesystem::path HelpPage(const std::filesystem::path& dataFolder, const std::string& page);
 
+// ---- tutorials: installed beside the program's data ("<prefix>/share/groundel_tutorials"),
+// else the same pages on the maker's web site; the change log is only on the web site.
+inline constexpr const char* kApplicationName = "groundel";
+std::filesystem::path TutorialsPage(const std::filesystem::path& dataFolder);
+std::string TutorialsWebPage();
+std::string ChangeLogWebPage();
+
 // ---- folder picker: the browse root and the first folder lose a trailing separator, except
 // the file system's root.
 std::string TrimFolder(std::string folder);
+// Whether `folder` is `root` or lies below it (an empty root allows every folder).
+bool FolderWithinRoot(const std::string& folder, const std::string& root);
 
 } // namespace Groundel

@@ -1,0 +1,97 @@
+#include "tvwin/Help.h"
+
+#include "support/registry/Settings.h"
+
+#include <wx/utils.h>
+
+namespace Tarvex::Help
+{
+namespace
+{
+BrowserOpener& Opener()
+{
+    static BrowserOpener opener;
+    return opener;
+}
+
+bool Page(const std::string& relative)
+{
+    return TvWeb::ConnectToTarvexHomePage(relative);
+}
+} // namespace
+
+BrowserOpener SetBrowserOpener(BrowserOpener opener)
+{
+    BrowserOpener previous = std::move(Opener());
+    Opener() = std::move(opener);
+    return previous;
+}
+
+bool OpenInBrowser(const std::string& address)
+{
+    if (Opener())
+    {
+        return Opener()(address);
+    }
+    return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+}
+
+bool DoAppHelpPDF(const std::string& application)
+{
+    return Page(application + "/" + application + ".pdf");
+}
+bool DoTarvexHome()
+{
+    return Page("");
+}
+bool DoAppHome(const std::string& application)
+{
+    return Page(application + "/");
+}
+bool DoDocumentation(const std::string& application)
+{
+    return Page(application + "/documentation/");
+}
+bool DoUserVoice(const std::string& application)
+{
+    return Page("feedback/" + application + "/");
+}
+bool DoTechSupport()
+{
+    return Page("support/");
+}
+bool DoContactSupport()
+{
+    return Page("support/contact/");
+}
+bool DoCheckForUpdates(const std::string& application)
+{
+    return Page(application + "/updates/");
+}
+
+} // namespace Tarvex::Help
+
+namespace Tarvex::TvWeb
+{
+
+std::string TarvexHomePage()
+{
+    std::string home = Helmid::Settings::getProfileString("Settings", "HomePage", "https://www.tarvex.com/");
+    // Only web addresses: the setting must not turn the help menu into a way to run files.
+    if (home.rfind("https://", 0) != 0 && home.rfind("http://", 0) != 0)
+    {
+        home = "https://www.tarvex.com/";
+    }
+    if (home.back() != '/')
+    {
+        home += '/';
+    }
+    return home;
+}
+
+bool ConnectToTarvexHomePage(const std::string& relative)
+{
+    return Help::OpenInBrowser(TarvexHomePage() + relative);
+}
+
+} // namespace Tarvex::TvWeb
