@@ -14,6 +14,7 @@
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +118,27 @@ public:
     // ---- results
     bool ConfirmResultsInvalidation(bool ask);
     void DeleteResultsAndCloseViews();
+
+    // ---- before tunnels or excavations are deleted
+    // `moduleId` 12 tunnels, 14 polygonal or 15 circular excavations; records first..last go.
+    // Mode 0 asks about stages and stage properties that name those records or higher ones,
+    // mode 1 only about higher ones; any other mode asks nothing. False: delete nothing.
+    // True after the question: the results are gone too (the user confirmed that).
+    bool ConfirmStageReferences(int moduleId, int mode, int first, int last);
+
+    // ---- the construction grid in global coordinates, one row per y index
+    struct SGridLines
+    {
+        std::vector<std::vector<Vec3<double>>> nodes;
+        std::vector<std::vector<std::array<Vec3<double>, 5>>> ticks;
+    };
+    SGridLines m_gridLines;
+    // A grid whose extents are unset or absurd, or that would have more than kMaxGridNodes
+    // nodes, gets no lines.
+    static constexpr long long kMaxGridNodes = 1000000;
+    void UpdateConstructionGrid();
+    void ResetConstructionGridExtents();
+    void SetDefaultConstructionGridSpacing();
 
     // ---- state
     bool IsModified() const { return m_modified; }
