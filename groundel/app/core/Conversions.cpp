@@ -15,15 +15,6 @@ namespace Groundel
 
 namespace
 {
-std::string Numbers(const std::vector<int>& numbers)
-{
-    std::string text;
-    for (int n : numbers)
-    {
-        text += (text.empty() ? "" : " ") + std::to_string(n);
-    }
-    return text;
-}
 
 // An empty list is this model's "none".
 Tarvex::Data::CBasicList EnabledList(const std::vector<int>& numbers)
@@ -188,17 +179,27 @@ void HandResultToItem(GroundelData& data, const Tarvex::Data::GeoDispResult& res
 }
 } // namespace
 
+std::string SpacedNumbers(const std::vector<int>& numbers)
+{
+    std::string text;
+    for (int n : numbers)
+    {
+        text += (text.empty() ? "" : " ") + std::to_string(n);
+    }
+    return text;
+}
+
 std::string DisabledExcavationsMessage(const std::vector<int>& polygonal, const std::vector<int>& circular)
 {
     std::string text = "This data file is from a version of Groundel in which excavations could be disabled. "
                        "This behaviour is now controlled by Stages.\n\n";
     if (!polygonal.empty())
     {
-        text += "The following Polygonal Excavations were disabled:\n\n" + Numbers(polygonal) + "\n\n";
+        text += "The following Polygonal Excavations were disabled:\n\n" + SpacedNumbers(polygonal) + "\n\n";
     }
     if (!circular.empty())
     {
-        text += "The following Circular Excavations were disabled:\n\n" + Numbers(circular) + "\n\n";
+        text += "The following Circular Excavations were disabled:\n\n" + SpacedNumbers(circular) + "\n\n";
     }
     return text + "A Stage will be created to reflect these disabled excavations.";
 }

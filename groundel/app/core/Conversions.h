@@ -13,6 +13,9 @@ class GroundelData;
 namespace Groundel
 {
 
+// Record numbers as the messages list them: separated by single spaces.
+std::string SpacedNumbers(const std::vector<int>& numbers);
+
 // The question about excavations that old files could switch off.
 std::string DisabledExcavationsMessage(const std::vector<int>& polygonal, const std::vector<int>& circular);
 

@@ -2,6 +2,8 @@
 // stages name are deleted, and the construction grid's drawable geometry.
 #include "groundel/app/core/DocumentFiles.h"
 
+#include "groundel/app/core/Conversions.h"
+
 #include "tvdata/geometry/Axis.h"
 #include "tvutil/strings/ServeString.h"
 #include "tvwin/PromptService.h"
@@ -15,15 +17,6 @@ namespace Groundel
 
 namespace
 {
-std::string Numbers(const std::vector<int>& numbers)
-{
-    std::string text;
-    for (int n : numbers)
-    {
-        text += (text.empty() ? "" : " ") + std::to_string(n);
-    }
-    return text;
-}
 
 std::string Title(int moduleId)
 {
@@ -53,23 +46,23 @@ bool CDocumentFiles::ConfirmStageReferences(int moduleId, int mode, int first, i
     {
         if (m_data.StagesRefer(moduleId, first, last, found) && !found.empty())
         {
-            a = fmt::sprintf(kReferDirectly, stages, kind, Numbers(found));
+            a = fmt::sprintf(kReferDirectly, stages, kind, SpacedNumbers(found));
         }
         found.clear();
         if (m_data.StagePropertiesRefer(moduleId, first, last, found) && !found.empty())
         {
-            c = fmt::sprintf(kReferDirectly, properties, kind, Numbers(found));
+            c = fmt::sprintf(kReferDirectly, properties, kind, SpacedNumbers(found));
         }
         found.clear();
     }
     if (m_data.StagesReferAbove(moduleId, last, found) && !found.empty())
     {
-        b = fmt::sprintf(kReferAbove, stages, kind, Numbers(found));
+        b = fmt::sprintf(kReferAbove, stages, kind, SpacedNumbers(found));
     }
     found.clear();
     if (m_data.StagePropertiesReferAbove(moduleId, last, found) && !found.empty())
     {
-        d = fmt::sprintf(kReferAbove, properties, kind, Numbers(found));
+        d = fmt::sprintf(kReferAbove, properties, kind, SpacedNumbers(found));
     }
     if (a.empty() && b.empty() && c.empty() && d.empty())
     {
