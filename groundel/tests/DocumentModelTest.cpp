@@ -1,6 +1,7 @@
 // The document's question before records that stages name are deleted, and its construction
 // grid geometry.
 #include "groundel/app/core/DocumentFiles.h"
+#include "GroundelTestSupport.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,58 @@ TEST_F(ConstructionGrid, ResetGivesTheDefaultExtentsAndOnlyTheUnitsLayoutTheDefa
     ASSERT_TRUE(doc.m_units.SetCurSel(2, 3));
     doc.SetDefaultConstructionGridSpacing();
     EXPECT_EQ(Grids().Get_default_layout_imperial().Spacing(), Vec2<float>(0.3048f, 0.3048f));
+}
+
+} // namespace
+
+namespace
+{
+
+struct RunStates : ::testing::Test
+{
+    RunStates() : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name())
+    {
+        ::setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
+        doc.OnNewDocument("Untitled1", Tarvex::Data::CUnit());
+        host.hints.clear();
+        doc.m_data.GetGraphicSettings().SetResultType(3);
+    }
+    ~RunStates() override { ::unsetenv("XDG_STATE_HOME"); }
+    GroundelTest::CScratch scratch;
+    GroundelTest::CRecordingHost host;
+    CDocumentFiles doc{host, scratch / "backups"};
+};
+
+TEST_F(RunStates, AStartLocksEditingWritesTheBackupAndHidesResultsUntilTheRunEndsEitherWay)
+{
+    for (long end : {32848L, 32849L})
+    {
+        host.hints.clear();
+        doc.SetModified(false);
+        doc.PrepareAnalysisRun();
+        EXPECT_TRUE(doc.m_bAnalysisRunning);
+        EXPECT_TRUE(std::filesystem::exists(doc.AutoBackupPath()));
+        EXPECT_EQ(doc.m_data.GetGraphicSettings().GetResultType(), 0) << "no results are shown during a run";
+        EXPECT_EQ(host.hints, (std::vector<long>{200030, 32847}));
+
+        doc.OnAnalysisState(end);
+        EXPECT_FALSE(doc.m_bAnalysisRunning);
+        EXPECT_EQ(doc.m_data.GetGraphicSettings().GetResultType(), 3) << end;
+        EXPECT_EQ(doc.IsModified(), end == 32848);
+        EXPECT_EQ(host.hints.back(), end);
+    }
+    EXPECT_NE(std::find(host.outputRefreshes.begin(), host.outputRefreshes.end(), 34), host.outputRefreshes.end());
+}
+
+TEST_F(RunStates, ClosingTheWindowRefreshesTheOpenTextOutputAndGraphicalInput)
+{
+    doc.OnAnalysisState(32850);
+    EXPECT_EQ(host.hints, (std::vector<long>{32850}));
+    host.hints.clear();
+    host.openViews = {"3D Graphics", "Text Output"};
+    doc.m_bGraphicalInput = true;
+    doc.OnAnalysisState(32850);
+    EXPECT_EQ(host.hints, (std::vector<long>{152, 0, 32850}));
 }
 
 } // namespace

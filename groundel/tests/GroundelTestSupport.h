@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,7 +54,12 @@ public:
     void RefreshInputExplorer(int id) override { inputRefreshes.push_back(id); }
     void RefreshOutputExplorer(int code) override { outputRefreshes.push_back(code); }
     void AddToRecentFiles(const std::filesystem::path& path) override { recent.push_back(path); }
+    bool IsViewOpen(const std::string& title, bool) const override
+    {
+        return std::find(openViews.begin(), openViews.end(), title) != openViews.end();
+    }
 
+    std::vector<std::string> openViews;
     std::vector<long> hints;
     std::vector<std::string> titles;
     std::vector<std::string> closed;

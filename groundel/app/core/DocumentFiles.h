@@ -16,6 +16,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     virtual void RefreshInputExplorer(int moduleId) = 0;
     virtual void RefreshOutputExplorer(int outputCode) = 0;
     virtual void AddToRecentFiles(const std::filesystem::path& path) = 0;
+    // Whether a view of this document has that title (exact) or one starting with it.
+    virtual bool IsViewOpen(const std::string& /*title*/, bool /*exact*/) const { return false; }
 };
 
 // A host that does nothing (batch runs, tests that need none).
@@ -119,6 +122,17 @@ public:
     bool ConfirmResultsInvalidation(bool ask);
     void DeleteResultsAndCloseViews();
 
+    // ---- the analysis run's states (32847 started, 32848 finished, 32849 aborted or failed,
+    // 32850 its window closed), as the main frame hands them on. A started run locks editing,
+    // drops the results, writes the automatic backup and shows no results while it runs; the
+    // user's result display comes back when the run ends, whichever way.
+    bool m_bAnalysisRunning = false;
+    bool m_bGraphicalInput = false;
+    void OnAnalysisState(long state);
+    // Before the worker starts, on the thread of the windows: results deleted and sized, and
+    // the start handled, so the backup is written before the solver touches the model.
+    void PrepareAnalysisRun();
+
     // ---- before tunnels or excavations are deleted
     // `moduleId` 12 tunnels, 14 polygonal or 15 circular excavations; records first..last go.
     // Mode 0 asks about stages and stage properties that name those records or higher ones,
@@ -170,6 +184,7 @@ private:
     std::string m_title;
     bool m_modified = false;
     bool m_saveAsOtherName = false;
+    std::optional<Tarvex::Data::CGraphicSettings> m_savedGraphicSettings;
 };
 
 } // namespace Groundel

@@ -80,6 +80,77 @@ bool CDocumentFiles::ConfirmStageReferences(int moduleId, int mode, int first, i
     return ConfirmResultsInvalidation(true);
 }
 
+void CDocumentFiles::OnAnalysisState(long state)
+{
+    // Items whose editing follows the running flag: units and the two excavation kinds.
+    const auto refreshLockedItems = [this]
+    {
+        for (int item : {GroundelData::MOD_UNITS, GroundelData::MOD_POLYGONAL_EXCAVATIONS,
+                         GroundelData::MOD_CIRCULAR_EXCAVATIONS})
+        {
+            m_host.RefreshInputExplorer(item);
+        }
+    };
+    constexpr long kGraphicSettingsChanged = 200030;
+    switch (state)
+    {
+    case 32847:
+        m_bAnalysisRunning = true;
+        refreshLockedItems();
+        DeleteResultsAndCloseViews();
+        SaveAutoBackup();
+        m_savedGraphicSettings = m_data.GetGraphicSettings();
+        m_data.GetGraphicSettings().SetDefaultResults();
+        m_host.UpdateAllViews(kGraphicSettingsChanged);
+        break;
+    case 32848:
+    case 32849:
+        m_bAnalysisRunning = false;
+        if (state == 32848)
+        {
+            SetModified(true);
+        }
+        refreshLockedItems();
+        if (state == 32848)
+        {
+            m_host.RefreshInputExplorer(0);
+            m_host.RefreshOutputExplorer(34);
+        }
+        else
+        {
+            DeleteResultsAndCloseViews();
+        }
+        // Also after a failed run: the user's result display is theirs, and is saved with the file.
+        if (m_savedGraphicSettings)
+        {
+            m_data.SetGraphicSettings(*m_savedGraphicSettings);
+            m_savedGraphicSettings.reset();
+        }
+        m_host.UpdateAllViews(kGraphicSettingsChanged);
+        break;
+    case 32850:
+        if (m_host.IsViewOpen(ServeString(1609), false) && m_bGraphicalInput)
+        {
+            m_host.UpdateAllViews(152);
+        }
+        if (m_host.IsViewOpen(ServeString(326), true))
+        {
+            m_host.UpdateAllViews(0);
+        }
+        break;
+    default:
+        break;
+    }
+    m_host.UpdateAllViews(state);
+}
+
+void CDocumentFiles::PrepareAnalysisRun()
+{
+    m_data.DeleteResults();
+    m_data.ResizeResultsAndSetupTransects();
+    OnAnalysisState(32847);
+}
+
 void CDocumentFiles::UpdateConstructionGrid()
 {
     m_gridLines = {};
