@@ -1,5 +1,6 @@
 #include "groundel/app/GroundelApp.h"
 
+#include "groundel/app/AnalysisView.h"
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
@@ -154,11 +155,12 @@ bool CGroundelApp::OnInit()
     Tarvex::CModelDoc::SetViewOpener(
         [this](Tarvex::CModelDoc& doc, int slot) -> Tarvex::TvWin::ITarvexView*
         {
-            if (slot != 1)
+            wxDocTemplate* slotTemplate = SlotTemplate(slot);
+            if (!slotTemplate)
             {
-                return nullptr; // the views of the other slots come with their own windows
+                return nullptr; // a slot whose window this build does not have
             }
-            wxView* view = m_template->CreateView(&doc, wxDOC_NEW);
+            wxView* view = slotTemplate->CreateView(&doc, wxDOC_NEW);
             return dynamic_cast<Tarvex::TvWin::ITarvexView*>(view);
         });
     const std::vector<std::string> recent = Groundel::LoadRecentFiles();
@@ -340,6 +342,33 @@ void CGroundelApp::OnHelpPage(const std::string& page, const std::string& missin
     {
         Tarvex::TvWin::MessageBox(missingText + (folder / page).string());
     }
+}
+
+wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
+{
+    if (slot == 1)
+    {
+        return m_template;
+    }
+    auto found = m_slotTemplates.find(slot);
+    if (found != m_slotTemplates.end())
+    {
+        return found->second;
+    }
+    // Each slot's window, by the view class that shows it. The document manager owns the
+    // templates; they never appear in its New or Open choices.
+    static const std::map<int, wxClassInfo*> views = {
+        {Groundel::SlotOfView("CDlgDataCheckAnalProg"), CLASSINFO(CDlgDataCheckAnalProg)},
+    };
+    const auto view = views.find(slot);
+    if (view == views.end())
+    {
+        return nullptr;
+    }
+    auto* slotTemplate = new wxDocTemplate(m_docManager, "Groundel Document", "", "", "gnd", "Groundel.Document",
+                                           "Groundel", CLASSINFO(CGroundelDoc), view->second, wxTEMPLATE_INVISIBLE);
+    m_slotTemplates.emplace(slot, slotTemplate);
+    return slotTemplate;
 }
 
 void CGroundelApp::OnPrintSetup()

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ private:
 
     wxDocManager* m_docManager = nullptr;
     wxDocTemplate* m_template = nullptr;
+    std::map<int, wxDocTemplate*> m_slotTemplates; // made when a slot first opens
+    wxDocTemplate* SlotTemplate(int slot);
     CMainFrame* m_mainFrame = nullptr;
     std::unique_ptr<Groundel::CStartupController> m_startup;
     std::unique_ptr<Tarvex::Data::CSinkelGroundelPrefData> m_preferences;

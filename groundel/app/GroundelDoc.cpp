@@ -6,6 +6,7 @@
 #include "tvwin/Hint.h"
 #include "tvwin/PromptService.h"
 #include "groundel/app/core/Launch.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
 
 #include <fmt/printf.h>
 
@@ -31,11 +32,63 @@ std::filesystem::path BackupRootOrTemp()
 
 CGroundelDoc::CGroundelDoc() : m_files(*this, BackupRootOrTemp())
 {
+    // The worker posts; this thread takes the events when the queued notice arrives.
+    Bind(wxEVT_THREAD, [this](wxThreadEvent&) { DrainRunEvents(); });
+    m_runChannel.SetNotifier([this] { wxQueueEvent(this, new wxThreadEvent()); });
     Bind(wxEVT_MENU, &CGroundelDoc::OnSendMail, this, Groundel::Cmd::FileSendMail);
     Bind(wxEVT_MENU, &CGroundelDoc::OnSaveManualBackup, this, Groundel::Cmd::SaveManualBackup);
 }
 
-CGroundelDoc::~CGroundelDoc() = default;
+CGroundelDoc::~CGroundelDoc()
+{
+    m_abortEvent.store(true);
+    m_worker.Join();
+    m_runChannel.SetNotifier({});
+}
+
+bool CGroundelDoc::StartAnalysis()
+{
+    if (m_worker.Running() || m_files.m_bAnalysisRunning)
+    {
+        return false;
+    }
+    m_files.PrepareAnalysisRun();
+    Groundel::SRunContext run{Data(), m_runMutex, m_abortEvent, m_runChannel, m_runTimes, m_checkMessages};
+    return m_worker.Start(run, Groundel::RealSolver(Data(), wxGetApp().Preferences()));
+}
+
+void CGroundelDoc::SolveSynchronously()
+{
+    Data().DeleteResults();
+    Tarvex::GroundelSolver solver(&Data(), &wxGetApp().Preferences(), nullptr, {});
+    static_cast<void>(solver.Solve());
+}
+
+void CGroundelDoc::DrainRunEvents()
+{
+    for (const Groundel::SRunEvent& event : m_runChannel.TakeAll())
+    {
+        if (event.kind == Groundel::SRunEvent::Errors)
+        {
+            m_pendingErrors = event.text;
+            continue;
+        }
+        if (event.kind == Groundel::SRunEvent::State)
+        {
+            m_files.OnAnalysisState(static_cast<long>(event.code));
+        }
+        if (m_runListener)
+        {
+            m_runListener(event);
+        }
+        if (event.kind == Groundel::SRunEvent::State && !m_pendingErrors.empty())
+        {
+            // The run has let go of the model: the box can wait for the user now.
+            const std::string text = std::exchange(m_pendingErrors, {});
+            Tarvex::TvWin::MessageBox(text);
+        }
+    }
+}
 
 bool CGroundelDoc::OnNewDocument()
 {
@@ -105,6 +158,19 @@ bool CGroundelDoc::SaveAs()
     SetFilename(wxString::FromUTF8(*chosen), true);
     SetDocumentSaved(true);
     return true;
+}
+
+bool CGroundelDoc::Close()
+{
+    // A run holds the model: it stops first, and its end is handled before any question
+    // about saving reads the model.
+    if (m_worker.Running())
+    {
+        AbortAnalysis();
+        m_worker.Join();
+        DrainRunEvents();
+    }
+    return Tarvex::CModelDoc::Close();
 }
 
 bool CGroundelDoc::OnCloseDocument()

@@ -3,10 +3,12 @@
 // The program's one document class: the model document of the windowing library around the
 // document's files (CDocumentFiles), which holds the model and all rules about its files.
 
+#include "groundel/app/core/AnalysisRun.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "tvwin/ModelDoc.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 class CGroundelDoc : public Tarvex::CModelDoc, private Groundel::IDocumentHost
@@ -22,6 +24,7 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;
     bool OnSaveDocument(const wxString& path) override;
+    bool Close() override;
     bool OnCloseDocument() override;
     bool Save() override;
     bool SaveAs() override;
@@ -33,11 +36,23 @@ public:
     bool ConfirmResultsInvalidation(bool ask) { return m_files.ConfirmResultsInvalidation(ask); }
     void DeleteResultsAndCloseViews() { m_files.DeleteResultsAndCloseViews(); }
 
-    // Shared with the analysis run.
-    std::atomic<bool> m_abortEvent{false};
-    std::mutex m_runMutex;
-    bool m_bAnalysisRunning = false;
-    bool m_bGraphicalInput = false;
+    // ---- the analysis run: a worker thread per run, its events back on this thread
+    // Starts a run (results deleted, backup written first); false while one runs.
+    bool StartAnalysis();
+    // The same solve without window or thread (automation, regression runs).
+    void SolveSynchronously();
+    bool AnalysisRunning() const { return m_files.m_bAnalysisRunning; }
+    bool WorkerRunning() const { return m_worker.Running(); }
+    // Asks the run to stop; it ends through its usual end, with the state "aborted".
+    void AbortAnalysis() { m_abortEvent.store(true); }
+    // Every view draws results only while it holds this: a run owns the model until its end.
+    std::unique_lock<std::mutex> TryLockResults() { return std::unique_lock(m_runMutex, std::try_to_lock); }
+    // The analysis window hears every event of the runs while it is open.
+    void SetRunListener(std::function<void(const Groundel::SRunEvent&)> listener) { m_runListener = std::move(listener); }
+    const CheckLists& CheckMessages() const { return m_checkMessages; }
+    const Groundel::SRunTimes& RunTimes() const { return m_runTimes; }
+    // Takes the run's events that have arrived (normally done by a queued event).
+    void DrainRunEvents();
 
 private:
     // IDocumentHost
@@ -52,6 +67,15 @@ private:
     void OnSaveManualBackup(wxCommandEvent&);
 
     Groundel::CDocumentFiles m_files;
+
+    std::atomic<bool> m_abortEvent{false};
+    std::mutex m_runMutex;
+    Groundel::CRunChannel m_runChannel;
+    CheckLists m_checkMessages;
+    Groundel::SRunTimes m_runTimes;
+    std::function<void(const Groundel::SRunEvent&)> m_runListener;
+    std::string m_pendingErrors; // shown once the run that found them is over
+    Groundel::CAnalysisWorker m_worker; // last: joined before the rest goes
 
     wxDECLARE_DYNAMIC_CLASS(CGroundelDoc);
 };

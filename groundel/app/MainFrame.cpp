@@ -1,6 +1,9 @@
 #include "groundel/app/MainFrame.h"
 
+#include "groundel/app/AnalysisView.h"
+#include "groundel/app/core/TemplateTable.h"
 #include "tvwin/Help.h"
+#include "tvwin/LogEvent.h"
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
@@ -43,11 +46,19 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     for (int id : {FileNew, FileOpen, FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, AppExit,
                    AppAbout, AboutGroundel, HelpFile, ReleaseNotes, StartDialog, FilePrintSetup, HelpPdf, TarvexHome,
                    AppHome, Documentation, UserVoice, Tutorials, TechSupport, ChangeLog, CheckForUpdates,
-                   ContactSupport})
+                   ContactSupport, Analyse})
     {
         Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
     }
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, FileMru1, FileMru1 + Groundel::kRecentFiles - 1);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event)
+        {
+            const CGroundelDoc* doc = ActiveDocument();
+            event.Enable(doc && !doc->AnalysisRunning());
+        },
+        Analyse);
     for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup})
     {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, id);
@@ -80,6 +91,9 @@ void CMainFrame::BuildMenus()
         history->AddFilesToMenu(recent);
     }
 
+    auto* home = new wxMenu;
+    home->Append(Analyse, "&Analyse");
+
     auto* help = new wxMenu;
     help->Append(HelpFile, "Groundel &Help\tF1");
     help->Append(HelpPdf, "Groundel Help (&PDF)");
@@ -100,8 +114,26 @@ void CMainFrame::BuildMenus()
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
+    bar->Append(home, "H&ome");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
+}
+
+void CMainFrame::OnAnalyse(CGroundelDoc& doc)
+{
+    for (const std::string& event : Groundel::AnalyseUsageEvents(doc.Data()))
+    {
+        Tarvex::TvWin::LogEvent(event);
+    }
+    // An open analysis window runs again; otherwise opening it starts the run.
+    const int slot = Groundel::SlotOfView("CDlgDataCheckAnalProg");
+    if (auto* open = dynamic_cast<CDlgDataCheckAnalProg*>(doc.Views().FindSlot(slot)))
+    {
+        open->Activate(true);
+        open->StartAnalysis();
+        return;
+    }
+    OpenSlot(slot);
 }
 
 CGroundelDoc* CMainFrame::ActiveDocument() const
@@ -213,6 +245,12 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         break;
     case StartDialog:
         app.OnStartDialog();
+        break;
+    case Analyse:
+        if (doc)
+        {
+            OnAnalyse(*doc);
+        }
         break;
     case FilePrintSetup:
         app.OnPrintSetup();

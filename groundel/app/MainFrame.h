@@ -30,4 +30,5 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnIdleTitle(wxIdleEvent& event);
+    void OnAnalyse(CGroundelDoc& doc);
 };

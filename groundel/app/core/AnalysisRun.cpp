@@ -228,6 +228,43 @@ void CAnalysisWorker::Join()
     }
 }
 
+std::vector<std::string> AnalyseUsageEvents(const GroundelData& data)
+{
+    int inclinedGrids = 0;
+    for (int i = 1; i <= data.NumDisplacementGrids(); ++i)
+    {
+        const auto& grid = data.GetDisplacementGrid(i);
+        inclinedGrids += grid.GetCornerLevel(0) != grid.GetCornerLevel(1) ? 1 : 0;
+    }
+    int inclinedLines = 0;
+    for (int i = 1; i <= data.NumDisplacementLines(); ++i)
+    {
+        const auto& line = data.GetDisplacementLine(i);
+        inclinedLines += line.GetStart().z != line.GetEnd().z ? 1 : 0;
+    }
+    const std::pair<bool, const char*> features[] = {
+        {data.GetGeneral().GetProblemType() == 2, "analyse::mining"},
+        {data.NumSpecificBuildings() > 0, "analyse::building_damage_specific"},
+        {data.NumGenericBuildings() > 0, "analyse::building_damage_generic"},
+        {data.NumSpecificUtilities() > 0, "analyse::utility_damage_specific"},
+        {data.NumGenericUtilities() > 0, "analyse::utility_damage_generic"},
+        {data.NumRailTracks() > 0, "analyse::rail_damage"},
+        {data.IsAnyPolygonalExcavationCornerStiffened(), "analyse::excavation_corner_stiffening"},
+        {data.NumStages(true, false) > 1, "analyse::stages"},
+        {inclinedGrids > 0, "analyse::displacement::grid::inclined"},
+        {inclinedLines > 0, "analyse::displacement::line::inclined"},
+    };
+    std::vector<std::string> events{"analyse"};
+    for (const auto& [used, event] : features)
+    {
+        if (used)
+        {
+            events.push_back(event);
+        }
+    }
+    return events;
+}
+
 // ---- log
 
 namespace

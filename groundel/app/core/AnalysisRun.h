@@ -144,6 +144,9 @@ std::vector<SLogLine> CompletionLines(const CheckLists& lists, const SRunTimes& 
 // the wait is noticed.
 std::vector<SLogLine> SaveLines(const std::string& path, const SRunTimes& times, bool beforeSave);
 
+// The usage events of the Analyse command: "analyse", then one per feature the model uses.
+std::vector<std::string> AnalyseUsageEvents(const GroundelData& data);
+
 // "Analysis is running, do you wish to abort?"
 inline constexpr const char* kAbortQuestion = "Analysis is running, do you wish to abort?";
 

@@ -85,4 +85,17 @@ const STemplateSlot* TemplateSlot(int slot)
     return slot >= 1 && slot <= kTemplateSlots ? &TemplateSlots()[static_cast<std::size_t>(slot - 1)] : nullptr;
 }
 
+int SlotOfView(std::string_view viewClass)
+{
+    const auto& slots = TemplateSlots();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+    {
+        if (slots[i].view == viewClass)
+        {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace Groundel

@@ -23,6 +23,8 @@ inline constexpr int kTemplateSlots = 70;
 const std::array<STemplateSlot, kTemplateSlots>& TemplateSlots();
 // Slot 1 to 70; null for any other number.
 const STemplateSlot* TemplateSlot(int slot);
+// The slot of a view class, 0 when no slot has it.
+int SlotOfView(std::string_view viewClass);
 
 // The document string of resource 196: the file type of New, Open and the desktop.
 inline constexpr std::string_view kDocumentString =

@@ -3,6 +3,7 @@
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
+#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,31 +23,8 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
-void PumpEvents(const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end && !(done && done()))
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
-
-int FilesBelow(const fs::path& folder)
-{
-    int files = 0;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-    {
-        files += it->is_regular_file() ? 1 : 0;
-    }
-    return files;
-}
-} // namespace
+using GroundelGuiTest::FilesBelow;
+using GroundelGuiTest::PumpEvents;
 
 TEST(StartupWindow, OpensTheStationBoxShowsItAndClosesWithoutBackups)
 {
@@ -81,18 +59,7 @@ TEST(StartupWindow, OpensTheStationBoxShowsItAndClosesWithoutBackups)
     EXPECT_TRUE(frame->OpenSlot(1));
 
     // The picture of the main frame as the screen shows it.
-    const fs::path shots = GROUNDEL_SCREENSHOT_DIR;
-    fs::create_directories(shots);
-    wxInitAllImageHandlers();
-    const wxRect rect = frame->GetScreenRect();
-    wxBitmap bitmap(rect.GetWidth(), rect.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    }
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString((shots / "startup-station-box.png").string()),
-                                                 wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(frame, "startup-station-box.png").IsOk());
 
     frame->Close(true);
     PumpEvents([&] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);

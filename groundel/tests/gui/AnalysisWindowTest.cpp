@@ -1,0 +1,111 @@
+// The Analyse command on the station box: the window's log, bar and button through a whole
+// run, then a model with errors and the box that names them once the run is over.
+
+#include "groundel/app/AnalysisView.h"
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "GuiTestSupport.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+
+#include <unistd.h>
+
+using GroundelGuiTest::PumpEvents;
+namespace fs = std::filesystem;
+
+TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
+{
+    const fs::path home = fs::temp_directory_path() / ("groundel-analysis-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 0);
+
+    auto* app = new CGroundelApp;
+    wxApp::SetInstance(app);
+    int argc = 2;
+    char program[] = "groundel";
+    std::string file = GROUNDEL_EXAMPLES_DIR "/station-box.gnd";
+    char* argv[] = {program, file.data(), nullptr};
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    ASSERT_TRUE(app->CallOnInit());
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(1100, 720);
+    PumpEvents({}, 800);
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+
+    const auto analyse = [&]
+    {
+        wxCommandEvent command(wxEVT_MENU, Groundel::Cmd::Analyse);
+        frame->GetEventHandler()->ProcessEvent(command);
+    };
+    const auto window = [&]
+    {
+        return dynamic_cast<CDlgDataCheckAnalProg*>(
+            doc->Views().FindSlot(Groundel::SlotOfView("CDlgDataCheckAnalProg")));
+    };
+    analyse();
+    CDlgDataCheckAnalProg* view = window();
+    ASSERT_NE(view, nullptr);
+    PumpEvents([&] { return !doc->WorkerRunning() && view->AbortButton()->GetLabel() == "OK"; }, 60000);
+    ASSERT_EQ(view->AbortButton()->GetLabel(), "OK");
+    EXPECT_EQ(view->Gauge()->GetValue(), view->Gauge()->GetRange());
+    const std::string log = view->LogText();
+    EXPECT_NE(log.find("Analysing..."), std::string::npos) << log;
+    EXPECT_NE(log.find("\nAnalysis complete"), std::string::npos) << log;
+    EXPECT_NE(log.find("Duration - analysis: 00:00:0"), std::string::npos) << log;
+    EXPECT_TRUE(doc->Data().ResultsExist(-1));
+    EXPECT_FALSE(doc->AnalysisRunning());
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_EQ(view->ViewTitle(), "station-box.gnd : Progress of Checks and Analysis");
+    GroundelGuiTest::SaveScreenshot(frame, "analysis-complete.png");
+
+    // OK closes the window once the run is over.
+    wxCommandEvent ok(wxEVT_BUTTON, CDlgDataCheckAnalProg::kAbortId);
+    ok.SetEventObject(view->AbortButton());
+    view->AbortButton()->GetEventHandler()->ProcessEvent(ok);
+    PumpEvents([&] { return window() == nullptr; }, 3000);
+    ASSERT_EQ(window(), nullptr);
+
+    // A stage that names a tunnel the model does not have stops the run at the checks; the box
+    // comes once the run is over.
+    CStage stage;
+    stage.SetName("Phantom");
+    stage.SetTunnels(Tarvex::Data::CBasicList("99"));
+    doc->Data().InsertStage(doc->Data().NumStages(false, false) + 1, stage);
+    const auto finished = [&]
+    { return window() && !doc->WorkerRunning() && window()->AbortButton()->GetLabel() == "OK"; };
+    analyse();
+    PumpEvents(finished, 60000);
+    view = window();
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 500);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Analysis cannot proceed with these errors.\n\n"});
+    EXPECT_NE(view->LogText().find("Errors : Stages"), std::string::npos) << view->LogText();
+    EXPECT_FALSE(doc->Data().ResultsExist(-1));
+    GroundelGuiTest::SaveScreenshot(frame, "analysis-errors.png");
+
+    // Analyse with the window open runs again in it.
+    analyse();
+    EXPECT_EQ(window(), view);
+    PumpEvents(finished, 60000);
+    EXPECT_EQ(prompts.MessageTexts().size(), 2u);
+
+    doc->Modify(false);
+    frame->Close(true);
+    PumpEvents([&] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);
+    app->OnExit();
+    wxEntryCleanup();
+    fs::remove_all(home);
+}
