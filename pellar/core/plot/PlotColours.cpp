@@ -85,6 +85,28 @@ void ParseColours(const std::string& text, ColourTable& table)
     }
 }
 
+void LoadColours(const std::string& lineText, const std::string& fillText,
+                 const std::function<void(const std::string&, const std::string&)>& write)
+{
+    bool save = false;
+    if (lineText.empty())
+    {
+        LineColours() = DefaultLineColours();
+        save = true;
+    }
+    else
+        ParseColours(lineText, LineColours());
+    if (fillText.empty())
+    {
+        FillColours() = DefaultFillColours();
+        save = true;
+    }
+    else
+        ParseColours(fillText, FillColours());
+    if (save)
+        write(FormatColours(LineColours()), FormatColours(FillColours()));
+}
+
 Draw::SPen PenFor(int index, int mode, int width, bool colourDevice)
 {
     if (mode == 1 || (colourDevice && mode != 2))

@@ -6,6 +6,7 @@
 #include "pellar/core/draw/Painter.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace Tarvex::Plot
@@ -31,6 +32,11 @@ Draw::Colour FillColor(int index, bool colourDevice);
 std::string FormatColours(const ColourTable& table);
 // Reads as many entries as the text gives, in order; the rest keep their values.
 void ParseColours(const std::string& text, ColourTable& table);
+
+// The tables from the profile's two strings: an empty string gives the defaults, and then
+// both tables are written back (through `write`, given the two strings).
+void LoadColours(const std::string& lineText, const std::string& fillText,
+                 const std::function<void(const std::string&, const std::string&)>& write);
 
 // Pen of a colour index. Mode 1 forces colour, 2 the monochrome rendering, 3 follows the
 // device but keeps monochrome lines solid, 0 follows the device.

@@ -22,6 +22,21 @@ TEST(PlotColours, TablesProfileTextPensAndBrushes)
     EXPECT_EQ(t[2], DefaultFillColours()[2]);
     EXPECT_EQ(t[3], DefaultFillColours()[3]);
 
+    // A missing fill string with a line string present: both written back, the lines as read.
+    std::vector<std::pair<std::string, std::string>> written;
+    const auto write = [&written](const std::string& l, const std::string& f) { written.emplace_back(l, f); };
+    LoadColours("1 2 3 4 5 6 7 8", "", write);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].first, "1 2 3 4 5 6 7 8");
+    EXPECT_EQ(written[0].second, FormatColours(DefaultFillColours()));
+    LoadColours("1 2 3 4 5 6 7 8", "a b", write);
+    EXPECT_EQ(written.size(), 1u); // both present: nothing written
+    EXPECT_EQ(FillColours()[1], 0xBu);
+    EXPECT_EQ(FillColours()[2], DefaultFillColours()[2]);
+    LoadColours("", "", write);
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(LineColours(), DefaultLineColours());
+
     EXPECT_EQ(FillColor(255), 0u);
     EXPECT_EQ(LineColor(255), 0xFFFFFFu);
     EXPECT_EQ(LineColor(-1), 0x808080u);
