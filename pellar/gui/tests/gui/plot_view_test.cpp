@@ -258,6 +258,16 @@ TEST_F(PlotView, PaintsAxesRulersAndZoomWithTheCommandsUpdateRules)
     EXPECT_EQ(m_plot->m_nFontSize, 255);
     EXPECT_FALSE(Enabled(*m_plot, PlotCmd::ID_TARVEXPLOT_FONTBIGGER));
 
+    // Rubber bands: drawing again replaces the last one; finishing forgets them.
+    m_plot->DrawDragRect({10, 10}, {200, 120}, {0, 1, Draw::EPenStyle::Solid, {}});
+    m_plot->DrawDragRect({20, 20}, {220, 140}, {0, 1, Draw::EPenStyle::Solid, {}});
+    m_plot->DrawDragCallout("Shaft A\r\nlevel 3", {300, 300}, {500, 450}, {"Arial", 80, 0}, {0, 1, Draw::EPenStyle::Solid, {}});
+    EXPECT_TRUE(m_plot->IsRectDragging());
+    EXPECT_TRUE(m_plot->IsLineDragging());
+    m_plot->FinishDrag();
+    EXPECT_FALSE(m_plot->IsRectDragging());
+    EXPECT_FALSE(m_plot->IsLineDragging());
+
     TvWin::CScriptedPrompts script;
     TvWin::CPromptScope scope(script);
     m_plot->scaleAnswer = Plot::SScaleDialogValues{0, false, 1, 1};
@@ -376,6 +386,10 @@ TEST_F(PlotView, PrintsOnePageAndExportsTheMetafile)
     EXPECT_NE(text.find("Easting (m)"), std::string::npos);
     EXPECT_NE(text.find("Scale x 1:"), std::string::npos);
     EXPECT_NE(text.find("Shaft A"), std::string::npos);
+    // The metafile as libwmf draws it, to look at beside the window's picture.
+    const std::string png = "wmf2gd --wmf-fontdir='" + fonts.string() + "' -t png -o '" +
+                            (ScreenshotDir() / "plot-wmf.png").string() + "' '" + wmf.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(png.c_str()), 0);
 }
 
 TEST_F(PlotView, ColoursFontListAndProfile)
