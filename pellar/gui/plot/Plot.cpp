@@ -80,7 +80,7 @@ public:
         const wxSize size = dc->GetSize();
         // A preview draws the page smaller than the printer would.
         const double k = pw > 0 ? static_cast<double>(size.x) / pw : 1.0;
-        m_view->PrintPage(*dc, ppiX * k, ppiY * k, mmw, mmh, IsPreview());
+        m_view->PrintPage(*dc, ppiX * k, ppiY * k, mmw, mmh, IsPreview(), m_view->PrintData().GetColour());
         return true;
     }
 
@@ -129,9 +129,13 @@ void CPlot::BindCommands()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditCopy(); }, wxID_COPY);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileTabbedPrintPreview(); }, wxID_PREVIEW);
     const auto print = [this](wxCommandEvent&) {
-        wxPrinter printer;
+        wxPrintDialogData data(m_printData);
+        data.SetMinPage(1);
+        data.SetMaxPage(1);
+        wxPrinter printer(&data);
         CPlotPrintout printout(this, wxString::FromUTF8(GetTitle()));
-        printer.Print(m_canvas, &printout, true);
+        if (printer.Print(m_canvas, &printout, true))
+            m_printData = printer.GetPrintDialogData().GetPrintData();
     };
     Bind(wxEVT_MENU, print, WxId(ID_FILE_PRINT));
     Bind(wxEVT_MENU, print, wxID_PRINT);
@@ -729,7 +733,8 @@ std::vector<std::string> CPlot::SheetTitles() const
     return titles;
 }
 
-void CPlot::PrintPage(wxDC& dc, double ppiX, double ppiY, double pageWidthMM, double pageHeightMM, bool preview)
+void CPlot::PrintPage(wxDC& dc, double ppiX, double ppiY, double pageWidthMM, double pageHeightMM, bool preview,
+                      bool colour)
 {
     PrintCalcSheet(dc, ppiX / 25.4, pageWidthMM, pageHeightMM, SheetTitles(), {"Groundel"});
     const SCalcSheetRect sheet = GetCalcSheetRect(pageWidthMM, pageHeightMM, 0);
@@ -744,14 +749,14 @@ void CPlot::PrintPage(wxDC& dc, double ppiX, double ppiY, double pageWidthMM, do
         result = Prepare(device);
     if (result != Plot::EPrepareResult::Ok)
         return;
-    CWxPainter painter(dc, Map(), true, true);
+    CWxPainter painter(dc, Map(), true, colour);
     Paint(painter);
 }
 
 void CPlot::OnFileTabbedPrintPreview()
 {
     const wxString title = wxString::FromUTF8(GetTitle());
-    auto* preview = new wxPrintPreview(new CPlotPrintout(this, title), new CPlotPrintout(this, title));
+    auto* preview = new wxPrintPreview(new CPlotPrintout(this, title), new CPlotPrintout(this, title), &m_printData);
     if (!preview->IsOk())
     {
         delete preview;

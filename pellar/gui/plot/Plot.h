@@ -10,6 +10,7 @@
 #include "pellar/core/plot/UnderlayBitmap.h"
 
 #include <wx/docview.h>
+#include <wx/cmndata.h>
 #include <wx/overlay.h>
 #include <wx/scrolwin.h>
 
@@ -123,7 +124,11 @@ public:
     std::vector<std::uint8_t> CreateMetaFile();
     bool SaveMetaFile(const std::string& path);
     // One printed page on a DC of the given resolution and page size.
-    void PrintPage(wxDC& dc, double ppiX, double ppiY, double pageWidthMM, double pageHeightMM, bool preview);
+    // A printer whose print data has colour switched off prints in black and white: black lines
+    // with dash patterns and white fills.
+    void PrintPage(wxDC& dc, double ppiX, double ppiY, double pageWidthMM, double pageHeightMM, bool preview,
+                   bool colour = true);
+    wxPrintData& PrintData() { return m_printData; }
     virtual std::vector<std::string> SheetTitles() const;
 
     bool ZoomBand(const Draw::SRect& deviceBand);
@@ -169,6 +174,7 @@ private:
     wxPoint m_trackStart;
     wxPoint m_trackEnd;
     bool m_bRangeReported = false;
+    wxPrintData m_printData;
     struct SDrag
     {
         Draw::SPoint a, b;

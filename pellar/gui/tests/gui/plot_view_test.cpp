@@ -363,6 +363,24 @@ TEST_F(PlotView, PrintsOnePageAndExportsTheMetafile)
     EXPECT_TRUE(m_plot->m_bPrinting);
     EXPECT_EQ(m_plot->m_nOrientation, 2);
     Save(page, "plot-print-page.png");
+    // The same page on a black-and-white printer: the fill goes white, lines black.
+    wxBitmap mono(1169, 827, 24);
+    {
+        wxMemoryDC dc(mono);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        m_plot->PrintPage(dc, 100, 100, 297, 210, false, false);
+    }
+    SPoint inside;
+    m_plot->XYtoPoint(22, 17, inside); // inside the polygon, off the gridlines
+    const wxImage colourPage = page.ConvertToImage(), monoPage = mono.ConvertToImage();
+    EXPECT_EQ(wxColour(colourPage.GetRed(inside.x, inside.y), colourPage.GetGreen(inside.x, inside.y),
+                       colourPage.GetBlue(inside.x, inside.y)),
+              wxColour(252, 254, 216));
+    EXPECT_EQ(wxColour(monoPage.GetRed(inside.x, inside.y), monoPage.GetGreen(inside.x, inside.y),
+                       monoPage.GetBlue(inside.x, inside.y)),
+              *wxWHITE);
+    Save(mono, "plot-print-mono.png");
 
     const fs::path wmf = s_home / "plot.wmf";
     TvWin::CScriptedPrompts script;
