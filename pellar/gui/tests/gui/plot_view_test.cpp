@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -246,6 +247,25 @@ TEST_F(PlotView, PaintsAxesRulersAndZoomWithTheCommandsUpdateRules)
     Send(*m_plot, PlotCmd::ID_TARVEXPLOT_UNZOOM);
     EXPECT_FALSE(m_plot->m_bZoomed);
 
+    // The same by the mouse: press in the plot box, drag, release.
+    Render();
+    const Draw::SRect plotBox = m_plot->m_rectPlotDevice;
+    const auto mouse = [this](wxEventType type, int x, int y) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(x, y));
+        m_plot->Canvas()->ProcessWindowEvent(e);
+    };
+    mouse(wxEVT_LEFT_DOWN, plotBox.left + 20, plotBox.top + 20);
+    mouse(wxEVT_MOTION, plotBox.left + 120, plotBox.top + 90);
+    mouse(wxEVT_LEFT_UP, plotBox.left + 220, plotBox.top + 160);
+    EXPECT_TRUE(m_plot->m_bZoomed);
+    EXPECT_FALSE(m_plot->Canvas()->HasCapture());
+    Send(*m_plot, PlotCmd::ID_TARVEXPLOT_UNZOOM);
+    EXPECT_FALSE(m_plot->m_bZoomed);
+    mouse(wxEVT_LEFT_DOWN, plotBox.left - 5, plotBox.top + 20); // outside the box: nothing
+    mouse(wxEVT_LEFT_UP, plotBox.left + 220, plotBox.top + 160);
+    EXPECT_FALSE(m_plot->m_bZoomed);
+
     Send(*m_plot, PlotCmd::ID_TARVEXPLOT_RULER);
     EXPECT_TRUE(m_plot->m_bRuler);
     Save(Render(), "plot-ruler.png");
@@ -408,6 +428,23 @@ TEST_F(PlotView, PrintsOnePageAndExportsTheMetafile)
     const std::string png = "wmf2gd --wmf-fontdir='" + fonts.string() + "' -t png -o '" +
                             (ScreenshotDir() / "plot-wmf.png").string() + "' '" + wmf.string() + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(png.c_str()), 0);
+}
+
+TEST_F(PlotView, CopiesTheBitmapAndTheMetafileUnlessZoomed)
+{
+    Send(*m_plot, PlotCmd::ID_EDIT_COPY);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat("image/x-wmf")));
+    wxTheClipboard->Close();
+
+    const Draw::SRect box = m_plot->m_rectPlotDevice;
+    ASSERT_TRUE(m_plot->ZoomBand({box.left + 10, box.top + 10, box.left + 310, box.top + 210}));
+    m_plot->OnEditCopy();
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+    EXPECT_FALSE(wxTheClipboard->IsSupported(wxDataFormat("image/x-wmf")));
+    wxTheClipboard->Close();
 }
 
 TEST_F(PlotView, ColoursFontListAndProfile)
