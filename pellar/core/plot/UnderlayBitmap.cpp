@@ -14,8 +14,9 @@ std::uint32_t U32(const std::uint8_t* p)
 }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-// Far beyond any scanned plan, and small enough that the sizes below cannot overflow.
-constexpr std::uint64_t kMaxPixels = 1ull << 28;
+// A scanned A1 plan at 300 dots per inch fits; a small file of one bit per pixel cannot ask for
+// more than a few hundred megabytes once the picture is spread to RGB.
+constexpr std::uint64_t kMaxPixels = 1ull << 26;
 constexpr std::uint64_t kMaxFile = 1ull << 31;
 } // namespace
 
