@@ -14,6 +14,8 @@
 
 #include <fmt/printf.h>
 
+#include <charconv>
+
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/clipbrd.h>
@@ -204,6 +206,18 @@ void CPlot::OnInitialUpdate()
     if (GetFrame() && m_pDoc)
         GetFrame()->SetLabel(m_pDoc->GetUserReadableName() + " : " + wxString::FromUTF8(GetTitle()));
     m_sizeRulerMargin = {60, 45};
+}
+
+void CPlot::ReadNumFormat()
+{
+    using namespace Helmid::Settings;
+    m_format.SetFormat(Util::Engineering);
+    m_format.SetEngSigFig(getProfileInt("Preferences", "Engineering Figures", m_format.EngSigFig()));
+    const std::string zero = getProfileString("Preferences", "Zero Value", "");
+    double value = 0;
+    const auto [end, error] = std::from_chars(zero.data(), zero.data() + zero.size(), value);
+    if (error == std::errc() && end == zero.data() + zero.size() && !zero.empty())
+        m_format.SetZero(value);
 }
 
 void CPlot::Repaint()

@@ -153,6 +153,9 @@ protected:
     virtual int RunColourDialog(class CColourEditDialog& dialog);
 
     void Repaint();
+    // The label format from the preferences: engineering, "Engineering Figures" significant
+    // figures and "Zero Value" as zero threshold, each defaulting to the current value.
+    void ReadNumFormat();
 
 private:
     bool ReadBitmap(const std::string& path);
