@@ -1,0 +1,164 @@
+// The frame around the picture: axes with labels, captions and the scale line, gridlines, and
+// the two ruler bands.
+
+#include "pellar/core/plot/PlotGeometry.h"
+#include "pellar/core/plot/PlotText.h"
+
+#include <fmt/printf.h>
+
+#include <cmath>
+
+namespace Tarvex::Plot
+{
+namespace
+{
+constexpr Draw::Colour kGrey = 0x808080;
+constexpr Draw::Colour kBlack = 0;
+constexpr Draw::Colour kRulerYellow = 0x78DDFF;
+constexpr const char* kLabelFace = "Arial";
+int T(double v) { return static_cast<int>(v); }
+} // namespace
+
+int CPlotGeometry::LabelFontHeight(const Draw::IPainter& dc) const
+{
+    const int pixels = static_cast<int>(std::lround(m_nFontSize * dc.PixelsPerInchY() / 720.0));
+    return std::abs(dc.DeviceToLogicalY(pixels));
+}
+
+void CPlotGeometry::DrawTick(Draw::IPainter& dc, double x, double y, double dx, double dy)
+{
+    dc.Line({T(x), T(y)}, {T(x - dx), T(y + dy)});
+}
+
+void CPlotGeometry::DrawAxes(Draw::IPainter& dc)
+{
+    dc.SetPen({kGrey, 1, Draw::EPenStyle::Solid, {}});
+    dc.SetTextColour(kBlack);
+    dc.SetBrush({0xFFFFFF, true});
+    const Draw::SFont font{kLabelFace, m_nFontSize, 0};
+    dc.SetFont(font);
+    const double h = LabelFontHeight(dc);
+    const double sX = m_dXScale, sY = m_dYScale;
+
+    m_nXMinL = T(sX * m_dXMin);
+    m_nXMaxL = T(sX * m_dXMax);
+    m_nYMinL = T(sY * m_dYMin);
+    m_nYMaxL = T(sY * m_dYMax);
+    m_rectPlotLogical = {m_nXMinL, m_nYMaxL, m_nXMaxL, m_nYMinL};
+    dc.Rectangle(m_rectPlotLogical);
+
+    const int y0 = T(sY * m_dYMin);
+    const int figures = m_format.EngSigFig();
+    const double xZero = std::max(std::abs(m_dXMax) * 0.001, m_format.Zero());
+    dc.SetTextAlign(Draw::kAlignTop | Draw::kAlignCentre);
+    int passes = 0;
+    if (m_dXInterval > 0)
+        for (double x = m_dXMin; x < m_dXMax; x += m_dXInterval, ++passes)
+        {
+            if (!m_bGrid)
+                dc.Line({T(sX * x), y0}, {T(sX * x), y0 - 25});
+            if (passes % 2 == 0)
+                dc.Text({T(sX * x), y0}, FormatEng(x, figures, xZero));
+        }
+    if (passes % 2 == 0)
+        dc.Text({T(sX * m_dXMax), y0}, FormatEng(m_dXMax, figures, xZero));
+
+    dc.Text({T((m_dXMin + m_dXMax) / 2 * sX), T(sY * m_dYMin - 3 * h)}, m_strXCaption);
+    dc.SetTextAlign(Draw::kAlignTop | Draw::kAlignLeft);
+    dc.Text({T(sX * m_dXMin - 2.5 * h), T(sY * m_dYMin - 2 * h)},
+            fmt::sprintf("Scale x 1:%.0f  y 1:%.0f", 10000 / sX, 10000 / sY));
+
+    dc.SetTextAlign(Draw::kAlignBottom | Draw::kAlignRight);
+    const int xl = T(sX * m_dXMin);
+    if (m_dYInterval > 0)
+        for (double y = m_dYMin + m_dYInterval; y < m_dYMax; y += m_dYInterval)
+        {
+            const int py = T(sY * y);
+            if (!m_bGrid)
+                dc.Line({xl, py}, {xl - 25, py});
+            dc.Text({T(sX * m_dXMin - h), T(py - h)}, FormatEng(y, figures, m_format.Zero()));
+        }
+    dc.Text({T(sX * m_dXMin - h), T(sY * m_dYMax - h)}, FormatEng(m_dYMax, figures, m_format.Zero()));
+
+    dc.SetFont({kLabelFace, m_nFontSize, -900});
+    dc.SetTextAlign(Draw::kAlignBottom | Draw::kAlignCentre);
+    dc.Text({T(sX * m_dXMin - 6 * h), T((m_dYMin + m_dYMax) / 2 * sY)}, m_strYCaption);
+    dc.SetFont(font);
+    if (m_bGrid)
+        DrawGridlines(dc);
+}
+
+void CPlotGeometry::DrawGridlines(Draw::IPainter& dc)
+{
+    dc.SetPen({kGrey, 1, Draw::EPenStyle::Dot, {}});
+    const double sX = m_dXScale, sY = m_dYScale;
+    if (m_dXInterval > 0)
+        for (double x = m_dXMin; x < m_dXMax; x += m_dXInterval)
+            dc.Line({T(x * sX), T(sY * m_dYMax)}, {T(x * sX), T(sY * m_dYMin)});
+    if (m_dYInterval > 0)
+        for (double y = m_dYMin; y < m_dYMax; y += m_dYInterval)
+            dc.Line({T(sX * m_dXMin), T(y * sY)}, {T(sX * m_dXMax), T(y * sY)});
+}
+
+void CPlotGeometry::DrawRuler(Draw::IPainter& dc)
+{
+    const Draw::SRect c = m_map.DPtoLP(m_rectClient);
+    const Draw::SPoint m{m_map.SizeDPtoLPX(m_sizeRulerMargin.x), m_map.SizeDPtoLPY(m_sizeRulerMargin.y)};
+    dc.SetTextColour(kBlack);
+    dc.SetPen({kRulerYellow, 1, Draw::EPenStyle::Solid, {}});
+    dc.SetBrush({kRulerYellow, false});
+    dc.SetFont({kLabelFace, m_nFontSize, 0});
+    dc.Rectangle({c.left, c.top, c.right, c.top - m.y});
+    dc.Rectangle({c.left, c.top - m.y, c.left + m.x, c.bottom});
+    dc.SetPen({kBlack, 1, Draw::EPenStyle::Solid, {}});
+    dc.Line({c.left + m.x, c.top - m.y}, {c.right, c.top - m.y});
+    dc.Line({c.left + m.x, c.top - m.y}, {c.left + m.x, c.bottom});
+
+    const int a = m_sizeRulerMargin.x;
+    const int major = a / 2, middle = a / 3, minor = a / 4;
+    // Nothing to measure the labels on: the bands stay bare.
+    if (!CheckOverlap())
+        return;
+    const float threshold = 0.001f;
+    const auto logical = [this](double x, double y) {
+        Draw::SPoint d;
+        XYtoPoint(x, y, d);
+        return m_map.DPtoLP(d);
+    };
+
+    const int yb = c.top - m.y;
+    dc.SetTextAlign(Draw::kAlignBottom | Draw::kAlignCentre);
+    double x = m_dXMin;
+    for (int i = 0; i <= m_nXTicks; ++i)
+    {
+        const Draw::SPoint p = logical(x, m_dYMax);
+        dc.Line({p.x, yb}, {p.x, yb + major});
+        dc.Text({T(p.x + 2), T(yb + 1.25 * major)}, FormatEng(x, 4, threshold));
+        for (int k = 1; k <= 9; ++k)
+        {
+            x += m_dXInterval / 10;
+            const Draw::SPoint q = logical(x, m_dYMax);
+            dc.Line({q.x, yb}, {q.x, yb + (k == 5 ? middle : minor)});
+        }
+        x += m_dXInterval / 10;
+    }
+
+    const int xb = c.left + m.x;
+    dc.SetTextAlign(Draw::kAlignTop | Draw::kAlignRight);
+    double y = m_dYMax;
+    for (int i = 0; i <= m_nYTicks; ++i)
+    {
+        const Draw::SPoint p = logical(m_dXMin, y);
+        dc.Line({xb, p.y}, {xb - major, p.y});
+        dc.Text({T(xb - major / 2.0), p.y}, FormatEng(y, 4, threshold));
+        for (int k = 1; k <= 9; ++k)
+        {
+            y -= m_dYInterval / 10;
+            const Draw::SPoint q = logical(m_dXMin, y);
+            dc.Line({xb, q.y}, {xb - (k == 5 ? middle : minor), q.y});
+        }
+        y -= m_dYInterval / 10;
+    }
+}
+
+} // namespace Tarvex::Plot

@@ -1,0 +1,190 @@
+#pragma once
+
+// The two-dimensional plot view: a world range drawn at a paper scale in 0.1 mm units with y
+// upwards, framed by axes or rulers, with zoom, scale modes, label sizes, colours, printing,
+// clipboard, metafile export and a bitmap underlay. A derived view gives the range and draws
+// the picture through the hooks; the geometry it reads lives in CPlotGeometry.
+
+#include "pellar/core/plot/PlotColours.h"
+#include "pellar/core/plot/PlotGeometry.h"
+#include "pellar/core/plot/UnderlayBitmap.h"
+
+#include <wx/docview.h>
+#include <wx/cmndata.h>
+#include <wx/overlay.h>
+#include <wx/scrolwin.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class wxUpdateUIEvent;
+
+namespace Tarvex
+{
+
+class CFontComboBoxButton;
+class CWxPainter;
+
+class CPlot : public wxView, public Plot::CPlotGeometry
+{
+public:
+    // The named colours of the legends.
+    enum rectcolor
+    {
+        Red, DarkRed, Yellow, Blue, MidBlue, Grey, Orange, Green, DarkGreen, Olive, Magenta, Purple, Cyan,
+        DarkCyan, Brown, DarkBrown, White, Black
+    };
+
+    ~CPlot() override;
+
+    // The view's window: a scrolled canvas in the given parent (OnCreate makes one in a child
+    // frame of the program's main frame).
+    wxScrolledCanvas* CreateCanvas(wxWindow* parent);
+    wxScrolledCanvas* Canvas() const { return m_canvas; }
+    bool OnCreate(wxDocument* doc, long flags) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    virtual void OnInitialUpdate();
+    // The screen paint: prepared and drawn off screen, then shown at once.
+    void OnDraw(wxDC* dc) override;
+
+    // Hooks, in the order derived views have always overridden them.
+    void SetRange() override {}
+    void SetBorder() override {}
+    virtual void DrawTarvexPlot(Draw::IPainter& dc);
+    virtual std::string GetTitle() const { return "Graphics"; }
+    void SetInterval() override { CPlotGeometry::SetInterval(); }
+    void SetFontComboBoxSelection() override;
+    virtual void OnQuickFont();
+    virtual void SaveTvPlotBitmapToData();
+    virtual void DrawLine(Draw::IPainter& dc, Draw::SPoint from, Draw::SPoint to, const Draw::SPen& pen) const;
+    virtual void DrawArrowHead(Draw::IPainter& dc, Draw::SPoint tip, Draw::SPoint tail, const Draw::SBrush& brush,
+                               const Draw::SPen& pen) const;
+    virtual void DrawArrow(Draw::IPainter& dc, Draw::SPoint tip, Draw::SPoint tail, const Draw::SPen& pen,
+                           const Draw::SBrush& brush) const;
+    virtual void DrawLabel(Draw::IPainter& dc, const std::string& text, Draw::SPoint topLeft, const Draw::SFont& font,
+                           const Draw::SPen& pen) const;
+    virtual void DrawHollowRect(Draw::IPainter& dc, Draw::SPoint corner, Draw::SPoint opposite,
+                                const Draw::SPen& pen) const;
+    virtual void OnLButtonDown(const wxPoint& point);
+    virtual void OnEditCopy();
+    virtual void OnTarvexPlotAxes();
+    virtual void OnTarvexPlotSavewmf();
+    virtual void OnTarvexPlotAutoScale();
+    virtual void OnTarvexPlotSetScale();
+    virtual void OnTarvexPlotCopy();
+    virtual void OnTarvexPlotUnzoom();
+    virtual void OnTarvexPlotBitmap();
+    virtual void OnTarvexPlotFontBigger();
+    virtual void OnTarvexPlotFontSmaller();
+    virtual void OnTarvexPlotEditColors();
+    virtual void OnUpdateTarvexPlotAxes(wxUpdateUIEvent& ui);
+    virtual void OnUpdateTarvexPlotAutoScale(wxUpdateUIEvent& ui);
+    virtual void OnUpdateTarvexPlotUnzoom(wxUpdateUIEvent& ui);
+    virtual void OnUpdateTarvexPlotSavewmf(wxUpdateUIEvent& ui);
+    virtual void OnUpdateTarvexPlotCopy(wxUpdateUIEvent& ui);
+    virtual void OnUpdateTarvexPlotFontBigger(wxUpdateUIEvent& ui);
+    virtual void OnUpdateTarvexPlotFontSmaller(wxUpdateUIEvent& ui);
+    virtual void OnFileTabbedPrintPreview();
+    virtual void OnCustomFont();
+    virtual void OnUpdateCustomFont(wxUpdateUIEvent& ui);
+    virtual void OnUpdateQuickFont(wxUpdateUIEvent& ui);
+    virtual void OnTarvexPlotRuler();
+    virtual void OnUpdateTarvexPlotRuler(wxUpdateUIEvent& ui);
+    virtual bool OnEraseBkgnd() { return false; }
+
+    // Primitives without a slot of their own.
+    void DrawCallout(Draw::IPainter& dc, const std::string& text, Draw::SPoint labelPoint, Draw::SPoint target,
+                     const Draw::SFont& font, const Draw::SPen& pen, const Draw::SBrush& brush) const;
+    static std::string GetLabelHeightAndWidth(const std::string& text, int& lines, int& width);
+    // Rubber bands on the window, device units: drawing again replaces what was drawn before.
+    void DrawDragRect(Draw::SPoint corner, Draw::SPoint opposite, const Draw::SPen& pen);
+    void DrawDragLine(Draw::SPoint from, Draw::SPoint to, const Draw::SPen& pen);
+    void DrawDragCallout(const std::string& text, Draw::SPoint labelPoint, Draw::SPoint target,
+                         const Draw::SFont& font, const Draw::SPen& pen);
+    void FinishDrag();
+    bool IsRectDragging() const { return m_bRectDragging; }
+    bool IsLineDragging() const { return m_bLineDragging; }
+
+    // Pens and brushes of the colour indices for the painter's device.
+    Draw::SPen SelectPen(const Draw::IPainter& dc, int index, int mode, int width);
+    Draw::SBrush SelectBrush(const Draw::IPainter& dc, int index, int mode, bool forLine);
+    Draw::SBrush SelectBrush(const Draw::IPainter& dc, Draw::Colour colour, int mode);
+    static Draw::Colour SetColor(rectcolor colour);
+    static void LoadColors();
+    static void SaveColors();
+    void SetDefaultColors();
+
+    // The whole drawing on any painter, after a preparation.
+    void Paint(Draw::IPainter& dc);
+    // Prepared and drawn into a bitmap of the size, underlay ANDed in.
+    wxBitmap RenderBitmap(const wxSize& size);
+    // The plot as a placeable metafile, as the window shows it.
+    std::vector<std::uint8_t> CreateMetaFile();
+    bool SaveMetaFile(const std::string& path);
+    // One printed page on a DC of the given resolution and page size.
+    // A printer whose print data has colour switched off prints in black and white: black lines
+    // with dash patterns and white fills.
+    void PrintPage(wxDC& dc, double ppiX, double ppiY, double pageWidthMM, double pageHeightMM, bool preview,
+                   bool colour = true);
+    wxPrintData& PrintData() { return m_printData; }
+    virtual std::vector<std::string> SheetTitles() const;
+
+    bool ZoomBand(const Draw::SRect& deviceBand);
+    void SetFontButton(CFontComboBoxButton* button) { m_pFontButton = button; }
+
+    // The underlay.
+    void ClearBitmap();
+    void SetTvPlotBitmap(const Data::CTvPlotBitmap& record);
+    Data::CTvPlotBitmap GetTvPlotBitmap() const { return m_plotBitmap; }
+    bool HasBitmapImage() const { return m_bitmap.has_value(); }
+
+    wxDocument* m_pDoc = nullptr;
+
+protected:
+    CPlot();
+
+    // The dialogs of the commands; tests and derived views may answer them otherwise.
+    virtual bool RunScalingDialog(Plot::SScaleDialogValues& values);
+    virtual bool RunFontDialog(int& percent);
+    // wxID_OK, wxID_CANCEL or one of the bitmap dialog's own results.
+    virtual int RunBitmapDialog(float extents[4], const wxBitmap& bitmap);
+    virtual int RunColourDialog(class CColourEditDialog& dialog);
+
+    void Repaint();
+    // The label format from the preferences: engineering, "Engineering Figures" significant
+    // figures and "Zero Value" as zero threshold, each defaulting to the current value.
+    void ReadNumFormat();
+
+private:
+    bool ReadBitmap(const std::string& path);
+    void DrawBitmap(Draw::IPainter& dc);
+    Plot::SDeviceInfo ScreenDevice() const;
+    void ShowRangeMessage();
+    void RedrawOverlay();
+    void OnMouseMove(const wxPoint& point);
+    void OnLButtonUp(const wxPoint& point);
+    void BindCommands();
+
+    bool m_bLineDragging = false;
+    bool m_bRectDragging = false;
+    wxScrolledCanvas* m_canvas = nullptr;
+    std::optional<Plot::SUnderlayBitmap> m_bitmap;
+    CFontComboBoxButton* m_pFontButton = nullptr;
+    wxOverlay m_overlay;
+    bool m_bTracking = false;
+    wxPoint m_trackStart;
+    wxPoint m_trackEnd;
+    bool m_bRangeReported = false;
+    wxPrintData m_printData;
+    struct SDrag
+    {
+        Draw::SPoint a, b;
+        Draw::SPen pen;
+    };
+    std::optional<SDrag> m_dragRect;
+    std::optional<SDrag> m_dragLine;
+};
+
+} // namespace Tarvex
