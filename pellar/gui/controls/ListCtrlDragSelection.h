@@ -1,0 +1,39 @@
+#pragma once
+
+// A report list in which a click toggles a row, a drag selects or deselects further rows and
+// a shift-click toggles a range (the segment lists of the combination dialogs).
+
+#include "pellar/gui/controls/DragSelection.h"
+
+#include <wx/listctrl.h>
+
+class CListCtrlDragSelection : public wxListCtrl, private Pellar::ISelectableRows
+{
+public:
+    CListCtrlDragSelection() = default;
+    CListCtrlDragSelection(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                           const wxSize& size = wxDefaultSize, long style = wxLC_REPORT);
+    ~CListCtrlDragSelection() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxLC_REPORT);
+
+    // The row whose cells contain the point (client coordinates), -1 for none.
+    int RowAt(const wxPoint& point) const;
+
+    // What the mouse handlers do, for callers that drive the list themselves.
+    void PressAt(const wxPoint& point, bool shift);
+    void MoveTo(const wxPoint& point);
+    void Release() { m_state.ButtonUp(); }
+
+private:
+    int RowCount() const override { return GetItemCount(); }
+    bool IsRowSelected(int row) const override;
+    void SelectRow(int row, bool selected) override;
+
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+
+    Pellar::CDragSelectionState m_state;
+};
