@@ -6,13 +6,17 @@
 namespace Tarvex
 {
 
-CPaneModifyProperties::CPaneModifyProperties(std::unique_ptr<CPropGridUtils> utils) : m_utils(std::move(utils)) {}
+CPaneModifyProperties::CPaneModifyProperties(std::unique_ptr<CPropGridUtils> utils)
+    : m_utils(std::move(utils))
+{
+}
 
 CPaneModifyProperties::~CPaneModifyProperties() = default;
 
 bool CPaneModifyProperties::Create(wxWindow* parent, const wxString& caption, unsigned id)
 {
-    if (!wxPanel::Create(parent, static_cast<wxWindowID>(id), wxDefaultPosition, parent->FromDIP(wxSize(200, 200))))
+    if (!wxPanel::Create(parent, static_cast<wxWindowID>(id), wxDefaultPosition,
+                         parent->FromDIP(wxSize(200, 200))))
     {
         return false;
     }

@@ -19,7 +19,8 @@ wxRect RepositionView(const wxRect& usable, const wxRect& current, int state, in
         result = wxRect(usable.x, usable.y, usable.width / 2, usable.height);
         break;
     case kPaneStateRightHalf:
-        result = wxRect(usable.x + usable.width / 2, usable.y, usable.width - usable.width / 2, usable.height);
+        result =
+            wxRect(usable.x + usable.width / 2, usable.y, usable.width - usable.width / 2, usable.height);
         break;
     default:
         break;

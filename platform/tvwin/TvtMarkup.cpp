@@ -8,15 +8,15 @@ namespace Tarvex::TvWin
 namespace
 {
 constexpr std::array<std::pair<const char*, unsigned>, 10> kColours{{{"black", 0x000000},
-                                                                    {"red", 0xC00000},
-                                                                    {"green", 0x008000},
-                                                                    {"blue", 0x0000C0},
-                                                                    {"silver", 0xA0A0A0},
-                                                                    {"grey", 0x808080},
-                                                                    {"gray", 0x808080},
-                                                                    {"orange", 0xE07000},
-                                                                    {"purple", 0x800080},
-                                                                    {"maroon", 0x800000}}};
+                                                                     {"red", 0xC00000},
+                                                                     {"green", 0x008000},
+                                                                     {"blue", 0x0000C0},
+                                                                     {"silver", 0xA0A0A0},
+                                                                     {"grey", 0x808080},
+                                                                     {"gray", 0x808080},
+                                                                     {"orange", 0xE07000},
+                                                                     {"purple", 0x800080},
+                                                                     {"maroon", 0x800000}}};
 
 bool IsColour(const std::string& name)
 {
@@ -47,7 +47,8 @@ std::vector<SMarkupLine> ParseMarkup(const std::string& markup)
 {
     std::vector<SMarkupLine> lines(1);
     SMarkupCell style; // the style that the next text takes
-    auto current = [&]() -> SMarkupCell& {
+    auto current = [&]() -> SMarkupCell&
+    {
         auto& cells = lines.back().cells;
         if (cells.empty())
         {
@@ -55,7 +56,8 @@ std::vector<SMarkupLine> ParseMarkup(const std::string& markup)
         }
         return cells.back();
     };
-    auto restyle = [&]() {
+    auto restyle = [&]()
+    {
         // Text already written keeps its style; new text after a tag starts a new run only
         // when the cell is still empty, so a cell carries the style of its first text.
         auto& cells = lines.back().cells;

@@ -79,7 +79,6 @@ void CTvtView::LayOutOutput()
     m_text->Thaw();
 }
 
-
 CTvtViewGrid::CTvtViewGrid() = default;
 CTvtViewGrid::~CTvtViewGrid() = default;
 
@@ -142,6 +141,5 @@ void CTvtViewGrid::LayOutOutput()
     m_grid->AutoSize();
     m_grid->EndBatch();
 }
-
 
 } // namespace Tarvex

@@ -11,7 +11,6 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
-
 namespace Tarvex
 {
 

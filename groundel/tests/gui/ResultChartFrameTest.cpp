@@ -3,26 +3,15 @@
 #include "groundel/app/GroundelFrameMultiDroplist.h"
 #include "pellar/gui/frames/ViewMultiDroplist.h"
 #include "tvwin/ModelDoc.h"
+#include "tvwin/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/utils.h>
-
-#include <chrono>
 
 namespace
 {
-void Pump(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
+using Tarvex::TvWin::PumpEvents;
 
 class CStageChart : public CViewMultiDroplistChart
 {
@@ -55,7 +44,8 @@ TEST(ResultChartFrame, ShowsTheToolBarOnlyWhenTheChartFilledIt)
     wxTheApp->CallOnInit();
     auto* manager = new wxDocManager;
     {
-        auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Charts", wxPoint(0, 0), wxSize(800, 500));
+        auto* parent =
+            new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Charts", wxPoint(900, 560), wxSize(380, 460));
         parent->Show();
         Tarvex::CModelDoc doc;
         doc.SetTitle("Model");
@@ -79,16 +69,16 @@ TEST(ResultChartFrame, ShowsTheToolBarOnlyWhenTheChartFilledIt)
         filled->SetViewWindow(accepted->CreateCanvas(filled));
         filled->Show();
         accepted->OnInitialUpdate();
-        Pump(200);
+        PumpEvents(200);
         EXPECT_EQ(filled->GetToolBarMultiDroplist()->NumSets(), 2);
         EXPECT_TRUE(filled->GetToolBarMultiDroplist()->IsShown());
         EXPECT_EQ(filled->AcceptedSelections(), (std::vector<int>{0, 0}));
 
         empty->Destroy();
         filled->Destroy();
-        Pump(100);
+        PumpEvents(100);
         parent->Destroy();
-        Pump(100);
+        PumpEvents(100);
     }
     delete manager;
     wxEntryCleanup();

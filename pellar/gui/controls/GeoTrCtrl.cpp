@@ -29,7 +29,8 @@ CBaseTreeControl::CBaseTreeControl(wxWindow* parent, wxWindowID id, const wxPoin
 
 CBaseTreeControl::~CBaseTreeControl() = default;
 
-bool CBaseTreeControl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+bool CBaseTreeControl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                              long style)
 {
     if (!wxTreeCtrl::Create(parent, id, pos, size, style | kForcedStyle))
     {
@@ -47,7 +48,7 @@ wxTreeItemId CBaseTreeControl::AddItem(const wxTreeItemId& parent, const wxStrin
     const wxTreeItemId under = parentItem == CTreeState::kNone ? GetRootItem() : parent;
     const wxTreeItemId id = AppendItem(under, text, -1, -1, new CItemLink(item));
     m_ids.push_back(id);
-    Mirror();
+    MirrorItem(item);
     return id;
 }
 
@@ -132,12 +133,17 @@ void CBaseTreeControl::ExpandTreeItem(const wxTreeItemId& item, EExpandCode code
 
 void CBaseTreeControl::Mirror()
 {
-    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
-    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     for (CTreeState::Item item = 0; item < m_state.Count(); ++item)
     {
-        SetItemTextColour(IdOf(item), m_state.IsItemEnabled(item) ? text : grey);
+        MirrorItem(item);
     }
+}
+
+void CBaseTreeControl::MirrorItem(CTreeState::Item item)
+{
+    const bool enabled = m_state.IsItemEnabled(item);
+    SetItemTextColour(IdOf(item),
+                      wxSystemSettings::GetColour(enabled ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_GRAYTEXT));
 }
 
 void CBaseTreeControl::OnSelChanging(wxTreeEvent& event)
@@ -247,14 +253,10 @@ void CGeoTrCtrl::CheckAllItems()
     Mirror();
 }
 
-void CGeoTrCtrl::Mirror()
+void CGeoTrCtrl::MirrorItem(CTreeState::Item item)
 {
-    CBaseTreeControl::Mirror();
-    if (!GetStateImageList())
-    {
-        return;
-    }
-    for (CTreeState::Item item = 0; item < State().Count(); ++item)
+    CBaseTreeControl::MirrorItem(item);
+    if (GetStateImageList())
     {
         SetItemState(IdOf(item), State().GetCheck(item) ? 1 : 0);
     }

@@ -49,8 +49,9 @@ public:
     // The top-level items, in order.
     std::vector<wxTreeItemId> TopItems() const;
 
-    // Shows the state's marks and enabled states in the control.
-    virtual void Mirror();
+    // Shows the state's marks and enabled states in the control (all items, or one).
+    void Mirror();
+    virtual void MirrorItem(Pellar::CTreeState::Item item);
 
 private:
     void OnSelChanging(wxTreeEvent& event);
@@ -93,7 +94,7 @@ public:
     // a selection-changed event from the tree.
     void ClickCheckBox(const wxTreeItemId& item);
 
-    void Mirror() override;
+    void MirrorItem(Pellar::CTreeState::Item item) override;
 
 private:
     void MakeCheckImages();

@@ -7,7 +7,8 @@
 #include <wx/thread.h>
 
 CDlgProgress::CDlgProgress(const wxString& title, int lower, int upper, int step, wxWindow* parent)
-    : m_title(title), m_range(lower, upper, step), m_parent(parent), m_self(std::make_shared<CDlgProgress*>(this))
+    : m_title(title), m_range(lower, upper, step), m_parent(parent),
+      m_self(std::make_shared<CDlgProgress*>(this))
 {
 }
 
@@ -32,8 +33,8 @@ bool CDlgProgress::Create()
         return false;
     }
     m_window = dialog;
-    m_text = new wxStaticText(dialog, wxID_ANY, m_message, wxDefaultPosition, dialog->FromDIP(wxSize(380, -1)),
-                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    m_text = new wxStaticText(dialog, wxID_ANY, m_message, wxDefaultPosition,
+                              dialog->FromDIP(wxSize(380, -1)), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     m_gauge = new wxGauge(dialog, wxID_ANY, 1, wxDefaultPosition, dialog->FromDIP(wxSize(380, 20)),
                           wxGA_HORIZONTAL | wxGA_SMOOTH);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -41,18 +42,20 @@ bool CDlgProgress::Create()
     sizer->Add(m_gauge, 0, wxEXPAND | wxALL, dialog->FromDIP(20));
     dialog->SetSizerAndFit(sizer);
     // Enter leaves the window open; Escape closes it without telling the caller.
-    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE)
-        {
-            dialog->Destroy();
-            return;
-        }
-        if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
-        {
-            return;
-        }
-        event.Skip();
-    });
+    dialog->Bind(wxEVT_CHAR_HOOK,
+                 [dialog](wxKeyEvent& event)
+                 {
+                     if (event.GetKeyCode() == WXK_ESCAPE)
+                     {
+                         dialog->Destroy();
+                         return;
+                     }
+                     if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+                     {
+                         return;
+                     }
+                     event.Skip();
+                 });
     dialog->Bind(wxEVT_CLOSE_WINDOW, [dialog](wxCloseEvent&) { dialog->Destroy(); });
     ShowRange();
     dialog->CentreOnParent();
@@ -99,12 +102,14 @@ void CDlgProgress::SetMessage(const std::string& text)
         return;
     }
     std::weak_ptr<CDlgProgress*> self = m_self;
-    wxTheApp->CallAfter([self, text]() {
-        if (auto alive = self.lock())
+    wxTheApp->CallAfter(
+        [self, text]()
         {
-            (*alive)->SetMessage(wxString::FromUTF8(text));
-        }
-    });
+            if (auto alive = self.lock())
+            {
+                (*alive)->SetMessage(wxString::FromUTF8(text));
+            }
+        });
 }
 
 int CDlgProgress::SetStep(int step)

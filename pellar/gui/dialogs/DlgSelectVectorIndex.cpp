@@ -35,7 +35,8 @@ void CDlgSelectVectorIndex::Build()
     buttons->Realize();
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12));
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
 
 int CDlgSelectVectorIndex::ShowModal()
@@ -70,13 +71,15 @@ void CDlgSelectVectorIndex::OnOK()
 }
 
 CDlgSelectVectorIndices::CDlgSelectVectorIndices(wxWindow* parent)
-    : CDlgSelectVectorIndices("Chart Selection", "Select items for which charts are required", true, true, parent)
+    : CDlgSelectVectorIndices("Chart Selection", "Select items for which charts are required", true, true,
+                              parent)
 {
 }
 
 CDlgSelectVectorIndices::CDlgSelectVectorIndices(const wxString& title, const wxString& prompt, bool prefix,
                                                  bool allItem, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_title(title), m_prompt(prompt), m_bPrefix(prefix), m_bAllItem(allItem)
 {
     Build();
@@ -96,7 +99,8 @@ void CDlgSelectVectorIndices::Build()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(box, 1, wxEXPAND | wxALL, FromDIP(10));
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
 
 void CDlgSelectVectorIndices::PopulateTree()
@@ -109,10 +113,11 @@ void CDlgSelectVectorIndices::PopulateTree()
     }
     for (std::size_t i = 0; i < m_names.size(); ++i)
     {
-        const wxTreeItemId item = m_tree->AddItem(
-            parent,
-            wxString::FromUTF8(Pellar::SelectionItemText(static_cast<int>(i), m_names[i].utf8_string(), m_bPrefix, true)),
-            static_cast<std::uint32_t>(i));
+        const wxTreeItemId item =
+            m_tree->AddItem(parent,
+                            wxString::FromUTF8(Pellar::SelectionItemText(
+                                static_cast<int>(i), m_names[i].utf8_string(), m_bPrefix, true)),
+                            static_cast<std::uint32_t>(i));
         m_tree->EnsureVisible(item);
     }
 }

@@ -19,9 +19,9 @@ public:
     int Offset() const { return m_pos - m_lower; }
     int Span() const { return m_upper - m_lower; }
 
-    int SetStep(int step);  // the previous step
-    int StepIt();           // the previous position
-    int SetPos(int pos);    // the previous position; clamped into the bounds
+    int SetStep(int step); // the previous step
+    int StepIt();          // the previous position
+    int SetPos(int pos);   // the previous position; clamped into the bounds
 
 private:
     int m_lower;

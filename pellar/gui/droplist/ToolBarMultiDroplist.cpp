@@ -35,7 +35,8 @@ CToolBarMultiDroplist::~CToolBarMultiDroplist() = default;
 
 bool CToolBarMultiDroplist::Create(wxWindow* parent, wxWindowID id)
 {
-    if (!wxAuiToolBar::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT))
+    if (!wxAuiToolBar::Create(parent, id, wxDefaultPosition, wxDefaultSize,
+                              wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT))
     {
         return false;
     }
@@ -122,7 +123,8 @@ void CToolBarMultiDroplist::RefreshEnabling(int set)
     {
         list->Enable(ListEnabled(set).value_or(list->IsEnabled()));
     }
-    for (auto [element, enabled] : {std::pair{kDroplistPlus, PlusEnabled(set)}, std::pair{kDroplistMinus, MinusEnabled(set)}})
+    for (auto [element, enabled] :
+         {std::pair{kDroplistPlus, PlusEnabled(set)}, std::pair{kDroplistMinus, MinusEnabled(set)}})
     {
         const int id = DroplistWxId(element, set);
         if (enabled && FindTool(id))
@@ -160,8 +162,9 @@ void CToolBarMultiDroplist::Resize(int width)
                             FindDroplistCommand(item->GetId(), element, set) && element == kDroplistList;
         if (!isList && (IsClassic() || static_cast<int>(i) >= FirstIndex()))
         {
-            fixed += GetToolRect(item->GetId()).width > 0 ? GetToolRect(item->GetId()).width
-                                                          : (item->GetSizerItem() ? item->GetSizerItem()->GetSize().x : 0);
+            fixed += GetToolRect(item->GetId()).width > 0
+                         ? GetToolRect(item->GetId()).width
+                         : (item->GetSizerItem() ? item->GetSizerItem()->GetSize().x : 0);
         }
     }
     const int available = DroplistAvailableWidth(width, Percentage(), fixed);

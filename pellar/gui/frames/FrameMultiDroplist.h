@@ -18,7 +18,8 @@ using CFrameMultiDroplistBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIP
 class CFrameMultiDroplist : public CFrameMultiDroplistBase
 {
 public:
-    CFrameMultiDroplist(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent, const wxString& title = wxString());
+    CFrameMultiDroplist(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent,
+                        const wxString& title = wxString());
     ~CFrameMultiDroplist() override;
 
     // Creates the tool bar's window (the frame's second creation step, once the derived

@@ -9,7 +9,9 @@ CPaneOrder::CPaneOrder(IPaneWindows& windows, int numPanes) : m_windows(windows)
 
 int CPaneOrder::PaneIndex(int type) const
 {
-    return (type >= 0 && type < static_cast<int>(m_positions.size())) ? m_positions[static_cast<std::size_t>(type)] : -1;
+    return (type >= 0 && type < static_cast<int>(m_positions.size()))
+               ? m_positions[static_cast<std::size_t>(type)]
+               : -1;
 }
 
 void CPaneOrder::DeletePropertyPanes()

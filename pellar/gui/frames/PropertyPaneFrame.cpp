@@ -49,9 +49,11 @@ void CPropertyPaneFrame::EnableDockingPanes()
     }
 }
 
-bool CPropertyPaneFrame::CreateAndDockPane(wxWindow* pane, const wxString& caption, unsigned id, int direction)
+bool CPropertyPaneFrame::CreateAndDockPane(wxWindow* pane, const wxString& caption, unsigned id,
+                                           int direction)
 {
-    if (!pane || !pane->Create(this, static_cast<wxWindowID>(id), wxDefaultPosition, FromDIP(wxSize(325, 200))))
+    if (!pane ||
+        !pane->Create(this, static_cast<wxWindowID>(id), wxDefaultPosition, FromDIP(wxSize(325, 200))))
     {
         return false;
     }
@@ -308,8 +310,8 @@ int CPropertyPaneFrame::NumDocInstances() const
     return manager ? static_cast<int>(const_cast<wxDocManager*>(manager)->GetDocuments().size()) : 0;
 }
 
-bool CPaneDialogPlus::Create(const wxString& caption, wxWindow* parent, bool, unsigned, long style, unsigned id,
-                             const wxSize& defaultSize)
+bool CPaneDialogPlus::Create(const wxString& caption, wxWindow* parent, bool, unsigned, long style,
+                             unsigned id, const wxSize& defaultSize)
 {
     if (!parent || !wxPanel::Create(parent, static_cast<wxWindowID>(id), wxDefaultPosition, wxDefaultSize,
                                     style | wxTAB_TRAVERSAL))

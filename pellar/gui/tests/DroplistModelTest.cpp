@@ -118,7 +118,7 @@ TEST(Droplist, SelectionsOutsideAListLeaveItWithoutSelection)
     std::vector<int> selections;
     bar.GetSelections(selections);
     EXPECT_EQ(selections, (std::vector<int>{0, 1})); // none reads as 0
-    bar.Select(1, 2); // a step past the end
+    bar.Select(1, 2);                                // a step past the end
     EXPECT_EQ(bar.Selection(1), -1);
     bar.Select(1, -1);
     EXPECT_EQ(bar.Selection(1), -1);

@@ -74,7 +74,8 @@ TEST(PaneOrder, UnitsThenTitlesDockAsOneGroupAndOnlyTheFirstRepositions)
     EXPECT_EQ(order.PaneIndex(kTitles), 1);
     EXPECT_EQ(order.PaneIndex(kPreferences), -1);
     EXPECT_EQ(panes.docked, (std::vector<int>{kUnits, kTitles}));
-    EXPECT_EQ(panes.log, (std::vector<std::string>{"object 1", "create 1", "reposition", "object 0", "create 0"}));
+    EXPECT_EQ(panes.log,
+              (std::vector<std::string>{"object 1", "create 1", "reposition", "object 0", "create 0"}));
 
     // Asking again for a pane that is open only shows it.
     panes.log.clear();

@@ -9,23 +9,19 @@
 #include "pellar/gui/frames/ViewMultiDroplist.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/RepositionView.h"
+#include "tvwin/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcclient.h>
-#include <wx/dcscreen.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -61,16 +57,7 @@ private:
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-void Pump(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
+using Tarvex::TvWin::PumpEvents;
 
 // <build>/screenshots, from the test program's place in <build>/bin.
 fs::path ScreenshotDir()
@@ -86,27 +73,10 @@ fs::path ScreenshotDir()
 
 void SaveScreenshot(wxWindow* window, const std::string& name)
 {
-    window->Move(0, 0);
-    window->Raise();
-    window->Refresh();
-    window->Update();
-    Pump(400);
-    const wxRect rect = window->GetScreenRect();
-    std::printf("screenshot %s at %d,%d %dx%d, %zu top windows\n", name.c_str(), rect.x, rect.y, rect.width,
-                rect.height, wxTopLevelWindows.GetCount());
-    wxBitmap bitmap(rect.GetSize());
-    {
-        wxMemoryDC memory(bitmap);
-        wxWindowDC own(window);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &own, 0, 0);
-    }
-    const fs::path dir = ScreenshotDir();
-    fs::create_directories(dir);
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString((dir / name).string()), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(window, ScreenshotDir() / name));
 }
 
-template <class T>
-T* FindChild(wxWindow* window)
+template <class T> T* FindChild(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren())
     {
@@ -181,15 +151,16 @@ protected:
         const int right = size.x - 30;
         dc.DrawLine(left, top, left, bottom);
         dc.DrawLine(left, bottom, right, bottom);
-        dc.DrawText(wxString::Format("Settlement, building %d, stage %d, transect %d", m_shown[1] + 1, m_shown[0],
-                                     m_shown[2] + 1),
+        dc.DrawText(wxString::Format("Settlement, building %d, stage %d, transect %d", m_shown[1] + 1,
+                                     m_shown[0], m_shown[2] + 1),
                     left, 10);
         dc.SetPen(wxPen(*wxBLUE, 2));
         wxPoint previous;
         for (int i = 0; i <= 40; ++i)
         {
             const double x = i / 40.0;
-            const double depth = (m_shown[0] + 1) * (m_shown[1] + 1) * 0.15 * std::exp(-12 * (x - 0.5) * (x - 0.5));
+            const double depth =
+                (m_shown[0] + 1) * (m_shown[1] + 1) * 0.15 * std::exp(-12 * (x - 0.5) * (x - 0.5));
             const wxPoint point(left + static_cast<int>(x * (right - left)),
                                 top + static_cast<int>(depth * (bottom - top) / 2));
             if (i > 0)
@@ -221,7 +192,7 @@ TEST(DroplistFrame, RejectedStepSpringsBackAndCorrectionsAreAccepted)
     frame->SetViewWindow(view->CreateCanvas(frame));
     frame->Show();
     view->OnInitialUpdate();
-    Pump(300);
+    PumpEvents(300);
 
     EXPECT_EQ(frame->GetTitle(), "Model : Settlement");
     CToolBarMultiDroplist* bar = frame->GetToolBarMultiDroplist();
@@ -265,15 +236,16 @@ TEST(DroplistFrame, RejectedStepSpringsBackAndCorrectionsAreAccepted)
     SaveScreenshot(parent, "droplist-frame.png");
     // Child frames go before their parent, as the document manager closes them.
     frame->Destroy();
-    Pump(100);
+    PumpEvents(100);
     parent->Destroy();
-    Pump(100);
+    PumpEvents(100);
 }
 
 TEST(CheckTree, TicksPassOnAndGreyItemsCannotBeChosen)
 {
     CDlgSelectVectorIndices dialog(nullptr);
-    dialog.m_names = {"Station box", "Ventilation shaft", "Cross passage", "Crossover cavern", "Escape shaft"};
+    dialog.m_names = {"Station box", "Ventilation shaft", "Cross passage", "Crossover cavern",
+                      "Escape shaft"};
     dialog.PopulateTree();
     CGeoTrCtrl* tree = dialog.GetTree();
     const std::vector<wxTreeItemId> top = tree->TopItems();
@@ -290,10 +262,12 @@ TEST(CheckTree, TicksPassOnAndGreyItemsCannotBeChosen)
     EXPECT_EQ(tree->GetItemText(items[2]), "3: Cross passage");
 
     int notified = 0;
-    dialog.Bind(wxEVT_TREE_SEL_CHANGED, [&](wxTreeEvent& event) {
-        ++notified;
-        event.Skip();
-    });
+    dialog.Bind(wxEVT_TREE_SEL_CHANGED,
+                [&](wxTreeEvent& event)
+                {
+                    ++notified;
+                    event.Skip();
+                });
     tree->EnableItem(items[3], false);
     EXPECT_EQ(tree->GetItemValue(items[3]), 0x80000003u);
     tree->ClickCheckBox(top[0]); // "All" ticks every enabled item
@@ -308,12 +282,13 @@ TEST(CheckTree, TicksPassOnAndGreyItemsCannotBeChosen)
     EXPECT_FALSE(tree->GetCheck(items[3]));
     EXPECT_EQ(notified, before + 1);
 
+    dialog.Move(940, 0); // beside the other tests' windows, which may be open at the same time
     dialog.Show();
     tree->ExpandTreeItem(top[0], CBaseTreeControl::kExpand);
     tree->SelectItem(items[4]);
-    Pump(100);
+    PumpEvents(100);
     tree->SelectItem(items[3]); // refused: the grey item never becomes the selection
-    Pump(200);
+    PumpEvents(200);
     EXPECT_NE(tree->GetFocusedItem(), items[3]);
     EXPECT_FALSE(tree->IsSelected(items[3]));
     SaveScreenshot(&dialog, "check-tree.png");
@@ -388,11 +363,13 @@ public:
         switch (type)
         {
         case 0:
-            return new Tarvex::CPaneModifyProperties(std::make_unique<CTestUtils>(
-                std::vector<std::pair<wxString, wxString>>{{"Job title", "Station box"}, {"Job number", "J1042"}}));
+            return new Tarvex::CPaneModifyProperties(
+                std::make_unique<CTestUtils>(std::vector<std::pair<wxString, wxString>>{
+                    {"Job title", "Station box"}, {"Job number", "J1042"}}));
         case 1:
-            return new Tarvex::CPaneModifyProperties(std::make_unique<CTestUtils>(
-                std::vector<std::pair<wxString, wxString>>{{"Length", "m"}, {"Displacement", "mm"}, {"Strain", "%"}}));
+            return new Tarvex::CPaneModifyProperties(
+                std::make_unique<CTestUtils>(std::vector<std::pair<wxString, wxString>>{
+                    {"Length", "m"}, {"Displacement", "mm"}, {"Strain", "%"}}));
         default:
             return new Tarvex::CPaneModifyProperties(std::make_unique<CTestUtils>(
                 std::vector<std::pair<wxString, wxString>>{{"Tolerance", "0.002"}}));
@@ -413,7 +390,8 @@ TEST(PropertyPanes, DockAsOneTabbedGroupAndCloseDirectly)
 {
     Tarvex::CModelDoc doc;
     auto* frame = new CTestPaneFrame;
-    ASSERT_TRUE(frame->Create(wxDocManager::GetDocumentManager(), nullptr, wxID_ANY, "Panes", wxPoint(0, 0), wxSize(900, 560)));
+    ASSERT_TRUE(frame->Create(wxDocManager::GetDocumentManager(), nullptr, wxID_ANY, "Panes", wxPoint(0, 570),
+                              wxSize(900, 450)));
     frame->InitialisePanes();
     frame->Show();
 
@@ -421,11 +399,11 @@ TEST(PropertyPanes, DockAsOneTabbedGroupAndCloseDirectly)
     auto* child = new CFrameMultiDroplistEx(&doc, nullptr, frame, "Chart");
     child->SetPaneState(0);
     child->Show();
-    Pump(100);
+    PumpEvents(100);
 
     frame->OnDataPropertyPaneItem(1);
     frame->OnDataPropertyPaneItem(0);
-    Pump(200);
+    PumpEvents(200);
     EXPECT_EQ(frame->PaneIndex(1), 0);
     EXPECT_EQ(frame->PaneIndex(0), 1);
     wxAuiNotebook* group = frame->PaneGroup();
@@ -461,14 +439,14 @@ TEST(PropertyPanes, DockAsOneTabbedGroupAndCloseDirectly)
     frame->ClosePropertyPanes();
     EXPECT_EQ(frame->PaneIndex(1), -1);
     child->Destroy();
-    Pump(100);
+    PumpEvents(100);
     frame->Destroy();
-    Pump(100);
+    PumpEvents(100);
 }
 
 TEST(ProgressWindow, LargeRangesEnterEscapeAndLaterCalls)
 {
-    auto* parent = new wxFrame(nullptr, wxID_ANY, "Export", wxPoint(0, 0), wxSize(600, 400));
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "Export", wxPoint(940, 500), wxSize(300, 200));
     parent->Show();
     CDlgProgress progress("Export Progress", 0, 40000, 1, parent);
     progress.SetMessage("Stage 1");
@@ -489,15 +467,16 @@ TEST(ProgressWindow, LargeRangesEnterEscapeAndLaterCalls)
     // A heading from a worker thread arrives on the UI thread.
     std::thread worker([&progress]() { progress.SetMessage(std::string("Checking for errors")); });
     worker.join();
-    Pump(100);
+    PumpEvents(100);
     EXPECT_EQ(progress.GetMessage(), "Checking for errors");
 
-    auto key = [window](int code) {
+    auto key = [window](int code)
+    {
         wxKeyEvent event(wxEVT_CHAR_HOOK);
         event.m_keyCode = code;
         event.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(event);
-        Pump(100);
+        PumpEvents(100);
     };
     key(WXK_RETURN);
     EXPECT_NE(progress.GetWindow(), nullptr);
@@ -510,7 +489,7 @@ TEST(ProgressWindow, LargeRangesEnterEscapeAndLaterCalls)
     progress.SetStep(3);
     EXPECT_EQ(progress.Range().Position(), 33000);
     parent->Destroy();
-    Pump(100);
+    PumpEvents(100);
 }
 
 namespace
@@ -519,7 +498,10 @@ class CTestReport : public CViewMultiDroplistReport
 {
 public:
     wxString WindowTitle() const override { return "Output"; }
-    void GetDroplistTitles(std::vector<SButtonSetSettings>& titles) override { titles = {{"Stage", 100, true, true}}; }
+    void GetDroplistTitles(std::vector<SButtonSetSettings>& titles) override
+    {
+        titles = {{"Stage", 100, true, true}};
+    }
     void GetDroplistSelections(std::vector<int>& selections) override { selections.assign(1, 0); }
     bool GetDroplistContents(std::vector<int>&, DroplistContents& contents) override
     {
@@ -538,7 +520,7 @@ class CTestGrid : public CTvtViewGridGeo
 
 TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
 {
-    auto* parent = new wxFrame(nullptr, wxID_ANY, "Grid", wxPoint(0, 0), wxSize(600, 400));
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "Grid", wxPoint(940, 500), wxSize(300, 200));
     parent->Show();
     CTestGrid grid;
     grid.CreateOutputWindow(parent);
@@ -558,7 +540,7 @@ TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
 
     // The report's window goes: the grid shows the heading, not stale text.
     text->Destroy();
-    Pump(50);
+    PumpEvents(50);
     grid.RecreateOutputView();
     EXPECT_EQ(grid.GetOutputWindow()->GetCellValue(0, 0), "Formatting output");
     // The report itself goes: the link is cleared, not left dangling.
@@ -567,5 +549,5 @@ TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
     grid.RecreateOutputView();
     EXPECT_EQ(grid.GetOutputWindow()->GetCellValue(0, 0), "Formatting output");
     parent->Destroy();
-    Pump(100);
+    PumpEvents(100);
 }
