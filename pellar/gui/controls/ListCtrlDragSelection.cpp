@@ -15,10 +15,30 @@ bool CListCtrlDragSelection::Create(wxWindow* parent, wxWindowID id, const wxPoi
     {
         return false;
     }
-    Bind(wxEVT_LEFT_DOWN, &CListCtrlDragSelection::OnLeftDown, this);
-    Bind(wxEVT_MOTION, &CListCtrlDragSelection::OnMotion, this);
-    Bind(wxEVT_LEFT_UP, &CListCtrlDragSelection::OnLeftUp, this);
+    // The rows live in the list's main window, which receives the mouse.
+    wxWindow* rows = RowsWindow();
+    rows->Bind(wxEVT_LEFT_DOWN, &CListCtrlDragSelection::OnLeftDown, this);
+    rows->Bind(wxEVT_MOTION, &CListCtrlDragSelection::OnMotion, this);
+    rows->Bind(wxEVT_LEFT_UP, &CListCtrlDragSelection::OnLeftUp, this);
     return true;
+}
+
+wxWindow* CListCtrlDragSelection::RowsWindow()
+{
+    // The generic list draws its rows in a child window of its own, below its smaller header
+    // window; the toolkit's hit test takes that window's coordinates.
+    wxWindow* rows = this;
+    int largest = -1;
+    for (wxWindow* child : GetChildren())
+    {
+        const wxSize size = child->GetSize();
+        if (size.x * size.y > largest)
+        {
+            largest = size.x * size.y;
+            rows = child;
+        }
+    }
+    return rows;
 }
 
 int CListCtrlDragSelection::RowAt(const wxPoint& point) const
@@ -51,16 +71,24 @@ void CListCtrlDragSelection::MoveTo(const wxPoint& point)
     }
 }
 
+wxPoint CListCtrlDragSelection::InRowsCoordinates(const wxMouseEvent& event)
+{
+    auto* from = dynamic_cast<wxWindow*>(event.GetEventObject());
+    wxWindow* rows = RowsWindow();
+    return (from && from != rows) ? rows->ScreenToClient(from->ClientToScreen(event.GetPosition()))
+                                  : event.GetPosition();
+}
+
 void CListCtrlDragSelection::OnLeftDown(wxMouseEvent& event)
 {
     SetFocus();
-    PressAt(event.GetPosition(), event.ShiftDown());
+    PressAt(InRowsCoordinates(event), event.ShiftDown());
     // The list's own click handling is replaced, not added to.
 }
 
 void CListCtrlDragSelection::OnMotion(wxMouseEvent& event)
 {
-    MoveTo(event.GetPosition());
+    MoveTo(InRowsCoordinates(event));
     event.Skip();
 }
 

@@ -18,7 +18,10 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxLC_REPORT);
 
-    // The row whose cells contain the point (client coordinates), -1 for none.
+    // The window that shows the rows and receives the mouse (the control itself where the
+    // toolkit has no separate one).
+    wxWindow* RowsWindow();
+    // The row whose cells contain the point (in RowsWindow's coordinates), -1 for none.
     int RowAt(const wxPoint& point) const;
 
     // What the mouse handlers do, for callers that drive the list themselves.
@@ -31,6 +34,7 @@ private:
     bool IsRowSelected(int row) const override;
     void SelectRow(int row, bool selected) override;
 
+    wxPoint InRowsCoordinates(const wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

@@ -2,6 +2,7 @@
 // progress window, pick dialogs and the grid report.
 
 #include "pellar/gui/controls/GeoTrCtrl.h"
+#include "pellar/gui/controls/ListCtrlDragSelection.h"
 #include "pellar/gui/dialogs/DlgProgress.h"
 #include "pellar/gui/dialogs/DlgSelectVectorIndex.h"
 #include "pellar/gui/frames/FrameMultiDroplist.h"
@@ -293,6 +294,28 @@ TEST(CheckTree, TicksPassOnAndGreyItemsCannotBeChosen)
     EXPECT_FALSE(tree->IsSelected(items[3]));
     SaveScreenshot(&dialog, "check-tree.png");
 
+    // A real click on a check box toggles the mark once and passes it on.
+    wxRect text;
+    ASSERT_TRUE(tree->GetBoundingRect(items[1], text, true));
+    int flags = 0;
+    wxPoint box(text.x - 2, text.y + text.height / 2);
+    for (int x = text.x - 1; x > 0; --x)
+    {
+        if (tree->HitTest(wxPoint(x, box.y), flags).IsOk() && (flags & wxTREE_HITTEST_ONITEMSTATEICON))
+        {
+            box.x = x;
+            break;
+        }
+    }
+    ASSERT_TRUE(tree->HitTest(box, flags) == items[1] && (flags & wxTREE_HITTEST_ONITEMSTATEICON));
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(box);
+    down.SetEventObject(tree);
+    tree->GetEventHandler()->ProcessEvent(down);
+    EXPECT_TRUE(tree->GetCheck(items[1]));
+    EXPECT_TRUE(tree->IsSelected(items[1]));
+    tree->ClickCheckBox(items[1]); // back to the earlier marks
+
     EXPECT_TRUE(dialog.OnOK());
     std::vector<int> selection;
     EXPECT_TRUE(dialog.GetSelection(selection));
@@ -306,6 +329,53 @@ TEST(CheckTree, TicksPassOnAndGreyItemsCannotBeChosen)
     withAll.PopulateTree();
     EXPECT_TRUE(withAll.OnOK());
     EXPECT_FALSE(withAll.GetSelection(selection));
+}
+
+TEST(SegmentList, ClickDragAndShiftClick)
+{
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "Segments", wxPoint(940, 500), wxSize(300, 300));
+    auto* list = new CListCtrlDragSelection(parent, wxID_ANY);
+    list->AppendColumn("Segment", wxLIST_FORMAT_LEFT, 200);
+    for (int i = 0; i < 6; ++i)
+    {
+        list->InsertItem(i, wxString::Format("Segment %d", i + 1));
+    }
+    parent->Show();
+    PumpEvents(200);
+    auto centre = [list](int row)
+    {
+        wxRect rect;
+        list->GetItemRect(row, rect);
+        const wxPoint inList(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        return list->RowsWindow()->ScreenToClient(list->ClientToScreen(inList));
+    };
+    auto selected = [list]()
+    {
+        std::vector<int> rows;
+        for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+             row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        {
+            rows.push_back(static_cast<int>(row));
+        }
+        return rows;
+    };
+    ASSERT_EQ(list->RowAt(centre(2)), 2);
+    list->PressAt(centre(1), false);
+    list->MoveTo(centre(2));
+    list->MoveTo(centre(3));
+    list->Release();
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+    list->PressAt(centre(5), true);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 4, 5})); // 2 and 3 toggle off, 4 and 5 on
+    // A real click on empty space below the rows clears the selection.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(5, list->RowsWindow()->GetClientSize().y - 3));
+    down.SetEventObject(list->RowsWindow());
+    list->RowsWindow()->GetEventHandler()->ProcessEvent(down);
+    list->Release();
+    EXPECT_TRUE(selected().empty());
+    parent->Destroy();
+    PumpEvents(100);
 }
 
 TEST(PickDialogs, SingleSelection)
