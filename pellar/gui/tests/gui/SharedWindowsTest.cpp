@@ -506,6 +506,16 @@ TEST(PropertyPanes, DockAsOneTabbedGroupAndCloseDirectly)
     EXPECT_EQ(group->GetPageCount(), 2u);
     EXPECT_EQ(group->GetPageText(1), "Titles");
 
+    // A pane of its own docks on the side asked for; a dialog pane takes its default size.
+    auto* explorer = new wxPanel;
+    ASSERT_TRUE(frame->CreateAndDockPane(explorer, "Explorer", 3901, wxAUI_DOCK_LEFT));
+    EXPECT_EQ(frame->DockManager().GetPane(explorer).dock_direction, wxAUI_DOCK_LEFT);
+    auto* dialogPane = new CPaneDialogPlus; // the frame owns it
+    ASSERT_TRUE(dialogPane->Create("Pane", frame, true, 0, 0, 3902, wxSize(250, 150)));
+    EXPECT_EQ(dialogPane->GetSize(), wxSize(250, 150));
+    CPaneDialogPlus orphan;
+    EXPECT_FALSE(orphan.Create("Pane", nullptr, true, 0, 0, 3903, wxSize(0, 0)));
+
     frame->ClosePropertyPanes();
     EXPECT_EQ(frame->PaneIndex(1), -1);
     child->Destroy();
