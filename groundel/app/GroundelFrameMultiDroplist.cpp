@@ -1,0 +1,16 @@
+#include "groundel/app/GroundelFrameMultiDroplist.h"
+
+CToolBarMultiDroplist* CGroundelFrameMultiDroplist::CreateToolBarMultiDroplist()
+{
+    return new CGroundelToolBarMultiDroplist;
+}
+
+void CGroundelFrameMultiDroplist::Initialise(const wxString& title, double percentage)
+{
+    const bool filled = InitialiseBar(title, percentage);
+    if (CToolBarMultiDroplist* bar = GetToolBarMultiDroplist())
+    {
+        bar->Show(filled);
+        Layout();
+    }
+}

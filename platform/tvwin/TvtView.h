@@ -1,0 +1,75 @@
+#pragma once
+
+// The windowing library's output views: a document view that shows the output markup a
+// derived view produces (see TvtMarkup.h), as formatted text (CTvtView) or as a grid of cells
+// (CTvtViewGrid). The derived view names its window and writes the markup; the base lays it
+// out whenever RecreateOutputView is called.
+
+#include <wx/docview.h>
+#include <wx/grid.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/string.h>
+#include <wx/weakref.h>
+
+namespace Tarvex
+{
+
+// What both output views share: the markup, and laying it out again on request.
+class CTvtOutputView : public wxView
+{
+public:
+    // The markup shown; ProduceOutput writes it.
+    const wxString& GetOutput() const { return m_output; }
+    void SetOutput(const wxString& markup) { m_output = markup; }
+
+    // Asks the derived view for its markup again and lays it out.
+    void RecreateOutputView();
+
+    virtual void OnInitialUpdate() { RecreateOutputView(); }
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView*, wxObject*) override { RecreateOutputView(); }
+
+    virtual wxString WindowTitle() const = 0;
+
+protected:
+    virtual void ProduceOutput() = 0;
+    // Shows the markup in the window, when there is one.
+    virtual void LayOutOutput() = 0;
+
+private:
+    wxString m_output;
+};
+
+class CTvtView : public CTvtOutputView
+{
+public:
+    CTvtView();
+    ~CTvtView() override;
+
+    wxRichTextCtrl* CreateOutputWindow(wxWindow* parent);
+    wxRichTextCtrl* GetOutputWindow() const { return m_text.get(); }
+
+protected:
+    void LayOutOutput() override;
+
+private:
+    wxWeakRef<wxRichTextCtrl> m_text; // cleared when the window goes
+};
+
+class CTvtViewGrid : public CTvtOutputView
+{
+public:
+    CTvtViewGrid();
+    ~CTvtViewGrid() override;
+
+    wxGrid* CreateOutputWindow(wxWindow* parent);
+    wxGrid* GetOutputWindow() const { return m_grid.get(); }
+
+protected:
+    void LayOutOutput() override;
+
+private:
+    wxWeakRef<wxGrid> m_grid; // cleared when the window goes
+};
+
+} // namespace Tarvex

@@ -1,0 +1,54 @@
+#pragma once
+
+// For window tests: let the toolkit run for a while, and save what a window shows as a PNG.
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace Tarvex::TvWin
+{
+
+inline void PumpEvents(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+}
+
+// Raises the window, lets it draw and saves its pixels; false when the file cannot be written.
+// Windows of tests that run side by side on one display cover each other: a test gives its
+// window a place of its own on the screen.
+inline bool SaveWindowPicture(wxWindow* window, const std::filesystem::path& file)
+{
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    PumpEvents(400);
+    const wxSize size = window->GetSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC memory(bitmap);
+        wxWindowDC own(window);
+        memory.Blit(0, 0, size.x, size.y, &own, 0, 0);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    return bitmap.ConvertToImage().SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG);
+}
+
+} // namespace Tarvex::TvWin
