@@ -1,5 +1,6 @@
 # Run after a window-test program is built: lists its GoogleTest suites and writes one CTest
-# test per suite into CTEST_FILE (read by ctest through TEST_INCLUDE_FILES).
+# test per suite into CTEST_FILE (read by ctest through TEST_INCLUDE_FILES). The window tests
+# share one virtual display, so they take turns: one window never covers another's picture.
 execute_process(COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
@@ -13,7 +14,7 @@ foreach(line IN LISTS lines)
     set(suite ${CMAKE_MATCH_1})
     string(APPEND content
       "add_test([=[${TEST_NAME}.${suite}]=] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([=[${TEST_NAME}.${suite}]=] PROPERTIES LABELS [==[${TEST_LABELS}]==] WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==])\n")
+      "set_tests_properties([=[${TEST_NAME}.${suite}]=] PROPERTIES LABELS [==[${TEST_LABELS}]==] WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==] RESOURCE_LOCK display)\n")
   endif()
 endforeach()
 file(WRITE ${CTEST_FILE} "${content}")
