@@ -32,6 +32,9 @@ int main(int argc, char** argv)
     // Every GL view needs GLX, which Debian's GLEW alone provides: run on X11 (or XWayland)
     // unless the user chose a backend.
     ::setenv("GDK_BACKEND", "x11", 0);
+    // The solver's threads wait for work passively between loops rather than spinning, which
+    // costs the stores between loops (and the user's other programs) CPU. A user's own choice stays.
+    ::setenv("OMP_WAIT_POLICY", "passive", 0);
     wxApp::SetInstance(new CGroundelApp);
     return wxEntry(argc, argv);
 }
