@@ -28,4 +28,5 @@ inline constexpr int Tutorials = WxId(49807);
 inline constexpr int ChangeLog = WxId(49810);
 inline constexpr int StartDialog = WxId(31721);
 inline constexpr int SaveManualBackup = WxId(33352);
+inline constexpr int DataPolylines = WxId(31690);
 } // namespace Groundel::Cmd

@@ -17,6 +17,8 @@
 #include "tvwin/UnitProfile.h"
 #include "tvwin/WxPrompts.h"
 #include "groundel/dialogs/StartDialogs.h"
+#include "groundel/dialogs/PolylineDialogs.h"
+#include "groundel/tables/gui/TableGridView.h"
 #include "groundel/app/core/Launch.h"
 #include "support/registry/Settings.h"
 #include "tvdata/model/SinkelGroundelData.h"
@@ -144,13 +146,12 @@ bool CGroundelApp::OnInit()
     Tarvex::CModelDoc::SetViewOpener(
         [this](Tarvex::CModelDoc& doc, int slot) -> Tarvex::TvWin::ITarvexView*
         {
-            if (slot != 1)
-            {
-                return nullptr; // the views of the other slots come with their own windows
-            }
-            wxView* view = m_template->CreateView(&doc, wxDOC_NEW);
+            wxView* view = slot == 1 ? m_template->CreateView(&doc, wxDOC_NEW)
+                                     : Groundel::Tables::OpenTableView(doc, slot);
             return dynamic_cast<Tarvex::TvWin::ITarvexView*>(view);
         });
+    Groundel::Tables::RegisterTableTemplates(*m_docManager);
+    Groundel::Dialogs::InstallDialogFactory();
     const std::vector<std::string> recent = Groundel::LoadRecentFiles();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it)
     {

@@ -33,6 +33,9 @@ public:
     bool ConfirmResultsInvalidation(bool ask) { return m_files.ConfirmResultsInvalidation(ask); }
     void DeleteResultsAndCloseViews() { m_files.DeleteResultsAndCloseViews(); }
 
+    // The log of the table edits (what Undo and Redo replay).
+    Tarvex::CUndoRedoManager& UndoManager() { return m_undoLog; }
+
     // Shared with the analysis run.
     std::atomic<bool> m_abortEvent{false};
     std::mutex m_runMutex;
@@ -52,6 +55,7 @@ private:
     void OnSaveManualBackup(wxCommandEvent&);
 
     Groundel::CDocumentFiles m_files;
+    Tarvex::CUndoRedoManager m_undoLog;
 
     wxDECLARE_DYNAMIC_CLASS(CGroundelDoc);
 };

@@ -39,12 +39,12 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     SetDropTarget(new CDropTarget);
     using namespace Groundel::Cmd;
     for (int id : {FileNew, FileOpen, FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, AppExit,
-                   AppAbout, AboutGroundel, HelpFile, ReleaseNotes, StartDialog})
+                   AppAbout, AboutGroundel, HelpFile, ReleaseNotes, StartDialog, DataPolylines})
     {
         Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
     }
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, FileMru1, FileMru1 + Groundel::kRecentFiles - 1);
-    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup})
+    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, DataPolylines})
     {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, id);
     }
@@ -83,7 +83,10 @@ void CMainFrame::BuildMenus()
     help->Append(AboutGroundel, "&About Groundel");
 
     auto* bar = new wxMenuBar;
+    auto* data = new wxMenu;
+    data->Append(DataPolylines, "&Polylines");
     bar->Append(file, "&File");
+    bar->Append(data, "&Data");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
 }
@@ -197,6 +200,9 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         break;
     case StartDialog:
         app.OnStartDialog();
+        break;
+    case DataPolylines:
+        OpenSlot(4);
         break;
     default:
         event.Skip();

@@ -4,6 +4,8 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 
+#include "GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
@@ -24,17 +26,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-void PumpEvents(const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end && !(done && done()))
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
-
 int FilesBelow(const fs::path& folder)
 {
     int files = 0;
@@ -84,15 +75,7 @@ TEST(StartupWindow, OpensTheStationBoxShowsItAndClosesWithoutBackups)
     const fs::path shots = GROUNDEL_SCREENSHOT_DIR;
     fs::create_directories(shots);
     wxInitAllImageHandlers();
-    const wxRect rect = frame->GetScreenRect();
-    wxBitmap bitmap(rect.GetWidth(), rect.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    }
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString((shots / "startup-station-box.png").string()),
-                                                 wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(SaveScreen(frame, shots / "startup-station-box.png"));
 
     frame->Close(true);
     PumpEvents([&] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);

@@ -381,6 +381,16 @@ bool CTableCore::GotoRecord(int n)
     return true;
 }
 
+bool CTableCore::GotoCell(int n, int field)
+{
+    if (field < 1 || field > GetTotalFields() || (n != m_currentRec && !GotoRecord(n)))
+    {
+        return false;
+    }
+    m_currentField = field;
+    return true;
+}
+
 bool CTableCore::BeginEdit(int n, int field)
 {
     if (m_editing)

@@ -157,6 +157,8 @@ public:
     // Commits the edited row (validate, then save); false when the row check refused it.
     bool ForceSaveRec(int n = 0, int = 0);
     bool GotoRecord(int n);
+    // Moves the current cell (leaving the row commits it); false when the row check refused.
+    bool GotoCell(int n, int field);
 
     // ---- gestures of the user, as the window or a test plays them
     bool BeginEdit(int n, int field);
