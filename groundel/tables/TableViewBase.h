@@ -13,13 +13,6 @@
 namespace Groundel::Tables
 {
 
-// Command ids of the table windows.
-inline constexpr int kCmdWizard = 49031;
-inline constexpr int kCmdInsertRows = 49014;
-inline constexpr int kCmdDeleteRows = 49011;
-inline constexpr int kCmdPaste = 57637;
-inline constexpr int kTableResource = 241;
-
 inline constexpr const char* kBlankEntry = "A blank entry is not acceptable";
 inline constexpr const char* kWizardBlock =
     "The wizard does not operate on a block of records:\nonly on a single selected record or the current record.";

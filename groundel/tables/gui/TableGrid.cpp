@@ -2,6 +2,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 
@@ -65,6 +66,7 @@ CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function
     Bind(wxEVT_GRID_CELL_CHANGING, &CTableGrid::OnCellChanging, this);
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CTableGrid::OnDoubleClick, this);
     Bind(wxEVT_CHAR_HOOK, &CTableGrid::OnKey, this);
+    Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableGrid::OnRightClick, this);
     core.SetChangedCallback([this] { CallAfter([this] { Sync(); }); });
     Sync();
 }
@@ -214,6 +216,46 @@ void CTableGrid::OnDoubleClick(wxGridEvent& event)
     if (event.GetRow() >= m_adapter->HeaderRows())
     {
         m_core.OnLButtonDblClkRowCol(n, event.GetCol());
+    }
+}
+
+void CTableGrid::OnRightClick(wxGridEvent& event)
+{
+    const int n = m_adapter->RecordOfRow(event.GetRow());
+    if (event.GetRow() >= m_adapter->HeaderRows() && n != m_core.GetCurrentRec())
+    {
+        m_core.GotoCell(n, std::max(1, event.GetCol()));
+        Sync();
+    }
+    // Command ids at or above 0x8000 are used without their top bit, as everywhere in the program.
+    constexpr auto id = [](int command) { return command >= 0x8000 ? command - 0x8000 : command; };
+    const bool editable = m_core.IsEditable();
+    wxMenu menu;
+    menu.Append(id(kInsertCommand), "&Insert Row\tIns")->Enable(editable);
+    menu.Append(id(kDeleteCommand), "&Delete Row\tCtrl+Del")->Enable(editable && n <= m_core.GetTotalRecs());
+    menu.Append(id(kPasteCommand), "&Paste\tCtrl+V")->Enable(editable);
+    if (m_wizard)
+    {
+        menu.AppendSeparator();
+        menu.Append(id(kWizardCommand), "&Wizard...\tCtrl+W");
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
+    if (chosen == id(kInsertCommand))
+    {
+        m_core.InsertRows(m_core.GetCurrentRec(), 1);
+    }
+    else if (chosen == id(kDeleteCommand))
+    {
+        const int first = m_core.GetCurrentRec();
+        m_core.DeleteRows(first, first + m_core.GetTotalSelectedRecs() - 1);
+    }
+    else if (chosen == id(kPasteCommand))
+    {
+        PasteFromClipboard();
+    }
+    else if (chosen == id(kWizardCommand) && m_wizard)
+    {
+        m_wizard();
     }
 }
 

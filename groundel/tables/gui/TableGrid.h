@@ -36,6 +36,12 @@ private:
 class CTableGrid : public wxGrid
 {
 public:
+    // The table commands of the grid's menu.
+    static constexpr int kInsertCommand = 49014;
+    static constexpr int kDeleteCommand = 49011;
+    static constexpr int kPasteCommand = 57637;
+    static constexpr int kWizardCommand = 49031;
+
     // `wizard` runs on Ctrl+W and on a double click on a record cell; `help` on F1.
     CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function<void()> wizard = {},
                std::function<void()> help = {});
@@ -52,6 +58,7 @@ private:
     void OnCellChanging(wxGridEvent& event);
     void OnDoubleClick(wxGridEvent& event);
     void OnKey(wxKeyEvent& event);
+    void OnRightClick(wxGridEvent& event);
     void ApplyLayout();
 
     Tarvex::CTableCore& m_core;
