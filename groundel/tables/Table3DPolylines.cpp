@@ -150,6 +150,19 @@ bool CTable3DPolylines::ValidateField(int n, int field)
     return AcceptBlank(n, field);
 }
 
+bool CTable3DPolylines::ValidateRec(int n)
+{
+    // Typed coordinates were checked as they left their cell; pasted ones were not, and a row
+    // whose points cannot be read would be stored without them.
+    if (IsPasting() && !GetFieldText(n, kCoordinates).empty() &&
+        !NormalCoordinates(GetFieldText(n, kCoordinates), Units()))
+    {
+        Tarvex::TvWin::MessageBox(InvalidDescriptionMessage(), Tarvex::TvWin::kOk);
+        return false;
+    }
+    return true;
+}
+
 void CTable3DPolylines::SaveRec(int n)
 {
     if (!InlineResultsQuestion())

@@ -46,7 +46,7 @@ public:
     void SaveRec(int n) override;
     void MoveRec(int type, int first, int last, int count) override;
     bool ValidateField(int n, int field) override;
-    bool ValidateRec(int) override { return true; }
+    bool ValidateRec(int n) override;
     bool ValidateMove(int type, int first, int last) override;
 
 protected:

@@ -78,6 +78,18 @@ TEST_F(PolylinesTable, CoordinatesAreRewrittenInNormalFormAndStored)
     EXPECT_EQ(table.GetTotalRecs(), 6);
 }
 
+TEST_F(PolylinesTable, CoordinatesAreTypedInTheUsersLengthUnit)
+{
+    ASSERT_TRUE(doc.units.SetCurSel(Tarvex::dimLength, doc.units.FindUnit(Tarvex::dimLength, "mm")));
+    table.RegenerateTableView();
+    EXPECT_EQ(table.GetFieldText(2, 2), "(2000, 0, 0)");
+    ASSERT_TRUE(table.TypeCell(1, 2, "(1500, 250.5, -3)"));
+    EXPECT_EQ(table.GetFieldText(1, 2), "(1500, 250.5, -3)") << "sig figs of the values in metres";
+    ASSERT_TRUE(table.GotoRecord(2));
+    EXPECT_DOUBLE_EQ(doc.model.GetPolyline(1).Point(0).x, 1.5);
+    EXPECT_DOUBLE_EQ(doc.model.GetPolyline(1).Point(0).y, 0.2505);
+}
+
 TEST_F(PolylinesTable, UnreadableCoordinatesKeepTheEditorOpen)
 {
     for (const char* bad : {"(1, 2)", "(1, 2, 3", "(1, nan, 3)", "(1, inf, 3)", "1, 2, 3", "(1; 2; 3)"})
@@ -190,8 +202,10 @@ TEST_F(PolylinesTable, InsertingRaisesReferencesInTheInsertBatch)
 TEST_F(PolylinesTable, PasteIsOneStepAppendsAndDropsExtraColumns)
 {
     table.GotoRecord(5);
-    table.SetClipboard("Q5\t(0, 0, 0)\textra\nQ6\t(1, 1, 1)\nQ7\tnot coordinates\n");
+    table.SetClipboard("Q5\t(0, 0, 0)\textra\nQ6\t(1, 1, 1)\nQ7\t\nQ8\t(1, 2\nQ9\t(0, 0, 0)\n");
     table.Paste();
+    // Q8's points cannot be read: the paste stops there with the invalid-description message.
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{InvalidDescriptionMessage()});
     EXPECT_EQ(doc.model.NumPolylines(), 7);
     EXPECT_EQ(doc.model.GetPolyline(5).GetName(), "Q5");
     EXPECT_EQ(doc.model.GetPolyline(6).NumPoint(), 1);

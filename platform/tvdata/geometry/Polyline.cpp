@@ -275,13 +275,23 @@ bool ReadNumber(const std::string& text, std::size_t& pos, double& value)
     return true;
 }
 
+// A value rounded to `digits` significant figures, written without an exponent where the
+// plain form is as short ("1500", not "1.5e+03").
+std::string Rounded(double value, int digits)
+{
+    double rounded = value;
+    const std::string text = fmt::format("{:.{}g}", value, digits);
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return StringFrom(rounded);
+}
+
 } // namespace
 
 std::string CPolyline::Description(const CUnit& units, int sigFigs) const
 {
     const double factor = units.Conversion(dimLength);
     const std::string sep = ListSeparator() + " ";
-    const int digits = std::clamp(sigFigs, 1, 17);
+    const int digits = std::clamp(sigFigs, 1, 15);
     std::string text;
     for (const Vec3<double>& p : m_points)
     {
@@ -289,8 +299,8 @@ std::string CPolyline::Description(const CUnit& units, int sigFigs) const
         {
             text += ' ';
         }
-        text += '(' + fmt::format("{:.{}g}", p.x * factor, digits) + sep + fmt::format("{:.{}g}", p.y * factor, digits) +
-                sep + fmt::format("{:.{}g}", p.z * factor, digits) + ')';
+        text += '(' + Rounded(p.x * factor, digits) + sep + Rounded(p.y * factor, digits) + sep +
+                Rounded(p.z * factor, digits) + ')';
     }
     return text;
 }
