@@ -183,6 +183,7 @@ void CTable3DPolylines::SaveRec(int n)
     // A text that cannot be read (pasted, never checked) leaves the points as they were.
     p.SetDescription(GetFieldText(n, kCoordinates), Units());
     UndoableSetPolyline(Doc().UndoLog(), Polylines(), n, p);
+    Doc().SetModifiedFlag(true);
     AfterEditNotification();
 }
 
@@ -208,6 +209,7 @@ void CTable3DPolylines::MoveRec(int type, int first, int last, int count)
         LogBatchEnd(Doc().UndoLog());
         m_moveBatchOpen = false;
     }
+    Doc().SetModifiedFlag(true);
     AfterEditNotification();
 }
 

@@ -130,7 +130,14 @@ void CTableGrid::ApplyLayout()
         }
         else
         {
-            SetColSize(f, charWidth * (m_core.Field(f).width + 2));
+            // The field's width at least; wider where the records' texts need it, up to a limit.
+            // Captions do not widen a column: they wrap over their header rows.
+            int widest = 0;
+            for (int n = 1; n <= m_core.GetTotalRecs(); ++n)
+            {
+                widest = std::max(widest, GetTextExtent(wxString::FromUTF8(m_core.DisplayText(n, f))).x);
+            }
+            SetColSize(f, std::clamp(widest + charWidth * 2, charWidth * (m_core.Field(f).width + 2), charWidth * 60));
         }
     }
     for (int r = 0; r < m_rows; ++r)
@@ -143,6 +150,11 @@ void CTableGrid::ApplyLayout()
             SetReadOnly(r, c, header || c == 0 || !m_core.IsCellEditable(n, c));
             SetCellBackgroundColour(r, c, header || c == 0 ? kHeaderColour : GetDefaultCellBackgroundColour());
             SetCellAlignment(r, c, header || c == 0 ? wxALIGN_CENTRE : wxALIGN_LEFT, wxALIGN_CENTRE);
+            if (header)
+            {
+                // Long captions wrap over the header rows they span.
+                SetCellRenderer(r, c, new wxGridCellAutoWrapStringRenderer);
+            }
         }
     }
     for (const auto& h : m_core.HeaderCells())

@@ -72,6 +72,7 @@ TEST_F(PolylinesTable, CoordinatesAreRewrittenInNormalFormAndStored)
     ASSERT_EQ(p.NumPoint(), 2);
     EXPECT_DOUBLE_EQ(p.Point(1).y, 5.25);
     EXPECT_EQ(doc.log.Entries().back().number, 6);
+    EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.explorer, (std::vector<int>{4, 22, 28, 8, 5}));
     ASSERT_EQ(doc.hints.size(), 1u);
     EXPECT_EQ(doc.hints[0], std::make_pair(static_cast<const void*>(&table), 4L));
@@ -190,6 +191,7 @@ TEST_F(PolylinesTable, InsertingRaisesReferencesInTheInsertBatch)
     doc.model.GetGenericBuildings().push_back(Named<CGenericBuilding>("B2", 2));
     doc.model.GetRailTracks().push_back(Named<CRailTrack>("R1", 1));
     ASSERT_TRUE(table.InsertRows(1, 2));
+    EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.model.NumPolylines(), 7);
     EXPECT_EQ(doc.model.GetPolyline(1).GetName(), "Polyline #");
     EXPECT_EQ(doc.model.GetGenericBuilding(1).GetPolyline(), 4);

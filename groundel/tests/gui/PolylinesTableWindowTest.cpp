@@ -7,6 +7,7 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/PolylineDialogs.h"
 #include "groundel/tables/Table3DPolylines.h"
+#include "groundel/tables/TableDlgCoords.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "tvwin/PromptService.h"
@@ -19,6 +20,7 @@
 #include <wx/dcscreen.h>
 #include <wx/grid.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -29,6 +31,25 @@
 #include <functional>
 
 namespace fs = std::filesystem;
+
+namespace
+{
+
+// The whole grid drawn into a picture, whatever part the window shows.
+bool RenderGrid(wxGrid* grid, const fs::path& path)
+{
+    const wxSize size = grid->GetVirtualSize();
+    wxBitmap bitmap(std::max(size.x, 200), std::max(size.y, 100), 24);
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(*wxWHITE_BRUSH);
+    memory.Clear();
+    grid->Render(memory, wxPoint(0, 0), wxDefaultSize, wxGridCellCoords(-1, -1), wxGridCellCoords(-1, -1),
+                 wxGRID_DRAW_DEFAULT & ~wxGRID_DRAW_SELECTION);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage().SaveFile(wxString(path.string()), wxBITMAP_TYPE_PNG);
+}
+
+} // namespace
 
 TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
 {
@@ -84,18 +105,7 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
     const fs::path shots = GROUNDEL_SCREENSHOT_DIR;
     fs::create_directories(shots);
     wxInitAllImageHandlers();
-    {
-        const wxSize size = grid->GetVirtualSize();
-        wxBitmap bitmap(std::max(size.x, 200), std::max(size.y, 100), 24);
-        wxMemoryDC memory(bitmap);
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        grid->Render(memory, wxPoint(0, 0), wxDefaultSize, wxGridCellCoords(-1, -1), wxGridCellCoords(-1, -1),
-                     wxGRID_DRAW_DEFAULT & ~wxGRID_DRAW_SELECTION);
-        memory.SelectObject(wxNullBitmap);
-        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString((shots / "polylines-table.png").string()),
-                                                     wxBITMAP_TYPE_PNG));
-    }
+    EXPECT_TRUE(RenderGrid(grid, shots / "polylines-table.png"));
 
     {
         auto* dialog = new Groundel::Dialogs::CDlgPolyline(frame, n, doc->Data().GetPolyline(n),
@@ -119,6 +129,29 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
         EXPECT_EQ(prompt->GetLabel(), "Excavation Name:");
         EXPECT_EQ(editor->GetTitle(), "New Excavation");
         editor->Destroy();
+    }
+
+    {
+        // The coordinates grid hosted in a dialog, with wrapped captions and a unit row.
+        Groundel::Tables::CTableDlgCoords coords(nullptr, &doc->Files().m_units, Tarvex::dimLength,
+                                                 "Ground Movement Curves (Excavations)",
+                                                 {"Distance from the excavation wall", "Settlement", "z"});
+        coords.Rows() = {{0, 0.01, 0}, {5, 0.006, 0}, {std::nan(""), std::nan(""), std::nan("")}};
+        coords.RegenerateTableView();
+        auto* dialog = new wxDialog(frame, wxID_ANY, "Coordinates", wxDefaultPosition, wxSize(420, 300),
+                                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        auto* grid = new Groundel::Tables::CTableGrid(dialog, coords);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(grid, 1, wxEXPAND | wxALL, 6);
+        dialog->SetSizer(sizer);
+        dialog->Show();
+        PumpEvents({}, 600);
+        EXPECT_EQ(grid->GetNumberRows(), 5 + 3 + 1) << "four caption rows, the unit row, three rows, append row";
+        EXPECT_EQ(grid->GetCellValue(5, 1), "0.000");
+        EXPECT_EQ(grid->GetCellValue(7, 1), "") << "a NaN row shows blank";
+        EXPECT_TRUE(RenderGrid(grid, shots / "coordinates-grid.png"));
+        dialog->Destroy();
+        PumpEvents({}, 200);
     }
 
     doc->Modify(false);
