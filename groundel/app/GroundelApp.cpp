@@ -19,6 +19,8 @@
 #include "tvwin/UnitProfile.h"
 #include "tvwin/WxPrompts.h"
 #include "groundel/dialogs/StartDialogs.h"
+#include "groundel/dialogs/PolylineDialogs.h"
+#include "groundel/tables/gui/TableGridView.h"
 #include "groundel/app/core/Launch.h"
 #include "support/registry/Settings.h"
 #include "support/version/VersionBlock.h"
@@ -155,14 +157,14 @@ bool CGroundelApp::OnInit()
     Tarvex::CModelDoc::SetViewOpener(
         [this](Tarvex::CModelDoc& doc, int slot) -> Tarvex::TvWin::ITarvexView*
         {
+            // The tables have templates of their own; the other windows open by their slot's view.
             wxDocTemplate* slotTemplate = SlotTemplate(slot);
-            if (!slotTemplate)
-            {
-                return nullptr; // a slot whose window this build does not have
-            }
-            wxView* view = slotTemplate->CreateView(&doc, wxDOC_NEW);
+            wxView* view = slotTemplate ? slotTemplate->CreateView(&doc, wxDOC_NEW)
+                                        : Groundel::Tables::OpenTableView(doc, slot);
             return dynamic_cast<Tarvex::TvWin::ITarvexView*>(view);
         });
+    Groundel::Tables::RegisterTableTemplates(*m_docManager);
+    Groundel::Dialogs::InstallDialogFactory();
     const std::vector<std::string> recent = Groundel::LoadRecentFiles();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it)
     {

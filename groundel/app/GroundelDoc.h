@@ -53,6 +53,8 @@ public:
     const Groundel::SRunTimes& RunTimes() const { return m_runTimes; }
     // Takes the run's events that have arrived (normally done by a queued event).
     void DrainRunEvents();
+    // The log of the table edits (what Undo and Redo replay).
+    Tarvex::CUndoRedoManager& UndoManager() { return m_undoLog; }
 
 private:
     // IDocumentHost
@@ -67,6 +69,7 @@ private:
     void OnSaveManualBackup(wxCommandEvent&);
 
     Groundel::CDocumentFiles m_files;
+    Tarvex::CUndoRedoManager m_undoLog;
 
     std::atomic<bool> m_abortEvent{false};
     std::mutex m_runMutex;

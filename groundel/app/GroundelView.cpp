@@ -82,20 +82,25 @@ void CGroundelView::Fill()
     }
 }
 
-bool CGroundelView::OnClose(bool deleteWindow)
+bool CloseDocumentTabView(wxView& view, Tarvex::TvWin::ITarvexView& registered, bool deleteWindow)
 {
-    auto* doc = static_cast<CGroundelDoc*>(GetDocument());
+    auto* doc = dynamic_cast<CGroundelDoc*>(view.GetDocument());
     if (!doc)
     {
         return true;
     }
     // Only the document's last view closes the document (and asks about saving).
-    if (doc->GetViewsVector().size() <= 1 && !wxView::OnClose(deleteWindow))
+    if (doc->GetViewsVector().size() <= 1 && !view.wxView::OnClose(deleteWindow))
     {
         return false;
     }
-    doc->Views().Remove(this);
+    doc->Views().Remove(&registered);
     return true;
+}
+
+bool CGroundelView::OnClose(bool deleteWindow)
+{
+    return CloseDocumentTabView(*this, *this, deleteWindow);
 }
 
 std::string CGroundelView::ViewTitle() const

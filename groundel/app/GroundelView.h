@@ -10,6 +10,10 @@
 class wxListCtrl;
 class wxStaticText;
 
+// Closes one view of a document shown in a tab; only the document's last view closes the
+// document. The view leaves the document's registry.
+bool CloseDocumentTabView(wxView& view, Tarvex::TvWin::ITarvexView& registered, bool deleteWindow);
+
 class CGroundelView : public wxView, public Tarvex::TvWin::ITarvexView
 {
 public:

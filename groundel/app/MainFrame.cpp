@@ -46,7 +46,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     for (int id : {FileNew, FileOpen, FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, AppExit,
                    AppAbout, AboutGroundel, HelpFile, ReleaseNotes, StartDialog, FilePrintSetup, HelpPdf, TarvexHome,
                    AppHome, Documentation, UserVoice, Tutorials, TechSupport, ChangeLog, CheckForUpdates,
-                   ContactSupport, Analyse})
+                   ContactSupport, Analyse, DataPolylines})
     {
         Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
     }
@@ -59,7 +59,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
             event.Enable(doc && !doc->AnalysisRunning());
         },
         Analyse);
-    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup})
+    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, DataPolylines})
     {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, id);
     }
@@ -113,7 +113,10 @@ void CMainFrame::BuildMenus()
     help->Append(AboutGroundel, "&About Groundel");
 
     auto* bar = new wxMenuBar;
+    auto* data = new wxMenu;
+    data->Append(DataPolylines, "&Polylines");
     bar->Append(file, "&File");
+    bar->Append(data, "&Data");
     bar->Append(home, "H&ome");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
@@ -284,6 +287,9 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         break;
     case CheckForUpdates:
         Tarvex::Help::DoCheckForUpdates(Groundel::kApplicationName);
+        break;
+    case DataPolylines:
+        OpenSlot(4);
         break;
     default:
         event.Skip();

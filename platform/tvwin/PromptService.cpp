@@ -20,6 +20,8 @@ int CSilentPrompts::FirstButton(unsigned style)
     case kYesNo:
     case kYesNoCancel:
         return kAnswerYes;
+    case kRetryCancel:
+        return kAnswerRetry;
     default:
         return kAnswerOk;
     }

@@ -20,6 +20,7 @@ enum EPromptStyle : unsigned
     kOkCancel = 0x1,
     kYesNoCancel = 0x3,
     kYesNo = 0x4,
+    kRetryCancel = 0x5,
     kIconError = 0x10,
     kIconQuestion = 0x20,
     kIconWarning = 0x30,
@@ -30,6 +31,7 @@ enum EPromptAnswer : int
 {
     kAnswerOk = 1,
     kAnswerCancel = 2,
+    kAnswerRetry = 4,
     kAnswerYes = 6,
     kAnswerNo = 7,
 };

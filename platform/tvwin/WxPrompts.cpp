@@ -31,6 +31,9 @@ int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, 
     case kYesNoCancel:
         flags = wxYES_NO | wxCANCEL;
         break;
+    case kRetryCancel:
+        flags = wxYES_NO; // shown as Retry and Cancel
+        break;
     default:
         flags = wxOK;
         break;
@@ -53,6 +56,11 @@ int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, 
         break;
     }
     wxMessageDialog dialog(Owner(), wxString::FromUTF8(text), wxString::FromUTF8(caption), flags);
+    if ((style & 0xF) == kRetryCancel)
+    {
+        dialog.SetYesNoLabels("&Retry", "Cancel");
+        return dialog.ShowModal() == wxID_YES ? kAnswerRetry : kAnswerCancel;
+    }
     switch (dialog.ShowModal())
     {
     case wxID_OK:

@@ -1,8 +1,14 @@
 #include "tvdata/geometry/Polyline.h"
 
 #include "tvdata/geometry/PointList.h"
+#include "tvutil/format/NumFormat.h"
+#include "tvutil/units/Unit.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace Tarvex::Data
@@ -223,5 +229,112 @@ TVDATA_POLYLINE_EXTREME(GetYmax, y, >)
 TVDATA_POLYLINE_EXTREME(GetZmax, z, >)
 
 #undef TVDATA_POLYLINE_EXTREME
+
+} // namespace Tarvex::Data
+
+namespace Tarvex::Data
+{
+
+namespace
+{
+
+void SkipBlanks(const std::string& text, std::size_t& pos)
+{
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+    {
+        ++pos;
+    }
+}
+
+bool Expect(const std::string& text, std::size_t& pos, const std::string& token)
+{
+    SkipBlanks(text, pos);
+    if (text.compare(pos, token.size(), token) != 0)
+    {
+        return false;
+    }
+    pos += token.size();
+    return true;
+}
+
+bool ReadNumber(const std::string& text, std::size_t& pos, double& value)
+{
+    SkipBlanks(text, pos);
+    const char* first = text.data() + pos;
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+    {
+        ++first; // from_chars takes no plus sign
+    }
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || !std::isfinite(value))
+    {
+        return false;
+    }
+    pos = static_cast<std::size_t>(end - text.data());
+    return true;
+}
+
+// A value rounded to `digits` significant figures, written without an exponent where the
+// plain form is as short ("1500", not "1.5e+03").
+std::string Rounded(double value, int digits)
+{
+    double rounded = value;
+    const std::string text = fmt::format("{:.{}g}", value, digits);
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return StringFrom(rounded);
+}
+
+} // namespace
+
+std::string CPolyline::Description(const CUnit& units, int sigFigs) const
+{
+    const double factor = units.Conversion(dimLength);
+    const std::string sep = ListSeparator() + " ";
+    const int digits = std::clamp(sigFigs, 1, 15);
+    std::string text;
+    for (const Vec3<double>& p : m_points)
+    {
+        if (!text.empty())
+        {
+            text += ' ';
+        }
+        text += '(' + Rounded(p.x * factor, digits) + sep + Rounded(p.y * factor, digits) + sep +
+                Rounded(p.z * factor, digits) + ')';
+    }
+    return text;
+}
+
+bool CPolyline::SetDescription(const std::string& text, const CUnit& units)
+{
+    const double factor = units.Conversion(dimLength);
+    const std::string sep = ListSeparator();
+    std::vector<Vec3<double>> points;
+    std::size_t pos = 0;
+    SkipBlanks(text, pos);
+    while (pos < text.size())
+    {
+        double v[3] = {0, 0, 0};
+        if (!Expect(text, pos, "("))
+        {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            if ((i > 0 && !Expect(text, pos, sep)) || !ReadNumber(text, pos, v[i]))
+            {
+                return false;
+            }
+        }
+        if (!Expect(text, pos, ")"))
+        {
+            return false;
+        }
+        points.emplace_back(v[0] / factor, v[1] / factor, v[2] / factor);
+        SkipBlanks(text, pos);
+    }
+    m_points = std::move(points);
+    return true;
+}
 
 } // namespace Tarvex::Data

@@ -3,10 +3,13 @@
 #include "tvdata/geometry/Vec.h"
 
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Tarvex::Data
 {
+
+class CUnit;
 
 // A straight line in space.
 class CLine3
@@ -84,6 +87,15 @@ public:
     double GetXmax(double start, double end, double tolerance) const;
     double GetYmax(double start, double end, double tolerance) const;
     double GetZmax(double start, double end, double tolerance) const;
+
+    // The points as text in the current length unit, one group per point: "(x, y, z) (x, y, z)"
+    // with the list separator between the coordinates, each written with `sigFigs` significant
+    // figures.
+    std::string Description(const CUnit& units, int sigFigs) const;
+    // Reads a text of Description's form (any amount of blank space; an empty text gives no
+    // points). False, and the points unchanged, when the text is not of that form or holds a
+    // number that is not finite.
+    bool SetDescription(const std::string& text, const CUnit& units);
 
     // Chainage of every vertex (vertex 0 at 0).
     std::vector<double> Chainages() const;

@@ -144,6 +144,12 @@ public:
     const CPolylinePlus& GetPolyline(int n) const { return m_polylines[Index(n)]; }
     CPolylinePlus& GetPolyline(int n) { return m_polylines[Index(n)]; }
     const std::vector<CPolylinePlus>& GetPolylines() const { return m_polylines; }
+    // The record lists themselves, for the editors that change them in place and log it.
+    std::vector<CPolylinePlus>& GetPolylines() { return m_polylines; }
+    std::vector<CDisplacementPoint>& GetDisplacementPoints() { return m_points; }
+    std::vector<CDisplacementLine>& GetDisplacementLines() { return m_lines; }
+    std::vector<CDisplacementPolyline>& GetDisplacementPolylines() { return m_dispPolylines; }
+    std::vector<CDisplacementGrid>& GetDisplacementGrids() { return m_grids; }
     void SetPolyline(int n, const CPolylinePlus& p);
     void InsertPolyline(int n, const CPolylinePlus& p);
     void DeletePolyline(int first, int last = -1);

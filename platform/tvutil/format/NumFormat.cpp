@@ -168,6 +168,11 @@ char DecimalPoint()
     return '.';
 }
 
+std::string ListSeparator()
+{
+    return ",";
+}
+
 namespace
 {
 

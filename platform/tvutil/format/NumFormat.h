@@ -79,6 +79,9 @@ std::string StringFrom(double value);
 
 // The decimal point of every text made here.
 char DecimalPoint();
+// The separator between the items of a list of numbers. Numbers are written with ".", so the
+// list separator is "," (it is never the decimal point).
+std::string ListSeparator();
 
 // Significant figures of a number text: its digits less the leading zeros ("0.00120" has 3,
 // "1200" 4); 0 for a text without a non-zero digit.

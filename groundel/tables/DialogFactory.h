@@ -1,0 +1,31 @@
+#pragma once
+
+// The record dialogs as the wizards see them: a factory that runs one modal dialog and gives
+// back what it built, or nothing on Cancel. The program installs the one that shows windows;
+// tests install their own.
+
+#include "tvdata/model/PolylinePlus.h"
+#include "tvutil/units/Unit.h"
+
+#include <optional>
+#include <string>
+
+namespace Groundel::Tables
+{
+
+class IRecordDialogFactory
+{
+public:
+    virtual ~IRecordDialogFactory() = default;
+    virtual std::optional<Tarvex::Data::CPolylinePlus> EditPolyline(int record, const Tarvex::Data::CPolylinePlus& polyline,
+                                                                    const Tarvex::Data::CUnit& units) = 0;
+    virtual std::optional<std::string> EditString(const std::string& title, const std::string& prompt,
+                                                  const std::string& value) = 0;
+};
+
+// The factory in use: one that cancels every dialog until another is installed.
+IRecordDialogFactory& DialogFactory();
+// Installs a factory (not owned; null restores the cancelling one); returns the previous one.
+IRecordDialogFactory* SetDialogFactory(IRecordDialogFactory* factory);
+
+} // namespace Groundel::Tables

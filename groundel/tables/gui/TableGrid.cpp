@@ -1,0 +1,325 @@
+#include "groundel/tables/gui/TableGrid.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+
+namespace Groundel::Tables
+{
+
+namespace
+{
+const wxColour kHeaderColour(236, 236, 236);
+}
+
+int CTableGridAdapter::GetNumberRows()
+{
+    return HeaderRows() + m_core.GetTotalRecs() + 1;
+}
+
+int CTableGridAdapter::GetNumberCols()
+{
+    return m_core.GetTotalFields() + 1;
+}
+
+wxString CTableGridAdapter::GetValue(int row, int col)
+{
+    if (row < HeaderRows())
+    {
+        for (const auto& h : m_core.HeaderCells())
+        {
+            if (h.firstRow - 1 == row && h.firstCol == col)
+            {
+                return wxString::FromUTF8(h.text);
+            }
+        }
+        return wxString();
+    }
+    const int n = RecordOfRow(row);
+    if (col == 0)
+    {
+        return n <= m_core.GetTotalRecs() ? wxString::Format("%d", n) : wxString("*");
+    }
+    return wxString::FromUTF8(m_core.DisplayText(n, col));
+}
+
+void CTableGridAdapter::SetValue(int, int, const wxString&)
+{
+    // Cells change through the engine's gestures only (see CTableGrid::OnCellChanging).
+}
+
+CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function<void()> wizard,
+                       std::function<void()> help)
+    : wxGrid(parent, wxID_ANY), m_core(core), m_adapter(new CTableGridAdapter(core)), m_wizard(std::move(wizard)),
+      m_help(std::move(help))
+{
+    SetTable(m_adapter, true, wxGridSelectCells);
+    m_rows = GetNumberRows();
+    m_cols = GetNumberCols();
+    SetColLabelSize(0);
+    SetRowLabelSize(0);
+    SetDefaultCellOverflow(false);
+    Bind(wxEVT_GRID_SELECT_CELL, &CTableGrid::OnSelectCell, this);
+    Bind(wxEVT_GRID_EDITOR_SHOWN, &CTableGrid::OnEditorShown, this);
+    Bind(wxEVT_GRID_CELL_CHANGING, &CTableGrid::OnCellChanging, this);
+    Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CTableGrid::OnDoubleClick, this);
+    Bind(wxEVT_CHAR_HOOK, &CTableGrid::OnKey, this);
+    Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableGrid::OnRightClick, this);
+    core.SetChangedCallback([this] { CallAfter([this] { Sync(); }); });
+    Sync();
+}
+
+CTableGrid::~CTableGrid()
+{
+    m_core.SetChangedCallback({});
+}
+
+void CTableGrid::Sync()
+{
+    if (m_syncing)
+    {
+        return;
+    }
+    m_syncing = true;
+    const int rows = m_adapter->GetNumberRows();
+    const int cols = m_adapter->GetNumberCols();
+    if (rows > m_rows)
+    {
+        wxGridTableMessage msg(m_adapter, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, rows - m_rows);
+        ProcessTableMessage(msg);
+    }
+    else if (rows < m_rows)
+    {
+        wxGridTableMessage msg(m_adapter, wxGRIDTABLE_NOTIFY_ROWS_DELETED, rows, m_rows - rows);
+        ProcessTableMessage(msg);
+    }
+    if (cols > m_cols)
+    {
+        wxGridTableMessage msg(m_adapter, wxGRIDTABLE_NOTIFY_COLS_APPENDED, cols - m_cols);
+        ProcessTableMessage(msg);
+    }
+    else if (cols < m_cols)
+    {
+        wxGridTableMessage msg(m_adapter, wxGRIDTABLE_NOTIFY_COLS_DELETED, cols, m_cols - cols);
+        ProcessTableMessage(msg);
+    }
+    m_rows = rows;
+    m_cols = cols;
+    ApplyLayout();
+    const int row = m_adapter->RowOfRecord(std::clamp(m_core.GetCurrentRec(), 1, m_core.GetTotalRecs() + 1));
+    if (GetGridCursorRow() != row || GetGridCursorCol() < 1)
+    {
+        SetGridCursor(row, std::clamp(m_core.GetCurrentField(), 1, std::max(1, m_core.GetTotalFields())));
+    }
+    ForceRefresh();
+    m_syncing = false;
+}
+
+void CTableGrid::ApplyLayout()
+{
+    const int headerRows = m_adapter->HeaderRows();
+    const int charWidth = GetCharWidth();
+    SetColSize(0, charWidth * 6);
+    for (int f = 1; f <= m_core.GetTotalFields(); ++f)
+    {
+        if (m_core.Field(f).flag == Tarvex::kFlagHidden)
+        {
+            HideCol(f);
+        }
+        else
+        {
+            // The field's width at least; wider where the records' texts need it, up to a limit.
+            // Captions do not widen a column: they wrap over their header rows.
+            int widest = 0;
+            for (int n = 1; n <= m_core.GetTotalRecs(); ++n)
+            {
+                widest = std::max(widest, GetTextExtent(wxString::FromUTF8(m_core.DisplayText(n, f))).x);
+            }
+            SetColSize(f, std::clamp(widest + charWidth * 2, charWidth * (m_core.Field(f).width + 2), charWidth * 60));
+        }
+    }
+    for (int r = 0; r < m_rows; ++r)
+    {
+        for (int c = 0; c < m_cols; ++c)
+        {
+            SetCellSize(r, c, 1, 1);
+            const bool header = r < headerRows;
+            const int n = m_adapter->RecordOfRow(r);
+            SetReadOnly(r, c, header || c == 0 || !m_core.IsCellEditable(n, c));
+            SetCellBackgroundColour(r, c, header || c == 0 ? kHeaderColour : GetDefaultCellBackgroundColour());
+            SetCellAlignment(r, c, header || c == 0 ? wxALIGN_CENTRE : wxALIGN_LEFT, wxALIGN_CENTRE);
+            if (header)
+            {
+                // Long captions wrap over the header rows they span.
+                SetCellRenderer(r, c, new wxGridCellAutoWrapStringRenderer);
+            }
+        }
+    }
+    for (const auto& h : m_core.HeaderCells())
+    {
+        const int rowSpan = h.lastRow - h.firstRow + 1;
+        const int colSpan = h.lastCol - h.firstCol + 1;
+        if (rowSpan > 1 || colSpan > 1)
+        {
+            SetCellSize(h.firstRow - 1, h.firstCol, rowSpan, colSpan);
+        }
+    }
+    if (m_rows > headerRows)
+    {
+        FreezeTo(headerRows, 1);
+    }
+}
+
+void CTableGrid::OnSelectCell(wxGridEvent& event)
+{
+    if (m_syncing)
+    {
+        event.Skip();
+        return;
+    }
+    const int row = event.GetRow();
+    if (row < m_adapter->HeaderRows() || event.GetCol() < 1)
+    {
+        event.Veto();
+        return;
+    }
+    if (!m_core.GotoCell(m_adapter->RecordOfRow(row), event.GetCol()))
+    {
+        event.Veto();
+        CallAfter([this] { Sync(); });
+        return;
+    }
+    event.Skip();
+}
+
+void CTableGrid::OnEditorShown(wxGridEvent& event)
+{
+    const int n = m_adapter->RecordOfRow(event.GetRow());
+    if (!m_core.BeginEdit(n, event.GetCol()))
+    {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+void CTableGrid::OnCellChanging(wxGridEvent& event)
+{
+    const bool accepted = m_core.EnterText(event.GetString().ToStdString(wxConvUTF8));
+    // The engine now holds the text (possibly rewritten); the window shows it from there.
+    event.Veto();
+    if (!accepted)
+    {
+        const int row = event.GetRow();
+        const int col = event.GetCol();
+        CallAfter([this, row, col] {
+            SetGridCursor(row, col);
+            EnableCellEditControl();
+        });
+    }
+    CallAfter([this] { Sync(); });
+}
+
+void CTableGrid::OnDoubleClick(wxGridEvent& event)
+{
+    const int n = m_adapter->RecordOfRow(event.GetRow());
+    if (event.GetRow() >= m_adapter->HeaderRows())
+    {
+        m_core.OnLButtonDblClkRowCol(n, event.GetCol());
+    }
+}
+
+void CTableGrid::OnRightClick(wxGridEvent& event)
+{
+    const int n = m_adapter->RecordOfRow(event.GetRow());
+    if (event.GetRow() >= m_adapter->HeaderRows() && n != m_core.GetCurrentRec())
+    {
+        m_core.GotoCell(n, std::max(1, event.GetCol()));
+        Sync();
+    }
+    // Command ids at or above 0x8000 are used without their top bit, as everywhere in the program.
+    constexpr auto id = [](int command) { return command >= 0x8000 ? command - 0x8000 : command; };
+    const bool editable = m_core.IsEditable();
+    wxMenu menu;
+    menu.Append(id(kInsertCommand), "&Insert Row\tIns")->Enable(editable);
+    menu.Append(id(kDeleteCommand), "&Delete Row\tCtrl+Del")->Enable(editable && n <= m_core.GetTotalRecs());
+    menu.Append(id(kPasteCommand), "&Paste\tCtrl+V")->Enable(editable);
+    if (m_wizard)
+    {
+        menu.AppendSeparator();
+        menu.Append(id(kWizardCommand), "&Wizard...\tCtrl+W");
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
+    if (chosen == id(kInsertCommand))
+    {
+        m_core.InsertRows(m_core.GetCurrentRec(), 1);
+    }
+    else if (chosen == id(kDeleteCommand))
+    {
+        const int first = m_core.GetCurrentRec();
+        m_core.DeleteRows(first, first + m_core.GetTotalSelectedRecs() - 1);
+    }
+    else if (chosen == id(kPasteCommand))
+    {
+        PasteFromClipboard();
+    }
+    else if (chosen == id(kWizardCommand) && m_wizard)
+    {
+        m_wizard();
+    }
+}
+
+void CTableGrid::PasteFromClipboard()
+{
+    wxTextDataObject data;
+    if (wxTheClipboard->Open())
+    {
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+    }
+    m_core.SetClipboard(data.GetText().ToStdString(wxConvUTF8));
+    m_core.Paste();
+}
+
+void CTableGrid::OnKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (!m_core.ProcessKeys(key, true))
+    {
+        return;
+    }
+    if (IsCellEditControlShown())
+    {
+        event.Skip();
+        return;
+    }
+    if (event.ControlDown() && key == 'V')
+    {
+        PasteFromClipboard();
+    }
+    else if (event.ControlDown() && key == 'W' && m_wizard)
+    {
+        m_wizard();
+    }
+    else if (key == WXK_F1 && m_help)
+    {
+        m_help();
+    }
+    else if (key == WXK_INSERT)
+    {
+        m_core.InsertRows(m_core.GetCurrentRec(), 1);
+    }
+    else if (event.ControlDown() && key == WXK_DELETE)
+    {
+        const int first = m_core.GetCurrentRec();
+        m_core.DeleteRows(first, first + m_core.GetTotalSelectedRecs() - 1);
+    }
+    else
+    {
+        event.Skip();
+    }
+}
+
+} // namespace Groundel::Tables

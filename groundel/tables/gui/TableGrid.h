@@ -1,0 +1,73 @@
+#pragma once
+
+// A wxGrid over a headless table: the header rows are frozen rows on top (captions spanning
+// their cells), column 0 is the frozen "Ref." column, and every gesture (starting an edit,
+// leaving a cell or a row, insert, delete, paste, the wizard, F1) goes to the table engine,
+// which decides.
+
+#include "tvwin/table/TableView.h"
+
+#include <wx/grid.h>
+
+#include <functional>
+
+namespace Groundel::Tables
+{
+
+class CTableGridAdapter : public wxGridTableBase
+{
+public:
+    explicit CTableGridAdapter(Tarvex::CTableCore& core) : m_core(core) {}
+    int GetNumberRows() override;
+    int GetNumberCols() override;
+    wxString GetValue(int row, int col) override;
+    void SetValue(int row, int col, const wxString& value) override;
+    bool IsEmptyCell(int row, int col) override { return GetValue(row, col).empty(); }
+
+    int HeaderRows() const { return m_core.HeaderRows(); }
+    // Grid row of record n, and back (0 for a header row).
+    int RowOfRecord(int n) const { return HeaderRows() + n - 1; }
+    int RecordOfRow(int row) const { return row - HeaderRows() + 1; }
+
+private:
+    Tarvex::CTableCore& m_core;
+};
+
+class CTableGrid : public wxGrid
+{
+public:
+    // The table commands of the grid's menu.
+    static constexpr int kInsertCommand = 49014;
+    static constexpr int kDeleteCommand = 49011;
+    static constexpr int kPasteCommand = 57637;
+    static constexpr int kWizardCommand = 49031;
+
+    // `wizard` runs on Ctrl+W and on a double click on a record cell; `help` on F1.
+    CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function<void()> wizard = {},
+               std::function<void()> help = {});
+    ~CTableGrid() override;
+
+    // Brings the window in line with the engine (row count, header, spans, read-only cells).
+    void Sync();
+    void PasteFromClipboard();
+    Tarvex::CTableCore& Core() { return m_core; }
+
+private:
+    void OnSelectCell(wxGridEvent& event);
+    void OnEditorShown(wxGridEvent& event);
+    void OnCellChanging(wxGridEvent& event);
+    void OnDoubleClick(wxGridEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnRightClick(wxGridEvent& event);
+    void ApplyLayout();
+
+    Tarvex::CTableCore& m_core;
+    CTableGridAdapter* m_adapter;
+    std::function<void()> m_wizard;
+    std::function<void()> m_help;
+    int m_rows = 0;
+    int m_cols = 0;
+    bool m_syncing = false;
+};
+
+} // namespace Groundel::Tables

@@ -1,0 +1,206 @@
+#include "groundel/tables/gui/TableGridView.h"
+
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/GroundelView.h"
+#include "groundel/app/core/Availability.h"
+#include "groundel/tables/Table3DPolylines.h"
+#include "groundel/tables/gui/TableGrid.h"
+#include "tvwin/Hint.h"
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/sizer.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTable3DPolylinesView, wxView);
+
+namespace Groundel::Tables
+{
+
+namespace
+{
+
+using CChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+
+struct STableTemplate
+{
+    int slot;
+    wxDocTemplate* docTemplate;
+};
+
+std::vector<STableTemplate>& Templates()
+{
+    static std::vector<STableTemplate> templates;
+    return templates;
+}
+
+} // namespace
+
+// ---- the seam
+
+GroundelData& CGroundelTableDocument::Model()
+{
+    return m_doc.Data();
+}
+
+const Tarvex::Data::CUnit& CGroundelTableDocument::Units() const
+{
+    return m_doc.Files().m_units;
+}
+
+Tarvex::CUndoRedoManager& CGroundelTableDocument::UndoLog()
+{
+    return m_doc.UndoManager();
+}
+
+bool CGroundelTableDocument::AnalysisRunning() const
+{
+    return m_doc.m_bAnalysisRunning;
+}
+
+bool CGroundelTableDocument::ResultsExist() const
+{
+    return AnyResultsExist(m_doc.Data());
+}
+
+bool CGroundelTableDocument::ConfirmResultsInvalidation(bool ask)
+{
+    return m_doc.ConfirmResultsInvalidation(ask);
+}
+
+void CGroundelTableDocument::DeleteResultsAndCloseViews()
+{
+    m_doc.DeleteResultsAndCloseViews();
+}
+
+std::function<void(int)>& CGroundelTableDocument::InputExplorerRefresh()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+
+std::function<void(int)>& CGroundelTableDocument::OutputExplorerRefresh()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+
+std::function<void(int)>& CGroundelTableDocument::Help()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+
+void CGroundelTableDocument::RefreshInputExplorer(int moduleId)
+{
+    if (InputExplorerRefresh())
+    {
+        InputExplorerRefresh()(moduleId);
+    }
+}
+
+void CGroundelTableDocument::RefreshOutputExplorer(int code)
+{
+    if (OutputExplorerRefresh())
+    {
+        OutputExplorerRefresh()(code);
+    }
+}
+
+void CGroundelTableDocument::UpdateAllViews(const void* sender, long hint)
+{
+    Tarvex::TvWin::CHint object(hint);
+    static_cast<wxDocument&>(m_doc).UpdateAllViews(sender != nullptr && sender == m_table ? &m_view : nullptr, &object);
+}
+
+void CGroundelTableDocument::SetModifiedFlag(bool modified)
+{
+    m_doc.Modify(modified);
+}
+
+void CGroundelTableDocument::ShowHelp(int contextId)
+{
+    if (Help())
+    {
+        Help()(contextId);
+    }
+}
+
+// ---- the view
+
+bool CTableGridView::OnCreate(wxDocument* doc, long flags)
+{
+    auto* groundelDoc = dynamic_cast<CGroundelDoc*>(doc);
+    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
+    if (!groundelDoc || !parent || !wxView::OnCreate(doc, flags))
+    {
+        return false;
+    }
+    m_seam = std::make_unique<CGroundelTableDocument>(*groundelDoc, *this);
+    m_table = MakeTable(*m_seam);
+    m_seam->SetTable(m_table.get());
+    m_table->RegenerateTableView();
+    auto* frame = new CChildFrame(doc, this, parent, wxID_ANY, wxString::FromUTF8(m_table->Title()));
+    CGroundelTableView* table = m_table.get();
+    m_grid = new CTableGrid(frame, *m_table, [table] { table->OnWizard(); }, [table] { table->OnHelp(); });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_grid, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    SetFrame(frame);
+    groundelDoc->Views().Add(this);
+    frame->Show();
+    frame->Layout();
+    return true;
+}
+
+void CTableGridView::OnUpdate(wxView* sender, wxObject* hint)
+{
+    if (m_table && sender != this)
+    {
+        m_table->OnUpdate(sender, Tarvex::TvWin::CHint::CodeOf(hint));
+    }
+}
+
+bool CTableGridView::OnClose(bool deleteWindow)
+{
+    return CloseDocumentTabView(*this, *this, deleteWindow);
+}
+
+std::string CTableGridView::ViewTitle() const
+{
+    return m_table ? m_table->Title() : std::string();
+}
+
+void CTableGridView::CloseView()
+{
+    if (GetFrame())
+    {
+        GetFrame()->Close();
+    }
+}
+
+std::unique_ptr<CGroundelTableView> CTable3DPolylinesView::MakeTable(ITableDocument& doc)
+{
+    return std::make_unique<CTable3DPolylines>(doc);
+}
+
+void RegisterTableTemplates(wxDocManager& manager)
+{
+    Templates().clear();
+    Templates().push_back({4, new wxDocTemplate(&manager, "Polylines", "", "", "", "Groundel.Table", "Polylines",
+                                                CLASSINFO(CGroundelDoc), CLASSINFO(CTable3DPolylinesView),
+                                                wxTEMPLATE_INVISIBLE)});
+}
+
+wxView* OpenTableView(wxDocument& doc, int slot)
+{
+    for (const STableTemplate& t : Templates())
+    {
+        if (t.slot == slot)
+        {
+            return t.docTemplate->CreateView(&doc, wxDOC_NEW);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Groundel::Tables
