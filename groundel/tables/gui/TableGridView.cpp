@@ -54,7 +54,7 @@ Tarvex::CUndoRedoManager& CGroundelTableDocument::UndoLog()
 
 bool CGroundelTableDocument::AnalysisRunning() const
 {
-    return m_doc.m_bAnalysisRunning;
+    return m_doc.AnalysisRunning();
 }
 
 bool CGroundelTableDocument::ResultsExist() const
