@@ -277,12 +277,15 @@ void Shader::Render(std::shared_ptr<Context> context, std::shared_ptr<Mesh> mesh
 {
     GlApi& gl = Gl();
     const bool transparent = mesh->IsTransparent();
-    if (transparent != context->blendCache)
+    // Pick colours are ids, not colours: blended, a transparent mesh would read back as the
+    // background (its alpha byte is 0 for every id below 2^24).
+    const bool blend = transparent && !pick;
+    if (blend != context->blendCache)
     {
-        transparent ? gl.Enable(GL_BLEND) : gl.Disable(GL_BLEND);
-        context->blendCache = transparent;
+        blend ? gl.Enable(GL_BLEND) : gl.Disable(GL_BLEND);
+        context->blendCache = blend;
     }
-    const bool cull = mesh->GetCullMode() == 1 || (mesh->GetCullMode() == 2 && context->blendCache);
+    const bool cull = mesh->GetCullMode() == 1 || (mesh->GetCullMode() == 2 && transparent);
     if (cull != context->cullCache)
     {
         cull ? gl.Enable(GL_CULL_FACE) : gl.Disable(GL_CULL_FACE);

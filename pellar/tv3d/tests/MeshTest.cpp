@@ -202,15 +202,26 @@ TEST_F(MeshTest, BlendCullAndLineWidthRules)
 
     auto wide = std::make_shared<Wide>();
     ctx->camera->zoom = 4.0f;
-    std::vector<float> widths;
-    struct Widths : FakeGl
     {
-        std::vector<float>* widths;
-        void LineWidth(float w) override { widths->push_back(w); }
-    } widthGl;
-    widthGl.widths = &widths;
-    lit->Render(ctx, wide, false);
-    EXPECT_EQ(widths, (std::vector<float>{0.5f, 1.0f}));
+        std::vector<float> widths;
+        struct Widths : FakeGl
+        {
+            std::vector<float>* widths;
+            void LineWidth(float w) override { widths->push_back(w); }
+        } widthGl;
+        widthGl.widths = &widths;
+        lit->Render(ctx, wide, false);
+        EXPECT_EQ(widths, (std::vector<float>{0.5f, 1.0f}));
+    }
+
+    // The pick pass never blends (an id is not a colour) but culls as the normal pass does.
+    auto glass = Build(GL_TRIANGLES, {1, 1, 1, 0.5f});
+    lit->Render(ctx, glass, true);
+    EXPECT_FALSE(ctx->blendCache);
+    EXPECT_TRUE(ctx->cullCache);
+    lit->Render(ctx, glass, false);
+    EXPECT_TRUE(ctx->blendCache);
+    EXPECT_TRUE(gl.enabled[GL_BLEND]);
 }
 
 TEST_F(MeshTest, DrawColours)
