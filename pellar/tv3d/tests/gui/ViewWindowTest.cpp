@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 using namespace Tv3D;
 
@@ -224,6 +225,22 @@ TEST_F(ViewWindow, SceneDrawsPicksFramesAndNavigates)
     Send(canvas, wxEVT_MOTION, 360, 260);
     EXPECT_EQ(cam.eye, before);
     Send(canvas, wxEVT_LEFT_UP, 360, 260);
+
+    // A mesh added is sorted (its eye distance set) on the next frame.
+    auto late = CreateCylinderMesh(ctx, 8, {0, 1, 0, 1});
+    late->SetTransform(glm::translate(glm::mat4(1.0f), {-3, 2, 0.5f}));
+    view->AddMesh(late);
+    EXPECT_EQ(late->GetEyeDistance(), std::numeric_limits<float>::max());
+    view->Render();
+    EXPECT_NEAR(late->GetEyeDistance(), glm::distance(cam.eye, late->GetCentre()), 1e-3);
+
+    // While the owner animates, frames follow one another on the canvas's timer.
+    int frames = 0;
+    view->SetCallbacks(nullptr, nullptr, [&](View*, void*, int phase, std::intptr_t) { frames += phase; }, nullptr);
+    view->SetAnimating(true);
+    Pump(300);
+    view->SetAnimating(false);
+    EXPECT_GE(frames, 3);
 
     // Removing a mesh lets the pick registry go of it.
     const unsigned id = glass->GetPickId();
