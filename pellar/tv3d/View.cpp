@@ -293,7 +293,7 @@ void View::RemoveMesh(const std::shared_ptr<Mesh>& mesh)
 
 void View::SetPosition(int x, int y, int width, int height, bool redraw)
 {
-    if (!m_canvas)
+    if (!m_canvas || !context)
         return;
     m_canvas->SetSize(x, y, width, height);
     MakeCurrent();

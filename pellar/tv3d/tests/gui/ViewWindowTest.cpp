@@ -314,11 +314,31 @@ TEST_F(ViewWindow, TheParentMayGoFirst)
     Open(false);
     auto cylinder = CreateCylinderMesh(view->context, 12, {1, 0, 0, 1});
     view->AddMesh(cylinder);
-    frame->Destroy(); // takes the canvas with it
+    // A view made without a size is 100 x 100; keys go to the owner first.
+    View small;
+    ASSERT_TRUE(small.Create(0, 0, frame));
+    EXPECT_EQ(small.GetWindow()->GetSize(), wxSize(100, 100));
+    std::vector<int> keys;
+    small.SetKeyCallback([&](View*, void*, int code, bool down) {
+        if (down)
+            keys.push_back(code);
+        return code == 'R';
+    });
+    for (const int code : {'R', 'Q'})
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetEventObject(small.GetWindow());
+        small.GetWindow()->GetEventHandler()->ProcessEvent(key);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{'R', 'Q'}));
+
+    frame->Destroy(); // takes both canvases with it
     frame = nullptr;
     Pump(100);
     EXPECT_EQ(view->GetWindow(), nullptr);
     EXPECT_EQ(view->context, nullptr);
+    EXPECT_EQ(small.GetWindow(), nullptr);
     cylinder.reset(); // its GL context has gone: no GL call
     view.reset();
 }
