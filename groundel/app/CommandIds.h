@@ -37,5 +37,7 @@ inline constexpr int ContactSupport = WxId(9633);
 inline constexpr int StartDialog = WxId(31721);
 inline constexpr int SaveManualBackup = WxId(33352);
 inline constexpr int Analyse = WxId(31705);
+inline constexpr int EditUndo = 284;
+inline constexpr int EditRedo = 285;
 inline constexpr int DataPolylines = WxId(31690);
 } // namespace Groundel::Cmd

@@ -6,6 +6,7 @@
 #include "tvwin/Hint.h"
 #include "tvwin/PromptService.h"
 #include "groundel/app/core/Launch.h"
+#include "groundel/tables/UndoApplier.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 
 #include <fmt/printf.h>
@@ -37,6 +38,23 @@ CGroundelDoc::CGroundelDoc() : m_files(*this, BackupRootOrTemp())
     m_runChannel.SetNotifier([this] { wxQueueEvent(this, new wxThreadEvent()); });
     Bind(wxEVT_MENU, &CGroundelDoc::OnSendMail, this, Groundel::Cmd::FileSendMail);
     Bind(wxEVT_MENU, &CGroundelDoc::OnSaveManualBackup, this, Groundel::Cmd::SaveManualBackup);
+    Bind(wxEVT_MENU, &CGroundelDoc::OnUndoRedo, this, Groundel::Cmd::EditUndo);
+    Bind(wxEVT_MENU, &CGroundelDoc::OnUndoRedo, this, Groundel::Cmd::EditRedo);
+    Bind(wxEVT_UPDATE_UI, &CGroundelDoc::OnUpdateUndoRedo, this, Groundel::Cmd::EditUndo);
+    Bind(wxEVT_UPDATE_UI, &CGroundelDoc::OnUpdateUndoRedo, this, Groundel::Cmd::EditRedo);
+    m_undoLog.SetApplier(
+        [this](const Tarvex::CUndoRedoManager::SEntry& entry)
+        {
+            const int module = Groundel::Tables::ApplyUndoRecord(Data(), m_undoLog, entry);
+            if (module != 0)
+            {
+                UpdateAllViews(module);
+                RefreshInputExplorer(module);
+            }
+        });
+    const Tarvex::Data::CSinkelGroundelPrefData& preferences = wxGetApp().Preferences();
+    m_undoLog.Enable(preferences.GetUndo());
+    m_undoLog.SetStepLimit(preferences.GetUndoSteps());
 }
 
 CGroundelDoc::~CGroundelDoc()
@@ -62,6 +80,34 @@ void CGroundelDoc::SolveSynchronously()
     Data().DeleteResults();
     Tarvex::GroundelSolver solver(&Data(), &wxGetApp().Preferences(), nullptr, {});
     static_cast<void>(solver.Solve());
+}
+
+void CGroundelDoc::OnUndoRedo(wxCommandEvent& event)
+{
+    if (AnalysisRunning())
+    {
+        return;
+    }
+    // Results of the model as it is now would be wrong after the step: the user says first.
+    if (!m_files.ConfirmResultsInvalidation(true))
+    {
+        return;
+    }
+    if (event.GetId() == Groundel::Cmd::EditUndo)
+    {
+        m_undoLog.Undo();
+    }
+    else
+    {
+        m_undoLog.Redo();
+    }
+    Modify(true);
+}
+
+void CGroundelDoc::OnUpdateUndoRedo(wxUpdateUIEvent& event)
+{
+    const bool possible = event.GetId() == Groundel::Cmd::EditUndo ? m_undoLog.CanUndo() : m_undoLog.CanRedo();
+    event.Enable(!AnalysisRunning() && possible);
 }
 
 void CGroundelDoc::DrainRunEvents()

@@ -67,6 +67,8 @@ private:
 
     void OnSendMail(wxCommandEvent&);
     void OnSaveManualBackup(wxCommandEvent&);
+    void OnUndoRedo(wxCommandEvent& event);
+    void OnUpdateUndoRedo(wxUpdateUIEvent& event);
 
     Groundel::CDocumentFiles m_files;
     Tarvex::CUndoRedoManager m_undoLog;

@@ -91,6 +91,10 @@ void CMainFrame::BuildMenus()
         history->AddFilesToMenu(recent);
     }
 
+    auto* edit = new wxMenu;
+    edit->Append(EditUndo, "&Undo\tCtrl+Z");
+    edit->Append(EditRedo, "&Redo\tCtrl+Y");
+
     auto* home = new wxMenu;
     home->Append(Analyse, "&Analyse");
 
@@ -116,6 +120,7 @@ void CMainFrame::BuildMenus()
     auto* data = new wxMenu;
     data->Append(DataPolylines, "&Polylines");
     bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
     bar->Append(data, "&Data");
     bar->Append(home, "H&ome");
     bar->Append(help, "&Help");

@@ -18,38 +18,18 @@
 #include <unistd.h>
 
 using GroundelGuiTest::PumpEvents;
-namespace fs = std::filesystem;
 
 TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
 {
-    const fs::path home = fs::temp_directory_path() / ("groundel-analysis-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("GDK_BACKEND", "x11", 0);
-
-    auto* app = new CGroundelApp;
-    wxApp::SetInstance(app);
-    int argc = 2;
-    char program[] = "groundel";
-    std::string file = GROUNDEL_EXAMPLES_DIR "/station-box.gnd";
-    char* argv[] = {program, file.data(), nullptr};
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(app->CallOnInit());
-    CMainFrame* frame = app->MainFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->SetSize(1100, 720);
-    PumpEvents({}, 800);
-    CGroundelDoc* doc = frame->ActiveDocument();
+    GroundelGuiTest::CProgramSession program("analysis");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    CGroundelDoc* doc = program.Doc();
     ASSERT_NE(doc, nullptr);
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
 
-    const auto analyse = [&]
-    {
-        wxCommandEvent command(wxEVT_MENU, Groundel::Cmd::Analyse);
-        frame->GetEventHandler()->ProcessEvent(command);
-    };
+    const auto analyse = [&] { program.Command(Groundel::Cmd::Analyse); };
     const auto window = [&]
     {
         return dynamic_cast<CDlgDataCheckAnalProg*>(
@@ -101,11 +81,4 @@ TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
     EXPECT_EQ(window(), view);
     PumpEvents(finished, 60000);
     EXPECT_EQ(prompts.MessageTexts().size(), 2u);
-
-    doc->Modify(false);
-    frame->Close(true);
-    PumpEvents([&] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);
-    app->OnExit();
-    wxEntryCleanup();
-    fs::remove_all(home);
 }

@@ -3,6 +3,10 @@
 // What the window tests share: pumping events until something holds, counting files, and a
 // picture of a window as the screen shows it.
 
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 #include <string>
 
 namespace GroundelGuiTest
@@ -62,5 +67,65 @@ inline wxImage SaveScreenshot(wxWindow* window, const std::string& name)
     image.SaveFile(wxString((shots / name).string()), wxBITMAP_TYPE_PNG);
     return image;
 }
+
+// The program started in this process on a model, in a private home; closed again at the end.
+class CProgramSession
+{
+public:
+    explicit CProgramSession(const std::string& name, std::string model = GROUNDEL_EXAMPLES_DIR "/station-box.gnd")
+        : m_home(std::filesystem::temp_directory_path() / ("groundel-" + name + "-" + std::to_string(::getpid()))),
+          m_model(std::move(model))
+    {
+        std::filesystem::remove_all(m_home);
+        ::setenv("XDG_STATE_HOME", (m_home / "state").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
+        ::setenv("GDK_BACKEND", "x11", 0);
+        m_app = new CGroundelApp;
+        wxApp::SetInstance(m_app);
+        char* argv[] = {m_program, m_model.data(), nullptr};
+        int argc = 2;
+        m_started = wxEntryStart(argc, argv) && m_app->CallOnInit() && m_app->MainFrame();
+        if (m_started)
+        {
+            m_app->MainFrame()->SetSize(1100, 720);
+            PumpEvents({}, 800);
+        }
+    }
+    ~CProgramSession()
+    {
+        if (m_started)
+        {
+            if (CGroundelDoc* doc = m_app->MainFrame()->ActiveDocument())
+            {
+                doc->Modify(false);
+            }
+            m_app->MainFrame()->Close(true);
+            PumpEvents([] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);
+            m_app->OnExit();
+        }
+        wxEntryCleanup();
+        std::filesystem::remove_all(m_home);
+    }
+    CProgramSession(const CProgramSession&) = delete;
+    CProgramSession& operator=(const CProgramSession&) = delete;
+
+    bool Started() const { return m_started; }
+    CMainFrame* Frame() const { return m_app->MainFrame(); }
+    CGroundelDoc* Doc() const { return m_app->MainFrame()->ActiveDocument(); }
+    // Sends a command as a menu, a button or a key would.
+    void Command(int id) const
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        Frame()->GetEventHandler()->ProcessEvent(command);
+    }
+
+private:
+    std::filesystem::path m_home;
+    std::string m_model;
+    char m_program[9] = "groundel";
+    CGroundelApp* m_app = nullptr;
+    bool m_started = false;
+};
 
 } // namespace GroundelGuiTest

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -137,12 +138,160 @@ namespace Tarvex
 
 void CUndoRedoManager::Log(int id, int number, int count, const BaseEntity* entity)
 {
+    if (!m_enabled)
+    {
+        return;
+    }
     std::shared_ptr<const BaseEntity> copy;
     if (entity != nullptr)
     {
         copy.reset(entity->Clone());
     }
-    m_entries.push_back({id, number, count, std::move(copy)});
+    if (m_target)
+    {
+        m_target->push_back({id, number, count, std::move(copy)});
+        return;
+    }
+    m_undo.push_back({id, number, count, std::move(copy)});
+    m_redo.clear();
+    // A step is trimmed only once it is closed, so an open batch is never cut in two.
+    if (id != kStartBatchID)
+    {
+        TrimToLimit();
+    }
+}
+
+void CUndoRedoManager::Clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+}
+
+void CUndoRedoManager::Enable(bool on)
+{
+    m_enabled = on;
+    if (!on)
+    {
+        Clear();
+    }
+}
+
+void CUndoRedoManager::SetStepLimit(unsigned steps)
+{
+    m_stepLimit = steps;
+    TrimToLimit();
+}
+
+std::size_t CUndoRedoManager::LastStepStart(const std::vector<SEntry>& side)
+{
+    if (side.empty())
+    {
+        return 0;
+    }
+    std::size_t i = side.size() - 1;
+    if (side[i].id != kEndBatchID)
+    {
+        return i;
+    }
+    int depth = 0;
+    for (;; --i)
+    {
+        depth += side[i].id == kEndBatchID ? 1 : (side[i].id == kStartBatchID ? -1 : 0);
+        if (depth == 0 || i == 0)
+        {
+            return i;
+        }
+    }
+}
+
+int CUndoRedoManager::CountSteps(const std::vector<SEntry>& side)
+{
+    int steps = 0;
+    int depth = 0;
+    for (const SEntry& e : side)
+    {
+        if (e.id == kStartBatchID)
+        {
+            steps += depth == 0 ? 1 : 0;
+            ++depth;
+        }
+        else if (e.id == kEndBatchID)
+        {
+            depth = depth > 0 ? depth - 1 : 0;
+        }
+        else if (depth == 0)
+        {
+            ++steps;
+        }
+    }
+    return steps;
+}
+
+void CUndoRedoManager::TrimToLimit()
+{
+    int excess = CountSteps(m_undo) - static_cast<int>(m_stepLimit);
+    while (excess-- > 0 && !m_undo.empty())
+    {
+        // The first step: one entry, or a batch to its matching end.
+        std::size_t end = 1;
+        if (m_undo.front().id == kStartBatchID)
+        {
+            int depth = 0;
+            for (end = 0; end < m_undo.size(); ++end)
+            {
+                depth += m_undo[end].id == kStartBatchID ? 1 : (m_undo[end].id == kEndBatchID ? -1 : 0);
+                if (depth == 0)
+                {
+                    break;
+                }
+            }
+            end = std::min(end + 1, m_undo.size());
+        }
+        m_undo.erase(m_undo.begin(), m_undo.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+}
+
+void CUndoRedoManager::Replay(std::vector<SEntry>& from, std::vector<SEntry>* into)
+{
+    if (!m_enabled || from.empty() || m_target)
+    {
+        return;
+    }
+    const std::size_t start = LastStepStart(from);
+    std::vector<SEntry> step(from.begin() + static_cast<std::ptrdiff_t>(start), from.end());
+    from.erase(from.begin() + static_cast<std::ptrdiff_t>(start), from.end());
+    // The inverse step goes to the other side as one step, whatever the applier logs.
+    m_target = into;
+    into->push_back({kStartBatchID, 0, 0, nullptr});
+    try
+    {
+        for (auto it = step.rbegin(); it != step.rend(); ++it)
+        {
+            if (m_applier && it->id != kStartBatchID && it->id != kEndBatchID)
+            {
+                m_applier(*it);
+            }
+        }
+    }
+    catch (...)
+    {
+        into->push_back({kEndBatchID, 0, 0, nullptr});
+        m_target = nullptr;
+        throw;
+    }
+    into->push_back({kEndBatchID, 0, 0, nullptr});
+    m_target = nullptr;
+}
+
+void CUndoRedoManager::Undo()
+{
+    Replay(m_undo, &m_redo);
+}
+
+void CUndoRedoManager::Redo()
+{
+    Replay(m_redo, &m_undo);
+    TrimToLimit();
 }
 
 } // namespace Tarvex

@@ -2,6 +2,7 @@
 
 #include "tvdata/model/Entity.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,7 +126,9 @@ namespace Tarvex
 
 // The undo log. Every edit of a model record is logged by its record key, its number, a
 // count and a copy of the record as it was; a step of several edits is bracketed by the two
-// batch ids.
+// batch ids (batches may nest; the outermost pair makes the step). Undo hands the entries of
+// the last step to the applier in reverse order; what the applier logs while it works is the
+// inverse step, which Redo hands back the same way. A new edit clears what could be redone.
 class CUndoRedoManager
 {
 public:
@@ -136,20 +139,46 @@ public:
         int count;
         std::shared_ptr<const BaseEntity> entity; // copy of the record; null when none logged
     };
+    using Applier = std::function<void(const SEntry&)>;
 
-    static constexpr int kStartBatchID = -1000;
-    static constexpr int kEndBatchID = -1001;
+    static constexpr int kStartBatchID = 320;
+    static constexpr int kEndBatchID = 321;
     static int StartBatchID() { return kStartBatchID; }
     static int EndBatchID() { return kEndBatchID; }
 
-    // Logs an entry, keeping a copy of the entity (which may be null).
+    // Logs an entry, keeping a copy of the entity (which may be null). Nothing is kept while
+    // undo is switched off.
     void Log(int id, int number, int count, const BaseEntity* entity);
-    const std::vector<SEntry>& Entries() const { return m_entries; }
-    int NumEntries() const { return static_cast<int>(m_entries.size()); }
-    void Clear() { m_entries.clear(); }
+    // The undo side: the entries of the steps that can be undone, oldest first.
+    const std::vector<SEntry>& Entries() const { return m_undo; }
+    int NumEntries() const { return static_cast<int>(m_undo.size()); }
+    void Clear();
+
+    void SetApplier(Applier applier) { m_applier = std::move(applier); }
+    // Off: nothing is logged and both sides are emptied.
+    void Enable(bool on);
+    bool IsEnabled() const { return m_enabled; }
+    // The steps kept on the undo side; the oldest go first. 0 keeps none.
+    void SetStepLimit(unsigned steps);
+
+    bool CanUndo() const { return m_enabled && !m_undo.empty(); }
+    bool CanRedo() const { return m_enabled && !m_redo.empty(); }
+    void Undo();
+    void Redo();
 
 private:
-    std::vector<SEntry> m_entries;
+    // The first entry of the last step of `side`.
+    static std::size_t LastStepStart(const std::vector<SEntry>& side);
+    static int CountSteps(const std::vector<SEntry>& side);
+    void Replay(std::vector<SEntry>& from, std::vector<SEntry>* into);
+    void TrimToLimit();
+
+    std::vector<SEntry> m_undo;
+    std::vector<SEntry> m_redo;
+    std::vector<SEntry>* m_target = nullptr; // where Log writes while a step is replayed
+    Applier m_applier;
+    bool m_enabled = true;
+    unsigned m_stepLimit = 1000;
 };
 
 } // namespace Tarvex

@@ -1,0 +1,17 @@
+#pragma once
+
+// Undo and Redo put records back through the same logging helpers that made the edit, so that
+// applying an entry logs its inverse for the other direction.
+
+#include "tvdata/model/Settings.h"
+
+class GroundelData;
+
+namespace Groundel::Tables
+{
+
+// Applies one logged entry to the model; returns the input module it touched (the views' hint
+// and the explorer item), or 0 for an entry of a kind that is not edited this way.
+int ApplyUndoRecord(GroundelData& data, Tarvex::CUndoRedoManager& log, const Tarvex::CUndoRedoManager::SEntry& entry);
+
+} // namespace Groundel::Tables
