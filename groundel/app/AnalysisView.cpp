@@ -11,7 +11,7 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
-#include <wx/textctrl.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
@@ -64,9 +64,8 @@ bool CDlgDataCheckAnalProg::OnCreate(wxDocument* doc, long flags)
     auto* frame = new CAnalTitleFrame(doc, this, parent, wxID_ANY, title);
     auto* panel = new wxPanel(frame);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, panel, kTitle);
-    // A rich text control of the toolkit: coloured lines, appended cheaply however long the log.
-    m_log = new wxTextCtrl(group->GetStaticBox(), kLogId, wxString(), wxDefaultPosition,
-                           panel->FromDIP(wxSize(560, 300)), wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
+    m_log = new wxRichTextCtrl(group->GetStaticBox(), kLogId, wxString(), wxDefaultPosition,
+                               panel->FromDIP(wxSize(560, 300)), wxRE_MULTILINE | wxRE_READONLY);
     group->Add(m_log, 1, wxEXPAND | wxALL, panel->FromDIP(6));
     m_gauge = new wxGauge(panel, kProgressId, 1, wxDefaultPosition, panel->FromDIP(wxSize(-1, 18)));
     m_abort = new wxButton(panel, kAbortId, "Abort");
@@ -116,12 +115,32 @@ void CDlgDataCheckAnalProg::FlushLog()
     {
         return;
     }
+    // One layout for the whole burst: the control lays its text out again on every write.
+    m_log->Freeze();
+    m_log->SetInsertionPointEnd();
     for (const Groundel::SLogLine& line : m_pending)
     {
-        m_log->SetDefaultStyle(wxTextAttr(Colour(line.colour)));
-        m_log->AppendText(LogControlText(line.text));
+        m_log->BeginTextColour(Colour(line.colour));
+        // Each line end a paragraph of its own, as the log's texts count them.
+        const wxString text = LogControlText(line.text);
+        std::size_t start = 0;
+        for (std::size_t end = text.find('\n'); end != wxString::npos; end = text.find('\n', start))
+        {
+            if (end > start)
+            {
+                m_log->WriteText(text.Mid(start, end - start));
+            }
+            m_log->Newline();
+            start = end + 1;
+        }
+        if (start < text.length())
+        {
+            m_log->WriteText(text.Mid(start));
+        }
+        m_log->EndTextColour();
     }
     m_pending.clear();
+    m_log->Thaw();
     m_log->ShowPosition(m_log->GetLastPosition());
 }
 

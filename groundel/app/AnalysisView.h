@@ -12,7 +12,7 @@
 
 class wxButton;
 class wxGauge;
-class wxTextCtrl;
+class wxRichTextCtrl;
 class CGroundelDoc;
 
 class CDlgDataCheckAnalProg : public wxView, public Tarvex::TvWin::ITarvexView
@@ -47,7 +47,7 @@ private:
     void FlushLog();
     void OnAbort(wxCommandEvent&);
 
-    wxTextCtrl* m_log = nullptr;
+    wxRichTextCtrl* m_log = nullptr;
     wxGauge* m_gauge = nullptr;
     wxButton* m_abort = nullptr;
     std::vector<Groundel::SLogLine> m_pending; // written at the next idle moment
