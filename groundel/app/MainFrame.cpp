@@ -1,6 +1,7 @@
 #include "groundel/app/MainFrame.h"
 
 #include "groundel/app/AnalysisView.h"
+#include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "tvwin/Help.h"
 #include "tvwin/LogEvent.h"
@@ -51,15 +52,31 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
     }
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, FileMru1, FileMru1 + Groundel::kRecentFiles - 1);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& event)
-        {
-            const CGroundelDoc* doc = ActiveDocument();
-            event.Enable(doc && !doc->AnalysisRunning());
-        },
-        Analyse);
-    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, DataPolylines})
+    // The frame's own commands follow the rule table; the id given is the command's own.
+    for (int command : {31705, 31690})
+    {
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, command](wxUpdateUIEvent& event)
+            {
+                CGroundelDoc* doc = ActiveDocument();
+                std::error_code error;
+                const Groundel::SFrameFacts facts =
+                    doc ? Groundel::FrameFactsOf(doc->Data(), doc->AnalysisRunning(),
+                                                 std::filesystem::exists(doc->Files().ManualBackupPath(), error))
+                        : Groundel::SFrameFacts{};
+                if (const auto state = Groundel::CommandRule(command, facts))
+                {
+                    event.Enable(state->enabled);
+                    if (event.IsCheckable())
+                    {
+                        event.Check(state->checked);
+                    }
+                }
+            },
+            Groundel::Cmd::WxId(command));
+    }
+    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup})
     {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, id);
     }
