@@ -18,7 +18,9 @@ std::string Repeat(char c, int n)
 }
 
 // Each column's width in characters: the declared one, raised to fit every cell.
-std::vector<int> ColumnWidths(const STvtBlock& table)
+} // namespace
+
+std::vector<int> TvtColumnWidths(const STvtBlock& table)
 {
     std::vector<int> widths = table.widths;
     for (const STvtRow& row : table.rows)
@@ -61,6 +63,8 @@ std::vector<int> ColumnWidths(const STvtBlock& table)
     return widths;
 }
 
+namespace
+{
 int SpanWidth(const std::vector<int>& widths, int column, int span, int gap)
 {
     int width = gap * (span - 1);
@@ -218,6 +222,27 @@ std::string RtfRuns(const std::vector<STvtRun>& runs)
 }
 } // namespace
 
+std::string TvtRowText(const STvtRow& row, const std::vector<int>& widths)
+{
+    std::string line;
+    int column = 0;
+    for (const STvtCell& cell : row.cells)
+    {
+        const int width = column + cell.span <= static_cast<int>(widths.size()) ? SpanWidth(widths, column, cell.span, 2) : 0;
+        const std::string text = cell.Text();
+        const int pad = std::max(0, width - TvtTextLength(text));
+        const STvtCellStyle style = cell.Style();
+        const int left = style.align == STvtCellStyle::Right ? pad : style.align == STvtCellStyle::Centre ? pad / 2 : 0;
+        if (column > 0)
+        {
+            line += "  ";
+        }
+        line += Repeat(' ', left) + text + Repeat(' ', pad - left);
+        column += cell.span;
+    }
+    return RightTrim(line);
+}
+
 std::string ExportTvtText(const STvtDocument& doc)
 {
     std::string out;
@@ -243,28 +268,10 @@ std::string ExportTvtText(const STvtDocument& doc)
             break;
         case STvtBlock::Table:
         {
-            const std::vector<int> widths = ColumnWidths(block);
+            const std::vector<int> widths = TvtColumnWidths(block);
             for (const STvtRow& row : block.rows)
             {
-                std::string line;
-                int column = 0;
-                for (const STvtCell& cell : row.cells)
-                {
-                    const int width = SpanWidth(widths, column, cell.span, 2);
-                    const std::string text = cell.Text();
-                    const int pad = width - TvtTextLength(text);
-                    const STvtCellStyle style = cell.Style();
-                    const int left = style.align == STvtCellStyle::Right    ? pad
-                                     : style.align == STvtCellStyle::Centre ? pad / 2
-                                                                            : 0;
-                    if (column > 0)
-                    {
-                        line += "  ";
-                    }
-                    line += Repeat(' ', left) + text + Repeat(' ', pad - left);
-                    column += cell.span;
-                }
-                out += RightTrim(line) + "\n";
+                out += TvtRowText(row, widths) + "\n";
             }
             break;
         }
@@ -406,7 +413,7 @@ std::string ExportTvtRtf(const STvtDocument& doc)
             break;
         case STvtBlock::Table:
         {
-            const std::vector<int> widths = ColumnWidths(block);
+            const std::vector<int> widths = TvtColumnWidths(block);
             for (const STvtRow& row : block.rows)
             {
                 out += "\\trowd\\trgaph60";

@@ -22,6 +22,10 @@ enum class ETvtExportFormat
     Rtf
 };
 
+// The widths the fixed-width layouts use for a table's columns, and one row laid out in them.
+std::vector<int> TvtColumnWidths(const STvtBlock& table);
+std::string TvtRowText(const STvtRow& row, const std::vector<int>& widths);
+
 // Columns as wide as their widest cell and never narrower than the table's width; a spanning
 // cell widens the last column it covers; two spaces between columns.
 std::string ExportTvtText(const STvtDocument& doc);
