@@ -99,7 +99,8 @@ void CTvtView::LayOutOutput()
             const std::vector<int> widths = TvtColumnWidths(block);
             for (const STvtRow& row : block.rows)
             {
-                const bool header = !row.cells.empty() && row.cells.front().Style().bold;
+                const bool header = std::all_of(row.cells.begin(), row.cells.end(),
+                                                [](const STvtCell& cell) { return cell.Style().bold; });
                 write(STvtRun{TvtRowText(row, widths) + "  "}, body, header, row.shaded ? &shade : nullptr, true);
                 m_text->Newline();
             }
