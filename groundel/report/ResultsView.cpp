@@ -150,6 +150,12 @@ void CResultsView::OnInitialUpdate()
 
 bool CResultsView::HintRebuilds(long hint, int code)
 {
+    // The property panes' hints stand for the titles (3908), the units (3909) and a whole
+    // refresh (3910).
+    if (hint == 3908 || hint == 3909 || hint == 3910)
+    {
+        hint = hint == 3908 ? 1 : hint == 3909 ? 2 : 0;
+    }
     switch (hint)
     {
     case 0:

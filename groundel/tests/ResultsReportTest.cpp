@@ -370,8 +370,8 @@ TEST(ResultsReport, TitlesSelectionWidthsAndDisplacementNote)
     EXPECT_EQ(report.StageNameWidth(), std::min(static_cast<int>(d.GetStageName(1).size()), 39));
     GroundelData empty;
     CResultsReport bare(SReportSource{&empty, nullptr, nullptr, nullptr, {}});
-    EXPECT_EQ(bare.GenericBuildingTransectExtentWidth(), 45);
-    EXPECT_EQ(bare.GenericUtilityTransectExtentWidth(), 45);
+    EXPECT_EQ(bare.GenericBuildingSpanTextWidth(), 45);
+    EXPECT_EQ(bare.GenericUtilitySpanTextWidth(), 45);
 
     bare.AddDisplacementNote(-1, "line");
     bare.AddDisplacementNote(2, "polyline");

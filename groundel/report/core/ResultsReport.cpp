@@ -682,7 +682,7 @@ int CResultsReport::StageNameWidth() const
     return std::clamp(d.MaxStageNameLength(), 7, 39);
 }
 
-int CResultsReport::GenericBuildingTransectExtentWidth() const
+int CResultsReport::GenericBuildingSpanTextWidth() const
 {
     const GroundelData& d = *m_source.data;
     return TransectExtentWidth(
@@ -690,7 +690,7 @@ int CResultsReport::GenericBuildingTransectExtentWidth() const
         m_source.units ? m_source.units->Conversion(2) : 1.0);
 }
 
-int CResultsReport::GenericUtilityTransectExtentWidth() const
+int CResultsReport::GenericUtilitySpanTextWidth() const
 {
     const GroundelData& d = *m_source.data;
     return TransectExtentWidth(

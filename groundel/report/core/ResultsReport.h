@@ -123,8 +123,8 @@ public:
 
     // ---- widths and notes shared by the tables
     int StageNameWidth() const;
-    int GenericBuildingTransectExtentWidth() const;
-    int GenericUtilityTransectExtentWidth() const;
+    int GenericBuildingSpanTextWidth() const;
+    int GenericUtilitySpanTextWidth() const;
     void AddDisplacementNote(int elementNumber, const std::string& kindWord);
 
     // ---- the drop lists: positions in the lists both ways, "All" the last position

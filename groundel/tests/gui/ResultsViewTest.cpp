@@ -44,6 +44,25 @@ int ShadedRows(const std::string& markup)
 }
 } // namespace
 
+TEST(ResultsView, HintsRebuildOnlyTheReportsTheyConcern)
+{
+    const struct
+    {
+        long hint;
+        int code;
+        bool rebuilds;
+    } cases[] = {
+        {0, 61, true},     {35, 42, true},    {155, 39, true},   {1, 39, true},     {1, 40, false},
+        {21, 47, true},    {21, 66, true},    {21, 64, false},   {23, 74, true},    {152, 53, true},
+        {152, 96, true},   {152, 50, false},  {200090, 40, true}, {200090, 39, false}, {3908, 39, true},
+        {3909, 80, true},  {3910, 45, true},  {31, 50, true},    {31, 61, false},   {99, 36, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(CResultsView::HintRebuilds(c.hint, c.code), c.rebuilds) << c.hint << " " << c.code;
+    }
+}
+
 TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
 {
     const fs::path home = fs::temp_directory_path() / ("groundel-report-" + std::to_string(::getpid()));
