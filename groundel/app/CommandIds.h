@@ -37,4 +37,5 @@ inline constexpr int ContactSupport = WxId(9633);
 inline constexpr int StartDialog = WxId(31721);
 inline constexpr int SaveManualBackup = WxId(33352);
 inline constexpr int Analyse = WxId(31705);
+inline constexpr int ResultsTextOutput = WxId(3899);
 } // namespace Groundel::Cmd

@@ -3,6 +3,7 @@
 // its own frame, and a report opened in automation.
 
 #include "GuiTestSupport.h"
+#include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
@@ -149,6 +150,15 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     EXPECT_TRUE(automated->Export((out / "automation.csv").string(), true));
     automated->CloseView();
     app->m_bAutomation = false;
+    PumpEvents({}, 200);
+
+    // The Home menu's command opens the results report.
+    wxCommandEvent open(wxEVT_MENU, Groundel::Cmd::ResultsTextOutput);
+    frame->GetEventHandler()->ProcessEvent(open);
+    auto* opened = dynamic_cast<CResultsView*>(doc->Views().FindSlot(Groundel::SlotOfView("CResultsView") + 1));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Report().m_iItemCode, 36);
+    opened->CloseView();
     PumpEvents({}, 200);
 
     doc->Modify(false);
