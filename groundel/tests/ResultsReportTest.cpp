@@ -381,3 +381,46 @@ TEST(ResultsReport, TitlesSelectionWidthsAndDisplacementNote)
     EXPECT_NE(doc.blocks[2].Text().find("each line"), std::string::npos);
     EXPECT_NE(doc.blocks[6].Text().find("polyline 2"), std::string::npos);
 }
+
+TEST(ResultsReport, DispatcherLoopsVisitTheChosenStagesAndElements)
+{
+    Fixture f;
+    const int stages = f.example.data.NumStages(true, false);
+    const struct
+    {
+        int stage;
+        int element;
+        int visits;
+    } cases[] = {{-1, -1, stages * 3}, {-1, 1, stages}, {1, -1, 3}, {1, 2, 1}};
+    for (const auto& c : cases)
+    {
+        CResultsReport report(f.Source());
+        report.m_iStage = c.stage;
+        report.m_iElement = c.element;
+        int visits = 0;
+        int lastRow = -1;
+        report.WriteStageElementTable(
+            "Heading", 3, [&] { CTvtFormat::StartTable(const_cast<std::string&>(report.Output()), {0, 0, 0, 0}); },
+            [&](int stage, int element, int& row)
+            {
+                ++visits;
+                EXPECT_TRUE(c.stage == -1 || stage == c.stage);
+                EXPECT_TRUE(c.element == -1 || element == c.element + 1);
+                EXPECT_TRUE(report.m_bNewElement);
+                report.AddStageAndElementCells(stage, element, row, "n", false, "");
+                report.EndRow();
+                lastRow = row;
+            });
+        EXPECT_EQ(visits, c.visits) << c.stage << " " << c.element;
+        EXPECT_EQ(lastRow, c.visits); // one counter across the table
+        const STvtDocument doc = CTvtFormat::Parse(report.Output());
+        EXPECT_EQ(doc.blocks.front().Text(), "Heading");
+        EXPECT_EQ(FirstTable(doc).rows.size(), static_cast<std::size_t>(c.visits));
+    }
+    CResultsReport report(f.Source());
+    report.m_iElement = 1;
+    std::vector<int> elements;
+    report.WriteElementTable(
+        "By element", 4, [] {}, [&](int element, int&) { elements.push_back(element); });
+    EXPECT_EQ(elements, (std::vector<int>{2}));
+}

@@ -437,6 +437,55 @@ void CResultsReport::WriteSection(int code)
     }
 }
 
+void CResultsReport::WriteStageElementTable(const std::string& heading, int elements,
+                                            const std::function<void()>& startTable,
+                                            const std::function<void(int, int, int&)>& addRows)
+{
+    CTvtFormat::AddHeader(m_output, heading, 1, 5);
+    CTvtFormat::AddBlankLine(m_output);
+    startTable();
+    int row = 0;
+    const int stages = m_source.data ? m_source.data->NumStages(true, false) : 0;
+    for (int stage = 0; stage < stages; ++stage)
+    {
+        if (m_iStage != -1 && stage != m_iStage)
+        {
+            continue;
+        }
+        m_bNewStage = true;
+        for (int element = 1; element <= elements; ++element)
+        {
+            if (m_iElement == -1 || element == m_iElement + 1)
+            {
+                m_bNewElement = true;
+                addRows(stage, element, row);
+            }
+        }
+    }
+    CTvtFormat::EndTable(m_output);
+    CTvtFormat::AddBlankLine(m_output);
+}
+
+void CResultsReport::WriteElementTable(const std::string& heading, int elements,
+                                       const std::function<void()>& startTable,
+                                       const std::function<void(int, int&)>& addRows)
+{
+    CTvtFormat::AddHeader(m_output, heading, 1, 5);
+    CTvtFormat::AddBlankLine(m_output);
+    startTable();
+    int row = 0;
+    for (int element = 1; element <= elements; ++element)
+    {
+        if (m_iElement == -1 || element == m_iElement + 1)
+        {
+            m_bNewElement = true;
+            addRows(element, row);
+        }
+    }
+    CTvtFormat::EndTable(m_output);
+    CTvtFormat::AddBlankLine(m_output);
+}
+
 std::string CResultsReport::FormatValue(double value, int dimension, Tarvex::Util::CNumFormat format) const
 {
     if (dimension != 0 && m_source.units != nullptr)

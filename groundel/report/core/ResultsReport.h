@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,16 @@ public:
     // ---- the dispatcher
     virtual void WriteSection(int code);
     virtual bool IsItemAvailable(int code) const;
+
+    // The dispatcher's loops for the sections whose writers give only a table start and the
+    // rows of one element (codes 64, 72-74, 77, 83 by stage and element; 68, 82 by element):
+    // heading, blank line, the table start, rows for every stage and element the selection
+    // admits (new-stage and new-element marks set, one row counter for the table), table end
+    // and a blank line.
+    void WriteStageElementTable(const std::string& heading, int elements, const std::function<void()>& startTable,
+                                const std::function<void(int stage, int element, int& row)>& addRows);
+    void WriteElementTable(const std::string& heading, int elements, const std::function<void()>& startTable,
+                           const std::function<void(int element, int& row)>& addRows);
 
     // ---- cell and row helpers
     std::string FormatValue(double value, int dimension, Tarvex::Util::CNumFormat format) const;
