@@ -101,7 +101,7 @@ void CTvtView::LayOutOutput()
             {
                 const bool header = std::all_of(row.cells.begin(), row.cells.end(),
                                                 [](const STvtCell& cell) { return cell.Style().bold; });
-                write(STvtRun{TvtRowText(row, widths) + "  "}, body, header, row.shaded ? &shade : nullptr, true);
+                write(STvtRun{TvtRowText(row, widths) + "  ", false, false, {}}, body, header, row.shaded ? &shade : nullptr, true);
                 m_text->Newline();
             }
             continue;
@@ -109,7 +109,7 @@ void CTvtView::LayOutOutput()
         const int points = block.kind == STvtBlock::Heading ? HeadingPoints(block.level, body) : body;
         if (block.kind == STvtBlock::ListItem)
         {
-            write(STvtRun{"    "}, points, false, nullptr, false);
+            write(STvtRun{"    ", false, false, {}}, points, false, nullptr, false);
         }
         for (const STvtRun& run : block.runs)
         {
