@@ -40,4 +40,5 @@ inline constexpr int Analyse = WxId(31705);
 inline constexpr int EditUndo = 284;
 inline constexpr int EditRedo = 285;
 inline constexpr int DataPolylines = WxId(31690);
+inline constexpr int ResultsTextOutput = WxId(3899);
 } // namespace Groundel::Cmd

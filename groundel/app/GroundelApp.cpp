@@ -1,4 +1,5 @@
 #include "groundel/app/GroundelApp.h"
+#include "groundel/report/ResultsView.h"
 
 #include "groundel/app/AnalysisView.h"
 #include "groundel/app/CommandIds.h"
@@ -361,6 +362,8 @@ wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
     // templates; they never appear in its New or Open choices.
     static const std::map<int, wxClassInfo*> views = {
         {Groundel::SlotOfView("CDlgDataCheckAnalProg"), CLASSINFO(CDlgDataCheckAnalProg)},
+        {Groundel::SlotOfView("CResultsView"), CLASSINFO(CResultsView)},
+        {Groundel::SlotOfView("CResultsView") + 1, CLASSINFO(CResultsView)}, // its drop-list frame
     };
     const auto view = views.find(slot);
     if (view == views.end())

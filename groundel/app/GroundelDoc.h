@@ -18,6 +18,11 @@ public:
     ~CGroundelDoc() override;
 
     Groundel::CDocumentFiles& Files() { return m_files; }
+
+    // What the next text output report shows: item code, stage and element (automation).
+    int m_iOutputCode = 36;
+    int m_iOutputStage = 0;
+    int m_iOutputElement = -1;
     GroundelData& Data() { return m_files.m_data; }
 
     // wxDocument

@@ -80,6 +80,19 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, id);
     }
+    // Until the output explorer chooses a section, the report opens on everything.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            if (CGroundelDoc* doc = ActiveDocument())
+            {
+                doc->m_iOutputCode = 36;
+                OpenSlot(Groundel::SlotOfView("CResultsView") + 1);
+            }
+        },
+        ResultsTextOutput);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, ResultsTextOutput);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
 }
 
@@ -114,6 +127,7 @@ void CMainFrame::BuildMenus()
 
     auto* home = new wxMenu;
     home->Append(Analyse, "&Analyse");
+    home->Append(ResultsTextOutput, "&Text Output");
 
     auto* help = new wxMenu;
     help->Append(HelpFile, "Groundel &Help\tF1");

@@ -1,5 +1,7 @@
 #include "tvwin/TvtView.h"
 
+#include "tvutil/format/TvtExport.h"
+#include "tvwin/PromptService.h"
 #include "tvwin/TvtMarkup.h"
 
 #include <wx/grid.h>
@@ -52,6 +54,12 @@ wxRichTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
     return m_text;
 }
 
+void CTvtView::SetFontScale(int percent)
+{
+    m_iFontScale = std::clamp(percent, 10, 500);
+    LayOutOutput();
+}
+
 void CTvtView::LayOutOutput()
 {
     if (!m_text)
@@ -60,23 +68,83 @@ void CTvtView::LayOutOutput()
     }
     m_text->Freeze();
     m_text->Clear();
-    const int body = m_text->GetFont().GetPointSize();
-    for (const TvWin::SMarkupLine& line : TvWin::ParseMarkup(GetOutput().utf8_string()))
+    const int body = std::max(4, m_text->GetFont().GetPointSize() * m_iFontScale / 100);
+    const wxColour shade(232, 232, 240);
+    auto write = [&](const STvtRun& run, int points, bool bold, const wxColour* back, bool fixed)
     {
-        for (std::size_t c = 0; c < line.cells.size(); ++c)
+        wxRichTextAttr attr;
+        unsigned rgb = 0;
+        CTvtFormat::ColourOf(run.colour, rgb);
+        attr.SetTextColour(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        attr.SetFontSize(run.sup ? std::max(4, points * 2 / 3) : points);
+        attr.SetFontWeight(bold || run.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+        attr.SetFontFamily(fixed ? wxFONTFAMILY_TELETYPE : wxFONTFAMILY_DEFAULT);
+        if (fixed)
         {
-            const TvWin::SMarkupCell& cell = line.cells[c];
-            wxRichTextAttr attr;
-            attr.SetTextColour(ColourOf(cell.colour));
-            attr.SetFontSize(HeadingPoints(line.heading, body));
-            attr.SetFontWeight(cell.bold || line.heading ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-            m_text->BeginStyle(attr);
-            m_text->WriteText(wxString::FromUTF8(cell.text) + (c + 1 < line.cells.size() ? "\t" : ""));
-            m_text->EndStyle();
+            attr.SetFontFaceName("DejaVu Sans Mono");
+        }
+        if (back)
+        {
+            attr.SetBackgroundColour(*back);
+        }
+        m_text->BeginStyle(attr);
+        m_text->WriteText(wxString::FromUTF8(run.text));
+        m_text->EndStyle();
+    };
+    for (const STvtBlock& block : CTvtFormat::Parse(GetOutput().utf8_string()).blocks)
+    {
+        if (block.kind == STvtBlock::Table)
+        {
+            // Tables as fixed-width rows, laid out as the text export lays them out.
+            const std::vector<int> widths = TvtColumnWidths(block);
+            for (const STvtRow& row : block.rows)
+            {
+                const bool header = std::all_of(row.cells.begin(), row.cells.end(),
+                                                [](const STvtCell& cell) { return cell.Style().bold; });
+                write(STvtRun{TvtRowText(row, widths) + "  ", false, false, {}}, body, header, row.shaded ? &shade : nullptr, true);
+                m_text->Newline();
+            }
+            continue;
+        }
+        const int points = block.kind == STvtBlock::Heading ? HeadingPoints(block.level, body) : body;
+        if (block.kind == STvtBlock::ListItem)
+        {
+            write(STvtRun{"    ", false, false, {}}, points, false, nullptr, false);
+        }
+        for (const STvtRun& run : block.runs)
+        {
+            write(run, points, block.kind == STvtBlock::Heading, nullptr, false);
         }
         m_text->Newline();
     }
     m_text->Thaw();
+}
+
+bool CTvtView::Export(const std::string& path, bool automation)
+{
+    std::string target = path;
+    if (target.empty())
+    {
+        TvWin::SFileRequest request;
+        request.save = true;
+        request.title = "Export Text Output";
+        request.defaultExtension = "rtf";
+        request.filter = "Rich Text Format (*.rtf)|*.rtf|HTML (*.html)|*.html|Text (*.txt)|*.txt|"
+                         "Comma Separated Values (*.csv)|*.csv";
+        request.overwritePrompt = true;
+        const std::optional<std::string> chosen = TvWin::Prompts().FileDialog(request);
+        if (!chosen)
+        {
+            return false;
+        }
+        target = *chosen;
+    }
+    const STvtExportResult result = ExportTvtFile(GetOutput().utf8_string(), target, WindowTitle().utf8_string());
+    if (!result.ok && !automation)
+    {
+        TvWin::MessageBox(result.message, TvWin::kOk | TvWin::kIconWarning);
+    }
+    return result.ok;
 }
 
 CTvtViewGrid::CTvtViewGrid() = default;

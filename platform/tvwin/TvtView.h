@@ -49,11 +49,27 @@ public:
     wxRichTextCtrl* CreateOutputWindow(wxWindow* parent);
     wxRichTextCtrl* GetOutputWindow() const { return m_text.get(); }
 
+    // Every second row of a table on the alternate background; read while building.
+    bool IsUseAltBackColour() const { return m_bAltBackColour; }
+    void SetUseAltBackColour(bool use) { m_bAltBackColour = use; }
+    // The text's size in percent of the window's font.
+    int GetFontScale() const { return m_iFontScale; }
+    void SetFontScale(int percent);
+    // Rebuilds the text and shows it.
+    void Display() { RecreateOutputView(); }
+
+    // Writes the text to `path`, the format taken from its extension (.rtf, .html, .txt,
+    // .csv). An empty path asks for the file. A failure is told in a box, or in automation
+    // only by the result; the old file stays as it was.
+    bool Export(const std::string& path, bool automation);
+
 protected:
     void LayOutOutput() override;
 
 private:
     wxWeakRef<wxRichTextCtrl> m_text; // cleared when the window goes
+    bool m_bAltBackColour = false;
+    int m_iFontScale = 100;
 };
 
 class CTvtViewGrid : public CTvtOutputView

@@ -182,6 +182,60 @@ int SinkelGroundelData::NumDisplacementGrids(bool b) const
     return CountItems(m_grids, b);
 }
 
+namespace
+{
+template <class Items>
+int CountResults(const Items& items, int stage, int element)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        if (element != -1 && static_cast<int>(i) + 1 != element)
+        {
+            continue;
+        }
+        if (stage != -1)
+        {
+            count += items[i].NumResults(stage);
+            continue;
+        }
+        for (int s = 0; s < items[i].NumResultStages(); ++s)
+        {
+            count += items[i].NumResults(s);
+        }
+    }
+    return count;
+}
+} // namespace
+
+int SinkelGroundelData::NumDisplacementPointResults(int stage, int element) const
+{
+    return CountResults(m_points, stage, element);
+}
+
+int SinkelGroundelData::NumDisplacementLineResults(int stage, int element) const
+{
+    return CountResults(m_lines, stage, element);
+}
+
+int SinkelGroundelData::NumDisplacementPolylineResults(int stage, int element) const
+{
+    return CountResults(m_dispPolylines, stage, element);
+}
+
+int SinkelGroundelData::NumDisplacementGridResults(int stage, int element) const
+{
+    return CountResults(m_grids, stage, element);
+}
+
+std::string SinkelGroundelData::GetDisplacementMessageTemplate(bool allElements)
+{
+    return allElements ? "Displacements between the result points of each {0} are interpolated linearly from "
+                         "the results at those points."
+                       : "Displacements between the result points of {0} {1} are interpolated linearly from "
+                         "the results at those points.";
+}
+
 int SinkelGroundelData::NumDisplacementData(bool b) const
 {
     return NumDisplacementPoints(b) + NumDisplacementLines(b) + NumDisplacementPolylines(b) + NumDisplacementGrids(b);

@@ -92,6 +92,14 @@ public:
     int NumDisplacementGrids(bool bCalculateOnly = false) const;
     // Points, lines, polylines and grids together.
     int NumDisplacementData(bool bCalculateOnly = false) const;
+    // Stored results of one item (1-based) or of all (-1), at one stage index or all (-1).
+    int NumDisplacementPointResults(int stage, int element) const;
+    int NumDisplacementLineResults(int stage, int element) const;
+    int NumDisplacementPolylineResults(int stage, int element) const;
+    int NumDisplacementGridResults(int stage, int element) const;
+    // The note on how displacements along a line or polyline are found: fmt replacement
+    // fields, {0} the kind word ("line", "polyline") and, for one element, {1} its number.
+    static std::string GetDisplacementMessageTemplate(bool allElements);
     // Number of displacement items of that surface type.
     int NumSurfaceTypeDisplacements(int surfaceType) const;
     // Item n (1-based) of the joint numbering: points, then lines, polylines and grids.

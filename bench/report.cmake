@@ -1,0 +1,1 @@
+groundel_add_benchmark(bench_report SOURCES report_bench.cpp LIBS groundelreport)

@@ -1,0 +1,482 @@
+#include "groundel/report/ResultsView.h"
+
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/GroundelFrameMultiDroplist.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "tvwin/Help.h"
+#include "tvwin/Hint.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/PromptService.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/dialog.h>
+#include <wx/docmdi.h>
+#include <wx/evtloop.h>
+#include <wx/fontdlg.h>
+#include <wx/menu.h>
+#include <wx/richtext/richtextprint.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CResultsView, wxView);
+
+namespace
+{
+using CReportTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using namespace Groundel::Report;
+
+constexpr int kScales[] = {50, 60, 70, 80, 100, 120, 150, 175, 200};
+
+bool IsResultsCode(int code)
+{
+    return code == kAllInputAndResults || code >= kAllResults;
+}
+
+// The slot of the report in the frame given ("CGroundelFrameMultiDroplist" or the title frame).
+int ReportSlot(bool results)
+{
+    const auto& slots = Groundel::TemplateSlots();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+    {
+        if (slots[i].view == "CResultsView" && (slots[i].frame == "CGroundelFrameMultiDroplist") == results)
+        {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+bool Automation()
+{
+    auto* app = dynamic_cast<CGroundelApp*>(wxApp::GetInstance());
+    return app != nullptr && app->m_bAutomation;
+}
+} // namespace
+
+CResultsView::CResultsView() = default;
+
+CResultsView::~CResultsView() = default;
+
+CGroundelDoc* CResultsView::Doc() const
+{
+    return dynamic_cast<CGroundelDoc*>(GetDocument());
+}
+
+bool CResultsView::OnCreate(wxDocument* doc, long flags)
+{
+    if (!wxView::OnCreate(doc, flags))
+    {
+        return false;
+    }
+    auto* gdoc = Doc();
+    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
+    if (!gdoc || !parent)
+    {
+        return false;
+    }
+    m_report.m_iItemCode = gdoc->m_iOutputCode;
+    m_bResultsFrame = IsResultsCode(m_report.m_iItemCode);
+    wxWindow* window = nullptr;
+    if (m_bResultsFrame)
+    {
+        auto* frame = new CGroundelFrameMultiDroplist(gdoc, this, parent, "Text Output - Results");
+        frame->CreateBar();
+        window = CreateOutputWindow(frame);
+        frame->SetViewWindow(window);
+        SetFrame(frame);
+    }
+    else
+    {
+        auto* frame = new CReportTitleFrame(gdoc, this, parent, wxID_ANY, "Text Output - Input");
+        window = CreateOutputWindow(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(window, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        SetFrame(frame);
+    }
+    window->Bind(wxEVT_RIGHT_UP, &CResultsView::OnRightUp, this);
+    for (wxWindow* target : {static_cast<wxWindow*>(GetFrame()), window})
+    {
+        target->Bind(wxEVT_MENU, &CResultsView::OnCommand, this);
+        target->Bind(wxEVT_UPDATE_UI, &CResultsView::OnUpdateCommand, this);
+    }
+    window->Bind(wxEVT_HELP, [](wxHelpEvent&) { Tarvex::TvWeb::ConnectToTarvexHomePage("help/176"); });
+    gdoc->Views().Add(this);
+    GetFrame()->Show();
+    OnInitialUpdate();
+    return true;
+}
+
+bool CResultsView::OnClose(bool deleteWindow)
+{
+    if (auto* doc = Doc())
+    {
+        doc->Views().Remove(this);
+    }
+    return wxView::OnClose(deleteWindow);
+}
+
+void CResultsView::RefreshSource()
+{
+    CGroundelDoc* doc = Doc();
+    if (!doc)
+    {
+        m_report.SetSource({});
+        return;
+    }
+    auto* app = dynamic_cast<CGroundelApp*>(wxApp::GetInstance());
+    m_report.SetSource({&doc->Data(), &doc->Files().m_units, &doc->Files().m_history,
+                        app ? &app->Preferences() : nullptr, doc->Files().CurrentFilePath()});
+}
+
+void CResultsView::OnInitialUpdate()
+{
+    RefreshSource();
+    CGroundelDoc* doc = Doc();
+    auto* frame = dynamic_cast<CGroundelFrameMultiDroplist*>(GetFrame());
+    m_report.InitialiseSelection(frame != nullptr, Automation(), doc ? doc->m_iOutputStage : 0,
+                                 doc ? doc->m_iOutputElement : -1);
+    m_strViewTitle = wxString::FromUTF8(ReportViewTitle(m_report.m_iItemCode));
+    if (!frame)
+    {
+        RecreateOutputView();
+        return;
+    }
+    const double share = m_report.m_iItemCode == kAllInputAndResults || m_report.m_iItemCode == kAllResults ? 50 : 100;
+    frame->Initialise(doc->GetUserReadableName() + " : " + m_strViewTitle, share);
+    RecreateOutputView();
+}
+
+bool CResultsView::HintRebuilds(long hint, int code)
+{
+    // The property panes' hints stand for the titles (3908), the units (3909) and a whole
+    // refresh (3910).
+    if (hint == 3908 || hint == 3909 || hint == 3910)
+    {
+        hint = hint == 3908 ? 1 : hint == 3909 ? 2 : 0;
+    }
+    switch (hint)
+    {
+    case 0:
+    case 2:
+    case 35:
+    case 36:
+    case 155:
+        return true;
+    case 1:
+    case 3:
+        return code == 39;
+    case 4:
+        return code == 41;
+    case 5:
+        return code == 42;
+    case 10:
+        return code == 43;
+    case 12:
+        return code == 45;
+    case 13:
+        return code == 44;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+        return code == 46;
+    case 19:
+    case 20:
+    case 22:
+        return code == 47;
+    case 21:
+        return code == 47 || code == 66;
+    case 23:
+        return code == 47 || code == 74;
+    case 24:
+    case 25:
+    case 27:
+    case 28:
+        return code == 48;
+    case 29:
+    case 30:
+        return code == 49;
+    case 31:
+    case 32:
+        return code == 50;
+    case 152:
+        return code >= 53 && code <= 96;
+    case 200090:
+        return code == 40;
+    default:
+        return false;
+    }
+}
+
+void CResultsView::OnUpdate(wxView*, wxObject* hint)
+{
+    if (HintRebuilds(Tarvex::TvWin::CHint::CodeOf(hint), m_report.m_iItemCode))
+    {
+        RecreateOutputView();
+    }
+}
+
+wxString CResultsView::WindowTitle() const
+{
+    return m_strViewTitle.empty() ? wxString::FromUTF8(ReportViewTitle(m_report.m_iItemCode)) : m_strViewTitle;
+}
+
+wxDialog* CResultsView::ShowPreparingDialog()
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "Preparing Text Output", wxDefaultPosition, wxDefaultSize,
+                                wxCAPTION);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(dialog, wxID_ANY, "Preparing Text Output.\n\nPlease wait..."), 0, wxALL, 20);
+    dialog->SetSizerAndFit(sizer);
+    if (wxWindow* view = GetOutputWindow())
+    {
+        const wxRect r = view->GetScreenRect();
+        const wxSize size = dialog->GetSize();
+        dialog->Move(r.x + r.width / 2 - size.x / 2, r.y + r.height / 2 - size.y / 2);
+    }
+    dialog->Show();
+    dialog->Refresh();
+    dialog->Update();
+    // Paint it before the build holds the thread; nothing but drawing may run meanwhile.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+    {
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
+    return dialog;
+}
+
+void CResultsView::ProduceOutput()
+{
+    RefreshSource();
+    if (m_bFirstBuild)
+    {
+        if (CGroundelDoc* doc = Doc())
+        {
+            m_report.m_iItemCode = doc->m_iOutputCode;
+        }
+        m_bFirstBuild = false;
+    }
+    m_report.m_bUseAltBackColour = IsUseAltBackColour();
+    wxDialog* preparing = m_report.NeedsPreparingDialog() ? ShowPreparingDialog() : nullptr;
+    m_report.BuildOutput();
+    SetOutput(wxString::FromUTF8(m_report.Output()));
+    if (preparing)
+    {
+        preparing->Destroy();
+    }
+}
+
+void CResultsView::GetDroplistTitles(std::vector<Pellar::SButtonSetSettings>& titles)
+{
+    std::vector<SDroplistTitle> ours;
+    m_report.GetDroplistTitles(ours);
+    titles.clear();
+    for (const SDroplistTitle& t : ours)
+    {
+        titles.push_back({wxString::FromUTF8(t.title), t.width, t.plusMinus, t.dots});
+    }
+}
+
+void CResultsView::GetDroplistSelections(std::vector<int>& selections)
+{
+    RefreshSource();
+    m_report.GetDroplistSelections(selections);
+}
+
+bool CResultsView::GetDroplistContents(std::vector<int>& selections, Pellar::DroplistContents& contents)
+{
+    RefreshSource();
+    std::vector<std::vector<std::string>> lists;
+    if (!m_report.GetDroplistContents(selections, lists))
+    {
+        return false;
+    }
+    for (const auto& list : lists)
+    {
+        auto& entries = contents.emplace_back();
+        for (const std::string& entry : list)
+        {
+            entries.push_back(wxString::FromUTF8(entry));
+        }
+    }
+    Tarvex::TvWin::CHint hint(35);
+    OnUpdate(this, &hint);
+    return true;
+}
+
+int CResultsView::TemplateSlot() const
+{
+    return ReportSlot(m_bResultsFrame);
+}
+
+std::string CResultsView::ViewTitle() const
+{
+    return GetFrame() ? std::string(GetFrame()->GetLabel().utf8_str()) : std::string();
+}
+
+void CResultsView::CloseView()
+{
+    if (GetFrame())
+    {
+        GetFrame()->Close();
+    }
+}
+
+void CResultsView::OnStripeyOutput()
+{
+    SetUseAltBackColour(!IsUseAltBackColour());
+    Display();
+}
+
+void CResultsView::OnFullyPopulate()
+{
+    m_report.m_bFullyPopulate = !m_report.m_bFullyPopulate;
+    RecreateOutputView(); // the build shows the preparing dialog itself when it is long
+}
+
+void CResultsView::OnQuickFontScale(int commandId)
+{
+    const int index = commandId - kFirstScale;
+    if (index >= 0 && index < static_cast<int>(std::size(kScales)))
+    {
+        SetFontScale(kScales[index]);
+    }
+}
+
+void CResultsView::OnCustomFont()
+{
+    wxFontData data;
+    if (GetOutputWindow())
+    {
+        data.SetInitialFont(GetOutputWindow()->GetFont());
+    }
+    wxFontDialog dialog(GetFrame(), data);
+    if (dialog.ShowModal() == wxID_OK && GetOutputWindow())
+    {
+        GetOutputWindow()->SetFont(dialog.GetFontData().GetChosenFont());
+        LayOutOutput();
+    }
+}
+
+void CResultsView::OnGridView()
+{
+    if (CTvtViewGridGeo* grid = GetGridView(); grid && grid->GetOutputWindow())
+    {
+        grid->SetRichView(this);
+        grid->RecreateOutputView();
+        return;
+    }
+    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
+    if (!parent || !GetDocument())
+    {
+        Tarvex::TvWin::MessageBox("Failed to open grid view for output", Tarvex::TvWin::kIconWarning);
+        return;
+    }
+    auto* grid = new CTvtViewGridGeo;
+    grid->SetDocument(GetDocument());
+    auto* frame = new CReportTitleFrame(GetDocument(), grid, parent, wxID_ANY, "Grid Output");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(grid->CreateOutputWindow(frame), 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    grid->SetFrame(frame);
+    grid->SetRichView(this);
+    SetGridView(grid);
+    frame->Show();
+    grid->RecreateOutputView();
+}
+
+void CResultsView::OnFilePrint()
+{
+    Tarvex::TvWin::LogEvent("print::report");
+    wxRichTextPrinting printing("Text Output", GetFrame());
+    if (GetOutputWindow())
+    {
+        printing.PrintBuffer(GetOutputWindow()->GetBuffer());
+    }
+}
+
+void CResultsView::OnFilePrintPreview()
+{
+    auto* printing = new wxRichTextPrinting("Text Output", GetFrame());
+    if (GetOutputWindow())
+    {
+        printing->PreviewBuffer(GetOutputWindow()->GetBuffer());
+    }
+}
+
+void CResultsView::OnCommand(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id == kStripeyOutput)
+    {
+        OnStripeyOutput();
+    }
+    else if (id == kFullyPopulate)
+    {
+        OnFullyPopulate();
+    }
+    else if (id == kGridView)
+    {
+        OnGridView();
+    }
+    else if (id == kExportTextOutput || id == kExportTextOutputOther)
+    {
+        OnExportTextOutput();
+    }
+    else if (id == kCustomFont || id == kCustom)
+    {
+        OnCustomFont();
+    }
+    else if (id >= kFirstScale && id < kFirstScale + static_cast<int>(std::size(kScales)))
+    {
+        OnQuickFontScale(id);
+    }
+    else if (id == wxID_PRINT)
+    {
+        OnFilePrint();
+    }
+    else if (id == wxID_PREVIEW)
+    {
+        OnFilePrintPreview();
+    }
+    else
+    {
+        event.Skip();
+    }
+}
+
+void CResultsView::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    if (event.GetId() == kStripeyOutput)
+    {
+        event.Check(IsUseAltBackColour());
+    }
+    else if (event.GetId() == kFullyPopulate)
+    {
+        event.Check(m_report.m_bFullyPopulate);
+    }
+    else
+    {
+        event.Skip();
+    }
+}
+
+void CResultsView::OnRightUp(wxMouseEvent& event)
+{
+    wxMenu menu;
+    menu.AppendCheckItem(kStripeyOutput, "&Stripey Output");
+    menu.AppendCheckItem(kFullyPopulate, "&Fully populate fields");
+    menu.AppendSeparator();
+    menu.Append(kGridView, "&Grid View\tCtrl+Alt+G");
+    menu.Append(kExportTextOutput, "&Text Output...");
+    menu.Check(kStripeyOutput, IsUseAltBackColour());
+    menu.Check(kFullyPopulate, m_report.m_bFullyPopulate);
+    if (GetOutputWindow())
+    {
+        GetOutputWindow()->PopupMenu(&menu, event.GetPosition());
+    }
+    event.Skip();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// The text output report's window: the rich-text view of the report that CResultsReport
+// builds, in the drop-list frame (results) or a plain title frame (input), with its commands:
+// print, preview, export, grid view, stripes, fully populated fields and font scales.
+
+#include "groundel/report/core/ResultsReport.h"
+#include "pellar/gui/frames/ViewMultiDroplist.h"
+#include "tvwin/ViewRegistry.h"
+
+class CGroundelDoc;
+class wxDialog;
+
+class CResultsView : public CViewMultiDroplistReport, public Tarvex::TvWin::ITarvexView
+{
+public:
+    CResultsView();
+    ~CResultsView() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+
+    // Whether a hint makes the report of `code` stale.
+    static bool HintRebuilds(long hint, int code);
+
+    wxString WindowTitle() const override;
+    wxString GetOutputTitle() const { return WindowTitle(); }
+
+    // Pellar::IDroplistView
+    void GetDroplistTitles(std::vector<Pellar::SButtonSetSettings>& titles) override;
+    void GetDroplistSelections(std::vector<int>& selections) override;
+    bool GetDroplistContents(std::vector<int>& selections, Pellar::DroplistContents& contents) override;
+
+    // ITarvexView
+    int TemplateSlot() const override;
+    std::string ViewTitle() const override;
+    void CloseView() override;
+
+    Groundel::Report::CResultsReport& Report() { return m_report; }
+    bool IsResultsReport() const { return m_bResultsFrame; }
+
+    // The commands, by id, as the menus send them.
+    void OnStripeyOutput();
+    void OnFullyPopulate();
+    void OnQuickFontScale(int commandId);
+    void OnGridView();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnExportTextOutput() { Export(std::string(), false); }
+
+    static constexpr int kStripeyOutput = 33041;
+    static constexpr int kFullyPopulate = 33107;
+    static constexpr int kGridView = 33028;
+    static constexpr int kExportTextOutput = 31742;
+    static constexpr int kExportTextOutputOther = 32953;
+    static constexpr int kCustomFont = 32999;
+    static constexpr int kCustom = 33046;
+    static constexpr int kFirstScale = 33030; // 50 % ... 33038: 200 %
+
+protected:
+    void ProduceOutput() override;
+
+private:
+    CGroundelDoc* Doc() const;
+    void RefreshSource();
+    wxDialog* ShowPreparingDialog();
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnCustomFont();
+
+    Groundel::Report::CResultsReport m_report;
+    bool m_bResultsFrame = false;
+    bool m_bFirstBuild = true;
+    wxString m_strViewTitle;
+
+    wxDECLARE_DYNAMIC_CLASS(CResultsView);
+};

@@ -1,0 +1,170 @@
+// The text output report on the analysed station box: all input data and results in the
+// drop-list frame, stripes and fully populated fields, the four exports, the input report in
+// its own frame, and a report opened in automation.
+
+#include "GuiTestSupport.h"
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/report/ResultsView.h"
+#include "tvutil/format/TvtFormat.h"
+#include "tvwin/ModelDoc.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+using GroundelGuiTest::PumpEvents;
+namespace fs = std::filesystem;
+
+namespace
+{
+CResultsView* OpenReport(CGroundelDoc& doc, int code)
+{
+    doc.m_iOutputCode = code;
+    const bool results = code == 36 || code >= 53;
+    const int slot = Groundel::SlotOfView("CResultsView") + (results ? 1 : 0);
+    return dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(doc, slot));
+}
+
+int ShadedRows(const std::string& markup)
+{
+    int shaded = 0;
+    for (const auto& block : Tarvex::CTvtFormat::Parse(markup).blocks)
+    {
+        for (const auto& row : block.rows)
+        {
+            shaded += row.shaded ? 1 : 0;
+        }
+    }
+    return shaded;
+}
+} // namespace
+
+TEST(ResultsView, HintsRebuildOnlyTheReportsTheyConcern)
+{
+    const struct
+    {
+        long hint;
+        int code;
+        bool rebuilds;
+    } cases[] = {
+        {0, 61, true},     {35, 42, true},    {155, 39, true},   {1, 39, true},     {1, 40, false},
+        {21, 47, true},    {21, 66, true},    {21, 64, false},   {23, 74, true},    {152, 53, true},
+        {152, 96, true},   {152, 50, false},  {200090, 40, true}, {200090, 39, false}, {3908, 39, true},
+        {3909, 80, true},  {3910, 45, true},  {31, 50, true},    {31, 61, false},   {99, 36, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(CResultsView::HintRebuilds(c.hint, c.code), c.rebuilds) << c.hint << " " << c.code;
+    }
+}
+
+TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
+{
+    const fs::path home = fs::temp_directory_path() / ("groundel-report-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 0);
+    auto* app = new CGroundelApp;
+    wxApp::SetInstance(app);
+    int argc = 2;
+    char program[] = "groundel";
+    std::string file = GROUNDEL_EXAMPLES_DIR "/station-box.gnd";
+    char* argv[] = {program, file.data(), nullptr};
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    ASSERT_TRUE(app->CallOnInit());
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(1200, 800);
+    PumpEvents({}, 600);
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+
+    CResultsView* view = OpenReport(*doc, 36);
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 400);
+    EXPECT_TRUE(view->IsResultsReport());
+    EXPECT_EQ(view->WindowTitle(), "All Input Data & Results");
+    const std::string plain = view->GetOutput().utf8_string();
+    EXPECT_NE(plain.find("<h1>Titles</h1>"), std::string::npos);
+    EXPECT_NE(plain.find("<h1>Warnings</h1>"), std::string::npos);
+    EXPECT_EQ(ShadedRows(plain), 0);
+    ASSERT_NE(view->GetOutputWindow(), nullptr);
+    EXPECT_NE(view->GetOutputWindow()->GetValue().Find("Job No.:"), wxNOT_FOUND);
+
+    // The striping reaches the build (the sections here are unstriped by design).
+    view->OnStripeyOutput();
+    EXPECT_TRUE(view->IsUseAltBackColour());
+    EXPECT_TRUE(view->Report().m_bUseAltBackColour);
+    view->OnFullyPopulate();
+    EXPECT_TRUE(view->Report().m_bFullyPopulate);
+    view->OnQuickFontScale(CResultsView::kFirstScale + 5); // 120 %
+    EXPECT_EQ(view->GetFontScale(), 120);
+    view->OnQuickFontScale(CResultsView::kFirstScale + 4);
+    GroundelGuiTest::SaveScreenshot(frame, "text-output-report.png");
+
+    const fs::path out = home / "export";
+    fs::create_directories(out);
+    for (const char* name : {"report.rtf", "report.html", "report.txt", "report.csv"})
+    {
+        EXPECT_TRUE(view->Export((out / name).string(), true)) << name;
+        EXPECT_GT(fs::file_size(out / name), 100u) << name;
+    }
+    // A path the automation cannot use: refused with no box; from the menus a box says why.
+    EXPECT_FALSE(view->Export("relative.txt", true));
+    EXPECT_FALSE(view->Export((out / "report.doc").string(), true));
+    EXPECT_TRUE(prompts.Records().empty());
+    prompts.QueuePath((out / "chosen.doc").string());
+    EXPECT_FALSE(view->Export(std::string(), false));
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_NE(prompts.MessageTexts()[0].find("unknown type"), std::string::npos);
+
+    // The input report shows every stage and element: no lists to choose them.
+    CResultsView* input = OpenReport(*doc, 38);
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE(input->IsResultsReport());
+    EXPECT_EQ(input->Report().m_iStage, -1);
+    EXPECT_EQ(input->Report().m_iElement, -1);
+    EXPECT_EQ(input->GetOutput().utf8_string().find("<h1>Warnings</h1>"), std::string::npos);
+    input->CloseView();
+    view->CloseView();
+    PumpEvents({}, 200);
+
+    app->m_bAutomation = true;
+    doc->m_iOutputStage = -1;
+    doc->m_iOutputElement = -1;
+    CResultsView* automated = OpenReport(*doc, 53);
+    ASSERT_NE(automated, nullptr);
+    EXPECT_TRUE(automated->Report().m_bFullyPopulate);
+    EXPECT_EQ(automated->Report().m_iStage, -1);
+    EXPECT_TRUE(automated->Export((out / "automation.csv").string(), true));
+    automated->CloseView();
+    app->m_bAutomation = false;
+    PumpEvents({}, 200);
+
+    // The Home menu's command opens the results report.
+    wxCommandEvent open(wxEVT_MENU, Groundel::Cmd::ResultsTextOutput);
+    frame->GetEventHandler()->ProcessEvent(open);
+    auto* opened = dynamic_cast<CResultsView*>(doc->Views().FindSlot(Groundel::SlotOfView("CResultsView") + 1));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Report().m_iItemCode, 36);
+    opened->CloseView();
+    PumpEvents({}, 200);
+
+    doc->Modify(false);
+    frame->Close(true);
+    PumpEvents([&] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);
+    app->OnExit();
+    wxEntryCleanup();
+    fs::remove_all(home);
+}
