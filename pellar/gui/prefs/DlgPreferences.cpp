@@ -130,11 +130,19 @@ void CDlgPreferences::Build()
     {
         FindWindow(id)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
             event.Skip();
+            // The message box of a failed check takes the focus too: no second check then.
+            if (m_checking)
+            {
+                return;
+            }
             CallAfter([this] {
-                if (IsShown())
+                if (!IsShown() || m_checking)
                 {
-                    TransferDataFromWindow();
+                    return;
                 }
+                m_checking = true;
+                TransferDataFromWindow();
+                CallAfter([this] { m_checking = false; });
             });
         });
     }

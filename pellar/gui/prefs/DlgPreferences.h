@@ -111,6 +111,7 @@ private:
     bool m_showNewInstance = false;
     unsigned m_helpId = 0;
     bool m_built = false;
+    bool m_checking = false;
     Pellar::SPreferencesValues m_values;
 };
 

@@ -192,3 +192,47 @@ TEST(PreferenceGrids, NothingWithoutADocumentAndValuesBothWaysWithOne)
     wxDocManager::GetDocumentManager()->RemoveDocument(doc);
     delete doc;
 }
+
+#include "pellar/gui/controls/DispTreeCtrl.h"
+#include "tvdata/model/SinkelGroundelData.h"
+
+TEST(DisplacementTree, HiddenPointsLabelIsDisabledUntilThePointIsShown)
+{
+    Tarvex::Data::SinkelGroundelData model;
+    Tarvex::Data::CDisplacementPoint a("North"), b("South");
+    b.SetShow(false);
+    b.SetLabel(true);
+    model.SetDisplacementPoint(1, a);
+    model.SetDisplacementPoint(2, b);
+    model.SetDisplacementLine(1, Tarvex::Data::CDisplacementLine("Axis"));
+    model.SetDisplacementGrid(1, Tarvex::Data::CDisplacementGrid("Site"));
+
+    wxFrame frame(nullptr, wxID_ANY, "Displacement tree", wxPoint(80, 80), wxSize(320, 420));
+    auto* tree = new CDispTreeCtrl(&frame, 31620);
+    tree->SetData(&model);
+    tree->PopulateTree();
+    tree->InsertItems();
+    int notified = 0;
+    frame.Bind(wxEVT_TREE_SEL_CHANGED, [&](wxTreeEvent&) { ++notified; });
+    frame.Show();
+    EXPECT_TRUE(IsPointsGroupChecked(*tree));
+    EXPECT_TRUE(IsGridsGroupChecked(*tree));
+    EXPECT_FALSE(IsImportedGroupChecked(*tree));
+    EXPECT_FALSE(IsCheckedGridWithResults(*tree, 0));
+
+    const auto& state = tree->State();
+    const auto& model2 = tree->TreeModel();
+    const auto labels = model2.LabelRoot(state);
+    const auto southLabel = Pellar::CMirroredTree::Child(state, Pellar::CMirroredTree::Child(state, labels, "Points"), "2 : South");
+    EXPECT_FALSE(tree->IsItemEnabled(tree->IdOf(southLabel)));
+    const auto south = Pellar::CMirroredTree::Child(
+        state, Pellar::CMirroredTree::Child(state, model2.ShowRoot(state), "Points"), "2 : South");
+    tree->ClickCheckBox(tree->IdOf(south));
+    EXPECT_TRUE(tree->IsItemEnabled(tree->IdOf(southLabel)));
+    EXPECT_GE(notified, 1) << "the owner hears of the click";
+    tree->ApplySettings();
+    EXPECT_EQ(tree->PointsShown(), (std::map<int, bool>{{1, true}, {2, true}}));
+    EXPECT_EQ(tree->PointsLabelled(), (std::map<int, bool>{{1, false}, {2, true}}));
+    EXPECT_TRUE(model.GetDisplacementPoint(2).GetShow() == false) << "the tree never changes the model";
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&frame, PrefsScreenshotDir() / "displacement-tree.png"));
+}
