@@ -604,7 +604,7 @@ CGrSettingGeneralPage::CGrSettingGeneralPage(wxWindow* parent, CGraphicSettings&
                                             wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         labels->Add(m_labelStyle[i], 0, wxALL, 2);
     }
-    m_labelBackground = new wxCheckBox(labels->GetStaticBox(), 32904, "Background");
+    m_labelBackground = new wxCheckBox(labels->GetStaticBox(), wxID_ANY, "Background");
     labels->Add(m_labelBackground, 0, wxALL, 2);
     m_background = new wxCheckBox(this, 31620, "Background data");
     m_backgroundLabels = new wxCheckBox(this, wxID_ANY, "Background data labels");
