@@ -179,3 +179,22 @@ TEST(TitlesRules, CheckerMarkReplacesAnEarlierMark)
     EXPECT_EQ(TitlesRules::InitialsOf("jane.q.doe"), "JQD");
     EXPECT_EQ(TitlesRules::InitialsOf("root"), "RO");
 }
+
+#include "pellar/gui/prefs/NewTitle.h"
+
+TEST(RecentJobs, NewestFirstWithoutDuplicatesAndAtMostTen)
+{
+    CRecentJobs jobs;
+    for (int i = 0; i < 12; ++i)
+    {
+        jobs.InsertJob({std::to_string(i), "Job " + std::to_string(i), ""});
+    }
+    ASSERT_EQ(jobs.Jobs().size(), CRecentJobs::kMaxJobs);
+    EXPECT_EQ(jobs.Jobs().front().number, "11");
+    jobs.InsertJob({"5", "Renamed", "x"});
+    EXPECT_EQ(jobs.Jobs().size(), CRecentJobs::kMaxJobs);
+    EXPECT_EQ(jobs.Jobs().front(), (CRecentJobs::SJob{"5", "Renamed", "x"}));
+    EXPECT_EQ(std::count_if(jobs.Jobs().begin(), jobs.Jobs().end(), [](const auto& j) { return j.number == "5"; }), 1);
+    jobs.InsertJob({"", "", ""});
+    EXPECT_EQ(jobs.Jobs().front().number, "5") << "an empty job is not remembered";
+}

@@ -21,6 +21,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -143,6 +145,9 @@ public:
 
 TEST(PreferenceGrids, NothingWithoutADocumentAndValuesBothWaysWithOne)
 {
+    // Reading the grid back saves the preferences: into a folder of this test's own.
+    const fs::path config = fs::temp_directory_path() / ("pellar-prefs-" + std::to_string(::getpid()));
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     wxFrame frame(nullptr, wxID_ANY, "grids");
     auto* grid = new wxPropertyGrid(&frame, wxID_ANY);
     Tarvex::Data::CPrefData prefs;
@@ -191,6 +196,8 @@ TEST(PreferenceGrids, NothingWithoutADocumentAndValuesBothWaysWithOne)
     }
     wxDocManager::GetDocumentManager()->RemoveDocument(doc);
     delete doc;
+    ::unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
 }
 
 #include "pellar/gui/controls/DispTreeCtrl.h"
