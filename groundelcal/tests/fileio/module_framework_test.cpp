@@ -51,7 +51,7 @@ TEST(ModuleFramework, ModulesFollowTheRegistryWithTheirHeaders)
         {Key::CircularExcavations, 5, 1},
         {Key::DamageCategoryStrains, 2, 1}, // the built-in set is not stored
         {Key::SpecificBuildings, 7, 1},
-        {Key::GraphicSettings, 20, 1},
+        {Key::GraphicSettings, 21, 1},
         {Key::Grids, -1, 1},
         {Key::UtilityDimensions, 2, 1},
         {Key::AcceptanceCriteria, 6, 1},

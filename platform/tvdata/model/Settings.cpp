@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <ctime>
 
@@ -23,6 +25,14 @@ constexpr StorageName kBackground{0, 9172};
 constexpr StorageName kResultType{0, 9173};
 constexpr StorageName kUtilityResultType{0, 9174};
 constexpr JsonNameID kSessionObject = 9175;
+// Version 21, in this order in the binary form.
+constexpr StorageName kV21Ints[] = {{0, 9180}, {0, 9181}, {0, 9182}, {0, 9183}, {0, 9184}, {0, 9185},
+                                    {0, 9186}, {0, 9187}, {0, 9188}, {0, 9189}, {0, 9190}, {0, 9191},
+                                    {0, 9192}, {0, 9193}, {0, 9194}, {0, 9195}, {0, 9196}, {0, 9197},
+                                    {0, 9198}, {0, 9199}, {0, 9214}};
+constexpr StorageName kV21Doubles[] = {{0, 9200}, {0, 9201}, {0, 9202}, {0, 9203}, {0, 9204}, {0, 9205},
+                                       {0, 9206}, {0, 9207}, {0, 9208}, {0, 9209}, {0, 9210}, {0, 9211},
+                                       {0, 9212}, {0, 9213}};
 constexpr StorageName kUser{0, 9176};
 constexpr StorageName kOpened{0, 9177};
 constexpr StorageName kSaved{0, 9178};
@@ -55,6 +65,57 @@ CHistory::SSession ReadSession(const FileIO::CDataFile& file)
 
 } // namespace
 
+int CGraphicSettings::GetDimension(int resultType)
+{
+    switch (resultType)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 4: return 6;  // displacement
+    case 5:
+    case 12: return 13; // strain
+    case 10:
+    case 11: return 7; // stress
+    default: return 0;
+    }
+}
+
+bool CGraphicSettings::IsResultTypeDisplacement(int resultType)
+{
+    return resultType >= 1 && resultType <= 4;
+}
+
+std::string CGraphicSettings::GetResultTypeTitle(int resultType)
+{
+    switch (resultType)
+    {
+    case 0: return "None";
+    case 1: return "X Displacement";
+    case 2: return "Y Displacement";
+    case 3: return "Z Displacement";
+    case 4: return "Horizontal Displacement";
+    case 5: return "Principal Strains";
+    case 10: return "Vertical Stress";
+    case 11: return "Sum of Principal Stresses";
+    case 12: return "Vertical Strain";
+    default: return fmt::format("Result {}", resultType);
+    }
+}
+
+const std::vector<std::string>& CGraphicSettings::UTILITY_DAMAGE_CRITERIA_STRINGS()
+{
+    static const std::vector<std::string> texts = {"None", "Rotation", "Pullout", "Strain: tension",
+                                                   "Strain: compression", "Radius of curvature"};
+    return texts;
+}
+
+const std::vector<std::string>& CGraphicSettings::RAIL_DAMAGE_CRITERIA_STRINGS()
+{
+    static const std::vector<std::string> texts = {"None", "Cant", "Twist (short base)", "Twist (long base)"};
+    return texts;
+}
+
 void CGraphicSettings::Write(FileIO::CDataFile& file, int /*version*/) const
 {
     file.WriteObjectStart(kSettingsObject);
@@ -62,15 +123,68 @@ void CGraphicSettings::Write(FileIO::CDataFile& file, int /*version*/) const
     file.WriteInt(kBackground, m_backgroundData);
     file.WriteInt(kResultType, m_resultType);
     file.WriteInt(kUtilityResultType, m_utilityDamageResultType);
+    const int ints[] = {m_backgroundDataLabels, m_railDamageResultType, m_undeflected,      m_deflected,
+                        m_displayNodes,         m_displayValues,        m_filledPolygons,   m_editContouringValues,
+                        m_contourStyle,         m_rotationCentre,       m_transparent,      m_lighting,
+                        m_perspective,          m_legendBackground,     m_ghostStatus,      m_labelBackground,
+                        m_labelStyle,           m_wireFrame,            m_buildingDamageFill, m_buildingDamageBauble};
+    static_assert(std::size(ints) == std::size(kV21Ints) - 1);
+    for (std::size_t i = 0; i < std::size(ints); ++i)
+    {
+        file.WriteInt(kV21Ints[i], ints[i]);
+    }
+    file.WriteInt(kV21Ints[std::size(ints)], m_combinedSegments);
+    const double doubles[] = {m_contourInterval, m_minValueToContour, m_maxValueToContour, m_xCentre,
+                              m_yCentre,         m_baubleDiameter,    m_rotation[0],       m_rotation[1],
+                              m_rotation[2],     m_pan[0],            m_pan[1],            m_pan[2],
+                              m_zoomFactor,      m_deflectionScaleFactor};
+    static_assert(std::size(doubles) == std::size(kV21Doubles));
+    for (std::size_t i = 0; i < std::size(doubles); ++i)
+    {
+        file.WriteDouble(kV21Doubles[i], doubles[i]);
+    }
     file.WriteObjectEnd();
 }
 
-CGraphicSettings& CGraphicSettings::Read(const FileIO::CDataFile& file, int /*version*/)
+CGraphicSettings& CGraphicSettings::Read(const FileIO::CDataFile& file, int version)
 {
-    m_bSmoothed = file.ReadBool(kSmoothed, false);
-    m_backgroundData = file.ReadInt(kBackground);
-    m_resultType = file.ReadInt(kResultType);
-    m_utilityDamageResultType = file.ReadInt(kUtilityResultType);
+    // Read into a fresh record so that a failing read leaves no half-read settings behind,
+    // and fields an older record lacks keep their defaults.
+    CGraphicSettings g;
+    g.m_bSmoothed = file.ReadBool(kSmoothed, false);
+    g.m_backgroundData = file.ReadInt(kBackground);
+    g.m_resultType = file.ReadInt(kResultType);
+    g.m_utilityDamageResultType = file.ReadInt(kUtilityResultType);
+    if (file.IsJson() || version < 0 || version >= 21)
+    {
+        int* ints[] = {&g.m_backgroundDataLabels, &g.m_railDamageResultType, &g.m_undeflected,
+                       &g.m_deflected,            &g.m_displayNodes,         &g.m_displayValues,
+                       &g.m_filledPolygons,       &g.m_editContouringValues, &g.m_contourStyle,
+                       &g.m_rotationCentre,       &g.m_transparent,          &g.m_lighting,
+                       &g.m_perspective,          &g.m_legendBackground,     &g.m_ghostStatus,
+                       &g.m_labelBackground,      &g.m_labelStyle,           &g.m_wireFrame,
+                       &g.m_buildingDamageFill,   &g.m_buildingDamageBauble, &g.m_combinedSegments};
+        static_assert(std::size(ints) == std::size(kV21Ints));
+        for (std::size_t i = 0; i < std::size(ints); ++i)
+        {
+            Storage<int> value(kV21Ints[i], *ints[i]);
+            file.ReadInt(value);
+            *ints[i] = value.Get();
+        }
+        double* doubles[] = {&g.m_contourInterval, &g.m_minValueToContour, &g.m_maxValueToContour, &g.m_xCentre,
+                             &g.m_yCentre,         &g.m_baubleDiameter,    &g.m_rotation[0],       &g.m_rotation[1],
+                             &g.m_rotation[2],     &g.m_pan[0],            &g.m_pan[1],            &g.m_pan[2],
+                             &g.m_zoomFactor,      &g.m_deflectionScaleFactor};
+        static_assert(std::size(doubles) == std::size(kV21Doubles));
+        for (std::size_t i = 0; i < std::size(doubles); ++i)
+        {
+            Storage<double> value(kV21Doubles[i], *doubles[i]);
+            file.ReadDouble(value);
+            *doubles[i] = value.Get();
+        }
+    }
+    g.m_preferencesDecSigFigs = m_preferencesDecSigFigs;
+    *this = g;
     return *this;
 }
 

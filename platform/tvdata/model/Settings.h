@@ -32,7 +32,21 @@ public:
         UDR_All = 6
     };
 
-    static int GetVersion() { return 20; }
+    // 21 added the display options of the graphics-settings pages and the 3D view; a record
+    // of version 20 reads with their defaults.
+    static int GetVersion() { return 21; }
+
+    // What a result type shows: its unit dimension (6 displacement, 13 strain, 7 stress; 0 for
+    // none), whether it is a displacement, and its title in lists.
+    static int GetDimension(int resultType);
+    static bool IsResultTypeDisplacement(int resultType);
+    static std::string GetResultTypeTitle(int resultType);
+    // Titles of the utility (index 0 to 5) and rail (0 to 3) damage displays; index 0 is none.
+    static const std::vector<std::string>& UTILITY_DAMAGE_CRITERIA_STRINGS();
+    static const std::vector<std::string>& RAIL_DAMAGE_CRITERIA_STRINGS();
+
+    // Every display option back to its default (the record a new model starts with).
+    void SetDefaults() { *this = CGraphicSettings(); }
 
     bool GetSmoothed() const { return m_bSmoothed; }
     void SetSmoothed(bool b) { m_bSmoothed = b; }
@@ -40,16 +54,103 @@ public:
     // What of the background drawing is shown; 0 is nothing.
     int GetBackgroundData() const { return m_backgroundData; }
     void SetBackgroundData(int v) { m_backgroundData = v; }
+    int GetBackgroundDataLabels() const { return m_backgroundDataLabels; }
+    void SetBackgroundDataLabels(int v) { m_backgroundDataLabels = v; }
     int GetResultType() const { return m_resultType; }
     void SetResultType(int t) { m_resultType = t; }
     int GetUtilityDamageResultType() const { return m_utilityDamageResultType; }
     void SetUtilityDamageResultType(int t) { m_utilityDamageResultType = t; }
+    // Rail damage display: 0 none, 1 cant, 2 twist over the short base, 3 over the long base.
+    int GetRailDamageResultType() const { return m_railDamageResultType; }
+    void SetRailDamageResultType(int t) { m_railDamageResultType = t; }
     // Result display back to its defaults; the other settings stay.
     void SetDefaultResults()
     {
         m_resultType = 0;
         m_utilityDamageResultType = UDR_None;
     }
+
+    // ---- displacement locations and their result
+    int GetUndeflected() const { return m_undeflected; }
+    void SetUndeflected(int v) { m_undeflected = v; }
+    int GetDeflected() const { return m_deflected; }
+    void SetDeflected(int v) { m_deflected = v; }
+    int GetDisplayNodes() const { return m_displayNodes; }
+    void SetDisplayNodes(int v) { m_displayNodes = v; }
+    int GetDisplayValues() const { return m_displayValues; }
+    void SetDisplayValues(int v) { m_displayValues = v; }
+    int GetFilledPolygons() const { return m_filledPolygons; }
+    void SetFilledPolygons(int v) { m_filledPolygons = v; }
+    int GetEditContouringValues() const { return m_editContouringValues; }
+    void SetEditContouringValues(int v) { m_editContouringValues = v; }
+    // 0 none, 1 filled contours, 2 contour lines.
+    int GetContourStyle() const { return m_contourStyle; }
+    void SetContourStyle(int v) { m_contourStyle = v; }
+    // Contour interval and limits, SI in the result type's dimension.
+    double GetContourInterval() const { return m_contourInterval; }
+    void SetContourInterval(double v) { m_contourInterval = v; }
+    double GetMinValueToContour() const { return m_minValueToContour; }
+    void SetMinValueToContour(double v) { m_minValueToContour = v; }
+    double GetMaxValueToContour() const { return m_maxValueToContour; }
+    void SetMaxValueToContour(double v) { m_maxValueToContour = v; }
+
+    // ---- general view options
+    // 0 the centre of the drawing, 1 the custom centre below (metres).
+    int GetRotationCentre() const { return m_rotationCentre; }
+    void SetRotationCentre(int v) { m_rotationCentre = v; }
+    double GetXCentre() const { return m_xCentre; }
+    void SetXCentre(double v) { m_xCentre = v; }
+    double GetYCentre() const { return m_yCentre; }
+    void SetYCentre(double v) { m_yCentre = v; }
+    int GetTransparent() const { return m_transparent; }
+    void SetTransparent(int v) { m_transparent = v; }
+    int GetLighting() const { return m_lighting; }
+    void SetLighting(int v) { m_lighting = v; }
+    int GetPerspective() const { return m_perspective; }
+    void SetPerspective(int v) { m_perspective = v; }
+    int GetLegendBackGround() const { return m_legendBackground; }
+    void SetLegendBackGround(int v) { m_legendBackground = v; }
+    int GetGhostStatus() const { return m_ghostStatus; }
+    void SetGhostStatus(int v) { m_ghostStatus = v; }
+    int GetLabelBackground() const { return m_labelBackground; }
+    void SetLabelBackground(int v) { m_labelBackground = v; }
+    // 0 name, 1 number, 2 number and name.
+    int GetLabelStyle() const { return m_labelStyle; }
+    void SetLabelStyle(int v) { m_labelStyle = v; }
+
+    // ---- model elements
+    int GetWireFrame() const { return m_wireFrame; }
+    void SetWireFrame(int v) { m_wireFrame = v; }
+    int GetBuildingDamageResultsFill() const { return m_buildingDamageFill; }
+    void SetBuildingDamageResultsFill(int v) { m_buildingDamageFill = v; }
+    int GetBuildingDamageResultsBauble() const { return m_buildingDamageBauble; }
+    void SetBuildingDamageResultsBauble(int v) { m_buildingDamageBauble = v; }
+    // Metres.
+    double GetBuildingDamageResultsBaubleDiameter() const { return m_baubleDiameter; }
+    void SetBuildingDamageResultsBaubleDiameter(double v) { m_baubleDiameter = v; }
+    int GetCombinedSegments() const { return m_combinedSegments; }
+    void SetCombinedSegments(int v) { m_combinedSegments = v; }
+
+    // ---- the 3D view's camera (degrees, model units, factors)
+    double GetxRotation() const { return m_rotation[0]; }
+    double GetyRotation() const { return m_rotation[1]; }
+    double GetzRotation() const { return m_rotation[2]; }
+    void SetxRotation(double v) { m_rotation[0] = v; }
+    void SetyRotation(double v) { m_rotation[1] = v; }
+    void SetzRotation(double v) { m_rotation[2] = v; }
+    double GetxPan() const { return m_pan[0]; }
+    double GetyPan() const { return m_pan[1]; }
+    double GetzPan() const { return m_pan[2]; }
+    void SetxPan(double v) { m_pan[0] = v; }
+    void SetyPan(double v) { m_pan[1] = v; }
+    void SetzPan(double v) { m_pan[2] = v; }
+    double GetZoomFactor() const { return m_zoomFactor; }
+    void SetZoomFactor(double v) { m_zoomFactor = v; }
+    double GetDeflectionScaleFactor() const { return m_deflectionScaleFactor; }
+    void SetDeflectionScaleFactor(double v) { m_deflectionScaleFactor = v; }
+    // Decimal places of the user's preferences, for the numbers the views draw; not stored.
+    int GetPreferencesDecSigFigs() const { return m_preferencesDecSigFigs; }
+    void SetPreferencesDecSigFigs(int v) { m_preferencesDecSigFigs = v; }
 
     void Write(FileIO::CDataFile& file, int version = -1) const;
     CGraphicSettings& Read(const FileIO::CDataFile& file, int version = -1);
@@ -61,6 +162,39 @@ private:
     int m_backgroundData = 0;
     int m_resultType = 0;
     int m_utilityDamageResultType = UDR_None;
+    // version 21
+    int m_backgroundDataLabels = 0;
+    int m_railDamageResultType = 0;
+    int m_undeflected = 1;
+    int m_deflected = 0;
+    int m_displayNodes = 0;
+    int m_displayValues = 0;
+    int m_filledPolygons = 0;
+    int m_editContouringValues = 0;
+    int m_contourStyle = 0;
+    double m_contourInterval = 0.0;
+    double m_minValueToContour = 0.0;
+    double m_maxValueToContour = 0.0;
+    int m_rotationCentre = 0;
+    double m_xCentre = 0.0;
+    double m_yCentre = 0.0;
+    int m_transparent = 0;
+    int m_lighting = 1;
+    int m_perspective = 0;
+    int m_legendBackground = 1;
+    int m_ghostStatus = 1;
+    int m_labelBackground = 0;
+    int m_labelStyle = 2;
+    int m_wireFrame = 0;
+    int m_buildingDamageFill = 1;
+    int m_buildingDamageBauble = 0;
+    double m_baubleDiameter = 5.0;
+    int m_combinedSegments = 0;
+    double m_rotation[3] = {0.0, 0.0, 0.0};
+    double m_pan[3] = {0.0, 0.0, 0.0};
+    double m_zoomFactor = 1.0;
+    double m_deflectionScaleFactor = 1.0;
+    int m_preferencesDecSigFigs = 5;
 };
 
 // The job titles of a model.

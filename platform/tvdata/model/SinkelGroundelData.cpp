@@ -678,6 +678,81 @@ bool SinkelGroundelData::ResultsExist(int stage) const
     return false;
 }
 
+bool SinkelGroundelData::DisplacementGridResultsExist(int stage) const
+{
+    for (int g = 1; g <= NumDisplacementGrids(); ++g)
+    {
+        if (GetDisplacementGrid(g).ResultsExist(stage))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+double SinkelGroundelData::ResultValue(const GeoDispResult& result, int resultType)
+{
+    switch (resultType)
+    {
+    case GeoGlobal::RT_XDisplacement: return result.GetXdisplacement();
+    case GeoGlobal::RT_YDisplacement: return result.GetYdisplacement();
+    case GeoGlobal::RT_ZDisplacement: return result.GetZdisplacement();
+    case GeoGlobal::RT_HorizontalDisplacement: return std::hypot(result.GetXdisplacement(), result.GetYdisplacement());
+    case GeoGlobal::RT_PrincipalStrains: return result.GetMajorPrincipalStrain();
+    default: return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+bool SinkelGroundelData::DefaultGridContouringValues(int resultType, const std::map<int, bool>& shown,
+                                                     double& minimum, double& maximum, double& interval,
+                                                     int step) const
+{
+    minimum = maximum = interval = 0.0;
+    bool found = false;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (const auto& [number, isShown] : shown)
+    {
+        if (!isShown || number < 1 || number > NumDisplacementGrids())
+        {
+            continue;
+        }
+        for (const GeoDispResult& r : GetDisplacementGrid(number).GetResults(step))
+        {
+            const double v = ResultValue(r, resultType);
+            if (std::isfinite(v))
+            {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+                found = true;
+            }
+        }
+    }
+    if (!found)
+    {
+        return false;
+    }
+    minimum = lo;
+    maximum = hi;
+    const double range = hi - lo;
+    if (range > 0.0 && std::isfinite(range))
+    {
+        // 1, 2 or 5 times a power of ten, the first giving at most ten bands.
+        const double raw = range / 10.0;
+        const double power = std::pow(10.0, std::floor(std::log10(raw)));
+        interval = power * 10.0;
+        for (double m : {1.0, 2.0, 5.0, 10.0})
+        {
+            if (power * m >= raw)
+            {
+                interval = power * m;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 bool SinkelGroundelData::ImportedDisplacementSetWarnings(std::vector<std::string>& messages) const
 {
     bool found = false;

@@ -8,6 +8,7 @@
 #include "tvdata/model/PolylinePlus.h"
 #include "tvdata/model/Settings.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -216,6 +217,16 @@ public:
     virtual void GetMinMaxXYZ(Vec3<double>& min, Vec3<double>& max) const;
     virtual void ResultsTypes(std::set<GeoGlobal::EResultType>& types) const;
     virtual bool ResultsExist(int stage) const;
+    // Whether some displacement grid has results at the stage index.
+    bool DisplacementGridResultsExist(int stage) const;
+    // Default contouring of a result type over the grids marked shown in `shown` (1-based grid
+    // number to shown) at a stage index: the smallest and largest value found and a round
+    // interval of about a tenth of their range, all SI. False, with all three 0, when no shown
+    // grid has a finite value of that type there.
+    bool DefaultGridContouringValues(int resultType, const std::map<int, bool>& shown, double& minimum,
+                                     double& maximum, double& interval, int step) const;
+    // The value of a result type at one result point (SI); NaN for a type a point cannot give.
+    static double ResultValue(const GeoDispResult& result, int resultType);
     virtual bool ResultsExist_Elas(int stage) const { return SinkelGroundelData::ResultsExist(stage); }
     virtual bool ResultsExist_Cons(int /*stage*/) const { return false; }
     virtual bool AnyIntermediateResults(int /*stage*/, bool, bool) const { return false; }

@@ -428,3 +428,82 @@ TEST(BaseModel, StoredResultsMustLieWithinTheItemAndTheComputersLimit)
     EXPECT_FALSE(kept.ResultsExist(2));
     EXPECT_EQ(kept.NumResultStages(), 1);
 }
+
+TEST(GraphicSettings, EveryDisplayOptionRoundTripsAndOldRecordsKeepDefaults)
+{
+    CGraphicSettings g;
+    g.SetSmoothed(true);
+    g.SetResultType(3);
+    g.SetContourStyle(2);
+    g.SetContourInterval(0.005);
+    g.SetMinValueToContour(-0.02);
+    g.SetMaxValueToContour(0.01);
+    g.SetXCentre(12.5);
+    g.SetLabelStyle(0);
+    g.SetLighting(0);
+    g.SetBuildingDamageResultsBaubleDiameter(2.5);
+    g.SetCombinedSegments(1);
+    g.SetRailDamageResultType(3);
+    g.SetzRotation(45.0);
+    g.SetZoomFactor(2.0);
+    g.SetDeflectionScaleFactor(250.0);
+    for (bool json : {false, true})
+    {
+        CGraphicSettings back;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { g.Write(f); },
+            [&](const FileIO::CDataFile& f) { back.Read(f, CGraphicSettings::GetVersion()); });
+        EXPECT_EQ(back, g) << (json ? "json" : "binary");
+    }
+
+    // A version 20 record holds the first four fields only.
+    CGraphicSettings old;
+    old.SetLabelStyle(1);
+    RoundTrip(
+        false,
+        [&](FileIO::CDataFile& f) {
+            f.WriteObjectStart(9170);
+            f.WriteBool({0, 9171}, true);
+            f.WriteInt({0, 9172}, 1);
+            f.WriteInt({0, 9173}, 2);
+            f.WriteInt({0, 9174}, 0);
+            f.WriteObjectEnd();
+        },
+        [&](const FileIO::CDataFile& f) { old.Read(f, 20); });
+    EXPECT_TRUE(old.GetSmoothed());
+    EXPECT_EQ(old.GetResultType(), 2);
+    EXPECT_EQ(old.GetLabelStyle(), CGraphicSettings().GetLabelStyle());
+    EXPECT_EQ(old.GetZoomFactor(), 1.0);
+
+    g.SetDefaults();
+    EXPECT_EQ(g, CGraphicSettings());
+}
+
+TEST(GraphicSettings, DefaultGridContouringCoversTheShownGridsOnly)
+{
+    SinkelGroundelData m;
+    m.SetDisplacementGrid(1, CDisplacementGrid("A"));
+    m.SetDisplacementGrid(2, CDisplacementGrid("B"));
+    const double settlements[] = {-0.012, -0.003, 0.001};
+    for (int i = 0; i < 3; ++i)
+    {
+        GeoDispResult r(i, 0, 0);
+        r.SetDisplacement({0.0, 0.0, settlements[i]});
+        m.GetDisplacementGrid(1).SetResult(0, i, 0, r);
+        r.SetDisplacement({0.0, 0.0, 5.0});
+        m.GetDisplacementGrid(2).SetResult(0, i, 0, r);
+    }
+    EXPECT_TRUE(m.DisplacementGridResultsExist(0));
+    EXPECT_FALSE(m.DisplacementGridResultsExist(1));
+    double lo = 1, hi = 1, step = 1;
+    ASSERT_TRUE(m.DefaultGridContouringValues(GeoGlobal::RT_ZDisplacement, {{1, true}, {2, false}}, lo, hi, step, 0));
+    EXPECT_DOUBLE_EQ(lo, -0.012);
+    EXPECT_DOUBLE_EQ(hi, 0.001);
+    EXPECT_DOUBLE_EQ(step, 0.002) << "a round step giving at most ten bands";
+    EXPECT_FALSE(m.DefaultGridContouringValues(GeoGlobal::RT_ZDisplacement, {{2, false}}, lo, hi, step, 0));
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(step, 0.0);
+    EXPECT_EQ(CGraphicSettings::GetDimension(GeoGlobal::RT_ZDisplacement), 6);
+    EXPECT_TRUE(CGraphicSettings::IsResultTypeDisplacement(4));
+    EXPECT_FALSE(CGraphicSettings::IsResultTypeDisplacement(5));
+}

@@ -14,7 +14,7 @@ using Tarvex::Util::CNumFormat;
 TEST(Units, BaseUnitFirstAndNamesUniqueInEveryList)
 {
     const CBaseUnits units;
-    for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 202})
+    for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 122, 125, 201, 202})
     {
         ASSERT_GT(units.NumUnits(d), 0) << d;
         EXPECT_DOUBLE_EQ(CUnit().Factor(d, 0), 1.0) << d;
@@ -166,4 +166,25 @@ TEST(NumFormat, TextsIgnoreTheGlobalLocale)
     EXPECT_EQ(Helmid::StringFrom(1234.5, CNumFormat(2, 2, 0, true)), "1234.50");
     EXPECT_EQ(Helmid::StringFrom(1234567.0, CNumFormat(1, 5, 0, false)), "1.2346E+6");
     std::locale::global(kept);
+}
+
+TEST(Units, DimensionsThatFollowTheLengthUnitAndPerCent)
+{
+    CUnit units;
+    units.SetCurSel(Tarvex::dimLength, 1); // mm
+    EXPECT_EQ(units.UnitString(Tarvex::dimSecondMomentPerWidth), "mm\u00B3");
+    EXPECT_DOUBLE_EQ(units.Conversion(Tarvex::dimSecondMomentPerWidth), 1e9);
+    EXPECT_EQ(units.UnitString(Tarvex::dimCurvature, true), "[1/mm]");
+    EXPECT_DOUBLE_EQ(units.Conversion(Tarvex::dimCurvature), 1e-3);
+    EXPECT_FALSE(units.SetCurSel(Tarvex::dimCurvature, 0)) << "follows the length unit only";
+    units.SetCurSel(Tarvex::dimLength, 4); // in
+    EXPECT_NEAR(units.Conversion(Tarvex::dimSecondMomentPerWidth), std::pow(1.0 / 0.0254, 3), 1e-6);
+
+    EXPECT_EQ(units.UnitString(Tarvex::dimAngleDegrees, true), "[\u00B0]");
+    EXPECT_DOUBLE_EQ(units.Conversion(Tarvex::dimAngleDegrees), 1.0);
+
+    EXPECT_EQ(units.UnitString(Tarvex::dimFactor), "-") << "the stored selection 0 keeps its meaning";
+    ASSERT_TRUE(units.SetCurSel(Tarvex::dimFactor, units.FindUnit(Tarvex::dimFactor, "%")));
+    EXPECT_DOUBLE_EQ(units.ToUser(Tarvex::dimFactor, 0.25), 25.0);
+    EXPECT_EQ(units.Label(Tarvex::dimFactor, true, true), " (%)") << "Label keeps its round brackets";
 }

@@ -70,7 +70,21 @@ const std::vector<SDimensionDef>& Definitions()
         {dimUnitWeight, "Unit weight", "Unit weight", {{"N/m\u00B3", 1.0}, {"kN/m\u00B3", 1e-3}}},
         {dimAngle, "Angle", "Angle", {{"rad", 1.0}, {"\u00B0", 180.0 / std::numbers::pi}}},
         {dimStrain, "Strain", "Strain", {{"-", 1.0}, {"%", 100.0}, {"\u00B5\u03B5", 1e6}}},
-        {dimFactor, "Factor", "Factor", {{"-", 1.0}}},
+        {dimSecondMomentPerWidth,
+         "Second moment of area per unit width",
+         "Second moment of area",
+         {{"m\u00B3", 1.0},
+          {"mm\u00B3", 1e9},
+          {"cm\u00B3", 1e6},
+          {"ft\u00B3", kFeetPerMetre * kFeetPerMetre * kFeetPerMetre},
+          {"in\u00B3", kInchesPerMetre * kInchesPerMetre * kInchesPerMetre}}},
+        {dimCurvature,
+         "Curvature",
+         "Curvature",
+         {{"1/m", 1.0}, {"1/mm", 1e-3}, {"1/cm", 1e-2}, {"1/ft", 1.0 / kFeetPerMetre}, {"1/in", 1.0 / kInchesPerMetre}}},
+        {dimAngleDegrees, "Angle", "Angle", {{"\u00B0", 1.0}}},
+        // Index 0 stays the stored ratio: selections kept in files and profiles keep their meaning.
+        {dimFactor, "Factor", "Factor", {{"-", 1.0}, {"%", 100.0}}},
     };
     return defs;
 }
@@ -113,15 +127,27 @@ std::string CBaseUnits::String(int dimension, int index) const
 
 CUnit::CUnit() = default;
 
+namespace
+{
+bool FollowsLength(int dimension)
+{
+    return dimension == dimSecondMomentPerWidth || dimension == dimCurvature;
+}
+} // namespace
+
 int CUnit::GetCurSel(int dimension) const
 {
+    if (FollowsLength(dimension))
+    {
+        return GetCurSel(dimLength);
+    }
     const auto it = m_curSel.find(dimension);
     return it == m_curSel.end() ? 0 : it->second;
 }
 
 bool CUnit::SetCurSel(int dimension, int index)
 {
-    if (FindUnitDef(dimension, index) == nullptr)
+    if (FollowsLength(dimension) || FindUnitDef(dimension, index) == nullptr)
     {
         return false;
     }

@@ -24,6 +24,13 @@ enum EDimension : int
     dimUnitWeight = 11,
     dimAngle = 12,
     dimStrain = 13,
+    // Second moment of area per unit width (m^4/m): the cube of the length unit, which it follows.
+    dimSecondMomentPerWidth = 122,
+    // Curvature (1/m): the inverse of the length unit, which it follows.
+    dimCurvature = 125,
+    // Angles that records hold in degrees, shown in degrees whatever the angle unit is.
+    dimAngleDegrees = 201,
+    // Ratios and fractions: "-" (as stored) or per cent.
     dimFactor = 202
 };
 
@@ -47,8 +54,10 @@ class CUnit
 public:
     CUnit(); // the base unit of every dimension is current
 
+    // The dimensions that follow the length unit answer with the length unit's index.
     int GetCurSel(int dimension) const;
-    // False, and nothing changes, when the dimension has no unit of that index.
+    // False, and nothing changes, when the dimension has no unit of that index or follows the
+    // length unit.
     bool SetCurSel(int dimension, int index);
 
     double Conversion(int dimension) const;

@@ -1,0 +1,102 @@
+#pragma once
+
+// Property-grid helpers behind the program's preferences, units and titles panes. Items are
+// named by their numeric id, so the panes and the helpers agree on them.
+
+#include "tvwin/PaneModifyProperties.h"
+
+#include <cstdint>
+#include <string>
+
+class wxPGProperty;
+
+namespace Tarvex::Data
+{
+class CPrefData;
+class CUnit;
+class CTitles;
+} // namespace Tarvex::Data
+
+namespace Tarvex
+{
+
+// The base for the three helpers: typed access by id, and whether a model document is open.
+class CPrefsGridBase : public CPropGridUtils
+{
+public:
+    bool IsValidDocData() const override;
+    virtual std::string CreatePropertyDesc(std::uint64_t id) = 0;
+
+    wxPGProperty* Item(std::uint64_t id) const;
+    static wxString Name(std::uint64_t id);
+
+protected:
+    void SetBool(std::uint64_t id, bool value);
+    void SetInt(std::uint64_t id, long value);
+    void SetDouble(std::uint64_t id, double value);
+    void SetText(std::uint64_t id, const std::string& value);
+    bool GetBool(std::uint64_t id, bool fallback) const;
+    long GetInt(std::uint64_t id, long fallback) const;
+    double GetDouble(std::uint64_t id, double fallback) const;
+    std::string GetText(std::uint64_t id, const std::string& fallback) const;
+    // Gives the item its description and the enabled state.
+    wxPGProperty* Decorate(wxPGProperty* item, std::uint64_t id, bool enabled);
+};
+
+class PreferencesPropGridUtils : public CPrefsGridBase
+{
+public:
+    void AddProperties() override;
+    void SetValues() override;
+    void GetValues() override;
+    virtual int FirstGridFieldID() const { return 1; }
+    virtual int LastGridFieldID() const { return 16; }
+    std::string CreatePropertyDesc(std::uint64_t id) override;
+
+    virtual bool IsEditable() const = 0;
+    virtual Data::CPrefData* GetPrefData() const = 0;
+    virtual void AddProgramSpecificJSONItems(wxPGProperty* /*jsonGroup*/) {}
+};
+
+class UnitsPropGridUtils : public CPrefsGridBase
+{
+public:
+    void AddProperties() override;
+    void SetValues() override;
+    void GetValues() override;
+    virtual void SetFields();
+    virtual int FirstGridFieldID() const { return 1; }
+    virtual int LastGridFieldID() const { return 7; }
+    std::string CreatePropertyDesc(std::uint64_t id) override;
+    // "<quantity> units [Conversion factor: <factor of the current unit> per <base unit>]".
+    std::string CreateUnitDescription(int dimension) const;
+    std::string CreateUnitDescription(const std::string& label, int dimension) const;
+    // The dimension of each combo id (2 to 7), 0 for another id.
+    static int DimensionOf(std::uint64_t id);
+
+    virtual void UpdateGlobalUnits() {}
+    virtual Data::CUnit* GetUnitSet() const = 0;
+    virtual bool IsEditable() const = 0;
+
+private:
+    void AddUnitCombo(wxPGProperty* group, std::uint64_t id, int dimension, bool enabled);
+};
+
+class TitlesPropGridUtils : public CPrefsGridBase
+{
+public:
+    void AddProperties() override;
+    void SetValues() override;
+    void GetValues() override;
+    virtual int FirstGridFieldID() const { return 1; }
+    virtual int LastGridFieldID() const { return 15; }
+    std::string CreatePropertyDesc(std::uint64_t id) override;
+
+    virtual bool IsEditable() const = 0;
+    virtual Data::CTitles* GetTitles() const = 0;
+    // After the checker changed: the owner marks its document modified and shows the
+    // checker's mark in the document title (see TitlesRules::TitleWithChecker).
+    virtual void CheckerChanged() {}
+};
+
+} // namespace Tarvex

@@ -1,0 +1,200 @@
+// Preferences checks and values, the Units dialog's rows and presets, and the titles rules.
+
+#include "groundelcal/model/PrefData.h"
+#include "pellar/gui/prefs/PreferencesRules.h"
+#include "pellar/gui/prefs/TitlesRules.h"
+#include "pellar/gui/prefs/UnitsRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace Pellar;
+using PreferencesChecks::Exchange;
+using PreferencesChecks::SEditTexts;
+
+namespace
+{
+SEditTexts GoodTexts()
+{
+    return {"10", "5", "5", "5", "1e-6", "1000"};
+}
+} // namespace
+
+TEST(PreferencesChecks, RefusesOutOfRangeEditsInExchangeOrder)
+{
+    struct Case
+    {
+        int edit;
+        std::string text;
+        int faultEdit;
+        std::string message;
+    };
+    const Case cases[] = {
+        {1, "13", 1, "Please enter an integer between 1 and 12."},
+        {1, "0", 1, "Please enter an integer between 1 and 12."},
+        {2, "7", 2, "Please enter an integer between 0 and 6."},
+        {3, "x", 3, "Please enter an integer."},
+        {4, "0", 4, "Please enter a number between 1e-12 and 1000."},
+        {4, "nan", 4, "Please enter a number."},
+        {0, "0", 0, "Please enter an integer between 1 and 60."},
+        {0, "61", 0, "Please enter an integer between 1 and 60."},
+        {0, "99999999999", 0, "Please enter an integer between 1 and 60."},
+        {5, "-1", 5, "Please enter a positive integer."},
+    };
+    for (const Case& c : cases)
+    {
+        SEditTexts texts = GoodTexts();
+        std::string* fields[] = {&texts.saveValue, &texts.engSigFig, &texts.decDecPla,
+                                 &texts.sciSigFig, &texts.zero,      &texts.undoSteps};
+        *fields[c.edit] = c.text;
+        SPreferencesValues values;
+        values.engSigFig = 3;
+        const auto fault = Exchange(texts, values);
+        ASSERT_TRUE(fault.has_value()) << c.text;
+        EXPECT_EQ(fault->edit, c.faultEdit) << c.text;
+        EXPECT_EQ(fault->message, c.message) << c.text;
+        EXPECT_EQ(values.engSigFig, 3) << "a refused exchange changes nothing";
+    }
+}
+
+TEST(PreferencesChecks, AcceptsGoodTextsAndIgnoresIntervalWhileBackupIsOff)
+{
+    SPreferencesValues values;
+    values.save = false;
+    SEditTexts texts{"0", "12", "0", "6", "1000", "7"};
+    ASSERT_FALSE(Exchange(texts, values).has_value());
+    EXPECT_EQ(values.engSigFig, 12);
+    EXPECT_EQ(values.decDecPla, 0);
+    EXPECT_EQ(values.sciSigFig, 6);
+    EXPECT_FLOAT_EQ(values.zero, 1000.0f);
+    EXPECT_EQ(values.undoSteps, 7u);
+}
+
+TEST(PreferencesValues, StoreDataWritesZeroIntervalWhenBackupIsOff)
+{
+    Tarvex::Data::CPrefData prefs;
+    SPreferencesValues values;
+    values.save = false;
+    values.saveValue = 25;
+    values.decDecPla = 2;
+    values.jsonLossless = true;
+    values.StoreData(prefs);
+    EXPECT_EQ(prefs.GetSaveValue(), 0);
+    EXPECT_FALSE(prefs.GetSave());
+    EXPECT_EQ(prefs.DecDecPla(), 2);
+    EXPECT_TRUE(prefs.GetJSONLossless());
+
+    prefs.SetSave(false);
+    prefs.SetSaveValue(30);
+    SPreferencesValues loaded;
+    loaded.Initialise(prefs);
+    EXPECT_EQ(loaded.saveValue, 0);
+}
+
+TEST(PreferencesValues, RestoreDefaultsKeepsJsonLogsInstanceAndAutoplay)
+{
+    SPreferencesValues values;
+    values.jsonLossless = true;
+    values.jsonDimensions = true;
+    values.sendLogs = true;
+    values.openFileNewInstance = false;
+    values.autoplay = false;
+    values.engSigFig = 9;
+    values.save = false;
+    values.saveValue = 0;
+    values.undoSteps = 3;
+    values.RestoreDefaults();
+    EXPECT_TRUE(values.jsonLossless);
+    EXPECT_TRUE(values.jsonDimensions);
+    EXPECT_TRUE(values.sendLogs);
+    EXPECT_FALSE(values.openFileNewInstance);
+    EXPECT_FALSE(values.autoplay);
+    EXPECT_EQ(values.engSigFig, 5);
+    EXPECT_TRUE(values.save);
+    EXPECT_EQ(values.saveValue, 10);
+    EXPECT_EQ(values.undoSteps, 1000u);
+}
+
+TEST(UnitsDialogModel, ShowsSwitchedOnRowsInFixedOrderWithConversionTexts)
+{
+    CUnitsDialogModel model;
+    Tarvex::Data::CUnit units;
+    units.SetCurSel(Tarvex::dimForce, 1); // kN
+    model.Initialise({false, true, false, false, true, false, false, true}, units);
+    ASSERT_EQ(model.Rows().size(), 3u);
+    EXPECT_EQ(model.Rows()[0].label, "Force");
+    EXPECT_EQ(model.Rows()[1].label, "Stress");
+    EXPECT_EQ(model.Rows()[2].label, "Strain");
+    EXPECT_EQ(model.Rows()[0].conversion, "0.001 per N");
+    EXPECT_EQ(model.Rows()[2].conversion, "1") << "strain has no per suffix";
+
+    model.Select(1, 1); // kPa
+    EXPECT_EQ(model.Rows()[1].conversion, "0.001 per N/m\u00B2");
+    EXPECT_EQ(model.Units().GetCurSel(Tarvex::dimStress), 0) << "the unit set waits for OK";
+    model.Commit();
+    EXPECT_EQ(model.Units().GetCurSel(Tarvex::dimStress), 1);
+    EXPECT_EQ(units.GetCurSel(Tarvex::dimStress), 0) << "the caller's set is a copy";
+}
+
+TEST(UnitsDialogModel, PresetsMatchNamesExactly)
+{
+    CUnitsDialogModel model;
+    model.Initialise({true, true, true, true, true, true, true, true}, Tarvex::Data::CUnit());
+    model.ApplyPreset("kip-in");
+    model.Commit();
+    const Tarvex::Data::CUnit& u = model.Units();
+    EXPECT_EQ(u.UnitString(Tarvex::dimLength), "in");
+    EXPECT_EQ(u.UnitString(Tarvex::dimDisplacement), "in");
+    EXPECT_EQ(u.UnitString(Tarvex::dimStress), "kip/in\u00B2");
+    EXPECT_EQ(u.UnitString(Tarvex::dimMass), "slug");
+    EXPECT_EQ(u.UnitString(Tarvex::dimAcceleration), "ft/s\u00B2");
+    model.ApplyPreset("kip-ft");
+    model.Commit();
+    EXPECT_EQ(model.Units().UnitString(Tarvex::dimLength), "ft");
+    model.ApplyPreset("kN-m");
+    model.Commit();
+    EXPECT_EQ(model.Units().UnitString(Tarvex::dimDisplacement), "mm");
+    EXPECT_EQ(model.Units().UnitString(Tarvex::dimStress), "kPa");
+    model.ApplyPreset("no such preset");
+    EXPECT_EQ(model.Rows()[0].names[static_cast<std::size_t>(model.Rows()[0].selection)], "mm");
+}
+
+TEST(TitlesRules, CheckDateIsInTheCLocale)
+{
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 7;
+    when.tm_hour = 12;
+    when.tm_isdst = -1;
+    EXPECT_EQ(TitlesRules::FormatCheckDate(std::mktime(&when)), "07-Mar-2026");
+    EXPECT_EQ(TitlesRules::TodayCheckDate().size(), 11u);
+}
+
+TEST(TitlesRules, CheckerMarkReplacesAnEarlierMark)
+{
+    EXPECT_EQ(TitlesRules::TitleWithChecker("Station", "AB"), "Station [ Checked AB ]");
+    EXPECT_EQ(TitlesRules::TitleWithChecker("Station [ Checked AB ]", "CD"), "Station [ Checked CD ]");
+    EXPECT_EQ(TitlesRules::TitleWithChecker("Station [ Checked AB ]", ""), "Station");
+    EXPECT_EQ(TitlesRules::TitleWithChecker("Station", ""), "Station");
+    EXPECT_EQ(TitlesRules::InitialsOf("jane.q.doe"), "JQD");
+    EXPECT_EQ(TitlesRules::InitialsOf("root"), "RO");
+}
+
+#include "pellar/gui/prefs/NewTitle.h"
+
+TEST(RecentJobs, NewestFirstWithoutDuplicatesAndAtMostTen)
+{
+    CRecentJobs jobs;
+    for (int i = 0; i < 12; ++i)
+    {
+        jobs.InsertJob({std::to_string(i), "Job " + std::to_string(i), ""});
+    }
+    ASSERT_EQ(jobs.Jobs().size(), CRecentJobs::kMaxJobs);
+    EXPECT_EQ(jobs.Jobs().front().number, "11");
+    jobs.InsertJob({"5", "Renamed", "x"});
+    EXPECT_EQ(jobs.Jobs().size(), CRecentJobs::kMaxJobs);
+    EXPECT_EQ(jobs.Jobs().front(), (CRecentJobs::SJob{"5", "Renamed", "x"}));
+    EXPECT_EQ(std::count_if(jobs.Jobs().begin(), jobs.Jobs().end(), [](const auto& j) { return j.number == "5"; }), 1);
+    jobs.InsertJob({"", "", ""});
+    EXPECT_EQ(jobs.Jobs().front().number, "5") << "an empty job is not remembered";
+}

@@ -1,0 +1,245 @@
+// The Preferences and Units dialogs and the preference grids under a virtual display.
+
+#include "groundelcal/model/PrefData.h"
+#include "pellar/gui/prefs/DlgPreferences.h"
+#include "pellar/gui/prefs/GeoUnitsDialog.h"
+#include "pellar/gui/prefs/PrefsPropGridUtils.h"
+#include "tvdata/model/Settings.h"
+#include "tvwin/ModelDoc.h"
+#include "tvwin/PromptService.h"
+#include "tvwin/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path PrefsScreenshotDir()
+{
+    if (const char* dir = std::getenv("GROUNDEL_SCREENSHOT_DIR"))
+    {
+        return dir;
+    }
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "screenshots";
+}
+
+int Bottom(const wxWindow* w)
+{
+    return w->GetPosition().y + w->GetSize().y;
+}
+} // namespace
+
+TEST(PreferencesDialog, HiddenRowsShrinkTheDialogAndBadFiguresAreRefused)
+{
+    Tarvex::Data::CPrefData prefs;
+    prefs.SetSave(true);
+    prefs.SetSaveValue(15);
+    CDlgPreferences full(true);
+    full.OpenFileNewInstanceOption(true);
+    full.Initialise(&prefs);
+    full.Prepare();
+    CDlgPreferences dlg(false);
+    dlg.NewModelWizardOption(false);
+    dlg.Initialise(&prefs);
+    dlg.Prepare();
+    dlg.SetPosition(wxPoint(40, 40));
+    dlg.Show();
+    Tarvex::TvWin::PumpEvents(200);
+    EXPECT_LT(dlg.GetSize().y, full.GetSize().y);
+    EXPECT_FALSE(dlg.FindWindow(PrefIds::kSaveAfterAnalysis)->IsShown());
+    EXPECT_FALSE(dlg.FindWindow(PrefIds::kWizard)->IsShown());
+    // OK and Cancel stay below the last visible control.
+    EXPECT_GT(dlg.FindWindow(wxID_OK)->GetPosition().y, Bottom(dlg.FindWindow(PrefIds::kUndoSteps)));
+    EXPECT_GT(dlg.FindWindow(wxID_CANCEL)->GetPosition().y, Bottom(dlg.FindWindow(PrefIds::kUndoSteps)));
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->GetValue(), "15");
+    EXPECT_TRUE(dlg.FindWindow(PrefIds::kSaveValue)->IsEnabled());
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&dlg, PrefsScreenshotDir() / "preferences.png"));
+
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->ChangeValue("13");
+    EXPECT_FALSE(dlg.TransferDataFromWindow());
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0], "Please enter an integer between 1 and 12.");
+    static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->ChangeValue("12");
+    static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->ChangeValue("0");
+    EXPECT_FALSE(dlg.TransferDataFromWindow()) << "the timer takes 1 to 60 minutes";
+    static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->ChangeValue("20");
+    EXPECT_TRUE(dlg.TransferDataFromWindow());
+    dlg.StoreData(&prefs);
+    EXPECT_EQ(prefs.EngSigFig(), 12);
+    EXPECT_EQ(prefs.GetSaveValue(), 20);
+
+    // Restore Defaults through its button keeps the JSON choice.
+    dynamic_cast<wxCheckBox*>(dlg.FindWindow(PrefIds::kJSONLossless))->SetValue(true);
+    wxCommandEvent click(wxEVT_BUTTON, PrefIds::kRestoreDefaults);
+    dlg.FindWindow(PrefIds::kRestoreDefaults)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->GetValue(), "5");
+    EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg.FindWindow(PrefIds::kJSONLossless))->GetValue());
+    dlg.Hide();
+}
+
+TEST(UnitsDialog, PresetsChangeRowsLiveAndCancelLeavesTheCallersUnits)
+{
+    Tarvex::Data::CUnit caller;
+    GeoUnitsDialog all;
+    all.Initialise(true, true, true, true, true, true, true, true, caller);
+    GeoUnitsDialog dlg;
+    dlg.Initialise(false, true, false, false, true, false, false, false, caller);
+    EXPECT_LT(dlg.GetSize().y, all.GetSize().y) << "hidden rows take no room";
+    EXPECT_EQ(dlg.FindWindow(GeoUnitsDialog::kFirstLabel + 2), nullptr);
+
+    all.SetPosition(wxPoint(60, 60));
+    all.Show();
+    all.Preset("kip-in");
+    EXPECT_EQ(all.Combo(2)->GetStringSelection(), "in");
+    EXPECT_EQ(all.ConversionLabel(1)->GetLabel(), wxString::Format("%g per N", 1.0 / 4448.2216152605));
+    all.Combo(1)->SetSelection(1);
+    wxCommandEvent change(wxEVT_CHOICE, all.Combo(1)->GetId());
+    change.SetInt(1);
+    all.Combo(1)->GetEventHandler()->ProcessEvent(change);
+    EXPECT_EQ(all.ConversionLabel(1)->GetLabel(), "0.001 per N");
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&all, PrefsScreenshotDir() / "units.png"));
+    all.Hide();
+    EXPECT_EQ(caller.GetCurSel(Tarvex::dimLength), 0) << "nothing reaches the caller before OK";
+    ASSERT_TRUE(all.TransferDataFromWindow());
+    all.GetValues(caller);
+    EXPECT_EQ(caller.UnitString(Tarvex::dimLength), "in");
+    EXPECT_EQ(caller.UnitString(Tarvex::dimForce), "kN");
+}
+
+namespace
+{
+class TestPrefsGrid : public Tarvex::PreferencesPropGridUtils
+{
+public:
+    bool IsEditable() const override { return true; }
+    Tarvex::Data::CPrefData* GetPrefData() const override { return m_prefs; }
+    Tarvex::Data::CPrefData* m_prefs = nullptr;
+};
+
+class TestTitlesGrid : public Tarvex::TitlesPropGridUtils
+{
+public:
+    bool IsEditable() const override { return false; }
+    Tarvex::Data::CTitles* GetTitles() const override { return m_titles; }
+    void CheckerChanged() override { ++m_checkerChanges; }
+    Tarvex::Data::CTitles* m_titles = nullptr;
+    int m_checkerChanges = 0;
+};
+} // namespace
+
+TEST(PreferenceGrids, NothingWithoutADocumentAndValuesBothWaysWithOne)
+{
+    // Reading the grid back saves the preferences: into a folder of this test's own.
+    const fs::path config = fs::temp_directory_path() / ("pellar-prefs-" + std::to_string(::getpid()));
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    wxFrame frame(nullptr, wxID_ANY, "grids");
+    auto* grid = new wxPropertyGrid(&frame, wxID_ANY);
+    Tarvex::Data::CPrefData prefs;
+    prefs.SetEngSigFig(7);
+    TestPrefsGrid utils;
+    utils.m_prefs = &prefs;
+    utils.SetGrid(grid);
+    EXPECT_EQ(utils.CreatePropertyDesc(99), "Engineering significant figures");
+
+    ASSERT_EQ(wxDocManager::GetDocumentManager()->GetCurrentDocument(), nullptr);
+    utils.AddProperties();
+    EXPECT_EQ(grid->GetRoot()->GetChildCount(), 0u) << "no document, no items";
+    prefs.SetEngSigFig(8);
+    utils.GetValues();
+    EXPECT_EQ(prefs.EngSigFig(), 8);
+
+    auto* doc = new Tarvex::CModelDoc;
+    wxDocManager::GetDocumentManager()->AddDocument(doc);
+    if (utils.IsValidDocData())
+    {
+        utils.AddProperties();
+        EXPECT_EQ(grid->GetPropertyByName("1")->GetValue().GetLong(), 8);
+        grid->GetPropertyByName("1")->SetValue(4L);
+        utils.GetValues();
+        EXPECT_EQ(prefs.EngSigFig(), 4);
+
+        Tarvex::Data::CTitles titles;
+        titles.m_checker = "AB";
+        TestTitlesGrid titleUtils;
+        titleUtils.m_titles = &titles;
+        auto* titleGrid = new wxPropertyGrid(&frame, wxID_ANY);
+        titleUtils.SetGrid(titleGrid);
+        titleUtils.AddProperties();
+        EXPECT_TRUE(titleGrid->GetPropertyByName("7")->IsEnabled()) << "checking is allowed during a run";
+        EXPECT_FALSE(titleGrid->GetPropertyByName("15")->IsEnabled());
+        EXPECT_FALSE(titleGrid->GetPropertyByName("1")->IsEnabled());
+        titleGrid->GetPropertyByName("7")->SetValue("CD");
+        titleUtils.GetValues();
+        EXPECT_EQ(titles.m_checker, "CD");
+        EXPECT_EQ(titles.m_dateChecked.size(), 11u);
+        EXPECT_EQ(titleUtils.m_checkerChanges, 1);
+    }
+    else
+    {
+        ADD_FAILURE() << "the document manager did not take the document";
+    }
+    wxDocManager::GetDocumentManager()->RemoveDocument(doc);
+    delete doc;
+    ::unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
+}
+
+#include "pellar/gui/controls/DispTreeCtrl.h"
+#include "tvdata/model/SinkelGroundelData.h"
+
+TEST(DisplacementTree, HiddenPointsLabelIsDisabledUntilThePointIsShown)
+{
+    Tarvex::Data::SinkelGroundelData model;
+    Tarvex::Data::CDisplacementPoint a("North"), b("South");
+    b.SetShow(false);
+    b.SetLabel(true);
+    model.SetDisplacementPoint(1, a);
+    model.SetDisplacementPoint(2, b);
+    model.SetDisplacementLine(1, Tarvex::Data::CDisplacementLine("Axis"));
+    model.SetDisplacementGrid(1, Tarvex::Data::CDisplacementGrid("Site"));
+
+    wxFrame frame(nullptr, wxID_ANY, "Displacement tree", wxPoint(80, 80), wxSize(320, 420));
+    auto* tree = new CDispTreeCtrl(&frame, 31620);
+    tree->SetData(&model);
+    tree->PopulateTree();
+    tree->InsertItems();
+    int notified = 0;
+    frame.Bind(wxEVT_TREE_SEL_CHANGED, [&](wxTreeEvent&) { ++notified; });
+    frame.Show();
+    EXPECT_TRUE(IsPointsGroupChecked(*tree));
+    EXPECT_TRUE(IsGridsGroupChecked(*tree));
+    EXPECT_FALSE(IsImportedGroupChecked(*tree));
+    EXPECT_FALSE(IsCheckedGridWithResults(*tree, 0));
+
+    const auto& state = tree->State();
+    const auto& model2 = tree->TreeModel();
+    const auto labels = model2.LabelRoot(state);
+    const auto southLabel = Pellar::CMirroredTree::Child(state, Pellar::CMirroredTree::Child(state, labels, "Points"), "2 : South");
+    EXPECT_FALSE(tree->IsItemEnabled(tree->IdOf(southLabel)));
+    const auto south = Pellar::CMirroredTree::Child(
+        state, Pellar::CMirroredTree::Child(state, model2.ShowRoot(state), "Points"), "2 : South");
+    tree->ClickCheckBox(tree->IdOf(south));
+    EXPECT_TRUE(tree->IsItemEnabled(tree->IdOf(southLabel)));
+    EXPECT_GE(notified, 1) << "the owner hears of the click";
+    tree->ApplySettings();
+    EXPECT_EQ(tree->PointsShown(), (std::map<int, bool>{{1, true}, {2, true}}));
+    EXPECT_EQ(tree->PointsLabelled(), (std::map<int, bool>{{1, false}, {2, true}}));
+    EXPECT_TRUE(model.GetDisplacementPoint(2).GetShow() == false) << "the tree never changes the model";
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&frame, PrefsScreenshotDir() / "displacement-tree.png"));
+}
