@@ -35,11 +35,12 @@ inline bool SaveWindowPicture(wxWindow* window, const std::filesystem::path& fil
     window->Refresh();
     window->Update();
     PumpEvents(400);
-    const wxSize size = window->GetSize();
+    // The client area: a frame's decorations are the window manager's and come out black.
+    const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size);
     {
         wxMemoryDC memory(bitmap);
-        wxWindowDC own(window);
+        wxClientDC own(window);
         memory.Blit(0, 0, size.x, size.y, &own, 0, 0);
     }
     std::error_code error;

@@ -7,6 +7,8 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 
+#include "tvwin/WindowTestSupport.h"
+
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
@@ -46,26 +48,12 @@ inline int FilesBelow(const std::filesystem::path& folder)
     return files;
 }
 
-// Saves the window as the screen shows it to <build>/screenshots/<name>; the image too.
+// Saves the window's picture to <build>/screenshots/<name> and returns it.
 inline wxImage SaveScreenshot(wxWindow* window, const std::string& name)
 {
-    const std::filesystem::path shots = GROUNDEL_SCREENSHOT_DIR;
-    std::filesystem::create_directories(shots);
-    wxInitAllImageHandlers();
-    window->Raise();
-    window->Refresh();
-    window->Update();
-    PumpEvents({}, 400);
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxClientDC own(window);
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &own, 0, 0);
-    }
-    wxImage image = bitmap.ConvertToImage();
-    image.SaveFile(wxString((shots / name).string()), wxBITMAP_TYPE_PNG);
-    return image;
+    const std::filesystem::path file = std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name;
+    Tarvex::TvWin::SaveWindowPicture(window, file);
+    return wxImage(wxString(file.string()), wxBITMAP_TYPE_PNG);
 }
 
 // The program started in this process on a model, in a private home; closed again at the end.
