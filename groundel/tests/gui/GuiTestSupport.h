@@ -99,6 +99,9 @@ public:
     CProgramSession& operator=(const CProgramSession&) = delete;
 
     bool Started() const { return m_started; }
+    CGroundelApp* App() const { return m_app; }
+    // The private home of the run, removed at the end.
+    const std::filesystem::path& Home() const { return m_home; }
     CMainFrame* Frame() const { return m_app->MainFrame(); }
     CGroundelDoc* Doc() const { return m_app->MainFrame()->ActiveDocument(); }
     // Sends a command as a menu, a button or a key would.

@@ -66,21 +66,11 @@ TEST(ResultsView, HintsRebuildOnlyTheReportsTheyConcern)
 
 TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
 {
-    const fs::path home = fs::temp_directory_path() / ("groundel-report-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("GDK_BACKEND", "x11", 0);
-    auto* app = new CGroundelApp;
-    wxApp::SetInstance(app);
-    int argc = 2;
-    char program[] = "groundel";
-    std::string file = GROUNDEL_EXAMPLES_DIR "/station-box.gnd";
-    char* argv[] = {program, file.data(), nullptr};
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(app->CallOnInit());
-    CMainFrame* frame = app->MainFrame();
-    ASSERT_NE(frame, nullptr);
+    GroundelGuiTest::CProgramSession program("report");
+    ASSERT_TRUE(program.Started());
+    CGroundelApp* app = program.App();
+    const fs::path& home = program.Home();
+    CMainFrame* frame = program.Frame();
     frame->SetSize(1200, 800);
     PumpEvents({}, 600);
     CGroundelDoc* doc = frame->ActiveDocument();
@@ -161,10 +151,4 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     opened->CloseView();
     PumpEvents({}, 200);
 
-    doc->Modify(false);
-    frame->Close(true);
-    PumpEvents([&] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);
-    app->OnExit();
-    wxEntryCleanup();
-    fs::remove_all(home);
 }
