@@ -6,6 +6,8 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/MainFrame.h"
+#include "groundel/app/core/Globals.h"
+#include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/CommandLine.h"
 #include "groundel/app/core/DBusActivation.h"
@@ -344,6 +346,35 @@ void CGroundelApp::OnHelpPage(const std::string& page, const std::string& missin
     if (path.empty() || !wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(path.string())))
     {
         Tarvex::TvWin::MessageBox(missingText + (folder / page).string());
+    }
+}
+
+void CGroundelApp::OnVideos()
+{
+    const std::string local =
+        Groundel::LocalVideoIndex(Groundel::HelpPage(DataFolder(), "index.html").string());
+    std::error_code error;
+    if (!local.empty() && std::filesystem::exists(local, error) &&
+        wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(local)))
+    {
+        return;
+    }
+    Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::Globals::kWebVideos);
+}
+
+void CGroundelApp::OnSupportMail()
+{
+    const std::vector<std::string> command = Groundel::SupportMailCommand(
+        Helmid::Settings::getProfileString("Settings", "SupportAddress", "support@tarvex.com"));
+    std::vector<const char*> argv;
+    for (const std::string& part : command)
+    {
+        argv.push_back(part.c_str());
+    }
+    argv.push_back(nullptr);
+    if (wxExecute(argv.data(), wxEXEC_ASYNC) <= 0)
+    {
+        Tarvex::TvWin::MessageBox("Unable to start the e-mail program.");
     }
 }
 

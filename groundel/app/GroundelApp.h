@@ -48,6 +48,10 @@ public:
     void OnStartDialog();
     void OnPrintSetup();
     void OnTutorials();
+    // The video index installed beside the help, else the maker's video page.
+    void OnVideos();
+    // A new e-mail to the support address in the user's e-mail program.
+    void OnSupportMail();
     // The welcome dialog and what it chose.
     void ShowWelcome();
 

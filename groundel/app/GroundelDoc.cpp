@@ -1,4 +1,5 @@
 #include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
@@ -264,6 +265,11 @@ void CGroundelDoc::UpdateAllViews(long hint)
 {
     Tarvex::TvWin::CHint object(hint);
     Tarvex::CModelDoc::UpdateAllViews(nullptr, &object);
+    // The frame's panes show the document too.
+    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    {
+        frame->OnDocumentHint(*this, hint);
+    }
 }
 
 void CGroundelDoc::TitleChanged(const std::string& title)

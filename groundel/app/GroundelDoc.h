@@ -38,6 +38,8 @@ public:
     bool OnSaveModified() override;
 
     void UpdateMainWindowTitle();
+    // Tells every view of the document (the hint object carries the code).
+    void SendHint(long hint) { UpdateAllViews(hint); }
     bool ConfirmResultsInvalidation(bool ask) { return m_files.ConfirmResultsInvalidation(ask); }
     void DeleteResultsAndCloseViews() { m_files.DeleteResultsAndCloseViews(); }
 

@@ -1,25 +1,52 @@
 #include "groundel/app/MainFrame.h"
 
 #include "groundel/app/AnalysisView.h"
-#include "groundel/app/core/CommandRules.h"
-#include "groundel/app/core/TemplateTable.h"
-#include "tvwin/Help.h"
-#include "tvwin/LogEvent.h"
-
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
+#include "groundel/app/PropertyPanes.h"
+#include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/app/core/AppCommands.h"
+#include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/DocumentFiles.h"
+#include "groundel/app/core/FrameLayout.h"
+#include "groundel/app/core/FrameRules.h"
+#include "groundel/app/core/Globals.h"
 #include "groundel/app/core/TemplateTable.h"
-#include "tvwin/ModelDoc.h"
+#include "pellar/gui/plot/FontComboBoxButton.h"
+#include "support/registry/Settings.h"
+#include "tvwin/Help.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/PromptService.h"
+#include "tvwin/RepositionView.h"
 
+#include <wx/artprov.h>
+#include <wx/aui/auibar.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/utils.h>
+
+#include <climits>
+#include <set>
 
 namespace
 {
+using Groundel::Cmd::WxId;
+
+constexpr const char* kSettings = "Settings";
+constexpr const char* kLookEntry = "ApplicationLook";
+constexpr const char* kPlacementEntry = "WindowPlacement";
+constexpr int kStyleButton = 33390; // the Style menu's drop-down on the Layout panel
+constexpr int kRecentButton = 33389;
+
 class CDropTarget : public wxFileDropTarget
 {
 public:
@@ -32,130 +59,765 @@ public:
         return true;
     }
 };
-} // namespace
 
-CMainFrame::CMainFrame(wxDocManager* manager)
-    : CMainFrameBase(manager, nullptr, wxID_ANY, Groundel::DocumentTexts::kAppTitle, wxDefaultPosition,
-                     wxSize(1100, 720))
+// The commands whose ribbon element carries a check mark (data of that kind exists, or a
+// window is shown).
+bool IsCheckable(int id)
 {
-    SetMinSize(FromDIP(wxSize(640, 420)));
-    BuildMenus();
-    CreateStatusBar();
-    SetStatusText("Ready");
-    SetDropTarget(new CDropTarget);
-    using namespace Groundel::Cmd;
-    for (int id : {FileNew, FileOpen, FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, AppExit,
-                   AppAbout, AboutGroundel, HelpFile, ReleaseNotes, StartDialog, FilePrintSetup, HelpPdf, TarvexHome,
-                   AppHome, Documentation, UserVoice, Tutorials, TechSupport, ChangeLog, CheckForUpdates,
-                   ContactSupport, Analyse, DataPolylines})
-    {
-        Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
-    }
-    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, FileMru1, FileMru1 + Groundel::kRecentFiles - 1);
-    // The frame's own commands follow the rule table; the id given is the command's own.
-    for (int command : {31705, 31690})
-    {
-        Bind(
-            wxEVT_UPDATE_UI,
-            [this, command](wxUpdateUIEvent& event)
-            {
-                CGroundelDoc* doc = ActiveDocument();
-                std::error_code error;
-                const Groundel::SFrameFacts facts =
-                    doc ? Groundel::FrameFactsOf(doc->Data(), doc->AnalysisRunning(),
-                                                 std::filesystem::exists(doc->Files().ManualBackupPath(), error))
-                        : Groundel::SFrameFacts{};
-                if (const auto state = Groundel::CommandRule(command, facts))
-                {
-                    event.Enable(state->enabled);
-                    if (event.IsCheckable())
-                    {
-                        event.Check(state->checked);
-                    }
-                }
-            },
-            Groundel::Cmd::WxId(command));
-    }
-    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup})
-    {
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, id);
-    }
-    // Until the output explorer chooses a section, the report opens on everything.
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&)
-        {
-            if (CGroundelDoc* doc = ActiveDocument())
-            {
-                doc->m_iOutputCode = 36;
-                OpenSlot(Groundel::SlotOfView("CResultsView") + 1);
-            }
-        },
-        ResultsTextOutput);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, ResultsTextOutput);
-    Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+    static const std::set<int> ids = {3887,  3888,  3890,  3889,  31690, 31655, 31659, 31761, 31799, 31798,
+                                      31800, 33306, 33305, 32860, 31731, 31656, 31657, 33109, 33110, 31766,
+                                      31771, 33112, 31789, 31779, 31854, 31864};
+    return ids.count(id) > 0;
 }
 
-void CMainFrame::BuildMenus()
+wxString Plain(const std::string& text)
+{
+    wxString label = wxString::FromUTF8(text);
+    label.Replace("&", "");
+    return label;
+}
+
+// A stock picture where the toolkit has one; else a tile with the command's initials, coloured
+// by the panel, so every button reads at a glance.
+wxBitmap ButtonBitmap(int id, const std::string& text, int size, const wxColour& tint)
+{
+    static const std::map<int, wxArtID> stock = {
+        {57600, wxART_NEW},      {57601, wxART_FILE_OPEN}, {57603, wxART_FILE_SAVE}, {57604, wxART_FILE_SAVE_AS},
+        {57607, wxART_PRINT},    {57634, wxART_COPY},      {57635, wxART_CUT},       {57637, wxART_PASTE},
+        {284, wxART_UNDO},       {285, wxART_REDO},        {57665, wxART_QUIT},      {57602, wxART_CLOSE},
+        {31705, wxART_EXECUTABLE_FILE}, {31792, wxART_DELETE}, {31719, wxART_REPORT_VIEW}, {49031, wxART_TIP},
+        {57642, wxART_LIST_VIEW}};
+    if (const auto it = stock.find(id); it != stock.end())
+    {
+        wxBitmap bitmap = wxArtProvider::GetBitmap(it->second, wxART_TOOLBAR, wxSize(size, size));
+        if (bitmap.IsOk())
+        {
+            return bitmap;
+        }
+    }
+    wxBitmap bitmap(size, size, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(0xF4, 0xF4, 0xF4)));
+    dc.Clear();
+    dc.SetPen(wxPen(tint.ChangeLightness(70)));
+    dc.SetBrush(wxBrush(tint));
+    dc.DrawRoundedRectangle(1, 1, size - 2, size - 2, size / 6.0);
+    wxString initials;
+    for (const wxString& word : wxSplit(Plain(text), ' '))
+    {
+        if (!word.empty() && initials.size() < 2 && wxIsalnum(word[0]))
+        {
+            initials += wxToupper(word[0]);
+        }
+    }
+    wxFont font(wxFontInfo(size >= 32 ? 11 : 6).Bold());
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxWHITE);
+    const wxSize extent = dc.GetTextExtent(initials);
+    dc.DrawText(initials, (size - extent.x) / 2, (size - extent.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+wxColour PanelTint(size_t panel)
+{
+    static const wxColour tints[] = {wxColour(0x2E, 0x6D, 0xB4), wxColour(0x3C, 0x8D, 0x5A), wxColour(0xB5, 0x6A, 0x1E),
+                                     wxColour(0x7A, 0x4E, 0xA8), wxColour(0x1F, 0x8A, 0x8A), wxColour(0xA8, 0x3C, 0x3C),
+                                     wxColour(0x55, 0x6B, 0x2F)};
+    return tints[panel % (sizeof(tints) / sizeof(tints[0]))];
+}
+
+wxAcceleratorEntry AcceleratorOf(const Groundel::SAccelerator& a)
+{
+    int flags = wxACCEL_NORMAL;
+    flags |= (a.modifiers & Groundel::kKeyCtrl) ? wxACCEL_CTRL : 0;
+    flags |= (a.modifiers & Groundel::kKeyShift) ? wxACCEL_SHIFT : 0;
+    int key = a.key;
+    switch (a.key)
+    {
+    case Groundel::kKeyInsert: key = WXK_INSERT; break;
+    case Groundel::kKeyDelete: key = WXK_DELETE; break;
+    case Groundel::kKeyF1: key = WXK_F1; break;
+    case Groundel::kKeyF6: key = WXK_F6; break;
+    default:
+        if (a.key >= Groundel::kKeyNumpad1 && a.key < Groundel::kKeyNumpad1 + 9)
+        {
+            key = WXK_NUMPAD1 + (a.key - Groundel::kKeyNumpad1);
+        }
+        break;
+    }
+    return wxAcceleratorEntry(flags, key, WxId(a.command));
+}
+
+// The view class each table or form command opens.
+const std::map<int, const char*>& ViewCommands()
+{
+    static const std::map<int, const char*> views = {
+        {3887, "CTableDisplacementPoints"},  {3888, "CTableDisplacementLines"},
+        {3890, "CTableDisplacementPolylines"}, {3889, "CTableDisplacementGrids"},
+        {31847, "CTableImportedDisplacements"}, {32852, "CTableBackgroundData"},
+        {31690, "CTable3DPolylines"},         {31655, "CTableTunnels"},
+        {31659, "CTableMines"},               {31761, "CViewGMCurves"},
+        {31799, "CTableDamageCategoryStrains"}, {31798, "CTableSpecificBuildings"},
+        {31800, "CTableGenericBuildings"},    {31677, "CTableUtilitiesDimensions"},
+        {31678, "CTableAcceptanceCriteria"},  {31680, "CTableSpecificUtilities"},
+        {31729, "CTableGenericUtilities"},    {33306, "CTableRailAcceptanceCriteria"},
+        {33305, "CTableRailTracks"},          {32860, "CTableStages"},
+        {31731, "CTableStageProperties"},     {31764, "ProblemType"},
+        {31777, "AreaPlot"},                  {31809, "C3DGraphics"},
+    };
+    return views;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer)
+{
+    Create(manager, nullptr, wxID_ANY, Groundel::DocumentTexts::kAppTitle, wxDefaultPosition, wxSize(1100, 720));
+    SetMinSize(FromDIP(wxSize(640, 420)));
+    RestorePlacement();
+    // Tabs: a close button on the active one, a list of all at the right.
+    if (wxAuiNotebook* tabs = GetNotebook())
+    {
+        tabs->SetWindowStyleFlag(wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                 wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
+    }
+    InitialisePanes();
+    BuildRibbon();
+    BuildStatusBar();
+    BuildClassicToolBars();
+    EnableDockingPanes();
+    PositionPanes();
+    SetApplicationLook(Groundel::ValidApplicationLook(
+        Helmid::Settings::getProfileInt(kSettings, kLookEntry, Groundel::kDefaultApplicationLook)));
+    BuildAccelerators();
+    BindCommands();
+    SetDropTarget(new CDropTarget);
+    DockManager().Update();
+    StartBackupTimer();
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_backupTimer.Stop();
+}
+
+// ---- ribbon
+
+wxMenu* CMainFrame::MakeMenu(const std::vector<Groundel::SRibbonItem>& items)
+{
+    auto* menu = new wxMenu;
+    for (const Groundel::SRibbonItem& item : items)
+    {
+        if (item.id == 0)
+        {
+            menu->AppendSeparator();
+        }
+        else if (!item.items.empty())
+        {
+            menu->AppendSubMenu(MakeMenu(item.items), wxString::FromUTF8(item.text));
+        }
+        else
+        {
+            menu->Append(WxId(item.id), wxString::FromUTF8(item.text), wxEmptyString,
+                         IsCheckable(item.id) ? wxITEM_CHECK : wxITEM_NORMAL);
+        }
+    }
+    return menu;
+}
+
+void CMainFrame::BuildRibbon()
+{
+    const Groundel::SRibbonLayout& layout = Groundel::MainRibbon();
+    m_ribbon = new wxRibbonBar(this, WxId(59398), wxDefaultPosition, wxDefaultSize,
+                               wxRIBBON_BAR_DEFAULT_STYLE | wxRIBBON_BAR_SHOW_HELP_BUTTON);
+    const int large = FromDIP(32), small = FromDIP(16);
+    // Drop-downs and their sub-items, by the wx id of the button.
+    auto dropdowns = std::make_shared<std::map<int, std::vector<Groundel::SRibbonItem>>>();
+
+    auto addButtons = [&](wxRibbonButtonBar* bar, const std::vector<Groundel::SRibbonItem>& items, size_t tint) {
+        for (const Groundel::SRibbonItem& item : items)
+        {
+            if (item.id == 0)
+            {
+                continue;
+            }
+            const wxBitmap bitmap = ButtonBitmap(item.id, item.text, large, PanelTint(tint));
+            const wxBitmap smallBitmap = ButtonBitmap(item.id, item.text, small, PanelTint(tint));
+            const wxString label = Plain(item.text);
+            const wxString tip = wxString::FromUTF8(Groundel::GroupButtonToolTip(item.id).value_or(""));
+            if (!item.items.empty())
+            {
+                bar->AddButton(WxId(item.id), label, bitmap, smallBitmap, wxNullBitmap, wxNullBitmap,
+                               wxRIBBON_BUTTON_DROPDOWN, tip);
+                (*dropdowns)[WxId(item.id)] = item.items;
+            }
+            else if (item.id == 33000)
+            {
+                // The quick font: its sizes drop down; the choice goes to the view with the focus.
+                bar->AddDropdownButton(WxId(item.id), label, bitmap, "Quick Font");
+            }
+            else if (IsCheckable(item.id))
+            {
+                bar->AddToggleButton(WxId(item.id), label, bitmap, tip);
+            }
+            else
+            {
+                bar->AddButton(WxId(item.id), label, bitmap, tip);
+            }
+        }
+    };
+
+    // The File page stands for the application menu: the toolkit's ribbon has no such button.
+    auto* file = new wxRibbonPage(m_ribbon, wxID_ANY, "File");
+    {
+        std::vector<std::vector<Groundel::SRibbonItem>> groups(1);
+        for (const Groundel::SRibbonItem& item : layout.applicationMenu)
+        {
+            if (item.id == 0)
+            {
+                groups.emplace_back();
+            }
+            else
+            {
+                groups.back().push_back(item);
+            }
+        }
+        static const char* const names[] = {"File", "Import", "Export", "Print", "Close"};
+        for (size_t g = 0; g < groups.size(); ++g)
+        {
+            auto* panel = new wxRibbonPanel(file, wxID_ANY, names[std::min<size_t>(g, 4)]);
+            auto* bar = new wxRibbonButtonBar(panel);
+            addButtons(bar, groups[g], g);
+            if (g == 0)
+            {
+                bar->AddDropdownButton(kRecentButton, wxString::FromUTF8(layout.recentDocumentsLabel),
+                                       ButtonBitmap(kRecentButton, "Recent Documents", large, PanelTint(g)));
+            }
+        }
+    }
+    for (const Groundel::SRibbonPage& page : layout.pages)
+    {
+        const wxString label = page.context ? wxString::FromUTF8(page.contextName + ": " + page.name)
+                                            : wxString::FromUTF8(page.name);
+        auto* ribbonPage = new wxRibbonPage(m_ribbon, page.context ? WxId(page.context) : wxID_ANY, label);
+        for (size_t p = 0; p < page.panels.size(); ++p)
+        {
+            auto* panel = new wxRibbonPanel(ribbonPage, wxID_ANY, wxString::FromUTF8(page.panels[p].name));
+            auto* bar = new wxRibbonButtonBar(panel);
+            addButtons(bar, page.panels[p].items, p);
+            if (page.context == 0 && page.panels[p].name == "Layout")
+            {
+                bar->AddDropdownButton(kStyleButton, "Style",
+                                       ButtonBitmap(kStyleButton, "Style", large, PanelTint(p)),
+                                       "Modify the program's appearance");
+            }
+        }
+    }
+    m_ribbon->Realize();
+    m_ribbon->SetActivePage(size_t{1});
+    ShowContextCategory(33397, false);
+    ShowContextCategory(33480, false);
+
+    m_ribbon->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,
+                   [this](wxRibbonButtonBarEvent& event)
+                   {
+                       wxCommandEvent command(wxEVT_MENU, event.GetId());
+                       command.SetEventObject(this);
+                       ProcessWindowEvent(command);
+                   });
+    m_ribbon->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED,
+                   [this, dropdowns](wxRibbonButtonBarEvent& event)
+                   {
+                       if (event.GetId() == kRecentButton)
+                       {
+                           PopupRecentFiles(event);
+                           return;
+                       }
+                       if (event.GetId() == kStyleButton)
+                       {
+                           wxMenu menu;
+                           for (const Groundel::SRibbonItem& item : Groundel::StyleMenu())
+                           {
+                               menu.AppendRadioItem(item.id, wxString::FromUTF8(item.text));
+                           }
+                           event.PopupMenu(&menu);
+                           return;
+                       }
+                       if (event.GetId() == WxId(33000))
+                       {
+                           wxMenu menu;
+                           const auto& sizes = Tarvex::CFontComboBoxButton::Items();
+                           for (size_t i = 0; i < sizes.size(); ++i)
+                           {
+                               menu.Append(static_cast<int>(wxID_HIGHEST + 1 + i), wxString::FromUTF8(sizes[i].first));
+                           }
+                           menu.Bind(wxEVT_MENU,
+                                     [this, &sizes](wxCommandEvent& chosen)
+                                     {
+                                         const size_t index = static_cast<size_t>(chosen.GetId() - wxID_HIGHEST - 1);
+                                         wxCommandEvent command(wxEVT_MENU, WxId(33000));
+                                         command.SetInt(index < sizes.size() ? sizes[index].second : 0);
+                                         ProcessWindowEvent(command);
+                                     });
+                           event.PopupMenu(&menu);
+                           return;
+                       }
+                       const auto found = dropdowns->find(event.GetId());
+                       if (found != dropdowns->end())
+                       {
+                           std::unique_ptr<wxMenu> menu(MakeMenu(found->second));
+                           event.PopupMenu(menu.get());
+                       }
+                   });
+    m_ribbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK,
+                   [this](wxRibbonBarEvent&)
+                   {
+                       wxMenu menu;
+                       menu.Append(WxId(49801), "Groundel &Help");
+                       menu.AppendSeparator();
+                       menu.Append(WxId(9633), "&Contact the support team");
+                       menu.AppendSeparator();
+                       menu.Append(WxId(49811), "Check for &updates");
+                       menu.AppendSeparator();
+                       menu.Append(WxId(49812), "&About Groundel");
+                       PopupMenu(&menu, ScreenToClient(wxGetMousePosition()));
+                   });
+    DockManager().AddPane(m_ribbon, wxAuiPaneInfo()
+                                        .Name("ribbon")
+                                        .Top()
+                                        .Layer(10)
+                                        .CaptionVisible(false)
+                                        .PaneBorder(false)
+                                        .Floatable(false)
+                                        .Movable(false)
+                                        .Dockable(false)
+                                        .CloseButton(false)
+                                        .MinSize(wxSize(-1, m_ribbon->GetBestSize().y)));
+}
+
+void CMainFrame::PopupRecentFiles(wxRibbonButtonBarEvent& event)
+{
+    wxMenu menu;
+    wxFileHistory* history = GetDocumentManager()->GetFileHistory();
+    const size_t count = history ? history->GetCount() : 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        menu.Append(Groundel::Cmd::FileMru1 + static_cast<int>(i), history->GetHistoryFile(i));
+    }
+    if (count == 0)
+    {
+        menu.Append(wxID_ANY, "(none)")->Enable(false);
+    }
+    event.PopupMenu(&menu);
+}
+
+void CMainFrame::ShowContextCategory(int context, bool show)
+{
+    if (!m_ribbon)
+    {
+        return;
+    }
+    for (size_t i = 0; i < m_ribbon->GetPageCount(); ++i)
+    {
+        if (m_ribbon->GetPage(i)->GetId() == WxId(context))
+        {
+            m_ribbon->ShowPage(i, show);
+            m_ribbon->Realize();
+            if (show)
+            {
+                m_ribbon->SetActivePage(i);
+            }
+            else if (m_ribbon->GetActivePage() == static_cast<int>(i))
+            {
+                m_ribbon->SetActivePage(size_t{1});
+            }
+        }
+    }
+}
+
+bool CMainFrame::ContextCategoryShown(int context) const
+{
+    for (size_t i = 0; m_ribbon && i < m_ribbon->GetPageCount(); ++i)
+    {
+        if (m_ribbon->GetPage(i)->GetId() == WxId(context))
+        {
+            return m_ribbon->IsPageShown(i);
+        }
+    }
+    return false;
+}
+
+// ---- status bar, keys, tool bars
+
+void CMainFrame::BuildStatusBar()
+{
+    wxStatusBar* bar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, WxId(59393));
+    const int widths[] = {-1, FromDIP(40), FromDIP(40), FromDIP(44)};
+    bar->SetStatusWidths(4, widths);
+    SetStatusText("Ready");
+}
+
+void CMainFrame::BuildAccelerators()
+{
+    std::vector<wxAcceleratorEntry> entries;
+    for (const Groundel::SAccelerator& a : Groundel::FrameAccelerators())
+    {
+        entries.push_back(AcceleratorOf(a));
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+void CMainFrame::BuildClassicToolBars()
+{
+    const auto& bars = Groundel::ClassicToolBars();
+    const Groundel::SRibbonLayout& layout = Groundel::MainRibbon();
+    for (size_t b = 0; b < bars.size(); ++b)
+    {
+        const Groundel::SClassicToolBar& spec = bars[b];
+        auto* bar = new wxAuiToolBar(this, WxId(spec.resource), wxDefaultPosition, wxDefaultSize,
+                                     wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
+        const int size = FromDIP(16);
+        for (int id : spec.buttons)
+        {
+            if (id == 0)
+            {
+                bar->AddSeparator();
+                continue;
+            }
+            std::string text = Groundel::RibbonCommandText(layout, id);
+            if (text.empty())
+            {
+                text = std::to_string(id);
+            }
+            const bool menu = Groundel::ToolBarButtonMenu(spec.resource, id).has_value();
+            bar->AddTool(WxId(id), wxString::FromUTF8(text), ButtonBitmap(id, text, size, PanelTint(b)),
+                         wxString::FromUTF8(text), IsCheckable(id) ? wxITEM_CHECK : wxITEM_NORMAL);
+            if (menu)
+            {
+                bar->SetToolDropDown(WxId(id), true);
+            }
+        }
+        bar->Realize();
+        bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN,
+                  [this, bar, resource = spec.resource](wxAuiToolBarEvent& event)
+                  {
+                      const int command = event.GetId() >= 0x8000 ? event.GetId() : event.GetId();
+                      auto items = Groundel::ToolBarButtonMenu(resource, command);
+                      if (!items)
+                      {
+                          items = Groundel::ToolBarButtonMenu(resource, command + 0x8000);
+                      }
+                      if (items && event.IsDropDownClicked())
+                      {
+                          std::unique_ptr<wxMenu> menu(MakeMenu(*items));
+                          bar->PopupMenu(menu.get(), bar->ScreenToClient(wxGetMousePosition()));
+                      }
+                      else
+                      {
+                          event.Skip();
+                      }
+                  });
+        DockManager().AddPane(bar, wxAuiPaneInfo()
+                                       .Name(wxString::Format("toolbar%d", spec.resource))
+                                       .Caption(Plain(spec.menuText))
+                                       .ToolbarPane()
+                                       .Top()
+                                       .Row(1 + static_cast<int>(b))
+                                       .Hide());
+        m_toolBars[b] = bar;
+    }
+}
+
+wxAuiToolBar* CMainFrame::ClassicToolBar(int toggle) const
+{
+    const auto& bars = Groundel::ClassicToolBars();
+    for (size_t b = 0; b < bars.size(); ++b)
+    {
+        if (bars[b].toggle == toggle)
+        {
+            return m_toolBars[b];
+        }
+    }
+    return nullptr;
+}
+
+bool CMainFrame::ClassicToolBarShown(int toggle) const
+{
+    wxAuiToolBar* bar = ClassicToolBar(toggle);
+    return bar && const_cast<CMainFrame*>(this)->DockManager().GetPane(bar).IsShown();
+}
+
+void CMainFrame::ToggleClassicToolBar(int toggle)
+{
+    if (wxAuiToolBar* bar = ClassicToolBar(toggle))
+    {
+        wxAuiPaneInfo& pane = DockManager().GetPane(bar);
+        pane.Show(!pane.IsShown());
+        DockManager().Update();
+    }
+}
+
+// ---- look
+
+void CMainFrame::SetApplicationLook(int look)
+{
+    wxBusyCursor wait;
+    const int valid = Groundel::ValidApplicationLook(look);
+    const Groundel::SLookStyle style = Groundel::LookStyle(valid);
+    if (m_ribbon)
+    {
+        wxRibbonArtProvider* art = style.aui ? static_cast<wxRibbonArtProvider*>(new wxRibbonAUIArtProvider)
+                                             : static_cast<wxRibbonArtProvider*>(new wxRibbonMSWArtProvider);
+        m_ribbon->SetArtProvider(art);
+        if (style.primary || style.secondary || style.tertiary)
+        {
+            auto colour = [](unsigned rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); };
+            m_ribbon->GetArtProvider()->SetColourScheme(colour(style.primary), colour(style.secondary),
+                                                        colour(style.tertiary));
+        }
+        m_ribbon->Realize();
+    }
+    if (wxAuiNotebook* tabs = GetNotebook())
+    {
+        if (style.aui)
+        {
+            tabs->SetArtProvider(new wxAuiDefaultTabArt);
+        }
+        else
+        {
+            tabs->SetArtProvider(new wxAuiSimpleTabArt);
+        }
+    }
+    Refresh(true);
+    Update();
+    m_look = valid;
+    Helmid::Settings::writeProfileInt(kSettings, kLookEntry, valid);
+}
+
+// ---- placement and timers
+
+void CMainFrame::RestorePlacement()
+{
+    const auto placement =
+        Groundel::ParseWindowPlacement(Helmid::Settings::getProfileString(kSettings, kPlacementEntry, ""));
+    if (!placement)
+    {
+        return;
+    }
+    const wxRect rect(placement->x, placement->y, placement->width, placement->height);
+    // A place no screen shows (a monitor since removed) keeps the default.
+    if (wxDisplay::GetFromPoint(rect.GetTopLeft() + wxPoint(40, 20)) == wxNOT_FOUND)
+    {
+        return;
+    }
+    SetSize(rect);
+    if (placement->maximised)
+    {
+        Maximize(true);
+    }
+}
+
+void CMainFrame::SavePlacement()
+{
+    if (IsIconized())
+    {
+        return;
+    }
+    const wxRect rect = GetRect();
+    Groundel::SWindowPlacement p{rect.x, rect.y, rect.width, rect.height, IsMaximized()};
+    Helmid::Settings::writeProfileString(kSettings, kPlacementEntry, Groundel::FormatWindowPlacement(p));
+}
+
+void CMainFrame::StartBackupTimer()
+{
+    const auto& prefs = wxGetApp().Preferences();
+    if (!prefs.GetSave())
+    {
+        return;
+    }
+    const std::int64_t ms = Groundel::BackupTimerMilliseconds(prefs.GetSaveValue());
+    if (ms > 0)
+    {
+        m_backupTimer.Start(static_cast<int>(std::min<std::int64_t>(ms, INT_MAX)));
+    }
+}
+
+void CMainFrame::OnBackupTick()
+{
+    CGroundelDoc* doc = ActiveDocument();
+    if (doc && !doc->Data().ResultsExist(-1))
+    {
+        doc->Files().SaveAutoBackup();
+    }
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event)
+{
+    m_backupTimer.Stop();
+    SavePlacement();
+    event.Skip();
+}
+
+// ---- panes
+
+void CMainFrame::SetFramePaneState(wxWindow* child, int state)
+{
+    if (child)
+    {
+        child->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(state)));
+    }
+}
+
+int CMainFrame::GetFramePaneState(wxWindow* child) const
+{
+    return child ? static_cast<int>(reinterpret_cast<intptr_t>(child->GetClientData())) : 0;
+}
+
+unsigned CMainFrame::PaneID(int type) const
+{
+    return Groundel::PropertyPaneId(type);
+}
+
+Tarvex::CPaneModifyProperties* CMainFrame::CreatePaneProperties(int type)
+{
+    return CreateGroundelPane(type);
+}
+
+wxString CMainFrame::PaneTitle(int type) const
+{
+    return wxString::FromUTF8(Groundel::PropertyPaneTitle(type));
+}
+
+int CMainFrame::NumPanes() const
+{
+    return Groundel::kNumPropertyPanes;
+}
+
+void CMainFrame::RepositionViews()
+{
+    wxAuiNotebook* tabs = GetNotebook();
+    if (!tabs)
+    {
+        return;
+    }
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+    {
+        wxWindow* child = tabs->GetPage(i);
+        RepositionFrame(child, GetFramePaneState(child));
+    }
+}
+
+void CMainFrame::RenewPropertyPanes()
+{
+    for (int type = 0; type < NumPanes(); ++type)
+    {
+        if (auto* pane = dynamic_cast<CGroundelPaneModifyProperties*>(Pane(type)); pane && pane->GetHandle())
+        {
+            pane->RenewUtils();
+        }
+    }
+}
+
+void CMainFrame::OnDocumentHint(CGroundelDoc& doc, long hint)
+{
+    if (&doc != ActiveDocument())
+    {
+        return;
+    }
+    if (hint >= 32847 && hint <= 32849)
+    {
+        RenewPropertyPanes();
+        return;
+    }
+    UpdateDockingPanes(hint);
+}
+
+// ---- commands
+
+void CMainFrame::ApplyCommandRule(int command, wxUpdateUIEvent& event)
+{
+    CGroundelDoc* doc = ActiveDocument();
+    std::error_code error;
+    Groundel::SFrameFacts facts =
+        doc ? Groundel::FrameFactsOf(doc->Data(), doc->AnalysisRunning(),
+                                     std::filesystem::exists(doc->Files().ManualBackupPath(), error))
+            : Groundel::SFrameFacts{};
+    facts.applicationLook = m_look;
+    const int toggles[] = {33112, 31789, 31779, 31854, 31864}; // the order of the facts
+    for (size_t b = 0; b < std::size(toggles); ++b)
+    {
+        facts.toolBars[b] = ClassicToolBarShown(toggles[b]);
+    }
+    if (const auto state = Groundel::CommandRule(command, facts))
+    {
+        event.Enable(state->enabled);
+        if (IsCheckable(command) || (command >= 32954 && command <= 32965))
+        {
+            event.Check(state->checked);
+        }
+    }
+}
+
+void CMainFrame::BindCommands()
 {
     using namespace Groundel::Cmd;
-    auto* file = new wxMenu;
-    file->Append(FileNew, "&New\tCtrl+N");
-    file->Append(FileOpen, "&Open...\tCtrl+O");
-    file->Append(FileClose, "&Close");
-    file->AppendSeparator();
-    file->Append(FileSave, "&Save\tCtrl+S");
-    file->Append(FileSaveAs, "Save &As...");
-    file->Append(SaveManualBackup, "Save &Backup Copy");
-    file->AppendSeparator();
-    file->Append(FilePrintSetup, "P&rint Setup...");
-    file->Append(FileSendMail, "Sen&d...");
-    file->AppendSeparator();
-    auto* recent = new wxMenu;
-    file->AppendSubMenu(recent, "Recent &Files");
-    file->AppendSeparator();
-    file->Append(AppExit, "E&xit");
-    if (wxFileHistory* history = GetDocumentManager()->GetFileHistory())
+    std::set<int> commands;
+    for (int id : Groundel::RibbonCommandIds(Groundel::MainRibbon()))
     {
-        history->UseMenu(recent);
-        history->AddFilesToMenu(recent);
+        commands.insert(id);
     }
-
-    auto* edit = new wxMenu;
-    edit->Append(EditUndo, "&Undo\tCtrl+Z");
-    edit->Append(EditRedo, "&Redo\tCtrl+Y");
-
-    auto* home = new wxMenu;
-    home->Append(Analyse, "&Analyse");
-    home->Append(ResultsTextOutput, "&Text Output");
-
-    auto* help = new wxMenu;
-    help->Append(HelpFile, "Groundel &Help\tF1");
-    help->Append(HelpPdf, "Groundel Help (&PDF)");
-    help->Append(Documentation, "&Documentation");
-    help->Append(Tutorials, "&Tutorials");
-    help->Append(ReleaseNotes, "&Release Notes");
-    help->Append(ChangeLog, "C&hange Log");
-    help->Append(StartDialog, "&Start Screen...");
-    help->AppendSeparator();
-    help->Append(TarvexHome, "Tarvex &Home Page");
-    help->Append(AppHome, "Groundel &Web Page");
-    help->Append(UserVoice, "Send &Feedback");
-    help->Append(TechSupport, "Technical &Support");
-    help->Append(ContactSupport, "&Contact the support team");
-    help->Append(CheckForUpdates, "Check for &updates");
-    help->AppendSeparator();
-    help->Append(AboutGroundel, "&About Groundel");
-
-    auto* bar = new wxMenuBar;
-    auto* data = new wxMenu;
-    data->Append(DataPolylines, "&Polylines");
-    bar->Append(file, "&File");
-    bar->Append(edit, "&Edit");
-    bar->Append(data, "&Data");
-    bar->Append(home, "H&ome");
-    bar->Append(help, "&Help");
-    SetMenuBar(bar);
+    for (const auto& bar : Groundel::ClassicToolBars())
+    {
+        commands.insert(bar.toggle);
+    }
+    for (const auto& item : Groundel::StyleMenu())
+    {
+        commands.insert(item.id);
+    }
+    for (int id : {57600, 57601, 57602, 57603, 57604, 57606, 57612, 57665, 57664, 49812, 49801, 31747, 49802, 49803,
+                   49804, 49805, 49806, 49807, 49808, 49810, 49811, 9633, 31721, 33352, 33353, 3899, 31775, 31739,
+                   31793, 31795, 31814, 31740, 33025, 31810, 31842, 57667, 57670})
+    {
+        commands.insert(id);
+    }
+    for (const auto& [id, view] : ViewCommands())
+    {
+        commands.insert(id);
+    }
+    for (int id : {31656, 31657, 33109, 33110, 31792, 32886, 31843, 31739, 31745, 31766, 31771})
+    {
+        commands.insert(id);
+    }
+    for (int id = 31855; id <= 31863; ++id)
+    {
+        commands.insert(id);
+    }
+    for (int id = 32954; id <= 32965; ++id)
+    {
+        commands.insert(id);
+    }
+    for (int command : commands)
+    {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent& event) { OnCommand(command, event); }, WxId(command));
+        Bind(
+            wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { ApplyCommandRule(command, event); },
+            WxId(command));
+    }
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, FileMru1, FileMru1 + Groundel::kRecentFiles - 1);
+    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, ResultsTextOutput})
+    {
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ActiveDocument() != nullptr); }, id);
+    }
+    // Never enabled by the frame: the export of building damage runs only when sent directly.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, WxId(31842));
+    for (int id : {203, 31822})
+    {
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, WxId(id));
+    }
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnBackupTick(); }, kBackupTimer);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
 }
 
 void CMainFrame::OnAnalyse(CGroundelDoc& doc)
@@ -175,6 +837,234 @@ void CMainFrame::OnAnalyse(CGroundelDoc& doc)
     OpenSlot(slot);
 }
 
+void CMainFrame::OnRevertToBackup(CGroundelDoc& doc)
+{
+    const std::string backup = doc.Files().ManualBackupPath().string();
+    if (Tarvex::TvWin::MessageBox(Groundel::RevertToBackupQuestion(backup),
+                                  Tarvex::TvWin::kYesNo | Tarvex::TvWin::kIconQuestion) != Tarvex::TvWin::kAnswerYes)
+    {
+        return;
+    }
+    // The document object goes with the close: keep what the reopening needs first.
+    const std::string path = doc.Files().CurrentFilePath().string();
+    Groundel::CDocumentFiles::ReopeningBackup() = true;
+    doc.Modify(false);
+    GetDocumentManager()->CloseDocument(&doc, true);
+    wxGetApp().OpenDocumentFile(path);
+    Groundel::CDocumentFiles::ReopeningBackup() = false;
+    if (CGroundelDoc* reopened = ActiveDocument())
+    {
+        reopened->SendHint(0);
+    }
+}
+
+void CMainFrame::OnPositionChild(int position)
+{
+    wxAuiMDIChildFrame* child = GetActiveChild();
+    if (!child)
+    {
+        return;
+    }
+    // Tabbed children fill the client area: a position is kept for when they float.
+    const wxRect usable = GetUsableClientRect();
+    const wxRect current = child->GetRect();
+    const wxRect placed = Tarvex::RepositionView(usable, current, position, 0);
+    child->SetSize(placed);
+    child->Show();
+}
+
+void CMainFrame::OpenHelp()
+{
+    // The help is one book; every context opens it at its start.
+    wxGetApp().OnHelpPage("index.html", "Unable to open the Groundel help.\n\nIn a normal installation of Groundel it "
+                                        "should be in:\n\n");
+}
+
+void CMainFrame::OnHelpF1()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    std::string caption;
+    for (wxWindow* w = focus; w; w = w->GetParent())
+    {
+        if (auto* pane = dynamic_cast<Tarvex::CPaneModifyProperties*>(w))
+        {
+            caption = pane->GetCaption().utf8_string();
+            break;
+        }
+    }
+    if (Groundel::FrameF1HelpContext(caption))
+    {
+        OpenHelp();
+    }
+}
+
+void CMainFrame::OnCommand(int id, wxCommandEvent& event)
+{
+    using namespace Groundel::Cmd;
+    CGroundelApp& app = wxGetApp();
+    CGroundelDoc* doc = ActiveDocument();
+    if (const auto view = ViewCommands().find(id); view != ViewCommands().end())
+    {
+        if (doc)
+        {
+            if (id == 31777)
+            {
+                Tarvex::TvWin::LogEvent("view::plan");
+            }
+            OpenView(view->second);
+        }
+        return;
+    }
+    if (id >= 31855 && id <= 31863)
+    {
+        OnPositionChild(id - 31855 + 1);
+        return;
+    }
+    if (id >= 32954 && id <= 32965)
+    {
+        SetApplicationLook(id);
+        return;
+    }
+    for (const auto& bar : Groundel::ClassicToolBars())
+    {
+        if (bar.toggle == id)
+        {
+            ToggleClassicToolBar(id);
+            return;
+        }
+    }
+    switch (id)
+    {
+    case 57600: app.OnFileNew(); break;
+    case 57601: app.OnFileOpen(); break;
+    case 57602:
+        if (doc)
+        {
+            GetDocumentManager()->CloseDocument(doc);
+        }
+        break;
+    case 57603:
+        if (doc)
+        {
+            doc->Save();
+        }
+        break;
+    case 57604:
+        if (doc)
+        {
+            doc->SaveAs();
+        }
+        break;
+    case 57612:
+    case 33352:
+        if (doc)
+        {
+            doc->ProcessEvent(event);
+        }
+        break;
+    case 57665: Close(); break;
+    case 57664:
+    case 49812: app.OnAbout(); break;
+    case 49801:
+    case 57667: OpenHelp(); break;
+    case 57670: OnHelpF1(); break;
+    case 31747: app.OnHelpPage(Groundel::kReleaseNotesPage, Groundel::kReleaseNotesMissing); break;
+    case 31721: app.OnStartDialog(); break;
+    case 31705:
+        if (doc)
+        {
+            OnAnalyse(*doc);
+        }
+        break;
+    case 31792:
+        if (doc)
+        {
+            doc->ConfirmResultsInvalidation(true);
+        }
+        break;
+    case 57606: app.OnPrintSetup(); break;
+    case 49807: app.OnTutorials(); break;
+    case 49810: Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::ChangeLogWebPage()); break;
+    case 49802: Tarvex::Help::DoAppHelpPDF(Groundel::kApplicationName); break;
+    case 49803: Tarvex::Help::DoTarvexHome(); break;
+    case 49804: Tarvex::Help::DoAppHome(Groundel::kApplicationName); break;
+    case 49805: Tarvex::Help::DoDocumentation(Groundel::kApplicationName); break;
+    case 49806: Tarvex::Help::DoUserVoice(Groundel::kApplicationName); break;
+    case 49808: Tarvex::Help::DoTechSupport(); break;
+    case 9633: Tarvex::Help::DoContactSupport(); break;
+    case 49811: Tarvex::Help::DoCheckForUpdates(Groundel::kApplicationName); break;
+    case 31793: Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::Globals::kWebProduct); break;
+    case 31795: Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::Globals::kWebSupport); break;
+    case 31814: app.OnVideos(); break;
+    case 31740: app.OnSupportMail(); break;
+    case 31810:
+        if (doc)
+        {
+            // In graphical input the elements page is left out.
+            const unsigned flags = doc->Files().m_bGraphicalInput ? ~1u : ~0u;
+            CPropertySheet3DGraphics sheet(this, doc->Data(), doc->Files().m_units, flags,
+                                           [doc](long hint) { doc->SendHint(hint); });
+            sheet.ShowModal();
+        }
+        break;
+    case 31719:
+    case 31704:
+    case 31840:
+        if (doc)
+        {
+            OnDataPropertyPaneItem(id == 31719 ? 0 : id == 31704 ? 1 : 2);
+        }
+        break;
+    case 33062:
+    {
+        // Both explorers shown, or both hidden.
+        wxAuiPaneInfo& input = DockManager().GetPane("explorer205");
+        wxAuiPaneInfo& output = DockManager().GetPane("explorer340");
+        const bool bothShown = input.IsOk() && output.IsOk() && input.IsShown() && output.IsShown();
+        if (input.IsOk())
+        {
+            input.Show(!bothShown);
+        }
+        if (output.IsOk())
+        {
+            output.Show(!bothShown);
+        }
+        DockManager().Update();
+        break;
+    }
+    case 31766:
+    case 31771:
+    {
+        wxAuiPaneInfo& pane = DockManager().GetPane(id == 31766 ? "explorer205" : "explorer340");
+        if (pane.IsOk())
+        {
+            pane.Show(!pane.IsShown());
+            DockManager().Update();
+        }
+        break;
+    }
+    case 33353:
+        if (doc)
+        {
+            OnRevertToBackup(*doc);
+        }
+        break;
+    case 3899:
+        if (doc)
+        {
+            OpenSlot(Groundel::SlotOfView("CResultsView") + 1);
+        }
+        break;
+    case 31775:
+        if (doc)
+        {
+            OpenSlot(Groundel::SlotOfView("CResultsView"));
+        }
+        break;
+    default: event.Skip(); break;
+    }
+}
+
 CGroundelDoc* CMainFrame::ActiveDocument() const
 {
     return dynamic_cast<CGroundelDoc*>(GetDocumentManager()->GetCurrentDocument());
@@ -188,6 +1078,12 @@ bool CMainFrame::OpenSlot(int slot)
         return false;
     }
     return Tarvex::OpenTarvexView(*doc, slot) != nullptr;
+}
+
+bool CMainFrame::OpenView(const char* viewClass)
+{
+    const int slot = Groundel::SlotOfView(viewClass);
+    return slot != 0 && OpenSlot(slot);
 }
 
 void CMainFrame::RefreshTitle()
@@ -208,11 +1104,6 @@ void CMainFrame::OnIdleTitle(wxIdleEvent& event)
     event.Skip();
 }
 
-void CMainFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event)
-{
-    event.Enable(ActiveDocument() != nullptr);
-}
-
 void CMainFrame::OnRecentFile(wxCommandEvent& event)
 {
     wxFileHistory* history = GetDocumentManager()->GetFileHistory();
@@ -227,108 +1118,5 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
             return;
         }
         wxGetApp().OpenDocumentFile(path);
-    }
-}
-
-void CMainFrame::OnCommand(wxCommandEvent& event)
-{
-    using namespace Groundel::Cmd;
-    CGroundelApp& app = wxGetApp();
-    CGroundelDoc* doc = ActiveDocument();
-    switch (event.GetId())
-    {
-    case FileNew:
-        app.OnFileNew();
-        break;
-    case FileOpen:
-        app.OnFileOpen();
-        break;
-    case FileClose:
-        if (doc)
-        {
-            GetDocumentManager()->CloseDocument(doc);
-        }
-        break;
-    case FileSave:
-        if (doc)
-        {
-            doc->Save();
-        }
-        break;
-    case FileSaveAs:
-        if (doc)
-        {
-            doc->SaveAs();
-        }
-        break;
-    case FileSendMail:
-    case SaveManualBackup:
-        if (doc)
-        {
-            doc->ProcessEvent(event);
-        }
-        break;
-    case AppExit:
-        Close();
-        break;
-    case AppAbout:
-    case AboutGroundel:
-        app.OnAbout();
-        break;
-    case HelpFile:
-        app.OnHelpPage("index.html", "Unable to open the Groundel help.\n\nIn a normal installation of Groundel it "
-                                     "should be in:\n\n");
-        break;
-    case ReleaseNotes:
-        app.OnHelpPage(Groundel::kReleaseNotesPage, Groundel::kReleaseNotesMissing);
-        break;
-    case StartDialog:
-        app.OnStartDialog();
-        break;
-    case Analyse:
-        if (doc)
-        {
-            OnAnalyse(*doc);
-        }
-        break;
-    case FilePrintSetup:
-        app.OnPrintSetup();
-        break;
-    case Tutorials:
-        app.OnTutorials();
-        break;
-    case ChangeLog:
-        Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::ChangeLogWebPage());
-        break;
-    case HelpPdf:
-        Tarvex::Help::DoAppHelpPDF(Groundel::kApplicationName);
-        break;
-    case TarvexHome:
-        Tarvex::Help::DoTarvexHome();
-        break;
-    case AppHome:
-        Tarvex::Help::DoAppHome(Groundel::kApplicationName);
-        break;
-    case Documentation:
-        Tarvex::Help::DoDocumentation(Groundel::kApplicationName);
-        break;
-    case UserVoice:
-        Tarvex::Help::DoUserVoice(Groundel::kApplicationName);
-        break;
-    case TechSupport:
-        Tarvex::Help::DoTechSupport();
-        break;
-    case ContactSupport:
-        Tarvex::Help::DoContactSupport();
-        break;
-    case CheckForUpdates:
-        Tarvex::Help::DoCheckForUpdates(Groundel::kApplicationName);
-        break;
-    case DataPolylines:
-        OpenSlot(4);
-        break;
-    default:
-        event.Skip();
-        break;
     }
 }

@@ -1,34 +1,113 @@
 #pragma once
 
-// The main frame: tabbed MDI on wxAUI, the File and Help menus, dropped files, and the 70
-// template slots through which the rest of the program opens views of the document.
+// The main frame: tabbed MDI on wxAUI under a ribbon, docked explorers and property panes, the
+// status bar, hidden classic tool bars, the timed backup, the visual style kept in the
+// settings, and the commands the frame itself answers. The 70 template slots through which
+// the rest of the program opens views of the document are reached through OpenSlot.
 
-#include <wx/aui/aui.h>
-#include <wx/aui/tabmdi.h>
-#include <wx/docview.h>
+#include "pellar/gui/frames/PropertyPaneFrame.h"
+
+#include <wx/timer.h>
+
+#include <array>
+#include <functional>
+#include <string>
 
 class CGroundelDoc;
+class wxAuiToolBar;
+class wxMenu;
+class wxRibbonBar;
+class wxRibbonButtonBarEvent;
+class wxUpdateUIEvent;
 
-using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+namespace Groundel
+{
+struct SRibbonItem;
+}
 
-class CMainFrame : public CMainFrameBase
+class CMainFrame : public CPropertyPaneFrame
 {
 public:
+    static constexpr int kBackupTimer = 48910;
+
     explicit CMainFrame(wxDocManager* manager);
+    ~CMainFrame() override;
+    // The window's own, not the panes' of the base.
+    using CPropertyPaneFrameBase::IsShown;
 
     // The document of the active tab, or null.
     CGroundelDoc* ActiveDocument() const;
     // Opens the view of a template slot (1 to 70) for the active document; false when the
     // slot has no view in this build (slot 1 always has one).
     bool OpenSlot(int slot);
+    // Opens the view of a view class for the active document; false when it has no window yet.
+    bool OpenView(const char* viewClass);
     // "<file> - Tarvex Groundel 20.2", or the program's name without a document.
     void RefreshTitle();
 
+    // ---- look: ids 32954 to 32965, kept in the settings ("ApplicationLook")
+    void SetApplicationLook(int look);
+    int ApplicationLook() const { return m_look; }
+
+    // ---- ribbon
+    wxRibbonBar* Ribbon() const { return m_ribbon; }
+    // Shows or hides the pages of a context category (33397 the 3D view, 33480 the plan view);
+    // a shown context becomes the active page.
+    void ShowContextCategory(int context, bool show);
+    bool ContextCategoryShown(int context) const;
+
+    // ---- panes, tool bars and explorers
+    wxAuiToolBar* ClassicToolBar(int toggle) const;
+    void ToggleClassicToolBar(int toggle);
+    bool ClassicToolBarShown(int toggle) const;
+    // Rebuilds the property panes' grids, e.g. when an analysis starts or ends (editing follows
+    // the running flag), and passes a document's hint on to them.
+    void RenewPropertyPanes();
+    void OnDocumentHint(CGroundelDoc& doc, long hint);
+
+    // ---- timed backup
+    bool BackupTimerRunning() const { return m_backupTimer.IsRunning(); }
+    // What a tick of the backup timer does: the active document's automatic backup, unless
+    // it holds results.
+    void OnBackupTick();
+
+    // ---- frame commands that tests drive
+    // The rule state of a command id (wx id) on the active document.
+    void ApplyCommandRule(int command, wxUpdateUIEvent& event);
+
+    // CPropertyPaneFrame
+    void SetFramePaneState(wxWindow* child, int state) override;
+    int GetFramePaneState(wxWindow* child) const override;
+    unsigned PaneID(int type) const override;
+    Tarvex::CPaneModifyProperties* CreatePaneProperties(int type) override;
+    wxString PaneTitle(int type) const override;
+    int NumPanes() const override;
+    void RepositionViews() override;
+
 private:
-    void BuildMenus();
-    void OnCommand(wxCommandEvent& event);
+    void BuildRibbon();
+    void BuildStatusBar();
+    void BuildAccelerators();
+    void BuildClassicToolBars();
+    void BindCommands();
+    void RestorePlacement();
+    void SavePlacement();
+    void StartBackupTimer();
+    wxMenu* MakeMenu(const std::vector<Groundel::SRibbonItem>& items);
+    void PopupRecentFiles(wxRibbonButtonBarEvent& event);
+
+    void OnCommand(int command, wxCommandEvent& event);
+    void OpenHelp();
     void OnRecentFile(wxCommandEvent& event);
-    void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnIdleTitle(wxIdleEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnAnalyse(CGroundelDoc& doc);
+    void OnRevertToBackup(CGroundelDoc& doc);
+    void OnPositionChild(int position);
+    void OnHelpF1();
+
+    wxRibbonBar* m_ribbon = nullptr;
+    std::array<wxAuiToolBar*, 5> m_toolBars{};
+    wxTimer m_backupTimer;
+    int m_look = 32959;
 };

@@ -52,6 +52,21 @@ void CPaneModifyProperties::OnUpdate(long)
     }
 }
 
+void CPaneModifyProperties::SetUtils(std::unique_ptr<CPropGridUtils> utils)
+{
+    m_utils = std::move(utils);
+    if (m_utils && m_grid)
+    {
+        m_grid->Clear();
+        m_utils->SetGrid(m_grid);
+        if (m_utils->IsValidDocData())
+        {
+            m_utils->AddProperties();
+            m_utils->SetValues();
+        }
+    }
+}
+
 void CPaneModifyProperties::OnGridChanged(wxPropertyGridEvent&)
 {
     if (m_utils && m_utils->IsValidDocData())

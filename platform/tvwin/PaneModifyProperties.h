@@ -46,6 +46,9 @@ public:
     const wxString& GetCaption() const { return m_caption; }
     wxPropertyGrid* GetGrid() const { return m_grid; }
     CPropGridUtils* GetUtils() const { return m_utils.get(); }
+    // Installs another helper (the previous one goes); once the window exists it fills the
+    // grid afresh.
+    void SetUtils(std::unique_ptr<CPropGridUtils> utils);
 
     // The document changed: the grid shows the data again.
     virtual void OnUpdate(long hint);

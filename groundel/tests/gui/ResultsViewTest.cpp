@@ -142,7 +142,8 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     app->m_bAutomation = false;
     PumpEvents({}, 200);
 
-    // The Home menu's command opens the results report.
+    // The output explorer chooses the section, then sends the command that opens the report.
+    doc->m_iOutputCode = 36;
     wxCommandEvent open(wxEVT_MENU, Groundel::Cmd::ResultsTextOutput);
     frame->GetEventHandler()->ProcessEvent(open);
     auto* opened = dynamic_cast<CResultsView*>(doc->Views().FindSlot(Groundel::SlotOfView("CResultsView") + 1));

@@ -1,0 +1,170 @@
+#include "groundel/app/PropertyPanes.h"
+
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/FrameLayout.h"
+
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+
+#include <limits>
+
+namespace Tarvex
+{
+namespace
+{
+constexpr int kLengthDimension = 2;
+}
+
+CGroundelDoc* PaneDocument()
+{
+    CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr;
+    return frame ? frame->ActiveDocument() : nullptr;
+}
+
+namespace
+{
+bool NoAnalysisRunning()
+{
+    const CGroundelDoc* doc = PaneDocument();
+    return doc && !doc->AnalysisRunning();
+}
+} // namespace
+
+bool CGroundelTitlesPropGridUtils::IsEditable() const
+{
+    return NoAnalysisRunning();
+}
+
+Data::CTitles* CGroundelTitlesPropGridUtils::GetTitles() const
+{
+    CGroundelDoc* doc = PaneDocument();
+    return doc ? &doc->Data().GetTitles() : nullptr;
+}
+
+void CGroundelTitlesPropGridUtils::CheckerChanged()
+{
+    if (CGroundelDoc* doc = PaneDocument())
+    {
+        doc->Modify(true);
+        doc->UpdateMainWindowTitle();
+    }
+}
+
+Data::CUnit* CGroundelUnitsPropGridUtils::GetUnitSet() const
+{
+    CGroundelDoc* doc = PaneDocument();
+    return doc ? &doc->Files().m_units : nullptr;
+}
+
+bool CGroundelUnitsPropGridUtils::IsEditable() const
+{
+    return NoAnalysisRunning();
+}
+
+bool CGroundelPreferencesPropGridUtils::IsEditable() const
+{
+    return NoAnalysisRunning();
+}
+
+Data::CPrefData* CGroundelPreferencesPropGridUtils::GetPrefData() const
+{
+    return wxTheApp ? &wxGetApp().Preferences() : nullptr;
+}
+
+void CGroundelPreferencesPropGridUtils::AddProperties()
+{
+    PreferencesPropGridUtils::AddProperties();
+    CGroundelDoc* doc = PaneDocument();
+    if (!IsValidDocData() || !doc)
+    {
+        return;
+    }
+    const Data::CUnit& units = doc->Files().m_units;
+    auto* group = new wxPropertyCategory("Imported Displacements");
+    GetGrid()->Append(group);
+    auto* tolerance = new wxFloatProperty("Tolerance", Name(kToleranceId),
+                                          units.ToUser(kLengthDimension, wxGetApp().Preferences().GetImportedDispTolerance()));
+    // The smallest tolerance is 2 mm whatever unit the user reads it in.
+    tolerance->SetAttribute(wxPG_ATTR_MIN, units.ToUser(kLengthDimension, 0.002));
+    tolerance->SetAttribute(wxPG_ATTR_MAX, std::numeric_limits<double>::max());
+    group->AppendChild(Decorate(tolerance, kToleranceId, IsEditable()));
+}
+
+std::string CGroundelPreferencesPropGridUtils::CreatePropertyDesc(std::uint64_t id)
+{
+    if (id == kToleranceId)
+    {
+        const CGroundelDoc* doc = PaneDocument();
+        const std::string unit =
+            doc ? const_cast<CGroundelDoc*>(doc)->Files().m_units.UnitString(kLengthDimension, true) : std::string();
+        return "Tolerance for Imported Displacements" + (unit.empty() ? std::string() : " " + unit);
+    }
+    return PreferencesPropGridUtils::CreatePropertyDesc(id);
+}
+
+void CGroundelPreferencesPropGridUtils::SetValues()
+{
+    CGroundelDoc* doc = PaneDocument();
+    if (!IsValidDocData() || !doc)
+    {
+        return;
+    }
+    PreferencesPropGridUtils::SetValues();
+    SetDouble(kToleranceId,
+              doc->Files().m_units.ToUser(kLengthDimension, wxGetApp().Preferences().GetImportedDispTolerance()));
+}
+
+void CGroundelPreferencesPropGridUtils::GetValues()
+{
+    CGroundelDoc* doc = PaneDocument();
+    if (!IsValidDocData() || !doc)
+    {
+        return;
+    }
+    auto& prefs = wxGetApp().Preferences();
+    const Data::CUnit& units = doc->Files().m_units;
+    const double shown = GetDouble(kToleranceId, units.ToUser(kLengthDimension, prefs.GetImportedDispTolerance()));
+    prefs.SetImportedDispTolerance(std::max(units.ToBase(kLengthDimension, shown), 0.002));
+    PreferencesPropGridUtils::GetValues();
+}
+
+} // namespace Tarvex
+
+namespace
+{
+std::unique_ptr<Tarvex::CPropGridUtils> MakeUtils(int type)
+{
+    switch (type)
+    {
+    case 1: return std::make_unique<Tarvex::CGroundelUnitsPropGridUtils>();
+    case 2: return std::make_unique<Tarvex::CGroundelPreferencesPropGridUtils>();
+    default: return std::make_unique<Tarvex::CGroundelTitlesPropGridUtils>();
+    }
+}
+} // namespace
+
+CGroundelPaneModifyProperties::CGroundelPaneModifyProperties(int type)
+    : Tarvex::CPaneModifyProperties(MakeUtils(type)), m_type(type >= 0 && type <= 2 ? type : 0),
+      m_key(static_cast<std::uint64_t>(Groundel::PropertyPaneHint(m_type)))
+{
+}
+
+void CGroundelPaneModifyProperties::OnPropertiesChanged()
+{
+    if (CGroundelDoc* doc = Tarvex::PaneDocument())
+    {
+        doc->SendHint(static_cast<long>(m_key));
+    }
+}
+
+void CGroundelPaneModifyProperties::RenewUtils()
+{
+    SetUtils(MakeUtils(m_type));
+}
+
+CGroundelPaneModifyProperties* CreateGroundelPane(int type)
+{
+    return new CGroundelPaneModifyProperties(type);
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+// What the main window is made of, as data the windows are built from: the ribbon's pages,
+// panels and buttons, the key bindings, the classic tool bars and their drop-down menus, the
+// property panes, and the few texts that depend on the document (tool tips, help contexts).
+// Kept free of the toolkit so the layout can be checked without a display.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Groundel
+{
+
+// A ribbon element: text ("&" marks the access key) and command id; sub-items make it a
+// drop-down. Id 0 is a separator in menus.
+struct SRibbonItem
+{
+    std::string text;
+    int id = 0;
+    std::vector<SRibbonItem> items;
+};
+
+struct SRibbonPanel
+{
+    std::string name;
+    std::vector<SRibbonItem> items;
+};
+
+// A page (a category); `context` is 0 for the pages always shown, else the id of the context
+// category it belongs to (shown only while the view of that context is active).
+struct SRibbonPage
+{
+    std::string name;
+    int context = 0;
+    std::string contextName;
+    std::vector<SRibbonPanel> panels;
+};
+
+struct SRibbonLayout
+{
+    std::vector<int> quickAccess;
+    // The application menu: the main button's id and its items (separators have id 0).
+    int applicationButton = 33357;
+    std::vector<SRibbonItem> applicationMenu;
+    std::string recentDocumentsLabel = "Recent Documents";
+    std::vector<SRibbonPage> pages;
+};
+
+const SRibbonLayout& MainRibbon();
+
+// Every command id the ribbon carries, depth first, once each.
+std::vector<int> RibbonCommandIds(const SRibbonLayout& layout);
+// The text of a command on the ribbon, without the access-key marks ("" when not on it).
+std::string RibbonCommandText(const SRibbonLayout& layout, int id);
+
+// Tool tips of the drop-down group buttons.
+std::optional<std::string> GroupButtonToolTip(int id);
+
+// ---- key bindings
+enum EKeyModifier
+{
+    kKeyPlain = 0,
+    kKeyCtrl = 1,
+    kKeyShift = 2,
+};
+enum ESpecialKey
+{
+    kKeyInsert = 0x10000,
+    kKeyDelete,
+    kKeyF1,
+    kKeyF6,
+    kKeyNumpad1, // ... to kKeyNumpad1 + 8
+};
+struct SAccelerator
+{
+    int modifiers;
+    int key; // an upper-case letter, or an ESpecialKey
+    int command;
+};
+const std::vector<SAccelerator>& FrameAccelerators();
+
+// ---- the five classic tool bars (hidden at start; the ribbon carries their commands)
+struct SClassicToolBar
+{
+    std::string className;
+    int resource;
+    int toggle;
+    std::string menuText;
+    std::vector<int> buttons; // 0 is a separator
+};
+const std::vector<SClassicToolBar>& ClassicToolBars();
+// The menu a tool bar button drops down (its buttons become menu buttons), or none.
+std::optional<std::vector<SRibbonItem>> ToolBarButtonMenu(int resource, int button);
+
+// The plan tool bar's tips for the building and utility buttons, by what the plan view shows;
+// nothing leaves the button's own tip.
+struct SPlanShows
+{
+    bool specificBuildings = false, genericBuildings = false;
+    bool specificUtilities = false, genericUtilities = false;
+};
+std::optional<std::string> PlanToolBarTip(int button, const SPlanShows& shows);
+
+// The graphical input tool bar's tips, by the kinds the 3D view's input commands chose.
+struct SInputKinds
+{
+    bool inputMode = false;
+    int excavation = 1, displacement = 3, building = 0, utility = 0;
+};
+std::optional<std::string> GraphicalInputToolBarTip(int button, const SInputKinds& kinds);
+
+// ---- property panes: 0 Titles, 1 Units, 2 Preferences
+inline constexpr int kNumPropertyPanes = 3;
+unsigned PropertyPaneId(int type);
+std::string PropertyPaneTitle(int type);
+// The hint a pane sends to the views after an edit.
+long PropertyPaneHint(int type);
+
+// ---- help: the context a help request opens, or none
+// A help request (F1 on a window): 17 over the titles view, 1 with no view, none otherwise.
+std::optional<int> WindowHelpContext(bool fromWindow, bool viewActive, bool titlesViewActive);
+// Command 57670: context 17 when the active window is the Titles pane (caption, any case).
+std::optional<int> FrameF1HelpContext(const std::string& activeCaption);
+
+// ---- look: how a stored application look is drawn here
+struct SLookStyle
+{
+    bool aui = false;             // the flat art of the docking library rather than the classic one
+    unsigned primary = 0, secondary = 0, tertiary = 0; // colours 0xRRGGBB; all 0: the art's own
+    bool operator==(const SLookStyle&) const = default;
+};
+SLookStyle LookStyle(int look);
+// The looks the Style menu offers, with their texts.
+const std::vector<SRibbonItem>& StyleMenu();
+
+// ---- texts of frame commands
+std::string RevertToBackupQuestion(const std::string& manualBackupPath);
+inline constexpr const char* kGridViewNoMemory = "Insufficient memory to open grid view";
+inline constexpr const char* kGridViewFailed = "Failed to open grid view for output";
+
+// The e-mail program's command for a new message to the support address (a setting); an
+// address that could be read as an option or holds blanks falls back to the default.
+std::vector<std::string> SupportMailCommand(const std::string& address);
+
+// The local video index beside the help folder, or "" when the help path is too short.
+std::string LocalVideoIndex(const std::string& helpFilePath);
+
+} // namespace Groundel
+
+namespace Groundel
+{
+// ---- the main window's place on the screen, kept in the settings as "x,y,width,height,max"
+struct SWindowPlacement
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool maximised = false;
+    bool operator==(const SWindowPlacement&) const = default;
+};
+// Nothing for text that is not a placement or one too small to use (the default stands then).
+std::optional<SWindowPlacement> ParseWindowPlacement(const std::string& text);
+std::string FormatWindowPlacement(const SWindowPlacement& placement);
+} // namespace Groundel

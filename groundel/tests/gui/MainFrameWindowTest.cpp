@@ -1,0 +1,233 @@
+// The main window on a model: the ribbon and its context pages, the command rules as the
+// ribbon shows them, the property panes (read-only while an analysis runs), the look kept in
+// the settings, the timed backup, reverting to the manual backup, and the stage tool bar of the
+// 3D and plan views stepping, wrapping and animating.
+
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/PropertyPanes.h"
+#include "groundel/app/StageFrame.h"
+#include "GuiTestSupport.h"
+#include "support/registry/Settings.h"
+#include "tvwin/Hint.h"
+#include "tvwin/PromptService.h"
+#include "vistane/gui/StageView.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibar.h>
+#include <wx/choice.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/ribbon/bar.h>
+#include <wx/slider.h>
+
+using GroundelGuiTest::PumpEvents;
+using Groundel::Cmd::WxId;
+
+namespace
+{
+struct SRule
+{
+    bool enabled, checked;
+};
+
+SRule RuleOf(CMainFrame& frame, int command)
+{
+    wxUpdateUIEvent event(WxId(command));
+    event.SetEventObject(&frame);
+    frame.ApplyCommandRule(command, event);
+    return {!event.GetSetEnabled() || event.GetEnabled(), event.GetSetChecked() && event.GetChecked()};
+}
+
+// A view that shows a stage and counts the stage hints it hears.
+class CStageTestView : public wxView, public CStageView
+{
+public:
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView*, wxObject* hint) override
+    {
+        if (const auto* h = dynamic_cast<Tarvex::TvWin::CHint*>(hint); h && h->Code() == 156)
+        {
+            ++stageHints;
+        }
+    }
+    bool OnClose(bool) override
+    {
+        if (wxDocument* doc = GetDocument())
+        {
+            doc->RemoveView(this);
+        }
+        SetDocument(nullptr);
+        return true;
+    }
+    int stageHints = 0;
+};
+} // namespace
+
+TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
+{
+    GroundelGuiTest::CProgramSession program("mainframe");
+    ASSERT_TRUE(program.Started());
+    CMainFrame& frame = *program.Frame();
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+
+    // The ribbon: File and Home shown, the two context pages hidden until their views ask.
+    wxRibbonBar* ribbon = frame.Ribbon();
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_EQ(ribbon->GetPageCount(), 4u);
+    EXPECT_FALSE(frame.ContextCategoryShown(33397));
+    EXPECT_FALSE(frame.ContextCategoryShown(33480));
+    frame.ShowContextCategory(33397, true);
+    EXPECT_TRUE(frame.ContextCategoryShown(33397));
+    frame.ShowContextCategory(33397, false);
+    EXPECT_FALSE(frame.ContextCategoryShown(33397));
+
+    // Rules as the station box gives them (tunnels and excavations, no results yet).
+    GroundelData& data = doc->Data();
+    ASSERT_EQ(static_cast<int>(data.GetGeneral().GetProblemType()), 1);
+    EXPECT_FALSE(RuleOf(frame, 31659).enabled); // mines
+    EXPECT_TRUE(RuleOf(frame, 31655).enabled);  // tunnels
+    EXPECT_EQ(RuleOf(frame, 31655).checked, data.NumTunnels() > 0);
+    EXPECT_FALSE(RuleOf(frame, 31792).enabled); // delete results
+    EXPECT_TRUE(RuleOf(frame, 31705).enabled);  // analyse
+    doc->Files().m_bAnalysisRunning = true;
+    EXPECT_FALSE(RuleOf(frame, 31705).enabled);
+    EXPECT_FALSE(RuleOf(frame, 31840).enabled);
+    doc->Files().m_bAnalysisRunning = false;
+
+    // The Units pane opens by its command; during a run its grid takes no edits.
+    program.Command(WxId(31704));
+    PumpEvents({}, 300);
+    auto* units = dynamic_cast<CGroundelPaneModifyProperties*>(frame.Pane(1));
+    ASSERT_NE(units, nullptr);
+    ASSERT_NE(units->GetGrid(), nullptr);
+    EXPECT_EQ(units->PaneKey(), 3909u);
+    wxPropertyGridIterator it = units->GetGrid()->GetIterator(wxPG_ITERATE_PROPERTIES);
+    ASSERT_FALSE(it.AtEnd());
+    EXPECT_TRUE((*it)->IsEnabled());
+    doc->Files().m_bAnalysisRunning = true;
+    frame.RenewPropertyPanes();
+    it = units->GetGrid()->GetIterator(wxPG_ITERATE_PROPERTIES);
+    ASSERT_FALSE(it.AtEnd());
+    EXPECT_FALSE((*it)->IsEnabled());
+    doc->Files().m_bAnalysisRunning = false;
+    frame.RenewPropertyPanes();
+
+    // The Preferences pane adds the tolerance of imported displacements, in metres here.
+    program.Command(WxId(31840));
+    PumpEvents({}, 300);
+    auto* prefs = dynamic_cast<CGroundelPaneModifyProperties*>(frame.Pane(2));
+    ASSERT_NE(prefs, nullptr);
+    wxPGProperty* tolerance = prefs->GetGrid()->GetPropertyByName("17");
+    ASSERT_NE(tolerance, nullptr);
+    EXPECT_NEAR(tolerance->GetValue().GetDouble(), wxGetApp().Preferences().GetImportedDispTolerance(), 1e-12);
+    GroundelGuiTest::SaveScreenshot(&frame, "mainframe.png");
+
+    // A look id nobody knows becomes the default, which the settings then hold.
+    frame.SetApplicationLook(40000);
+    EXPECT_EQ(frame.ApplicationLook(), 32959);
+    EXPECT_EQ(Helmid::Settings::getProfileInt("Settings", "ApplicationLook", 0), 32959);
+    frame.SetApplicationLook(32961);
+    EXPECT_TRUE(RuleOf(frame, 32961).checked);
+    EXPECT_FALSE(RuleOf(frame, 32959).checked);
+
+    // A classic tool bar shows and hides by its toggle.
+    EXPECT_FALSE(frame.ClassicToolBarShown(31779));
+    program.Command(WxId(31779));
+    EXPECT_TRUE(frame.ClassicToolBarShown(31779));
+    EXPECT_TRUE(RuleOf(frame, 31779).checked);
+    program.Command(WxId(31779));
+    EXPECT_FALSE(frame.ClassicToolBarShown(31779));
+
+    // The timed backup writes the automatic backup of a model without results.
+    const std::filesystem::path autoBackup = doc->Files().AutoBackupPath();
+    std::filesystem::remove(autoBackup);
+    frame.OnBackupTick();
+    EXPECT_TRUE(std::filesystem::exists(autoBackup));
+
+    // Reverting: offered while a manual backup exists; Yes reopens the model from it.
+    std::filesystem::remove(doc->Files().ManualBackupPath());
+    EXPECT_FALSE(RuleOf(frame, 33353).enabled);
+    program.Command(Groundel::Cmd::SaveManualBackup);
+    ASSERT_TRUE(std::filesystem::exists(doc->Files().ManualBackupPath()));
+    EXPECT_TRUE(RuleOf(frame, 33353).enabled);
+    const std::filesystem::path file = doc->Files().CurrentFilePath();
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
+    program.Command(WxId(33353));
+    EXPECT_EQ(program.Doc(), doc); // No keeps the model open
+    ASSERT_FALSE(prompts.MessageTexts().empty());
+    EXPECT_EQ(prompts.MessageTexts().back().rfind("The current file will be closed without saving changes.", 0), 0u);
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    program.Command(WxId(33353));
+    PumpEvents({}, 500);
+    ASSERT_NE(program.Doc(), nullptr);
+    EXPECT_EQ(program.Doc()->Files().CurrentFilePath(), file);
+}
+
+TEST(MainFrameWindow, StageToolBarStepsWrapsAndAnimates)
+{
+    GroundelGuiTest::CProgramSession program("stageframe");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    const int n = doc->Data().NumStages(true, false);
+    ASSERT_GE(n, 2) << "the example needs construction stages";
+
+    auto* view = new CStageTestView;
+    view->SetDocument(doc);
+    auto* frame = new CFrameStages(doc, view, program.Frame(), "Stages test");
+    view->SetFrame(frame);
+    auto* canvas = new wxPanel(frame);
+    canvas->SetBackgroundColour(*wxWHITE);
+    frame->SetViewWindow(canvas);
+    frame->Show();
+    ASSERT_TRUE(frame->StageBar()->CreateControls());
+    PumpEvents({}, 300);
+    CToolBarStages& bar = *frame->StageBar();
+    EXPECT_EQ(bar.Entries(), n);
+    EXPECT_EQ(bar.Selection(), 0);
+    EXPECT_TRUE(bar.Combo()->IsEnabled());
+    EXPECT_FALSE(bar.GetToolEnabled(CToolBarStages::kPrevious)); // at the first entry
+    EXPECT_TRUE(bar.GetToolEnabled(CToolBarStages::kNext));
+
+    frame->OnNext();
+    EXPECT_EQ(bar.Selection(), 1);
+    EXPECT_EQ(view->ResultStage(), 1);
+    EXPECT_EQ(view->stageHints, 1);
+    frame->OnPrevious();
+    frame->OnPrevious(); // before the base model comes the last stage
+    EXPECT_EQ(bar.Selection(), n - 1);
+    EXPECT_EQ(view->ResultStage(), n - 1);
+    EXPECT_FALSE(bar.GetToolEnabled(CToolBarStages::kNext));
+    // Choosing the stage already shown tells nobody.
+    const int hints = view->stageHints;
+    frame->ChangeStage(n - 1);
+    EXPECT_EQ(view->stageHints, hints);
+
+    // The animation: 654 ms at the start position; the list and the steps rest meanwhile.
+    EXPECT_EQ(frame->AnimationInterval(), 654);
+    frame->OnAnimate();
+    EXPECT_TRUE(bar.Animating());
+    EXPECT_TRUE(frame->TimerRunning());
+    EXPECT_FALSE(bar.Combo()->IsEnabled());
+    EXPECT_FALSE(bar.GetToolEnabled(CToolBarStages::kPrevious));
+    bar.Slider()->SetValue(100);
+    frame->RestartAnimationTimer();
+    EXPECT_EQ(frame->AnimationInterval(), 200);
+    PumpEvents([&] { return bar.Selection() == 0; }, 3000); // from the last stage to the base model
+    EXPECT_EQ(bar.Selection(), 0);
+    GroundelGuiTest::SaveScreenshot(frame, "stageframe-toolbar.png");
+    frame->OnAnimate();
+    EXPECT_FALSE(bar.Animating());
+    EXPECT_TRUE(bar.Combo()->IsEnabled());
+
+    // With graphical input the list rests.
+    frame->EnableStageSelection(false);
+    EXPECT_FALSE(bar.Combo()->IsEnabled());
+    EXPECT_FALSE(bar.GetToolEnabled(CToolBarStages::kAnimate));
+    frame->EnableStageSelection(true);
+    frame->Close(true);
+    PumpEvents({}, 200);
+}
