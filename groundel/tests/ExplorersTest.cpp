@@ -238,6 +238,8 @@ TEST(OutputExplorer, TreeBeforeAndAfterTheAnalysis)
     EXPECT_EQ(tree.Node(tree.NodeOfCode(99)).image, kImageLeafData);
     EXPECT_EQ(tree.Node(tree.NodeOfCode(36)).image, kImageLeaf);
 
+    // Codes outside the tree (captions of the chart-export tree) are not its leaves.
+    EXPECT_EQ(tree.RefreshItem(20).kind, CExplorerTree::SRefresh::Nothing);
     Solve(doc.data);
     EXPECT_EQ(tree.RefreshItem(34).kind, CExplorerTree::SRefresh::Rebuilt);
     const std::string after = Dump(tree);
@@ -254,6 +256,12 @@ TEST(OutputExplorer, TreeBeforeAndAfterTheAnalysis)
     tree.RefreshItem(107);
     EXPECT_TRUE(tree.Node(building).Disabled());
     EXPECT_EQ(OutputDoubleClick(&doc, tree.Node(building).data).kind, SExplorerAction::None);
+    // A leaf not yet refreshed since the run began is still refused.
+    EXPECT_EQ(OutputDoubleClick(&doc, 107), SExplorerAction{});
+    doc.running = false;
+    EXPECT_EQ(OutputDoubleClick(&doc, 107), (SExplorerAction{SExplorerAction::Chart, 107}));
+    doc.data.DeleteResults();
+    EXPECT_EQ(OutputDoubleClick(&doc, 107), SExplorerAction{});
 }
 
 TEST(OutputExplorer, ChartLeavesNeedRecordsResultsAndNoRun)
@@ -284,7 +292,7 @@ TEST(OutputExplorer, DoubleClickRoutesAndAsksBeforeALongReport)
         {38, {SExplorerAction::Command, 31775}, 38}, {51, {SExplorerAction::Command, 31775}, 51},
         {54, {SExplorerAction::Command, 3899}, 54},  {96, {SExplorerAction::Command, 3899}, 96},
         {98, {SExplorerAction::Command, 31777}, -1}, {99, {SExplorerAction::Command, 31809}, -1},
-        {103, {SExplorerAction::Chart, 103}, -1},    {149, {SExplorerAction::Chart, 149}, -1},
+        {103, {}, -1},                               {149, {}, -1}, // no results: charts stay shut
         {37, {}, 37},                                {157, {}, -1},
         {0x80000000u | 107, {}, -1},
     };

@@ -256,10 +256,10 @@ CExplorerTree::SRefresh CExplorerTree::RefreshItem(int code)
         return {};
     }
     const GroundelData& data = m_doc->Data();
-    const bool available = IsItemAvailable(data, code);
     // A leaf that came or went with this change cannot be patched in place: a tree that kept
     // a stale leaf, or lacked a new one, would hide part of the model from the user.
-    const bool wantsLeaf = available && !ExplorerItemCaption(m_explorer, code).empty();
+    const bool wantsLeaf = InRange(code, FirstExplorerCode(m_explorer), LastExplorerCode(m_explorer)) &&
+                           IsItemAvailable(data, code) && !ExplorerItemCaption(m_explorer, code).empty();
     if (IsRebuildCode(m_explorer, code) || wantsLeaf != HasLeaf(code))
     {
         m_bExpandWhileBuilding = true;
@@ -505,6 +505,13 @@ SExplorerAction OutputDoubleClick(IExplorerDocument* doc, unsigned itemData)
     }
     if (InRange(c, 101, 149))
     {
+        // The leaf's mark may predate a run that started or results that went since: a chart
+        // opened on results being rewritten would show, or read, half a solution.
+        const GroundelData& data = doc->Data();
+        if (!IsItemAvailable(data, c) || !ExplorerLeafEnabled(EExplorer::Output, data, doc->AnalysisRunning(), c))
+        {
+            return {};
+        }
         return {SExplorerAction::Chart, c};
     }
     return {};

@@ -134,6 +134,16 @@ TEST(Explorers, MirrorTheStationBoxAndSendTheItemsCommands)
     PumpEvents({}, 300);
     EXPECT_EQ(output->Tree()->GetItemImage(text), Groundel::kImageGroupClosed);
     EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(frame, "explorers-charts.png").IsOk());
+    // "Expand Item" at the closed node opens its whole branch.
+    ASSERT_TRUE(output->Tree()->GetBoundingRect(text, rect, true));
+    Groundel::TreeExpandItemAt(*output->Tree(), output->Tree()->ClientToScreen(rect.GetPosition() + wxPoint(2, 2)));
+    EXPECT_TRUE(output->Tree()->IsExpanded(text));
+    EXPECT_TRUE(Shown(*output, 61));
+
+    // A new record shows in its leaf's count.
+    doc->Data().InsertTunnel(1, 2);
+    input->RefreshItem(12);
+    EXPECT_EQ(Text(*input, 12), "Tunnels (2)");
 
     // A chart leaf opens its chart view through the view opener, on object 0.
     const auto opener = Tarvex::CModelDoc::GetViewOpener();
