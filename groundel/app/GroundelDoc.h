@@ -23,6 +23,11 @@ public:
     int m_iOutputCode = 36;
     int m_iOutputStage = 0;
     int m_iOutputElement = -1;
+    // The pending chart selection: the object and sub-object the next chart opens on.
+    int m_iCurrentObject = 0;
+    int m_iCurrentSubObject = 0;
+    // The direction the ground-movement-curve table opens in: 0 horizontal, 1 vertical.
+    int m_iGMCurveDirection = 0;
     GroundelData& Data() { return m_files.m_data; }
 
     // wxDocument
