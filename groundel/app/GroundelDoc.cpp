@@ -272,6 +272,22 @@ void CGroundelDoc::UpdateAllViews(long hint)
     }
 }
 
+void CGroundelDoc::RefreshInputExplorer(int item)
+{
+    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    {
+        frame->RefreshInputExplorer(*this, item);
+    }
+}
+
+void CGroundelDoc::RefreshOutputExplorer(int code)
+{
+    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    {
+        frame->RefreshOutputExplorer(*this, code);
+    }
+}
+
 void CGroundelDoc::TitleChanged(const std::string& title)
 {
     SetTitle(wxString::FromUTF8(title));

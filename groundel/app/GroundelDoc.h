@@ -73,8 +73,8 @@ private:
     void UpdateAllViews(long hint) override;
     void TitleChanged(const std::string& title) override;
     void CloseViewsTitled(const std::string& title) override;
-    void RefreshInputExplorer(int) override {}
-    void RefreshOutputExplorer(int) override {}
+    void RefreshInputExplorer(int item) override;
+    void RefreshOutputExplorer(int code) override;
     void AddToRecentFiles(const std::filesystem::path& path) override;
 
     void OnSendMail(wxCommandEvent&);

@@ -5,6 +5,8 @@
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/PropertyPanes.h"
+#include "groundel/app/explorers/Explorers.h"
+#include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/CommandRules.h"
@@ -186,6 +188,7 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer
     BuildRibbon();
     BuildStatusBar();
     BuildClassicToolBars();
+    BuildExplorers();
     EnableDockingPanes();
     PositionPanes();
     SetApplicationLook(Groundel::ValidApplicationLook(
@@ -200,6 +203,73 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer
 CMainFrame::~CMainFrame()
 {
     m_backupTimer.Stop();
+    Groundel::Tables::CGroundelTableDocument::InputExplorerRefresh() = {};
+    Groundel::Tables::CGroundelTableDocument::OutputExplorerRefresh() = {};
+}
+
+void CMainFrame::BuildExplorers()
+{
+    m_inputExplorer = new CInputExplorer(this);
+    m_outputExplorer = new COutputExplorer(this);
+    const wxSize size = FromDIP(wxSize(325, 200));
+    DockManager().AddPane(m_inputExplorer, wxAuiPaneInfo()
+                                               .Name("explorer205")
+                                               .Caption(CInputExplorer::kCaption)
+                                               .Left()
+                                               .Layer(1)
+                                               .Position(0)
+                                               .BestSize(size)
+                                               .MinSize(FromDIP(wxSize(160, 120))));
+    DockManager().AddPane(m_outputExplorer, wxAuiPaneInfo()
+                                                .Name("explorer340")
+                                                .Caption(COutputExplorer::kCaption)
+                                                .Left()
+                                                .Layer(1)
+                                                .Position(1)
+                                                .BestSize(size)
+                                                .MinSize(FromDIP(wxSize(160, 120))));
+    // The tables tell the explorers of the document they edit, which is the active one.
+    Groundel::Tables::CGroundelTableDocument::InputExplorerRefresh() = [this](int item) {
+        if (m_inputExplorer)
+        {
+            m_inputExplorer->RefreshItem(item);
+        }
+    };
+    Groundel::Tables::CGroundelTableDocument::OutputExplorerRefresh() = [this](int code) {
+        if (m_outputExplorer)
+        {
+            m_outputExplorer->RefreshItem(code);
+        }
+    };
+}
+
+bool CMainFrame::ExplorerShown(int paneId) const
+{
+    const wxAuiPaneInfo& pane =
+        const_cast<CMainFrame*>(this)->DockManager().GetPane(paneId == 205 ? "explorer205" : "explorer340");
+    return pane.IsOk() && pane.IsShown();
+}
+
+void CMainFrame::RefreshInputExplorer(CGroundelDoc& doc, int item)
+{
+    if (m_inputExplorer && m_inputExplorer->Document() == &doc)
+    {
+        m_inputExplorer->RefreshItem(item);
+    }
+}
+
+void CMainFrame::RefreshOutputExplorer(CGroundelDoc& doc, int code)
+{
+    if (m_outputExplorer && m_outputExplorer->Document() == &doc)
+    {
+        m_outputExplorer->RefreshItem(code);
+    }
+}
+
+bool CMainFrame::OpenChartView(int code, int objectIndex)
+{
+    CGroundelDoc* doc = ActiveDocument();
+    return doc && Groundel::OpenChartView(*doc, code, objectIndex);
 }
 
 // ---- ribbon
@@ -303,7 +373,11 @@ void CMainFrame::BuildRibbon()
         auto* ribbonPage = new wxRibbonPage(m_ribbon, page.context ? WxId(page.context) : wxID_ANY, label);
         for (size_t p = 0; p < page.panels.size(); ++p)
         {
-            auto* panel = new wxRibbonPanel(ribbonPage, wxID_ANY, wxString::FromUTF8(page.panels[p].name));
+            // The panels of the daily work keep their buttons in sight; the others fold first.
+            const bool keep = page.panels[p].name == "Analyse/Report" || page.panels[p].name == "Displacement Data";
+            auto* panel = new wxRibbonPanel(ribbonPage, wxID_ANY, wxString::FromUTF8(page.panels[p].name),
+                                            wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+                                            wxRIBBON_PANEL_DEFAULT_STYLE | (keep ? wxRIBBON_PANEL_NO_AUTO_MINIMISE : 0));
             auto* bar = new wxRibbonButtonBar(panel);
             addButtons(bar, page.panels[p].items, p);
             if (page.context == 0 && page.panels[p].name == "Layout")
@@ -744,6 +818,8 @@ void CMainFrame::ApplyCommandRule(int command, wxUpdateUIEvent& event)
                                      std::filesystem::exists(doc->Files().ManualBackupPath(), error))
             : Groundel::SFrameFacts{};
     facts.applicationLook = m_look;
+    facts.inputExplorer = ExplorerShown(205);
+    facts.outputExplorer = ExplorerShown(340);
     const int toggles[] = {33112, 31789, 31779, 31854, 31864}; // the order of the facts
     for (size_t b = 0; b < std::size(toggles); ++b)
     {
@@ -1099,8 +1175,15 @@ void CMainFrame::RefreshTitle()
 
 void CMainFrame::OnIdleTitle(wxIdleEvent& event)
 {
-    // The active tab decides the title; tabs change in many ways, so follow them here.
+    // The active tab decides the title and what the explorers show; tabs change in many ways,
+    // so follow them here.
     RefreshTitle();
+    CGroundelDoc* doc = ActiveDocument();
+    if (m_inputExplorer)
+    {
+        m_inputExplorer->SetDocument(doc);
+        m_outputExplorer->SetDocument(doc);
+    }
     event.Skip();
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 
 class CGroundelDoc;
+class CInputExplorer;
+class COutputExplorer;
 class wxAuiToolBar;
 class wxMenu;
 class wxRibbonBar;
@@ -65,6 +67,16 @@ public:
     void RenewPropertyPanes();
     void OnDocumentHint(CGroundelDoc& doc, long hint);
 
+    // ---- explorers (panes 205 and 340), which follow the active document
+    CInputExplorer* InputExplorer() const { return m_inputExplorer; }
+    COutputExplorer* OutputExplorer() const { return m_outputExplorer; }
+    bool ExplorerShown(int paneId) const;
+    // A document asks its explorer items to be refreshed (only the active one is shown).
+    void RefreshInputExplorer(CGroundelDoc& doc, int item);
+    void RefreshOutputExplorer(CGroundelDoc& doc, int code);
+    // Opens a result chart of the active document on an entity.
+    bool OpenChartView(int code, int objectIndex);
+
     // ---- timed backup
     bool BackupTimerRunning() const { return m_backupTimer.IsRunning(); }
     // What a tick of the backup timer does: the active document's automatic backup, unless
@@ -89,6 +101,7 @@ private:
     void BuildStatusBar();
     void BuildAccelerators();
     void BuildClassicToolBars();
+    void BuildExplorers();
     void BindCommands();
     void RestorePlacement();
     void SavePlacement();
@@ -107,6 +120,8 @@ private:
     void OnHelpF1();
 
     wxRibbonBar* m_ribbon = nullptr;
+    CInputExplorer* m_inputExplorer = nullptr;
+    COutputExplorer* m_outputExplorer = nullptr;
     std::array<wxAuiToolBar*, 5> m_toolBars{};
     wxTimer m_backupTimer;
     int m_look = 32959;

@@ -6,6 +6,7 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/StageFrame.h"
+#include "groundel/app/explorers/Explorers.h"
 #include "GuiTestSupport.h"
 #include "support/registry/Settings.h"
 #include "tvwin/Hint.h"
@@ -123,6 +124,20 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     wxPGProperty* tolerance = prefs->GetGrid()->GetPropertyByName("17");
     ASSERT_NE(tolerance, nullptr);
     EXPECT_NEAR(tolerance->GetValue().GetDouble(), wxGetApp().Preferences().GetImportedDispTolerance(), 1e-12);
+    // The explorers follow the active document.
+    ASSERT_NE(frame.InputExplorer(), nullptr);
+    PumpEvents([&] { return frame.InputExplorer()->Document() == doc; }, 2000);
+    EXPECT_EQ(frame.InputExplorer()->Document(), doc);
+    EXPECT_TRUE(frame.ExplorerShown(205));
+    EXPECT_TRUE(RuleOf(frame, 31766).checked);
+    program.Command(WxId(33062)); // both shown: both go
+    EXPECT_FALSE(frame.ExplorerShown(205));
+    EXPECT_FALSE(frame.ExplorerShown(340));
+    program.Command(WxId(33062));
+    EXPECT_TRUE(frame.ExplorerShown(340));
+    frame.InputExplorer()->Tree()->ExpandAll();
+    frame.SetSize(1280, 900);
+    PumpEvents({}, 500);
     GroundelGuiTest::SaveScreenshot(&frame, "mainframe.png");
 
     // A look id nobody knows becomes the default, which the settings then hold.
@@ -166,7 +181,8 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     EXPECT_EQ(program.Doc()->Files().CurrentFilePath(), file);
 }
 
-TEST(MainFrameWindow, StageToolBarStepsWrapsAndAnimates)
+// A suite of its own: each suite runs in a process of its own, and the toolkit starts once per process.
+TEST(StageFrameWindow, StepsWrapsAndAnimates)
 {
     GroundelGuiTest::CProgramSession program("stageframe");
     ASSERT_TRUE(program.Started());
