@@ -3,6 +3,7 @@
 #include "groundel/app/AnalysisView.h"
 #include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/charts/ViewGroundelResultsChart.h"
 #include "tvwin/Help.h"
 #include "tvwin/LogEvent.h"
 
@@ -188,6 +189,12 @@ bool CMainFrame::OpenSlot(int slot)
         return false;
     }
     return Tarvex::OpenTarvexView(*doc, slot) != nullptr;
+}
+
+bool CMainFrame::OpenChartView(int code, int stage)
+{
+    CGroundelDoc* doc = ActiveDocument();
+    return doc && ::OpenChartView(*doc, code, stage);
 }
 
 void CMainFrame::RefreshTitle()

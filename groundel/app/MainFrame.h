@@ -21,6 +21,9 @@ public:
     // Opens the view of a template slot (1 to 70) for the active document; false when the
     // slot has no view in this build (slot 1 always has one).
     bool OpenSlot(int slot);
+    // Opens the result chart of an output code (103 to 149) for the active document at `stage`
+    // on the first entity; false when there is no document or the code has no chart.
+    bool OpenChartView(int code, int stage);
     // "<file> - Tarvex Groundel 20.2", or the program's name without a document.
     void RefreshTitle();
 
