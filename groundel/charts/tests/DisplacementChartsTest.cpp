@@ -276,3 +276,34 @@ TEST_F(AnyLocationChart, LocationsWithoutPositionAreLeftOutAndTheRestKeepTheirRe
     EXPECT_EQ(chart.Graph().Curve(0), nullptr);
     EXPECT_EQ(chart.LocationOfEntry(0), -1);
 }
+
+TEST(DisplacementPolylineChart, ChainagesFollowThePlanLengthWhateverTheSegments)
+{
+    CChartDocument doc;
+    Tarvex::Data::CPolylinePlus plan("Kerb");
+    plan.SetPoints({{0, 0, 0}, {30, 40, 9}, {30, 90, -3}}); // 50 m then 50 m in plan
+    doc.model.SetPolyline(1, plan);
+    Tarvex::Data::CDisplacementPolyline along("Kerb line");
+    along.SetPolyline(1);
+    along.SetIntervalsAlongLine(8);
+    for (int i = 0; i <= 8; ++i)
+    {
+        along.SetResult(0, i, 0, Movement(0, 0.001 * i, 0));
+    }
+    doc.model.SetDisplacementPolyline(1, along);
+    CDisplacementLineChart chart(true);
+    chart.SetDoc(&doc);
+    chart.SetUpChart({0, 0});
+    EXPECT_EQ(chart.Code(), 104);
+    EXPECT_EQ(chart.Graph().GetTitle(), "Displacement Polyline - Displacement Chart");
+    EXPECT_EQ(chart.Graph().GetSubTitle(), "Stage: Base Model, Displacement Polyline 1: Kerb line");
+    EXPECT_EQ(chart.Style().Abscissa().GetLabel(), "Chainage (from start of displacement polyline) [m]");
+    const auto y = Points(chart.Graph(), 2);
+    ASSERT_EQ(y.size(), 9u);
+    EXPECT_DOUBLE_EQ(y[1].first, 12.5);
+    EXPECT_DOUBLE_EQ(y[8].first, 100.0);
+    EXPECT_DOUBLE_EQ(y[8].second, 0.008);
+    std::vector<SDroplistTitle> titles;
+    chart.GetDroplistTitles(titles);
+    EXPECT_EQ(titles[1].title, "Displacement Polyline");
+}

@@ -249,3 +249,47 @@ TEST_F(UtilityCharts, StageWithoutResultsGivesEmptyCurvesAndNoCrash)
         EXPECT_FALSE(chart->MeetsExportFilter(filter)) << code;
     }
 }
+
+TEST_F(UtilityCharts, PulloutKindsKeepTheirStyleNumbersAndCriteriaConvertToTheDisplacementUnit)
+{
+    CSpecificUtility utility = doc.model.GetSpecificUtility(1);
+    CPulloutAndRotation joint;
+    joint.SetLocation(6);
+    utility.SetPulloutAndRotation(0, 1, 1, joint);
+    doc.model.SetSpecificUtility(1, utility);
+    doc.Use(Tarvex::dimDisplacement, "mm");
+    SetCriteria([](CAcceptanceCriteria& c) { c.SetPullout_Limit_Used(false); });
+    CSpecificUtilityPulloutChart chart;
+    Open(chart);
+    EXPECT_EQ(chart.Style().Abscissa().GetLabel(),
+              "Distance (from start of sub-utility) [m]\nNote: Total pullout ignores the axial component where this "
+              "is negative (i.e. compression).");
+    EXPECT_EQ(chart.Style().Ordinate().GetLabel(), "Pullout [mm]");
+    const struct
+    {
+        int slot;
+        const char* name;
+        int n;
+        int stipple;
+    } cases[] = {{0, "Axial Pullout (factored)", 1, 4},
+                 {1, "Flexural Pullout (factored)", 2, 4},
+                 {2, "Total Pullout (factored)", 3, 1},
+                 {4, "Total Pullout Threshold", 5, 4}};
+    for (const auto& c : cases)
+    {
+        const auto* curve = chart.Graph().Curve(c.slot);
+        ASSERT_NE(curve, nullptr) << c.name;
+        EXPECT_EQ(curve->GetName(), c.name);
+        EXPECT_EQ(curve->LineStyle().Number(), c.n);
+        EXPECT_EQ(curve->LineStyle().Stipple(), c.stipple);
+    }
+    EXPECT_EQ(chart.Graph().Curve(3), nullptr);
+    EXPECT_THAT(Points(chart.Graph(), 4), ::testing::ElementsAre(std::pair{6.0, 100.0})); // 0.1 m
+
+    ChartExportFilter filter;
+    filter.bIgnoreAllZero = true;
+    EXPECT_FALSE(chart.MeetsExportFilter(filter)); // no pull-out at all
+    filter.bIgnoreUtilityRailBelow = true;
+    filter.iCriterion = 1;
+    EXPECT_FALSE(chart.MeetsExportFilter(filter)); // the limit is not in use
+}

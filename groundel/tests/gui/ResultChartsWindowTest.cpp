@@ -82,6 +82,13 @@ TEST(ResultChartsWindow, DisplacementLineAndUtilityStrainChartsOfAnAnalysedModel
     EXPECT_EQ(line->Chart().Selection().iEntity, 1);
     EXPECT_EQ(line->Chart().Style().Ordinate().GetLabel(), "Displacement [m]");
 
+    // A new document title retitles the frame and leaves the chart as it is.
+    static_cast<wxDocument*>(doc)->SetTitle("Renamed");
+    Tarvex::TvWin::CHint renamed(155);
+    static_cast<wxDocument*>(doc)->UpdateAllViews(nullptr, &renamed);
+    EXPECT_EQ(lineFrame->GetTitle(), "Renamed : Displacement Line - Displacement Chart");
+    EXPECT_EQ(line->Chart().Selection().iEntity, 1);
+
     // F1 asks for help topic 188.
     int topic = 0;
     auto saved = CViewGroundelResultsChart::HelpOpener();
