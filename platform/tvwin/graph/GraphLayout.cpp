@@ -222,7 +222,19 @@ SAxisScale AxisScale(const CGraphData& graph, const CAxisData& axis, bool abscis
     {
         return NiceScale(0.0, 1.0);
     }
-    return NiceScale(data->min, data->max);
+    SAxisScale scale = NiceScale(data->min, data->max);
+    // A curve lying on a round end (an allowable strain of 1000) would hide in the frame:
+    // such an end moves out by a step. Zero stays where it is.
+    const double hair = scale.major * 1e-9;
+    if (data->min != 0.0 && std::abs(data->min - scale.min) < hair)
+    {
+        scale.min -= scale.major;
+    }
+    if (data->max != 0.0 && std::abs(data->max - scale.max) < hair)
+    {
+        scale.max += scale.major;
+    }
+    return scale;
 }
 
 std::vector<std::string> WrapText(const std::string& text, double width,

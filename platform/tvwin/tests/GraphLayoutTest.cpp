@@ -76,6 +76,17 @@ TEST(GraphScale, FixedTopHoldsTheMaximumAndFollowsTheDataDown)
     EXPECT_EQ(fixed.min, 0);
 }
 
+TEST(GraphScale, CurvesOnARoundEndKeepAStepOfRoomButZeroStaysTheEnd)
+{
+    const CGraphData graph = Graph({{0, 0}, {5, -1000}, {10, 150}});
+    const SAxisScale y = AxisScale(graph, Tarvex::Data::CAxisData(), false);
+    EXPECT_NEAR(y.min, -1500, 1e-9);
+    EXPECT_NEAR(y.max, 500, 1e-9);
+    const SAxisScale x = AxisScale(graph, Tarvex::Data::CAxisData(), true);
+    EXPECT_EQ(x.min, 0);
+    EXPECT_NEAR(x.max, 12, 1e-9);
+}
+
 TEST(GraphScale, TickTextsCarryTheDecimalsTheStepNeeds)
 {
     const struct
