@@ -1,5 +1,7 @@
 #include "groundel/app/GroundelApp.h"
 #include "groundel/report/ResultsView.h"
+#include "groundel/charts/ViewGroundelResultsChart.h"
+#include "groundel/app/GroundelFrameMultiDroplist.h"
 
 #include "groundel/app/AnalysisView.h"
 #include "groundel/app/CommandIds.h"
@@ -167,6 +169,9 @@ bool CGroundelApp::OnInit()
             return dynamic_cast<Tarvex::TvWin::ITarvexView*>(view);
         });
     Groundel::Tables::RegisterTableTemplates(*m_docManager);
+    CViewGroundelResultsChart::ChartFrameFactory() = [](wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent,
+                                                        const wxString& title)
+    { return static_cast<CFrameMultiDroplist*>(new CGroundelFrameMultiDroplist(doc, view, parent, title)); };
     Groundel::Dialogs::InstallDialogFactory();
     const std::vector<std::string> recent = Groundel::LoadRecentFiles();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it)
@@ -397,12 +402,19 @@ wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
         {Groundel::SlotOfView("CResultsView") + 1, CLASSINFO(CResultsView)}, // its drop-list frame
     };
     const auto view = views.find(slot);
-    if (view == views.end())
+    wxClassInfo* viewClass = view != views.end() ? view->second : nullptr;
+    // The result charts: every chart view class of this build, by the slot's class name.
+    const Groundel::STemplateSlot* chartSlot = Groundel::TemplateSlot(slot);
+    if (!viewClass && chartSlot && chartSlot->frame == "CGroundelFrameMultiDroplist")
+    {
+        viewClass = wxClassInfo::FindClass(wxString(std::string(chartSlot->view)));
+    }
+    if (!viewClass)
     {
         return nullptr;
     }
     auto* slotTemplate = new wxDocTemplate(m_docManager, "Groundel Document", "", "", "gnd", "Groundel.Document",
-                                           "Groundel", CLASSINFO(CGroundelDoc), view->second, wxTEMPLATE_INVISIBLE);
+                                           "Groundel", CLASSINFO(CGroundelDoc), viewClass, wxTEMPLATE_INVISIBLE);
     m_slotTemplates.emplace(slot, slotTemplate);
     return slotTemplate;
 }

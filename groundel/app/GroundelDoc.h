@@ -5,13 +5,14 @@
 
 #include "groundel/app/core/AnalysisRun.h"
 #include "groundel/app/core/DocumentFiles.h"
+#include "groundel/charts/core/ResultsChart.h"
 #include "tvwin/ModelDoc.h"
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 
-class CGroundelDoc : public Tarvex::CModelDoc, private Groundel::IDocumentHost
+class CGroundelDoc : public Tarvex::CModelDoc, private Groundel::IDocumentHost, public Groundel::Charts::IChartDocument
 {
 public:
     CGroundelDoc();
@@ -29,6 +30,13 @@ public:
     // The direction the ground-movement-curve table opens in: 0 horizontal, 1 vertical.
     int m_iGMCurveDirection = 0;
     GroundelData& Data() { return m_files.m_data; }
+    // What the next chart starts from (stage, entity, transect, offset, L/H, segment, combined).
+    Groundel::Charts::PendingChartSelection m_PendingChartSelection;
+
+    // Groundel::Charts::IChartDocument
+    const GroundelData& ChartModel() const override { return m_files.m_data; }
+    const Tarvex::Data::CUnit& ChartUnits() const override { return m_files.m_units; }
+    Groundel::Charts::PendingChartSelection& PendingChart() override { return m_PendingChartSelection; }
 
     // wxDocument
     bool OnNewDocument() override;

@@ -1,6 +1,7 @@
 #include "groundel/app/MainFrame.h"
 
 #include "groundel/app/AnalysisView.h"
+#include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
@@ -266,11 +267,6 @@ void CMainFrame::RefreshOutputExplorer(CGroundelDoc& doc, int code)
     }
 }
 
-bool CMainFrame::OpenChartView(int code, int objectIndex)
-{
-    CGroundelDoc* doc = ActiveDocument();
-    return doc && Groundel::OpenChartView(*doc, code, objectIndex);
-}
 
 // ---- ribbon
 
@@ -1160,6 +1156,12 @@ bool CMainFrame::OpenView(const char* viewClass)
 {
     const int slot = Groundel::SlotOfView(viewClass);
     return slot != 0 && OpenSlot(slot);
+}
+
+bool CMainFrame::OpenChartView(int code, int stage)
+{
+    CGroundelDoc* doc = ActiveDocument();
+    return doc && ::OpenChartView(*doc, code, stage);
 }
 
 void CMainFrame::RefreshTitle()

@@ -44,6 +44,9 @@ public:
     bool OpenSlot(int slot);
     // Opens the view of a view class for the active document; false when it has no window yet.
     bool OpenView(const char* viewClass);
+    // Opens the result chart of an output code (103 to 149) for the active document at `stage`
+    // on the first entity; false when there is no document or the code has no chart.
+    bool OpenChartView(int code, int stage);
     // "<file> - Tarvex Groundel 20.2", or the program's name without a document.
     void RefreshTitle();
 
@@ -74,8 +77,6 @@ public:
     // A document asks its explorer items to be refreshed (only the active one is shown).
     void RefreshInputExplorer(CGroundelDoc& doc, int item);
     void RefreshOutputExplorer(CGroundelDoc& doc, int code);
-    // Opens a result chart of the active document on an entity.
-    bool OpenChartView(int code, int objectIndex);
 
     // ---- timed backup
     bool BackupTimerRunning() const { return m_backupTimer.IsRunning(); }

@@ -1,4 +1,5 @@
 #include "groundel/app/explorers/Explorers.h"
+#include "groundel/charts/ViewGroundelResultsChart.h"
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
@@ -391,7 +392,6 @@ bool Groundel::OpenChartView(CGroundelDoc& doc, int code, int objectIndex)
 {
     doc.m_iCurrentObject = objectIndex;
     doc.m_iCurrentSubObject = 0;
-    const std::string_view view = ChartViewClass(code);
-    const int slot = view.empty() ? 0 : SlotOfView(view);
-    return slot > 0 && Tarvex::OpenTarvexView(doc, slot) != nullptr;
+    // The charts open at the base model on their first entity.
+    return ::OpenChartView(doc, code, 0);
 }

@@ -153,9 +153,9 @@ TEST(Explorers, MirrorTheStationBoxAndSendTheItemsCommands)
         return nullptr;
     });
     doc->m_iCurrentObject = 5;
-    DoubleClick(*output, 107);
+    DoubleClick(*output, 103);
     Tarvex::CModelDoc::SetViewOpener(opener);
-    EXPECT_EQ(slots, std::vector<int>{Groundel::SlotOfView("CViewSpecificBuildingDisplacementChart")});
+    EXPECT_EQ(slots, std::vector<int>{Groundel::SlotOfView("CViewDisplacementLineDisplacementChart")});
     EXPECT_EQ(doc->m_iCurrentObject, 0);
 
     input->SetDocument(nullptr);

@@ -5,6 +5,8 @@
 #include "groundel/app/MainFrame.h"
 #include "GuiTestSupport.h"
 
+#include "groundel/app/core/TemplateTable.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
@@ -55,7 +57,8 @@ TEST(StartupWindow, OpensTheStationBoxShowsItAndClosesWithoutBackups)
     ASSERT_NE(doc, nullptr);
     EXPECT_GT(doc->Data().NumPolygonalExcavations(), 0);
     EXPECT_EQ(FilesBelow(backups), 1); // the manual backup the file was read from
-    EXPECT_FALSE(frame->OpenSlot(40)); // a chart slot without its view opens nothing
+    // A chart slot whose view this build does not have opens nothing.
+    EXPECT_FALSE(frame->OpenSlot(Groundel::SlotOfView("CViewRailTrackCantChart")));
     EXPECT_TRUE(frame->OpenSlot(1));
 
     // The picture of the main frame as the screen shows it.

@@ -3,7 +3,12 @@
 #include "pellar/gui/frames/FrameMultiDroplist.h"
 #include "tvwin/ModelDoc.h"
 
-CViewMultiDroplistChart::CViewMultiDroplistChart() : Tarvex::CGrGraphView(false) {}
+CViewMultiDroplistChart::CViewMultiDroplistChart()
+    : Tarvex::CGrGraphView(false), m_pGraphData(std::make_unique<Tarvex::Data::CGraphData>()),
+      m_pGraphStyle(std::make_unique<Tarvex::Data::CGraphStyle>())
+{
+    SetGraph(m_pGraphData.get(), m_pGraphStyle.get());
+}
 
 CViewMultiDroplistChart::~CViewMultiDroplistChart() = default;
 

@@ -5,9 +5,12 @@
 
 #include "pellar/gui/droplist/DroplistModel.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
+#include "tvdata/graph/GraphData.h"
 #include "tvwin/GrGraphView.h"
 
 #include <wx/weakref.h>
+
+#include <memory>
 
 namespace Tarvex
 {
@@ -30,6 +33,10 @@ public:
     wxString GetTitle() const;
     const wxString& GetWindowTitle() const { return m_strViewTitle; }
 
+    // The graph model and its style, created with the view and painted by it.
+    Tarvex::Data::CGraphData& GraphData() { return *m_pGraphData; }
+    Tarvex::Data::CGraphStyle& GraphStyle() { return *m_pGraphStyle; }
+
 protected:
     // Gives the frame this view's title again.
     void UpdateTitle();
@@ -37,6 +44,8 @@ protected:
 
     wxString m_strTitle2;
     wxString m_strViewTitle;
+    std::unique_ptr<Tarvex::Data::CGraphData> m_pGraphData;
+    std::unique_ptr<Tarvex::Data::CGraphStyle> m_pGraphStyle;
 
 private:
     void InitialiseFrame();

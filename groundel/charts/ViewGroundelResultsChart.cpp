@@ -1,0 +1,235 @@
+#include "groundel/charts/ViewGroundelResultsChart.h"
+
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/charts/core/DisplacementCharts.h"
+#include "pellar/gui/frames/FrameMultiDroplist.h"
+#include "tvwin/Help.h"
+#include "tvwin/Hint.h"
+#include "tvwin/ModelDoc.h"
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+
+using Groundel::Charts::ChartExportFilter;
+using Groundel::Charts::ChartSelection;
+using Groundel::Charts::IChartDocument;
+
+wxIMPLEMENT_ABSTRACT_CLASS(CViewGroundelResultsChart, wxView);
+
+CViewGroundelResultsChart::CViewGroundelResultsChart(int code) : m_chart(Groundel::Charts::CreateChart(code))
+{
+    SetViewTitle(wxString::FromUTF8(m_chart->ViewTitle()));
+    // The view paints the chart's own graph model.
+    SetGraph(&m_chart->Graph(), &m_chart->Style());
+}
+
+CViewGroundelResultsChart::~CViewGroundelResultsChart() = default;
+
+std::function<void(int)>& CViewGroundelResultsChart::HelpOpener()
+{
+    static std::function<void(int)> opener = [](int topic)
+    { Tarvex::TvWeb::ConnectToTarvexHomePage("help/" + std::to_string(topic)); };
+    return opener;
+}
+
+CViewGroundelResultsChart::FrameFactory& CViewGroundelResultsChart::ChartFrameFactory()
+{
+    static FrameFactory factory = [](wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent, const wxString& title)
+    { return static_cast<CFrameMultiDroplist*>(new CFrameMultiDroplistEx(doc, view, parent, title)); };
+    return factory;
+}
+
+IChartDocument* CViewGroundelResultsChart::GetGroundelDoc() const
+{
+    if (auto* given = dynamic_cast<IChartDocument*>(GetDoc()))
+    {
+        return given;
+    }
+    return dynamic_cast<IChartDocument*>(GetDocument());
+}
+
+Groundel::Charts::CResultsChart& CViewGroundelResultsChart::Attached()
+{
+    m_chart->SetDoc(GetGroundelDoc());
+    return *m_chart;
+}
+
+bool CViewGroundelResultsChart::OnCreate(wxDocument* doc, long flags)
+{
+    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
+    auto* modelDoc = dynamic_cast<Tarvex::CModelDoc*>(doc);
+    if (!parent || !modelDoc || !dynamic_cast<IChartDocument*>(doc) || !wxView::OnCreate(doc, flags))
+    {
+        return false;
+    }
+    CFrameMultiDroplist* frame = ChartFrameFactory()(doc, this, parent, GetWindowTitle());
+    frame->CreateBar();
+    wxWindow* canvas = CreateCanvas(frame);
+    frame->SetViewWindow(canvas);
+    SetFrame(frame);
+    canvas->Bind(wxEVT_HELP, [this](wxHelpEvent&) { OnHelp(); });
+    frame->Bind(wxEVT_HELP, [this](wxHelpEvent&) { OnHelp(); });
+    // GTK sends no help event for F1: the key itself asks.
+    frame->Bind(wxEVT_CHAR_HOOK,
+                [this](wxKeyEvent& event)
+                {
+                    if (event.GetKeyCode() == WXK_F1)
+                    {
+                        OnHelp();
+                        return;
+                    }
+                    event.Skip();
+                });
+    modelDoc->Views().Add(this);
+    frame->Show();
+    OnInitialUpdate();
+    return true;
+}
+
+bool CViewGroundelResultsChart::OnClose(bool deleteWindow)
+{
+    if (auto* doc = dynamic_cast<Tarvex::CModelDoc*>(GetDocument()))
+    {
+        doc->Views().Remove(this);
+    }
+    return wxView::OnClose(deleteWindow);
+}
+
+void CViewGroundelResultsChart::OnInitialUpdate()
+{
+    if (auto* any = dynamic_cast<Groundel::Charts::CAnyLocationChart*>(m_chart.get()))
+    {
+        if (!GetGroundelDoc())
+        {
+            return;
+        }
+        Attached();
+        any->ChooseFirstDataKind();
+    }
+    UpdateFromDocument(true);
+    OnGraphicsRescale();
+    CViewMultiDroplistChart::OnInitialUpdate();
+}
+
+void CViewGroundelResultsChart::OnUpdate(wxView* sender, wxObject* hint)
+{
+    switch (Tarvex::TvWin::CHint::CodeOf(hint))
+    {
+    case 2:
+    case 3909: // the Units pane's change
+        // New units: the chart shows what its lists show, with axes in the new units.
+        Attached().RebuildAxes();
+        OnGraphicsRescale();
+        break;
+    case 155:
+        UpdateTitle();
+        break;
+    default:
+        break;
+    }
+    CViewMultiDroplistChart::OnUpdate(sender, hint);
+}
+
+void CViewGroundelResultsChart::GetDroplistTitles(std::vector<Pellar::SButtonSetSettings>& titles)
+{
+    std::vector<Groundel::Charts::SDroplistTitle> ours;
+    Attached().GetDroplistTitles(ours);
+    titles.clear();
+    for (const auto& t : ours)
+    {
+        titles.push_back({wxString::FromUTF8(t.title), 100 * t.width, t.plusMinus, t.dots});
+    }
+}
+
+void CViewGroundelResultsChart::GetDroplistSelections(std::vector<int>& selections)
+{
+    Attached().GetDroplistSelections(selections);
+}
+
+bool CViewGroundelResultsChart::GetDroplistContents(std::vector<int>& selections, Pellar::DroplistContents& contents)
+{
+    Groundel::Charts::DroplistTexts texts;
+    if (!Attached().GetDroplistContents(selections, texts))
+    {
+        return false;
+    }
+    contents.clear();
+    for (const auto& list : texts)
+    {
+        std::vector<wxString> entries;
+        for (const auto& text : list)
+        {
+            entries.push_back(wxString::FromUTF8(text));
+        }
+        contents.push_back(std::move(entries));
+    }
+    OnGraphicsRescale();
+    return true;
+}
+
+void CViewGroundelResultsChart::SetUpChart(const ChartSelection& selection)
+{
+    Attached().SetUpChart(selection);
+}
+
+void CViewGroundelResultsChart::UpdateFromDocument(bool setUpAxes)
+{
+    Attached().UpdateFromDocument(setUpAxes);
+}
+
+bool CViewGroundelResultsChart::MeetsExportFilter(const ChartExportFilter& filter)
+{
+    return Attached().MeetsExportFilter(filter);
+}
+
+void CViewGroundelResultsChart::OnHelp()
+{
+    if (HelpOpener())
+    {
+        HelpOpener()(kHelpTopic);
+    }
+}
+
+int CViewGroundelResultsChart::TemplateSlot() const
+{
+    return Groundel::SlotOfView(Groundel::Charts::ChartViewClass(m_chart->Code()));
+}
+
+std::string CViewGroundelResultsChart::ViewTitle() const
+{
+    return m_chart->ViewTitle();
+}
+
+void CViewGroundelResultsChart::CloseView()
+{
+    if (GetFrame())
+    {
+        GetFrame()->Close();
+    }
+}
+
+bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage)
+{
+    auto* charts = dynamic_cast<IChartDocument*>(&doc);
+    const int slot = Groundel::SlotOfView(Groundel::Charts::ChartViewClass(code));
+    if (!charts || slot == 0 || !wxClassInfo::FindClass(wxString(Groundel::Charts::ChartViewClass(code))))
+    {
+        return false;
+    }
+    charts->PendingChart().iStage = stage;
+    charts->PendingChart().iEntity = 0;
+    return Tarvex::OpenTarvexView(doc, slot) != nullptr;
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(CViewDisplacementLineDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewDisplacementPolylineDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewDisplacementAnyLocationAllStagesChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityRotationChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityPulloutChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityStrainAxialChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityStrainFlexuralChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityStrainCombinedChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityStrainAllChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityRadiusOfCurvatureChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityCurvatureChart, CViewGroundelResultsChart);

@@ -1,0 +1,581 @@
+#include "groundel/charts/core/SpecificUtilityCharts.h"
+
+#include "groundelcal/model/GroundelData.h"
+#include "tvutil/units/Unit.h"
+
+#include <fmt/printf.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace Groundel::Charts
+{
+
+using Tarvex::Data::CCurveData;
+using Tarvex::Data::CTableD;
+
+namespace
+{
+constexpr const char* kDistanceFromSubUtility = "Distance (from start of sub-utility) %s";
+constexpr const char* kDistanceFromUtility = "Distance (from start of specific utility) %s";
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+
+// Every joint of every iteration of the stage (none for a stage without joints).
+std::vector<const CPulloutAndRotation*> Joints(const CSpecificUtility& utility, int stage)
+{
+    std::vector<const CPulloutAndRotation*> joints;
+    if (utility.NumPulloutAndRotationIterations(stage) <= 0)
+    {
+        return joints;
+    }
+    for (const auto& iteration : utility.GetPulloutAndRotationIterations(stage))
+    {
+        for (const CPulloutAndRotation& joint : iteration)
+        {
+            joints.push_back(&joint);
+        }
+    }
+    return joints;
+}
+
+// Whether some point of the slot satisfies the test (NaN never does).
+template <class Test>
+bool AnyPoint(const Tarvex::Data::CGraphData& graph, int slot, Test&& test)
+{
+    const CCurveData* curve = graph.Curve(slot);
+    if (!curve)
+    {
+        return false;
+    }
+    for (const auto& p : curve->Points())
+    {
+        if (!std::isnan(p.y) && test(p.y))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+// ---- the family
+
+int CSpecificUtilityChart::NumEntities() const
+{
+    const GroundelData* model = Model();
+    return model ? model->NumSpecificUtilities() : 0;
+}
+
+std::vector<std::string> CSpecificUtilityChart::EntityList() const
+{
+    std::vector<std::string> list;
+    if (const GroundelData* model = Model())
+    {
+        model->GetSpecificUtilitiesDescriptions(list, true, false, true);
+    }
+    return list;
+}
+
+std::string CSpecificUtilityChart::EntityTitle() const
+{
+    return ChartString(441);
+}
+
+std::string CSpecificUtilityChart::EntityDescription() const
+{
+    std::string text;
+    Model()->GetSpecificUtilityDescription(text, m_selection.iEntity + 1, true, true, true);
+    return text;
+}
+
+const CSpecificUtility& CSpecificUtilityChart::Utility() const
+{
+    return Model()->GetSpecificUtility(m_selection.iEntity + 1);
+}
+
+const CAcceptanceCriteria* CSpecificUtilityChart::Criteria() const
+{
+    const GroundelData& model = *Model();
+    const int criteria = Utility().GetCriteria();
+    return criteria >= 1 && criteria <= model.NumAcceptanceCriteria() ? &model.GetAcceptanceCriteria(criteria) : nullptr;
+}
+
+const CAcceptanceCriteria& CSpecificUtilityChart::FactorCriteria() const
+{
+    const CAcceptanceCriteria* criteria = Criteria();
+    return criteria ? *criteria : CAcceptanceCriteria::Unfactored();
+}
+
+std::optional<double> CSpecificUtilityChart::ExportCriterion(int type, const ChartExportFilter& filter) const
+{
+    if (!Model() || NumEntities() == 0)
+    {
+        return std::nullopt;
+    }
+    const CAcceptanceCriteria* criteria = Criteria();
+    if (!criteria)
+    {
+        return std::nullopt;
+    }
+    const auto t = static_cast<CAcceptanceCriteria::ECriteriaType>(type);
+    if (filter.iCriterion == 0)
+    {
+        return criteria->IsThresholdUsed(t) ? std::optional<double>(criteria->GetThresholdValue(t)) : std::nullopt;
+    }
+    return criteria->IsLimitUsed(t) ? std::optional<double>(criteria->GetLimitValue(t)) : std::nullopt;
+}
+
+void CSpecificUtilityChart::AddCriterionLine(int slot, int reference, const std::string& name, int n,
+                                             Tarvex::Data::Colour colour, int stipple, double value)
+{
+    CCurveData line = StyledCurve(name, n, colour, stipple);
+    if (const CCurveData* curve = Graph().Curve(reference))
+    {
+        for (const auto& p : curve->Points())
+        {
+            line.AddPoint(p.x, value);
+        }
+    }
+    Graph().SetCurve(slot, line);
+}
+
+void CSpecificUtilityChart::AddCriterionLines(const std::string& quantity, bool limitUsed, double limit,
+                                              bool thresholdUsed, double threshold)
+{
+    // Style numbers count the lines drawn: a threshold without limit takes the limit's.
+    int n = 1;
+    if (limitUsed)
+    {
+        AddCriterionLine(1, 0, quantity + " Limit", ++n, Colours::Red, 1, limit);
+    }
+    if (thresholdUsed)
+    {
+        AddCriterionLine(2, 0, quantity + " Threshold", ++n, Colours::Red, 3, threshold);
+    }
+}
+
+CCurveData CSpecificUtilityChart::StrainPointCurve(const std::string& name,
+                                                   const std::function<double(const CUtilityStrain&)>& value) const
+{
+    const CSpecificUtility& utility = Utility();
+    const int stage = m_selection.iStage;
+    const double length = Factor(Tarvex::dimLength);
+    CCurveData curve = StyledCurve(name, 1, Colours::Blue, 1);
+    for (int p = 1; p <= utility.NumUtilityStrains(stage); ++p)
+    {
+        const CUtilityStrain& strain = utility.GetUtilityStrain(stage, p);
+        curve.AddPoint(strain.GetLocation() * length, value(strain));
+    }
+    return curve;
+}
+
+// ---- 116
+
+void CSpecificUtilityDisplacementChart::AxisTitles(std::string& abscissa, std::string& ordinate) const
+{
+    abscissa = fmt::sprintf(kDistanceFromSubUtility, UnitLabel(Tarvex::dimLength));
+    ordinate = fmt::sprintf("Displacement %s", UnitLabel(Tarvex::dimDisplacement));
+}
+
+void CSpecificUtilityDisplacementChart::BuildCurves()
+{
+    const GroundelData& model = *Model();
+    const int stage = m_selection.iStage;
+    const int utility = m_selection.iEntity + 1;
+    CTableD vertical;
+    CTableD parallel;
+    CTableD perpendicular;
+    // A stage whose results do not cover the utility gives no profile: empty curves.
+    try
+    {
+        model.GetVerticalDisplacementsWRTSpecificUtility(stage, utility, vertical);
+    }
+    catch (...)
+    {
+        vertical.Empty();
+    }
+    try
+    {
+        model.GetParallelAndPerpendicularDisplacementsWRTSpecificUtility(stage, utility, parallel, perpendicular);
+    }
+    catch (...)
+    {
+        parallel.Empty();
+        perpendicular.Empty();
+    }
+    const double length = Factor(Tarvex::dimLength);
+    const double displacement = Factor(Tarvex::dimDisplacement);
+    auto profile = [&](const CTableD& table, double sign, const std::string& name, int n, Tarvex::Data::Colour colour)
+    {
+        CCurveData curve = StyledCurve(name, n, colour, 1);
+        for (const auto& p : table.Points())
+        {
+            curve.AddPoint(p.x * length, sign * p.y * displacement);
+        }
+        return curve;
+    };
+    Graph().SetCurve(0, profile(vertical, -1.0, ChartString(3835), 1, Colours::Red));
+    Graph().SetCurve(1, profile(parallel, 1.0, "Horizontal Displacement\n(along sub-utility)", 2, Colours::Blue));
+    Graph().SetCurve(2, profile(perpendicular, 1.0, "Horizontal Displacement\n(perp. to sub-utility)", 3,
+                                Colours::DarkGreen));
+    CCurveData flexural = StyledCurve(ChartString(54), 4, Colours::Purple, 1);
+    const int points = std::min(vertical.NumPoint(), perpendicular.NumPoint());
+    for (int i = 0; i < points; ++i)
+    {
+        const double v = vertical.GetY(i);
+        const double h = perpendicular.GetY(i);
+        flexural.AddPoint(vertical.GetX(i) * length, std::sqrt(h * h + v * v) * displacement);
+    }
+    Graph().SetCurve(3, flexural);
+}
+
+bool CSpecificUtilityDisplacementChart::MeetsExportFilter(const ChartExportFilter& filter) const
+{
+    return NonZeroRule(Graph(), 4, filter);
+}
+
+// ---- 117
+
+void CSpecificUtilityRotationChart::AxisTitles(std::string& abscissa, std::string& ordinate) const
+{
+    abscissa = fmt::sprintf(kDistanceFromSubUtility, UnitLabel(Tarvex::dimLength));
+    ordinate = fmt::sprintf("Rotation %s", UnitLabel(Tarvex::dimAngleDegrees));
+}
+
+void CSpecificUtilityRotationChart::BuildCurves()
+{
+    const CAcceptanceCriteria& factors = FactorCriteria();
+    const double length = Factor(Tarvex::dimLength);
+    // Rotations are drawn in degrees whatever the angle unit: the axis is labelled in degrees
+    // and the criteria lines and the export compare with criteria held in degrees.
+    CCurveData rotation = StyledCurve("Rotation (factored)", 1, Colours::Blue, 1);
+    for (const CPulloutAndRotation* joint : Joints(Utility(), m_selection.iStage))
+    {
+        rotation.AddPoint(joint->GetLocation() * length, joint->GetRotation_Factored(factors) * kDegreesPerRadian);
+    }
+    rotation.Sort();
+    Graph().SetCurve(0, rotation);
+    if (const CAcceptanceCriteria* criteria = Criteria())
+    {
+        AddCriterionLines("Rotation", criteria->IsRotation_Limit_Used(), criteria->GetRotation_Limit(),
+                          criteria->IsRotation_Threshold_Used(), criteria->GetRotation_Threshold());
+    }
+}
+
+bool CSpecificUtilityRotationChart::MeetsExportFilter(const ChartExportFilter& filter) const
+{
+    if (!filter.bIgnoreUtilityRailBelow)
+    {
+        return !filter.bIgnoreAllZero || AnyAbsoluteAtLeast(Graph(), 0, 0.00001);
+    }
+    const std::optional<double> criterion = ExportCriterion(CAcceptanceCriteria::ROTATION, filter);
+    return criterion && AnyPoint(Graph(), 0, [&](double v) { return std::abs(v) >= *criterion; });
+}
+
+// ---- 118
+
+void CSpecificUtilityPulloutChart::AxisTitles(std::string& abscissa, std::string& ordinate) const
+{
+    abscissa = fmt::sprintf(kDistanceFromSubUtility, UnitLabel(Tarvex::dimLength)) + "\nNote: " + ChartString(29);
+    ordinate = fmt::sprintf("Pullout %s", UnitLabel(Tarvex::dimDisplacement));
+}
+
+void CSpecificUtilityPulloutChart::BuildCurves()
+{
+    const CAcceptanceCriteria* criteria = Criteria();
+    const CAcceptanceCriteria& factors = FactorCriteria();
+    const double length = Factor(Tarvex::dimLength);
+    const double displacement = Factor(Tarvex::dimDisplacement);
+    const auto joints = Joints(Utility(), m_selection.iStage);
+    struct SKind
+    {
+        const char* name;
+        Tarvex::Data::Colour colour;
+        int stipple;
+    };
+    static const SKind kinds[5] = {{"Axial Pullout (factored)", Colours::Cyan, 4},
+                                   {"Flexural Pullout (factored)", Colours::Magenta, 4},
+                                   {"Total Pullout (factored)", Colours::Blue, 1},
+                                   {"Total Pullout Limit", Colours::Red, 1},
+                                   {"Total Pullout Threshold", Colours::Red, 4}};
+    const bool drawn[5] = {true, true, true, criteria && criteria->IsPullout_Limit_Used(),
+                           criteria && criteria->IsPullout_Threshold_Used()};
+    for (int k = 0; k < 5; ++k)
+    {
+        if (!drawn[k])
+        {
+            continue;
+        }
+        // Each kind keeps its own style number, whether or not the criteria before it are drawn.
+        CCurveData curve = StyledCurve(kinds[k].name, k + 1, kinds[k].colour, kinds[k].stipple);
+        for (const CPulloutAndRotation* joint : joints)
+        {
+            double value = 0.0;
+            switch (k)
+            {
+            case 0:
+                value = joint->GetPullout_Axial_Total() * factors.GetPulloutRF_Axial();
+                break;
+            case 1:
+                value = joint->GetPullout_Flexural_Total() * factors.GetPulloutRF_Flexural();
+                break;
+            case 2:
+                value = joint->GetPulloutTotal_Factored(factors);
+                break;
+            case 3:
+                value = criteria->GetPullout_Limit();
+                break;
+            default:
+                value = criteria->GetPullout_Threshold();
+                break;
+            }
+            curve.AddPoint(joint->GetLocation() * length, value * displacement);
+        }
+        curve.Sort();
+        Graph().SetCurve(k, curve);
+    }
+}
+
+bool CSpecificUtilityPulloutChart::MeetsExportFilter(const ChartExportFilter& filter) const
+{
+    if (!filter.bIgnoreUtilityRailBelow)
+    {
+        return !filter.bIgnoreAllZero || AnyAbsoluteAtLeast(Graph(), 2, 0.00001);
+    }
+    const std::optional<double> criterion = ExportCriterion(CAcceptanceCriteria::PULLOUT, filter);
+    const double level = criterion ? *criterion * Factor(Tarvex::dimDisplacement) : 0.0;
+    return criterion && AnyPoint(Graph(), 2, [&](double v) { return v >= level; });
+}
+
+// ---- 123
+
+void CSpecificUtilityRadiusOfCurvatureChart::AxisTitles(std::string& abscissa, std::string& ordinate) const
+{
+    abscissa = fmt::sprintf(kDistanceFromUtility, UnitLabel(Tarvex::dimLength));
+    ordinate = fmt::sprintf("Radius of Curvature %s", UnitLabel(Tarvex::dimLength));
+}
+
+void CSpecificUtilityRadiusOfCurvatureChart::SetUpTexts()
+{
+    CSpecificUtilityChart::SetUpTexts();
+    if (!m_selection.bSetUpAxes)
+    {
+        return;
+    }
+    // The interesting radii are the small ones: the axis tops at three times the criterion.
+    double top = 10000.0;
+    const CAcceptanceCriteria* criteria = Model() && NumEntities() > 0 ? Criteria() : nullptr;
+    if (criteria && criteria->IsRAD_Limit_Used())
+    {
+        top = 3.0 * criteria->GetRAD_Limit() * Factor(Tarvex::dimLength);
+    }
+    else if (criteria && criteria->IsRAD_Threshold_Used())
+    {
+        top = 3.0 * criteria->GetRAD_Threshold() * Factor(Tarvex::dimLength);
+    }
+    Style().Ordinate().SetAutoscale(false);
+    Style().Ordinate().SetAxisMax(top);
+}
+
+void CSpecificUtilityRadiusOfCurvatureChart::BuildCurves()
+{
+    const double length = Factor(Tarvex::dimLength);
+    Graph().SetCurve(0, StrainPointCurve("Radius of Curvature",
+                                         [length](const CUtilityStrain& strain)
+                                         {
+                                             const double radius = strain.GetRadiusofCurvature();
+                                             return (std::isinf(radius) ? kStraight : radius) * length;
+                                         }));
+    if (const CAcceptanceCriteria* criteria = Criteria())
+    {
+        AddCriterionLines("Radius of Curvature", criteria->IsRAD_Limit_Used(), criteria->GetRAD_Limit() * length,
+                          criteria->IsRAD_Threshold_Used(), criteria->GetRAD_Threshold() * length);
+    }
+}
+
+bool CSpecificUtilityRadiusOfCurvatureChart::MeetsExportFilter(const ChartExportFilter& filter) const
+{
+    const double length = Factor(Tarvex::dimLength);
+    if (!filter.bIgnoreUtilityRailBelow)
+    {
+        if (!filter.bIgnoreAllZero)
+        {
+            return true;
+        }
+        // A straight pipe's radius stands for "no curvature": it counts as zero, in whatever
+        // length unit it was plotted.
+        const double straight = kStraight * length;
+        return AnyPoint(Graph(), 0,
+                        [&](double v)
+                        { return std::abs(v) >= 0.00001 && std::abs(v - straight) > 0.00001 * std::max(1.0, length); });
+    }
+    const std::optional<double> criterion = ExportCriterion(CAcceptanceCriteria::RADIUS_OF_CURVATURE, filter);
+    const double level = criterion ? *criterion * length : 0.0;
+    return criterion && AnyPoint(Graph(), 0, [&](double v) { return v <= level; });
+}
+
+// ---- 124
+
+void CSpecificUtilityCurvatureChart::AxisTitles(std::string& abscissa, std::string& ordinate) const
+{
+    abscissa = fmt::sprintf(kDistanceFromUtility, UnitLabel(Tarvex::dimLength));
+    ordinate = fmt::sprintf("Curvature %s", UnitLabel(Tarvex::dimCurvature));
+}
+
+void CSpecificUtilityCurvatureChart::BuildCurves()
+{
+    const double factor = Factor(Tarvex::dimCurvature);
+    Graph().SetCurve(0, StrainPointCurve("Curvature", [factor](const CUtilityStrain& strain)
+                                         { return strain.GetCurvature() * factor; }));
+    if (const CAcceptanceCriteria* criteria = Criteria())
+    {
+        AddCriterionLines("Curvature", criteria->IsCurvature_Limit_Used(), criteria->GetCurvature_Limit() * factor,
+                          criteria->IsCurvature_Threshold_Used(), criteria->GetCurvature_Threshold() * factor);
+    }
+}
+
+bool CSpecificUtilityCurvatureChart::MeetsExportFilter(const ChartExportFilter& filter) const
+{
+    if (!filter.bIgnoreUtilityRailBelow)
+    {
+        return !filter.bIgnoreAllZero ||
+               AnyPoint(Graph(), 0, [](double v) { return std::abs(v) >= 0.00001 && std::abs(v - 1e-11) > 0.00001; });
+    }
+    const std::optional<double> criterion = ExportCriterion(CAcceptanceCriteria::CURVATURE, filter);
+    const double level = criterion ? *criterion * Factor(Tarvex::dimCurvature) : 0.0;
+    return criterion && AnyPoint(Graph(), 0, [&](double v) { return v >= level; });
+}
+
+// ---- 119 to 122
+
+namespace
+{
+unsigned StrainTitle(int kind)
+{
+    switch (kind)
+    {
+    case CSpecificUtilityStrainChart::kAxial:
+        return 4014;
+    case CSpecificUtilityStrainChart::kFlexural:
+        return 4015;
+    case CSpecificUtilityStrainChart::kCombined:
+        return 4016;
+    default:
+        return 4017;
+    }
+}
+} // namespace
+
+CSpecificUtilityStrainChart::CSpecificUtilityStrainChart(int kind)
+    : CSpecificUtilityChart(116 + kind, StrainTitle(kind)), m_iKind(kind),
+      m_names{"Axial Strain (factored)",
+              "Flexural Strain in Tension (factored)",
+              "Flexural Strain in Compression (factored)",
+              "Combined Tensile Strain (factored)",
+              "Combined Compressive Strain (factored)",
+              "Allowable Tensile Strain",
+              "Allowable Compressive Strain"}
+{
+}
+
+void CSpecificUtilityStrainChart::AxisTitles(std::string& abscissa, std::string& ordinate) const
+{
+    abscissa = fmt::sprintf(kDistanceFromUtility, UnitLabel(Tarvex::dimLength));
+    ordinate = fmt::sprintf("Strain %s", "(microstrain)");
+}
+
+void CSpecificUtilityStrainChart::BuildCurves()
+{
+    enum
+    {
+        A,
+        B,
+        C,
+        D,
+        E,
+        F,
+        G
+    };
+    static const std::vector<int> curvesOfKind[4] = {{A}, {B, C}, {D, E, F, G}, {A, B, C, D, E, F, G}};
+    struct SLook
+    {
+        Tarvex::Data::Colour colour;
+        int stipple;
+    };
+    static const SLook looks[7] = {{Colours::Orange, 1},    {Colours::DarkGreen, 1}, {Colours::DarkGreen, 3},
+                                   {Colours::Blue, 1},      {Colours::Blue, 3},      {Colours::Red, 1},
+                                   {Colours::Red, 3}};
+
+    const CSpecificUtility& utility = Utility();
+    const CAcceptanceCriteria* criteria = Criteria();
+    const CAcceptanceCriteria& factors = FactorCriteria();
+    const bool neglect = Model()->GetUtilityCalcOptions().GetNeglectBenificialContribution();
+    const int stage = m_selection.iStage;
+    const double length = Factor(Tarvex::dimLength);
+    const std::vector<int>& curves = curvesOfKind[std::clamp(m_iKind, 3, 6) - 3];
+    int n = 0;
+    for (std::size_t slot = 0; slot < curves.size(); ++slot)
+    {
+        const int curve = curves[slot];
+        if ((curve == F && !(criteria && criteria->IsAllowableStrain_Tension_Used())) ||
+            (curve == G && !(criteria && criteria->IsAllowableStrain_Compression_Used())))
+        {
+            continue;
+        }
+        CCurveData data = StyledCurve(m_names[curve], ++n, looks[curve].colour, looks[curve].stipple);
+        for (int p = 1; p <= utility.NumUtilityStrains(stage); ++p)
+        {
+            const CUtilityStrain& strain = utility.GetUtilityStrain(stage, p);
+            double value = 0.0;
+            switch (curve)
+            {
+            case A:
+                value = strain.GetAxialStrainInMicro_Factored(factors);
+                break;
+            case B:
+                value = strain.GetFlexuralStrainInMicro_Factored(factors, true);
+                break;
+            case C:
+                value = -strain.GetFlexuralStrainInMicro_Factored(factors, false);
+                break;
+            case D:
+                value = std::max(0.0, strain.GetTotalTensileStrainInMicro(factors, neglect, true));
+                break;
+            case E:
+                value = std::min(0.0, strain.GetTotalCompressiveStrainInMicro(factors, neglect, true));
+                break;
+            case F:
+                value = criteria->GetAllowableStrain_Tension();
+                break;
+            default:
+                value = -criteria->GetAllowableStrain_Compression();
+                break;
+            }
+            data.AddPoint(strain.GetLocation() * length, value);
+        }
+        Graph().SetCurve(static_cast<int>(slot), data);
+    }
+}
+
+bool CSpecificUtilityStrainChart::MeetsExportFilter(const ChartExportFilter& filter) const
+{
+    if (filter.bIgnoreUtilityRailBelow && (m_iKind == kCombined || m_iKind == kAll))
+    {
+        const int tensile = m_iKind == kCombined ? 0 : 3;
+        const int compressive = m_iKind == kCombined ? 1 : 4;
+        for (const auto& [slot, type] : {std::pair{tensile, CAcceptanceCriteria::ALLOWABLE_STRAIN_TENSION},
+                                         std::pair{compressive, CAcceptanceCriteria::ALLOWABLE_STRAIN_COMPRESSION}})
+        {
+            const std::optional<double> criterion = ExportCriterion(type, filter);
+            if (criterion && AnyPoint(Graph(), slot, [&](double v) { return std::abs(v) >= *criterion; }))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    const int curves = m_iKind == kAxial ? 1 : (m_iKind == kAll ? 5 : 2);
+    return NonZeroRule(Graph(), curves, filter);
+}
+
+} // namespace Groundel::Charts

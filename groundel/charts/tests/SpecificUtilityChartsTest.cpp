@@ -1,0 +1,295 @@
+// The specific-utility charts: curves, criterion lines, styles, axes and export rules.
+
+#include "ChartFixture.h"
+
+#include "groundel/charts/core/SpecificUtilityCharts.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace Groundel::Charts;
+using ChartTest::CChartDocument;
+using ChartTest::Points;
+
+namespace
+{
+CUtilityStrain Strain(double location, double axial, double flexural, double radius)
+{
+    CUtilityStrain s;
+    s.SetLocation(location);
+    s.SetAxialStrain(axial * 1e-6);
+    s.SetFlexuralStrain(flexural * 1e-6);
+    s.SetRadiusofCurvature(radius);
+    return s;
+}
+
+// One utility with criteria 1 whose levels each test sets; strains at 0, 10 and 20 m.
+class UtilityCharts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CSpecificUtility utility("Water main");
+        utility.SetSubUtilityName("West");
+        utility.SetCriteria(1);
+        utility.SetUtilityStrain(0, 1, Strain(0, -60, 20, 400));
+        utility.SetUtilityStrain(0, 2, Strain(10, 35, 20, std::numeric_limits<double>::infinity()));
+        utility.SetUtilityStrain(0, 3, Strain(20, 10, 5, 1000));
+        doc.model.SetSpecificUtility(1, utility);
+        SetCriteria([](CAcceptanceCriteria&) {});
+    }
+    template <class F>
+    void SetCriteria(F&& change)
+    {
+        CAcceptanceCriteria criteria;
+        criteria.DefaultValues();
+        change(criteria);
+        doc.model.SetAcceptanceCriteria(1, criteria);
+    }
+    template <class Chart>
+    Chart& Open(Chart& chart)
+    {
+        chart.SetDoc(&doc);
+        chart.SetUpChart({0, 0});
+        return chart;
+    }
+    CChartDocument doc;
+};
+} // namespace
+
+TEST_F(UtilityCharts, StrainKindsChooseTheirCurvesWithARunningStyleNumber)
+{
+    SetCriteria([](CAcceptanceCriteria& c) { c.SetAllowableStrain_Tension_Used(false); });
+    const struct
+    {
+        int kind;
+        std::vector<std::string> names; // by slot, "" for an empty slot
+        std::vector<int> numbers;
+    } cases[] = {
+        {3, {"Axial Strain (factored)"}, {1}},
+        {4, {"Flexural Strain in Tension (factored)", "Flexural Strain in Compression (factored)"}, {1, 2}},
+        {5, {"Combined Tensile Strain (factored)", "Combined Compressive Strain (factored)", "", "Allowable Compressive Strain"}, {1, 2, 0, 3}},
+        {6,
+         {"Axial Strain (factored)", "Flexural Strain in Tension (factored)", "Flexural Strain in Compression (factored)",
+          "Combined Tensile Strain (factored)", "Combined Compressive Strain (factored)", "", "Allowable Compressive Strain"},
+         {1, 2, 3, 4, 5, 0, 6}},
+    };
+    for (const auto& c : cases)
+    {
+        CSpecificUtilityStrainChart chart(c.kind);
+        Open(chart);
+        EXPECT_EQ(chart.Code(), 116 + c.kind);
+        EXPECT_EQ(chart.Style().GetLegendWidth(), 90);
+        EXPECT_EQ(chart.Style().Ordinate().GetLabel(), "Strain (microstrain)");
+        EXPECT_EQ(chart.Graph().GetSubTitle(), "Stage: Base Model, Specific Utility 1: Water main/West");
+        ASSERT_EQ(chart.Graph().NumCurve(), static_cast<int>(c.names.size())) << c.kind;
+        for (std::size_t slot = 0; slot < c.names.size(); ++slot)
+        {
+            const auto* curve = chart.Graph().Curve(static_cast<int>(slot));
+            if (c.names[slot].empty())
+            {
+                EXPECT_EQ(curve, nullptr);
+                continue;
+            }
+            ASSERT_NE(curve, nullptr);
+            EXPECT_EQ(curve->GetName(), c.names[slot]);
+            EXPECT_EQ(curve->LineStyle().Number(), c.numbers[slot]);
+        }
+    }
+}
+
+TEST_F(UtilityCharts, CombinedStrainsAreClippedAtZeroAndCompressionPlotsBelow)
+{
+    CSpecificUtilityStrainChart chart(CSpecificUtilityStrainChart::kCombined);
+    Open(chart);
+    // Tensile -60 + 20 = -40 -> 0; compressive 35 - 20 = +15 -> 0.
+    EXPECT_THAT(Points(chart.Graph(), 0), ::testing::ElementsAre(std::pair{0.0, 0.0}, std::pair{10.0, 55.0},
+                                                                 std::pair{20.0, 15.0}));
+    EXPECT_THAT(Points(chart.Graph(), 1), ::testing::ElementsAre(std::pair{0.0, -80.0}, std::pair{10.0, 0.0},
+                                                                 std::pair{20.0, 0.0}));
+    EXPECT_EQ(Points(chart.Graph(), 3).front().second, -1200.0);
+    EXPECT_EQ(chart.Graph().Curve(3)->LineStyle().Stipple(), 3);
+}
+
+TEST_F(UtilityCharts, StrainExportComparesCombinedStrainsWithAllowableLimitsOnly)
+{
+    CSpecificUtilityStrainChart combined(CSpecificUtilityStrainChart::kCombined);
+    CSpecificUtilityStrainChart axial(CSpecificUtilityStrainChart::kAxial);
+    ChartExportFilter filter;
+    filter.bIgnoreUtilityRailBelow = true;
+    filter.iCriterion = 0; // threshold: strains have none
+    EXPECT_FALSE(Open(combined).MeetsExportFilter(filter));
+    filter.iCriterion = 1;
+    SetCriteria([](CAcceptanceCriteria& c) { c.SetAllowableStrain_Tension(55); });
+    EXPECT_TRUE(Open(combined).MeetsExportFilter(filter));
+    SetCriteria([](CAcceptanceCriteria& c) { c.SetAllowableStrain_Tension(56); });
+    EXPECT_FALSE(Open(combined).MeetsExportFilter(filter));
+    // The axial chart ignores the criteria and follows "All values zero".
+    EXPECT_TRUE(Open(axial).MeetsExportFilter(filter));
+    filter.bIgnoreAllZero = true;
+    EXPECT_TRUE(Open(axial).MeetsExportFilter(filter));
+}
+
+TEST_F(UtilityCharts, RadiusAxisTopsAtThreeTimesTheCriterionAndStraightPipesSitAtTheCap)
+{
+    CSpecificUtilityRadiusOfCurvatureChart chart;
+    SetCriteria([](CAcceptanceCriteria& c)
+                {
+                    c.SetRAD_Limit(200);
+                    c.SetRAD_Threshold(500);
+                });
+    Open(chart);
+    EXPECT_FALSE(chart.Style().Ordinate().GetAutoscale());
+    EXPECT_DOUBLE_EQ(chart.Style().Ordinate().GetAxisMax(), 600.0);
+    EXPECT_THAT(Points(chart.Graph(), 0), ::testing::ElementsAre(std::pair{0.0, 400.0}, std::pair{10.0, 1e13},
+                                                                 std::pair{20.0, 1000.0}));
+    EXPECT_EQ(Points(chart.Graph(), 1).front().second, 200.0);
+    EXPECT_EQ(Points(chart.Graph(), 2).front().second, 500.0);
+
+    SetCriteria([](CAcceptanceCriteria& c)
+                {
+                    c.SetRAD_Limit_Used(false);
+                    c.SetRAD_Threshold_Used(false);
+                });
+    Open(chart);
+    EXPECT_DOUBLE_EQ(chart.Style().Ordinate().GetAxisMax(), 10000.0);
+    EXPECT_EQ(chart.Graph().NumCurve(), 1); // the limit lines of the earlier set-up are gone
+}
+
+TEST_F(UtilityCharts, StraightPipeIsNotExportedUnderAllValuesZeroInAnyLengthUnit)
+{
+    CSpecificUtility straight("Straight");
+    straight.SetCriteria(1);
+    straight.SetUtilityStrain(0, 1, Strain(0, 0, 0, std::numeric_limits<double>::infinity()));
+    straight.SetUtilityStrain(0, 2, Strain(5, 0, 0, std::numeric_limits<double>::infinity()));
+    doc.model.SetSpecificUtility(2, straight);
+    ChartExportFilter filter;
+    filter.bIgnoreAllZero = true;
+    for (const char* unit : {"m", "mm", "ft"})
+    {
+        doc.Use(Tarvex::dimLength, unit);
+        CSpecificUtilityRadiusOfCurvatureChart chart;
+        chart.SetDoc(&doc);
+        chart.SetUpChart({0, 1});
+        EXPECT_FALSE(chart.MeetsExportFilter(filter)) << unit;
+        chart.SetUpChart({0, 0});
+        EXPECT_TRUE(chart.MeetsExportFilter(filter)) << unit;
+    }
+}
+
+TEST_F(UtilityCharts, CurvatureFollowsItsOwnUnit)
+{
+    doc.Use(Tarvex::dimLength, "mm");
+    CSpecificUtilityCurvatureChart chart;
+    Open(chart);
+    EXPECT_EQ(chart.Style().Ordinate().GetLabel(), "Curvature [1/mm]");
+    EXPECT_THAT(Points(chart.Graph(), 0), ::testing::ElementsAre(std::pair{0.0, 1.0 / 400 * 1e-3}, std::pair{10000.0, 0.0},
+                                                                 std::pair{20000.0, 1e-6}));
+    EXPECT_NEAR(Points(chart.Graph(), 1).front().second, 1.0 / 25000 * 1e-3, 1e-15);
+}
+
+TEST_F(UtilityCharts, RotationsAreInDegreesWhateverTheAngleUnit)
+{
+    CSpecificUtility utility = doc.model.GetSpecificUtility(1);
+    CPulloutAndRotation second;
+    second.SetLocation(12);
+    second.SetRotation(0.002);
+    CPulloutAndRotation first;
+    first.SetLocation(3);
+    first.SetRotation(-0.001);
+    utility.SetPulloutAndRotation(0, 1, 1, second);
+    utility.SetPulloutAndRotation(0, 2, 1, first);
+    doc.model.SetSpecificUtility(1, utility);
+    SetCriteria([](CAcceptanceCriteria& c) { c.SetRotation_Limit_Used(false); });
+
+    for (const char* unit : {"rad", "\u00B0"})
+    {
+        doc.Use(Tarvex::dimAngle, unit);
+        CSpecificUtilityRotationChart chart;
+        Open(chart);
+        EXPECT_EQ(chart.Style().Ordinate().GetLabel(), "Rotation [\u00B0]");
+        const auto rotation = Points(chart.Graph(), 0); // both iterations, in order of distance
+        ASSERT_EQ(rotation.size(), 2u);
+        EXPECT_EQ(rotation[0].first, 3.0);
+        EXPECT_NEAR(rotation[0].second, -0.001 * 180 / std::numbers::pi, 1e-12);
+        EXPECT_NEAR(rotation[1].second, 0.002 * 180 / std::numbers::pi, 1e-12);
+        EXPECT_EQ(chart.Graph().Curve(1), nullptr);
+        const auto* threshold = chart.Graph().Curve(2);
+        ASSERT_NE(threshold, nullptr);
+        EXPECT_EQ(threshold->GetName(), "Rotation Threshold");
+        EXPECT_EQ(threshold->LineStyle().Number(), 2);
+        EXPECT_EQ(threshold->GetY(1), 0.025);
+
+        ChartExportFilter filter;
+        filter.bIgnoreUtilityRailBelow = true;
+        EXPECT_TRUE(chart.MeetsExportFilter(filter)); // 0.115 degrees passes 0.025
+        filter.iCriterion = 1;
+        EXPECT_FALSE(chart.MeetsExportFilter(filter)); // the limit is not used
+    }
+}
+
+TEST_F(UtilityCharts, StageWithoutResultsGivesEmptyCurvesAndNoCrash)
+{
+    doc.AddStages(2);
+    for (int code = 116; code <= 124; ++code)
+    {
+        auto chart = CreateChart(code);
+        ASSERT_NE(chart, nullptr);
+        chart->SetDoc(&doc);
+        chart->SetUpChart({2, 0});
+        for (int slot = 0; slot < chart->Graph().NumCurve(); ++slot)
+        {
+            EXPECT_TRUE(Points(chart->Graph(), slot).empty()) << code << " " << slot;
+        }
+        ChartExportFilter filter;
+        filter.bIgnoreAllZero = true;
+        EXPECT_FALSE(chart->MeetsExportFilter(filter)) << code;
+    }
+}
+
+TEST_F(UtilityCharts, PulloutKindsKeepTheirStyleNumbersAndCriteriaConvertToTheDisplacementUnit)
+{
+    CSpecificUtility utility = doc.model.GetSpecificUtility(1);
+    CPulloutAndRotation joint;
+    joint.SetLocation(6);
+    utility.SetPulloutAndRotation(0, 1, 1, joint);
+    doc.model.SetSpecificUtility(1, utility);
+    doc.Use(Tarvex::dimDisplacement, "mm");
+    SetCriteria([](CAcceptanceCriteria& c) { c.SetPullout_Limit_Used(false); });
+    CSpecificUtilityPulloutChart chart;
+    Open(chart);
+    EXPECT_EQ(chart.Style().Abscissa().GetLabel(),
+              "Distance (from start of sub-utility) [m]\nNote: Total pullout ignores the axial component where this "
+              "is negative (i.e. compression).");
+    EXPECT_EQ(chart.Style().Ordinate().GetLabel(), "Pullout [mm]");
+    const struct
+    {
+        int slot;
+        const char* name;
+        int n;
+        int stipple;
+    } cases[] = {{0, "Axial Pullout (factored)", 1, 4},
+                 {1, "Flexural Pullout (factored)", 2, 4},
+                 {2, "Total Pullout (factored)", 3, 1},
+                 {4, "Total Pullout Threshold", 5, 4}};
+    for (const auto& c : cases)
+    {
+        const auto* curve = chart.Graph().Curve(c.slot);
+        ASSERT_NE(curve, nullptr) << c.name;
+        EXPECT_EQ(curve->GetName(), c.name);
+        EXPECT_EQ(curve->LineStyle().Number(), c.n);
+        EXPECT_EQ(curve->LineStyle().Stipple(), c.stipple);
+    }
+    EXPECT_EQ(chart.Graph().Curve(3), nullptr);
+    EXPECT_THAT(Points(chart.Graph(), 4), ::testing::ElementsAre(std::pair{6.0, 100.0})); // 0.1 m
+
+    ChartExportFilter filter;
+    filter.bIgnoreAllZero = true;
+    EXPECT_FALSE(chart.MeetsExportFilter(filter)); // no pull-out at all
+    filter.bIgnoreUtilityRailBelow = true;
+    filter.iCriterion = 1;
+    EXPECT_FALSE(chart.MeetsExportFilter(filter)); // the limit is not in use
+}
