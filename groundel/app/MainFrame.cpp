@@ -7,6 +7,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/explorers/Explorers.h"
+#include "pellar/gui/frames/TvtViewGeo.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/app/core/AppCommands.h"
@@ -30,6 +31,7 @@
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -1162,6 +1164,37 @@ bool CMainFrame::OpenChartView(int code, int stage)
 {
     CGroundelDoc* doc = ActiveDocument();
     return doc && ::OpenChartView(*doc, code, stage);
+}
+
+CTvtViewGridGeo* CMainFrame::OpenGridOutputView()
+{
+    CGroundelDoc* doc = ActiveDocument();
+    if (!doc)
+    {
+        return nullptr;
+    }
+    try
+    {
+        auto* grid = new CTvtViewGridGeo;
+        grid->SetDocument(doc);
+        auto* frame = new wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(doc, grid, this, wxID_ANY,
+                                                                                      "Grid Output");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(grid->CreateOutputWindow(frame), 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        grid->SetFrame(frame);
+        frame->Show();
+        return grid;
+    }
+    catch (const std::bad_alloc&)
+    {
+        Tarvex::TvWin::MessageBox(Groundel::kGridViewNoMemory, Tarvex::TvWin::kIconWarning);
+    }
+    catch (const std::exception&)
+    {
+        Tarvex::TvWin::MessageBox(Groundel::kGridViewFailed, Tarvex::TvWin::kIconWarning);
+    }
+    return nullptr;
 }
 
 void CMainFrame::RefreshTitle()

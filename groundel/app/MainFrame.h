@@ -14,6 +14,7 @@
 #include <string>
 
 class CGroundelDoc;
+class CTvtViewGridGeo;
 class CInputExplorer;
 class COutputExplorer;
 class wxAuiToolBar;
@@ -47,6 +48,9 @@ public:
     // Opens the result chart of an output code (103 to 149) for the active document at `stage`
     // on the first entity; false when there is no document or the code has no chart.
     bool OpenChartView(int code, int stage);
+    // The grid form of the text output ("Grid Output") for the active document, or null (the
+    // reason shown) when there is none or it cannot be opened.
+    CTvtViewGridGeo* OpenGridOutputView();
     // "<file> - Tarvex Groundel 20.2", or the program's name without a document.
     void RefreshTitle();
 

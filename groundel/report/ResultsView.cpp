@@ -2,6 +2,7 @@
 
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
 #include "groundel/app/GroundelFrameMultiDroplist.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "tvwin/Help.h"
@@ -369,22 +370,14 @@ void CResultsView::OnGridView()
         grid->RecreateOutputView();
         return;
     }
-    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
-    if (!parent || !GetDocument())
+    CMainFrame* frame = wxGetApp().MainFrame();
+    CTvtViewGridGeo* grid = frame ? frame->OpenGridOutputView() : nullptr;
+    if (!grid)
     {
-        Tarvex::TvWin::MessageBox("Failed to open grid view for output", Tarvex::TvWin::kIconWarning);
         return;
     }
-    auto* grid = new CTvtViewGridGeo;
-    grid->SetDocument(GetDocument());
-    auto* frame = new CReportTitleFrame(GetDocument(), grid, parent, wxID_ANY, "Grid Output");
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(grid->CreateOutputWindow(frame), 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    grid->SetFrame(frame);
     grid->SetRichView(this);
     SetGridView(grid);
-    frame->Show();
     grid->RecreateOutputView();
 }
 

@@ -7,6 +7,7 @@
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/explorers/Explorers.h"
+#include "pellar/gui/frames/TvtViewGeo.h"
 #include "GuiTestSupport.h"
 #include "support/registry/Settings.h"
 #include "tvwin/Hint.h"
@@ -155,6 +156,14 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     EXPECT_TRUE(RuleOf(frame, 31779).checked);
     program.Command(WxId(31779));
     EXPECT_FALSE(frame.ClassicToolBarShown(31779));
+
+    // The grid form of the text output opens beside the report views.
+    CTvtViewGridGeo* grid = frame.OpenGridOutputView();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->GetFrame(), nullptr);
+    EXPECT_EQ(grid->GetFrame()->GetLabel(), "Grid Output");
+    grid->GetFrame()->Close(true);
+    PumpEvents({}, 300);
 
     // The timed backup writes the automatic backup of a model without results.
     const std::filesystem::path autoBackup = doc->Files().AutoBackupPath();
