@@ -16,7 +16,8 @@ using GroundelGuiTest::PumpEvents;
 
 namespace
 {
-void ShowInputReport(const std::string& stem, const std::vector<std::string>& headings)
+// Shows the report from the heading `shown` on, for the picture.
+void ShowInputReport(const std::string& stem, const std::vector<std::string>& headings, const wxString& shown)
 {
     GroundelGuiTest::CProgramSession program("input-report-" + stem,
                                              std::string(GROUNDEL_EXAMPLES_DIR "/") + stem + ".gnd");
@@ -40,8 +41,8 @@ void ShowInputReport(const std::string& stem, const std::vector<std::string>& he
     EXPECT_NE(markup.find("<backcolor>"), std::string::npos);
     ASSERT_NE(view->GetOutputWindow(), nullptr);
     EXPECT_NE(view->GetOutputWindow()->GetValue().Find("Polylines"), wxNOT_FOUND);
-    // Scroll to the first table of model data, past the titles.
-    const long at = view->GetOutputWindow()->GetValue().Find("Polylines");
+    const long at = view->GetOutputWindow()->GetValue().Find(shown);
+    ASSERT_NE(at, wxNOT_FOUND);
     view->GetOutputWindow()->ShowPosition(view->GetOutputWindow()->GetLastPosition());
     view->GetOutputWindow()->ShowPosition(at);
     PumpEvents({}, 300);
@@ -54,12 +55,14 @@ void ShowInputReport(const std::string& stem, const std::vector<std::string>& he
 TEST(InputReportStationBox, AllInputDataStriped)
 {
     ShowInputReport("station-box", {"Polylines", "Displacement Lines", "Polygonal Excavations", "Circular Excavations",
-                                    "Specific Buildings - Geometry", "Utilities", "Rail Tracks", "Stages"});
+                                    "Specific Buildings - Geometry", "Utilities", "Rail Tracks", "Stages"},
+                     "Polylines");
 }
 
 TEST(InputReportTwinTunnels, AllInputDataStriped)
 {
     ShowInputReport("twin-tunnels",
                     {"Polylines", "Tunnels - Geometry", "Tunnels - Analysis Parameters", "Specific Buildings - Geometry",
-                     "Stages"});
+                     "Stages"},
+                     "Tunnels - Geometry");
 }
