@@ -416,8 +416,47 @@ void CResultsReport::WriteSection(int code)
     case 40:
         WriteHistory();
         break;
+    case 41:
+        WritePolylines();
+        break;
+    case 42:
+        WriteDisplacementPoints();
+        WriteDisplacementLines();
+        WriteDisplacementPolylines();
+        WriteDisplacementGrids();
+        break;
+    case 43:
+        WriteImportedDisplacementsSet(); // one table of every set
+        break;
+    case 44:
+        WriteMines();
+        break;
+    case 45:
+        WriteTunnels();
+        break;
+    case 46:
+        WritePolygonalExcavations();
+        WriteCircularExcavations();
+        WriteGMCurves();
+        break;
+    case 47:
+        WriteDamageCategoryStrains();
+        WriteSpecificBuildings();
+        WriteSpecificBuildingSegmentCombinations();
+        WriteGenericBuildings();
+        WriteGenericBuildingSegmentCombinations();
+        break;
+    case 49:
+        WriteRailAcceptanceCriteria();
+        WriteRailTracks();
+        break;
+    case 50:
+        WriteStages();
+        WriteStageProperties();
+        break;
     case 48:
-        // Between the acceptance criteria and the specific utilities, once those are written.
+        WriteUtilityDimensions();
+        WriteAcceptanceCriteria();
         CTvtFormat::AddHeader(m_output, "Utility Strain Calculation Options", 1, 5);
         CTvtFormat::AddBlankLine(m_output);
         CTvtFormat::AddString(m_output,
@@ -427,6 +466,8 @@ void CResultsReport::WriteSection(int code)
                               0);
         CTvtFormat::AddBlankLine(m_output);
         CTvtFormat::AddBlankLine(m_output);
+        WriteSpecificUtilities();
+        WriteGenericUtilities();
         break;
     case 51:
         WriteWarnings();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class GroundelData;
+class CBuildingDamageResult;
 namespace Tarvex::Data
 {
 class CUnit;
@@ -62,16 +63,16 @@ std::string ElementTitleOfCode(int code);
 int ElementCountOfCode(const GroundelData& data, int code);
 std::vector<std::string> ElementListOfCode(const GroundelData& data, int code);
 
-// Length of the longest name among records with GetName(); 0 for none.
+// Length in characters of the longest name among records with GetName(); 0 for none.
 template <class Records>
 int MaxNameLength(const Records& records)
 {
-    std::size_t longest = 0;
+    int longest = 0;
     for (const auto& record : records)
     {
-        longest = std::max(longest, record.GetName().size());
+        longest = std::max(longest, Tarvex::TvtTextLength(record.GetName()));
     }
-    return static_cast<int>(longest);
+    return longest;
 }
 
 struct SDroplistTitle
@@ -132,6 +133,32 @@ public:
     void WriteWarnings();
     void WriteErrors();
 
+    // ---- the input sections, in the order the dispatcher writes them
+    void WritePolylines();
+    void WriteDisplacementPoints();
+    void WriteDisplacementLines();
+    void WriteDisplacementPolylines();
+    void WriteDisplacementGrids();
+    void WriteImportedDisplacementsSet();
+    void WriteMines();
+    void WriteTunnels();
+    void WritePolygonalExcavations();
+    void WriteCircularExcavations();
+    void WriteGMCurves();
+    void WriteDamageCategoryStrains();
+    void WriteSpecificBuildings();
+    void WriteSpecificBuildingSegmentCombinations();
+    void WriteGenericBuildings();
+    void WriteGenericBuildingSegmentCombinations();
+    void WriteUtilityDimensions();
+    void WriteAcceptanceCriteria();
+    void WriteSpecificUtilities();
+    void WriteGenericUtilities();
+    void WriteRailAcceptanceCriteria();
+    void WriteRailTracks();
+    void WriteStages();
+    void WriteStageProperties();
+
     // ---- widths and notes shared by the tables
     int StageNameWidth() const;
     int GenericBuildingSpanTextWidth() const;
@@ -161,6 +188,30 @@ public:
 
 protected:
     std::string m_output;
+
+    // ---- what the input sections share
+    const Tarvex::Data::CUnit& Units() const;
+    // "[mm]": the unit of a dimension in square brackets.
+    std::string UnitLabel(int dimension) const;
+    // A heading of the report's size and the blank line under it.
+    void Heading(const std::string& text);
+    void HeaderCell(const std::string& text, unsigned flags = 0x400001);
+    // A row of header cells (labels or units); an empty text is an empty cell.
+    void HeaderRow(const std::vector<std::string>& cells);
+    void EndTableAndBlank(int blankLines = 1);
+    // The cells of one segment of a combination table: its number, start, length, curvature
+    // and the running number of the combination it belongs to.
+    void AddSegmentCells(int segment, const CBuildingDamageResult& result, int& combination);
+    // Ends a combination table: a note spanning `span` columns when it has no rows.
+    void EndCombinationTable(int rows, int span);
+    void Cell(const std::string& text, unsigned flags, int span = 1);
+    // Opens data row `number` (from 1) of a table: every second row is shaded.
+    void StartStripedRow(int number);
+    // A name column: the longest name, at least 7 and at most 39, and one more.
+    static int ClampedNameWidth(int longest);
+    // A text of the program's string table.
+    static std::string Text(unsigned id);
+    static std::string YesNo(bool yes);
 
 private:
     void SetUpNumberFormats();

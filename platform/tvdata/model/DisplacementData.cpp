@@ -398,6 +398,11 @@ void CDisplacementPolyline::ReadGeometry(const FileIO::CDataFile& file)
     m_intervals = file.ReadInt(Names::DisplacementData::kIntervals);
 }
 
+std::string CDisplacementGrid::StringifyExtrusionDirection(int direction)
+{
+    return direction == 0 ? "Global X" : direction == 1 ? "Global Y" : "Global Z";
+}
+
 Vec3<double> CDisplacementGrid::GetLocation(int i, int j) const
 {
     const double fi = m_intervalsLine > 0 ? static_cast<double>(i) / m_intervalsLine : 0.0;

@@ -146,6 +146,10 @@ public:
     void SetEnd(const Vec3<double>& p) { m_end = p; }
     int GetIntervalsAlongLine() const { return m_intervals; }
     void SetIntervalsAlongLine(int n) { m_intervals = n; }
+    // Whether imported displacements are interpolated onto the result points. Not kept in
+    // the data file, whose record has no field for it: every item read starts without.
+    bool GetInterpolate_Imported_Displacement() const { return m_bInterpolateImported; }
+    void SetInterpolate_Imported_Displacement(bool b) { m_bInterpolateImported = b; }
     // Plan length (bPlan true) or length in space (false).
     double GetLength(bool bPlan) const;
     // Both ends at one level (within 1e-6).
@@ -164,6 +168,7 @@ private:
     Vec3<double> m_start;
     Vec3<double> m_end{10.0, 0.0, 0.0};
     int m_intervals = 10;
+    bool m_bInterpolateImported = false;
 };
 
 // Result points along a plan polyline of the model (by its 1-based number), at equal steps.
@@ -178,6 +183,10 @@ public:
     void SetPolyline(int n) { m_polyline = n; }
     int GetIntervalsAlongLine() const { return m_intervals; }
     void SetIntervalsAlongLine(int n) { m_intervals = n; }
+    // Whether imported displacements are interpolated onto the result points. Not kept in
+    // the data file, whose record has no field for it: every item read starts without.
+    bool GetInterpolate_Imported_Displacement() const { return m_bInterpolateImported; }
+    void SetInterpolate_Imported_Displacement(bool b) { m_bInterpolateImported = b; }
     int NumI() const override { return m_intervals < 0 ? 0 : m_intervals + 1; }
 
 protected:
@@ -187,6 +196,7 @@ protected:
 private:
     int m_polyline = 1;
     int m_intervals = 10;
+    bool m_bInterpolateImported = false;
 };
 
 // A line extruded along x (0), y (1) or z (any other value) by a distance: rows along the
@@ -209,6 +219,8 @@ public:
     double GetExtrusionDistance() const { return m_extrusionDistance; }
     void SetExtrusionDistance(double d) { m_extrusionDistance = d; }
     int GetExtrusionDirection() const { return m_extrusionDirection; }
+    // "Global X" (0), "Global Y" (1), "Global Z" (any other value, as the grid is laid out).
+    static std::string StringifyExtrusionDirection(int direction);
     void SetExtrusionDirection(int d) { m_extrusionDirection = d; }
     // Location of row i, column j.
     Vec3<double> GetLocation(int i, int j) const;

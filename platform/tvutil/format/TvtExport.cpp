@@ -416,6 +416,11 @@ std::string ExportTvtRtf(const STvtDocument& doc)
             const std::vector<int> widths = TvtColumnWidths(block);
             for (const STvtRow& row : block.rows)
             {
+                if (row.cells.empty())
+                {
+                    out += "\\pard\\par\n"; // a blank line inside the table: RTF has no row without cells
+                    continue;
+                }
                 out += "\\trowd\\trgaph60";
                 int column = 0;
                 int right = 0;

@@ -364,7 +364,17 @@ private:
         }
         else if (name == "br" || name == "br/")
         {
-            OpenBlock(STvtBlock::Blank);
+            if (m_where == EWhere::Table && !m_implicitTable)
+            {
+                // A blank line inside a table (under its header rows) is an empty row of it,
+                // so the rows below keep the table's columns.
+                EndRow();
+                Last().rows.push_back(STvtRow{{}, false});
+            }
+            else
+            {
+                OpenBlock(STvtBlock::Blank);
+            }
         }
         else if (name == "table")
         {
@@ -543,7 +553,9 @@ std::string CTvtFormat::Escape(std::string_view text)
             out += ' '; // would split cells or lines
             break;
         default:
-            out += c;
+            // Other control characters (a name typed into a file by hand) have no glyph and
+            // upset the rich-text and RTF writers: shown as a blank like the line breaks.
+            out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? ' ' : c;
         }
     }
     return out;

@@ -107,6 +107,30 @@ TEST(TvtFormat, MalformedMarkupStillReads)
     EXPECT_EQ(doc.blocks[2].Text(), "plain");
 }
 
+TEST(TvtFormat, BlankLineInsideATableIsAnEmptyRowOfIt)
+{
+    // Report tables put a blank line under their header rows: the rows below stay in the table.
+    std::string out;
+    CTvtFormat::StartTable(out, {3, 8});
+    CTvtFormat::StartTableRow(out);
+    CTvtFormat::AddTableHeader(out, "Ref.", 0x400001);
+    CTvtFormat::EndTableRow(out);
+    CTvtFormat::AddBlankLine(out);
+    CTvtFormat::StartTableRow(out);
+    CTvtFormat::AddTableData(out, "1", 0);
+    CTvtFormat::AddTableData(out, "a\x01" "b\x7f", 0); // control characters show as blanks
+    CTvtFormat::EndTableRow(out);
+    CTvtFormat::EndTable(out);
+    CTvtFormat::AddBlankLine(out);
+    const STvtDocument doc = CTvtFormat::Parse(out);
+    ASSERT_EQ(doc.blocks.size(), 2u);
+    ASSERT_EQ(doc.blocks[0].rows.size(), 3u);
+    EXPECT_TRUE(doc.blocks[0].rows[1].cells.empty());
+    EXPECT_EQ(doc.blocks[0].rows[2].cells[1].Text(), "a b ");
+    EXPECT_EQ(doc.blocks[1].kind, STvtBlock::Blank);
+    EXPECT_EQ(ExportTvtRtf(doc).find("\\trowd\\trgaph60\n\\row"), std::string::npos);
+}
+
 TEST(TvtExport, FormatsMatchTheirGoldenFiles)
 {
     const STvtDocument doc = CTvtFormat::Parse(SampleMarkup());
