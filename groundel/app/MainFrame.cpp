@@ -12,6 +12,7 @@
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/ExportCommands.h"
 #include "tvwin/ModelDoc.h"
 
 #include <wx/dnd.h>
@@ -53,7 +54,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     }
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, FileMru1, FileMru1 + Groundel::kRecentFiles - 1);
     // The frame's own commands follow the rule table; the id given is the command's own.
-    for (int command : {31705, 31690})
+    for (int command : {31705, 31690, 31842})
     {
         Bind(
             wxEVT_UPDATE_UI,
@@ -93,6 +94,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         },
         ResultsTextOutput);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsDocument, this, ResultsTextOutput);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnExportBuildingDamage(ActiveDocument()); }, Groundel::Cmd::WxId(31842));
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
 }
 
