@@ -16,6 +16,7 @@
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/OsRelease.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/export/core/ExportColumns.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "tvwin/Help.h"
 #include "tvwin/LogEvent.h"
@@ -139,6 +140,9 @@ bool CGroundelApp::OnInit()
 
     m_preferences = std::make_unique<Tarvex::Data::CSinkelGroundelPrefData>();
     m_preferences->RestoreFromRegistry();
+    m_exportColumns = std::make_unique<Groundel::Export::SExportColumnChoices>();
+    m_exportColumns->RestoreFromRegistry();
+    Groundel::Export::SetColumnChoices(m_exportColumns.get());
     if (Tarvex::GeoGlobal::GetGeoUnitProfile(m_defaultUnits) == 0)
     {
         Tarvex::GeoGlobal::SetGeoUnitDefaults(m_defaultUnits);
@@ -250,6 +254,8 @@ int CGroundelApp::OnExit()
     Tarvex::CModelDoc::SetViewOpener({});
     Tarvex::TvWin::SetPrompts(nullptr);
     m_preferences.reset();
+    Groundel::Export::SetColumnChoices(nullptr);
+    m_exportColumns.reset();
     m_startup.reset();
     if (m_bTestMode)
     {

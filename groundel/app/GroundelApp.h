@@ -20,6 +20,10 @@ class wxDocument;
 class CMainFrame;
 
 class wxPageSetupDialogData;
+namespace Groundel::Export
+{
+struct SExportColumnChoices;
+}
 
 class CGroundelApp : public wxApp
 {
@@ -33,6 +37,8 @@ public:
 
     const Tarvex::Data::CUnit& DefaultUnits() const { return m_defaultUnits; }
     Tarvex::Data::CSinkelGroundelPrefData& Preferences() { return *m_preferences; }
+    // The columns of the generic-building and generic-utility CSV files, for the whole run.
+    Groundel::Export::SExportColumnChoices& ExportColumns() { return *m_exportColumns; }
     wxDocManager* DocManager() const { return m_docManager; }
     CMainFrame* MainFrame() const { return m_mainFrame; }
 
@@ -71,6 +77,7 @@ private:
     CMainFrame* m_mainFrame = nullptr;
     std::unique_ptr<Groundel::CStartupController> m_startup;
     std::unique_ptr<Tarvex::Data::CSinkelGroundelPrefData> m_preferences;
+    std::unique_ptr<Groundel::Export::SExportColumnChoices> m_exportColumns;
     Tarvex::Data::CUnit m_defaultUnits;
     // Paper and margins for every print of the session; made once wx runs, as wx requires.
     std::unique_ptr<wxPageSetupDialogData> m_pageSetup;

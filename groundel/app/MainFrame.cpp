@@ -5,6 +5,7 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
+#include "groundel/app/ExportCommands.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/explorers/Explorers.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
@@ -1123,6 +1124,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
             OnRevertToBackup(*doc);
         }
         break;
+    case 31842: OnExportBuildingDamage(doc); break;
     case 3899:
         if (doc)
         {

@@ -154,6 +154,8 @@ public:
     double GetLength(bool bPlan) const;
     // Both ends at one level (within 1e-6).
     bool IsHorizontal() const;
+    // The higher of the two ends' levels.
+    double GetZmax() const { return m_start.z > m_end.z ? m_start.z : m_end.z; }
     // Moves both ends by d.
     void MoveBy(const Vec3<double>& d);
     // Location i of NumI: start + (end - start) * i / n.

@@ -383,6 +383,15 @@ bool SinkelGroundelData::GetDisplacementParallelToLine(const CDisplacementLine& 
     return true;
 }
 
+bool SinkelGroundelData::GetDisplacementParallelToLine(const GeoDispResult& r, int line, double& out) const
+{
+    if (line < 1 || line > NumDisplacementLines(false))
+    {
+        return false;
+    }
+    return GetDisplacementParallelToLine(GetDisplacementLine(line), r, out);
+}
+
 bool SinkelGroundelData::GetDisplacementPerpendicularToLine(const CDisplacementLine& line, const GeoDispResult& r,
                                                             double& out)
 {

@@ -145,6 +145,8 @@ public:
     // Displacement of a result along (or perpendicular to, positive to the left) the plan
     // direction of a line; false, with `out` unchanged, for a line without plan length.
     static bool GetDisplacementParallelToLine(const CDisplacementLine& line, const GeoDispResult& r, double& out);
+    // The same along displacement line `line` (from 1); false for a line that does not exist.
+    bool GetDisplacementParallelToLine(const GeoDispResult& r, int line, double& out) const;
     static bool GetDisplacementPerpendicularToLine(const CDisplacementLine& line, const GeoDispResult& r,
                                                    double& out);
 
