@@ -42,6 +42,16 @@ TEST(DisplacementRules, ValueAndDeflectionByResultType)
     }
 }
 
+TEST(DisplacementRules, UnitDimensionOfAResultType)
+{
+    EXPECT_EQ(ResultDimension(1), 6);
+    EXPECT_EQ(ResultDimension(5), 6);
+    EXPECT_EQ(ResultDimension(9), 6);
+    EXPECT_EQ(ResultDimension(10), 7);
+    EXPECT_EQ(ResultDimension(12), 13);
+    EXPECT_EQ(ResultDimension(0), 0);
+}
+
 TEST(DisplacementRules, LabelsFollowTheLabelMode)
 {
     EXPECT_EQ(RecordLabel(0, "DP", 3, "MP3 shaft"), "MP3 shaft");

@@ -46,6 +46,15 @@ SDisplayedResult DisplayedResult(const GeoDispResult& result, int resultType, do
     return DisplayedResult(result.GetDisplacement(), resultType, D);
 }
 
+int ResultDimension(int resultType)
+{
+    if (resultType >= 1 && resultType <= 9)
+        return 6;
+    if (resultType == 10 || resultType == 11)
+        return 7;
+    return resultType == 12 ? 13 : 0;
+}
+
 std::string RecordLabel(int labelMode, const std::string& prefix, int number, const std::string& name)
 {
     switch (labelMode)

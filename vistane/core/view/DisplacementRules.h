@@ -33,6 +33,10 @@ struct SDisplayedResult
 SDisplayedResult DisplayedResult(const Vec3<double>& displacement, int resultType, double deflectionScale);
 SDisplayedResult DisplayedResult(const Tarvex::Data::GeoDispResult& result, int resultType, double deflectionScale);
 
+// The unit dimension of a result type as the views number them: 6 (displacement) for 1 to 9,
+// 7 (stress) for 10 and 11, 13 (strain) for 12, 0 otherwise.
+int ResultDimension(int resultType);
+
 // Label of a record by the model's label mode: 0 the name, 1 prefix and number, 2 prefix,
 // number, " : " and name.
 std::string RecordLabel(int labelMode, const std::string& prefix, int number, const std::string& name);

@@ -33,16 +33,14 @@ SImageSize PrintImageSize(bool preview, int clientWidth, int clientHeight, int h
     return size;
 }
 
-SPagePlacement PlaceImageOnPage(int imageWidth, int imageHeight, int pageWidth, int pageHeight, bool landscape)
+SPagePlacement PlaceImageInFrame(int imageWidth, int imageHeight, const SPagePlacement& frame, bool landscape)
 {
-    if (imageWidth <= 0 || imageHeight <= 0)
+    if (imageWidth <= 0 || imageHeight <= 0 || frame.width <= 12 || frame.height <= 12)
     {
         return {};
     }
-    const int outerW = pageWidth - 120 - 50;
-    const int outerH = pageHeight - 351 - 120;
-    const int m = pageWidth - 126 - 56;
-    const int h = pageHeight - 357 - 126;
+    const int m = frame.width - 12;
+    const int h = frame.height - 12;
     const double g = static_cast<double>(imageHeight) / imageWidth;
     int W = 0;
     int H = 0;
@@ -69,7 +67,12 @@ SPagePlacement PlaceImageOnPage(int imageWidth, int imageHeight, int pageWidth, 
         H = h;
         W = static_cast<int>(h / g);
     }
-    return {(outerW - W) / 2 + 120, (outerH - H) / 2 + 351, W, H};
+    return {(frame.width - W) / 2 + frame.x, (frame.height - H) / 2 + frame.y, W, H};
+}
+
+SPagePlacement PlaceImageOnPage(int imageWidth, int imageHeight, int pageWidth, int pageHeight, bool landscape)
+{
+    return PlaceImageInFrame(imageWidth, imageHeight, {120, 351, pageWidth - 170, pageHeight - 471}, landscape);
 }
 
 } // namespace Vistane

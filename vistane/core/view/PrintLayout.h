@@ -27,6 +27,9 @@ struct SPagePlacement
     bool operator==(const SPagePlacement&) const = default;
 };
 
+// Fits an image into a frame (0.1 mm, y down): the picture 6 inside it, centred in it.
+SPagePlacement PlaceImageInFrame(int imageWidth, int imageHeight, const SPagePlacement& frame, bool landscape);
+
 // Fits an image into the page frame (inset 120 left, 50 right, 351 top, 120 bottom; the
 // picture 6 further inside) of a page of the given size in 0.1 mm, centred in the frame.
 SPagePlacement PlaceImageOnPage(int imageWidth, int imageHeight, int pageWidth, int pageHeight, bool landscape);

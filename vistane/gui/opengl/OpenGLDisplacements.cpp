@@ -66,7 +66,7 @@ std::string COpenGLView::ResultValue(double si) const
     Tarvex::Util::CNumFormat format = m_numFormat;
     format.SetFormat(2);
     format.SetDecDecPla(m_settings ? m_settings->GetPreferencesDecSigFigs() : 3, false);
-    return Value(si, CGraphicSettings::GetDimension(ResultType()), format);
+    return Value(si, Vistane::ResultDimension(ResultType()), format);
 }
 
 std::string COpenGLView::Label(int mode, const std::string& prefix, int number, const std::string& name) const
@@ -437,7 +437,7 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
                             }
                         }
                     }
-                const double factor = m_units ? m_units->Conversion(CGraphicSettings::GetDimension(type)) : 1.0;
+                const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(type)) : 1.0;
                 const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
                 m_contourLegend = levels.LegendRows(
                     fill, [&](double level) { return Helmid::StringFrom(level * factor, format); });

@@ -2,6 +2,8 @@
 
 #include "vistane/gui/opengl/OpenGLView.h"
 
+#include "vistane/core/view/DisplacementRules.h"
+
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/units/Unit.h"
 
@@ -29,13 +31,19 @@ void COpenGLView::BuildFont()
         return;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A blank's bitmap is empty, but the list must still move the pen: some drivers drop a
+    // bitmap call without pixels from a list.
+    static const GLubyte blank[1] = {0};
     for (int code = 0; code < 256; ++code)
     {
         glNewList(m_fontListBase + static_cast<unsigned>(code), GL_COMPILE);
         if (code < Vistane::CBitmapFont::kGlyphs)
         {
             const Vistane::SGlyphBitmap& g = m_font.Glyph(code);
-            glBitmap(g.width, g.height, g.xorig, g.yorig, g.xadvance, 0.0f, g.bits.empty() ? nullptr : g.bits.data());
+            if (g.bits.empty())
+                glBitmap(1, 1, 0.0f, 0.0f, g.xadvance, 0.0f, blank);
+            else
+                glBitmap(g.width, g.height, g.xorig, g.yorig, g.xadvance, 0.0f, g.bits.data());
         }
         glEndList();
     }
@@ -395,7 +403,7 @@ void COpenGLView::DrawLegendContours(const std::vector<Vistane::SLegend>& rows, 
         std::string text = row.text + " ";
         if ((style == 1 || style == 2) && results && unit && m_units && m_settings)
         {
-            text += m_units->UnitString(CGraphicSettings::GetDimension(m_settings->GetResultType()), true);
+            text += m_units->UnitString(Vistane::ResultDimension(m_settings->GetResultType()), true);
         }
         if (results && style == 1)
         {
