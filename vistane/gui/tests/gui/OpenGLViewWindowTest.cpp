@@ -95,7 +95,7 @@ public:
         glEnable(GL_DEPTH_TEST);
         glCallList(m_sceneList);
         DrawDispGridAnnotations();
-        DrawAxis(true, true, true);
+        RenderingAxis(true, true, true);
         DrawTitle("Station box");
         if (m_settings->GetLegendBackGround())
         {
