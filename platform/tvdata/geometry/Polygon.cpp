@@ -233,6 +233,18 @@ bool CPolygon::IsConvex() const
     return ReEntrantCorners().empty();
 }
 
+int CPolygon::PointExist(const Vec2<double>& p) const
+{
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+    {
+        if (std::abs(m_points[i].x - p.x) <= m_tolerance && std::abs(m_points[i].y - p.y) <= m_tolerance)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 int CPolygon::RemoveCoincident()
 {
     const std::size_t before = m_points.size();

@@ -77,6 +77,8 @@ public:
 
     // No turn goes against the polygon's own sense (straight vertices are allowed).
     bool IsConvex() const;
+    // Index of the first vertex within the tolerance of p in both x and y; -1 when none.
+    int PointExist(const Vec2<double>& p) const;
     // The 0-based vertices at which the outline turns against its own sense, ascending.
     std::vector<int> ReEntrantCorners() const;
     // Drops every vertex that coincides (within the tolerance) with the one before it,

@@ -712,6 +712,67 @@ double SinkelGroundelData::ResultValue(const GeoDispResult& result, int resultTy
     }
 }
 
+double SinkelGroundelData::DisplayedResultValue(const GeoDispResult& r, int resultType)
+{
+    const double dx = r.GetXdisplacement();
+    const double dy = r.GetYdisplacement();
+    const double dz = r.GetZdisplacement();
+    switch (resultType)
+    {
+    case 1: return std::sqrt(dx * dx + dy * dy + dz * dz);
+    case 2: return std::hypot(dx, dy);
+    case 3: return dx;
+    case 4: return dy;
+    case 5: return dz;
+    default: return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+bool SinkelGroundelData::GetMinMaxResultsValues(int resultType, bool bAbsolute, double& min, double& max,
+                                                int /*step*/, int pointType, int stage) const
+{
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    const auto scan = [&](const CDisplacementData& item) {
+        const int first = stage < 0 ? 0 : stage;
+        const int last = stage < 0 ? item.NumResultStages() - 1 : stage;
+        for (int s = first; s <= last; ++s)
+        {
+            for (const GeoDispResult& r : item.GetResults(s))
+            {
+                double v = DisplayedResultValue(r, resultType);
+                if (!std::isfinite(v))
+                {
+                    continue;
+                }
+                v = bAbsolute ? std::abs(v) : v;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+    };
+    const auto wants = [&](int kind) { return pointType == kind || pointType == 5; };
+    if (wants(1))
+        for (const auto& item : m_points)
+            scan(item);
+    if (wants(2))
+        for (const auto& item : m_lines)
+            scan(item);
+    if (wants(3))
+        for (const auto& item : m_grids)
+            scan(item);
+    if (wants(4))
+        for (const auto& item : m_dispPolylines)
+            scan(item);
+    if (!(lo <= hi))
+    {
+        return false;
+    }
+    min = lo;
+    max = hi;
+    return true;
+}
+
 bool SinkelGroundelData::DefaultGridContouringValues(int resultType, const std::map<int, bool>& shown,
                                                      double& minimum, double& maximum, double& interval,
                                                      int step) const

@@ -229,6 +229,17 @@ public:
                                      double& maximum, double& interval, int step) const;
     // The value of a result type at one result point (SI); NaN for a type a point cannot give.
     static double ResultValue(const GeoDispResult& result, int resultType);
+    // The value a displacement view shows for a result, by the views' numbering of result types:
+    // 1 resultant, 2 horizontal, 3 x, 4 y, 5 z (elastic); NaN for any other type (the
+    // consolidation types 6 to 9 need consolidation results, which this model does not hold).
+    static double DisplayedResultValue(const GeoDispResult& result, int resultType);
+    // Smallest and largest displayed value (absolute values when bAbsolute) of a result type
+    // over the displacement items of a point type (1 points, 2 lines, 3 grids, 4 polylines,
+    // 5 all of them) at a stage index, or every stage index for -1. `step` is the
+    // consolidation time step, unused by elastic results. False, with min and max untouched,
+    // when no finite value exists.
+    bool GetMinMaxResultsValues(int resultType, bool bAbsolute, double& min, double& max, int step, int pointType,
+                                int stage = -1) const;
     virtual bool ResultsExist_Elas(int stage) const { return SinkelGroundelData::ResultsExist(stage); }
     virtual bool ResultsExist_Cons(int /*stage*/) const { return false; }
     virtual bool AnyIntermediateResults(int /*stage*/, bool, bool) const { return false; }

@@ -1,0 +1,93 @@
+#pragma once
+
+// The camera of the OpenGL view as the mouse, the wheel, the keys and the view commands
+// change it. The window feeds events in and repaints; the pan vectors come from whatever
+// projection the view has, so tests give a fake one.
+
+#include "tvdata/geometry/Vec.h"
+
+namespace Vistane
+{
+
+// Model-space vector between two client points (y down), as the view's projection gives it.
+class IPanProjection
+{
+public:
+    virtual ~IPanProjection() = default;
+    virtual Vec3<float> PanVector(int fromX, int fromY, int toX, int toY) = 0;
+};
+
+struct SMouseState
+{
+    bool left = false;
+    bool middle = false;
+    bool shift = false;
+    bool ctrl = false;
+};
+
+// View command ids.
+enum EViewCommand : int
+{
+    kViewX = 31600,
+    kViewY = 31611,
+    kViewZ = 31612,
+    kIsometric = 31613,
+    kPerspective = 31614,
+    kScaleToFit = 31615,
+};
+
+class CNavigation
+{
+public:
+    enum ECursorMode
+    {
+        kSelect = 0,
+        kRotate = 1,
+    };
+    enum EAction
+    {
+        kNone,
+        kPanned,
+        kRotated,
+        kZoomed,
+        kDragged, // a left drag in another cursor mode: the view changed, nothing turned
+    };
+
+    // Left button: remember where, start a drag.
+    void LButtonDown(int x, int y);
+    // True when the window must repaint (the ghost was shown).
+    bool LButtonUp();
+    void MButtonDown(int x, int y);
+    void MButtonUp();
+    EAction MouseMove(int x, int y, const SMouseState& mouse, IPanProjection& projection);
+    // One wheel step: zoom in for forward. False when the zoom stays (at its bounds).
+    bool WheelStep(bool forward);
+    // Extra zoom and pan that leave room for the legend panel, applied or taken back once
+    // when the option changes. Windows of 90 pixels or less have no room to give.
+    void ZoomAndPositionForLegend(bool legendOption, int width, IPanProjection& projection);
+    // 31600, 31611, 31612, 31613: standard rotations; false for another id.
+    bool StandardView(int command);
+    // Z resets the zoom; true when the key was one of them.
+    bool KeyDown(int keyCode);
+    void ScaleToFit();
+    // From settings or a file: held within the zoom bounds.
+    void SetZoom(double zoom);
+
+    Vec3<double> rotation;
+    Vec3<double> pan;
+    double zoom = 1.0;
+    int cursorMode = kRotate;
+    bool ghost = false;
+    bool viewChanged = false;
+    bool zoomPending = false;
+    int legendPanOffset = 0;
+    bool leftDown = false;
+    int lastX = 0, lastY = 0;
+    int downX = 0, downY = 0;
+
+private:
+    // Adds a pan step; a step that is not a number (an unprojection failed) is ignored.
+    bool AddPan(const Vec3<float>& d);
+};
+
+} // namespace Vistane

@@ -1,0 +1,886 @@
+#include <GL/glew.h>
+
+#include "vistane/gui/opengl/OpenGLView.h"
+
+#include "vistane/core/view/DisplacementRules.h"
+
+#include "tvdata/geometry/Contour.h"
+#include "tvdata/model/SinkelGroundelData.h"
+#include "tvutil/units/Unit.h"
+
+#include <GL/glu.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Tarvex::Data;
+using Vistane::DisplayedResult;
+using Vistane::Rgb;
+
+namespace
+{
+constexpr int kDisplacementDimension = 6;
+const Vistane::Colour kGrey = Rgb(195, 195, 195);
+const Vistane::Colour kBlue = Rgb(0, 0, 255);
+const Vistane::Colour kBlack = Rgb(0, 0, 0);
+const Vistane::Colour kMagenta = Rgb(255, 0, 255);
+const Vistane::Colour kBackgroundGrey = Rgb(205, 205, 205);
+const Vistane::Colour kImported = Rgb(200, 150, 100);
+
+void Vertex(const Vec3<double>& p)
+{
+    glVertex3d(p.x, p.y, p.z);
+}
+} // namespace
+
+int COpenGLView::ResultType() const
+{
+    return m_settings ? m_settings->GetResultType() : 0;
+}
+
+COpenGLView::SOptions COpenGLView::Options() const
+{
+    return {ResultStage(),
+            ResultType(),
+            m_settings->GetUndeflected() != 0,
+            m_settings->GetDeflected() != 0,
+            m_settings->GetDisplayValues() != 0,
+            m_settings->GetDisplayNodes() != 0};
+}
+
+int COpenGLView::LabelMode() const
+{
+    return m_settings ? m_settings->GetLabelStyle() : 0;
+}
+
+std::string COpenGLView::DisplacementValue(double si) const
+{
+    Tarvex::Util::CNumFormat format = m_numFormat;
+    format.SetFormat(2);
+    format.SetDecDecPla(m_settings ? m_settings->GetPreferencesDecSigFigs() : 3, false);
+    return Value(si, kDisplacementDimension, format);
+}
+
+std::string COpenGLView::ResultValue(double si) const
+{
+    Tarvex::Util::CNumFormat format = m_numFormat;
+    format.SetFormat(2);
+    format.SetDecDecPla(m_settings ? m_settings->GetPreferencesDecSigFigs() : 3, false);
+    return Value(si, Vistane::ResultDimension(ResultType()), format);
+}
+
+std::string COpenGLView::Label(int mode, const std::string& prefix, int number, const std::string& name) const
+{
+    return Vistane::RecordLabel(mode, prefix, number, name);
+}
+
+void COpenGLView::NodeMarker(const Vec3<double>& p) const
+{
+    glPointSize(5.0f);
+    glBegin(GL_POINTS);
+    Vertex(p);
+    glEnd();
+    glPointSize(1.0f);
+}
+
+bool COpenGLView::IsDisplacementPointToBeDrawn(int i) const
+{
+    return m_model && i >= 1 && i <= m_model->NumDisplacementPoints(false) && m_model->GetDisplacementPoint(i).GetShow();
+}
+
+bool COpenGLView::IsDisplacementLineToBeDrawn(int i) const
+{
+    return m_model && i >= 1 && i <= m_model->NumDisplacementLines(false) && m_model->GetDisplacementLine(i).GetShow();
+}
+
+bool COpenGLView::IsDisplacementGridToBeDrawn(int i) const
+{
+    return m_model && i >= 1 && i <= m_model->NumDisplacementGrids(false) && m_model->GetDisplacementGrid(i).GetShow();
+}
+
+bool COpenGLView::IsDisplacementPolylineToBeDrawn(int i) const
+{
+    return m_model && i >= 1 && i <= m_model->NumDisplacementPolylines(false) &&
+           m_model->GetDisplacementPolyline(i).GetShow();
+}
+
+void COpenGLView::SetDeformationScale()
+{
+    double min = 0.0;
+    double max = 0.0;
+    if (m_model && m_model->GetMinMaxResultsValues(ResultType(), false, min, max, m_timeStep, 5) && max != 0.0)
+    {
+        m_deflectionScale = m_nav.zoom * 0.5 / std::max(std::abs(min), std::abs(max));
+    }
+    else
+    {
+        m_deflectionScale = 0.0;
+    }
+}
+
+void COpenGLView::SetDefaultContouringValues(CGraphicSettings& settings, const SinkelGroundelData* model,
+                                             const std::map<int, bool>& grids, double& min, double& max,
+                                             double& interval)
+{
+    if (settings.GetEditContouringValues() || !model)
+    {
+        return;
+    }
+    model->DefaultGridContouringValues(settings.GetResultType(), grids, min, max, interval, 0);
+    settings.SetContourInterval(interval);
+    settings.SetMinValueToContour(min);
+    settings.SetMaxValueToContour(max);
+}
+
+void COpenGLView::DrawDisplacementPoints()
+{
+    if (!m_model || !m_settings)
+        return;
+    const auto [stage, type, undeflected, deflected, values, nodes] = Options();
+    glDisable(GL_LIGHTING);
+    if (undeflected)
+    {
+        SetMaterialColour(deflected ? kGrey : kBlue);
+        for (int i = 1; i <= m_model->NumDisplacementPoints(false); ++i)
+            if (IsDisplacementPointToBeDrawn(i))
+                NodeMarker(Scaled(m_model->GetDisplacementPoint(i).GetPoint()));
+        SetMaterialColour(kBlack);
+        for (int i = 1; i <= m_model->NumDisplacementPoints(false); ++i)
+        {
+            if (!IsDisplacementPointToBeDrawn(i))
+                continue;
+            const CDisplacementPoint& point = m_model->GetDisplacementPoint(i);
+            std::string text = point.GetLabel() ? Label(LabelMode(), "DP", i, point.GetName()) : std::string();
+            if (values && point.ResultsExist(stage) && !deflected && point.NumResults(stage) > 0)
+            {
+                const auto shown = DisplayedResult(point.GetResults(stage).front(), type, 0.0);
+                if (shown.hasValue)
+                    text += " " + DisplacementValue(shown.value);
+            }
+            const Vec3<double>& p = point.GetPoint();
+            if ((point.GetLabel() || values) && !text.empty() && IsPointLocationValid(Vec3<double>(p.x, p.y, 0.0)))
+                Text(p, text);
+        }
+    }
+    if (deflected)
+    {
+        for (int i = 1; i <= m_model->NumDisplacementPoints(false); ++i)
+        {
+            if (!IsDisplacementPointToBeDrawn(i))
+                continue;
+            const CDisplacementPoint& point = m_model->GetDisplacementPoint(i);
+            if (!point.ResultsExist(stage))
+                continue;
+            for (const GeoDispResult& r : point.GetResults(stage))
+            {
+                if (!IsPointLocationValid(Vec3<double>(r.GetXpoint(), r.GetYpoint(), 0.0)))
+                    continue;
+                const auto shown = DisplayedResult(r, type, m_deflectionScale);
+                const Vec3<double> at = Scaled(r.GetPoint()) + shown.deflection;
+                SetMaterialColour(kBlue);
+                NodeMarker(at);
+                std::string text = point.GetLabel() ? Label(LabelMode(), "DP", i, point.GetName()) : std::string();
+                if (values && shown.hasValue)
+                    text += " " + DisplacementValue(shown.value);
+                else if (undeflected)
+                    text += " (Deflected)";
+                SetMaterialColour(kBlack);
+                glRasterPos3d(at.x, at.y, at.z);
+                glPrint(text);
+            }
+        }
+    }
+}
+
+void COpenGLView::DrawDisplacementLines()
+{
+    if (!m_model || !m_settings)
+        return;
+    const auto [stage, type, undeflected, deflected, values, nodes] = Options();
+    glDisable(GL_LIGHTING);
+    for (int i = 1; i <= m_model->NumDisplacementLines(false); ++i)
+    {
+        if (!IsDisplacementLineToBeDrawn(i))
+            continue;
+        const CDisplacementLine line = m_model->GetDisplacementLine(i);
+        const int n = std::max(line.GetIntervalsAlongLine(), 0);
+        std::vector<Vec3<double>> plain(static_cast<std::size_t>(n + 1));
+        std::vector<SNode> moved(static_cast<std::size_t>(n + 1));
+        std::vector<bool> hasValue(static_cast<std::size_t>(n + 1), false);
+        const std::vector<GeoDispResult> results = line.GetResults(stage);
+        for (std::size_t k = 0; k < results.size() && k <= static_cast<std::size_t>(n); ++k)
+        {
+            const auto shown = DisplayedResult(results[k], type, m_deflectionScale);
+            plain[k] = results[k].GetPoint();
+            moved[k] = {Scaled(results[k].GetPoint()) + shown.deflection, shown.value};
+            hasValue[k] = shown.hasValue;
+        }
+        if (undeflected)
+        {
+            SetMaterialColour(deflected ? kGrey : kBlue);
+            glLineWidth(deflected ? 1.0f : 2.0f);
+            glBegin(GL_LINES);
+            Vertex(Scaled(line.GetStart()));
+            Vertex(Scaled(line.GetEnd()));
+            glEnd();
+            if (nodes)
+                for (int m = 0; m <= n; ++m)
+                    NodeMarker(Scaled(n > 0 ? line.GetLocation(m) : line.GetStart()));
+            SetMaterialColour(kBlack);
+            if (!deflected && values && line.ResultsExist(stage))
+                for (std::size_t k = 0; k < results.size() && k <= static_cast<std::size_t>(n); ++k)
+                    if (hasValue[k] && IsPointLocationValid(plain[k]))
+                        Text(plain[k], ResultValue(moved[k].value));
+            if (line.GetLabel())
+                Text((line.GetStart() + line.GetEnd()) * 0.5, Label(LabelMode(), "DL", i, line.GetName()));
+        }
+        if (deflected && m_model->ResultsExist(stage) && line.ResultsExist(stage))
+        {
+            SetMaterialColour(kBlue);
+            glLineWidth(2.0f);
+            glBegin(GL_LINES);
+            for (int k = 0; k < n && k + 1 < static_cast<int>(results.size()); ++k)
+            {
+                if (IsPointLocationValid(plain[static_cast<std::size_t>(k)]) &&
+                    IsPointLocationValid(plain[static_cast<std::size_t>(k + 1)]))
+                {
+                    Vertex(moved[static_cast<std::size_t>(k)].p);
+                    Vertex(moved[static_cast<std::size_t>(k + 1)].p);
+                }
+            }
+            glEnd();
+            if (nodes)
+                for (std::size_t k = 0; k < results.size() && k <= static_cast<std::size_t>(n); ++k)
+                    NodeMarker(moved[k].p);
+            if (values)
+            {
+                SetMaterialColour(kBlack);
+                for (std::size_t k = 0; k < results.size() && k <= static_cast<std::size_t>(n); ++k)
+                {
+                    if (hasValue[k] && IsPointLocationValid(plain[k]))
+                    {
+                        glRasterPos3d(moved[k].p.x, moved[k].p.y, moved[k].p.z);
+                        glPrint(ResultValue(moved[k].value));
+                    }
+                }
+            }
+        }
+        glLineWidth(1.0f);
+    }
+}
+
+void COpenGLView::GetDeflectedGridCoordinates(int i, std::vector<SNode>& out) const
+{
+    const CDisplacementGrid& grid = m_model->GetDisplacementGrid(i);
+    out.assign(static_cast<std::size_t>(grid.NumI()) * static_cast<std::size_t>(grid.NumJ()), SNode());
+    const int type = ResultType();
+    if (type < 1 || type > 5)
+        return;
+    const int style = m_settings ? m_settings->GetContourStyle() : 0;
+    const bool contoured = style == 1 || style == 2;
+    const std::vector<GeoDispResult> results = grid.GetResults(ResultStage());
+    for (std::size_t k = 0; k < results.size() && k < out.size(); ++k)
+    {
+        const auto shown = DisplayedResult(results[k], type, m_deflectionScale);
+        out[k] = {Scaled(results[k].GetPoint()) + (contoured ? Vec3<double>() : shown.deflection), shown.value};
+    }
+}
+
+void COpenGLView::DrawDisplacementGrids(bool blend)
+{
+    if (!m_model || !m_settings)
+        return;
+    const auto [stage, type, undeflected, deflected, values, nodes] = Options();
+    const int style = m_settings->GetContourStyle();
+    const bool contoured = style == 1 || style == 2;
+    glDisable(GL_LIGHTING);
+
+    const auto cellLoop = [&](const std::vector<Vec3<double>>& p, int a, int c) {
+        for (int j = 0; j + 1 < a; ++j)
+            for (int m = 0; m + 1 < c; ++m)
+            {
+                glBegin(GL_LINE_LOOP);
+                Vertex(p[static_cast<std::size_t>(j * c + m)]);
+                Vertex(p[static_cast<std::size_t>((j + 1) * c + m)]);
+                Vertex(p[static_cast<std::size_t>((j + 1) * c + m + 1)]);
+                Vertex(p[static_cast<std::size_t>(j * c + m + 1)]);
+                glEnd();
+            }
+    };
+
+    if (undeflected)
+    {
+        for (int g = 1; g <= m_model->NumDisplacementGrids(false); ++g)
+        {
+            if (!IsDisplacementGridToBeDrawn(g))
+                continue;
+            const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
+            const int a = grid.NumI();
+            const int c = grid.NumJ();
+            std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+            std::vector<Vec3<double>> scaled;
+            for (const auto& p : plain)
+                scaled.push_back(Scaled(p));
+            std::vector<SNode> moved;
+            GetDeflectedGridCoordinates(g, moved);
+            SetMaterialColour(deflected || contoured ? kGrey : kBlue);
+            cellLoop(scaled, a, c);
+            if (nodes)
+                for (const auto& p : scaled)
+                    NodeMarker(p);
+            SetMaterialColour(kBlack);
+            if (values && !deflected && grid.ResultsExist(stage) && type >= 1 && type <= 5)
+                for (std::size_t k = 0; k < plain.size() && k < moved.size(); ++k)
+                    if (IsPointLocationValid(plain[k]))
+                        Text(plain[k], ResultValue(moved[k].value));
+            if (grid.GetLabel())
+            {
+                const Vec3<double> centre = (plain.front() + plain.back()) * 0.5;
+                Text(centre, Label(LabelMode(), "DG", g, grid.GetName()));
+            }
+        }
+    }
+
+    m_contourLegend.clear();
+    for (int g = 1; g <= m_model->NumDisplacementGrids(false); ++g)
+    {
+        if (!IsDisplacementGridToBeDrawn(g))
+            continue;
+        const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
+        if (!grid.ResultsExist(-1) || !m_model->ResultsExist(stage) || !grid.ResultsExist(stage))
+            continue;
+        const int a = grid.NumI();
+        const int c = grid.NumJ();
+        SetMaterialColour(contoured ? kGrey : kBlue);
+        if (blend)
+        {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        double min = std::numeric_limits<double>::max();
+        double max = -std::numeric_limits<double>::max();
+        m_model->GetMinMaxResultsValues(type, false, min, max, m_timeStep, 3, -1);
+        const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+        std::vector<SNode> moved;
+        GetDeflectedGridCoordinates(g, moved);
+        const auto node = [&](int j, int m) { return static_cast<std::size_t>(j * c + m); };
+        const auto accepted = [&](int j, int m) {
+            return IsPointLocationValid(plain[node(j, m)]) && IsPointLocationValid(plain[node(j + 1, m)]) &&
+                   IsPointLocationValid(plain[node(j + 1, m + 1)]) && IsPointLocationValid(plain[node(j, m + 1)]);
+        };
+        if (contoured && max - min >= 1e-10 && moved.size() == plain.size())
+        {
+            m_contourLegend.clear();
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            double lo = m_settings->GetMinValueToContour();
+            double hi = m_settings->GetMaxValueToContour();
+            double interval = m_settings->GetContourInterval();
+            double dlo = 0, dhi = 0, dinterval = 0;
+            std::map<int, bool> shown;
+            for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
+                shown[k] = IsDisplacementGridToBeDrawn(k);
+            m_model->DefaultGridContouringValues(type, shown, dlo, dhi, dinterval, m_timeStep);
+            if (!m_settings->GetEditContouringValues())
+            {
+                lo = dlo, hi = dhi, interval = dinterval;
+            }
+            // An interval that cannot contour the range falls back to the model's defaults.
+            const Vistane::CContourLevels levels(lo, hi, interval, dlo, dhi, dinterval);
+            if (levels.Valid())
+            {
+                const bool fill = style == 1;
+                std::vector<ContourPolygon> pieces;
+                for (int j = 0; j + 1 < a; ++j)
+                    for (int m = 0; m + 1 < c; ++m)
+                    {
+                        if (!accepted(j, m))
+                            continue;
+                        const Vec3<double> corners[4] = {plain[node(j, m)], plain[node(j, m + 1)],
+                                                         plain[node(j + 1, m + 1)], plain[node(j + 1, m)]};
+                        const double v[4] = {moved[node(j, m)].value, moved[node(j, m + 1)].value,
+                                             moved[node(j + 1, m + 1)].value, moved[node(j + 1, m)].value};
+                        for (double level : levels.Levels())
+                        {
+                            SetMaterialColour(levels.ColourOf(level));
+                            if (v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0 && 0 <= level &&
+                                level < levels.Interval())
+                            {
+                                if (fill)
+                                {
+                                    glBegin(GL_POLYGON);
+                                    for (const auto& p : corners)
+                                        Vertex(Scaled(p));
+                                    glEnd();
+                                }
+                                continue;
+                            }
+                            pieces.clear();
+                            GeoContour3DPlanarRectangle(pieces, corners, v, level, levels.Interval(), fill);
+                            for (const ContourPolygon& piece : pieces)
+                            {
+                                if (fill)
+                                {
+                                    glBegin(GL_POLYGON);
+                                    for (const auto& p : piece)
+                                        Vertex(Scaled(p));
+                                    glEnd();
+                                }
+                                else if (piece.size() == 2)
+                                {
+                                    glLineWidth(2.0f);
+                                    glBegin(GL_LINES);
+                                    Vertex(Scaled(piece[0]));
+                                    Vertex(Scaled(piece[1]));
+                                    glEnd();
+                                    glLineWidth(1.0f);
+                                }
+                            }
+                        }
+                    }
+                const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(type)) : 1.0;
+                const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
+                m_contourLegend = levels.LegendRows(
+                    fill, [&](double level) { return Helmid::StringFrom(level * factor, format); });
+            }
+        }
+        if (deflected)
+        {
+            const bool filled = m_settings->GetFilledPolygons();
+            const bool lighting = m_settings->GetLighting();
+            if (values && moved.size() == plain.size())
+            {
+                SetMaterialColour(kBlack);
+                for (std::size_t k = 0; k < plain.size(); ++k)
+                    if (IsPointLocationValid(plain[k]))
+                    {
+                        glRasterPos3d(moved[k].p.x, moved[k].p.y, moved[k].p.z);
+                        glPrint(ResultValue(moved[k].value));
+                    }
+            }
+            if (filled)
+            {
+                SetMaterialColour(kBlack);
+                if (lighting)
+                {
+                    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+                    glEnable(GL_LIGHTING);
+                    glShadeModel(GL_FLAT);
+                }
+            }
+            else
+            {
+                SetMaterialColour(kBlue);
+                if (blend)
+                    glDisable(GL_BLEND);
+            }
+            if (moved.size() == plain.size())
+            {
+                for (int j = 0; j + 1 < a; ++j)
+                    for (int m = 0; m + 1 < c; ++m)
+                    {
+                        if (!accepted(j, m))
+                            continue;
+                        const Vec3<double>& P = moved[node(j, m)].p;
+                        const Vec3<double>& Q = moved[node(j + 1, m)].p;
+                        const Vec3<double>& R = moved[node(j + 1, m + 1)].p;
+                        const Vec3<double>& S = moved[node(j, m + 1)].p;
+                        glLineWidth(2.0f);
+                        glBegin(GL_LINE_LOOP);
+                        Vertex(P), Vertex(Q), Vertex(R), Vertex(S);
+                        glEnd();
+                        glLineWidth(1.0f);
+                        if (filled)
+                        {
+                            Vec3<double> n;
+                            CalculateSurfaceNormal(R, P, Q, n);
+                            NormaliseVector(n);
+                            glBegin(GL_POLYGON);
+                            glNormal3d(n.x, n.y, n.z);
+                            Vertex(P), Vertex(Q), Vertex(R), Vertex(S);
+                            glEnd();
+                        }
+                    }
+                if (nodes)
+                    for (const SNode& k : moved)
+                        NodeMarker(k.p);
+            }
+            if (!filled && blend)
+                glEnable(GL_BLEND);
+            if (filled && lighting)
+            {
+                glShadeModel(GL_SMOOTH);
+                glDisable(GL_LIGHTING);
+            }
+        }
+        if (blend)
+            glDisable(GL_BLEND);
+    }
+}
+
+void COpenGLView::DrawDisplacementPolylines()
+{
+    if (!m_model || !m_settings)
+        return;
+    const auto [stage, type, undeflected, deflected, values, nodes] = Options();
+    glDisable(GL_LIGHTING);
+    for (int i = 1; i <= m_model->NumDisplacementPolylines(false); ++i)
+    {
+        if (!IsDisplacementPolylineToBeDrawn(i))
+            continue;
+        const CDisplacementPolyline& item = m_model->GetDisplacementPolyline(i);
+        const int geometry = item.GetPolyline();
+        if (geometry < 1 || geometry > m_model->NumPolylines())
+            continue;
+        const CPolylinePlus& polyline = m_model->GetPolyline(geometry);
+        const int n = std::max(item.GetIntervalsAlongLine(), 0);
+        if (undeflected)
+        {
+            SetMaterialColour(kBlue);
+            glBegin(GL_LINE_STRIP);
+            for (int k = 0; k < polyline.NumPoint(); ++k)
+                Vertex(Scaled(polyline.Point(k)));
+            glEnd();
+            if (nodes && n > 0)
+            {
+                const double length = polyline.Len(false);
+                for (int j = 0; j <= n; ++j)
+                {
+                    Vec3<double> p;
+                    if (polyline.PointAt(length * j / n, p) >= 0)
+                        NodeMarker(Scaled(p));
+                }
+            }
+        }
+        if (deflected && m_model->ResultsExist(-1) && item.ResultsExist(stage))
+        {
+            const std::vector<GeoDispResult> results = item.GetResults(stage);
+            SetMaterialColour(kBlue);
+            glLineWidth(2.0f);
+            glBegin(GL_LINES);
+            for (std::size_t k = 0; k + 1 < results.size(); ++k)
+            {
+                if (IsPointLocationValid(results[k].GetPoint()) && IsPointLocationValid(results[k + 1].GetPoint()))
+                {
+                    Vertex(Scaled(results[k].GetPoint()) + DisplayedResult(results[k], type, m_deflectionScale).deflection);
+                    Vertex(Scaled(results[k + 1].GetPoint()) +
+                           DisplayedResult(results[k + 1], type, m_deflectionScale).deflection);
+                }
+            }
+            glEnd();
+            glLineWidth(1.0f);
+            for (const GeoDispResult& r : results)
+            {
+                if (!IsPointLocationValid(r.GetPoint()))
+                    continue;
+                const auto shown = DisplayedResult(r, type, m_deflectionScale);
+                const Vec3<double> at = Scaled(r.GetPoint()) + shown.deflection;
+                if (nodes)
+                {
+                    SetMaterialColour(kBlue);
+                    NodeMarker(at);
+                }
+                if (values && shown.hasValue)
+                {
+                    SetMaterialColour(kBlack);
+                    glRasterPos3d(at.x, at.y, at.z);
+                    glPrint(DisplacementValue(shown.value));
+                }
+            }
+        }
+    }
+}
+
+void COpenGLView::DrawPolylines()
+{
+    if (!m_model)
+        return;
+    glDisable(GL_LIGHTING);
+    SetMaterialColour(kMagenta);
+    for (int i = 1; i <= m_model->NumPolylines(); ++i)
+    {
+        const CPolylinePlus& polyline = m_model->GetPolyline(i);
+        if (!polyline.GetShow())
+            continue;
+        glBegin(GL_LINE_STRIP);
+        for (int k = 0; k < polyline.NumPoint(); ++k)
+            Vertex(Scaled(polyline.Point(k)));
+        glEnd();
+    }
+}
+
+// ---- background data, imported displacements, annotations
+
+void COpenGLView::DrawBackgroundData()
+{
+    if (!m_model)
+        return;
+    const CDXFData& dxf = m_model->GetDXFData();
+    glDisable(GL_LIGHTING);
+    SetMaterialColour(kBackgroundGrey);
+    glBegin(GL_LINES);
+    for (const CDXFLine& l : dxf.m_lines)
+    {
+        Vertex(Scaled(l.m_start));
+        Vertex(Scaled(l.m_end));
+    }
+    glEnd();
+    for (const CDXFPolyline& p : dxf.m_polylines)
+    {
+        glBegin(GL_LINE_STRIP);
+        for (const auto& q : p.m_points)
+            Vertex(Scaled(q));
+        glEnd();
+    }
+    for (const CDXFLWPolyline& p : dxf.m_lwPolylines)
+    {
+        glBegin(GL_LINE_STRIP);
+        for (const auto& q : p.m_points)
+            Vertex(Scaled(Vec3<double>(q, p.m_elevation)));
+        glEnd();
+    }
+    if (m_quadric)
+    {
+        gluQuadricDrawStyle(m_quadric, GLU_LINE);
+        for (const CDXFCircle& c : dxf.m_circles)
+        {
+            const Vec3<double> centre = Scaled(c.m_centre);
+            glPushMatrix();
+            glTranslated(centre.x, centre.y, centre.z);
+            const double r = c.m_radius * m_axisScale[0];
+            gluCylinder(m_quadric, r, r, 0.001 * m_axisScale[2], 100, 100);
+            glPopMatrix();
+        }
+    }
+    DrawBackgroundDataLabels();
+}
+
+void COpenGLView::DrawBackgroundDataLabels()
+{
+    if (!m_model || !m_model->GetGraphicSettings().GetBackgroundDataLabels())
+        return;
+    const CDXFData& dxf = m_model->GetDXFData();
+    SetMaterialColour(kBackgroundGrey);
+    // One numbering over the whole drawing: lines, polylines, light-weight polylines, circles.
+    int number = 0;
+    Vec3<double> anchor;
+    for (const CDXFLine& l : dxf.m_lines)
+    {
+        anchor = (l.m_start + l.m_end) * 0.5;
+        Text(anchor, std::to_string(++number));
+    }
+    for (const CDXFPolyline& p : dxf.m_polylines)
+    {
+        anchor = Vistane::BackgroundPolylineAnchor(p.m_points, anchor);
+        Text(anchor, std::to_string(++number));
+    }
+    for (const CDXFLWPolyline& p : dxf.m_lwPolylines)
+    {
+        std::vector<Vec3<double>> points;
+        for (const auto& q : p.m_points)
+            points.emplace_back(q, p.m_elevation);
+        anchor = Vistane::BackgroundPolylineAnchor(points, anchor);
+        Text(anchor, std::to_string(++number));
+    }
+    for (const CDXFCircle& c : dxf.m_circles)
+    {
+        anchor = c.m_centre;
+        Text(anchor, std::to_string(++number));
+    }
+}
+
+bool COpenGLView::DrawImportedDisplacements()
+{
+    m_importedLegend.clear();
+    if (m_model && m_settings && (m_settings->GetDeflected() || m_settings->GetUndeflected()))
+    {
+        glDisable(GL_LIGHTING);
+        const int type = ResultType();
+        const bool undeflected = m_settings->GetUndeflected();
+        const bool deflected = m_settings->GetDeflected();
+        const bool values = m_settings->GetDisplayValues();
+        for (int s = 1; s <= m_model->NumImportedDisplacementsSets(); ++s)
+        {
+            const CImportedDisplacementsSet& set = m_model->GetImportedDisplacementsSet(s);
+            if (!set.GetShow())
+                continue;
+            int id = 0;
+            for (const CImportedDisplacement& d : set.GetDisplacements())
+            {
+                ++id;
+                const Vec3<double> P = Scaled(d.GetPoint());
+                if (undeflected)
+                {
+                    SetMaterialColour(kImported);
+                    NodeMarker(P);
+                }
+                Vec3<double> Q = P;
+                Vistane::SDisplayedResult shown;
+                if (deflected || values)
+                {
+                    shown = DisplayedResult(d.GetDisplacement(), type, m_deflectionScale);
+                    Q = P + shown.deflection;
+                }
+                if (deflected)
+                {
+                    SetMaterialColour(kImported);
+                    NodeMarker(Q);
+                }
+                if (set.GetLabel() || values)
+                {
+                    const std::string idText = set.GetLabel() ? " ID" + std::to_string(id) : std::string();
+                    const std::string value = shown.hasValue ? " " + DisplacementValue(shown.value) : std::string();
+                    SetMaterialColour(kBlack);
+                    glRasterPos3d(P.x, P.y, P.z);
+                    glPrint(idText + (values && undeflected && !deflected ? value : std::string()));
+                    glRasterPos3d(Q.x, Q.y, Q.z);
+                    glPrint(idText + (values ? value : set.GetLabel() && undeflected ? " (Deflected)" : ""));
+                }
+            }
+        }
+    }
+    m_importedLegend.insert(m_importedLegend.begin(), Vistane::SLegend{"Imported displacement", kImported});
+    return false;
+}
+
+void COpenGLView::DrawImportedDispAnnotations()
+{
+    if (!m_model || !m_settings)
+        return;
+    glPushAttrib(GL_CURRENT_BIT);
+    const int type = ResultType();
+    if (m_settings->GetUndeflected())
+    {
+        int k = 0;
+        for (int s = 1; s <= m_model->NumImportedDisplacementsSets(); ++s)
+        {
+            const CImportedDisplacementsSet& set = m_model->GetImportedDisplacementsSet(s);
+            if (!set.GetShow() || !set.GetLabel())
+                continue;
+            ++k;
+            int g = 0;
+            for (const CImportedDisplacement& d : set.GetDisplacements())
+                Text(d.GetPoint(), " ID" + std::to_string(k) + "-" + std::to_string(++g));
+        }
+    }
+    if (m_settings->GetDeflected())
+    {
+        for (int s = 1; s <= m_model->NumImportedDisplacementsSets(); ++s)
+        {
+            const CImportedDisplacementsSet& set = m_model->GetImportedDisplacementsSet(s);
+            if (!set.GetLabel())
+                continue;
+            int g = 0;
+            for (const CImportedDisplacement& d : set.GetDisplacements())
+            {
+                ++g;
+                const auto shown = DisplayedResult(d.GetDisplacement(), type, m_deflectionScale);
+                // Types without a value have no deflected place either: nothing to write.
+                if (!shown.hasValue)
+                    continue;
+                const Vec3<double> at = Scaled(d.GetPoint()) + shown.deflection;
+                const std::string text = m_settings->GetDisplayValues()
+                                             ? " ID" + std::to_string(g) + ": " + DisplacementValue(shown.value)
+                                             : " ID" + std::to_string(g) + " (Deflected)";
+                glRasterPos3d(at.x, at.y, at.z);
+                glPrint(text);
+            }
+        }
+    }
+    glPopAttrib();
+}
+
+void COpenGLView::DrawDispGridAnnotations()
+{
+    if (!m_model || !m_settings)
+        return;
+    if (!(m_settings->GetUndeflected() || (m_settings->GetDeflected() && m_model->ResultsExist(ResultStage()))))
+        return;
+    SetMaterialColour(kBlack);
+    for (int g = 1; g <= m_model->NumDisplacementGrids(false); ++g)
+    {
+        const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
+        if (grid.GetShow() && grid.GetLabel() && grid.NumI() > 0 && grid.NumJ() > 0)
+        {
+            const Vec3<double> centre =
+                (grid.GetLocation(0, 0) + grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1)) * 0.5;
+            Text(centre, Label(LabelMode(), "DG", g, grid.GetName()));
+        }
+    }
+}
+
+void COpenGLView::DrawDispLineAnnotations()
+{
+    if (!m_model || !m_settings)
+        return;
+    if (!(m_settings->GetUndeflected() || (m_settings->GetDeflected() && m_model->ResultsExist(ResultStage()))))
+        return;
+    SetMaterialColour(kBlack);
+    for (int i = 1; i <= m_model->NumDisplacementLines(false); ++i)
+    {
+        const CDisplacementLine& line = m_model->GetDisplacementLine(i);
+        if (line.GetShow() && line.GetLabel())
+            Text((line.GetStart() + line.GetEnd()) * 0.5, Label(LabelMode(), "DL", i, line.GetName()));
+    }
+}
+
+void COpenGLView::DrawDispPolylineAnnotations()
+{
+    if (!m_model || !m_settings)
+        return;
+    if (!(m_settings->GetUndeflected() || (m_settings->GetDeflected() && m_model->ResultsExist(ResultStage()))))
+        return;
+    SetMaterialColour(kBlack);
+    for (int i = 1; i <= m_model->NumDisplacementPolylines(false); ++i)
+    {
+        const CDisplacementPolyline& item = m_model->GetDisplacementPolyline(i);
+        const int geometry = item.GetPolyline();
+        if (!item.GetShow() || !item.GetLabel() || geometry < 1 || geometry > m_model->NumPolylines())
+            continue;
+        const CPolylinePlus& p = m_model->GetPolyline(geometry);
+        if (p.NumPoint() >= 2)
+            Text((p.Point(0) + p.Point(1)) * 0.5, Label(LabelMode(), "DPL", i, item.GetName()));
+    }
+}
+
+void COpenGLView::DrawPolylineAnnotations()
+{
+    if (!m_model)
+        return;
+    SetMaterialColour(kBlack);
+    for (int i = 1; i <= m_model->NumPolylines(); ++i)
+    {
+        const CPolylinePlus& p = m_model->GetPolyline(i);
+        if (p.GetShow() && p.GetLabel() && p.NumPoint() >= 2)
+            Text((p.Point(0) + p.Point(1)) * 0.5, Vistane::PolylineLabel(LabelMode(), i, p.GetName()));
+    }
+}
+
+void COpenGLView::DrawDispPointAnnotations()
+{
+    if (!m_model || !m_settings)
+        return;
+    const int stage = ResultStage();
+    if (!(m_settings->GetUndeflected() || m_model->ResultsExist(stage)))
+        return;
+    SetMaterialColour(kBlack);
+    const int type = ResultType();
+    for (int i = 1; i <= m_model->NumDisplacementPoints(false); ++i)
+    {
+        const CDisplacementPoint& point = m_model->GetDisplacementPoint(i);
+        if (!point.GetShow() || !point.GetLabel() || !IsPointLocationValid(point.GetPoint()))
+            continue;
+        std::string text = Label(LabelMode(), "DP", i, point.GetName());
+        if (point.NumResults(stage) > 0)
+        {
+            const GeoDispResult first = point.GetResults(stage).front();
+            const auto shown = DisplayedResult(first, type, m_deflectionScale);
+            if (shown.hasValue)
+                text += " " + DisplacementValue(shown.value);
+            const Vec3<double> at = Scaled(point.GetPoint()) + shown.deflection;
+            glRasterPos3d(at.x, at.y, at.z);
+            glPrint(m_settings->GetDisplayValues() ? text : text + " (Deflected)");
+        }
+        if (m_settings->GetUndeflected())
+            Text(point.GetPoint(), text);
+    }
+}

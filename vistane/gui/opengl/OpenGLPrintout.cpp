@@ -1,0 +1,73 @@
+#include "vistane/gui/opengl/OpenGLPrintout.h"
+
+#include "vistane/core/view/PrintLayout.h"
+#include "vistane/gui/opengl/OpenGLView.h"
+
+#include "tvwin/CalcSheet.h"
+
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+
+COpenGLPrintout::COpenGLPrintout(COpenGLView& view) : wxPrintout(view.GetViewTitle()), m_view(view) {}
+
+void COpenGLPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
+{
+    *minPage = *maxPage = *pageFrom = *pageTo = 1;
+}
+
+bool COpenGLPrintout::OnPrintPage(int /*page*/)
+{
+    wxDC* dc = GetDC();
+    if (!dc)
+    {
+        return false;
+    }
+    int widthMM = 0;
+    int heightMM = 0;
+    GetPageSizeMM(&widthMM, &heightMM);
+    int pageW = 0;
+    int pageH = 0;
+    GetPageSizePixels(&pageW, &pageH);
+    if (widthMM <= 0 || heightMM <= 0)
+    {
+        return false;
+    }
+    // Device units of the DC as the printout maps them: the whole page, pixels of the printer.
+    FitThisSizeToPage(wxSize(pageW, pageH));
+    const double pixelsPerMM = static_cast<double>(pageW) / widthMM;
+    return DrawPage(*dc, pixelsPerMM, widthMM, heightMM, pageW, pageH, IsPreview());
+}
+
+bool COpenGLPrintout::DrawPage(wxDC& dc, double pixelsPerMM, double pageWidthMM, double pageHeightMM, int horzRes,
+                               int vertRes, bool preview)
+{
+    const std::string title = m_view.GetViewTitle().ToStdString(wxConvUTF8);
+    Tarvex::PrintCalcSheet(dc, pixelsPerMM, pageWidthMM, pageHeightMM, {title}, {"Groundel"});
+    const wxSize client = m_view.Canvas() ? m_view.Canvas()->GetClientSize() : wxSize();
+    const Vistane::SImageSize size = Vistane::PrintImageSize(preview, client.x, client.y, horzRes, vertRes);
+    if (size.width <= 0 || size.height <= 0)
+    {
+        return true; // the page carries the sheet alone
+    }
+    const wxImage image = m_view.RenderToImage(size.width, size.height);
+    if (!image.IsOk())
+    {
+        return true;
+    }
+    // The page frame is the sheet's drawing rectangle, so the picture never covers the sheet.
+    const Tarvex::SCalcSheetRect sheet = Tarvex::GetCalcSheetRect(pageWidthMM, pageHeightMM, 1);
+    const Vistane::SPagePlacement frame{sheet.left, -sheet.top, sheet.right - sheet.left, sheet.top - sheet.bottom};
+    const Vistane::SPagePlacement place = Vistane::PlaceImageInFrame(size.width, size.height, frame, horzRes > vertRes);
+    const double scale = pixelsPerMM / 10.0;
+    const int w = static_cast<int>(place.width * scale);
+    const int h = static_cast<int>(place.height * scale);
+    if (w <= 0 || h <= 0)
+    {
+        return true;
+    }
+    const wxBitmap bitmap(image.Scale(w, h, wxIMAGE_QUALITY_HIGH));
+    dc.DrawBitmap(bitmap, static_cast<int>(place.x * scale), static_cast<int>(place.y * scale), false);
+    return true;
+}

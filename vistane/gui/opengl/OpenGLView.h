@@ -1,0 +1,348 @@
+#pragma once
+
+// The OpenGL view base of the program's 3D views: a wxView drawing fixed-function OpenGL on a
+// wxGLCanvas. It owns the context, the bitmap-font lists, the camera, the projection, the
+// lighting and the frame skeleton that calls the derived view's operations, and supplies the
+// drawing of displacement data, background data, text, axes, titles and legends. The camera
+// arithmetic, contour levels, labels and extents are plain classes of vistane/core/view.
+
+#include "vistane/core/view/ContourLevels.h"
+#include "vistane/core/view/Navigation.h"
+#include "vistane/core/view/ViewMath.h"
+#include "vistane/gui/StageView.h"
+#include "vistane/gui/opengl/BitmapFont.h"
+
+#include "tvdata/geometry/Vec.h"
+#include "tvutil/format/NumFormat.h"
+
+#include <wx/docview.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxGLCanvas;
+class wxGLContext;
+class wxMenu;
+class wxMouseEvent;
+class wxKeyEvent;
+class wxPaintEvent;
+class wxSizeEvent;
+class wxFocusEvent;
+class wxContextMenuEvent;
+class wxCommandEvent;
+class wxUpdateUIEvent;
+class wxImage;
+struct GLUquadric;
+
+namespace Tarvex::Data
+{
+class SinkelGroundelData;
+class CGraphicSettings;
+class CUnit;
+} // namespace Tarvex::Data
+
+namespace GraphicsMisc
+{
+using SLegend = Vistane::SLegend;
+enum ELEMENT_MODE : int
+{
+    kNoElement = -1,
+    kNewEntity = 0,
+    kSelecting = 1,
+};
+} // namespace GraphicsMisc
+
+enum CURSOR : int
+{
+    CURSOR_SELECT = 0,
+    CURSOR_ROTATE = 1,
+};
+
+class COpenGLView : public wxView, public CStageView
+{
+public:
+    // A display-list id that is not built.
+    static constexpr unsigned kNotBuilt = 1281;
+    // Update hints the base answers.
+    static constexpr long kHintRefresh = 200030;
+    static constexpr long kHintSettingsReset = 200040;
+    // Commands, as wx ids (ids at or above 0x8000 lose their top bit, as everywhere in the program).
+    static constexpr int WxId(int id) { return id >= 0x8000 ? id - 0x8000 : id; }
+    static constexpr int kMenuContext = 31566;
+    static constexpr int kCmdSaveSettings = 31567;
+    static constexpr int kCmdSettingsWizard = 31899;
+    static constexpr int kCmdExportShp = 32792;
+    static constexpr int kCmdDeleteBackground = 32782;
+    static constexpr int kCmdRefresh = 32784;
+    static constexpr int kCmdPrint = 57607;
+    static constexpr int kCmdPrintPreview = 57609;
+    static constexpr int kCmdTabbedPrintPreview = 49023;
+
+    enum ELegendSymbol
+    {
+        LS_BOX = 0,
+        LS_LINE = 1,
+        LS_MIDDLE_LINE_DOT = 2,
+        LS_CENTRE_DOT = 3,
+        LS_MIDDLE_LINE = 4,
+    };
+
+    COpenGLView();
+    ~COpenGLView() override;
+
+    // Makes the canvas inside `parent`. Without an OpenGL visual of the kind the view needs the
+    // user is told ("ChoosePixelFormat failed") and the view has no context: it draws nothing.
+    bool CreateCanvas(wxWindow* parent);
+    wxGLCanvas* Canvas() const { return m_canvas; }
+    bool HasContext() const { return m_context != nullptr; }
+
+    // ---- wxView
+    void OnDraw(wxDC* dc) override;
+    void OnUpdate(wxView* sender, wxObject* hint = nullptr) override;
+    bool OnClose(bool deleteWindow) override;
+    wxPrintout* OnCreatePrintout() override;
+
+    // ---- set-up
+    void SetData(Tarvex::Data::SinkelGroundelData* model) { m_model = model; }
+    void SetGrSettings(Tarvex::Data::CGraphicSettings* settings) { m_settings = settings; }
+    void SetUnits(Tarvex::Data::CUnit* units) { m_units = units; }
+    void SetTimeStep(int step) { m_timeStep = step; }
+    CURSOR GetCursorMode() const { return static_cast<CURSOR>(m_nav.cursorMode); }
+    void SetCursorMode(CURSOR mode) { m_nav.cursorMode = mode; }
+    GraphicsMisc::ELEMENT_MODE GetElementMode() const { return m_elementMode; }
+    void SetElementMode(GraphicsMisc::ELEMENT_MODE mode) { m_elementMode = mode; }
+    bool GetGhostStatus() const { return m_nav.ghost; }
+    void SetGhostStatus(bool on) { m_nav.ghost = on; }
+    void SetScaling(float xmin, float xmax, float ymin, float ymax, float zmin, float zmax, double sx, double sy,
+                    double sz);
+    static Vistane::Colour GetDefaultSequenceColour(int i) { return Vistane::GetDefaultSequenceColour(i); }
+    // The document's title followed by " : 3D Graphics".
+    wxString GetViewTitle() const;
+
+    // ---- camera, as the navigation changes it
+    const Vistane::CNavigation& Navigation() const { return m_nav; }
+    Vistane::CNavigation& Navigation() { return m_nav; }
+    double GetZoomFactor() const { return m_nav.zoom; }
+    double GetDeflectionScaleFactor() const { return m_deflectionScale; }
+    void CalculateDrawingCentre();
+    void SetViewInformation();
+    void SaveViewInformation();
+
+    // ---- frame skeleton and GL state
+    // One frame into the current buffer; false when nothing was drawn.
+    bool DrawFrame(bool swap);
+    void SetFrustum();
+    void OnSizeGL(int cx, int cy);
+    void SetBkColour();
+    void SetUpLighting();
+    void PositionLight();
+    void CacheOriginalMatrices();
+    Vistane::SMatrix4 CurrentModelView() const;
+    // The last OpenGL error of a frame, and how often the user was told of one.
+    unsigned LastGLError() const { return m_lastGLError; }
+    int GLErrorReports() const { return m_glErrorReports; }
+
+    // ---- coordinates (cached matrices of the last frame)
+    wxPoint ModelToClient(const Vec3<double>& model) const;
+    void ModelToClient(const Vec3<double>& model, Vec3<double>& out) const;
+    bool ClientToModel(const Vec3<double>& client, Vec3<double>& out) const;
+    void MarkSelectedItem(const Vec3<double>& p);
+    void DrawGhost();
+    static void CalculateSurfaceNormal(const Vec3<double>& p1, const Vec3<double>& p2, const Vec3<double>& p3,
+                                       Vec3<double>& n);
+    static void NormaliseVector(Vec3<double>& v);
+    static double GetRandomValue();
+
+    // ---- text
+    void BuildFont();
+    void KillFont();
+    unsigned FontListBase() const { return m_fontListBase; }
+    // Prepared text at the current raster position; drawn as it stands, never as a format.
+    void glPrint(const std::string& text) const;
+    // Prepared text at an unscaled model point, on a label background when asked.
+    void glPrint(const Vec3<double>& at, const std::string& text);
+    void DrawBoundingRectangleForLabel(const Vec3<double>& at, const std::string& text);
+    std::string Value(double value, int dimension, const Tarvex::Util::CNumFormat& format) const;
+    static int SetDecimals(const float& v) { return Vistane::SetDecimals(v); }
+    void SetMaterialColour(Vistane::Colour c);
+    void SetColour(Vistane::Colour c) const;
+    void XAxisColour() const;
+    void YAxisColour() const;
+    void ZAxisColour() const;
+    void CalculateAxisCoOrdinates(double& length);
+    void DrawAxis(bool x, bool y, bool z);
+    void RenderingAxis(bool x, bool y, bool z);
+    void DrawTitle(const std::string& title);
+    void DrawSubTitle(const std::string& title, Vistane::Colour colour);
+    void DrawTitles(const std::string* lines, int n);
+    int GetLegendWidth() const { return m_printing ? 300 : 200; }
+    void DrawLegendBackground();
+    void DrawLegendContours(const std::vector<Vistane::SLegend>& rows, const std::string& title,
+                            const std::string& subtitle, float& x, float& y, bool unit);
+    void DrawLegendSymbol(Vistane::Colour colour, const std::string& text, const std::string& second, float& x,
+                          float& y, ELegendSymbol kind);
+    void DrawImportedDisplacementsLegend(Vistane::Colour colour, const std::string& text, float& x, float& y);
+    void DrawBox(const float& x1, const float& x2, const float& y1, const float& y2, const float& z1,
+                 const float& z2) const;
+    void DrawGrid3D(const float& x1, const float& x2, const float& y1, const float& y2, const float& z1,
+                    const float& z2) const;
+    static int CountPoints(float level, float a, float b, float c, float d)
+    {
+        return Vistane::CountPoints(level, a, b, c, d);
+    }
+
+    // ---- displacement data
+    void DrawDisplacementPoints();
+    void DrawDisplacementLines();
+    void DrawDisplacementGrids(bool blend);
+    void DrawDisplacementPolylines();
+    void DrawPolylines();
+    struct SNode
+    {
+        Vec3<double> p;
+        double value = 0.0;
+    };
+    void GetDeflectedGridCoordinates(int grid, std::vector<SNode>& out) const;
+    void SetDeformationScale();
+    static void SetDefaultContouringValues(Tarvex::Data::CGraphicSettings& settings,
+                                           const Tarvex::Data::SinkelGroundelData* model,
+                                           const std::map<int, bool>& grids, double& min, double& max,
+                                           double& interval);
+    bool IsDisplacementPointToBeDrawn(int i) const;
+    bool IsDisplacementLineToBeDrawn(int i) const;
+    bool IsDisplacementGridToBeDrawn(int i) const;
+    bool IsDisplacementPolylineToBeDrawn(int i) const;
+    const std::vector<Vistane::SLegend>& ContourLegend() const { return m_contourLegend; }
+    const std::vector<Vistane::SLegend>& ImportedLegend() const { return m_importedLegend; }
+
+    // ---- background data, imported displacements, annotations
+    void DrawBackgroundData();
+    void DrawBackgroundDataLabels();
+    bool DrawImportedDisplacements();
+    void DrawImportedDispAnnotations();
+    void DrawDispPointAnnotations();
+    void DrawDispLineAnnotations();
+    void DrawDispGridAnnotations();
+    void DrawDispPolylineAnnotations();
+    void DrawPolylineAnnotations();
+
+    // ---- printing: the scene rendered off-screen at a size of its own
+    wxImage RenderToImage(int width, int height);
+    bool IsPrinting() const { return m_printing; }
+
+    // ---- context menu and commands
+    // The menu 31566 as the view shows it, with its items greyed as they should be.
+    std::unique_ptr<wxMenu> CreateContextMenu() const;
+    void BackgroundDataMenuItemStatus(wxMenu& menu) const;
+    void GreyOutExportShp(wxMenu& menu) const;
+    bool CanDeleteBackgroundData() const;
+    bool CanExportShp() const;
+    void OnGrfloatingSave();
+    void OnGrfloatingDeleteBackgroundData();
+    void OnRefresh();
+
+    // ---- navigation and view commands
+    void ZoomingAtAPoint();
+    Vec3<float> TranslateScreenPanTo3DVector(int fromX, int fromY, int toX, int toY);
+    void ZoomAndPositionForLegend();
+    void OnViewCommand(int command);
+    void OnPerspective();
+    void OnScaleToFit();
+    void WheelAt(bool forward, int clientX, int clientY);
+    void Invalidate();
+
+    // ---- the derived view's part
+    virtual void SetUpModelView() = 0;
+    virtual bool IsPointLocationValid(const Vec3<double>& /*point*/) const { return true; }
+    bool IsPointLocationValid(const float& x, const float& y, const float& z) const
+    {
+        return IsPointLocationValid(Vec3<double>(x, y, z));
+    }
+    virtual void BuildDisplayLists(bool rebuild) = 0;
+    virtual void RenderScene() = 0;
+    virtual bool ExtentOfData(Vec3<float>& min, Vec3<float>& max);
+    virtual void OnRButtonDown(wxMouseEvent& event);
+    virtual void OnBackgroundDataDeleted() = 0;
+
+protected:
+    // Makes the window's context current; false without one.
+    bool MakeCurrent();
+    void DrawAtWindow(float x, float y, const std::string& text);
+    Vec3<double> Scaled(const Vec3<double>& p) const { return {p.x * m_axisScale[0], p.y * m_axisScale[1], p.z * m_axisScale[2]}; }
+    void NodeMarker(const Vec3<double>& p) const;
+    int ResultType() const;
+    // What the displacement drawings read of the settings, once per drawing.
+    struct SOptions
+    {
+        int stage;
+        int type;
+        bool undeflected;
+        bool deflected;
+        bool values;
+        bool nodes;
+    };
+    SOptions Options() const;
+    std::string DisplacementValue(double si) const;
+    std::string ResultValue(double si) const;
+    std::string Label(int mode, const std::string& prefix, int number, const std::string& name) const;
+    int LabelMode() const;
+    void Text(const Vec3<double>& unscaled, const std::string& text);
+
+    // Event handlers of the canvas.
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+
+    wxGLCanvas* m_canvas = nullptr;
+    wxGLContext* m_context = nullptr;
+    std::array<float, 3> m_background{1.0f, 1.0f, 1.0f};
+    std::array<float, 4> m_material{0.5f, 0.5f, 0.5f, 1.0f};
+    std::array<std::array<double, 3>, 7> m_axisModel{};
+    std::array<std::array<double, 3>, 7> m_axisWindow{};
+    std::array<float, 4> m_lightPosition{0, 0, 0, 1};
+    std::array<float, 3> m_centreTranslation{0, 0, 0};
+    std::array<float, 3> m_drawingCentre{0, 0, 0};
+    std::array<double, 3> m_axisScale{1.0, 1.0, 1.0};
+    double m_deflectionScale = 0.1;
+    std::array<double, 4> m_further{1.0, 1.0, 15.0, 14.0};
+    std::array<float, 6> m_extents{0, 0, 0, 0, 0, 0};
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    unsigned m_lastGLError = 0;
+    int m_glErrorReports = 0;
+    int m_timeStep = 0;
+    double m_aspect = 1.0;
+    bool m_focusLost = false;
+    bool m_printing = false;
+    bool m_drawing = false; // this view's frame is under way
+    GLUquadric* m_quadric = nullptr;
+    std::vector<Vistane::SLegend> m_contourLegend;
+    std::vector<Vistane::SLegend> m_importedLegend;
+    Tarvex::Data::SinkelGroundelData* m_model = nullptr;
+    Tarvex::Data::CGraphicSettings* m_settings = nullptr;
+    Tarvex::Data::CUnit* m_units = nullptr;
+    GraphicsMisc::ELEMENT_MODE m_elementMode = GraphicsMisc::kNoElement;
+    unsigned m_fontListBase = kNotBuilt;
+    int m_displacementInputKind = 3;
+    Tarvex::Util::CNumFormat m_numFormat;
+    Vistane::SViewport m_viewport;
+    Vistane::SMatrix4 m_modelView;
+    Vistane::SMatrix4 m_projection;
+    Vec3<double> m_zoomPoint;
+    int m_wheelX = 0;
+    int m_wheelY = 0;
+    unsigned m_sceneList = kNotBuilt;
+    Vistane::CNavigation m_nav;
+    Vistane::CBitmapFont m_font;
+
+private:
+    friend class COpenGLPrintout;
+};

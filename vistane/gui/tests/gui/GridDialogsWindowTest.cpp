@@ -1,0 +1,96 @@
+// The construction-grid dialogs as windows: the lists, the editors they open and what OK stores.
+
+#include "vistane/gui/dialogs/GridDialogs.h"
+
+#include "tvutil/units/Unit.h"
+#include "tvwin/PromptService.h"
+#include "vistane/core/grids/Grids.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using namespace Tarvex;
+
+namespace
+{
+// Runs the modal dialogs the test opens with `answer`, restoring the real runner afterwards.
+class CRunnerScope
+{
+public:
+    explicit CRunnerScope(ModalRunner answer) : m_previous(GridDialogModalRunner())
+    {
+        GridDialogModalRunner() = std::move(answer);
+    }
+    ~CRunnerScope() { GridDialogModalRunner() = m_previous; }
+
+private:
+    ModalRunner m_previous;
+};
+} // namespace
+
+TEST(GridDialogsWindow, TypedPlaneNumberOpensThatRecordAndSelectsWhereItWent)
+{
+    CGrids grids;
+    grids.SetGridPlane(1, CGridPlaneData("Ground"));
+    grids.SetGridPlane(2, CGridPlaneData("Basement"));
+    Data::CUnit units;
+    CDlgCurrentGrid dialog(&grids, &units, nullptr);
+    EXPECT_EQ(dialog.GetTitle(), "Current Grid Definition");
+    EXPECT_EQ(dialog.PlaneCombo()->GetCount(), 4u);
+    EXPECT_EQ(dialog.PlaneCombo()->GetValue(), "Default");
+
+    dialog.PlaneCombo()->TypeText("5");
+    std::string number;
+    std::string name;
+    {
+        CRunnerScope scope([&](wxDialog& opened) {
+            auto& plane = dynamic_cast<CDlgGridPlane&>(opened);
+            number = plane.NumberText()->GetLabel().ToStdString();
+            name = plane.NameEdit()->GetValue().ToStdString();
+            plane.ElevationEdit()->ChangeValue("-4.5");
+            return plane.Accept() ? wxID_OK : wxID_CANCEL;
+        });
+        wxCommandEvent click(wxEVT_BUTTON, IDC_EDIT_PLANE);
+        dialog.ProcessWindowEvent(click);
+    }
+    EXPECT_EQ(number, "5");
+    EXPECT_EQ(name, "Grid plane 5");
+    ASSERT_EQ(grids.NumGridPlane(), 3);
+    EXPECT_FLOAT_EQ(grids.GetGridPlane(3).GetElevation(), -4.5f);
+    EXPECT_EQ(dialog.PlaneCombo()->GetValue(), "Grid plane 5");
+    dialog.AcceptChoice();
+    EXPECT_EQ(grids.ConsGridRef(), 3);
+    EXPECT_EQ(grids.GetConsGridOwnMinExt().x, std::numeric_limits<float>::max());
+}
+
+TEST(GridDialogsWindow, LayoutEditorRefusesOutOfRangeValuesAndStoresMetres)
+{
+    CGrids grids;
+    Data::CUnit units;
+    TvWin::CScriptedPrompts prompts;
+    TvWin::CPromptScope scope(prompts);
+    CDlgGridLayout layout(&grids, &units, nullptr);
+    layout.SetUserDefined(true);
+    layout.SetRecord(1);
+    layout.SetCartesian(false);
+    layout.TransferDataToWindow();
+    EXPECT_EQ(layout.SecondLabel()->GetLabel(), "theta");
+    EXPECT_EQ(layout.NameEdit()->GetValue(), "Grid layout 1");
+    EXPECT_FALSE(layout.Edit(2)->IsEnabled()) << "automatic extents: the extents are read-only";
+    layout.Edit(0)->ChangeValue("0");
+    EXPECT_FALSE(layout.Accept());
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Please enter a number between 1e-12 and 1e+12."});
+    EXPECT_EQ(grids.NumGridLayout(), 0);
+    layout.Edit(0)->ChangeValue("2.5");
+    layout.AutoExtents()->SetValue(false);
+    wxCommandEvent check(wxEVT_CHECKBOX, IDC_AUTO_EXTENTS);
+    layout.ProcessWindowEvent(check);
+    EXPECT_TRUE(layout.Edit(2)->IsEnabled());
+    EXPECT_TRUE(layout.Accept());
+    ASSERT_EQ(grids.NumGridLayout(), 1);
+    EXPECT_FLOAT_EQ(grids.GetGridLayout(1).Spacing().x, 2.5f);
+    EXPECT_TRUE(grids.GetGridLayout(1).IsExtentLocked());
+}
