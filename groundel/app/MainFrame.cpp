@@ -12,6 +12,7 @@
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/tables/gui/TableGridView.h"
 #include "tvwin/ModelDoc.h"
 
 #include <wx/dnd.h>
@@ -52,6 +53,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
     }
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, FileMru1, FileMru1 + Groundel::kRecentFiles - 1);
+    for (int id : Groundel::Tables::TableCommands())
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OpenSlot(Groundel::Tables::TableSlotOfCommand(e.GetId())); }, id);
+    }
     // The frame's own commands follow the rule table; the id given is the command's own.
     for (int command : {31705, 31690})
     {

@@ -235,6 +235,8 @@ void CTableRailAcceptanceCriteria::SaveRec(int n)
         r.SetLimitValue(type, CellOrStored(*this, n, c.limitCheck + 1, r.GetLimitValue(type), fd));
     }
     UndoableSetRailAcceptanceCriteria(Doc().UndoLog(), Criteria(), n, r);
+    // The row shows what was stored: lists and numbers in their normal form.
+    LoadRec(n);
     Doc().SetModifiedFlag(true);
     AfterEditNotification();
 }

@@ -169,6 +169,8 @@ void CTableRailTracks::SaveRec(int n)
                                       : Tarvex::Data::CDisplacementData::Surface);
     }
     UndoableSetRailTrack(Doc().UndoLog(), Tracks(), n, t);
+    // The row shows what was stored: lists and numbers in their normal form.
+    LoadRec(n);
     Doc().SetModifiedFlag(true);
     AfterEditNotification();
 }

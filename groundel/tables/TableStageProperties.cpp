@@ -163,6 +163,8 @@ void CTableStageProperties::SaveRec(int n)
         static_cast<CStageProperty::EExcavationProperty>(std::max(0, GetComboFieldValue(n, kExcavationProperty) - 1)));
     p.SetValuesAsString(GetFieldText(n, kValues), Units());
     UndoableSetStageProperty(Doc().UndoLog(), Properties(), n, p);
+    // The row shows what was stored: lists and numbers in their normal form.
+    LoadRec(n);
     Doc().SetModifiedFlag(true);
     AfterEditNotification();
 }

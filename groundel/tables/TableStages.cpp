@@ -152,6 +152,8 @@ void CTableStages::SaveRec(int n)
         s.SetSmoothedResults(GetComboFieldValue(n, kSmoothed) == 1);
     }
     Model().SetStageItem(Doc().UndoLog(), n, s);
+    // The row shows what was stored: lists and numbers in their normal form.
+    LoadRec(n);
     Doc().SetModifiedFlag(true);
     AfterEditNotification();
 }

@@ -4,6 +4,7 @@
 // values and lists they show, their enabling, the checks of their OK and the records built
 // from what the user left in them.
 
+#include "groundel/app/CommandIds.h"
 #include "groundel/dialogs/core/RecordChecks.h"
 #include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
 #include "groundelcal/damage/rail/RailTrack.h"
@@ -22,24 +23,25 @@ class CUnit;
 namespace Groundel::Dialogs
 {
 
-// Control ids of the rail acceptance criteria dialog.
+// Control ids; those from 0x8000 go without their top bit, as the commands do.
+// The rail acceptance criteria dialog:
 inline constexpr int kIdCriteriaRef = 31164;
-inline constexpr int kIdCriteriaName = 33309;
-inline constexpr int kIdCriteriaFirstCheck = 33310; // six checks, then six values, then six units
-inline constexpr int kIdCriteriaFirstValue = 33316;
-inline constexpr int kIdCriteriaFirstUnit = 33322;
+inline constexpr int kIdCriteriaName = Cmd::WxId(33309);
+inline constexpr int kIdCriteriaFirstCheck = Cmd::WxId(33310); // six checks, then six values, then six units
+inline constexpr int kIdCriteriaFirstValue = Cmd::WxId(33316);
+inline constexpr int kIdCriteriaFirstUnit = Cmd::WxId(33322);
 // Control ids of the rail track dialog.
-inline constexpr int kIdTrackRef = 33306;
-inline constexpr int kIdTrackName = 33300;
-inline constexpr int kIdTrackSubName = 33301;
-inline constexpr int kIdTrackPolyline = 33308;
-inline constexpr int kIdTrackPolylineLength = 33303;
-inline constexpr int kIdTrackStart = 33305;
-inline constexpr int kIdTrackEnd = 33304;
+inline constexpr int kIdTrackRef = Cmd::WxId(33306);
+inline constexpr int kIdTrackName = Cmd::WxId(33300);
+inline constexpr int kIdTrackSubName = Cmd::WxId(33301);
+inline constexpr int kIdTrackPolyline = Cmd::WxId(33308);
+inline constexpr int kIdTrackPolylineLength = Cmd::WxId(33303);
+inline constexpr int kIdTrackStart = Cmd::WxId(33305);
+inline constexpr int kIdTrackEnd = Cmd::WxId(33304);
 inline constexpr int kIdTrackWidth = 31161;
-inline constexpr int kIdTrackCriteria = 33302;
+inline constexpr int kIdTrackCriteria = Cmd::WxId(33302);
 inline constexpr int kIdTrackInterval = 31162;
-inline constexpr int kIdTrackSurface = 33307;
+inline constexpr int kIdTrackSurface = Cmd::WxId(33307);
 
 // The length of polyline p shown in the user's unit: cut (not rounded) to whole millimetres,
 // 0 when p names no polyline of the model.

@@ -3,6 +3,7 @@
 // What the stage and stage-property dialogs do apart from their windows: the texts they show,
 // which property list and unit they show for an element type, and the checks of their OK.
 
+#include "groundel/app/CommandIds.h"
 #include "groundel/dialogs/core/RecordChecks.h"
 #include "groundelcal/sources/StageProperty.h"
 
@@ -24,7 +25,8 @@ inline constexpr const char* kListForm = "Lists must take the form: \"1 11 12 to
 inline constexpr const char* kValuesForm =
     "Values must be single or comma-separated numbers, e.g. \"10\" or \"10, 20.000, 15.0\"";
 
-// Control ids of the stage dialog.
+// Control ids; those from 0x8000 go without their top bit, as the commands do.
+// The stage dialog:
 inline constexpr int kIdStageRef = 31657;
 inline constexpr int kIdStageName = 31656;
 inline constexpr int kIdStageTunnels = 1068;
@@ -32,14 +34,14 @@ inline constexpr int kIdStagePolygonal = 1069;
 inline constexpr int kIdStageCircular = 1070;
 inline constexpr int kIdStageImportedSets = 1071;
 // Control ids of the stage-property dialog.
-inline constexpr int kIdPropertyRef = 33343;
+inline constexpr int kIdPropertyRef = Cmd::WxId(33343);
 inline constexpr int kIdPropertyStage = 1077;
 inline constexpr int kIdPropertyElementType = 1079;
-inline constexpr int kIdPropertyRefs = 33344;
+inline constexpr int kIdPropertyRefs = Cmd::WxId(33344);
 inline constexpr int kIdPropertyTunnel = 1076;
 inline constexpr int kIdPropertyExcavation = 1078;
-inline constexpr int kIdPropertyValues = 49882;
-inline constexpr int kIdPropertyUnit = 33345;
+inline constexpr int kIdPropertyValues = Cmd::WxId(49882);
+inline constexpr int kIdPropertyUnit = Cmd::WxId(33345);
 // A failure that leaves the focus where it is.
 inline constexpr int kNoFocusMove = -1;
 

@@ -403,9 +403,10 @@ TEST(RailDialogs, TrackChecksStartAndEnd)
         int focus;
     };
     const Case cases[] = {
-        {-1, 5, "Start Distance Along Polyline must not be negative.", 33305},
-        {1, -5, "End Distance Along Polyline must not be negative.", 33304},
-        {10, 5, "Start Distance Along Polyline must not be greater than End Distance Along Polyline.", 33305},
+        {-1, 5, "Start Distance Along Polyline must not be negative.", Groundel::Dialogs::kIdTrackStart},
+        {1, -5, "End Distance Along Polyline must not be negative.", Groundel::Dialogs::kIdTrackEnd},
+        {10, 5, "Start Distance Along Polyline must not be greater than End Distance Along Polyline.",
+         Groundel::Dialogs::kIdTrackStart},
         {5, 5, nullptr, 0},
     };
     for (const Case& c : cases)
