@@ -1,5 +1,7 @@
 #include "groundel/dialogs/PolylineDialogs.h"
 
+#include "groundel/dialogs/RailDialogs.h"
+#include "groundel/dialogs/StageDialogs.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/DialogFactory.h"
 
@@ -46,6 +48,23 @@ public:
             return std::nullopt;
         }
         return dialog.Value();
+    }
+    std::optional<SStageDialogData> EditStage(const SStageDialogData& data) override
+    {
+        CDlgStage dialog(wxTheApp->GetTopWindow(), data);
+        return dialog.ShowModal() == wxID_OK ? std::optional(dialog.Data()) : std::nullopt;
+    }
+    bool EditStageProperty(CStagePropertyDialogLogic& logic) override
+    {
+        return CDlgStageProperty(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditRailAcceptanceCriteria(CRailCriteriaDialogLogic& logic) override
+    {
+        return CDlgRailAcceptanceCriteria(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditRailTrack(CRailTrackDialogLogic& logic) override
+    {
+        return CDlgRailTrackData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
     }
 };
 

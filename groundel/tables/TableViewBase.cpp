@@ -92,6 +92,24 @@ bool CGroundelTableView::InlineResultsQuestion()
     return true;
 }
 
+bool CGroundelTableView::SaveRowQuestion(int n, int records)
+{
+    if (InlineResultsQuestion())
+    {
+        return true;
+    }
+    if (n > records)
+    {
+        RegenerateTableView();
+    }
+    else
+    {
+        LoadRec(n);
+        NotifyChanged();
+    }
+    return false;
+}
+
 void CGroundelTableView::AfterEditNotification()
 {
     for (int item : m_kind.explorerItems)

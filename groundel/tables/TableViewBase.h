@@ -58,6 +58,9 @@ public:
 
     // The question before an edit stores anything: true to go on (results deleted on OK).
     bool InlineResultsQuestion();
+    // The results question as a row of `records` records is saved: on Cancel the row is put
+    // back as stored (a new row by regenerating the table) and the answer is false.
+    bool SaveRowQuestion(int n, int records);
     // Explorer items, then hints to the other views.
     void AfterEditNotification();
     // "A blank entry is not acceptable" when the cell is blank: false on Retry.

@@ -123,6 +123,31 @@ void UndoableSet(CUndoRedoManager& log, std::vector<R>& records, int n, const R&
     records[static_cast<std::size_t>(n - 1)] = record;
 }
 
+// A table's rows moved: type 1 deleted first..last, type 4 inserted count records at first.
+// While `batchOpen` (the move's reference adjustments were logged in a batch) the deletion
+// joins that batch, which then closes.
+template <class R>
+void LogMove(CUndoRedoManager& log, std::vector<R>& records, int type, int first, int last, int count, bool& batchOpen)
+{
+    if (type == 1 && batchOpen)
+    {
+        LogAndDelete(log, records, first, last);
+    }
+    else if (type == 1)
+    {
+        UndoableDelete(log, records, first, last);
+    }
+    else if (type == 4)
+    {
+        UndoableInsert(log, records, first, count);
+    }
+    if (batchOpen)
+    {
+        LogBatchEnd(log);
+        batchOpen = false;
+    }
+}
+
 // The named helpers of each kind, as the tables, the wizards and the undo applier call them.
 #define GROUNDEL_UNDO_HELPERS(Kinds, Kind, Record)                                                           \
     inline void UndoableDelete##Kinds(CUndoRedoManager& log, std::vector<Record>& r, int first, int last)    \

@@ -241,6 +241,11 @@ bool ParseWholeNumber(std::string_view text, double& value)
     {
         return false;
     }
+    // "inf" and "nan" read as numbers, but no value of a record may be either.
+    if (!std::isfinite(parsed))
+    {
+        return false;
+    }
     value = parsed;
     return true;
 }

@@ -234,6 +234,10 @@ void CTableGrid::OnDoubleClick(wxGridEvent& event)
 void CTableGrid::OnRightClick(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
+    if (!m_core.OnRButtonClickedRowCol(event.GetRow() >= m_adapter->HeaderRows() ? n : 0, event.GetCol()))
+    {
+        return;
+    }
     if (event.GetRow() >= m_adapter->HeaderRows() && n != m_core.GetCurrentRec())
     {
         m_core.GotoCell(n, std::max(1, event.GetCol()));

@@ -3,7 +3,13 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/core/Availability.h"
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/Table3DPolylines.h"
+#include "groundel/tables/TableRailAcceptanceCriteria.h"
+#include "groundel/tables/TableRailTracks.h"
+#include "groundel/tables/TableStageProperties.h"
+#include "groundel/tables/TableStages.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
 
@@ -12,6 +18,10 @@
 #include <wx/sizer.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTable3DPolylinesView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagesView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagePropertiesView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailAcceptanceCriteriaView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailTracksView, wxView);
 
 namespace Groundel::Tables
 {
@@ -183,12 +193,76 @@ std::unique_ptr<CGroundelTableView> CTable3DPolylinesView::MakeTable(ITableDocum
     return std::make_unique<CTable3DPolylines>(doc);
 }
 
+#define GROUNDEL_TABLE_VIEW_BODY(Name, Table)                                                                \
+    int Name::TemplateSlot() const { return SlotOfView(#Table); }                                            \
+    std::unique_ptr<CGroundelTableView> Name::MakeTable(ITableDocument& doc) { return std::make_unique<Table>(doc); }
+GROUNDEL_TABLE_VIEW_BODY(CTableStagesView, CTableStages)
+GROUNDEL_TABLE_VIEW_BODY(CTableStagePropertiesView, CTableStageProperties)
+GROUNDEL_TABLE_VIEW_BODY(CTableRailAcceptanceCriteriaView, CTableRailAcceptanceCriteria)
+GROUNDEL_TABLE_VIEW_BODY(CTableRailTracksView, CTableRailTracks)
+#undef GROUNDEL_TABLE_VIEW_BODY
+
+namespace
+{
+
+struct STableCommand
+{
+    int command;
+    const char* viewClass;
+};
+constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
+                                            {Cmd::WxId(31731), "CTableStageProperties"},
+                                            {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
+                                            {Cmd::WxId(33305), "CTableRailTracks"}};
+
+} // namespace
+
+int TableSlotOfCommand(int wxId)
+{
+    for (const STableCommand& c : kTableCommands)
+    {
+        if (c.command == wxId)
+        {
+            return SlotOfView(c.viewClass);
+        }
+    }
+    return 0;
+}
+
+const std::vector<int>& TableCommands()
+{
+    static const std::vector<int> commands = [] {
+        std::vector<int> ids;
+        for (const STableCommand& c : kTableCommands)
+        {
+            ids.push_back(c.command);
+        }
+        return ids;
+    }();
+    return commands;
+}
+
 void RegisterTableTemplates(wxDocManager& manager)
 {
     Templates().clear();
     Templates().push_back({4, new wxDocTemplate(&manager, "Polylines", "", "", "", "Groundel.Table", "Polylines",
                                                 CLASSINFO(CGroundelDoc), CLASSINFO(CTable3DPolylinesView),
                                                 wxTEMPLATE_INVISIBLE)});
+    const struct
+    {
+        const char* viewClass;
+        const char* title;
+        wxClassInfo* info;
+    } tables[] = {{"CTableStages", "Stages", CLASSINFO(CTableStagesView)},
+                  {"CTableStageProperties", "Stage Properties", CLASSINFO(CTableStagePropertiesView)},
+                  {"CTableRailAcceptanceCriteria", "Rail Acceptance Criteria", CLASSINFO(CTableRailAcceptanceCriteriaView)},
+                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)}};
+    for (const auto& t : tables)
+    {
+        Templates().push_back({SlotOfView(t.viewClass),
+                               new wxDocTemplate(&manager, t.title, "", "", "", "Groundel.Table", t.title,
+                                                 CLASSINFO(CGroundelDoc), t.info, wxTEMPLATE_INVISIBLE)});
+    }
 }
 
 wxView* OpenTableView(wxDocument& doc, int slot)

@@ -9,6 +9,7 @@
 #include <wx/docview.h>
 
 #include <memory>
+#include <vector>
 
 class CGroundelDoc;
 
@@ -80,6 +81,28 @@ protected:
 
     wxDECLARE_DYNAMIC_CLASS(CTable3DPolylinesView);
 };
+
+// The views of the stage and rail tables, each in its template slot.
+#define GROUNDEL_TABLE_VIEW(Name)                                                                            \
+    class Name : public CTableGridView                                                                       \
+    {                                                                                                        \
+    public:                                                                                                  \
+        int TemplateSlot() const override;                                                                   \
+                                                                                                             \
+    protected:                                                                                               \
+        std::unique_ptr<CGroundelTableView> MakeTable(ITableDocument& doc) override;                         \
+        wxDECLARE_DYNAMIC_CLASS(Name);                                                                       \
+    };
+GROUNDEL_TABLE_VIEW(CTableStagesView)
+GROUNDEL_TABLE_VIEW(CTableStagePropertiesView)
+GROUNDEL_TABLE_VIEW(CTableRailAcceptanceCriteriaView)
+GROUNDEL_TABLE_VIEW(CTableRailTracksView)
+#undef GROUNDEL_TABLE_VIEW
+
+// The slot of the table a main-frame command opens (Data menu, input explorer); 0 for a
+// command that opens no table built here.
+int TableSlotOfCommand(int wxId);
+const std::vector<int>& TableCommands();
 
 // The document templates of the tables (resource 241), registered with the manager; the view
 // of a template slot, or null when the slot is not a table built here.

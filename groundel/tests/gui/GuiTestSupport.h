@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -54,6 +55,22 @@ inline wxImage SaveScreenshot(wxWindow* window, const std::string& name)
     const std::filesystem::path file = std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name;
     Tarvex::TvWin::SaveWindowPicture(window, file);
     return wxImage(wxString(file.string()), wxBITMAP_TYPE_PNG);
+}
+
+// The whole grid drawn into <build>/screenshots/<name>, whatever part the window shows.
+inline bool RenderGrid(wxGrid* grid, const std::string& name)
+{
+    const wxSize size = grid->GetVirtualSize();
+    wxBitmap bitmap(std::max(size.x, 200), std::max(size.y, 100), 24);
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(*wxWHITE_BRUSH);
+    memory.Clear();
+    grid->Render(memory, wxPoint(0, 0), wxDefaultSize, wxGridCellCoords(-1, -1), wxGridCellCoords(-1, -1),
+                 wxGRID_DRAW_DEFAULT & ~wxGRID_DRAW_SELECTION);
+    memory.SelectObject(wxNullBitmap);
+    std::filesystem::create_directories(GROUNDEL_SCREENSHOT_DIR);
+    return bitmap.ConvertToImage().SaveFile(
+        wxString((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name).string()), wxBITMAP_TYPE_PNG);
 }
 
 // The program started in this process on a model, in a private home; closed again at the end.

@@ -33,25 +33,6 @@
 namespace fs = std::filesystem;
 using GroundelGuiTest::PumpEvents;
 
-namespace
-{
-
-// The whole grid drawn into a picture, whatever part the window shows.
-bool RenderGrid(wxGrid* grid, const fs::path& path)
-{
-    const wxSize size = grid->GetVirtualSize();
-    wxBitmap bitmap(std::max(size.x, 200), std::max(size.y, 100), 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    grid->Render(memory, wxPoint(0, 0), wxDefaultSize, wxGridCellCoords(-1, -1), wxGridCellCoords(-1, -1),
-                 wxGRID_DRAW_DEFAULT & ~wxGRID_DRAW_SELECTION);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage().SaveFile(wxString(path.string()), wxBITMAP_TYPE_PNG);
-}
-
-} // namespace
-
 TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
 {
     const fs::path home = fs::temp_directory_path() / ("groundel-tables-" + std::to_string(::getpid()));
@@ -106,7 +87,7 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
     const fs::path shots = GROUNDEL_SCREENSHOT_DIR;
     fs::create_directories(shots);
     wxInitAllImageHandlers();
-    EXPECT_TRUE(RenderGrid(grid, shots / "polylines-table.png"));
+    EXPECT_TRUE(GroundelGuiTest::RenderGrid(grid, "polylines-table.png"));
 
     {
         auto* dialog = new Groundel::Dialogs::CDlgPolyline(frame, n, doc->Data().GetPolyline(n),
@@ -150,7 +131,7 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
         EXPECT_EQ(grid->GetNumberRows(), 5 + 3 + 1) << "four caption rows, the unit row, three rows, append row";
         EXPECT_EQ(grid->GetCellValue(5, 1), "0.000");
         EXPECT_EQ(grid->GetCellValue(7, 1), "") << "a NaN row shows blank";
-        EXPECT_TRUE(RenderGrid(grid, shots / "coordinates-grid.png"));
+        EXPECT_TRUE(GroundelGuiTest::RenderGrid(grid, "coordinates-grid.png"));
         dialog->Destroy();
         PumpEvents({}, 200);
     }

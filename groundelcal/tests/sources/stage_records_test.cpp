@@ -131,6 +131,7 @@ TEST(StagePropertyRecord, ValuesAsTextSkipWhatIsNotWhollyANumber)
         {"", false, {}},           {"1,,2", false, {1.0, 2.0}},
         {"2m", false, {}},         {"1,5 ", false, {1.0}}, // characters left over
         {"1,5", true, {1.0, 5.0}},
+        {"inf", false, {}},        {"1,nan,-INF", false, {1.0}}, // never a non-finite value
     };
     for (const Case& c : cases)
     {

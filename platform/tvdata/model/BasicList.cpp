@@ -39,10 +39,131 @@ bool ParsePositive(const std::string& s, int& out)
     return r.ec == std::errc() && r.ptr == last && out >= 1;
 }
 
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The words of a typed list: blanks and commas separate them, and a dash stands as a word of
+// its own so that "5-7", "5 - 7" and "5 to 7" read alike.
+std::vector<std::string> ListWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    const auto flush = [&] {
+        if (!word.empty())
+        {
+            words.push_back(Lower(word));
+            word.clear();
+        }
+    };
+    for (const char c : text)
+    {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ',')
+        {
+            flush();
+        }
+        else if (c == '-')
+        {
+            flush();
+            words.emplace_back("-");
+        }
+        else
+        {
+            word += c;
+        }
+    }
+    flush();
+    return words;
+}
+
+// A whole positive number, nothing else (no sign, no blanks).
+bool WordNumber(const std::string& word, int& out)
+{
+    const char* last = word.data() + word.size();
+    const auto r = std::from_chars(word.data(), last, out);
+    return !word.empty() && r.ec == std::errc() && r.ptr == last && out >= 1;
+}
+
 } // namespace
+
+bool CBasicList::SetString(const std::string& text, int /*options*/)
+{
+    m_entries.clear();
+    std::vector<std::string> words = ListWords(text);
+    if (words.size() == 1 && words[0] == "none")
+    {
+        words.clear();
+    }
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < words.size(); ++i)
+    {
+        int a = 0;
+        int b = 0;
+        if (words[i] == "all")
+        {
+            m_entries.push_back(AllMarker);
+        }
+        else if (!WordNumber(words[i], a))
+        {
+            ok = false;
+        }
+        else if (i + 1 < words.size() && (words[i + 1] == "to" || words[i + 1] == "-"))
+        {
+            ok = i + 2 < words.size() && WordNumber(words[i + 2], b);
+            m_entries.push_back(std::min(a, b));
+            m_entries.push_back(RangeMarker);
+            m_entries.push_back(std::max(a, b));
+            i += 2;
+        }
+        else
+        {
+            m_entries.push_back(a);
+        }
+    }
+    if (!ok)
+    {
+        m_entries.clear();
+    }
+    RebuildText();
+    return ok;
+}
+
+std::string CBasicList::String() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+    {
+        const int e = m_entries[i];
+        if (!text.empty())
+        {
+            text += ' ';
+        }
+        if (e == AllMarker)
+        {
+            text += "all";
+        }
+        else if (i + 2 < m_entries.size() && m_entries[i + 1] == RangeMarker)
+        {
+            text += std::to_string(e) + " to " + std::to_string(m_entries[i + 2]);
+            i += 2;
+        }
+        else
+        {
+            text += std::to_string(e);
+        }
+    }
+    return text.empty() ? "none" : text;
+}
 
 void CBasicList::SetText(const std::string& text)
 {
+    // Texts that read as a whole are taken as they are; otherwise piece by piece.
+    if (SetString(text, 0))
+    {
+        return;
+    }
     m_entries.clear();
     std::size_t start = 0;
     while (start <= text.size())

@@ -95,6 +95,8 @@ public:
     // A key pressed in the grid (wx key code); false swallows it.
     virtual bool ProcessKeys(int /*key*/, bool /*down*/) { return true; }
     virtual bool OnLButtonDblClkRowCol(int /*row*/, int /*col*/) { return false; }
+    // A right click on a cell (row below 1: the header); false swallows it, no menu shows.
+    virtual bool OnRButtonClickedRowCol(int /*row*/, int /*col*/) { return true; }
 
     // ---- definition
     void ResetDefinition();

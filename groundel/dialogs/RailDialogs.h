@@ -1,0 +1,59 @@
+#pragma once
+
+// The rail acceptance criteria and rail track dialogs: windows over their logic classes.
+
+#include "groundel/dialogs/core/RailDialogs.h"
+
+#include <wx/dialog.h>
+
+#include <array>
+
+class wxChoice;
+class wxTextCtrl;
+
+namespace Groundel::Dialogs
+{
+
+class CDlgRailAcceptanceCriteria : public wxDialog
+{
+public:
+    CDlgRailAcceptanceCriteria(wxWindow* parent, CRailCriteriaDialogLogic& logic);
+
+private:
+    void ApplyEnabling();
+    bool TransferDataFromWindow() override;
+
+    CRailCriteriaDialogLogic& m_logic;
+    wxTextCtrl* m_name = nullptr;
+    std::array<wxChoice*, CRailCriteriaDialogLogic::kSlots> m_checks{};
+    std::array<wxTextCtrl*, CRailCriteriaDialogLogic::kSlots> m_values{};
+};
+
+class CDlgRailTrackData : public wxDialog
+{
+public:
+    CDlgRailTrackData(wxWindow* parent, CRailTrackDialogLogic& logic);
+
+private:
+    bool TransferDataFromWindow() override;
+
+    CRailTrackDialogLogic& m_logic;
+    wxTextCtrl* m_name = nullptr;
+    wxTextCtrl* m_subName = nullptr;
+    wxChoice* m_polyline = nullptr;
+    wxTextCtrl* m_length = nullptr;
+    wxTextCtrl* m_start = nullptr;
+    wxTextCtrl* m_end = nullptr;
+    wxTextCtrl* m_width = nullptr;
+    wxChoice* m_criteria = nullptr;
+    wxTextCtrl* m_interval = nullptr;
+    wxChoice* m_surface = nullptr;
+};
+
+// A number box as the dialogs show one: the shortest text that reads back as the value.
+wxString NumberText(double value);
+// Reads a number box; false (after saying so, the focus on the box) when it is not wholly a
+// finite number.
+bool ReadNumber(wxTextCtrl* box, double& value);
+
+} // namespace Groundel::Dialogs

@@ -1,0 +1,158 @@
+// The stage and rail tables as a user reaches them: each opened by its command on a sample
+// model, a row typed, the model checked; pictures of the stages and rail tracks tables and of
+// the stage-property dialog.
+
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/dialogs/RailDialogs.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/dialogs/StageDialogs.h"
+#include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/gui/TableGridView.h"
+#include "tvwin/PromptService.h"
+
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using GroundelGuiTest::PumpEvents;
+using Groundel::Cmd::WxId;
+
+namespace
+{
+
+Groundel::Tables::CTableGridView* OpenByCommand(const GroundelGuiTest::CProgramSession& session, int command,
+                                                const char* viewClass)
+{
+    session.Command(WxId(command));
+    PumpEvents({}, 600);
+    return dynamic_cast<Groundel::Tables::CTableGridView*>(session.Doc()->Views().FindSlot(Groundel::SlotOfView(viewClass)));
+}
+
+} // namespace
+
+TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
+{
+    // A copy of the sample: whatever happens to the session, the sample is never saved over.
+    const fs::path copy = fs::temp_directory_path() / ("stage-rail-tables-" + std::to_string(::getpid()) + ".gnd");
+    fs::copy_file(GROUNDEL_EXAMPLES_DIR "/station-box.gnd", copy, fs::copy_options::overwrite_existing);
+    struct SRemove
+    {
+        fs::path path;
+        ~SRemove() { fs::remove(path); }
+    } removeCopy{copy};
+    GroundelGuiTest::CProgramSession session("stage-rail-tables", copy.string());
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts; // OK to any results question, nothing modal
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    wxInitAllImageHandlers();
+    GroundelData& model = doc->Data();
+
+    // Stages: a new stage typed on the append row.
+    auto* stages = OpenByCommand(session, 32860, "CTableStages");
+    ASSERT_NE(stages, nullptr);
+    EXPECT_EQ(stages->ViewTitle(), "Stages");
+    auto& stageTable = *stages->Table();
+    const int n = model.NumActualStages(false, false) + 1;
+    ASSERT_TRUE(stageTable.TypeCell(n, 1, "Cast base slab"));
+    ASSERT_TRUE(stageTable.TypeCell(n, 3, "1"));
+    ASSERT_TRUE(stageTable.TypeCell(n, 4, "1 to 2"));
+    ASSERT_TRUE(stageTable.GotoRecord(1));
+    PumpEvents({}, 400);
+    ASSERT_EQ(model.NumActualStages(false, false), n);
+    EXPECT_EQ(model.GetStage(n, false).GetName(), "Cast base slab");
+    EXPECT_EQ(model.GetStage(n, false).GetCircularExcavations().String(), "1 to 2");
+    EXPECT_EQ(stages->Grid()->GetCellValue(stageTable.HeaderRows() + n - 1, 4), "1 to 2");
+    EXPECT_TRUE(GroundelGuiTest::RenderGrid(stages->Grid(), "stages-table.png"));
+
+    // Stage properties: a value typed into the first property.
+    auto* properties = OpenByCommand(session, 31731, "CTableStageProperties");
+    ASSERT_NE(properties, nullptr);
+    auto& propertyTable = *properties->Table();
+    ASSERT_GE(model.NumStageProperties(), 1);
+    ASSERT_TRUE(propertyTable.TypeCell(1, 7, "-21.5"));
+    ASSERT_TRUE(propertyTable.GotoRecord(2));
+    EXPECT_EQ(model.GetStageProperty(1).GetValues(), std::vector<double>{-21.5});
+
+    // Rail acceptance criteria: a new set typed.
+    auto* criteria = OpenByCommand(session, 33306, "CTableRailAcceptanceCriteria");
+    ASSERT_NE(criteria, nullptr);
+    auto& criteriaTable = *criteria->Table();
+    const int c = model.NumRailAcceptanceCriteria() + 1;
+    ASSERT_TRUE(criteriaTable.TypeCell(c, 1, "Slab track"));
+    ASSERT_TRUE(criteriaTable.GotoRecord(1));
+    ASSERT_EQ(model.NumRailAcceptanceCriteria(), c);
+    EXPECT_EQ(model.GetRailAcceptanceCriteria(c).GetName(), "Slab track");
+
+    // Rail tracks: a new track on the new criteria.
+    auto* tracks = OpenByCommand(session, 33305, "CTableRailTracks");
+    ASSERT_NE(tracks, nullptr);
+    auto& trackTable = *tracks->Table();
+    const int t = model.NumRailTracks() + 1;
+    ASSERT_TRUE(trackTable.TypeCell(t, 1, "Down line"));
+    ASSERT_TRUE(trackTable.TypeCell(t, 8, "Slab track"));
+    ASSERT_TRUE(trackTable.TypeCell(t, 6, "120"));
+    ASSERT_TRUE(trackTable.GotoRecord(1));
+    PumpEvents({}, 400);
+    ASSERT_EQ(model.NumRailTracks(), t);
+    EXPECT_EQ(model.GetRailTrack(t).GetCriteria(), c);
+    EXPECT_DOUBLE_EQ(model.GetRailTrack(t).GetPolylineEnd(), 120);
+    EXPECT_GT(doc->UndoManager().NumEntries(), 0);
+    EXPECT_TRUE(GroundelGuiTest::RenderGrid(tracks->Grid(), "rail-tracks-table.png"));
+
+    {
+        Groundel::Dialogs::CStagePropertyDialogLogic logic(1, model, doc->Files().m_units);
+        auto* dialog = new Groundel::Dialogs::CDlgStageProperty(session.Frame(), logic);
+        dialog->Show();
+        PumpEvents({}, 600);
+        auto* type = wxDynamicCast(dialog->FindWindow(Groundel::Dialogs::kIdPropertyElementType), wxChoice);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->GetStringSelection(), "Polygonal Excavation");
+        EXPECT_FALSE(dialog->FindWindow(Groundel::Dialogs::kIdPropertyTunnel)->IsShown());
+        EXPECT_TRUE(dialog->FindWindow(Groundel::Dialogs::kIdPropertyExcavation)->IsShown());
+        EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(dialog, "stage-property-dialog.png").IsOk());
+        dialog->Destroy();
+    }
+    {
+        Groundel::Dialogs::CRailTrackDialogLogic logic(t, model.GetRailTrack(t), model, doc->Files().m_units);
+        auto* dialog = new Groundel::Dialogs::CDlgRailTrackData(session.Frame(), logic);
+        dialog->Show();
+        PumpEvents({}, 400);
+        EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(dialog, "rail-track-dialog.png").IsOk());
+        dialog->Destroy();
+    }
+    {
+        Groundel::Dialogs::CRailCriteriaDialogLogic logic(1, model.GetRailAcceptanceCriteria(1), doc->Files().m_units);
+        logic.checks[4] = 1;
+        auto* dialog = new Groundel::Dialogs::CDlgRailAcceptanceCriteria(session.Frame(), logic);
+        dialog->Show();
+        PumpEvents({}, 400);
+        EXPECT_FALSE(dialog->FindWindow(Groundel::Dialogs::kIdCriteriaFirstValue + 3)->IsEnabled())
+            << "the short-base limit box is off while its check says No";
+        EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(dialog, "rail-criteria-dialog.png").IsOk());
+        dialog->Destroy();
+    }
+    {
+        Groundel::Dialogs::SStageDialogData data{"2", "Excavate to second prop", "none", "1", "none", "none"};
+        auto* dialog = new Groundel::Dialogs::CDlgStage(session.Frame(), data);
+        dialog->Show();
+        PumpEvents({}, 400);
+        EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(dialog, "stage-dialog.png").IsOk());
+        dialog->Destroy();
+    }
+    PumpEvents({}, 200);
+}
