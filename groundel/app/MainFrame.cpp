@@ -12,6 +12,7 @@
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/tables/gui/DisplacementTableViews.h"
 #include "tvwin/ModelDoc.h"
 
 #include <wx/dnd.h>
@@ -150,6 +151,7 @@ void CMainFrame::BuildMenus()
     auto* bar = new wxMenuBar;
     auto* data = new wxMenu;
     data->Append(DataPolylines, "&Polylines");
+    Groundel::Tables::AddDisplacementTableCommands(*this, data);
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
     bar->Append(data, "&Data");

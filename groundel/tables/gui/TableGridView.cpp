@@ -4,6 +4,7 @@
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/tables/Table3DPolylines.h"
+#include "groundel/tables/gui/DisplacementTableViews.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
 
@@ -189,6 +190,10 @@ void RegisterTableTemplates(wxDocManager& manager)
     Templates().push_back({4, new wxDocTemplate(&manager, "Polylines", "", "", "", "Groundel.Table", "Polylines",
                                                 CLASSINFO(CGroundelDoc), CLASSINFO(CTable3DPolylinesView),
                                                 wxTEMPLATE_INVISIBLE)});
+    for (const auto& [slot, docTemplate] : MakeDisplacementTableTemplates(manager))
+    {
+        Templates().push_back({slot, docTemplate});
+    }
 }
 
 wxView* OpenTableView(wxDocument& doc, int slot)

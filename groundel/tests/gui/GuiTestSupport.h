@@ -11,11 +11,13 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -46,6 +48,26 @@ inline int FilesBelow(const std::filesystem::path& folder)
         files += it->is_regular_file() ? 1 : 0;
     }
     return files;
+}
+
+// The whole grid drawn into <build>/screenshots/<name>, whatever part the window shows.
+inline bool RenderWholeGrid(wxGrid* grid, const std::string& name)
+{
+    const std::filesystem::path shots = GROUNDEL_SCREENSHOT_DIR;
+    std::filesystem::create_directories(shots);
+    const wxSize size = grid->GetVirtualSize();
+    wxBitmap bitmap(std::max(size.x, 200), std::max(size.y, 100), 24);
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(*wxWHITE_BRUSH);
+    memory.Clear();
+    grid->Render(memory, wxPoint(0, 0), wxDefaultSize, wxGridCellCoords(-1, -1), wxGridCellCoords(-1, -1),
+                 wxGRID_DRAW_DEFAULT & ~wxGRID_DRAW_SELECTION);
+    memory.SelectObject(wxNullBitmap);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    return bitmap.ConvertToImage().SaveFile(wxString((shots / name).string()), wxBITMAP_TYPE_PNG);
 }
 
 // Saves the window's picture to <build>/screenshots/<name> and returns it.

@@ -39,15 +39,7 @@ namespace
 // The whole grid drawn into a picture, whatever part the window shows.
 bool RenderGrid(wxGrid* grid, const fs::path& path)
 {
-    const wxSize size = grid->GetVirtualSize();
-    wxBitmap bitmap(std::max(size.x, 200), std::max(size.y, 100), 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    grid->Render(memory, wxPoint(0, 0), wxDefaultSize, wxGridCellCoords(-1, -1), wxGridCellCoords(-1, -1),
-                 wxGRID_DRAW_DEFAULT & ~wxGRID_DRAW_SELECTION);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage().SaveFile(wxString(path.string()), wxBITMAP_TYPE_PNG);
+    return GroundelGuiTest::RenderWholeGrid(grid, path.filename().string());
 }
 
 } // namespace

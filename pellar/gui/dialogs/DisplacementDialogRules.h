@@ -21,6 +21,13 @@ class SinkelGroundelData;
 namespace Pellar
 {
 
+// A resource id as a window id: wx ids stay below 0x8000, so an id at or above it loses its
+// top bit.
+constexpr int WxControlId(int id)
+{
+    return id >= 0x8000 ? id - 0x8000 : id;
+}
+
 // Dialog templates and control ids.
 inline constexpr int kIdDlgDisplacementPoint = 31890;
 inline constexpr int kIdDlgDisplacementLine = 31891;
@@ -36,7 +43,7 @@ inline constexpr int kIdDispX2 = 7009;
 inline constexpr int kIdDispY2 = 7010;
 inline constexpr int kIdDispZ2 = 7008;
 inline constexpr int kIdDispIntervals = 7011;
-inline constexpr int kIdDispInterpolate = 33032;
+inline constexpr int kIdDispInterpolate = WxControlId(33032);
 inline constexpr int kIdDispCalculate = 7019;
 inline constexpr int kIdDispSurfaceLabel = 7022;
 inline constexpr int kIdDispSurface = 7020;
@@ -45,7 +52,7 @@ inline constexpr int kIdDispExtrusion = 7024;
 inline constexpr int kIdDispExtrusionUnit = 7015;
 inline constexpr int kIdDispExtrusionIntervals = 7013;
 inline constexpr int kIdDispPolyline = 7023;
-inline constexpr int kIdGridSelectionList = 33039;
+inline constexpr int kIdGridSelectionList = WxControlId(33039);
 
 inline constexpr const char* kGeometryCaption = "Geometry";              // string 33001
 inline constexpr const char* kSurfaceTypeCaption = "Surface type for tunnels"; // string 32816
