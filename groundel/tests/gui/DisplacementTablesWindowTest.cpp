@@ -40,7 +40,56 @@ Pellar::CDlgDisplacementBase* OpenDisplacementDialog()
 
 } // namespace
 
-TEST(DisplacementTablesWindow, EachTableTakesATypedRowAndTheGridWizardStoresItsDialog)
+// The point dialog of a mining model, the line dialog and the grid selection over `frame`.
+static void CheckDialogs(wxWindow* frame)
+{
+    Tarvex::Data::CUnit units;
+    Tarvex::Data::CDisplacementPoint point("Monitor");
+    point.SetPoint({12, 34, 5});
+    {
+        auto* dialog = new Pellar::CDlgDisplacementPoint(point, &units, true, true, frame);
+        dialog->Show();
+        PumpEvents({}, 500);
+        EXPECT_FALSE(dialog->Control(Pellar::kIdDispZ1)->IsEnabled());
+        EXPECT_FALSE(dialog->Control(Pellar::kIdDispSurface)->IsShown());
+        EXPECT_FALSE(dialog->FindWindow(Pellar::kIdDispSurfaceLabel)->IsShown());
+        GroundelGuiTest::SaveScreenshot(dialog, "displacement-point-dialog-mining.png");
+        EXPECT_EQ(dialog->GetDisplacementPoint().GetPoint(), point.GetPoint());
+        dialog->Destroy();
+    }
+    {
+        Tarvex::Data::CDisplacementLine line("Section");
+        auto* dialog = new Pellar::CDlgDisplacementLine(line, &units, true, false, frame);
+        dialog->Show();
+        PumpEvents({}, 500);
+        EXPECT_TRUE(dialog->Control(Pellar::kIdDispSurface)->IsShown());
+        GroundelGuiTest::SaveScreenshot(dialog, "displacement-line-dialog.png");
+        dialog->Destroy();
+    }
+    {
+        Tarvex::Data::SinkelGroundelData model;
+        Tarvex::Data::CDisplacementGrid one("One"), two("Two"), three("Three");
+        one.SetCalculate(false);
+        model.SetDisplacementGrid(1, one);
+        model.SetDisplacementGrid(2, two);
+        model.SetDisplacementGrid(3, three);
+        auto* dialog = new Tarvex::DlgGridSelection(&model, frame);
+        dialog->Show();
+        PumpEvents({}, 400);
+        ASSERT_EQ(dialog->List()->GetCount(), 3u);
+        EXPECT_EQ(dialog->List()->GetString(0), "Grid 2 : Two");
+        dialog->List()->SetSelection(1);
+        EXPECT_EQ(dialog->GetGrid(), 2);
+        EXPECT_FALSE(dialog->IsAllSelected());
+        dialog->List()->SetSelection(2);
+        EXPECT_TRUE(dialog->IsAllSelected());
+        GroundelGuiTest::SaveScreenshot(dialog, "grid-selection-dialog.png");
+        dialog->Destroy();
+    }
+    PumpEvents({}, 200);
+}
+
+TEST(DisplacementTablesWindow, EachTableTakesATypedRowTheGridWizardStoresItsDialogAndDialogsShowTheirRows)
 {
     GroundelGuiTest::CProgramSession session("displacement-tables");
     ASSERT_TRUE(session.Started());
@@ -138,54 +187,6 @@ TEST(DisplacementTablesWindow, EachTableTakesATypedRowAndTheGridWizardStoresItsD
     EXPECT_EQ(model.GetDisplacementGrid(append).GetName(), "From the wizard");
     EXPECT_EQ(model.GetDisplacementGrid(append).GetIntervalsAlongExtrusion(), 6);
     EXPECT_EQ(gridTable.GetTotalRecs(), append);
-}
 
-TEST(DisplacementTablesWindow, MiningPointDialogAndGridSelection)
-{
-    GroundelGuiTest::CProgramSession session("displacement-dialogs");
-    ASSERT_TRUE(session.Started());
-    Tarvex::Data::CUnit units;
-    Tarvex::Data::CDisplacementPoint point("Monitor");
-    point.SetPoint({12, 34, 5});
-    {
-        auto* dialog = new Pellar::CDlgDisplacementPoint(point, &units, true, true, session.Frame());
-        dialog->Show();
-        PumpEvents({}, 500);
-        EXPECT_FALSE(dialog->Control(Pellar::kIdDispZ1)->IsEnabled());
-        EXPECT_FALSE(dialog->Control(Pellar::kIdDispSurface)->IsShown());
-        EXPECT_FALSE(dialog->FindWindow(Pellar::kIdDispSurfaceLabel)->IsShown());
-        GroundelGuiTest::SaveScreenshot(dialog, "displacement-point-dialog-mining.png");
-        EXPECT_EQ(dialog->GetDisplacementPoint().GetPoint(), point.GetPoint());
-        dialog->Destroy();
-    }
-    {
-        Tarvex::Data::CDisplacementLine line("Section");
-        auto* dialog = new Pellar::CDlgDisplacementLine(line, &units, true, false, session.Frame());
-        dialog->Show();
-        PumpEvents({}, 500);
-        EXPECT_TRUE(dialog->Control(Pellar::kIdDispSurface)->IsShown());
-        GroundelGuiTest::SaveScreenshot(dialog, "displacement-line-dialog.png");
-        dialog->Destroy();
-    }
-    {
-        Tarvex::Data::SinkelGroundelData model;
-        Tarvex::Data::CDisplacementGrid one("One"), two("Two"), three("Three");
-        one.SetCalculate(false);
-        model.SetDisplacementGrid(1, one);
-        model.SetDisplacementGrid(2, two);
-        model.SetDisplacementGrid(3, three);
-        auto* dialog = new Tarvex::DlgGridSelection(&model, session.Frame());
-        dialog->Show();
-        PumpEvents({}, 400);
-        ASSERT_EQ(dialog->List()->GetCount(), 3u);
-        EXPECT_EQ(dialog->List()->GetString(0), "Grid 2 : Two");
-        dialog->List()->SetSelection(1);
-        EXPECT_EQ(dialog->GetGrid(), 2);
-        EXPECT_FALSE(dialog->IsAllSelected());
-        dialog->List()->SetSelection(2);
-        EXPECT_TRUE(dialog->IsAllSelected());
-        GroundelGuiTest::SaveScreenshot(dialog, "grid-selection-dialog.png");
-        dialog->Destroy();
-    }
-    PumpEvents({}, 200);
+    CheckDialogs(session.Frame());
 }
