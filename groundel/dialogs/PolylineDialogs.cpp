@@ -4,6 +4,7 @@
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/DialogFactory.h"
+#include "pellar/gui/dialogs/DisplacementDialogs.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -65,6 +66,35 @@ public:
     bool EditRailTrack(CRailTrackDialogLogic& logic) override
     {
         return CDlgRailTrackData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    // The tables always offer the surface-type choice.
+    std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(const Tarvex::Data::CDisplacementPoint& p,
+                                                                          const Tarvex::Data::CUnit& units,
+                                                                          bool mining) override
+    {
+        Pellar::CDlgDisplacementPoint dialog(p, &units, true, mining, wxTheApp->GetTopWindow());
+        return dialog.ShowModal() == wxID_OK ? std::optional(dialog.GetDisplacementPoint()) : std::nullopt;
+    }
+    std::optional<Tarvex::Data::CDisplacementLine> EditDisplacementLine(const Tarvex::Data::CDisplacementLine& l,
+                                                                        const Tarvex::Data::CUnit& units,
+                                                                        bool mining) override
+    {
+        Pellar::CDlgDisplacementLine dialog(l, &units, true, mining, wxTheApp->GetTopWindow());
+        return dialog.ShowModal() == wxID_OK ? std::optional(dialog.GetDisplacementLine()) : std::nullopt;
+    }
+    std::optional<Tarvex::Data::CDisplacementPolyline> EditDisplacementPolyline(
+        const Tarvex::Data::CDisplacementPolyline& d, const Tarvex::Data::CUnit& units,
+        const std::vector<Tarvex::Data::CPolylinePlus>& polylines, bool mining) override
+    {
+        Pellar::CDlgDisplacementPolyline dialog(d, &units, polylines, true, mining, wxTheApp->GetTopWindow());
+        return dialog.ShowModal() == wxID_OK ? std::optional(dialog.GetDisplacementPolyline()) : std::nullopt;
+    }
+    std::optional<Tarvex::Data::CDisplacementGrid> EditDisplacementGrid(const Tarvex::Data::CDisplacementGrid& g,
+                                                                        const Tarvex::Data::CUnit& units,
+                                                                        bool mining) override
+    {
+        Pellar::CDlgDisplacementGrid dialog(g, &units, true, mining, wxTheApp->GetTopWindow());
+        return dialog.ShowModal() == wxID_OK ? std::optional(dialog.GetDisplacementGrid()) : std::nullopt;
     }
 };
 

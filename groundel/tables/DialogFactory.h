@@ -6,11 +6,13 @@
 
 #include "groundel/dialogs/core/RailDialogs.h"
 #include "groundel/dialogs/core/StageDialogs.h"
+#include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/PolylinePlus.h"
 #include "tvutil/units/Unit.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Groundel::Tables
 {
@@ -32,6 +34,29 @@ public:
     virtual bool EditStageProperty(Dialogs::CStagePropertyDialogLogic& /*dialog*/) { return false; }
     virtual bool EditRailAcceptanceCriteria(Dialogs::CRailCriteriaDialogLogic& /*dialog*/) { return false; }
     virtual bool EditRailTrack(Dialogs::CRailTrackDialogLogic& /*dialog*/) { return false; }
+    // The displacement dialogs, with the surface-type choice; mining: levels and surface types
+    // do not apply. Each gives back a copy of the record with what the user entered.
+    virtual std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(
+        const Tarvex::Data::CDisplacementPoint& /*point*/, const Tarvex::Data::CUnit& /*units*/, bool /*mining*/)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<Tarvex::Data::CDisplacementLine> EditDisplacementLine(
+        const Tarvex::Data::CDisplacementLine& /*line*/, const Tarvex::Data::CUnit& /*units*/, bool /*mining*/)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<Tarvex::Data::CDisplacementPolyline> EditDisplacementPolyline(
+        const Tarvex::Data::CDisplacementPolyline& /*polyline*/, const Tarvex::Data::CUnit& /*units*/,
+        const std::vector<Tarvex::Data::CPolylinePlus>& /*polylines*/, bool /*mining*/)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<Tarvex::Data::CDisplacementGrid> EditDisplacementGrid(
+        const Tarvex::Data::CDisplacementGrid& /*grid*/, const Tarvex::Data::CUnit& /*units*/, bool /*mining*/)
+    {
+        return std::nullopt;
+    }
 };
 
 // The factory in use: one that cancels every dialog until another is installed.

@@ -10,6 +10,7 @@
 #include "groundel/tables/TableRailTracks.h"
 #include "groundel/tables/TableStageProperties.h"
 #include "groundel/tables/TableStages.h"
+#include "groundel/tables/gui/DisplacementTableViews.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
 
@@ -262,6 +263,10 @@ void RegisterTableTemplates(wxDocManager& manager)
         Templates().push_back({SlotOfView(t.viewClass),
                                new wxDocTemplate(&manager, t.title, "", "", "", "Groundel.Table", t.title,
                                                  CLASSINFO(CGroundelDoc), t.info, wxTEMPLATE_INVISIBLE)});
+    }
+    for (const auto& [slot, docTemplate] : MakeDisplacementTableTemplates(manager))
+    {
+        Templates().push_back({slot, docTemplate});
     }
 }
 

@@ -11,12 +11,14 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>

@@ -40,10 +40,10 @@ public:
     {
         Derived::Get(this->m_data, index).Write(file, true, false);
     }
-    int ReadDataElementRecord(const Tarvex::FileIO::CDataFile& file, int /*version*/) override
+    int ReadDataElementRecord(const Tarvex::FileIO::CDataFile& file, int version) override
     {
         Record record;
-        record.Read(file, true, true);
+        record.Read(file, true, true, version);
         Derived::Set(this->m_data, Derived::Num(this->m_data) + 1, record);
         return 1;
     }

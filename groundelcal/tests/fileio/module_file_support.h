@@ -220,10 +220,12 @@ inline void FillFullModel(Document& doc)
     line.SetStart({-30, 5, 100});
     line.SetEnd({70, 5, 100});
     line.SetIntervalsAlongLine(40);
+    line.SetInterpolate_Imported_Displacement(false);
     m.SetDisplacementLine(1, line);
     CDisplacementPolyline along("Along main");
     along.SetPolyline(2);
     along.SetIntervalsAlongLine(25);
+    along.SetInterpolate_Imported_Displacement(false);
     m.SetDisplacementPolyline(1, along);
     CDisplacementGrid grid("Surface grid");
     grid.SetStart({-40, -40, 100});

@@ -479,3 +479,92 @@ TEST(LegacyModules, OldGraphicSettingsAreLeftOldUtilityTablesClosedAndUnitsDefau
 }
 
 } // namespace
+
+namespace
+{
+
+// A displacement line or polyline record as version 1 wrote it: no interpolate flag.
+void WriteVersionOneItem(CDataFile& f, bool line)
+{
+    f.WriteObjectStart();
+    f.WriteString(std::string_view(line ? "Old line" : "Old polyline"));
+    f.WriteInt(1);      // surface type
+    f.WriteBool(false); // calculate
+    f.WriteBool(true);  // show
+    f.WriteBool(false); // label
+    if (line)
+    {
+        f.WriteVdouble3(Vec3<double>{0, 0, 0});
+        f.WriteVdouble3(Vec3<double>{5, 0, 0});
+    }
+    else
+    {
+        f.WriteInt(2); // polyline
+    }
+    f.WriteInt(7);      // intervals
+    f.WriteBool(false); // no results
+    f.WriteObjectEnd();
+}
+
+} // namespace
+
+TEST(LegacyDisplacementItems, VersionOneLinesAndPolylinesInterpolate)
+{
+    const Bytes bytes = BuildFile(kBinary,
+                                  [](CDataFile& file)
+                                  {
+                                      WriteCurrentParameters(file);
+                                      WriteModule(file, Key::DisplacementLines, 1, 1,
+                                                  [](CDataFile& f) { WriteVersionOneItem(f, true); });
+                                      WriteModule(file, Key::DisplacementPolylines, 1, 1,
+                                                  [](CDataFile& f) { WriteVersionOneItem(f, false); });
+                                      WriteOneTunnel(file);
+                                  });
+    const Opened opened = Open(bytes, kBinary);
+    EXPECT_TRUE(opened.messages.empty()) << opened.messages.front();
+    ASSERT_EQ(opened.doc.data.NumDisplacementLines(false), 1);
+    ASSERT_EQ(opened.doc.data.NumDisplacementPolylines(false), 1);
+    const auto& line = opened.doc.data.GetDisplacementLine(1);
+    EXPECT_EQ(line.GetName(), "Old line");
+    EXPECT_EQ(line.GetIntervalsAlongLine(), 7);
+    EXPECT_FALSE(line.GetCalculate());
+    EXPECT_TRUE(line.GetInterpolate_Imported_Displacement());
+    const auto& polyline = opened.doc.data.GetDisplacementPolyline(1);
+    EXPECT_EQ(polyline.GetPolyline(), 2);
+    EXPECT_EQ(polyline.GetIntervalsAlongLine(), 7);
+    EXPECT_TRUE(polyline.GetInterpolate_Imported_Displacement());
+    EXPECT_EQ(opened.doc.data.NumTunnels(), 1) << "the next module is read";
+}
+
+TEST(LegacyDisplacementItems, JsonItemsWithoutTheFlagInterpolate)
+{
+    Document doc;
+    FillFullModel(doc);
+    const Bytes saved = Save(doc, kJson);
+    // The same file as written before the flag existed.
+    nlohmann::json json = nlohmann::json::parse(saved.begin(), saved.end());
+    int removed = 0;
+    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& node)
+    {
+        if (node.is_object())
+        {
+            removed += static_cast<int>(node.erase("id9138"));
+        }
+        if (node.is_structured())
+        {
+            for (auto& child : node)
+            {
+                strip(child);
+            }
+        }
+    };
+    strip(json);
+    ASSERT_EQ(removed, 2);
+    const std::string text = json.dump();
+    const Opened opened = Open(Bytes(text.begin(), text.end()), kJson);
+    EXPECT_TRUE(opened.messages.empty()) << opened.messages.front();
+    ASSERT_EQ(opened.doc.data.NumDisplacementLines(false), 1);
+    EXPECT_TRUE(opened.doc.data.GetDisplacementLine(1).GetInterpolate_Imported_Displacement());
+    EXPECT_TRUE(opened.doc.data.GetDisplacementPolyline(1).GetInterpolate_Imported_Displacement());
+    EXPECT_EQ(opened.doc.data.GetDisplacementLine(1).GetIntervalsAlongLine(), 40);
+}

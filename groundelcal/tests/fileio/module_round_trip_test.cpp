@@ -37,6 +37,8 @@ TEST_P(ModuleRoundTrip, EveryModuleReadsBackAsWritten)
     EXPECT_EQ(read.data.GetReEntrantCornerOptions(), doc.data.GetReEntrantCornerOptions());
     EXPECT_EQ(read.data.GetGraphicSettings(), doc.data.GetGraphicSettings());
     EXPECT_EQ(read.units, doc.units);
+    EXPECT_FALSE(read.data.GetDisplacementLine(1).GetInterpolate_Imported_Displacement());
+    EXPECT_FALSE(read.data.GetDisplacementPolyline(1).GetInterpolate_Imported_Displacement());
     // The stored sessions, then the one this opening started.
     ASSERT_EQ(read.history.NumRecords(), 2);
     EXPECT_EQ(read.history.Sessions().front(), doc.history.Sessions().front());

@@ -48,6 +48,8 @@ std::vector<Pellar::SMirrorGroup> CDispTreeCtrl::Groups(const Tarvex::Data::Sink
 
 void CDispTreeCtrl::PopulateTree()
 {
+    // A second build must not add a second copy of every root.
+    DeleteAllTreeItems();
     if (m_model == nullptr)
     {
         return;

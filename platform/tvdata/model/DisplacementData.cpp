@@ -28,6 +28,19 @@ const GeoDispResult& DefaultResult()
     return r;
 }
 
+// Records before version 2 carry no interpolate flag, nor do JSON files written before it:
+// they interpolated always.
+bool ReadInterpolate(const FileIO::CDataFile& file, int version)
+{
+    if (file.IsJson())
+    {
+        bool interpolate = true;
+        JSONDecorator::ReadJsonBool(file, Names::DisplacementData::kInterpolate.id, interpolate);
+        return interpolate;
+    }
+    return version >= 0 && version < 2 ? true : file.ReadBool(Names::DisplacementData::kInterpolate, true);
+}
+
 void CheckIndex(int value, int max, const char* what)
 {
     if (value < 0 || value > max)
@@ -268,7 +281,7 @@ void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResult
     file.WriteObjectEnd();
 }
 
-CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool bInput, bool bResults)
+CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool bInput, bool bResults, int version)
 {
     if (bInput)
     {
@@ -284,7 +297,7 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
         m_bCalculate = file.ReadBool(Names::DisplacementData::kCalculate, true);
         m_bShow = file.ReadBool(Names::DisplacementData::kShow, true);
         m_bLabel = file.ReadBool(Names::DisplacementData::kLabel, false);
-        ReadGeometry(file);
+        ReadGeometry(file, version);
     }
     const bool stored = file.ReadBool(Names::DisplacementData::kHasResults, false);
     if (!stored)
@@ -339,7 +352,7 @@ void CDisplacementPoint::WriteGeometry(FileIO::CDataFile& file) const
     file.WriteVdouble3(Names::DisplacementData::kPoint, m_point);
 }
 
-void CDisplacementPoint::ReadGeometry(const FileIO::CDataFile& file)
+void CDisplacementPoint::ReadGeometry(const FileIO::CDataFile& file, int /*version*/)
 {
     m_point = file.ReadVdouble3(Names::DisplacementData::kPoint);
 }
@@ -377,25 +390,42 @@ void CDisplacementLine::WriteGeometry(FileIO::CDataFile& file) const
     file.WriteVdouble3(Names::DisplacementData::kStart, m_start);
     file.WriteVdouble3(Names::DisplacementData::kEnd, m_end);
     file.WriteInt(Names::DisplacementData::kIntervals, m_intervals);
+    file.WriteBool(Names::DisplacementData::kInterpolate, m_bInterpolate);
 }
 
-void CDisplacementLine::ReadGeometry(const FileIO::CDataFile& file)
+void CDisplacementLine::ReadGeometry(const FileIO::CDataFile& file, int version)
 {
     m_start = file.ReadVdouble3(Names::DisplacementData::kStart);
     m_end = file.ReadVdouble3(Names::DisplacementData::kEnd);
     m_intervals = file.ReadInt(Names::DisplacementData::kIntervals);
+    m_bInterpolate = ReadInterpolate(file, version);
 }
 
 void CDisplacementPolyline::WriteGeometry(FileIO::CDataFile& file) const
 {
     file.WriteInt(Names::DisplacementData::kPolyline, m_polyline);
     file.WriteInt(Names::DisplacementData::kIntervals, m_intervals);
+    file.WriteBool(Names::DisplacementData::kInterpolate, m_bInterpolate);
 }
 
-void CDisplacementPolyline::ReadGeometry(const FileIO::CDataFile& file)
+void CDisplacementPolyline::ReadGeometry(const FileIO::CDataFile& file, int version)
 {
     m_polyline = file.ReadInt(Names::DisplacementData::kPolyline);
     m_intervals = file.ReadInt(Names::DisplacementData::kIntervals);
+    m_bInterpolate = ReadInterpolate(file, version);
+}
+
+std::string CDisplacementGrid::StringifyExtrusionDirection(int direction)
+{
+    switch (direction)
+    {
+    case 0:
+        return "Global X";
+    case 1:
+        return "Global Y";
+    default:
+        return "Global Z";
+    }
 }
 
 std::string CDisplacementGrid::StringifyExtrusionDirection(int direction)
@@ -440,7 +470,7 @@ void CDisplacementGrid::WriteGeometry(FileIO::CDataFile& file) const
     file.WriteInt(Names::DisplacementData::kExtrusionDirection, m_extrusionDirection);
 }
 
-void CDisplacementGrid::ReadGeometry(const FileIO::CDataFile& file)
+void CDisplacementGrid::ReadGeometry(const FileIO::CDataFile& file, int /*version*/)
 {
     m_start = file.ReadVdouble3(Names::DisplacementData::kStart);
     m_end = file.ReadVdouble3(Names::DisplacementData::kEnd);

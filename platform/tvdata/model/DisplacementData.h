@@ -85,14 +85,16 @@ public:
     // ---- stored form. bInput: the item itself; bResults: its results as well. Writer and
     // reader must be given the same flags (the reader also accepts a record without results).
     void Write(FileIO::CDataFile& file, bool bInput = true, bool bResults = false) const;
-    CDisplacementData& Read(const FileIO::CDataFile& file, bool bInput = true, bool bResults = true);
+    // version: the module version the record was stored with; -1 for the current one (and JSON).
+    CDisplacementData& Read(const FileIO::CDataFile& file, bool bInput = true, bool bResults = true,
+                            int version = -1);
 
 protected:
     CDisplacementData(const CDisplacementData&) = default;
     CDisplacementData& operator=(const CDisplacementData&) = default;
 
     virtual void WriteGeometry(FileIO::CDataFile& file) const = 0;
-    virtual void ReadGeometry(const FileIO::CDataFile& file) = 0;
+    virtual void ReadGeometry(const FileIO::CDataFile& file, int version) = 0;
 
 private:
     ESurfaceType m_surfaceType = Surface;
@@ -126,7 +128,7 @@ public:
 
 protected:
     void WriteGeometry(FileIO::CDataFile& file) const override;
-    void ReadGeometry(const FileIO::CDataFile& file) override;
+    void ReadGeometry(const FileIO::CDataFile& file, int version) override;
 
 private:
     Vec3<double> m_point;
@@ -136,7 +138,8 @@ private:
 class CDisplacementLine : public CDisplacementData
 {
 public:
-    static int GetVersion() { return 1; }
+    // 2: the interpolate flag is stored (version 1 records read it as set).
+    static int GetVersion() { return 2; }
     explicit CDisplacementLine(const std::string& name = "Line #") : CDisplacementData(name) {}
     [[nodiscard]] CDisplacementLine* Clone() const override { return new CDisplacementLine(*this); }
 
@@ -146,10 +149,6 @@ public:
     void SetEnd(const Vec3<double>& p) { m_end = p; }
     int GetIntervalsAlongLine() const { return m_intervals; }
     void SetIntervalsAlongLine(int n) { m_intervals = n; }
-    // Whether imported displacements are interpolated onto the result points. Not kept in
-    // the data file, whose record has no field for it: every item read starts without.
-    bool GetInterpolate_Imported_Displacement() const { return m_bInterpolateImported; }
-    void SetInterpolate_Imported_Displacement(bool b) { m_bInterpolateImported = b; }
     // Plan length (bPlan true) or length in space (false).
     double GetLength(bool bPlan) const;
     // Both ends at one level (within 1e-6).
@@ -161,23 +160,27 @@ public:
     // Location i of NumI: start + (end - start) * i / n.
     Vec3<double> GetLocation(int i) const;
     int NumI() const override { return m_intervals < 0 ? 0 : m_intervals + 1; }
+    // Whether imported displacements are interpolated onto the line's points.
+    bool GetInterpolate_Imported_Displacement() const { return m_bInterpolate; }
+    void SetInterpolate_Imported_Displacement(bool b) { m_bInterpolate = b; }
 
 protected:
     void WriteGeometry(FileIO::CDataFile& file) const override;
-    void ReadGeometry(const FileIO::CDataFile& file) override;
+    void ReadGeometry(const FileIO::CDataFile& file, int version) override;
 
 private:
     Vec3<double> m_start;
     Vec3<double> m_end{10.0, 0.0, 0.0};
     int m_intervals = 10;
-    bool m_bInterpolateImported = false;
+    bool m_bInterpolate = true;
 };
 
 // Result points along a plan polyline of the model (by its 1-based number), at equal steps.
 class CDisplacementPolyline : public CDisplacementData
 {
 public:
-    static int GetVersion() { return 1; }
+    // 2: the interpolate flag is stored (version 1 records read it as set).
+    static int GetVersion() { return 2; }
     explicit CDisplacementPolyline(const std::string& name = "Polyline #") : CDisplacementData(name) {}
     [[nodiscard]] CDisplacementPolyline* Clone() const override { return new CDisplacementPolyline(*this); }
 
@@ -185,20 +188,19 @@ public:
     void SetPolyline(int n) { m_polyline = n; }
     int GetIntervalsAlongLine() const { return m_intervals; }
     void SetIntervalsAlongLine(int n) { m_intervals = n; }
-    // Whether imported displacements are interpolated onto the result points. Not kept in
-    // the data file, whose record has no field for it: every item read starts without.
-    bool GetInterpolate_Imported_Displacement() const { return m_bInterpolateImported; }
-    void SetInterpolate_Imported_Displacement(bool b) { m_bInterpolateImported = b; }
     int NumI() const override { return m_intervals < 0 ? 0 : m_intervals + 1; }
+    // Whether imported displacements are interpolated onto the result points.
+    bool GetInterpolate_Imported_Displacement() const { return m_bInterpolate; }
+    void SetInterpolate_Imported_Displacement(bool b) { m_bInterpolate = b; }
 
 protected:
     void WriteGeometry(FileIO::CDataFile& file) const override;
-    void ReadGeometry(const FileIO::CDataFile& file) override;
+    void ReadGeometry(const FileIO::CDataFile& file, int version) override;
 
 private:
     int m_polyline = 1;
     int m_intervals = 10;
-    bool m_bInterpolateImported = false;
+    bool m_bInterpolate = true;
 };
 
 // A line extruded along x (0), y (1) or z (any other value) by a distance: rows along the
@@ -209,6 +211,9 @@ public:
     static int GetVersion() { return 1; }
     explicit CDisplacementGrid(const std::string& name = "Grid #") : CDisplacementData(name) {}
     [[nodiscard]] CDisplacementGrid* Clone() const override { return new CDisplacementGrid(*this); }
+
+    // "Global X", "Global Y", "Global Z" for 0, 1 and any other direction.
+    static std::string StringifyExtrusionDirection(int direction);
 
     const Vec3<double>& GetStart() const { return m_start; }
     const Vec3<double>& GetEnd() const { return m_end; }
@@ -234,7 +239,7 @@ public:
 
 protected:
     void WriteGeometry(FileIO::CDataFile& file) const override;
-    void ReadGeometry(const FileIO::CDataFile& file) override;
+    void ReadGeometry(const FileIO::CDataFile& file, int version) override;
 
 private:
     Vec3<double> m_start;

@@ -43,6 +43,7 @@ inline constexpr StorageName kIntervalsExtrusion{Dimension::None, 9134};
 inline constexpr StorageName kExtrusionDistance{Dimension::Length, 9135};
 inline constexpr StorageName kExtrusionDirection{Dimension::None, 9136};
 inline constexpr JsonNameID kRecordObject = 9137;
+inline constexpr StorageName kInterpolate{Dimension::None, 9138};
 } // namespace DisplacementData
 
 namespace ImportedDisplacements

@@ -44,6 +44,8 @@ bool WholeNumber(const std::string& text, T& value)
     return !t.empty() && ec == std::errc() && end == last;
 }
 
+} // namespace
+
 bool WholeDouble(const std::string& text, double& value)
 {
     return WholeNumber(text, value);
@@ -53,6 +55,9 @@ bool WholeInt(const std::string& text, int& value)
 {
     return WholeNumber(text, value);
 }
+
+namespace
+{
 
 std::vector<std::string> Split(const std::string& text, char sep)
 {

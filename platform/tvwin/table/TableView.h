@@ -14,6 +14,11 @@
 namespace Tarvex
 {
 
+// True when the whole text (blanks around it aside) is one number of the kind, read in the C
+// locale; a cell and a dialog box read numbers alike.
+bool WholeDouble(const std::string& text, double& value);
+bool WholeInt(const std::string& text, int& value);
+
 // What the table's window sets up: its title, the number of records and whether it may be
 // edited at all.
 class CTableViewSetUp

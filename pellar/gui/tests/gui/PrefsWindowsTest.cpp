@@ -218,7 +218,10 @@ TEST(DisplacementTree, HiddenPointsLabelIsDisabledUntilThePointIsShown)
     auto* tree = new CDispTreeCtrl(&frame, 31620);
     tree->SetData(&model);
     tree->PopulateTree();
+    tree->PopulateTree(); // builds afresh: no second copy
     tree->InsertItems();
+    EXPECT_EQ(tree->TopItems().size(), 2u);
+    EXPECT_EQ(tree->State().Count(), 16); // under each of 2 roots: 3 groups and 4 entities
     int notified = 0;
     frame.Bind(wxEVT_TREE_SEL_CHANGED, [&](wxTreeEvent&) { ++notified; });
     frame.Show();
