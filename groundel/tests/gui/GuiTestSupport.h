@@ -70,6 +70,10 @@ inline bool RenderGrid(wxGrid* grid, const std::string& name)
     grid->Render(memory, wxPoint(0, 0), wxDefaultSize, wxGridCellCoords(-1, -1), wxGridCellCoords(-1, -1),
                  wxGRID_DRAW_DEFAULT & ~wxGRID_DRAW_SELECTION);
     memory.SelectObject(wxNullBitmap);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
     std::filesystem::create_directories(GROUNDEL_SCREENSHOT_DIR);
     return bitmap.ConvertToImage().SaveFile(
         wxString((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name).string()), wxBITMAP_TYPE_PNG);
@@ -90,6 +94,14 @@ public:
         ::setenv("GDK_BACKEND", "x11", 0);
         m_app = new CGroundelApp;
         wxApp::SetInstance(m_app);
+        // The program works on a copy: a test that ends badly must not save over the examples.
+        if (!m_model.empty() && std::filesystem::is_regular_file(m_model))
+        {
+            const std::filesystem::path copy = m_home / "models" / std::filesystem::path(m_model).filename();
+            std::filesystem::create_directories(copy.parent_path());
+            std::filesystem::copy_file(m_model, copy, std::filesystem::copy_options::overwrite_existing);
+            m_model = copy.string();
+        }
         char* argv[] = {m_program, m_model.data(), nullptr};
         int argc = 2;
         m_started = wxEntryStart(argc, argv) && m_app->CallOnInit() && m_app->MainFrame();

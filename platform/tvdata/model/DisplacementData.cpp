@@ -428,11 +428,6 @@ std::string CDisplacementGrid::StringifyExtrusionDirection(int direction)
     }
 }
 
-std::string CDisplacementGrid::StringifyExtrusionDirection(int direction)
-{
-    return direction == 0 ? "Global X" : direction == 1 ? "Global Y" : "Global Z";
-}
-
 Vec3<double> CDisplacementGrid::GetLocation(int i, int j) const
 {
     const double fi = m_intervalsLine > 0 ? static_cast<double>(i) / m_intervalsLine : 0.0;

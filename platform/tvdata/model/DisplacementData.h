@@ -226,8 +226,6 @@ public:
     double GetExtrusionDistance() const { return m_extrusionDistance; }
     void SetExtrusionDistance(double d) { m_extrusionDistance = d; }
     int GetExtrusionDirection() const { return m_extrusionDirection; }
-    // "Global X" (0), "Global Y" (1), "Global Z" (any other value, as the grid is laid out).
-    static std::string StringifyExtrusionDirection(int direction);
     void SetExtrusionDirection(int d) { m_extrusionDirection = d; }
     // Location of row i, column j.
     Vec3<double> GetLocation(int i, int j) const;
