@@ -21,6 +21,7 @@
 #include "pellar/gui/plot/FontComboBoxButton.h"
 #include "support/registry/Settings.h"
 #include "tvwin/Help.h"
+#include "tvwin/HistoryDialog.h"
 #include "tvwin/LogEvent.h"
 #include "tvwin/PromptService.h"
 #include "tvwin/RepositionView.h"
@@ -1125,6 +1126,15 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31842: OnExportBuildingDamage(doc); break;
+    case 31739:
+        if (doc)
+        {
+            doc->SendHint(200090);
+            Tarvex::CHistoryDialog dialog(this);
+            dialog.SetHistory(doc->Files().m_history);
+            dialog.ShowModal();
+        }
+        break;
     case 3899:
         if (doc)
         {

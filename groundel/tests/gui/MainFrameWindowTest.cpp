@@ -11,6 +11,8 @@
 #include "GuiTestSupport.h"
 #include "support/registry/Settings.h"
 #include "tvwin/Hint.h"
+#include "tvwin/HistoryDialog.h"
+#include <wx/listctrl.h>
 #include "tvwin/PromptService.h"
 #include "vistane/gui/StageView.h"
 
@@ -164,6 +166,16 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     EXPECT_EQ(grid->GetFrame()->GetLabel(), "Grid Output");
     grid->GetFrame()->Close(true);
     PumpEvents({}, 300);
+
+    // The file history lists the model's sessions.
+    {
+        Tarvex::CHistoryDialog history(&frame);
+        history.SetHistory(doc->Files().m_history);
+        EXPECT_EQ(history.List()->GetItemCount(), doc->Files().m_history.NumRecords());
+        history.Show();
+        PumpEvents({}, 200);
+        GroundelGuiTest::SaveScreenshot(&history, "history-dialog.png");
+    }
 
     // The timed backup writes the automatic backup of a model without results.
     const std::filesystem::path autoBackup = doc->Files().AutoBackupPath();

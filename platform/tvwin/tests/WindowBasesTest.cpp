@@ -39,3 +39,18 @@ TEST(TvtMarkup, HeadingsColoursAndCells)
     EXPECT_EQ(ParseMarkup("a<unknown>b<").front().cells.front().text, "ab<");
     EXPECT_EQ(MarkupColour("silver"), 0xA0A0A0u);
 }
+
+#include "tvdata/model/Settings.h"
+#include "tvwin/HistoryDialog.h"
+
+TEST(HistoryDialog, RowsNewestFirstWithUnsavedSessionsMarked)
+{
+    Tarvex::Data::CHistory history;
+    history.AddSession({"ann", "2026-03-01T09:15:00", "2026-03-01T10:00:05", "20.2"});
+    history.AddSession({"", "2026-03-02T08:00:00", "", ""});
+    const auto rows = HistoryRows(history);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::array<std::string, 4>{"-", "2026-03-02 08:00:00", "-", "-"}));
+    EXPECT_EQ(rows[1], (std::array<std::string, 4>{"ann", "2026-03-01 09:15:00", "2026-03-01 10:00:05", "20.2"}));
+    EXPECT_TRUE(HistoryRows(Tarvex::Data::CHistory()).empty());
+}
