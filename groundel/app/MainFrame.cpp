@@ -67,6 +67,12 @@ public:
     }
 };
 
+// The docking manager's name of an explorer pane (205 input, 340 output).
+wxString ExplorerPaneName(int paneId)
+{
+    return wxString::Format("explorer%d", paneId);
+}
+
 // The commands whose ribbon element carries a check mark (data of that kind exists, or a
 // window is shown).
 bool IsCheckable(int id)
@@ -182,6 +188,9 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer
 {
     Create(manager, nullptr, wxID_ANY, Groundel::DocumentTexts::kAppTitle, wxDefaultPosition, wxSize(1100, 720));
     SetMinSize(FromDIP(wxSize(640, 420)));
+    // Every ribbon button asks its rule on each update pass, and a rule reads the model: a few
+    // passes a second keep the buttons current without reading the model on every idle.
+    wxUpdateUIEvent::SetUpdateInterval(150);
     RestorePlacement();
     // Tabs: a close button on the active one, a list of all at the right.
     if (wxAuiNotebook* tabs = GetNotebook())
@@ -216,23 +225,19 @@ void CMainFrame::BuildExplorers()
 {
     m_inputExplorer = new CInputExplorer(this);
     m_outputExplorer = new COutputExplorer(this);
-    const wxSize size = FromDIP(wxSize(325, 200));
-    DockManager().AddPane(m_inputExplorer, wxAuiPaneInfo()
-                                               .Name("explorer205")
-                                               .Caption(CInputExplorer::kCaption)
-                                               .Left()
-                                               .Layer(1)
-                                               .Position(0)
-                                               .BestSize(size)
-                                               .MinSize(FromDIP(wxSize(160, 120))));
-    DockManager().AddPane(m_outputExplorer, wxAuiPaneInfo()
-                                                .Name("explorer340")
-                                                .Caption(COutputExplorer::kCaption)
-                                                .Left()
-                                                .Layer(1)
-                                                .Position(1)
-                                                .BestSize(size)
-                                                .MinSize(FromDIP(wxSize(160, 120))));
+    int position = 0;
+    for (CExplorerPane* pane : {static_cast<CExplorerPane*>(m_inputExplorer), static_cast<CExplorerPane*>(m_outputExplorer)})
+    {
+        const bool input = pane == m_inputExplorer;
+        DockManager().AddPane(pane, wxAuiPaneInfo()
+                                        .Name(ExplorerPaneName(input ? CInputExplorer::kPaneId : COutputExplorer::kPaneId))
+                                        .Caption(input ? CInputExplorer::kCaption : COutputExplorer::kCaption)
+                                        .Left()
+                                        .Layer(1)
+                                        .Position(position++)
+                                        .BestSize(FromDIP(wxSize(325, 200)))
+                                        .MinSize(FromDIP(wxSize(160, 120))));
+    }
     // The tables tell the explorers of the document they edit, which is the active one.
     Groundel::Tables::CGroundelTableDocument::InputExplorerRefresh() = [this](int item) {
         if (m_inputExplorer)
@@ -250,8 +255,7 @@ void CMainFrame::BuildExplorers()
 
 bool CMainFrame::ExplorerShown(int paneId) const
 {
-    const wxAuiPaneInfo& pane =
-        const_cast<CMainFrame*>(this)->DockManager().GetPane(paneId == 205 ? "explorer205" : "explorer340");
+    const wxAuiPaneInfo& pane = const_cast<CMainFrame*>(this)->DockManager().GetPane(ExplorerPaneName(paneId));
     return pane.IsOk() && pane.IsShown();
 }
 
@@ -576,11 +580,11 @@ void CMainFrame::BuildClassicToolBars()
         bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN,
                   [this, bar, resource = spec.resource](wxAuiToolBarEvent& event)
                   {
-                      const int command = event.GetId() >= 0x8000 ? event.GetId() : event.GetId();
-                      auto items = Groundel::ToolBarButtonMenu(resource, command);
+                      // Back from the wx id to the command: ids at or above 0x8000 lost their top bit.
+                      auto items = Groundel::ToolBarButtonMenu(resource, event.GetId());
                       if (!items)
                       {
-                          items = Groundel::ToolBarButtonMenu(resource, command + 0x8000);
+                          items = Groundel::ToolBarButtonMenu(resource, event.GetId() + 0x8000);
                       }
                       if (items && event.IsDropDownClicked())
                       {
@@ -1094,8 +1098,8 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
     case 33062:
     {
         // Both explorers shown, or both hidden.
-        wxAuiPaneInfo& input = DockManager().GetPane("explorer205");
-        wxAuiPaneInfo& output = DockManager().GetPane("explorer340");
+        wxAuiPaneInfo& input = DockManager().GetPane(ExplorerPaneName(CInputExplorer::kPaneId));
+        wxAuiPaneInfo& output = DockManager().GetPane(ExplorerPaneName(COutputExplorer::kPaneId));
         const bool bothShown = input.IsOk() && output.IsOk() && input.IsShown() && output.IsShown();
         if (input.IsOk())
         {
@@ -1111,7 +1115,8 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
     case 31766:
     case 31771:
     {
-        wxAuiPaneInfo& pane = DockManager().GetPane(id == 31766 ? "explorer205" : "explorer340");
+        wxAuiPaneInfo& pane =
+            DockManager().GetPane(ExplorerPaneName(id == 31766 ? CInputExplorer::kPaneId : COutputExplorer::kPaneId));
         if (pane.IsOk())
         {
             pane.Show(!pane.IsShown());
