@@ -2,6 +2,7 @@
 // are what make_examples writes today, and describe models that can be analysed.
 
 #include "examples/ExampleModels.h"
+#include "TestPaths.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/checks/DataCheckRun.h"
 #include "groundelcal/model/PrefData.h"

@@ -1,4 +1,5 @@
 #include "examples/ExampleModels.h"
+#include "TestPaths.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DocumentFiles.h"

@@ -1,4 +1,5 @@
 #include "SupportFixture.h"
+#include "TestPaths.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,5 @@
 #include "SupportFixture.h"
+#include "TestPaths.h"
 
 #include "support/crash/MiniDumper.h"
 #include "support/diagnostics/Diagnostics.h"

@@ -3,6 +3,7 @@
 // their lists, hostile names), and one rule over every model: each row fits its table.
 
 #include "examples/ExampleModels.h"
+#include "TestPaths.h"
 #include "groundel/report/core/ResultsReport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/format/TvtExport.h"

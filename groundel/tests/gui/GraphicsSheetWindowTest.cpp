@@ -2,6 +2,7 @@
 // page ever opened, and pictures of the Elements and Displacement Locations pages.
 
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
+#include "TestPaths.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"

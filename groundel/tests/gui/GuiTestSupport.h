@@ -28,6 +28,11 @@
 namespace GroundelGuiTest
 {
 
+// <build>/screenshots, and a model of examples/ by file name. Defined out of line so that this
+// header names no folder of the checkout.
+std::filesystem::path ScreenshotDir();
+std::string ExampleModel(const std::string& file);
+
 inline void PumpEvents(const std::function<bool()>& done, int milliseconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -54,7 +59,7 @@ inline int FilesBelow(const std::filesystem::path& folder)
 // Saves the window's picture to <build>/screenshots/<name> and returns it.
 inline wxImage SaveScreenshot(wxWindow* window, const std::string& name)
 {
-    const std::filesystem::path file = std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name;
+    const std::filesystem::path file = ScreenshotDir() / name;
     Tarvex::TvWin::SaveWindowPicture(window, file);
     return wxImage(wxString(file.string()), wxBITMAP_TYPE_PNG);
 }
@@ -74,16 +79,15 @@ inline bool RenderGrid(wxGrid* grid, const std::string& name)
     {
         wxImage::AddHandler(new wxPNGHandler);
     }
-    std::filesystem::create_directories(GROUNDEL_SCREENSHOT_DIR);
-    return bitmap.ConvertToImage().SaveFile(
-        wxString((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name).string()), wxBITMAP_TYPE_PNG);
+    std::filesystem::create_directories(ScreenshotDir());
+    return bitmap.ConvertToImage().SaveFile(wxString((ScreenshotDir() / name).string()), wxBITMAP_TYPE_PNG);
 }
 
 // The program started in this process on a model, in a private home; closed again at the end.
 class CProgramSession
 {
 public:
-    explicit CProgramSession(const std::string& name, std::string model = GROUNDEL_EXAMPLES_DIR "/station-box.gnd")
+    explicit CProgramSession(const std::string& name, std::string model = ExampleModel("station-box.gnd"))
         : m_home(std::filesystem::temp_directory_path() / ("groundel-" + name + "-" + std::to_string(::getpid()))),
           m_model(std::move(model))
     {

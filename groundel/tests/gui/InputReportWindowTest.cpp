@@ -2,6 +2,7 @@
 // input section the model has, headed, with its tables laid out in the window.
 
 #include "GuiTestSupport.h"
+#include "TestPaths.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"

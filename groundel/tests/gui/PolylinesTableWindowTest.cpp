@@ -2,6 +2,7 @@
 // typed, the model checked; pictures of the table and of the polyline dialog.
 
 #include "groundel/app/CommandIds.h"
+#include "TestPaths.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"

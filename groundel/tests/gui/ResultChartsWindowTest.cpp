@@ -3,6 +3,7 @@
 // off screen the way the chart export draws them.
 
 #include "GuiTestSupport.h"
+#include "TestPaths.h"
 
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "pellar/gui/frames/FrameMultiDroplist.h"

@@ -3,6 +3,7 @@
 // the stage-property dialog.
 
 #include "groundel/app/CommandIds.h"
+#include "TestPaths.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/RailDialogs.h"

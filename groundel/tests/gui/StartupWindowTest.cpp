@@ -1,6 +1,7 @@
 // The program as a user starts it: on a sample model, under a virtual X display.
 
 #include "groundel/app/GroundelApp.h"
+#include "TestPaths.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "GuiTestSupport.h"

@@ -1,4 +1,5 @@
 #include "tvutil/format/TvtExport.h"
+#include "TestPaths.h"
 #include "tvutil/format/TvtFormat.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // virtual display: a click on a check box, OK saves the choice, Cancel keeps everything.
 
 #include "groundel/export/ColumnTrees.h"
+#include "TestPaths.h"
 #include "groundel/export/core/ExportColumns.h"
 #include "pellar/gui/prefs/DlgPreferences.h"
 #include "tvwin/WindowTestSupport.h"

@@ -2,6 +2,7 @@
 // and the plan mode, with pictures of both.
 
 #include "pellar/tv3d/Camera.h"
+#include "TestPaths.h"
 #include "pellar/tv3d/Context.h"
 #include "pellar/tv3d/Debug.h"
 #include "pellar/tv3d/Font.h"

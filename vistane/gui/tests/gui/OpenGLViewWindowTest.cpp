@@ -2,6 +2,7 @@
 // display: undeflected, filled contours with the legend panel, deflected, and a printed page.
 
 #include <GL/glew.h>
+#include "TestPaths.h"
 
 #include "vistane/gui/opengl/OpenGLPrintout.h"
 #include "vistane/gui/opengl/OpenGLView.h"
