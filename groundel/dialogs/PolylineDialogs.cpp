@@ -2,6 +2,7 @@
 
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
+#include "groundel/dialogs/TunnelMineDialogs.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/DialogFactory.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
@@ -66,6 +67,14 @@ public:
     bool EditRailTrack(CRailTrackDialogLogic& logic) override
     {
         return CDlgRailTrackData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditTunnel(CTunnelDialogLogic& logic) override
+    {
+        return CDlgTunnelData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditMine(CMineDialogLogic& logic) override
+    {
+        return CDlgMineData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
     }
     // The tables always offer the surface-type choice.
     std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(const Tarvex::Data::CDisplacementPoint& p,

@@ -10,6 +10,8 @@
 #include "groundel/tables/TableRailTracks.h"
 #include "groundel/tables/TableStageProperties.h"
 #include "groundel/tables/TableStages.h"
+#include "groundel/tables/TableTunnels.h"
+#include "groundel/tables/TableMines.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
@@ -23,6 +25,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagePropertiesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailAcceptanceCriteriaView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailTracksView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableTunnelsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableMinesView, wxView);
 
 namespace Groundel::Tables
 {
@@ -81,6 +85,11 @@ bool CGroundelTableDocument::ConfirmResultsInvalidation(bool ask)
 void CGroundelTableDocument::DeleteResultsAndCloseViews()
 {
     m_doc.DeleteResultsAndCloseViews();
+}
+
+bool CGroundelTableDocument::ConfirmStageReferences(int moduleId, int mode, int first, int last)
+{
+    return m_doc.Files().ConfirmStageReferences(moduleId, mode, first, last);
 }
 
 std::function<void(int)>& CGroundelTableDocument::InputExplorerRefresh()
@@ -201,6 +210,8 @@ GROUNDEL_TABLE_VIEW_BODY(CTableStagesView, CTableStages)
 GROUNDEL_TABLE_VIEW_BODY(CTableStagePropertiesView, CTableStageProperties)
 GROUNDEL_TABLE_VIEW_BODY(CTableRailAcceptanceCriteriaView, CTableRailAcceptanceCriteria)
 GROUNDEL_TABLE_VIEW_BODY(CTableRailTracksView, CTableRailTracks)
+GROUNDEL_TABLE_VIEW_BODY(CTableTunnelsView, CTableTunnels)
+GROUNDEL_TABLE_VIEW_BODY(CTableMinesView, CTableMines)
 #undef GROUNDEL_TABLE_VIEW_BODY
 
 namespace
@@ -214,7 +225,9 @@ struct STableCommand
 constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31731), "CTableStageProperties"},
                                             {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
-                                            {Cmd::WxId(33305), "CTableRailTracks"}};
+                                            {Cmd::WxId(33305), "CTableRailTracks"},
+                                            {Cmd::WxId(31655), "CTableTunnels"},
+                                            {Cmd::WxId(31659), "CTableMines"}};
 
 } // namespace
 
@@ -257,7 +270,9 @@ void RegisterTableTemplates(wxDocManager& manager)
     } tables[] = {{"CTableStages", "Stages", CLASSINFO(CTableStagesView)},
                   {"CTableStageProperties", "Stage Properties", CLASSINFO(CTableStagePropertiesView)},
                   {"CTableRailAcceptanceCriteria", "Rail Acceptance Criteria", CLASSINFO(CTableRailAcceptanceCriteriaView)},
-                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)}};
+                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)},
+                  {"CTableTunnels", "Tunnels", CLASSINFO(CTableTunnelsView)},
+                  {"CTableMines", "Mine Data", CLASSINFO(CTableMinesView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),

@@ -32,6 +32,7 @@ public:
     bool ResultsExist() const override;
     bool ConfirmResultsInvalidation(bool ask) override;
     void DeleteResultsAndCloseViews() override;
+    bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override;
     void RefreshInputExplorer(int moduleId) override;
     void RefreshOutputExplorer(int code) override;
     void UpdateAllViews(const void* sender, long hint) override;
@@ -97,6 +98,8 @@ GROUNDEL_TABLE_VIEW(CTableStagesView)
 GROUNDEL_TABLE_VIEW(CTableStagePropertiesView)
 GROUNDEL_TABLE_VIEW(CTableRailAcceptanceCriteriaView)
 GROUNDEL_TABLE_VIEW(CTableRailTracksView)
+GROUNDEL_TABLE_VIEW(CTableTunnelsView)
+GROUNDEL_TABLE_VIEW(CTableMinesView)
 #undef GROUNDEL_TABLE_VIEW
 
 // The slot of the table a main-frame command opens (Data menu, input explorer); 0 for a
