@@ -4,6 +4,7 @@
 // back what it built, or nothing on Cancel. The program installs the one that shows windows;
 // tests install their own.
 
+#include "groundel/dialogs/core/BuildingDialogs.h"
 #include "groundel/dialogs/core/RailDialogs.h"
 #include "groundel/dialogs/core/StageDialogs.h"
 #include "tvdata/model/DisplacementData.h"
@@ -34,6 +35,9 @@ public:
     virtual bool EditStageProperty(Dialogs::CStagePropertyDialogLogic& /*dialog*/) { return false; }
     virtual bool EditRailAcceptanceCriteria(Dialogs::CRailCriteriaDialogLogic& /*dialog*/) { return false; }
     virtual bool EditRailTrack(Dialogs::CRailTrackDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditSpecificBuilding(Dialogs::CSpecificBuildingDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditGenericBuilding(Dialogs::CGenericBuildingDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditDamageCategoryStrains(Dialogs::CDamageCategoryStrainsDialogLogic& /*dialog*/) { return false; }
     // The displacement dialogs, with the surface-type choice; mining: levels and surface types
     // do not apply. Each gives back a copy of the record with what the user entered.
     virtual std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(
