@@ -112,7 +112,7 @@ std::string CSegmentCombinationLogic::TransectPositionText() const
 
 std::vector<std::string> CSegmentCombinationLogic::ColumnHeaders(const Tarvex::Data::CUnit& units)
 {
-    const std::string unit = units.Label(Tarvex::dimLength, true, false);
+    const std::string unit = units.UnitString(Tarvex::dimLength, true);
     return {"Segment", "Start " + unit, "Length " + unit, "Curvature", "Combined Segment"};
 }
 

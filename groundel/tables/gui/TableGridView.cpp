@@ -6,8 +6,11 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/Table3DPolylines.h"
+#include "groundel/tables/TableDamageCategoryStrains.h"
+#include "groundel/tables/TableGenericBuildings.h"
 #include "groundel/tables/TableRailAcceptanceCriteria.h"
 #include "groundel/tables/TableRailTracks.h"
+#include "groundel/tables/TableSpecificBuildings.h"
 #include "groundel/tables/TableStageProperties.h"
 #include "groundel/tables/TableStages.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
@@ -23,6 +26,9 @@ wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagePropertiesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailAcceptanceCriteriaView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailTracksView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableSpecificBuildingsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableGenericBuildingsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableDamageCategoryStrainsView, wxView);
 
 namespace Groundel::Tables
 {
@@ -201,6 +207,9 @@ GROUNDEL_TABLE_VIEW_BODY(CTableStagesView, CTableStages)
 GROUNDEL_TABLE_VIEW_BODY(CTableStagePropertiesView, CTableStageProperties)
 GROUNDEL_TABLE_VIEW_BODY(CTableRailAcceptanceCriteriaView, CTableRailAcceptanceCriteria)
 GROUNDEL_TABLE_VIEW_BODY(CTableRailTracksView, CTableRailTracks)
+GROUNDEL_TABLE_VIEW_BODY(CTableSpecificBuildingsView, CTableSpecificBuildings)
+GROUNDEL_TABLE_VIEW_BODY(CTableGenericBuildingsView, CTableGenericBuildings)
+GROUNDEL_TABLE_VIEW_BODY(CTableDamageCategoryStrainsView, CTableDamageCategoryStrains)
 #undef GROUNDEL_TABLE_VIEW_BODY
 
 namespace
@@ -214,7 +223,10 @@ struct STableCommand
 constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31731), "CTableStageProperties"},
                                             {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
-                                            {Cmd::WxId(33305), "CTableRailTracks"}};
+                                            {Cmd::WxId(33305), "CTableRailTracks"},
+                                            {Cmd::WxId(31798), "CTableSpecificBuildings"},
+                                            {Cmd::WxId(31800), "CTableGenericBuildings"},
+                                            {Cmd::WxId(31799), "CTableDamageCategoryStrains"}};
 
 } // namespace
 
@@ -257,7 +269,10 @@ void RegisterTableTemplates(wxDocManager& manager)
     } tables[] = {{"CTableStages", "Stages", CLASSINFO(CTableStagesView)},
                   {"CTableStageProperties", "Stage Properties", CLASSINFO(CTableStagePropertiesView)},
                   {"CTableRailAcceptanceCriteria", "Rail Acceptance Criteria", CLASSINFO(CTableRailAcceptanceCriteriaView)},
-                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)}};
+                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)},
+                  {"CTableSpecificBuildings", "Specific Buildings", CLASSINFO(CTableSpecificBuildingsView)},
+                  {"CTableGenericBuildings", "Generic Buildings", CLASSINFO(CTableGenericBuildingsView)},
+                  {"CTableDamageCategoryStrains", "Damage Category Strains", CLASSINFO(CTableDamageCategoryStrainsView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),
