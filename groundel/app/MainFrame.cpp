@@ -11,6 +11,7 @@
 #include "pellar/gui/frames/TvtViewGeo.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
+#include "groundel/dialogs/SegmentCombinationDialogs.h"
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/DocumentFiles.h"
@@ -1131,6 +1132,16 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31842: OnExportBuildingDamage(doc); break;
+    case 33109:
+    case 33110:
+        if (doc)
+        {
+            Groundel::Dialogs::RunSegmentCombinations(this, *doc, id == 33110, [this, doc](int code) {
+                RefreshInputExplorer(*doc, code);
+                RefreshOutputExplorer(*doc, code);
+            });
+        }
+        break;
     case 31739:
         if (doc)
         {

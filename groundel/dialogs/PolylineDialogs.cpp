@@ -1,5 +1,6 @@
 #include "groundel/dialogs/PolylineDialogs.h"
 
+#include "groundel/dialogs/BuildingDialogs.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
@@ -75,6 +76,18 @@ public:
     bool EditMine(CMineDialogLogic& logic) override
     {
         return CDlgMineData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditSpecificBuilding(CSpecificBuildingDialogLogic& logic) override
+    {
+        return CDlgSpecificBuilding(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditGenericBuilding(CGenericBuildingDialogLogic& logic) override
+    {
+        return CDlgGenericBuilding(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditDamageCategoryStrains(CDamageCategoryStrainsDialogLogic& logic) override
+    {
+        return CDlgDamageCategoryStrainsData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
     }
     // The tables always offer the surface-type choice.
     std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(const Tarvex::Data::CDisplacementPoint& p,

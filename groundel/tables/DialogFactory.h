@@ -4,6 +4,7 @@
 // back what it built, or nothing on Cancel. The program installs the one that shows windows;
 // tests install their own.
 
+#include "groundel/dialogs/core/BuildingDialogs.h"
 #include "groundel/dialogs/core/RailDialogs.h"
 #include "groundel/dialogs/core/StageDialogs.h"
 #include "groundel/dialogs/core/TunnelMineDialogs.h"
@@ -37,6 +38,9 @@ public:
     virtual bool EditRailTrack(Dialogs::CRailTrackDialogLogic& /*dialog*/) { return false; }
     virtual bool EditTunnel(Dialogs::CTunnelDialogLogic& /*dialog*/) { return false; }
     virtual bool EditMine(Dialogs::CMineDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditSpecificBuilding(Dialogs::CSpecificBuildingDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditGenericBuilding(Dialogs::CGenericBuildingDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditDamageCategoryStrains(Dialogs::CDamageCategoryStrainsDialogLogic& /*dialog*/) { return false; }
     // The displacement dialogs, with the surface-type choice; mining: levels and surface types
     // do not apply. Each gives back a copy of the record with what the user entered.
     virtual std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(

@@ -52,7 +52,7 @@ public:
 
     // The wizard command (also a double click on a record cell).
     void OnWizard();
-    bool IsWizardEnabled() const;
+    virtual bool IsWizardEnabled() const;
     // F1 in the table.
     void OnHelp() { m_doc.ShowHelp(m_kind.helpContext); }
 

@@ -6,8 +6,11 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/Table3DPolylines.h"
+#include "groundel/tables/TableDamageCategoryStrains.h"
+#include "groundel/tables/TableGenericBuildings.h"
 #include "groundel/tables/TableRailAcceptanceCriteria.h"
 #include "groundel/tables/TableRailTracks.h"
+#include "groundel/tables/TableSpecificBuildings.h"
 #include "groundel/tables/TableStageProperties.h"
 #include "groundel/tables/TableStages.h"
 #include "groundel/tables/TableTunnels.h"
@@ -27,6 +30,9 @@ wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailAcceptanceCriteriaView, wx
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailTracksView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableTunnelsView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableMinesView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableSpecificBuildingsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableGenericBuildingsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableDamageCategoryStrainsView, wxView);
 
 namespace Groundel::Tables
 {
@@ -212,6 +218,9 @@ GROUNDEL_TABLE_VIEW_BODY(CTableRailAcceptanceCriteriaView, CTableRailAcceptanceC
 GROUNDEL_TABLE_VIEW_BODY(CTableRailTracksView, CTableRailTracks)
 GROUNDEL_TABLE_VIEW_BODY(CTableTunnelsView, CTableTunnels)
 GROUNDEL_TABLE_VIEW_BODY(CTableMinesView, CTableMines)
+GROUNDEL_TABLE_VIEW_BODY(CTableSpecificBuildingsView, CTableSpecificBuildings)
+GROUNDEL_TABLE_VIEW_BODY(CTableGenericBuildingsView, CTableGenericBuildings)
+GROUNDEL_TABLE_VIEW_BODY(CTableDamageCategoryStrainsView, CTableDamageCategoryStrains)
 #undef GROUNDEL_TABLE_VIEW_BODY
 
 namespace
@@ -227,7 +236,10 @@ constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
                                             {Cmd::WxId(33305), "CTableRailTracks"},
                                             {Cmd::WxId(31655), "CTableTunnels"},
-                                            {Cmd::WxId(31659), "CTableMines"}};
+                                            {Cmd::WxId(31659), "CTableMines"},
+                                            {Cmd::WxId(31798), "CTableSpecificBuildings"},
+                                            {Cmd::WxId(31800), "CTableGenericBuildings"},
+                                            {Cmd::WxId(31799), "CTableDamageCategoryStrains"}};
 
 } // namespace
 
@@ -272,7 +284,10 @@ void RegisterTableTemplates(wxDocManager& manager)
                   {"CTableRailAcceptanceCriteria", "Rail Acceptance Criteria", CLASSINFO(CTableRailAcceptanceCriteriaView)},
                   {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)},
                   {"CTableTunnels", "Tunnels", CLASSINFO(CTableTunnelsView)},
-                  {"CTableMines", "Mine Data", CLASSINFO(CTableMinesView)}};
+                  {"CTableMines", "Mine Data", CLASSINFO(CTableMinesView)},
+                  {"CTableSpecificBuildings", "Specific Buildings", CLASSINFO(CTableSpecificBuildingsView)},
+                  {"CTableGenericBuildings", "Generic Buildings", CLASSINFO(CTableGenericBuildingsView)},
+                  {"CTableDamageCategoryStrains", "Damage Category Strains", CLASSINFO(CTableDamageCategoryStrainsView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),

@@ -100,6 +100,9 @@ GROUNDEL_TABLE_VIEW(CTableRailAcceptanceCriteriaView)
 GROUNDEL_TABLE_VIEW(CTableRailTracksView)
 GROUNDEL_TABLE_VIEW(CTableTunnelsView)
 GROUNDEL_TABLE_VIEW(CTableMinesView)
+GROUNDEL_TABLE_VIEW(CTableSpecificBuildingsView)
+GROUNDEL_TABLE_VIEW(CTableGenericBuildingsView)
+GROUNDEL_TABLE_VIEW(CTableDamageCategoryStrainsView)
 #undef GROUNDEL_TABLE_VIEW
 
 // The slot of the table a main-frame command opens (Data menu, input explorer); 0 for a
