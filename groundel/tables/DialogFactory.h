@@ -6,6 +6,7 @@
 
 #include "groundel/dialogs/core/RailDialogs.h"
 #include "groundel/dialogs/core/StageDialogs.h"
+#include "groundel/dialogs/core/UtilityDialogs.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/PolylinePlus.h"
 #include "tvutil/units/Unit.h"
@@ -34,6 +35,10 @@ public:
     virtual bool EditStageProperty(Dialogs::CStagePropertyDialogLogic& /*dialog*/) { return false; }
     virtual bool EditRailAcceptanceCriteria(Dialogs::CRailCriteriaDialogLogic& /*dialog*/) { return false; }
     virtual bool EditRailTrack(Dialogs::CRailTrackDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditSpecificUtility(Dialogs::CSpecificUtilityDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditGenericUtility(Dialogs::CGenericUtilityDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditUtilityDimension(Dialogs::SUtilityDimensionDialogData& /*data*/) { return false; }
+    virtual bool EditAcceptanceCriteria(Dialogs::CAccCriteriaDialogLogic& /*dialog*/) { return false; }
     // The displacement dialogs, with the surface-type choice; mining: levels and surface types
     // do not apply. Each gives back a copy of the record with what the user entered.
     virtual std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(

@@ -10,6 +10,10 @@
 #include "groundel/tables/TableRailTracks.h"
 #include "groundel/tables/TableStageProperties.h"
 #include "groundel/tables/TableStages.h"
+#include "groundel/tables/TableAcceptanceCriteria.h"
+#include "groundel/tables/TableGenericUtilities.h"
+#include "groundel/tables/TableSpecificUtilities.h"
+#include "groundel/tables/TableUtilitiesDimensions.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
@@ -23,6 +27,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagePropertiesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailAcceptanceCriteriaView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailTracksView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableUtilitiesDimensionsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableAcceptanceCriteriaView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableSpecificUtilitiesView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableGenericUtilitiesView, wxView);
 
 namespace Groundel::Tables
 {
@@ -201,6 +209,10 @@ GROUNDEL_TABLE_VIEW_BODY(CTableStagesView, CTableStages)
 GROUNDEL_TABLE_VIEW_BODY(CTableStagePropertiesView, CTableStageProperties)
 GROUNDEL_TABLE_VIEW_BODY(CTableRailAcceptanceCriteriaView, CTableRailAcceptanceCriteria)
 GROUNDEL_TABLE_VIEW_BODY(CTableRailTracksView, CTableRailTracks)
+GROUNDEL_TABLE_VIEW_BODY(CTableUtilitiesDimensionsView, CTableUtilitiesDimensions)
+GROUNDEL_TABLE_VIEW_BODY(CTableAcceptanceCriteriaView, CTableAcceptanceCriteria)
+GROUNDEL_TABLE_VIEW_BODY(CTableSpecificUtilitiesView, CTableSpecificUtilities)
+GROUNDEL_TABLE_VIEW_BODY(CTableGenericUtilitiesView, CTableGenericUtilities)
 #undef GROUNDEL_TABLE_VIEW_BODY
 
 namespace
@@ -214,7 +226,11 @@ struct STableCommand
 constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31731), "CTableStageProperties"},
                                             {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
-                                            {Cmd::WxId(33305), "CTableRailTracks"}};
+                                            {Cmd::WxId(33305), "CTableRailTracks"},
+                                            {Cmd::WxId(31677), "CTableUtilitiesDimensions"},
+                                            {Cmd::WxId(31678), "CTableAcceptanceCriteria"},
+                                            {Cmd::WxId(31680), "CTableSpecificUtilities"},
+                                            {Cmd::WxId(31729), "CTableGenericUtilities"}};
 
 } // namespace
 
@@ -257,7 +273,11 @@ void RegisterTableTemplates(wxDocManager& manager)
     } tables[] = {{"CTableStages", "Stages", CLASSINFO(CTableStagesView)},
                   {"CTableStageProperties", "Stage Properties", CLASSINFO(CTableStagePropertiesView)},
                   {"CTableRailAcceptanceCriteria", "Rail Acceptance Criteria", CLASSINFO(CTableRailAcceptanceCriteriaView)},
-                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)}};
+                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)},
+                  {"CTableUtilitiesDimensions", "Utility Dimensions", CLASSINFO(CTableUtilitiesDimensionsView)},
+                  {"CTableAcceptanceCriteria", "Acceptance Criteria/Parameters", CLASSINFO(CTableAcceptanceCriteriaView)},
+                  {"CTableSpecificUtilities", "Specific Utilities", CLASSINFO(CTableSpecificUtilitiesView)},
+                  {"CTableGenericUtilities", "Generic Utilities", CLASSINFO(CTableGenericUtilitiesView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),

@@ -97,6 +97,10 @@ GROUNDEL_TABLE_VIEW(CTableStagesView)
 GROUNDEL_TABLE_VIEW(CTableStagePropertiesView)
 GROUNDEL_TABLE_VIEW(CTableRailAcceptanceCriteriaView)
 GROUNDEL_TABLE_VIEW(CTableRailTracksView)
+GROUNDEL_TABLE_VIEW(CTableUtilitiesDimensionsView)
+GROUNDEL_TABLE_VIEW(CTableAcceptanceCriteriaView)
+GROUNDEL_TABLE_VIEW(CTableSpecificUtilitiesView)
+GROUNDEL_TABLE_VIEW(CTableGenericUtilitiesView)
 #undef GROUNDEL_TABLE_VIEW
 
 // The slot of the table a main-frame command opens (Data menu, input explorer); 0 for a
