@@ -12,6 +12,7 @@
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/dialogs/SegmentCombinationDialogs.h"
+#include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/DocumentFiles.h"
@@ -1142,6 +1143,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
             });
         }
         break;
+    case 33025: OnUtilityStrainCalcOptions(doc, this); break;
     case 31739:
         if (doc)
         {

@@ -4,6 +4,7 @@
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
+#include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/DialogFactory.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
@@ -88,6 +89,22 @@ public:
     bool EditDamageCategoryStrains(CDamageCategoryStrainsDialogLogic& logic) override
     {
         return CDlgDamageCategoryStrainsData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditSpecificUtility(CSpecificUtilityDialogLogic& logic) override
+    {
+        return CDlgUtilityData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditGenericUtility(CGenericUtilityDialogLogic& logic) override
+    {
+        return CDlgGenericUtilityData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditUtilityDimension(SUtilityDimensionDialogData& data) override
+    {
+        return CDlgUtilityDimension(wxTheApp->GetTopWindow(), data).ShowModal() == wxID_OK;
+    }
+    bool EditAcceptanceCriteria(CAccCriteriaDialogLogic& logic) override
+    {
+        return CDlgAccCriteriaParametersData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
     }
     // The tables always offer the surface-type choice.
     std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(const Tarvex::Data::CDisplacementPoint& p,

@@ -8,6 +8,7 @@
 #include "groundel/dialogs/core/RailDialogs.h"
 #include "groundel/dialogs/core/StageDialogs.h"
 #include "groundel/dialogs/core/TunnelMineDialogs.h"
+#include "groundel/dialogs/core/UtilityDialogs.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/PolylinePlus.h"
 #include "tvutil/units/Unit.h"
@@ -41,6 +42,10 @@ public:
     virtual bool EditSpecificBuilding(Dialogs::CSpecificBuildingDialogLogic& /*dialog*/) { return false; }
     virtual bool EditGenericBuilding(Dialogs::CGenericBuildingDialogLogic& /*dialog*/) { return false; }
     virtual bool EditDamageCategoryStrains(Dialogs::CDamageCategoryStrainsDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditSpecificUtility(Dialogs::CSpecificUtilityDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditGenericUtility(Dialogs::CGenericUtilityDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditUtilityDimension(Dialogs::SUtilityDimensionDialogData& /*data*/) { return false; }
+    virtual bool EditAcceptanceCriteria(Dialogs::CAccCriteriaDialogLogic& /*dialog*/) { return false; }
     // The displacement dialogs, with the surface-type choice; mining: levels and surface types
     // do not apply. Each gives back a copy of the record with what the user entered.
     virtual std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(

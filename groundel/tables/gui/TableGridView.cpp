@@ -15,6 +15,10 @@
 #include "groundel/tables/TableStages.h"
 #include "groundel/tables/TableTunnels.h"
 #include "groundel/tables/TableMines.h"
+#include "groundel/tables/TableAcceptanceCriteria.h"
+#include "groundel/tables/TableGenericUtilities.h"
+#include "groundel/tables/TableSpecificUtilities.h"
+#include "groundel/tables/TableUtilitiesDimensions.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
@@ -33,6 +37,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableMinesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableSpecificBuildingsView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableGenericBuildingsView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableDamageCategoryStrainsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableUtilitiesDimensionsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableAcceptanceCriteriaView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableSpecificUtilitiesView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableGenericUtilitiesView, wxView);
 
 namespace Groundel::Tables
 {
@@ -221,6 +229,10 @@ GROUNDEL_TABLE_VIEW_BODY(CTableMinesView, CTableMines)
 GROUNDEL_TABLE_VIEW_BODY(CTableSpecificBuildingsView, CTableSpecificBuildings)
 GROUNDEL_TABLE_VIEW_BODY(CTableGenericBuildingsView, CTableGenericBuildings)
 GROUNDEL_TABLE_VIEW_BODY(CTableDamageCategoryStrainsView, CTableDamageCategoryStrains)
+GROUNDEL_TABLE_VIEW_BODY(CTableUtilitiesDimensionsView, CTableUtilitiesDimensions)
+GROUNDEL_TABLE_VIEW_BODY(CTableAcceptanceCriteriaView, CTableAcceptanceCriteria)
+GROUNDEL_TABLE_VIEW_BODY(CTableSpecificUtilitiesView, CTableSpecificUtilities)
+GROUNDEL_TABLE_VIEW_BODY(CTableGenericUtilitiesView, CTableGenericUtilities)
 #undef GROUNDEL_TABLE_VIEW_BODY
 
 namespace
@@ -239,7 +251,11 @@ constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31659), "CTableMines"},
                                             {Cmd::WxId(31798), "CTableSpecificBuildings"},
                                             {Cmd::WxId(31800), "CTableGenericBuildings"},
-                                            {Cmd::WxId(31799), "CTableDamageCategoryStrains"}};
+                                            {Cmd::WxId(31799), "CTableDamageCategoryStrains"},
+                                            {Cmd::WxId(31677), "CTableUtilitiesDimensions"},
+                                            {Cmd::WxId(31678), "CTableAcceptanceCriteria"},
+                                            {Cmd::WxId(31680), "CTableSpecificUtilities"},
+                                            {Cmd::WxId(31729), "CTableGenericUtilities"}};
 
 } // namespace
 
@@ -287,7 +303,11 @@ void RegisterTableTemplates(wxDocManager& manager)
                   {"CTableMines", "Mine Data", CLASSINFO(CTableMinesView)},
                   {"CTableSpecificBuildings", "Specific Buildings", CLASSINFO(CTableSpecificBuildingsView)},
                   {"CTableGenericBuildings", "Generic Buildings", CLASSINFO(CTableGenericBuildingsView)},
-                  {"CTableDamageCategoryStrains", "Damage Category Strains", CLASSINFO(CTableDamageCategoryStrainsView)}};
+                  {"CTableDamageCategoryStrains", "Damage Category Strains", CLASSINFO(CTableDamageCategoryStrainsView)},
+                  {"CTableUtilitiesDimensions", "Utility Dimensions", CLASSINFO(CTableUtilitiesDimensionsView)},
+                  {"CTableAcceptanceCriteria", "Acceptance Criteria/Parameters", CLASSINFO(CTableAcceptanceCriteriaView)},
+                  {"CTableSpecificUtilities", "Specific Utilities", CLASSINFO(CTableSpecificUtilitiesView)},
+                  {"CTableGenericUtilities", "Generic Utilities", CLASSINFO(CTableGenericUtilitiesView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),

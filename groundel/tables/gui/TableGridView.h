@@ -103,6 +103,10 @@ GROUNDEL_TABLE_VIEW(CTableMinesView)
 GROUNDEL_TABLE_VIEW(CTableSpecificBuildingsView)
 GROUNDEL_TABLE_VIEW(CTableGenericBuildingsView)
 GROUNDEL_TABLE_VIEW(CTableDamageCategoryStrainsView)
+GROUNDEL_TABLE_VIEW(CTableUtilitiesDimensionsView)
+GROUNDEL_TABLE_VIEW(CTableAcceptanceCriteriaView)
+GROUNDEL_TABLE_VIEW(CTableSpecificUtilitiesView)
+GROUNDEL_TABLE_VIEW(CTableGenericUtilitiesView)
 #undef GROUNDEL_TABLE_VIEW
 
 // The slot of the table a main-frame command opens (Data menu, input explorer); 0 for a
