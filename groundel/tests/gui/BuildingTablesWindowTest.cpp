@@ -27,13 +27,6 @@ namespace D = Groundel::Dialogs;
 namespace
 {
 
-Groundel::Tables::CTableGridView* OpenByCommand(const GroundelGuiTest::CProgramSession& session, int command,
-                                                const char* viewClass)
-{
-    session.Command(WxId(command));
-    PumpEvents({}, 600);
-    return dynamic_cast<Groundel::Tables::CTableGridView*>(session.Doc()->Views().FindSlot(Groundel::SlotOfView(viewClass)));
-}
 
 template <class Dialog, class Logic>
 void Picture(wxWindow* parent, Logic& logic, const char* name, const std::function<void(Dialog&)>& check = {})
@@ -65,7 +58,7 @@ TEST(BuildingTablesWindow, TablesDialogsAndSegmentCombinations)
     ASSERT_GE(model.NumSpecificBuildings(), 1);
     ASSERT_GE(model.NumGenericBuildings(), 1);
 
-    auto* specific = OpenByCommand(session, 31798, "CTableSpecificBuildings");
+    auto* specific = GroundelGuiTest::OpenTableByCommand(session, 31798, "CTableSpecificBuildings");
     ASSERT_NE(specific, nullptr);
     EXPECT_EQ(specific->ViewTitle(), "Specific Buildings");
     using SB = Groundel::Tables::CTableSpecificBuildings;
@@ -77,10 +70,10 @@ TEST(BuildingTablesWindow, TablesDialogsAndSegmentCombinations)
     PumpEvents({}, 300);
     EXPECT_DOUBLE_EQ(model.GetSpecificBuilding(1).GetHeight(), 12);
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(specific->Grid(), "specific-buildings-table.png"));
-    auto* generic = OpenByCommand(session, 31800, "CTableGenericBuildings");
+    auto* generic = GroundelGuiTest::OpenTableByCommand(session, 31800, "CTableGenericBuildings");
     ASSERT_NE(generic, nullptr);
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(generic->Grid(), "generic-buildings-table.png"));
-    auto* strains = OpenByCommand(session, 31799, "CTableDamageCategoryStrains");
+    auto* strains = GroundelGuiTest::OpenTableByCommand(session, 31799, "CTableDamageCategoryStrains");
     ASSERT_NE(strains, nullptr);
     EXPECT_EQ(strains->Table()->GetFieldText(1, 1), model.GetDamageCategoryStrains(1).GetName());
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(strains->Grid(), "damage-category-strains-table.png"));

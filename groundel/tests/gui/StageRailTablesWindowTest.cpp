@@ -31,19 +31,6 @@ namespace fs = std::filesystem;
 using GroundelGuiTest::PumpEvents;
 using Groundel::Cmd::WxId;
 
-namespace
-{
-
-Groundel::Tables::CTableGridView* OpenByCommand(const GroundelGuiTest::CProgramSession& session, int command,
-                                                const char* viewClass)
-{
-    session.Command(WxId(command));
-    PumpEvents({}, 600);
-    return dynamic_cast<Groundel::Tables::CTableGridView*>(session.Doc()->Views().FindSlot(Groundel::SlotOfView(viewClass)));
-}
-
-} // namespace
-
 TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
 {
     // A copy of the sample: whatever happens to the session, the sample is never saved over.
@@ -64,7 +51,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     GroundelData& model = doc->Data();
 
     // Stages: a new stage typed on the append row.
-    auto* stages = OpenByCommand(session, 32860, "CTableStages");
+    auto* stages = GroundelGuiTest::OpenTableByCommand(session, 32860, "CTableStages");
     ASSERT_NE(stages, nullptr);
     EXPECT_EQ(stages->ViewTitle(), "Stages");
     auto& stageTable = *stages->Table();
@@ -81,7 +68,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(stages->Grid(), "stages-table.png"));
 
     // Stage properties: a value typed into the first property.
-    auto* properties = OpenByCommand(session, 31731, "CTableStageProperties");
+    auto* properties = GroundelGuiTest::OpenTableByCommand(session, 31731, "CTableStageProperties");
     ASSERT_NE(properties, nullptr);
     auto& propertyTable = *properties->Table();
     ASSERT_GE(model.NumStageProperties(), 1);
@@ -90,7 +77,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_EQ(model.GetStageProperty(1).GetValues(), std::vector<double>{-21.5});
 
     // Rail acceptance criteria: a new set typed.
-    auto* criteria = OpenByCommand(session, 33306, "CTableRailAcceptanceCriteria");
+    auto* criteria = GroundelGuiTest::OpenTableByCommand(session, 33306, "CTableRailAcceptanceCriteria");
     ASSERT_NE(criteria, nullptr);
     auto& criteriaTable = *criteria->Table();
     const int c = model.NumRailAcceptanceCriteria() + 1;
@@ -100,7 +87,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_EQ(model.GetRailAcceptanceCriteria(c).GetName(), "Slab track");
 
     // Rail tracks: a new track on the new criteria.
-    auto* tracks = OpenByCommand(session, 33305, "CTableRailTracks");
+    auto* tracks = GroundelGuiTest::OpenTableByCommand(session, 33305, "CTableRailTracks");
     ASSERT_NE(tracks, nullptr);
     auto& trackTable = *tracks->Table();
     const int t = model.NumRailTracks() + 1;

@@ -32,14 +32,6 @@ using GroundelGuiTest::PumpEvents;
 using Groundel::Cmd::WxId;
 using namespace Groundel::Dialogs;
 
-Groundel::Tables::CTableGridView* OpenTable(const GroundelGuiTest::CProgramSession& session, int command,
-                                            const char* viewClass)
-{
-    session.Command(WxId(command));
-    PumpEvents({}, 600);
-    return dynamic_cast<Groundel::Tables::CTableGridView*>(
-        session.Doc()->Views().FindSlot(Groundel::SlotOfView(viewClass)));
-}
 
 template <class Dialog>
 Dialog* OpenDialog()
@@ -101,7 +93,7 @@ TEST(TunnelsTableWindow, OpensOnTwinTunnelsAndTheWizardEditsATunnel)
     GroundelData& model = doc->Data();
     ASSERT_GE(model.NumTunnels(), 2);
 
-    auto* view = OpenTable(session, 31655, "CTableTunnels");
+    auto* view = GroundelGuiTest::OpenTableByCommand(session, 31655, "CTableTunnels");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ViewTitle(), "Tunnels");
     auto& table = *view->Table();
@@ -170,7 +162,7 @@ TEST(SpecificationAndMinesWindow, ApplyingMiningThenEditingPanels)
     EXPECT_TRUE(doc->IsModified());
 
     // The mines table of the now mining model: a panel typed, one through the wizard.
-    auto* view = OpenTable(session, 31659, "CTableMines");
+    auto* view = GroundelGuiTest::OpenTableByCommand(session, 31659, "CTableMines");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ViewTitle(), "Mine Data");
     auto& table = *view->Table();

@@ -27,20 +27,6 @@ namespace fs = std::filesystem;
 using GroundelGuiTest::PumpEvents;
 using Groundel::Cmd::WxId;
 
-namespace
-{
-
-Groundel::Tables::CTableGridView* OpenUtilityTable(const GroundelGuiTest::CProgramSession& session, int command,
-                                                   const char* viewClass)
-{
-    session.Command(WxId(command));
-    PumpEvents({}, 600);
-    return dynamic_cast<Groundel::Tables::CTableGridView*>(
-        session.Doc()->Views().FindSlot(Groundel::SlotOfView(viewClass)));
-}
-
-} // namespace
-
 TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
 {
     // A copy of the sample: whatever happens to the session, the sample is never saved over.
@@ -61,7 +47,7 @@ TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     GroundelData& model = doc->Data();
 
     // Utility dimensions: a new section typed.
-    auto* dimensions = OpenUtilityTable(session, 31677, "CTableUtilitiesDimensions");
+    auto* dimensions = GroundelGuiTest::OpenTableByCommand(session, 31677, "CTableUtilitiesDimensions");
     ASSERT_NE(dimensions, nullptr);
     EXPECT_EQ(dimensions->ViewTitle(), "Utility Dimensions");
     auto& dimensionTable = *dimensions->Table();
@@ -72,7 +58,7 @@ TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_EQ(model.GetUtilityDimension(d).GetName(), "DN 225 trunk");
 
     // Acceptance criteria: a new set typed, its tensile strain switched off.
-    auto* criteria = OpenUtilityTable(session, 31678, "CTableAcceptanceCriteria");
+    auto* criteria = GroundelGuiTest::OpenTableByCommand(session, 31678, "CTableAcceptanceCriteria");
     ASSERT_NE(criteria, nullptr);
     auto& criteriaTable = *criteria->Table();
     const int c = model.NumAcceptanceCriteria() + 1;
@@ -85,7 +71,7 @@ TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(criteria->Grid(), "acceptance-criteria-table.png"));
 
     // Specific utilities: a new pipe on the new section and criteria.
-    auto* specific = OpenUtilityTable(session, 31680, "CTableSpecificUtilities");
+    auto* specific = GroundelGuiTest::OpenTableByCommand(session, 31680, "CTableSpecificUtilities");
     ASSERT_NE(specific, nullptr);
     auto& specificTable = *specific->Table();
     const int s = model.NumSpecificUtilities() + 1;
@@ -102,7 +88,7 @@ TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(specific->Grid(), "specific-utilities-table.png"));
 
     // Generic utilities: a new one typed.
-    auto* generic = OpenUtilityTable(session, 31729, "CTableGenericUtilities");
+    auto* generic = GroundelGuiTest::OpenTableByCommand(session, 31729, "CTableGenericUtilities");
     ASSERT_NE(generic, nullptr);
     auto& genericTable = *generic->Table();
     const int g = model.NumGenericUtilities() + 1;
