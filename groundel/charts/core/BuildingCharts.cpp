@@ -94,6 +94,7 @@ void CBuildingChart::CorrectSelection(ChartSelection& selection) const
         selection.iLH = CorrectIndex(selection.iLH, NumLOverH());
     }
     selection.iOffset = CorrectIndex(selection.iOffset, NumOffsets());
+    // The segment is left as it is: one that does not exist shows the "no segment" text.
 }
 
 int CBuildingChart::NumSegments() const
@@ -428,12 +429,6 @@ CBuildingDamageInteractionChart::CBuildingDamageInteractionChart(bool generic)
 int CBuildingDamageInteractionChart::SegmentLevel() const
 {
     return IsGeneric() ? std::max(0, m_selection.iLH) : 0;
-}
-
-void CBuildingDamageInteractionChart::CorrectSelection(ChartSelection& selection) const
-{
-    // The segment is not corrected: one that does not exist shows the "no segment" text.
-    CBuildingChart::CorrectSelection(selection);
 }
 
 void CBuildingDamageInteractionChart::GetDroplistTitles(std::vector<SDroplistTitle>& titles) const

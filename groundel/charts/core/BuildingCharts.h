@@ -112,7 +112,6 @@ public:
 
 protected:
     int SegmentLevel() const override;
-    void CorrectSelection(ChartSelection& selection) const override;
     std::string EntityDescription() const override;
     void AxisTitles(std::string& abscissa, std::string& ordinate) const override;
     int LegendWidth() const override { return 80; }
