@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 
 #include "groundel/app/CommandIds.h"
+#include "groundel/app/core/Availability.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/charts/core/BuildingCharts.h"
 #include "groundel/charts/core/SegmentMarkers.h"
@@ -20,14 +21,25 @@ namespace
 {
 using GroundelGuiTest::PumpEvents;
 
-CViewGroundelResultsChart* Opened(CGroundelDoc& doc, const std::string& title)
+// A chart the frame opened for an output code, with its drop-list frame; nulls when it did not.
+struct SOpenedChart
 {
-    return dynamic_cast<CViewGroundelResultsChart*>(doc.Views().FindTitle(title, true));
-}
+    CViewGroundelResultsChart* view = nullptr;
+    CFrameMultiDroplist* frame = nullptr;
+};
 
-CFrameMultiDroplist* FrameOf(CViewGroundelResultsChart* chart)
+SOpenedChart OpenChart(CMainFrame& main, CGroundelDoc& doc, int code, int stage)
 {
-    return dynamic_cast<CFrameMultiDroplist*>(chart->GetFrame());
+    SOpenedChart opened;
+    if (!main.OpenChartView(code, stage))
+    {
+        return opened;
+    }
+    PumpEvents({}, 500);
+    const std::string title = Groundel::ChartViewTitle(Groundel::ChartViewTitleId(code));
+    opened.view = dynamic_cast<CViewGroundelResultsChart*>(doc.Views().FindTitle(title, true));
+    opened.frame = opened.view ? dynamic_cast<CFrameMultiDroplist*>(opened.view->GetFrame()) : nullptr;
+    return opened;
 }
 
 // How far apart the highest and the lowest pixel of the marker grey (128, 128, 128) lie.
@@ -77,11 +89,9 @@ TEST(BuildingRailChartsWindow, ChartsOfAnAnalysedTunnelModel)
     const int segments = building.NumBuildingDamageResults(stage, false, 0);
 
     // 107 on that stage.
-    ASSERT_TRUE(frame->OpenChartView(107, stage));
-    PumpEvents({}, 500);
-    CViewGroundelResultsChart* displacement = Opened(*doc, "Specific Building - Displacement Chart");
-    ASSERT_NE(displacement, nullptr);
-    CFrameMultiDroplist* displacementFrame = FrameOf(displacement);
+    const SOpenedChart opened107 = OpenChart(*frame, *doc, 107, stage);
+    CViewGroundelResultsChart* displacement = opened107.view;
+    CFrameMultiDroplist* displacementFrame = opened107.frame;
     ASSERT_NE(displacementFrame, nullptr);
     ASSERT_EQ(displacementFrame->GetToolBarMultiDroplist()->NumSets(), 4);
     EXPECT_EQ(displacement->Chart().Selection().iStage, stage);
@@ -128,35 +138,29 @@ TEST(BuildingRailChartsWindow, ChartsOfAnAnalysedTunnelModel)
     }
 
     // 108: the diagram of the first segment.
-    ASSERT_TRUE(frame->OpenChartView(108, stage));
-    PumpEvents({}, 500);
-    CViewGroundelResultsChart* interaction = Opened(*doc, "Specific Building - Damage Interaction Chart");
-    ASSERT_NE(interaction, nullptr);
-    ASSERT_EQ(FrameOf(interaction)->GetToolBarMultiDroplist()->NumSets(), 5);
-    auto* diagram = dynamic_cast<Groundel::Charts::CBuildingDamageInteractionChart*>(&interaction->Chart());
+    const SOpenedChart interaction = OpenChart(*frame, *doc, 108, stage);
+    ASSERT_NE(interaction.frame, nullptr);
+    ASSERT_EQ(interaction.frame->GetToolBarMultiDroplist()->NumSets(), 5);
+    auto* diagram = dynamic_cast<Groundel::Charts::CBuildingDamageInteractionChart*>(&interaction.view->Chart());
     ASSERT_NE(diagram, nullptr);
     EXPECT_TRUE(diagram->SegmentShown());
-    EXPECT_EQ(interaction->Chart().Graph().NumCurve(), 6);
-    GroundelGuiTest::SaveScreenshot(FrameOf(interaction), "chart-108-damage-interaction.png");
+    EXPECT_EQ(diagram->Graph().NumCurve(), 6);
+    GroundelGuiTest::SaveScreenshot(interaction.frame, "chart-108-damage-interaction.png");
 
     // 134: the gas main's radius of curvature along a transect.
-    ASSERT_TRUE(frame->OpenChartView(134, stage));
-    PumpEvents({}, 500);
-    CViewGroundelResultsChart* radius = Opened(*doc, "Generic Utility - Radius of Curvature by Transect Chart");
-    ASSERT_NE(radius, nullptr);
-    EXPECT_EQ(FrameOf(radius)->GetToolBarMultiDroplist()->NumSets(), 3);
-    GroundelGuiTest::SaveScreenshot(FrameOf(radius), "chart-134-generic-utility-radius.png");
+    const SOpenedChart radius = OpenChart(*frame, *doc, 134, stage);
+    ASSERT_NE(radius.frame, nullptr);
+    EXPECT_EQ(radius.frame->GetToolBarMultiDroplist()->NumSets(), 3);
+    GroundelGuiTest::SaveScreenshot(radius.frame, "chart-134-generic-utility-radius.png");
 
     // 148: the short-base twist of the railway.
-    ASSERT_TRUE(frame->OpenChartView(148, stage));
-    PumpEvents({}, 500);
-    CViewGroundelResultsChart* twist = Opened(*doc, "Rail Track - Twist (short base) Chart");
-    ASSERT_NE(twist, nullptr);
-    ASSERT_NE(twist->Chart().Graph().Curve(0), nullptr);
-    EXPECT_GT(twist->Chart().Graph().Curve(0)->NumPoint(), 2);
-    GroundelGuiTest::SaveScreenshot(FrameOf(twist), "chart-148-rail-twist.png");
+    const SOpenedChart twist = OpenChart(*frame, *doc, 148, stage);
+    ASSERT_NE(twist.frame, nullptr);
+    ASSERT_NE(twist.view->Chart().Graph().Curve(0), nullptr);
+    EXPECT_GT(twist.view->Chart().Graph().Curve(0)->NumPoint(), 2);
+    GroundelGuiTest::SaveScreenshot(twist.frame, "chart-148-rail-twist.png");
 
     doc->DeleteResultsAndCloseViews();
     PumpEvents({}, 400);
-    EXPECT_EQ(Opened(*doc, "Specific Building - Displacement Chart"), nullptr);
+    EXPECT_EQ(doc->Views().FindTitle("Specific Building - Displacement Chart", true), nullptr);
 }
