@@ -4,6 +4,7 @@
 // following edited segment combinations.
 
 #include "GuiTestSupport.h"
+#include "TestPaths.h"
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/Availability.h"

@@ -3,6 +3,7 @@
 // saved.
 
 #include "groundel/app/CommandIds.h"
+#include "TestPaths.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/SpecificationView.h"

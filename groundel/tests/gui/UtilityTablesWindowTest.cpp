@@ -3,6 +3,7 @@
 // tables and of the specific utility dialog.
 
 #include "groundel/app/CommandIds.h"
+#include "TestPaths.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/UtilityDialogs.h"
