@@ -836,6 +836,11 @@ void CResultsReport::AddGenericUtilityDisplacementRows(int stage, int utility, i
     const CGenericUtility& u = d.GetGenericUtility(utility);
     for (int t = 1; t <= u.NumTransects(); ++t)
     {
+        // A transect without iterations at the stage writes nothing (and holds no list to read).
+        if (u.GetTransect(t).NumPulloutAndRotationIterations(stage) == 0)
+        {
+            continue;
+        }
         bool firstOfTransect = true;
         const auto& iterations = u.GetTransect(t).GetPulloutAndRotationIterations(stage);
         for (std::size_t g = 0; g < iterations.size(); ++g)

@@ -511,10 +511,10 @@ TEST(ResultsSections, TransectsWithoutPointsHaveNoExtent)
     EXPECT_EQ(rows[1][4], "-");
 }
 
-TEST(ResultsSections, CriticalSegmentsOfABuildingOfTwoSubBuildings)
+// A terrace of two sub-buildings on the kerb line, "A" hogging and "B" sagging at stage 0, with
+// movements along "A", one of them with a survey point added.
+static void AddTerrace(GroundelData& d)
 {
-    SResultsModel model;
-    GroundelData& d = model.data;
     auto segment = [](Tarvex::GeoGlobal::ECurvature curvature, double settlement, double curvatureValue)
     {
         CBuildingDamageResult r;
@@ -538,6 +538,20 @@ TEST(ResultsSections, CriticalSegmentsOfABuildingOfTwoSubBuildings)
     d.SetSpecificBuildings(buildings);
     d.GetSpecificBuilding(1).SetBuildingDamageResults(0, false, 0, {segment(Tarvex::GeoGlobal::Hogging, 0.01, 0.002)});
     d.GetSpecificBuilding(2).SetBuildingDamageResults(0, false, 0, {segment(Tarvex::GeoGlobal::Sagging, 0.02, -0.004)});
+    for (int p = 1; p <= 3; ++p)
+    {
+        d.GetSpecificBuilding(1).SetHorizontalMovementResult(
+            0, p, Result({0.75 * (p - 1), 0, 0}, {0.001, 0.0005, -0.002}, p == 2 ? 2 : 0));
+        d.GetSpecificBuilding(1).SetVerticalMovementResult(
+            0, 0, p, Result({0.75 * (p - 1), 0, 0}, {0, 0, -0.002 * p}, p == 3 ? 32 : 0));
+    }
+}
+
+TEST(ResultsSections, CriticalSegmentsOfABuildingOfTwoSubBuildings)
+{
+    SResultsModel model;
+    GroundelData& d = model.data;
+    AddTerrace(d);
     ASSERT_TRUE(d.ValidSpecificBuilding(1));
 
     // The second sub-building chosen: its building is found by the summaries' form of the name.
@@ -558,4 +572,19 @@ TEST(ResultsSections, CriticalSegmentsOfABuildingOfTwoSubBuildings)
     const auto invalid = DataRows(CTvtFormat::Parse(Build(model.Source(), 65, 0)), 0);
     ASSERT_EQ(invalid.size(), 5u);
     EXPECT_EQ(invalid[2][4], "Invalid Building - see list of warnings in Text Output.");
+}
+
+// The building and utility sections of the terrace and the water main against their reviewed
+// text; GROUNDEL_UPDATE_GOLDEN=1 rewrites them.
+TEST(ResultsSections, BuildingAndUtilitySectionsMatchTheirReviewedText)
+{
+    SResultsModel model;
+    AddTerrace(model.data);
+    AddWaterMain(model.data);
+    for (const int code : {61, 62, 63, 64, 65, 66, 82, 83, 84, 85, 86})
+    {
+        ExpectGolden("results-" + std::to_string(code) + ".txt", PlainText(Section(model.Source(), code)));
+    }
+    // The marker of the survey point has a column of its own, as the span rule checks.
+    ExpectRowsFitTheirTables(Section(model.Source(), 61), "terrace");
 }
