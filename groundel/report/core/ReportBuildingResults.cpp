@@ -60,40 +60,36 @@ void CResultsReport::StartSpecificBuildingTable(const std::vector<int>& further)
 
 void CResultsReport::WriteSpecificBuildingHorizontalDisplacements()
 {
-    WriteSpecificBuildingDisplacements(false);
+    WriteBuildingDisplacements(3866, &CResultsReport::StartSpecificBuildingHorizontalDisplacementTable,
+                               &CResultsReport::AddSpecificBuildingHorizontalDisplacementRows, true);
 }
 
 void CResultsReport::WriteSpecificBuildingVerticalDisplacements()
 {
-    WriteSpecificBuildingDisplacements(true);
+    WriteBuildingDisplacements(3867, &CResultsReport::StartSpecificBuildingVerticalDisplacementTable,
+                               &CResultsReport::AddSpecificBuildingVerticalDisplacementRows, true);
 }
 
-void CResultsReport::WriteSpecificBuildingDisplacements(bool vertical)
+void CResultsReport::WriteBuildingDisplacements(unsigned headingId, void (CResultsReport::*start)(),
+                                                bool (CResultsReport::*rows)(int, int, int&), bool specific)
 {
     const GroundelData& d = *m_source.data;
-    Heading(Text(vertical ? 3867 : 3866));
-    if (vertical)
-    {
-        StartSpecificBuildingVerticalDisplacementTable();
-    }
-    else
-    {
-        StartSpecificBuildingHorizontalDisplacementTable();
-    }
+    Heading(Text(headingId));
+    (this->*start)();
     std::vector<int> marked;
     std::vector<int> interpolating;
     int row = 0;
-    ForEachStageAndElement(d.NumSpecificBuildings(),
+    ForEachStageAndElement(specific ? d.NumSpecificBuildings() : d.NumGenericBuildings(),
                            [&](int stage, int j)
                            {
-                               const bool any = vertical ? AddSpecificBuildingVerticalDisplacementRows(stage, j, row)
-                                                         : AddSpecificBuildingHorizontalDisplacementRows(stage, j, row);
-                               if (!any || std::find(marked.begin(), marked.end(), j) != marked.end())
+                               if (!(this->*rows)(stage, j, row) ||
+                                   std::find(marked.begin(), marked.end(), j) != marked.end())
                                {
                                    return;
                                }
                                marked.push_back(j);
-                               const int line = d.GetSpecificBuilding(j).GetLine();
+                               // Generic buildings have no displacement line to interpolate on.
+                               const int line = specific ? d.GetSpecificBuilding(j).GetLine() : 0;
                                if (d.NumImportedDisplacementsSets() > 0 && Exists(line, d.NumDisplacementLines()) &&
                                    d.GetDisplacementLine(line).GetInterpolate_Imported_Displacement())
                                {
@@ -501,43 +497,14 @@ void CResultsReport::AddGenericBuildingTransectRows(int building, int& rowCounte
 
 void CResultsReport::WriteGenericBuildingHorizontalDisplacements()
 {
-    WriteGenericBuildingDisplacements(false);
+    WriteBuildingDisplacements(149, &CResultsReport::StartGenericBuildingHorizontalDisplacementTable,
+                               &CResultsReport::AddGenericBuildingHorizontalDisplacementRows, false);
 }
 
 void CResultsReport::WriteGenericBuildingVerticalDisplacements()
 {
-    WriteGenericBuildingDisplacements(true);
-}
-
-void CResultsReport::WriteGenericBuildingDisplacements(bool vertical)
-{
-    const GroundelData& d = *m_source.data;
-    Heading(Text(vertical ? 150 : 149));
-    if (vertical)
-    {
-        StartGenericBuildingVerticalDisplacementTable();
-    }
-    else
-    {
-        StartGenericBuildingHorizontalDisplacementTable();
-    }
-    bool marked = false;
-    int row = 0;
-    ForEachStageAndElement(d.NumGenericBuildings(),
-                           [&](int stage, int j)
-                           {
-                               if (vertical ? AddGenericBuildingVerticalDisplacementRows(stage, j, row)
-                                            : AddGenericBuildingHorizontalDisplacementRows(stage, j, row))
-                               {
-                                   marked = true;
-                               }
-                           });
-    CTvtFormat::EndTable(m_output);
-    if (marked)
-    {
-        CTvtFormat::AddList(m_output, Text(3883), 0);
-    }
-    CTvtFormat::AddBlankLine(m_output);
+    WriteBuildingDisplacements(150, &CResultsReport::StartGenericBuildingVerticalDisplacementTable,
+                               &CResultsReport::AddGenericBuildingVerticalDisplacementRows, false);
 }
 
 void CResultsReport::StartGenericBuildingHorizontalDisplacementTable()

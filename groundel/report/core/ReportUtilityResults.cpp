@@ -889,6 +889,12 @@ void CResultsReport::AddGenericFillerRow(int stage, int utility, int& rowCounter
     EndRow();
 }
 
+std::string CResultsReport::GenericFailureSentence(const char* format, const Vec3<double>& at) const
+{
+    const double c = Units().Conversion(kLength);
+    return fmt::sprintf(format, at.x * c, at.y * c, at.z * c);
+}
+
 void CResultsReport::WriteGenericUtilityPulloutsAndRotations()
 {
     const GroundelData& d = *m_source.data;
@@ -964,9 +970,7 @@ bool CResultsReport::AddGenericUtilityPulloutRows(int stage, int utility, int& r
     }
     if (!ok)
     {
-        const double c = Units().Conversion(kLength);
-        summary = fmt::sprintf("There is failure at one (or many) location(s). e.g. (%lf|%lf|%lf)\n", failure.x * c,
-                               failure.y * c, failure.z * c);
+        summary = GenericFailureSentence("There is failure at one (or many) location(s). e.g. (%lf|%lf|%lf)\n", failure);
     }
     return ok;
 }
@@ -1041,9 +1045,7 @@ bool CResultsReport::AddGenericUtilityStrainRows(int stage, int utility, int& ro
     }
     if (!ok)
     {
-        const double c = Units().Conversion(kLength);
-        summary = fmt::sprintf("There is failure at one (or many) location(s). e.g. (%lf,%lf,%lf).\n", failure.x * c,
-                               failure.y * c, failure.z * c);
+        summary = GenericFailureSentence("There is failure at one (or many) location(s). e.g. (%lf,%lf,%lf).\n", failure);
     }
     return ok;
 }

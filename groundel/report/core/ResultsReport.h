@@ -389,9 +389,13 @@ private:
     void AddMaximumPair(bool found, double location, const std::string& value,
                         const Tarvex::Util::CNumFormat& locationFormat);
     std::string FailureSentence(const char* kind, int stage, int element, const Vec3<double>& at) const;
+    // The generic utilities' sentences name only the point (in the length unit).
+    std::string GenericFailureSentence(const char* format, const Vec3<double>& at) const;
     void WriteDisplacementResults(unsigned headingId, int kind);
-    void WriteSpecificBuildingDisplacements(bool vertical);
-    void WriteGenericBuildingDisplacements(bool vertical);
+    // A movements table of specific or generic buildings with the legend of the marker and,
+    // for specific buildings, the note on interpolating lines.
+    void WriteBuildingDisplacements(unsigned headingId, void (CResultsReport::*start)(),
+                                    bool (CResultsReport::*rows)(int, int, int&), bool specific);
     void StartGenericBuildingTable(const std::vector<int>& further);
     void AddRepeatingTransectCell(int transect, bool first);
     void AddRepeatingOffsetCell(double offset, bool first);
