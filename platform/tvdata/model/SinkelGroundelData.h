@@ -149,6 +149,13 @@ public:
     bool GetDisplacementParallelToLine(const GeoDispResult& r, int line, double& out) const;
     static bool GetDisplacementPerpendicularToLine(const CDisplacementLine& line, const GeoDispResult& r,
                                                    double& out);
+    bool GetDisplacementPerpendicularToLine(const GeoDispResult& r, int line, double& out) const;
+    // Whether displacement line `line` (from 1) has no plan length, so that movements along and
+    // across it mean nothing; true for a line that does not exist.
+    bool IsDisplacementLineVertical(int line) const;
+    // Plan angle of displacement line `line` from the x axis, radians anticlockwise; false, with
+    // `angle` unchanged, for a vertical line or one that does not exist.
+    bool GetLineAngle(int line, double& angle) const;
 
     // ---- plan polylines
     int NumPolylines() const { return static_cast<int>(m_polylines.size()); }
