@@ -4,6 +4,7 @@
 // every row fits its table, over the analysed sample models too.
 
 #include "examples/ExampleModels.h"
+#include "TestPaths.h"
 #include "groundel/report/core/ResultsReport.h"
 #include "groundel/report/tests/ReportTestSupport.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
