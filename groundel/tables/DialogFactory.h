@@ -4,6 +4,7 @@
 // back what it built, or nothing on Cancel. The program installs the one that shows windows;
 // tests install their own.
 
+#include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/dialogs/core/RailDialogs.h"
 #include "groundel/dialogs/core/StageDialogs.h"
 #include "tvdata/model/DisplacementData.h"
@@ -52,6 +53,14 @@ public:
     {
         return std::nullopt;
     }
+    // The background drawing: entity n of the joint numbering shown read-only; the translate
+    // and crop dialogs over their logic, true on OK.
+    virtual void ShowBackgroundEntity(int /*n*/, const Tarvex::Data::CDXFData& /*dxf*/,
+                                      const Tarvex::Data::CUnit& /*units*/, int /*helpContext*/)
+    {
+    }
+    virtual bool EditTranslate(Dialogs::CTranslateLogic& /*dialog*/, const std::string& /*prompt*/) { return false; }
+    virtual bool EditCropDXF(Dialogs::CCropDXFLogic& /*dialog*/, int /*helpContext*/) { return false; }
     virtual std::optional<Tarvex::Data::CDisplacementGrid> EditDisplacementGrid(
         const Tarvex::Data::CDisplacementGrid& /*grid*/, const Tarvex::Data::CUnit& /*units*/, bool /*mining*/)
     {
