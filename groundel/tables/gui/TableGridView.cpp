@@ -10,6 +10,7 @@
 #include "groundel/tables/TableRailTracks.h"
 #include "groundel/tables/TableStageProperties.h"
 #include "groundel/tables/TableStages.h"
+#include "groundel/tables/gui/BackgroundTableView.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
@@ -214,7 +215,8 @@ struct STableCommand
 constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31731), "CTableStageProperties"},
                                             {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
-                                            {Cmd::WxId(33305), "CTableRailTracks"}};
+                                            {Cmd::WxId(33305), "CTableRailTracks"},
+                                            {Cmd::WxId(32852), "CTableBackgroundData"}};
 
 } // namespace
 
@@ -257,7 +259,8 @@ void RegisterTableTemplates(wxDocManager& manager)
     } tables[] = {{"CTableStages", "Stages", CLASSINFO(CTableStagesView)},
                   {"CTableStageProperties", "Stage Properties", CLASSINFO(CTableStagePropertiesView)},
                   {"CTableRailAcceptanceCriteria", "Rail Acceptance Criteria", CLASSINFO(CTableRailAcceptanceCriteriaView)},
-                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)}};
+                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)},
+                  {"CTableBackgroundData", "Background Data", CLASSINFO(CTableBackgroundDataView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),

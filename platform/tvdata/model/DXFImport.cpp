@@ -290,10 +290,8 @@ void ReadFile(const std::filesystem::path& path, const CUnit& units, const Vec3<
     std::call_once(registered, [] { RegisterOGRDXF(); });
 
     const char* const drivers[] = {"DXF", nullptr};
-    // Blocks are drawn where they are inserted, as the drawing shows them.
-    const char* const options[] = {"INLINE_BLOCKS=TRUE", nullptr};
     std::unique_ptr<void, DatasetCloser> ds(
-        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
+        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
     if (!ds)
     {
         throw ReadError("GDAL cannot open it as a DXF drawing.");
