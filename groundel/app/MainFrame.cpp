@@ -5,6 +5,7 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
+#include "groundel/app/DxfImportCommand.h"
 #include "groundel/app/ExportCommands.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/explorers/Explorers.h"
@@ -1144,6 +1145,12 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 33025: OnUtilityStrainCalcOptions(doc, this); break;
+    case 31817:
+        if (doc)
+        {
+            Groundel::OnImportDXF(*doc);
+        }
+        break;
     case 31739:
         if (doc)
         {

@@ -1,6 +1,7 @@
 #include "groundel/dialogs/PolylineDialogs.h"
 
 #include "groundel/dialogs/BuildingDialogs.h"
+#include "groundel/dialogs/BackgroundDialogs.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
@@ -106,6 +107,16 @@ public:
     {
         return CDlgAccCriteriaParametersData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
     }
+    void ShowBackgroundEntity(int n, const Tarvex::Data::CDXFData& dxf, const Tarvex::Data::CUnit& units,
+                              int helpContext) override
+    {
+        ShowBackgroundEntityDialog(n, dxf, units, helpContext);
+    }
+    bool EditTranslate(CTranslateLogic& logic, const std::string& prompt) override
+    {
+        return RunTranslateDialog(logic, prompt);
+    }
+    bool EditCropDXF(CCropDXFLogic& logic, int helpContext) override { return RunCropDialog(logic, helpContext); }
     // The tables always offer the surface-type choice.
     std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(const Tarvex::Data::CDisplacementPoint& p,
                                                                           const Tarvex::Data::CUnit& units,

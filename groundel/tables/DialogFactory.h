@@ -5,6 +5,7 @@
 // tests install their own.
 
 #include "groundel/dialogs/core/BuildingDialogs.h"
+#include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/dialogs/core/RailDialogs.h"
 #include "groundel/dialogs/core/StageDialogs.h"
 #include "groundel/dialogs/core/TunnelMineDialogs.h"
@@ -64,6 +65,14 @@ public:
     {
         return std::nullopt;
     }
+    // The background drawing: entity n of the joint numbering shown read-only; the translate
+    // and crop dialogs over their logic, true on OK.
+    virtual void ShowBackgroundEntity(int /*n*/, const Tarvex::Data::CDXFData& /*dxf*/,
+                                      const Tarvex::Data::CUnit& /*units*/, int /*helpContext*/)
+    {
+    }
+    virtual bool EditTranslate(Dialogs::CTranslateLogic& /*dialog*/, const std::string& /*prompt*/) { return false; }
+    virtual bool EditCropDXF(Dialogs::CCropDXFLogic& /*dialog*/, int /*helpContext*/) { return false; }
     virtual std::optional<Tarvex::Data::CDisplacementGrid> EditDisplacementGrid(
         const Tarvex::Data::CDisplacementGrid& /*grid*/, const Tarvex::Data::CUnit& /*units*/, bool /*mining*/)
     {

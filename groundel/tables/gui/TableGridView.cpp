@@ -19,6 +19,7 @@
 #include "groundel/tables/TableGenericUtilities.h"
 #include "groundel/tables/TableSpecificUtilities.h"
 #include "groundel/tables/TableUtilitiesDimensions.h"
+#include "groundel/tables/gui/BackgroundTableView.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
@@ -255,7 +256,8 @@ constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31677), "CTableUtilitiesDimensions"},
                                             {Cmd::WxId(31678), "CTableAcceptanceCriteria"},
                                             {Cmd::WxId(31680), "CTableSpecificUtilities"},
-                                            {Cmd::WxId(31729), "CTableGenericUtilities"}};
+                                            {Cmd::WxId(31729), "CTableGenericUtilities"},
+                                            {Cmd::WxId(32852), "CTableBackgroundData"}};
 
 } // namespace
 
@@ -307,7 +309,8 @@ void RegisterTableTemplates(wxDocManager& manager)
                   {"CTableUtilitiesDimensions", "Utility Dimensions", CLASSINFO(CTableUtilitiesDimensionsView)},
                   {"CTableAcceptanceCriteria", "Acceptance Criteria/Parameters", CLASSINFO(CTableAcceptanceCriteriaView)},
                   {"CTableSpecificUtilities", "Specific Utilities", CLASSINFO(CTableSpecificUtilitiesView)},
-                  {"CTableGenericUtilities", "Generic Utilities", CLASSINFO(CTableGenericUtilitiesView)}};
+                  {"CTableGenericUtilities", "Generic Utilities", CLASSINFO(CTableGenericUtilitiesView)},
+                  {"CTableBackgroundData", "Background Data", CLASSINFO(CTableBackgroundDataView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),
