@@ -6,6 +6,7 @@
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/ExportCommands.h"
+#include "groundel/app/ExchangeCommands.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/explorers/Explorers.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
@@ -1131,6 +1132,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31842: OnExportBuildingDamage(doc); break;
+    case 31843: OnImportDisplacementsCSV(doc, this); break;
     case 31739:
         if (doc)
         {

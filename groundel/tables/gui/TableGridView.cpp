@@ -11,6 +11,7 @@
 #include "groundel/tables/TableStageProperties.h"
 #include "groundel/tables/TableStages.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
+#include "groundel/tables/gui/ImportedDisplacementsView.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
 
@@ -136,6 +137,11 @@ void CGroundelTableDocument::ShowHelp(int contextId)
     }
 }
 
+bool CGroundelTableDocument::ConfirmStageReferences(int moduleId, int mode, int first, int last)
+{
+    return m_doc.Files().ConfirmStageReferences(moduleId, mode, first, last);
+}
+
 // ---- the view
 
 bool CTableGridView::OnCreate(wxDocument* doc, long flags)
@@ -214,7 +220,8 @@ struct STableCommand
 constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31731), "CTableStageProperties"},
                                             {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
-                                            {Cmd::WxId(33305), "CTableRailTracks"}};
+                                            {Cmd::WxId(33305), "CTableRailTracks"},
+                                            {Cmd::WxId(31847), "CTableImportedDisplacements"}};
 
 } // namespace
 
@@ -257,7 +264,8 @@ void RegisterTableTemplates(wxDocManager& manager)
     } tables[] = {{"CTableStages", "Stages", CLASSINFO(CTableStagesView)},
                   {"CTableStageProperties", "Stage Properties", CLASSINFO(CTableStagePropertiesView)},
                   {"CTableRailAcceptanceCriteria", "Rail Acceptance Criteria", CLASSINFO(CTableRailAcceptanceCriteriaView)},
-                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)}};
+                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)},
+                  {"CTableImportedDisplacements", "Imported Displacements", CLASSINFO(CTableImportedDisplacementsView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),
