@@ -7,6 +7,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/DxfImportCommand.h"
 #include "groundel/app/ExportCommands.h"
+#include "groundel/app/ExchangeCommands.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/explorers/Explorers.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
@@ -1151,6 +1152,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
             Groundel::OnImportDXF(*doc);
         }
         break;
+    case 31843: OnImportDisplacementsCSV(doc, this); break;
     case 31739:
         if (doc)
         {

@@ -21,6 +21,7 @@
 #include "groundel/tables/TableUtilitiesDimensions.h"
 #include "groundel/tables/gui/BackgroundTableView.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
+#include "groundel/tables/gui/ImportedDisplacementsView.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
 
@@ -160,6 +161,11 @@ void CGroundelTableDocument::ShowHelp(int contextId)
     }
 }
 
+bool CGroundelTableDocument::ConfirmStageReferences(int moduleId, int mode, int first, int last)
+{
+    return m_doc.Files().ConfirmStageReferences(moduleId, mode, first, last);
+}
+
 // ---- the view
 
 bool CTableGridView::OnCreate(wxDocument* doc, long flags)
@@ -257,7 +263,8 @@ constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31678), "CTableAcceptanceCriteria"},
                                             {Cmd::WxId(31680), "CTableSpecificUtilities"},
                                             {Cmd::WxId(31729), "CTableGenericUtilities"},
-                                            {Cmd::WxId(32852), "CTableBackgroundData"}};
+                                            {Cmd::WxId(32852), "CTableBackgroundData"},
+                                            {Cmd::WxId(31847), "CTableImportedDisplacements"}};
 
 } // namespace
 
@@ -310,7 +317,8 @@ void RegisterTableTemplates(wxDocManager& manager)
                   {"CTableAcceptanceCriteria", "Acceptance Criteria/Parameters", CLASSINFO(CTableAcceptanceCriteriaView)},
                   {"CTableSpecificUtilities", "Specific Utilities", CLASSINFO(CTableSpecificUtilitiesView)},
                   {"CTableGenericUtilities", "Generic Utilities", CLASSINFO(CTableGenericUtilitiesView)},
-                  {"CTableBackgroundData", "Background Data", CLASSINFO(CTableBackgroundDataView)}};
+                  {"CTableBackgroundData", "Background Data", CLASSINFO(CTableBackgroundDataView)},
+                  {"CTableImportedDisplacements", "Imported Displacements", CLASSINFO(CTableImportedDisplacementsView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),
