@@ -234,7 +234,9 @@ TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
     auto* stageFrame = dynamic_cast<CFrameStages*>(view->GetFrame());
     ASSERT_NE(stageFrame, nullptr);
 
-    // The base model holds no tunnel; stage 2 both.
+    // Stage 1 drives the eastbound tunnel; stage 2 both.
+    stageFrame->ChangeStage(1);
+    PumpEvents({}, 300);
     const wxImage base = view->Snapshot(700, 500);
     stageFrame->ChangeStage(2);
     PumpEvents({}, 300);

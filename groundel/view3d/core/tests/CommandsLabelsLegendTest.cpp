@@ -212,9 +212,8 @@ TEST(Labels3D, TextsByModeAndAnchors)
     EXPECT_EQ(first(ELabelGroup::SpecificUtilities, 0, 1), "1");
     EXPECT_EQ(first(ELabelGroup::RailTracks, 0, 1), "1");
     EXPECT_EQ(first(ELabelGroup::Polylines, 0, 1), "1");
-    // Excavations that take no part in the stage get no label.
+    // An excavation that takes no part in the stage gets no label: the shaft is sunk last.
     EXPECT_EQ(first(ELabelGroup::CircularExcavations, 1, 1), "(none)");
-    EXPECT_EQ(first(ELabelGroup::PolygonalExcavations, 0, 1), "(none)");
     // Names are literal.
     m.GetPolyline(1).SetName("100% %s %n");
     EXPECT_EQ(first(ELabelGroup::Polylines, 0, 2), "1 : 100% %s %n");
@@ -299,5 +298,6 @@ TEST(Legend3D, RowsFromModelSettingsAndStage)
     }
     texts = Texts(LegendRows(twin.data, 2));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Soil Interface"), 1);
-    EXPECT_FALSE(Has(Texts(LegendRows(twin.data, 0)), "Soil Interface")); // no tunnel in the base model
+    twin.data.GetTunnel(1).SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
+    EXPECT_FALSE(Has(Texts(LegendRows(twin.data, 1)), "Soil Interface")); // stage 1: the eastbound only
 }

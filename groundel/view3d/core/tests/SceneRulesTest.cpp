@@ -89,6 +89,8 @@ TEST(ExtentOfAssets, ShownRecordsOnlyAndBadRecordsSkipped)
     m.SetRailTracksVisible(false);
     m.SetGenericUtilitiesVisible(false);
     m.SetSpecificUtilitiesVisible(false);
+    m.SetPolygonalExcavationsVisible(false);
+    m.SetCircularExcavationsVisible(false);
     m.GetSpecificBuilding(1).SetLine(99);
     EmptyBox(min, max);
     EXPECT_FALSE(ExtentOfAssets(m, 0, min, max));
