@@ -35,8 +35,6 @@ public:
     virtual void SetModifiedFlag(bool modified) = 0;
     // The help topic of a context id.
     virtual void ShowHelp(int /*contextId*/) {}
-    // The stage-reference question before records of a module are deleted: false keeps them.
-    virtual bool ConfirmStageReferences(int /*moduleId*/, int /*mode*/, int /*first*/, int /*last*/) { return true; }
 };
 
 } // namespace Groundel::Tables

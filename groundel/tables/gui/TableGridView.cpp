@@ -161,11 +161,6 @@ void CGroundelTableDocument::ShowHelp(int contextId)
     }
 }
 
-bool CGroundelTableDocument::ConfirmStageReferences(int moduleId, int mode, int first, int last)
-{
-    return m_doc.Files().ConfirmStageReferences(moduleId, mode, first, last);
-}
-
 // ---- the view
 
 bool CTableGridView::OnCreate(wxDocument* doc, long flags)

@@ -38,7 +38,6 @@ public:
     void UpdateAllViews(const void* sender, long hint) override;
     void SetModifiedFlag(bool modified) override;
     void ShowHelp(int contextId) override;
-    bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override;
 
     // Where the explorers and the help are reached until they are part of the program.
     static std::function<void(int)>& InputExplorerRefresh();

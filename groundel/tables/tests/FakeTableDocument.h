@@ -42,11 +42,6 @@ public:
     void RefreshOutputExplorer(int code) override { output.push_back(code); }
     void UpdateAllViews(const void* sender, long hint) override { hints.emplace_back(sender, hint); }
     void SetModifiedFlag(bool m) override { modified = m; }
-    bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override
-    {
-        stageQuestions.push_back({moduleId, mode, first, last});
-        return stageAnswer;
-    }
 
     GroundelData model;
     Tarvex::Data::CUnit units;
@@ -62,8 +57,6 @@ public:
     std::vector<int> explorer;
     std::vector<int> output;
     std::vector<std::pair<const void*, long>> hints;
-    std::vector<std::array<int, 4>> stageQuestions;
-    bool stageAnswer = true;
 };
 
 } // namespace Groundel::Tables::Testing

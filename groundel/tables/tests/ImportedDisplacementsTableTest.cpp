@@ -68,8 +68,8 @@ TEST_F(ImportedTable, DeletingTabsAsksAndRefusesTheLast)
     EXPECT_EQ(table.MovePage(CTableImportedDisplacements::kPageDelete, 0, ""), 1);
     EXPECT_EQ(table.PageNames(), std::vector<std::string>{"south"});
     EXPECT_TRUE(doc.modified);
-    ASSERT_EQ(doc.stageQuestions.size(), 1u);
-    EXPECT_EQ(doc.stageQuestions[0], (std::array<int, 4>{10, 0, 1, 1}));
+    ASSERT_EQ(doc.stageReferenceCalls.size(), 1u);
+    EXPECT_EQ(doc.stageReferenceCalls[0], (std::vector<int>{10, 0, 1, 1}));
     EXPECT_EQ(table.MovePage(CTableImportedDisplacements::kPageDelete, 0, ""), 0);
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kDeleteLastSet});
     EXPECT_EQ(doc.model.NumImportedDisplacementsSets(), 1);
@@ -83,10 +83,10 @@ TEST_F(ImportedTable, AnsweringNoOrCancelKeepsTheSet)
 {
     CTableImportedDisplacements table(doc);
     table.RegenerateTableView();
-    doc.stageAnswer = false;
+    doc.stageReferenceAnswer = false;
     EXPECT_EQ(table.MovePage(CTableImportedDisplacements::kPageDelete, 1, ""), 0);
     EXPECT_EQ(doc.model.NumImportedDisplacementsSets(), 2);
-    doc.stageAnswer = true;
+    doc.stageReferenceAnswer = true;
     doc.results = true;
     prompts.QueueAnswer(kAnswerCancel);
     EXPECT_EQ(table.MovePage(CTableImportedDisplacements::kPageDelete, 1, ""), 0);
