@@ -196,6 +196,14 @@ void CTableGridView::OnUpdate(wxView* sender, wxObject* hint)
     }
 }
 
+CTableGridView::~CTableGridView()
+{
+    if (m_grid)
+    {
+        m_grid->Detach();
+    }
+}
+
 bool CTableGridView::OnClose(bool deleteWindow)
 {
     return CloseDocumentTabView(*this, *this, deleteWindow);

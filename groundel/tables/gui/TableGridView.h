@@ -4,9 +4,11 @@
 // one table, and the document seam over the program's document.
 
 #include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/ViewRegistry.h"
 
 #include <wx/docview.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <vector>
@@ -16,7 +18,7 @@ class CGroundelDoc;
 namespace Groundel::Tables
 {
 
-class CTableGrid;
+
 
 // The table seam over the program's document.
 class CGroundelTableDocument : public ITableDocument
@@ -53,6 +55,7 @@ private:
 class CTableGridView : public wxView, public Tarvex::TvWin::ITarvexView
 {
 public:
+    ~CTableGridView() override;
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
@@ -69,7 +72,8 @@ protected:
 private:
     std::unique_ptr<CGroundelTableDocument> m_seam;
     std::unique_ptr<CGroundelTableView> m_table;
-    CTableGrid* m_grid = nullptr;
+    // Weak: the grid may be destroyed before the view or after it.
+    wxWeakRef<CTableGrid> m_grid;
 };
 
 class CTable3DPolylinesView : public CTableGridView
