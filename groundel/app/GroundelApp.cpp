@@ -8,7 +8,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/MainFrame.h"
-#include "groundel/app/SpecificationView.h"
+#include "groundel/app/ProblemTypeView.h"
 #include "groundel/app/core/Globals.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/AppCommands.h"

@@ -26,11 +26,11 @@ void CTableBackgroundData::CreateTableView()
 {
     Header(1, 2, 0, 0, "Ref.");
     Header(1, 2, kEntity, kEntity, "Entity");
-    Header(1, 1, kSpecification, kSpecification, "Specification");
-    Header(2, 2, kSpecification, kSpecification, Units().UnitString(Tarvex::dimLength, true));
+    Header(1, 1, kDescription, kDescription, "Specification");
+    Header(2, 2, kDescription, kDescription, Units().UnitString(Tarvex::dimLength, true));
     AddStringField(15, Tarvex::kFlagReadOnly);
     AddStringField(15, Tarvex::kFlagReadOnly);
-    (*this)[kSpecification].width = 40;
+    (*this)[kDescription].width = 40;
     SetUp(Tarvex::CTableViewSetUp(Kind().title, Drawing().NumDXFData(), false));
 }
 
@@ -41,7 +41,7 @@ void CTableBackgroundData::LoadRec(int n)
         return;
     }
     SetFieldValue(n, kEntity, Drawing().GetDXFEntityKeyword(n));
-    SetFieldValue(n, kSpecification, Drawing().ShortDescription(n, Units(), 4));
+    SetFieldValue(n, kDescription, Drawing().ShortDescription(n, Units(), 4));
 }
 
 void CTableBackgroundData::MoveRec(int, int, int, int)

@@ -30,7 +30,7 @@ public:
     enum EField
     {
         kEntity = 1,
-        kSpecification = 2
+        kDescription = 2
     };
     explicit CTableBackgroundData(ITableDocument& doc);
 

@@ -1,4 +1,4 @@
-// The tunnels and mines tables, their dialogs through the wizard, and the specification form
+// The tunnels and mines tables, their dialogs through the wizard, and the problem-type form
 // as a user reaches them: each opened by its command, edited, the model checked, pictures
 // saved.
 
@@ -6,7 +6,7 @@
 #include "TestPaths.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
-#include "groundel/app/SpecificationView.h"
+#include "groundel/app/ProblemTypeView.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
 #include "groundel/tables/TableMines.h"
@@ -126,9 +126,9 @@ TEST(TunnelsTableWindow, OpensOnTwinTunnelsAndTheWizardEditsATunnel)
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(view->Grid(), "tunnels-table.png"));
 }
 
-TEST(SpecificationAndMinesWindow, ApplyingMiningThenEditingPanels)
+TEST(ProblemTypeAndMinesWindow, ApplyingMiningThenEditingPanels)
 {
-    GroundelGuiTest::CProgramSession session("specification-mines");
+    GroundelGuiTest::CProgramSession session("problem-type-mines");
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
@@ -143,8 +143,8 @@ TEST(SpecificationAndMinesWindow, ApplyingMiningThenEditingPanels)
     auto* form = dynamic_cast<ProblemType*>(doc->Views().FindSlot(Groundel::SlotOfView("ProblemType")));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->GetFrame()->GetLabel(), doc->GetUserReadableName() + " : Specification");
-    auto* apply = dynamic_cast<wxButton*>(form->Panel()->FindWindow(CProblemSpecificationForm::kIdApply));
-    auto* mining = dynamic_cast<wxRadioButton*>(form->Panel()->FindWindow(CProblemSpecificationForm::kIdMining));
+    auto* apply = dynamic_cast<wxButton*>(form->Panel()->FindWindow(CProblemTypeForm::kIdApply));
+    auto* mining = dynamic_cast<wxRadioButton*>(form->Panel()->FindWindow(CProblemTypeForm::kIdMining));
     ASSERT_NE(apply, nullptr);
     ASSERT_NE(mining, nullptr);
     EXPECT_FALSE(apply->IsEnabled());
@@ -154,7 +154,7 @@ TEST(SpecificationAndMinesWindow, ApplyingMiningThenEditingPanels)
     mining->GetEventHandler()->ProcessEvent(click);
     EXPECT_TRUE(apply->IsEnabled());
     PumpEvents({}, 300);
-    GroundelGuiTest::SaveScreenshot(form->Panel(), "specification-form.png");
+    GroundelGuiTest::SaveScreenshot(form->Panel(), "problem-type-form.png");
     wxCommandEvent press(wxEVT_BUTTON, apply->GetId());
     press.SetEventObject(apply);
     apply->GetEventHandler()->ProcessEvent(press);

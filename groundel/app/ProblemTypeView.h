@@ -1,10 +1,10 @@
 #pragma once
 
-// The problem specification form: the problem type, the utility strain option and re-entrant
+// The problem-type form: the problem type, the utility strain option and re-entrant
 // corner smoothing, edited on screen and stored on Apply. A view of the document in a tab of
-// the main frame, opened by the Specification command.
+// the main frame, opened by command 31764.
 
-#include "groundel/dialogs/core/ProblemSpecification.h"
+#include "groundel/dialogs/core/ProblemTypeForm.h"
 #include "tvwin/ViewRegistry.h"
 
 #include <wx/docview.h>
@@ -39,7 +39,7 @@ public:
     std::string ViewTitle() const override { return kTitle; }
     void CloseView() override;
 
-    Groundel::Dialogs::CProblemSpecificationForm& Form() { return *m_form; }
+    Groundel::Dialogs::CProblemTypeForm& Form() { return *m_form; }
     wxPanel* Panel() const { return m_panel; }
     // The buttons as a click sends them (tests).
     void Apply();
@@ -52,7 +52,7 @@ private:
     void OnClicked();
 
     std::unique_ptr<Groundel::Tables::CGroundelTableDocument> m_seam;
-    std::unique_ptr<Groundel::Dialogs::CProblemSpecificationForm> m_form;
+    std::unique_ptr<Groundel::Dialogs::CProblemTypeForm> m_form;
     wxPanel* m_panel = nullptr;
     wxRadioButton* m_tunnelling = nullptr;
     wxRadioButton* m_mining = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The problem specification form without its window: the problem type and the two problem-wide
+// The problem-type form without its window: the problem type and the two problem-wide
 // options as the form shows them, its enabling, and Apply and Undo. The form edits a copy on
 // screen and stores it only on Apply, without an undo entry.
 
@@ -9,7 +9,7 @@
 namespace Groundel::Dialogs
 {
 
-class CProblemSpecificationForm
+class CProblemTypeForm
 {
 public:
     // Control ids of the form.
@@ -20,7 +20,7 @@ public:
     static constexpr int kIdApply = 1010;
     static constexpr int kIdUndo = 31653;
     static constexpr int kHelpContext = 19;
-    static constexpr int kSpecificationHint = 3;
+    static constexpr int kProblemTypeHint = 3;
 
     // What an update hint asks of the form.
     enum EUpdate
@@ -30,7 +30,7 @@ public:
         kEnabling
     };
 
-    explicit CProblemSpecificationForm(Tables::ITableDocument& doc) : m_doc(doc) {}
+    explicit CProblemTypeForm(Tables::ITableDocument& doc) : m_doc(doc) {}
 
     // 0 tunnelling and/or excavations, 1 mining (the problem type - 1).
     int problemIndex = 0;

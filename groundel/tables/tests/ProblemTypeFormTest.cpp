@@ -1,5 +1,5 @@
 #include "FakeTableDocument.h"
-#include "groundel/dialogs/core/ProblemSpecification.h"
+#include "groundel/dialogs/core/ProblemTypeForm.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 namespace
 {
 
-using Groundel::Dialogs::CProblemSpecificationForm;
+using Groundel::Dialogs::CProblemTypeForm;
 using Groundel::Tables::Testing::CFakeTableDocument;
 
-class ProblemSpecification : public ::testing::Test
+class ProblemTypeForm : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -27,10 +27,10 @@ protected:
     }
 
     CFakeTableDocument doc;
-    CProblemSpecificationForm form{doc};
+    CProblemTypeForm form{doc};
 };
 
-TEST_F(ProblemSpecification, LoadsFromTheModelAndUndoDropsTheScreen)
+TEST_F(ProblemTypeForm, LoadsFromTheModelAndUndoDropsTheScreen)
 {
     EXPECT_EQ(form.problemIndex, 0);
     EXPECT_FALSE(form.smoothing);
@@ -44,7 +44,7 @@ TEST_F(ProblemSpecification, LoadsFromTheModelAndUndoDropsTheScreen)
     EXPECT_TRUE(doc.hints.empty());
 }
 
-TEST_F(ProblemSpecification, ApplyStoresTheThreeOptionsWithoutAnUndoEntry)
+TEST_F(ProblemTypeForm, ApplyStoresTheThreeOptionsWithoutAnUndoEntry)
 {
     form.smoothing = true;
     form.Changed();
@@ -65,7 +65,7 @@ TEST_F(ProblemSpecification, ApplyStoresTheThreeOptionsWithoutAnUndoEntry)
     EXPECT_EQ(doc.log.NumEntries(), 0);
 }
 
-TEST_F(ProblemSpecification, CancellingTheResultsQuestionPutsTheStoredTypeBack)
+TEST_F(ProblemTypeForm, CancellingTheResultsQuestionPutsTheStoredTypeBack)
 {
     doc.results = true;
     doc.confirmAnswer = false;
@@ -84,7 +84,7 @@ TEST_F(ProblemSpecification, CancellingTheResultsQuestionPutsTheStoredTypeBack)
     EXPECT_FALSE(doc.results);
 }
 
-TEST_F(ProblemSpecification, AnalysisStateAndHints)
+TEST_F(ProblemTypeForm, AnalysisStateAndHints)
 {
     form.Changed();
     doc.analysisRunning = true;
@@ -93,14 +93,14 @@ TEST_F(ProblemSpecification, AnalysisStateAndHints)
     doc.analysisRunning = false;
     EXPECT_TRUE(form.ControlsEnabled());
     EXPECT_TRUE(form.ApplyEnabled()) << "a change made before the run is still there";
-    EXPECT_EQ(CProblemSpecificationForm::OnHint(2), CProblemSpecificationForm::kReload);
+    EXPECT_EQ(CProblemTypeForm::OnHint(2), CProblemTypeForm::kReload);
     for (long hint : {32847L, 32848L, 32849L})
     {
-        EXPECT_EQ(CProblemSpecificationForm::OnHint(hint), CProblemSpecificationForm::kEnabling);
+        EXPECT_EQ(CProblemTypeForm::OnHint(hint), CProblemTypeForm::kEnabling);
     }
     for (long hint : {0L, 3L, 12L, 152L})
     {
-        EXPECT_EQ(CProblemSpecificationForm::OnHint(hint), CProblemSpecificationForm::kIgnore);
+        EXPECT_EQ(CProblemTypeForm::OnHint(hint), CProblemTypeForm::kIgnore);
     }
 }
 

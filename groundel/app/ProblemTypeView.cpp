@@ -1,4 +1,4 @@
-#include "groundel/app/SpecificationView.h"
+#include "groundel/app/ProblemTypeView.h"
 
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
@@ -20,7 +20,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(ProblemType, wxView);
 namespace
 {
 using CTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
-using SpecForm = Groundel::Dialogs::CProblemSpecificationForm;
+using TypeForm = Groundel::Dialogs::CProblemTypeForm;
 } // namespace
 
 ProblemType::ProblemType() = default;
@@ -35,7 +35,7 @@ bool ProblemType::OnCreate(wxDocument* doc, long flags)
         return false;
     }
     m_seam = std::make_unique<Groundel::Tables::CGroundelTableDocument>(*groundelDoc, *this);
-    m_form = std::make_unique<SpecForm>(*m_seam);
+    m_form = std::make_unique<TypeForm>(*m_seam);
     m_seam->SetTable(m_form.get());
 
     auto* frame = new CTitleFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName() + " : " + kTitle);
@@ -44,24 +44,24 @@ bool ProblemType::OnCreate(wxDocument* doc, long flags)
     const int gap = p->FromDIP(8);
 
     auto* type = new wxStaticBoxSizer(wxVERTICAL, p, "Problem Type");
-    m_tunnelling = new wxRadioButton(type->GetStaticBox(), SpecForm::kIdTunnelling,
+    m_tunnelling = new wxRadioButton(type->GetStaticBox(), TypeForm::kIdTunnelling,
                                      "Tunnelling and/or Embedded Wall Excavations", wxDefaultPosition, wxDefaultSize,
                                      wxRB_GROUP);
-    m_mining = new wxRadioButton(type->GetStaticBox(), SpecForm::kIdMining, "Mining");
+    m_mining = new wxRadioButton(type->GetStaticBox(), TypeForm::kIdMining, "Mining");
     type->Add(m_tunnelling, 0, wxALL, gap);
     type->Add(m_mining, 0, wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
     auto* strain = new wxStaticBoxSizer(wxVERTICAL, p, "Utility Strain Calculation Options");
-    m_neglect = new wxCheckBox(strain->GetStaticBox(), SpecForm::kIdNeglect, "Neglect beneficial contribution of axial strains");
+    m_neglect = new wxCheckBox(strain->GetStaticBox(), TypeForm::kIdNeglect, "Neglect beneficial contribution of axial strains");
     strain->Add(m_neglect, 0, wxALL, gap);
 
     auto* corners = new wxStaticBoxSizer(wxVERTICAL, p, "Re-entrant Corner Smoothing");
-    m_smoothing = new wxCheckBox(corners->GetStaticBox(), SpecForm::kIdSmoothing, "Enable Re-entrant corner smoothing");
+    m_smoothing = new wxCheckBox(corners->GetStaticBox(), TypeForm::kIdSmoothing, "Enable Re-entrant corner smoothing");
     corners->Add(m_smoothing, 0, wxALL, gap);
 
-    m_apply = new wxButton(p, SpecForm::kIdApply, "Apply");
+    m_apply = new wxButton(p, TypeForm::kIdApply, "Apply");
     m_apply->SetDefault();
-    m_undo = new wxButton(p, SpecForm::kIdUndo, "Undo");
+    m_undo = new wxButton(p, TypeForm::kIdUndo, "Undo");
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(m_apply, 0, wxRIGHT, gap);
     buttons->Add(m_undo);
@@ -86,7 +86,7 @@ bool ProblemType::OnCreate(wxDocument* doc, long flags)
     }
     m_apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); });
     m_undo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Undo(); });
-    p->Bind(wxEVT_HELP, [this](wxHelpEvent&) { m_seam->ShowHelp(SpecForm::kHelpContext); });
+    p->Bind(wxEVT_HELP, [this](wxHelpEvent&) { m_seam->ShowHelp(TypeForm::kHelpContext); });
 
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(p, 1, wxEXPAND);
@@ -154,16 +154,16 @@ void ProblemType::OnUpdate(wxView* sender, wxObject* hint)
     {
         return;
     }
-    switch (SpecForm::OnHint(Tarvex::TvWin::CHint::CodeOf(hint)))
+    switch (TypeForm::OnHint(Tarvex::TvWin::CHint::CodeOf(hint)))
     {
-    case SpecForm::kReload:
+    case TypeForm::kReload:
         m_form->Load();
         WriteControls();
         ApplyEnabling();
         m_panel->Refresh();
         break;
-    case SpecForm::kEnabling: ApplyEnabling(); break;
-    case SpecForm::kIgnore: break;
+    case TypeForm::kEnabling: ApplyEnabling(); break;
+    case TypeForm::kIgnore: break;
     }
 }
 

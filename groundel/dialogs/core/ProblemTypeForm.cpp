@@ -1,9 +1,9 @@
-#include "groundel/dialogs/core/ProblemSpecification.h"
+#include "groundel/dialogs/core/ProblemTypeForm.h"
 
 namespace Groundel::Dialogs
 {
 
-void CProblemSpecificationForm::Load()
+void CProblemTypeForm::Load()
 {
     const GroundelData& model = m_doc.Model();
     problemIndex = model.GetGeneral().GetProblemType() == GeoGroundelGeneral::MINE ? 1 : 0;
@@ -12,7 +12,7 @@ void CProblemSpecificationForm::Load()
     m_modified = false;
 }
 
-bool CProblemSpecificationForm::Apply()
+bool CProblemTypeForm::Apply()
 {
     if (!m_doc.ConfirmResultsInvalidation(true))
     {
@@ -31,7 +31,7 @@ bool CProblemSpecificationForm::Apply()
     model.SetReEntrantCornerOptions(corners);
     m_modified = false;
     m_doc.SetModifiedFlag(true);
-    m_doc.UpdateAllViews(this, kSpecificationHint);
+    m_doc.UpdateAllViews(this, kProblemTypeHint);
     // The explorer offers the records of one problem type: it follows a new type.
     if (type != before)
     {
@@ -40,7 +40,7 @@ bool CProblemSpecificationForm::Apply()
     return true;
 }
 
-CProblemSpecificationForm::EUpdate CProblemSpecificationForm::OnHint(long hint)
+CProblemTypeForm::EUpdate CProblemTypeForm::OnHint(long hint)
 {
     switch (hint)
     {
