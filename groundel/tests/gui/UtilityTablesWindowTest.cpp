@@ -30,15 +30,8 @@ using Groundel::Cmd::WxId;
 
 TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
 {
-    // A copy of the sample: whatever happens to the session, the sample is never saved over.
-    const fs::path copy = fs::temp_directory_path() / ("utility-tables-" + std::to_string(::getpid()) + ".gnd");
-    fs::copy_file(GROUNDEL_EXAMPLES_DIR "/station-box.gnd", copy, fs::copy_options::overwrite_existing);
-    struct SRemove
-    {
-        fs::path path;
-        ~SRemove() { fs::remove(path); }
-    } removeCopy{copy};
-    GroundelGuiTest::CProgramSession session("utility-tables", copy.string());
+    // The session works on its own copy of the sample.
+    GroundelGuiTest::CProgramSession session("utility-tables");
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
