@@ -385,19 +385,17 @@ void CResultsView::OnFilePrint()
 {
     Tarvex::TvWin::LogEvent("print::report");
     wxRichTextPrinting printing("Text Output", GetFrame());
-    if (GetOutputWindow())
-    {
-        printing.PrintBuffer(GetOutputWindow()->GetBuffer());
-    }
+    wxRichTextBuffer buffer;
+    FillPrintBuffer(buffer);
+    printing.PrintBuffer(buffer);
 }
 
 void CResultsView::OnFilePrintPreview()
 {
     auto* printing = new wxRichTextPrinting("Text Output", GetFrame());
-    if (GetOutputWindow())
-    {
-        printing->PreviewBuffer(GetOutputWindow()->GetBuffer());
-    }
+    wxRichTextBuffer buffer;
+    FillPrintBuffer(buffer);
+    printing->PreviewBuffer(buffer);
 }
 
 void CResultsView::OnCommand(wxCommandEvent& event)

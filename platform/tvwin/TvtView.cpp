@@ -5,9 +5,10 @@
 #include "tvwin/TvtMarkup.h"
 
 #include <wx/grid.h>
-#include <wx/richtext/richtextctrl.h>
+#include <wx/richtext/richtextbuffer.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace Tarvex
 {
@@ -44,12 +45,72 @@ void CTvtOutputView::RecreateOutputView()
 CTvtView::CTvtView() = default;
 CTvtView::~CTvtView() = default;
 
-wxRichTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
+// The text of a report with its styles as spans over it: built once, then shown in the
+// window or turned into a document for printing.
+struct CTvtView::SStyledText
+{
+    struct SStyle
+    {
+        unsigned rgb = 0;
+        int points = 0;
+        bool bold = false;
+        bool shaded = false;
+        bool fixed = false;
+        bool operator==(const SStyle&) const = default;
+    };
+    struct SSpan
+    {
+        long start = 0;
+        long end = 0;
+        SStyle style;
+    };
+    wxString text;
+    std::vector<SSpan> spans;
+
+    void Append(const wxString& piece, const SStyle& style)
+    {
+        const long start = static_cast<long>(text.length());
+        text += piece;
+        const long end = static_cast<long>(text.length());
+        if (!spans.empty() && spans.back().end == start && spans.back().style == style)
+        {
+            spans.back().end = end;
+        }
+        else if (end > start)
+        {
+            spans.push_back(SSpan{start, end, style});
+        }
+    }
+};
+
+namespace
+{
+wxTextAttr AttrOf(const CTvtView::SStyledText::SStyle& style, const wxFont& base)
+{
+    wxFont font = base;
+    font.SetPointSize(style.points);
+    font.SetWeight(style.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    if (style.fixed)
+    {
+        font.SetFamily(wxFONTFAMILY_TELETYPE);
+        font.SetFaceName("DejaVu Sans Mono");
+    }
+    wxTextAttr attr(wxColour((style.rgb >> 16) & 0xFF, (style.rgb >> 8) & 0xFF, style.rgb & 0xFF));
+    attr.SetFont(font);
+    if (style.shaded)
+    {
+        attr.SetBackgroundColour(wxColour(232, 232, 240));
+    }
+    return attr;
+}
+} // namespace
+
+wxTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
 {
     if (!m_text)
     {
-        m_text = new wxRichTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                    wxRE_MULTILINE | wxRE_READONLY);
+        m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_DONTWRAP);
     }
     return m_text;
 }
@@ -60,36 +121,25 @@ void CTvtView::SetFontScale(int percent)
     LayOutOutput();
 }
 
-void CTvtView::LayOutOutput()
+int CTvtView::BodyPoints() const
 {
-    if (!m_text)
+    const int base = m_text ? m_text->GetFont().GetPointSize() : wxNORMAL_FONT->GetPointSize();
+    return std::max(4, base * m_iFontScale / 100);
+}
+
+CTvtView::SStyledText CTvtView::StyledText(int body) const
+{
+    SStyledText out;
+    auto write = [&](const STvtRun& run, int points, bool bold, bool shaded, bool fixed)
     {
-        return;
-    }
-    m_text->Freeze();
-    m_text->Clear();
-    const int body = std::max(4, m_text->GetFont().GetPointSize() * m_iFontScale / 100);
-    const wxColour shade(232, 232, 240);
-    auto write = [&](const STvtRun& run, int points, bool bold, const wxColour* back, bool fixed)
-    {
-        wxRichTextAttr attr;
-        unsigned rgb = 0;
-        CTvtFormat::ColourOf(run.colour, rgb);
-        attr.SetTextColour(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-        attr.SetFontSize(run.sup ? std::max(4, points * 2 / 3) : points);
-        attr.SetFontWeight(bold || run.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-        attr.SetFontFamily(fixed ? wxFONTFAMILY_TELETYPE : wxFONTFAMILY_DEFAULT);
-        if (fixed)
-        {
-            attr.SetFontFaceName("DejaVu Sans Mono");
-        }
-        if (back)
-        {
-            attr.SetBackgroundColour(*back);
-        }
-        m_text->BeginStyle(attr);
-        m_text->WriteText(wxString::FromUTF8(run.text));
-        m_text->EndStyle();
+        SStyledText::SStyle style;
+        CTvtFormat::ColourOf(run.colour, style.rgb);
+        style.points = run.sup ? std::max(4, points * 2 / 3) : points;
+        style.bold = bold || run.bold;
+        style.shaded = shaded;
+        style.fixed = fixed;
+        out.Append(wxString::FromUTF8(run.text), style);
+        return style;
     };
     for (const STvtBlock& block : CTvtFormat::Parse(GetOutput().utf8_string()).blocks)
     {
@@ -101,23 +151,96 @@ void CTvtView::LayOutOutput()
             {
                 const bool header = std::all_of(row.cells.begin(), row.cells.end(),
                                                 [](const STvtCell& cell) { return cell.Style().bold; });
-                write(STvtRun{TvtRowText(row, widths) + "  ", false, false, {}}, body, header, row.shaded ? &shade : nullptr, true);
-                m_text->Newline();
+                const SStyledText::SStyle style =
+                    write(STvtRun{TvtRowText(row, widths) + "  ", false, false, {}}, body, header, row.shaded, true);
+                out.Append("\n", style);
             }
             continue;
         }
         const int points = block.kind == STvtBlock::Heading ? HeadingPoints(block.level, body) : body;
+        SStyledText::SStyle last{0, points, false, false, false};
         if (block.kind == STvtBlock::ListItem)
         {
-            write(STvtRun{"    ", false, false, {}}, points, false, nullptr, false);
+            last = write(STvtRun{"    ", false, false, {}}, points, false, false, false);
         }
         for (const STvtRun& run : block.runs)
         {
-            write(run, points, block.kind == STvtBlock::Heading, nullptr, false);
+            last = write(run, points, block.kind == STvtBlock::Heading, false, false);
         }
-        m_text->Newline();
+        out.Append("\n", last);
     }
+    return out;
+}
+
+void CTvtView::LayOutOutput()
+{
+    if (!m_text)
+    {
+        return;
+    }
+    const SStyledText styled = StyledText(BodyPoints());
+    const wxFont base = m_text->GetFont();
+    m_text->Freeze();
+    m_text->SetValue(styled.text);
+    for (const SStyledText::SSpan& span : styled.spans)
+    {
+        m_text->SetStyle(span.start, span.end, AttrOf(span.style, base));
+    }
+    m_text->ShowPosition(0);
+    m_text->SetInsertionPoint(0);
     m_text->Thaw();
+}
+
+void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer) const
+{
+    const SStyledText styled = StyledText(BodyPoints());
+    const wxFont base = m_text ? m_text->GetFont() : *wxNORMAL_FONT;
+    // Built paragraph by paragraph: writing run by run through a control re-ranges the
+    // whole document on every insert.
+    buffer.Reset();
+    buffer.DeleteChildren();
+    wxRichTextParagraph* paragraph = nullptr;
+    wxRichTextAttr attr;
+    auto close = [&]()
+    {
+        if (!paragraph)
+        {
+            paragraph = new wxRichTextParagraph(&buffer);
+        }
+        if (paragraph->GetChildCount() == 0)
+        {
+            paragraph->AppendChild(new wxRichTextPlainText(wxString(), paragraph, &attr));
+        }
+        buffer.AppendChild(paragraph);
+        paragraph = nullptr;
+    };
+    for (const SStyledText::SSpan& span : styled.spans)
+    {
+        attr = wxRichTextAttr(AttrOf(span.style, base));
+        wxString text = styled.text.Mid(span.start, span.end - span.start);
+        for (;;)
+        {
+            const int cut = text.Find('\n');
+            const wxString piece = cut == wxNOT_FOUND ? text : text.Left(cut);
+            if (!piece.empty())
+            {
+                if (!paragraph)
+                {
+                    paragraph = new wxRichTextParagraph(&buffer);
+                }
+                paragraph->AppendChild(new wxRichTextPlainText(piece, paragraph, &attr));
+            }
+            if (cut == wxNOT_FOUND)
+            {
+                break;
+            }
+            close();
+            text = text.Mid(cut + 1);
+        }
+    }
+    close();
+    buffer.UpdateRanges();
+    buffer.InvalidateHierarchy(wxRICHTEXT_ALL);
 }
 
 bool CTvtView::Export(const std::string& path, bool automation)

@@ -7,9 +7,11 @@
 
 #include <wx/docview.h>
 #include <wx/grid.h>
-#include <wx/richtext/richtextctrl.h>
 #include <wx/string.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
+
+class wxRichTextBuffer;
 
 namespace Tarvex
 {
@@ -46,8 +48,14 @@ public:
     CTvtView();
     ~CTvtView() override;
 
-    wxRichTextCtrl* CreateOutputWindow(wxWindow* parent);
-    wxRichTextCtrl* GetOutputWindow() const { return m_text.get(); }
+    // The text is shown in a plain rich text box: it keeps a report of hundreds of thousands
+    // of lines responsive, where a fully laid-out document takes seconds per change.
+    wxTextCtrl* CreateOutputWindow(wxWindow* parent);
+    wxTextCtrl* GetOutputWindow() const { return m_text.get(); }
+    // The text with its styles as spans, shared by the window and the printed document.
+    struct SStyledText;
+    // The same text as a laid-out document, for printing.
+    void FillPrintBuffer(wxRichTextBuffer& buffer) const;
 
     // Every second row of a table on the alternate background; read while building.
     bool IsUseAltBackColour() const { return m_bAltBackColour; }
@@ -67,7 +75,10 @@ protected:
     void LayOutOutput() override;
 
 private:
-    wxWeakRef<wxRichTextCtrl> m_text; // cleared when the window goes
+    SStyledText StyledText(int bodyPoints) const;
+    int BodyPoints() const;
+
+    wxWeakRef<wxTextCtrl> m_text; // cleared when the window goes
     bool m_bAltBackColour = false;
     int m_iFontScale = 100;
 };

@@ -609,7 +609,7 @@ TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
     EXPECT_EQ(grid.GetOutputWindow()->GetCellValue(0, 0), "Formatting output");
 
     auto* report = new CTestReport;
-    wxRichTextCtrl* text = report->CreateOutputWindow(parent);
+    wxTextCtrl* text = report->CreateOutputWindow(parent);
     report->RecreateOutputView();
     EXPECT_TRUE(text->GetValue().Contains("Settlement"));
     grid.SetRichView(report);
