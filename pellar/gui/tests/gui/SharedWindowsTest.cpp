@@ -19,6 +19,7 @@
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/richtext/richtextbuffer.h>
 #include <wx/stattext.h>
 
 #include <unistd.h>
@@ -612,6 +613,17 @@ TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
     wxTextCtrl* text = report->CreateOutputWindow(parent);
     report->RecreateOutputView();
     EXPECT_TRUE(text->GetValue().Contains("Settlement"));
+    // The printed document holds the window's text paragraph for paragraph, with its styles.
+    wxRichTextBuffer printed;
+    report->FillPrintBuffer(printed);
+    EXPECT_EQ(printed.GetText(), text->GetValue());
+    wxTextAttr heading;
+    wxTextAttr row;
+    ASSERT_TRUE(text->GetStyle(1, heading));
+    ASSERT_TRUE(text->GetStyle(text->GetValue().Find("Settlement") + 1, row));
+    EXPECT_GT(heading.GetFont().GetPointSize(), row.GetFont().GetPointSize());
+    EXPECT_TRUE(heading.GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
+    EXPECT_TRUE(row.GetFont().IsFixedWidth());
     grid.SetRichView(report);
     report->SetGridView(&grid);
     grid.RecreateOutputView();
