@@ -12,6 +12,7 @@
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
 #include "tvwin/LogEvent.h"
 #include "tvwin/PromptService.h"
+#include "tvwin/UnitsFileDialog.h"
 
 #include <wx/utils.h>
 
@@ -143,35 +144,34 @@ void CGroundelDoc::OnExportCSVResults()
         selection = dialog.GetSelection();
     }
     const Export::SCSVFormats formats = Export::CSVFormats(wxGetApp().Preferences());
-    Prompt::SFileRequest request;
-    request.save = true;
-    request.title = "Export Results to CSV";
-    request.defaultExtension = "csv";
-    request.fileName = std::filesystem::path(GetFilename().utf8_string()).stem().string();
-    request.filter = "Comma separated files (*.csv)|*.csv||";
-    request.overwritePrompt = true;
-    const auto path = Prompt::Prompts().FileDialog(request);
-    if (!path)
-    {
-        return;
-    }
-    // The file's units start from the document's; the document's own are never switched.
+    // The file's units start from the document's and are chosen beside the file name; the
+    // document's own are never switched.
     CUnit fileUnits;
     for (int d : {Tarvex::dimDisplacement, Tarvex::dimLength, Tarvex::dimAngle})
     {
         fileUnits.SetCurSel(d, m_files.m_units.GetCurSel(d));
     }
-    if (!AskUnits(true, true, fileUnits, "Export Results to CSV"))
+    Tarvex::CUnitsFileDialog dialog(false, fileUnits, {Tarvex::dimDisplacement, Tarvex::dimLength, Tarvex::dimAngle},
+                                    "csv", std::filesystem::path(GetFilename().utf8_string()).stem().string(),
+                                    Tarvex::CUnitsFileDialog::kOverwritePrompt, "Comma separated files (*.csv)|*.csv||",
+                                    "Export Results to CSV");
+    if (!dialog.DoModal())
     {
         return;
     }
+    // A scripted run has no unit choosers to click: its hook chooses the units instead.
+    if (ExchangeDialogs().units && !ExchangeDialogs().units(true, true, fileUnits))
+    {
+        return;
+    }
+    const std::string path = dialog.GetPathName();
     Export::SExportColumnChoices columns;
     if (Export::ColumnChoices())
     {
         columns = *Export::ColumnChoices();
     }
     Export::ExportCSVResults(model, m_files.m_units, fileUnits, selection, columns, formats,
-                             std::filesystem::path(*path));
+                             std::filesystem::path(path));
 }
 
 void CGroundelDoc::OnImportSinkel()
