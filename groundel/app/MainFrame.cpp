@@ -11,6 +11,7 @@
 #include "pellar/gui/frames/TvtViewGeo.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
+#include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/DocumentFiles.h"
@@ -1131,6 +1132,12 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31842: OnExportBuildingDamage(doc); break;
+    case 31657:
+        if (doc)
+        {
+            Groundel::Dialogs::EditCircularExcavations(this, *doc);
+        }
+        break;
     case 31739:
         if (doc)
         {
