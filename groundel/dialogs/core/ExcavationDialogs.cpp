@@ -72,6 +72,56 @@ bool BreaksCiriaPair(int vertical, int horizontal)
     return (h >= 0 && h != horizontal) || (v >= 0 && v != vertical);
 }
 
+SCurveGridChange PlanCurveGridChange(const CPolygonalExcavation& excavation, EDirection changed, int position,
+                                     int row, bool allRows)
+{
+    const EDirection other = changed == Tarvex::GeoGlobal::VERTICAL ? Tarvex::GeoGlobal::HORIZONTAL
+                                                                     : Tarvex::GeoGlobal::VERTICAL;
+    const int count = excavation.NumExcavationCorners();
+    auto stored = [&](int i, EDirection d) {
+        return excavation.ExcavationCornerExists(i) ? excavation.GetExcavationCorner(i).GetGMCurve(d) : 0;
+    };
+    SCurveGridChange change;
+    for (int i = allRows ? 1 : row; i <= (allRows ? count : row); ++i)
+    {
+        if (allRows && i == row)
+        {
+            continue;
+        }
+        change.considered = true;
+        const auto pairing = PairCurveChange(changed, position, stored(i, other));
+        if (!pairing.question.empty())
+        {
+            change.question = pairing.question;
+            break;
+        }
+    }
+    if (!change.considered)
+    {
+        return change;
+    }
+    for (int i = allRows ? 1 : row; i <= (allRows ? count : row); ++i)
+    {
+        const int partner = PairCurveChange(changed, position, stored(i, other)).partner;
+        const int vertical = changed == Tarvex::GeoGlobal::VERTICAL ? position : partner;
+        const int horizontal = changed == Tarvex::GeoGlobal::VERTICAL ? partner : position;
+        change.sides.push_back({i, {vertical, horizontal}});
+    }
+    return change;
+}
+
+bool AllSidesHaveCurve(const CPolygonalExcavation& excavation, EDirection d, int position)
+{
+    for (const auto& corner : excavation.GetExcavationCorners())
+    {
+        if (corner.GetGMCurve(d) != position)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- names
 
 namespace

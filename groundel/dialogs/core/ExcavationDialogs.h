@@ -78,6 +78,20 @@ SCurvePairing PairCurveChange(Tarvex::GeoGlobal::EDirection changed, int positio
 // A pasted row whose two curves do not form a CIRIA pair.
 bool BreaksCiriaPair(int vertical, int horizontal);
 
+// The curve grid's change of curve in row `row` (1-based side) to `position`, for that row
+// alone or, with allRows ("Set All to This"), for every side.
+struct SCurveGridChange
+{
+    bool considered = false; // false: nothing to change (Set All on a single side)
+    std::string question;    // asked once; empty when every side agrees
+    // The (vertical, horizontal) positions of each side from 1, for the sides that change.
+    std::vector<std::pair<int, std::pair<int, int>>> sides;
+};
+SCurveGridChange PlanCurveGridChange(const CPolygonalExcavation& excavation, Tarvex::GeoGlobal::EDirection changed,
+                                     int position, int row, bool allRows);
+// "Set All to This" is greyed when every side already has the position in that direction.
+bool AllSidesHaveCurve(const CPolygonalExcavation& excavation, Tarvex::GeoGlobal::EDirection d, int position);
+
 // ---- names
 // Whether a name of the list other than the one at `except` equals `name`, letter case aside.
 bool NameInUse(const std::vector<std::string>& names, const std::string& name, int except = -1);

@@ -85,6 +85,40 @@ TEST(ExcavationCurvePairing, PastedRows)
     EXPECT_FALSE(BreaksCiriaPair(0, 0));
 }
 
+TEST(ExcavationCurvePairing, CurveGridRowsAndSetAll)
+{
+    auto e = Outline({{0, 0}, {10, 0}, {10, 10}});
+    CExcavationCorner ciria;
+    ciria.SetGMCurve(VERTICAL, 3);
+    ciria.SetGMCurve(HORIZONTAL, 3);
+    e.SetExcavationCorner(2, ciria);
+
+    // One row: a user-defined vertical curve where the horizontal one is CIRIA.
+    const auto one = PlanCurveGridChange(e, VERTICAL, 16, 2, false);
+    EXPECT_NE(one.question.find("to a non-CIRIA curve"), std::string::npos);
+    ASSERT_EQ(one.sides.size(), 1u);
+    EXPECT_EQ(one.sides[0].first, 2);
+    EXPECT_EQ(one.sides[0].second, std::make_pair(16, 0));
+
+    // Set All to a CIRIA vertical curve: one question, every side gets the pair.
+    const auto all = PlanCurveGridChange(e, VERTICAL, 9, 1, true);
+    EXPECT_NE(all.question.find("to a CIRIA curve"), std::string::npos);
+    ASSERT_EQ(all.sides.size(), 3u);
+    for (const auto& side : all.sides)
+    {
+        EXPECT_EQ(side.second, std::make_pair(9, 8));
+    }
+    // A user-defined curve agrees with sides without CIRIA curves: no question.
+    const auto quiet = PlanCurveGridChange(Outline({{0, 0}, {1, 0}, {1, 1}}), HORIZONTAL, 14, 1, true);
+    EXPECT_TRUE(quiet.question.empty());
+    EXPECT_EQ(quiet.sides.size(), 3u);
+    // Set All on a single side changes nothing.
+    EXPECT_FALSE(PlanCurveGridChange(Outline({{0, 0}}), VERTICAL, 9, 1, true).considered);
+
+    EXPECT_FALSE(AllSidesHaveCurve(e, VERTICAL, 0));
+    EXPECT_TRUE(AllSidesHaveCurve(Outline({{0, 0}, {1, 0}, {1, 1}}), VERTICAL, 0));
+}
+
 TEST(ExcavationNames, CopyNamesSkipTakenOnesWhateverTheCase)
 {
     EXPECT_EQ(MakeCopyName({"A"}, "A"), "Copy of A");
