@@ -1136,6 +1136,12 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31842: OnExportBuildingDamage(doc); break;
+    case 31656:
+        if (doc)
+        {
+            Groundel::Dialogs::EditPolygonalExcavations(this, *doc);
+        }
+        break;
     case 31657:
         if (doc)
         {
