@@ -13,6 +13,7 @@
 #include "pellar/gui/frames/TvtViewGeo.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
+#include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/dialogs/SegmentCombinationDialogs.h"
 #include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/app/core/AppCommands.h"
@@ -1135,6 +1136,18 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31842: OnExportBuildingDamage(doc); break;
+    case 31656:
+        if (doc)
+        {
+            Groundel::Dialogs::EditPolygonalExcavations(this, *doc);
+        }
+        break;
+    case 31657:
+        if (doc)
+        {
+            Groundel::Dialogs::EditCircularExcavations(this, *doc);
+        }
+        break;
     case 33109:
     case 33110:
         if (doc)

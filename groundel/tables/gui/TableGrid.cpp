@@ -16,7 +16,7 @@ const wxColour kHeaderColour(236, 236, 236);
 
 int CTableGridAdapter::GetNumberRows()
 {
-    return HeaderRows() + m_core.GetTotalRecs() + 1;
+    return HeaderRows() + m_core.GetTotalRecs() + (m_core.HasAppendRow() ? 1 : 0);
 }
 
 int CTableGridAdapter::GetNumberCols()
@@ -117,8 +117,9 @@ void CTableGrid::Sync()
     m_rows = rows;
     m_cols = cols;
     ApplyLayout();
-    const int row = m_adapter->RowOfRecord(std::clamp(m_core.GetCurrentRec(), 1, m_core.GetTotalRecs() + 1));
-    if (GetGridCursorRow() != row || GetGridCursorCol() < 1)
+    const int lastRecord = std::max(1, m_core.GetTotalRecs() + (m_core.HasAppendRow() ? 1 : 0));
+    const int row = m_adapter->RowOfRecord(std::clamp(m_core.GetCurrentRec(), 1, lastRecord));
+    if (row < m_rows && (GetGridCursorRow() != row || GetGridCursorCol() < 1))
     {
         SetGridCursor(row, std::clamp(m_core.GetCurrentField(), 1, std::max(1, m_core.GetTotalFields())));
     }

@@ -102,6 +102,8 @@ public:
     virtual bool OnLButtonDblClkRowCol(int /*row*/, int /*col*/) { return false; }
     // A right click on a cell (row below 1: the header); false swallows it, no menu shows.
     virtual bool OnRButtonClickedRowCol(int /*row*/, int /*col*/) { return true; }
+    // False for a grid of a fixed set of rows: the window shows no row to append to.
+    virtual bool HasAppendRow() const { return true; }
 
     // ---- definition
     void ResetDefinition();

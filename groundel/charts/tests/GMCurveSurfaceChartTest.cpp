@@ -1,0 +1,63 @@
+#include "groundel/charts/core/GMCurveSurfaceChart.h"
+
+#include <fmt/printf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+using namespace Groundel::Charts;
+
+TEST(GMCurveSurfaceChart, NoLevelsWithoutAUsableRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(CurveContourLevels(0, 0)); // an all-zero surface
+    EXPECT_FALSE(CurveContourLevels(1, 1));
+    EXPECT_FALSE(CurveContourLevels(2, 1));
+    EXPECT_FALSE(CurveContourLevels(nan, 1));
+    EXPECT_FALSE(CurveContourLevels(0, std::numeric_limits<double>::infinity()));
+    const auto levels = CurveContourLevels(-0.3, 0.05);
+    ASSERT_TRUE(levels);
+    EXPECT_GT(levels->interval, 0);
+    EXPECT_LE(levels->first, -0.3);
+    EXPECT_GE(levels->last, 0.05);
+}
+
+TEST(GMCurveSurfaceChart, KeyRowsFromBelowToAbove)
+{
+    const SCurveContourLevels levels{0.1, 3, -0.2, 0.1};
+    const auto rows = CurveKeyTexts(levels, [](double v) { return fmt::sprintf("%.2f", v); });
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.front(), "< -0.10");
+    EXPECT_EQ(rows[1], "-0.10 : 0");
+    EXPECT_EQ(rows[2], "0 : 0.10");
+    EXPECT_EQ(rows.back(), "> 0.10");
+    const auto unformatted = CurveKeyTexts({1, 1, 0, 1}, [](double) { return std::string(); });
+    EXPECT_EQ(unformatted, (std::vector<std::string>{"< 1", "> 1"}));
+}
+
+TEST(GMCurveSurfaceChart, LegendWrapsUnderTwentyThreeCharacters)
+{
+    EXPECT_EQ(WrapLegendText("Distance behind wall / excavation depth"),
+              (std::vector<std::string>{"Distance behind wall /", "excavation depth"}));
+    EXPECT_EQ(WrapLegendText("short"), std::vector<std::string>{"short"});
+    EXPECT_EQ(WrapLegendText("Averyveryverylongwordindeed here"),
+              (std::vector<std::string>{"Averyveryverylongwordindeed", "here"}));
+    EXPECT_TRUE(WrapLegendText("").empty());
+    for (const auto& line : WrapLegendText("Vertical settlement / maximum excavation depth in per cent"))
+    {
+        EXPECT_LT(line.size(), 23u) << line;
+    }
+}
+
+TEST(GMCurveSurfaceChart, DataPointRadiusFallsBackForCoincidentPoints)
+{
+    EXPECT_DOUBLE_EQ(DataPointRadius(2, 4), 0.0125);
+    EXPECT_DOUBLE_EQ(DataPointRadius(0, 0), 0.05);
+    EXPECT_DOUBLE_EQ(DataPointRadius(std::nan(""), 0), 0.05);
+}
+
+} // namespace
