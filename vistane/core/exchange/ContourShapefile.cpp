@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace Tarvex::shape_file_util
@@ -56,6 +57,33 @@ bool GetContours(const SinkelGroundelData& data, const SContourGridInfo& info, c
                         out.emplace(level, SContourSegment{piece[0], piece[1]});
             }
     }
+    return true;
+}
+
+bool DefaultContourValues(const SinkelGroundelData& data, int grid, int type, double& minimum, double& maximum,
+                          double& interval)
+{
+    if (grid < 1 || grid > data.NumDisplacementGrids())
+        return false;
+    const Data::CDisplacementGrid& g = data.GetDisplacementGrid(grid);
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (int stage = 0; stage < g.NumResultStages(); ++stage)
+        for (int k = 0; k < g.NumResults(stage); ++k)
+        {
+            if (!g.HasResultAtIndex(stage, k))
+                continue;
+            const double v = SinkelGroundelData::DisplayedResultValue(g.GetResultFromIndex(stage, k), type);
+            if (std::isfinite(v))
+            {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+    if (!(lo <= hi))
+        return false;
+    minimum = lo;
+    maximum = hi;
+    interval = hi > lo ? std::pow(10.0, std::floor(std::log10((hi - lo) / 10.0))) : 0.0;
     return true;
 }
 

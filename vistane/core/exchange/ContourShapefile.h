@@ -39,6 +39,12 @@ struct SContourInfo
 bool GetContours(const Data::SinkelGroundelData& data, const SContourGridInfo& grid, const SContourInfo& contour,
                  ContourSegments& out);
 
+// The default contour values of one grid over all its stages, in the views' numbering of result
+// types: the smallest and largest value and a round interval of about a tenth of their range.
+// False when the grid has no finite value of that type.
+bool DefaultContourValues(const Data::SinkelGroundelData& data, int grid, int resultType, double& minimum,
+                          double& maximum, double& interval);
+
 // The segments of one value chained into polylines; a polyline grows only at its end.
 std::vector<std::vector<Vec3<double>>> ChainSegments(const std::vector<SContourSegment>& segments);
 

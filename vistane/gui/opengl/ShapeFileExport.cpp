@@ -17,6 +17,8 @@
 namespace Tarvex::shape_file_util
 {
 
+namespace fs = std::filesystem;
+
 namespace
 {
 constexpr int kDimensions[] = {6, 2, 12};
@@ -56,7 +58,9 @@ void ContourValues(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCS
     if (!settings.GetEditContouringValues())
     {
         double minimum = 0, maximum = 0, interval = 0;
-        data.DefaultGridContouringValues(request.m_iContourResultType, {{grid, true}}, minimum, maximum, interval, 0);
+        // The export counts result types as the views do, which the data layer's own default
+        // contouring does not.
+        DefaultContourValues(data, grid, request.m_iContourResultType, minimum, maximum, interval);
         settings.SetContourInterval(interval);
         settings.SetMinValueToContour(minimum);
         settings.SetMaxValueToContour(maximum);
@@ -134,7 +138,8 @@ void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data:
         ContourValues(data, request, i);
         // Built from the grid's number only: nothing the user typed reaches the folder name.
         const std::filesystem::path dir = std::filesystem::path(*folder) / fmt::format("Grid{}", i);
-        if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
+        std::error_code error;
+        if (::mkdir(dir.c_str(), 0777) != 0 && !(errno == EEXIST && fs::is_directory(dir, error)))
         {
             const unsigned long code = static_cast<unsigned long>(errno);
             TvWin::MessageBox(fmt::sprintf("Failed to create directory:\n%s\nError code: %lu", dir.string(), code),
