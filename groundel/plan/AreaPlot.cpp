@@ -1084,10 +1084,12 @@ void AreaPlot::BindPlanCommands()
     for (int id = 33030; id <= 33038; ++id)
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { OnQuickFontPercent(id); }, WxId(id));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCustomFont(); }, WxId(33046));
-    // Printing is counted before the plot's own print command takes it.
+    // Printing is counted before the plot's own print command takes it; the plot always prints
+    // on a calculation sheet.
     Bind(wxEVT_MENU,
          [](wxCommandEvent& e) {
              Tarvex::TvWin::LogEvent("print::2D");
+             Tarvex::TvWin::LogEvent("print_calc_sheet::2D");
              e.Skip();
          },
          WxId(57607));

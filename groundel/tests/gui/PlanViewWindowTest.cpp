@@ -188,6 +188,14 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     ASSERT_FALSE(prompts.MessageTexts().empty());
     EXPECT_EQ(prompts.MessageTexts().back(), "Error reading template file");
 
+    // Quick font 175%, and a stage edit that leaves the view beyond the model's stages.
+    plan->OnQuickFontPercent(33037);
+    EXPECT_EQ(plan->CondensedFontPcent(), 175);
+    plan->SetStage(99);
+    doc->SendHint(31);
+    PumpEvents({}, 200);
+    EXPECT_EQ(plan->ResultStage(), 0);
+
     // Reset Defaults shows every kind and the settlement contours again.
     plan->OnCommand(31709);
     EXPECT_EQ(s.showTunnels + s.showRailTracks + s.showSpecificBuildings, 3);
