@@ -9,6 +9,7 @@
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/ProblemTypeView.h"
+#include "groundel/plan/AreaPlot.h"
 #include "groundel/app/core/Globals.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/AppCommands.h"
@@ -408,6 +409,7 @@ wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
         {Groundel::SlotOfView("CResultsView"), CLASSINFO(CResultsView)},
         {Groundel::SlotOfView("CResultsView") + 1, CLASSINFO(CResultsView)}, // its drop-list frame
         {Groundel::SlotOfView("ProblemType"), CLASSINFO(ProblemType)},
+        {Groundel::SlotOfView("AreaPlot"), CLASSINFO(AreaPlot)},
     };
     const auto view = views.find(slot);
     wxClassInfo* viewClass = view != views.end() ? view->second : nullptr;

@@ -29,6 +29,11 @@ public:
     int m_iCurrentSubObject = 0;
     // The direction the ground-movement-curve table opens in: 0 horizontal, 1 vertical.
     int m_iGMCurveDirection = 0;
+    // The plan view's building and utility switches, which the plan tool bar's tips follow.
+    int m_bPlanSpecificBuildings = 0;
+    int m_bPlanGenericBuildings = 0;
+    int m_bPlanSpecificUtilities = 0;
+    int m_bPlanGenericUtilities = 0;
     GroundelData& Data() { return m_files.m_data; }
     // What the next chart starts from (stage, entity, transect, offset, L/H, segment, combined).
     Groundel::Charts::PendingChartSelection m_PendingChartSelection;

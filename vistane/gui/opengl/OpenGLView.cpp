@@ -4,6 +4,8 @@
 
 #include "vistane/core/view/DisplacementRules.h"
 #include "vistane/gui/opengl/OpenGLPrintout.h"
+#include "vistane/gui/opengl/ShapeFileExport.h"
+#include "pellar/gui/dialogs/DisplacementDialogs.h"
 
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/units/Unit.h"
@@ -885,4 +887,16 @@ wxImage COpenGLView::RenderToImage(int width, int height)
     SetFrustum();
     Invalidate();
     return image;
+}
+
+void COpenGLView::ExportToSHPFile(Tarvex::Data::SinkelGroundelData* model, Tarvex::Data::CUnit* units,
+                                  const Tarvex::Data::CPrefData* prefs, const wxString& documentPath)
+{
+    if (!model || !units)
+        return;
+    Tarvex::DlgGridSelection dialog(model, GetFrame());
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    Tarvex::shape_file_util::ExportGrids(*model, *units, prefs, documentPath.utf8_string(), ResultStage(),
+                                         dialog.IsAllSelected() ? -1 : dialog.GetGrid());
 }

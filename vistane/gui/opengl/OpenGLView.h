@@ -42,6 +42,7 @@ namespace Tarvex::Data
 class SinkelGroundelData;
 class CGraphicSettings;
 class CUnit;
+class CPrefData;
 } // namespace Tarvex::Data
 
 namespace GraphicsMisc
@@ -268,6 +269,9 @@ public:
     virtual void OnBackgroundDataDeleted() = 0;
 
 protected:
+    // Writes the contours of the grids the user picks as shapefiles (the view's stage).
+    void ExportToSHPFile(Tarvex::Data::SinkelGroundelData* model, Tarvex::Data::CUnit* units,
+                         const Tarvex::Data::CPrefData* prefs, const wxString& documentPath);
     // Makes the window's context current; false without one.
     bool MakeCurrent();
     void DrawAtWindow(float x, float y, const std::string& text);

@@ -1,0 +1,133 @@
+#pragma once
+
+// The plan view: the model from above at the stage of the stage tool bar, with line or filled
+// contours of a displacement grid and their colour key, or vectors and strain crosses; the
+// "2D View" commands, annotation and click-to-chart, and display templates. The arithmetic
+// lives in groundel/plan/core; this class draws it and wires it to the window.
+
+#include "groundel/plan/core/PlanEntities.h"
+#include "groundel/plan/core/PlanState.h"
+#include "pellar/gui/plot/Plot.h"
+#include "tvwin/ViewRegistry.h"
+#include "vistane/gui/StageView.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+class CGroundelDoc;
+class GroundelData;
+
+namespace Tarvex::Data
+{
+class CUnit;
+}
+
+class AreaPlot : public Tarvex::CPlot, public CStageView, public Tarvex::TvWin::ITarvexView
+{
+public:
+    AreaPlot();
+    ~AreaPlot() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    void SetRange() override;
+    void DrawTarvexPlot(Tarvex::Draw::IPainter& dc) override;
+    std::string GetTitle() const override { return "Plan"; }
+
+    // ITarvexView
+    int TemplateSlot() const override;
+    std::string ViewTitle() const override;
+    void CloseView() override;
+
+    // The commands as a user sends them (tests use them too).
+    void OnCommand(int id);
+    Groundel::Plan::SCommandState CommandState(int id);
+    void OnSetContourInterval();
+    void OnSetScaleFactor();
+    void OnLoadTemplate();
+    void OnSaveTemplate();
+    void OnResetDefaults();
+    void OnQuickFontPercent(int id);
+    // Mouse, in logical units of the last paint.
+    void MouseMoveAt(Tarvex::Draw::SPoint logical);
+    void ClickAt(Tarvex::Draw::SPoint logical);
+
+    Groundel::Plan::SPlanDisplay& Display() { return m_state; }
+    const std::string& Caption() const { return m_strCaption; }
+    double Interval() const { return m_dInterval; }
+    double VectorScale() const { return m_dVectorScale; }
+    const std::string& StatusPrompt() const { return m_strPrompt; }
+    Tarvex::Draw::SPoint ToLogical(double x, double y) const;
+
+    // What the dialogs answer; tests put scripted answers in place of the windows.
+    using ValueDialog = std::function<bool(const std::string& label, const std::string& unit, float& value)>;
+    static ValueDialog& IntervalDialogRunner();
+    static ValueDialog& ScaleDialogRunner();
+    // The entity choice of an ambiguous click: the chosen text, or nothing on Cancel.
+    using EntityChoice = std::function<std::optional<std::string>(const std::vector<std::string>& texts,
+                                                                   const std::string& preselected)>;
+    static EntityChoice& EntityChoiceRunner();
+    // Where a picked chart opens: by default the main frame's OpenChartView.
+    using ChartOpener = std::function<void(int code, int stage, int entity)>;
+    static ChartOpener& ChartOpenerHook();
+
+private:
+    CGroundelDoc* Doc() const;
+    // What the update rules read; `lockHeld` when the caller holds the results already.
+    Groundel::Plan::SPlanModelFacts Facts(bool lockHeld = false);
+    void Invalidate();
+    void BindPlanCommands();
+    void SetStatus(const std::string& text);
+
+    // The passes.
+    void DrawCross(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint at) const;
+    void DrawDisplacementGrid(Tarvex::Draw::IPainter& dc);
+    void DrawDisplacementPolylines(Tarvex::Draw::IPainter& dc);
+    void DrawDisplacementLines(Tarvex::Draw::IPainter& dc);
+    void DrawDisplacementPoints(Tarvex::Draw::IPainter& dc, bool results);
+    void DrawImportedDisplacements(Tarvex::Draw::IPainter& dc);
+    void DrawTunnelsAndMines(Tarvex::Draw::IPainter& dc);
+    void DrawExcavations(Tarvex::Draw::IPainter& dc);
+    void DrawPieces(Tarvex::Draw::IPainter& dc, const std::vector<std::vector<Groundel::Plan::SPiece>>& records,
+                    const Tarvex::Draw::SPen& pen, const std::function<std::string(int)>& name);
+    void DrawTransects(Tarvex::Draw::IPainter& dc, bool buildings, bool utilities);
+    void DrawRailTracks(Tarvex::Draw::IPainter& dc);
+    void DrawVectors(Tarvex::Draw::IPainter& dc);
+    bool ComputeContourRange(Groundel::Plan::SContourRange& range);
+    void DrawContours(Tarvex::Draw::IPainter& dc);
+    void DrawColourKey(Tarvex::Draw::IPainter& dc);
+    void BuildHitRegions();
+    void AddAnnotation(Tarvex::Draw::SPoint logical);
+    bool IsOverGrid(Tarvex::Draw::SPoint logical);
+    Groundel::Plan::SBox VisibleGridBox(const Groundel::Plan::SGridFrame& frame, double factor) const;
+    std::string ChoiceText(int kind, int record, bool prompt);
+
+    Groundel::Plan::SPlanDisplay m_state;
+    Groundel::Plan::CPlanHitRegions m_regions;
+    bool m_bActive = false;
+    std::string m_strCaption;
+    std::string m_strStatusText;
+    std::string m_strPrompt;
+    float m_fHighestLevel = 0.0f;
+    float m_fLowestLevel = 0.0f;
+    double m_dZeroTolerance = 1e-10;
+    double m_dContourMin = 1e10;
+    double m_dContourMax = -9e10;
+    double m_dInterval = 0.0;
+    double m_dVectorScale = 0.0;
+    // The too-many-levels warning: shown once after the paint that found it, again only when
+    // the interval changes.
+    bool m_bLevelWarningDue = false;
+    double m_dWarnedInterval = 0.0;
+    std::array<std::vector<int>, 8> m_picked;
+    // Held for the length of one paint: the worker writes results while it runs.
+    bool m_bResultsReadable = false;
+    double m_lengthFactor = 1.0;
+
+    wxDECLARE_DYNAMIC_CLASS(AreaPlot);
+};
