@@ -99,8 +99,7 @@ public:
         m_doc.m_iOutputCode = code;
         m_doc.m_iOutputStage = stage;
         m_doc.m_iOutputElement = element;
-        Tarvex::OpenTarvexView(m_doc, 67);
-        Tarvex::TvWin::ITarvexView* view = Tarvex::IsTarvexViewOpen(m_doc, kTextOutputResultsTitle);
+        Tarvex::TvWin::ITarvexView* view = Tarvex::OpenTarvexView(m_doc, 67);
         if (view == nullptr)
         {
             return false;
