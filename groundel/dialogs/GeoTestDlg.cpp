@@ -18,7 +18,11 @@ GeoTestDlg::GeoTestDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Batch Tes
     m_keepLogBox = new wxCheckBox(this, kKeepLog, "Keep the test report files when the test is successful");
     top->Add(m_updateButton, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(24));
     top->Add(m_run, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(24));
-    top->Add(m_keepLogBox, 0, wxLEFT | wxTOP, FromDIP(46));
+    auto* keepRow = new wxBoxSizer(wxHORIZONTAL);
+    keepRow->AddSpacer(FromDIP(46));
+    keepRow->Add(m_keepLogBox);
+    keepRow->AddSpacer(FromDIP(24));
+    top->Add(keepRow, 0, wxTOP, FromDIP(24));
     top->AddSpacer(FromDIP(12));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(this, wxID_OK, "OK");
