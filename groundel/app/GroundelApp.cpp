@@ -18,6 +18,8 @@
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/OsRelease.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/automation/AutomationService.h"
+#include "groundel/regression/core/TestProcedure.h"
 #include "groundel/export/core/ExportColumns.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "tvwin/Help.h"
@@ -44,6 +46,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 wxIMPLEMENT_APP_NO_MAIN(CGroundelApp);
 
@@ -152,12 +155,10 @@ bool CGroundelApp::OnInit()
 
     if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && Groundel::IsTestList(info.fileName))
     {
-        // The regression batch is a program of its own that is not part of this build.
         m_bTestMode = true;
-        m_bTestResult = false;
-        std::fprintf(stderr, "groundel: the regression-test batch is not available in this build\n");
+        m_bTestResult = Groundel::RunCommandLineBatch(info.fileName, *m_preferences, std::cout, std::cerr) == 0;
         m_shortRun = true;
-        m_exitCode = 1;
+        m_exitCode = m_bTestResult ? 0 : 1;
         return true;
     }
 
@@ -202,6 +203,12 @@ bool CGroundelApp::OnInit()
     {
         m_mainFrame->Show();
     }
+    // A program started for a client has nothing to do without the bus.
+    if (!Groundel::Automation::CAutomationService::Start(m_bAutomation) && m_bAutomation)
+    {
+        m_exitCode = 1;
+        return false;
+    }
 
     if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && OpenDocumentFile(info.fileName))
     {
@@ -233,6 +240,7 @@ int CGroundelApp::OnRun()
 int CGroundelApp::OnExit()
 {
     // Windows still waiting for deletion talk to the document manager as they go.
+    Groundel::Automation::CAutomationService::Stop();
     const int baseCode = wxApp::OnExit();
     static_cast<void>(baseCode);
     if (m_docManager)

@@ -14,6 +14,7 @@
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
+#include "groundel/dialogs/GeoTestDlg.h"
 #include "groundel/dialogs/SegmentCombinationDialogs.h"
 #include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/app/core/AppCommands.h"
@@ -1166,6 +1167,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31843: OnImportDisplacementsCSV(doc, this); break;
+    case 31745: Groundel::Dialogs::OnBatchTesting(this); break;
     case 31739:
         if (doc)
         {

@@ -1,0 +1,580 @@
+#include "groundel/automation/AutomationService.h"
+
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/Availability.h"
+#include "groundel/app/core/DBusActivation.h"
+#include "groundel/automation/ChartExport.h"
+#include "groundel/automation/core/AutomationCalls.h"
+#include "groundel/automation/core/AutomationClients.h"
+#include "groundel/automation/core/AutomationMethods.h"
+#include "groundel/tables/TableViewBase.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/ModelDoc.h"
+#include "tvwin/PromptService.h"
+#include "tvwin/TvtView.h"
+
+#include "GroundelAutomationAdaptor.h"
+
+#include <sdbus-c++/sdbus-c++.h>
+
+#include <wx/docview.h>
+#include <wx/timer.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Groundel::Automation
+{
+namespace
+{
+using Error = int16_t;
+
+bool DocumentIsOpen(const CGroundelDoc* doc)
+{
+    if (doc == nullptr || wxGetApp().DocManager() == nullptr)
+    {
+        return false;
+    }
+    for (wxDocument* open : wxGetApp().DocManager()->GetDocumentsVector())
+    {
+        if (open == doc)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A client's document as the methods see it.
+class CDocumentAccess : public IAutomationDocument
+{
+public:
+    explicit CDocumentAccess(CGroundelDoc& doc) : m_doc(doc) {}
+    GroundelData& Model() override { return m_doc.Data(); }
+    Tarvex::Data::CUnit& Units() override { return m_doc.Files().m_units; }
+    bool SaveTo(const std::string& path) override { return m_doc.OnSaveDocument(wxString::FromUTF8(path)); }
+    void Solve() override { m_doc.SolveSynchronously(); }
+    void DeleteResultsAndCloseViews() override
+    {
+        m_doc.DeleteResultsAndCloseViews();
+        m_doc.SendHint(152);
+        if (CMainFrame* frame = wxGetApp().MainFrame())
+        {
+            frame->RefreshOutputExplorer(m_doc, 152);
+        }
+    }
+    void ModelChanged(const std::string& tableViewClass) override
+    {
+        m_doc.Modify(true);
+        std::vector<int> items;
+        std::vector<int> hints;
+        try
+        {
+            const Groundel::Tables::STableKind& kind = Groundel::Tables::TableKind(tableViewClass);
+            items = kind.explorerItems;
+            hints = kind.hintsSent;
+        }
+        catch (const std::out_of_range&)
+        {
+            // The excavation records have no table of their own yet: the views redraw the model.
+            hints = {0};
+        }
+        if (CMainFrame* frame = wxGetApp().MainFrame())
+        {
+            for (int item : items)
+            {
+                frame->RefreshInputExplorer(m_doc, item);
+            }
+        }
+        for (int hint : hints)
+        {
+            m_doc.SendHint(hint);
+        }
+    }
+    bool IsItemAvailable(int code) override { return Groundel::IsItemAvailable(m_doc.Data(), code); }
+    bool ExportText(const std::string& file, int code, int stage, int element) override
+    {
+        m_doc.m_iOutputCode = code;
+        m_doc.m_iOutputStage = stage;
+        m_doc.m_iOutputElement = element;
+        Tarvex::TvWin::ITarvexView* view = Tarvex::OpenTarvexView(m_doc, 67);
+        if (view == nullptr)
+        {
+            return false;
+        }
+        auto* text = dynamic_cast<Tarvex::CTvtView*>(view);
+        std::error_code error;
+        std::filesystem::remove(file, error);
+        const bool exported = text != nullptr && text->Export(file, true);
+        view->CloseView();
+        return exported && std::filesystem::file_size(file, error) > 0 && !error;
+    }
+
+private:
+    CGroundelDoc& m_doc;
+};
+} // namespace
+
+class CGroundelAutomation : public sdbus::AdaptorInterfaces<com::tarvex::Groundel::Application_adaptor>
+{
+public:
+    CGroundelAutomation(sdbus::IConnection& connection, bool automationRun)
+        : AdaptorInterfaces(connection, kObjectPath), m_automationRun(automationRun)
+    {
+        registerAdaptor();
+    }
+    ~CGroundelAutomation() { unregisterAdaptor(); }
+
+    // A client left the bus: it keeps no document, and a hidden server may be done.
+    void ClientGone(const std::string& name)
+    {
+        if (!m_clients.Knows(name))
+        {
+            return;
+        }
+        if (m_clients.Leave(name) && m_automationRun)
+        {
+            // What the clients left unsaved they did not want kept: nobody is asked.
+            if (wxGetApp().DocManager() != nullptr)
+            {
+                for (wxDocument* doc : wxGetApp().DocManager()->GetDocumentsVector())
+                {
+                    doc->Modify(false);
+                }
+            }
+            if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
+            {
+                top->Close(true);
+            }
+            else if (wxTheApp)
+            {
+                wxTheApp->ExitMainLoop();
+            }
+        }
+    }
+
+private:
+    using Client = CAutomationClients<CGroundelDoc>::SClient;
+
+    Client& Caller() { return m_clients.Client(getObject().getCurrentlyProcessedMessage()->getSender()); }
+
+    // The caller's document, or null (a document closed in the window is no longer theirs).
+    CGroundelDoc* Document()
+    {
+        Client& client = Caller();
+        if (!DocumentIsOpen(client.document))
+        {
+            client.document = nullptr;
+        }
+        return client.document;
+    }
+
+    // Runs one method of the calls on the caller's document; -1 without a document.
+    template <typename Work> Error OnDocument(Work work)
+    {
+        try
+        {
+            CGroundelDoc* doc = Document();
+            if (doc == nullptr)
+            {
+                return kFailed;
+            }
+            CDocumentAccess access(*doc);
+            CAutomationCalls calls(access);
+            return work(calls);
+        }
+        catch (...)
+        {
+            return kFailed;
+        }
+    }
+    template <typename T, typename Work> std::tuple<T, Error> Out(Work work)
+    {
+        T value{};
+        const Error error = OnDocument([&](CAutomationCalls& calls) { return work(calls, value); });
+        return {value, error};
+    }
+
+    void Show() override
+    {
+        m_clients.SetShown();
+        if (wxGetApp().MainFrame())
+        {
+            wxGetApp().MainFrame()->Show();
+            wxGetApp().MainFrame()->Raise();
+        }
+    }
+    Error Open(const std::string& path) override
+    {
+        Tarvex::TvWin::LogEvent("file::open::COM");
+        Client& client = Caller();
+        std::error_code error;
+        if (path.empty() || !std::filesystem::exists(path, error))
+        {
+            return kFailed;
+        }
+        try
+        {
+            client.document = dynamic_cast<CGroundelDoc*>(wxGetApp().OpenDocumentFile(path));
+        }
+        catch (...)
+        {
+            client.document = nullptr;
+        }
+        client.path = path;
+        return client.document != nullptr ? kOk : kFailed;
+    }
+    Error Save() override
+    {
+        CGroundelDoc* doc = Document();
+        return doc != nullptr && doc->OnSaveDocument(wxString::FromUTF8(Caller().path)) ? kOk : kFailed;
+    }
+    Error SaveAs(const std::string& path) override
+    {
+        CGroundelDoc* doc = Document();
+        return doc != nullptr && !path.empty() && doc->OnSaveDocument(wxString::FromUTF8(path)) ? kOk : kFailed;
+    }
+    Error Close() override
+    {
+        if (CGroundelDoc* doc = Document())
+        {
+            m_clients.Forget(doc);
+            // The client closes without the save question: what it wanted kept it saved.
+            doc->Modify(false);
+            wxGetApp().DocManager()->CloseDocument(doc, true);
+        }
+        return kOk;
+    }
+    int16_t ErrorsExist() override
+    {
+        return OnDocument([](CAutomationCalls& c) { return c.ErrorsExist(); });
+    }
+    Error Analyse() override
+    {
+        Tarvex::TvWin::LogEvent("analyse::COM");
+        return OnDocument([](CAutomationCalls& c) { return c.Analyse(); });
+    }
+    Error DeleteResults() override
+    {
+        return OnDocument(
+            [](CAutomationCalls& c)
+            {
+                // Answered at once in an automation run, where no window asks.
+                Tarvex::TvWin::MessageBox(Groundel::DocumentTexts::kInvalidateResults, Tarvex::TvWin::kOk);
+                return c.DeleteResults();
+            });
+    }
+    std::tuple<int16_t, Error> NumTunnels() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumTunnels(n); });
+    }
+    Error SetTunnelPercentLoss(const int16_t& i, const double& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetTunnelPercentLoss(i, v); });
+    }
+    Error DeleteTunnel(const int16_t& i) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.DeleteTunnel(i); });
+    }
+    std::tuple<int16_t, Error> NumPolygonalExcavations() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumPolygonalExcavations(n); });
+    }
+    std::tuple<int16_t, Error> NumPolygonalExcavationEdges(const int16_t& i) override
+    {
+        return Out<int16_t>([&](CAutomationCalls& c, int16_t& n) { return c.NumPolygonalExcavationEdges(i, n); });
+    }
+    Error SetPolygonalExcavationVerticalGMCurve(const int16_t& i, const int16_t& j, const int16_t& n) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationVerticalGMCurve(i, j, n); });
+    }
+    Error SetPolygonalExcavationHorizontalGMCurve(const int16_t& i, const int16_t& j, const int16_t& n) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationHorizontalGMCurve(i, j, n); });
+    }
+    Error DeletePolygonalExcavation(const int16_t& i) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.DeletePolygonalExcavation(i); });
+    }
+    std::tuple<double, Error> GetPolygonalExcavationSurfaceLevel(const int16_t& i) override
+    {
+        return Out<double>([&](CAutomationCalls& c, double& v) { return c.GetPolygonalExcavationSurfaceLevel(i, v); });
+    }
+    std::tuple<int32_t, Error> GetPolygonalExcavationAllowGMCalcnToLevel(const int16_t& i) override
+    {
+        return Out<int32_t>([&](CAutomationCalls& c, int32_t& v)
+                            { return c.GetPolygonalExcavationAllowGMCalcnToLevel(i, v); });
+    }
+    std::tuple<double, Error> GetPolygonalExcavationAllowGMCalcnToLevelValue(const int16_t& i) override
+    {
+        return Out<double>([&](CAutomationCalls& c, double& v)
+                           { return c.GetPolygonalExcavationAllowGMCalcnToLevelValue(i, v); });
+    }
+    std::tuple<std::string, Error> GetPolygonalExcavationName(const int16_t& i) override
+    {
+        return Out<std::string>([&](CAutomationCalls& c, std::string& v) { return c.GetPolygonalExcavationName(i, v); });
+    }
+    Error SetPolygonalExcavationSurfaceLevel(const int16_t& i, const double& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationSurfaceLevel(i, v); });
+    }
+    Error SetPolygonalExcavationAllowGMCalcnToLevel(const int16_t& i, const int32_t& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationAllowGMCalcnToLevel(i, v); });
+    }
+    Error SetPolygonalExcavationAllowGMCalcnToLevelValue(const int16_t& i, const double& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationAllowGMCalcnToLevelValue(i, v); });
+    }
+    Error SetPolygonalExcavationName(const int16_t& i, const std::string& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationName(i, v); });
+    }
+    Error SetPolygonalExcavationNegative(const int16_t& i, const int16_t& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationNegative(i, v); });
+    }
+    std::tuple<int16_t, Error> GetPolygonalExcavationNegative(const int16_t& i) override
+    {
+        return Out<int16_t>([&](CAutomationCalls& c, int16_t& v) { return c.GetPolygonalExcavationNegative(i, v); });
+    }
+    std::tuple<int16_t, Error> NumCircularExcavations() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumCircularExcavations(n); });
+    }
+    Error SetCircularExcavationVerticalGMCurve(const int16_t& i, const int16_t& n) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationVerticalGMCurve(i, n); });
+    }
+    Error SetCircularExcavationHorizontalGMCurve(const int16_t& i, const int16_t& n) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationHorizontalGMCurve(i, n); });
+    }
+    Error DeleteCircularExcavation(const int16_t& i) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.DeleteCircularExcavation(i); });
+    }
+    std::tuple<std::string, Error> GetCircularExcavationName(const int16_t& i) override
+    {
+        return Out<std::string>([&](CAutomationCalls& c, std::string& v) { return c.GetCircularExcavationName(i, v); });
+    }
+    Error SetCircularExcavationName(const int16_t& i, const std::string& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationName(i, v); });
+    }
+    std::tuple<int16_t, Error> GetCircularExcavationNegative(const int16_t& i) override
+    {
+        return Out<int16_t>([&](CAutomationCalls& c, int16_t& v) { return c.GetCircularExcavationNegative(i, v); });
+    }
+    Error SetCircularExcavationNegative(const int16_t& i, const int16_t& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationNegative(i, v); });
+    }
+#define GROUNDEL_DOUBLE_PAIR(Name)                                                                                     \
+    std::tuple<double, Error> GetCircularExcavation##Name(const int16_t& i) override                                   \
+    {                                                                                                                  \
+        return Out<double>([&](CAutomationCalls& c, double& v) { return c.GetCircularExcavation##Name(i, v); });       \
+    }                                                                                                                  \
+    Error SetCircularExcavation##Name(const int16_t& i, const double& v) override                                      \
+    {                                                                                                                  \
+        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavation##Name(i, v); });                   \
+    }
+    GROUNDEL_DOUBLE_PAIR(SurfaceLevel)
+    GROUNDEL_DOUBLE_PAIR(BaseLevel)
+    GROUNDEL_DOUBLE_PAIR(Diameter)
+    GROUNDEL_DOUBLE_PAIR(CentreX)
+    GROUNDEL_DOUBLE_PAIR(CentreY)
+    GROUNDEL_DOUBLE_PAIR(AllowGMCalcnToLevelValue)
+#undef GROUNDEL_DOUBLE_PAIR
+    std::tuple<int32_t, Error> GetCircularExcavationAllowGMCalcnToLevel(const int16_t& i) override
+    {
+        return Out<int32_t>([&](CAutomationCalls& c, int32_t& v)
+                            { return c.GetCircularExcavationAllowGMCalcnToLevel(i, v); });
+    }
+    Error SetCircularExcavationAllowGMCalcnToLevel(const int16_t& i, const int32_t& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationAllowGMCalcnToLevel(i, v); });
+    }
+    std::tuple<int16_t, Error> NumVerticalGMCurves() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumVerticalGMCurves(n); });
+    }
+    std::tuple<int16_t, Error> NumHorizontalGMCurves() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumHorizontalGMCurves(n); });
+    }
+    std::tuple<int16_t, Error> NumSpecificBuildings() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumSpecificBuildings(n); });
+    }
+    Error SetSpecificBuildingEOverG(const int16_t& i, const double& v) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetSpecificBuildingEOverG(i, v); });
+    }
+    Error DeleteSpecificBuilding(const int16_t& i) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.DeleteSpecificBuilding(i); });
+    }
+    std::tuple<int16_t, Error> NumSpecificUtilities() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumSpecificUtilities(n); });
+    }
+    Error SetSpecificUtilityCriteria(const int16_t& i, const int16_t& n) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.SetSpecificUtilityCriteria(i, n); });
+    }
+    Error DeleteSpecificUtility(const int16_t& i) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.DeleteSpecificUtility(i); });
+    }
+    std::tuple<int16_t, Error> NumAcceptanceCriteria() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumAcceptanceCriteria(n); });
+    }
+    Error DeleteAcceptanceCriteria(const int16_t& i) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.DeleteAcceptanceCriteria(i); });
+    }
+    std::tuple<int16_t, Error> NumUtilityDimensions() override
+    {
+        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumUtilityDimensions(n); });
+    }
+    Error DeleteUtilityDimensions(const int16_t& i) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.DeleteUtilityDimensions(i); });
+    }
+    Error ExportAllResults(const std::string& path, const int32_t& format, const int16_t& stage) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.ExportAllResults(path, format, stage); });
+    }
+    Error ExportTextOutput(const std::string& path, const int32_t& format, const int32_t& code, const int16_t& stage,
+                           const int16_t& element) override
+    {
+        return OnDocument([&](CAutomationCalls& c) { return c.ExportTextOutput(path, format, code, stage, element); });
+    }
+    Error ExportCharts(const std::string& folder, const int32_t& layout, const int32_t& imageFormat,
+                       const int32_t& buildingThreshold, const int32_t& utilityThreshold, const int16_t& stage) override
+    {
+        try
+        {
+            CGroundelDoc* doc = Document();
+            if (doc == nullptr)
+            {
+                return kFailed;
+            }
+            CDocumentAccess access(*doc);
+            if (!CAutomationCalls(access).ValidStage(stage) || folder.empty())
+            {
+                return kFailed;
+            }
+            const int result = ExportChartsOfDocument(
+                *doc, SChartExportRequest{folder, layout, imageFormat, buildingThreshold, utilityThreshold, stage});
+            return result == 0 ? kOk : kFailed;
+        }
+        catch (...)
+        {
+            return kFailed;
+        }
+    }
+    Error SetUnits(const int32_t& a, const int32_t& b, const int32_t& c) override
+    {
+        return OnDocument([&](CAutomationCalls& calls) { return calls.SetUnits(a, b, c); });
+    }
+
+    CAutomationClients<CGroundelDoc> m_clients;
+    bool m_automationRun;
+};
+
+struct CAutomationService::SImpl
+{
+    std::unique_ptr<sdbus::IConnection> connection;
+    std::unique_ptr<CGroundelAutomation> object;
+    std::unique_ptr<sdbus::IProxy> bus;
+    std::unique_ptr<wxTimer> pump;
+};
+
+std::unique_ptr<CAutomationService::SImpl>& CAutomationService::Impl()
+{
+    static std::unique_ptr<SImpl> impl;
+    return impl;
+}
+
+bool CAutomationService::Start(bool automationRun)
+{
+    auto impl = std::make_unique<SImpl>();
+    try
+    {
+        impl->connection = sdbus::createSessionBusConnection();
+        impl->object = std::make_unique<CGroundelAutomation>(*impl->connection, automationRun);
+        impl->bus = sdbus::createProxy(*impl->connection, "org.freedesktop.DBus", "/org/freedesktop/DBus");
+        CGroundelAutomation* object = impl->object.get();
+        impl->bus->uponSignal("NameOwnerChanged")
+            .onInterface("org.freedesktop.DBus")
+            .call([object](const std::string& name, const std::string&, const std::string& newOwner)
+                  {
+                      if (newOwner.empty())
+                      {
+                          object->ClientGone(name);
+                      }
+                  });
+        impl->bus->finishRegistration();
+        // Flags 0: a program that holds the name keeps it, and this one waits in the queue.
+        uint32_t reply = 0;
+        impl->bus->callMethod("RequestName")
+            .onInterface("org.freedesktop.DBus")
+            .withArguments(std::string(kBusName), uint32_t{0})
+            .storeResultsTo(reply);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "groundel: the automation service is not available: %s\n", e.what());
+        return false;
+    }
+    sdbus::IConnection* connection = impl->connection.get();
+    impl->pump = std::make_unique<wxTimer>();
+    impl->pump->Bind(wxEVT_TIMER,
+                     [connection, automationRun](wxTimerEvent&)
+                     {
+                         try
+                         {
+                             while (connection->processPendingRequest())
+                             {
+                             }
+                         }
+                         catch (const std::exception& e)
+                         {
+                             // A bus that went away ends a program that only served it.
+                             std::fprintf(stderr, "groundel: the session bus failed: %s\n", e.what());
+                             if (automationRun && wxTheApp)
+                             {
+                                 wxTheApp->CallAfter(
+                                     []
+                                     {
+                                         CAutomationService::Stop();
+                                         wxTheApp->ExitMainLoop();
+                                     });
+                             }
+                         }
+                     });
+    impl->pump->Start(10);
+    Impl() = std::move(impl);
+    return true;
+}
+
+void CAutomationService::Stop()
+{
+    if (Impl())
+    {
+        Impl()->pump->Stop();
+        Impl().reset();
+    }
+}
+
+bool CAutomationService::Running()
+{
+    return Impl() != nullptr;
+}
+
+} // namespace Groundel::Automation

@@ -1,0 +1,435 @@
+#include "groundel/regression/core/TestProcedure.h"
+
+#include "groundel/app/core/BackupPaths.h"
+#include "groundel/app/core/DocumentFiles.h"
+#include "groundel/regression/core/Comparison.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "pellar/core/fileio/JSONDataFile.h"
+#include "tvdata/fileio/File.h"
+#include "tvdata/fileio/TarvexHeader.h"
+
+#include <fmt/printf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <ostream>
+
+namespace Groundel
+{
+namespace
+{
+constexpr const char* kFailText = "<font color=\"red\">FAIL<font color=\"black\">";
+constexpr const char* kEmptyRow = "<tr><td>&nbsp</td><td>&nbsp</td></tr>";
+
+// The program version a data file was written by, from its header.
+std::string StoredProgramVersion(const std::filesystem::path& path)
+{
+    try
+    {
+        std::unique_ptr<Tarvex::FileIO::CFile> memory = Tarvex::FileIO::CFile::Load(path);
+        std::unique_ptr<Tarvex::FileIO::CDataFile> file;
+        std::string extension = path.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension == ".json")
+        {
+            file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(memory.get(), nullptr);
+        }
+        else
+        {
+            file = std::make_unique<Tarvex::FileIO::CDataFile>(memory.get());
+        }
+        Tarvex::CProgTitles titles;
+        if (Tarvex::ReadTarvexHeader(*file, titles))
+        {
+            return titles.ProgramVersion().Version(4);
+        }
+    }
+    catch (const std::exception&)
+    {
+    }
+    return {};
+}
+
+// One compared quantity of a row: its old, new and difference cells, and whether it passed.
+bool CompareCells(std::string& row, double a, double b, double tolerance, const char* format)
+{
+    const double r = Regression::RelativeDifference(a, b);
+    row += "<td>" + fmt::sprintf(format, a) + "</td><td>" + fmt::sprintf(format, b) + "</td><td>" +
+           Regression::DifferenceText(r) + "</td>";
+    return Regression::WithinTolerance(r, tolerance);
+}
+
+struct SDisplacementFamily
+{
+    const char* title;   // "Displacement Points"
+    const char* counted; // "displacement point"
+    const char* item;    // "Displacement Point"
+    int (Tarvex::Data::SinkelGroundelData::*count)(bool) const;
+    int (Tarvex::Data::SinkelGroundelData::*results)(int, int) const;
+    const Tarvex::Data::CDisplacementData& (*get)(const GroundelData&, int);
+};
+
+const SDisplacementFamily kDisplacementFamilies[] = {
+    {"Displacement Points", "displacement point", "Displacement Point", &Tarvex::Data::SinkelGroundelData::NumDisplacementPoints,
+     &Tarvex::Data::SinkelGroundelData::NumDisplacementPointResults,
+     [](const GroundelData& d, int n) -> const Tarvex::Data::CDisplacementData& { return d.GetDisplacementPoint(n); }},
+    {"Displacement Lines", "displacement line", "Displacement Line", &Tarvex::Data::SinkelGroundelData::NumDisplacementLines,
+     &Tarvex::Data::SinkelGroundelData::NumDisplacementLineResults,
+     [](const GroundelData& d, int n) -> const Tarvex::Data::CDisplacementData& { return d.GetDisplacementLine(n); }},
+    {"Displacement Polylines", "displacement polyline", "Displacement Polyline",
+     &Tarvex::Data::SinkelGroundelData::NumDisplacementPolylines, &Tarvex::Data::SinkelGroundelData::NumDisplacementPolylineResults,
+     [](const GroundelData& d, int n) -> const Tarvex::Data::CDisplacementData&
+     { return d.GetDisplacementPolyline(n); }},
+    {"Displacement Grids", "displacement grid", "Displacement Grid", &Tarvex::Data::SinkelGroundelData::NumDisplacementGrids,
+     &Tarvex::Data::SinkelGroundelData::NumDisplacementGridResults,
+     [](const GroundelData& d, int n) -> const Tarvex::Data::CDisplacementData& { return d.GetDisplacementGrid(n); }},
+};
+
+bool CompareDisplacementFamily(std::ostream& log, const SDisplacementFamily& family, int stage,
+                               const GroundelData& reference, const GroundelData& working)
+{
+    log << "<h2>" << fmt::sprintf("Stage %i - ", stage) << family.title << "</h2>\n";
+    // Model files keep no movements of displacement items: a reference without any of the
+    // family at any stage has nothing to compare them with.
+    if ((reference.*family.results)(-1, -1) == 0)
+    {
+        log << "<p>No stored results to compare.</p>";
+        return true;
+    }
+    const int oldCount = (reference.*family.results)(stage, -1);
+    const int newCount = (working.*family.results)(stage, -1);
+    log << "<table>" << fmt::sprintf("<tr><td>No. of %s results (old):</td><td>%i</td></tr>", family.counted, oldCount)
+        << fmt::sprintf("<tr><td>No. of %s results (new):</td><td>%i</td></tr>", family.counted, newCount)
+        << "</table>" << "<br>";
+    bool passed = true;
+    if (oldCount != newCount)
+    {
+        log << kFailText << "<br>";
+        passed = false;
+    }
+    if (oldCount == 0 || newCount == 0)
+    {
+        return passed;
+    }
+    const bool strains = working.NumExcavations() == 0;
+    log << "<table><tr><td>Item</td><td>X coord.</td><td>Y coord.</td><td>Z coord.</td>"
+           "<td>X disp. (old)</td><td>X disp. (new)</td><td>X disp. (diff.)</td>"
+           "<td>Y disp. (old)</td><td>Y disp. (new)</td><td>Y disp. (diff.)</td>"
+           "<td>Z disp. (old)</td><td>Z disp. (new)</td><td>Z disp. (diff.)</td>"
+           "<td>Maj. PS (old)</td><td>Maj. PS (new)</td><td>Maj. PS (diff.)</td>"
+           "<td>Min. PS (old)</td><td>Min. PS (new)</td><td>Min. PS (diff.)</td>"
+           "<td>PS ang. (old)</td><td>PS ang. (new)</td><td>PS ang. (diff.)</td><td>Pass/Fail</td></tr>\n";
+    const int objects = std::min((reference.*family.count)(true), (working.*family.count)(true));
+    for (int o = 1; o <= objects; ++o)
+    {
+        const Tarvex::Data::CDisplacementData& a = family.get(reference, o);
+        const Tarvex::Data::CDisplacementData& b = family.get(working, o);
+        const int results = std::min(a.NumResults(stage), b.NumResults(stage));
+        for (int k = 0; k < results; ++k)
+        {
+            const Tarvex::Data::GeoDispResult& ra = a.GetResultFromIndex(stage, k);
+            const Tarvex::Data::GeoDispResult& rb = b.GetResultFromIndex(stage, k);
+            std::string row = fmt::sprintf("<tr><td>Stage %i, %s %i, Result %i</td>", stage, family.item, o, k + 1);
+            row += fmt::sprintf("<td>% .3f</td><td>% .3f</td><td>% .3f</td>", rb.GetXpoint(), rb.GetYpoint(),
+                                rb.GetZpoint());
+            bool rowPassed = CompareCells(row, 1000.0 * ra.GetXdisplacement(), 1000.0 * rb.GetXdisplacement(),
+                                          Regression::kDisplacementTolerance, "% .3f");
+            rowPassed &= CompareCells(row, 1000.0 * ra.GetYdisplacement(), 1000.0 * rb.GetYdisplacement(),
+                                      Regression::kDisplacementTolerance, "% .3f");
+            rowPassed &= CompareCells(row, 1000.0 * ra.GetZdisplacement(), 1000.0 * rb.GetZdisplacement(),
+                                      Regression::kDisplacementTolerance, "% .3f");
+            if (strains)
+            {
+                const double major = ra.GetMajorPrincipalStrain();
+                const double minor = ra.GetMinorPrincipalStrain();
+                rowPassed &= CompareCells(row, major, rb.GetMajorPrincipalStrain(), Regression::kDisplacementTolerance,
+                                          "% .3f");
+                rowPassed &= CompareCells(row, minor, rb.GetMinorPrincipalStrain(), Regression::kDisplacementTolerance,
+                                          "% .3f");
+                // The angle of equal principal strains means nothing.
+                if (std::abs(major - minor) < 5e-7 * std::abs(major + minor))
+                {
+                    row += fmt::sprintf("<td>% .3f</td><td>% .3f</td><td>N/A</td>", ra.GetPrincipalStrainAngle(),
+                                        rb.GetPrincipalStrainAngle());
+                }
+                else
+                {
+                    rowPassed &= CompareCells(row, ra.GetPrincipalStrainAngle(), rb.GetPrincipalStrainAngle(),
+                                              Regression::kDisplacementTolerance, "% .3f");
+                }
+            }
+            else
+            {
+                for (int c = 0; c < 3; ++c)
+                {
+                    row += "<td>N/A</td><td>N/A</td><td>N/A</td>";
+                }
+            }
+            row += rowPassed ? "<td>PASS</td>" : std::string("<td>") + kFailText + "</td>";
+            log << row << "</tr>\n";
+            passed &= rowPassed;
+        }
+    }
+    log << "</table>";
+    return passed;
+}
+
+std::string RailValue(bool held, double value)
+{
+    return held ? fmt::sprintf("%.3f", value) : std::string("N/A");
+}
+
+// One rail quantity: both held and within 5 per cent, or held by neither.
+bool CompareRailCells(std::string& row, bool heldA, double a, bool heldB, double b)
+{
+    row += "<td>" + RailValue(heldA, a) + "</td><td>" + RailValue(heldB, b) + "</td>";
+    if (!heldA || !heldB)
+    {
+        row += "<td>N/A</td>";
+        return heldA == heldB;
+    }
+    const double r = Regression::RelativeDifference(a, b);
+    row += "<td>" + Regression::DifferenceText(r) + "</td>";
+    return Regression::WithinTolerance(r, Regression::kDamageTolerance);
+}
+
+bool CompareRailTracks(std::ostream& log, int stage, const GroundelData& reference, const GroundelData& working)
+{
+    log << "<h2>" << fmt::sprintf("Stage %i - ", stage) << "Rail Tracks" << "</h2>\n";
+    int oldCount = 0;
+    int newCount = 0;
+    for (int t = 1; t <= reference.NumRailTracks(); ++t)
+    {
+        oldCount += reference.NumRailTrackResults(stage, t);
+    }
+    for (int t = 1; t <= working.NumRailTracks(); ++t)
+    {
+        newCount += working.NumRailTrackResults(stage, t);
+    }
+    log << "<table>" << fmt::sprintf("<tr><td>No. of rail track results (old):</td><td>%i</td></tr>", oldCount)
+        << fmt::sprintf("<tr><td>No. of rail track results (new):</td><td>%i</td></tr>", newCount) << "</table>"
+        << "<br>";
+    bool passed = oldCount == newCount;
+    if (!passed)
+    {
+        log << kFailText << "<br>";
+    }
+    if (oldCount == 0 || newCount == 0)
+    {
+        return passed;
+    }
+    log << "<table><tr><td>Item</td><td>Chain. (old)</td><td>Chain. (new)</td><td>Chain. (diff.)</td>"
+           "<td>Cant (old)</td><td>Cant (new)</td><td>Cant (diff.)</td>"
+           "<td>Twist (s) (old)</td><td>Twist (s) (new)</td><td>Twist (s) (diff.)</td>"
+           "<td>Twist (l) (old)</td><td>Twist (l) (new)</td><td>Twist (l) (diff.)</td><td>Pass/Fail</td></tr>\n";
+    const int tracks = std::min(reference.NumRailTracks(), working.NumRailTracks());
+    for (int t = 1; t <= tracks; ++t)
+    {
+        const int results = std::min(reference.NumRailTrackResults(stage, t), working.NumRailTrackResults(stage, t));
+        for (int k = 0; k < results; ++k)
+        {
+            const CRailTrack::SRailResult& a = reference.GetRailTrack(t).GetResult(stage, k + 1);
+            const CRailTrack::SRailResult& b = working.GetRailTrack(t).GetResult(stage, k + 1);
+            std::string row = fmt::sprintf("<tr><td>Stage %i, Rail Track %i, Result %i</td>", stage, t, k + 1);
+            const bool sameKinds = a.m_bCantValid == b.m_bCantValid && a.m_bTwistValid[0] == b.m_bTwistValid[0] &&
+                                   a.m_bTwistValid[1] == b.m_bTwistValid[1];
+            const double r = Regression::RelativeDifference(a.m_dChainage, b.m_dChainage);
+            row += fmt::sprintf("<td>%.3f</td><td>%.3f</td><td>", a.m_dChainage, b.m_dChainage) +
+                   (std::isinf(r) ? std::string("N/A") : Regression::DifferenceText(r)) + "</td>";
+            bool rowPassed = sameKinds && Regression::WithinTolerance(r, Regression::kDamageTolerance);
+            rowPassed &= CompareRailCells(row, a.m_bCantValid, a.m_dCant, b.m_bCantValid, b.m_dCant);
+            for (int base = 0; base < 2; ++base)
+            {
+                rowPassed &= CompareRailCells(row, a.m_bTwistValid[base], a.m_dTwist[base], b.m_bTwistValid[base],
+                                              b.m_dTwist[base]);
+            }
+            row += rowPassed ? "<td>PASS</td>" : "<td>FAIL</td>";
+            log << row << "</tr>\n";
+            passed &= rowPassed;
+        }
+    }
+    log << "</table>";
+    return passed;
+}
+
+void CountRows(std::ostream& log, const char* what, int oldCount, int newCount, bool& same)
+{
+    log << fmt::sprintf("<tr><td>No. of %s (old):</td><td>%i</td></tr>", what, oldCount)
+        << fmt::sprintf("<tr><td>No. of %s (new):</td><td>%i</td></tr>", what, newCount);
+    same &= oldCount == newCount;
+}
+} // namespace
+
+CTestProcedure::CTestProcedure(bool console, Tarvex::Data::CSinkelGroundelPrefData& preferences)
+    : CGeoTestProcedure(console), m_preferences(preferences), m_host(std::make_unique<CNullDocumentHost>())
+{
+    SetExtensions("gnd", "gnt");
+}
+
+CTestProcedure::~CTestProcedure()
+{
+    CloseTestFile();
+}
+
+void CTestProcedure::CloseTestFile()
+{
+    if (m_document)
+    {
+        m_document->OnCloseDocument();
+        m_document.reset();
+    }
+    m_testData.reset();
+    m_opened = false;
+}
+
+void CTestProcedure::LoadTestFile(const std::string& path)
+{
+    Out() << path << std::endl;
+    CloseTestFile();
+    const int savedMode = RunMode();
+    RunMode() = 1;
+    m_document = std::make_unique<CDocumentFiles>(*m_host, BackupFolder());
+    try
+    {
+        m_opened = m_document->OnOpenDocument(path);
+    }
+    catch (const std::exception& e)
+    {
+        Err() << path << " : " << e.what() << "\n";
+        m_opened = false;
+    }
+    m_oldVersion = StoredProgramVersion(path);
+    m_testData = std::make_unique<GroundelData>(m_document->m_data);
+    try
+    {
+        m_document->m_data.DeleteResults();
+        Tarvex::GroundelSolver solver(&m_document->m_data, &m_preferences, nullptr, {});
+        static_cast<void>(solver.Solve());
+    }
+    catch (const std::exception& e)
+    {
+        Err() << path << " : " << e.what() << "\n";
+    }
+    RunMode() = savedMode;
+}
+
+bool CTestProcedure::UpdateTestFile(const std::string& path)
+{
+    Out() << path << std::endl;
+    const int savedMode = RunMode();
+    RunMode() = 1;
+    bool updated = false;
+    try
+    {
+        CDocumentFiles document(*m_host, BackupFolder());
+        if (document.OnOpenDocument(path))
+        {
+            document.m_data.DeleteResults();
+            Tarvex::GroundelSolver solver(&document.m_data, &m_preferences, nullptr, {});
+            static_cast<void>(solver.Solve());
+            updated = document.OnSaveDocument(path);
+        }
+        document.OnCloseDocument();
+    }
+    catch (const std::exception& e)
+    {
+        Err() << path << " : " << e.what() << "\n";
+        updated = false;
+    }
+    RunMode() = savedMode;
+    return updated;
+}
+
+int CTestProcedure::RunTest(std::ostream& log)
+{
+    int result = Fail;
+    if (!m_document || !m_testData || !m_opened)
+    {
+        // A file that could not be read leaves two empty models that would otherwise match.
+        log << "<p>The test file could not be opened.</p>\n" << kFailText << "<br>";
+    }
+    else
+    {
+        result = CompareModels(log, *m_testData, m_document->m_data, m_oldVersion);
+    }
+    log << "</body>\n" << "</html>\n";
+    return result;
+}
+
+int CTestProcedure::CompareModels(std::ostream& log, const GroundelData& reference, const GroundelData& working,
+                                  const std::string& oldVersion)
+{
+    log << "<table>" << "<tr><td>Time of test:</td><td>" << Tarvex::LocalTimeText("%A, %d %b %Y at %H:%M:%S") << "</td></tr>" << kEmptyRow
+        << "<tr><td>Old version:</td><td>" << Tarvex::CTestReport::Escape(oldVersion) << "</td></tr>"
+        << "<tr><td>New version:</td><td>" << Tarvex::CProgTitles().ProgramVersion().Version(4) << "</td></tr>"
+        << kEmptyRow;
+    bool same = true;
+    CountRows(log, "Stages", reference.NumStages(true, false), working.NumStages(true, false), same);
+    CountRows(log, "Displacement Points", reference.NumDisplacementPoints(true), working.NumDisplacementPoints(true),
+              same);
+    CountRows(log, "Displacement Lines", reference.NumDisplacementLines(true), working.NumDisplacementLines(true), same);
+    CountRows(log, "Displacement Polylines", reference.NumDisplacementPolylines(true),
+              working.NumDisplacementPolylines(true), same);
+    CountRows(log, "Displacement Grids", reference.NumDisplacementGrids(true), working.NumDisplacementGrids(true), same);
+    CountRows(log, "Specific Buildings", reference.NumSpecificBuildings(), working.NumSpecificBuildings(), same);
+    CountRows(log, "Generic Buildings", reference.NumGenericBuildings(), working.NumGenericBuildings(), same);
+    CountRows(log, "Specific Utilities", reference.NumSpecificUtilities(), working.NumSpecificUtilities(), same);
+    CountRows(log, "Generic Utilities", reference.NumGenericUtilities(), working.NumGenericUtilities(), same);
+    CountRows(log, "Rail Tracks", reference.NumRailTracks(), working.NumRailTracks(), same);
+    log << "</table>" << "<br>";
+    bool passed = same;
+    if (!same)
+    {
+        log << kFailText << "<br>";
+    }
+    const int stages = working.NumStages(true, false);
+    for (int s = 0; s < stages; ++s)
+    {
+        for (const SDisplacementFamily& family : kDisplacementFamilies)
+        {
+            passed &= CompareDisplacementFamily(log, family, s, reference, working);
+        }
+        passed &= CompareRailTracks(log, s, reference, working);
+    }
+    return passed ? Pass : Fail;
+}
+
+int RunCommandLineBatch(const std::string& listPath, Tarvex::Data::CSinkelGroundelPrefData& preferences,
+                        std::ostream& out, std::ostream& err)
+{
+    std::string fileName = listPath;
+    const std::size_t separator = listPath.find_last_of('/');
+    if (separator != std::string::npos)
+    {
+        const std::string folder = listPath.substr(0, separator + 1);
+        fileName = listPath.substr(separator + 1);
+        std::error_code error;
+        out << "Working directory before changing: " << std::filesystem::current_path(error).string() << "\n";
+        std::filesystem::current_path(folder, error);
+        out << "_chdir return code: " << (error ? -1 : 0) << "\n";
+        out << "Working directory: " << folder << "\n";
+    }
+    else
+    {
+        out << "No directory in test file path\n";
+    }
+    CTestProcedure procedure(true, preferences);
+    procedure.SetStreams(out, err);
+    procedure.SetXmlLog("Test_Results.xml", "groundel automated test run for " + fileName);
+    try
+    {
+        procedure.ParseListFile(fileName);
+        return procedure.RunBatch(true) ? 0 : 1;
+    }
+    catch (const std::exception& e)
+    {
+        err << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace Groundel

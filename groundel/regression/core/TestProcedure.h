@@ -1,0 +1,55 @@
+#pragma once
+
+// The program's regression test: a model file saved with its results is opened, its stored
+// results kept as the reference, solved again and compared family by family.
+
+#include "groundel/regression/core/GeoTestProcedure.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+class GroundelData;
+namespace Tarvex::Data
+{
+class CSinkelGroundelPrefData;
+}
+
+namespace Groundel
+{
+class CDocumentFiles;
+class CNullDocumentHost;
+
+class CTestProcedure : public Tarvex::CGeoTestProcedure
+{
+public:
+    // `preferences` (not owned) are the solver's, as in an interactive analysis.
+    CTestProcedure(bool console, Tarvex::Data::CSinkelGroundelPrefData& preferences);
+    ~CTestProcedure() override;
+
+    int RunTest(std::ostream& log) override;
+    bool UpdateTestFile(const std::string& path) override;
+    void LoadTestFile(const std::string& path) override;
+    void CloseTestFile() override;
+
+    // Writes the comparison of a reference and a working model (without the closing tags);
+    // 0 when they match.
+    static int CompareModels(std::ostream& log, const GroundelData& reference, const GroundelData& working,
+                             const std::string& oldVersion);
+
+private:
+    Tarvex::Data::CSinkelGroundelPrefData& m_preferences;
+    std::unique_ptr<CNullDocumentHost> m_host;
+    std::unique_ptr<CDocumentFiles> m_document; // the model under test
+    std::unique_ptr<GroundelData> m_testData;   // its results as read
+    std::string m_oldVersion;
+    bool m_opened = false;
+};
+
+// The command-line batch of a list file: changes to its folder, runs every listed file and
+// writes "Test_Results.html" and "Test_Results.xml" there. The exit code: 0 when every file
+// passed, else 1.
+int RunCommandLineBatch(const std::string& listPath, Tarvex::Data::CSinkelGroundelPrefData& preferences,
+                        std::ostream& out, std::ostream& err);
+
+} // namespace Groundel

@@ -1,0 +1,270 @@
+#include "groundel/regression/core/Comparison.h"
+#include "groundel/regression/core/GeoTestProcedure.h"
+#include "groundel/regression/core/TestProcedure.h"
+#include "TestPaths.h"
+#include "groundelcal/model/PrefData.h"
+#include "tvwin/PromptService.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using Tarvex::CGeoTestProcedure;
+
+namespace
+{
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A procedure whose tests pass or fail as told, by file name.
+class CFakeProcedure : public CGeoTestProcedure
+{
+public:
+    explicit CFakeProcedure(bool console) : CGeoTestProcedure(console) { SetExtensions("gnd", "gnt"); }
+    int RunTest(std::ostream& log) override
+    {
+        log << "</body>\n</html>\n";
+        return m_current.find("fail") != std::string::npos ? Fail : Pass;
+    }
+    bool UpdateTestFile(const std::string& path) override { return path.find("fail") == std::string::npos; }
+    void LoadTestFile(const std::string& path) override { m_current = path; }
+    void CloseTestFile() override { ++closed; }
+    using CGeoTestProcedure::DoTest;
+    int closed = 0;
+
+private:
+    std::string m_current;
+};
+
+class BatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = fs::current_path();
+        m_dir = fs::temp_directory_path() / ("groundel-batch-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        fs::current_path(m_dir);
+        ::setenv("XDG_STATE_HOME", (m_dir / "state").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        fs::current_path(m_previous);
+        fs::remove_all(m_dir);
+        ::unsetenv("XDG_STATE_HOME");
+    }
+    void Write(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(fs::absolute(path).parent_path());
+        std::ofstream(path) << text;
+    }
+    fs::path m_dir;
+    fs::path m_previous;
+};
+} // namespace
+
+TEST_F(BatchTest, ListFileLinesAndPatterns)
+{
+    Write("list.gnt", "  one.gnd  \n\n! skipped.gnd\ntwo.gnd\nsub/deeper/*.gnd\n");
+    Write("sub/deeper/a.gnd", "");
+    Write("sub/deeper/b.gnd.bak", "");
+    Write("sub/deeper/c.txt", "");
+    fs::create_directories("sub/deeper/d.gnd");
+    CFakeProcedure procedure(true);
+    procedure.ParseListFile("list.gnt");
+    std::vector<std::string> files = procedure.TestFiles();
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_EQ(files[0], "one.gnd");
+    EXPECT_EQ(files[1], "two.gnd");
+    std::sort(files.begin() + 2, files.end());
+    EXPECT_EQ(std::vector<std::string>(files.begin() + 2, files.end()),
+              (std::vector<std::string>{"sub/deeper/a.gnd", "sub/deeper/b.gnd.bak"}));
+
+    CFakeProcedure missing(true);
+    EXPECT_THROW(
+        {
+            try
+            {
+                missing.ParseListFile("nothing.gnt");
+            }
+            catch (const std::runtime_error& e)
+            {
+                EXPECT_STREQ(e.what(), "unable to open test input file");
+                throw;
+            }
+        },
+        std::runtime_error);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CFakeProcedure window(false);
+    window.ParseListFile("nothing.gnt");
+    EXPECT_THAT(prompts.MessageTexts(), ::testing::ElementsAre("Unable to open test input file: nothing.gnt"));
+}
+
+TEST_F(BatchTest, ElapsedTimesCountEveryHour)
+{
+    using std::chrono::seconds;
+    EXPECT_EQ(CGeoTestProcedure::ElapsedText(seconds(3725)), "01:02:05");
+    EXPECT_EQ(CGeoTestProcedure::ElapsedText(seconds(90000)), "25:00:00");
+    EXPECT_EQ(CGeoTestProcedure::ElapsedText(seconds(0)), "00:00:00");
+}
+
+TEST_F(BatchTest, XmlLogKeepsOneCasePerFileAndEscapes)
+{
+    const std::string xml = Tarvex::XmlLogText("run for <x>.gnt", "2026-12-17T10-00-00",
+                                               {{"a", false, 1.5}, {"a", true, 0.25}, {"b&c", true, 2.0}});
+    EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n"
+                   "  <testsuite name=\"run for &lt;x&gt;.gnt\" failures=\"1\" timestamp=\"2026-12-17T10-00-00\">\n"
+                   "    <testcase name=\"a\" time=\"1.5\">\n      <failure message=\"result didn't match\"/>\n"
+                   "    </testcase>\n"
+                   "    <testcase name=\"a\" time=\"0.25\"/>\n"
+                   "    <testcase name=\"b&amp;c\" time=\"2\"/>\n"
+                   "  </testsuite>\n</testsuites>");
+}
+
+TEST_F(BatchTest, RunBatchWritesReportXmlAndLogs)
+{
+    Write("good.gnd", "x");
+    Write("fail.gnd", "x");
+    Write("a.gnd", "x");
+    CFakeProcedure procedure(true);
+    std::ostringstream out;
+    std::ostringstream err;
+    procedure.SetStreams(out, err);
+    procedure.SetXmlLog("Test_Results.xml", "suite");
+    for (const char* f : {"good.gnd", "fail.gnd", "missing.gnd", "nodot"})
+    {
+        procedure.AddTestFile(f);
+    }
+    procedure.SetDurationRequired(false);
+    EXPECT_FALSE(procedure.RunBatch(false));
+    EXPECT_FALSE(fs::exists("good_Log.html")); // passing logs go when not kept
+    EXPECT_TRUE(fs::exists("fail_Log.html"));
+    EXPECT_FALSE(fs::exists("nodot_Log.html"));
+    EXPECT_EQ(procedure.closed, 4); // each test's model is let go after its test
+    const std::string console = out.str();
+    EXPECT_NE(console.find("Running #1 : good.gnd : Pass\n"), std::string::npos);
+    EXPECT_NE(console.find("Running #3 : missing.gnd : Unable to open data file\n"), std::string::npos);
+    EXPECT_NE(console.find("Running #4 : nodot : Error during test\n"), std::string::npos);
+    EXPECT_NE(console.find("Report written to Test_Results.html"), std::string::npos);
+    const std::string xml = ReadAll("Test_Results.xml");
+    EXPECT_NE(xml.find("failures=\"3\""), std::string::npos);
+    const std::string html = ReadAll("Test_Results.html");
+    EXPECT_NE(html.find("<p>4 file(s) selected to test</p>\n<p>1 file(s) passed</p>\n<p style=\"color:red;\">3 file(s) "
+                        "failed or not tested</p>\n<p>Total duration:"),
+              std::string::npos);
+    const std::string log = ReadAll("fail_Log.html");
+    EXPECT_NE(log.find("<h2>fail_Log.html</h2>\n<p>Test Procedure</p>\n<p>Test run on "), std::string::npos);
+}
+
+TEST_F(BatchTest, ConsoleWithoutFilesThrowsAndWindowAsksForThem)
+{
+    CFakeProcedure console(true);
+    EXPECT_THROW(console.RunBatch(true), std::runtime_error);
+
+    Write("x/only.gnd", "x");
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    prompts.QueuePath((m_dir / "x" / "only.gnd").string());
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
+    CFakeProcedure window(false);
+    EXPECT_FALSE(window.RunBatch(true)); // No to opening the report
+    ASSERT_GE(prompts.Records().size(), 2u);
+    EXPECT_EQ(prompts.Records()[0].text,
+              "Groundel Test Files (*.gnt)|*.gnt|Groundel Data Files (*.gnd)|*.gnd|All Files (*.*)|*.*||");
+    EXPECT_EQ(prompts.Records()[1].text, "Groundel Test Procedure Run: \n\n    1 test file(s)\n    0 file(s) "
+                                         "failed\n    1 file(s) passed\n\nOpen the report file?");
+    EXPECT_TRUE(fs::exists(m_dir / "x" / "Test_Results.html"));
+}
+
+TEST(Comparison, TolerancesAndSpecialValues)
+{
+    using namespace Groundel::Regression;
+    struct SCase
+    {
+        double a, b, tolerance;
+        bool passes;
+        const char* text;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const SCase cases[] = {
+        {1.0, 1.0004, kDisplacementTolerance, true, "0.0%"},
+        {1.0, 1.0006, kDisplacementTolerance, false, "0.1%"},
+        {10.0, 10.3, kDamageTolerance, true, "3.0%"},
+        {10.0, 10.6, kDamageTolerance, false, "6.0%"},
+        {0.0, 0.0, kDisplacementTolerance, true, "0.0%"},
+        {0.0, 2.0, kDamageTolerance, false, "INF"},
+        {1.0, nan, kDamageTolerance, false, "nan%"},
+        {0.0, nan, kDamageTolerance, false, "nan%"},
+    };
+    for (const SCase& c : cases)
+    {
+        const double r = RelativeDifference(c.a, c.b);
+        EXPECT_EQ(WithinTolerance(r, c.tolerance), c.passes) << c.a << " -> " << c.b;
+        EXPECT_EQ(DifferenceText(r), c.text) << c.a << " -> " << c.b;
+    }
+}
+
+TEST_F(BatchTest, SolvedExamplePassesAndOneWithoutResultsFails)
+{
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    const fs::path example = fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd";
+    fs::create_directories("models");
+    fs::copy_file(example, "models/solved.gnd");
+    fs::copy_file(example, "models/unsolved.gnd");
+    {
+        Groundel::CTestProcedure updater(true, preferences);
+        std::ostringstream quiet;
+        updater.SetStreams(quiet, quiet);
+        ASSERT_TRUE(updater.UpdateTestFile("models/solved.gnd"));
+    }
+    Write("models/pass.gnt", "solved.gnd\n");
+    Write("models/both.gnt", "solved.gnd\nunsolved.gnd\n");
+    Write("models/empty.gnt", "! nothing\n");
+    struct SCase
+    {
+        const char* list;
+        int exitCode;
+        const char* error;
+    };
+    for (const SCase& c : {SCase{"models/pass.gnt", 0, ""}, SCase{"models/both.gnt", 1, ""},
+                           SCase{"models/empty.gnt", 1, "No files to test\n"},
+                           SCase{"models/none.gnt", 1, "unable to open test input file\n"}})
+    {
+        fs::current_path(m_dir);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(Groundel::RunCommandLineBatch(c.list, preferences, out, err), c.exitCode) << c.list;
+        EXPECT_EQ(err.str(), c.error) << c.list;
+        EXPECT_NE(out.str().find("Working directory: models/"), std::string::npos);
+    }
+    const std::string xml = ReadAll(m_dir / "models" / "Test_Results.xml");
+    EXPECT_NE(xml.find("name=\"groundel automated test run for both.gnt\" failures=\"1\""), std::string::npos) << xml;
+    const std::string log = ReadAll(m_dir / "models" / "unsolved_Log.html");
+    EXPECT_NE(log.find("<font color=\"red\">FAIL<font color=\"black\">"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m_dir / "models" / "solved_Log.html")); // the command line keeps passing logs
+}
+
+TEST_F(BatchTest, UnreadableFileFails)
+{
+    Write("garbage.gnd", "not a model at all");
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    Groundel::CTestProcedure procedure(true, preferences);
+    std::ostringstream quiet;
+    procedure.SetStreams(quiet, quiet);
+    procedure.AddTestFile("garbage.gnd");
+    EXPECT_FALSE(procedure.RunBatch(true));
+}
