@@ -2,6 +2,7 @@
 #include "groundel/report/ResultsView.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/app/GroundelFrameMultiDroplist.h"
+#include "groundel/view3d/View3DGraphics.h"
 
 #include "groundel/app/AnalysisView.h"
 #include "groundel/app/CommandIds.h"
@@ -408,6 +409,7 @@ wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
         {Groundel::SlotOfView("CResultsView"), CLASSINFO(CResultsView)},
         {Groundel::SlotOfView("CResultsView") + 1, CLASSINFO(CResultsView)}, // its drop-list frame
         {Groundel::SlotOfView("ProblemType"), CLASSINFO(ProblemType)},
+        {Groundel::SlotOfView("C3DGraphics"), CLASSINFO(C3DGraphics)},
     };
     const auto view = views.find(slot);
     wxClassInfo* viewClass = view != views.end() ? view->second : nullptr;
