@@ -393,10 +393,6 @@ void CGroundelApp::OnSupportMail()
 
 wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
 {
-    if (slot == 1)
-    {
-        return m_template;
-    }
     auto found = m_slotTemplates.find(slot);
     if (found != m_slotTemplates.end())
     {

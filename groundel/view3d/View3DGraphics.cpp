@@ -1,5 +1,6 @@
 #include "groundel/view3d/View3DGraphics.h"
 
+#include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/StageFrame.h"
@@ -158,6 +159,8 @@ void C3DGraphics::BindCommands()
     // before the base's.
     m_canvas->Unbind(wxEVT_PAINT, &C3DGraphics::OnPaint, static_cast<COpenGLView*>(this));
     m_canvas->Bind(wxEVT_PAINT, &C3DGraphics::OnPaintLocked, this);
+    m_canvas->Unbind(wxEVT_SIZE, &C3DGraphics::OnSize, static_cast<COpenGLView*>(this));
+    m_canvas->Bind(wxEVT_SIZE, &C3DGraphics::OnSizeRebinding, this);
     for (wxEvtHandler* handler : {static_cast<wxEvtHandler*>(m_canvas), static_cast<wxEvtHandler*>(this)})
     {
         handler->Unbind(wxEVT_MENU, &C3DGraphics::OnCommand, static_cast<COpenGLView*>(this));
@@ -352,6 +355,21 @@ void C3DGraphics::OnPaintLocked(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(m_canvas);
     DrawLockedFrame();
+}
+
+void C3DGraphics::OnSizeRebinding(wxSizeEvent& event)
+{
+    // The document may have replaced its model or settings since the last size: bind again.
+    m_pDoc = dynamic_cast<CGroundelDoc*>(GetDocument());
+    if (!m_pDoc)
+    {
+        return;
+    }
+    SetData(&m_pDoc->Data());
+    SetGrSettings(&m_pDoc->Data().GetGraphicSettings());
+    SetUnits(&m_pDoc->Files().m_units);
+    m_pDoc->Data().GetGraphicSettings().SetPreferencesDecSigFigs(wxGetApp().Preferences().DecDecPla());
+    COpenGLView::OnSize(event);
 }
 
 bool C3DGraphics::DrawLockedFrame()

@@ -93,6 +93,7 @@ private:
     CFrameStages* StageFrame() const;
     void BindCommands();
     void OnPaintLocked(wxPaintEvent& event);
+    void OnSizeRebinding(wxSizeEvent& event);
     void OnCommandEvent(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void KeepFrameImage();
