@@ -141,6 +141,9 @@ bool C3DGraphics::OnCreate(wxDocument* doc, long flags)
     m_pDoc->Views().Add(this);
     frame->Show();
     OnInitialUpdate();
+    // The new tab is the current view at once, so the ribbon's display commands and their
+    // states reach it before the window system reports the activation, if it ever does.
+    Activate(true);
     return true;
 }
 

@@ -151,7 +151,14 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
     EXPECT_GT(CountColour(fill, 0, 128, 0, 10), 0);
 
     // Labels in mode 2 ("number : name").
+    // The button turns every label off while any is on, so it starts from none.
     settings.SetLabelStyle(2);
+    bool labelled = false;
+    EnabledByView(*view, 33178, &labelled);
+    if (labelled)
+    {
+        Press(program, 33178);
+    }
     Press(program, 33178);
     EXPECT_TRUE(doc->Data().GetSpecificBuildingsLabelled(false));
     const wxImage labels = Shot(*view, "view3d-labels.png");
