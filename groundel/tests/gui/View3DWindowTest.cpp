@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include <set>
 
@@ -232,6 +233,9 @@ TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
 {
     GroundelGuiTest::CProgramSession program("view3d-tunnels", GROUNDEL_EXAMPLES_DIR "/twin-tunnels.gnd");
     ASSERT_TRUE(program.Started());
+    // What the program logs goes to the test's output: a log box left for the session's end
+    // would wait for a click that never comes.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     CGroundelDoc* doc = program.Frame()->ActiveDocument();
     ASSERT_NE(doc, nullptr);
     doc->SolveSynchronously();
@@ -250,7 +254,13 @@ TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
     PumpEvents({}, 300);
     const wxImage both = view->Snapshot(700, 500);
     EXPECT_GT(CountColour(both, 149, 128, 112, 60), CountColour(base, 149, 128, 112, 60));
-    both.SaveFile((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / "view3d-tunnels.png").string(), wxBITMAP_TYPE_PNG);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    std::filesystem::create_directories(GROUNDEL_SCREENSHOT_DIR);
+    EXPECT_TRUE(both.SaveFile((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / "view3d-tunnels.png").string(),
+                              wxBITMAP_TYPE_PNG));
 
     // Tunnels hidden by their button, shown again by it.
     bool checked = false;
