@@ -2,6 +2,7 @@
 #include "groundel/report/ResultsView.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/app/GroundelFrameMultiDroplist.h"
+#include "groundel/view3d/View3DGraphics.h"
 
 #include "groundel/app/AnalysisView.h"
 #include "groundel/app/CommandIds.h"
@@ -401,10 +402,6 @@ void CGroundelApp::OnSupportMail()
 
 wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
 {
-    if (slot == 1)
-    {
-        return m_template;
-    }
     auto found = m_slotTemplates.find(slot);
     if (found != m_slotTemplates.end())
     {
@@ -418,6 +415,7 @@ wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
         {Groundel::SlotOfView("CResultsView") + 1, CLASSINFO(CResultsView)}, // its drop-list frame
         {Groundel::SlotOfView("ProblemType"), CLASSINFO(ProblemType)},
         {Groundel::SlotOfView("AreaPlot"), CLASSINFO(AreaPlot)},
+        {Groundel::SlotOfView("C3DGraphics"), CLASSINFO(C3DGraphics)},
     };
     const auto view = views.find(slot);
     wxClassInfo* viewClass = view != views.end() ? view->second : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-// A view of the document in a tab of the main frame. Slot 1 shows the model summary (what the
-// file holds, item by item); the views of the other slots come with their own windows.
+// A view of the document in a tab of the main frame: the model summary (what the file holds,
+// item by item), opened with the document; the views of the slots come with their own windows.
 
 #include "tvwin/ViewRegistry.h"
 
@@ -24,7 +24,8 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
-    int TemplateSlot() const override { return 1; }
+    // The summary is the document's first window but no slot's: slot 1 opens the 3D view.
+    int TemplateSlot() const override { return 0; }
     std::string ViewTitle() const override;
     void CloseView() override;
 

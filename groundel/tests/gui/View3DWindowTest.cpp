@@ -1,0 +1,286 @@
+// The 3D model view in the program: opened through its template on solved sample models, in
+// its stage frame with the "3D View" ribbon context, driven by the display commands, keeping
+// its last picture while a run holds the model, and drawn off screen for the screenshots.
+
+#include "GuiTestSupport.h"
+#include "TestPaths.h"
+
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/StageFrame.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/view3d/View3DGraphics.h"
+#include "tvwin/Hint.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/PrintParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <set>
+
+namespace
+{
+using GroundelGuiTest::PumpEvents;
+using Groundel::Cmd::WxId;
+
+C3DGraphics* Opened3DView(CGroundelDoc& doc)
+{
+    for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
+    {
+        if (auto* graphics = dynamic_cast<C3DGraphics*>(view))
+        {
+            return graphics;
+        }
+    }
+    return nullptr;
+}
+
+wxImage Shot(C3DGraphics& view, const char* name)
+{
+    wxImage image = view.Snapshot(900, 600);
+    EXPECT_TRUE(image.IsOk());
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    std::filesystem::create_directories(GROUNDEL_SCREENSHOT_DIR);
+    EXPECT_TRUE(image.SaveFile((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name).string(), wxBITMAP_TYPE_PNG));
+    return image;
+}
+
+int CountColour(const wxImage& image, int r, int g, int b, int tolerance = 12)
+{
+    int n = 0;
+    const unsigned char* d = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i)
+    {
+        n += std::abs(d[3 * i] - r) <= tolerance && std::abs(d[3 * i + 1] - g) <= tolerance &&
+             std::abs(d[3 * i + 2] - b) <= tolerance;
+    }
+    return n;
+}
+
+int Inked(const wxImage& image)
+{
+    int n = 0;
+    const unsigned char* d = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i)
+    {
+        n += d[3 * i] < 240 || d[3 * i + 1] < 240 || d[3 * i + 2] < 240;
+    }
+    return n;
+}
+
+// A display command as a ribbon button sends it: to the frame, which hands it to the view.
+void Press(GroundelGuiTest::CProgramSession& program, int id)
+{
+    program.Command(WxId(id));
+    PumpEvents({}, 150);
+}
+
+bool EnabledByView(C3DGraphics& view, int id, bool* checked = nullptr)
+{
+    wxUpdateUIEvent event(WxId(id));
+    event.SetEventObject(&view);
+    view.ProcessEvent(event);
+    if (checked)
+    {
+        *checked = event.GetChecked();
+    }
+    return event.GetEnabled();
+}
+
+} // namespace
+
+TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
+{
+    GroundelGuiTest::CProgramSession program("view3d", GROUNDEL_EXAMPLES_DIR "/station-box.gnd");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    auto& settings = doc->Data().GetGraphicSettings();
+    settings.SetBuildingDamageResultsFill(0);
+    settings.SetLabelStyle(1);
+    doc->Data().SetSpecificBuildingsLabelled(false);
+
+    // Opened by its command, through the template of its slot, in a stage frame.
+    program.Command(WxId(31809));
+    PumpEvents({}, 800);
+    C3DGraphics* view = Opened3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    auto* stageFrame = dynamic_cast<CFrameStages*>(view->GetFrame());
+    ASSERT_NE(stageFrame, nullptr);
+    EXPECT_NE(stageFrame->GetTitle().Find(" : 3D Graphics"), wxNOT_FOUND);
+    ASSERT_NE(stageFrame->StageBar()->Combo(), nullptr);
+    EXPECT_EQ(stageFrame->StageBar()->Entries(), doc->Data().NumStages(true, false));
+    EXPECT_TRUE(frame->ContextCategoryShown(33397));
+    EXPECT_EQ(view->TemplateSlot(), Groundel::SlotOfView("C3DGraphics"));
+    ASSERT_TRUE(view->HasContext());
+    // A finite camera over the model box.
+    EXPECT_TRUE(std::isfinite(view->AxisScale()) && view->AxisScale() > 0.0);
+
+    // The last stage: box, shaft, terrace, mains, railway, grid.
+    const int last = doc->Data().NumActualStages(true, false) - 1;
+    stageFrame->ChangeStage(last);
+    PumpEvents({}, 300);
+    EXPECT_EQ(view->ResultStage(), last);
+    const wxImage model = Shot(*view, "view3d-model.png");
+    EXPECT_GT(Inked(model), 5000);
+    EXPECT_GT(CountColour(model, 173, 136, 132, 40), 0); // the buildings without results shown
+
+    // A display command changes the model's settings, sends the display hint, and the view
+    // rebuilds its lists at the next frame.
+    EXPECT_TRUE(EnabledByView(*view, 33179));
+    view->DrawLockedFrame();
+    ASSERT_TRUE(view->ListsBuilt());
+    const int builds = view->ListBuilds();
+    Press(program, 33179);
+    EXPECT_EQ(settings.GetBuildingDamageResultsFill(), 1);
+    bool checked = false;
+    EnabledByView(*view, 33179, &checked);
+    EXPECT_TRUE(checked);
+    view->DrawLockedFrame();
+    EXPECT_EQ(view->ListBuilds(), builds + 1);
+    const wxImage fill = Shot(*view, "view3d-results-fill.png");
+    // The legend's building key: the grey of "< Sensitivity" and the category greens.
+    EXPECT_GT(CountColour(fill, 211, 211, 211, 4), 0);
+    EXPECT_GT(CountColour(fill, 0, 128, 0, 10), 0);
+
+    // Labels in mode 2 ("number : name").
+    // The button turns every label off while any is on, so it starts from none.
+    settings.SetLabelStyle(2);
+    bool labelled = false;
+    EnabledByView(*view, 33178, &labelled);
+    if (labelled)
+    {
+        Press(program, 33178);
+    }
+    Press(program, 33178);
+    EXPECT_TRUE(doc->Data().GetSpecificBuildingsLabelled(false));
+    const wxImage labels = Shot(*view, "view3d-labels.png");
+    EXPECT_GT(Inked(labels), Inked(fill));
+    Press(program, 33178);
+
+    Press(program, 33191);
+    EXPECT_EQ(settings.GetWireFrame(), 1);
+    const wxImage wire = Shot(*view, "view3d-wireframe.png");
+    EXPECT_LT(CountColour(wire, 178, 190, 181, 6), CountColour(model, 178, 190, 181, 6));
+    Press(program, 33191);
+
+    Press(program, 33182);
+    EXPECT_EQ(settings.GetContourStyle(), 1);
+    EXPECT_EQ(settings.GetResultType(), 5);
+    const wxImage contours = Shot(*view, "view3d-filled-contours.png");
+    EXPECT_GT(Inked(contours), 5000);
+
+    // Ids no ribbon button carries still reach the view.
+    Press(program, 33192);
+    EXPECT_EQ(settings.GetDisplayNodes(), 1);
+
+    // Mines edited (13) and a failed run (32849) refresh the picture; 16 does not.
+    view->DrawLockedFrame();
+    ASSERT_TRUE(view->ListsBuilt());
+    for (const long hint : {13L, 32849L})
+    {
+        view->DrawLockedFrame();
+        Tarvex::TvWin::CHint h(hint);
+        static_cast<wxDocument*>(doc)->UpdateAllViews(nullptr, &h);
+        EXPECT_FALSE(view->ListsBuilt()) << hint;
+    }
+    view->DrawLockedFrame();
+    Tarvex::TvWin::CHint curves(16);
+    static_cast<wxDocument*>(doc)->UpdateAllViews(nullptr, &curves);
+    EXPECT_TRUE(view->ListsBuilt());
+
+    // While a run holds the model, frames are skipped and the last picture stays.
+    {
+        std::unique_lock<std::mutex> run = doc->TryLockResults();
+        ASSERT_TRUE(run.owns_lock());
+        const int skipped = view->SkippedFrames();
+        EXPECT_FALSE(view->DrawLockedFrame());
+        EXPECT_EQ(view->SkippedFrames(), skipped + 1);
+    }
+    EXPECT_TRUE(view->DrawLockedFrame());
+
+    // Print records its usage events; help opens context 10.
+    Tarvex::TvWin::ClearLoggedEvents();
+    Tarvex::GetGraphicsPrintParameters().SetSheet(true);
+    view->OnFilePrint();
+    Tarvex::GetGraphicsPrintParameters().SetSheet(false);
+    const auto events = Tarvex::TvWin::LoggedEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "print::3D"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "print_calc_sheet::3D"), events.end());
+    int topic = 0;
+    C3DGraphics::HelpOpener() = [&topic](int t) { topic = t; };
+    view->OnHelp();
+    EXPECT_EQ(topic, 10);
+
+    // The stage list edited to fewer stages: the view falls back to the base model.
+    view->SetStage(99);
+    Tarvex::TvWin::CHint stages(31);
+    static_cast<wxDocument*>(doc)->UpdateAllViews(nullptr, &stages);
+    EXPECT_EQ(view->ResultStage(), 0);
+    stageFrame->Close(true);
+    PumpEvents({}, 300);
+}
+
+TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
+{
+    GroundelGuiTest::CProgramSession program("view3d-tunnels", GROUNDEL_EXAMPLES_DIR "/twin-tunnels.gnd");
+    ASSERT_TRUE(program.Started());
+    // What the program logs goes to the test's output: a log box left for the session's end
+    // would wait for a click that never comes.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
+    PumpEvents({}, 800);
+    C3DGraphics* view = Opened3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    auto* stageFrame = dynamic_cast<CFrameStages*>(view->GetFrame());
+    ASSERT_NE(stageFrame, nullptr);
+
+    // Stage 1 drives the eastbound tunnel; stage 2 both.
+    stageFrame->ChangeStage(1);
+    PumpEvents({}, 300);
+    const wxImage base = view->Snapshot(700, 500);
+    stageFrame->ChangeStage(2);
+    PumpEvents({}, 300);
+    const wxImage both = view->Snapshot(700, 500);
+    EXPECT_GT(CountColour(both, 149, 128, 112, 60), CountColour(base, 149, 128, 112, 60));
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    std::filesystem::create_directories(GROUNDEL_SCREENSHOT_DIR);
+    EXPECT_TRUE(both.SaveFile((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / "view3d-tunnels.png").string(),
+                              wxBITMAP_TYPE_PNG));
+
+    // Tunnels hidden by their button, shown again by it.
+    bool checked = false;
+    EXPECT_TRUE(EnabledByView(*view, 33170, &checked));
+    EXPECT_TRUE(checked);
+    Press(program, 33170);
+    EXPECT_FALSE(doc->Data().GetTunnelsVisible(false));
+    Press(program, 33170);
+    EXPECT_TRUE(doc->Data().GetTunnelsVisible(false));
+    EXPECT_FALSE(EnabledByView(*view, 33171)); // no excavations in this model
+
+    // Everything hidden: the camera still has a finite scale and the frame draws.
+    for (const int id : {33170, 33172, 33173, 33309, 33174, 33169})
+    {
+        if (EnabledByView(*view, id, &checked) && checked)
+        {
+            Press(program, id);
+        }
+    }
+    view->CalculateExtents();
+    EXPECT_TRUE(std::isfinite(view->AxisScale()) && view->AxisScale() > 0.0);
+    EXPECT_TRUE(view->DrawLockedFrame());
+}

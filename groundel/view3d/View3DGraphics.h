@@ -1,0 +1,146 @@
+#pragma once
+
+// The 3D model view: the whole model of a document in OpenGL at the stage its stage bar shows,
+// coloured by the damage results, with labels, a legend and the display commands of the
+// "3D View" ribbon context. The decisions (scale, extents, colours, labels, legend rows,
+// command rules, picking) are the plain classes of groundel/view3d/core; this class draws them.
+
+#include "groundel/view3d/core/Picking.h"
+#include "tvwin/ViewRegistry.h"
+#include "vistane/gui/opengl/OpenGLView.h"
+
+#include <wx/image.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CGroundelDoc;
+class CFrameStages;
+class wxStatusBar;
+
+class C3DGraphics : public COpenGLView, public Tarvex::TvWin::ITarvexView
+{
+public:
+    static constexpr int kHelpContext = 10;
+    static constexpr int kCmdTableWizard = 49031;
+    static constexpr int kCmdScaleToFit = 31615;
+
+    C3DGraphics();
+    ~C3DGraphics() override;
+
+    // ---- wxView
+    bool OnCreate(wxDocument* doc, long flags) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnInitialUpdate();
+    void OnUpdate(wxView* sender, wxObject* hint = nullptr) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+
+    // ---- COpenGLView
+    void SetUpModelView() override;
+    bool IsPointLocationValid(const Vec3<double>& point) const override;
+    void BuildDisplayLists(bool rebuild) override;
+    void RenderScene() override;
+    bool ExtentOfData(Vec3<float>& min, Vec3<float>& max) override;
+    void OnRButtonDown(wxMouseEvent& event) override;
+    void OnBackgroundDataDeleted() override;
+
+    // ---- ITarvexView
+    int TemplateSlot() const override;
+    std::string ViewTitle() const override;
+    void CloseView() override;
+
+    // ---- the frame
+    // One frame under the document's run lock; while a run holds it the last picture is shown.
+    bool DrawLockedFrame();
+    void CalculateExtents();
+    void OnScaleToFit();
+    bool IsTunnelShown(int index) const;
+    // The display lists are rebuilt at the next frame.
+    void MarkListsStale() { m_sceneList = kNotBuilt; }
+    bool ListsBuilt() const { return m_sceneList != kNotBuilt; }
+    int ListBuilds() const { return m_listBuilds; }
+    int SkippedFrames() const { return m_skippedFrames; }
+    const Vec3<float>& BoxMin() const { return m_boxMin; }
+    const Vec3<float>& BoxMax() const { return m_boxMax; }
+    double AxisScale() const { return m_axisScale[0]; }
+    // The picture of the window as the last frame left it.
+    wxImage Snapshot(int width, int height) { return RenderToImage(width, height); }
+
+    // ---- commands
+    void OnDisplayCommand(int id);
+    void OnFilePrint();
+    void OnHelp();
+    void OnTableWizard();
+    void OnSettingsWizard();
+    void OnExportToSHPFile();
+    // What the SHP export command runs; the exporter sets it.
+    using ShpExporter = std::function<void(C3DGraphics&)>;
+    static ShpExporter& ShpExport();
+    // What F1 calls with the help context; by default the help page in the browser.
+    static std::function<void(int)>& HelpOpener();
+
+    CGroundelDoc* m_pDoc = nullptr;
+    bool m_bGraphicInput = false;
+    bool m_bSnapToGrid = false;
+    Groundel::View3D::C3DSelection m_selection;
+    Groundel::View3D::ScreenGeometryCache m_screenCache;
+    int m_iLegendSize[3] = {5, 16, 25};
+
+private:
+    GroundelData* Model() const;
+    Tarvex::Data::CGraphicSettings* Settings() const;
+    CFrameStages* StageFrame() const;
+    void BindCommands();
+    void OnPaintLocked(wxPaintEvent& event);
+    void OnSizeRebinding(wxSizeEvent& event);
+    void OnCommandEvent(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void KeepFrameImage();
+    void ShowLastFrame();
+    void Refresh(long hint);
+
+    // ---- renderers
+    void Lighting(bool on) const;
+    // The two passes of a solid: black outline, then the coloured faces, which the wireframe
+    // setting leaves out (false: the entity ends).
+    bool BeginSolidPass(int pass, bool wire) const;
+    void EndSolidPass(int pass) const;
+    void DrawNormalScene();
+    void DrawInputModeScene();
+    void DrawPolygonalExcavations();
+    void DrawCircularExcavations();
+    void DrawTunnels();
+    void DrawMines();
+    void DrawSpecificBuildings();
+    void DrawGenericBuildings();
+    void DrawBuildingSymbol(Vistane::Colour colour, const Vec3<float>& b, const Vec3<float>& bf,
+                            const Vec3<float>& bu, bool legend);
+    void DrawSpecificUtilities();
+    void DrawGenericUtilities();
+    void DrawPipe(const Vec3<double>& s, const Vec3<double>& e, double radius, const Vistane::Colour* sleeve);
+    void DrawRailTracks();
+    void DrawPolylines3D();
+    void DrawPolyline(int number);
+    void DrawLabels();
+    void DrawLegend();
+    void HighlightSelected();
+    void Cylinder(const Vec3<double>& from, const Vec3<double>& d, double radius, double height, bool wire,
+                  Vistane::Colour colour);
+
+    // ---- legend glyphs in window pixels
+    void LegendVertex(double x, double y) const;
+    void LegendText(float x, float y, const std::string& text);
+
+    Vec3<float> m_boxMin;
+    Vec3<float> m_boxMax;
+    GLUquadric* m_viewQuadric = nullptr;
+    std::vector<unsigned char> m_lastFrame;
+    int m_lastFrameWidth = 0;
+    int m_lastFrameHeight = 0;
+    int m_listBuilds = 0;
+    int m_skippedFrames = 0;
+    bool m_frameUnderWay = false;
+
+    wxDECLARE_DYNAMIC_CLASS(C3DGraphics);
+};
