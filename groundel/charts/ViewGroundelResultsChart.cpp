@@ -1,5 +1,7 @@
 #include "groundel/charts/ViewGroundelResultsChart.h"
 
+#include <algorithm>
+
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/charts/core/BuildingCharts.h"
@@ -279,7 +281,7 @@ void CViewGroundelResultsChart::CloseView()
     }
 }
 
-bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage)
+bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage, int entity)
 {
     auto* charts = dynamic_cast<IChartDocument*>(&doc);
     const int slot = Groundel::SlotOfView(Groundel::Charts::ChartViewClass(code));
@@ -288,7 +290,7 @@ bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage)
         return false;
     }
     charts->PendingChart().iStage = stage;
-    charts->PendingChart().iEntity = 0;
+    charts->PendingChart().iEntity = std::max(0, entity);
     return Tarvex::OpenTarvexView(doc, slot) != nullptr;
 }
 

@@ -86,7 +86,7 @@ private:
 // Opens the chart of an output code for the document, starting at `stage` on the first entity
 // (what the output explorer, with stage 0, and the plan view's chart pick do); false when the
 // code has no chart in this build or the document is not a chart document.
-bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage);
+bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage, int entity = 0);
 
 // Draws a chart without a view into a bitmap of that size (the exporters' way), with what it
 // fits before drawing fitted to the bitmap's plot.

@@ -6,6 +6,7 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/plan/PlanDialogs.h"
 #include "groundel/plan/core/PlanTemplate.h"
 #include "groundel/plan/core/PlanVectors.h"
@@ -156,14 +157,7 @@ AreaPlot::EntityChoice& AreaPlot::EntityChoiceRunner()
 
 AreaPlot::ChartOpener& AreaPlot::ChartOpenerHook()
 {
-    static ChartOpener opener = [](int code, int stage, int entity) {
-        CMainFrame* main = MainFrame();
-        CGroundelDoc* doc = main ? main->ActiveDocument() : nullptr;
-        if (!doc)
-            return;
-        doc->m_iCurrentObject = entity;
-        main->OpenChartView(code, stage);
-    };
+    static ChartOpener opener;
     return opener;
 }
 
@@ -1461,7 +1455,12 @@ void AreaPlot::ClickAt(SPoint p)
     const auto [kind, record] = chosen[text];
     lock.unlock();
     CDialogChooser chooser(Canvas(), *doc);
-    OpenPickedChart(kind, record, ResultStage(), chooser, ChartOpenerHook());
+    // The chart is of this view's model and of the entity clicked, whichever window is active.
+    const ChartOpener open = ChartOpenerHook() ? ChartOpenerHook() : ChartOpener([doc](int code, int stage, int entity) {
+        doc->m_iCurrentObject = entity;
+        ::OpenChartView(*doc, code, stage, entity);
+    });
+    OpenPickedChart(kind, record, ResultStage(), chooser, open);
 }
 
 void AreaPlot::AddAnnotation(SPoint logical)

@@ -72,7 +72,7 @@ public:
     using EntityChoice = std::function<std::optional<std::string>(const std::vector<std::string>& texts,
                                                                    const std::string& preselected)>;
     static EntityChoice& EntityChoiceRunner();
-    // Where a picked chart opens: by default the main frame's OpenChartView.
+    // Where a picked chart opens; empty (the default) opens it on the view's own document.
     using ChartOpener = std::function<void(int code, int stage, int entity)>;
     static ChartOpener& ChartOpenerHook();
 

@@ -123,16 +123,17 @@ TEST(Navigation, CtrlDragZoomsInWhileAboveTheButtonPoint)
     EXPECT_DOUBLE_EQ(nav.zoom, 1.0);
 }
 
-TEST(Navigation, LegendZoomIsAppliedAndTakenBackOnce)
+TEST(Navigation, LegendShrinksThePictureOnceAndGivesTheRoomBack)
 {
     CPixelProjection projection;
     CNavigation nav;
     nav.ZoomAndPositionForLegend(true, 900, projection);
-    EXPECT_DOUBLE_EQ(nav.zoom, 810.0 * 0.8 / 900.0);
+    // A larger factor spans more of the model: the picture shrinks to leave the legend room.
+    EXPECT_DOUBLE_EQ(nav.zoom, 900.0 / (810.0 * 0.8));
     EXPECT_EQ(nav.legendPanOffset, -90);
     EXPECT_EQ(nav.pan.x, -90.0);
     nav.ZoomAndPositionForLegend(true, 900, projection);
-    EXPECT_DOUBLE_EQ(nav.zoom, 810.0 * 0.8 / 900.0) << "repeated frames change nothing";
+    EXPECT_DOUBLE_EQ(nav.zoom, 900.0 / (810.0 * 0.8)) << "repeated frames change nothing";
     nav.ZoomAndPositionForLegend(false, 900, projection);
     EXPECT_DOUBLE_EQ(nav.zoom, 1.0);
     EXPECT_EQ(nav.pan.x, 0.0);

@@ -113,10 +113,12 @@ void CNavigation::ZoomAndPositionForLegend(bool legendOption, int width, IPanPro
         return;
     }
     const double ratio = (width - 90) * 0.8 / width;
+    // The zoom factor scales the view volume (the projection spans zoom x size / 250), so
+    // room for the legend comes from a larger factor: the picture shrinks by the ratio.
     if (legendOption && legendPanOffset == 0)
     {
         legendPanOffset = -90;
-        SetZoom(zoom * ratio);
+        SetZoom(zoom / ratio);
         const Vec3<float> d = projection.PanVector(0, 0, -90, 0);
         if (std::isfinite(d.x))
         {
@@ -125,7 +127,7 @@ void CNavigation::ZoomAndPositionForLegend(bool legendOption, int width, IPanPro
     }
     else if (!legendOption && legendPanOffset != 0)
     {
-        SetZoom(zoom / ratio);
+        SetZoom(zoom * ratio);
         const Vec3<float> d = projection.PanVector(0, 0, 90, 0);
         if (std::isfinite(d.x))
         {
