@@ -1135,6 +1135,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31842: OnExportBuildingDamage(doc); break;
+    case 32886: OnExportCharts(doc, this); break;
     case 33109:
     case 33110:
         if (doc)

@@ -1,10 +1,9 @@
 #include "ExportTestSupport.h"
-#include "examples/ExampleModels.h"
+#include "AnalysedStationBox.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/charts/core/ResultsChart.h"
 #include "groundel/export/core/ChartPaths.h"
 #include "groundel/export/core/ExporterCharts.h"
-#include "groundelcal/calc/solver/GroundelSolver.h"
 
 #include <map>
 
@@ -75,26 +74,12 @@ public:
     std::vector<std::string> lines;
 };
 
-// The station box, analysed, as a chart document.
-class CAnalysed : public Groundel::Charts::IChartDocument
+// The station box, analysed, with its export document.
+class CAnalysed : public ExportTest::CAnalysedStationBox
 {
 public:
-    CAnalysed() : example(Groundel::Examples::StationBox())
-    {
-        example.data.ResizeResultsAndSetupTransects();
-        Tarvex::Data::CSinkelGroundelPrefData preferences;
-        Tarvex::GroundelSolver solver(&example.data, &preferences, nullptr, {});
-        solved = solver.Solve();
-        source = {&example.data, &example.units, "/models/station-box.gnd", "station-box", this};
-    }
-    const GroundelData& ChartModel() const override { return example.data; }
-    const Tarvex::Data::CUnit& ChartUnits() const override { return example.units; }
-    Groundel::Charts::PendingChartSelection& PendingChart() override { return pending; }
-
-    Groundel::Examples::SExample example;
-    Groundel::Charts::PendingChartSelection pending;
+    CAnalysed() { source = {&example.data, &example.units, "/models/station-box.gnd", "station-box", this}; }
     SExportDocument source;
-    bool solved = false;
 };
 
 CAnalysed& Model()
