@@ -1149,6 +1149,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
             Groundel::Dialogs::EditCircularExcavations(this, *doc);
         }
         break;
+    case 32886: OnExportCharts(doc, this); break;
     case 33109:
     case 33110:
         if (doc)

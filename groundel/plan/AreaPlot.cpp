@@ -7,6 +7,7 @@
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
+#include "groundel/dialogs/ChartChoiceDialogs.h"
 #include "groundel/plan/PlanDialogs.h"
 #include "groundel/plan/core/PlanTemplate.h"
 #include "groundel/plan/core/PlanVectors.h"
@@ -32,15 +33,6 @@
 #include <mutex>
 
 wxIMPLEMENT_DYNAMIC_CLASS(AreaPlot, wxView);
-
-// The chart choice dialogs of buildings, utilities and rail tracks (groundel/dialogs).
-namespace Groundel::Dialogs
-{
-bool ChooseBuildingResultsChart(wxWindow* parent, CGroundelDoc& doc, bool generic, int& result, int& arrangement);
-bool ChooseUtilityResultsChart(wxWindow* parent, CGroundelDoc& doc, bool generic, int utility, int& result,
-                               int& arrangement);
-bool ChooseRailTrackResultsChart(wxWindow* parent, CGroundelDoc& doc, int stage, int track, int& result);
-} // namespace Groundel::Dialogs
 
 using namespace Groundel::Plan;
 using Tarvex::Draw::IPainter;

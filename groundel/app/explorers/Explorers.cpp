@@ -388,6 +388,11 @@ void COutputExplorer::OnActivated(unsigned data)
     }
 }
 
+wxImageList* Groundel::OutputExplorerImages()
+{
+    return Images(EExplorer::Output);
+}
+
 bool Groundel::OpenChartView(CGroundelDoc& doc, int code, int objectIndex)
 {
     doc.m_iCurrentObject = objectIndex;

@@ -1,5 +1,6 @@
 #include "groundel/export/core/ExporterBDA.h"
 
+#include "groundel/charts/core/ResultsChart.h"
 #include "groundel/export/core/ExportTexts.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/export/CSVTextFile.h"
@@ -26,17 +27,6 @@ constexpr bool kPerSegment = false;
 // Every line of these files ends with CR LF, whatever the platform.
 constexpr const char* kEol = "\r\n";
 constexpr int kStrainSetOfNone = 0;
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos)
-    {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
-}
 
 std::string WithCrLf(const std::string& text)
 {
@@ -91,6 +81,17 @@ struct SOutput
 };
 
 } // namespace
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string::npos)
+    {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n\v\f");
+    return text.substr(first, last - first + 1);
+}
 
 bool MakeValidFileName(const std::string& name, std::string& valid)
 {
@@ -612,20 +613,110 @@ void CExporterBDA::WriteVerticalDisplacement(const std::filesystem::path& folder
     }
 }
 
+void CExporterBDA::WriteChartImage(IChartImageTarget& target, Charts::CResultsChart& chart,
+                                   const std::filesystem::path& file)
+{
+    target.Draw(chart);
+    if (!target.WriteImage(file))
+    {
+        ++m_failedFiles;
+    }
+}
+
+template <class Draw> void CExporterBDA::WithChart(int code, int building, Draw&& draw)
+{
+    std::unique_ptr<IChartImageTarget> target = m_makeTarget ? m_makeTarget() : nullptr;
+    if (!target || !m_pDoc->charts)
+    {
+        return;
+    }
+    if (!target->Initialise(m_iImageType, m_size.cx, m_size.cy))
+    {
+        target->Release();
+        ++m_failedFiles;
+        return;
+    }
+    std::unique_ptr<Charts::CResultsChart> chart = Charts::CreateChart(code);
+    if (chart && Data().SpecificBuildingExists(building))
+    {
+        chart->SetDoc(m_pDoc->charts);
+        Charts::PendingChartSelection& pending = m_pDoc->charts->PendingChart();
+        const int offset = pending.iOffset;
+        draw(*target, *chart, Data().GetSpecificBuilding(building));
+        pending.iOffset = offset;
+    }
+    chart.reset();
+    target->Release();
+}
+
+// Every analysis stage index gets its images, the last (the last two with smoothing) included.
 void CExporterBDA::ExportDisplacementCharts(const std::filesystem::path& folder, int building)
 {
-    if (m_displacementCharts)
-    {
-        m_displacementCharts(*this, folder, building);
-    }
+    WithChart(107, building,
+              [&](IChartImageTarget& target, Charts::CResultsChart& chart, const CSpecificBuilding& b)
+              {
+                  for (int i = 0; i < Data().NumStages(true, false); ++i)
+                  {
+                      const int offsets = b.GetBuildingDamageProperties().NumberOfVerticalOffsets();
+                      for (int j = 0; j < offsets; ++j)
+                      {
+                          if (b.BuildingDamageResultExists(i, false, j))
+                          {
+                              chart.SetUpChart({i, building - 1, -1, j, -1, false, -1, true});
+                              WriteChartImage(target, chart,
+                                              folder / fmt::format("Sub_Building_Displacement_Graph__Stage_{}Offset_{}",
+                                                                   i + 1, j + 1));
+                          }
+                      }
+                      for (int j = 0; j < b.GetBuildingDamageProperties().NumberOfVerticalOffsets(); ++j)
+                      {
+                          if (b.CombinedSegmentsExist(i, j) && b.BuildingDamageResultExists(i, true, j))
+                          {
+                              chart.SetUpChart({i, building - 1, -1, j, -1, true, -1, true});
+                              WriteChartImage(
+                                  target, chart,
+                                  folder / fmt::format("Sub_Building_Displacement_Graph__Stage_{}Offset_{}_Combined_Segments",
+                                                       i + 1, j + 1));
+                          }
+                      }
+                  }
+              });
 }
 
 void CExporterBDA::ExportInteractionCharts(const std::filesystem::path& folder, int building)
 {
-    if (m_interactionCharts)
-    {
-        m_interactionCharts(*this, folder, building);
-    }
+    WithChart(108, building,
+              [&](IChartImageTarget& target, Charts::CResultsChart& chart, const CSpecificBuilding& b)
+              {
+                  for (int i = 0; i < Data().NumStages(true, false); ++i)
+                  {
+                      for (int j = 0; j < b.GetBuildingDamageProperties().NumberOfVerticalOffsets(); ++j)
+                      {
+                          for (int k = 1; k <= b.NumBuildingDamageResults(i, false, j); ++k)
+                          {
+                              chart.SetUpChart({i, building - 1, -1, j, -1, false, k - 1, true});
+                              WriteChartImage(target, chart,
+                                              folder / fmt::format("BD_Interaction_Chart_Stage_{}Offset_{}_Segment_{}",
+                                                                   i + 1, j + 1, k));
+                          }
+                      }
+                      for (int j = 0; j < b.GetBuildingDamageProperties().NumberOfVerticalOffsets(); ++j)
+                      {
+                          if (!b.CombinedSegmentsExist(i, j))
+                          {
+                              continue;
+                          }
+                          for (int k = 1; k <= b.NumBuildingDamageResults(i, true, j); ++k)
+                          {
+                              chart.SetUpChart({i, building - 1, -1, j, -1, true, k - 1, true});
+                              WriteChartImage(
+                                  target, chart,
+                                  folder / fmt::format("BD_Interaction_Chart_Stage_{}Offset_{}_Combined_Segment_{}",
+                                                       i + 1, j + 1, k));
+                          }
+                      }
+                  }
+              });
 }
 
 } // namespace Groundel::Export

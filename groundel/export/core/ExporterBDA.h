@@ -7,6 +7,7 @@
 // No window is touched here: questions and messages go through the prompt service, and the
 // log is opened through a replaceable opener.
 
+#include "groundel/export/core/ChartImages.h"
 #include "groundelcal/model/PrefData.h"
 
 #include <filesystem>
@@ -20,6 +21,10 @@ namespace Tarvex::Data
 {
 class CUnit;
 }
+namespace Groundel::Charts
+{
+class IChartDocument;
+}
 
 namespace Groundel::Export
 {
@@ -31,12 +36,16 @@ struct SExportDocument
     const Tarvex::Data::CUnit* units = nullptr;
     std::filesystem::path pathName; // the model's data file; empty while it has none
     std::string title;              // as the document shows it
+    // What the chart images read: the model, the units and the pending chart selection.
+    Charts::IChartDocument* charts = nullptr;
 };
 
 // The file-name form of a record name: "," becomes "_", "/" and "\" become "#". True when the
 // form differs from the name.
 bool MakeValidFileName(const std::string& name, std::string& valid);
 std::string ValidFileName(const std::string& name);
+// The text without white space at either end (a chosen folder as the exporters take it).
+std::string Trimmed(const std::string& text);
 
 class CExporter
 {
@@ -53,9 +62,11 @@ public:
     SSize m_size;
     const SExportDocument* m_pDoc = nullptr;
     int m_iStage = 0;
+    // Where chart images are drawn: the program's target unless the creator sets another.
+    ChartImageTargetFactory m_makeTarget;
 
 protected:
-    explicit CExporter(const SExportDocument* doc) : m_pDoc(doc) {}
+    explicit CExporter(const SExportDocument* doc) : m_pDoc(doc), m_makeTarget(ChartImageTargets()) {}
     CExporter(const CExporter&) = default;
     CExporter& operator=(const CExporter&) = default;
     // Exporters live on their creator's stack and are destroyed as their own type.
@@ -77,9 +88,6 @@ struct BuildingGroup
 class CExporterBDA : public CExporter
 {
 public:
-    // Chart images of one sub-building into its folder; none are drawn without a writer.
-    using ChartImages =
-        std::function<void(CExporterBDA& exporter, const std::filesystem::path& folder, int building)>;
     // Shows a written log to the user; false when it could not.
     using Opener = std::function<bool(const std::filesystem::path& file)>;
 
@@ -120,8 +128,6 @@ public:
     std::string m_strTitle;
     std::vector<BuildingGroup> m_groups;
 
-    ChartImages m_displacementCharts;
-    ChartImages m_interactionCharts;
     Opener m_openLog;
 
     // Files that could not be written during the last Export.
@@ -137,6 +143,11 @@ private:
     void ExportBuilding(int group, std::string& log);
     bool WriteFile(const std::filesystem::path& file, const std::string& text);
     bool WriteLog(const std::string& log);
+    // Draws one chart image of the building and writes it; a file not written is counted.
+    void WriteChartImage(IChartImageTarget& target, Charts::CResultsChart& chart, const std::filesystem::path& file);
+    // Runs `draw` with a target of the exporter's kind and size, the chart of `code` and the
+    // document's pending offset kept; a surface that cannot be made counts as one failure.
+    template <class Draw> void WithChart(int code, int building, Draw&& draw);
 
     Tarvex::Data::CSinkelGroundelPrefData m_preferences;
     int m_failedFiles = 0;

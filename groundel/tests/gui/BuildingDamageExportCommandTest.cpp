@@ -6,6 +6,7 @@
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
+#include "groundel/dialogs/ChartExportDialogs.h"
 #include "groundel/export/BuildingDamageExport.h"
 #include "groundel/export/core/ExportColumns.h"
 #include "tvwin/PromptService.h"
@@ -45,6 +46,8 @@ TEST(BuildingDamageExportCommand, IsDisabledInTheFrameAndRunsWhenSentDirectly)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     prompts.QueuePath(out.string());
+    GroundelGuiTest::WhenDialogShown<CDlgChartExportSettings>(
+        [](CDlgChartExportSettings& settings) { GroundelGuiTest::PressButton(settings, wxID_OK); });
     program.Command(id);
     Groundel::Export::LogOpener() = savedOpener;
 
@@ -60,4 +63,11 @@ TEST(BuildingDamageExportCommand, IsDisabledInTheFrameAndRunsWhenSentDirectly)
     {
         EXPECT_EQ(opened, std::vector<fs::path>{stem / "Log.txt"});
     }
+    // Each analysed sub-building has its chart images beside its files, the base model's first.
+    bool images = false;
+    for (const auto& entry : fs::recursive_directory_iterator(stem))
+    {
+        images = images || entry.path().filename() == "Sub_Building_Displacement_Graph__Stage_1Offset_1.jpg";
+    }
+    EXPECT_TRUE(images);
 }

@@ -15,6 +15,7 @@
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -158,6 +159,39 @@ private:
     CGroundelApp* m_app = nullptr;
     bool m_started = false;
 };
+
+// Runs `act` on the first shown dialog of that class once it is up (a command shows it modally).
+// It looks on a timer, so that a dialog closing meanwhile can end its own loop first.
+template <class Dialog> void WhenDialogShown(std::function<void(Dialog&)> act)
+{
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER,
+                [timer, act](wxTimerEvent&)
+                {
+                    for (wxWindow* window : wxTopLevelWindows)
+                    {
+                        if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsShown())
+                        {
+                            timer->Stop();
+                            wxTheApp->CallAfter([timer] { delete timer; });
+                            act(*dialog);
+                            return;
+                        }
+                    }
+                });
+    timer->Start(50);
+}
+
+// Presses a button of a dialog as a click would.
+inline void PressButton(wxWindow& dialog, int id)
+{
+    if (wxWindow* button = dialog.FindWindow(id))
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+}
 
 // Sends a table's command (its command id, not yet a wx id) as the ribbon would and returns the
 // table view it opened on the session's document, or null.

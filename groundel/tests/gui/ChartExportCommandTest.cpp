@@ -1,0 +1,130 @@
+// Export Charts in the program: the three dialogs in turn, the folder chooser, the progress
+// window, and the files of an analysed sample model in each image format.
+
+#include "GuiTestSupport.h"
+#include "groundel/app/CommandIds.h"
+#include "groundel/dialogs/ChartExportDialogs.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using GroundelGuiTest::PressButton;
+using GroundelGuiTest::WhenDialogShown;
+
+namespace
+{
+struct SExportRun
+{
+    int format = 0;
+    bool screenshots = false;
+    std::string sample;
+    bool statusBarShownDuringPaths = false;
+};
+
+// Drives the three dialogs of one run: every chart kind, all stages, the chosen format, Deep.
+void Script(SExportRun& run)
+{
+    WhenDialogShown<CDlgChartExportSelections>(
+        [&run](CDlgChartExportSelections& dialog)
+        {
+            if (auto* stages = dynamic_cast<wxChoice*>(dialog.FindWindow(1076)))
+            {
+                stages->SetSelection(dialog.NumStages());
+            }
+            if (run.screenshots)
+            {
+                dialog.Tree().ExpandAll();
+                GroundelGuiTest::SaveScreenshot(&dialog, "chart-export-selections.png");
+            }
+            WhenDialogShown<CDlgChartExportSettings>(
+                [&run](CDlgChartExportSettings& settings)
+                {
+                    if (auto* format = dynamic_cast<wxChoice*>(settings.FindWindow(1077)))
+                    {
+                        format->SetSelection(run.format);
+                    }
+                    if (run.screenshots)
+                    {
+                        GroundelGuiTest::SaveScreenshot(&settings, "chart-export-settings.png");
+                    }
+                    WhenDialogShown<CDlgChartExportFilePaths>(
+                        [&run](CDlgChartExportFilePaths& paths)
+                        {
+                            run.sample = paths.SampleText();
+                            if (auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow()))
+                            {
+                                run.statusBarShownDuringPaths = frame->GetStatusBar() && frame->GetStatusBar()->IsShown();
+                            }
+                            if (run.screenshots)
+                            {
+                                GroundelGuiTest::SaveScreenshot(&paths, "chart-export-file-paths.png");
+                            }
+                            PressButton(paths, wxID_OK);
+                        });
+                    PressButton(settings, wxID_OK);
+                });
+            PressButton(dialog, wxID_OK);
+        });
+}
+
+int FilesWithExtension(const fs::path& folder, const std::string& extension)
+{
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    {
+        count += entry.is_regular_file() && entry.path().extension() == extension ? 1 : 0;
+    }
+    return count;
+}
+} // namespace
+
+// Disabled: under Xvfb the run does not get past the first dialogs yet (see the branch report).
+TEST(ChartExportCommand, DISABLED_WritesEveryChartOfAnAnalysedModelInEachFormat)
+{
+    GroundelGuiTest::CProgramSession program("chart-export");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+
+    const char* extensions[] = {".jpg", ".bmp", ".wmf"};
+    for (int format = 0; format < 3; ++format)
+    {
+        const fs::path out = program.Home() / ("out" + std::to_string(format));
+        fs::create_directories(out);
+        Tarvex::TvWin::CScriptedPrompts prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        prompts.QueuePath(out.string());
+        SExportRun run;
+        run.format = format;
+        run.screenshots = format == 0;
+        Script(run);
+        Tarvex::TvWin::ClearLoggedEvents();
+        program.Command(Groundel::Cmd::WxId(32886));
+
+        ASSERT_FALSE(prompts.Records().empty());
+        EXPECT_EQ(prompts.Records().front().text, "Select the location");
+        const std::vector<std::string> messages = prompts.MessageTexts();
+        ASSERT_EQ(messages.size(), 1u);
+        const int files = FilesWithExtension(out, extensions[format]);
+        EXPECT_GT(files, 10);
+        EXPECT_EQ(messages[0], std::to_string(files) + " charts exported successfully");
+        EXPECT_TRUE(fs::is_directory(out / "Charts" / "ST0" / "SB" / "SB1"));
+        EXPECT_TRUE(fs::is_directory(out / "Charts" / "ST4"));
+        EXPECT_EQ(run.sample, "Sample file path: " + out.string() +
+                                  "/Charts/ST0/GB/GB7/BT/GB7 High Street - Building Damage Interaction T4 O2 H2 US4" +
+                                  extensions[format]);
+        EXPECT_TRUE(run.statusBarShownDuringPaths);
+        const std::vector<std::string> events = Tarvex::TvWin::LoggedEvents();
+        EXPECT_NE(std::find(events.begin(), events.end(), "file::export::charts"), events.end());
+    }
+}
