@@ -1,15 +1,47 @@
 #include "groundel/automation/ChartExport.h"
 
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/core/Availability.h"
+#include "groundel/app/ExportCommands.h"
+#include "groundel/charts/core/ResultsChart.h"
+#include "groundel/export/core/ChartPaths.h"
+
+#include <set>
+
 namespace Groundel::Automation
 {
 
-int ExportChartsOfDocument(CGroundelDoc& /*doc*/, const SChartExportRequest& /*request*/)
+int ExportChartsOfDocument(CGroundelDoc& doc, const SChartExportRequest& request)
 {
-    // Calls the bulk chart exporter (CExporterCharts::Export, in groundel/export) once that
-    // lands, with the chart kinds 101..149 but 105 that the document offers, the Deep or Flat
-    // layout, the image extension, 1000 x 500 pixels and the two skip filters; until then no
-    // chart can be written.
-    return -1;
+    // Every chart kind the document can show; the kind of "any location" needs a point to be
+    // picked, so it is never exported.
+    std::set<int> codes;
+    for (int code = 101; code <= 149; ++code)
+    {
+        if (code != 105 && IsItemAvailable(doc.Data(), code))
+        {
+            codes.insert(code);
+        }
+    }
+    const Export::ChartExportPathOptions paths = request.layout == 1
+                                                     ? Export::ChartExportPathOptions::Deep(Export::AnyGenericKind(codes))
+                                                     : Export::ChartExportPathOptions::Flat();
+    Charts::ChartExportFilter filter;
+    filter.bIgnoreAllZero = false;
+    filter.bIgnoreBuildingBelow = request.buildingThreshold >= 0 && request.buildingThreshold <= 3;
+    if (filter.bIgnoreBuildingBelow)
+    {
+        filter.iDamageCategory = request.buildingThreshold;
+    }
+    filter.bIgnoreUtilityRailBelow = request.utilityThreshold == 0 || request.utilityThreshold == 1;
+    if (filter.bIgnoreUtilityRailBelow)
+    {
+        filter.iCriterion = request.utilityThreshold;
+    }
+    const int format = request.imageFormat >= 0 && request.imageFormat <= 2 ? request.imageFormat : 0;
+    const Export::SChartExportResult result =
+        ExportChartsQuietly(doc, codes, paths, filter, format, request.stage, request.folder);
+    return result.accepted && result.failed == 0 ? 0 : -1;
 }
 
 } // namespace Groundel::Automation

@@ -182,9 +182,22 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
             EXPECT_EQ(client.Error("SetUnits", int32_t(0), int32_t(0), int32_t(999)), -1);
             ASSERT_EQ(client.Error("ExportAllResults", (home / "all").string(), int32_t(3), int16_t(-1)), 0);
             EXPECT_GT(fs::file_size(home / "all.txt"), 0u);
-            EXPECT_EQ(client.Error("ExportCharts", home.string(), int32_t(0), int32_t(0), int32_t(4), int32_t(2),
-                                   int16_t(-1)),
-                      -1); // no chart exporter in this build yet
+            // Charts of one stage, flat in one folder, as JPEG with no skips; a stage past the
+            // model's is refused.
+            const fs::path charts = home / "charts";
+            fs::create_directories(charts);
+            EXPECT_EQ(client.Error("ExportCharts", charts.string(), int32_t(0), int32_t(0), int32_t(4), int32_t(2),
+                                   int16_t(1)),
+                      0);
+            int images = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(charts))
+            {
+                images += entry.path().extension() == ".jpg" ? 1 : 0;
+            }
+            EXPECT_GT(images, 0);
+            EXPECT_EQ(client.Error("ExportCharts", charts.string(), int32_t(0), int32_t(0), int32_t(4), int32_t(2),
+                                   int16_t(99)),
+                      -1);
             EXPECT_EQ(client.Error("Close"), 0);
         }
         // The hidden server goes with its last client.
