@@ -100,8 +100,9 @@ void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std:
     CalcLevelPoints(model, stage, surfaceType, std::span<GeoDispResult* const>(targets));
 }
 
-// Labels a result of an item: name, point type and group.
-void Label(GeoDispResult& r, const std::string& name, int type, int group)
+// Labels a result of an item: name, point type and group. The name is a handle, looked up once
+// per run of points rather than once per point.
+void Label(GeoDispResult& r, GeoDispResult::NameHandle name, int type, int group)
 {
     r.SetName(name);
     r.SetPointType(type);
@@ -177,7 +178,7 @@ const CDisplacementData* ComputedItem(const GroundelData& model, bool polyline, 
 GeoDispResult NamedResult(const std::string& name, int type, int group)
 {
     GeoDispResult r;
-    Label(r, name, type, group);
+    Label(r, GeoDispResult::InternName(name), type, group);
     return r;
 }
 
@@ -242,12 +243,13 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
             const int first = unit * kRunOfPoints;
             const int last = std::min(line.GetIntervalsAlongLine(), first + kRunOfPoints - 1);
             const bool level = line.IsHorizontal();
+            const GeoDispResult::NameHandle name = GeoDispResult::InternName(line.GetName());
             thread_local std::vector<GeoDispResult*> targets;
             targets.clear();
             for (int j = first; j <= last && !IsCancelled(); ++j)
             {
                 GeoDispResult& r = *line.ResultRow(stage, j, 1);
-                Label(r, line.GetName(), GeoDispResult::DisplacementLineType, group + i);
+                Label(r, name, GeoDispResult::DisplacementLineType, group + i);
                 r.SetPoint(LinePosition(line, j));
                 targets.push_back(&r);
             }
@@ -289,6 +291,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
             const double L = polyline.Len(false);
             const int first = unit * kRunOfPoints;
             const int last = std::min(n, first + kRunOfPoints - 1);
+            const GeoDispResult::NameHandle name = GeoDispResult::InternName(item.GetName());
             thread_local std::vector<GeoDispResult*> targets;
             targets.clear();
             for (int j = first; j <= last && !IsCancelled(); ++j)
@@ -298,7 +301,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
                 Vec3<double> P;
                 polyline.PointAt(distance, P);
                 GeoDispResult& r = *item.ResultRow(stage, j, 1);
-                Label(r, item.GetName(), GeoDispResult::DisplacementPolylineType, group + i);
+                Label(r, name, GeoDispResult::DisplacementPolylineType, group + i);
                 r.SetPoint(P);
                 targets.push_back(&r);
             }
@@ -334,6 +337,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const double fi = Fraction(row, d);
             const std::span<GeoDispResult> results(grid.ResultRow(stage, row, e + 1),
                                                    static_cast<std::size_t>(e) + 1);
+            const GeoDispResult::NameHandle name = GeoDispResult::InternName(grid.GetName());
             for (int j = 0; j <= e; ++j)
             {
                 const double along = D * Fraction(j, e);
@@ -351,7 +355,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
                     break;
                 }
                 GeoDispResult& r = results[static_cast<std::size_t>(j)];
-                Label(r, grid.GetName(), GeoDispResult::GridPointType, group + i);
+                Label(r, name, GeoDispResult::GridPointType, group + i);
                 r.SetPoint(p);
             }
             CalcLevelPoints(model, stage, grid.GetSurfaceType(), results);

@@ -2,6 +2,9 @@
 
 #include "tvdata/fileio/DataFile.h"
 
+#include <mutex>
+#include <unordered_set>
+
 namespace Tarvex::Data
 {
 
@@ -25,6 +28,27 @@ constexpr StorageName kMatch{0, 9110};
 
 } // namespace
 
+GeoDispResult::NameHandle GeoDispResult::InternName(const std::string& n)
+{
+    // Callers label runs of points with one name, so the last name a thread asked for answers
+    // most calls without the lock. The pool lives to the end of the process (never destroyed,
+    // so results of static objects stay valid at exit); item names are few and short.
+    if (n.empty())
+    {
+        return nullptr;
+    }
+    thread_local NameHandle last = nullptr;
+    if (last && *last == n)
+    {
+        return last;
+    }
+    static std::mutex lock;
+    static auto* pool = new std::unordered_set<std::string>;
+    const std::lock_guard<std::mutex> guard(lock);
+    last = &*pool->insert(n).first;
+    return last;
+}
+
 void GeoDispResult::ClearResult()
 {
     m_disp = {};
@@ -44,7 +68,7 @@ void GeoDispResult::Write(FileIO::CDataFile& file, int /*version*/) const
     file.WriteDouble(kMajor, m_major);
     file.WriteDouble(kMinor, m_minor);
     file.WriteDouble(kAngle, m_angle);
-    file.WriteString(kName, m_name);
+    file.WriteString(kName, GetName());
     file.WriteInt(kType, m_pointType);
     file.WriteInt(kGroup, m_pointGroup);
     file.WriteInt(kMatch, m_importMatch);
@@ -63,7 +87,7 @@ GeoDispResult& GeoDispResult::Read(const FileIO::CDataFile& file, int /*version*
     m_major = file.ReadDouble(kMajor);
     m_minor = file.ReadDouble(kMinor);
     m_angle = file.ReadDouble(kAngle);
-    m_name = file.ReadString(kName);
+    m_name = InternName(file.ReadString(kName));
     m_pointType = file.ReadInt(kType);
     m_pointGroup = file.ReadInt(kGroup);
     m_importMatch = file.ReadInt(kMatch);

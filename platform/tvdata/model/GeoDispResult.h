@@ -64,8 +64,16 @@ public:
     void SetMinorPrincipalStrain(double v) { m_minor = v; }
     void SetPrincipalStrainAngle(double v) { m_angle = v; }
 
-    const std::string& GetName() const { return m_name; }
-    void SetName(const std::string& n) { m_name = n; }
+    // Every point of an item carries the item's name, so a name is kept once for the whole
+    // process and each point holds only a handle to it: a large grid's results then cost the
+    // numbers they keep, and labelling a point copies no text.
+    using NameHandle = const std::string*;
+    // The handle of a name; equal names give equal handles, the empty name none. Safe from any
+    // thread.
+    static NameHandle InternName(const std::string& n);
+    const std::string& GetName() const { return m_name ? *m_name : kNoName; }
+    void SetName(const std::string& n) { m_name = InternName(n); }
+    void SetName(NameHandle n) { m_name = n; }
     int GetPointType() const { return m_pointType; }
     void SetPointType(int t) { m_pointType = t; }
     int GetPointGroup() const { return m_pointGroup; }
@@ -90,7 +98,8 @@ private:
     double m_major = 0.0;
     double m_minor = 0.0;
     double m_angle = 0.0;
-    std::string m_name;
+    inline static const std::string kNoName;
+    NameHandle m_name = nullptr;
     int m_pointType = NoType;
     int m_pointGroup = 0;
     int m_importMatch = 0;

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace Tarvex;
 using namespace Tarvex::Data;
@@ -105,6 +108,35 @@ TEST(BaseModel, DisplacementItemsRoundTripWithTheirResults)
         false, [&](FileIO::CDataFile& f) { line.Write(f, true, false); },
         [&](const FileIO::CDataFile& f) { bare.Read(f, true, true); });
     EXPECT_FALSE(bare.ResultsExist(-1));
+}
+
+TEST(BaseModel, ResultNamesAreOneHandlePerTextFromAnyThread)
+{
+    // Threads label their points at once; equal texts must end as equal handles, and a text
+    // must outlive every result that was labelled with it.
+    std::vector<GeoDispResult::NameHandle> handles(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < handles.size(); ++t)
+        threads.emplace_back(
+            [&handles, t]
+            {
+                for (int k = 0; k < 200; ++k)
+                    GeoDispResult::InternName("Thread " + std::to_string(t) + " " + std::to_string(k));
+                handles[t] = GeoDispResult::InternName(std::string("Grid ") + "7");
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (GeoDispResult::NameHandle h : handles)
+        EXPECT_EQ(h, handles.front());
+    GeoDispResult a, b;
+    a.SetName(handles.front());
+    b.SetName(std::string("Grid 7"));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.GetName(), "Grid 7");
+    // The empty name is the default one, however it was set.
+    b.SetName(std::string());
+    EXPECT_EQ(b.GetName(), "");
+    EXPECT_EQ(b, GeoDispResult());
 }
 
 TEST(BaseModel, ImportedSetAndPolylineRoundTrip)
