@@ -29,28 +29,50 @@ set(GROUNDEL_PCH_COMMON
   <algorithm> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <optional>
   <set> <sstream> <stdexcept> <string> <string_view> <utility> <vector> <fmt/format.h>)
 
+# The wxWidgets headers a window file includes.
+set(GROUNDEL_PCH_WX <wx/wx.h> <wx/aui/aui.h> <wx/docview.h> <wx/grid.h> <wx/propgrid/propgrid.h>)
+
 # groundel_precompile(<target> [HEADERS <headers...>])
 # The common headers plus the library's own heavy ones, parsed once per target instead of once
-# per file.
+# per file. A library whose own headers are exactly the wxWidgets ones shares one precompiled
+# header with every other such library: each would otherwise build the same quarter-gigabyte
+# file again.
 function(groundel_precompile target)
   if(NOT GROUNDEL_PCH)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  if(ARG_HEADERS STREQUAL GROUNDEL_PCH_WX AND TARGET groundel_wxgui)
+    if(NOT TARGET groundel_wx_pch_host)
+      add_library(groundel_wx_pch_host SHARED ${CMAKE_SOURCE_DIR}/cmake/pch_host_library.cpp)
+      target_link_libraries(groundel_wx_pch_host PRIVATE groundel_wxgui fmt::fmt)
+      # A header precompiled with <host>_EXPORTS defined is refused by every other library; one
+      # without it takes their own <library>_EXPORTS, which no header here reads.
+      set_target_properties(groundel_wx_pch_host PROPERTIES DEFINE_SYMBOL "")
+      target_precompile_headers(groundel_wx_pch_host PRIVATE ${GROUNDEL_PCH_COMMON} ${GROUNDEL_PCH_WX})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM groundel_wx_pch_host)
+    return()
+  endif()
   target_precompile_headers(${target} PRIVATE ${GROUNDEL_PCH_COMMON} ${ARG_HEADERS})
 endfunction()
 
 # All test programs share one precompiled header (GoogleTest, GoogleMock, the standard library
-# and fmt), built once by a small host program with the same flags as every test program.
-function(groundel_test_pch_host)
-  if(TARGET groundel_test_pch_host OR NOT GROUNDEL_PCH)
+# and fmt), built once by a small host program with the same flags as every test program; those
+# that include wxWidgets share a second one that holds its headers too.
+function(groundel_test_pch_host host)
+  if(TARGET ${host} OR NOT GROUNDEL_PCH)
     return()
   endif()
-  add_executable(groundel_test_pch_host ${CMAKE_SOURCE_DIR}/cmake/pch_host.cpp)
-  target_link_libraries(groundel_test_pch_host PRIVATE GTest::gtest GTest::gmock fmt::fmt)
-  target_compile_options(groundel_test_pch_host PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
-  target_precompile_headers(groundel_test_pch_host PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h> ${GROUNDEL_PCH_COMMON})
+  add_executable(${host} ${CMAKE_SOURCE_DIR}/cmake/pch_host.cpp)
+  target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock fmt::fmt)
+  target_compile_options(${host} PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
+  set(headers <gtest/gtest.h> <gmock/gmock.h> ${GROUNDEL_PCH_COMMON})
+  if(host STREQUAL "groundel_wx_test_pch_host")
+    target_link_libraries(${host} PRIVATE groundel_wxgui)
+    list(APPEND headers ${GROUNDEL_PCH_WX})
+  endif()
+  target_precompile_headers(${host} PRIVATE ${headers})
 endfunction()
 
 # groundel_test_paths(<test program> <NAME> <value> [<NAME> <value>...])
@@ -69,16 +91,17 @@ function(groundel_test_paths target)
   target_include_directories(${target} PRIVATE ${dir})
 endfunction()
 
-# groundel_add_tests(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# groundel_add_tests(<name> [WX] SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # Builds one GoogleTest program from a library's tests/ folder and registers it with CTest,
 # carrying the given labels (gui tests run under Xvfb, bus tests on a private D-Bus session).
+# WX: the program includes wxWidgets, and reuses the precompiled header that holds it.
 # Headless tests are registered one per case; window tests one per suite, since each process
 # start of a window test pays for the toolkit and the display connection.
 function(groundel_add_tests name)
   if(NOT GROUNDEL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WX" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main fmt::fmt)
   target_compile_options(${name} PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
@@ -86,8 +109,12 @@ function(groundel_add_tests name)
     # OpenMP code cannot use a header precompiled without it: a header of its own.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${GROUNDEL_PCH_COMMON})
   elseif(GROUNDEL_PCH)
-    groundel_test_pch_host()
-    target_precompile_headers(${name} REUSE_FROM groundel_test_pch_host)
+    set(host groundel_test_pch_host)
+    if(ARG_WX AND TARGET groundel_wxgui)
+      set(host groundel_wx_test_pch_host)
+    endif()
+    groundel_test_pch_host(${host})
+    target_precompile_headers(${name} REUSE_FROM ${host})
   endif()
   if("gui" IN_LIST ARG_LABELS)
     groundel_discover_suites(${name} "${ARG_LABELS}")
@@ -128,9 +155,6 @@ function(groundel_discover_suites name labels)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# The wxWidgets headers a window file includes; parsed once per GUI library.
-set(GROUNDEL_PCH_WX <wx/wx.h> <wx/aui/aui.h> <wx/docview.h> <wx/grid.h> <wx/propgrid/propgrid.h>)
-
 # groundel_add_folder_library(<name> [GUI] [INCLUDE_ROOT <dir>] [LIBS <public targets...>]
 #                             [PRIVATE_LIBS <targets...>] [TEST_LIBS <targets...>]
 #                             [PCH <headers...>])
@@ -165,11 +189,15 @@ function(groundel_add_folder_library name)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   list(FILTER tests EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/tests/(gui|data)/")
+  set(wx)
+  if(ARG_GUI)
+    set(wx WX)
+  endif()
   if(tests)
-    groundel_add_tests(${name}_tests SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS})
+    groundel_add_tests(${name}_tests ${wx} SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS})
   endif()
   file(GLOB_RECURSE gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp)
   if(gui_tests)
-    groundel_add_tests(${name}_gui_tests SOURCES ${gui_tests} LIBS ${name} ${ARG_TEST_LIBS} LABELS gui)
+    groundel_add_tests(${name}_gui_tests ${wx} SOURCES ${gui_tests} LIBS ${name} ${ARG_TEST_LIBS} LABELS gui)
   endif()
 endfunction()

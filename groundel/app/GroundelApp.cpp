@@ -8,6 +8,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/MainFrame.h"
+#include "groundel/app/ProblemTypeView.h"
 #include "groundel/app/core/Globals.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/AppCommands.h"
@@ -406,6 +407,7 @@ wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
         {Groundel::SlotOfView("CDlgDataCheckAnalProg"), CLASSINFO(CDlgDataCheckAnalProg)},
         {Groundel::SlotOfView("CResultsView"), CLASSINFO(CResultsView)},
         {Groundel::SlotOfView("CResultsView") + 1, CLASSINFO(CResultsView)}, // its drop-list frame
+        {Groundel::SlotOfView("ProblemType"), CLASSINFO(ProblemType)},
     };
     const auto view = views.find(slot);
     wxClassInfo* viewClass = view != views.end() ? view->second : nullptr;

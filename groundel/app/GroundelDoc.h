@@ -75,6 +75,9 @@ public:
     void DrainRunEvents();
     // The log of the table edits (what Undo and Redo replay).
     Tarvex::CUndoRedoManager& UndoManager() { return m_undoLog; }
+    // File > Export > CSV results (31823) and File > Import > Sinkel (33027).
+    void OnExportCSVResults();
+    void OnImportSinkel();
 
 private:
     // IDocumentHost

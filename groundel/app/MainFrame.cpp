@@ -5,12 +5,16 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
+#include "groundel/app/DxfImportCommand.h"
 #include "groundel/app/ExportCommands.h"
+#include "groundel/app/ExchangeCommands.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/explorers/Explorers.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
+#include "groundel/dialogs/SegmentCombinationDialogs.h"
+#include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/DocumentFiles.h"
@@ -1131,6 +1135,24 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         }
         break;
     case 31842: OnExportBuildingDamage(doc); break;
+    case 33109:
+    case 33110:
+        if (doc)
+        {
+            Groundel::Dialogs::RunSegmentCombinations(this, *doc, id == 33110, [this, doc](int code) {
+                RefreshInputExplorer(*doc, code);
+                RefreshOutputExplorer(*doc, code);
+            });
+        }
+        break;
+    case 33025: OnUtilityStrainCalcOptions(doc, this); break;
+    case 31817:
+        if (doc)
+        {
+            Groundel::OnImportDXF(*doc);
+        }
+        break;
+    case 31843: OnImportDisplacementsCSV(doc, this); break;
     case 31739:
         if (doc)
         {

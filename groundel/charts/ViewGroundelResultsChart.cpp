@@ -1,6 +1,9 @@
 #include "groundel/charts/ViewGroundelResultsChart.h"
 
+#include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/charts/core/BuildingCharts.h"
+#include "groundel/charts/core/ChartUpdates.h"
 #include "groundel/charts/core/DisplacementCharts.h"
 #include "pellar/gui/frames/FrameMultiDroplist.h"
 #include "tvwin/Help.h"
@@ -9,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/dcmemory.h>
 
 using Groundel::Charts::ChartExportFilter;
 using Groundel::Charts::ChartSelection;
@@ -113,7 +117,28 @@ void CViewGroundelResultsChart::OnInitialUpdate()
 
 void CViewGroundelResultsChart::OnUpdate(wxView* sender, wxObject* hint)
 {
-    switch (Tarvex::TvWin::CHint::CodeOf(hint))
+    const long code = Tarvex::TvWin::CHint::CodeOf(hint);
+    switch (Groundel::Charts::ChartUpdateAction(m_chart->Code(), code))
+    {
+    case Groundel::Charts::EChartUpdate::Droplists:
+        if (auto* frame = dynamic_cast<CFrameMultiDroplist*>(GetFrame()))
+        {
+            frame->OnDroplist();
+        }
+        return;
+    case Groundel::Charts::EChartUpdate::Rebuild:
+        Attached().RebuildAxes();
+        OnGraphicsRescale();
+        return;
+    case Groundel::Charts::EChartUpdate::Retitle:
+        UpdateTitle();
+        return;
+    case Groundel::Charts::EChartUpdate::Ignore:
+        return;
+    case Groundel::Charts::EChartUpdate::Base:
+        break;
+    }
+    switch (code)
     {
     case 2:
     case 3909: // the Units pane's change
@@ -165,6 +190,52 @@ bool CViewGroundelResultsChart::GetDroplistContents(std::vector<int>& selections
     }
     OnGraphicsRescale();
     return true;
+}
+
+std::function<void(int)>& CViewGroundelResultsChart::CommandSender()
+{
+    static std::function<void(int)> sender = [](int command)
+    {
+        wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        if (main)
+        {
+            wxCommandEvent event(wxEVT_MENU, Groundel::Cmd::WxId(command));
+            event.SetEventObject(main);
+            main->GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    return sender;
+}
+
+void CViewGroundelResultsChart::OnToolbarButtonDots(int list)
+{
+    const int command = Attached().OnToolbarButtonDots(list);
+    if (command != 0 && CommandSender())
+    {
+        CommandSender()(command);
+    }
+}
+
+void CViewGroundelResultsChart::Draw2D(wxDC& dc, const wxSize& size)
+{
+    Attached().BeforeDrawing(Zoom().Y());
+    CViewMultiDroplistChart::Draw2D(dc, size);
+}
+
+void CViewGroundelResultsChart::OnCanvasCreated(wxWindow* canvas)
+{
+    CViewMultiDroplistChart::OnCanvasCreated(canvas);
+    // Bound after the graph view's own handler, so it is asked first: a damage-interaction
+    // chart without a segment has nothing to point at.
+    canvas->Bind(wxEVT_MOTION,
+                 [this](wxMouseEvent& event)
+                 {
+                     auto* interaction = dynamic_cast<Groundel::Charts::CBuildingDamageInteractionChart*>(m_chart.get());
+                     if (!interaction || interaction->SegmentShown())
+                     {
+                         event.Skip();
+                     }
+                 });
 }
 
 void CViewGroundelResultsChart::SetUpChart(const ChartSelection& selection)
@@ -224,6 +295,22 @@ bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage)
 wxIMPLEMENT_DYNAMIC_CLASS(CViewDisplacementLineDisplacementChart, CViewGroundelResultsChart);
 wxIMPLEMENT_DYNAMIC_CLASS(CViewDisplacementPolylineDisplacementChart, CViewGroundelResultsChart);
 wxIMPLEMENT_DYNAMIC_CLASS(CViewDisplacementAnyLocationAllStagesChart, CViewGroundelResultsChart);
+wxBitmap DrawChartOffScreen(Groundel::Charts::CResultsChart& chart, const wxSize& size)
+{
+    chart.BeforeDrawing(std::nullopt);
+    wxBitmap bitmap(size, 24);
+    wxMemoryDC dc(bitmap);
+    Tarvex::PaintGraph(dc, size, chart.Graph(), chart.Style());
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificBuildingDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificBuildingDamageInteractionChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericBuildingByTransectDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericBuildingByTransectDamageInteractionChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericBuildingByBuildingDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericBuildingByBuildingMaxTensileStrainChart, CViewGroundelResultsChart);
 wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityDisplacementChart, CViewGroundelResultsChart);
 wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityRotationChart, CViewGroundelResultsChart);
 wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityPulloutChart, CViewGroundelResultsChart);
@@ -233,3 +320,25 @@ wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityStrainCombinedChart, CViewGroundel
 wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityStrainAllChart, CViewGroundelResultsChart);
 wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityRadiusOfCurvatureChart, CViewGroundelResultsChart);
 wxIMPLEMENT_DYNAMIC_CLASS(CViewSpecificUtilityCurvatureChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectRotationChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectPulloutChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectStrainAxialChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectStrainFlexuralChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectStrainCombinedChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectStrainAllChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectRadiusOfCurvatureChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByTransectCurvatureChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityRotationChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityPulloutChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityStrainAxialChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityStrainFlexuralChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityStrainCombinedChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityStrainAllChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityRadiusOfCurvatureChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewGenericUtilityByUtilityCurvatureChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewRailTrackVerticalDisplacementChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewRailTrackCantChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewRailTrackTwistShortBaseChart, CViewGroundelResultsChart);
+wxIMPLEMENT_DYNAMIC_CLASS(CViewRailTrackTwistLongBaseChart, CViewGroundelResultsChart);

@@ -37,7 +37,9 @@ public:
     void GetDroplistTitles(std::vector<Pellar::SButtonSetSettings>& titles) override;
     void GetDroplistSelections(std::vector<int>& selections) override;
     bool GetDroplistContents(std::vector<int>& selections, Pellar::DroplistContents& contents) override;
-    void OnToolbarButtonDots(int) override {}
+    // A Segments list's "...": the chart fills the document's pending selection and the main
+    // frame gets the segment-combination command, as from its own menu.
+    void OnToolbarButtonDots(int list) override;
 
     // The chart operations, for the window and for window-less use (SetDoc first).
     void SetUpChart(const Groundel::Charts::ChartSelection& selection);
@@ -46,6 +48,9 @@ public:
     // The chart's document: the one given with SetDoc, else the view's own.
     Groundel::Charts::IChartDocument* GetGroundelDoc() const;
     Groundel::Charts::CResultsChart& Chart() { return *m_chart; }
+
+    // Where the "..." commands go: by default the program's main frame, as a menu command.
+    static std::function<void(int)>& CommandSender();
 
     // F1 over the chart.
     void OnHelp();
@@ -63,6 +68,12 @@ public:
     std::string ViewTitle() const override;
     void CloseView() override;
 
+protected:
+    // Fits what depends on the plotted range (segment markers) before every drawing, on the
+    // canvas, the printer or a bitmap.
+    void Draw2D(wxDC& dc, const wxSize& size) override;
+    void OnCanvasCreated(wxWindow* canvas) override;
+
 private:
     // Gives the chart the document before each of its operations.
     Groundel::Charts::CResultsChart& Attached();
@@ -77,6 +88,10 @@ private:
 // code has no chart in this build or the document is not a chart document.
 bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage);
 
+// Draws a chart without a view into a bitmap of that size (the exporters' way), with what it
+// fits before drawing fitted to the bitmap's plot.
+wxBitmap DrawChartOffScreen(Groundel::Charts::CResultsChart& chart, const wxSize& size);
+
 #define GROUNDEL_CHART_VIEW(ClassName, code)                                                                        \
     class ClassName : public CViewGroundelResultsChart                                                              \
     {                                                                                                               \
@@ -90,6 +105,12 @@ bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage);
 GROUNDEL_CHART_VIEW(CViewDisplacementLineDisplacementChart, 103)
 GROUNDEL_CHART_VIEW(CViewDisplacementPolylineDisplacementChart, 104)
 GROUNDEL_CHART_VIEW(CViewDisplacementAnyLocationAllStagesChart, 105)
+GROUNDEL_CHART_VIEW(CViewSpecificBuildingDisplacementChart, 107)
+GROUNDEL_CHART_VIEW(CViewSpecificBuildingDamageInteractionChart, 108)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDisplacementChart, 111)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDamageInteractionChart, 112)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingDisplacementChart, 113)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingMaxTensileStrainChart, 114)
 GROUNDEL_CHART_VIEW(CViewSpecificUtilityDisplacementChart, 116)
 GROUNDEL_CHART_VIEW(CViewSpecificUtilityRotationChart, 117)
 GROUNDEL_CHART_VIEW(CViewSpecificUtilityPulloutChart, 118)
@@ -99,3 +120,25 @@ GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainCombinedChart, 121)
 GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAllChart, 122)
 GROUNDEL_CHART_VIEW(CViewSpecificUtilityRadiusOfCurvatureChart, 123)
 GROUNDEL_CHART_VIEW(CViewSpecificUtilityCurvatureChart, 124)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectDisplacementChart, 127)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRotationChart, 128)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectPulloutChart, 129)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAxialChart, 130)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainFlexuralChart, 131)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainCombinedChart, 132)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAllChart, 133)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRadiusOfCurvatureChart, 134)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectCurvatureChart, 135)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityDisplacementChart, 136)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRotationChart, 137)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityPulloutChart, 138)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAxialChart, 139)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainFlexuralChart, 140)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainCombinedChart, 141)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAllChart, 142)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRadiusOfCurvatureChart, 143)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityCurvatureChart, 144)
+GROUNDEL_CHART_VIEW(CViewRailTrackVerticalDisplacementChart, 146)
+GROUNDEL_CHART_VIEW(CViewRailTrackCantChart, 147)
+GROUNDEL_CHART_VIEW(CViewRailTrackTwistShortBaseChart, 148)
+GROUNDEL_CHART_VIEW(CViewRailTrackTwistLongBaseChart, 149)

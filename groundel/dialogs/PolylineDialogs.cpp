@@ -1,7 +1,11 @@
 #include "groundel/dialogs/PolylineDialogs.h"
 
+#include "groundel/dialogs/BuildingDialogs.h"
+#include "groundel/dialogs/BackgroundDialogs.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
+#include "groundel/dialogs/TunnelMineDialogs.h"
+#include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/DialogFactory.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
@@ -67,6 +71,52 @@ public:
     {
         return CDlgRailTrackData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
     }
+    bool EditTunnel(CTunnelDialogLogic& logic) override
+    {
+        return CDlgTunnelData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditMine(CMineDialogLogic& logic) override
+    {
+        return CDlgMineData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditSpecificBuilding(CSpecificBuildingDialogLogic& logic) override
+    {
+        return CDlgSpecificBuilding(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditGenericBuilding(CGenericBuildingDialogLogic& logic) override
+    {
+        return CDlgGenericBuilding(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditDamageCategoryStrains(CDamageCategoryStrainsDialogLogic& logic) override
+    {
+        return CDlgDamageCategoryStrainsData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditSpecificUtility(CSpecificUtilityDialogLogic& logic) override
+    {
+        return CDlgUtilityData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditGenericUtility(CGenericUtilityDialogLogic& logic) override
+    {
+        return CDlgGenericUtilityData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    bool EditUtilityDimension(SUtilityDimensionDialogData& data) override
+    {
+        return CDlgUtilityDimension(wxTheApp->GetTopWindow(), data).ShowModal() == wxID_OK;
+    }
+    bool EditAcceptanceCriteria(CAccCriteriaDialogLogic& logic) override
+    {
+        return CDlgAccCriteriaParametersData(wxTheApp->GetTopWindow(), logic).ShowModal() == wxID_OK;
+    }
+    void ShowBackgroundEntity(int n, const Tarvex::Data::CDXFData& dxf, const Tarvex::Data::CUnit& units,
+                              int helpContext) override
+    {
+        ShowBackgroundEntityDialog(n, dxf, units, helpContext);
+    }
+    bool EditTranslate(CTranslateLogic& logic, const std::string& prompt) override
+    {
+        return RunTranslateDialog(logic, prompt);
+    }
+    bool EditCropDXF(CCropDXFLogic& logic, int helpContext) override { return RunCropDialog(logic, helpContext); }
     // The tables always offer the surface-type choice.
     std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(const Tarvex::Data::CDisplacementPoint& p,
                                                                           const Tarvex::Data::CUnit& units,

@@ -4,8 +4,12 @@
 // back what it built, or nothing on Cancel. The program installs the one that shows windows;
 // tests install their own.
 
+#include "groundel/dialogs/core/BuildingDialogs.h"
+#include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/dialogs/core/RailDialogs.h"
 #include "groundel/dialogs/core/StageDialogs.h"
+#include "groundel/dialogs/core/TunnelMineDialogs.h"
+#include "groundel/dialogs/core/UtilityDialogs.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/PolylinePlus.h"
 #include "tvutil/units/Unit.h"
@@ -34,6 +38,15 @@ public:
     virtual bool EditStageProperty(Dialogs::CStagePropertyDialogLogic& /*dialog*/) { return false; }
     virtual bool EditRailAcceptanceCriteria(Dialogs::CRailCriteriaDialogLogic& /*dialog*/) { return false; }
     virtual bool EditRailTrack(Dialogs::CRailTrackDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditTunnel(Dialogs::CTunnelDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditMine(Dialogs::CMineDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditSpecificBuilding(Dialogs::CSpecificBuildingDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditGenericBuilding(Dialogs::CGenericBuildingDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditDamageCategoryStrains(Dialogs::CDamageCategoryStrainsDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditSpecificUtility(Dialogs::CSpecificUtilityDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditGenericUtility(Dialogs::CGenericUtilityDialogLogic& /*dialog*/) { return false; }
+    virtual bool EditUtilityDimension(Dialogs::SUtilityDimensionDialogData& /*data*/) { return false; }
+    virtual bool EditAcceptanceCriteria(Dialogs::CAccCriteriaDialogLogic& /*dialog*/) { return false; }
     // The displacement dialogs, with the surface-type choice; mining: levels and surface types
     // do not apply. Each gives back a copy of the record with what the user entered.
     virtual std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(
@@ -52,6 +65,14 @@ public:
     {
         return std::nullopt;
     }
+    // The background drawing: entity n of the joint numbering shown read-only; the translate
+    // and crop dialogs over their logic, true on OK.
+    virtual void ShowBackgroundEntity(int /*n*/, const Tarvex::Data::CDXFData& /*dxf*/,
+                                      const Tarvex::Data::CUnit& /*units*/, int /*helpContext*/)
+    {
+    }
+    virtual bool EditTranslate(Dialogs::CTranslateLogic& /*dialog*/, const std::string& /*prompt*/) { return false; }
+    virtual bool EditCropDXF(Dialogs::CCropDXFLogic& /*dialog*/, int /*helpContext*/) { return false; }
     virtual std::optional<Tarvex::Data::CDisplacementGrid> EditDisplacementGrid(
         const Tarvex::Data::CDisplacementGrid& /*grid*/, const Tarvex::Data::CUnit& /*units*/, bool /*mining*/)
     {

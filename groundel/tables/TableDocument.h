@@ -24,6 +24,10 @@ public:
     // The document's question (ask: OK and Cancel; otherwise OK only); true to go on.
     virtual bool ConfirmResultsInvalidation(bool ask) = 0;
     virtual void DeleteResultsAndCloseViews() = 0;
+    // Before rows of tunnels (12) or excavations (14, 15) are deleted (mode 0) or inserted
+    // (mode 1): the question about stages and stage properties that name them; true to go on.
+    // A document without stages has nothing to ask.
+    virtual bool ConfirmStageReferences(int /*moduleId*/, int /*mode*/, int /*first*/, int /*last*/) { return true; }
     virtual void RefreshInputExplorer(int moduleId) = 0;
     virtual void RefreshOutputExplorer(int code) = 0;
     // Every view of the document but the sender gets the hint.

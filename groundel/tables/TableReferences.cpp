@@ -68,6 +68,12 @@ double CellOrStored(const Tarvex::CTableCore& table, int n, int field, double st
     return table.GetFieldText(n, field) == asWritten ? stored : shown / factor;
 }
 
+int CellReference(const Tarvex::CTableCore& table, int n, int field, const CReferenceList& list, int stored)
+{
+    const int number = list.NumberAt(table.GetComboFieldValue(n, field));
+    return number != 0 ? number : stored;
+}
+
 std::string TrimmedName(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");

@@ -42,6 +42,10 @@ private:
 // factor otherwise, and the stored value for a blank cell.
 double CellOrStored(const Tarvex::CTableCore& table, int n, int field, double stored, double factor);
 
+// The record number a combo cell over `list` names: the listed number, or `stored` while the
+// cell shows nothing the list holds.
+int CellReference(const Tarvex::CTableCore& table, int n, int field, const CReferenceList& list, int stored);
+
 // A name as stored: without leading and trailing blanks.
 std::string TrimmedName(const std::string& text);
 

@@ -34,7 +34,7 @@ const std::vector<STableKind>& TableKinds()
         {"CTableImportedDisplacements", "Imported Displacements", 68, {10}, {10}, {10, 155, 3909}},
         {"CTableBackgroundData", "Background Data", 166, {11}, {11}, {2, 11, 155, 32851}},
         {"CTableTunnels", "Tunnels", 22, {12}, {12}, WithAnalysis({2, 5, 12, 155, 3909})},
-        {"CTableMines", "Mine Data", 26, {13}, {13}, {2, 13, 155}},
+        {"CTableMines", "Mine Data", 26, {13}, {13}, WithAnalysis({2, 13, 155})},
         {"CTableDamageCategoryStrains", "Damage Category Strains", 44, {19}, {19}, WithAnalysis({19, 155})},
         {"CTableSpecificBuildings", "Specific Buildings", 43, {20}, {20}, WithAnalysis({2, 5, 19, 20, 155, 3909})},
         {"CTableGenericBuildings", "Generic Buildings", 114, {22}, {22}, WithAnalysis({2, 4, 19, 22, 155, 3909})},

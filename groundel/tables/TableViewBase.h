@@ -52,7 +52,7 @@ public:
 
     // The wizard command (also a double click on a record cell).
     void OnWizard();
-    bool IsWizardEnabled() const;
+    virtual bool IsWizardEnabled() const;
     // F1 in the table.
     void OnHelp() { m_doc.ShowHelp(m_kind.helpContext); }
 
@@ -62,7 +62,7 @@ public:
     // back as stored (a new row by regenerating the table) and the answer is false.
     bool SaveRowQuestion(int n, int records);
     // Explorer items, then hints to the other views.
-    void AfterEditNotification();
+    virtual void AfterEditNotification();
     // "A blank entry is not acceptable" when the cell is blank: false on Retry.
     bool AcceptBlank(int n, int field);
 

@@ -384,6 +384,8 @@ const CBasicList* GroundelData::StageList(const CStage& stage, int moduleId)
         return &stage.GetPolygonalExcavations();
     case MOD_CIRCULAR_EXCAVATIONS:
         return &stage.GetCircularExcavations();
+    case MOD_IMPORTED_DISPLACEMENTS:
+        return &stage.GetImportedDisplacementSets();
     default:
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "tvwin/WxPrompts.h"
 
+#include "tvwin/UnitsFileDialog.h"
+
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -89,10 +91,12 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
                                                  : wxString::FromUTF8(request.title);
     wxFileDialog dialog(Owner(), title, wxString::FromUTF8(request.folder), wxString::FromUTF8(request.fileName),
                         wxString::FromUTF8(request.filter), style);
+    AttachUnitChoosers(dialog);
     if (dialog.ShowModal() != wxID_OK)
     {
         return std::nullopt;
     }
+    ReadUnitChoosers(dialog);
     wxString path = dialog.GetPath();
     if (request.save && !request.defaultExtension.empty() && wxFileName(path).GetExt().empty())
     {

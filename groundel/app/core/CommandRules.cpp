@@ -90,6 +90,7 @@ std::optional<SCommandState> CommandRule(int id, const SFrameFacts& f)
     case 31719: case 31704: return SCommandState{f.document, false};
     case 31840: return SCommandState{idle, false};
     case 31656: return SCommandState{tunnelsProblem && idle, f.polygonalExcavations};
+    case 31817: return SCommandState{tunnelsProblem && idle, false};
     case 31657: return SCommandState{tunnelsProblem && idle, f.circularExcavations};
     case 33109: return SCommandState{tunnelsProblem && f.results && f.validSpecificBuildings, f.combinedSpecific};
     case 33110: return SCommandState{tunnelsProblem && f.results && f.validGenericBuildings, f.combinedGeneric};

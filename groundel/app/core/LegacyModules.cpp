@@ -17,11 +17,7 @@ namespace
 {
 
 const std::string kReadError = "Error reading data - ";
-const std::string kSurfaceNotice =
-    "This data file is of a version or type that does not specify whether displacement data (points, lines, "
-    "polylines and grids) should use the 'surface' or 'sub-surface' method for ground movements arising from "
-    "tunnels.  They will be set to use the 'surface' type.  If the 'sub-surface' type is required then it can be "
-    "set in appropriate Displacement Data table.";
+const std::string kSurfaceNotice = kSurfaceTypeNotice;
 
 // Whether the module's records are used up. A record count in the header promises nothing:
 // every loop below also stops at the module's end, so no count from the file sizes anything.

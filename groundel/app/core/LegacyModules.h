@@ -29,6 +29,13 @@ struct SLegacyReadState
     bool currentResultsRead = false;
 };
 
+// The notice that displacement data of an old or sibling file take the surface formulas.
+inline constexpr const char* kSurfaceTypeNotice =
+    "This data file is of a version or type that does not specify whether displacement data (points, lines, "
+    "polylines and grids) should use the 'surface' or 'sub-surface' method for ground movements arising from "
+    "tunnels.  They will be set to use the 'surface' type.  If the 'sub-surface' type is required then it can be "
+    "set in appropriate Displacement Data table.";
+
 // The old combined displacement data: coordinate sets, each followed by its record end,
 // turned into points, lines, polylines and grids appended to the four lists. Before version
 // 4 the sets did not say which formulas their points take: `messages` gets the notice that

@@ -104,9 +104,9 @@ double CResultsChart::Factor(int dimension) const
     return Units().Conversion(dimension);
 }
 
-std::string CResultsChart::UnitLabel(int dimension) const
+std::string CResultsChart::UnitLabel(int dimension, bool brackets) const
 {
-    return Units().UnitString(dimension, true);
+    return Units().UnitString(dimension, brackets);
 }
 
 int CResultsChart::NumStageIndices() const
@@ -137,21 +137,25 @@ void CResultsChart::GetDroplistSelections(std::vector<int>& selections) const
 
 bool CResultsChart::GetDroplistContents(std::vector<int>& selections, DroplistTexts& contents)
 {
-    const GroundelData* model = Model();
-    if (!model)
+    if (!Model())
     {
         return false;
     }
-    selections.resize(2, 0);
-    contents.assign(2, {});
-    model->GetStagesDescriptions(contents[0], false, true, false);
+    StageAndEntityLists(selections, contents, 2);
+    SetUpChart(m_selection);
+    return true;
+}
+
+void CResultsChart::StageAndEntityLists(std::vector<int>& selections, DroplistTexts& contents, std::size_t lists)
+{
+    selections.resize(lists, 0);
+    contents.assign(lists, {});
+    Model()->GetStagesDescriptions(contents[0], false, true, false);
     selections[0] = CorrectIndex(selections[0], static_cast<int>(contents[0].size()));
     m_selection.iStage = selections[0];
     contents[1] = EntityList();
     selections[1] = CorrectIndex(selections[1], static_cast<int>(contents[1].size()));
     m_selection.iEntity = selections[1];
-    SetUpChart(m_selection);
-    return true;
 }
 
 void CResultsChart::CorrectSelection(ChartSelection& selection) const

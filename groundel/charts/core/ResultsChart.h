@@ -6,8 +6,10 @@
 // choices, and fills the graph for a selection, with or without a view around it.
 
 #include "tvdata/graph/GraphData.h"
+#include "tvwin/graph/GraphLayout.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,12 +141,20 @@ public:
 
     virtual bool MeetsExportFilter(const ChartExportFilter&) const { return true; }
 
+    // The "..." button of a list (1-based): a chart whose list edits something in the model
+    // copies its selection into the document's pending selection and returns the command the
+    // main frame opens the editor with; 0 when the list has no such button.
+    virtual int OnToolbarButtonDots(int /*list*/) { return 0; }
+    // Called before every drawing, on screen or off it, with the zoomed vertical range if any:
+    // what depends on the plotted range (segment markers) is fitted here.
+    virtual void BeforeDrawing(const std::optional<Tarvex::Graph::SRange>& /*zoomY*/) {}
+
 protected:
     const GroundelData* Model() const;
     const Tarvex::Data::CUnit& Units() const;
     double Factor(int dimension) const;
     // "[mm]": the unit of a dimension as the axis titles show it.
-    std::string UnitLabel(int dimension) const;
+    std::string UnitLabel(int dimension, bool brackets = true) const;
     int NumStageIndices() const;
     std::string StageDescription() const;
 
@@ -163,6 +173,10 @@ protected:
     virtual void SetUpTexts();
     // The curves of the (corrected) selection; every slot is empty when it is called.
     virtual void BuildCurves() = 0;
+
+    // Sizes the frame's `lists` lists and fills the first two, stage and entity, correcting and
+    // storing their selections.
+    void StageAndEntityLists(std::vector<int>& selections, DroplistTexts& contents, std::size_t lists);
 
     // Sets a fresh abscissa and ordinate with the given titles and the charts' graph style.
     void SetUpAxes(const std::string& abscissa, const std::string& ordinate);

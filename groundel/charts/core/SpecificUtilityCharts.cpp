@@ -1,4 +1,5 @@
 #include "groundel/charts/core/SpecificUtilityCharts.h"
+#include "groundel/charts/core/UtilityChartParts.h"
 
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
@@ -23,39 +24,13 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // Every joint of every iteration of the stage (none for a stage without joints).
 std::vector<const CPulloutAndRotation*> Joints(const CSpecificUtility& utility, int stage)
 {
-    std::vector<const CPulloutAndRotation*> joints;
     if (utility.NumPulloutAndRotationIterations(stage) <= 0)
     {
-        return joints;
+        return {};
     }
-    for (const auto& iteration : utility.GetPulloutAndRotationIterations(stage))
-    {
-        for (const CPulloutAndRotation& joint : iteration)
-        {
-            joints.push_back(&joint);
-        }
-    }
-    return joints;
+    return AllJoints(utility.GetPulloutAndRotationIterations(stage));
 }
 
-// Whether some point of the slot satisfies the test (NaN never does).
-template <class Test>
-bool AnyPoint(const Tarvex::Data::CGraphData& graph, int slot, Test&& test)
-{
-    const CCurveData* curve = graph.Curve(slot);
-    if (!curve)
-    {
-        return false;
-    }
-    for (const auto& p : curve->Points())
-    {
-        if (!std::isnan(p.y) && test(p.y))
-        {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 // ---- the family
@@ -95,9 +70,7 @@ const CSpecificUtility& CSpecificUtilityChart::Utility() const
 
 const CAcceptanceCriteria* CSpecificUtilityChart::Criteria() const
 {
-    const GroundelData& model = *Model();
-    const int criteria = Utility().GetCriteria();
-    return criteria >= 1 && criteria <= model.NumAcceptanceCriteria() ? &model.GetAcceptanceCriteria(criteria) : nullptr;
+    return CriteriaOf(*Model(), Utility().GetCriteria());
 }
 
 const CAcceptanceCriteria& CSpecificUtilityChart::FactorCriteria() const
@@ -112,17 +85,7 @@ std::optional<double> CSpecificUtilityChart::ExportCriterion(int type, const Cha
     {
         return std::nullopt;
     }
-    const CAcceptanceCriteria* criteria = Criteria();
-    if (!criteria)
-    {
-        return std::nullopt;
-    }
-    const auto t = static_cast<CAcceptanceCriteria::ECriteriaType>(type);
-    if (filter.iCriterion == 0)
-    {
-        return criteria->IsThresholdUsed(t) ? std::optional<double>(criteria->GetThresholdValue(t)) : std::nullopt;
-    }
-    return criteria->IsLimitUsed(t) ? std::optional<double>(criteria->GetLimitValue(t)) : std::nullopt;
+    return ExportCriterionOf(Criteria(), type, filter);
 }
 
 void CSpecificUtilityChart::AddCriterionLine(int slot, int reference, const std::string& name, int n,
@@ -203,30 +166,9 @@ void CSpecificUtilityDisplacementChart::BuildCurves()
         parallel.Empty();
         perpendicular.Empty();
     }
-    const double length = Factor(Tarvex::dimLength);
-    const double displacement = Factor(Tarvex::dimDisplacement);
-    auto profile = [&](const CTableD& table, double sign, const std::string& name, int n, Tarvex::Data::Colour colour)
-    {
-        CCurveData curve = StyledCurve(name, n, colour, 1);
-        for (const auto& p : table.Points())
-        {
-            curve.AddPoint(p.x * length, sign * p.y * displacement);
-        }
-        return curve;
-    };
-    Graph().SetCurve(0, profile(vertical, -1.0, ChartString(3835), 1, Colours::Red));
-    Graph().SetCurve(1, profile(parallel, 1.0, "Horizontal Displacement\n(along sub-utility)", 2, Colours::Blue));
-    Graph().SetCurve(2, profile(perpendicular, 1.0, "Horizontal Displacement\n(perp. to sub-utility)", 3,
-                                Colours::DarkGreen));
-    CCurveData flexural = StyledCurve(ChartString(54), 4, Colours::Purple, 1);
-    const int points = std::min(vertical.NumPoint(), perpendicular.NumPoint());
-    for (int i = 0; i < points; ++i)
-    {
-        const double v = vertical.GetY(i);
-        const double h = perpendicular.GetY(i);
-        flexural.AddPoint(vertical.GetX(i) * length, std::sqrt(h * h + v * v) * displacement);
-    }
-    Graph().SetCurve(3, flexural);
+    SetDisplacementProfiles(Graph(), vertical, parallel, perpendicular, Factor(Tarvex::dimLength),
+                            Factor(Tarvex::dimDisplacement), "Horizontal Displacement\n(along sub-utility)",
+                            "Horizontal Displacement\n(perp. to sub-utility)");
 }
 
 bool CSpecificUtilityDisplacementChart::MeetsExportFilter(const ChartExportFilter& filter) const
@@ -282,58 +224,8 @@ void CSpecificUtilityPulloutChart::AxisTitles(std::string& abscissa, std::string
 
 void CSpecificUtilityPulloutChart::BuildCurves()
 {
-    const CAcceptanceCriteria* criteria = Criteria();
-    const CAcceptanceCriteria& factors = FactorCriteria();
-    const double length = Factor(Tarvex::dimLength);
-    const double displacement = Factor(Tarvex::dimDisplacement);
-    const auto joints = Joints(Utility(), m_selection.iStage);
-    struct SKind
-    {
-        const char* name;
-        Tarvex::Data::Colour colour;
-        int stipple;
-    };
-    static const SKind kinds[5] = {{"Axial Pullout (factored)", Colours::Cyan, 4},
-                                   {"Flexural Pullout (factored)", Colours::Magenta, 4},
-                                   {"Total Pullout (factored)", Colours::Blue, 1},
-                                   {"Total Pullout Limit", Colours::Red, 1},
-                                   {"Total Pullout Threshold", Colours::Red, 4}};
-    const bool drawn[5] = {true, true, true, criteria && criteria->IsPullout_Limit_Used(),
-                           criteria && criteria->IsPullout_Threshold_Used()};
-    for (int k = 0; k < 5; ++k)
-    {
-        if (!drawn[k])
-        {
-            continue;
-        }
-        // Each kind keeps its own style number, whether or not the criteria before it are drawn.
-        CCurveData curve = StyledCurve(kinds[k].name, k + 1, kinds[k].colour, kinds[k].stipple);
-        for (const CPulloutAndRotation* joint : joints)
-        {
-            double value = 0.0;
-            switch (k)
-            {
-            case 0:
-                value = joint->GetPullout_Axial_Total() * factors.GetPulloutRF_Axial();
-                break;
-            case 1:
-                value = joint->GetPullout_Flexural_Total() * factors.GetPulloutRF_Flexural();
-                break;
-            case 2:
-                value = joint->GetPulloutTotal_Factored(factors);
-                break;
-            case 3:
-                value = criteria->GetPullout_Limit();
-                break;
-            default:
-                value = criteria->GetPullout_Threshold();
-                break;
-            }
-            curve.AddPoint(joint->GetLocation() * length, value * displacement);
-        }
-        curve.Sort();
-        Graph().SetCurve(k, curve);
-    }
+    SetPulloutCurves(Graph(), Joints(Utility(), m_selection.iStage), Criteria(), FactorCriteria(),
+                     Factor(Tarvex::dimLength), Factor(Tarvex::dimDisplacement));
 }
 
 bool CSpecificUtilityPulloutChart::MeetsExportFilter(const ChartExportFilter& filter) const
@@ -362,19 +254,7 @@ void CSpecificUtilityRadiusOfCurvatureChart::SetUpTexts()
     {
         return;
     }
-    // The interesting radii are the small ones: the axis tops at three times the criterion.
-    double top = 10000.0;
-    const CAcceptanceCriteria* criteria = Model() && NumEntities() > 0 ? Criteria() : nullptr;
-    if (criteria && criteria->IsRAD_Limit_Used())
-    {
-        top = 3.0 * criteria->GetRAD_Limit() * Factor(Tarvex::dimLength);
-    }
-    else if (criteria && criteria->IsRAD_Threshold_Used())
-    {
-        top = 3.0 * criteria->GetRAD_Threshold() * Factor(Tarvex::dimLength);
-    }
-    Style().Ordinate().SetAutoscale(false);
-    Style().Ordinate().SetAxisMax(top);
+    FixRadiusAxis(Style(), Model() && NumEntities() > 0 ? Criteria() : nullptr, Factor(Tarvex::dimLength));
 }
 
 void CSpecificUtilityRadiusOfCurvatureChart::BuildCurves()

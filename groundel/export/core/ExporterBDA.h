@@ -15,6 +15,7 @@
 #include <vector>
 
 class GroundelData;
+class GroundelBuildingSummary;
 namespace Tarvex::Data
 {
 class CUnit;
@@ -93,6 +94,9 @@ public:
     void Export(const std::string& folder) override;
 
     void GroupBuildings(std::string& log);
+    // The critical segments of every building at a stage, one summary per group in group
+    // order, for the text report; `log` receives the grouping's messages.
+    void CollectBuildingSummaries(int stage, std::vector<GroundelBuildingSummary>& summaries, std::string& log);
     void AddBuildingToGroup(int building, std::string& log);
 
     // ---- the file writers; `folder` is the building's or the sub-building's folder

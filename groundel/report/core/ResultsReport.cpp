@@ -473,6 +473,120 @@ void CResultsReport::WriteSection(int code)
         WriteWarnings();
         WriteErrors();
         break;
+    case 55:
+        WriteDisplacementPointResults();
+        break;
+    case 56:
+        WriteDisplacementLineResults();
+        break;
+    case 57:
+        WriteDisplacementPolylineResults();
+        break;
+    case 58:
+        WriteDisplacementGridResults();
+        break;
+    case 61:
+        WriteSpecificBuildingHorizontalDisplacements();
+        break;
+    case 62:
+        WriteSpecificBuildingVerticalDisplacements();
+        break;
+    case 63:
+        WriteSpecificBuildingDetail();
+        break;
+    case 64:
+        WriteStageElementTable(Text(3872), m_source.data->NumSpecificBuildings(),
+                               [this] { StartSpecificBuildingCriticalValuesTable(); },
+                               [this](int stage, int element, int& row)
+                               { AddSpecificBuildingCriticalValuesRows(stage, element, row); });
+        break;
+    case 65:
+        WriteSpecificBuildingCriticalSegments();
+        break;
+    case 66:
+        WriteSpecificBuildingCombinedSegments();
+        break;
+    case 68:
+        WriteElementTable(Text(185), m_source.data->NumGenericBuildings(),
+                          [this] { StartGenericBuildingTransectsTable(); },
+                          [this](int element, int& row) { AddGenericBuildingTransectRows(element, row); });
+        break;
+    case 69:
+        WriteGenericBuildingHorizontalDisplacements();
+        break;
+    case 70:
+        WriteGenericBuildingVerticalDisplacements();
+        break;
+    case 71:
+        WriteGenericBuildingDetail();
+        break;
+    case 72:
+        WriteStageElementTable(Text(418), m_source.data->NumGenericBuildings(),
+                               [this] { StartGenericBuildingMaxStrainByLOverHTable(); },
+                               [this](int stage, int element, int& row)
+                               { AddGenericBuildingMaxStrainByLOverHRows(stage, element, row); });
+        break;
+    case 73:
+        WriteStageElementTable(Text(163), m_source.data->NumGenericBuildings(),
+                               [this] { StartGenericBuildingMaxStrainTable(); },
+                               [this](int stage, int element, int& row)
+                               { AddGenericBuildingMaxStrainRows(stage, element, row); });
+        break;
+    case 74:
+        WriteStageElementTable(Text(444), m_source.data->NumGenericBuildings(),
+                               [this] { StartGenericBuildingCombinedSegmentsTable(); },
+                               [this](int stage, int element, int& row)
+                               { AddGenericBuildingCombinedSegmentsRows(stage, element, row); });
+        break;
+    case 77:
+        WriteStageElementTable(Text(36), m_source.data->NumSpecificUtilities(),
+                               [this] { StartSpecificUtilityDisplacementTable(); },
+                               [this](int stage, int element, int& row)
+                               { AddSpecificUtilityDisplacementRows(stage, element, row); });
+        break;
+    case 78:
+        WriteSpecificUtilityPulloutsAndRotations();
+        break;
+    case 79:
+        WriteSpecificUtilityStrains();
+        break;
+    case 80:
+        WriteSpecificUtilityMaximumValues();
+        break;
+    case 82:
+        WriteElementTable(Text(49), m_source.data->NumGenericUtilities(),
+                          [this] { StartGenericUtilityTransectTable(); },
+                          [this](int element, int& row) { AddGenericUtilityTransectRows(element, row); });
+        break;
+    case 83:
+        WriteStageElementTable(Text(37), m_source.data->NumGenericUtilities(),
+                               [this] { StartGenericUtilityDisplacementTable(); },
+                               [this](int stage, int element, int& row)
+                               { AddGenericUtilityDisplacementRows(stage, element, row); });
+        break;
+    case 84:
+        WriteGenericUtilityPulloutsAndRotations();
+        break;
+    case 85:
+        WriteGenericUtilityStrains();
+        break;
+    case 86:
+        WriteGenericUtilityMaximumValues();
+        break;
+    case 89:
+        WriteRailCantDisplacements();
+        break;
+    case 90:
+        WriteRailCantResults();
+        break;
+    case 92:
+    case 95:
+        WriteRailTwistDisplacements(code == 92 ? 0 : 1);
+        break;
+    case 93:
+    case 96:
+        WriteRailTwistResults(code == 93 ? 0 : 1);
+        break;
     default:
         break; // a code without a section (yet) writes nothing
     }

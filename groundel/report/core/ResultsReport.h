@@ -9,6 +9,7 @@
 // WriteSection; they write through the helpers below into m_output.
 
 #include "tvutil/format/NumFormat.h"
+#include "tvdata/geometry/Vec.h"
 #include "tvutil/format/TvtFormat.h"
 
 #include <algorithm>
@@ -19,11 +20,20 @@
 
 class GroundelData;
 class CBuildingDamageResult;
+class CBuildingTransect;
+class CCriticalSegmentInformation;
+class CPulloutAndRotation;
+class CUtilityStrain;
+class CAcceptanceCriteria;
+class CRailAcceptanceCriteria;
 namespace Tarvex::Data
 {
 class CUnit;
 class CHistory;
 class CPrefData;
+class CDisplacementData;
+class CDisplacementLine;
+class GeoDispResult;
 } // namespace Tarvex::Data
 
 namespace Groundel::Report
@@ -159,6 +169,105 @@ public:
     void WriteStages();
     void WriteStageProperties();
 
+    // ---- the results sections
+    void WriteDisplacementPointResults();
+    void WriteDisplacementLineResults();
+    void WriteDisplacementPolylineResults();
+    void WriteDisplacementGridResults();
+    void StartDisplacementResultsSection(unsigned headingId, int kind);
+    void StartDisplacementResultsTable(int kind);
+    // One row of result point k; true when it carries the imported-displacement marker.
+    bool AddDisplacementResultRow(const Tarvex::Data::CDisplacementData& element, int kind, int k, int stage,
+                                  int elementNumber, int& rowCounter);
+    void EndDisplacementResultsTable(bool anyMarker, bool anyInterpolated, int kind);
+
+    // Specific buildings: movements (with the imported-displacement marker in a column of its
+    // own), segments, critical values per offset and combined segments.
+    void WriteSpecificBuildingHorizontalDisplacements();
+    void WriteSpecificBuildingVerticalDisplacements();
+    void StartSpecificBuildingHorizontalDisplacementTable();
+    void StartSpecificBuildingVerticalDisplacementTable();
+    // True when a written row carries the imported-displacement marker.
+    bool AddSpecificBuildingHorizontalDisplacementRows(int stage, int building, int& rowCounter);
+    bool AddSpecificBuildingVerticalDisplacementRows(int stage, int building, int& rowCounter);
+    void WriteSpecificBuildingDetail();
+    void StartSpecificBuildingDetailTable();
+    void AddSpecificBuildingDetailRows(int stage, int building, int& rowCounter);
+    void StartSpecificBuildingCriticalValuesTable();
+    void AddSpecificBuildingCriticalValuesRows(int stage, int building, int& rowCounter);
+    void WriteSpecificBuildingCombinedSegments();
+    void StartSpecificBuildingCombinedSegmentsTable();
+    void AddSpecificBuildingCombinedSegmentsRows(int stage, int building, int& rowCounter);
+
+    // The critical segments of every building, from the building-damage exporter's summaries
+    // per shown stage; Ref. is the group's first specific building.
+    struct SBuildingSummaryRow;
+    void WriteSpecificBuildingCriticalSegments();
+    void StartSpecificBuildingCriticalSegmentsTable(const std::vector<std::vector<SBuildingSummaryRow>>& collected);
+    void AddSpecificBuildingCriticalSegmentsRows(const std::vector<std::vector<SBuildingSummaryRow>>& collected);
+
+    // Generic buildings: rows per transect, vertical offset and L/H value; the transect and the
+    // offset are named on their first rows.
+    void StartGenericBuildingTransectsTable();
+    void AddGenericBuildingTransectRows(int building, int& rowCounter);
+    void WriteGenericBuildingHorizontalDisplacements();
+    void WriteGenericBuildingVerticalDisplacements();
+    void StartGenericBuildingHorizontalDisplacementTable();
+    void StartGenericBuildingVerticalDisplacementTable();
+    bool AddGenericBuildingHorizontalDisplacementRows(int stage, int building, int& rowCounter);
+    bool AddGenericBuildingVerticalDisplacementRows(int stage, int building, int& rowCounter);
+    void WriteGenericBuildingDetail();
+    void StartGenericBuildingDetailTable();
+    void AddGenericBuildingDetailRows(int stage, int building, int& rowCounter);
+    void StartGenericBuildingMaxStrainByLOverHTable();
+    void AddGenericBuildingMaxStrainByLOverHRows(int stage, int building, int& rowCounter);
+    // One row per transect and offset: the largest tensile strain over the L/H values.
+    void StartGenericBuildingMaxStrainTable();
+    void AddGenericBuildingMaxStrainRows(int stage, int building, int& rowCounter);
+    void StartGenericBuildingCombinedSegmentsTable();
+    void AddGenericBuildingCombinedSegmentsRows(int stage, int building, int& rowCounter);
+
+    // Specific utilities: the filler row spans 7 columns from the first value column.
+    void StartSpecificUtilityDisplacementTable();
+    void AddSpecificUtilityDisplacementRows(int stage, int utility, int& rowCounter);
+    void StartSpecificUtilityPulloutTable();
+    void WriteSpecificUtilityPulloutsAndRotations();
+    // False when a check of the utility fails; the summary then names its last failure point.
+    bool AddSpecificUtilityPulloutRows(int stage, int utility, int& rowCounter, std::string& summary);
+    void WriteSpecificUtilityStrains();
+    void StartSpecificUtilityStrainTable();
+    bool AddSpecificUtilityStrainRows(int stage, int utility, int& rowCounter, std::string& summary);
+    void WriteSpecificUtilityMaximumValues();
+    void StartSpecificUtilityMaximumValuesTable();
+    void AddSpecificUtilityMaximumValuesRow(int stage, int utility, int& rowCounter);
+    // Generic utilities: rows per transect; a transect without results gets a "No Results" row
+    // and the later transects still follow.
+    void StartGenericUtilityTransectTable();
+    void AddGenericUtilityTransectRows(int utility, int& rowCounter);
+    void StartGenericUtilityDisplacementTable();
+    void AddGenericUtilityDisplacementRows(int stage, int utility, int& rowCounter);
+    void WriteGenericUtilityPulloutsAndRotations();
+    bool AddGenericUtilityPulloutRows(int stage, int utility, int& rowCounter, std::string& summary);
+    void WriteGenericUtilityStrains();
+    bool AddGenericUtilityStrainRows(int stage, int utility, int& rowCounter, std::string& summary);
+    void WriteGenericUtilityMaximumValues();
+    void AddGenericUtilityMaximumValuesRows(int stage, int utility, int& rowCounter);
+
+    // Rail tracks; base kind 0 is the short twist base, 1 the long one.
+    void WriteRailCantDisplacements();
+    void WriteRailCantResults();
+    void WriteRailTwistDisplacements(int baseKind);
+    void WriteRailTwistResults(int baseKind);
+    void WriteRailCantDisplacementsHeader();
+    void WriteRailCantResultsHeader();
+    void WriteRailTwistDisplacementsHeader();
+    void WriteRailTwistResultsHeader();
+    // The cant writers take the base kind too, unused, so that one loop drives all four.
+    bool WriteRailCantDisplacementRows(int baseKind, int stage, int track, int& rowCounter, std::string& note);
+    bool WriteRailCantResultRows(int baseKind, int stage, int track, int& rowCounter, std::string& note);
+    bool WriteRailTwistDisplacementRows(int baseKind, int stage, int track, int& rowCounter, std::string& note);
+    bool WriteRailTwistResultRows(int baseKind, int stage, int track, int& rowCounter, std::string& note);
+
     // ---- widths and notes shared by the tables
     int StageNameWidth() const;
     int GenericBuildingSpanTextWidth() const;
@@ -209,11 +318,115 @@ protected:
     void StartStripedRow(int number);
     // A name column: the longest name, at least 7 and at most 39, and one more.
     static int ClampedNameWidth(int longest);
+    // The length of the longest name of the records the element selection shows (all, or the
+    // chosen one), before clamping.
+    template <class Records>
+    int SelectedNameLength(const Records& records) const
+    {
+        if (m_iElement == -1)
+        {
+            return MaxNameLength(records);
+        }
+        const auto index = static_cast<std::size_t>(m_iElement);
+        return index < std::size(records) ? Tarvex::TvtTextLength(records[index].GetName()) : 0;
+    }
     // A text of the program's string table.
     static std::string Text(unsigned id);
     static std::string YesNo(bool yes);
 
 private:
+    // What the utility tables share: the table start with its identification columns, a row
+    // of headers, the filler row, the iteration cell, and the summary under a table.
+    void StartUtilityTable(int columns, const std::vector<int>& further);
+    void ResultHeaderRow(const std::vector<std::string>& cells);
+    // The titles row and the units row of a results table: the identification titles, then the
+    // table's own titles and units (the units row is empty under the identification columns).
+    void WriteResultHeaderRows(const std::vector<std::string>& ids, const std::vector<std::string>& titles,
+                               const std::vector<std::string>& units, bool blankLine);
+    // The columns the specific and generic utility tables share after their identification.
+    void WriteJointDisplacementHeaders(const std::vector<std::string>& ids);
+    void WritePulloutHeaders(const std::vector<std::string>& ids);
+    void WriteStrainHeaders(const std::vector<std::string>& ids);
+    void WriteMaximumHeaders(const std::vector<std::string>& ids, const std::string& verticalValue);
+    void AddUtilityFillerRow(int stage, int utility, int& rowCounter, const std::string& name,
+                             const std::string& subName, const std::string& message, unsigned flags, int columns);
+    void AddIterationCell(int iteration, bool first);
+    void StartGenericUtilityTable(int columns, const std::vector<int>& further);
+    void AddTransectCell(int transect, bool first);
+    // "(x|y|z) to (x|y|z)" of a transect's first and last point at stage 0, in the length unit;
+    // "-" for a transect without points (the analysis has not set it up).
+    std::string TransectExtentText(double x1, double y1, double z1, double x2, double y2, double z2) const;
+    template <class Transect>
+    std::string TransectExtent(const Transect& t) const
+    {
+        const int last = t.NumberOfPoints(0);
+        return last < 1 ? std::string("-")
+                        : TransectExtentText(t.GetX(0, 1), t.GetY(0, 1), t.GetZ(0, 1), t.GetX(0, last), t.GetY(0, last),
+                                             t.GetZ(0, last));
+    }
+    // One row of a transect list: the element on its first row, the transect, its chainage and
+    // its extent.
+    void AddTransectListRow(int element, const std::string& name, int transect, double chainage,
+                            const std::string& extent, int& rowCounter);
+    // ids(4), the lead cells (the last of them the transect), the message over 7 columns and
+    // blank cells to the table's end.
+    void AddGenericFillerRow(int stage, int utility, int& rowCounter, const std::vector<std::string>& lead,
+                             const std::string& message, unsigned flags, int columns);
+    void AddFailureSummary(bool anyFailure, const std::string& summary);
+    // The note on polyline segments treated as continuous: for all elements, or the chosen one.
+    void AddPolylineNote(unsigned allId, unsigned oneId);
+    // The loops of the utility tables: every admitted stage, and in it every admitted element.
+    void ForEachStageAndElement(int elements, const std::function<void(int stage, int element)>& visit);
+    static std::string MicroStrainLabel();
+    // The cells of one joint (from its location to the curvature) and of one strain point (from
+    // its location to the orientation angle); false, with the failure point set, when a check
+    // fails.
+    bool AddPulloutCells(const CPulloutAndRotation& joint, const Vec3<double>& at, const CAcceptanceCriteria& criteria,
+                         Vec3<double>& failure);
+    bool AddStrainCells(const CUtilityStrain& strain, const Vec3<double>& at, const CAcceptanceCriteria& criteria,
+                        bool neglect, Vec3<double>& failure);
+    // A (location, value) pair of a maximum, or two "-" when it was not found.
+    void AddMaximumPair(bool found, double location, const std::string& value,
+                        const Tarvex::Util::CNumFormat& locationFormat);
+    std::string FailureSentence(const char* kind, int stage, int element, const Vec3<double>& at) const;
+    // The generic utilities' sentences name only the point (in the length unit).
+    std::string GenericFailureSentence(const char* format, const Vec3<double>& at) const;
+    void WriteDisplacementResults(unsigned headingId, int kind);
+    // A movements table of specific or generic buildings with the legend of the marker and,
+    // for specific buildings, the note on interpolating lines.
+    void WriteBuildingDisplacements(unsigned headingId, void (CResultsReport::*start)(),
+                                    bool (CResultsReport::*rows)(int, int, int&), bool specific);
+    void StartGenericBuildingTable(const std::vector<int>& further);
+    void AddRepeatingTransectCell(int transect, bool first);
+    void AddRepeatingOffsetCell(double offset, bool first);
+    // Dist. from the transect's first point at the stage ("-" without points), then x, y, z.
+    void AddTransectPointCells(const CBuildingTransect& transect, int stage, const Tarvex::Data::GeoDispResult& point);
+    void StartSpecificBuildingTable(const std::vector<int>& further);
+    // Dist. from the line's first point ("-" without a line), then x, y, z.
+    void AddBuildingPointCells(const Tarvex::Data::GeoDispResult& point, const Tarvex::Data::CDisplacementLine* line);
+    void AddGradientCell(bool set, double value);
+    // Start, length, curvature, deflection ratio, horizontal and tensile strain of a segment.
+    void AddSegmentDamageCells(const CBuildingDamageResult& result);
+    static std::string DamageCategoryText(int category);
+    void AddCriticalSegmentCells(const CCriticalSegmentInformation& record, int parameter);
+    // The note that results of interpolating elements need caution: kind "specific building"
+    // or "generic building", the elements by number.
+    void AddInterpolationNote(const std::vector<int>& elements, const std::string& kind);
+    // (kind, stage, track, row counter, note) -> any imported mark
+    using RailRows = bool (CResultsReport::*)(int, int, int, int&, std::string&);
+    void WriteRailSection(const std::string& heading, void (CResultsReport::*header)(), RailRows rows, int baseKind,
+                          bool counterPerStage);
+    void StartRailTable(int columns);
+    // The rows of one track at a stage: the shown points, each with the identification cells
+    // and the chainage, the cells `cells` writes and the marks it returns; the note of
+    // `noteId` when a row is marked.
+    template <class Shown, class Cells>
+    bool WriteRailRows(int stage, int track, int& rowCounter, std::string& note, unsigned noteId, Shown shown,
+                       Cells cells);
+    void AddRailPointCells(const Tarvex::Data::GeoDispResult& point);
+    // Threshold and limit checks of a value; "-" twice without criteria.
+    void AddRailChecks(const CRailAcceptanceCriteria* criteria, int type, double value);
+    void AddTwistEndChainage(const CRailAcceptanceCriteria* criteria, int baseKind, double chainage, int end);
     void SetUpNumberFormats();
     using Check = bool (*)(const GroundelData&, std::vector<std::string>&);
     void WriteChecks(const char* heading, const std::vector<Check>& checks);

@@ -73,7 +73,16 @@ CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function
 
 CTableGrid::~CTableGrid()
 {
-    m_core.SetChangedCallback({});
+    Detach();
+}
+
+void CTableGrid::Detach()
+{
+    if (!m_detached)
+    {
+        m_core.SetChangedCallback({});
+        m_detached = true;
+    }
 }
 
 void CTableGrid::Sync()

@@ -51,6 +51,9 @@ public:
     void Sync();
     void PasteFromClipboard();
     Tarvex::CTableCore& Core() { return m_core; }
+    // The table is about to go while the window stays a moment longer (a frame deletes its view
+    // before its child windows): from here on the grid does not reach the table.
+    void Detach();
 
 private:
     void OnSelectCell(wxGridEvent& event);
@@ -62,6 +65,7 @@ private:
     void ApplyLayout();
 
     Tarvex::CTableCore& m_core;
+    bool m_detached = false;
     CTableGridAdapter* m_adapter;
     std::function<void()> m_wizard;
     std::function<void()> m_help;

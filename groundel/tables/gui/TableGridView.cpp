@@ -6,11 +6,22 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/Table3DPolylines.h"
+#include "groundel/tables/TableDamageCategoryStrains.h"
+#include "groundel/tables/TableGenericBuildings.h"
 #include "groundel/tables/TableRailAcceptanceCriteria.h"
 #include "groundel/tables/TableRailTracks.h"
+#include "groundel/tables/TableSpecificBuildings.h"
 #include "groundel/tables/TableStageProperties.h"
 #include "groundel/tables/TableStages.h"
+#include "groundel/tables/TableTunnels.h"
+#include "groundel/tables/TableMines.h"
+#include "groundel/tables/TableAcceptanceCriteria.h"
+#include "groundel/tables/TableGenericUtilities.h"
+#include "groundel/tables/TableSpecificUtilities.h"
+#include "groundel/tables/TableUtilitiesDimensions.h"
+#include "groundel/tables/gui/BackgroundTableView.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
+#include "groundel/tables/gui/ImportedDisplacementsView.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
 
@@ -23,6 +34,15 @@ wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableStagePropertiesView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailAcceptanceCriteriaView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailTracksView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableTunnelsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableMinesView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableSpecificBuildingsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableGenericBuildingsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableDamageCategoryStrainsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableUtilitiesDimensionsView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableAcceptanceCriteriaView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableSpecificUtilitiesView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableGenericUtilitiesView, wxView);
 
 namespace Groundel::Tables
 {
@@ -81,6 +101,11 @@ bool CGroundelTableDocument::ConfirmResultsInvalidation(bool ask)
 void CGroundelTableDocument::DeleteResultsAndCloseViews()
 {
     m_doc.DeleteResultsAndCloseViews();
+}
+
+bool CGroundelTableDocument::ConfirmStageReferences(int moduleId, int mode, int first, int last)
+{
+    return m_doc.Files().ConfirmStageReferences(moduleId, mode, first, last);
 }
 
 std::function<void(int)>& CGroundelTableDocument::InputExplorerRefresh()
@@ -171,6 +196,14 @@ void CTableGridView::OnUpdate(wxView* sender, wxObject* hint)
     }
 }
 
+CTableGridView::~CTableGridView()
+{
+    if (m_grid)
+    {
+        m_grid->Detach();
+    }
+}
+
 bool CTableGridView::OnClose(bool deleteWindow)
 {
     return CloseDocumentTabView(*this, *this, deleteWindow);
@@ -201,6 +234,15 @@ GROUNDEL_TABLE_VIEW_BODY(CTableStagesView, CTableStages)
 GROUNDEL_TABLE_VIEW_BODY(CTableStagePropertiesView, CTableStageProperties)
 GROUNDEL_TABLE_VIEW_BODY(CTableRailAcceptanceCriteriaView, CTableRailAcceptanceCriteria)
 GROUNDEL_TABLE_VIEW_BODY(CTableRailTracksView, CTableRailTracks)
+GROUNDEL_TABLE_VIEW_BODY(CTableTunnelsView, CTableTunnels)
+GROUNDEL_TABLE_VIEW_BODY(CTableMinesView, CTableMines)
+GROUNDEL_TABLE_VIEW_BODY(CTableSpecificBuildingsView, CTableSpecificBuildings)
+GROUNDEL_TABLE_VIEW_BODY(CTableGenericBuildingsView, CTableGenericBuildings)
+GROUNDEL_TABLE_VIEW_BODY(CTableDamageCategoryStrainsView, CTableDamageCategoryStrains)
+GROUNDEL_TABLE_VIEW_BODY(CTableUtilitiesDimensionsView, CTableUtilitiesDimensions)
+GROUNDEL_TABLE_VIEW_BODY(CTableAcceptanceCriteriaView, CTableAcceptanceCriteria)
+GROUNDEL_TABLE_VIEW_BODY(CTableSpecificUtilitiesView, CTableSpecificUtilities)
+GROUNDEL_TABLE_VIEW_BODY(CTableGenericUtilitiesView, CTableGenericUtilities)
 #undef GROUNDEL_TABLE_VIEW_BODY
 
 namespace
@@ -214,7 +256,18 @@ struct STableCommand
 constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
                                             {Cmd::WxId(31731), "CTableStageProperties"},
                                             {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
-                                            {Cmd::WxId(33305), "CTableRailTracks"}};
+                                            {Cmd::WxId(33305), "CTableRailTracks"},
+                                            {Cmd::WxId(31655), "CTableTunnels"},
+                                            {Cmd::WxId(31659), "CTableMines"},
+                                            {Cmd::WxId(31798), "CTableSpecificBuildings"},
+                                            {Cmd::WxId(31800), "CTableGenericBuildings"},
+                                            {Cmd::WxId(31799), "CTableDamageCategoryStrains"},
+                                            {Cmd::WxId(31677), "CTableUtilitiesDimensions"},
+                                            {Cmd::WxId(31678), "CTableAcceptanceCriteria"},
+                                            {Cmd::WxId(31680), "CTableSpecificUtilities"},
+                                            {Cmd::WxId(31729), "CTableGenericUtilities"},
+                                            {Cmd::WxId(32852), "CTableBackgroundData"},
+                                            {Cmd::WxId(31847), "CTableImportedDisplacements"}};
 
 } // namespace
 
@@ -257,7 +310,18 @@ void RegisterTableTemplates(wxDocManager& manager)
     } tables[] = {{"CTableStages", "Stages", CLASSINFO(CTableStagesView)},
                   {"CTableStageProperties", "Stage Properties", CLASSINFO(CTableStagePropertiesView)},
                   {"CTableRailAcceptanceCriteria", "Rail Acceptance Criteria", CLASSINFO(CTableRailAcceptanceCriteriaView)},
-                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)}};
+                  {"CTableRailTracks", "Rail Tracks", CLASSINFO(CTableRailTracksView)},
+                  {"CTableTunnels", "Tunnels", CLASSINFO(CTableTunnelsView)},
+                  {"CTableMines", "Mine Data", CLASSINFO(CTableMinesView)},
+                  {"CTableSpecificBuildings", "Specific Buildings", CLASSINFO(CTableSpecificBuildingsView)},
+                  {"CTableGenericBuildings", "Generic Buildings", CLASSINFO(CTableGenericBuildingsView)},
+                  {"CTableDamageCategoryStrains", "Damage Category Strains", CLASSINFO(CTableDamageCategoryStrainsView)},
+                  {"CTableUtilitiesDimensions", "Utility Dimensions", CLASSINFO(CTableUtilitiesDimensionsView)},
+                  {"CTableAcceptanceCriteria", "Acceptance Criteria/Parameters", CLASSINFO(CTableAcceptanceCriteriaView)},
+                  {"CTableSpecificUtilities", "Specific Utilities", CLASSINFO(CTableSpecificUtilitiesView)},
+                  {"CTableGenericUtilities", "Generic Utilities", CLASSINFO(CTableGenericUtilitiesView)},
+                  {"CTableBackgroundData", "Background Data", CLASSINFO(CTableBackgroundDataView)},
+                  {"CTableImportedDisplacements", "Imported Displacements", CLASSINFO(CTableImportedDisplacementsView)}};
     for (const auto& t : tables)
     {
         Templates().push_back({SlotOfView(t.viewClass),

@@ -4,9 +4,11 @@
 // one table, and the document seam over the program's document.
 
 #include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/ViewRegistry.h"
 
 #include <wx/docview.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <vector>
@@ -16,7 +18,7 @@ class CGroundelDoc;
 namespace Groundel::Tables
 {
 
-class CTableGrid;
+
 
 // The table seam over the program's document.
 class CGroundelTableDocument : public ITableDocument
@@ -32,6 +34,7 @@ public:
     bool ResultsExist() const override;
     bool ConfirmResultsInvalidation(bool ask) override;
     void DeleteResultsAndCloseViews() override;
+    bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override;
     void RefreshInputExplorer(int moduleId) override;
     void RefreshOutputExplorer(int code) override;
     void UpdateAllViews(const void* sender, long hint) override;
@@ -52,6 +55,7 @@ private:
 class CTableGridView : public wxView, public Tarvex::TvWin::ITarvexView
 {
 public:
+    ~CTableGridView() override;
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
@@ -68,7 +72,8 @@ protected:
 private:
     std::unique_ptr<CGroundelTableDocument> m_seam;
     std::unique_ptr<CGroundelTableView> m_table;
-    CTableGrid* m_grid = nullptr;
+    // Weak: the grid may be destroyed before the view or after it.
+    wxWeakRef<CTableGrid> m_grid;
 };
 
 class CTable3DPolylinesView : public CTableGridView
@@ -97,6 +102,15 @@ GROUNDEL_TABLE_VIEW(CTableStagesView)
 GROUNDEL_TABLE_VIEW(CTableStagePropertiesView)
 GROUNDEL_TABLE_VIEW(CTableRailAcceptanceCriteriaView)
 GROUNDEL_TABLE_VIEW(CTableRailTracksView)
+GROUNDEL_TABLE_VIEW(CTableTunnelsView)
+GROUNDEL_TABLE_VIEW(CTableMinesView)
+GROUNDEL_TABLE_VIEW(CTableSpecificBuildingsView)
+GROUNDEL_TABLE_VIEW(CTableGenericBuildingsView)
+GROUNDEL_TABLE_VIEW(CTableDamageCategoryStrainsView)
+GROUNDEL_TABLE_VIEW(CTableUtilitiesDimensionsView)
+GROUNDEL_TABLE_VIEW(CTableAcceptanceCriteriaView)
+GROUNDEL_TABLE_VIEW(CTableSpecificUtilitiesView)
+GROUNDEL_TABLE_VIEW(CTableGenericUtilitiesView)
 #undef GROUNDEL_TABLE_VIEW
 
 // The slot of the table a main-frame command opens (Data menu, input explorer); 0 for a

@@ -2,6 +2,7 @@
 
 #include "groundel/tables/TableDocument.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
         return true;
     }
     void DeleteResultsAndCloseViews() override { results = false; ++resultsDeleted; }
+    bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override
+    {
+        stageReferenceCalls.push_back({moduleId, mode, first, last});
+        return stageReferenceAnswer;
+    }
     void RefreshInputExplorer(int id) override { explorer.push_back(id); }
     void RefreshOutputExplorer(int code) override { output.push_back(code); }
     void UpdateAllViews(const void* sender, long hint) override { hints.emplace_back(sender, hint); }
@@ -45,6 +51,8 @@ public:
     bool confirmAnswer = true;
     int confirmCalls = 0;
     int resultsDeleted = 0;
+    std::vector<std::vector<int>> stageReferenceCalls;
+    bool stageReferenceAnswer = true;
     bool modified = false;
     std::vector<int> explorer;
     std::vector<int> output;

@@ -47,12 +47,38 @@ public:
     }
     bool EditRailAcceptanceCriteria(Dialogs::CRailCriteriaDialogLogic& d) override { return Run(d, criteriaEdit); }
     bool EditRailTrack(Dialogs::CRailTrackDialogLogic& d) override { return Run(d, trackEdit); }
+    bool EditTunnel(Dialogs::CTunnelDialogLogic& d) override
+    {
+        if (tunnelEdit)
+        {
+            tunnelEdit(d);
+        }
+        return ok && !d.CheckOnOk();
+    }
+    bool EditMine(Dialogs::CMineDialogLogic& d) override { return Run(d, mineEdit); }
+    bool EditSpecificUtility(Dialogs::CSpecificUtilityDialogLogic& d) override { return Run(d, specificEdit); }
+    bool EditGenericUtility(Dialogs::CGenericUtilityDialogLogic& d) override { return Run(d, genericEdit); }
+    bool EditUtilityDimension(Dialogs::SUtilityDimensionDialogData& d) override
+    {
+        if (dimensionEdit)
+        {
+            dimensionEdit(d);
+        }
+        return ok && !Dialogs::CheckUtilityDimension(d);
+    }
+    bool EditAcceptanceCriteria(Dialogs::CAccCriteriaDialogLogic& d) override { return Run(d, accCriteriaEdit); }
 
     bool ok = true;
     std::function<void(Dialogs::SStageDialogData&)> stageEdit;
     std::function<void(Dialogs::CStagePropertyDialogLogic&)> propertyEdit;
     std::function<void(Dialogs::CRailCriteriaDialogLogic&)> criteriaEdit;
     std::function<void(Dialogs::CRailTrackDialogLogic&)> trackEdit;
+    std::function<void(Dialogs::CTunnelDialogLogic&)> tunnelEdit;
+    std::function<void(Dialogs::CMineDialogLogic&)> mineEdit;
+    std::function<void(Dialogs::CSpecificUtilityDialogLogic&)> specificEdit;
+    std::function<void(Dialogs::CGenericUtilityDialogLogic&)> genericEdit;
+    std::function<void(Dialogs::SUtilityDimensionDialogData&)> dimensionEdit;
+    std::function<void(Dialogs::CAccCriteriaDialogLogic&)> accCriteriaEdit;
     std::optional<Dialogs::SStageDialogData> shownStage;
     std::vector<std::string> shownStageEntries;
     int shownStagePosition = -2;

@@ -25,6 +25,11 @@
 #include <unistd.h>
 #include <string>
 
+namespace Groundel::Tables
+{
+class CTableGridView;
+}
+
 namespace GroundelGuiTest
 {
 
@@ -153,5 +158,10 @@ private:
     CGroundelApp* m_app = nullptr;
     bool m_started = false;
 };
+
+// Sends a table's command (its command id, not yet a wx id) as the ribbon would and returns the
+// table view it opened on the session's document, or null.
+Groundel::Tables::CTableGridView* OpenTableByCommand(const CProgramSession& session, int command,
+                                                     const char* viewClass);
 
 } // namespace GroundelGuiTest

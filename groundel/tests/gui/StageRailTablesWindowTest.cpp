@@ -31,30 +31,10 @@ namespace fs = std::filesystem;
 using GroundelGuiTest::PumpEvents;
 using Groundel::Cmd::WxId;
 
-namespace
-{
-
-Groundel::Tables::CTableGridView* OpenByCommand(const GroundelGuiTest::CProgramSession& session, int command,
-                                                const char* viewClass)
-{
-    session.Command(WxId(command));
-    PumpEvents({}, 600);
-    return dynamic_cast<Groundel::Tables::CTableGridView*>(session.Doc()->Views().FindSlot(Groundel::SlotOfView(viewClass)));
-}
-
-} // namespace
-
 TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
 {
-    // A copy of the sample: whatever happens to the session, the sample is never saved over.
-    const fs::path copy = fs::temp_directory_path() / ("stage-rail-tables-" + std::to_string(::getpid()) + ".gnd");
-    fs::copy_file(GROUNDEL_EXAMPLES_DIR "/station-box.gnd", copy, fs::copy_options::overwrite_existing);
-    struct SRemove
-    {
-        fs::path path;
-        ~SRemove() { fs::remove(path); }
-    } removeCopy{copy};
-    GroundelGuiTest::CProgramSession session("stage-rail-tables", copy.string());
+    // The session works on its own copy of the sample.
+    GroundelGuiTest::CProgramSession session("stage-rail-tables");
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
@@ -64,7 +44,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     GroundelData& model = doc->Data();
 
     // Stages: a new stage typed on the append row.
-    auto* stages = OpenByCommand(session, 32860, "CTableStages");
+    auto* stages = GroundelGuiTest::OpenTableByCommand(session, 32860, "CTableStages");
     ASSERT_NE(stages, nullptr);
     EXPECT_EQ(stages->ViewTitle(), "Stages");
     auto& stageTable = *stages->Table();
@@ -81,7 +61,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(stages->Grid(), "stages-table.png"));
 
     // Stage properties: a value typed into the first property.
-    auto* properties = OpenByCommand(session, 31731, "CTableStageProperties");
+    auto* properties = GroundelGuiTest::OpenTableByCommand(session, 31731, "CTableStageProperties");
     ASSERT_NE(properties, nullptr);
     auto& propertyTable = *properties->Table();
     ASSERT_GE(model.NumStageProperties(), 1);
@@ -90,7 +70,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_EQ(model.GetStageProperty(1).GetValues(), std::vector<double>{-21.5});
 
     // Rail acceptance criteria: a new set typed.
-    auto* criteria = OpenByCommand(session, 33306, "CTableRailAcceptanceCriteria");
+    auto* criteria = GroundelGuiTest::OpenTableByCommand(session, 33306, "CTableRailAcceptanceCriteria");
     ASSERT_NE(criteria, nullptr);
     auto& criteriaTable = *criteria->Table();
     const int c = model.NumRailAcceptanceCriteria() + 1;
@@ -100,7 +80,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_EQ(model.GetRailAcceptanceCriteria(c).GetName(), "Slab track");
 
     // Rail tracks: a new track on the new criteria.
-    auto* tracks = OpenByCommand(session, 33305, "CTableRailTracks");
+    auto* tracks = GroundelGuiTest::OpenTableByCommand(session, 33305, "CTableRailTracks");
     ASSERT_NE(tracks, nullptr);
     auto& trackTable = *tracks->Table();
     const int t = model.NumRailTracks() + 1;

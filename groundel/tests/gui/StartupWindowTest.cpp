@@ -58,8 +58,8 @@ TEST(StartupWindow, OpensTheStationBoxShowsItAndClosesWithoutBackups)
     ASSERT_NE(doc, nullptr);
     EXPECT_GT(doc->Data().NumPolygonalExcavations(), 0);
     EXPECT_EQ(FilesBelow(backups), 1); // the manual backup the file was read from
-    // A chart slot whose view this build does not have opens nothing.
-    EXPECT_FALSE(frame->OpenSlot(Groundel::SlotOfView("CViewRailTrackCantChart")));
+    // A slot that names no view opens nothing (every chart kind has its view now).
+    EXPECT_FALSE(frame->OpenSlot(Groundel::SlotOfView("CViewNoSuchChart")));
     EXPECT_TRUE(frame->OpenSlot(1));
 
     // The picture of the main frame as the screen shows it.

@@ -185,6 +185,22 @@ const GeoDispResult& CDisplacementData::GetResultFromPosition(int stage, int i, 
     return m_results[static_cast<std::size_t>(stage)][static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
 }
 
+const GeoDispResult& CDisplacementData::GetResultFromIndex(int stage, int k) const
+{
+    const int columns = NumJ();
+    if (k < 0 || columns < 1)
+    {
+        return GetResultFromPosition(-1, 0, 0);
+    }
+    return GetResultFromPosition(stage, k / columns, k % columns);
+}
+
+bool CDisplacementData::HasResultAtIndex(int stage, int k) const
+{
+    const int columns = NumJ();
+    return k >= 0 && columns >= 1 && HasResult(stage, k / columns, k % columns);
+}
+
 std::vector<GeoDispResult> CDisplacementData::GetResults(int stage) const
 {
     std::vector<GeoDispResult> out;

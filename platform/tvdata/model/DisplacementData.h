@@ -66,6 +66,15 @@ public:
     // All results of a stage index, i-major; empty for a stage index without results.
     std::vector<GeoDispResult> GetResults(int stage) const;
     int NumResults(int stage) const;
+    // Result points of the item in one stage index: its locations, i-major. The flags are the
+    // maker's (all points, calculated only) and change nothing here.
+    int NumResultsPerStage(bool /*all*/ = true, bool /*calculatedOnly*/ = false) const
+    {
+        return NumDisplacementLocations();
+    }
+    // Result point k (0-based, i-major) of a stage index; a default result where none is held.
+    const GeoDispResult& GetResultFromIndex(int stage, int k) const;
+    bool HasResultAtIndex(int stage, int k) const;
     // Whether some result is stored at the stage index (-1: at any).
     bool ResultsExist(int stage) const;
     // No result remains. The memory of the rows is kept, for PrepareResultRows to hand to the

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tarvex::Data
 {
 
@@ -81,6 +84,84 @@ CImportedDisplacementsSet& CImportedDisplacementsSet::Read(const FileIO::CDataFi
 void CImportedDisplacementsSet::ReadFileName(const FileIO::CDataFile& file)
 {
     m_fileName = file.ReadString();
+}
+
+} // namespace Tarvex::Data
+
+namespace Tarvex::Data
+{
+
+CDuplicateFilter::CDuplicateFilter(double tolerance)
+    : m_tolerance(std::isfinite(tolerance) ? std::abs(tolerance) : 0.0),
+      // A zero tolerance only joins equal points, which fall in one cell of any size.
+      m_cell(m_tolerance > 0.0 ? m_tolerance : 1.0)
+{
+}
+
+std::size_t CDuplicateFilter::SKeyHash::operator()(const SKey& k) const
+{
+    std::size_t h = std::hash<long long>()(k.x);
+    h = h * 1000003u ^ std::hash<long long>()(k.y);
+    return h * 1000003u ^ std::hash<long long>()(k.z);
+}
+
+CDuplicateFilter::SKey CDuplicateFilter::KeyOf(const Vec3<double>& p) const
+{
+    // Far-off cells are clamped together: that costs comparisons there, never a wrong answer.
+    const auto index = [this](double v)
+    {
+        const double c = std::floor(v / m_cell);
+        constexpr double kLimit = 1e15;
+        return static_cast<long long>(std::clamp(c, -kLimit, kLimit));
+    };
+    return {index(p.x), index(p.y), index(p.z)};
+}
+
+bool CDuplicateFilter::IsDuplicate(const Vec3<double>& point) const
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+    {
+        return false;
+    }
+    const SKey key = KeyOf(point);
+    for (long long dx = -1; dx <= 1; ++dx)
+    {
+        for (long long dy = -1; dy <= 1; ++dy)
+        {
+            for (long long dz = -1; dz <= 1; ++dz)
+            {
+                const auto cell = m_cells.find({key.x + dx, key.y + dy, key.z + dz});
+                if (cell == m_cells.end())
+                {
+                    continue;
+                }
+                for (const Vec3<double>& kept : cell->second)
+                {
+                    const double ex = kept.x - point.x;
+                    const double ey = kept.y - point.y;
+                    const double ez = kept.z - point.z;
+                    if (std::sqrt(ex * ex + ey * ey + ez * ez) <= m_tolerance)
+                    {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool CDuplicateFilter::Accept(const Vec3<double>& point)
+{
+    if (IsDuplicate(point))
+    {
+        return false;
+    }
+    if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z))
+    {
+        m_cells[KeyOf(point)].push_back(point);
+    }
+    return true;
 }
 
 } // namespace Tarvex::Data

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Tarvex::FileIO
@@ -41,6 +42,9 @@ public:
     void SetName(const std::string& n) { m_name = n; }
     int GetImportMatch() const { return m_importMatch; }
     void SetImportMatch(int m) { m_importMatch = m; }
+    // The line of the file it came from (not stored; 0 when unknown).
+    int GetLineNumber() const { return m_lineNumber; }
+    void SetLineNumber(int n) { m_lineNumber = n; }
 
     void Write(FileIO::CDataFile& file) const;
     CImportedDisplacement& Read(const FileIO::CDataFile& file);
@@ -52,6 +56,7 @@ private:
     Vec3<double> m_disp;
     std::string m_name;
     int m_importMatch = 0;
+    int m_lineNumber = 0;
 };
 
 // A named set of imported displacements, as read from one file.
@@ -85,6 +90,36 @@ private:
     std::string m_fileName;
     bool m_bShow = true;
     bool m_bLabel = false;
+};
+
+// Finds points that lie within a distance of a point already kept, in the order offered:
+// the first of a cluster is kept, each later one within |tolerance| (3D) of a kept point is
+// not. Points are hashed into cells as large as the tolerance, so each test looks at the
+// neighbouring cells only. Non-finite points are never within reach of any point.
+class CDuplicateFilter
+{
+public:
+    explicit CDuplicateFilter(double tolerance);
+    // True, and the point is kept, when no kept point lies within the tolerance.
+    bool Accept(const Vec3<double>& point);
+    // Whether Accept would refuse the point (nothing is kept).
+    bool IsDuplicate(const Vec3<double>& point) const;
+
+private:
+    struct SKey
+    {
+        long long x, y, z;
+        bool operator==(const SKey&) const = default;
+    };
+    struct SKeyHash
+    {
+        std::size_t operator()(const SKey& k) const;
+    };
+    SKey KeyOf(const Vec3<double>& p) const;
+
+    double m_tolerance;
+    double m_cell;
+    std::unordered_map<SKey, std::vector<Vec3<double>>, SKeyHash> m_cells;
 };
 
 // A consolidation result of the sibling product: a point and, per time step, the three

@@ -405,6 +405,37 @@ bool SinkelGroundelData::GetDisplacementPerpendicularToLine(const CDisplacementL
     return true;
 }
 
+bool SinkelGroundelData::GetDisplacementPerpendicularToLine(const GeoDispResult& r, int line, double& out) const
+{
+    if (line < 1 || line > NumDisplacementLines(false))
+    {
+        return false;
+    }
+    return GetDisplacementPerpendicularToLine(GetDisplacementLine(line), r, out);
+}
+
+bool SinkelGroundelData::IsDisplacementLineVertical(int line) const
+{
+    if (line < 1 || line > NumDisplacementLines(false))
+    {
+        return true;
+    }
+    const CDisplacementLine& l = GetDisplacementLine(line);
+    return (l.GetEnd() - l.GetStart()).PlanLength() <= 0.0;
+}
+
+bool SinkelGroundelData::GetLineAngle(int line, double& angle) const
+{
+    if (IsDisplacementLineVertical(line))
+    {
+        return false;
+    }
+    const CDisplacementLine& l = GetDisplacementLine(line);
+    const Vec3<double> d = l.GetEnd() - l.GetStart();
+    angle = std::atan2(d.y, d.x);
+    return true;
+}
+
 void SinkelGroundelData::SetPolyline(int n, const CPolylinePlus& p)
 {
     SetOne(m_polylines, n, p);

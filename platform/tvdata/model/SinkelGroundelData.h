@@ -74,6 +74,52 @@ public:
         bool m_bGenericBuildingsCombined = false;
         bool m_bSpecificUtilities = false;
         bool m_bGenericUtilities = false;
+        // 1-based displacement grids to contour (empty: none) and what to contour, SI.
+        std::vector<int> m_grids;
+        int m_iContourResultType = 0; // GeoGlobal::EResultType, 0 none
+        int m_iDisplacementKind = 0;  // 0 immediate, 1 consolidation, 2 total
+        double m_dContourInterval = 0.0;
+        double m_dContourMinimum = 0.0;
+        double m_dContourMaximum = 0.0;
+        double m_dTolerance = 0.001; // metres
+        bool m_bLoadCentres = false;
+        bool m_bIntermediatePoints = false;
+        bool m_bSkipDuplicates = false;
+        int m_iContouringOption = 0;
+    };
+
+    // How a CSV file of imported displacements is read: duplicates within the tolerance
+    // (metres, its absolute value) of an entry already taken are dropped when asked.
+    struct SCSVImportData
+    {
+        bool m_bSkipDuplicates = false;
+        double m_dTolerance = 0.001;
+    };
+
+    // What the sibling-product import may take and what it is to take (mode 0 appends,
+    // 1 replaces what the model holds).
+    struct SSinkelGroundelImportSelections
+    {
+        bool m_bLocationsAvailable = false;
+        bool m_bBackgroundAvailable = false;
+        bool m_bImportedAvailable = false;
+        bool m_bResultsAvailable = false;
+        bool m_bImportLocations = false;
+        bool m_bImportBackground = false;
+        bool m_bImportImported = false;
+        bool m_bImportResults = false;
+        int m_iLocationsMode = 0;
+        int m_iBackgroundMode = 0;
+        int m_iImportedMode = 0;
+        int m_iResultsMode = 0;
+    };
+
+    // The program a dialog shared by the family serves: the sibling without damage results,
+    // or this one.
+    enum EProgram : int
+    {
+        Sinkel = 0,
+        Groundel = 1
     };
 
     SinkelGroundelData();
@@ -149,6 +195,13 @@ public:
     bool GetDisplacementParallelToLine(const GeoDispResult& r, int line, double& out) const;
     static bool GetDisplacementPerpendicularToLine(const CDisplacementLine& line, const GeoDispResult& r,
                                                    double& out);
+    bool GetDisplacementPerpendicularToLine(const GeoDispResult& r, int line, double& out) const;
+    // Whether displacement line `line` (from 1) has no plan length, so that movements along and
+    // across it mean nothing; true for a line that does not exist.
+    bool IsDisplacementLineVertical(int line) const;
+    // Plan angle of displacement line `line` from the x axis, radians anticlockwise; false, with
+    // `angle` unchanged, for a vertical line or one that does not exist.
+    bool GetLineAngle(int line, double& angle) const;
 
     // ---- plan polylines
     int NumPolylines() const { return static_cast<int>(m_polylines.size()); }
@@ -175,6 +228,14 @@ public:
     void SetImportedDisplacementsSet(int n, const CImportedDisplacementsSet& s);
     void InsertImportedDisplacementsSet(int n, const CImportedDisplacementsSet& s);
     void DeleteImportedDisplacementsSet(int first, int last = -1);
+    // Appends a set named `name` holding `entries` (file order kept).
+    void AddImportedDispacementSet(const std::vector<CImportedDisplacement>& entries, const std::string& name,
+                                   const std::string& fileName = std::string());
+    // Duplicates of set n: entries within |tolerance| (metres, in 3D) of an earlier entry that
+    // is kept. False, and nothing changes, for a set that does not exist.
+    bool AnyDuplicatesInImportedDisplacementSet(int n, double tolerance) const;
+    // Removes them, the first of each kept; returns the number removed.
+    int DeleteDuplicatesInImportedDisplacementSet(int n, double tolerance);
 
     // Adds the displacements of imported set `set` to every stored result of the displacement
     // items at stage index `stage` whose point matches (each coordinate within the tolerance,
@@ -218,6 +279,24 @@ public:
     virtual void DeleteResults();
     virtual void GetMinMaxXYZ(Vec3<double>& min, Vec3<double>& max) const;
     virtual void ResultsTypes(std::set<GeoGlobal::EResultType>& types) const;
+    // The displacement kinds results can be exported as (0 immediate, 1 consolidation,
+    // 2 total); this model holds immediate results only.
+    virtual void DispResultTypes(std::set<int>& kinds) const;
+
+    // ---- the CSV results sections (appended to `out`, numbers in the C locale)
+    // Iso-lines of the selection's result type over its grids, one row per piece:
+    // "CONTOUR_RESULT", grid, result type, level, x1, y1, z1, x2, y2, z2 (levels in the unit of
+    // the type's dimension, points in the length unit), then the stage unless omitted. An
+    // interval that is not positive, not below the grid's range or that would give more than
+    // kMaxContourLevels levels is replaced by the grid's default: false when that happened.
+    static constexpr int kMaxContourLevels = 1000;
+    bool WriteCSVContourResults(std::string& out, const CUnit& units, const SCSVExportData& selection) const;
+    // The unit lines "UNIT_DISP" and "UNIT_LENGTH", then one row per stored result:
+    // "POINT_RESULT" (points), "LPOINT_RESULT" (lines), "PLPOINT_RESULT" (polylines) or
+    // "GPOINT_RESULT" (grids), x, y, z, dx, dy, dz, then the stage index unless omitted; the
+    // rows of an omitted-stage file are those the imported-displacements reader takes.
+    virtual void WriteCSVDisplacementResults(std::string& out, const CUnit& units,
+                                             const SCSVExportData& selection) const;
     virtual bool ResultsExist(int stage) const;
     // Whether some displacement grid has results at the stage index.
     bool DisplacementGridResultsExist(int stage) const;

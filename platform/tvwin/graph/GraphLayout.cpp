@@ -23,7 +23,7 @@ bool Finite(double v)
 
 // Calls visit(x, y) for every finite point of every curve and background curve.
 template <class F>
-void ForEachPoint(const CGraphData& graph, F&& visit)
+void ForEachPoint(const CGraphData& graph, F&& visit, bool background = true)
 {
     for (int c = 0; c < graph.NumCurve(); ++c)
     {
@@ -35,7 +35,7 @@ void ForEachPoint(const CGraphData& graph, F&& visit)
             }
         }
     }
-    for (int c = 0; c < graph.NumBkCurve(); ++c)
+    for (int c = 0; background && c < graph.NumBkCurve(); ++c)
     {
         if (const auto* curve = graph.BkCurve(c))
         {
@@ -196,7 +196,10 @@ std::optional<SRange> DataRange(const CGraphData& graph, bool abscissa)
                          lo = std::min(lo, v);
                          hi = std::max(hi, v);
                      }
-                 });
+                 },
+                 // Background lines are fitted to the plotted height (segment markers), so
+                 // their ordinates follow the range rather than make it.
+                 abscissa);
     if (!(lo <= hi))
     {
         return std::nullopt;

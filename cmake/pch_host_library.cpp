@@ -1,0 +1,1 @@
+// Only carries the precompiled header that the window libraries share.

@@ -1,0 +1,122 @@
+#include "groundel/app/DxfImportCommand.h"
+
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/DXFProcessor.h"
+#include "groundel/dialogs/core/BackgroundDialogs.h"
+#include "groundel/tables/DialogFactory.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/PromptService.h"
+#include "tvwin/UnitsFileDialog.h"
+
+#include <fmt/printf.h>
+
+#include <wx/utils.h>
+
+#include <array>
+
+namespace Groundel
+{
+
+namespace
+{
+
+constexpr unsigned kOpenFlags = 0x800806;
+constexpr long kHintBackgroundChanged = 32851;
+
+void Tell(CGroundelDoc& doc, long hint)
+{
+    doc.SendHint(hint);
+    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    {
+        frame->RefreshInputExplorer(doc, static_cast<int>(hint));
+    }
+}
+
+} // namespace
+
+void OnImportDXF(CGroundelDoc& doc)
+{
+    using namespace Tarvex::TvWin;
+    Tarvex::TvWin::LogEvent("file::import::dxf");
+
+    Tarvex::Data::CUnit drawingUnits;
+    drawingUnits.SetCurSel(Tarvex::dimLength, doc.Files().m_units.GetCurSel(Tarvex::dimLength));
+    Tarvex::CUnitsFileDialog open(true, drawingUnits, {Tarvex::dimLength}, "dxf",
+                                  std::string(doc.GetFilename().utf8_str()), kOpenFlags,
+                                  "Drawing exchange files (*.dxf)|*.dxf||", "Import DXF");
+    if (!open.DoModal())
+    {
+        return;
+    }
+    const std::string path = open.GetPathName();
+
+    GroundelData& model = doc.Data();
+    Tarvex::Data::CDXFData& dxf = model.GetDXFData();
+    const std::array<int, 4> before{dxf.NumLines(), dxf.NumPolylines(), dxf.NumLWPolylines(), dxf.NumCircles()};
+
+    Dialogs::CTranslateLogic translate(drawingUnits);
+    if (!Tables::DialogFactory().EditTranslate(translate, Dialogs::kTranslatePrompt))
+    {
+        return;
+    }
+    const Vec3<double> offset = translate.GetTranslation();
+
+    // Asked only now, so that a Cancel in the dialogs above costs no results.
+    if (!doc.ConfirmResultsInvalidation(true))
+    {
+        return;
+    }
+
+    bool read = false;
+    {
+        wxBusyCursor wait;
+        read = dxf.Import(path, drawingUnits, {0.0, 0.0, 0.0});
+    }
+    if (!read)
+    {
+        MessageBox(fmt::sprintf(kDxfReadFailure, path), kOk | kIconError);
+        return;
+    }
+    const std::array<int, 4> firstNew{before[0] + 1, before[1] + 1, before[2] + 1, before[3] + 1};
+    for (int i = firstNew[0]; i <= dxf.NumLines(); ++i)
+    {
+        dxf.GetLine(i).Translate(offset);
+    }
+    for (int i = firstNew[1]; i <= dxf.NumPolylines(); ++i)
+    {
+        dxf.GetPolyline(i).Translate(offset);
+    }
+    for (int i = firstNew[2]; i <= dxf.NumLWPolylines(); ++i)
+    {
+        dxf.GetLWPolyline(i).Translate(offset);
+    }
+    for (int i = firstNew[3]; i <= dxf.NumCircles(); ++i)
+    {
+        dxf.GetCircle(i).Translate(offset);
+    }
+
+    // What stays background is counted before the passes take entities away: earlier
+    // background on the layers would otherwise make "read less recognised" go negative.
+    const std::array<int, 4> background = CDXFProcessor::StayingBackground(dxf, firstNew);
+    CDXFProcessor processor(model);
+    processor.ProcessLines();
+    processor.ProcessPolylines();
+    processor.ProcessLWPolylines();
+    processor.ProcessCircles();
+    MessageBox(processor.Summary(path, background), kOk | kIconInformation);
+
+    doc.Modify(true);
+    for (long hint : {12L, 20L, 5L, 4L, 14L, 15L, 27L, 30L})
+    {
+        Tell(doc, hint);
+    }
+    doc.SendHint(kHintBackgroundChanged);
+    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    {
+        frame->RefreshInputExplorer(doc, 0);
+    }
+}
+
+} // namespace Groundel

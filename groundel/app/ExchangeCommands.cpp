@@ -1,0 +1,282 @@
+#include "groundel/app/ExchangeCommands.h"
+
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/LegacyModules.h"
+#include "groundel/app/core/SiblingImport.h"
+#include "groundel/dialogs/SiblingImportDialogs.h"
+#include "groundel/export/core/CSVResultsExport.h"
+#include "pellar/core/exchange/ImportedDisplacementsCSV.h"
+#include "pellar/gui/dialogs/CSVDialogs.h"
+#include "pellar/gui/prefs/GeoUnitsDialog.h"
+#include "tvwin/LogEvent.h"
+#include "tvwin/PromptService.h"
+
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Groundel
+{
+
+SExchangeDialogs& ExchangeDialogs()
+{
+    static SExchangeDialogs dialogs;
+    return dialogs;
+}
+
+namespace
+{
+
+using Tarvex::Data::CUnit;
+using Data = Tarvex::Data::SinkelGroundelData;
+namespace Prompt = Tarvex::TvWin;
+
+bool AskUnits(bool displacement, bool length, CUnit& units, const wxString& title)
+{
+    if (ExchangeDialogs().units)
+    {
+        return ExchangeDialogs().units(displacement, length, units);
+    }
+    GeoUnitsDialog dialog(nullptr);
+    dialog.Initialise(displacement, false, length, false, false, false, false, false, units);
+    dialog.SetWindowHeader(title);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return false;
+    }
+    dialog.GetValues(units);
+    return true;
+}
+
+void RefreshAfterImport(CGroundelDoc& doc)
+{
+    doc.SendHint(10);
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+    {
+        frame->RefreshInputExplorer(doc, 0);
+        frame->RefreshOutputExplorer(doc, 34);
+    }
+}
+
+} // namespace
+
+} // namespace Groundel
+
+void OnImportDisplacementsCSV(CGroundelDoc* doc, wxWindow* parent)
+{
+    using namespace Groundel;
+    Tarvex::TvWin::LogEvent("file::import::displacements");
+    Prompt::SFileRequest request;
+    request.defaultExtension = "csv";
+    request.fileName = "Displacements.csv";
+    request.filter = "Comma separated files (*.csv)|*.csv|";
+    request.mustExist = true;
+    const auto path = Prompt::Prompts().FileDialog(request);
+    if (!path || !doc)
+    {
+        return;
+    }
+    wxBusyCursor wait;
+    if (!doc->ConfirmResultsInvalidation(true))
+    {
+        return;
+    }
+    Data::SCSVImportData settings;
+    settings.m_bSkipDuplicates = false;
+    settings.m_dTolerance = 0.001;
+    const CUnit& units = doc->Files().m_units;
+    bool confirmed = false;
+    if (ExchangeDialogs().csvImport)
+    {
+        confirmed = ExchangeDialogs().csvImport(units, settings);
+    }
+    else
+    {
+        CDlgCSVImport dialog(units, settings, parent);
+        confirmed = dialog.ShowModal() == wxID_OK;
+        settings = dialog.GetImportSettings();
+    }
+    if (confirmed)
+    {
+        Pellar::SImportPrompts prompts{
+            [](bool d, bool l, CUnit& u) { return AskUnits(d, l, u, "Units"); },
+            [](const std::string& text, unsigned style) { Prompt::MessageBox(text, Prompt::kOk | style); }};
+        Pellar::CImportedDisplacements().Import(std::filesystem::path(*path), doc->Data(), units, settings, prompts);
+    }
+    RefreshAfterImport(*doc);
+    doc->Modify(true);
+}
+
+void CGroundelDoc::OnExportCSVResults()
+{
+    using namespace Groundel;
+    Tarvex::TvWin::LogEvent("file::export::csv_results");
+    const GroundelData& model = Data();
+    Data::SCSVExportData selection = Export::InitialCSVSelection(model);
+    if (ExchangeDialogs().csvExport)
+    {
+        if (!ExchangeDialogs().csvExport(model, selection))
+        {
+            return;
+        }
+    }
+    else
+    {
+        std::set<Tarvex::GeoGlobal::EResultType> types;
+        model.ResultsTypes(types);
+        std::set<int> typeNumbers(types.begin(), types.end());
+        std::set<int> kinds;
+        model.DispResultTypes(kinds);
+        std::vector<std::string> stages;
+        model.GetStagesDescriptions(true, stages, false, true, true);
+        // The column choices of the generic results are offered once their editors exist.
+        CDlgCSVExport dialog(&model, Data::Groundel, typeNumbers, kinds, m_files.m_units, selection, stages, 134, {},
+                             {}, nullptr);
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            return;
+        }
+        selection = dialog.GetSelection();
+    }
+    const Export::SCSVFormats formats = Export::CSVFormats(wxGetApp().Preferences());
+    Prompt::SFileRequest request;
+    request.save = true;
+    request.title = "Export Results to CSV";
+    request.defaultExtension = "csv";
+    request.fileName = std::filesystem::path(GetFilename().utf8_string()).stem().string();
+    request.filter = "Comma separated files (*.csv)|*.csv||";
+    request.overwritePrompt = true;
+    const auto path = Prompt::Prompts().FileDialog(request);
+    if (!path)
+    {
+        return;
+    }
+    // The file's units start from the document's; the document's own are never switched.
+    CUnit fileUnits;
+    for (int d : {Tarvex::dimDisplacement, Tarvex::dimLength, Tarvex::dimAngle})
+    {
+        fileUnits.SetCurSel(d, m_files.m_units.GetCurSel(d));
+    }
+    if (!AskUnits(true, true, fileUnits, "Export Results to CSV"))
+    {
+        return;
+    }
+    Export::SExportColumnChoices columns;
+    if (Export::ColumnChoices())
+    {
+        columns = *Export::ColumnChoices();
+    }
+    Export::ExportCSVResults(model, m_files.m_units, fileUnits, selection, columns, formats,
+                             std::filesystem::path(*path));
+}
+
+void CGroundelDoc::OnImportSinkel()
+{
+    using namespace Groundel;
+    Prompt::SFileRequest request;
+    request.defaultExtension = "skd";
+    request.filter = kSiblingFilter;
+    request.mustExist = true;
+    const auto path = Prompt::Prompts().FileDialog(request);
+    if (!path)
+    {
+        return;
+    }
+    Tarvex::TvWin::LogEvent("file::import::sinkel");
+    std::vector<std::uint8_t> bytes;
+    {
+        std::ifstream in(*path, std::ios::binary);
+        if (!in)
+        {
+            return;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    SSiblingFile file;
+    std::vector<SSiblingMessage> messages;
+    const bool read = ReadSiblingFile(bytes, file, messages);
+    bytes.clear();
+    for (const SSiblingMessage& m : messages)
+    {
+        Prompt::MessageBox(m.text, m.style);
+    }
+    if (!read)
+    {
+        return;
+    }
+    SSinkelGroundelImportSelections selections = InitialSelections(file);
+    if (ExchangeDialogs().siblingChoice)
+    {
+        if (!ExchangeDialogs().siblingChoice(Data(), selections))
+        {
+            return;
+        }
+    }
+    else
+    {
+        CDlgSinkelGroundelImport dialog(Data(), selections, nullptr);
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            return;
+        }
+    }
+    int kind = 0;
+    int step = 0;
+    const int steps = ConsolidationTimeSteps(file);
+    if (steps > 0)
+    {
+        const auto texts = TimeStepTexts(steps, file.timeStepYears);
+        step = steps - 1;
+        if (ExchangeDialogs().siblingResults)
+        {
+            if (!ExchangeDialogs().siblingResults(texts, kind, step))
+            {
+                return;
+            }
+        }
+        else
+        {
+            CDlgSinkelResultsImport dialog(texts, kind, step, nullptr);
+            if (dialog.ShowModal() != wxID_OK)
+            {
+                return;
+            }
+        }
+    }
+    const std::string summary = ImportSummary(Data(), file, selections);
+    if (summary.empty())
+    {
+        Prompt::MessageBox(kNothingToImport, Prompt::kOk | Prompt::kIconWarning);
+        return;
+    }
+    if (Prompt::MessageBox(summary, Prompt::kYesNo | Prompt::kIconQuestion) != Prompt::kAnswerYes)
+    {
+        return;
+    }
+    if (Data().ResultsExist(-1))
+    {
+        if (Prompt::MessageBox(DocumentTexts::kInvalidateResults, Prompt::kOkCancel) != Prompt::kAnswerOk)
+        {
+            return;
+        }
+        DeleteResultsAndCloseViews();
+        SendHint(152);
+        RefreshOutputExplorer(152);
+    }
+    if (selections.m_bImportLocations)
+    {
+        Prompt::MessageBox(kSurfaceTypeNotice, Prompt::kOk | Prompt::kIconInformation);
+    }
+    MergeSiblingFile(Data(), file, selections, kind, step, std::filesystem::path(*path).extension().string(),
+                     wxGetApp().Preferences().GetImportedDispTolerance());
+    Modify(true);
+    for (long hint : {11L, 5L, 4L, 10L})
+    {
+        SendHint(hint);
+    }
+    RefreshInputExplorer(0);
+}

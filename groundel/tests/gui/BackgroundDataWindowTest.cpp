@@ -1,0 +1,179 @@
+// The drawing import as a user reaches it: Import DXF on the twin-tunnels sample with the file
+// and the translation answered, the records and the summary checked; then the background
+// table opened by its command, its wizard, a delete, and pictures of the table and of the
+// LWPOLYLINE dialog.
+
+#include "groundel/app/CommandIds.h"
+#include "TestPaths.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/dialogs/BackgroundDialogs.h"
+#include "groundel/tables/DialogFactory.h"
+#include "groundel/tables/TableBackgroundData.h"
+#include "groundel/tables/gui/BackgroundTableView.h"
+#include "groundel/tables/gui/TableGrid.h"
+#include "tvwin/PromptService.h"
+
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using GroundelGuiTest::PumpEvents;
+using Groundel::Cmd::WxId;
+
+namespace
+{
+
+// Answers the translate dialog with a shift of 100 m in x and records the entity dialogs asked
+// for; everything else as the installed factory would (cancelled).
+class CImportDialogs : public Groundel::Tables::IRecordDialogFactory
+{
+public:
+    CImportDialogs() : m_previous(Groundel::Tables::SetDialogFactory(this)) {}
+    ~CImportDialogs() override { Groundel::Tables::SetDialogFactory(m_previous); }
+    std::optional<Tarvex::Data::CPolylinePlus> EditPolyline(int, const Tarvex::Data::CPolylinePlus&,
+                                                            const Tarvex::Data::CUnit&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> EditString(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    bool EditTranslate(Groundel::Dialogs::CTranslateLogic& d, const std::string& p) override
+    {
+        prompt = p;
+        d.Values() = {100, 0, 0};
+        return translateOk;
+    }
+    void ShowBackgroundEntity(int n, const Tarvex::Data::CDXFData&, const Tarvex::Data::CUnit&, int) override
+    {
+        shown.push_back(n);
+    }
+
+    bool translateOk = true;
+    std::string prompt;
+    std::vector<int> shown;
+
+private:
+    Groundel::Tables::IRecordDialogFactory* m_previous;
+};
+
+} // namespace
+
+TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
+{
+    GroundelGuiTest::CProgramSession session("background-data", GROUNDEL_EXAMPLES_DIR "/twin-tunnels.gnd");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    wxInitAllImageHandlers();
+    GroundelData& model = doc->Data();
+    // The window tests run in the tests folder, beside their data.
+    const fs::path drawing = fs::absolute("data/layers.dxf");
+    const int tunnels = model.NumTunnels();
+    const int buildings = model.NumSpecificBuildings();
+    const int lines = model.NumDisplacementLines(false);
+    doc->Modify(false);
+
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CImportDialogs dialogs;
+
+    // Cancel in the translation: nothing read, nothing changed.
+    dialogs.translateOk = false;
+    prompts.QueuePath(drawing.string());
+    session.Command(WxId(31817));
+    EXPECT_EQ(model.NumTunnels(), tunnels);
+    EXPECT_TRUE(model.GetDXFData().IsEmpty());
+    EXPECT_FALSE(doc->IsModified());
+
+    // A file that is not a drawing: refused, nothing changed.
+    dialogs.translateOk = true;
+    const fs::path bad = session.Home() / "not-a-drawing.dxf";
+    { std::ofstream(bad) << "not a drawing\n"; }
+    prompts.Clear();
+    prompts.QueuePath(bad.string());
+    session.Command(WxId(31817));
+    ASSERT_FALSE(prompts.MessageTexts().empty());
+    EXPECT_EQ(prompts.MessageTexts().back(), "The DXF file could not be read:\n\n" + bad.string());
+    EXPECT_TRUE(model.GetDXFData().IsEmpty());
+    EXPECT_FALSE(doc->IsModified());
+
+    prompts.Clear();
+    prompts.QueuePath(drawing.string());
+    session.Command(WxId(31817));
+    PumpEvents({}, 400);
+    EXPECT_EQ(dialogs.prompt, "Translate imported data by:");
+    ASSERT_FALSE(prompts.Records().empty());
+    EXPECT_EQ(prompts.Records().front().kind, Tarvex::TvWin::SPromptRecord::File);
+    EXPECT_EQ(prompts.Records().front().text, "Drawing exchange files (*.dxf)|*.dxf");
+    const auto texts = prompts.MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind("File:\n\n" + drawing.string(), 0), 0u);
+    EXPECT_NE(texts.back().find("\tTunnels:\t\t\t2\n"), std::string::npos);
+    EXPECT_EQ(model.NumTunnels(), tunnels + 2);
+    EXPECT_EQ(model.NumSpecificBuildings(), buildings + 4);
+    EXPECT_EQ(model.NumDisplacementLines(false), lines + 7);
+    EXPECT_EQ(model.GetTunnel(tunnels + 1).GetName(), "LINE T1");
+    EXPECT_DOUBLE_EQ(model.GetTunnel(tunnels + 1).GetXCentreLine1(), 100.0) << "moved by the translation";
+    EXPECT_TRUE(doc->IsModified());
+    const Tarvex::Data::CDXFData& dxf = model.GetDXFData();
+    ASSERT_EQ(dxf.NumTotalData(), 4);
+
+    // The background table, opened by its command.
+    session.Command(WxId(32852));
+    PumpEvents({}, 600);
+    auto* view = dynamic_cast<Groundel::Tables::CTableBackgroundDataView*>(
+        doc->Views().FindSlot(Groundel::SlotOfView("CTableBackgroundData")));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ViewTitle(), "Background Data");
+    auto& table = *view->BackgroundTable();
+    EXPECT_EQ(table.GetTotalRecs(), 4);
+    EXPECT_EQ(view->Grid()->GetCellValue(table.HeaderRows(), 1), "LINE");
+    EXPECT_TRUE(GroundelGuiTest::RenderGrid(view->Grid(), "background-table.png"));
+
+    // The wizard on the circle row shows that entity.
+    table.GotoRecord(4);
+    view->RunMenuCommand(WxId(49031));
+    EXPECT_EQ(dialogs.shown, std::vector<int>{4});
+
+    // The two lines selected as whole rows and deleted.
+    view->Grid()->SelectBlock(table.HeaderRows(), 1, table.HeaderRows() + 1, 2);
+    EXPECT_EQ(view->SelectedRecords(), (std::vector<int>{1, 2}));
+    view->RunMenuCommand(WxId(Groundel::Tables::kCmdBackgroundDelete));
+    PumpEvents({}, 300);
+    EXPECT_EQ(dxf.NumLines(), 0);
+    EXPECT_EQ(table.GetTotalRecs(), 2);
+
+    // The LWPOLYLINE dialog, shown without a modal loop for its picture.
+    Tarvex::Data::CDXFLWPolyline outline;
+    outline.SetLayer("Plots");
+    outline.m_points = {{-12, -4}, {-3, -6}, {-2, 5}, {-9, 8}, {-14, 2}};
+    outline.m_elevation = 31.5;
+    Tarvex::Data::CUnit units;
+    auto* dialog = new Groundel::Dialogs::CDlgBackgLWPolylineData(3, outline, units, 166, session.Frame());
+    dialog->Show();
+    PumpEvents({}, 400);
+    auto* elevation = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(Groundel::Dialogs::kIdBackgElevation));
+    ASSERT_NE(elevation, nullptr);
+    EXPECT_EQ(elevation->GetValue(), "31.5");
+    EXPECT_FALSE(elevation->IsEnabled());
+    EXPECT_GE(dialog->PointGrid()->GetNumberRows(), 2 + 5) << "two header rows and a row per point";
+    EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(dialog, "lwpolyline-dialog.png").IsOk());
+    dialog->Destroy();
+
+    // Delete All empties the drawing and closes the table.
+    view->RunMenuCommand(WxId(Groundel::Tables::kCmdBackgroundDeleteAll));
+    PumpEvents({}, 600);
+    EXPECT_TRUE(dxf.IsEmpty());
+    EXPECT_EQ(doc->Views().FindSlot(Groundel::SlotOfView("CTableBackgroundData")), nullptr);
+}

@@ -1,0 +1,124 @@
+// The imported displacement sets as a user reaches them: a model with two sets, the table
+// opened by its command, a tab renamed; the CSV results export run by its command and read
+// back by the CSV import command; pictures of the table and of the export dialog.
+
+#include "groundel/app/CommandIds.h"
+#include "TestPaths.h"
+#include "groundel/app/ExchangeCommands.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/export/core/CSVResultsExport.h"
+#include "groundel/tables/TableImportedDisplacements.h"
+#include "groundel/tables/gui/ImportedDisplacementsView.h"
+#include "groundel/tables/gui/TableGrid.h"
+#include "pellar/gui/dialogs/CSVDialogs.h"
+#include "tvwin/PromptService.h"
+
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/notebook.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using GroundelGuiTest::PumpEvents;
+using Groundel::Cmd::WxId;
+using Tarvex::Data::CImportedDisplacement;
+
+TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
+{
+    const fs::path copy = fs::temp_directory_path() / ("imported-sets-" + std::to_string(::getpid()) + ".gnd");
+    fs::copy_file(GROUNDEL_EXAMPLES_DIR "/station-box.gnd", copy, fs::copy_options::overwrite_existing);
+    const fs::path csv = fs::temp_directory_path() / ("imported-sets-" + std::to_string(::getpid()) + ".csv");
+    struct SRemove
+    {
+        std::vector<fs::path> paths;
+        ~SRemove()
+        {
+            for (const auto& p : paths)
+                fs::remove(p);
+        }
+    } remove{{copy, csv}};
+    GroundelGuiTest::CProgramSession session("imported-sets", copy.string());
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    wxInitAllImageHandlers();
+    GroundelData& model = doc->Data();
+    model.DeleteImportedDisplacementsSet(1, model.NumImportedDisplacementsSets());
+    std::vector<CImportedDisplacement> north, south;
+    for (int i = 0; i < 12; ++i)
+    {
+        north.push_back({{10.0 * i, 5, 0}, {0, 0, -0.001 * i}});
+        south.push_back({{10.0 * i, -5, 0}, {0.0005 * i, 0, -0.002 * i}});
+    }
+    model.AddImportedDispacementSet(north, "Survey north");
+    model.AddImportedDispacementSet(south, "Survey south");
+    doc->DeleteResultsAndCloseViews();
+
+    session.Command(WxId(31847));
+    PumpEvents({}, 600);
+    auto* view = dynamic_cast<Groundel::Tables::CTableImportedDisplacementsView*>(
+        doc->Views().FindSlot(Groundel::SlotOfView("CTableImportedDisplacements")));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Tabs(), nullptr);
+    EXPECT_EQ(view->Tabs()->GetPageCount(), 2u);
+    EXPECT_EQ(view->RenamePage(1, "Survey south (March)"), 1);
+    EXPECT_EQ(model.GetImportedDisplacementsSet(2).GetName(), "Survey south (March)");
+    EXPECT_EQ(view->Tabs()->GetPageText(1), "Survey south (March)");
+    EXPECT_TRUE(doc->IsModified());
+    view->ShowPage(1);
+    PumpEvents({}, 400);
+    EXPECT_EQ(view->Table()->GetTotalRecs(), 12);
+    EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(view->GetFrame(), "imported-displacements-table.png").IsOk());
+
+    // The export dialog as the command shows it.
+    {
+        const auto initial = Groundel::Export::InitialCSVSelection(model);
+        std::vector<std::string> stages;
+        model.GetStagesDescriptions(true, stages, false, true, true);
+        auto* dialog = new CDlgCSVExport(&model, 1, {1, 2, 3, 4}, {0}, doc->Files().m_units, initial, stages, 134, {},
+                                         {}, session.Frame());
+        dialog->Show();
+        PumpEvents({}, 500);
+        EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(dialog, "csv-export-dialog.png").IsOk());
+        dialog->Destroy();
+    }
+
+    // The CSV results file by its command, in millimetres, then read back by the import.
+    auto& hooks = Groundel::ExchangeDialogs();
+    hooks.csvExport = [](const GroundelData&, Tarvex::Data::SinkelGroundelData::SCSVExportData& s) {
+        s.m_bDisplacements = true;
+        return true;
+    };
+    hooks.units = [](bool, bool, Tarvex::Data::CUnit& units) {
+        units.SetCurSel(Tarvex::dimDisplacement, 1);
+        return true;
+    };
+    hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return true; };
+    const auto unitsBefore = doc->Files().m_units;
+    prompts.QueuePath(csv.string());
+    session.Command(WxId(31823));
+    PumpEvents({}, 300);
+    ASSERT_TRUE(fs::exists(csv));
+    EXPECT_EQ(doc->Files().m_units, unitsBefore);
+    std::ofstream(csv, std::ios::app) << "POINT_RESULT,1,2,3,4,5,6\n";
+    prompts.QueuePath(csv.string());
+    session.Command(WxId(31843));
+    PumpEvents({}, 300);
+    hooks = {};
+    ASSERT_EQ(model.NumImportedDisplacementsSets(), 3);
+    const auto& imported = model.GetImportedDisplacementsSet(3);
+    ASSERT_GE(imported.NumDisplacements(), 1);
+    EXPECT_DOUBLE_EQ(imported.GetDisplacements().back().GetZdisplacement(), 0.006);
+    EXPECT_EQ(view->Tabs()->GetPageCount(), 3u);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// Imported displacement sets read from comma-separated text: unit lines name the file's
+// displacement and length units, result lines carry a point and its displacement.
+
+#include "tvdata/model/SinkelGroundelData.h"
+#include "tvutil/units/Unit.h"
+
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace Pellar
+{
+
+using SCSVImportData = Tarvex::Data::SinkelGroundelData::SCSVImportData;
+
+// The questions an import may ask, handed in by the caller so the reader needs no window.
+struct SImportPrompts
+{
+    // Asks for the units the file does not name (displacement, length: the rows to show),
+    // starting from and writing into `units`. False on Cancel.
+    std::function<bool(bool displacement, bool length, Tarvex::Data::CUnit& units)> askUnits;
+    // A message box with the given icon style (0x10 error, 0x40 information).
+    std::function<void(const std::string& text, unsigned style)> message;
+};
+
+inline constexpr const char* kCannotRead = "File cannot be read.";
+inline constexpr const char* kIncompleteLines =
+    "Some lines are incomplete, having fewer than 7 tokens separated by commas, e.g. line %i. Such lines will be "
+    "skipped whether they are completely blank or just missing a single token.";
+inline constexpr const char* kNotNumbers =
+    "Some lines hold values that are not numbers, e.g. line %i. Such lines will be skipped.";
+
+class CImportedDisplacements
+{
+public:
+    // What one read produced, before it reaches the model.
+    struct SResult
+    {
+        bool cancelled = false;
+        std::vector<Tarvex::Data::CImportedDisplacement> entries;
+    };
+
+    // Reads the file and appends its entries, in file order, to the model as one new set
+    // named after the file; nothing is added when no line was taken. The caller's units are
+    // only read: the file's own units are applied to a copy. True when a set was added.
+    bool Import(const std::filesystem::path& path, Tarvex::Data::SinkelGroundelData& model,
+                const Tarvex::Data::CUnit& units, const SCSVImportData& settings, const SImportPrompts& prompts) const;
+
+    // The reading itself, on any stream that can be rewound (the tests and the fuzz target).
+    SResult Read(std::istream& in, const Tarvex::Data::CUnit& units, const SCSVImportData& settings,
+                 const SImportPrompts& prompts) const;
+
+    // The ten result keywords (compared without case).
+    static const std::vector<std::string>& ResultKeywords();
+    // Split at commas, each token trimmed of blanks; an empty field is a token.
+    static std::vector<std::string> SplitTokens(const std::string& line);
+    // The whole token (after a leading '+') as a finite number, C locale.
+    static bool ToFinite(const std::string& token, double& value);
+};
+
+} // namespace Pellar
