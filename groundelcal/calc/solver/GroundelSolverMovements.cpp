@@ -109,16 +109,30 @@ void Label(GeoDispResult& r, GeoDispResult::NameHandle name, int type, int group
     r.SetPointGroup(group);
 }
 
-// An inclined or vertical point: displacements only, every component kept, no excavation
-// test.
-void CalcInclinedPoint(const GroundelData& model, int stage, int surfaceType, GeoDispResult& r)
+// Inclined or vertical points: displacements only (no strains are found for them), every
+// component kept, no excavation test.
+void CalcInclinedPoints(const GroundelData& model, int stage, int surfaceType,
+                        std::span<GeoDispResult* const> results)
 {
-    double out[4] = {0.0, 0.0, 0.0, 0.0};
-    GroundelCal::tun28_(model, stage, r.GetXpoint(), r.GetYpoint(), r.GetZpoint(), surfaceType, 0.0, 0.0,
-                        out);
-    r.SetXdisplacement(out[0] * kMillimetre);
-    r.SetYdisplacement(out[1] * kMillimetre);
-    r.SetZdisplacement(out[2] * kMillimetre);
+    thread_local std::vector<Vec3<double>> points;
+    thread_local std::vector<int> surfaces;
+    thread_local std::vector<double> values;
+    const std::size_t n = results.size();
+    if (n == 0)
+        return;
+    points.clear();
+    for (const GeoDispResult* r : results)
+        points.push_back(r->GetPoint());
+    surfaces.assign(n, surfaceType);
+    values.assign(3 * n, 0.0);
+    GroundelCal::tun28_(model, stage, static_cast<int>(n), points.data(), surfaces.data(), values.data());
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        GeoDispResult& r = *results[k];
+        r.SetXdisplacement(values[3 * k] * kMillimetre);
+        r.SetYdisplacement(values[3 * k + 1] * kMillimetre);
+        r.SetZdisplacement(values[3 * k + 2] * kMillimetre);
+    }
 }
 
 // Points of a transect, level or not by its end points.
@@ -126,12 +140,9 @@ void CalcTransectPoints(const GroundelData& model, int stage, std::span<GeoDispR
                         bool level)
 {
     if (level)
-    {
         CalcLevelPoints(model, stage, CDisplacementData::Surface, results);
-        return;
-    }
-    for (GeoDispResult* r : results)
-        CalcInclinedPoint(model, stage, CDisplacementData::Surface, *r);
+    else
+        CalcInclinedPoints(model, stage, CDisplacementData::Surface, results);
 }
 
 // j / n as the fraction of a line's length; 0 for a line without intervals.
@@ -200,7 +211,10 @@ void GroundelSolver::CalculateLinePointResult(GeoDispResult& result, const CDisp
     if (line.IsHorizontal())
         CalcPointResult(result, *m_pModel, stage, line.GetSurfaceType(), false);
     else
-        CalcInclinedPoint(*m_pModel, stage, line.GetSurfaceType(), result);
+    {
+        GeoDispResult* one = &result;
+        CalcInclinedPoints(*m_pModel, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(&one, 1));
+    }
 }
 
 // ==================================================================== displacement items
@@ -256,8 +270,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
             if (level)
                 CalcLevelPoints(model, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
             else
-                for (GeoDispResult* r : targets)
-                    CalcInclinedPoint(model, stage, line.GetSurfaceType(), *r);
+                CalcInclinedPoints(model, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
         });
 }
 
