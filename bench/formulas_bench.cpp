@@ -178,7 +178,8 @@ void BM_Baseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
 }
 
-// A point of a mine problem: 2400 sector tests per panel.
+// A point of a mine problem: 2400 sector tests per panel; point by point (argument 0) or all
+// points at once on the vector path (1).
 void BM_MinePoints(benchmark::State& state)
 {
     GroundelData model;
@@ -202,9 +203,11 @@ void BM_MinePoints(benchmark::State& state)
             points.push_back({-200.0 + 1400.0 * a / 15.0, -400.0 + 800.0 * b / 15.0});
         }
     }
+    SBatch batch(points);
+    const bool batched = state.range(0) != 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(FormulaPass(model, points));
+        benchmark::DoNotOptimize(batched ? BatchPass(model, batch) : FormulaPass(model, points));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
 }
@@ -296,4 +299,4 @@ BENCHMARK(BM_SurfaceTrough500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TunnelVsBaseline)->ArgsProduct({{0, 1}, {1, 4}});
 BENCHMARK(BM_TunnelPoints)->ArgsProduct({{0, 1}, {1, 4}});
 BENCHMARK(BM_Baseline);
-BENCHMARK(BM_MinePoints);
+BENCHMARK(BM_MinePoints)->Arg(0)->Arg(1);

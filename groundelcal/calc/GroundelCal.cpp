@@ -94,18 +94,39 @@ struct SBlock
 int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                         const int* surfaceTypes, double* vertical, double* horizontal, double* principal)
 {
-    if (count <= 0)
+    if (count > 0)
     {
-        return 0;
+        ManyPoints(model, stage, static_cast<std::size_t>(count), points, surfaceTypes, vertical, horizontal,
+                   principal, nullptr);
     }
+    return 0;
+}
+
+int GroundelCal::tun28_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                        const int* surfaceTypes, double* displacement)
+{
+    if (count > 0)
+    {
+        ManyPoints(model, stage, static_cast<std::size_t>(count), points, surfaceTypes, nullptr, nullptr, nullptr,
+                   displacement);
+    }
+    return 0;
+}
+
+void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t total, const Vec3<double>* points,
+                             const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
+                             double* displacement)
+{
     const double pi = 2.0 * std::asin(1.0);
     const double sqrt2pi = std::sqrt(4.0 * std::asin(1.0));
     const bool mines = model.GetGeneral().GetProblemType() == GeoGroundelGeneral::MINE;
-    std::array<double, 40> weights{};
     std::vector<STunnelTerms> tunnels;
+    thread_local SPreparedMines panels;
     if (mines)
     {
+        std::array<double, 40> weights{};
         tun24_(weights.data(), pi);
+        PrepareMines(model, weights.data(), pi, panels);
     }
     else
     {
@@ -116,7 +137,6 @@ int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const V
     thread_local SBlock block;
     double* const sums[6] = {block[SBlock::Sums],     block[SBlock::Sums + 1], block[SBlock::Sums + 2],
                              block[SBlock::Sums + 3], block[SBlock::Sums + 4], block[SBlock::Sums + 5]};
-    const std::size_t total = static_cast<std::size_t>(count);
     for (std::size_t first = 0; first < total; first += kBlock)
     {
         const std::size_t n = std::min(kBlock, total - first);
@@ -146,9 +166,9 @@ int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const V
         };
         if (mines)
         {
-            for (std::size_t j = 0; j < n; ++j)
+            for (const Simd::SMineTerms& panel : panels.terms)
             {
-                onePoint(j, [&](double* d, double* e) { Mines(model, p[j].x, p[j].y, d, e, weights.data(), pi); });
+                Simd::AddMine(panel, padded, block[SBlock::X], block[SBlock::Y], sums);
             }
         }
         else if (!tunnels.empty())
@@ -163,6 +183,17 @@ int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const V
                 onePoint(j, [&](double* d, double* e) { Excavations(model, stage, p[j], d, e); });
             }
         }
+        if (!principal)
+        {
+            for (std::size_t j = 0; j < n; ++j)
+            {
+                const std::size_t k = 3 * (first + j);
+                displacement[k] = sums[0][j];
+                displacement[k + 1] = sums[1][j];
+                displacement[k + 2] = sums[2][j];
+            }
+            continue;
+        }
         Simd::PrincipalStrains(padded, sums[3], sums[4], sums[5], block[SBlock::Major], block[SBlock::Minor],
                                block[SBlock::Angle]);
         for (std::size_t j = 0; j < n; ++j)
@@ -176,7 +207,6 @@ int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const V
             principal[3 * k + 2] = block[SBlock::Angle][j];
         }
     }
-    return 0;
 }
 
 int GroundelCal::tun28_(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "groundelcal/calc/TroughSimd.h"
+#include "groundelcal/sources/Mine.h"
 #include "groundelcal/sources/Tunnel.h"
 
 #include "tvdata/geometry/Vec.h"
@@ -9,10 +11,6 @@
 
 class GroundelData;
 
-namespace Tarvex::Simd
-{
-struct STroughTerms;
-}
 
 namespace Tarvex
 {
@@ -47,12 +45,17 @@ public:
     static int tun28_(const GroundelData& model, int stage, double x, double y, double z, int surfaceType,
                       double directionX, double directionY, double* result);
     // tun21_ at `count` points of one stage: what does not depend on the point is found once for
-    // all of them, and the tunnel trough and the principal strains are evaluated on vectors of
-    // points. Point j gets what tun21_ gives it, to about 1e-15 relative (vector exponentials
+    // all of them, and the tunnel trough, the mine integration and the principal strains are
+    // evaluated on vectors of points. Point j gets what tun21_ gives it, to about 1e-15 relative (vector exponentials
     // and arctangents; the same value for the same point however the points are grouped), in
     // vertical[j], horizontal[2j] and [2j + 1], principal[3j] to [3j + 2]. Returns 0.
     static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                       const int* surfaceTypes, double* vertical, double* horizontal, double* principal);
+    // The displacements of tun28_ at `count` points, found as the tun21_ above finds them but
+    // without the principal strains, which a displacement-only result does not need:
+    // displacement[3j] to [3j + 2] the x, y and z displacement of point j. Returns 0.
+    static int tun28_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                      const int* surfaceTypes, double* displacement);
 
 private:
     friend class GroundelCalProbe; // the tests' window on the formulas
@@ -119,6 +122,18 @@ private:
     // ---- mines
     static int Mines(const GroundelData& model, double x, double y, double* displacement, double* strain,
                      const double* ringWeights, double pi);
+    // false for a panel without a trough.
+    struct SMinePanel;
+    static bool PrepareMinePanel(const GeoMine& mine, double pi, SMinePanel& panel);
+    // The panels that have a trough, prepared for the vector path in model order: each one's
+    // sector offsets and terms as Mines adds them, and the routine's view of them.
+    struct SPreparedMines
+    {
+        std::vector<std::vector<double>> tables;
+        std::vector<Simd::SMineTerms> terms;
+    };
+    static void PrepareMines(const GroundelData& model, const double* ringWeights, double pi,
+                             SPreparedMines& mines);
     // weights: 40 doubles.
     static int tun24_(double* weights, double a);
     static int tun43_(double f, double& g);
@@ -131,6 +146,10 @@ private:
     static int tun27_(int n, const double* strain, double* out);
     static double pow_ri(double x, int n);
 
+    // The two many-points entries: principal strains only when `principal` is given.
+    static void ManyPoints(const GroundelData& model, int stage, std::size_t count, const Vec3<double>* points,
+                           const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
+                           double* displacement);
     // Sums every source of the stage at the point into both accumulators.
     static void AllSources(const GroundelData& model, int stage, double x, double y, double z,
                            int surfaceType, double* displacement, double* strain);

@@ -2,6 +2,7 @@
 // 40 rings of 60 sectors, each sector centre on the effective panel adding its share.
 #include "groundelcal/calc/GroundelCal.h"
 
+#include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/model/GroundelData.h"
 
 #include <array>
@@ -9,6 +10,102 @@
 
 namespace Tarvex
 {
+
+namespace
+{
+
+// The 60 sector directions, at 3, 9, 15 ... 357 degrees.
+struct SSectors
+{
+    std::array<double, 60> cosPhi{};
+    std::array<double, 60> sinPhi{};
+    explicit SSectors(double pi)
+    {
+        for (int k = 0; k < 60; ++k)
+        {
+            const double phi = (2 * k + 1) * pi / 60.0;
+            cosPhi[static_cast<std::size_t>(k)] = std::cos(phi);
+            sinPhi[static_cast<std::size_t>(k)] = std::sin(phi);
+        }
+    }
+};
+
+} // namespace
+
+// What a panel's integration needs besides the point.
+struct GroundelCal::SMinePanel
+{
+    double x1;
+    double y1;
+    double ux;
+    double uy;
+    double W;
+    double H;
+    double R;
+    double Smax;
+    // The effective panel is the panel drawn in by the edge offset g on every side: from g to
+    // Lp - g along the centre line and within W/2 - g of it.
+    double alongMin;
+    double alongMax;
+    double acrossMax;
+};
+
+namespace
+{
+
+// One ring's radius and its factors: K of the strains, F of the horizontal movement.
+struct SRing
+{
+    double r;
+    double K;
+    double F;
+};
+
+// Ring j of a panel of radius of influence R, greatest settlement Smax and cover H; w is the
+// ring's weight.
+SRing Ring(int j, double R, double Smax, double H, double w, double pi)
+{
+    const double r = (j + 0.5) * R / 40.0;
+    const double omega = std::exp(-pi * r * r / (R * R));
+    return {r, omega * Smax * r * 0.025 * pi / 30.0, Smax * w / 60.0 * r / H};
+}
+
+} // namespace
+
+// false for a panel without plan length, without cover above the seam or without a radius of
+// influence: it has no trough, and the integration would divide by zero.
+bool GroundelCal::PrepareMinePanel(const GeoMine& mine, double pi, SMinePanel& panel)
+{
+    const double x1 = mine.GetXCentreLine1();
+    const double y1 = mine.GetYCentreLine1();
+    const double Lp = std::hypot(mine.GetXCentreLine2() - x1, mine.GetYCentreLine2() - y1);
+    const double W = mine.GetPanelWidth();
+    const double H = mine.GetLowerStratumThickness() + mine.GetUpperStratumThickness();
+    const double R = mine.GetLowerStratumThickness() * std::tan(pi * mine.GetLowerAngleOfDraw() / 180.0) +
+                     mine.GetUpperStratumThickness() * std::tan(pi * mine.GetUpperAngleOfDraw() / 180.0);
+    if (!(Lp > 0.0) || !(H > 0.0) || !(R > 0.0))
+    {
+        return false;
+    }
+    const double f = W / H;
+    double gFactor = 0.0;
+    tun43_(f, gFactor);
+    const double g = gFactor * H;
+    double hFactor = 0.0;
+    tun44_(f, hFactor);
+    panel = {x1,
+             y1,
+             (mine.GetXCentreLine2() - x1) / Lp,
+             (mine.GetYCentreLine2() - y1) / Lp,
+             W,
+             H,
+             R,
+             hFactor * 900.0 * mine.GetClosure(),
+             g,
+             Lp - g,
+             W / 2.0 - g};
+    return true;
+}
 
 int GroundelCal::tun24_(double* weights, double a)
 {
@@ -83,46 +180,27 @@ int GroundelCal::Mines(const GroundelData& model, double x, double y, double* di
         displacement[c] = 0.0;
         strain[c] = 0.0;
     }
-    // The 60 sector directions, at 3, 9, 15 ... 357 degrees.
-    std::array<double, 60> cosPhi{};
-    std::array<double, 60> sinPhi{};
-    for (int k = 0; k < 60; ++k)
-    {
-        const double phi = (2 * k + 1) * pi / 60.0;
-        cosPhi[static_cast<std::size_t>(k)] = std::cos(phi);
-        sinPhi[static_cast<std::size_t>(k)] = std::sin(phi);
-    }
+    const SSectors sectors(pi);
+    const auto& cosPhi = sectors.cosPhi;
+    const auto& sinPhi = sectors.sinPhi;
 
     for (const GeoMine& mine : model.GetMines())
     {
-        const double x1 = mine.GetXCentreLine1();
-        const double y1 = mine.GetYCentreLine1();
-        const double Lp = std::hypot(mine.GetXCentreLine2() - x1, mine.GetYCentreLine2() - y1);
-        const double W = mine.GetPanelWidth();
-        const double H = mine.GetLowerStratumThickness() + mine.GetUpperStratumThickness();
-        const double R = mine.GetLowerStratumThickness() * std::tan(pi * mine.GetLowerAngleOfDraw() / 180.0) +
-                         mine.GetUpperStratumThickness() * std::tan(pi * mine.GetUpperAngleOfDraw() / 180.0);
-        // A panel without plan length, without cover above the seam or without a radius of
-        // influence has no trough: the integration would divide by zero.
-        if (!(Lp > 0.0) || !(H > 0.0) || !(R > 0.0))
+        SMinePanel panel;
+        if (!PrepareMinePanel(mine, pi, panel))
         {
             continue;
         }
-        const double ux = (mine.GetXCentreLine2() - x1) / Lp;
-        const double uy = (mine.GetYCentreLine2() - y1) / Lp;
-        const double f = W / H;
-        double gFactor = 0.0;
-        tun43_(f, gFactor);
-        const double g = gFactor * H;
-        double hFactor = 0.0;
-        tun44_(f, hFactor);
-        const double Smax = hFactor * 900.0 * mine.GetClosure();
-
-        // The effective panel is the panel drawn in by the edge offset g on every side:
-        // from g to Lp - g along the centre line and within W/2 - g of it.
-        const double alongMin = g;
-        const double alongMax = Lp - g;
-        const double acrossMax = W / 2.0 - g;
+        const double x1 = panel.x1;
+        const double y1 = panel.y1;
+        const double ux = panel.ux;
+        const double uy = panel.uy;
+        const double H = panel.H;
+        const double R = panel.R;
+        const double Smax = panel.Smax;
+        const double alongMin = panel.alongMin;
+        const double alongMax = panel.alongMax;
+        const double acrossMax = panel.acrossMax;
 
         double hx = 0.0;
         double hy = 0.0;
@@ -132,11 +210,8 @@ int GroundelCal::Mines(const GroundelData& model, double x, double y, double* di
         double fraction = 0.0;
         for (int j = 0; j < 40; ++j)
         {
-            const double r = (j + 0.5) * R / 40.0;
             const double w = ringWeights[j];
-            const double omega = std::exp(-pi * r * r / (R * R));
-            const double K = omega * Smax * r * 0.025 * pi / 30.0;
-            const double F = Smax * w / 60.0 * r / H;
+            const auto [r, K, F] = Ring(j, R, Smax, H, w, pi);
             int counted = 0;
             for (std::size_t k = 0; k < 60; ++k)
             {
@@ -171,6 +246,87 @@ int GroundelCal::Mines(const GroundelData& model, double x, double y, double* di
         strain[2] += 0.1 * gxy;
     }
     return 0;
+}
+
+} // namespace Tarvex
+
+namespace Tarvex
+{
+
+void GroundelCal::PrepareMines(const GroundelData& model, const double* ringWeights, double pi,
+                               SPreparedMines& mines)
+{
+    // Every value below is computed by the expression Mines uses, so that the vector path adds
+    // the same terms in the same order.
+    constexpr std::size_t kRings = 40;
+    constexpr std::size_t kSectors = 60;
+    constexpr std::size_t kTerms = kRings * kSectors;
+    const SSectors sectors(pi);
+    const auto& cosPhi = sectors.cosPhi;
+    const auto& sinPhi = sectors.sinPhi;
+    mines.tables.clear();
+    mines.terms.clear();
+    for (const GeoMine& mine : model.GetMines())
+    {
+        SMinePanel panel;
+        if (!PrepareMinePanel(mine, pi, panel))
+        {
+            continue;
+        }
+        const double H = panel.H;
+        const double R = panel.R;
+        Simd::SMineTerms terms;
+        terms.x1 = panel.x1;
+        terms.y1 = panel.y1;
+        terms.ux = panel.ux;
+        terms.uy = panel.uy;
+        terms.alongMin = panel.alongMin;
+        terms.alongMax = panel.alongMax;
+        terms.acrossMax = panel.acrossMax;
+        // Wide of the farthest sector centre by more than any rounding of the point's place.
+        terms.reach = 1.01 * R + 1.0;
+        terms.Smax = panel.Smax;
+        terms.rings = kRings;
+        terms.sectors = kSectors;
+
+        std::vector<double> table(7 * kTerms + kRings);
+        double* offsetX = table.data();
+        double* offsetY = offsetX + kTerms;
+        double* hx = offsetY + kTerms;
+        double* hy = hx + kTerms;
+        double* exx = hy + kTerms;
+        double* eyy = exx + kTerms;
+        double* gxy = eyy + kTerms;
+        double* weight = gxy + kTerms;
+        for (std::size_t j = 0; j < kRings; ++j)
+        {
+            const double w = ringWeights[j];
+            const auto [r, K, F] = Ring(static_cast<int>(j), R, panel.Smax, H, w, pi);
+            weight[j] = w;
+            for (std::size_t k = 0; k < kSectors; ++k)
+            {
+                const std::size_t at = j * kSectors + k;
+                offsetX[at] = r * cosPhi[k];
+                offsetY[at] = r * sinPhi[k];
+                hx[at] = F * cosPhi[k];
+                hy[at] = F * sinPhi[k];
+                exx[at] = -(1.0 - 2.0 * pi * r * r * cosPhi[k] * cosPhi[k] / (R * R)) * K / (H * R);
+                eyy[at] = -(1.0 - 2.0 * pi * r * r * sinPhi[k] * sinPhi[k] / (R * R)) * K / (H * R);
+                gxy[at] = -(4.0 * pi * r * r * cosPhi[k] * sinPhi[k] / (R * R)) * K / (H * R);
+            }
+        }
+        terms.offsetX = offsetX;
+        terms.offsetY = offsetY;
+        terms.hx = hx;
+        terms.hy = hy;
+        terms.exx = exx;
+        terms.eyy = eyy;
+        terms.gxy = gxy;
+        terms.ringWeight = weight;
+        // The table's memory does not move when the vector of tables grows.
+        mines.tables.push_back(std::move(table));
+        mines.terms.push_back(terms);
+    }
 }
 
 } // namespace Tarvex

@@ -55,6 +55,22 @@ HWY_INLINE V Along(D d, V s, double L, double invL, double v1, double v2)
                           hn::IfThenElse(hn::Gt(s, hn::Set(d, L)), hn::Set(d, v2), between));
 }
 
+// Adds a source's movement (mm) and strain (per cent, from the tenth of the formulas' values)
+// at the points k ... k + lanes - 1 into the six sums, in the lanes that `use` selects and where
+// the source's terms are all finite.
+HWY_INLINE void AddSums(D d, M use, double* const* sums, std::size_t k, V dx, V dy, V dz, V exx, V eyy, V gxy)
+{
+    const V all = hn::Add(hn::Add(hn::Add(hn::Add(hn::Add(dx, dy), dz), exx), eyy), gxy);
+    const M add = hn::And(use, hn::IsFinite(all));
+    const V tenth = hn::Set(d, 0.1);
+    const V values[6] = {dx, dy, dz, hn::Mul(tenth, exx), hn::Mul(tenth, eyy), hn::Mul(tenth, gxy)};
+    for (int c = 0; c < 6; ++c)
+    {
+        double* at = sums[c] + k;
+        hn::StoreU(hn::Add(hn::LoadU(d, at), hn::IfThenElseZero(add, values[c])), d, at);
+    }
+}
+
 void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTRICT px,
                    const double* HWY_RESTRICT py, const double* HWY_RESTRICT pz, double* const* sums)
 {
@@ -65,12 +81,6 @@ void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTR
     const V hundred = hn::Set(d, 100.0);
     const double ux = T.lx * T.invL;
     const double uy = T.ly * T.invL;
-    double* HWY_RESTRICT sx = sums[0];
-    double* HWY_RESTRICT sy = sums[1];
-    double* HWY_RESTRICT sz = sums[2];
-    double* HWY_RESTRICT sxx = sums[3];
-    double* HWY_RESTRICT syy = sums[4];
-    double* HWY_RESTRICT sxy = sums[5];
 
     for (std::size_t k = 0; k < n; k += N)
     {
@@ -171,15 +181,70 @@ void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTR
         const V dy = hn::Add(hn::Mul(vuy, Sl), hn::Mul(vux, St));
 
         // As one point at a time: a tunnel whose terms overflow adds nothing there.
-        const V all = hn::Add(hn::Add(hn::Add(hn::Add(hn::Add(dx, dy), Sv), exx), eyy), gxy);
-        const M add = hn::And(valid, hn::IsFinite(all));
-        const V tenth = hn::Set(d, 0.1);
-        hn::StoreU(hn::Add(hn::LoadU(d, sx + k), hn::IfThenElseZero(add, dx)), d, sx + k);
-        hn::StoreU(hn::Add(hn::LoadU(d, sy + k), hn::IfThenElseZero(add, dy)), d, sy + k);
-        hn::StoreU(hn::Add(hn::LoadU(d, sz + k), hn::IfThenElseZero(add, Sv)), d, sz + k);
-        hn::StoreU(hn::Add(hn::LoadU(d, sxx + k), hn::IfThenElseZero(add, hn::Mul(tenth, exx))), d, sxx + k);
-        hn::StoreU(hn::Add(hn::LoadU(d, syy + k), hn::IfThenElseZero(add, hn::Mul(tenth, eyy))), d, syy + k);
-        hn::StoreU(hn::Add(hn::LoadU(d, sxy + k), hn::IfThenElseZero(add, hn::Mul(tenth, gxy))), d, sxy + k);
+        AddSums(d, valid, sums, k, dx, dy, Sv, exx, eyy, gxy);
+    }
+}
+
+void AddMineImpl(const SMineTerms& T, std::size_t n, const double* HWY_RESTRICT px, const double* HWY_RESTRICT py,
+                 double* const* sums)
+{
+    const D d;
+    const std::size_t N = hn::Lanes(d);
+    const V zero = hn::Zero(d);
+    const V one = hn::Set(d, 1.0);
+    const V x1 = hn::Set(d, T.x1);
+    const V y1 = hn::Set(d, T.y1);
+    const V ux = hn::Set(d, T.ux);
+    const V uy = hn::Set(d, T.uy);
+    const V alongMin = hn::Set(d, T.alongMin);
+    const V alongMax = hn::Set(d, T.alongMax);
+    const V acrossMax = hn::Set(d, T.acrossMax);
+    const V acrossMin = hn::Set(d, -T.acrossMax);
+    const V reach = hn::Set(d, T.reach);
+
+    for (std::size_t k = 0; k < n; k += N)
+    {
+        const V x = hn::LoadU(d, px + k);
+        const V y = hn::LoadU(d, py + k);
+        // Points whose every sector centre is off the panel add nothing, as the one-point
+        // integration finds after all its sectors.
+        {
+            const V X = hn::Sub(x, x1);
+            const V Y = hn::Sub(y, y1);
+            const V along = hn::Add(hn::Mul(X, ux), hn::Mul(Y, uy));
+            const V across = hn::Sub(hn::Mul(Y, ux), hn::Mul(X, uy));
+            M near = hn::Ge(along, hn::Sub(alongMin, reach));
+            near = hn::And(near, hn::Le(along, hn::Add(alongMax, reach)));
+            near = hn::And(near, hn::Le(hn::Abs(across), hn::Add(acrossMax, reach)));
+            // A coordinate that is not a number is left to the sums below, as one point is.
+            near = hn::Or(near, hn::Not(hn::IsFinite(hn::Add(along, across))));
+            if (hn::AllFalse(d, near))
+                continue;
+        }
+        V hx = zero, hy = zero, exx = zero, eyy = zero, gxy = zero, fraction = zero;
+        for (std::size_t j = 0; j < T.rings; ++j)
+        {
+            V counted = zero;
+            const std::size_t first = j * T.sectors;
+            for (std::size_t s = first; s < first + T.sectors; ++s)
+            {
+                const V qx = hn::Sub(hn::Add(x, hn::Set(d, T.offsetX[s])), x1);
+                const V qy = hn::Sub(hn::Add(y, hn::Set(d, T.offsetY[s])), y1);
+                const V along = hn::Add(hn::Mul(qx, ux), hn::Mul(qy, uy));
+                const V across = hn::Sub(hn::Mul(qy, ux), hn::Mul(qx, uy));
+                const M off = hn::Or(hn::Or(hn::Lt(along, alongMin), hn::Gt(along, alongMax)),
+                                     hn::Or(hn::Lt(across, acrossMin), hn::Gt(across, acrossMax)));
+                hx = hn::Add(hx, hn::IfThenZeroElse(off, hn::Set(d, T.hx[s])));
+                hy = hn::Add(hy, hn::IfThenZeroElse(off, hn::Set(d, T.hy[s])));
+                exx = hn::Add(exx, hn::IfThenZeroElse(off, hn::Set(d, T.exx[s])));
+                eyy = hn::Add(eyy, hn::IfThenZeroElse(off, hn::Set(d, T.eyy[s])));
+                gxy = hn::Add(gxy, hn::IfThenZeroElse(off, hn::Set(d, T.gxy[s])));
+                counted = hn::Add(counted, hn::IfThenZeroElse(off, one));
+            }
+            fraction = hn::Add(fraction, hn::Div(hn::Mul(counted, hn::Set(d, T.ringWeight[j])), hn::Set(d, 60.0)));
+        }
+        // As one point at a time: a panel whose terms overflow adds nothing there.
+        AddSums(d, hn::Eq(zero, zero), sums, k, hx, hy, hn::Mul(hn::Set(d, T.Smax), fraction), exx, eyy, gxy);
     }
 }
 
@@ -239,6 +304,7 @@ namespace Tarvex::Simd
 {
 
 HWY_EXPORT(AddTroughImpl);
+HWY_EXPORT(AddMineImpl);
 HWY_EXPORT(PrincipalStrainsImpl);
 HWY_EXPORT(TroughExpSumImpl);
 
@@ -246,6 +312,11 @@ void AddTrough(const STroughTerms& terms, std::size_t n, const double* x, const 
                double* const* sums)
 {
     HWY_DYNAMIC_DISPATCH(AddTroughImpl)(terms, n, x, y, z, sums);
+}
+
+void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const double* y, double* const* sums)
+{
+    HWY_DYNAMIC_DISPATCH(AddMineImpl)(terms, n, x, y, sums);
 }
 
 void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const double* gxy, double* major,

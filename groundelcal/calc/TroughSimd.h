@@ -56,6 +56,39 @@ struct STroughTerms
 void AddTrough(const STroughTerms& terms, std::size_t n, const double* x, const double* y, const double* z,
                double* const* sums);
 
+// One mine panel's integration: the sector centres of every ring around a point, as offsets
+// from the point, each with what it adds when it lies on the effective panel. Everything but
+// the point is found once per panel by the caller (GroundelCal), so that each term is the
+// value the one-point integration adds, bit for bit.
+struct SMineTerms
+{
+    double x1 = 0.0; // end 1 of the centre line
+    double y1 = 0.0;
+    double ux = 0.0; // unit vector along the centre line
+    double uy = 0.0;
+    // The effective panel in the centre line's frame.
+    double alongMin = 0.0;
+    double alongMax = 0.0;
+    double acrossMax = 0.0;
+    double reach = 0.0; // no sector centre lies farther than this from its point
+    double Smax = 0.0;
+    std::size_t rings = 0;
+    std::size_t sectors = 0;
+    // rings * sectors each, ring by ring: the centre's offset and its terms.
+    const double* offsetX = nullptr;
+    const double* offsetY = nullptr;
+    const double* hx = nullptr;
+    const double* hy = nullptr;
+    const double* exx = nullptr;
+    const double* eyy = nullptr;
+    const double* gxy = nullptr;
+    const double* ringWeight = nullptr; // rings long
+};
+
+// Adds the panel's movement (mm) and strain (per cent) at points [0, n), n a multiple of kPad,
+// into the six sums as AddTrough does.
+void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const double* y, double* const* sums);
+
 // The principal strains of the plane strain states (exx, eyy, gxy) of points [0, n), n a
 // multiple of kPad: major, minor and the angle from the x axis to the major direction, as
 // GroundelCal::tun27_ in plane mode gives them.

@@ -100,24 +100,39 @@ void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std:
     CalcLevelPoints(model, stage, surfaceType, std::span<GeoDispResult* const>(targets));
 }
 
-// Labels a result of an item: name, point type and group.
-void Label(GeoDispResult& r, const std::string& name, int type, int group)
+// Labels a result of an item: name, point type and group. The name is a handle, looked up once
+// per run of points rather than once per point.
+void Label(GeoDispResult& r, GeoDispResult::NameHandle name, int type, int group)
 {
     r.SetName(name);
     r.SetPointType(type);
     r.SetPointGroup(group);
 }
 
-// An inclined or vertical point: displacements only, every component kept, no excavation
-// test.
-void CalcInclinedPoint(const GroundelData& model, int stage, int surfaceType, GeoDispResult& r)
+// Inclined or vertical points: displacements only (no strains are found for them), every
+// component kept, no excavation test.
+void CalcInclinedPoints(const GroundelData& model, int stage, int surfaceType,
+                        std::span<GeoDispResult* const> results)
 {
-    double out[4] = {0.0, 0.0, 0.0, 0.0};
-    GroundelCal::tun28_(model, stage, r.GetXpoint(), r.GetYpoint(), r.GetZpoint(), surfaceType, 0.0, 0.0,
-                        out);
-    r.SetXdisplacement(out[0] * kMillimetre);
-    r.SetYdisplacement(out[1] * kMillimetre);
-    r.SetZdisplacement(out[2] * kMillimetre);
+    thread_local std::vector<Vec3<double>> points;
+    thread_local std::vector<int> surfaces;
+    thread_local std::vector<double> values;
+    const std::size_t n = results.size();
+    if (n == 0)
+        return;
+    points.clear();
+    for (const GeoDispResult* r : results)
+        points.push_back(r->GetPoint());
+    surfaces.assign(n, surfaceType);
+    values.assign(3 * n, 0.0);
+    GroundelCal::tun28_(model, stage, static_cast<int>(n), points.data(), surfaces.data(), values.data());
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        GeoDispResult& r = *results[k];
+        r.SetXdisplacement(values[3 * k] * kMillimetre);
+        r.SetYdisplacement(values[3 * k + 1] * kMillimetre);
+        r.SetZdisplacement(values[3 * k + 2] * kMillimetre);
+    }
 }
 
 // Points of a transect, level or not by its end points.
@@ -125,12 +140,9 @@ void CalcTransectPoints(const GroundelData& model, int stage, std::span<GeoDispR
                         bool level)
 {
     if (level)
-    {
         CalcLevelPoints(model, stage, CDisplacementData::Surface, results);
-        return;
-    }
-    for (GeoDispResult* r : results)
-        CalcInclinedPoint(model, stage, CDisplacementData::Surface, *r);
+    else
+        CalcInclinedPoints(model, stage, CDisplacementData::Surface, results);
 }
 
 // j / n as the fraction of a line's length; 0 for a line without intervals.
@@ -177,7 +189,7 @@ const CDisplacementData* ComputedItem(const GroundelData& model, bool polyline, 
 GeoDispResult NamedResult(const std::string& name, int type, int group)
 {
     GeoDispResult r;
-    Label(r, name, type, group);
+    Label(r, GeoDispResult::InternName(name), type, group);
     return r;
 }
 
@@ -199,7 +211,10 @@ void GroundelSolver::CalculateLinePointResult(GeoDispResult& result, const CDisp
     if (line.IsHorizontal())
         CalcPointResult(result, *m_pModel, stage, line.GetSurfaceType(), false);
     else
-        CalcInclinedPoint(*m_pModel, stage, line.GetSurfaceType(), result);
+    {
+        GeoDispResult* one = &result;
+        CalcInclinedPoints(*m_pModel, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(&one, 1));
+    }
 }
 
 // ==================================================================== displacement items
@@ -242,20 +257,20 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
             const int first = unit * kRunOfPoints;
             const int last = std::min(line.GetIntervalsAlongLine(), first + kRunOfPoints - 1);
             const bool level = line.IsHorizontal();
+            const GeoDispResult::NameHandle name = GeoDispResult::InternName(line.GetName());
             thread_local std::vector<GeoDispResult*> targets;
             targets.clear();
             for (int j = first; j <= last && !IsCancelled(); ++j)
             {
                 GeoDispResult& r = *line.ResultRow(stage, j, 1);
-                Label(r, line.GetName(), GeoDispResult::DisplacementLineType, group + i);
+                Label(r, name, GeoDispResult::DisplacementLineType, group + i);
                 r.SetPoint(LinePosition(line, j));
                 targets.push_back(&r);
             }
             if (level)
                 CalcLevelPoints(model, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
             else
-                for (GeoDispResult* r : targets)
-                    CalcInclinedPoint(model, stage, line.GetSurfaceType(), *r);
+                CalcInclinedPoints(model, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
         });
 }
 
@@ -289,6 +304,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
             const double L = polyline.Len(false);
             const int first = unit * kRunOfPoints;
             const int last = std::min(n, first + kRunOfPoints - 1);
+            const GeoDispResult::NameHandle name = GeoDispResult::InternName(item.GetName());
             thread_local std::vector<GeoDispResult*> targets;
             targets.clear();
             for (int j = first; j <= last && !IsCancelled(); ++j)
@@ -298,7 +314,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
                 Vec3<double> P;
                 polyline.PointAt(distance, P);
                 GeoDispResult& r = *item.ResultRow(stage, j, 1);
-                Label(r, item.GetName(), GeoDispResult::DisplacementPolylineType, group + i);
+                Label(r, name, GeoDispResult::DisplacementPolylineType, group + i);
                 r.SetPoint(P);
                 targets.push_back(&r);
             }
@@ -334,6 +350,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const double fi = Fraction(row, d);
             const std::span<GeoDispResult> results(grid.ResultRow(stage, row, e + 1),
                                                    static_cast<std::size_t>(e) + 1);
+            const GeoDispResult::NameHandle name = GeoDispResult::InternName(grid.GetName());
             for (int j = 0; j <= e; ++j)
             {
                 const double along = D * Fraction(j, e);
@@ -351,7 +368,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
                     break;
                 }
                 GeoDispResult& r = results[static_cast<std::size_t>(j)];
-                Label(r, grid.GetName(), GeoDispResult::GridPointType, group + i);
+                Label(r, name, GeoDispResult::GridPointType, group + i);
                 r.SetPoint(p);
             }
             CalcLevelPoints(model, stage, grid.GetSurfaceType(), results);

@@ -146,13 +146,88 @@ TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
         for (std::size_t j = 0; alternate && j < types.size(); j += 2)
             types[j] = 1;
         const std::vector<SPointResult> many = ManyPointResults(model, 0, points, types);
+        // The displacements alone are those of the full entry, to the bit.
+        std::vector<double> displacement(3 * points.size());
+        Tarvex::GroundelCal::tun28_(model, 0, static_cast<int>(points.size()), points.data(), types.data(),
+                                    displacement.data());
         int moved = 0;
         for (std::size_t j = 0; j < points.size(); ++j)
         {
             const SPointResult one = PointResult(model, 0, points[j].x, points[j].y, points[j].z, types[j]);
             ASSERT_TRUE(Agrees(many[j], one)) << j;
+            ASSERT_EQ(displacement[3 * j], many[j].dx) << j;
+            ASSERT_EQ(displacement[3 * j + 1], many[j].dy) << j;
+            ASSERT_EQ(displacement[3 * j + 2], many[j].dz) << j;
             moved += one.dz != 0.0;
         }
         EXPECT_GT(moved, static_cast<int>(points.size()) / 4);
+    }
+}
+
+namespace
+{
+
+// A panel along the line (0, 0) to (x2, y2) under 2 x 100 m of strata.
+GeoMine MinePanel(double x2, double y2, double width, double angle, double closure)
+{
+    GeoMine m;
+    m.SetXCentreLine2(x2);
+    m.SetYCentreLine2(y2);
+    m.SetPanelWidth(width);
+    m.SetLowerStratumThickness(100.0);
+    m.SetUpperStratumThickness(100.0);
+    m.SetLowerAngleOfDraw(angle);
+    m.SetUpperAngleOfDraw(angle);
+    m.SetClosure(closure);
+    return m;
+}
+
+} // namespace
+
+TEST(FormulaVector, MinePanelsAgreeWithTheOnePointIntegration)
+{
+    struct SMineCase
+    {
+        const char* name;
+        std::vector<GeoMine> panels;
+    };
+    const std::vector<SMineCase> cases = {
+        {"wide panel along x", {MinePanel(1000.0, 0.0, 400.0, 35.0, 2.0)}},
+        {"diagonal panel", {MinePanel(600.0, 450.0, 400.0, 35.0, 2.0)}},
+        // W/H 0.25: no edge offset; W/H 0.05 with a steep draw: the trough reaches far.
+        {"narrow panels", {MinePanel(300.0, 0.0, 50.0, 20.0, 1.5), MinePanel(0.0, -500.0, 10.0, 60.0, 1.0)}},
+        // Drawn in past its own length and width: no effective panel.
+        {"short panel", {MinePanel(40.0, 0.0, 400.0, 35.0, 2.0)}},
+        // No closure, no angle of draw (no radius), no plan length: nothing, beside one that moves.
+        {"panels without a trough",
+         {MinePanel(1000.0, 0.0, 400.0, 35.0, 0.0), MinePanel(1000.0, 0.0, 400.0, 0.0, 2.0),
+          MinePanel(0.0, 0.0, 400.0, 35.0, 2.0), MinePanel(800.0, 300.0, 300.0, 30.0, 1.0)}},
+    };
+    // Points over and around the panels: the centre, on the edges of the effective panels and
+    // of the panels, at the ends, within and beyond the radius of influence, far away.
+    std::vector<Vec3<double>> points;
+    for (double x : {-1000.0, -150.0, -28.0, 0.0, 28.0, 95.5, 300.0, 500.0, 972.0, 1000.0, 1140.0, 5000.0})
+        for (double y : {-600.0, -340.0, -200.0, -172.0, 0.0, 3.25, 172.0, 200.0, 260.0, 450.0})
+            points.emplace_back(x, y, -7.0);
+    for (const SMineCase& c : cases)
+    {
+        GroundelData model;
+        GeoGroundelGeneral general;
+        general.SetProblemType(GeoGroundelGeneral::MINE);
+        model.SetGeneral(general);
+        for (std::size_t k = 0; k < c.panels.size(); ++k)
+            model.SetMine(static_cast<int>(k) + 1, c.panels[k]);
+        const std::vector<int> types(points.size(), 0);
+        const std::vector<SPointResult> many = ManyPointResults(model, 0, points, types);
+        int moved = 0;
+        for (std::size_t j = 0; j < points.size(); ++j)
+        {
+            const Vec3<double>& p = points[j];
+            const SPointResult one = PointResult(model, 0, p.x, p.y, p.z, 0);
+            ASSERT_TRUE(Agrees(many[j], one)) << c.name << " point (" << p.x << ", " << p.y << ")";
+            moved += one.dz != 0.0;
+        }
+        if (std::string(c.name) != "short panel")
+            EXPECT_GT(moved, 5) << c.name;
     }
 }

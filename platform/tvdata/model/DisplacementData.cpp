@@ -98,6 +98,12 @@ void CDisplacementData::SetResult(int stage, int i, int j, const GeoDispResult& 
     auto& cols = rows[static_cast<std::size_t>(i)];
     if (static_cast<std::size_t>(j) >= cols.size())
     {
+        // A row read point by point gets its whole length at once, so that no shorter copy of
+        // it is left behind in the result memory.
+        if (cols.capacity() == 0 && j < NumJ())
+        {
+            cols.reserve(static_cast<std::size_t>(NumJ()));
+        }
         cols.resize(static_cast<std::size_t>(j) + 1);
     }
     cols[static_cast<std::size_t>(j)] = result;

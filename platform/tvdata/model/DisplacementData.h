@@ -3,6 +3,7 @@
 #include "tvdata/geometry/Vec.h"
 #include "tvdata/model/Entity.h"
 #include "tvdata/model/GeoDispResult.h"
+#include "tvdata/model/ResultMemory.h"
 
 #include <cstdint>
 #include <string>
@@ -110,7 +111,7 @@ private:
     bool m_bCalculate = true;
     bool m_bShow = true;
     bool m_bLabel = false;
-    using Row = std::vector<GeoDispResult>;
+    using Row = std::vector<GeoDispResult, CResultRowAllocator<GeoDispResult>>;
     std::vector<std::vector<Row>> m_results;
     // Emptied rows whose memory the next run reuses; a copy of the item starts without any.
     struct SSpareRows

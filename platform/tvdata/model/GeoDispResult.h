@@ -2,6 +2,7 @@
 
 #include "tvdata/geometry/Vec.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Tarvex::FileIO
@@ -64,8 +65,18 @@ public:
     void SetMinorPrincipalStrain(double v) { m_minor = v; }
     void SetPrincipalStrainAngle(double v) { m_angle = v; }
 
-    const std::string& GetName() const { return m_name; }
-    void SetName(const std::string& n) { m_name = n; }
+    // Every point of an item carries the item's name, so a name is kept once for the whole
+    // process and each point holds only a number for it: a large grid's results then cost the
+    // numbers they keep, and labelling a point copies no text.
+    using NameHandle = std::uint32_t;
+    // The handle of a name; equal names give equal handles, the empty name 0. Safe from any
+    // thread.
+    static NameHandle InternName(const std::string& n);
+    // The name of a handle that InternName gave (or 0); safe while other threads intern names.
+    static const std::string& NameText(NameHandle n);
+    const std::string& GetName() const { return NameText(m_name); }
+    void SetName(const std::string& n) { m_name = InternName(n); }
+    void SetName(NameHandle n) { m_name = n; }
     int GetPointType() const { return m_pointType; }
     void SetPointType(int t) { m_pointType = t; }
     int GetPointGroup() const { return m_pointGroup; }
@@ -90,7 +101,7 @@ private:
     double m_major = 0.0;
     double m_minor = 0.0;
     double m_angle = 0.0;
-    std::string m_name;
+    NameHandle m_name = 0;
     int m_pointType = NoType;
     int m_pointGroup = 0;
     int m_importMatch = 0;

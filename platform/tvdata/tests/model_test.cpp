@@ -1,13 +1,18 @@
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/model/ResultLimits.h"
+#include "tvdata/model/ResultMemory.h"
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/units/Unit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace Tarvex;
 using namespace Tarvex::Data;
@@ -105,6 +110,41 @@ TEST(BaseModel, DisplacementItemsRoundTripWithTheirResults)
         false, [&](FileIO::CDataFile& f) { line.Write(f, true, false); },
         [&](const FileIO::CDataFile& f) { bare.Read(f, true, true); });
     EXPECT_FALSE(bare.ResultsExist(-1));
+}
+
+TEST(BaseModel, ResultNamesAreOneHandlePerTextFromAnyThread)
+{
+    // Threads label their points at once; equal texts must end as equal handles, and a text
+    // must outlive every result that was labelled with it.
+    std::vector<GeoDispResult::NameHandle> handles(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < handles.size(); ++t)
+        threads.emplace_back(
+            [&handles, t]
+            {
+                // Names read back at once, while other threads add names and the pool grows.
+                for (int k = 0; k < 200; ++k)
+                {
+                    const std::string text = "Thread " + std::to_string(t) + " " + std::to_string(k);
+                    const GeoDispResult::NameHandle h = GeoDispResult::InternName(text);
+                    if (GeoDispResult::NameText(h) != text)
+                        ADD_FAILURE() << text;
+                }
+                handles[t] = GeoDispResult::InternName(std::string("Grid ") + "7");
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (GeoDispResult::NameHandle h : handles)
+        EXPECT_EQ(h, handles.front());
+    GeoDispResult a, b;
+    a.SetName(handles.front());
+    b.SetName(std::string("Grid 7"));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.GetName(), "Grid 7");
+    // The empty name is the default one, however it was set.
+    b.SetName(std::string());
+    EXPECT_EQ(b.GetName(), "");
+    EXPECT_EQ(b, GeoDispResult());
 }
 
 TEST(BaseModel, ImportedSetAndPolylineRoundTrip)
@@ -224,6 +264,66 @@ TEST(BaseModel, CoordinateMatchingTolerance)
     EXPECT_FALSE(SinkelGroundelData::CoordinatesMatch(0, 0.0000011, -1));   // tolerance 1e-6
     EXPECT_TRUE(SinkelGroundelData::CoordinatesMatch(5, 5, 0));             // equal always matches
     EXPECT_FALSE(SinkelGroundelData::CoordinatesMatch(0, 0.001, 0.001));    // strictly less
+}
+
+TEST(BaseModel, ResultRowMemoryKeepsEveryBlockApartAcrossThreads)
+{
+    // Threads carve rows of many sizes (small, large, larger than a region) at once, fill them
+    // with their own pattern, and hand half of them to another thread to release: no two blocks
+    // overlap and a block released elsewhere is still returned whole.
+    namespace RM = Tarvex::Data::ResultMemory;
+    const std::size_t sizes[] = {24, RM::kLargeBlock - 8, RM::kLargeBlock, 44000, 1000000, 40u << 20};
+    constexpr int kThreads = 6;
+    std::vector<std::vector<std::pair<unsigned char*, std::size_t>>> blocks(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < 20; ++round)
+                    for (std::size_t bytes : sizes)
+                    {
+                        if (bytes > (1u << 20) && (round != 0 || t != 0))
+                            continue; // one block larger than a region is enough
+                        auto* p = static_cast<unsigned char*>(RM::Allocate(bytes));
+                        std::memset(p, t + 1, bytes);
+                        blocks[t].emplace_back(p, bytes);
+                    }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+    for (int t = 0; t < kThreads; ++t)
+        for (const auto& [p, bytes] : blocks[t])
+            for (std::size_t k : {std::size_t{0}, bytes / 2, bytes - 1})
+                ASSERT_EQ(p[k], t + 1) << "thread " << t << " block of " << bytes;
+    // Each thread releases the blocks of the next one.
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (const auto& [p, bytes] : blocks[(t + 1) % kThreads])
+                    RM::Release(p, bytes);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    // Rows of a grid keep their results through deletion and the next run.
+    CDisplacementGrid grid;
+    grid.SetIntervalsAlongLine(2);
+    grid.SetIntervalsAlongExtrusion(999);
+    grid.PrepareResultRows(1, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        GeoDispResult* row = grid.ResultRow(1, i, 1000);
+        for (int j = 0; j < 1000; ++j)
+            row[j].SetZdisplacement(i * 1000 + j);
+    }
+    EXPECT_EQ(grid.GetResultFromPosition(1, 2, 999).GetZdisplacement(), 2999.0);
+    grid.DeleteResults();
+    EXPECT_FALSE(grid.ResultsExist(-1));
+    grid.PrepareResultRows(1, 3);
+    EXPECT_EQ(grid.ResultRow(1, 1, 1000)[5].GetZdisplacement(), 0.0);
 }
 
 TEST(BaseModel, ResultsExistAndDeleteResults)
