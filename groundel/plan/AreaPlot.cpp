@@ -299,7 +299,10 @@ void AreaPlot::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
     if (activate)
     {
         if (CMainFrame* main = MainFrame())
+        {
+            main->ShowContextCategory(33397, false);
             main->ShowContextCategory(33480, true);
+        }
     }
     CPlot::OnActivateView(activate, activeView, deactiveView);
 }

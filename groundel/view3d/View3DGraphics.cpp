@@ -1797,4 +1797,8 @@ void C3DGraphics::OnExportToSHPFile()
     {
         ShpExport()(*this);
     }
+    else if (m_pDoc)
+    {
+        ExportToSHPFile(&m_pDoc->Data(), &m_pDoc->Files().m_units, &wxGetApp().Preferences(), m_pDoc->GetFilename());
+    }
 }

@@ -228,6 +228,8 @@ TEST(FormulaVector, MinePanelsAgreeWithTheOnePointIntegration)
             moved += one.dz != 0.0;
         }
         if (std::string(c.name) != "short panel")
+        {
             EXPECT_GT(moved, 5) << c.name;
+        }
     }
 }
