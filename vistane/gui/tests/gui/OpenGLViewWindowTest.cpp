@@ -240,7 +240,8 @@ TEST_F(OpenGLViewWindow, DrawsTheModelUndeflectedFilledDeflectedAndOnAPage)
     Save(filled, "opengl-filled-contours.png");
     ASSERT_FALSE(m_view->ContourLegend().empty());
     EXPECT_NE(m_view->ContourLegend().front().text.find(" : "), std::string::npos);
-    EXPECT_LT(m_view->GetZoomFactor(), 1.0) << "room was made for the legend panel";
+    // The view volume grows, so the picture shrinks to leave the legend panel its room.
+    EXPECT_GT(m_view->GetZoomFactor(), 1.0) << "room was made for the legend panel";
     const int w = filled.GetWidth();
     const SPixels legend = Count(filled, w - 200, w);
     EXPECT_GT(legend.colours.size(), 8u) << "coloured legend boxes in the panel";
