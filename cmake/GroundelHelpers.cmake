@@ -4,6 +4,12 @@
 # compile time and finds nothing the library's own flags do not. Debug builds keep -O0.
 set(GROUNDEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
 
+# The program's own window, table, report and view code compiles as lightly in the build the
+# tests run on (RelWithDebInfo): wxWidgets-heavy files take a third longer at -O2 -g and run no
+# test measurably faster. The numerics keep -O2; Release, which is shipped and benchmarked,
+# keeps its own flags.
+set(GROUNDEL_LIGHT_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+
 # groundel_export_includes(<target> <include root>)
 # A library is seen by its dependants through a folder that holds only the library itself:
 # <build>/include/<target>/<path of the library below the root> links to the source folder.
@@ -49,6 +55,8 @@ function(groundel_precompile target)
       # A header precompiled with <host>_EXPORTS defined is refused by every other library; one
       # without it takes their own <library>_EXPORTS, which no header here reads.
       set_target_properties(groundel_wx_pch_host PROPERTIES DEFINE_SYMBOL "")
+      # Every library that reuses this header is a window library, compiled with these flags.
+      target_compile_options(groundel_wx_pch_host PRIVATE ${GROUNDEL_LIGHT_COMPILE_OPTIONS})
       target_precompile_headers(groundel_wx_pch_host PRIVATE ${GROUNDEL_PCH_COMMON} ${GROUNDEL_PCH_WX})
     endif()
     target_precompile_headers(${target} REUSE_FROM groundel_wx_pch_host)
@@ -162,7 +170,7 @@ endfunction()
 # tools/, so that several people can add files to one library without editing its build file.
 # Headers sit beside their sources and are included as "<folder>/<sub>/<File>.h", the folder
 # named from INCLUDE_ROOT (default: the parent of the current folder). GUI libraries (GUI) are
-# built on the wxWidgets toolkit and precompile its headers.
+# built on the wxWidgets toolkit, precompile its headers and compile with the light flags.
 # tests/**/*.cpp become <name>_tests; tests/gui/**/*.cpp become <name>_gui_tests, labelled gui.
 function(groundel_add_folder_library name)
   cmake_parse_arguments(ARG "GUI" "INCLUDE_ROOT" "LIBS;PRIVATE_LIBS;TEST_LIBS;PCH" ${ARGN})
@@ -181,6 +189,9 @@ function(groundel_add_folder_library name)
   add_library(${name} SHARED ${srcs})
   groundel_export_includes(${name} ${ARG_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  if(ARG_GUI)
+    target_compile_options(${name} PRIVATE ${GROUNDEL_LIGHT_COMPILE_OPTIONS})
+  endif()
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   list(LENGTH srcs count)
   if(count GREATER 8 OR ARG_PCH)
