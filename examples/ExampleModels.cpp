@@ -198,6 +198,10 @@ void NewModel(SExample& example, const std::string& name)
     GeoGroundelGeneral general;
     general.SetProblemType(GeoGroundelGeneral::TUNNEL);
     example.data.SetGeneral(general);
+    // Seen from above at an angle: straight down, the upright building symbols of the 3D view
+    // show only their top edge.
+    example.data.GetGraphicSettings().SetxRotation(-60.0);
+    example.data.GetGraphicSettings().SetzRotation(-30.0);
 }
 
 } // namespace

@@ -83,9 +83,9 @@ C3DGraphics::C3DGraphics()
 
 C3DGraphics::~C3DGraphics()
 {
-    if (m_sceneList != kNotBuilt && MakeCurrent())
+    if (m_ownLists != 0 && MakeCurrent())
     {
-        glDeleteLists(m_sceneList, 2);
+        glDeleteLists(m_ownLists, 2);
     }
     if (m_viewQuadric)
     {
@@ -574,11 +574,30 @@ void C3DGraphics::BuildDisplayLists(bool /*rebuild*/)
     {
         return;
     }
-    if (m_sceneList != kNotBuilt)
+    // Snapshots, prints and the base's own commands mark the lists stale by forgetting their
+    // name: the pair this view made last is freed here, whatever the scene list says now.
+    if (m_ownLists != 0)
     {
-        glDeleteLists(m_sceneList, 2);
+        glDeleteLists(m_ownLists, 2);
+        m_liveLists -= 2;
+        m_ownLists = 0;
     }
-    m_sceneList = glGenLists(2);
+    GLuint lists = glGenLists(2);
+    if (lists == kNotBuilt)
+    {
+        // That name means "not built": every frame would record the lists again.
+        const GLuint other = glGenLists(2);
+        glDeleteLists(lists, 2);
+        lists = other;
+    }
+    if (lists == 0)
+    {
+        m_sceneList = kNotBuilt;
+        return;
+    }
+    m_ownLists = lists;
+    m_liveLists += 2;
+    m_sceneList = lists;
     ++m_listBuilds;
     const CGraphicSettings& s = *Settings();
     glNewList(m_sceneList, GL_COMPILE);
@@ -763,6 +782,24 @@ void C3DGraphics::HighlightSelected()
         }
     }
     glLineWidth(2.0f);
+    SetMaterialColour(kDisplacementColour);
+    for (int i = 1; i <= m.NumDisplacementGrids(false); ++i)
+    {
+        const auto& g = m.GetDisplacementGrid(i);
+        const int rows = g.NumI(), columns = g.NumJ();
+        if (!IsDisplacementGridToBeDrawn(i) || rows < 1 || columns < 1 || !m_selection.IsSelected(i, kDisplacementGrid))
+        {
+            continue;
+        }
+        const std::pair<int, int> corners[] = {{0, 0}, {rows - 1, 0}, {rows - 1, columns - 1}, {0, columns - 1}};
+        glBegin(GL_LINE_LOOP);
+        for (const auto& [r, c] : corners)
+        {
+            const Vec3<double> p = Scaled(g.GetLocation(r, c));
+            glVertex3d(p.x, p.y, p.z);
+        }
+        glEnd();
+    }
     SetMaterialColour(kTunnelColour);
     for (int i = 1; i <= m.NumTunnels(); ++i)
     {
@@ -791,6 +828,32 @@ void C3DGraphics::HighlightSelected()
             {
                 const Vec3<double> p = Scaled({c.plan.x, c.plan.y, surface ? top : c.base});
                 glVertex3d(p.x, p.y, p.z);
+            }
+            glEnd();
+        }
+    }
+    SetMaterialColour(kExcavationColour);
+    for (int i = 1; i <= m.NumCircularExcavations(); ++i)
+    {
+        if (!m.GetCircularExcavationVisibility(i - 1) || !m.IsCircularExcavationInStage(i, stage) ||
+            !m_selection.IsSelected(i, kCircularExcavation))
+        {
+            continue;
+        }
+        const CCircularExcavation& e = m.GetCircularExcavation(i);
+        const double r = e.GetDiameter() * 0.5 * m_axisScale[0];
+        const Vec3<double> c = Scaled({e.GetCentre().x, e.GetCentre().y, 0.0});
+        for (const double level : {m.GetStageDependentProperty(stage, 2, i, 0, -1), e.GetSurfaceLevel()})
+        {
+            if (!std::isfinite(level) || !std::isfinite(r) || !Finite(c))
+            {
+                continue;
+            }
+            glBegin(GL_LINE_LOOP);
+            for (int k = 0; k < 1000; ++k)
+            {
+                const double angle = k * 2.0 * M_PI / 1000.0;
+                glVertex3d(c.x + r * std::cos(angle), c.y + r * std::sin(angle), level * m_axisScale[2]);
             }
             glEnd();
         }
@@ -838,6 +901,21 @@ void C3DGraphics::HighlightSelected()
             {
                 segment(p.Point(j), p.Point(j + 1));
             }
+        }
+    }
+    SetMaterialColour(kDisplacementColour);
+    for (int i = 1; i <= m.NumDisplacementPolylines(false); ++i)
+    {
+        const int followed = m.GetDisplacementPolyline(i).GetPolyline();
+        if (!IsDisplacementPolylineToBeDrawn(i) || followed < 1 || followed > m.NumPolylines() ||
+            !m_selection.IsSelected(i, kDisplacementPolyline))
+        {
+            continue;
+        }
+        const auto& p = m.GetPolyline(followed);
+        for (int j = 0; j + 1 < p.NumPoint(); ++j)
+        {
+            segment(p.Point(j), p.Point(j + 1));
         }
     }
     glLineWidth(1.0f);

@@ -60,6 +60,8 @@ public:
     void MarkListsStale() { m_sceneList = kNotBuilt; }
     bool ListsBuilt() const { return m_sceneList != kNotBuilt; }
     int ListBuilds() const { return m_listBuilds; }
+    // Display lists this view holds now: two once built, however often it was drawn or printed.
+    int LiveLists() const { return m_liveLists; }
     int SkippedFrames() const { return m_skippedFrames; }
     const Vec3<float>& BoxMin() const { return m_boxMin; }
     const Vec3<float>& BoxMax() const { return m_boxMax; }
@@ -139,6 +141,8 @@ private:
     int m_lastFrameWidth = 0;
     int m_lastFrameHeight = 0;
     int m_listBuilds = 0;
+    unsigned m_ownLists = 0;
+    int m_liveLists = 0;
     int m_skippedFrames = 0;
     bool m_frameUnderWay = false;
 

@@ -18,6 +18,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace
@@ -71,6 +73,24 @@ int Inked(const wxImage& image)
         n += d[3 * i] < 240 || d[3 * i + 1] < 240 || d[3 * i + 2] < 240;
     }
     return n;
+}
+
+// Saturated colours that each cover a broad area: the bands of filled contours, not the thin
+// lines of the model.
+int BroadColours(const wxImage& image, int minimumPixels = 400)
+{
+    std::map<int, int> counts;
+    const unsigned char* d = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i)
+    {
+        const int r = d[3 * i], g = d[3 * i + 1], b = d[3 * i + 2];
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 60)
+        {
+            ++counts[(r / 32) * 64 + (g / 32) * 8 + b / 32];
+        }
+    }
+    return static_cast<int>(std::count_if(counts.begin(), counts.end(),
+                                          [minimumPixels](const auto& c) { return c.second >= minimumPixels; }));
 }
 
 // A display command as a ribbon button sends it: to the frame, which hands it to the view.
@@ -177,6 +197,21 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
     EXPECT_EQ(settings.GetResultType(), 5);
     const wxImage contours = Shot(*view, "view3d-filled-contours.png");
     EXPECT_GT(Inked(contours), 5000);
+    // The bands of the settlement trough in the spectrum's colours, more than the model shows.
+    EXPECT_GE(BroadColours(contours), BroadColours(model) + 3);
+
+    // Snapshots and prints record the lists afresh and leave them stale for the window; the
+    // view still holds only one pair however often that happens.
+    for (int k = 0; k < 3; ++k)
+    {
+        view->Snapshot(320, 240);
+        view->DrawLockedFrame();
+    }
+    EXPECT_EQ(view->LiveLists(), 2);
+    Press(program, 33193);
+    Press(program, 33193);
+    view->DrawLockedFrame();
+    EXPECT_EQ(view->LiveLists(), 2);
 
     // Ids no ribbon button carries still reach the view.
     Press(program, 33192);

@@ -3,6 +3,8 @@
 #include "groundelcal/model/GroundelData.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 using Tarvex::Data::CGraphicSettings;
 
@@ -114,9 +116,36 @@ void SetGroupShown(GroundelData& m, EDisplacementGroup g, bool show)
     }
 }
 
+namespace
+{
+
+// Each contour or shape button is followed on the ribbon by its five component buttons, in
+// the components' order (horizontal, resultant, X, Y, Z).
+std::vector<SCommand3D> WithComponentButtons(std::vector<SCommand3D> commands)
+{
+    constexpr const char* kComponentTexts[] = {"Horizontal", "Resultant", "X", "Y", "Z"};
+    static_assert(std::size(kComponentTexts) == std::size(kComponents));
+    constexpr std::pair<int, int SComponent::*> kGroups[] = {
+        {33181, &SComponent::line}, {33182, &SComponent::filled}, {33183, &SComponent::shape}};
+    for (const auto& [button, member] : kGroups)
+    {
+        std::vector<SCommand3D> components;
+        for (std::size_t k = 0; k < std::size(kComponents); ++k)
+        {
+            components.push_back({kComponents[k].*member, kComponentTexts[k], "", ""});
+        }
+        const auto at =
+            std::find_if(commands.begin(), commands.end(), [button](const SCommand3D& c) { return c.id == button; });
+        commands.insert(at + 1, components.begin(), components.end());
+    }
+    return commands;
+}
+
+} // namespace
+
 const std::vector<SCommand3D>& Commands3D()
 {
-    static const std::vector<SCommand3D> commands = {
+    static const std::vector<SCommand3D> commands = WithComponentButtons({
         {33170, "Tunnels", "Toggle display of all tunnels", "Tunnels"},
         {33171, "Excavations", "Toggle display of all excavations", "Excavations"},
         {33172, "Buildings", "Toggle display of all buildings", "Buildings"},
@@ -158,31 +187,16 @@ const std::vector<SCommand3D>& Commands3D()
         {33317, "Twist(Long Base)", "", ""},
         {33181, "Line Contours", "Toggle display of line contours (default Z displacement)",
          "Line Contours (default Z displacement)"},
-        {33260, "Horizontal", "", ""},
-        {33261, "Resultant", "", ""},
-        {33262, "X", "", ""},
-        {33263, "Y", "", ""},
-        {33264, "Z", "", ""},
         {33182, "Filled Contours", "Toggle display of filled contours (default Z displacement)",
          "Filled Contours (default Z displacement)"},
-        {33270, "Horizontal", "", ""},
-        {33271, "Resultant", "", ""},
-        {33272, "X", "", ""},
-        {33273, "Y", "", ""},
-        {33274, "Z", "", ""},
         {33183, "Deflected Shape", "Toggle display of deflected shape (default Z displacement)",
          "Deflected Shape (default Z displacement)"},
-        {33280, "Horizontal", "", ""},
-        {33281, "Resultant", "", ""},
-        {33282, "X", "", ""},
-        {33283, "Y", "", ""},
-        {33284, "Z", "", ""},
         {33184, "Annotate", "Toggle display of results values", "Results Values"},
         {33191, "Wireframe", "Toggle wire frame view", "Wire Frame"},
         {33192, "", "Toggle node marks", "Nodes"},
         {33193, "Transparency", "Toggle transparency", "Transparency"},
         {33194, "Lighting", "Toggle lighting", "Lighting"},
-    };
+    });
     return commands;
 }
 
@@ -228,54 +242,45 @@ bool C3DCommandState::Anything() const
     return m_model.GetAnythingVisible();
 }
 
+namespace
+{
+
+// The show-label flag of each label group, read and written on the model.
+struct SLabelFlag
+{
+    bool (GroundelData::*get)(bool) const;
+    void (GroundelData::*set)(bool);
+};
+constexpr SLabelFlag kLabelFlags[] = {
+    {&GroundelData::GetPolylinesLabelled, &GroundelData::SetPolylinesLabelled},
+    {&GroundelData::GetTunnelsLabelled, &GroundelData::SetTunnelsLabelled},
+    {&GroundelData::GetPolygonalExcavationsLabelled, &GroundelData::SetPolygonalExcavationsLabelled},
+    {&GroundelData::GetSpecificBuildingsLabelled, &GroundelData::SetSpecificBuildingsLabelled},
+    {&GroundelData::GetGenericBuildingsLabelled, &GroundelData::SetGenericBuildingsLabelled},
+    {&GroundelData::GetSpecificUtilitiesLabelled, &GroundelData::SetSpecificUtilitiesLabelled},
+    {&GroundelData::GetGenericUtilitiesLabelled, &GroundelData::SetGenericUtilitiesLabelled},
+    {&GroundelData::GetRailTracksLabelled, &GroundelData::SetRailTracksLabelled},
+    {&GroundelData::GetDisplacementDataLabelled, &GroundelData::SetDisplacementDataLabelled},
+    {&GroundelData::GetImportedDisplacementsLabelled, &GroundelData::SetImportedDisplacementsLabelled},
+    {&GroundelData::GetCircularExcavationsLabelled, &GroundelData::SetCircularExcavationsLabelled},
+};
+static_assert(std::size(kLabelFlags) == kLCircular + 1, "one flag per label group, in the groups' order");
+
+} // namespace
+
 bool C3DCommandState::AnyLabelled(const std::vector<int>& groups) const
 {
-    const GroundelData& m = m_model;
-    for (const int g : groups)
-    {
-        bool on = false;
-        switch (g)
-        {
-        case kLPolylines: on = m.GetPolylinesLabelled(false); break;
-        case kLTunnels: on = m.GetTunnelsLabelled(false); break;
-        case kLPolygonal: on = m.GetPolygonalExcavationsLabelled(false); break;
-        case kLSpecificBuildings: on = m.GetSpecificBuildingsLabelled(false); break;
-        case kLGenericBuildings: on = m.GetGenericBuildingsLabelled(false); break;
-        case kLSpecificUtilities: on = m.GetSpecificUtilitiesLabelled(false); break;
-        case kLGenericUtilities: on = m.GetGenericUtilitiesLabelled(false); break;
-        case kLRailTracks: on = m.GetRailTracksLabelled(false); break;
-        case kLDisplacementData: on = m.GetDisplacementDataLabelled(false); break;
-        case kLImported: on = m.GetImportedDisplacementsLabelled(false); break;
-        case kLCircular: on = m.GetCircularExcavationsLabelled(false); break;
-        default: break;
-        }
-        if (on)
-        {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(groups.begin(), groups.end(),
+                       [this](int g) { return g >= 0 && g <= kLCircular && (m_model.*kLabelFlags[g].get)(false); });
 }
 
 void C3DCommandState::SetLabelled(const std::vector<int>& groups, bool on)
 {
-    GroundelData& m = m_model;
     for (const int g : groups)
     {
-        switch (g)
+        if (g >= 0 && g <= kLCircular)
         {
-        case kLPolylines: m.SetPolylinesLabelled(on); break;
-        case kLTunnels: m.SetTunnelsLabelled(on); break;
-        case kLPolygonal: m.SetPolygonalExcavationsLabelled(on); break;
-        case kLSpecificBuildings: m.SetSpecificBuildingsLabelled(on); break;
-        case kLGenericBuildings: m.SetGenericBuildingsLabelled(on); break;
-        case kLSpecificUtilities: m.SetSpecificUtilitiesLabelled(on); break;
-        case kLGenericUtilities: m.SetGenericUtilitiesLabelled(on); break;
-        case kLRailTracks: m.SetRailTracksLabelled(on); break;
-        case kLDisplacementData: m.SetDisplacementDataLabelled(on); break;
-        case kLImported: m.SetImportedDisplacementsLabelled(on); break;
-        case kLCircular: m.SetCircularExcavationsLabelled(on); break;
-        default: break;
+            (m_model.*kLabelFlags[g].set)(on);
         }
     }
 }

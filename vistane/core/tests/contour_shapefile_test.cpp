@@ -3,12 +3,14 @@
 
 #include "tvdata/model/DisplacementData.h"
 #include "vistane/core/exchange/ContourShapefile.h"
+#include "vistane/core/view/ViewContouring.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include <unistd.h>
@@ -172,4 +174,32 @@ TEST(ContourShapefile, FailuresAreReported)
     EXPECT_EQ(DBFGetFieldCount(dbf), 4);
     EXPECT_EQ(DBFGetRecordCount(dbf), 0);
     DBFClose(dbf);
+}
+
+TEST(ViewContouring, CountsTheViewsResultTypesOverTheShownGrids)
+{
+    const auto data = GridModel();
+    double lo = -1, hi = -1, interval = -1;
+    // 5 is z in the views' numbering; the data library's 5 (principal strains) is 0 here and
+    // would contour nothing.
+    ASSERT_TRUE(Vistane::DefaultViewContouring(data, {{1, true}}, 5, lo, hi, interval));
+    EXPECT_DOUBLE_EQ(lo, 0.0);
+    EXPECT_DOUBLE_EQ(hi, 0.02);
+    EXPECT_NEAR(interval, 0.002, 1e-12);
+    // A hidden grid, a grid number out of range, and a type no view shows give nothing.
+    EXPECT_FALSE(Vistane::DefaultViewContouring(data, {{1, false}, {7, true}}, 5, lo, hi, interval));
+    EXPECT_EQ(hi, 0.0);
+    EXPECT_EQ(interval, 0.0);
+    EXPECT_FALSE(Vistane::DefaultViewContouring(data, {{1, true}}, 9, lo, hi, interval));
+}
+
+TEST(ViewContouring, RoundsTheIntervalToOneTwoOrFive)
+{
+    const std::pair<double, double> cases[] = {{10.0, 1.0}, {15.0, 2.0}, {0.03, 0.005},
+                                               {70.0, 10.0}, {0.0, 0.0}, {-1.0, 0.0},
+                                               {std::numeric_limits<double>::infinity(), 0.0}};
+    for (const auto& [range, interval] : cases)
+    {
+        EXPECT_NEAR(Vistane::RoundContourInterval(range), interval, 1e-12) << range;
+    }
 }

@@ -3,6 +3,7 @@
 #include "vistane/gui/opengl/OpenGLView.h"
 
 #include "vistane/core/view/DisplacementRules.h"
+#include "vistane/core/view/ViewContouring.h"
 
 #include "tvdata/geometry/Contour.h"
 #include "tvdata/model/SinkelGroundelData.h"
@@ -126,7 +127,7 @@ void COpenGLView::SetDefaultContouringValues(CGraphicSettings& settings, const S
     {
         return;
     }
-    model->DefaultGridContouringValues(settings.GetResultType(), grids, min, max, interval, 0);
+    Vistane::DefaultViewContouring(*model, grids, settings.GetResultType(), min, max, interval);
     settings.SetContourInterval(interval);
     settings.SetMinValueToContour(min);
     settings.SetMaxValueToContour(max);
@@ -379,7 +380,8 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             std::map<int, bool> shown;
             for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
                 shown[k] = IsDisplacementGridToBeDrawn(k);
-            m_model->DefaultGridContouringValues(type, shown, dlo, dhi, dinterval, m_timeStep);
+            // The view's own numbering of result types: the model's defaults count another one.
+            Vistane::DefaultViewContouring(*m_model, shown, type, dlo, dhi, dinterval);
             if (!m_settings->GetEditContouringValues())
             {
                 lo = dlo, hi = dhi, interval = dinterval;
