@@ -11,6 +11,9 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/ProblemTypeView.h"
 #include "groundel/plan/AreaPlot.h"
+#include "groundel/plan/ViewGMCurveLineChart.h"
+#include "groundel/plan/ViewGMCurveSurfaceChart.h"
+#include "groundel/plan/ViewGMCurves.h"
 #include "groundel/app/core/Globals.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/AppCommands.h"
@@ -416,6 +419,9 @@ wxDocTemplate* CGroundelApp::SlotTemplate(int slot)
         {Groundel::SlotOfView("ProblemType"), CLASSINFO(ProblemType)},
         {Groundel::SlotOfView("AreaPlot"), CLASSINFO(AreaPlot)},
         {Groundel::SlotOfView("C3DGraphics"), CLASSINFO(C3DGraphics)},
+        {Groundel::SlotOfView("CViewGMCurves"), CLASSINFO(CViewGMCurves)},
+        {Groundel::SlotOfView("CViewGMCurveLineChart"), CLASSINFO(CViewGMCurveLineChart)},
+        {Groundel::SlotOfView("CViewGMCurveSurfaceChart"), CLASSINFO(CViewGMCurveSurfaceChart)},
     };
     const auto view = views.find(slot);
     wxClassInfo* viewClass = view != views.end() ? view->second : nullptr;

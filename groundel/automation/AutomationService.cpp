@@ -78,8 +78,10 @@ public:
         }
         catch (const std::out_of_range&)
         {
-            // The excavation records have no table of their own yet: the views redraw the model.
-            hints = {0};
+            // Excavations are edited in their dialogs: the same notices as those send.
+            const auto notices = Groundel::Automation::DialogRecordNotices(tableViewClass);
+            items = notices ? notices->explorerItems : std::vector<int>{};
+            hints = notices ? notices->hints : std::vector<int>{0};
         }
         if (CMainFrame* frame = wxGetApp().MainFrame())
         {

@@ -82,6 +82,35 @@ std::optional<std::string> AskNewName(const std::vector<std::string>& names, con
     return name;
 }
 
+// New and Copy of both dialogs: the name box (with its clash message), then `pattern` under
+// the name at the end of the working list and in the name list.
+enum class ENamedAdd
+{
+    Added,
+    Cancelled,
+    Clash
+};
+
+template <class Excavation>
+ENamedAdd AddNamedExcavation(CExcavationWorkingList<Excavation>& list, wxChoice& names, const std::string& proposal,
+                             Excavation pattern)
+{
+    bool clash = false;
+    const auto name = AskNewName(list.Names(), proposal, clash);
+    if (clash)
+    {
+        return ENamedAdd::Clash;
+    }
+    if (!name)
+    {
+        return ENamedAdd::Cancelled;
+    }
+    pattern.SetName(*name);
+    list.Append(pattern);
+    names.Set(ChoiceTexts(list.Names()));
+    return ENamedAdd::Added;
+}
+
 // Rename asks again until the name is free or the box is cancelled; true when renamed.
 template <class Excavation>
 bool RenameCurrent(CExcavationWorkingList<Excavation>& list)
@@ -385,26 +414,17 @@ void CDlgCircularExcavations::OnNew()
     {
         AskSave();
     }
-    for (;;)
+    ENamedAdd added = ENamedAdd::Clash;
+    while (added == ENamedAdd::Clash)
     {
-        bool clash = false;
-        const auto name = AskNewName(m_list.Names(), kTitleNew, clash);
-        if (clash)
-        {
-            continue;
-        }
-        if (!name)
-        {
-            UpdateControls();
-            return;
-        }
-        CCircularExcavation e;
-        e.SetName(*name);
-        m_list.Append(e);
-        m_names->Set(ChoiceTexts(m_list.Names()));
-        LoadCurrentExcavation();
+        added = AddNamedExcavation(m_list, *m_names, kTitleNew, CCircularExcavation());
+    }
+    if (added == ENamedAdd::Cancelled)
+    {
+        UpdateControls();
         return;
     }
+    LoadCurrentExcavation();
 }
 
 void CDlgCircularExcavations::OnCopy()
@@ -417,22 +437,13 @@ void CDlgCircularExcavations::OnCopy()
     {
         AskSave();
     }
-    bool clash = false;
-    const auto name = AskNewName(m_list.Names(), MakeCopyName(m_list.Names(), m_list.Current().GetName()), clash);
-    if (clash)
+    switch (AddNamedExcavation(m_list, *m_names, MakeCopyName(m_list.Names(), m_list.Current().GetName()),
+                               m_list.Current()))
     {
-        OnNew();
-        return;
+    case ENamedAdd::Clash: OnNew(); return;
+    case ENamedAdd::Cancelled: UpdateControls(); return;
+    case ENamedAdd::Added: break;
     }
-    if (!name)
-    {
-        UpdateControls();
-        return;
-    }
-    CCircularExcavation copy = m_list.Current();
-    copy.SetName(*name);
-    m_list.Append(copy);
-    m_names->Set(ChoiceTexts(m_list.Names()));
     LoadCurrentExcavation();
 }
 
@@ -1000,21 +1011,16 @@ void CDlgPolygonalExcavations::OnNew()
                 return;
             }
         }
-        bool clash = false;
-        const auto name = AskNewName(m_list.Names(), kTitleNew, clash);
-        if (clash)
+        const ENamedAdd added = AddNamedExcavation(m_list, *m_names, kTitleNew, CPolygonalExcavation());
+        if (added == ENamedAdd::Clash)
         {
             continue;
         }
-        if (!name)
+        if (added == ENamedAdd::Cancelled)
         {
             UpdateControls();
             return;
         }
-        CPolygonalExcavation e;
-        e.SetName(*name);
-        m_list.Append(e);
-        m_names->Set(ChoiceTexts(m_list.Names()));
         LoadCurrentExcavation();
         m_tabs->ChangeSelection(0);
         SetGridExcavation();
@@ -1035,22 +1041,13 @@ void CDlgPolygonalExcavations::OnCopy()
     {
         return;
     }
-    bool clash = false;
-    const auto name = AskNewName(m_list.Names(), MakeCopyName(m_list.Names(), m_list.Current().GetName()), clash);
-    if (clash)
+    switch (AddNamedExcavation(m_list, *m_names, MakeCopyName(m_list.Names(), m_list.Current().GetName()),
+                               m_list.Current()))
     {
-        OnNew();
-        return;
+    case ENamedAdd::Clash: OnNew(); return;
+    case ENamedAdd::Cancelled: UpdateControls(); return;
+    case ENamedAdd::Added: break;
     }
-    if (!name)
-    {
-        UpdateControls();
-        return;
-    }
-    CPolygonalExcavation copy = m_list.Current();
-    copy.SetName(*name);
-    m_list.Append(copy);
-    m_names->Set(ChoiceTexts(m_list.Names()));
     LoadCurrentExcavation();
     m_list.changed = true;
     UpdateControls();

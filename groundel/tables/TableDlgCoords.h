@@ -8,6 +8,7 @@
 #include "tvwin/table/TableView.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Groundel::Tables
@@ -47,6 +48,12 @@ public:
     std::vector<Vec3<double>>& Rows() { return m_rows; }
     void SetYLocked(bool locked) { m_yLocked = locked; }
     void SetEditable(bool editable) { m_editable = editable; }
+    // Column titles of the next rebuild.
+    void SetCaptions(std::vector<std::string> captions)
+    {
+        m_captions = std::move(captions);
+        m_captions.resize(3);
+    }
 
 private:
     double Factor() const;

@@ -17,6 +17,8 @@ constexpr const char* kBuildings = "CTableSpecificBuildings";
 constexpr const char* kUtilities = "CTableSpecificUtilities";
 constexpr const char* kCriteria = "CTableAcceptanceCriteria";
 constexpr const char* kDimensions = "CTableUtilitiesDimensions";
+constexpr int kModulePolygonal = 14;
+constexpr int kModuleCircular = 15;
 
 bool InRange(int i, int count)
 {
@@ -36,6 +38,19 @@ short Guarded(const std::function<short()>& work)
     }
 }
 } // namespace
+
+std::optional<SRecordNotices> DialogRecordNotices(const std::string& tableViewClass)
+{
+    if (tableViewClass == kPolygonal)
+    {
+        return SRecordNotices{{kModulePolygonal}, {kModulePolygonal}};
+    }
+    if (tableViewClass == kCircular)
+    {
+        return SRecordNotices{{kModuleCircular}, {kModuleCircular}};
+    }
+    return std::nullopt;
+}
 
 std::string TextExportExtension(int format)
 {

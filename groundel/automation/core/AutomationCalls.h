@@ -6,7 +6,9 @@
 // method returns 0 on success and -1 on failure; nothing is changed on failure, and no
 // exception leaves a method.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class GroundelData;
 namespace Tarvex::Data
@@ -19,6 +21,16 @@ namespace Groundel::Automation
 
 inline constexpr short kOk = 0;
 inline constexpr short kFailed = -1;
+
+// What the explorers and views hear of a change to records that are edited in dialogs, not in
+// a table (polygonal and circular excavations): the notices those dialogs send. Nothing for
+// a table's view class, whose kind says it.
+struct SRecordNotices
+{
+    std::vector<int> explorerItems;
+    std::vector<int> hints;
+};
+std::optional<SRecordNotices> DialogRecordNotices(const std::string& tableViewClass);
 
 // The document a client works on, as the methods see it.
 class IAutomationDocument

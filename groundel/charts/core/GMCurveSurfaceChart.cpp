@@ -1,10 +1,14 @@
 #include "groundel/charts/core/GMCurveSurfaceChart.h"
 
+#include "groundel/charts/core/GMCurveLineChart.h"
 #include "pellar/core/geoglobal/GeoGlobal.h"
+#include "tvdata/model/Spectrum.h"
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace Groundel::Charts
@@ -114,6 +118,121 @@ double DataPointRadius(double rangeX, double rangeY)
 {
     const double range = std::max(rangeX, rangeY);
     return std::isfinite(range) && range > 0 ? 0.05 / range : 0.05;
+}
+
+std::pair<double, double> SCurveSurface::ValueRange() const
+{
+    double lo = 0;
+    double hi = 0;
+    auto take = [&lo, &hi](double z) {
+        if (std::isfinite(z))
+        {
+            lo = std::min(lo, z);
+            hi = std::max(hi, z);
+        }
+    };
+    if (triangles)
+    {
+        for (const auto& t : curve.GetDelaunayTriangles())
+        {
+            take(t.m_z1);
+            take(t.m_z2);
+            take(t.m_z3);
+        }
+    }
+    else
+    {
+        for (const auto& p : grid)
+        {
+            take(p.z);
+        }
+    }
+    return {lo, hi};
+}
+
+SCurveSurface BuildCurveSurface(const CGMCurve& curve)
+{
+    SCurveSurface s;
+    s.curve = curve;
+    s.triangles = !curve.GetSurfaceOnly() && curve.GetInterpolationMethod() == CGMCurve::LINEAR;
+    if (s.triangles)
+    {
+        s.curve.Triangulate();
+    }
+    const auto& points = s.curve.GetDataCoords();
+    if (!points.empty())
+    {
+        s.maxX = s.curve.GetMaxDataX();
+        s.maxY = s.curve.GetMaxDataY();
+        s.maxZ = s.curve.GetMaxDataZ();
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    s.grid.fill(Vec3<double>(nan, nan, nan));
+    if (!s.triangles)
+    {
+        const int n = SCurveSurface::kGrid - 1;
+        for (int i = 0; i <= n; ++i)
+        {
+            for (int j = 0; j <= n; ++j)
+            {
+                const double x = i * s.maxX / n;
+                const double y = j * s.maxY / n;
+                bool flag = false;
+                s.grid[static_cast<std::size_t>(i * SCurveSurface::kGrid + j)] =
+                    Vec3<double>(x, y, s.curve.GetZ(x, y, flag));
+            }
+        }
+    }
+    for (const auto& p : points)
+    {
+        bool flag = false;
+        s.fitted.push_back(s.curve.GetZ(p.x, p.y, flag));
+    }
+    return s;
+}
+
+std::pair<double, double> CurveAxisScales(double dx, double dy, double dz)
+{
+    const double big = std::max({dx, dy, dz});
+    if (!(dz != 0) || !(big > 0))
+    {
+        return {1.0, 1.0};
+    }
+    const double q = std::min({dx, dy, dz}) / big;
+    return {dx * q, 3 * dy * q};
+}
+
+std::array<std::string, 3> CurveSurfaceTitles(const CGMCurve& curve)
+{
+    return {std::string(kCurveChartTitle) + " : \"" + curve.GetName() + "\"", curve.GetZTitle(), CurveFitText(curve)};
+}
+
+std::array<std::string, 3> CurveAxisDescriptions(const CGMCurve& curve)
+{
+    static const char* horizontal[3] = {"Distance from wall / wall depth or max. excavation depth%s",
+                                        "Depth / wall depth or max. excavation depth%s",
+                                        "Horizontal movement / wall depth or max. excavation depth%s"};
+    static const char* vertical[3] = {"Distance from wall / wall depth or max. excavation depth%s",
+                                      "Depth / wall depth or max. excavation depth%s",
+                                      "Settlement / wall depth or max. excavation depth%s"};
+    const char** texts = curve.GetDirection() == Tarvex::GeoGlobal::VERTICAL ? vertical : horizontal;
+    return {fmt::sprintf(texts[0], ""), fmt::sprintf(texts[1], ""), fmt::sprintf(texts[2], "")};
+}
+
+std::vector<std::uint32_t> CurveKeyColours(const SCurveContourLevels& levels)
+{
+    std::vector<std::uint32_t> colours;
+    if (!(levels.interval > 0))
+    {
+        return colours;
+    }
+    const Tarvex::Data::CSpectrum spectrum(levels.count + 2, 3);
+    const int steps = static_cast<int>(std::llround((levels.last - levels.first) / levels.interval));
+    for (int k = 0; k <= steps && k <= kMaxLevels; ++k)
+    {
+        colours.push_back(spectrum.Colour(levels.first + k * levels.interval, levels.first, levels.last));
+    }
+    return colours;
 }
 
 } // namespace Groundel::Charts

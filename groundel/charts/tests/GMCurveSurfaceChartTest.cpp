@@ -61,3 +61,42 @@ TEST(GMCurveSurfaceChart, DataPointRadiusFallsBackForCoincidentPoints)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(GMCurveSurfaceChart, GridOrTrianglesRangesTitlesAndKeyColours)
+{
+    CGMCurve poly(true, Tarvex::GeoGlobal::VERTICAL, CGMCurve::POLYNOMIAL, "Fitted");
+    poly.SetXOrder(1);
+    poly.SetYOrder(1);
+    poly.SetDataCoords({{0, 0, 0.2}, {2, 0, 0.4}, {0, 1, 0.6}, {2, 1, 0.8}});
+    ASSERT_EQ(poly.CalculateCoeffs(), CGMCurve::SUCCESS);
+    const SCurveSurface grid = BuildCurveSurface(poly);
+    EXPECT_FALSE(grid.triangles);
+    EXPECT_DOUBLE_EQ(grid.At(25, 25).x, 2.0);
+    EXPECT_DOUBLE_EQ(grid.At(25, 25).y, 1.0);
+    EXPECT_NEAR(grid.At(25, 25).z, 0.8, 1e-9);
+    ASSERT_EQ(grid.fitted.size(), 4u);
+    EXPECT_EQ(grid.ValueRange().first, 0.0) << "0 is always within the range";
+    const auto titles = CurveSurfaceTitles(poly);
+    EXPECT_EQ(titles[0], "Ground Movement Curve : \"Fitted\"");
+    EXPECT_EQ(titles[2].rfind("Polynomial x order: 1; Polynomial y order: 1; ", 0), 0u);
+    EXPECT_EQ(CurveAxisDescriptions(poly)[2], "Settlement / wall depth or max. excavation depth");
+
+    CGMCurve linear = poly;
+    linear.SetInterpolationMethod(CGMCurve::LINEAR);
+    const SCurveSurface triangles = BuildCurveSurface(linear);
+    EXPECT_TRUE(triangles.triangles);
+    EXPECT_FALSE(triangles.curve.GetDelaunayTriangles().empty());
+    EXPECT_TRUE(std::isnan(triangles.At(0, 0).z));
+    EXPECT_EQ(CurveSurfaceTitles(linear)[2], "Linear Interpolation");
+
+    EXPECT_EQ(CurveAxisScales(2, 1, 0), std::make_pair(1.0, 1.0));
+    const auto levels = CurveContourLevels(0, 0.8);
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(CurveKeyColours(*levels).size(), CurveKeyTexts(*levels, {}).size());
+    EXPECT_TRUE(CurveKeyColours(SCurveContourLevels{}).empty());
+}
+
+} // namespace

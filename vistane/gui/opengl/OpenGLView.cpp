@@ -177,7 +177,7 @@ bool COpenGLView::DrawFrame(bool swap)
         if (m_glErrorReports++ == 0)
         {
             const std::string text =
-                fmt::format("COpenGLView:\n\tAn OpenGL error occurred: {}\n", GluErrorText(m_lastGLError));
+                fmt::format("{}:\n\tAn OpenGL error occurred: {}\n", GLErrorSource(), GluErrorText(m_lastGLError));
             m_canvas->CallAfter([text] { Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kIconWarning); });
         }
     }

@@ -267,6 +267,8 @@ public:
     virtual bool ExtentOfData(Vec3<float>& min, Vec3<float>& max);
     virtual void OnRButtonDown(wxMouseEvent& event);
     virtual void OnBackgroundDataDeleted() = 0;
+    // Who the OpenGL error message names.
+    virtual std::string GLErrorSource() const { return "COpenGLView"; }
 
 protected:
     // Writes the contours of the grids the user picks as shapefiles (the view's stage).

@@ -200,3 +200,17 @@ TEST(AutomationMethods, IntrospectionDescribesTheMethodTable)
     }
     EXPECT_EQ(k, 64u);
 }
+
+// Excavations have no table view: a change to them is told as their dialogs tell it, so the
+// 3D and plan views redraw.
+TEST(AutomationNotices, ExcavationsAreToldAsTheirDialogsTellThem)
+{
+    const auto polygonal = DialogRecordNotices("CTablePolygonalExcavations");
+    ASSERT_TRUE(polygonal);
+    EXPECT_EQ(polygonal->explorerItems, std::vector<int>{14});
+    EXPECT_EQ(polygonal->hints, std::vector<int>{14});
+    const auto circular = DialogRecordNotices("CTableCircularExcavations");
+    ASSERT_TRUE(circular);
+    EXPECT_EQ(circular->hints, std::vector<int>{15});
+    EXPECT_FALSE(DialogRecordNotices("CTableTunnels"));
+}
