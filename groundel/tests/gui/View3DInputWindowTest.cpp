@@ -101,6 +101,27 @@ public:
     std::vector<std::string> refs;
 };
 
+// A pixel whose snapped plane point is the grid node (x, y): what a user aims at.
+wxPoint At(C3DGraphics& view, double x, double y)
+{
+    const wxPoint guess = view.ModelToClient(Vec3<double>(x, y, 0));
+    for (int r = 0; r <= 4; ++r)
+    {
+        for (int dx = -r; dx <= r; ++dx)
+        {
+            for (int dy = -r; dy <= r; ++dy)
+            {
+                const auto p = view.ClientToConstructionPlane(guess.x + dx, guess.y + dy);
+                if (p && p->x == x && p->y == y)
+                {
+                    return {guess.x + dx, guess.y + dy};
+                }
+            }
+        }
+    }
+    return guess;
+}
+
 int Differing(const wxImage& a, const wxImage& b)
 {
     int n = 0;
@@ -152,11 +173,14 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
                 d.EndModal(wxID_OK);
             }
         });
-    Click(*view, view->ModelToClient(Vec3<double>(10, 20, 0)));
+    Click(*view, At(*view, 10, 20));
+    EXPECT_EQ(view->m_pointer.m_vecCircleCentre.x, 10.0);
+    EXPECT_EQ(view->m_pointer.m_vecCircleCentre.y, 20.0);
     Mouse(*view, wxEVT_MOTION, view->ModelToClient(Vec3<double>(12, 21, 0)));
     EXPECT_GT(view->OverlayCount(), 0);
-    Click(*view, view->ModelToClient(Vec3<double>(13, 20, 0)));
+    Click(*view, At(*view, 13, 20));
     PumpEvents({}, 300);
+    EXPECT_EQ(view->m_pointer.m_vecCircleRim.x, 13.0);
     ASSERT_EQ(model.NumCircularExcavations(), circles + 1);
     const CCircularExcavation& circle = model.GetCircularExcavation(circles + 1);
     EXPECT_EQ(circle.GetName(), "Circular Excavation " + std::to_string(circles + 1));

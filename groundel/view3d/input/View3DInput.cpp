@@ -1225,32 +1225,26 @@ void C3DGraphics::DrawConstructionGrid()
         const Vec3<double> s = Scaled(p);
         glVertex3d(s.x, s.y, s.z);
     };
-    for (std::size_t r = 0; r < lines.nodes.size(); ++r)
+    // Every fifth line, as the major tick marks fall: the nodes between are snapped to all the same.
+    const std::size_t rows = lines.nodes.size();
+    for (std::size_t r = 0; r < rows; ++r)
     {
         const auto& row = lines.nodes[r];
-        for (std::size_t c = 0; c < row.size(); ++c)
+        for (std::size_t c = 0; c + 1 < row.size(); ++c)
         {
-            if (c + 1 < row.size())
+            if (r % 5 == 0 || r + 1 == rows)
             {
                 vertex(row[c]);
                 vertex(row[c + 1]);
             }
-            if (r + 1 < lines.nodes.size() && c < lines.nodes[r + 1].size())
+        }
+        for (std::size_t c = 0; c < row.size() && r + 1 < rows; ++c)
+        {
+            if ((c % 5 == 0 || c + 1 == row.size()) && c < lines.nodes[r + 1].size())
             {
                 vertex(row[c]);
                 vertex(lines.nodes[r + 1][c]);
             }
-        }
-    }
-    SetColour(Vistane::Rgb(90, 90, 90));
-    for (const auto& row : lines.ticks)
-    {
-        for (const auto& t : row)
-        {
-            vertex(t[1]);
-            vertex(t[2]);
-            vertex(t[3]);
-            vertex(t[4]);
         }
     }
     glEnd();
