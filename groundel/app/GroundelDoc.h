@@ -34,6 +34,12 @@ public:
     int m_bPlanGenericBuildings = 0;
     int m_bPlanSpecificUtilities = 0;
     int m_bPlanGenericUtilities = 0;
+    // The 3D view's graphical input: the input tool bar's tips follow these.
+    bool m_bInputModeForToolBar = false;
+    int m_iLastExcavationKind = 1;
+    int m_iLastDisplacementKind = 3;
+    int m_iLastBuildingKind = 0;
+    int m_iLastUtilityKind = 0;
     GroundelData& Data() { return m_files.m_data; }
     // What the next chart starts from (stage, entity, transect, offset, L/H, segment, combined).
     Groundel::Charts::PendingChartSelection m_PendingChartSelection;

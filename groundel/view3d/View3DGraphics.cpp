@@ -137,6 +137,7 @@ bool C3DGraphics::OnCreate(wxDocument* doc, long flags)
     {
         frame->SetViewWindow(m_canvas);
         BindCommands();
+        BindInput();
     }
     m_pDoc->Views().Add(this);
     frame->Show();
@@ -198,6 +199,8 @@ void C3DGraphics::OnInitialUpdate()
     m_bGraphicInput = false;
     m_bSnapToGrid = false;
     m_selection.Reset();
+    m_inputState.Reset();
+    ResetInputElements();
     if (CFrameStages* frame = StageFrame())
     {
         frame->SetFrameTitle(GetViewTitle());
@@ -273,6 +276,7 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
         }
         break;
     case EHintAction::AnalysisStarted:
+        m_inputState.AnalysisStarted();
         m_bGraphicInput = false;
         m_pDoc->Files().m_bGraphicalInput = false;
         SetCursorMode(CURSOR_ROTATE);
@@ -286,6 +290,11 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
         }
         break;
     case EHintAction::Refresh: break;
+    }
+    // Records may have moved: picked numbers would name others.
+    if (hint >= 1 && hint <= 33)
+    {
+        m_selection.Reset();
     }
     Refresh(hint);
 }
@@ -392,6 +401,10 @@ bool C3DGraphics::DrawLockedFrame()
     m_frameUnderWay = true;
     const bool drawn = DrawFrame(true);
     m_frameUnderWay = false;
+    if (drawn && m_bGraphicInput)
+    {
+        PresentOverlays();
+    }
     return drawn;
 }
 
@@ -512,6 +525,10 @@ void C3DGraphics::RenderScene()
         glCallList(m_sceneList);
     }
     RenderingAxis(true, true, true);
+    if (m_bGraphicInput)
+    {
+        DrawConstructionGrid();
+    }
     // The legend is laid out in window pixels at the depth of the rotation centre.
     Vec3<double> centre;
     if (Vistane::Project({-m_centreTranslation[0], -m_centreTranslation[1], -m_centreTranslation[2]}, m_modelView,
@@ -1778,6 +1795,10 @@ void C3DGraphics::DrawLegend()
 void C3DGraphics::OnCommandEvent(wxCommandEvent& event)
 {
     const int id = event.GetId();
+    if (OnInputCommand(id))
+    {
+        return;
+    }
     // The display commands' ids lie above 0x8000 and arrive as their wx ids.
     if (FindCommand3D(id + 0x8000))
     {
@@ -1803,6 +1824,10 @@ void C3DGraphics::OnUpdateUI(wxUpdateUIEvent& event)
 {
     const int id = event.GetId();
     const int command = id + 0x8000;
+    if (OnInputUpdateUI(event))
+    {
+        return;
+    }
     if (FindCommand3D(command) && m_pDoc)
     {
         C3DCommandState state(m_pDoc->Data(), ResultStage());

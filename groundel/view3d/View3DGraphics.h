@@ -6,18 +6,23 @@
 // command rules, picking) are the plain classes of groundel/view3d/core; this class draws them.
 
 #include "groundel/view3d/core/Picking.h"
+#include "groundel/view3d/core/InputModes.h"
+#include "groundel/view3d/core/InputPointer.h"
 #include "tvwin/ViewRegistry.h"
 #include "vistane/gui/opengl/OpenGLView.h"
 
 #include <wx/image.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CGroundelDoc;
 class CFrameStages;
 class wxStatusBar;
+struct S3DInputOverlays;
 
 class C3DGraphics : public COpenGLView, public Tarvex::TvWin::ITarvexView
 {
@@ -89,7 +94,36 @@ public:
     Groundel::View3D::ScreenGeometryCache m_screenCache;
     int m_iLegendSize[3] = {5, 16, 25};
 
+    // ---- graphical input (groundel/view3d/input/View3DInput.cpp)
+    Groundel::View3D::CInputModeState m_inputState;
+    Groundel::View3D::CPointerInput m_pointer;
+    // The input commands and their rules; false for any other id.
+    bool OnInputCommand(int wxId);
+    bool OnInputUpdateUI(wxUpdateUIEvent& event);
+    void ResetInputElements() { m_pointer.ResetInputElements(); }
+    // The plane point under a client pixel (snapped when snapping is on); nothing off the plane.
+    std::optional<Vec3<double>> ClientToConstructionPlane(int x, int y) const;
+    // What the mouse handlers do, as a user's events drive them.
+    void OnInputMouse(wxMouseEvent& event);
+    void OnInputKey(wxKeyEvent& event);
+    void OnDelete();
+    void OnEdit();
+    void OnSelect(bool ctrl);
+    int OverlayCount() const;
+    // The window as input shows it: the last frame with the overlays over it.
+    wxImage InputSnapshot();
+
 private:
+    void BindInput();
+    void SyncInputFromView();
+    void ApplyInputEffect(const Groundel::View3D::SModeEffect& effect);
+    void OnInputContextMenu(wxContextMenuEvent& event);
+    void ShowInputContextMenu(const wxPoint& at);
+    void TrackInputHover(const wxPoint& point);
+    void PresentOverlays();
+    void DrawConstructionGrid();
+    void SetInputCursor();
+    void ShowPointerStatus(const Vec3<double>& p);
     GroundelData* Model() const;
     Tarvex::Data::CGraphicSettings* Settings() const;
     CFrameStages* StageFrame() const;
@@ -145,6 +179,9 @@ private:
     int m_liveLists = 0;
     int m_skippedFrames = 0;
     bool m_frameUnderWay = false;
+    std::shared_ptr<S3DInputOverlays> m_overlays; // made by BindInput
+    bool m_readBack = false;
+    wxImage m_presented;
 
     wxDECLARE_DYNAMIC_CLASS(C3DGraphics);
 };

@@ -121,6 +121,10 @@ public:
     // Every shown entity under the cursor, ordered by index and then kind; false without any.
     bool HitTest(const ScreenGeometryCache& cache, const SClientPoint& cursor, const GroundelData* data,
                  const IDisplacementDisplay& display);
+    // A finished drag: every shown entity inside the rectangle from m_ptAnchor to m_ptCurrent
+    // (window, drag mode 1) or inside, around or across it (crossing, drag mode 2) becomes the
+    // selection, in the order of the kinds' steps.
+    void SelectArea(const ScreenGeometryCache& cache, const GroundelData* data, const IDisplacementDisplay& display);
     void KeepHit(const SelectedEntity& e) { m_vecHits = {e}; }
     void SelectOnly(const SelectedEntity& e) { m_vecSelected = {e}; }
     void RemoveEntities(std::vector<int> indices, int kind);

@@ -1,0 +1,275 @@
+// Graphical input in the 3D view of the program: input switched on over the construction grid,
+// a circular excavation and tunnels drawn with the mouse on the canvas, window and crossing
+// selections by dragging, a line deleted with its building, and the three pictures of input.
+
+#include "GuiTestSupport.h"
+#include "TestPaths.h"
+
+#include "groundel/app/CommandIds.h"
+#include "groundel/dialogs/ExcavationDialogs.h"
+#include "groundel/tables/DialogFactory.h"
+#include "groundel/view3d/View3DGraphics.h"
+#include "groundelcal/fileio/ModelFile.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+
+using namespace Groundel::View3D;
+using GroundelGuiTest::PumpEvents;
+
+namespace
+{
+
+C3DGraphics* Opened3DView(CGroundelDoc& doc)
+{
+    for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
+    {
+        if (auto* graphics = dynamic_cast<C3DGraphics*>(view))
+        {
+            return graphics;
+        }
+    }
+    return nullptr;
+}
+
+void Save(const wxImage& image, const char* name)
+{
+    ASSERT_TRUE(image.IsOk());
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    std::filesystem::create_directories(GROUNDEL_SCREENSHOT_DIR);
+    EXPECT_TRUE(image.SaveFile((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name).string(), wxBITMAP_TYPE_PNG));
+}
+
+// The view's own command, as its menu or tool bar sends it.
+void Command(C3DGraphics& view, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id >= 0x8000 ? id - 0x8000 : id);
+    view.Canvas()->GetEventHandler()->ProcessEvent(command);
+    view.DrawLockedFrame();
+}
+
+void Mouse(C3DGraphics& view, wxEventType type, wxPoint at, bool left = false, bool right = false)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.m_leftDown = left;
+    event.m_rightDown = right;
+    event.SetEventObject(view.Canvas());
+    view.Canvas()->GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(C3DGraphics& view, wxPoint at)
+{
+    Mouse(view, wxEVT_MOTION, at);
+    Mouse(view, wxEVT_LEFT_DOWN, at, true);
+    Mouse(view, wxEVT_LEFT_UP, at);
+}
+
+void Drag(C3DGraphics& view, wxPoint from, wxPoint to, bool right)
+{
+    Mouse(view, right ? wxEVT_RIGHT_DOWN : wxEVT_LEFT_DOWN, from, !right, right);
+    Mouse(view, wxEVT_MOTION, (from + to) / 2, !right, right);
+    Mouse(view, wxEVT_MOTION, to, !right, right);
+    Mouse(view, right ? wxEVT_RIGHT_UP : wxEVT_LEFT_UP, to);
+}
+
+// The tunnel dialog answered OK with the tunnel well below ground.
+class CTunnelsBelowGround : public Groundel::Tables::IRecordDialogFactory
+{
+public:
+    std::optional<Tarvex::Data::CPolylinePlus> EditPolyline(int, const Tarvex::Data::CPolylinePlus&,
+                                                            const Tarvex::Data::CUnit&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> EditString(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    bool EditTunnel(Groundel::Dialogs::CTunnelDialogLogic& logic) override
+    {
+        refs.push_back(logic.ref);
+        logic.z1 = logic.z2 = -20.0;
+        return true;
+    }
+    std::vector<std::string> refs;
+};
+
+// A pixel whose snapped plane point is the grid node (x, y): what a user aims at.
+wxPoint At(C3DGraphics& view, double x, double y)
+{
+    const wxPoint guess = view.ModelToClient(Vec3<double>(x, y, 0));
+    for (int r = 0; r <= 4; ++r)
+    {
+        for (int dx = -r; dx <= r; ++dx)
+        {
+            for (int dy = -r; dy <= r; ++dy)
+            {
+                const auto p = view.ClientToConstructionPlane(guess.x + dx, guess.y + dy);
+                if (p && p->x == x && p->y == y)
+                {
+                    return {guess.x + dx, guess.y + dy};
+                }
+            }
+        }
+    }
+    return guess;
+}
+
+int Differing(const wxImage& a, const wxImage& b)
+{
+    int n = 0;
+    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i)
+    {
+        n += a.GetData()[i] != b.GetData()[i];
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(View3DInputWindow, DrawPickSelectAndDelete)
+{
+    GroundelGuiTest::CProgramSession program("view3d-input", GROUNDEL_EXAMPLES_DIR "/station-box.gnd");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    program.Command(Groundel::Cmd::WxId(31809));
+    PumpEvents({}, 800);
+    C3DGraphics* view = Opened3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasContext());
+    GroundelData& model = doc->Data();
+
+    // Input on (the sample has no results, so nothing is asked), seen from above, snapping on.
+    Command(*view, InputCommand::kToggle);
+    ASSERT_TRUE(view->m_bGraphicInput);
+    EXPECT_TRUE(doc->Files().m_bGraphicalInput);
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_FALSE(doc->Files().m_gridLines.nodes.empty());
+    Command(*view, 31612); // plan view along z
+    Command(*view, InputCommand::kSnap);
+    ASSERT_TRUE(view->m_bSnapToGrid);
+    view->DrawLockedFrame();
+    Save(view->InputSnapshot(), "view3d-input-grid.png");
+
+    // A circle from (10, 20) to (13, 20).
+    const int circles = model.NumCircularExcavations();
+    Command(*view, InputCommand::kCircular);
+    EXPECT_EQ(view->GetCursorMode(), kModeCircularExcavation);
+    GroundelGuiTest::WhenDialogShown<Groundel::Dialogs::CDlgCircularExcavations>(
+        [](Groundel::Dialogs::CDlgCircularExcavations& d)
+        {
+            if (d.TransferDataFromWindow())
+            {
+                d.EndModal(wxID_OK);
+            }
+        });
+    Click(*view, At(*view, 10, 20));
+    EXPECT_EQ(view->m_pointer.m_vecCircleCentre.x, 10.0);
+    EXPECT_EQ(view->m_pointer.m_vecCircleCentre.y, 20.0);
+    Mouse(*view, wxEVT_MOTION, view->ModelToClient(Vec3<double>(12, 21, 0)));
+    EXPECT_GT(view->OverlayCount(), 0);
+    Click(*view, At(*view, 13, 20));
+    PumpEvents({}, 300);
+    EXPECT_EQ(view->m_pointer.m_vecCircleRim.x, 13.0);
+    ASSERT_EQ(model.NumCircularExcavations(), circles + 1);
+    const CCircularExcavation& circle = model.GetCircularExcavation(circles + 1);
+    EXPECT_EQ(circle.GetName(), "Circular Excavation " + std::to_string(circles + 1));
+    EXPECT_DOUBLE_EQ(circle.GetDiameter(), 6.0);
+    // As the file keeps it.
+    const std::filesystem::path saved = program.Home() / "input.gnd";
+    ASSERT_TRUE(doc->Files().OnSaveDocument(saved));
+    {
+        GroundelData reread;
+        Tarvex::Data::CHistory history;
+        Tarvex::Data::CUnit units;
+        std::vector<std::string> messages;
+        ASSERT_TRUE(Groundel::ModelFile::Open(saved, {reread, history, units}, messages));
+        ASSERT_EQ(reread.NumCircularExcavations(), circles + 1);
+        EXPECT_DOUBLE_EQ(reread.GetCircularExcavation(circles + 1).GetDiameter(), 6.0);
+        EXPECT_EQ(reread.GetCircularExcavation(circles + 1).GetName(), circle.GetName());
+    }
+
+    // Three tunnel points and a double click: two tunnels.
+    CTunnelsBelowGround tunnels;
+    Groundel::Tables::IRecordDialogFactory* previous = Groundel::Tables::SetDialogFactory(&tunnels);
+    const int before = model.NumTunnels();
+    Command(*view, InputCommand::kTunnel);
+    Click(*view, view->ModelToClient(Vec3<double>(-30, -10, 0)));
+    Click(*view, view->ModelToClient(Vec3<double>(-30, 10, 0)));
+    Click(*view, view->ModelToClient(Vec3<double>(-10, 10, 0)));
+    Mouse(*view, wxEVT_LEFT_DCLICK, view->ModelToClient(Vec3<double>(-10, 10, 0)));
+    Groundel::Tables::SetDialogFactory(previous);
+    ASSERT_EQ(model.NumTunnels(), before + 2);
+    ASSERT_EQ(tunnels.refs.size(), 1u);
+    EXPECT_EQ(tunnels.refs[0], std::to_string(before + 1) + " - " + std::to_string(before + 2));
+    EXPECT_EQ(model.GetTunnel(before + 2).GetName(), "Tunnel " + std::to_string(before + 2));
+
+    // The rubber band of a displacement line follows the pointer.
+    Command(*view, InputCommand::kDisplacementLine);
+    view->DrawLockedFrame();
+    const wxImage still = view->InputSnapshot();
+    Click(*view, view->ModelToClient(Vec3<double>(-40, -20, 0)));
+    Mouse(*view, wxEVT_MOTION, view->ModelToClient(Vec3<double>(30, 25, 0)));
+    const wxImage band = view->InputSnapshot();
+    EXPECT_GT(Differing(still, band), 100);
+    Save(band, "view3d-rubber-band.png");
+    wxKeyEvent esc(wxEVT_KEY_DOWN);
+    esc.m_keyCode = WXK_ESCAPE;
+    view->Canvas()->GetEventHandler()->ProcessEvent(esc);
+
+    // Select mode: a window around the circle selects it alone, a crossing through it too.
+    Command(*view, InputCommand::kSelectMode);
+    view->DrawLockedFrame();
+    const SelectedEntity theCircle{circles + 1, kCircularExcavation};
+    Drag(*view, view->ModelToClient(Vec3<double>(5, 25, 0)), view->ModelToClient(Vec3<double>(16, 15, 0)), false);
+    EXPECT_EQ(view->m_selection.m_vecSelected, std::vector<SelectedEntity>{theCircle});
+    Drag(*view, view->ModelToClient(Vec3<double>(12, 21, 0)), view->ModelToClient(Vec3<double>(16, 25, 0)), true);
+    EXPECT_TRUE(view->m_selection.IsSelected(theCircle.index, theCircle.kind));
+    view->DrawLockedFrame();
+    // Hovering over the circle outlines it.
+    Mouse(*view, wxEVT_MOTION, view->ModelToClient(Vec3<double>(10, 20, 0)));
+    EXPECT_FALSE(view->m_selection.m_vecHover.empty());
+    Save(view->InputSnapshot(), "view3d-hover-select.png");
+
+    // A displacement line with a building on it goes with its building after one question.
+    int line = 0;
+    for (int i = 1; i <= model.NumDisplacementLines(false) && line == 0; ++i)
+    {
+        line = model.IsBuildingThereOnDispLine(i) > 0 ? i : 0;
+    }
+    ASSERT_GT(line, 0);
+    const int lines = model.NumDisplacementLines(false);
+    const int buildings = model.NumSpecificBuildings();
+    int onLine = 0;
+    for (int b = 1; b <= buildings; ++b)
+    {
+        onLine += model.GetSpecificBuilding(b).GetLine() == line;
+    }
+    view->m_selection.m_bHit = false;
+    view->m_selection.m_vecHits.clear();
+    view->m_selection.m_vecSelected = {{line, kDisplacementLine}};
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    wxKeyEvent del(wxEVT_KEY_DOWN);
+    del.m_keyCode = WXK_DELETE;
+    view->Canvas()->GetEventHandler()->ProcessEvent(del);
+    EXPECT_EQ(model.NumDisplacementLines(false), lines - 1);
+    EXPECT_EQ(model.NumSpecificBuildings(), buildings - onLine);
+    EXPECT_TRUE(view->m_selection.m_vecSelected.empty());
+    ASSERT_FALSE(prompts.MessageTexts().empty());
+    EXPECT_NE(prompts.MessageTexts().back().find("will also be deleted"), std::string::npos);
+
+    // Input off: back to Rotate with the stage choice open again.
+    Command(*view, InputCommand::kToggle);
+    EXPECT_FALSE(view->m_bGraphicInput);
+    EXPECT_EQ(view->GetCursorMode(), kModeRotate);
+}

@@ -1,0 +1,250 @@
+// Deleting and editing picked entities, area selection and the ambiguity list's texts.
+
+#include "groundel/view3d/core/InputEditing.h"
+#include "groundel/view3d/core/tests/InputTestSupport.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+using namespace Groundel::View3D;
+using namespace Groundel::View3D::Testing;
+using Tarvex::TvWin::kAnswerNo;
+using Tarvex::TvWin::kAnswerYes;
+
+namespace
+{
+
+// Three lines; buildings A on line 1, B and C on line 2, D on line 3.
+void LinesWithBuildings(GroundelData& m)
+{
+    for (int i = 1; i <= 3; ++i)
+    {
+        m.InsertDisplacementLine(i, Line("Line " + std::to_string(i), {0, i * 10.0, 0}, {50, i * 10.0, 0}));
+    }
+    m.InsertSpecificBuilding(1, BuildingOn("A", 1));
+    m.InsertSpecificBuilding(2, BuildingOn("B", 2));
+    m.InsertSpecificBuilding(3, BuildingOn("C", 2));
+    m.InsertSpecificBuilding(4, BuildingOn("D", 3));
+}
+
+std::vector<std::string> BuildingNames(const GroundelData& m)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= m.NumSpecificBuildings(); ++i)
+    {
+        names.push_back(m.GetSpecificBuilding(i).GetName() + "@" + std::to_string(m.GetSpecificBuilding(i).GetLine()));
+    }
+    return names;
+}
+
+struct SAllDrawn : IDisplacementDisplay
+{
+    bool IsDrawn(int, int) const override { return true; }
+};
+
+} // namespace
+
+TEST(InputDelete, LineUnderThePointerTakesAllItsBuildingsAndNoOthers)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CFakeDocument doc;
+    LinesWithBuildings(doc.model);
+    C3DSelection selection;
+    selection.m_bHit = true;
+    selection.m_vecHits = {{2, kDisplacementLine}};
+    prompts.QueueAnswer(kAnswerYes);
+    EXPECT_TRUE(CEntityDeleter(doc).OnDelete(selection, nullptr));
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0], "Buildings which refer to selected displacement lines will also be deleted.\n"
+                                         "e.g. B refers to Line 2.\n\nDo you wish to continue?");
+    EXPECT_EQ(doc.model.NumDisplacementLines(false), 2);
+    // Both buildings of line 2 went; D follows its line down to number 2.
+    EXPECT_EQ(BuildingNames(doc.model), (std::vector<std::string>{"A@1", "D@2"}));
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(doc.explorer, (std::vector<int>{5, 20}));
+}
+
+TEST(InputDelete, DeclinedOrEmptyChangesNothing)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CFakeDocument doc;
+    LinesWithBuildings(doc.model);
+    C3DSelection selection;
+    selection.m_vecSelected = {{1, kDisplacementLine}, {3, kDisplacementLine}, {1, kDisplacementPoint}};
+    prompts.QueueAnswer(kAnswerNo);
+    EXPECT_FALSE(CEntityDeleter(doc).OnDelete(selection, nullptr));
+    EXPECT_EQ(prompts.MessageTexts().size(), 1u); // the refusal holds for the whole run
+    EXPECT_EQ(doc.model.NumDisplacementLines(false), 3);
+    EXPECT_FALSE(doc.modified);
+    EXPECT_TRUE(selection.m_vecSelected.empty());
+
+    // Nothing picked: nothing deleted and the document stays unmodified.
+    EXPECT_FALSE(CEntityDeleter(doc).OnDelete(selection, nullptr));
+    EXPECT_FALSE(doc.modified);
+}
+
+TEST(InputDelete, SelectionByNumberWithDependantsSelectedToo)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CFakeDocument doc;
+    LinesWithBuildings(doc.model);
+    doc.model.InsertTunnel(1, GeoTunnel());
+    C3DSelection selection;
+    // Line 3 with its building D, picked in any order, goes without a question; so does the
+    // tunnel at position 0; a number past the count is skipped.
+    selection.m_vecSelected = {{4, kSpecificBuilding}, {3, kDisplacementLine}, {0, kTunnel}, {9, kDisplacementGrid}};
+    EXPECT_TRUE(CEntityDeleter(doc).OnDelete(selection, nullptr));
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_EQ(doc.model.NumTunnels(), 0);
+    EXPECT_EQ(doc.model.NumDisplacementLines(false), 2);
+    EXPECT_EQ(BuildingNames(doc.model), (std::vector<std::string>{"A@1", "B@2", "C@2"}));
+
+    // Lines 1 and 2 picked: the records numbered 1 and 2 go, the question once.
+    selection.m_vecSelected = {{2, kDisplacementLine}, {1, kDisplacementLine}};
+    prompts.QueueAnswer(kAnswerYes);
+    CEntityDeleter(doc).OnDelete(selection, nullptr);
+    EXPECT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(doc.model.NumDisplacementLines(false), 0);
+    EXPECT_EQ(doc.model.NumSpecificBuildings(), 0);
+}
+
+TEST(InputDelete, PolylineWithDependantsAndAmbiguousHits)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CFakeDocument doc;
+    GroundelData& m = doc.model;
+    m.InsertPolyline(1, Tarvex::Data::CPolylinePlus("P1"));
+    m.InsertPolyline(2, Tarvex::Data::CPolylinePlus("P2"));
+    CGenericBuilding gb("G");
+    gb.SetPolyline(2);
+    m.InsertGenericBuilding(1, gb);
+    Tarvex::Data::CDisplacementPolyline dp("DP");
+    dp.SetPolyline(2);
+    m.InsertDisplacementPolyline(1, dp);
+    m.InsertDisplacementPoint(1, Tarvex::Data::CDisplacementPoint("Pt"));
+    C3DSelection selection;
+    selection.m_bHit = true;
+    selection.m_vecHits = {{1, kDisplacementPoint}, {2, kPolyline}};
+    prompts.QueueAnswer(kAnswerYes);
+    std::vector<SelectedEntity> offered;
+    CEntityDeleter(doc).OnDelete(selection, [&](const std::vector<SelectedEntity>& hits)
+                                 { offered = hits; return std::optional<int>(1); });
+    EXPECT_EQ(offered.size(), 2u);
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0], "Generic Buildings which refer to selected polylines will also be deleted.\n"
+                                         "e.g. G refers to P2.Displacement Locations that refer to selected polylines "
+                                         "will also be deleted.\ne.g. DP refers to P2.\n");
+    EXPECT_EQ(m.NumPolylines(), 1);
+    EXPECT_EQ(m.NumGenericBuildings(), 0);
+    EXPECT_EQ(m.NumDisplacementPolylines(false), 0);
+    EXPECT_EQ(m.NumDisplacementPoints(false), 1);
+
+    // Cancel in the ambiguity list deletes nothing.
+    selection.m_bHit = true;
+    selection.m_vecHits = {{1, kDisplacementPoint}, {1, kPolyline}};
+    doc.modified = false;
+    CEntityDeleter(doc).OnDelete(selection, [](const std::vector<SelectedEntity>&) { return std::nullopt; });
+    EXPECT_EQ(m.NumPolylines(), 1);
+    EXPECT_FALSE(doc.modified);
+}
+
+TEST(InputEdit, DialogsHintsAndVanishedRecords)
+{
+    CFakeDocument doc;
+    CFakeDialogs dialogs;
+    dialogs.model = &doc.model;
+    doc.model.InsertTunnel(1, GeoTunnel());
+    doc.model.InsertDisplacementPoint(1, Tarvex::Data::CDisplacementPoint("Pt"));
+    CEntityEditor editor(doc, dialogs);
+    dialogs.editTunnel = [](GeoTunnel& t) { t.SetName("Renamed"); };
+    EXPECT_TRUE(editor.EditPickedEntity({0, kTunnel}));
+    EXPECT_EQ(dialogs.tunnelNumber, 1);
+    EXPECT_EQ(doc.model.GetTunnel(1).GetName(), "Renamed");
+    EXPECT_EQ(doc.hints.back(), (std::pair<long, bool>{12, false}));
+
+    // Cancel still tells the other views of a displacement point, but marks nothing.
+    doc.modified = false;
+    dialogs.cancel = true;
+    EXPECT_FALSE(editor.EditPickedEntity({1, kDisplacementPoint}));
+    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(doc.hints.back(), (std::pair<long, bool>{6, false}));
+    EXPECT_EQ(doc.explorer.back(), 6);
+
+    // A record that vanished after the pick: no dialog, nothing appended.
+    dialogs.cancel = false;
+    dialogs.opened.clear();
+    EXPECT_FALSE(editor.EditPickedEntity({2, kDisplacementPoint}));
+    EXPECT_FALSE(editor.EditPickedEntity({3, kSpecificBuilding}));
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_EQ(doc.model.NumDisplacementPoints(false), 1);
+}
+
+TEST(AmbiguousSelection, EntryTexts)
+{
+    GroundelData m;
+    GeoTunnel t;
+    t.SetName("Westbound");
+    m.InsertTunnel(1, t);
+    m.InsertSpecificBuilding(1, BuildingOn("Terrace", 1));
+    m.InsertPolyline(1, Tarvex::Data::CPolylinePlus(""));
+    EXPECT_EQ(AmbiguousEntryText(m, {0, kTunnel}), "1 : Westbound");
+    EXPECT_EQ(AmbiguousEntryText(m, {1, kSpecificBuilding}), "1 : Terrace");
+    EXPECT_EQ(AmbiguousEntryText(m, {1, kPolyline}), "1 : ");
+    EXPECT_EQ(AmbiguousEntryText(m, {1, 12}), "");
+}
+
+TEST(AreaSelection, WindowAndCrossing)
+{
+    GroundelData m;
+    m.InsertDisplacementPoint(1, Tarvex::Data::CDisplacementPoint("in"));
+    m.InsertDisplacementPoint(2, Tarvex::Data::CDisplacementPoint("on border"));
+    m.InsertDisplacementLine(1, Line("across", {}, {}));
+    m.InsertTunnel(1, GeoTunnel());
+    CCircularExcavation c;
+    m.InsertCircularExcavation(1, c);
+    ScreenGeometryCache cache;
+    cache.displacementPoints = {{}, {50, 50, 0}, {100, 50, 0}};
+    cache.displacementLines = {{}, {SScreenPoint{50, 20, 0}, {150, 20, 0}}};
+    cache.tunnels = {{SScreenPoint{20, 80, 0}, {80, 80, 0}}};
+    SCircleOutline circle;
+    circle.centre = {100, 100, 0};
+    EllipseBezierPoints(circle.outline, {80, 80}, {120, 80}, {120, 120}, {80, 120});
+    cache.circularExcavations = {{}, circle};
+    SAllDrawn drawn;
+
+    C3DSelection s;
+    s.m_vecSelected = {{7, kSpecificBuilding}};
+    s.m_iDragMode = 1;
+    s.m_ptAnchor = {100, 100};
+    s.m_ptCurrent = {10, 10};
+    s.SelectArea(cache, &m, drawn);
+    // Points before tunnels; the border point, the line across and the half-covered circle stay out.
+    EXPECT_EQ(s.m_vecSelected, (std::vector<SelectedEntity>{{1, kDisplacementPoint}, {0, kTunnel}}));
+    const auto window = s.m_vecSelected;
+    std::swap(s.m_ptAnchor, s.m_ptCurrent);
+    s.SelectArea(cache, &m, drawn);
+    EXPECT_EQ(s.m_vecSelected, window);
+
+    s.m_iDragMode = 2;
+    s.SelectArea(cache, &m, drawn);
+    EXPECT_EQ(s.m_vecSelected, (std::vector<SelectedEntity>{{1, kDisplacementPoint},
+                                                            {1, kDisplacementLine},
+                                                            {1, kCircularExcavation},
+                                                            {0, kTunnel}}));
+    // A small rectangle wholly inside the circle selects it only by crossing.
+    s.m_ptAnchor = {95, 95};
+    s.m_ptCurrent = {105, 105};
+    s.SelectArea(cache, &m, drawn);
+    EXPECT_EQ(s.m_vecSelected, (std::vector<SelectedEntity>{{1, kCircularExcavation}}));
+    s.m_iDragMode = 1;
+    s.SelectArea(cache, &m, drawn);
+    EXPECT_TRUE(s.m_vecSelected.empty());
+    m.SetCircularExcavationsVisible(false);
+    s.m_iDragMode = 2;
+    s.SelectArea(cache, &m, drawn);
+    EXPECT_TRUE(s.m_vecSelected.empty());
+}

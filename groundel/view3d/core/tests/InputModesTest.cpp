@@ -1,0 +1,184 @@
+// The mode commands, the split buttons' remembered kinds, the update rules and switching input
+// on and off.
+
+#include "groundel/view3d/core/InputModes.h"
+#include "groundelcal/model/GroundelData.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+using namespace Groundel::View3D;
+using namespace Groundel::View3D::InputCommand;
+
+namespace
+{
+
+CInputModeState InputOn()
+{
+    CInputModeState s;
+    s.m_bGraphicInput = true;
+    return s;
+}
+
+struct SHost : IInputToggleHost
+{
+    int stage = 0;
+    bool keepResults = false;
+    bool toolBar = false;
+    bool document = false;
+    int baseModel = 0;
+    int stageSelection = -1;
+    std::vector<std::string> events;
+    int ShownStage() const override { return stage; }
+    bool ConfirmResultsInvalidation() override { return !keepResults; }
+    void SetToolBarInputMode(bool on) override { toolBar = on; }
+    void SetDocumentInput(bool on) override { document = on; }
+    void EnterBaseModel() override { ++baseModel; }
+    void EnableStageSelection(bool on) override { stageSelection = on; }
+    void LogUsage(const std::string& e) override { events.push_back(e); }
+};
+
+} // namespace
+
+TEST(InputModes, EntityModesToggleBackToRotateAndSelectStays)
+{
+    CInputModeState s = InputOn();
+    SModeEffect e = s.Command(kTunnel);
+    EXPECT_EQ(s.m_iCursorMode, kModeTunnel);
+    EXPECT_EQ(s.m_iElementMode, kElementEntering);
+    EXPECT_TRUE(e.resetElements && e.rebuild && e.invalidate && e.erase);
+    s.Command(kTunnel);
+    EXPECT_EQ(s.m_iCursorMode, kModeRotate);
+    EXPECT_EQ(s.m_iElementMode, kElementNone);
+
+    e = s.Command(kSelectMode);
+    EXPECT_TRUE(e.emptyHover);
+    s.Command(kSelectMode);
+    EXPECT_EQ(s.m_iCursorMode, kModeSelect);
+    EXPECT_EQ(s.m_iElementMode, kElementSelecting);
+
+    e = s.Command(kSnap);
+    EXPECT_TRUE(s.m_bSnapToGrid);
+    EXPECT_TRUE(e.rebuild);
+    EXPECT_FALSE(e.invalidate);
+}
+
+TEST(InputModes, SplitButtonsEnterTheRememberedKind)
+{
+    CInputModeState s = InputOn();
+    EXPECT_TRUE(s.Command(kCircular).kindsChanged);
+    EXPECT_EQ(s.m_last.excavation, 2);
+    s.Command(kRotate);
+    s.Command(kExcavation);
+    EXPECT_EQ(s.m_iCursorMode, kModeCircularExcavation);
+    // The split button in one of its modes returns to Rotate and keeps the kind.
+    s.Command(kExcavation);
+    EXPECT_EQ(s.m_iCursorMode, kModeRotate);
+    EXPECT_EQ(s.m_last.excavation, 2);
+    GroundelData m;
+    EXPECT_EQ(s.Update(kCircular, &m, false).checked, true);
+
+    s.Command(kDisplacementPolyline);
+    s.Command(kRotate);
+    s.Command(kDisplacement);
+    EXPECT_EQ(s.m_iCursorMode, kModeDisplacementPolyline);
+    EXPECT_EQ(s.Update(kDisplacement, &m, false).checked, true);
+
+    s.Command(kRotate);
+    EXPECT_FALSE(s.Command(kTunnel).kindsChanged);
+    s.Command(kRotate);
+    s.Command(kGenericBuilding);
+    s.Command(kRotate);
+    s.Command(kBuildingRibbon);
+    EXPECT_EQ(s.m_iCursorMode, kModeGenericBuilding);
+}
+
+TEST(InputModes, UpdateRules)
+{
+    GroundelData m;
+    CInputModeState off;
+    EXPECT_TRUE(off.Update(kToggle, &m, false).enabled);
+    EXPECT_EQ(off.Update(kToggle, &m, false).checked, false);
+    EXPECT_FALSE(off.Update(kToggle, &m, true).enabled);
+    EXPECT_FALSE(off.Update(kToggle, nullptr, false).enabled);
+    for (int id : {kDefineGrid, kSnap, kRotate, kTunnel, kRailTrack, kExcavation, kDisplacement, kPolyline})
+    {
+        EXPECT_FALSE(off.Update(id, &m, false).enabled) << id;
+    }
+
+    CInputModeState on = InputOn();
+    // Nothing but mines: nothing to select; no line or polyline: no building.
+    m.InsertMine(1, GeoMine());
+    EXPECT_FALSE(on.Update(kSelectMode, &m, false).enabled);
+    for (int id : {kBuilding, kBuildingRibbon, kSpecificBuilding, kGenericBuilding, kUtility})
+    {
+        EXPECT_FALSE(on.Update(id, &m, false).enabled) << id;
+    }
+    EXPECT_FALSE(on.Update(kBuilding, &m, false).checked.has_value());
+    m.InsertDisplacementLine(1, Tarvex::Data::CDisplacementLine("L"));
+    EXPECT_TRUE(on.Update(kSelectMode, &m, false).enabled);
+    EXPECT_TRUE(on.Update(kBuilding, &m, false).enabled);
+    EXPECT_TRUE(on.Update(kSpecificBuilding, &m, false).enabled);
+    EXPECT_FALSE(on.Update(kGenericBuilding, &m, false).enabled);
+    // Lines but no utility dimension: no utility command at all.
+    for (int id : {kUtility, kSpecificUtility, kGenericUtility})
+    {
+        EXPECT_FALSE(on.Update(id, &m, false).enabled) << id;
+    }
+    // An analysis disables the rules that need a usable view; Tunnel tests only the flag.
+    EXPECT_FALSE(on.Update(kDefineGrid, &m, true).enabled);
+    EXPECT_TRUE(on.Update(kTunnel, &m, true).enabled);
+    EXPECT_EQ(on.Update(kRotate, &m, false).checked, true);
+    EXPECT_FALSE(on.Update(kDefineGrid, &m, false).checked.has_value());
+}
+
+TEST(InputModes, ToggleAsksOnAStageAndNeedsTheResultsGone)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CInputModeState s;
+    SHost host;
+    host.stage = 2;
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
+    s.ToggleInput(host);
+    EXPECT_FALSE(s.m_bGraphicInput);
+    EXPECT_EQ(host.baseModel, 0);
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0],
+              "Input can only be performed on the base model.  If you continue the selected stage will be reset to "
+              "Base.\n\n Do you wish to continue?");
+
+    host.keepResults = true;
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+    s.ToggleInput(host);
+    EXPECT_FALSE(s.m_bGraphicInput);
+    EXPECT_FALSE(host.toolBar);
+    EXPECT_FALSE(host.document);
+    EXPECT_EQ(host.events, std::vector<std::string>{"feature::3dgraphics_input"});
+
+    host.keepResults = false;
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+    const SModeEffect on = s.ToggleInput(host);
+    EXPECT_TRUE(s.m_bGraphicInput && host.toolBar && host.document);
+    EXPECT_EQ(host.baseModel, 1);
+    EXPECT_EQ(s.m_iCursorMode, kModeRotate);
+    EXPECT_TRUE(on.rebuild && on.erase);
+
+    host.stage = 0;
+    s.Command(kTunnel);
+    const SModeEffect off = s.ToggleInput(host);
+    EXPECT_FALSE(s.m_bGraphicInput || host.document);
+    EXPECT_EQ(s.m_iCursorMode, kModeRotate);
+    EXPECT_EQ(s.m_iElementMode, kElementNone);
+    EXPECT_TRUE(off.resetElements);
+    EXPECT_EQ(host.stageSelection, 1);
+}
+
+TEST(InputModes, CommandTextsAndToolBar)
+{
+    ASSERT_NE(FindInputCommand(kToggle), nullptr);
+    EXPECT_STREQ(FindInputCommand(kToggle)->prompt, "Toggle between Input and Output modes\nInput/Output");
+    EXPECT_STREQ(FindInputCommand(kRailTrackRibbon)->prompt, "Add a rail track\nAdd rail track");
+    EXPECT_EQ(InputToolBarButtons().front(), kToggle);
+    EXPECT_EQ(InputToolBarButtons().back(), kRotate);
+}
