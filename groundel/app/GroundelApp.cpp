@@ -16,6 +16,7 @@
 #include "groundel/plan/ViewGMCurves.h"
 #include "groundel/app/core/Globals.h"
 #include "groundel/app/core/FrameLayout.h"
+#include "groundel/app/core/IconColours.h"
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/CommandLine.h"
 #include "groundel/app/core/DBusActivation.h"
@@ -95,6 +96,20 @@ std::filesystem::path DataFolder()
 
 CGroundelApp::CGroundelApp() = default;
 CGroundelApp::~CGroundelApp() = default;
+
+int CGroundelApp::RunTestBatch(const std::string& listFile)
+{
+    // What the batch needs of the start-up: the profile its preferences come from and the
+    // libraries' names; no toolkit and no display.
+    Helmid::Settings::setProfileKey("Tarvex", "Groundel");
+    std::error_code selfError;
+    const std::string module = std::filesystem::read_symlink("/proc/self/exe", selfError).string();
+    const Groundel::CStartupController startup("Groundel", module);
+    Helmid::CVersionBlock::initialise("Groundel", module, true, true);
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    preferences.RestoreFromRegistry();
+    return Groundel::RunCommandLineBatch(listFile, preferences, std::cout, std::cerr) == 0 ? 0 : 1;
+}
 
 bool CGroundelApp::OnInit()
 {
@@ -191,6 +206,8 @@ bool CGroundelApp::OnInit()
     }
     m_strLastFilePath = recent.empty() ? std::string() : recent.front();
 
+    // The explorers' pictures in 24-bit colour, or in 16 colours on a display of 256 or fewer.
+    Groundel::HighColourIcons() = Groundel::IsHighColourDepth(wxDisplayDepth());
     m_mainFrame = new CMainFrame(m_docManager);
     SetTopWindow(m_mainFrame);
     // A session that ends, or a user who stops the program, closes it as the window would:

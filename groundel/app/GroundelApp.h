@@ -32,6 +32,9 @@ public:
     ~CGroundelApp() override;
 
     bool OnInit() override;
+    // The regression batch of a list file (`groundel dir/x.gnt`): 0 when every file passed, else
+    // 1. It opens no window, so the program runs it before the toolkit starts.
+    static int RunTestBatch(const std::string& listFile);
     int OnRun() override;
     int OnExit() override;
 

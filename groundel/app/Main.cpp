@@ -29,6 +29,13 @@ int main(int argc, char** argv)
         }
     }
 
+    // The regression batch opens no window: it runs without the toolkit, so that a machine
+    // without a display (a build server) can run it.
+    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && Groundel::IsTestList(info.fileName))
+    {
+        return CGroundelApp::RunTestBatch(info.fileName);
+    }
+
     // Every GL view needs GLX, which Debian's GLEW alone provides: run on X11 (or XWayland)
     // unless the user chose a backend.
     ::setenv("GDK_BACKEND", "x11", 0);

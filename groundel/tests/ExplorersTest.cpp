@@ -1,6 +1,7 @@
 #include "examples/ExampleModels.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/Explorers.h"
+#include "groundel/app/core/IconColours.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/PromptService.h"
@@ -372,4 +373,38 @@ TEST(TreeExpansionMenu, EntriesFollowTheTreeAndTheNodeUnderThePointer)
     }
     EXPECT_STREQ(TreeExpansionMenuEntries()[1].text, "E&xpand Item");
     EXPECT_EQ(TreeExpansionMenuEntries()[3].command, 33338);
+}
+
+TEST(ExplorerPictures, FourBitColoursOnADisplayOf256ColoursOrFewer)
+{
+    EXPECT_FALSE(IsHighColourDepth(4));
+    EXPECT_FALSE(IsHighColourDepth(8));
+    EXPECT_TRUE(IsHighColourDepth(16));
+    EXPECT_TRUE(IsHighColourDepth(24));
+    struct SCase
+    {
+        std::array<unsigned char, 3> in, out;
+    };
+    const SCase cases[] = {
+        {{255, 0, 255}, {255, 0, 255}},   // the transparent colour stays transparent
+        {{230, 180, 60}, {255, 255, 0}},  // the folder's yellow
+        {{150, 110, 30}, {128, 128, 0}},  // its dark edge
+        {{110, 110, 110}, {128, 128, 128}},
+        {{200, 200, 200}, {192, 192, 192}},
+        {{30, 90, 200}, {0, 128, 128}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{255, 255, 255}, {255, 255, 255}},
+    };
+    std::vector<unsigned char> pixels;
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(NearestFourBitColour(c.in[0], c.in[1], c.in[2]), c.out)
+            << int(c.in[0]) << "," << int(c.in[1]) << "," << int(c.in[2]);
+        pixels.insert(pixels.end(), c.in.begin(), c.in.end());
+    }
+    ReduceToFourBitColours(pixels.data(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(pixels[3 * i + 1], cases[i].out[1]);
+    }
 }

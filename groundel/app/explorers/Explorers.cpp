@@ -4,6 +4,7 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
+#include "groundel/app/core/IconColours.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/explorers/TreeExpansion.h"
 #include "groundel/report/core/ResultsReport.h"
@@ -67,6 +68,13 @@ wxBitmap Picture(Draw draw)
         dc.SetBackground(wxBrush(kTransparent));
         dc.Clear();
         draw(dc);
+    }
+    if (!Groundel::HighColourIcons())
+    {
+        wxImage image = bitmap.ConvertToImage();
+        Groundel::ReduceToFourBitColours(image.GetData(),
+                                         static_cast<std::size_t>(image.GetWidth()) * image.GetHeight());
+        bitmap = wxBitmap(image, 24);
     }
     bitmap.SetMask(new wxMask(bitmap, kTransparent));
     return bitmap;

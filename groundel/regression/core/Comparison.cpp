@@ -10,6 +10,11 @@ namespace Groundel::Regression
 
 double RelativeDifference(double reference, double value)
 {
+    // Equal values never differ, infinite ones included (a straight pipe's radius).
+    if (reference == value)
+    {
+        return 0.0;
+    }
     if (reference != 0.0)
     {
         return (value - reference) / reference;

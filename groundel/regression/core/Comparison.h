@@ -12,7 +12,7 @@ namespace Groundel::Regression
 inline constexpr double kDisplacementTolerance = 0.0005;
 inline constexpr double kDamageTolerance = 0.05;
 
-// (b - a) / a; infinite when only the reference is 0; 0 when both are.
+// (b - a) / a; infinite when only the reference is 0; 0 when both are equal.
 double RelativeDifference(double reference, double value);
 // False beyond the tolerance, and for a difference that is not a number.
 bool WithinTolerance(double difference, double tolerance);

@@ -14,8 +14,11 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 namespace Groundel
 {
@@ -63,6 +66,21 @@ bool CompareCells(std::string& row, double a, double b, double tolerance, const 
     return Regression::WithinTolerance(r, tolerance);
 }
 
+// The result counts of a section, its FAIL line when they differ; false when either model
+// has none, so that there are no rows to compare.
+bool SectionCounts(std::ostream& log, const char* counted, int oldCount, int newCount, bool& passed)
+{
+    log << "<table>" << fmt::sprintf("<tr><td>No. of %s results (old):</td><td>%i</td></tr>", counted, oldCount)
+        << fmt::sprintf("<tr><td>No. of %s results (new):</td><td>%i</td></tr>", counted, newCount) << "</table>"
+        << "<br>";
+    if (oldCount != newCount)
+    {
+        log << kFailText << "<br>";
+        passed = false;
+    }
+    return oldCount != 0 && newCount != 0;
+}
+
 struct SDisplacementFamily
 {
     const char* title;   // "Displacement Points"
@@ -100,18 +118,9 @@ bool CompareDisplacementFamily(std::ostream& log, const SDisplacementFamily& fam
         log << "<p>No stored results to compare.</p>";
         return true;
     }
-    const int oldCount = (reference.*family.results)(stage, -1);
-    const int newCount = (working.*family.results)(stage, -1);
-    log << "<table>" << fmt::sprintf("<tr><td>No. of %s results (old):</td><td>%i</td></tr>", family.counted, oldCount)
-        << fmt::sprintf("<tr><td>No. of %s results (new):</td><td>%i</td></tr>", family.counted, newCount)
-        << "</table>" << "<br>";
     bool passed = true;
-    if (oldCount != newCount)
-    {
-        log << kFailText << "<br>";
-        passed = false;
-    }
-    if (oldCount == 0 || newCount == 0)
+    if (!SectionCounts(log, family.counted, (reference.*family.results)(stage, -1),
+                       (working.*family.results)(stage, -1), passed))
     {
         return passed;
     }
@@ -178,13 +187,348 @@ bool CompareDisplacementFamily(std::ostream& log, const SDisplacementFamily& fam
     return passed;
 }
 
+// ---- building damage: segment by segment, 5 per cent, curvature and category exactly
+
+struct SSegmentPair
+{
+    std::string label;
+    const CBuildingDamageResult* a;
+    const CBuildingDamageResult* b;
+};
+
+bool CompareSegmentRows(std::ostream& log, const std::vector<SSegmentPair>& pairs)
+{
+    log << "<table><tr><td>Item</td><td>Start (old)</td><td>Start (new)</td><td>Start (diff.)</td>"
+           "<td>End (old)</td><td>End (new)</td><td>End (diff.)</td>"
+           "<td>Def. ratio (old)</td><td>Def. ratio (new)</td><td>Def. ratio (diff.)</td>"
+           "<td>Hor. strain (old)</td><td>Hor. strain (new)</td><td>Hor. strain (diff.)</td>"
+           "<td>Curv. (old)</td><td>Curv. (new)</td><td>Dam. cat. (old)</td><td>Dam. cat. (new)</td>"
+           "<td>Pass/Fail</td></tr>\n";
+    bool passed = true;
+    for (const SSegmentPair& pair : pairs)
+    {
+        const CBuildingDamageResult& a = *pair.a;
+        const CBuildingDamageResult& b = *pair.b;
+        std::string row = "<tr><td>" + pair.label + "</td>";
+        bool rowPassed = CompareCells(row, a.GetStart(), b.GetStart(), Regression::kDamageTolerance, "%.3f");
+        rowPassed &= CompareCells(row, a.GetEnd(), b.GetEnd(), Regression::kDamageTolerance, "%.3f");
+        rowPassed &=
+            CompareCells(row, a.GetDeflectionRatio(), b.GetDeflectionRatio(), Regression::kDamageTolerance, "%.6f");
+        rowPassed &= CompareCells(row, a.GetHStrain(), b.GetHStrain(), Regression::kDamageTolerance, "%.6f");
+        const int curvatureA = static_cast<int>(a.GetCurvature());
+        const int curvatureB = static_cast<int>(b.GetCurvature());
+        row += fmt::sprintf("<td>%i</td><td>%i</td><td>%i</td><td>%i</td>", curvatureA, curvatureB,
+                            a.GetDamageCategory(), b.GetDamageCategory());
+        rowPassed &= curvatureA == curvatureB && a.GetDamageCategory() == b.GetDamageCategory();
+        row += rowPassed ? "<td>PASS</td>" : std::string("<td>") + kFailText + "</td>";
+        log << row << "</tr>\n";
+        passed &= rowPassed;
+    }
+    log << "</table>";
+    return passed;
+}
+
+const char* SegmentsWord(bool combined)
+{
+    return combined ? "Combined" : "Uncombined";
+}
+
+int SpecificBuildingResults(const GroundelData& model, int stage, bool combined)
+{
+    int count = 0;
+    for (int n = 1; n <= model.NumSpecificBuildings(); ++n)
+    {
+        const CSpecificBuilding& building = model.GetSpecificBuilding(n);
+        const int offsets = building.GetBuildingDamageProperties().NumberOfVerticalOffsets();
+        for (int offset = 0; offset < offsets; ++offset)
+        {
+            count += building.NumBuildingDamageResults(stage, combined, offset);
+        }
+    }
+    return count;
+}
+
+// A building section: heading, counts, and the rows of the segments that both models hold.
+bool CompareSegmentSection(std::ostream& log, int stage, const std::string& family, bool combined, int oldCount,
+                           int newCount, const std::function<std::vector<SSegmentPair>()>& pairs)
+{
+    log << "<h2>" << fmt::sprintf("Stage %i - ", stage) << family << " Buildings - " << SegmentsWord(combined)
+        << " Segments</h2>\n";
+    std::string counted = family + " building " + (combined ? "combined" : "uncombined") + " segment";
+    std::transform(counted.begin(), counted.end(), counted.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    bool passed = true;
+    if (!SectionCounts(log, counted.c_str(), oldCount, newCount, passed))
+    {
+        return passed;
+    }
+    return CompareSegmentRows(log, pairs()) && passed;
+}
+
+std::vector<SSegmentPair> SpecificBuildingPairs(int stage, bool combined, const GroundelData& reference,
+                                                const GroundelData& working)
+{
+    std::vector<SSegmentPair> pairs;
+    const int buildings = std::min(reference.NumSpecificBuildings(), working.NumSpecificBuildings());
+    for (int n = 1; n <= buildings; ++n)
+    {
+        const CSpecificBuilding& a = reference.GetSpecificBuilding(n);
+        const CSpecificBuilding& b = working.GetSpecificBuilding(n);
+        const int offsets = std::min(a.GetBuildingDamageProperties().NumberOfVerticalOffsets(),
+                                     b.GetBuildingDamageProperties().NumberOfVerticalOffsets());
+        for (int offset = 0; offset < offsets; ++offset)
+        {
+            const int segments = std::min(a.NumBuildingDamageResults(stage, combined, offset),
+                                          b.NumBuildingDamageResults(stage, combined, offset));
+            for (int k = 1; k <= segments; ++k)
+            {
+                pairs.push_back({fmt::sprintf("Stage %i, Specific Building %i, Offset %i, %s Segments, Result %i",
+                                              stage, n, offset + 1, SegmentsWord(combined), k),
+                                 &a.GetBuildingDamageResult(stage, combined, offset, k),
+                                 &b.GetBuildingDamageResult(stage, combined, offset, k)});
+            }
+        }
+    }
+    return pairs;
+}
+
+int GenericBuildingResults(const GroundelData& model, int stage, bool combined)
+{
+    int count = 0;
+    for (int n = 1; n <= model.NumGenericBuildings(); ++n)
+    {
+        const CGenericBuilding& building = model.GetGenericBuilding(n);
+        const int offsets = building.GetBuildingDamageProperties().NumberOfVerticalOffsets();
+        for (int t = 1; t <= building.NumTransects(); ++t)
+        {
+            for (int offset = 0; offset < offsets; ++offset)
+            {
+                for (int lh = 0; lh < building.NumLOverH(); ++lh)
+                {
+                    count += building.GetTransect(t).NumBuildingDamageResults(stage, combined, offset, lh);
+                }
+            }
+        }
+    }
+    return count;
+}
+
+std::vector<SSegmentPair> GenericBuildingPairs(int stage, bool combined, const GroundelData& reference,
+                                               const GroundelData& working)
+{
+    std::vector<SSegmentPair> pairs;
+    const int buildings = std::min(reference.NumGenericBuildings(), working.NumGenericBuildings());
+    for (int n = 1; n <= buildings; ++n)
+    {
+        const CGenericBuilding& a = reference.GetGenericBuilding(n);
+        const CGenericBuilding& b = working.GetGenericBuilding(n);
+        const int transects = std::min(a.NumTransects(), b.NumTransects());
+        const int offsets = std::min(a.GetBuildingDamageProperties().NumberOfVerticalOffsets(),
+                                     b.GetBuildingDamageProperties().NumberOfVerticalOffsets());
+        const int heights = std::min(a.NumLOverH(), b.NumLOverH());
+        for (int t = 1; t <= transects; ++t)
+        {
+            const CBuildingTransect& ta = a.GetTransect(t);
+            const CBuildingTransect& tb = b.GetTransect(t);
+            for (int offset = 0; offset < offsets; ++offset)
+            {
+                for (int lh = 0; lh < heights; ++lh)
+                {
+                    const int segments = std::min(ta.NumBuildingDamageResults(stage, combined, offset, lh),
+                                                  tb.NumBuildingDamageResults(stage, combined, offset, lh));
+                    for (int k = 1; k <= segments; ++k)
+                    {
+                        pairs.push_back(
+                            {fmt::sprintf("Stage %i, Generic Building %i, Transect %i, Offset %i, Height %i, "
+                                          "%s Segments, Result %i",
+                                          stage, n, t, offset + 1, lh + 1, SegmentsWord(combined), k),
+                             &ta.GetBuildingDamageResult(stage, combined, offset, lh, k),
+                             &tb.GetBuildingDamageResult(stage, combined, offset, lh, k)});
+                    }
+                }
+            }
+        }
+    }
+    return pairs;
+}
+
+bool CompareHeldCells(std::string& row, bool heldA, double a, bool heldB, double b);
+
+// ---- utilities: the joints of each iteration, and the strains, of a utility or a transect
+
+using Groundel::UtilityResults::CResultStores;
+
+// The strains of a stage in a utility's or a transect's store.
+int NumStrains(const CResultStores& store, int stage)
+{
+    const Groundel::UtilityResults::StrainStore& strains = store.GetUtilityStrains();
+    return Groundel::DamageIO::IsStored(strains, stage) ? Groundel::DamageIO::Count(strains[static_cast<std::size_t>(stage)]) : 0;
+}
+
+// Every result store of the family in a model: the specific utilities, or the transects of the
+// generic utilities.
+std::vector<const CResultStores*> UtilityStores(const GroundelData& model, bool generic)
+{
+    std::vector<const CResultStores*> out;
+    if (!generic)
+    {
+        for (int n = 1; n <= model.NumSpecificUtilities(); ++n)
+        {
+            out.push_back(&model.GetSpecificUtility(n));
+        }
+        return out;
+    }
+    for (int n = 1; n <= model.NumGenericUtilities(); ++n)
+    {
+        const CGenericUtility& utility = model.GetGenericUtility(n);
+        for (int t = 1; t <= utility.NumTransects(); ++t)
+        {
+            out.push_back(&utility.GetTransect(t));
+        }
+    }
+    return out;
+}
+
+// The common stores of both models: objects 1..min, and within a generic utility its
+// transects 1..min.
+std::vector<std::tuple<std::string, const CResultStores*, const CResultStores*>>
+CommonStores(const GroundelData& reference, const GroundelData& working, bool generic)
+{
+    std::vector<std::tuple<std::string, const CResultStores*, const CResultStores*>> out;
+    if (!generic)
+    {
+        const int utilities = std::min(reference.NumSpecificUtilities(), working.NumSpecificUtilities());
+        for (int n = 1; n <= utilities; ++n)
+        {
+            out.emplace_back(fmt::sprintf("Specific Utility %i", n), &reference.GetSpecificUtility(n),
+                             &working.GetSpecificUtility(n));
+        }
+        return out;
+    }
+    const int utilities = std::min(reference.NumGenericUtilities(), working.NumGenericUtilities());
+    for (int n = 1; n <= utilities; ++n)
+    {
+        const CGenericUtility& a = reference.GetGenericUtility(n);
+        const CGenericUtility& b = working.GetGenericUtility(n);
+        for (int t = 1; t <= std::min(a.NumTransects(), b.NumTransects()); ++t)
+        {
+            out.emplace_back(fmt::sprintf("Generic Utility %i, Transect %i", n, t), &a.GetTransect(t),
+                             &b.GetTransect(t));
+        }
+    }
+    return out;
+}
+
+int NumJoints(const CResultStores& store, int stage)
+{
+    return store.NumPulloutAndRotations(stage);
+}
+
+// The heading and the counts of a utility section; false when there are no rows to compare.
+bool UtilitySectionHead(std::ostream& log, int stage, bool generic, const char* title, const char* counted,
+                        int (*count)(const CResultStores&, int), const GroundelData& reference,
+                        const GroundelData& working, bool& passed)
+{
+    log << "<h2>" << fmt::sprintf("Stage %i - ", stage) << (generic ? "Generic" : "Specific") << " Utilities - "
+        << title << "</h2>\n";
+    const auto total = [&](const GroundelData& model)
+    {
+        int results = 0;
+        for (const CResultStores* store : UtilityStores(model, generic))
+        {
+            results += count(*store, stage);
+        }
+        return results;
+    };
+    const std::string what = std::string(generic ? "generic" : "specific") + " utility " + counted;
+    return SectionCounts(log, what.c_str(), total(reference), total(working), passed);
+}
+
+bool ComparePullouts(std::ostream& log, int stage, bool generic, const GroundelData& reference,
+                     const GroundelData& working)
+{
+    bool passed = true;
+    if (!UtilitySectionHead(log, stage, generic, "Pullouts and Rotations", "pullout and rotation", NumJoints,
+                            reference, working, passed))
+    {
+        return passed;
+    }
+    log << "<table><tr><td>Item</td><td>Locn. (old)</td><td>Locn. (new)</td><td>Locn. (diff.)</td>"
+           "<td>Pull. (old)</td><td>Pull. (new)</td><td>Pull. (diff.)</td>"
+           "<td>Rotn. (old)</td><td>Rotn. (new)</td><td>Rotn. (diff.)</td><td>Pass/Fail</td></tr>\n";
+    for (const auto& [name, a, b] : CommonStores(reference, working, generic))
+    {
+        const int iterations = std::min(a->NumPulloutAndRotationIterations(stage), b->NumPulloutAndRotationIterations(stage));
+        for (int i = 1; i <= iterations; ++i)
+        {
+            const int joints = std::min(a->NumPulloutAndRotations(stage, i), b->NumPulloutAndRotations(stage, i));
+            for (int j = 1; j <= joints; ++j)
+            {
+                const CPulloutAndRotation& ra = a->GetPulloutAndRotation(stage, i, j);
+                const CPulloutAndRotation& rb = b->GetPulloutAndRotation(stage, i, j);
+                std::string row = fmt::sprintf("<tr><td>Stage %i, %s, Iteration %i, Pullout and Strain Result %i</td>",
+                                               stage, name, i, j);
+                bool rowPassed =
+                    CompareCells(row, ra.GetLocation(), rb.GetLocation(), Regression::kDamageTolerance, "%.3f");
+                rowPassed &=
+                    CompareCells(row, ra.GetPulloutTotal(), rb.GetPulloutTotal(), Regression::kDamageTolerance, "%.6f");
+                rowPassed &= CompareCells(row, ra.GetRotation(), rb.GetRotation(), Regression::kDamageTolerance, "%.6f");
+                row += rowPassed ? "<td>PASS</td>" : "<td>FAIL</td>";
+                log << row << "</tr>\n";
+                passed &= rowPassed;
+            }
+        }
+    }
+    log << "</table>";
+    return passed;
+}
+
+bool CompareStrains(std::ostream& log, int stage, bool generic, const GroundelData& reference,
+                    const GroundelData& working)
+{
+    bool passed = true;
+    if (!UtilitySectionHead(log, stage, generic, "Strains", "strain", NumStrains, reference, working, passed))
+    {
+        return passed;
+    }
+    log << "<table><tr><td>Item</td><td>Locn. (old)</td><td>Locn. (new)</td><td>Locn. (diff.)</td>"
+           "<td>Ax. Strain (old)</td><td>Ax. Strain (new)</td><td>Ax. Strain (diff.)</td>"
+           "<td>Flex. Strain (old)</td><td>Flex. Strain (new)</td><td>Flex. Strain (diff.)</td>"
+           "<td>Rad. Curv. (old)</td><td>Rad. Curv. (new)</td><td>Rad. Curv. (diff.)</td><td>Pass/Fail</td></tr>\n";
+    for (const auto& [name, a, b] : CommonStores(reference, working, generic))
+    {
+        const int strains = std::min(NumStrains(*a, stage), NumStrains(*b, stage));
+        for (int p = 1; p <= strains; ++p)
+        {
+            const CUtilityStrain& ra = a->GetUtilityStrain(stage, p);
+            const CUtilityStrain& rb = b->GetUtilityStrain(stage, p);
+            std::string row = fmt::sprintf("<tr><td>Stage %i, %s, Strain Result %i</td>", stage, name, p);
+            bool rowPassed = CompareCells(row, ra.GetLocation(), rb.GetLocation(), Regression::kDamageTolerance, "%.3f");
+            rowPassed &= CompareCells(row, ra.GetAxialStrainInMicro(), rb.GetAxialStrainInMicro(),
+                                      Regression::kDamageTolerance, "%.3f");
+            rowPassed &= CompareCells(row, ra.GetFlexuralStrainInMicro(), rb.GetFlexuralStrainInMicro(),
+                                      Regression::kDamageTolerance, "%.3f");
+            // A radius that could not be determined (a straight stretch) compares as the rail
+            // values do: held by neither passes, by one only fails.
+            rowPassed &= CompareHeldCells(row, ra.IsRadiusofCurvature(), ra.GetRadiusofCurvature(),
+                                          rb.IsRadiusofCurvature(), rb.GetRadiusofCurvature());
+            row += rowPassed ? "<td>PASS</td>" : "<td>FAIL</td>";
+            log << row << "</tr>\n";
+            passed &= rowPassed;
+        }
+    }
+    log << "</table>";
+    return passed;
+}
+
 std::string RailValue(bool held, double value)
 {
     return held ? fmt::sprintf("%.3f", value) : std::string("N/A");
 }
 
-// One rail quantity: both held and within 5 per cent, or held by neither.
-bool CompareRailCells(std::string& row, bool heldA, double a, bool heldB, double b)
+// One quantity that a result may not hold: both hold it and it is within 5 per cent, or
+// neither holds it.
+bool CompareHeldCells(std::string& row, bool heldA, double a, bool heldB, double b)
 {
     row += "<td>" + RailValue(heldA, a) + "</td><td>" + RailValue(heldB, b) + "</td>";
     if (!heldA || !heldB)
@@ -210,15 +554,8 @@ bool CompareRailTracks(std::ostream& log, int stage, const GroundelData& referen
     {
         newCount += working.NumRailTrackResults(stage, t);
     }
-    log << "<table>" << fmt::sprintf("<tr><td>No. of rail track results (old):</td><td>%i</td></tr>", oldCount)
-        << fmt::sprintf("<tr><td>No. of rail track results (new):</td><td>%i</td></tr>", newCount) << "</table>"
-        << "<br>";
-    bool passed = oldCount == newCount;
-    if (!passed)
-    {
-        log << kFailText << "<br>";
-    }
-    if (oldCount == 0 || newCount == 0)
+    bool passed = true;
+    if (!SectionCounts(log, "rail track", oldCount, newCount, passed))
     {
         return passed;
     }
@@ -241,10 +578,10 @@ bool CompareRailTracks(std::ostream& log, int stage, const GroundelData& referen
             row += fmt::sprintf("<td>%.3f</td><td>%.3f</td><td>", a.m_dChainage, b.m_dChainage) +
                    (std::isinf(r) ? std::string("N/A") : Regression::DifferenceText(r)) + "</td>";
             bool rowPassed = sameKinds && Regression::WithinTolerance(r, Regression::kDamageTolerance);
-            rowPassed &= CompareRailCells(row, a.m_bCantValid, a.m_dCant, b.m_bCantValid, b.m_dCant);
+            rowPassed &= CompareHeldCells(row, a.m_bCantValid, a.m_dCant, b.m_bCantValid, b.m_dCant);
             for (int base = 0; base < 2; ++base)
             {
-                rowPassed &= CompareRailCells(row, a.m_bTwistValid[base], a.m_dTwist[base], b.m_bTwistValid[base],
+                rowPassed &= CompareHeldCells(row, a.m_bTwistValid[base], a.m_dTwist[base], b.m_bTwistValid[base],
                                               b.m_dTwist[base]);
             }
             row += rowPassed ? "<td>PASS</td>" : "<td>FAIL</td>";
@@ -392,6 +729,23 @@ int CTestProcedure::CompareModels(std::ostream& log, const GroundelData& referen
         for (const SDisplacementFamily& family : kDisplacementFamilies)
         {
             passed &= CompareDisplacementFamily(log, family, s, reference, working);
+        }
+        for (bool combined : {false, true})
+        {
+            passed &= CompareSegmentSection(log, s, "Specific", combined, SpecificBuildingResults(reference, s, combined),
+                                            SpecificBuildingResults(working, s, combined),
+                                            [&] { return SpecificBuildingPairs(s, combined, reference, working); });
+        }
+        for (bool combined : {false, true})
+        {
+            passed &= CompareSegmentSection(log, s, "Generic", combined, GenericBuildingResults(reference, s, combined),
+                                            GenericBuildingResults(working, s, combined),
+                                            [&] { return GenericBuildingPairs(s, combined, reference, working); });
+        }
+        for (bool generic : {false, true})
+        {
+            passed &= ComparePullouts(log, s, generic, reference, working);
+            passed &= CompareStrains(log, s, generic, reference, working);
         }
         passed &= CompareRailTracks(log, s, reference, working);
     }

@@ -31,40 +31,43 @@ struct SExportRun
 };
 
 // Drives the three dialogs of one run: every chart kind, all stages, the chosen format, Deep.
-void Script(SExportRun& run)
+// The scripts outlive this call (they run from timers once each dialog is up), so they hold
+// the run by pointer, never a reference to a reference.
+void Script(SExportRun& target)
 {
+    SExportRun* run = &target;
     WhenDialogShown<CDlgChartExportSelections>(
-        [&run](CDlgChartExportSelections& dialog)
+        [run](CDlgChartExportSelections& dialog)
         {
             if (auto* stages = dynamic_cast<wxChoice*>(dialog.FindWindow(1076)))
             {
                 stages->SetSelection(dialog.NumStages());
             }
-            if (run.screenshots)
+            if (run->screenshots)
             {
                 dialog.Tree().ExpandAll();
                 GroundelGuiTest::SaveScreenshot(&dialog, "chart-export-selections.png");
             }
             WhenDialogShown<CDlgChartExportSettings>(
-                [&run](CDlgChartExportSettings& settings)
+                [run](CDlgChartExportSettings& settings)
                 {
                     if (auto* format = dynamic_cast<wxChoice*>(settings.FindWindow(1077)))
                     {
-                        format->SetSelection(run.format);
+                        format->SetSelection(run->format);
                     }
-                    if (run.screenshots)
+                    if (run->screenshots)
                     {
                         GroundelGuiTest::SaveScreenshot(&settings, "chart-export-settings.png");
                     }
                     WhenDialogShown<CDlgChartExportFilePaths>(
-                        [&run](CDlgChartExportFilePaths& paths)
+                        [run](CDlgChartExportFilePaths& paths)
                         {
-                            run.sample = paths.SampleText();
+                            run->sample = paths.SampleText();
                             if (auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow()))
                             {
-                                run.statusBarShownDuringPaths = frame->GetStatusBar() && frame->GetStatusBar()->IsShown();
+                                run->statusBarShownDuringPaths = frame->GetStatusBar() && frame->GetStatusBar()->IsShown();
                             }
-                            if (run.screenshots)
+                            if (run->screenshots)
                             {
                                 GroundelGuiTest::SaveScreenshot(&paths, "chart-export-file-paths.png");
                             }
@@ -87,8 +90,7 @@ int FilesWithExtension(const fs::path& folder, const std::string& extension)
 }
 } // namespace
 
-// Disabled: under Xvfb the run does not get past the first dialogs yet (see the branch report).
-TEST(ChartExportCommand, DISABLED_WritesEveryChartOfAnAnalysedModelInEachFormat)
+TEST(ChartExportCommand, WritesEveryChartOfAnAnalysedModelInEachFormat)
 {
     GroundelGuiTest::CProgramSession program("chart-export");
     ASSERT_TRUE(program.Started());

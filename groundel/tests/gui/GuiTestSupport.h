@@ -173,8 +173,10 @@ template <class Dialog> void WhenDialogShown(std::function<void(Dialog&)> act)
                         if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsShown())
                         {
                             timer->Stop();
-                            wxTheApp->CallAfter([timer] { delete timer; });
+                            // The timer goes only once `act` is done: an act that pumps events
+                            // (a screenshot) would otherwise run on after its own closure.
                             act(*dialog);
+                            wxTheApp->CallAfter([timer] { delete timer; });
                             return;
                         }
                     }

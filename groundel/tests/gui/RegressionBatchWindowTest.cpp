@@ -16,6 +16,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 extern char** environ;
 
@@ -32,16 +34,28 @@ std::string ReadAll(const fs::path& path)
     return s.str();
 }
 
-// The program on a list file; its exit code, with its error output in `errors`.
+// The program on a list file, with no display to connect to; its exit code, with its error
+// output in `errors`.
 int RunProgram(const std::string& list, const fs::path& errors)
 {
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry)
+    {
+        const std::string_view text(*entry);
+        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY="))
+        {
+            environment.push_back(*entry);
+        }
+    }
+    environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const char* argv[] = {GROUNDEL_PROGRAM, list.c_str(), nullptr};
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, GROUNDEL_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
+    const int spawned =
+        ::posix_spawn(&pid, GROUNDEL_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
     {
@@ -119,7 +133,7 @@ TEST(BatchTestingWindow, DialogChoosesAndTheCommandReportsTheRun)
         EXPECT_FALSE(fs::exists(folder / "solved_Log.html")); // passing logs were not to be kept
     }
 
-    // The command line: the exit code says whether every file passed.
+    // The command line, without a display: the exit code says whether every file passed.
     const fs::path errors = session.Home() / "errors.txt";
     EXPECT_EQ(RunProgram((folder / "pass.gnt").string(), errors), 0);
     EXPECT_NE(ReadAll(folder / "Test_Results.xml").find("failures=\"0\""), std::string::npos);

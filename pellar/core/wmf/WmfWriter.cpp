@@ -13,7 +13,6 @@ enum : std::uint16_t
 {
     META_EOF = 0x0000,
     META_SETBKMODE = 0x0102,
-    META_SETMAPMODE = 0x0103,
     META_SETTEXTCOLOR = 0x0209,
     META_SETWINDOWORG = 0x020B,
     META_SETWINDOWEXT = 0x020C,
@@ -36,7 +35,6 @@ enum : std::uint16_t
     META_STRETCHDIB = 0x0F43,
 };
 constexpr std::uint32_t kSrcAnd = 0x008800C6;
-constexpr std::uint16_t kAnisotropic = 8;
 constexpr std::uint16_t kTransparent = 1;
 
 std::uint16_t W(int v) { return static_cast<std::uint16_t>(static_cast<std::int16_t>(v)); }
@@ -108,7 +106,9 @@ std::string ToWindows1252(const std::string& s)
 CWmfWriter::CWmfWriter(Draw::SPoint topLeft, int width, int height)
     : m_topLeft(topLeft), m_width(std::clamp(width, 1, 32767)), m_height(std::clamp(height, 1, 32767))
 {
-    Record(META_SETMAPMODE, {kAnisotropic});
+    // No map mode of its own: the player maps the window onto the placeable box (a viewer
+    // scaling the picture sets its own), and a file-set mode without a viewport extent makes
+    // readers stretch x and y apart.
     Record(META_SETWINDOWORG, {0, 0});
     Record(META_SETWINDOWEXT, {W(m_height), W(m_width)});
     Record(META_SETBKMODE, {kTransparent});

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -183,6 +184,14 @@ TEST(ChartImageFiles, DamageInteractionChartInEveryFormat)
         const std::string text = Bytes(svg);
         EXPECT_NE(text.find("Specific Building"), std::string::npos);
         EXPECT_NE(text.find("<polyline"), std::string::npos);
+        // The reader maps the picture as the bitmap has it: the plot's frame ends about 70 per
+        // cent across (a metafile that set its own map mode was drawn squeezed to a third).
+        double rightmost = 0.0;
+        for (std::size_t at = text.find("<line x1=\""); at != std::string::npos; at = text.find("<line x1=\"", at + 1))
+            rightmost = std::max(rightmost, std::strtod(text.c_str() + at + 10, nullptr));
+        const std::size_t width = text.find("<svg width=\"");
+        ASSERT_NE(width, std::string::npos);
+        EXPECT_GT(rightmost / std::strtod(text.c_str() + width + 12, nullptr), 0.55);
         const std::string toPng = "wmf2gd -t png --wmf-fontdir='" + fonts.string() + "' -o '" + png.string() + "' '" +
                                   file.string() + "' 2>/dev/null";
         EXPECT_EQ(std::system(toPng.c_str()), 0);

@@ -207,6 +207,7 @@ TEST(Comparison, TolerancesAndSpecialValues)
         {10.0, 10.6, kDamageTolerance, false, "6.0%"},
         {0.0, 0.0, kDisplacementTolerance, true, "0.0%"},
         {0.0, 2.0, kDamageTolerance, false, "INF"},
+        {HUGE_VAL, HUGE_VAL, kDamageTolerance, true, "0.0%"},
         {1.0, nan, kDamageTolerance, false, "nan%"},
         {0.0, nan, kDamageTolerance, false, "nan%"},
     };
