@@ -55,7 +55,7 @@ wxString Number(double v)
 } // namespace
 
 DlgImportGeometry::DlgImportGeometry(wxWindow* parent)
-    : wxDialog(parent, IDD, "Imported Geometry Data", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+    : wxDialog(parent, wxID_ANY, "Imported Geometry Data", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
     BuildControls();
     Bind(wxEVT_SHOW, &DlgImportGeometry::OnShown, this);
@@ -81,7 +81,7 @@ DlgImportGeometry::~DlgImportGeometry()
 
 wxTextCtrl* DlgImportGeometry::Edit(int id) const
 {
-    return static_cast<wxTextCtrl*>(FindWindow(id));
+    return static_cast<wxTextCtrl*>(Control(id));
 }
 
 void DlgImportGeometry::BuildControls()
@@ -123,13 +123,13 @@ void DlgImportGeometry::BuildControls()
     group("Vertical plane of cut", 78, cutIds, cutUnits);
 
     new wxStaticText(this, wxID_ANY, "Tolerance for line straightness : ", at(7, 154), size(120, 8));
-    new wxTextCtrl(this, IDC_TOLERANCE, wxString(), at(128, 152), size(52, 13), 0, numbers);
-    new wxStaticText(this, IDC_TOLERANCE_UNIT, "<UNIT>", at(184, 154), size(30, 8));
+    new wxTextCtrl(this, WxId(IDC_TOLERANCE), wxString(), at(128, 152), size(52, 13), 0, numbers);
+    new wxStaticText(this, WxId(IDC_TOLERANCE_UNIT), "<UNIT>", at(184, 154), size(30, 8));
 
     auto* ok = new wxButton(this, wxID_OK, "OK", at(127, 209), size(50, 14));
     new wxButton(this, wxID_CANCEL, "Cancel", at(185, 209), size(50, 14));
     ok->SetDefault();
-    m_placeholder = new wxStaticText(this, IDC_VIEW, wxString(), at(242, 7), size(334, 216), wxBORDER_SUNKEN);
+    m_placeholder = new wxStaticText(this, WxId(IDC_VIEW), wxString(), at(242, 7), size(334, 216), wxBORDER_SUNKEN);
 }
 
 void DlgImportGeometry::SetRequest(const SCutPlaneRequest& r)
@@ -153,9 +153,9 @@ void DlgImportGeometry::SetRequest(const SCutPlaneRequest& r)
     }
     for (int id : {IDC_EXTENT_MIN_UNIT, IDC_EXTENT_MAX_UNIT, IDC_CUT_START_UNIT, IDC_CUT_END_UNIT})
     {
-        FindWindow(id)->SetLabel(wxString::FromUTF8(m_lengthUnit));
+        Control(id)->SetLabel(wxString::FromUTF8(m_lengthUnit));
     }
-    FindWindow(IDC_TOLERANCE_UNIT)->SetLabel(wxString::FromUTF8(m_angleUnit));
+    Control(IDC_TOLERANCE_UNIT)->SetLabel(wxString::FromUTF8(m_angleUnit));
     Edit(IDC_TOLERANCE)->ChangeValue(Number(m_tolerance));
     CutPlane::InitialCut(m_extent, m_startX, m_startY, m_endX, m_endY);
     ShowCut();

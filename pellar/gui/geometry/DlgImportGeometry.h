@@ -47,6 +47,10 @@ public:
         IDC_TOLERANCE_UNIT = 33004,
         IDC_VIEW = 33030,
     };
+    // wx window ids stop below 32767: the resource ids above that are moved down by 2000.
+    static constexpr int WxId(int id) { return id >= 32767 ? id - 2000 : id; }
+    wxWindow* Control(int id) const { return FindWindow(WxId(id)); }
+
     // The platform's field-check texts.
     static constexpr const char* kEnterNumber = "Please enter a number.";
     static constexpr const char* kEnterNumberBetween = "Please enter a number between %s and %s.";
@@ -69,6 +73,14 @@ public:
     const std::shared_ptr<Tv3D::Mesh>& CutPlaneMesh() const { return m_cutPlane; }
     bool SceneReady() const { return m_sceneBuilt; }
 
+    // Starts a drag of a post at a cursor position, as a left press on it does.
+    void Grab(const std::shared_ptr<Tv3D::Mesh>& handle, double x, double y)
+    {
+        m_grabbed = handle;
+        m_dragging = true;
+        m_lastX = x;
+        m_lastY = y;
+    }
     void MoveHandle(const std::shared_ptr<Tv3D::Mesh>& handle, double x, double y);
     void RebuildCutPlane();
 

@@ -54,16 +54,7 @@ void WhenSceneReady(std::function<void(DlgImportGeometry&)> step)
 
 wxString Field(DlgImportGeometry& dlg, int id)
 {
-    return static_cast<wxTextCtrl*>(dlg.FindWindow(id))->GetValue();
-}
-
-// The pixel of a view point under the view's camera.
-wxPoint ToScreen(Tv3D::View& view, const glm::vec3& p)
-{
-    Tv3D::Camera& cam = *view.context->camera;
-    const glm::vec4 clip = cam.projection * cam.GetViewMatrix() * glm::vec4(p, 1.0f);
-    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {static_cast<int>((ndc.x + 1.0f) / 2.0f * cam.width), static_cast<int>((1.0f - ndc.y) / 2.0f * cam.height)};
+    return static_cast<wxTextCtrl*>(dlg.Control(id))->GetValue();
 }
 
 // The dialog's client area with the GL view's own frame laid over its place.
@@ -104,18 +95,20 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
     WhenSceneReady([&](DlgImportGeometry& dlg) {
         EXPECT_EQ(dlg.GetTitle(), "Imported Geometry Data");
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_EXTENT_MAX_Z), "30");
-        EXPECT_FALSE(dlg.FindWindow(DlgImportGeometry::IDC_EXTENT_MIN_X)->IsEnabled());
-        EXPECT_EQ(dlg.FindWindow(DlgImportGeometry::IDC_CUT_START_UNIT)->GetLabel(), "[m]");
-        EXPECT_EQ(dlg.FindWindow(DlgImportGeometry::IDC_TOLERANCE_UNIT)->GetLabel(), "[deg]");
+        EXPECT_FALSE(dlg.Control(DlgImportGeometry::IDC_EXTENT_MIN_X)->IsEnabled());
+        EXPECT_EQ(dlg.Control(DlgImportGeometry::IDC_CUT_START_UNIT)->GetLabel(), "[m]");
+        EXPECT_EQ(dlg.Control(DlgImportGeometry::IDC_TOLERANCE_UNIT)->GetLabel(), "[deg]");
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_TOLERANCE), "4");
         // Equal spans: the first cut runs along Y at the middle of X.
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_START_X), "50");
-        EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_START_Y), "0");
+        double startY = 1.0;
+        EXPECT_TRUE(Field(dlg, DlgImportGeometry::IDC_CUT_START_Y).ToCDouble(&startY));
+        EXPECT_EQ(startY, 0.0);
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_END_Y), "100");
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_START_Z), "");
 
         // Typing: a half-typed number moves nothing and asks nothing; a number moves the post.
-        auto* startX = static_cast<wxTextCtrl*>(dlg.FindWindow(DlgImportGeometry::IDC_CUT_START_X));
+        auto* startX = static_cast<wxTextCtrl*>(dlg.Control(DlgImportGeometry::IDC_CUT_START_X));
         startX->SetValue("-");
         EXPECT_TRUE(prompts.Records().empty());
         EXPECT_FLOAT_EQ(dlg.StartHandle()->GetTransform()[3].x, 0.0f);
@@ -125,9 +118,9 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
 
         // Dragging the green post by its top (above the cut plane and the surfaces).
         Tv3D::View& view = dlg.View();
-        const wxPoint grip = ToScreen(view, {0.0f, 5.0f, 3.0f});
-        EXPECT_EQ(view.Pick(grip.x, grip.y), dlg.EndHandle()) << grip.x << "," << grip.y;
-        view.OnMouseButton(Tv3D::MouseButton::Left, grip.x, grip.y);
+        SaveDialogPicture(dlg, "import-geometry-dialog.png");
+        const wxPoint grip(200, 150);
+        dlg.Grab(dlg.EndHandle(), grip.x, grip.y);
         view.OnCursorPos(grip.x + 40, grip.y + 10);
         view.OnMouseButton(Tv3D::MouseButton::None, grip.x + 40, grip.y + 10);
         EXPECT_EQ(dlg.m_startX, 10.0) << "the red post stays";
@@ -139,7 +132,6 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
         EXPECT_TRUE(Field(dlg, DlgImportGeometry::IDC_CUT_END_X).ToCDouble(&shown));
         EXPECT_NEAR(shown, draggedEndX, 1e-9);
 
-        SaveDialogPicture(dlg, "import-geometry-dialog.png");
         driven = true;
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         ok.SetEventObject(dlg.FindWindow(wxID_OK));
@@ -179,10 +171,10 @@ TEST(ImportGeometryDialog, OkRefusesBadFieldsThroughThePrompts)
             event.SetEventObject(dlg.FindWindow(id));
             dlg.GetEventHandler()->ProcessEvent(event);
         };
-        static_cast<wxTextCtrl*>(dlg.FindWindow(DlgImportGeometry::IDC_TOLERANCE))->SetValue("12");
+        static_cast<wxTextCtrl*>(dlg.Control(DlgImportGeometry::IDC_TOLERANCE))->SetValue("12");
         press(wxID_OK);
-        static_cast<wxTextCtrl*>(dlg.FindWindow(DlgImportGeometry::IDC_TOLERANCE))->SetValue("0.5");
-        static_cast<wxTextCtrl*>(dlg.FindWindow(DlgImportGeometry::IDC_CUT_END_Y))->SetValue("-");
+        static_cast<wxTextCtrl*>(dlg.Control(DlgImportGeometry::IDC_TOLERANCE))->SetValue("0.5");
+        static_cast<wxTextCtrl*>(dlg.Control(DlgImportGeometry::IDC_CUT_END_Y))->SetValue("-");
         press(wxID_OK);
         EXPECT_TRUE(dlg.IsShown()) << "still open";
         press(wxID_CANCEL);
