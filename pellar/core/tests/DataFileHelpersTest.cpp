@@ -1,6 +1,8 @@
 #include "pellar/core/fileio/DataFileHelpers.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 
+#include "DataFileRoundTrip.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -19,33 +21,11 @@ struct Prefs : Data::IJSONPrefData
     bool GetJSONDimensions() const override { return dimensions; }
 };
 
-class Helpers : public ::testing::TestWithParam<int>
+class Helpers : public DataFileRoundTrip
 {
-protected:
-    CFile file;
-    std::unique_ptr<CDataFile> writer;
-    std::unique_ptr<CFile> readFile;
-    std::unique_ptr<CDataFile> reader;
-
-    void SetUp() override
-    {
-        writer = std::make_unique<CDataFile>(&file, GetParam());
-        writer->WriteArrayStart(1);
-    }
-    const CDataFile& Read()
-    {
-        writer->WriteArrayEnd();
-        writer->Close();
-        readFile = std::make_unique<CFile>(file.Data());
-        reader = std::make_unique<CDataFile>(readFile.get(), GetParam());
-        reader->SelectCurrentArray(1);
-        return *reader;
-    }
 };
 
-INSTANTIATE_TEST_SUITE_P(DataFile, Helpers, ::testing::Values(CDataFile::BinaryType, CDataFile::JsonType),
-                         [](const auto& info)
-                         { return info.param == CDataFile::JsonType ? "Json" : "Binary"; });
+INSTANTIATE_TEST_SUITE_P(DataFile, Helpers, DATA_FILE_FORMS);
 
 TEST_P(Helpers, OldFormsAreReadBeforeTheChangeAndNewFormsFromIt)
 {

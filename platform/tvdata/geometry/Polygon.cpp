@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Tarvex::Data
 {
@@ -56,6 +57,31 @@ CPolygon::CPolygon(double tolerance) : m_tolerance(tolerance) {}
 CPolygon::CPolygon(const std::vector<Vec2<double>>& points, double tolerance)
     : m_points(points), m_tolerance(tolerance)
 {
+}
+
+CPolygon::CPolygon(int count, double tolerance)
+    : m_points(static_cast<std::size_t>(std::max(count, 0))), m_tolerance(tolerance)
+{
+}
+
+void CPolygon::MakeConforming(bool bAnticlockwise)
+{
+    for (const Vec2<double>& p : m_points)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        {
+            throw std::invalid_argument("The polygon has a corner that is not a number.");
+        }
+    }
+    RemoveCoincident();
+    if (NumPoint() < 3 || !(std::abs(Area()) > 0.0))
+    {
+        throw std::invalid_argument("The polygon has no area.");
+    }
+    if (bAnticlockwise && IsClockwise())
+    {
+        Reverse();
+    }
 }
 
 bool CPolygon::SetPoint(int i, const Vec2<double>& p)

@@ -16,6 +16,9 @@ public:
 
     const Vec2<double>& Start() const { return m_start; }
     const Vec2<double>& End() const { return m_end; }
+    void SetStart(const Vec2<double>& p) { m_start = p; }
+    void SetEnd(const Vec2<double>& p) { m_end = p; }
+    Vec2<double> Middle() const { return (m_start + m_end) * 0.5; }
     Vec2<double> Vector() const { return m_end - m_start; }
     double Length() const { return (m_end - m_start).Length(); }
     // (0, 0) for an edge of zero length.
@@ -33,6 +36,8 @@ class CPolygon
 public:
     explicit CPolygon(double tolerance = 0.001);
     CPolygon(const std::vector<Vec2<double>>& points, double tolerance);
+    // `count` vertices at (0, 0), to be placed with SetPoint.
+    CPolygon(int count, double tolerance);
 
     double Tolerance() const { return m_tolerance; }
     void SetTolerance(double t) { m_tolerance = t; }
@@ -85,6 +90,10 @@ public:
     // the first vertex counting as following the last. Returns the number removed.
     int RemoveCoincident();
     void Reverse();
+    // Readies the outline for containment and crossing tests: drops coincident vertices and,
+    // with bAnticlockwise, turns it anticlockwise. Throws std::invalid_argument when no area
+    // is left (fewer than three vertices, a coordinate that is not finite, or all in a line).
+    void MakeConforming(bool bAnticlockwise);
 
 private:
     double Turn(int i) const; // cross product of the sides meeting at vertex i

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 namespace Tarvex::Data
 {
@@ -78,6 +80,67 @@ bool LineIntersect(const CPolygon& polygon, const Vec2<double>& a, const Vec2<do
         }
     }
     return false;
+}
+
+bool LineIntersect(const CPolygon& polygon, const CEdge& edge, double& first, double& second)
+{
+    const Vec2<double> a = edge.Start();
+    const Vec2<double> d = edge.Vector();
+    const double length = d.Length();
+    if (!std::isfinite(length) || polygon.NumPoint() < 3)
+    {
+        throw std::invalid_argument("The line or the polygon cannot be intersected.");
+    }
+    if (!(length > 0.0))
+    {
+        return false;
+    }
+    // Where the edge meets each side, as fractions along it; between two neighbouring ones the
+    // edge is wholly inside or wholly outside, which its middle tells.
+    std::vector<double> cuts{0.0, 1.0};
+    for (int j = 0; j < polygon.NumPoint(); ++j)
+    {
+        const CEdge side = polygon.Edge(j);
+        const Vec2<double> s = side.Vector();
+        const double denom = d.Cross(s);
+        if (denom == 0.0)
+        {
+            continue;
+        }
+        const Vec2<double> w = side.Start() - a;
+        const double t = w.Cross(s) / denom;
+        const double u = w.Cross(d) / denom;
+        if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0)
+        {
+            cuts.push_back(t);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    double inside = 0.0;
+    double enter = -1.0;
+    double leave = -1.0;
+    for (std::size_t i = 1; i < cuts.size(); ++i)
+    {
+        const double t0 = cuts[i - 1];
+        const double t1 = cuts[i];
+        if (!(t1 > t0) || !polygon.PointInside(a + d * ((t0 + t1) * 0.5), false))
+        {
+            continue;
+        }
+        inside += (t1 - t0) * length;
+        if (enter < 0.0)
+        {
+            enter = t0;
+        }
+        leave = t1;
+    }
+    if (!(inside > 0.0))
+    {
+        return false;
+    }
+    first = inside;
+    second = (enter + leave) * 0.5 * length;
+    return true;
 }
 
 bool IntersectPlane(const CAxis& axis, const Vec3<double>& p0, const Vec3<double>& p1, double elevation,

@@ -42,6 +42,20 @@ void CPolyline::DeletePoint(int pos, int count)
     detail::DeletePoints(m_points, pos, count);
 }
 
+int CPolyline::TidyPoly(bool bRemoveRepeats, bool b3D)
+{
+    if (!bRemoveRepeats || m_points.size() < 2)
+    {
+        return 0;
+    }
+    const std::size_t before = m_points.size();
+    const auto same = [b3D](const Vec3<double>& a, const Vec3<double>& b) {
+        return a.x == b.x && a.y == b.y && (!b3D || a.z == b.z);
+    };
+    m_points.erase(std::unique(m_points.begin(), m_points.end(), same), m_points.end());
+    return static_cast<int>(before - m_points.size());
+}
+
 double CPolyline::Len(bool b3D) const
 {
     double len = 0.0;

@@ -39,6 +39,11 @@ class CPolyline
 public:
     CPolyline() = default;
     explicit CPolyline(const std::vector<Vec3<double>>& points) : m_points(points) {}
+    // A named polyline; the flags are kept for the callers that pass them and mean nothing yet.
+    CPolyline(const std::string& name, int flags) : m_name(name) { (void)flags; }
+
+    const std::string& Name() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
 
     int NumPoint() const { return static_cast<int>(m_points.size()); }
     const Vec3<double>& Point(int i) const { return m_points[static_cast<std::size_t>(i)]; }
@@ -53,6 +58,15 @@ public:
     // Removes `count` vertices from `pos`; -1 removes to the end.
     void DeletePoint(int pos, int count);
     void Empty() { m_points.clear(); }
+
+    // The neighbours of vertex i (i - 1 and i + 1; the caller keeps i inside) and its plan
+    // position.
+    const Vec3<double>& Previous(int i) const { return Point(i - 1); }
+    const Vec3<double>& Next(int i) const { return Point(i + 1); }
+    Vec2<double> Point2D(int i) const { return Point(i).Plan(); }
+    // Drops each vertex that repeats the one before it (bRemoveRepeats), compared in space or,
+    // without b3D, in plan. Returns the number dropped.
+    int TidyPoly(bool bRemoveRepeats, bool b3D);
 
     // Length in plan (b3D false) or in space (b3D true).
     double Len(bool b3D) const;
@@ -100,12 +114,14 @@ public:
     // Chainage of every vertex (vertex 0 at 0).
     std::vector<double> Chainages() const;
 
+    // The points only: the name is a label.
     bool operator==(const CPolyline& o) const { return m_points == o.m_points; }
 
 protected:
     std::vector<Vec3<double>> PartPoints(double start, double end, double tolerance) const;
 
     std::vector<Vec3<double>> m_points;
+    std::string m_name;
 };
 
 } // namespace Tarvex::Data

@@ -1,11 +1,13 @@
 // Reading DXF drawings through GDAL's OGR DXF driver.
 
 #include "tvdata/model/Background.h"
+#include "tvdata/model/DXF3DFace.h"
 
 #include "tvutil/units/Unit.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_core.h>
@@ -13,6 +15,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <string_view>
 
@@ -118,6 +122,16 @@ EKind KindOf(const std::string& subclasses, int points)
 
 // A text DXF file ends with the group "0" / "EOF"; a file cut short does not, and GDAL reads
 // what it found without a complaint.
+bool TailEndsWithEof(std::string_view v)
+{
+    while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' ' || v.back() == '\t' ||
+                          v.back() == '\0' || v.back() == '\x1a'))
+    {
+        v.remove_suffix(1);
+    }
+    return v.size() >= 3 && v.substr(v.size() - 3) == "EOF";
+}
+
 bool EndsWithEofMarker(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -131,13 +145,12 @@ bool EndsWithEofMarker(const std::filesystem::path& path)
     in.seekg(size - tail);
     std::string text(static_cast<std::size_t>(tail), '\0');
     in.read(text.data(), tail);
-    std::string_view v(text);
-    while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' ' || v.back() == '\t' ||
-                          v.back() == '\0' || v.back() == '\x1a'))
-    {
-        v.remove_suffix(1);
-    }
-    return v.size() >= 3 && v.substr(v.size() - 3) == "EOF";
+    return TailEndsWithEof(text);
+}
+
+bool IsBinaryDxfHead(std::string_view head)
+{
+    return head.substr(0, 18) == "AutoCAD Binary DXF";
 }
 
 bool IsBinaryDxf(const std::filesystem::path& path)
@@ -145,7 +158,7 @@ bool IsBinaryDxf(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     char head[18] = {};
     in.read(head, sizeof head);
-    return in.gcount() == sizeof head && std::string_view(head, sizeof head) == "AutoCAD Binary DXF";
+    return in.gcount() == sizeof head && IsBinaryDxfHead(std::string_view(head, sizeof head));
 }
 
 class Reader
@@ -275,6 +288,25 @@ private:
     long long m_vertices = 0;
 };
 
+// The drawing's "entities" layer, read-only through the DXF driver alone; `ds` keeps it open.
+OGRLayerH OpenEntities(const std::string& gdalPath, std::unique_ptr<void, DatasetCloser>& ds)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { RegisterOGRDXF(); });
+    const char* const drivers[] = {"DXF", nullptr};
+    ds.reset(GDALOpenEx(gdalPath.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+    if (!ds)
+    {
+        throw ReadError("GDAL cannot open it as a DXF drawing.");
+    }
+    OGRLayerH layer = GDALDatasetGetLayerByName(ds.get(), "entities");
+    if (!layer)
+    {
+        throw ReadError("It holds no entities.");
+    }
+    return layer;
+}
+
 void ReadFile(const std::filesystem::path& path, const CUnit& units, const Vec3<double>& offset, CDXFData& out)
 {
     std::error_code ec;
@@ -286,21 +318,8 @@ void ReadFile(const std::filesystem::path& path, const CUnit& units, const Vec3<
     {
         throw ReadError("The file is not a DXF drawing or ends early.");
     }
-    static std::once_flag registered;
-    std::call_once(registered, [] { RegisterOGRDXF(); });
-
-    const char* const drivers[] = {"DXF", nullptr};
-    std::unique_ptr<void, DatasetCloser> ds(
-        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
-    if (!ds)
-    {
-        throw ReadError("GDAL cannot open it as a DXF drawing.");
-    }
-    OGRLayerH layer = GDALDatasetGetLayerByName(ds.get(), "entities");
-    if (!layer)
-    {
-        throw ReadError("It holds no entities.");
-    }
+    std::unique_ptr<void, DatasetCloser> ds;
+    OGRLayerH layer = OpenEntities(path.string(), ds);
     const double toMetres = units.Conversion(dimLength);
     Reader reader(toMetres > 0.0 && std::isfinite(toMetres) ? toMetres : 1.0, offset);
     OGR_L_ResetReading(layer);
@@ -313,6 +332,101 @@ void ReadFile(const std::filesystem::path& path, const CUnit& units, const Vec3<
         }
         reader.Feature(f.get(), out);
     }
+}
+
+// The corners of a face as the driver gives them: the polygon's outer ring, which it closes by
+// repeating the first corner.
+std::vector<Vec3<double>> FaceCorners(OGRGeometryH g)
+{
+    std::vector<Vec3<double>> corners;
+    if (!g || wkbFlatten(OGR_G_GetGeometryType(g)) != wkbPolygon || OGR_G_GetGeometryCount(g) < 1)
+    {
+        return corners;
+    }
+    OGRGeometryH ring = OGR_G_GetGeometryRef(g, 0);
+    const int n = ring ? OGR_G_GetPointCount(ring) : 0;
+    for (int i = 0; i < n; ++i)
+    {
+        corners.emplace_back(OGR_G_GetX(ring, i), OGR_G_GetY(ring, i), OGR_G_GetZ(ring, i));
+    }
+    if (corners.size() > 1 && corners.front() == corners.back())
+    {
+        corners.pop_back();
+    }
+    return corners;
+}
+
+void ReadFaces(const std::string& gdalPath, std::vector<CDXF3DFace>& out)
+{
+    // Faces inside an inserted block come one feature each, like the drawing's own.
+    CPLConfigOptionSetter separateBlocks("DXF_MERGE_BLOCK_GEOMETRIES", "FALSE", false);
+    std::unique_ptr<void, DatasetCloser> ds;
+    OGRLayerH layer = OpenEntities(gdalPath, ds);
+    long long corners = 0;
+    OGR_L_ResetReading(layer);
+    for (;;)
+    {
+        std::unique_ptr<std::remove_pointer_t<OGRFeatureH>, FeatureCloser> f(OGR_L_GetNextFeature(layer));
+        if (!f)
+        {
+            break;
+        }
+        const int field = OGR_F_GetFieldIndex(f.get(), "SubClasses");
+        const char* subclasses =
+            field >= 0 && OGR_F_IsFieldSetAndNotNull(f.get(), field) ? OGR_F_GetFieldAsString(f.get(), field) : "";
+        if (!subclasses || std::string_view(subclasses).find("AcDbFace") == std::string_view::npos)
+        {
+            continue;
+        }
+        std::vector<Vec3<double>> pts = FaceCorners(OGR_F_GetGeometryRef(f.get()));
+        corners += static_cast<long long>(pts.size());
+        if (corners > CDXF3DFace::kMaxCorners)
+        {
+            throw ReadError("The drawing holds more than 10000000 face corners.");
+        }
+        for (const auto& p : pts)
+        {
+            for (double v : {p.x, p.y, p.z})
+            {
+                if (!std::isfinite(v) || std::abs(v) > CDXF3DFace::kMaxCoordinate)
+                {
+                    throw ReadError("A coordinate is not a number or lies beyond 1e12.");
+                }
+            }
+        }
+        if (pts.size() >= 3)
+        {
+            out.emplace_back(std::move(pts));
+        }
+    }
+}
+
+// Runs one face read with GDAL's complaints gathered; appends only what a whole read gave.
+bool ReadFacesGuarded(const std::function<void(std::vector<CDXF3DFace>&)>& read, std::vector<CDXF3DFace>& faces,
+                      std::string* error)
+{
+    ErrorSink sink;
+    std::vector<CDXF3DFace> got;
+    try
+    {
+        ScopedErrorHandler handler(sink);
+        CPLErrorReset();
+        read(got);
+        if (!sink.failures.empty())
+        {
+            throw ReadError(sink.failures);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        if (error)
+        {
+            *error = e.what();
+        }
+        return false;
+    }
+    faces.insert(faces.end(), std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
+    return true;
 }
 
 } // namespace
@@ -348,6 +462,59 @@ bool CDXFData::Import(const std::filesystem::path& path, const CUnit& units, con
     append(m_lwPolylines, read.m_lwPolylines);
     append(m_circles, read.m_circles);
     return true;
+}
+
+} // namespace Tarvex::Data
+
+namespace Tarvex::Data
+{
+
+bool CDXF3DFace::ReadFile(const std::filesystem::path& path, std::vector<CDXF3DFace>& faces, std::string* error)
+{
+    return ReadFacesGuarded(
+        [&](std::vector<CDXF3DFace>& got) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec))
+            {
+                throw ReadError("The file does not exist or is not a file.");
+            }
+            if (!IsBinaryDxf(path) && !EndsWithEofMarker(path))
+            {
+                throw ReadError("The file is not a DXF drawing or ends early.");
+            }
+            ReadFaces(path.string(), got);
+        },
+        faces, error);
+}
+
+bool CDXF3DFace::ReadBuffer(const void* data, std::size_t size, std::vector<CDXF3DFace>& faces, std::string* error)
+{
+    return ReadFacesGuarded(
+        [&](std::vector<CDXF3DFace>& got) {
+            const std::string_view bytes(static_cast<const char*>(data), size);
+            if (!IsBinaryDxfHead(bytes) && !TailEndsWithEof(bytes.substr(bytes.size() - std::min<std::size_t>(size, 256))))
+            {
+                throw ReadError("The file is not a DXF drawing or ends early.");
+            }
+            // A private name per call: GDAL's memory files are shared by the whole process.
+            static std::atomic<unsigned long> serial{0};
+            const std::string name = "/vsimem/groundel-faces-" + std::to_string(serial++) + ".dxf";
+            VSILFILE* mem = VSIFileFromMemBuffer(name.c_str(),
+                                                 static_cast<GByte*>(const_cast<void*>(data)),
+                                                 static_cast<vsi_l_offset>(size), FALSE);
+            if (!mem)
+            {
+                throw ReadError("GDAL cannot hold the drawing in memory.");
+            }
+            VSIFCloseL(mem);
+            struct Unlink
+            {
+                std::string name;
+                ~Unlink() { VSIUnlink(name.c_str()); }
+            } unlink{name};
+            ReadFaces(name, got);
+        },
+        faces, error);
 }
 
 } // namespace Tarvex::Data

@@ -20,6 +20,8 @@ public:
     static int GetVersion() { return 3; }
 
     explicit CPolylinePlus(const std::string& name = "Polyline #", int flags = 0) : NamedEntity(name, flags) {}
+    // The record's name is the named entity's; the plain polyline's label stays unused here.
+    using NamedEntity::SetName;
     [[nodiscard]] CPolylinePlus* Clone() const override { return new CPolylinePlus(*this); }
 
     bool GetShow() const { return m_bShow; }

@@ -1,0 +1,241 @@
+#include "pellar/core/geometry/ImportedGeometry.h"
+
+#include "pellar/core/geometry/GeometryPrompts.h"
+#include "tvdata/geometry/PolygonOps.h"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace Pellar
+{
+
+using Tarvex::Data::CPolygon;
+using Tarvex::Data::CPolyline;
+
+namespace
+{
+constexpr double kPolygonTolerance = 0.001;
+constexpr double kTinyVector = 2.220446049250313e-16;
+
+Vec2<double> Unit(const Vec2<double>& v)
+{
+    const double len = v.Length();
+    return len < kTinyVector ? Vec2<double>() : v / len;
+}
+} // namespace
+
+void CImportedGeometry::SetCutPlane(double x1, double y1, double x2, double y2)
+{
+    m_cutLine.SetStart({x1, y1});
+    m_cutLine.SetEnd({x2, y2});
+}
+
+bool CImportedGeometry::CheckCutPlane()
+{
+    if (!m_bBoundsValid)
+    {
+        CalculateBounds();
+    }
+    CPolygon rect(4, kPolygonTolerance);
+    rect.SetPoint(0, {m_dMinX, m_dMinY});
+    rect.SetPoint(1, {m_dMaxX, m_dMinY});
+    rect.SetPoint(2, {m_dMaxX, m_dMaxY});
+    rect.SetPoint(3, {m_dMinX, m_dMaxY});
+    try
+    {
+        rect.MakeConforming(true);
+    }
+    catch (const std::invalid_argument&)
+    {
+        return false; // data without plan area: nothing to cut
+    }
+    return rect.PointInside(m_cutLine.Middle(), false);
+}
+
+bool CImportedGeometry::GetCutPlane(bool quiet)
+{
+    SGeometryPrompts& prompts = GeometryPrompts();
+    const auto tell = [&](const std::string& text) {
+        if (!quiet && prompts.message)
+        {
+            prompts.message(text);
+        }
+    };
+    SCutPlaneRequest request;
+    request.centre = GetWorldCentre();
+    request.minX = m_dMinX;
+    request.minY = m_dMinY;
+    request.minZ = m_dMinZ;
+    request.maxX = m_dMaxX;
+    request.maxY = m_dMaxY;
+    request.maxZ = m_dMaxZ;
+    request.halfExtent = GetWorldRadius();
+    const float scale = SuggestScale();
+    request.scale = glm::vec3(scale);
+    request.scaledHalfExtent = scale * request.halfExtent;
+    request.surfaces = &m_meshes;
+    request.tolerance = 4.0;
+
+    std::string error;
+    ECutPlaneAnswer answer = ECutPlaneAnswer::Failed;
+    if (!prompts.cutPlane)
+    {
+        error = "The cutting plane cannot be chosen here.";
+    }
+    else
+    {
+        try
+        {
+            answer = prompts.cutPlane(request, error);
+        }
+        catch (const std::exception& e)
+        {
+            answer = ECutPlaneAnswer::Failed;
+            error = e.what();
+        }
+        catch (const char* text)
+        {
+            answer = ECutPlaneAnswer::Failed;
+            error = text ? text : "";
+        }
+    }
+    switch (answer)
+    {
+    case ECutPlaneAnswer::Ok:
+        SetCutPlane(request.startX, request.startY, request.endX, request.endY);
+        m_dTolerance = request.tolerance;
+        if (CheckCutPlane())
+        {
+            return true;
+        }
+        tell(kCutMissesData);
+        return false;
+    case ECutPlaneAnswer::Cancel:
+        tell(kCutPlaneNeeded);
+        return false;
+    case ECutPlaneAnswer::Failed:
+        break;
+    }
+    tell(error.empty() ? kCutPlaneNeeded : error);
+    return false;
+}
+
+bool CImportedGeometry::GeneratePolylines()
+{
+    m_sections.clear();
+    m_profiles.clear();
+    const Vec2<double> S = m_cutLine.Start();
+    const Vec2<double> E = m_cutLine.End();
+    const double Lc = (E - S).Length();
+    if (!(Lc > 0.0) || !std::isfinite(Lc))
+    {
+        return false;
+    }
+    for (const ImportedMesh& mesh : m_meshes)
+    {
+        std::map<double, std::size_t> crossings;
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+        {
+            const auto& face = mesh.faces[f];
+            if (!FaceUsable(mesh, face))
+            {
+                continue;
+            }
+            CPolygon triangle(3, kPolygonTolerance);
+            double first = 0.0, second = 0.0;
+            try
+            {
+                for (int k = 0; k < 3; ++k)
+                {
+                    triangle.SetPoint(k, mesh.points.at(face[static_cast<std::size_t>(k)]).Plan());
+                }
+                triangle.MakeConforming(true);
+                if (!Tarvex::Data::LineIntersect(triangle, m_cutLine, first, second))
+                {
+                    continue;
+                }
+            }
+            catch (const std::invalid_argument&)
+            {
+                continue;
+            }
+            crossings.emplace(second - first / 2, f);
+            crossings.emplace(second + first / 2, f);
+        }
+
+        CPolyline section(std::string(), 0);
+        CPolyline profile(std::string(), 0);
+        section.SetName(mesh.name);
+        profile.SetName(mesh.name);
+        for (const auto& [W, f] : crossings)
+        {
+            const auto& face = mesh.faces[f];
+            const Vec3<double>& C1 = mesh.points.at(face[0]);
+            const Vec3<double>& C2 = mesh.points.at(face[1]);
+            const Vec3<double>& C3 = mesh.points.at(face[2]);
+            const Vec3<double> n = (C3 - C1).Cross(C3 - C2);
+            if (n.z == 0.0)
+            {
+                continue; // a vertical face has no one level over the point
+            }
+            const Vec2<double> P = S + (E - S) * (W / Lc);
+            const double z = C1.z - (n.x * (P.x - C1.x) + n.y * (P.y - C1.y)) / n.z;
+            section.AddPoint({P.x, P.y, z});
+            profile.AddPoint({(P - S).Length(), z, 0.0});
+        }
+        if (section.NumPoint() >= 1)
+        {
+            section.TidyPoly(true, true);
+            profile.TidyPoly(true, true);
+            m_sections.push_back(std::move(section));
+            m_profiles.push_back(std::move(profile));
+        }
+    }
+    for (CPolyline& profile : m_profiles)
+    {
+        ThinProfile(profile, m_dTolerance);
+        for (int i : {0, profile.NumPoint() - 1})
+        {
+            const Vec3<double> p = profile.Point(i);
+            profile.SetPoint(i, {SnapToGrid(p.x), SnapToGrid(p.y), 0.0});
+        }
+    }
+    return !m_profiles.empty();
+}
+
+void CImportedGeometry::ThinProfile(CPolyline& profile, double toleranceDegrees)
+{
+    if (profile.NumPoint() < 3)
+    {
+        return;
+    }
+    const double limit = std::cos(3.141592653589793 * toleranceDegrees / 180.0);
+    int k = 2;
+    int j = 1;
+    // The last point has no next one and is never a candidate: the profile keeps its end.
+    while (k < profile.NumPoint() - 1)
+    {
+        const Vec2<double> d1 = Unit(profile.Point2D(k) - profile.Previous(k).Plan());
+        const Vec2<double> d2 = Unit(profile.Next(k).Plan() - profile.Point2D(k));
+        if (d1.Dot(d2) >= limit)
+        {
+            profile.DeletePoint(k, 1);
+        }
+        else
+        {
+            ++k;
+        }
+        if (++j >= profile.NumPoint())
+        {
+            break;
+        }
+    }
+}
+
+double CImportedGeometry::SnapToGrid(double v)
+{
+    return v >= 0.0 ? 0.05 * std::floor(v / 0.05 + 0.5) : 0.05 * std::ceil(v / 0.05 - 0.5);
+}
+
+} // namespace Pellar

@@ -1,0 +1,368 @@
+#include "pellar/core/geometry/LandXMLData.h"
+
+#include "pellar/core/geometry/GeometryPrompts.h"
+#include "pellar/core/geometry/TextUtf.h"
+#include "tvdata/model/DXF3DFace.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+namespace Pellar
+{
+
+namespace
+{
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class RefusedFile : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The next blank-separated word of `text`, consumed.
+std::string_view NextWord(std::string_view& text)
+{
+    std::size_t b = 0;
+    while (b < text.size() && IsSpace(text[b]))
+    {
+        ++b;
+    }
+    std::size_t e = b;
+    while (e < text.size() && !IsSpace(text[e]))
+    {
+        ++e;
+    }
+    const std::string_view word = text.substr(b, e - b);
+    text.remove_prefix(e);
+    return word;
+}
+
+// Up to three numbers of an element's text in the C locale, as reading stops at the first word
+// that is not one: what is missing stays NaN.
+std::array<double, 3> ThreeNumbers(std::string_view text)
+{
+    std::array<double, 3> v{kNaN, kNaN, kNaN};
+    for (double& value : v)
+    {
+        const std::string_view word = NextWord(text);
+        double d = kNaN;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), d);
+        if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        {
+            break;
+        }
+        value = d;
+    }
+    return v;
+}
+
+// Three point ids; false when the text does not start with three integers.
+bool ThreeIds(std::string_view text, std::array<int, 3>& face)
+{
+    for (int& id : face)
+    {
+        const std::string_view word = NextWord(text);
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), id);
+        if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The point id from the leading digits of the attribute; 0 when there are none.
+int LeadingId(const char* text)
+{
+    int id = 0;
+    const std::size_t n = std::strlen(text);
+    const auto [end, ec] = std::from_chars(text, text + n, id);
+    return ec == std::errc() ? id : 0;
+}
+
+bool Finite(const Vec3<double>& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+void CheckCoordinate(const Vec3<double>& p)
+{
+    for (double v : {p.x, p.y, p.z})
+    {
+        if (std::isfinite(v) && std::abs(v) > LandXMLData::kMaxCoordinate)
+        {
+            throw RefusedFile("coordinate beyond the limit");
+        }
+    }
+}
+
+// Keeps the faces whose corners all exist and are finite.
+void DropUnusableFaces(LandXMLData::ImportedMesh& mesh)
+{
+    std::erase_if(mesh.faces, [&](const std::array<int, 3>& f) { return !LandXMLData::FaceUsable(mesh, f); });
+}
+
+std::vector<LandXMLData::ImportedMesh> ReadSurfaces(const pugi::xml_document& doc)
+{
+    std::vector<LandXMLData::ImportedMesh> meshes;
+    std::size_t corners = 0;
+    const pugi::xpath_node_set definitions = doc.select_nodes("/LandXML/Surfaces/Surface/Definition[@surfType=\"TIN\"]");
+    for (const pugi::xpath_node& selected : definitions)
+    {
+        const pugi::xml_node definition = selected.node();
+        LandXMLData::ImportedMesh mesh;
+        mesh.name = Utf::Clean8(definition.parent().attribute("name").value());
+        for (const pugi::xpath_node& pn : definition.select_nodes("Pnts/P"))
+        {
+            const int id = LeadingId(pn.node().attribute("id").value());
+            const std::array<double, 3> v = ThreeNumbers(pn.node().child_value());
+            const Vec3<double> p(v[0], -v[1], v[2]);
+            CheckCoordinate(p);
+            mesh.points.emplace(id, p);
+        }
+        for (const pugi::xpath_node& fn : definition.select_nodes("Faces/F"))
+        {
+            std::array<int, 3> face{};
+            if (ThreeIds(fn.node().child_value(), face))
+            {
+                corners += 3;
+                if (corners > LandXMLData::kMaxCorners)
+                {
+                    throw RefusedFile("too many corners");
+                }
+                mesh.faces.push_back(face);
+            }
+        }
+        DropUnusableFaces(mesh);
+        if (!mesh.faces.empty())
+        {
+            meshes.push_back(std::move(mesh));
+        }
+    }
+    return meshes;
+}
+
+} // namespace
+
+void LandXMLData::Tell(const char* text, bool quiet)
+{
+    if (!quiet && GeometryPrompts().message)
+    {
+        GeometryPrompts().message(text);
+    }
+}
+
+bool LandXMLData::FaceUsable(const ImportedMesh& mesh, const std::array<int, 3>& face)
+{
+    for (int id : face)
+    {
+        const auto it = mesh.points.find(id);
+        if (it == mesh.points.end() || !Finite(it->second))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LandXMLData::ReadXmlBuffer(const void* data, std::size_t size, bool quiet)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(data, size))
+    {
+        Tell(kUnableToParseXml, quiet);
+        return false;
+    }
+    std::vector<ImportedMesh> read;
+    try
+    {
+        read = ReadSurfaces(doc);
+    }
+    catch (const RefusedFile&)
+    {
+        Tell(kUnableToParseXml, quiet);
+        return false;
+    }
+    catch (const pugi::xpath_exception&)
+    {
+        Tell(kUnableToParseXml, quiet);
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        Tell(kUnableToParseXml, quiet);
+        return false;
+    }
+    if (read.empty())
+    {
+        Tell(kNoTinSurface, quiet);
+        return false;
+    }
+    m_meshes.insert(m_meshes.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    CalculateBounds();
+    return true;
+}
+
+bool LandXMLData::ReadXmlFile(const std::filesystem::path& path, bool quiet)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    if (in)
+    {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!in && !in.eof())
+    {
+        Tell(kUnableToParseXml, quiet);
+        return false;
+    }
+    return ReadXmlBuffer(bytes.data(), bytes.size(), quiet);
+}
+
+bool LandXMLData::ReadDxfData(const std::string& name, const std::vector<Tarvex::Data::CDXF3DFace>& faces)
+{
+    ImportedMesh mesh;
+    mesh.name = name;
+    for (std::size_t f = 0; f < faces.size(); ++f)
+    {
+        const auto& corners = faces[f].GetPoints();
+        if (corners.size() < 3 || f > static_cast<std::size_t>(std::numeric_limits<int>::max() / 3 - 1))
+        {
+            continue;
+        }
+        if (!Finite(corners[0]) || !Finite(corners[1]) || !Finite(corners[2]))
+        {
+            continue;
+        }
+        const int i = static_cast<int>(3 * f);
+        mesh.faces.push_back({i, i + 2, i + 1});
+        for (int k = 0; k < 3; ++k)
+        {
+            mesh.points[i + k] = corners[static_cast<std::size_t>(k)];
+        }
+    }
+    if (mesh.faces.empty())
+    {
+        return false;
+    }
+    m_meshes.push_back(std::move(mesh));
+    CalculateBounds();
+    return true;
+}
+
+void LandXMLData::CalculateBounds()
+{
+    m_dMinX = m_dMinY = m_dMinZ = 1e20;
+    m_dMaxX = m_dMaxY = m_dMaxZ = -1e20;
+    for (const ImportedMesh& mesh : m_meshes)
+    {
+        for (const auto& face : mesh.faces)
+        {
+            for (int id : face)
+            {
+                const auto it = mesh.points.find(id);
+                if (it == mesh.points.end())
+                {
+                    continue;
+                }
+                const Vec3<double>& p = it->second;
+                // A NaN never wins a comparison, so it leaves the ranges as they are.
+                if (p.x < m_dMinX) m_dMinX = p.x;
+                if (p.x > m_dMaxX) m_dMaxX = p.x;
+                if (p.y < m_dMinY) m_dMinY = p.y;
+                if (p.y > m_dMaxY) m_dMaxY = p.y;
+                if (p.z < m_dMinZ) m_dMinZ = p.z;
+                if (p.z > m_dMaxZ) m_dMaxZ = p.z;
+            }
+        }
+    }
+    m_dSizeX = m_dMaxX - m_dMinX;
+    m_dSizeY = m_dMaxY - m_dMinY;
+    m_dSizeZ = m_dMaxZ - m_dMinZ;
+    m_bBoundsValid = true;
+}
+
+glm::vec3 LandXMLData::GetWorldCentre()
+{
+    if (!m_bBoundsValid)
+    {
+        CalculateBounds();
+    }
+    return {static_cast<float>(m_dMinX + (m_dMaxX - m_dMinX) * 0.5), static_cast<float>(m_dMinY + (m_dMaxY - m_dMinY) * 0.5),
+            static_cast<float>(m_dMinZ + (m_dMaxZ - m_dMinZ) * 0.5)};
+}
+
+float LandXMLData::GetWorldRadius()
+{
+    if (!m_bBoundsValid)
+    {
+        CalculateBounds();
+    }
+    return std::max(static_cast<float>((m_dMaxX - m_dMinX) * 0.5), static_cast<float>((m_dMaxY - m_dMinY) * 0.5));
+}
+
+float LandXMLData::SuggestScale()
+{
+    return GetWorldRadius() < 250.0f ? 0.1f : 0.01f;
+}
+
+std::vector<glm::vec3> LandXMLData::GraphicsVertices(const std::map<int, Vec3<double>>& points,
+                                                     const std::vector<std::array<int, 3>>& faces,
+                                                     const glm::vec3& offset, const glm::vec3& scale,
+                                                     const std::array<int, 3>& order, bool lines, bool open)
+{
+    static constexpr int kTriangle[] = {0, 1, 2};
+    static constexpr int kClosed[] = {0, 1, 1, 2, 2, 0};
+    static constexpr int kOpen[] = {0, 1, 1, 2};
+    const int* positions = !lines ? kTriangle : open ? kOpen : kClosed;
+    const std::size_t count = !lines ? 3 : open ? 4 : 6;
+    for (int o : order)
+    {
+        if (o < 0 || o > 2)
+        {
+            return {};
+        }
+    }
+    std::vector<glm::vec3> vertices;
+    vertices.reserve(faces.size() * count);
+    for (const auto& face : faces)
+    {
+        std::array<const Vec3<double>*, 3> corner{};
+        bool usable = true;
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto it = points.find(face[static_cast<std::size_t>(k)]);
+            usable = usable && it != points.end() && Finite(it->second);
+            corner[static_cast<std::size_t>(k)] = usable ? &it->second : nullptr;
+        }
+        if (!usable)
+        {
+            continue;
+        }
+        for (std::size_t p = 0; p < count; ++p)
+        {
+            const Vec3<double>& c = *corner[static_cast<std::size_t>(order[static_cast<std::size_t>(positions[p])])];
+            vertices.emplace_back((static_cast<float>(c.x) - offset.x) * scale.x, (static_cast<float>(c.y) - offset.y) * scale.y,
+                                  (static_cast<float>(c.z) - offset.z) * scale.z);
+        }
+    }
+    return vertices;
+}
+
+} // namespace Pellar
