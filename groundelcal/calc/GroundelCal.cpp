@@ -174,7 +174,7 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
         else if (!tunnels.empty())
         {
             TunnelsOnBlock(tunnels, n, padded, p, surfaceTypes + first, block[SBlock::X], block[SBlock::Y],
-                           block[SBlock::Z], pi, sqrt2pi, sums);
+                           block[SBlock::Z], pi, sqrt2pi, sums, principal != nullptr);
         }
         if (excavations)
         {
