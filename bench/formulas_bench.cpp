@@ -212,6 +212,94 @@ void BM_MinePoints(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
 }
 
+// The points of one stage and surface type through tun21_, point by point (argument 0 = 0)
+// or all at once (1).
+void TimePoints(benchmark::State& state, const GroundelData& model, int stage, const std::vector<Vec3<double>>& points,
+                int type)
+{
+    const std::vector<int> types(points.size(), type);
+    std::vector<double> vertical(points.size()), horizontal(2 * points.size()), principal(3 * points.size());
+    const bool batched = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        if (batched)
+        {
+            Tarvex::GroundelCal::tun21_(model, stage, static_cast<int>(points.size()), points.data(), types.data(),
+                                        vertical.data(), horizontal.data(), principal.data());
+            benchmark::DoNotOptimize(vertical.back());
+            continue;
+        }
+        for (const Vec3<double>& p : points)
+        {
+            double v = 0.0, h[2], e[3];
+            Tarvex::GroundelCal::tun21_(model, stage, p.x, p.y, p.z, type, &v, h, e);
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+
+// A 64 x 64 grid of points, 1.5 m apart, around a polygonal excavation with arcs, stiffened
+// corners and transition zones and a shaft beside it, in the smoothed base model; point by
+// point (argument 0) or all points at once (1).
+void BM_ExcavationPoints(benchmark::State& state)
+{
+    using Tarvex::GeoGlobal::HORIZONTAL;
+    using Tarvex::GeoGlobal::VERTICAL;
+    GroundelData model;
+    int curves[2] = {0, 0};
+    for (auto direction : {HORIZONTAL, VERTICAL})
+    {
+        const double c0 = direction == HORIZONTAL ? 1.0 : 0.5;
+        const double c1 = -c0 / 2.0;
+        CGMCurve curve(true, direction, CGMCurve::POLYNOMIAL, "linear");
+        curve.SetDataCoords({{0.0, 0.0, c0}, {2.0, 0.0, c0 + 2.0 * c1}, {0.0, 2.0, c0}, {2.0, 2.0, c0 + 2.0 * c1}});
+        curve.SetXOrder(1);
+        curve.SetYOrder(0);
+        curve.SetCoeffs({c0, c1});
+        model.SetGMCurve(direction, 1, curve);
+    }
+    CPolygonalExcavation pit;
+    pit.SetSurfaceLevel(100.0);
+    const std::vector<Vec2<double>> outline = {{0.0, -20.0}, {0.0, 0.0}, {-10.0, 10.0}, {20.0, 40.0}, {20.0, -20.0}};
+    for (std::size_t v = 0; v < outline.size(); ++v)
+    {
+        const int n = static_cast<int>(v) + 1;
+        pit.SetCoord(n, outline[v]);
+        pit.SetBaseLevel(n, 90.0);
+        pit.SetExcavationCorner(n, CExcavationCorner(true, true, 3.0, 0.67, 0.25, 0.6, 3.0, 0.67, 0.25, 0.8, true,
+                                                     curves[1], curves[0]));
+    }
+    model.SetPolygonalExcavation(1, pit);
+    CCircularExcavation shaft;
+    shaft.SetSurfaceLevel(100.0);
+    shaft.SetDiameter(10.0);
+    shaft.SetBaseLevel(80.0);
+    shaft.SetCentre({50.0, 60.0});
+    model.SetCircularExcavation(1, shaft);
+    std::vector<Vec3<double>> points;
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b)
+            points.emplace_back(-40.0 + 1.5 * a, -40.0 + 1.5 * b, 100.0);
+    TimePoints(state, model, 1, points, 0);
+}
+
+// Sub-surface points 10 m below ground over the 64 x 64 grid under one tunnel whose
+// sub-surface method is argument 1 (1 New and Bowers, 2 Harris and Alvarado); point by point
+// (argument 0 = 0) or all points at once (1).
+void BM_SubSurfacePoints(benchmark::State& state)
+{
+    GroundelData model;
+    GeoTunnel tunnel = BenchTunnel(0.0, kLength, 0.0, 25.0);
+    tunnel.SetSubSurfaceMethod(static_cast<GeoTunnel::ESubSurfaceMethod>(state.range(1)));
+    tunnel.Setm(0.6);
+    model.SetTunnel(1, tunnel);
+    std::vector<Vec3<double>> points;
+    for (const SPoint& p : Grid())
+        points.emplace_back(p.x, p.y, -10.0);
+    TimePoints(state, model, 0, points, 1);
+}
+
 // The solver benchmark's layout: ten tunnels under a 500 x 500 grid of surface points 1 m
 // apart.
 constexpr int kSide = 500;
@@ -300,3 +388,6 @@ BENCHMARK(BM_TunnelVsBaseline)->ArgsProduct({{0, 1}, {1, 4}});
 BENCHMARK(BM_TunnelPoints)->ArgsProduct({{0, 1}, {1, 4}});
 BENCHMARK(BM_Baseline);
 BENCHMARK(BM_MinePoints)->Arg(0)->Arg(1);
+BENCHMARK(BM_ExcavationPoints)->Arg(0)->Arg(1);
+// Arguments: batched, sub-surface method (1 New and Bowers, 2 Harris and Alvarado).
+BENCHMARK(BM_SubSurfacePoints)->ArgsProduct({{0, 1}, {1, 2}});

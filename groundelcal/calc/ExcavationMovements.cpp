@@ -2,8 +2,10 @@
 // a polygonal excavation, with stiffened corners, arcs around convex corners and transition
 // zones at re-entrant corners in the smoothed stages.
 #include "groundelcal/calc/CornerFactors.h"
+#include "groundelcal/calc/ExcavationTerms.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/sources/excavations/CircularExcavation.h"
+#include "groundelcal/sources/excavations/ExcavationCurves.h"
 #include "groundelcal/sources/excavations/PolygonalExcavation.h"
 
 #include <algorithm>
@@ -88,36 +90,294 @@ Vec2<double> UnitOf(const Vec2<double>& e, double length)
     return length < 2.220446049250313e-16 ? Vec2<double>() : e / length;
 }
 
-// The curve at a 0-based position of a direction's list; none for a position that names no
-// curve (such a side moves nothing in that direction).
-const CGMCurve* CurveAt(const GroundelData& model, EDirection direction, int position)
+using Tarvex::SCurveExtent;
+
+// The curve at a 0-based position of a direction's list with its extents; none for a position
+// that names no curve (such a side moves nothing in that direction).
+SCurveExtent CurveAt(const GroundelData& model, EDirection direction, int position)
 {
-    return model.GMCurveExists(direction, position + 1) ? &model.GetGMCurve(direction, position + 1)
-                                                        : nullptr;
+    return model.GMCurveExists(direction, position + 1) ? Tarvex::CurveExtent(model.GetGMCurve(direction, position + 1))
+                                                        : SCurveExtent{};
+}
+
+// How far behind a wall of depth up to H the curve can reach: no farther than H times its
+// largest distance; infinite where that is not a number.
+double CurveReach(const SCurveExtent& curve, double H)
+{
+    if (!curve.curve || curve.curve->NumDataCoords() == 0)
+        return 0.0;
+    const double reach = std::fabs(H * curve.maxX);
+    return std::isfinite(reach) ? reach : HUGE_VAL;
+}
+
+// The three sums a point's movement goes to.
+struct SMovement
+{
+    double& x;
+    double& y;
+    double& z;
+};
+
+} // namespace
+
+namespace Tarvex
+{
+
+// Side i of a polygonal excavation, from vertex i to vertex j = i + 1, followed by side k and
+// preceded by side m (the nearest sides of some length), and what it needs of them.
+struct CExcavationTerms::SWall
+{
+    Vec2<double> Pi, Pj, Pk;
+    Vec2<double> e, u, e2, u2;
+    double L = 0.0;
+    double L2 = 0.0;
+    Vec2<double> nI, nK; // inward normals of sides i and k
+    double baseI = 0.0, baseJ = 0.0;
+    double Hj = 0.0, Hk = 0.0; // wall depths at vertices j and k
+    // The curves of sides i and k.
+    SCurveExtent hI, vI, hK, vK;
+    // The wall strip: stiffening at either end, and the ends a neighbouring side shares.
+    bool stiffI = false, linearI = false, stiffJ = false, linearJ = false;
+    double di = 0.0, p1I = 0.0, dj = 0.0, p1J = 0.0;
+    bool parallelBefore = false, parallelAfter = false;
+    bool arcI = false, arcJ = false;
+    // The wedge outside corner j, its angle and its stiffening.
+    double theta = 0.0;
+    bool wedgeStiffJ = false, wedgeStiffK = false;
+    double wedgeP1J = 0.0, wedgeP2J = 0.0, wedgeP1K = 0.0, wedgeP2K = 0.0;
+    // The transition zones at a re-entrant corner j (smoothed stages only).
+    bool zones = false;
+    double M = 0.0;
+    double fractionK = 0.0, fractionJ = 0.0;
+    bool zoneStiffK = false, zoneStiffJ = false;
+    double zoneP1K = 0.0, zoneP1J = 0.0;
+};
+
+struct CExcavationTerms::SPolygonal
+{
+    const CPolygonalExcavation* excavation = nullptr;
+    bool cw = false;
+    double S = 0.0;
+    std::vector<SWall> walls;
+    // No point outside this box moves.
+    double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
+};
+
+struct CExcavationTerms::SCircular
+{
+    const CCircularExcavation* excavation = nullptr;
+    Vec2<double> centre;
+    double radius = 0.0;
+    double H = 0.0;
+    double S = 0.0;
+    SCurveExtent horizontal, vertical;
+    double reach = 0.0; // no point farther than this from the shaft's side moves
+};
+
+namespace
+{
+
+// Movement of a curve at depth H, distance d, for a point z below the surface.
+double Mad(const CExcavation& excavation, const SCurveExtent& curve, double H, double d, double z)
+{
+    return curve.curve ? MovementAtDistance(excavation, curve, H, d, z) : 0.0;
+}
+
+void AddAlong(SMovement m, const Vec2<double>& normal, double h, double v)
+{
+    m.x += h * normal.x;
+    m.y += h * normal.y;
+    m.z += v;
+}
+
+// The wall's movements at a point: its strip, the wedge outside its end corner, the
+// transition zones beside a re-entrant end corner.
+void AddWall(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w, const Vec3<double>& point,
+             SMovement movement)
+{
+    const CPolygonalExcavation& ex = *p.excavation;
+    const bool cw = p.cw;
+    const double S = p.S;
+    const double z = S - point.z;
+    const Vec2<double> Q = point.Plan();
+    const double L = w.L;
+
+    // The point in the frames of this side and the next.
+    const Vec2<double> d = Q - w.Pi;
+    const double s = d.Dot(w.u);
+    const double t = d.Dot(Vec2<double>(w.u.y, -w.u.x));
+    const Vec2<double> dk = Q - w.Pk;
+    const double s2 = dk.Dot(w.u2);
+    const double t2 = dk.Dot(Vec2<double>(w.u2.y, -w.u2.x));
+    const bool outerI = cw ? t <= 0.0 : t >= 0.0;
+    const bool outerK = cw ? t2 <= 0.0 : t2 >= 0.0;
+
+    // The wall strip.
+    if (s >= 0.0 && s <= L && outerI)
+    {
+        const double H = std::max(S - (w.baseI + (w.baseJ - w.baseI) * s / L), 0.0);
+        double h = Mad(ex, w.hI, H, std::fabs(t), z);
+        double v = Mad(ex, w.vI, H, std::fabs(t), z);
+        if (w.stiffI && s <= w.di)
+        {
+            const double di = w.di;
+            const double p1 = w.p1I;
+            const double f = di == 0.0   ? p1
+                             : w.linearI ? p1 + s * (1.0 - p1) / di
+                                         : 1.0 - (1.0 - p1) * (di - s) * (di - s) / (di * di);
+            h *= f;
+            v *= f;
+        }
+        if (w.stiffJ && s >= L - w.dj)
+        {
+            const double dj = w.dj;
+            const double p1 = w.p1J;
+            const double x = L - s;
+            const double f = dj == 0.0   ? p1
+                             : w.linearJ ? p1 + x * (1.0 - p1) / dj
+                                         : 1.0 - (1.0 - p1) * (dj - x) * (dj - x) / (dj * dj);
+            h *= f;
+            v *= f;
+        }
+        // A point on the line through either end shares it with the neighbouring side.
+        const bool half = Q == w.Pi || Q == w.Pj || (s == 0.0 && w.parallelBefore) || (s == L && w.parallelAfter) ||
+                          (!w.arcI && std::fabs(s) < 1e-6) || (!w.arcJ && std::fabs(s - L) < 1e-6);
+        const double weight = half ? 0.5 : 1.0;
+        AddAlong(movement, w.nI, weight * h, weight * v);
+    }
+
+    // The wedge outside a corner with an arc.
+    if (w.arcJ && s > L && s2 < 0.0 && (cw ? (t < 0.0 || t2 < 0.0) : (t > 0.0 || t2 > 0.0)))
+    {
+        const Vec2<double> fromCorner = Q - w.Pj;
+        const double r = fromCorner.Length();
+        double phi = r == 0.0 ? 135.0 : AngleDeg(-w.e, fromCorner);
+        if (cw)
+        {
+            phi = phi < 0.0 ? -phi : phi > 0.0 ? 360.0 - phi : phi;
+        }
+        else if (phi < 0.0)
+        {
+            phi += 360.0;
+        }
+        const double theta = w.theta;
+        const double alpha = phi - 90.0;
+        const double beta = 180.0 - theta - alpha;
+        // alpha + beta = 180 - theta is positive at every corner whose wedge holds points.
+        if (alpha + beta != 0.0)
+        {
+            double wA = beta / (alpha + beta);
+            double wB = alpha / (alpha + beta);
+            if (w.wedgeStiffJ)
+            {
+                wA = Calc_pa_or_pb(theta, w.wedgeP1J, w.wedgeP2J, alpha);
+            }
+            if (w.wedgeStiffK)
+            {
+                wB = Calc_pa_or_pb(theta, w.wedgeP1K, w.wedgeP2K, beta);
+            }
+            AddAlong(movement, w.nI, wA * Mad(ex, w.hI, w.Hj, r, z), wA * Mad(ex, w.vI, w.Hj, r, z));
+            AddAlong(movement, w.nK, wB * Mad(ex, w.hK, w.Hk, r, z), wB * Mad(ex, w.vK, w.Hk, r, z));
+        }
+    }
+
+    // Transition zones at a re-entrant corner, in the smoothed stages only.
+    if (!w.zones || !outerI || !outerK)
+    {
+        return;
+    }
+    // The weight fades from the wall's own factor at its normal to 0 at the zone's edge.
+    const double M = w.M;
+    const auto zoneWeight = [&](double fraction, double psi, bool stiffened, double p1) -> double
+    {
+        const double gamma = fraction * (M - 90.0);
+        const double x = (cw ? std::fabs(psi) : psi) - 90.0;
+        if (!(gamma > 0.0) || !(x < gamma))
+        {
+            return 0.0;
+        }
+        const double wz = 1.0 - x / gamma;
+        if (!(wz > 0.0))
+        {
+            return 0.0;
+        }
+        return stiffened ? p1 * wz : wz;
+    };
+    const double r = (Q - w.Pj).Length();
+    // a. Beside this side, the next side's movement carried round the corner.
+    if (s2 < 0.0 && s > 0.0 && s < L)
+    {
+        const double weight = zoneWeight(w.fractionK, AngleDeg(Q - w.Pk, w.e2), w.zoneStiffK, w.zoneP1K);
+        if (weight != 0.0)
+        {
+            AddAlong(movement, w.nK, weight * Mad(ex, w.hK, w.Hk, r, z), weight * Mad(ex, w.vK, w.Hk, r, z));
+        }
+    }
+    // b. Beside the next side, this side's movement carried round the corner.
+    if (s > L && s2 > 0.0 && s2 < w.L2)
+    {
+        const double weight = zoneWeight(w.fractionJ, AngleDeg(-w.e, Q - w.Pj), w.zoneStiffJ, w.zoneP1J);
+        if (weight != 0.0)
+        {
+            AddAlong(movement, w.nI, weight * Mad(ex, w.hI, w.Hj, r, z), weight * Mad(ex, w.vI, w.Hj, r, z));
+        }
+    }
+}
+
+bool Outside(const CExcavationTerms::SPolygonal& p, const Vec3<double>& point)
+{
+    return point.x < p.xMin || point.x > p.xMax || point.y < p.yMin || point.y > p.yMax;
+}
+
+void AddShaft(const CExcavationTerms::SCircular& c, const Vec3<double>& point, SMovement movement)
+{
+    const CCircularExcavation& ex = *c.excavation;
+    if (ex.IsPointInExcavation(point))
+    {
+        return;
+    }
+    const Vec2<double> toCentre = c.centre - point.Plan();
+    const double distance = toCentre.Length();
+    const double d = distance - c.radius;
+    if (d > c.reach)
+    {
+        return; // beyond every curve's reach: nothing to add
+    }
+    const double z = c.S - point.z;
+    const double h = Mad(ex, c.horizontal, c.H, d, z);
+    const double v = Mad(ex, c.vertical, c.H, d, z);
+    // A point at the centre of a shaft of no diameter has no direction to move in.
+    if (distance > 0.0)
+    {
+        movement.x += h * toCentre.x / distance;
+        movement.y += h * toCentre.y / distance;
+    }
+    movement.z += v;
 }
 
 } // namespace
 
-void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, int stage, int number,
-                                                    const Vec3<double>& point, double* movement,
-                                                    double* /*strain*/) const
+void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int number,
+                                    const CPolygonalExcavation& excavation)
 {
-    using Tarvex::Calc_p1;
-    using Tarvex::Calc_p2;
-    using Tarvex::Calc_pa_or_pb;
-
-    const Tarvex::Data::CPolygon& outline = GetPolygon();
+    const Tarvex::Data::CPolygon& outline = excavation.GetPolygon();
     const int N = outline.NumPoint();
+    SPolygonal p;
+    p.excavation = &excavation;
     if (N < 2)
     {
+        // No walls to move anything, but still an excavation that may hold points.
+        p.xMin = p.yMin = HUGE_VAL;
+        p.xMax = p.yMax = -HUGE_VAL;
+        m_polygonal.push_back(std::move(p));
         return;
     }
-    const bool cw = outline.IsClockwise();
-    const double S = GetSurfaceLevel();
-    const double z = S - point.z;
+    p.cw = outline.IsClockwise();
+    p.S = excavation.GetSurfaceLevel();
+    const bool cw = p.cw;
+    const double S = p.S;
     const int n = static_cast<int>(model.GetStages().size());
     const bool smoothed = stage > n;
-    const Vec2<double> Q = point.Plan();
 
     const auto P = [&outline, N](int c) -> const Vec2<double>& { return outline.Point(c % N); };
     const auto sideLength = [&P](int c) { return (P(c + 1) - P(c)).Length(); };
@@ -126,20 +386,12 @@ void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, i
     { return cw ? Vec2<double>(u.y, -u.x) : Vec2<double>(-u.y, u.x); };
     // A vertex without a corner record of its own behaves as a default corner.
     static const CExcavationCorner kDefaultCorner;
-    const auto corner = [this](int c) -> const CExcavationCorner&
-    { return c < NumExcavationCorners() ? GetExcavationCornerRef(c + 1) : kDefaultCorner; };
-    // Movement of side c's curve of a direction at depth H, distance d.
-    const auto mad = [&](int c, EDirection direction, double H, double d)
+    const auto corner = [&excavation](int c) -> const CExcavationCorner&
     {
-        const CGMCurve* curve = CurveAt(model, direction, corner(c).GetGMCurve(direction));
-        return curve ? MovementAtDistance(model, *curve, H, d, z) : 0.0;
+        return c < excavation.NumExcavationCorners() ? excavation.GetExcavationCornerRef(c + 1) : kDefaultCorner;
     };
-    const auto add = [movement](const Vec2<double>& normal, double h, double v)
-    {
-        movement[0] += h * normal.x;
-        movement[1] += h * normal.y;
-        movement[2] += v;
-    };
+    const auto curve = [&](int c, EDirection direction)
+    { return CurveAt(model, direction, corner(c).GetGMCurve(direction)); };
 
     std::vector<double> B(static_cast<std::size_t>(N));
     for (int c = 0; c < N; ++c)
@@ -149,25 +401,39 @@ void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, i
     }
     const auto base = [&B](int c) { return B[static_cast<std::size_t>(c)]; };
 
+    // The deepest wall and the farthest curve bound the reach of the whole excavation.
+    double deepest = 0.0;
+    for (double b : B)
+    {
+        deepest = std::isfinite(S - b) ? std::max(deepest, std::fabs(S - b)) : HUGE_VAL;
+    }
+    double reach = 0.0;
+    p.xMin = p.xMax = P(0).x;
+    p.yMin = p.yMax = P(0).y;
     for (int i = 0; i < N; ++i)
     {
-        // 1. The side and its neighbours past any sides of no length.
+        p.xMin = std::min(p.xMin, P(i).x);
+        p.xMax = std::max(p.xMax, P(i).x);
+        p.yMin = std::min(p.yMin, P(i).y);
+        p.yMax = std::max(p.yMax, P(i).y);
+
         const int j = (i + 1) % N;
-        const Vec2<double> e = P(j) - P(i);
-        const double L = e.Length();
-        if (L == 0.0)
+        SWall w;
+        w.e = P(j) - P(i);
+        w.L = w.e.Length();
+        if (w.L == 0.0)
         {
             continue;
         }
-        const Vec2<double> u = UnitOf(e, L);
+        w.u = UnitOf(w.e, w.L);
         int k = j;
         while (sideLength(k) == 0.0)
         {
             k = (k + 1) % N;
         }
-        const Vec2<double> e2 = P(k + 1) - P(k);
-        const double L2 = e2.Length();
-        const Vec2<double> u2 = UnitOf(e2, L2);
+        w.e2 = P(k + 1) - P(k);
+        w.L2 = w.e2.Length();
+        w.u2 = UnitOf(w.e2, w.L2);
         int m = i == 0 ? N - 1 : i - 1;
         while (sideLength(m) == 0.0)
         {
@@ -175,183 +441,227 @@ void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, i
         }
         const Vec2<double> e0 = P(m + 1) - P(m);
         const Vec2<double> u0 = UnitOf(e0, e0.Length());
+        w.Pi = P(i);
+        w.Pj = P(j);
+        w.Pk = P(k);
+        w.nI = inward(w.u);
+        w.nK = inward(w.u2);
+        w.baseI = base(i);
+        w.baseJ = base(j);
+        w.Hj = S - base(j);
+        w.Hk = S - base(k);
+        w.hI = curve(i, HORIZONTAL);
+        w.vI = curve(i, VERTICAL);
+        w.hK = curve(k, HORIZONTAL);
+        w.vK = curve(k, VERTICAL);
+        reach = std::max({reach, CurveReach(w.hI, deepest), CurveReach(w.vI, deepest)});
 
         const CExcavationCorner& ci = corner(i);
         const CExcavationCorner& cj = corner(j);
         const CExcavationCorner& ck = corner(k);
-
-        // 3. The point in the frames of this side and the next.
-        const Vec2<double> d = Q - P(i);
-        const double s = d.Dot(u);
-        const double t = d.Dot(Vec2<double>(u.y, -u.x));
-        const Vec2<double> dk = Q - P(k);
-        const double s2 = dk.Dot(u2);
-        const double t2 = dk.Dot(Vec2<double>(u2.y, -u2.x));
-        const bool outerI = cw ? t <= 0.0 : t >= 0.0;
-        const bool outerK = cw ? t2 <= 0.0 : t2 >= 0.0;
-        const Vec2<double> nI = inward(u);
-        const Vec2<double> nK = inward(u2);
-
-        // 4. The wall strip.
-        if (s >= 0.0 && s <= L && outerI)
+        w.stiffI = ci.GetStiffened();
+        w.linearI = ci.IsLinearStiffening();
+        w.di = std::min(ci.GetNextEdge_d(), w.L / 2.0);
+        if (w.stiffI)
         {
-            const double H = std::max(S - (base(i) + (base(j) - base(i)) * s / L), 0.0);
-            double h = mad(i, HORIZONTAL, H, std::fabs(t));
-            double v = mad(i, VERTICAL, H, std::fabs(t));
-            const double di = std::min(ci.GetNextEdge_d(), L / 2.0);
-            if (ci.GetStiffened() && s <= di)
-            {
-                const double p1 = Calc_p1(std::fabs(AngleDeg(-e0, e)), ci.GetNextEdge_p1Star());
-                const double f = di == 0.0 ? p1
-                                 : ci.IsLinearStiffening()
-                                     ? p1 + s * (1.0 - p1) / di
-                                     : 1.0 - (1.0 - p1) * (di - s) * (di - s) / (di * di);
-                h *= f;
-                v *= f;
-            }
-            const double dj = std::min(cj.GetPreviousEdge_d(), L / 2.0);
-            if (cj.GetStiffened() && s >= L - dj)
-            {
-                const double p1 = Calc_p1(std::fabs(AngleDeg(-e, e2)), cj.GetPreviousEdge_p1Star());
-                const double x = L - s;
-                const double f = dj == 0.0 ? p1
-                                 : cj.IsLinearStiffening()
-                                     ? p1 + x * (1.0 - p1) / dj
-                                     : 1.0 - (1.0 - p1) * (dj - x) * (dj - x) / (dj * dj);
-                h *= f;
-                v *= f;
-            }
-            // A point on the line through either end shares it with the neighbouring side.
-            const bool half = Q == P(i) || Q == P(j) || (s == 0.0 && u0.Cross(u) == 0.0) ||
-                              (s == L && u2.Cross(u) == 0.0) ||
-                              (!ci.GetArcEnabled() && std::fabs(s) < 1e-6) ||
-                              (!cj.GetArcEnabled() && std::fabs(s - L) < 1e-6);
-            const double w = half ? 0.5 : 1.0;
-            add(nI, w * h, w * v);
+            w.p1I = Calc_p1(std::fabs(AngleDeg(-e0, w.e)), ci.GetNextEdge_p1Star());
+        }
+        w.stiffJ = cj.GetStiffened();
+        w.linearJ = cj.IsLinearStiffening();
+        w.dj = std::min(cj.GetPreviousEdge_d(), w.L / 2.0);
+        if (w.stiffJ)
+        {
+            w.p1J = Calc_p1(std::fabs(AngleDeg(-w.e, w.e2)), cj.GetPreviousEdge_p1Star());
+        }
+        w.parallelBefore = u0.Cross(w.u) == 0.0;
+        w.parallelAfter = w.u2.Cross(w.u) == 0.0;
+        w.arcI = ci.GetArcEnabled();
+        w.arcJ = cj.GetArcEnabled();
+
+        double theta = AngleDeg(-w.e, w.e2);
+        if (!cw)
+        {
+            theta = -theta;
+        }
+        if (theta < 0.0)
+        {
+            theta += 360.0;
+        }
+        w.theta = theta;
+        w.wedgeStiffJ = cj.GetStiffened();
+        if (w.wedgeStiffJ)
+        {
+            w.wedgeP1J = Calc_p1(theta, cj.GetPreviousEdge_p1Star());
+            w.wedgeP2J = Calc_p2(w.wedgeP1J, cj.GetPreviousEdge_p1Star(), cj.GetPreviousEdge_p2Star());
+        }
+        w.wedgeStiffK = ck.GetStiffened();
+        if (w.wedgeStiffK)
+        {
+            w.wedgeP1K = Calc_p1(theta, ck.GetNextEdge_p1Star());
+            w.wedgeP2K = Calc_p2(w.wedgeP1K, ck.GetNextEdge_p1Star(), ck.GetNextEdge_p2Star());
         }
 
-        // 5. The wedge outside a corner with an arc.
-        if (cj.GetArcEnabled() && s > L && s2 < 0.0 && (cw ? (t < 0.0 || t2 < 0.0) : (t > 0.0 || t2 > 0.0)))
+        w.M = CPolygonalExcavation::calcExteriorAngle(w.e, w.e2, cw);
+        w.zones = w.M < 180.0 && smoothed && w.L2 != 0.0;
+        if (w.zones)
         {
-            const Vec2<double> fromCorner = Q - P(j);
-            const double r = fromCorner.Length();
-            const double Hj = S - base(j);
-            const double Hk = S - base(k);
-            double phi = r == 0.0 ? 135.0 : AngleDeg(-e, fromCorner);
-            if (cw)
-            {
-                phi = phi < 0.0 ? -phi : phi > 0.0 ? 360.0 - phi : phi;
-            }
-            else if (phi < 0.0)
-            {
-                phi += 360.0;
-            }
-            double theta = AngleDeg(-e, e2);
-            if (!cw)
-            {
-                theta = -theta;
-            }
-            if (theta < 0.0)
-            {
-                theta += 360.0;
-            }
-            const double alpha = phi - 90.0;
-            const double beta = 180.0 - theta - alpha;
-            // alpha + beta = 180 - theta is positive at every corner whose wedge holds points.
-            if (alpha + beta != 0.0)
-            {
-                double wA = beta / (alpha + beta);
-                double wB = alpha / (alpha + beta);
-                if (cj.GetStiffened())
-                {
-                    const double p1 = Calc_p1(theta, cj.GetPreviousEdge_p1Star());
-                    const double p2 = Calc_p2(p1, cj.GetPreviousEdge_p1Star(), cj.GetPreviousEdge_p2Star());
-                    wA = Calc_pa_or_pb(theta, p1, p2, alpha);
-                }
-                if (ck.GetStiffened())
-                {
-                    const double p1 = Calc_p1(theta, ck.GetNextEdge_p1Star());
-                    const double p2 = Calc_p2(p1, ck.GetNextEdge_p1Star(), ck.GetNextEdge_p2Star());
-                    wB = Calc_pa_or_pb(theta, p1, p2, beta);
-                }
-                add(nI, wA * mad(i, HORIZONTAL, Hj, r), wA * mad(i, VERTICAL, Hj, r));
-                add(nK, wB * mad(k, HORIZONTAL, Hk, r), wB * mad(k, VERTICAL, Hk, r));
-            }
+            w.fractionK = ck.GetPreviousEdge_TransitionZoneFraction();
+            w.zoneStiffK = ck.GetStiffened();
+            w.zoneP1K = w.zoneStiffK ? Calc_p1(w.M, ck.GetNextEdge_p1Star()) : 0.0;
+            w.fractionJ = cj.GetNextEdge_TransitionZoneFraction();
+            w.zoneStiffJ = cj.GetStiffened();
+            w.zoneP1J = w.zoneStiffJ ? Calc_p1(w.M, cj.GetNextEdge_p1Star()) : 0.0;
         }
+        p.walls.push_back(w);
+    }
+    // Strip, wedge and zone distances are from the outline's points and sides, all inside its
+    // box; a little more keeps rounding at the edge of a curve's reach on the safe side.
+    const double margin = reach * (1.0 + 1e-9) + 1e-9;
+    p.xMin -= margin;
+    p.xMax += margin;
+    p.yMin -= margin;
+    p.yMax += margin;
+    m_polygonal.push_back(std::move(p));
+}
 
-        // 6. Transition zones at a re-entrant corner, in the smoothed stages only.
-        const double M = calcExteriorAngle(e, e2, cw);
-        if (!(M < 180.0) || !smoothed || L2 == 0.0 || !outerI || !outerK)
+void CExcavationTerms::AddCircular(const GroundelData& model, int stage, int number,
+                                   const CCircularExcavation& excavation)
+{
+    SCircular c;
+    c.excavation = &excavation;
+    c.centre = excavation.GetCentre();
+    c.radius = excavation.GetDiameter() / 2.0;
+    const double B = model.GetStageDependentProperty(stage, CStageProperty::CIRCULAR_EXCAVATION, number, 0, 1);
+    c.S = excavation.GetSurfaceLevel();
+    c.H = c.S - B;
+    c.horizontal = CurveAt(model, HORIZONTAL, excavation.GetGMCurve(HORIZONTAL));
+    c.vertical = CurveAt(model, VERTICAL, excavation.GetGMCurve(VERTICAL));
+    const double reach = std::max(CurveReach(c.horizontal, c.H), CurveReach(c.vertical, c.H));
+    c.reach = reach * (1.0 + 1e-9) + 1e-9;
+    m_circular.push_back(c);
+}
+
+CExcavationTerms::CExcavationTerms(const GroundelData& model, int stage)
+{
+    for (int i = 1; i <= model.NumPolygonalExcavations(); ++i)
+    {
+        if (model.IsPolygonalExcavationInStage(i, stage))
+        {
+            AddPolygonal(model, stage, i, model.GetPolygonalExcavation(i));
+        }
+    }
+    for (int j = 1; j <= model.NumCircularExcavations(); ++j)
+    {
+        if (model.IsCircularExcavationInStage(j, stage))
+        {
+            AddCircular(model, stage, j, model.GetCircularExcavation(j));
+        }
+    }
+}
+
+CExcavationTerms::CExcavationTerms(const GroundelData& model, int stage, int number,
+                                   const CPolygonalExcavation& excavation)
+{
+    AddPolygonal(model, stage, number, excavation);
+}
+
+CExcavationTerms::CExcavationTerms(const GroundelData& model, int stage, int number,
+                                   const CCircularExcavation& excavation)
+{
+    AddCircular(model, stage, number, excavation);
+}
+
+CExcavationTerms::~CExcavationTerms() = default;
+
+bool CExcavationTerms::Inside(const Vec3<double>& point) const
+{
+    return std::any_of(m_polygonal.begin(), m_polygonal.end(),
+                       [&point](const SPolygonal& p) { return p.excavation->IsPointInExcavation(point); }) ||
+           std::any_of(m_circular.begin(), m_circular.end(),
+                       [&point](const SCircular& c) { return c.excavation->IsPointInExcavation(point); });
+}
+
+void CExcavationTerms::AddMovements(const Vec3<double>& point, double* movement) const
+{
+    const SMovement sums{movement[0], movement[1], movement[2]};
+    for (const SPolygonal& p : m_polygonal)
+    {
+        if (Outside(p, point))
         {
             continue;
         }
-        // The weight fades from the wall's own factor at its normal to 0 at the zone's edge.
-        const auto zoneWeight = [&](double fraction, double psi, const CExcavationCorner& c) -> double
+        for (const SWall& w : p.walls)
         {
-            const double gamma = fraction * (M - 90.0);
-            const double x = (cw ? std::fabs(psi) : psi) - 90.0;
-            if (!(gamma > 0.0) || !(x < gamma))
-            {
-                return 0.0;
-            }
-            const double wz = 1.0 - x / gamma;
-            if (!(wz > 0.0))
-            {
-                return 0.0;
-            }
-            return c.GetStiffened() ? Calc_p1(M, c.GetNextEdge_p1Star()) * wz : wz;
-        };
-        const double r = (Q - P(j)).Length();
-        // a. Beside this side, the next side's movement carried round the corner.
-        if (s2 < 0.0 && s > 0.0 && s < L)
+            AddWall(p, w, point, sums);
+        }
+    }
+    for (const SCircular& c : m_circular)
+    {
+        AddShaft(c, point, sums);
+    }
+}
+
+void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double* y, const double* z,
+                                    double* const* sums) const
+{
+    thread_local std::vector<Vec3<double>> points;
+    thread_local std::vector<std::size_t> near;
+    points.clear();
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        points.emplace_back(x[j], y[j], z[j]);
+    }
+    const auto movementOf = [sums](std::size_t j) { return SMovement{sums[0][j], sums[1][j], sums[2][j]}; };
+    // A point inside an excavation moves with none; the others take the excavations in model
+    // order, the walls of each in turn, as one point at a time does.
+    thread_local std::vector<char> inside;
+    inside.assign(n, 0);
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        inside[j] = Inside(points[j]);
+    }
+    for (const SPolygonal& p : m_polygonal)
+    {
+        near.clear();
+        for (std::size_t j = 0; j < n; ++j)
         {
-            const double weight =
-                zoneWeight(ck.GetPreviousEdge_TransitionZoneFraction(), AngleDeg(Q - P(k), e2), ck);
-            if (weight != 0.0)
+            if (!inside[j] && !Outside(p, points[j]))
             {
-                const double Hk = S - base(k);
-                add(nK, weight * mad(k, HORIZONTAL, Hk, r), weight * mad(k, VERTICAL, Hk, r));
+                near.push_back(j);
             }
         }
-        // b. Beside the next side, this side's movement carried round the corner.
-        if (s > L && s2 > 0.0 && s2 < L2)
+        for (const SWall& w : p.walls)
         {
-            const double weight =
-                zoneWeight(cj.GetNextEdge_TransitionZoneFraction(), AngleDeg(-e, Q - P(j)), cj);
-            if (weight != 0.0)
+            for (std::size_t j : near)
             {
-                const double Hj = S - base(j);
-                add(nI, weight * mad(i, HORIZONTAL, Hj, r), weight * mad(i, VERTICAL, Hj, r));
+                AddWall(p, w, points[j], movementOf(j));
             }
         }
     }
+    for (const SCircular& c : m_circular)
+    {
+        for (std::size_t j = 0; j < n; ++j)
+        {
+            if (!inside[j])
+            {
+                AddShaft(c, points[j], movementOf(j));
+            }
+        }
+    }
+}
+
+} // namespace Tarvex
+
+void CPolygonalExcavation::PointMovementsAndStrains(const GroundelData& model, int stage, int number,
+                                                    const Vec3<double>& point, double* movement,
+                                                    double* /*strain*/) const
+{
+    Tarvex::CExcavationTerms(model, stage, number, *this).AddMovements(point, movement);
 }
 
 void CCircularExcavation::PointMovementsAndStrains(const GroundelData& model, int stage, int number,
                                                    const Vec3<double>& point, double* movement,
                                                    double* /*strain*/) const
 {
-    if (IsPointInExcavation(point))
-    {
-        return;
-    }
-    const Vec2<double> toCentre = GetCentre() - point.Plan();
-    const double distance = toCentre.Length();
-    const double d = distance - GetDiameter() / 2.0;
-    const double B =
-        model.GetStageDependentProperty(stage, CStageProperty::CIRCULAR_EXCAVATION, number, 0, 1);
-    const double H = GetSurfaceLevel() - B;
-    const double z = GetSurfaceLevel() - point.z;
-
-    const CGMCurve* horizontal = CurveAt(model, HORIZONTAL, GetGMCurve(HORIZONTAL));
-    const CGMCurve* vertical = CurveAt(model, VERTICAL, GetGMCurve(VERTICAL));
-    const double h = horizontal ? MovementAtDistance(model, *horizontal, H, d, z) : 0.0;
-    const double v = vertical ? MovementAtDistance(model, *vertical, H, d, z) : 0.0;
-    // A point at the centre of a shaft of no diameter has no direction to move in.
-    if (distance > 0.0)
-    {
-        movement[0] += h * toCentre.x / distance;
-        movement[1] += h * toCentre.y / distance;
-    }
-    movement[2] += v;
+    Tarvex::CExcavationTerms(model, stage, number, *this).AddMovements(point, movement);
 }

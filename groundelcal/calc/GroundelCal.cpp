@@ -2,12 +2,14 @@
 // state into principal strains.
 #include "groundelcal/calc/GroundelCal.h"
 
+#include "groundelcal/calc/ExcavationTerms.h"
 #include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/model/GroundelData.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace Tarvex
@@ -132,7 +134,11 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
     {
         tunnels = PrepareTunnels(model, stage, pi, sqrt2pi);
     }
-    const bool excavations = model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
+    std::optional<CExcavationTerms> excavations;
+    if (model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0)
+    {
+        excavations.emplace(model, stage);
+    }
 
     thread_local SBlock block;
     double* const sums[6] = {block[SBlock::Sums],     block[SBlock::Sums + 1], block[SBlock::Sums + 2],
@@ -152,18 +158,6 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
         }
         std::fill(sums[0], sums[0] + 6 * kBlock, 0.0);
 
-        // The one-point routines work on triples: gather a point's sums, add, scatter back.
-        const auto onePoint = [&](std::size_t j, const auto& add)
-        {
-            double displacement[3] = {sums[0][j], sums[1][j], sums[2][j]};
-            double strain[3] = {sums[3][j], sums[4][j], sums[5][j]};
-            add(displacement, strain);
-            for (int c = 0; c < 3; ++c)
-            {
-                sums[c][j] = displacement[c];
-                sums[3 + c][j] = strain[c];
-            }
-        };
         if (mines)
         {
             for (const Simd::SMineTerms& panel : panels.terms)
@@ -174,14 +168,11 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
         else if (!tunnels.empty())
         {
             TunnelsOnBlock(tunnels, n, padded, p, surfaceTypes + first, block[SBlock::X], block[SBlock::Y],
-                           block[SBlock::Z], pi, sqrt2pi, sums);
+                           block[SBlock::Z], pi, sqrt2pi, sums, principal != nullptr);
         }
-        if (excavations)
+        if (excavations && !excavations->Empty())
         {
-            for (std::size_t j = 0; j < n; ++j)
-            {
-                onePoint(j, [&](double* d, double* e) { Excavations(model, stage, p[j], d, e); });
-            }
+            excavations->AddMovements(n, block[SBlock::X], block[SBlock::Y], block[SBlock::Z], sums);
         }
         if (!principal)
         {
@@ -225,27 +216,12 @@ int GroundelCal::tun28_(const GroundelData& model, int stage, double x, double y
 }
 
 void GroundelCal::Excavations(const GroundelData& model, int stage, const Vec3<double>& point,
-                              double* displacement, double* strain)
+                              double* displacement, double* /*strain*/)
 {
-    if (model.IsPointInAnyExcavation(point, stage))
+    const CExcavationTerms excavations(model, stage);
+    if (!excavations.Inside(point))
     {
-        return;
-    }
-    for (int i = 1; i <= model.NumPolygonalExcavations(); ++i)
-    {
-        if (model.IsPolygonalExcavationInStage(i, stage))
-        {
-            model.GetPolygonalExcavation(i).PointMovementsAndStrains(model, stage, i, point, displacement,
-                                                                     strain);
-        }
-    }
-    for (int j = 1; j <= model.NumCircularExcavations(); ++j)
-    {
-        if (model.IsCircularExcavationInStage(j, stage))
-        {
-            model.GetCircularExcavation(j).PointMovementsAndStrains(model, stage, j, point, displacement,
-                                                                    strain);
-        }
+        excavations.AddMovements(point, displacement);
     }
 }
 

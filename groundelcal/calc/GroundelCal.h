@@ -95,20 +95,19 @@ private:
     // The tunnels of the stage that add anything anywhere, prepared, in model order.
     static std::vector<STunnelTerms> PrepareTunnels(const GroundelData& model, int stage, double pi,
                                                     double sqrt2pi);
-    enum ETroughPath
-    {
-        TroughAddsNothing,     // no trough-width formula for this surface type
-        TroughOnVectors,       // the vector routine serves
-        TroughOnePointAtATime  // sub-surface New and Bowers, Harris and Alvarado
-    };
-    static ETroughPath VectorTerms(const STunnelTerms& terms, int surfaceType, Simd::STroughTerms& vector);
+    // The vector routine's terms of the tunnel for points of one surface type; false where the
+    // tunnel's trough-width choice has no formula for that type (it adds nothing there).
+    static bool VectorTerms(const STunnelTerms& terms, int surfaceType, double pi, double sqrt2pi,
+                            Simd::STroughTerms& vector);
     // Adds the tunnels at points [0, count) of a block into the six sum arrays (x, y, z
     // displacement; exx, eyy, gxy), tunnel by tunnel in model order as Tunnels adds them at one
     // point. x, y and z are the points' coordinates, `padded` (a multiple of Simd::kPad) long.
+    // Blocks of mixed surface types go one point at a time. Without `strains` the strain sums
+    // may be left as they are.
     static void TunnelsOnBlock(const std::vector<STunnelTerms>& tunnels, std::size_t count, std::size_t padded,
                                const Vec3<double>* points, const int* surfaceTypes, const double* x,
                                const double* y, const double* z, double pi, double sqrt2pi,
-                               double* const* sums);
+                               double* const* sums, bool strains);
     // The trough width in `i`; `i` is left as it is where the choice has no formula.
     static int Get_i(GeoTunnel::EkDerivation surfaceK, GeoTunnel::EkDerivation subSurfaceK,
                      GeoTunnel::ESubSurfaceMethod method, GeoTunnel::ESoilType soil, int surfaceType,

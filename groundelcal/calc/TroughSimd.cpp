@@ -71,14 +71,83 @@ HWY_INLINE void AddSums(D d, M use, double* const* sums, std::size_t k, V dx, V 
     }
 }
 
-void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTRICT px,
-                   const double* HWY_RESTRICT py, const double* HWY_RESTRICT pz, double* const* sums)
+// x^p for a power p that is the same in every lane, as std::pow gives it to a few units in the
+// last place: 1 for p = 0, 0 or infinity at x = 0, not a number below 0.
+HWY_INLINE V PowOf(D d, V x, double p)
+{
+    if (p == 0.0)
+        return hn::Set(d, 1.0);
+    const V zero = hn::Zero(d);
+    const M positive = hn::Gt(x, zero);
+    const V power = hn::Exp(d, hn::Mul(hn::Set(d, p), hn::Log(d, hn::IfThenElse(positive, x, hn::Set(d, 1.0)))));
+    const V atZero = hn::Set(d, p > 0.0 ? 0.0 : HUGE_VAL);
+    return hn::IfThenElse(positive, power,
+                          hn::IfThenElse(hn::Eq(x, zero), atZero, hn::Set(d, std::nan(""))));
+}
+
+// a^n, n > 0, by the same squarings and products as GroundelCal::pow_ri: the same bits.
+HWY_INLINE V PowInt(V a, unsigned n)
+{
+    V base = a;
+    V result = a;
+    bool first = true;
+    while (n != 0)
+    {
+        if (n & 1u)
+        {
+            result = first ? base : hn::Mul(result, base);
+            first = false;
+        }
+        n >>= 1;
+        if (n != 0)
+            base = hn::Mul(base, base);
+    }
+    return result;
+}
+
+// erf(x) by the thirty-term power series of GroundelCal::tun25a_, term by term in its order,
+// so that every lane holds the bits the one-point routine gives.
+HWY_INLINE V ErfSeries(D d, V x)
+{
+    const V a = hn::Abs(x);
+    V sum = hn::Zero(d);
+    double factorial = 1.0; // (j - 1)!
+    for (int j = 1; j <= 30; ++j)
+    {
+        if (j > 2)
+            factorial *= j - 1;
+        const V term = hn::Div(PowInt(a, static_cast<unsigned>(2 * j - 1)), hn::Set(d, factorial * (2 * j - 1)));
+        sum = j % 2 == 1 ? hn::Add(sum, term) : hn::Sub(sum, term);
+    }
+    const V value = hn::IfThenElse(hn::Lt(a, hn::Set(d, 3.0)),
+                                   hn::Mul(hn::Set(d, 2.0 / std::sqrt(2.0 * std::asin(1.0))), sum),
+                                   hn::Set(d, 1.0));
+    return hn::IfThenElse(hn::Lt(x, hn::Zero(d)), hn::Neg(value), value);
+}
+
+// Adds the displacements alone (no strains) where `use` holds and they are all finite.
+HWY_INLINE void AddDisplacements(M use, double* const* sums, std::size_t k, V dx, V dy, V dz)
+{
+    const D d;
+    const M add = hn::And(use, hn::IsFinite(hn::Add(hn::Add(dx, dy), dz)));
+    const V values[3] = {dx, dy, dz};
+    for (int c = 0; c < 3; ++c)
+    {
+        double* at = sums[c] + k;
+        hn::StoreU(hn::Add(hn::LoadU(d, at), hn::IfThenElseZero(add, values[c])), d, at);
+    }
+}
+
+template <bool kStrains>
+void AddTroughLanes(const STroughTerms& T, std::size_t n, const double* HWY_RESTRICT px,
+                    const double* HWY_RESTRICT py, const double* HWY_RESTRICT pz, double* const* sums)
 {
     const D d;
     const std::size_t N = hn::Lanes(d);
     const V zero = hn::Zero(d);
     const V one = hn::Set(d, 1.0);
     const V hundred = hn::Set(d, 100.0);
+    const V halfD = hn::Set(d, T.D / 2.0);
     const double ux = T.lx * T.invL;
     const double uy = T.ly * T.invL;
 
@@ -101,7 +170,7 @@ void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTR
         if (T.screen == STroughTerms::ScreenAboveAxis)
             valid = hn::Gt(dz, zero);
         else if (T.screen == STroughTerms::ScreenAboveInvert)
-            valid = hn::Gt(hn::Add(hn::Set(d, T.D / 2.0), dz), zero);
+            valid = hn::Gt(hn::Add(halfD, dz), zero);
 
         V i;
         switch (T.width)
@@ -123,6 +192,14 @@ void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTR
         case STroughTerms::WidthMair:
             i = hn::Add(hn::Mul(hn::Set(d, 0.325), dz), hn::Mul(hn::Set(d, 0.175), z0));
             break;
+        case STroughTerms::WidthHarrisAlvarado:
+        {
+            const V thirty = hn::Set(d, 30.0);
+            const V depth = hn::Sub(one, hn::Div(hn::Sub(thirty, z0), thirty));
+            const V height = hn::Div(hn::Add(halfD, dz), hn::Add(halfD, z0));
+            i = hn::Mul(hn::Mul(hn::Set(d, 12.5), PowOf(d, depth, 0.8)), PowOf(d, height, T.m));
+            break;
+        }
         default:
             i = hn::Add(hn::Mul(hn::Set(d, T.widthA), dz), hn::Set(d, T.widthB));
             break;
@@ -132,6 +209,21 @@ void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTR
         valid = hn::And(valid, hn::Ge(s, hn::Neg(reach)));
         valid = hn::And(valid, hn::Le(s, hn::Add(hn::Set(d, T.L), reach)));
         valid = hn::And(valid, hn::Le(hn::Abs(t), reach));
+        // New and Bowers' own width: k given, or derived as i / h (no value at the invert).
+        const V h = hn::Add(halfD, dz);
+        V iP = i;
+        V kP = hn::Set(d, T.kP);
+        if (T.movements == STroughTerms::MovementsNewBowers)
+        {
+            if (T.userK)
+                iP = hn::Mul(kP, h);
+            else
+            {
+                valid = hn::And(valid, hn::Ne(h, zero));
+                kP = hn::Div(i, hn::IfThenElse(hn::Ne(h, zero), h, one));
+            }
+            valid = hn::And(valid, hn::Gt(iP, zero));
+        }
         if (hn::AllFalse(d, valid))
             continue;
 
@@ -144,45 +236,105 @@ void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTR
         const V a1 = hn::Mul(s, invI);
         const V a2 = hn::Mul(hn::Sub(s, hn::Set(d, T.L)), invI);
         const V et = HalfSquareExp(d, ti);
-        const V e1 = HalfSquareExp(d, a1);
-        const V e2 = HalfSquareExp(d, a2);
 
         const V Smax = hn::Mul(hn::Set(d, T.SmaxTimesI), invI);
         const V C = hn::Mul(hn::Mul(Smax, invDz), hn::Set(d, T.invSqrt2pi));
-        const V G1 = Normal(d, a1, e1);
-        const V G2 = Normal(d, a2, e2);
-        const M above = hn::Gt(dz, zero);
-        const V ends = hn::Sub(e1, e2);
-        V Sv = hn::IfThenElseZero(above, hn::Mul(hn::Mul(Smax, et), hn::Sub(G1, G2)));
-        V Sl = hn::IfThenElseZero(above, hn::Mul(hn::Mul(hn::Mul(i, C), et), ends));
-        V St = hn::IfThenElseZero(above, hn::Mul(hn::Mul(hn::Neg(Sv), t), invDz));
-        if (T.mairBelowSurface)
+        V Sv, Sl, St;
+        // The trough quantities of the strain terms; New and Bowers has its own.
+        V se1, se2, sa1 = a1, sa2 = a2, invSi = invI;
+        if (T.movements == STroughTerms::MovementsNewBowers)
         {
-            St = hn::Mul(hn::Mul(hn::Mul(hn::Set(d, -0.325), t), Sv), invI);
-            const V den = hn::Sub(hn::Div(z0, hn::Set(d, 0.65)), hn::Sub(zG, z));
-            const M some = hn::Ne(den, zero);
-            Sl = hn::IfThenElseZero(some, hn::Div(hn::Mul(dz, Sl), hn::IfThenElse(some, den, one)));
+            iP = hn::IfThenElse(valid, iP, one);
+            const double sqrt2 = std::sqrt(2.0);
+            const V rootTwoIP = hn::Mul(hn::Set(d, sqrt2), iP);
+            const V sL = hn::Sub(s, hn::Set(d, T.L));
+            const V twoT = hn::Mul(hn::Set(d, 2.0), t);
+            const V right = hn::Sub(twoT, hn::Set(d, T.D));
+            const V left = hn::Add(twoT, hn::Set(d, T.D));
+            const V rootEightIP = hn::Mul(hn::Set(d, 2.0 * sqrt2), iP);
+            sa1 = hn::Div(s, rootTwoIP);
+            sa2 = hn::Div(sL, rootTwoIP);
+            const V F1 = ErfSeries(d, sa1);
+            const V F2 = ErfSeries(d, sa2);
+            const V F3 = ErfSeries(d, hn::Div(right, rootEightIP));
+            const V F4 = ErfSeries(d, hn::Div(left, rootEightIP));
+            const V twoIP2 = hn::Mul(hn::Mul(hn::Set(d, 2.0), iP), iP);
+            const V eightIP2 = hn::Mul(hn::Mul(hn::Set(d, 8.0), iP), iP);
+            const V E1 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(s, s)), twoIP2));
+            const V E2 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(sL, sL)), twoIP2));
+            const V E3 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(right, right)), eightIP2));
+            const V E4 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(left, left)), eightIP2));
+            const V b = hn::Div(hn::Mul(hn::Mul(hn::Set(d, 1000.0), kP), hn::Set(d, T.Vl)), hn::Set(d, T.nbDen));
+            const V across = hn::Sub(F3, F4);
+            const V along = hn::Sub(F1, F2);
+            Sv = hn::Mul(hn::Mul(hn::Set(d, T.nbVertical), along), across);
+            Sl = hn::Mul(hn::Mul(hn::Neg(b), hn::Sub(E1, E2)), across);
+            St = hn::Mul(hn::Mul(b, along), hn::Sub(E4, E3));
+            se1 = E1;
+            se2 = E2;
+            invSi = hn::Div(one, iP);
+        }
+        else
+        {
+            se1 = HalfSquareExp(d, a1);
+            se2 = HalfSquareExp(d, a2);
+            const V G1 = Normal(d, a1, se1);
+            const V G2 = Normal(d, a2, se2);
+            const M above = hn::Gt(dz, zero);
+            const V ends = hn::Sub(se1, se2);
+            const V vertical = hn::Mul(hn::Mul(Smax, et), hn::Sub(G1, G2));
+            Sv = hn::IfThenElseZero(above, vertical);
+            Sl = hn::IfThenElseZero(above, hn::Mul(hn::Mul(hn::Mul(i, C), et), ends));
+            St = hn::IfThenElseZero(above, hn::Mul(hn::Mul(hn::Neg(Sv), t), invDz));
+            if (T.mairBelowSurface)
+            {
+                St = hn::Mul(hn::Mul(hn::Mul(hn::Set(d, -0.325), t), Sv), invI);
+                const V den = hn::Sub(hn::Div(z0, hn::Set(d, 0.65)), hn::Sub(zG, z));
+                const M some = hn::Ne(den, zero);
+                Sl = hn::IfThenElseZero(some, hn::Div(hn::Mul(dz, Sl), hn::IfThenElse(some, den, one)));
+            }
+            else if (T.movements == STroughTerms::MovementsHarrisAlvarado)
+            {
+                Sv = vertical;
+                St = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -T.m), Sv), t), h);
+                Sl = hn::Div(hn::Mul(hn::Mul(hn::Set(d, T.haScale), et), ends), hn::Mul(hn::Set(d, T.haDen), h));
+            }
+        }
+        const V vux = hn::Set(d, ux);
+        const V vuy = hn::Set(d, uy);
+        const V dx = hn::Sub(hn::Mul(vux, Sl), hn::Mul(vuy, St));
+        const V dy = hn::Add(hn::Mul(vuy, Sl), hn::Mul(vux, St));
+        if constexpr (!kStrains)
+        {
+            AddDisplacements(valid, sums, k, dx, dy, Sv);
+            continue;
         }
 
         // Strains in the tunnel's axes, then in the global ones.
         const V Cet = hn::Mul(C, et);
-        const V ess = hn::Mul(hn::Mul(hn::Neg(C), et), hn::Sub(hn::Mul(e1, a1), hn::Mul(e2, a2)));
-        const V ett = hn::Mul(hn::Mul(hn::Sub(hn::Mul(ti, ti), one), Sv), invDz);
-        const V gst = hn::Mul(hn::Neg(ti), hn::Add(hn::Mul(Cet, ends), hn::Mul(Sl, invI)));
-        const V vux = hn::Set(d, ux);
-        const V vuy = hn::Set(d, uy);
+        const V sti = hn::Mul(t, invSi);
+        const V ess = hn::Mul(hn::Mul(hn::Neg(C), et), hn::Sub(hn::Mul(se1, sa1), hn::Mul(se2, sa2)));
+        const V ett = hn::Mul(hn::Mul(hn::Sub(hn::Mul(sti, sti), one), Sv), invDz);
+        const V gst = hn::Mul(hn::Neg(sti), hn::Add(hn::Mul(Cet, hn::Sub(se1, se2)), hn::Mul(Sl, invSi)));
         const V exx = hn::Sub(hn::Add(hn::Mul(hn::Mul(ess, vux), vux), hn::Mul(hn::Mul(ett, vuy), vuy)),
                               hn::Mul(hn::Mul(gst, vuy), vux));
         const V eyy = hn::Add(hn::Add(hn::Mul(hn::Mul(ess, vuy), vuy), hn::Mul(hn::Mul(ett, vux), vux)),
                               hn::Mul(hn::Mul(gst, vuy), vux));
         const V gxy = hn::Add(hn::Mul(hn::Mul(hn::Mul(hn::Set(d, 2.0), hn::Sub(ess, ett)), vuy), vux),
                               hn::Mul(gst, hn::Set(d, ux * ux - uy * uy)));
-        const V dx = hn::Sub(hn::Mul(vux, Sl), hn::Mul(vuy, St));
-        const V dy = hn::Add(hn::Mul(vuy, Sl), hn::Mul(vux, St));
 
         // As one point at a time: a tunnel whose terms overflow adds nothing there.
         AddSums(d, valid, sums, k, dx, dy, Sv, exx, eyy, gxy);
     }
+}
+
+void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTRICT px,
+                   const double* HWY_RESTRICT py, const double* HWY_RESTRICT pz, double* const* sums, bool strains)
+{
+    if (strains)
+        AddTroughLanes<true>(T, n, px, py, pz, sums);
+    else
+        AddTroughLanes<false>(T, n, px, py, pz, sums);
 }
 
 void AddMineImpl(const SMineTerms& T, std::size_t n, const double* HWY_RESTRICT px, const double* HWY_RESTRICT py,
@@ -309,9 +461,9 @@ HWY_EXPORT(PrincipalStrainsImpl);
 HWY_EXPORT(TroughExpSumImpl);
 
 void AddTrough(const STroughTerms& terms, std::size_t n, const double* x, const double* y, const double* z,
-               double* const* sums)
+               double* const* sums, bool strains)
 {
-    HWY_DYNAMIC_DISPATCH(AddTroughImpl)(terms, n, x, y, z, sums);
+    HWY_DYNAMIC_DISPATCH(AddTroughImpl)(terms, n, x, y, z, sums, strains);
 }
 
 void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const double* y, double* const* sums)

@@ -21,7 +21,16 @@ struct STroughTerms
         WidthLinear = 0,       // i = widthA * dz + widthB
         WidthSelbyCohesive = 1, // 0.43 min(zs, dz) + 0.28 max(dz - zs, 0) + 1.1
         WidthSelbyOther = 2,    // 0.43 max(dz - zs, 0) + 0.28 min(zs, dz) - 0.1
-        WidthMair = 3           // 0.325 dz + 0.175 z0
+        WidthMair = 3,          // 0.325 dz + 0.175 z0
+        WidthHarrisAlvarado = 4 // 12.5 (1 - (30 - z0) / 30)^0.8 ((D / 2 + dz) / (D / 2 + z0))^m
+    };
+    // The movements of the trough: the Gaussian one (with Mair et al. below the surface as
+    // mairBelowSurface says), Harris and Alvarado's or New and Bowers' below the surface.
+    enum EMovements : int
+    {
+        MovementsGaussian = 0,
+        MovementsHarrisAlvarado = 1,
+        MovementsNewBowers = 2
     };
     enum EScreen : int
     {
@@ -49,12 +58,26 @@ struct STroughTerms
     double widthB = 0.0;
     int screen = ScreenNone;
     bool mairBelowSurface = false; // the Mair et al. movements of sub-surface points
+    int movements = MovementsGaussian;
+    // Harris and Alvarado: the exponent m, 1000 m A VL and 200 pi (A the bore area).
+    double m = 0.0;
+    double haScale = 0.0;
+    double haDen = 0.0;
+    // New and Bowers: k given by the user (kP) or derived from the width at each point; the
+    // lost volume Vl = A VL / 100, -1000 Vl / (4 D) and 2 D sqrt(2 pi).
+    bool userK = false;
+    double kP = 0.0;
+    double Vl = 0.0;
+    double nbVertical = 0.0;
+    double nbDen = 0.0;
 };
 
 // Adds the tunnel's movement (mm) and strain (per cent) at points [0, n), n a multiple of
-// kPad, into the six sums (x, y, z displacement; exx, eyy, gxy), each n long.
+// kPad, into the six sums (x, y, z displacement; exx, eyy, gxy), each n long. Without
+// `strains` only the three displacement sums are touched (and only they are tested for
+// overflow), for results that keep no strains.
 void AddTrough(const STroughTerms& terms, std::size_t n, const double* x, const double* y, const double* z,
-               double* const* sums);
+               double* const* sums, bool strains = true);
 
 // One mine panel's integration: the sector centres of every ring around a point, as offsets
 // from the point, each with what it adds when it lies on the effective panel. Everything but

@@ -425,8 +425,8 @@ std::vector<GroundelCal::STunnelTerms> GroundelCal::PrepareTunnels(const Grounde
     return out;
 }
 
-GroundelCal::ETroughPath GroundelCal::VectorTerms(const STunnelTerms& terms, int surfaceType,
-                                                  Simd::STroughTerms& v)
+bool GroundelCal::VectorTerms(const STunnelTerms& terms, int surfaceType, double pi, double sqrt2pi,
+                              Simd::STroughTerms& v)
 {
     using Simd::STroughTerms;
     const GeoTunnel& tunnel = *terms.tunnel;
@@ -435,6 +435,30 @@ GroundelCal::ETroughPath GroundelCal::VectorTerms(const STunnelTerms& terms, int
     v.screen = method == GeoTunnel::SSM_HARRIS_AND_ALVARADO ? STroughTerms::ScreenAboveAxis
                : method == GeoTunnel::SSM_MAIR_ET_AL        ? STroughTerms::ScreenAboveInvert
                                                             : STroughTerms::ScreenNone;
+    const bool cohesive = tunnel.GetSoilType() == GeoTunnel::COHESIVE;
+    // The surface correlations of Get_i as i = widthA dz + widthB or Selby's; false for a
+    // choice without a formula.
+    const auto linearWidth = [&](GeoTunnel::EkDerivation choice)
+    {
+        switch (choice)
+        {
+        case GeoTunnel::K_OREILLY_AND_NEW:
+            v.widthA = cohesive ? 0.43 : 0.28;
+            v.widthB = cohesive ? 1.1 : -0.12;
+            return true;
+        case GeoTunnel::K_BOSCARDIN:
+            v.widthA = cohesive ? 0.5 : 0.25;
+            return true;
+        case GeoTunnel::K_USER_SPECIFIED:
+            v.widthA = tunnel.Getk(surfaceType);
+            return true;
+        case GeoTunnel::K_SELBY:
+            v.width = cohesive ? STroughTerms::WidthSelbyCohesive : STroughTerms::WidthSelbyOther;
+            return true;
+        default:
+            return false;
+        }
+    };
     if (surfaceType == 1)
     {
         switch (method)
@@ -444,33 +468,29 @@ GroundelCal::ETroughPath GroundelCal::VectorTerms(const STunnelTerms& terms, int
             v.mairBelowSurface = true;
             break;
         case GeoTunnel::SSM_NEW_AND_BOWERS:
+            if (!linearWidth(tunnel.GetkDerivation(1)))
+                return false;
+            v.movements = STroughTerms::MovementsNewBowers;
+            v.userK = tunnel.GetkDerivation(1) == GeoTunnel::K_USER_SPECIFIED;
+            v.kP = v.userK ? tunnel.Getk(1) : 0.0;
+            v.Vl = terms.A * terms.VL * 0.01;
+            v.nbVertical = -1000.0 * v.Vl / (4.0 * terms.D);
+            v.nbDen = 2.0 * terms.D * sqrt2pi;
+            break;
         case GeoTunnel::SSM_HARRIS_AND_ALVARADO:
-            return TroughOnePointAtATime;
+            v.width = STroughTerms::WidthHarrisAlvarado;
+            v.movements = STroughTerms::MovementsHarrisAlvarado;
+            v.m = tunnel.Getm();
+            v.haScale = 1000.0 * v.m * terms.A * terms.VL;
+            v.haDen = 200.0 * pi;
+            break;
         default:
-            return TroughAddsNothing;
+            return false;
         }
     }
-    else
+    else if (!linearWidth(tunnel.GetkDerivation(0)))
     {
-        const bool cohesive = tunnel.GetSoilType() == GeoTunnel::COHESIVE;
-        switch (tunnel.GetkDerivation(0))
-        {
-        case GeoTunnel::K_OREILLY_AND_NEW:
-            v.widthA = cohesive ? 0.43 : 0.28;
-            v.widthB = cohesive ? 1.1 : -0.12;
-            break;
-        case GeoTunnel::K_BOSCARDIN:
-            v.widthA = cohesive ? 0.5 : 0.25;
-            break;
-        case GeoTunnel::K_USER_SPECIFIED:
-            v.widthA = tunnel.Getk(surfaceType);
-            break;
-        case GeoTunnel::K_SELBY:
-            v.width = cohesive ? STroughTerms::WidthSelbyCohesive : STroughTerms::WidthSelbyOther;
-            break;
-        default:
-            return TroughAddsNothing;
-        }
+        return false;
     }
     v.x1 = terms.x1;
     v.y1 = terms.y1;
@@ -488,13 +508,13 @@ GroundelCal::ETroughPath GroundelCal::VectorTerms(const STunnelTerms& terms, int
     v.D = terms.D;
     v.SmaxTimesI = terms.SmaxTimesI;
     v.invSqrt2pi = terms.invSqrt2pi;
-    return TroughOnVectors;
+    return true;
 }
 
 void GroundelCal::TunnelsOnBlock(const std::vector<STunnelTerms>& tunnels, std::size_t count,
                                  std::size_t padded, const Vec3<double>* points, const int* surfaceTypes,
                                  const double* x, const double* y, const double* z, double pi,
-                                 double sqrt2pi, double* const* sums)
+                                 double sqrt2pi, double* const* sums, bool strains)
 {
     // One point at a time, added into the block's sums as Tunnels adds at one point.
     const auto onePoint = [&](const STunnelTerms& terms, std::size_t j)
@@ -515,17 +535,16 @@ void GroundelCal::TunnelsOnBlock(const std::vector<STunnelTerms>& tunnels, std::
     Simd::STroughTerms vector;
     for (const STunnelTerms& terms : tunnels)
     {
-        const ETroughPath path = oneType ? VectorTerms(terms, type, vector) : TroughOnePointAtATime;
-        if (path == TroughOnVectors)
-        {
-            Simd::AddTrough(vector, padded, x, y, z, sums);
-        }
-        else if (path == TroughOnePointAtATime)
+        if (!oneType)
         {
             for (std::size_t j = 0; j < count; ++j)
             {
                 onePoint(terms, j);
             }
+        }
+        else if (VectorTerms(terms, type, pi, sqrt2pi, vector))
+        {
+            Simd::AddTrough(vector, padded, x, y, z, sums, strains);
         }
     }
 }

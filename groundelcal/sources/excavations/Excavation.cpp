@@ -1,4 +1,5 @@
 #include "groundelcal/sources/excavations/Excavation.h"
+#include "groundelcal/sources/excavations/ExcavationCurves.h"
 
 #include "groundelcal/sources/SourceNames.h"
 #include "groundelcal/sources/curves/GMCurve.h"
@@ -98,9 +99,30 @@ int CExcavation::GetIntersectingExcavation(EShape shape, int n) const
 
 // ---- movement at a distance
 
+Tarvex::SCurveExtent Tarvex::CurveExtent(const CGMCurve& curve)
+{
+    SCurveExtent extent;
+    extent.curve = &curve;
+    // A curve without points moves nothing and has no extent to find.
+    if (curve.NumDataCoords() != 0)
+    {
+        extent.maxX = curve.GetMaxDataX();
+        extent.minY = curve.GetMinDataY();
+        extent.maxY = curve.GetMaxDataY();
+    }
+    return extent;
+}
+
 double CExcavation::MovementAtDistance(const GroundelData& /*model*/, const CGMCurve& curve, double H,
                                        double d, double z) const
 {
+    return Tarvex::MovementAtDistance(*this, Tarvex::CurveExtent(curve), H, d, z);
+}
+
+double Tarvex::MovementAtDistance(const CExcavation& excavation, const SCurveExtent& extent, double H, double d,
+                                  double z)
+{
+    const CGMCurve& curve = *extent.curve;
     // A curve without points has no extent, and a wall of no depth scales every curve to
     // nothing: neither moves the ground.
     if (curve.NumDataCoords() == 0 || H == 0.0)
@@ -109,8 +131,8 @@ double CExcavation::MovementAtDistance(const GroundelData& /*model*/, const CGMC
     }
     const double a = std::max(z, 0.0); // points above the surface level count as at the surface
     const bool surfaceOnly = curve.GetSurfaceOnly();
-    const bool toLevel = GetAllowGMCalcnToLevel();
-    const double surfaceToLevel = GetSurfaceLevel() - GetAllowGMCalcnToLevelValue();
+    const bool toLevel = excavation.GetAllowGMCalcnToLevel();
+    const double surfaceToLevel = excavation.GetSurfaceLevel() - excavation.GetAllowGMCalcnToLevelValue();
     if (surfaceOnly)
     {
         const double reach = toLevel ? std::fabs(surfaceToLevel + 0.001) : 0.001;
@@ -119,7 +141,7 @@ double CExcavation::MovementAtDistance(const GroundelData& /*model*/, const CGMC
             return 0.0;
         }
     }
-    if (d > H * curve.GetMaxDataX())
+    if (d > H * extent.maxX)
     {
         return 0.0;
     }
@@ -130,14 +152,14 @@ double CExcavation::MovementAtDistance(const GroundelData& /*model*/, const CGMC
             return 0.0;
         }
     }
-    else if (a > H * curve.GetMaxDataY() || a < H * curve.GetMinDataY())
+    else if (a > H * extent.maxY || a < H * extent.minY)
     {
         return 0.0;
     }
     bool flag = false;
     const double value = curve.GetZ(d / H, a / H, flag);
     const double movement = value / 100.0 * H * 1000.0;
-    return m_eContribution == NEGATIVE ? -movement : movement;
+    return excavation.GetContribution() == CExcavation::NEGATIVE ? -movement : movement;
 }
 
 double CExcavation::StrainAtDistance(const GroundelData& /*model*/, const CGMCurve& curve, double H, double d,

@@ -339,6 +339,82 @@ TEST(FormulaExcavation, CurvesThatAreNotThereMoveNothing)
     ExpectNothing(At(m.model, 10.0, -5.0));                   // vertex 4 has no record
 }
 
+TEST(FormulaExcavation, ManyPointsAgreeWithOnePointAtATime)
+{
+    // The re-entrant outline with arcs, stiffening and zones, its anticlockwise mirror image
+    // moved aside, a square that pushes the other way, a shaft and a tunnel beneath them all;
+    // the base model and the smoothed one; points at and below the surface, below the bases and
+    // above the surface, inside the pits and beyond every curve's reach.
+    ExcavationModel m;
+    const SCornerSettings c{
+        .arc = true, .stiffened = true, .previousD = 3.0, .nextD = 3.0, .previousZone = 0.6, .nextZone = 0.8};
+    m.model.SetPolygonalExcavation(1, m.Polygon(kReEntrant, {c}));
+    std::vector<Vec2<double>> mirrored;
+    for (const Vec2<double>& p : kReEntrant)
+        mirrored.emplace_back(-p.x - 70.0, p.y);
+    m.model.SetPolygonalExcavation(2, m.Polygon(mirrored, {c, SCornerSettings{}}, 85.0));
+    CPolygonalExcavation square = m.Polygon(kSquare, {SCornerSettings{.arc = true}});
+    square.SetContribution(CExcavation::NEGATIVE);
+    for (int v = 1; v <= square.NumCoords(); ++v)
+        square.SetCoord(v, square.GetCoord(v) + Vec2<double>(30.0, -60.0));
+    m.model.SetPolygonalExcavation(3, square);
+    CCircularExcavation shaft = m.Shaft();
+    shaft.SetCentre({60.0, 60.0});
+    m.model.SetCircularExcavation(1, shaft);
+    GeoTunnel tunnel;
+    tunnel.SetXCentreLine1(-100.0);
+    tunnel.SetXCentreLine2(100.0);
+    tunnel.SetZCentreLine1(75.0);
+    tunnel.SetZCentreLine2(75.0);
+    tunnel.SetGroundLevel1(100.0);
+    tunnel.SetGroundLevel2(100.0);
+    tunnel.SetDiameter(6.0);
+    tunnel.SetPercentLoss(1.0);
+    tunnel.SetSoilType(GeoTunnel::COHESIVE);
+    tunnel.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
+    m.model.SetTunnel(1, tunnel);
+
+    std::vector<Vec3<double>> points;
+    for (double x = -110.0; x <= 110.0; x += 2.3)
+        for (double y = -100.0; y <= 110.0; y += 2.9)
+            for (double z : {100.0, 96.5, 80.0, 104.0})
+                points.emplace_back(x, y, z);
+    // Just within the reach of the square's south wall and of the shaft (H X = 20 m and 40 m).
+    points.emplace_back(40.0, -79.0, 100.0);
+    points.emplace_back(104.0, 60.0, 100.0);
+    const std::vector<int> types(points.size(), 0);
+    for (int stage : {0, 1})
+    {
+        const std::vector<SPointResult> many = ManyPointResults(m.model, stage, points, types);
+        int moved = 0;
+        for (std::size_t j = 0; j < points.size(); ++j)
+        {
+            const Vec3<double>& p = points[j];
+            const SPointResult one = PointResult(m.model, stage, p.x, p.y, p.z, 0);
+            ASSERT_TRUE(Agrees(many[j], one))
+                << "stage " << stage << " point (" << p.x << ", " << p.y << ", " << p.z << ")";
+            moved += one.dx != 0.0;
+        }
+        EXPECT_GT(moved, static_cast<int>(points.size()) / 4);
+        // The square's south wall 19 m away (X = 1.9, pushing away from the pit), and the shaft
+        // 39 m from its side (X = 1.95), less the tunnel's part there.
+        const auto excavationPart = [&](std::size_t j)
+        {
+            GroundelData tunnelOnly;
+            tunnelOnly.SetTunnel(1, tunnel);
+            const SPointResult t = PointResult(tunnelOnly, stage, points[j].x, points[j].y, points[j].z);
+            return SPointResult{many[j].dx - t.dx, many[j].dy - t.dy, many[j].dz - t.dz};
+        };
+        const std::size_t last = points.size() - 1;
+        const SPointResult wall = excavationPart(last - 1);
+        EXPECT_NEAR(wall.dy, -5.0, 1e-9);
+        EXPECT_NEAR(wall.dz, -2.5, 1e-9);
+        const SPointResult nearShaft = excavationPart(last);
+        EXPECT_NEAR(nearShaft.dx, -5.0, 1e-9);
+        EXPECT_NEAR(nearShaft.dz, 2.5, 1e-9);
+    }
+}
+
 TEST(FormulaExcavation, CornerFactors)
 {
     using Tarvex::Calc_p1;

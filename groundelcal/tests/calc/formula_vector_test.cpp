@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -103,6 +105,8 @@ std::vector<SCase> Cases()
 
 TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
 {
+    // Points moved, by sub-surface method and surface type: every family must be exercised.
+    std::map<std::pair<int, int>, int> moved;
     for (const SCase& c : Cases())
     {
         for (bool diagonal : {false, true})
@@ -115,16 +119,27 @@ TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
             {
                 const std::vector<int> types(points.size(), type);
                 const std::vector<SPointResult> many = ManyPointResults(model, 0, points, types);
+                // The displacements without the strains are the same bits.
+                std::vector<double> displacement(3 * points.size());
+                Tarvex::GroundelCal::tun28_(model, 0, static_cast<int>(points.size()), points.data(), types.data(),
+                                            displacement.data());
                 for (std::size_t j = 0; j < points.size(); ++j)
                 {
                     const Vec3<double>& p = points[j];
-                    ASSERT_TRUE(Agrees(many[j], PointResult(model, 0, p.x, p.y, p.z, type)))
+                    const SPointResult one = PointResult(model, 0, p.x, p.y, p.z, type);
+                    ASSERT_TRUE(Agrees(many[j], one))
                         << Name(c) << (diagonal ? " diagonal" : " along x") << " type " << type << " point ("
                         << p.x << ", " << p.y << ", " << p.z << ")";
+                    ASSERT_EQ(displacement[3 * j], many[j].dx) << Name(c) << " point " << j;
+                    ASSERT_EQ(displacement[3 * j + 1], many[j].dy) << Name(c) << " point " << j;
+                    ASSERT_EQ(displacement[3 * j + 2], many[j].dz) << Name(c) << " point " << j;
+                    moved[{c.method, type}] += one.dz != 0.0 && one.dx != 0.0;
                 }
             }
         }
     }
+    for (const auto& [family, count] : moved)
+        EXPECT_GT(count, 100) << "method " << family.first << " type " << family.second;
 }
 
 TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
