@@ -191,9 +191,12 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     poly->Add(m_rSquared, 0, wxALL | wxEXPAND, gap);
     poly->Add(m_rSquaredStandIn, 0, wxALL | wxEXPAND, gap);
 
+    // The two choices share a row above the grid, so the polynomial box below keeps room for
+    // its equation and r² in a view no taller than the main window's client area.
+    auto* kinds = new wxBoxSizer(wxHORIZONTAL);
+    kinds->Add(surface, 1, wxEXPAND | wxRIGHT, gap);
+    kinds->Add(method, 1, wxEXPAND);
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(surface, 0, wxEXPAND | wxBOTTOM, gap);
-    right->Add(method, 0, wxEXPAND | wxBOTTOM, gap);
     right->Add(poly, 1, wxEXPAND);
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
@@ -212,6 +215,7 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_tabs, 0, wxEXPAND);
     column->Add(nameRow, 0, wxEXPAND | wxTOP | wxBOTTOM, gap);
+    column->Add(kinds, 0, wxEXPAND | wxBOTTOM, gap);
     column->Add(middle, 1, wxEXPAND | wxBOTTOM, gap);
     column->Add(buttons, 0, wxALIGN_RIGHT);
     auto* outer = new wxBoxSizer(wxVERTICAL);

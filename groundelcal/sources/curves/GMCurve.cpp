@@ -180,7 +180,7 @@ std::string CGMCurve::GetYTitle() const
 
 std::string CGMCurve::GetZTitle() const
 {
-    return Title(m_eDirection, 2, " (z) (%%)");
+    return Title(m_eDirection, 2, " (z) (%)");
 }
 
 double CGMCurve::GetZ(double x, double y, bool& flag) const

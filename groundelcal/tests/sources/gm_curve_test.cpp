@@ -163,8 +163,8 @@ TEST(GMCurve, TextsAndTitles)
     const CGMCurve vert(true, VERTICAL);
     EXPECT_EQ(horz.GetXTitle(), "Distance from wall / wall depth or max. excavation depth (x)");
     EXPECT_EQ(vert.GetYTitle(), "Depth / wall depth or max. excavation depth (y)");
-    EXPECT_EQ(horz.GetZTitle(), "Horizontal movement / wall depth or max. excavation depth (z) (%%)");
-    EXPECT_EQ(vert.GetZTitle(), "Settlement / wall depth or max. excavation depth (z) (%%)");
+    EXPECT_EQ(horz.GetZTitle(), "Horizontal movement / wall depth or max. excavation depth (z) (%)");
+    EXPECT_EQ(vert.GetZTitle(), "Settlement / wall depth or max. excavation depth (z) (%)");
 }
 
 TEST(StandardGMCurves, ListsAndData)
