@@ -360,12 +360,12 @@ CDlgChartExportFilePaths::CDlgChartExportFilePaths(const std::set<int>& codes, c
     };
     auto* folders = new wxStaticBoxSizer(wxVERTICAL, this, "Folders");
     note(folders, box(folders, 0), "(intermediate folder)");
-    auto* stages = new wxStaticBoxSizer(wxHORIZONTAL, this, "Stages");
+    auto* stages = new wxStaticBoxSizer(wxHORIZONTAL, folders->GetStaticBox(), "Stages");
     for (int n = 1; n <= 3; ++n)
         stages->Add(box(stages, n), 0, wxALL, gap);
     folders->Add(stages, 0, wxEXPAND | wxALL, gap);
     note(folders, box(folders, 4), "(intermediate folder)");
-    auto* entities = new wxStaticBoxSizer(wxHORIZONTAL, this, "Entities");
+    auto* entities = new wxStaticBoxSizer(wxHORIZONTAL, folders->GetStaticBox(), "Entities");
     for (int n = 5; n <= 7; ++n)
         entities->Add(box(entities, n), 0, wxALL, gap);
     folders->Add(entities, 0, wxEXPAND | wxALL, gap);
