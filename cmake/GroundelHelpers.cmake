@@ -8,7 +8,8 @@ set(GROUNDEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
 # tests run on (RelWithDebInfo): wxWidgets-heavy files take a third longer at -O2 -g and run no
 # test measurably faster. The numerics keep -O2; Release, which is shipped and benchmarked,
 # keeps its own flags.
-set(GROUNDEL_LIGHT_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+# One expression a flag: add_compile_options splits an expression that holds a space.
+set(GROUNDEL_LIGHT_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
 
 # groundel_export_includes(<target> <include root>)
 # A library is seen by its dependants through a folder that holds only the library itself:
