@@ -78,9 +78,15 @@ Dialogs::SCornerFactors CTableDlgExcavationCoords::Factors() const
 
 std::vector<int> CTableDlgExcavationCoords::SideFields() const
 {
-    std::vector<int> fields{m_fields.prevD, m_fields.prevP1, m_fields.prevP2, m_fields.prevFraction,
-                            m_fields.nextD, m_fields.nextP1, m_fields.nextP2, m_fields.nextFraction};
-    fields.erase(std::remove(fields.begin(), fields.end(), 0), fields.end());
+    std::vector<int> fields;
+    for (const int field : {m_fields.prevD, m_fields.prevP1, m_fields.prevP2, m_fields.prevFraction, m_fields.nextD,
+                            m_fields.nextP1, m_fields.nextP2, m_fields.nextFraction})
+    {
+        if (field != 0)
+        {
+            fields.push_back(field);
+        }
+    }
     return fields;
 }
 

@@ -156,13 +156,12 @@ std::string TrimFolder(std::string folder)
 
 std::filesystem::path TutorialsPage(const std::filesystem::path& dataFolder)
 {
-    return dataFolder.parent_path() / (std::string(kApplicationName) + "_tutorials") / "tutorials.htm";
+    return dataFolder.parent_path() / fmt::format("{}_tutorials", kApplicationName) / "tutorials.htm";
 }
 
 std::string TutorialsWebPage()
 {
-    const std::string n = kApplicationName;
-    return n + "/" + n + "_tutorials/tutorials.htm";
+    return fmt::format("{0}/{0}_tutorials/tutorials.htm", kApplicationName);
 }
 
 std::string ChangeLogWebPage()

@@ -204,7 +204,7 @@ std::pair<double, double> CurveAxisScales(double dx, double dy, double dz)
 
 std::array<std::string, 3> CurveSurfaceTitles(const CGMCurve& curve)
 {
-    return {std::string(kCurveChartTitle) + " : \"" + curve.GetName() + "\"", curve.GetZTitle(), CurveFitText(curve)};
+    return {fmt::format("{} : \"{}\"", kCurveChartTitle, curve.GetName()), curve.GetZTitle(), CurveFitText(curve)};
 }
 
 std::array<std::string, 3> CurveAxisDescriptions(const CGMCurve& curve)
