@@ -130,6 +130,24 @@ bool RenameCurrent(CExcavationWorkingList<Excavation>& list)
     }
 }
 
+// Saving an excavation invalidates the analysis: the user agrees first, then the results go
+// with the views that show them. False when the user keeps the results (nothing is saved).
+bool ResultsGiveWay(CGroundelDoc& doc)
+{
+    if (!doc.Data().ResultsExist(-1))
+    {
+        return true;
+    }
+    if (TvWin::MessageBox(DocumentTexts::kInvalidateResults, TvWin::kOkCancel) != TvWin::kAnswerOk)
+    {
+        return false;
+    }
+    doc.DeleteResultsAndCloseViews();
+    doc.SendHint(152);
+    RefreshExplorers(doc, 0, 152);
+    return true;
+}
+
 } // namespace
 
 CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc& doc,
@@ -373,15 +391,9 @@ void CDlgCircularExcavations::WriteCurrent()
 void CDlgCircularExcavations::SaveCurrentExcavation()
 {
     WriteCurrent();
-    if (m_doc.Data().ResultsExist(-1))
+    if (!ResultsGiveWay(m_doc))
     {
-        if (TvWin::MessageBox(DocumentTexts::kInvalidateResults, TvWin::kOkCancel) != TvWin::kAnswerOk)
-        {
-            return;
-        }
-        m_doc.DeleteResultsAndCloseViews();
-        m_doc.SendHint(152);
-        RefreshExplorers(m_doc, 0, 152);
+        return;
     }
     m_doc.Data().SetCircularExcavations(m_list.list);
     m_doc.Modify(true);
@@ -959,15 +971,9 @@ void CDlgPolygonalExcavations::WriteHeader()
 void CDlgPolygonalExcavations::SaveCurrentExcavation()
 {
     WriteHeader();
-    if (m_doc.Data().ResultsExist(-1))
+    if (!ResultsGiveWay(m_doc))
     {
-        if (TvWin::MessageBox(DocumentTexts::kInvalidateResults, TvWin::kOkCancel) != TvWin::kAnswerOk)
-        {
-            return;
-        }
-        m_doc.DeleteResultsAndCloseViews();
-        m_doc.SendHint(152);
-        RefreshExplorers(m_doc, 0, 152);
+        return;
     }
     m_doc.Data().SetPolygonalExcavations(m_list.list);
     m_doc.Modify(true);
