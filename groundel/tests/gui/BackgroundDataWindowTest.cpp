@@ -71,7 +71,8 @@ private:
 
 TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
 {
-    GroundelGuiTest::CProgramSession session("background-data", GROUNDEL_EXAMPLES_DIR "/twin-tunnels.gnd");
+    GroundelGuiTest::CProgramSession session("background-data",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);

@@ -66,7 +66,8 @@ int GreyHeight(const wxImage& image)
 
 TEST(BuildingRailChartsWindow, ChartsOfAnAnalysedTunnelModel)
 {
-    GroundelGuiTest::CProgramSession program("building-charts", GROUNDEL_EXAMPLES_DIR "/twin-tunnels.gnd");
+    GroundelGuiTest::CProgramSession program("building-charts",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
     ASSERT_TRUE(program.Started());
     CMainFrame* frame = program.Frame();
     frame->SetSize(1200, 800);
@@ -110,7 +111,8 @@ TEST(BuildingRailChartsWindow, ChartsOfAnAnalysedTunnelModel)
 
     // Off screen, as the exporters draw it: the marker lines cross the whole plot.
     const wxImage offScreen = DrawChartOffScreen(displacement->Chart(), wxSize(1000, 500)).ConvertToImage();
-    ASSERT_TRUE(offScreen.SaveFile(GROUNDEL_SCREENSHOT_DIR "/chart-107-offscreen-1000x500.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(offScreen.SaveFile(std::string(GROUNDEL_SCREENSHOT_DIR) + "/chart-107-offscreen-1000x500.png",
+                                   wxBITMAP_TYPE_PNG));
     EXPECT_GT(GreyHeight(offScreen), 250);
 
     // "..." of the Segments list: the pending selection, then 33109 to the main frame.

@@ -30,8 +30,8 @@ TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
         Tarvex::Data::CHistory history;
         Tarvex::Data::CUnit units;
         std::vector<std::string> messages;
-        ASSERT_TRUE(Groundel::ModelFile::Open(GROUNDEL_EXAMPLES_DIR "/station-box.gnd", {model, history, units},
-                                              messages));
+        ASSERT_TRUE(Groundel::ModelFile::Open(std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd",
+                                              {model, history, units}, messages));
         Tarvex::TvWin::CScriptedPrompts prompts;
         Tarvex::TvWin::CPromptScope scope(prompts);
         const auto before = model.GetGraphicSettings();

@@ -35,7 +35,8 @@ using Tarvex::Data::CImportedDisplacement;
 TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
 {
     const fs::path copy = fs::temp_directory_path() / ("imported-sets-" + std::to_string(::getpid()) + ".gnd");
-    fs::copy_file(GROUNDEL_EXAMPLES_DIR "/station-box.gnd", copy, fs::copy_options::overwrite_existing);
+    fs::copy_file(std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd", copy,
+                  fs::copy_options::overwrite_existing);
     const fs::path csv = fs::temp_directory_path() / ("imported-sets-" + std::to_string(::getpid()) + ".csv");
     struct SRemove
     {

@@ -21,7 +21,7 @@ namespace
 void ShowInputReport(const std::string& stem, const std::vector<std::string>& headings, const wxString& shown)
 {
     GroundelGuiTest::CProgramSession program("input-report-" + stem,
-                                             std::string(GROUNDEL_EXAMPLES_DIR "/") + stem + ".gnd");
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/" + stem + ".gnd");
     ASSERT_TRUE(program.Started());
     CMainFrame* frame = program.Frame();
     frame->SetSize(1280, 900);

@@ -50,7 +50,8 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
     // A copy: a run that ends badly must not save over the example.
     fs::create_directories(home);
     std::string file = (home / "station-box.gnd").string();
-    fs::copy_file(GROUNDEL_EXAMPLES_DIR "/station-box.gnd", file, fs::copy_options::overwrite_existing);
+    fs::copy_file(std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd", file,
+                  fs::copy_options::overwrite_existing);
     char* argv[] = {program, file.data(), nullptr};
     ASSERT_TRUE(wxEntryStart(argc, argv));
     ASSERT_TRUE(app->CallOnInit());

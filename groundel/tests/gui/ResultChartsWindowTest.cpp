@@ -42,7 +42,8 @@ int InkedPixels(const wxImage& image)
 
 TEST(ResultChartsWindow, DisplacementLineAndUtilityStrainChartsOfAnAnalysedModel)
 {
-    GroundelGuiTest::CProgramSession program("charts", GROUNDEL_EXAMPLES_DIR "/twin-tunnels.gnd");
+    GroundelGuiTest::CProgramSession program("charts",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
     ASSERT_TRUE(program.Started());
     CMainFrame* frame = program.Frame();
     frame->SetSize(1200, 800);
@@ -130,7 +131,8 @@ TEST(ResultChartsWindow, DisplacementLineAndUtilityStrainChartsOfAnAnalysedModel
     EXPECT_EQ(image.GetWidth(), 1000);
     EXPECT_EQ(image.GetHeight(), 500);
     EXPECT_GT(InkedPixels(image), 5000);
-    ASSERT_TRUE(image.SaveFile(GROUNDEL_SCREENSHOT_DIR "/chart-121-offscreen-1000x500.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(image.SaveFile(std::string(GROUNDEL_SCREENSHOT_DIR) + "/chart-121-offscreen-1000x500.png",
+                               wxBITMAP_TYPE_PNG));
 
     // Deleting results closes every chart.
     doc->DeleteResultsAndCloseViews();

@@ -37,7 +37,7 @@ TEST(StartupWindow, OpensTheStationBoxShowsItAndClosesWithoutBackups)
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     ::setenv("GDK_BACKEND", "x11", 0);
-    const std::string model = GROUNDEL_EXAMPLES_DIR "/station-box.gnd";
+    const std::string model = std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd";
     const fs::path backups = home / "state" / "groundel" / "backups";
 
     auto* app = new CGroundelApp;
@@ -81,6 +81,7 @@ TEST(StartupProgram, StopsCleanlyAndLeavesNoBackups)
     const std::string state = "XDG_STATE_HOME=" + (home / "state").string();
     const std::string config = "XDG_CONFIG_HOME=" + (home / "config").string();
     const std::string data = "XDG_DATA_HOME=" + (home / "data").string();
+    const std::string model = std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
@@ -88,7 +89,7 @@ TEST(StartupProgram, StopsCleanlyAndLeavesNoBackups)
         ::putenv(const_cast<char*>(state.c_str()));
         ::putenv(const_cast<char*>(config.c_str()));
         ::putenv(const_cast<char*>(data.c_str()));
-        ::execl(GROUNDEL_PROGRAM, "groundel", GROUNDEL_EXAMPLES_DIR "/station-box.gnd", static_cast<char*>(nullptr));
+        ::execl(GROUNDEL_PROGRAM, "groundel", model.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     const fs::path backups = home / "state" / "groundel" / "backups";

@@ -85,7 +85,8 @@ void ClickOk(wxDialog& dialog)
 
 TEST(TunnelsTableWindow, OpensOnTwinTunnelsAndTheWizardEditsATunnel)
 {
-    GroundelGuiTest::CProgramSession session("tunnels-table", GROUNDEL_EXAMPLES_DIR "/twin-tunnels.gnd");
+    GroundelGuiTest::CProgramSession session("tunnels-table",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);

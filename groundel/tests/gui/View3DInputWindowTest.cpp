@@ -136,7 +136,8 @@ int Differing(const wxImage& a, const wxImage& b)
 
 TEST(View3DInputWindow, DrawPickSelectAndDelete)
 {
-    GroundelGuiTest::CProgramSession program("view3d-input", GROUNDEL_EXAMPLES_DIR "/station-box.gnd");
+    GroundelGuiTest::CProgramSession program("view3d-input",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd");
     ASSERT_TRUE(program.Started());
     CGroundelDoc* doc = program.Doc();
     ASSERT_NE(doc, nullptr);

@@ -116,7 +116,8 @@ bool EnabledByView(C3DGraphics& view, int id, bool* checked = nullptr)
 
 TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
 {
-    GroundelGuiTest::CProgramSession program("view3d", GROUNDEL_EXAMPLES_DIR "/station-box.gnd");
+    GroundelGuiTest::CProgramSession program("view3d",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd");
     ASSERT_TRUE(program.Started());
     CMainFrame* frame = program.Frame();
     CGroundelDoc* doc = frame->ActiveDocument();
@@ -266,7 +267,8 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
 
 TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
 {
-    GroundelGuiTest::CProgramSession program("view3d-tunnels", GROUNDEL_EXAMPLES_DIR "/twin-tunnels.gnd");
+    GroundelGuiTest::CProgramSession program("view3d-tunnels",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
     ASSERT_TRUE(program.Started());
     // What the program logs goes to the test's output: a log box left for the session's end
     // would wait for a click that never comes.

@@ -223,14 +223,15 @@ TEST(LandXMLData, DxfFileGivesItsFacesBlockAndQuadIncluded)
 {
     std::vector<CDXF3DFace> faces;
     std::string error;
-    ASSERT_TRUE(CDXF3DFace::ReadFile(PELLAR_CORE_TEST_DATA "/faces.dxf", faces, &error)) << error;
+    ASSERT_TRUE(CDXF3DFace::ReadFile(std::string(PELLAR_CORE_TEST_DATA) + "/faces.dxf", faces, &error))
+        << error;
     ASSERT_EQ(faces.size(), 3u) << "two faces of the drawing and one of the inserted block; the line is no face";
     EXPECT_EQ(faces[0].GetPoints().at(2), Vec3<double>(100, 100, 30));
     EXPECT_EQ(faces[1].GetPoints().size(), 4u) << "a quad keeps its four corners";
     EXPECT_EQ(faces[1].GetPoints().at(3), Vec3<double>(-10, 50, 0));
     EXPECT_EQ(faces[2].GetPoints().at(1), Vec3<double>(210, 0, 1)) << "the block's face where it is inserted";
 
-    std::ifstream in(PELLAR_CORE_TEST_DATA "/faces.dxf", std::ios::binary);
+    std::ifstream in(std::string(PELLAR_CORE_TEST_DATA) + "/faces.dxf", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<CDXF3DFace> fromMemory;
     ASSERT_TRUE(CDXF3DFace::ReadBuffer(bytes.data(), bytes.size(), fromMemory, &error)) << error;

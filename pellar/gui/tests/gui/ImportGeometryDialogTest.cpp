@@ -88,7 +88,7 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     CImportedGeometry geometry;
-    ASSERT_TRUE(geometry.Import(PELLAR_GEOMETRY_DATA "/surfaces.xml", false));
+    ASSERT_TRUE(geometry.Import(std::string(PELLAR_GEOMETRY_DATA) + "/surfaces.xml", false));
 
     bool driven = false;
     double draggedEndX = 0.0, draggedEndY = 0.0;
@@ -164,7 +164,7 @@ TEST(ImportGeometryDialog, OkRefusesBadFieldsThroughThePrompts)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     CImportedGeometry geometry;
-    ASSERT_TRUE(geometry.Import(PELLAR_GEOMETRY_DATA "/surfaces.xml", true));
+    ASSERT_TRUE(geometry.Import(std::string(PELLAR_GEOMETRY_DATA) + "/surfaces.xml", true));
     WhenSceneReady([&](DlgImportGeometry& dlg) {
         const auto press = [&](int id) {
             wxCommandEvent event(wxEVT_BUTTON, id);

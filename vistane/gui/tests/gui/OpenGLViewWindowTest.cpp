@@ -152,7 +152,7 @@ protected:
     void SetUp() override
     {
         std::vector<std::string> messages;
-        ASSERT_TRUE(Groundel::ModelFile::Open(GROUNDEL_EXAMPLES_DIR "/station-box.gnd",
+        ASSERT_TRUE(Groundel::ModelFile::Open(std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd",
                                               {m_model, m_history, m_units}, messages));
         Tarvex::Data::CSinkelGroundelPrefData preferences;
         Tarvex::GroundelSolver solver(&m_model, &preferences, nullptr, {});
