@@ -29,8 +29,18 @@ float Camera::Update()
 
 void Camera::ApplyViewport()
 {
-    Gl().Viewport(0, 0, static_cast<int>(width), static_cast<int>(height));
+    Gl().Viewport(0, 0, DeviceWidth(), DeviceHeight());
     viewStale = true;
+}
+
+int Camera::DeviceWidth() const
+{
+    return static_cast<int>(std::lround(width * pixelRatio));
+}
+
+int Camera::DeviceHeight() const
+{
+    return static_cast<int>(std::lround(height * pixelRatio));
 }
 
 void Camera::SetViewport(float w, float h)

@@ -44,6 +44,11 @@ public:
     glm::mat4 projection{1.0f};
     float width = 640.0f;
     float height = 480.0f;
+    // Width and height are in window pixels, as mouse positions are; a high-density display
+    // has this many device pixels to each, and the GL viewport covers them all.
+    float pixelRatio = 1.0f;
+    int DeviceWidth() const;
+    int DeviceHeight() const;
 
 private:
     glm::mat4 m_view{0.0f};

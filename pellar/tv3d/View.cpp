@@ -174,6 +174,23 @@ bool View::MakeCurrent() const
     return m_canvas && m_glContext && m_canvas->SetCurrent(*m_glContext);
 }
 
+// Window pixels (the mouse's, the camera's width and height) to the display's device pixels,
+// which the GL viewport, the pick read-back and the captured frame count in.
+void View::SyncPixelRatio()
+{
+    if (!m_canvas || !context)
+        return;
+    const double factor = m_canvas->GetContentScaleFactor();
+    const float ratio = factor > 0.0 && std::isfinite(factor) ? static_cast<float>(factor) : 1.0f;
+    if (navigatorCamera)
+        navigatorCamera->pixelRatio = ratio;
+    if (context->camera->pixelRatio != ratio)
+    {
+        context->camera->pixelRatio = ratio;
+        context->camera->ApplyViewport();
+    }
+}
+
 wxWindow* View::GetWindow() const
 {
     return m_canvas;
@@ -234,6 +251,7 @@ void View::InitWindow(int width, int height, wxWindow* parent)
 
     context = std::make_shared<Context>();
     context->target->makeCurrent = [this] { return MakeCurrent(); };
+    SyncPixelRatio();
     const wxSize client = m_canvas->GetClientSize();
     context->camera->SetViewport(static_cast<float>(client.GetWidth()), static_cast<float>(client.GetHeight()));
     context->CreateShaders();
@@ -297,6 +315,7 @@ void View::SetPosition(int x, int y, int width, int height, bool redraw)
         return;
     m_canvas->SetSize(x, y, width, height);
     MakeCurrent();
+    SyncPixelRatio();
     context->camera->SetViewport(static_cast<float>(width), static_cast<float>(height));
     m_canvas->Raise();
     if (redraw)
@@ -308,6 +327,7 @@ void View::DrawFrame()
     if (m_renderCallback)
         m_renderCallback(this, m_userData, 0, 0);
     MakeCurrent();
+    SyncPixelRatio();
     Gl().Disable(GL_SCISSOR_TEST);
     Gl().Enable(GL_MULTISAMPLE);
     Draw(false);
@@ -340,7 +360,8 @@ wxImage View::CaptureImage()
     if (!context || !MakeCurrent())
         return {};
     DrawFrame();
-    const int w = static_cast<int>(context->camera->width), h = static_cast<int>(context->camera->height);
+    // The frame as the display holds it: in device pixels.
+    const int w = context->camera->DeviceWidth(), h = context->camera->DeviceHeight();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     Gl().ReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
@@ -395,14 +416,19 @@ PickEntry View::PickEntryAt(int x, int y)
     // Outside the framebuffer the read-back would be undefined.
     if (x < 0 || y < 0 || x >= w || y >= h)
         return {};
-    const int row = h - 1 - y;
+    SyncPixelRatio();
+    const Camera& camera = *context->camera;
+    const int column = std::min(camera.DeviceWidth() - 1, static_cast<int>(static_cast<float>(x) * camera.pixelRatio));
+    const int row =
+        camera.DeviceHeight() - 1 -
+        std::min(camera.DeviceHeight() - 1, static_cast<int>(static_cast<float>(y) * camera.pixelRatio));
     GlApi& gl = Gl();
-    gl.Scissor(x, row, 1, 1);
+    gl.Scissor(column, row, 1, 1);
     gl.Enable(GL_SCISSOR_TEST);
     gl.Disable(GL_MULTISAMPLE);
     Draw(true);
     unsigned char rgba[4] = {0, 0, 0, 0};
-    gl.ReadPixels(x, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    gl.ReadPixels(column, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const unsigned id = rgba[0] + 256u * rgba[1] + 65536u * rgba[2] + 16777216u * rgba[3];
     return context->FindPickable(id);
 }
@@ -497,6 +523,7 @@ void View::OnWindowSize(int width, int height)
     if (!context || width <= 0 || height <= 0)
         return;
     MakeCurrent();
+    SyncPixelRatio();
     context->camera->SetViewport(static_cast<float>(width), static_cast<float>(height));
 }
 

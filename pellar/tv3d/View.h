@@ -95,6 +95,7 @@ private:
     void ReleaseGl();
     void CanvasGone();
     bool MakeCurrent() const;
+    void SyncPixelRatio();
 
     ViewCanvas* m_canvas = nullptr;
     wxGLContext* m_glContext = nullptr;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -53,17 +52,28 @@ std::string_view NextWord(std::string_view& text)
     return word;
 }
 
-// Up to three numbers of an element's text in the C locale, as reading stops at the first word
-// that is not one: what is missing stays NaN.
+// A whole word as a number in the C locale. A leading "+" is allowed, as XML Schema numbers
+// and stream extraction allow it.
+template <class T>
+bool ParseWord(std::string_view word, T& value)
+{
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+')
+    {
+        word.remove_prefix(1);
+    }
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return !word.empty() && ec == std::errc() && end == word.data() + word.size();
+}
+
+// Up to three numbers of an element's text, as reading stops at the first word that is not
+// one: what is missing stays NaN.
 std::array<double, 3> ThreeNumbers(std::string_view text)
 {
     std::array<double, 3> v{kNaN, kNaN, kNaN};
     for (double& value : v)
     {
-        const std::string_view word = NextWord(text);
         double d = kNaN;
-        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), d);
-        if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        if (!ParseWord(NextWord(text), d))
         {
             break;
         }
@@ -77,9 +87,7 @@ bool ThreeIds(std::string_view text, std::array<int, 3>& face)
 {
     for (int& id : face)
     {
-        const std::string_view word = NextWord(text);
-        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), id);
-        if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        if (!ParseWord(NextWord(text), id))
         {
             return false;
         }
@@ -87,12 +95,21 @@ bool ThreeIds(std::string_view text, std::array<int, 3>& face)
     return true;
 }
 
-// The point id from the leading digits of the attribute; 0 when there are none.
+// The point id from the leading digits of the attribute (after blanks and a sign); 0 when
+// there are none.
 int LeadingId(const char* text)
 {
+    std::string_view s(text);
+    while (!s.empty() && IsSpace(s.front()))
+    {
+        s.remove_prefix(1);
+    }
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-')
+    {
+        s.remove_prefix(1);
+    }
     int id = 0;
-    const std::size_t n = std::strlen(text);
-    const auto [end, ec] = std::from_chars(text, text + n, id);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), id);
     return ec == std::errc() ? id : 0;
 }
 

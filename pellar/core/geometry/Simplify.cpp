@@ -134,10 +134,17 @@ LandXMLData::ImportedMesh LandXMLData::Simplify(const ImportedMesh& mesh, int ta
             int id = -1;
             for (const Triangle& t : bucket)
             {
-                if (Contains(t, x, y))
+                if (!Contains(t, x, y))
+                {
+                    continue;
+                }
+                // A face standing upright (no plan area) "contains" the points of its trace but
+                // has no one level there: the next face gives it.
+                const double z = Level(t, x, y);
+                if (std::isfinite(z))
                 {
                     id = static_cast<int>(out.points.size());
-                    out.points.emplace(id, Vec3<double>(x, y, Level(t, x, y)));
+                    out.points.emplace(id, Vec3<double>(x, y, z));
                     break;
                 }
             }

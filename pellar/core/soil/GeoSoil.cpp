@@ -218,15 +218,13 @@ bool GeoSoil::ReadFromBuffer(const std::uint8_t*& p, const std::uint8_t* end)
     {
         m_floats[i] = Get<float>(q);
     }
-    if (nPoints > 0)
+    // A record stored without points has none: the list read before must not stay behind.
+    m_points.resize(static_cast<std::size_t>(nPoints));
+    for (auto& pt : m_points)
     {
-        m_points.resize(static_cast<std::size_t>(nPoints));
-        for (auto& pt : m_points)
-        {
-            pt.x = Get<double>(q);
-            pt.y = Get<double>(q);
-            pt.z = Get<double>(q);
-        }
+        pt.x = Get<double>(q);
+        pt.y = Get<double>(q);
+        pt.z = Get<double>(q);
     }
     p = q;
     return true;

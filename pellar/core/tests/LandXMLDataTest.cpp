@@ -173,14 +173,17 @@ TEST(LandXMLData, RefusedFilesAppendNothingAndSayWhy)
 TEST(LandXMLData, NamesAreUtf8WithBadBytesReplacedAndPointIdsFromLeadingDigits)
 {
     const std::string xml = "<LandXML><Surfaces><Surface name=\"T\xc3\xa9rrain \xff\"><Definition surfType=\"TIN\">"
-                            "<Pnts><P id=\"7\">100 200 30</P><P id=\"8x\">0 0 0</P><P>1 0 0</P></Pnts>"
-                            "<Faces><F>7 8 0</F></Faces></Definition></Surface></Surfaces></LandXML>";
+                            "<Pnts><P id=\"7\">100 200 30</P><P id=\"8x\">0 0 0</P><P>1 0 0</P>"
+                            "<P id=\" +9\">+1.5e1 -2 +3</P></Pnts>"
+                            "<Faces><F>7 8 0</F><F>+9 8 0</F></Faces></Definition></Surface></Surfaces></LandXML>";
     LandXMLData data;
     ASSERT_TRUE(data.ReadXmlBuffer(xml.data(), xml.size(), true));
     EXPECT_EQ(data.m_meshes[0].name, "T\xc3\xa9rrain \xef\xbf\xbd");
     EXPECT_EQ(data.m_meshes[0].points.at(7), Vec3<double>(100, -200, 30));
     EXPECT_EQ(data.m_meshes[0].points.at(8), Vec3<double>(0, 0, 0));
     EXPECT_EQ(data.m_meshes[0].points.at(0), Vec3<double>(1, 0, 0)) << "no id reads as 0";
+    EXPECT_EQ(data.m_meshes[0].points.at(9), Vec3<double>(15, 2, 3)) << "numbers and ids may carry a +";
+    EXPECT_EQ(data.m_meshes[0].faces.size(), 2u);
 }
 
 TEST(LandXMLData, RadiusAndScaleFollowTheLargerPlanHalfRange)

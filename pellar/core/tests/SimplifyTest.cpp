@@ -78,7 +78,16 @@ TEST(Simplify, UnusableFacesAndCornersOutsideTheBoundsAreHarmless)
     f.mesh.faces.push_back({5, 2, 3});
     f.mesh.points[6] = {-1e9, 5e9, 0};                 // far outside the bounds
     f.mesh.faces.push_back({6, 2, 3});
+    // An upright face along the diagonal, tried first: its trace has no one level.
+    f.mesh.points[7] = {0, 0, 0};
+    f.mesh.points[8] = {100, 100, 50};
+    f.mesh.points[9] = {50, 50, 100};
+    f.mesh.faces.insert(f.mesh.faces.begin(), {7, 8, 9});
     const auto out = f.data.Simplify(f.mesh, 200);
     EXPECT_EQ(out.points.size(), 100u);
-    EXPECT_EQ(f.mesh.points.size(), 6u) << "lookups never insert";
+    EXPECT_EQ(f.mesh.points.size(), 9u) << "lookups never insert";
+    for (const auto& [id, p] : out.points)
+    {
+        EXPECT_NEAR(p.z, p.x + 2 * p.y, 1e-9) << id;
+    }
 }

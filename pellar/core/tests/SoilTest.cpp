@@ -112,6 +112,15 @@ TEST(Soil, BufferRoundTripsAndRefusesBadBuffers)
     EXPECT_EQ(back.GetName(), "Ton \xc3\xa9");
     ExpectSameValues(back, clay);
 
+    GeoSoil bare;
+    std::vector<std::uint8_t> none(bare.BufferSize());
+    std::uint8_t* wn = none.data();
+    bare.WriteToBuffer(wn);
+    GeoSoil stale = Clay();
+    const std::uint8_t* pn = none.data();
+    ASSERT_TRUE(stale.ReadFromBuffer(pn, none.data() + none.size()));
+    EXPECT_TRUE(stale.GetPoints().empty()) << "a record stored without points reads back without any";
+
     for (std::size_t cut = 0; cut < buf.size(); cut += 7)
     {
         GeoSoil kept = Clay();

@@ -49,7 +49,8 @@ bool ParseNumber(const wxString& text, double& value)
 
 wxString Number(double v)
 {
-    return wxString::FromUTF8(fmt::format("{:.15g}", v));
+    // Levels and northings read as (a, -b, c) turn a 0 into -0, which no one wants to read.
+    return wxString::FromUTF8(fmt::format("{:.15g}", v == 0.0 ? 0.0 : v));
 }
 
 } // namespace

@@ -73,14 +73,6 @@ public:
     const std::shared_ptr<Tv3D::Mesh>& CutPlaneMesh() const { return m_cutPlane; }
     bool SceneReady() const { return m_sceneBuilt; }
 
-    // Starts a drag of a post at a cursor position, as a left press on it does.
-    void Grab(const std::shared_ptr<Tv3D::Mesh>& handle, double x, double y)
-    {
-        m_grabbed = handle;
-        m_dragging = true;
-        m_lastX = x;
-        m_lastY = y;
-    }
     void MoveHandle(const std::shared_ptr<Tv3D::Mesh>& handle, double x, double y);
     void RebuildCutPlane();
 

@@ -40,6 +40,21 @@ TEST_F(CameraTest, StartsPerspectiveAtTheFixedMatrix)
     EXPECT_EQ(cam.zoom, 1.0f);
 }
 
+TEST_F(CameraTest, ViewportCoversTheDevicePixelsOfAHighDensityDisplay)
+{
+    cam.SetViewport(300, 200);
+    EXPECT_EQ(gl.viewport, (std::pair<int, int>{300, 200}));
+    const glm::mat4 projection = cam.projection;
+    cam.pixelRatio = 2.0f;
+    cam.SetViewport(300, 200);
+    EXPECT_EQ(gl.viewport, (std::pair<int, int>{600, 400}));
+    EXPECT_EQ(cam.width, 300.0f) << "window pixels, as the mouse gives them";
+    EXPECT_EQ(cam.projection, projection);
+    cam.pixelRatio = 1.5f;
+    EXPECT_EQ(cam.DeviceWidth(), 450);
+    EXPECT_EQ(cam.DeviceHeight(), 300);
+}
+
 TEST_F(CameraTest, ZoomStepsStopAtTheFloorWithoutMoving)
 {
     cam.zoom = 0.3f;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tv3D::Testing
@@ -26,6 +27,7 @@ public:
     void Forget() { calls.clear(); }
 
     std::vector<std::string> calls;
+    std::pair<int, int> viewport{0, 0}; // the last one set
     std::deque<unsigned> pendingErrors;
     bool compileFails = false;
     std::map<int, std::vector<float>> uniforms; // location -> last value
@@ -44,7 +46,11 @@ public:
         return e;
     }
     const char* GetString(unsigned) override { return "4.00"; }
-    void Viewport(int, int, int, int) override { calls.push_back("Viewport"); }
+    void Viewport(int, int, int w, int h) override
+    {
+        calls.push_back("Viewport");
+        viewport = {w, h};
+    }
     void Enable(unsigned cap) override { calls.push_back("Enable " + std::to_string(cap)); enabled[cap] = true; }
     void Disable(unsigned cap) override { calls.push_back("Disable " + std::to_string(cap)); enabled[cap] = false; }
     void LineWidth(float width) override { calls.push_back("LineWidth"); lineWidth = width; }

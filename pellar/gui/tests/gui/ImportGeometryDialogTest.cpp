@@ -16,6 +16,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <functional>
@@ -37,18 +38,34 @@ DlgImportGeometry* OpenDialog()
     return nullptr;
 }
 
-// Runs `step` on the dialog once its scene is built, from inside its modal loop.
+// True once the view's frames cover its whole window. The toolkit gives the view's window its
+// size on the display only after the scene is built; until then a frame, and a pick, covers
+// one pixel and the rest of a read-back stays as it was (black).
+bool ViewDrawnAtSize(Tv3D::View& view)
+{
+    const wxImage frame = view.CaptureImage();
+    return frame.IsOk() && frame.GetWidth() > 1 && frame.GetHeight() > 1 &&
+           frame.GetRed(frame.GetWidth() - 1, frame.GetHeight() - 1) != 0;
+}
+
+// Runs `step` on the dialog once its scene is built and drawn at size, from inside its modal
+// loop; a step that stops early (a failed ASSERT) cancels the dialog.
 void WhenSceneReady(std::function<void(DlgImportGeometry&)> step)
 {
     wxTheApp->CallAfter([step] {
         DlgImportGeometry* dlg = OpenDialog();
-        if (!dlg || !dlg->SceneReady())
+        if (!dlg || !dlg->SceneReady() || !ViewDrawnAtSize(dlg->View()))
         {
-            wxMilliSleep(20);
+            // Let the toolkit lay out and draw: a chain of queued calls alone would starve it.
+            Tarvex::TvWin::PumpEvents(20);
             WhenSceneReady(step);
             return;
         }
         step(*dlg);
+        if (dlg->IsModal())
+        {
+            dlg->EndModal(wxID_CANCEL);
+        }
     });
 }
 
@@ -81,6 +98,34 @@ void SaveDialogPicture(DlgImportGeometry& dlg, const std::string& name)
     EXPECT_TRUE(picture.SaveFile((dir / name).string(), wxBITMAP_TYPE_PNG));
 }
 
+// The view pixel (from the top-left corner) a world point is drawn at.
+wxPoint Projected(Tv3D::View& view, const glm::vec4& world)
+{
+    Tv3D::Camera& cam = *view.context->camera;
+    const glm::vec4 clip = cam.projection * cam.GetViewMatrix() * world;
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {static_cast<int>((ndc.x + 1.0f) / 2.0f * cam.width), static_cast<int>((1.0f - ndc.y) / 2.0f * cam.height)};
+}
+
+// Presses the left button at `from` in the window, moves to `to` in steps and releases there,
+// through the display's own pointer.
+void DragWithPointer(wxWindow& window, wxPoint from, wxPoint to)
+{
+    wxUIActionSimulator pointer;
+    const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
+    pointer.MouseMove(origin + from);
+    Tarvex::TvWin::PumpEvents(100);
+    pointer.MouseDown();
+    Tarvex::TvWin::PumpEvents(100);
+    for (int step = 1; step <= 4; ++step)
+    {
+        pointer.MouseMove(origin + from + (to - from) * step / 4);
+        Tarvex::TvWin::PumpEvents(60);
+    }
+    pointer.MouseUp();
+    Tarvex::TvWin::PumpEvents(100);
+}
+
 } // namespace
 
 TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
@@ -101,9 +146,8 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_TOLERANCE), "4");
         // Equal spans: the first cut runs along Y at the middle of X.
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_START_X), "50");
-        double startY = 1.0;
-        EXPECT_TRUE(Field(dlg, DlgImportGeometry::IDC_CUT_START_Y).ToCDouble(&startY));
-        EXPECT_EQ(startY, 0.0);
+        EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_START_Y), "0") << "the stored -0 shows as 0";
+        EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_EXTENT_MIN_Y), "0");
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_END_Y), "100");
         EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_START_Z), "");
 
@@ -116,21 +160,47 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
         EXPECT_EQ(dlg.m_startX, 10.0);
         EXPECT_FLOAT_EQ(dlg.StartHandle()->GetTransform()[3].x, -4.0f);
 
-        // Dragging the green post by its top (above the cut plane and the surfaces).
+        // Dragging the green post by its top (above the cut plane and the surfaces) with the
+        // pointer: press, move, release, as the user does.
         Tv3D::View& view = dlg.View();
-        SaveDialogPicture(dlg, "import-geometry-dialog.png");
-        const wxPoint grip(200, 150);
-        dlg.Grab(dlg.EndHandle(), grip.x, grip.y);
-        view.OnCursorPos(grip.x + 40, grip.y + 10);
-        view.OnMouseButton(Tv3D::MouseButton::None, grip.x + 40, grip.y + 10);
-        EXPECT_EQ(dlg.m_startX, 10.0) << "the red post stays";
+        SaveDialogPicture(dlg, "import-geometry-dialog-before-drag.png");
+        const glm::mat4 startPost = dlg.StartHandle()->GetTransform();
+        const glm::mat4 endPost = dlg.EndHandle()->GetTransform();
+        const wxPoint grip = Projected(view, endPost * glm::vec4(0.0f, 0.0f, 0.4f, 1.0f));
+        ASSERT_EQ(view.Pick(grip.x, grip.y), dlg.EndHandle()) << "the green post is drawn at " << grip.x << ","
+                                                              << grip.y;
+        DragWithPointer(*view.GetWindow(), grip, grip + wxPoint(40, 10));
+        EXPECT_EQ(dlg.StartHandle()->GetTransform(), startPost) << "the red post stays";
+        EXPECT_NE(dlg.EndHandle()->GetTransform(), endPost) << "the green post moved";
+        EXPECT_EQ(dlg.m_startX, 10.0);
         EXPECT_EQ(dlg.m_startY, 0.0);
-        EXPECT_NE(dlg.m_endX, 50.0) << "the green post moved";
+        EXPECT_NE(dlg.m_endX, 50.0);
+        EXPECT_EQ(Field(dlg, DlgImportGeometry::IDC_CUT_START_X), "10");
+        EXPECT_NE(Field(dlg, DlgImportGeometry::IDC_CUT_END_X), "50");
         draggedEndX = dlg.m_endX;
         draggedEndY = dlg.m_endY;
         double shown = 0.0;
         EXPECT_TRUE(Field(dlg, DlgImportGeometry::IDC_CUT_END_X).ToCDouble(&shown));
         EXPECT_NEAR(shown, draggedEndX, 1e-9);
+        EXPECT_TRUE(Field(dlg, DlgImportGeometry::IDC_CUT_END_Y).ToCDouble(&shown));
+        EXPECT_NEAR(shown, draggedEndY, 1e-9);
+        // The post went the pointer's way on the screen: right, and down a little.
+        const wxPoint moved = Projected(view, dlg.EndHandle()->GetTransform() * glm::vec4(0.0f, 0.0f, 0.4f, 1.0f));
+        const glm::vec2 went(moved.x - grip.x, moved.y - grip.y), pushed(40.0f, 10.0f);
+        EXPECT_GT(glm::dot(glm::normalize(went), glm::normalize(pushed)), 0.99f) << went.x << "," << went.y;
+        EXPECT_GT(glm::length(went), 0.5f * glm::length(pushed));
+        EXPECT_LT(glm::length(went), 2.0f * glm::length(pushed));
+        SaveDialogPicture(dlg, "import-geometry-dialog.png");
+
+        // A press on empty space turns the camera and leaves the cut alone.
+        const glm::vec3 eye = view.context->camera->eye;
+        const wxPoint empty(20, 20);
+        ASSERT_EQ(view.Pick(empty.x, empty.y), nullptr);
+        DragWithPointer(*view.GetWindow(), empty, empty + wxPoint(30, 0));
+        EXPECT_GT(glm::distance(view.context->camera->eye, eye), 0.1f);
+        EXPECT_EQ(dlg.m_endX, draggedEndX);
+        EXPECT_EQ(dlg.m_endY, draggedEndY);
+        EXPECT_EQ(dlg.m_startX, 10.0);
 
         driven = true;
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

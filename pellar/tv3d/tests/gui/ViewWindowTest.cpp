@@ -36,6 +36,10 @@ public:
     void SetUp() override
     {
         ::setenv("GDK_BACKEND", "x11", 0); // Debian's GLEW speaks GLX only
+        // The high-density suite runs on its own (one suite a process): a display of two device
+        // pixels to each window pixel.
+        if (::testing::GTEST_FLAG(filter).rfind("ViewWindowHiDpi", 0) == 0)
+            ::setenv("GDK_SCALE", "2", 1);
         static int argc = 1;
         static char name[] = "tv3d_gui_tests";
         static char* argv[] = {name, nullptr};
@@ -342,4 +346,32 @@ TEST_F(ViewWindow, TheParentMayGoFirst)
     EXPECT_EQ(small.GetWindow(), nullptr);
     cylinder.reset(); // its GL context has gone: no GL call
     view.reset();
+}
+
+struct ViewWindowHiDpi : ViewWindow
+{
+};
+
+TEST_F(ViewWindowHiDpi, SceneFillsTheWindowAndPicksWhereItIsSeen)
+{
+    Open(false);
+    if (view->GetWindow()->GetContentScaleFactor() != 2.0)
+        GTEST_SKIP() << "runs on a display scaled by 2 (its own suite sets GDK_SCALE)";
+    auto cylinder = CreateCylinderMesh(view->context, 30, {0.3f, 0.5f, 0.9f, 1.0f});
+    view->AddMesh(cylinder);
+    glm::vec3 direction(-1, -2, 1);
+    view->FitView(direction);
+    Pump(300);
+    Camera& cam = *view->context->camera;
+    EXPECT_EQ(cam.width, 640.0f) << "window pixels, as the mouse gives them";
+    const wxImage frame = view->CaptureImage();
+    ASSERT_TRUE(frame.IsOk());
+    EXPECT_EQ(frame.GetSize(), wxSize(1280, 960));
+    Save(frame, "tv3d-scene-hidpi.png");
+    // The cylinder is drawn where it stands in the window, not in a quarter of it.
+    const wxPoint middle = ToScreen(cam, cylinder->GetCentre());
+    EXPECT_FALSE(IsBackground(frame, middle * 2));
+    EXPECT_TRUE(IsBackground(frame, middle)) << "the lower-left quarter holds no second picture";
+    EXPECT_EQ(view->Pick(middle.x, middle.y), cylinder);
+    EXPECT_EQ(view->Pick(5, 5), nullptr);
 }
