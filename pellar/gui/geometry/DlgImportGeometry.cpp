@@ -6,6 +6,7 @@
 #include "pellar/tv3d/Mesh.h"
 #include "tvwin/PromptService.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <fmt/printf.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -49,8 +50,10 @@ bool ParseNumber(const wxString& text, double& value)
 
 wxString Number(double v)
 {
-    // Levels and northings read as (a, -b, c) turn a 0 into -0, which no one wants to read.
-    return wxString::FromUTF8(fmt::format("{:.15g}", v == 0.0 ? 0.0 : v));
+    // A dragged post lands anywhere: to the millimetre it still fits its field. Levels and
+    // northings read as (a, -b, c) turn a 0 into -0, which no one wants to read.
+    const double shown = std::round(v * 1000.0) / 1000.0;
+    return wxString::FromUTF8(fmt::format("{:.15g}", shown == 0.0 ? 0.0 : shown));
 }
 
 } // namespace

@@ -181,9 +181,11 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
         draggedEndY = dlg.m_endY;
         double shown = 0.0;
         EXPECT_TRUE(Field(dlg, DlgImportGeometry::IDC_CUT_END_X).ToCDouble(&shown));
-        EXPECT_NEAR(shown, draggedEndX, 1e-9);
+        // The fields show the post to the millimetre, and OK takes what they show.
+        EXPECT_NEAR(shown, draggedEndX, 0.0005);
+        EXPECT_LE(Field(dlg, DlgImportGeometry::IDC_CUT_END_X).Length(), 10u);
         EXPECT_TRUE(Field(dlg, DlgImportGeometry::IDC_CUT_END_Y).ToCDouble(&shown));
-        EXPECT_NEAR(shown, draggedEndY, 1e-9);
+        EXPECT_NEAR(shown, draggedEndY, 0.0005);
         // The post went the pointer's way on the screen: right, and down a little.
         const wxPoint moved = Projected(view, dlg.EndHandle()->GetTransform() * glm::vec4(0.0f, 0.0f, 0.4f, 1.0f));
         const glm::vec2 went(moved.x - grip.x, moved.y - grip.y), pushed(40.0f, 10.0f);
@@ -211,8 +213,8 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
     ASSERT_TRUE(driven);
     EXPECT_TRUE(prompts.Records().empty());
     EXPECT_EQ(geometry.m_cutLine.Start(), Vec2<double>(10, 0));
-    EXPECT_NEAR(geometry.m_cutLine.End().x, draggedEndX, 1e-12);
-    EXPECT_NEAR(geometry.m_cutLine.End().y, draggedEndY, 1e-12);
+    EXPECT_NEAR(geometry.m_cutLine.End().x, draggedEndX, 0.0005);
+    EXPECT_NEAR(geometry.m_cutLine.End().y, draggedEndY, 0.0005);
     EXPECT_EQ(geometry.m_dTolerance, 4.0);
 
     ASSERT_TRUE(geometry.GeneratePolylines());
