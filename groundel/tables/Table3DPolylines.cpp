@@ -279,7 +279,7 @@ bool CTable3DPolylines::ValidateDelete(int first, int last)
         if (p >= first && p <= last && p <= m.NumPolylines())
         {
             polyline = p;
-            part(kDisplacementPolylinesOnPolylines, m.GetDisplacementPolyline(i).GetName());
+            part(kDisplacementLocationsOnPolylines, m.GetDisplacementPolyline(i).GetName());
             break;
         }
     }

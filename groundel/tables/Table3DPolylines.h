@@ -6,6 +6,7 @@
 // same polylines, and the whole move, those renumberings included, is one undo step.
 
 #include "groundel/tables/TableViewBase.h"
+#include "groundelcal/model/DependantTexts.h"
 #include "tvdata/model/PolylinePlus.h"
 
 #include <optional>
@@ -15,14 +16,6 @@ namespace Groundel::Tables
 
 inline constexpr const char* kInvalidDescription =
     "Invalid description\n\nThe description should be of the form\n\t(ax; ay; az) (bx; by; bz) (cx; cy; cz).";
-inline constexpr const char* kGenericBuildingsOnPolylines =
-    "Generic Buildings which refer to selected polylines will also be deleted.\ne.g. %s refers to %s.";
-inline constexpr const char* kGenericUtilitiesOnPolylines =
-    "Generic Utilities which refer to selected polylines will also be deleted.\ne.g. %s refers to %s.";
-inline constexpr const char* kRailTracksOnPolylines =
-    "Rail Tracks which refer to selected polylines will also be deleted.\ne.g. %s refers to %s.";
-inline constexpr const char* kDisplacementPolylinesOnPolylines =
-    "Displacement Locations that refer to selected polylines will also be deleted.\ne.g. %s refers to %s.\n";
 inline constexpr const char* kContinueQuestion = "\n\nDo you wish to continue?";
 
 // The invalid-description message with the list separator in the example.

@@ -5,14 +5,11 @@
 // inserting lines keeps every other number pointing at the same line, in the move's undo step.
 
 #include "groundel/tables/TableDispCommon.h"
+#include "groundelcal/model/DependantTexts.h"
 
 namespace Groundel::Tables
 {
 
-inline constexpr const char* kBuildingsOnLines = "Buildings which refer to selected displacement lines will also be "
-                                                 "deleted.\ne.g. %s refers to %s.\n\nDo you wish to continue?";
-inline constexpr const char* kUtilitiesOnLines = "Utilities which refer to selected displacement lines will also be "
-                                                 "deleted.\ne.g. %s refers to %s.\n\nDo you wish to continue?";
 
 class CTableDisplacementLines : public CDisplacementTable<Tarvex::Data::CDisplacementLine>
 {

@@ -454,10 +454,15 @@ void C3DGraphics::CalculateExtents()
 {
     Vec3<float> min, max;
     EmptyBox(min, max);
+    bool any = false;
     if (const GroundelData* model = Model())
     {
-        COpenGLView::ExtentOfData(min, max);
-        ExtentOfAssets(*model, ResultStage(), min, max);
+        any = COpenGLView::ExtentOfData(min, max);
+        any = ExtentOfAssets(*model, ResultStage(), min, max) || any;
+    }
+    if (m_bGraphicInput)
+    {
+        FrameConstructionGrid(min, max, any);
     }
     // Nothing shown, or a single point: the camera still gets a finite, positive scale.
     MakeScalable(min, max);

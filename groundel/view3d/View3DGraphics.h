@@ -122,8 +122,13 @@ private:
     void TrackInputHover(const wxPoint& point);
     void PresentOverlays();
     void DrawConstructionGrid();
+    // The construction grid over the shown data, unless its layout locks the extents; and in
+    // input mode the box that frames data and grid.
+    void FitConstructionGridToData(const Vec3<float>& min, const Vec3<float>& max, bool any);
+    void FitConstructionGridToShownData();
+    void FrameConstructionGrid(Vec3<float>& min, Vec3<float>& max, bool any);
     void SetInputCursor();
-    void ShowPointerStatus(const Vec3<double>& p);
+    void ShowPointerStatus(const Vec3<double>& p, bool hoverHit);
     GroundelData* Model() const;
     Tarvex::Data::CGraphicSettings* Settings() const;
     CFrameStages* StageFrame() const;

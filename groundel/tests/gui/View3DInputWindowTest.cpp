@@ -11,11 +11,13 @@
 #include "groundel/view3d/View3DGraphics.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "tvwin/PromptService.h"
+#include "vistane/core/grids/Grids.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/glcanvas.h>
 #include <wx/image.h>
+#include <wx/statusbr.h>
 
 using namespace Groundel::View3D;
 using GroundelGuiTest::PumpEvents;
@@ -161,6 +163,22 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
     ASSERT_TRUE(view->m_bSnapToGrid);
     view->DrawLockedFrame();
     Save(view->InputSnapshot(), "view3d-input-grid.png");
+    // The grid follows the data, a fortieth of its extent apart; a layout of the user's with
+    // locked extents keeps whole metres, as the points below are aimed at.
+    {
+        Tarvex::CGrids& grids = model.GetGrids();
+        const Vec2<float> fittedMax = grids.GetConsGridOwnMaxExt();
+        EXPECT_GT(fittedMax.x, grids.GetConsGridOwnMinExt().x + 15.0f);
+        Tarvex::CGridLayoutData metres;
+        metres.SetSpacing({1.0f, 1.0f});
+        metres.SetMinExtent({-60.0f, -40.0f});
+        metres.SetMaxExtent({60.0f, 40.0f});
+        metres.SetExtentLocked(true);
+        grids.SetGridLayout(grids.NumGridLayout() + 1, metres);
+        grids.SetConsGridLayoutRef(grids.NumGridLayout());
+        doc->Files().UpdateConstructionGrid();
+        view->DrawLockedFrame();
+    }
 
     // A circle from (10, 20) to (13, 20).
     const int circles = model.NumCircularExcavations();
@@ -239,8 +257,19 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
     view->DrawLockedFrame();
     // Hovering over the circle outlines it.
     Mouse(*view, wxEVT_MOTION, view->ModelToClient(Vec3<double>(10, 20, 0)));
-    EXPECT_FALSE(view->m_selection.m_vecHover.empty());
+    ASSERT_FALSE(view->m_selection.m_vecHover.empty());
     Save(view->InputSnapshot(), "view3d-hover-select.png");
+    // The status line names it beside the pointer's place.
+    if (wxStatusBar* bar = program.Frame()->GetStatusBar())
+    {
+        const std::string name = view->m_selection.m_vecHover.size() > 1
+                                     ? "Ambiguous Selection"
+                                     : "CE" + std::to_string(circles + 1) + " : " +
+                                           model.GetCircularExcavation(circles + 1).GetName();
+        const std::string status = bar->GetStatusText(0).utf8_string();
+        EXPECT_EQ(status.rfind("X = ", 0), 0u) << status;
+        EXPECT_NE(status.find("               " + name), std::string::npos) << status;
+    }
 
     // A displacement line with a building on it goes with its building after one question.
     int line = 0;

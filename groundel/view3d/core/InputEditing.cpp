@@ -80,6 +80,45 @@ std::string AmbiguousEntryText(const GroundelData& m, const SelectedEntity& e)
     return fmt::sprintf("%i", record) + " : " + name;
 }
 
+std::string HoverEntityName(const GroundelData& m, const std::vector<SelectedEntity>& hover)
+{
+    if (hover.size() >= 2)
+    {
+        return "Ambiguous Selection";
+    }
+    if (hover.empty() || hover.front().kind == kPolyline)
+    {
+        return {};
+    }
+    const SelectedEntity& e = hover.front();
+    std::string text = AmbiguousEntryText(m, e);
+    if (text.empty())
+    {
+        return {};
+    }
+    if (e.kind == kCircularExcavation)
+    {
+        text = m.GetCircularExcavation(e.index).GetPrefix() + text;
+    }
+    else if (e.kind == kPolygonalExcavation)
+    {
+        text = m.GetPolygonalExcavation(e.index).GetPrefix() + text;
+    }
+    return text;
+}
+
+std::string PointerStatusText(const Vec3<double>& p, double conversion, const std::string& unit,
+                              const std::string& entity)
+{
+    if (entity.empty())
+    {
+        return fmt::sprintf("X = %.1lf%s  Y = %.1lf%s  Z = %.1lf%s", p.x * conversion, unit, p.y * conversion, unit,
+                            p.z * conversion, unit);
+    }
+    return fmt::sprintf("X = %.1lf%s  Y = %.1lf%s  Z = %.1lf%s               %s", p.x * conversion, unit,
+                        p.y * conversion, unit, p.z * conversion, unit, entity);
+}
+
 // ---- deleting
 
 bool CEntityDeleter::DeleteLine(int line, SRun& run, C3DSelection* selection)
@@ -150,22 +189,22 @@ bool CEntityDeleter::DeletePolyline(int polyline, SRun& run)
     int record = 0, on = 0;
     if (m.AnyGenericBuildingOnAnyOfThePolylines(record, on, polyline, -1))
     {
-        question += fmt::sprintf(kGenericBuildingsOnPolylines3D, m.GetGenericBuilding(record).GetName(), polylineName);
+        question += fmt::sprintf(kGenericBuildingsOnPolylines, m.GetGenericBuilding(record).GetName(), polylineName);
     }
     if (m.AnyGenericUtilityOnAnyOfThePolylines(record, on, polyline, -1))
     {
-        question += fmt::sprintf(kGenericUtilitiesOnPolylines3D, m.GetGenericUtility(record).GetName(), polylineName);
+        question += fmt::sprintf(kGenericUtilitiesOnPolylines, m.GetGenericUtility(record).GetName(), polylineName);
     }
     // Rail tracks follow polylines too: left behind they would follow another one.
     if (m.AnyRailTrackOnAnyOfThePolylines(record, on, polyline, -1))
     {
-        question += fmt::sprintf(kRailTracksOnPolylines3D, m.GetRailTrack(record).GetName(), polylineName);
+        question += fmt::sprintf(kRailTracksOnPolylines, m.GetRailTrack(record).GetName(), polylineName);
     }
     for (int i = 1; i <= m.NumDisplacementPolylines(false); ++i)
     {
         if (m.GetDisplacementPolyline(i).GetPolyline() == polyline)
         {
-            question += fmt::sprintf(kDisplacementLocationsOnPolylines3D, m.GetDisplacementPolyline(i).GetName(),
+            question += fmt::sprintf(kDisplacementLocationsOnPolylines, m.GetDisplacementPolyline(i).GetName(),
                                      polylineName);
             break;
         }

@@ -5,6 +5,7 @@
 
 #include "groundel/view3d/core/InputCreators.h"
 #include "groundel/view3d/core/Picking.h"
+#include "groundelcal/model/DependantTexts.h"
 
 #include <functional>
 #include <optional>
@@ -14,26 +15,17 @@
 namespace Groundel::View3D
 {
 
-inline constexpr const char* kBuildingsOnLines =
-    "Buildings which refer to selected displacement lines will also be deleted.\ne.g. %s refers to %s.\n\n"
-    "Do you wish to continue?";
-inline constexpr const char* kUtilitiesOnLines =
-    "Utilities which refer to selected displacement lines will also be deleted.\ne.g. %s refers to %s.\n\n"
-    "Do you wish to continue?";
-inline constexpr const char* kBuildingsAndUtilitiesOnLines =
-    "Buildings and Utilities which refer to selected displacement lines will also be deleted.\ne.g. %s refers to %s "
-    "and %s refers to %s.\n\nDo you wish to continue?";
-inline constexpr const char* kGenericBuildingsOnPolylines3D =
-    "Generic Buildings which refer to selected polylines will also be deleted.\ne.g. %s refers to %s.";
-inline constexpr const char* kGenericUtilitiesOnPolylines3D =
-    "Generic Utilities which refer to selected polylines will also be deleted.\ne.g. %s refers to %s.";
-inline constexpr const char* kRailTracksOnPolylines3D =
-    "Rail Tracks which refer to selected polylines will also be deleted.\ne.g. %s refers to %s.";
-inline constexpr const char* kDisplacementLocationsOnPolylines3D =
-    "Displacement Locations that refer to selected polylines will also be deleted.\ne.g. %s refers to %s.\n";
-
 // "%i : name" of one picked entity (a tunnel by its 1-based number); empty for another kind.
 std::string AmbiguousEntryText(const GroundelData& model, const SelectedEntity& e);
+
+// The name of what lies under the pointer, for the status line: "Ambiguous Selection" over
+// several entities; over one its number, " : " and its name, an excavation's number after its
+// prefix ("CE2 : Shaft"); empty over a polyline, whose name says little there, or over nothing.
+std::string HoverEntityName(const GroundelData& model, const std::vector<SelectedEntity>& hover);
+// The status line's pointer position in the document's length unit (conversion and label),
+// with the name of the entity under the pointer when there is one.
+std::string PointerStatusText(const Vec3<double>& p, double conversion, const std::string& unit,
+                              const std::string& entity);
 
 // The position the user chose in the ambiguity list, or nothing on Cancel.
 using AmbiguityChooser = std::function<std::optional<int>(const std::vector<SelectedEntity>& hits)>;

@@ -1,6 +1,7 @@
 #include "groundel/view3d/core/SceneRules.h"
 
 #include "groundelcal/model/GroundelData.h"
+#include "vistane/core/grids/Grids.h"
 
 #include <algorithm>
 #include <limits>
@@ -247,6 +248,28 @@ SGridFit FitConstructionGrid(const Vec3<float>& min, const Vec3<float>& max, boo
         fit.spacing = {(max.x - min.x) / 40.0f, (max.y - min.y) / 40.0f};
     }
     return fit;
+}
+
+bool ApplyGridFit(const SGridFit& fit, Tarvex::CGrids& grids)
+{
+    if (fit.reset)
+    {
+        return false;
+    }
+    grids.SetConsGridMinExt(fit.min);
+    grids.SetConsGridMaxExt(fit.max);
+    if (!fit.defaultSpacing)
+    {
+        grids.Get_default_layout().SetSpacing(fit.spacing);
+    }
+    return true;
+}
+
+void GrowBoxByGrid(Vec3<float>& min, Vec3<float>& max, const Vec2<float>& gridMin, const Vec2<float>& gridMax,
+                   float elevation)
+{
+    Grow(min, max, {gridMin.x, gridMin.y, elevation});
+    Grow(min, max, {gridMax.x, gridMax.y, elevation});
 }
 
 SAxisRotation RotationOntoZ(const Vec3<double>& d)

@@ -7,6 +7,11 @@
 #include "tvdata/geometry/Vec.h"
 #include "vistane/core/view/ViewMath.h"
 
+namespace Tarvex
+{
+class CGrids;
+}
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -86,6 +91,14 @@ struct SGridFit
     Vec2<float> spacing;          // else the metric layout's spacing
 };
 SGridFit FitConstructionGrid(const Vec3<float>& min, const Vec3<float>& max, bool any);
+// Gives the grid a fit that found data: its extents, and the metric layout's spacing unless the
+// fit keeps the default (which the document sets beforehand, as it knows the unit system).
+// False for a fit that found nothing: the document's default extents are then the caller's.
+bool ApplyGridFit(const SGridFit& fit, Tarvex::CGrids& grids);
+// In input mode the view frames the grid with the data: the box grows to the grid's extents
+// and to its elevation.
+void GrowBoxByGrid(Vec3<float>& min, Vec3<float>& max, const Vec2<float>& gridMin, const Vec2<float>& gridMax,
+                   float elevation);
 
 // ---- symbols
 // The rotation that turns the z axis onto d: angle in degrees about an axis. An upright d

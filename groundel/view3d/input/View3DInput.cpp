@@ -9,9 +9,11 @@
 #include "groundel/app/StageFrame.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/tables/DialogFactory.h"
+#include "groundel/view3d/core/InputCursors.h"
 #include "groundel/view3d/core/InputEditing.h"
 #include "groundel/view3d/core/InputGeometry.h"
 #include "groundel/view3d/core/Projection3D.h"
+#include "groundel/view3d/core/SceneRules.h"
 #include "groundel/view3d/input/AmbiguousSelection.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvdata/geometry/PolygonOps.h"
@@ -26,11 +28,16 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
 #include <cmath>
+#include <map>
+#include <span>
 
 using namespace Groundel::View3D;
 using Vistane::Colour;
@@ -89,9 +96,6 @@ namespace
 namespace IC = InputCommand;
 
 constexpr Colour kBlue = Vistane::Rgb(0, 0, 255);
-constexpr Colour kTunnelColour = Vistane::Rgb(149, 128, 112);
-constexpr Colour kExcavationColour = Vistane::Rgb(178, 190, 181);
-constexpr Colour kPolylineColour = Vistane::Rgb(255, 0, 255);
 
 wxPoint Pixel(const SScreenPoint& p)
 {
@@ -266,20 +270,58 @@ private:
     std::function<void()> m_enterBase;
 };
 
-// The cursor of each input state, by its resource id.
+wxCursor StockCursor(EStockCursor stock)
+{
+    switch (stock)
+    {
+    case EStockCursor::Arrow: return wxCursor(wxCURSOR_ARROW);
+    case EStockCursor::Sizing: return wxCursor(wxCURSOR_SIZING);
+    case EStockCursor::Bullseye: return wxCursor(wxCURSOR_BULLSEYE);
+    case EStockCursor::Hand: return wxCursor(wxCURSOR_HAND);
+    case EStockCursor::Cross: break;
+    }
+    return wxCursor(wxCURSOR_CROSS);
+}
+
+// The cursor of each input state, by its resource id: its picture, or the system's nearest
+// cursor when the picture does not load. Loaded once, as the pointer sets it on every move.
 wxCursor CursorOf(int id)
 {
-    switch (id)
+    // Kept to the end of the process: freeing cursors after the toolkit has closed its display
+    // is not safe.
+    static auto& loaded = *new std::map<int, wxCursor>;
+    if (const auto found = loaded.find(id); found != loaded.end())
     {
-    case 445: return wxCursor(wxCURSOR_ARROW);
-    case 338: return wxCursor(wxCURSOR_SIZING);
-    case 31107: return wxCursor(wxCURSOR_BULLSEYE);
-    case 337: return wxCursor(wxCURSOR_CROSS);
-    case 385:
-    case 31129:
-    case 33306: return wxCursor(wxCURSOR_HAND);
-    default: return wxCursor(wxCURSOR_CROSS);
+        return found->second;
     }
+    const SInputCursor* entry = FindInputCursor(id);
+    if (!entry)
+    {
+        return wxCursor(wxCURSOR_CROSS);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    const std::span<const unsigned char> png = CursorPicture(entry->file);
+    wxMemoryInputStream stream(png.data(), png.size());
+    wxImage image;
+    wxCursor cursor;
+    {
+        // A picture that fails is reported by the stock cursor, not by a box on every move.
+        wxLogNull quiet;
+        if (!png.empty() && image.LoadFile(stream, wxBITMAP_TYPE_PNG))
+        {
+            image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, entry->hotX);
+            image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, entry->hotY);
+            cursor = wxCursor(image);
+        }
+    }
+    if (!cursor.IsOk())
+    {
+        cursor = StockCursor(entry->stock);
+    }
+    return loaded.emplace(id, cursor).first->second;
 }
 
 int CursorIdOf(int mode)
@@ -398,13 +440,10 @@ bool C3DGraphics::OnInputCommand(int wxId)
                          {
                              Groundel::CDocumentFiles& files = m_pDoc->Files();
                              files.UpdateConstructionGrid();
-                             // A grid that was never laid out gets the model's extents.
+                             // A grid that was never laid out is fitted to the model.
                              if (files.m_gridLines.nodes.empty())
                              {
-                                 Tarvex::CGrids& grids = m_pDoc->Data().GetGrids();
-                                 grids.SetConsGridMinExt({std::floor(BoxMin().x) - 5.0f, std::floor(BoxMin().y) - 5.0f});
-                                 grids.SetConsGridMaxExt({std::ceil(BoxMax().x) + 5.0f, std::ceil(BoxMax().y) + 5.0f});
-                                 files.UpdateConstructionGrid();
+                                 FitConstructionGridToShownData();
                              }
                              if (frame && frame->StageBar()->Combo() && frame->StageBar()->Entries() > 0)
                              {
@@ -429,12 +468,7 @@ bool C3DGraphics::OnInputCommand(int wxId)
         {
             return true;
         }
-        if (!grids.ConsGridLayout(m_pDoc->Files().m_units).IsExtentLocked())
-        {
-            grids.SetConsGridMinExt({std::floor(BoxMin().x) - 5.0f, std::floor(BoxMin().y) - 5.0f});
-            grids.SetConsGridMaxExt({std::ceil(BoxMax().x) + 5.0f, std::ceil(BoxMax().y) + 5.0f});
-        }
-        m_pDoc->Files().UpdateConstructionGrid();
+        FitConstructionGridToShownData();
         m_pointer.m_polygonElement.Default();
         m_pointer.m_tunnelElement.Default();
         m_pointer.m_polylineElement.Default();
@@ -577,6 +611,15 @@ void C3DGraphics::OnInputMouse(wxMouseEvent& event)
                 m_selection.m_vecHits.clear();
                 m_selection.m_bHit = false;
                 o.hoverHit = m_selection.HitTest(m_screenCache, cursor, &model, display);
+                // Over an entity the status line names it, at the pointer's place on the plane.
+                if (o.hoverHit)
+                {
+                    if (const auto plane = ClientToConstructionPlane(p.x, p.y))
+                    {
+                        o.hoverPoint = *plane;
+                        o.showPointerStatus = true;
+                    }
+                }
             }
             // The entity under the pointer shows its outline: inverted, or black when selected.
             for (const SelectedEntity& hit : m_selection.m_vecHits)
@@ -688,7 +731,7 @@ void C3DGraphics::OnInputMouse(wxMouseEvent& event)
         PresentOverlays();
         if (o.showPointerStatus)
         {
-            ShowPointerStatus(o.hoverPoint);
+            ShowPointerStatus(o.hoverPoint, o.hoverHit);
         }
         return;
     }
@@ -1193,7 +1236,7 @@ void C3DGraphics::SetInputCursor()
     }
 }
 
-void C3DGraphics::ShowPointerStatus(const Vec3<double>& p)
+void C3DGraphics::ShowPointerStatus(const Vec3<double>& p, bool hoverHit)
 {
     auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
     wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
@@ -1202,11 +1245,53 @@ void C3DGraphics::ShowPointerStatus(const Vec3<double>& p)
         return;
     }
     const Tarvex::Data::CUnit& units = m_pDoc->Files().m_units;
-    const double c = units.Conversion(2);
-    const std::string label = units.Label(2, true, false);
-    bar->SetStatusText(wxString::FromUTF8(fmt::sprintf("X = %.1lf%s  Y = %.1lf%s  Z = %.1lf%s", p.x * c, label,
-                                                       p.y * c, label, p.z * c, label)),
-                       0);
+    const std::string entity = hoverHit ? HoverEntityName(m_pDoc->Data(), m_selection.m_vecHover) : std::string();
+    bar->SetStatusText(
+        wxString::FromUTF8(PointerStatusText(p, units.Conversion(2), units.Label(2, true, false), entity)), 0);
+}
+
+void C3DGraphics::FitConstructionGridToData(const Vec3<float>& min, const Vec3<float>& max, bool any)
+{
+    Groundel::CDocumentFiles& files = m_pDoc->Files();
+    Tarvex::CGrids& grids = m_pDoc->Data().GetGrids();
+    if (grids.ConsGridLayout(files.m_units).IsExtentLocked())
+    {
+        return;
+    }
+    const SGridFit fit = FitConstructionGrid(min, max, any);
+    if (fit.reset)
+    {
+        files.ResetConstructionGridExtents();
+        return;
+    }
+    files.SetDefaultConstructionGridSpacing();
+    ApplyGridFit(fit, grids);
+}
+
+void C3DGraphics::FitConstructionGridToShownData()
+{
+    if (!m_pDoc)
+    {
+        return;
+    }
+    Vec3<float> min, max;
+    EmptyBox(min, max);
+    const bool any = ExtentOfData(min, max);
+    FitConstructionGridToData(min, max, any);
+    m_pDoc->Files().UpdateConstructionGrid();
+}
+
+void C3DGraphics::FrameConstructionGrid(Vec3<float>& min, Vec3<float>& max, bool any)
+{
+    if (!m_pDoc)
+    {
+        return;
+    }
+    FitConstructionGridToData(min, max, any);
+    m_pDoc->Files().UpdateConstructionGrid();
+    const Tarvex::CGrids& grids = m_pDoc->Data().GetGrids();
+    const Tarvex::Data::CUnit& units = m_pDoc->Files().m_units;
+    GrowBoxByGrid(min, max, grids.ConsGridMinExtent(units), grids.ConsGridMaxExtent(units), grids.ConsGridElevation());
 }
 
 void C3DGraphics::DrawConstructionGrid()

@@ -197,6 +197,40 @@ TEST(AmbiguousSelection, EntryTexts)
     EXPECT_EQ(AmbiguousEntryText(m, {1, 12}), "");
 }
 
+TEST(PointerStatus, NamesTheEntityUnderThePointer)
+{
+    GroundelData m;
+    GeoTunnel t;
+    t.SetName("Westbound");
+    m.InsertTunnel(1, t);
+    CCircularExcavation c;
+    c.SetName("Shaft");
+    m.InsertCircularExcavation(1, c);
+    m.InsertCircularExcavation(2, c);
+    m.InsertPolyline(1, Tarvex::Data::CPolylinePlus("Kerb"));
+    struct SCase
+    {
+        std::vector<SelectedEntity> hover;
+        std::string name;
+    };
+    const SCase cases[] = {
+        {{}, ""},
+        {{{0, kTunnel}}, "1 : Westbound"},
+        {{{2, kCircularExcavation}}, "CE2 : Shaft"},
+        {{{1, kPolyline}}, ""},
+        {{{0, kTunnel}, {1, kPolyline}}, "Ambiguous Selection"},
+        // A record deleted since the last frame names nothing.
+        {{{3, kCircularExcavation}}, ""},
+    };
+    for (const SCase& k : cases)
+    {
+        EXPECT_EQ(HoverEntityName(m, k.hover), k.name) << k.name;
+    }
+    EXPECT_EQ(PointerStatusText({1.25, -2, 0.04}, 1000.0, "mm", ""), "X = 1250.0mm  Y = -2000.0mm  Z = 40.0mm");
+    EXPECT_EQ(PointerStatusText({1, 2, 3}, 1.0, " (m)", "CE2 : Shaft"),
+              "X = 1.0 (m)  Y = 2.0 (m)  Z = 3.0 (m)               CE2 : Shaft");
+}
+
 TEST(AreaSelection, WindowAndCrossing)
 {
     GroundelData m;

@@ -2,6 +2,7 @@
 // the construction-grid fit and the results colours of the assets.
 
 #include "groundel/view3d/core/SceneRules.h"
+#include "vistane/core/grids/Grids.h"
 
 #include "examples/ExampleModels.h"
 #include "SolveModel.h"
@@ -195,6 +196,50 @@ TEST(ConstructionGrid, FitsTheDataWithAMinimumOf16)
     EXPECT_FLOAT_EQ(fit.spacing.x, 2.0f);
     EXPECT_FLOAT_EQ(fit.spacing.y, 1.0f);
     EXPECT_TRUE(FitConstructionGrid({}, {}, false).reset);
+}
+
+TEST(ConstructionGrid, AFitSetsTheExtentsAndTheMetricSpacingOnly)
+{
+    struct SCase
+    {
+        Vec3<float> min, max;
+        Vec2<float> extentMax;
+        Vec2<float> spacing; // of the metric layout afterwards
+    };
+    const Vec2<float> standard = Tarvex::CGridLayoutData().Spacing();
+    const SCase cases[] = {
+        {{-30, 5, 0}, {-20, 60, 2}, {-14, 60}, standard},
+        {{100, 200, 0}, {300, 210, 0}, {300, 226}, standard},
+        {{100, 200, -3}, {180, 280, 4}, {180, 280}, {2, 2}},
+    };
+    for (const SCase& c : cases)
+    {
+        Tarvex::CGrids grids;
+        ASSERT_TRUE(ApplyGridFit(FitConstructionGrid(c.min, c.max, true), grids));
+        EXPECT_EQ(grids.GetConsGridOwnMinExt(), (Vec2<float>{c.min.x, c.min.y}));
+        EXPECT_EQ(grids.GetConsGridOwnMaxExt(), c.extentMax);
+        EXPECT_EQ(grids.Get_default_layout().Spacing(), c.spacing);
+        EXPECT_EQ(grids.Get_default_layout_imperial().Spacing(), Tarvex::CGrids().Get_default_layout_imperial().Spacing());
+    }
+    // Nothing found leaves the grid as it was, for the document to reset.
+    Tarvex::CGrids grids;
+    grids.SetConsGridMaxExt({7, 7});
+    EXPECT_FALSE(ApplyGridFit(FitConstructionGrid({}, {}, false), grids));
+    EXPECT_EQ(grids.GetConsGridOwnMaxExt(), (Vec2<float>{7, 7}));
+}
+
+TEST(ConstructionGrid, TheFramedBoxHoldsTheGridAtItsElevation)
+{
+    Vec3<float> min, max;
+    EmptyBox(min, max);
+    GrowBoxByGrid(min, max, {-5, -5}, {21, 11}, 2.5f);
+    EXPECT_EQ(min, (Vec3<float>{-5, -5, 2.5f}));
+    EXPECT_EQ(max, (Vec3<float>{21, 11, 2.5f}));
+    min = {0, -10, -8};
+    max = {30, 4, 1};
+    GrowBoxByGrid(min, max, {-5, -5}, {21, 11}, 2.5f);
+    EXPECT_EQ(min, (Vec3<float>{-5, -10, -8}));
+    EXPECT_EQ(max, (Vec3<float>{30, 11, 2.5f}));
 }
 
 TEST(AssetColours, ByResultsOfTheShownStage)

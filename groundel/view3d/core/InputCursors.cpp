@@ -1,0 +1,43 @@
+#include "groundel/view3d/core/InputCursors.h"
+
+#include <algorithm>
+
+namespace Groundel::View3D
+{
+
+namespace
+{
+
+// The entry cursors click at the centre of their cross-hair; the glyph beside it names the kind.
+constexpr int kCross = 10;
+
+constexpr SInputCursor kCursors[] = {
+    {332, "cursor-tunnel.png", kCross, kCross, EStockCursor::Cross},
+    {333, "cursor-displacement-line.png", kCross, kCross, EStockCursor::Cross},
+    {334, "cursor-displacement-grid.png", kCross, kCross, EStockCursor::Cross},
+    {335, "cursor-polygonal-excavation.png", kCross, kCross, EStockCursor::Cross},
+    {336, "cursor-circular-excavation.png", kCross, kCross, EStockCursor::Cross},
+    {337, "cursor-displacement-point.png", kCross, kCross, EStockCursor::Cross},
+    {338, "cursor-rotate.png", 16, 16, EStockCursor::Sizing},
+    {385, "cursor-building.png", kCross, kCross, EStockCursor::Hand},
+    {445, "cursor-select.png", 1, 1, EStockCursor::Arrow},
+    {31107, "cursor-vertex.png", 15, 15, EStockCursor::Bullseye},
+    {31129, "cursor-utility.png", kCross, kCross, EStockCursor::Hand},
+    {31141, "cursor-polyline.png", kCross, kCross, EStockCursor::Cross},
+    {33306, "cursor-rail-track.png", kCross, kCross, EStockCursor::Hand},
+};
+
+} // namespace
+
+std::span<const SInputCursor> InputCursors()
+{
+    return kCursors;
+}
+
+const SInputCursor* FindInputCursor(int id)
+{
+    const auto* found = std::find_if(std::begin(kCursors), std::end(kCursors), [id](const SInputCursor& c) { return c.id == id; });
+    return found == std::end(kCursors) ? nullptr : found;
+}
+
+} // namespace Groundel::View3D
