@@ -3,6 +3,7 @@
 #include "groundel/view3d/core/Commands3D.h"
 #include "groundel/view3d/core/SceneRules.h"
 #include "groundelcal/model/GroundelData.h"
+#include "vistane/core/view/DisplacementRules.h"
 
 #include <algorithm>
 
@@ -40,15 +41,7 @@ std::string LegendStatus(const GroundelData& m)
 
 std::string DisplayedResultTitle(int resultType)
 {
-    switch (resultType)
-    {
-    case 1: return "Resultant Displacement";
-    case 2: return "Horizontal Displacement";
-    case 3: return "X Displacement";
-    case 4: return "Y Displacement";
-    case 5: return "Z Displacement";
-    default: return CGraphicSettings::GetResultTypeTitle(resultType);
-    }
+    return Vistane::ResultTypeTitle(resultType);
 }
 
 std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const SLegendSize& size)
