@@ -6,6 +6,7 @@
 #include "vistane/core/view/DisplacementRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Tarvex::Data::CGraphicSettings;
 
@@ -197,6 +198,53 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
         row(ELegendRow::Symbol, "Imp. Displacements", kImportedColour, kSymbolAdvance)->symbol = 3;
     }
     return rows;
+}
+
+float LegendTextOffset(ELegendRow kind, const SLegendSize& size)
+{
+    switch (kind)
+    {
+    case ELegendRow::Tunnel:
+    case ELegendRow::Utility:
+    case ELegendRow::UtilityResult: return static_cast<float>(size.gap + 11 + size.gap + 9); // circle, side view
+    case ELegendRow::SoilInterface:
+    case ELegendRow::Excavation:
+    case ELegendRow::Mine:
+    case ELegendRow::DrawOfMine:
+    case ELegendRow::Building:
+    case ELegendRow::RailTrack: return static_cast<float>(size.symbol + size.gap);
+    case ELegendRow::Polyline:
+    case ELegendRow::Symbol: return 30.0f; // the base view's legend symbol
+    case ELegendRow::Status:
+    case ELegendRow::Heading:
+    case ELegendRow::Contours:
+    case ELegendRow::Gap: break;
+    }
+    return 0.0f;
+}
+
+int LegendRowsWidth(const std::vector<SLegendRowData>& rows, const std::function<int(const std::string&)>& textWidth,
+                    const std::vector<std::string>& contourTexts, const SLegendSize& size)
+{
+    // The contour key prints its entries beside a 20-pixel box.
+    constexpr float kContourTextOffset = 25.0f;
+    float widest = 0.0f;
+    for (const SLegendRowData& row : rows)
+    {
+        if (row.kind == ELegendRow::Gap)
+        {
+            continue;
+        }
+        widest = std::max(widest, LegendTextOffset(row.kind, size) + static_cast<float>(textWidth(row.text)));
+        if (row.kind == ELegendRow::Contours)
+        {
+            for (const std::string& text : contourTexts)
+            {
+                widest = std::max(widest, kContourTextOffset + static_cast<float>(textWidth(text)));
+            }
+        }
+    }
+    return static_cast<int>(std::ceil(widest)) + 2 * size.gap;
 }
 
 } // namespace Groundel::View3D
