@@ -5,6 +5,7 @@
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/PromptService.h"
+#include "vistane/core/view/DisplacementRules.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -456,7 +457,8 @@ void CGrSettingDisplacementsPage::PopulateResultCombo()
     m_lastIndex = -1;
     for (int type : m_rules.ResultTypes())
     {
-        const int index = m_result->Append(wxString::FromUTF8(CGraphicSettings::GetResultTypeTitle(type)),
+        // The settings number their result types as the views draw them.
+        const int index = m_result->Append(wxString::FromUTF8(Vistane::ResultTypeTitle(type)),
                                            reinterpret_cast<void*>(static_cast<std::intptr_t>(type)));
         if (type == m_rules.Values().resultType)
         {

@@ -16,7 +16,7 @@ using Tarvex::Data::CGraphicSettings;
 
 namespace
 {
-// A model with one displacement grid holding settlements at stage 0.
+// A model with one displacement grid of three nodes holding settlements at stage 0.
 template <class Model = GroundelData> struct GridModel
 {
     Model model;
@@ -25,7 +25,11 @@ template <class Model = GroundelData> struct GridModel
     GridModel()
     {
         units.SetCurSel(Tarvex::dimDisplacement, 1); // mm
-        model.SetDisplacementGrid(1, Tarvex::Data::CDisplacementGrid("G"));
+        // Three nodes along the line, none across: the results below are the grid's nodes.
+        Tarvex::Data::CDisplacementGrid grid("G");
+        grid.SetIntervalsAlongLine(2);
+        grid.SetIntervalsAlongExtrusion(0);
+        model.SetDisplacementGrid(1, grid);
         const double z[] = {-0.010, -0.004, 0.0};
         for (int i = 0; i < 3; ++i)
         {
@@ -48,14 +52,16 @@ STreeGroups AllGroups()
 
 TEST(DisplacementsPageRules, EnablingTableFollowsTypeGroupsAndResults)
 {
+    // The settings number result types as the views draw them: 5 is the settlement (Z), a
+    // displacement in millimetres, contoured over the grid's settlements.
     GridModel<> m;
-    m.settings.SetResultType(3);
+    m.settings.SetResultType(5);
     m.settings.SetDeflected(1);
     m.settings.SetFilledPolygons(1);
     CDisplacementsPage page(m.model, m.settings, m.units, {0, 1, 2, 3, 4, 5});
     page.SetStage(0);
     page.GetDocumentData();
-    EXPECT_EQ(page.Values().resultType, 3);
+    EXPECT_EQ(page.Values().resultType, 5);
 
     SDisplacementsEnabling e = page.SetStatusOfControls(false, AllGroups());
     EXPECT_TRUE(e.result && e.undeflected && e.deflected && e.nodes && e.values && e.fill && e.styles);
@@ -73,8 +79,8 @@ TEST(DisplacementsPageRules, EnablingTableFollowsTypeGroupsAndResults)
                   page.Values().displayValues + page.Values().fillPolygons,
               0);
 
-    // A strain result is not a displacement: no deflected shape.
-    page.Values().resultType = 5;
+    // A strain result (vertical strain) is not a displacement: no deflected shape.
+    page.Values().resultType = 12;
     page.Values().deflected = 1;
     e = page.SetStatusOfControls(false, AllGroups());
     EXPECT_EQ(page.Values().deflected, 0);

@@ -17,6 +17,8 @@
 #include "tvwin/LogEvent.h"
 #include "tvwin/PrintParameters.h"
 #include "tvwin/PromptService.h"
+#include "tvutil/units/Unit.h"
+#include "vistane/core/view/DisplacementRules.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -492,7 +494,6 @@ void C3DGraphics::SetUpModelView()
     glClearDepth(1.0);
     const CGraphicSettings* settings = Settings();
     m_material[3] = settings && settings->GetTransparent() ? 0.5f : 1.0f;
-    ZoomAndPositionForLegend();
     const double scale = ModelScale(m_boxMin, m_boxMax);
     m_axisScale = {scale, scale, scale};
     SetDeformationScale();
@@ -508,6 +509,9 @@ void C3DGraphics::SetUpModelView()
         m_centreTranslation[1] = static_cast<float>(-m_drawingCentre[1] * scale);
     }
     m_centreTranslation[2] = static_cast<float>(-m_drawingCentre[2] * scale);
+    // Room for the legend once the model's scale and centre of this frame are known.
+    MeasureLegend();
+    ZoomAndPositionForLegend();
     const Vistane::CNavigation& n = Navigation();
     glTranslated(n.pan.x, n.pan.y, n.pan.z);
     glRotated(n.rotation.x, 1, 0, 0);
@@ -1602,6 +1606,34 @@ void C3DGraphics::DrawLabels()
 
 // ---- legend
 
+int C3DGraphics::LegendPanelWidth() const
+{
+    return std::max(GetLegendWidth(), m_legendWidth);
+}
+
+int C3DGraphics::MeasureLegend()
+{
+    const GroundelData* model = Model();
+    if (!model)
+    {
+        return m_legendWidth = 0;
+    }
+    const SLegendSize size{m_iLegendSize[0], m_iLegendSize[1], m_iLegendSize[2]};
+    // The contour key's entries as the base view prints them.
+    std::vector<std::string> contours;
+    const CGraphicSettings& s = *Settings();
+    const int style = s.GetContourStyle();
+    const bool unit = (style == 1 || style == 2) && model->ResultsExist(ResultStage()) && m_units;
+    for (const Vistane::SLegend& entry : ContourLegend())
+    {
+        contours.push_back(entry.text + " " +
+                           (unit ? m_units->UnitString(Vistane::ResultDimension(s.GetResultType()), true) : ""));
+    }
+    m_legendWidth = LegendRowsWidth(LegendRows(*model, ResultStage(), size),
+                                    [this](const std::string& text) { return TextWidth(text); }, contours, size);
+    return m_legendWidth;
+}
+
 void C3DGraphics::LegendVertex(double x, double y) const
 {
     Vec3<double> p;
@@ -1630,7 +1662,7 @@ void C3DGraphics::DrawLegend()
     const bool wire = s.GetWireFrame() != 0;
     const float gap = static_cast<float>(m_iLegendSize[0]);
     const float symbolWidth = static_cast<float>(m_iLegendSize[2]);
-    const float x0 = static_cast<float>(std::max(m_clientWidth - GetLegendWidth(), 0));
+    const float x0 = static_cast<float>(std::max(m_clientWidth - LegendPanelWidth(), 0));
     float x = x0;
     float y = static_cast<float>(m_clientHeight - 25);
     if (s.GetLegendBackGround())

@@ -49,6 +49,10 @@ public:
     bool ExtentOfData(Vec3<float>& min, Vec3<float>& max) override;
     void OnRButtonDown(wxMouseEvent& event) override;
     void OnBackgroundDataDeleted() override;
+    // The standard legend width, or the width of the legend's rows when they are wider.
+    int LegendPanelWidth() const override;
+    // Measures the legend rows of this frame in the view's font.
+    int MeasureLegend();
 
     // ---- ITarvexView
     int TemplateSlot() const override;
@@ -184,6 +188,7 @@ private:
     int m_liveLists = 0;
     int m_skippedFrames = 0;
     bool m_frameUnderWay = false;
+    int m_legendWidth = 0; // the rows' measured width; 0 before the first frame
     std::shared_ptr<S3DInputOverlays> m_overlays; // made by BindInput
     bool m_readBack = false;
     wxImage m_presented;

@@ -4,6 +4,8 @@
 #include "tvdata/model/Settings.h"
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/units/Unit.h"
+#include "vistane/core/view/DisplacementRules.h"
+#include "vistane/core/view/ViewContouring.h"
 
 #include <fmt/printf.h>
 
@@ -32,7 +34,7 @@ CDisplacementsPage::CDisplacementsPage(const Tarvex::Data::SinkelGroundelData& m
 
 double CDisplacementsPage::Conversion() const
 {
-    return m_units.Conversion(CGraphicSettings::GetDimension(m_values.resultType));
+    return m_units.Conversion(Vistane::ResultDimension(m_values.resultType));
 }
 
 void CDisplacementsPage::LoadContouringValues()
@@ -96,7 +98,7 @@ SDisplacementsEnabling CDisplacementsPage::SetStatusOfControls(bool typeChanged,
     {
         v.fillPolygons = 0;
     }
-    const bool displacement = CGraphicSettings::IsResultTypeDisplacement(t);
+    const bool displacement = Vistane::ResultDimension(t) == Tarvex::dimDisplacement;
     if (!displacement)
     {
         v.deflected = 0;
@@ -113,7 +115,9 @@ SDisplacementsEnabling CDisplacementsPage::SetStatusOfControls(bool typeChanged,
     if (defaults)
     {
         double lo = 0, hi = 0, step = 0;
-        m_model.DefaultGridContouringValues(t, tree.shownGrids, lo, hi, step, m_step);
+        // The range the views contour this type with: the model's own defaults number the
+        // types otherwise.
+        Vistane::DefaultViewContouring(m_model, tree.shownGrids, t, lo, hi, step);
         const double c = Conversion();
         v.minimum = lo * c;
         v.maximum = hi * c;
@@ -143,7 +147,7 @@ SDisplacementsEnabling CDisplacementsPage::SetStatusOfControls(bool typeChanged,
     e.editCheck = t != 0 && c && gr;
     if (t != 0 && m_model.DisplacementGridResultsExist(s))
     {
-        e.unitLabel = m_units.Label(CGraphicSettings::GetDimension(t), false, false);
+        e.unitLabel = m_units.Label(Vistane::ResultDimension(t), false, false);
     }
     return e;
 }

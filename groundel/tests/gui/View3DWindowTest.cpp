@@ -75,6 +75,22 @@ int Inked(const wxImage& image)
     return n;
 }
 
+// Pixels with ink between two columns (the right one excluded), over the whole height.
+int InkedColumns(const wxImage& image, int from, int to)
+{
+    int n = 0;
+    const unsigned char* d = image.GetData();
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        for (int x = std::max(from, 0); x < std::min(to, image.GetWidth()); ++x)
+        {
+            const int i = y * image.GetWidth() + x;
+            n += d[3 * i] < 240 || d[3 * i + 1] < 240 || d[3 * i + 2] < 240;
+        }
+    }
+    return n;
+}
+
 // Saturated colours that each cover a broad area: the bands of filled contours, not the thin
 // lines of the model.
 int BroadColours(const wxImage& image, int minimumPixels = 400)
@@ -127,6 +143,7 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
     auto& settings = doc->Data().GetGraphicSettings();
     settings.SetBuildingDamageResultsFill(0);
     settings.SetLabelStyle(1);
+    settings.SetLegendBackGround(1);
     doc->Data().SetSpecificBuildingsLabelled(false);
 
     // Opened by its command, through the template of its slot, in a stage frame.
@@ -152,6 +169,12 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
     EXPECT_EQ(view->ResultStage(), last);
     const wxImage model = Shot(*view, "view3d-model.png");
     EXPECT_GT(Inked(model), 5000);
+    // The legend panel (printed width 300, from 10 pixels left of the legend's column) hides
+    // nothing: the model ends before it, so the strip along its edge is blank, while the
+    // model is drawn to the left of it.
+    const int panelEdge = 900 - 300 - 10;
+    EXPECT_EQ(InkedColumns(model, panelEdge - 8, panelEdge), 0);
+    EXPECT_GT(InkedColumns(model, 0, panelEdge), 5000);
     EXPECT_GT(CountColour(model, 173, 136, 132, 40), 0); // the buildings without results shown
 
     // A display command changes the model's settings, sends the display hint, and the view
@@ -168,6 +191,7 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
     view->DrawLockedFrame();
     EXPECT_EQ(view->ListBuilds(), builds + 1);
     const wxImage fill = Shot(*view, "view3d-results-fill.png");
+    EXPECT_EQ(InkedColumns(fill, panelEdge - 8, panelEdge), 0);
     // The legend's building key: the grey of "< Sensitivity" and the category greens.
     EXPECT_GT(CountColour(fill, 211, 211, 211, 4), 0);
     EXPECT_GT(CountColour(fill, 0, 128, 0, 10), 0);

@@ -3,8 +3,10 @@
 #include "groundel/view3d/core/Commands3D.h"
 #include "groundel/view3d/core/SceneRules.h"
 #include "groundelcal/model/GroundelData.h"
+#include "vistane/core/view/DisplacementRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Tarvex::Data::CGraphicSettings;
 
@@ -40,15 +42,7 @@ std::string LegendStatus(const GroundelData& m)
 
 std::string DisplayedResultTitle(int resultType)
 {
-    switch (resultType)
-    {
-    case 1: return "Resultant Displacement";
-    case 2: return "Horizontal Displacement";
-    case 3: return "X Displacement";
-    case 4: return "Y Displacement";
-    case 5: return "Z Displacement";
-    default: return CGraphicSettings::GetResultTypeTitle(resultType);
-    }
+    return Vistane::ResultTypeTitle(resultType);
 }
 
 std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const SLegendSize& size)
@@ -204,6 +198,53 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
         row(ELegendRow::Symbol, "Imp. Displacements", kImportedColour, kSymbolAdvance)->symbol = 3;
     }
     return rows;
+}
+
+float LegendTextOffset(ELegendRow kind, const SLegendSize& size)
+{
+    switch (kind)
+    {
+    case ELegendRow::Tunnel:
+    case ELegendRow::Utility:
+    case ELegendRow::UtilityResult: return static_cast<float>(size.gap + 11 + size.gap + 9); // circle, side view
+    case ELegendRow::SoilInterface:
+    case ELegendRow::Excavation:
+    case ELegendRow::Mine:
+    case ELegendRow::DrawOfMine:
+    case ELegendRow::Building:
+    case ELegendRow::RailTrack: return static_cast<float>(size.symbol + size.gap);
+    case ELegendRow::Polyline:
+    case ELegendRow::Symbol: return 30.0f; // the base view's legend symbol
+    case ELegendRow::Status:
+    case ELegendRow::Heading:
+    case ELegendRow::Contours:
+    case ELegendRow::Gap: break;
+    }
+    return 0.0f;
+}
+
+int LegendRowsWidth(const std::vector<SLegendRowData>& rows, const std::function<int(const std::string&)>& textWidth,
+                    const std::vector<std::string>& contourTexts, const SLegendSize& size)
+{
+    // The contour key prints its entries beside a 20-pixel box.
+    constexpr float kContourTextOffset = 25.0f;
+    float widest = 0.0f;
+    for (const SLegendRowData& row : rows)
+    {
+        if (row.kind == ELegendRow::Gap)
+        {
+            continue;
+        }
+        widest = std::max(widest, LegendTextOffset(row.kind, size) + static_cast<float>(textWidth(row.text)));
+        if (row.kind == ELegendRow::Contours)
+        {
+            for (const std::string& text : contourTexts)
+            {
+                widest = std::max(widest, kContourTextOffset + static_cast<float>(textWidth(text)));
+            }
+        }
+    }
+    return static_cast<int>(std::ceil(widest)) + 2 * size.gap;
 }
 
 } // namespace Groundel::View3D

@@ -5,6 +5,7 @@
 
 #include "vistane/core/view/ViewMath.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,5 +60,14 @@ std::string DisplayedResultTitle(int resultType);
 // The rows, top to bottom. `tunnelShown(i)` answers whether the zero-based tunnel i is shown and
 // takes part in the stage.
 std::vector<SLegendRowData> LegendRows(const GroundelData& model, int stage, const SLegendSize& size = {});
+
+// Pixels from the pen's x to where a row's text starts, as the view draws the row.
+float LegendTextOffset(ELegendRow kind, const SLegendSize& size = {});
+
+// The legend's width in pixels, from the pen's x to the end of its widest text plus a margin
+// at the window's edge. `textWidth` measures a text in the view's font; `contourTexts` are
+// the contour key's entries as the key prints them.
+int LegendRowsWidth(const std::vector<SLegendRowData>& rows, const std::function<int(const std::string&)>& textWidth,
+                    const std::vector<std::string>& contourTexts, const SLegendSize& size = {});
 
 } // namespace Groundel::View3D

@@ -52,6 +52,30 @@ TEST(DisplacementRules, UnitDimensionOfAResultType)
     EXPECT_EQ(ResultDimension(0), 0);
 }
 
+TEST(DisplacementRules, TitleNamesTheQuantityTheViewDraws)
+{
+    // The title of each stored type names what DisplayedResult takes for that type, so the
+    // settings sheet, the legend and the drawing agree on one stored value.
+    const Vec3<double> d(0.003, 0.004, -0.012);
+    const struct
+    {
+        int type;
+        const char* title;
+        double value;
+    } cases[] = {{1, "Resultant Displacement", 0.013}, {2, "Horizontal Displacement", 0.005},
+                 {3, "X Displacement", 0.003},         {4, "Y Displacement", 0.004},
+                 {5, "Z Displacement", -0.012}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ResultTypeTitle(c.type), c.title);
+        EXPECT_NEAR(DisplayedResult(d, c.type, 1.0).value, c.value, 1e-12) << c.title;
+        EXPECT_EQ(ResultDimension(c.type), 6) << c.title;
+    }
+    EXPECT_EQ(ResultTypeTitle(0), "None");
+    EXPECT_EQ(ResultTypeTitle(12), "Strain - Vertical");
+    EXPECT_EQ(ResultTypeTitle(40), "Result 40");
+}
+
 TEST(DisplacementRules, LabelsFollowTheLabelMode)
 {
     EXPECT_EQ(RecordLabel(0, "DP", 3, "MP3 shaft"), "MP3 shaft");

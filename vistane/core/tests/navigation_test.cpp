@@ -123,34 +123,84 @@ TEST(Navigation, CtrlDragZoomsInWhileAboveTheButtonPoint)
     EXPECT_DOUBLE_EQ(nav.zoom, 1.0);
 }
 
-TEST(Navigation, LegendShrinksThePictureOnceAndGivesTheRoomBack)
+// Where a model point lands in the window once the fit's matrix follows the projection.
+double WindowX(const SLegendFit& fit, bool perspective, int width, int height, const Vec3<double>& p)
 {
-    CPixelProjection projection;
-    CNavigation nav;
-    nav.ZoomAndPositionForLegend(true, 900, projection);
-    // A larger factor spans more of the model: the picture shrinks to leave the legend room.
-    EXPECT_DOUBLE_EQ(nav.zoom, 900.0 / (810.0 * 0.8));
-    EXPECT_EQ(nav.legendPanOffset, -90);
-    EXPECT_EQ(nav.pan.x, -90.0);
-    nav.ZoomAndPositionForLegend(true, 900, projection);
-    EXPECT_DOUBLE_EQ(nav.zoom, 900.0 / (810.0 * 0.8)) << "repeated frames change nothing";
-    nav.ZoomAndPositionForLegend(false, 900, projection);
-    EXPECT_DOUBLE_EQ(nav.zoom, 1.0);
-    EXPECT_EQ(nav.pan.x, 0.0);
-    EXPECT_EQ(nav.legendPanOffset, 0);
+    Vec3<double> w;
+    EXPECT_TRUE(Project(p, SMatrix4::Identity(), fit.Matrix(width) * ProjectionFor(perspective, 1.0, width, height),
+                        {0, 0, width, height}, w));
+    return w.x;
 }
 
-TEST(Navigation, NarrowWindowsSkipTheLegendZoom)
+TEST(Navigation, LegendFitMovesAndShrinksOnlyWhatReachesUnderThePanel)
 {
-    CPixelProjection projection;
-    for (int width : {0, 1, 45, 90})
+    const struct
     {
-        CNavigation nav;
-        nav.ZoomAndPositionForLegend(true, width, projection);
-        EXPECT_EQ(nav.zoom, 1.0) << width;
-        EXPECT_EQ(nav.legendPanOffset, 0) << width;
+        int width, legend;
+        double radius;
+        bool active;
+        double scale, centreX;
+    } cases[] = {
+        {900, 310, 100, false, 1.0, 0.0},           // clear of the panel
+        {900, 310, 130, false, 1.0, 0.0},           // 450 + 130 = 580 = 900 - 310 - 10
+        {900, 310, 220, true, 1.0, 360.0},          // moved left just enough
+        {900, 310, 290, true, 580.0 / 580.0, 290.0}, // exactly as wide as the room
+        {900, 310, 400, true, 580.0 / 800.0, 290.0}, // wider than the room: shrunk and centred in it
+        {600, 310, 220, true, 280.0 / 440.0, 140.0}, // a smaller window: the same model shrinks more
+        {2000, 310, 220, false, 1.0, 0.0},          // a large window: nothing to do
+        {360, 310, 220, false, 1.0, 0.0},           // 40 pixels of room: not worth it
+        {900, 0, 400, false, 1.0, 0.0},             // no panel
+        {900, 310, 0, false, 1.0, 0.0},             // nothing to show
+    };
+    for (const auto& c : cases)
+    {
+        const SLegendFit fit = LegendFit(c.width, c.legend, c.radius);
+        EXPECT_EQ(fit.active, c.active) << c.width << " " << c.legend << " " << c.radius;
+        EXPECT_DOUBLE_EQ(fit.scale, c.scale) << c.width << " " << c.radius;
+        EXPECT_DOUBLE_EQ(fit.centreX, c.centreX) << c.width << " " << c.radius;
     }
-    EXPECT_EQ(projection.calls, 0);
+    EXPECT_FALSE(LegendFit(900, 310, std::numeric_limits<double>::quiet_NaN()).active);
+}
+
+TEST(Navigation, TheWholeModelSitsLeftOfThePanelAtAnyWindowSize)
+{
+    // A model box of 4 x 3 x 1 scaled units about the rotation centre, seen from any side.
+    const double radius = 0.5 * std::sqrt(16.0 + 9.0 + 1.0);
+    for (const bool perspective : {false, true})
+    {
+        for (const int width : {400, 600, 900, 1280, 1920})
+        {
+            const int height = width * 2 / 3;
+            const int panel = 310;
+            const SLegendFit fit = LegendFit(width, panel, HomeRadiusPixels(perspective, width, height, radius));
+            for (const Vec3<double>& p : {Vec3<double>(radius, 0, 0), Vec3<double>(-radius, 0, 0),
+                                          Vec3<double>(radius * 0.6, 0, radius * 0.8)})
+            {
+                const double x = WindowX(fit, perspective, width, height, p);
+                EXPECT_LE(x, width - panel + 1e-6) << width << (perspective ? " perspective" : "");
+                EXPECT_GE(x, -1e-6) << width << (perspective ? " perspective" : "");
+            }
+        }
+    }
+}
+
+TEST(Navigation, LegendFitLeavesTheUsersZoomAndPanAlone)
+{
+    CNavigation nav;
+    nav.zoom = 0.5;
+    nav.pan = {1, 2, 3};
+    EXPECT_TRUE(nav.ZoomAndPositionForLegend(true, 900, 310, 400));
+    EXPECT_TRUE(nav.legendFit.active);
+    EXPECT_FALSE(nav.ZoomAndPositionForLegend(true, 900, 310, 400)) << "repeated frames change nothing";
+    // The window grows: the fit follows it rather than piling up.
+    EXPECT_TRUE(nav.ZoomAndPositionForLegend(true, 1200, 310, 400));
+    EXPECT_DOUBLE_EQ(nav.legendFit.scale, 1.0);
+    EXPECT_TRUE(nav.ZoomAndPositionForLegend(false, 1200, 310, 400));
+    EXPECT_FALSE(nav.legendFit.active);
+    EXPECT_EQ(nav.zoom, 0.5);
+    EXPECT_EQ(nav.pan, Vec3<double>(1, 2, 3));
+    // Off, the matrix is the identity: the projection is the plain one.
+    EXPECT_EQ(nav.legendFit.Matrix(900).m, SMatrix4::Identity().m);
 }
 
 TEST(Navigation, StandardViewsAndScaleToFit)

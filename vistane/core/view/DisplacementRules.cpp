@@ -1,5 +1,7 @@
 #include "vistane/core/view/DisplacementRules.h"
 
+#include "vistane/core/exchange/ContourShapefile.h"
+
 #include "tvdata/model/SinkelGroundelData.h"
 
 #include <algorithm>
@@ -53,6 +55,22 @@ int ResultDimension(int resultType)
     if (resultType == 10 || resultType == 11)
         return 7;
     return resultType == 12 ? 13 : 0;
+}
+
+std::string ResultTypeTitle(int resultType)
+{
+    switch (resultType)
+    {
+    case 0: return "None";
+    case 1: return "Resultant Displacement";
+    case 2: return "Horizontal Displacement";
+    case 3: return "X Displacement";
+    case 4: return "Y Displacement";
+    case 5: return "Z Displacement";
+    default: break;
+    }
+    const std::string name = Tarvex::shape_file_util::ResultTypeName(resultType);
+    return name.empty() ? "Result " + std::to_string(resultType) : name;
 }
 
 std::string RecordLabel(int labelMode, const std::string& prefix, int number, const std::string& name)

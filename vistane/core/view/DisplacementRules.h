@@ -36,6 +36,10 @@ SDisplayedResult DisplayedResult(const Tarvex::Data::GeoDispResult& result, int 
 // The unit dimension of a result type as the views number them: 6 (displacement) for 1 to 9,
 // 7 (stress) for 10 and 11, 13 (strain) for 12, 0 otherwise.
 int ResultDimension(int resultType);
+// The title of a result type as the views number them (the graphic settings store this
+// numbering): "None", "Resultant Displacement", "Horizontal Displacement", "X Displacement",
+// "Y Displacement", "Z Displacement"; the others by their names in the shapefile table.
+std::string ResultTypeTitle(int resultType);
 
 // Label of a record by the model's label mode: 0 the name, 1 prefix and number, 2 prefix,
 // number, " : " and name.

@@ -2,6 +2,7 @@
 
 #include "vistane/core/view/ViewMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vistane
@@ -106,35 +107,53 @@ bool CNavigation::WheelStep(bool forward)
     return true;
 }
 
-void CNavigation::ZoomAndPositionForLegend(bool legendOption, int width, IPanProjection& projection)
+SMatrix4 SLegendFit::Matrix(int width) const
 {
-    if (width <= 90)
+    SMatrix4 m;
+    if (!active || width <= 0)
     {
-        return;
+        return m;
     }
-    const double ratio = (width - 90) * 0.8 / width;
-    // The zoom factor scales the view volume (the projection spans zoom x size / 250), so
-    // room for the legend comes from a larger factor: the picture shrinks by the ratio.
-    if (legendOption && legendPanOffset == 0)
+    // Normalised device x' = scale x + shift, y' = scale y; written for clip coordinates so a
+    // perspective projection is moved the same way.
+    m.m[0] = scale;
+    m.m[5] = scale;
+    m.m[12] = (centreX - width / 2.0) * 2.0 / width;
+    return m;
+}
+
+SLegendFit LegendFit(int width, int legendWidth, double modelRadius)
+{
+    // A margin between the model and the panel, so lines do not run into its edge.
+    constexpr double kMargin = 10.0;
+    // Below this the panel leaves no room worth drawing into: the picture keeps the window.
+    constexpr double kLeastRoom = 50.0;
+    SLegendFit fit;
+    const double room = width - legendWidth - kMargin;
+    if (width <= 0 || legendWidth <= 0 || room < kLeastRoom || !std::isfinite(modelRadius) || modelRadius <= 0.0)
     {
-        legendPanOffset = -90;
-        SetZoom(zoom / ratio);
-        const Vec3<float> d = projection.PanVector(0, 0, -90, 0);
-        if (std::isfinite(d.x))
-        {
-            pan.x += d.x;
-        }
+        return fit;
     }
-    else if (!legendOption && legendPanOffset != 0)
+    const double middle = width / 2.0;
+    if (middle + modelRadius <= room)
     {
-        SetZoom(zoom * ratio);
-        const Vec3<float> d = projection.PanVector(0, 0, 90, 0);
-        if (std::isfinite(d.x))
-        {
-            pan.x += d.x;
-        }
-        legendPanOffset = 0;
+        return fit; // clear of the panel already
     }
+    fit.active = true;
+    fit.scale = std::min(1.0, room / (2.0 * modelRadius));
+    fit.centreX = std::min(middle, room - fit.scale * modelRadius);
+    return fit;
+}
+
+bool CNavigation::ZoomAndPositionForLegend(bool legendOption, int width, int legendWidth, double modelRadius)
+{
+    const SLegendFit fit = legendOption ? LegendFit(width, legendWidth, modelRadius) : SLegendFit{};
+    if (fit == legendFit)
+    {
+        return false;
+    }
+    legendFit = fit;
+    return true;
 }
 
 bool CNavigation::StandardView(int command)

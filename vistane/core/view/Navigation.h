@@ -4,6 +4,8 @@
 // change it. The window feeds events in and repaints; the pan vectors come from whatever
 // projection the view has, so tests give a fake one.
 
+#include "vistane/core/view/ViewMath.h"
+
 #include "tvdata/geometry/Vec.h"
 
 namespace Vistane
@@ -24,6 +26,27 @@ struct SMouseState
     bool shift = false;
     bool ctrl = false;
 };
+
+// Where the picture goes while a legend panel covers the window's right edge: the whole
+// picture is scaled by `scale` about the window's vertical middle and its centre moved to
+// `centreX` pixels from the left. The user's zoom and pan stay as they are, so a zoom saved
+// with the view means the same with the panel on or off, at any window size.
+struct SLegendFit
+{
+    double scale = 1.0;
+    double centreX = 0.0; // 0: the window's own centre
+    bool active = false;
+
+    bool operator==(const SLegendFit&) const = default;
+    // The window transform as a matrix applied after the projection.
+    SMatrix4 Matrix(int width) const;
+};
+
+// The fit for a panel `legendWidth` pixels wide at the right of a window `width` wide, for a
+// model that reaches `modelRadius` pixels either side of the window centre in its home picture
+// (zoom 1, no pan): a model clear of the panel stays put; one that reaches under it moves left,
+// and shrinks when it is wider than the room the panel leaves.
+SLegendFit LegendFit(int width, int legendWidth, double modelRadius);
 
 // View command ids.
 enum EViewCommand : int
@@ -62,9 +85,11 @@ public:
     EAction MouseMove(int x, int y, const SMouseState& mouse, IPanProjection& projection);
     // One wheel step: zoom in for forward. False when the zoom stays (at its bounds).
     bool WheelStep(bool forward);
-    // Extra zoom and pan that leave room for the legend panel, applied or taken back once
-    // when the option changes. Windows of 90 pixels or less have no room to give.
-    void ZoomAndPositionForLegend(bool legendOption, int width, IPanProjection& projection);
+    // Room for the legend panel: with the option on, `legendFit` moves (and if need be
+    // shrinks) the picture out from under a panel `legendWidth` pixels wide; with it off the
+    // picture fills the window. Recomputed on every frame from the window and legend as they
+    // are, never folded into the zoom. True when the fit changed.
+    bool ZoomAndPositionForLegend(bool legendOption, int width, int legendWidth, double modelRadius);
     // 31600, 31611, 31612, 31613: standard rotations; false for another id.
     bool StandardView(int command);
     // Z resets the zoom; true when the key was one of them.
@@ -80,7 +105,7 @@ public:
     bool ghost = false;
     bool viewChanged = false;
     bool zoomPending = false;
-    int legendPanOffset = 0;
+    SLegendFit legendFit;
     bool leftDown = false;
     int lastX = 0, lastY = 0;
     int downX = 0, downY = 0;

@@ -1,5 +1,6 @@
 #include "vistane/core/view/ViewMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -197,6 +198,32 @@ SMatrix4 ProjectionFor(bool perspective, double zoom, int width, int height)
     const double hw = zoom * width / 250.0;
     const double hh = zoom * height / 250.0;
     return SMatrix4::Ortho(-hw, hw, -hh, hh, -50.0, 50.0);
+}
+
+double HomeRadiusPixels(bool perspective, int width, int height, double radius)
+{
+    if (width <= 0 || height <= 0 || !std::isfinite(radius) || radius <= 0.0)
+    {
+        return 0.0;
+    }
+    const SMatrix4 projection = ProjectionFor(perspective, 1.0, width, height);
+    const SViewport vp{0, 0, width, height};
+    if (perspective)
+    {
+        // Seen from the eye 5 units away, a ball's outline is wider than its radius at the
+        // centre's depth: the length at that depth that meets the outline's tangent.
+        constexpr double kEyeDistance = 5.0;
+        const double sine = std::min(radius / kEyeDistance, 0.95);
+        radius = kEyeDistance * sine / std::sqrt(1.0 - sine * sine);
+    }
+    Vec3<double> centre;
+    Vec3<double> side;
+    if (!Project({0, 0, 0}, SMatrix4::Identity(), projection, vp, centre) ||
+        !Project({radius, 0, 0}, SMatrix4::Identity(), projection, vp, side))
+    {
+        return 0.0;
+    }
+    return std::abs(side.x - centre.x);
 }
 
 SMatrix4 ModelViewFor(const Vec3<double>& pan, const Vec3<double>& rotation, const Vec3<double>& centreTranslation)

@@ -57,6 +57,10 @@ bool UnProject(const Vec3<double>& window, const SMatrix4& modelView, const SMat
 // pixels at zoom 1.
 SMatrix4 ProjectionFor(bool perspective, double zoom, int width, int height);
 
+// How many pixels a scaled model length `radius` spans on the screen, from the rotation
+// centre sideways, in the home picture (zoom 1, no pan) of a window of that size.
+double HomeRadiusPixels(bool perspective, int width, int height, double radius);
+
 // The camera: translate by the pan, rotate about x, then y, then z, translate by the centre
 // translation.
 SMatrix4 ModelViewFor(const Vec3<double>& pan, const Vec3<double>& rotation, const Vec3<double>& centreTranslation);

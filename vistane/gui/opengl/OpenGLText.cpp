@@ -17,13 +17,27 @@ using namespace Tarvex::Data;
 namespace
 {
 constexpr int kMaxText = 255; // characters of one text; longer texts are cut
+
+// The view font: a 12-pixel light sans face.
+void LoadViewFont(Vistane::CBitmapFont& font)
+{
+    font.Load(Vistane::CBitmapFont::FontFileForFace("Arial"), 12.0f);
+}
+} // namespace
+
+int COpenGLView::TextWidth(const std::string& text)
+{
+    if (!m_font.Loaded())
+    {
+        LoadViewFont(m_font);
+    }
+    return m_font.TextWidth(text);
 }
 
 void COpenGLView::BuildFont()
 {
     KillFont();
-    // The view font: a 12-pixel light sans face.
-    m_font.Load(Vistane::CBitmapFont::FontFileForFace("Arial"), 12.0f);
+    LoadViewFont(m_font);
     m_fontListBase = glGenLists(256);
     if (m_fontListBase == 0)
     {
@@ -333,7 +347,7 @@ void COpenGLView::DrawLegendBackground()
 {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    const double x0 = std::max(m_clientWidth - GetLegendWidth() - 10, 0);
+    const double x0 = std::max(m_clientWidth - LegendPanelWidth() - 10, 0);
     const double xs[4] = {x0, x0 + m_clientWidth, x0 + m_clientWidth, x0};
     const double ys[4] = {0, 0, double(m_clientHeight), double(m_clientHeight)};
     SetMaterialColour(Vistane::Rgb(int(m_background[0] * 255), int(m_background[1] * 255), int(m_background[2] * 255)));

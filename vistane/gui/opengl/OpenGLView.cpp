@@ -192,7 +192,9 @@ bool COpenGLView::DrawFrame(bool swap)
 void COpenGLView::SetFrustum()
 {
     const bool perspective = m_settings && m_settings->GetPerspective();
-    const SMatrix4 projection = Vistane::ProjectionFor(perspective, m_nav.zoom, m_clientWidth, m_clientHeight);
+    UpdateLegendFit();
+    const SMatrix4 projection = m_nav.legendFit.Matrix(m_clientWidth) *
+                                Vistane::ProjectionFor(perspective, m_nav.zoom, m_clientWidth, m_clientHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(projection.m.data());
     glMatrixMode(GL_MODELVIEW);
@@ -514,10 +516,43 @@ void COpenGLView::ZoomingAtAPoint()
     glTranslated(m_centreTranslation[0], m_centreTranslation[1], m_centreTranslation[2]);
 }
 
+bool COpenGLView::UpdateLegendFit()
+{
+    // The panel reaches 10 pixels left of the legend's column (DrawLegendBackground).
+    const bool panel = m_settings && m_settings->GetLegendBackGround();
+    return m_nav.ZoomAndPositionForLegend(panel, m_clientWidth, LegendPanelWidth() + 10, HomeModelRadius());
+}
+
 void COpenGLView::ZoomAndPositionForLegend()
 {
-    CCachedProjection projection(*this);
-    m_nav.ZoomAndPositionForLegend(m_settings && m_settings->GetLegendBackGround(), m_clientWidth, projection);
+    // Inside a frame the projection is already loaded: it takes the new fit at once, so a
+    // window just resized or a print of another size is never drawn under the panel.
+    if (UpdateLegendFit() && (m_drawing || m_printing))
+    {
+        SetFrustum();
+    }
+}
+
+double COpenGLView::HomeModelRadius() const
+{
+    // The ball round the scaled model box, grown by how far the box's middle lies from the
+    // rotation centre (the settings may hold a centre of their own).
+    double radius2 = 0.0;
+    double offset2 = 0.0;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const double half = 0.5 * (m_extents[i + 3] - m_extents[i]) * m_axisScale[i];
+        const double middle = 0.5 * (m_extents[i + 3] + m_extents[i]) * m_axisScale[i] + m_centreTranslation[i];
+        if (!std::isfinite(half) || !std::isfinite(middle) || half < 0.0)
+        {
+            return 0.0;
+        }
+        radius2 += half * half;
+        offset2 += middle * middle;
+    }
+    const bool perspective = m_settings && m_settings->GetPerspective();
+    return Vistane::HomeRadiusPixels(perspective, m_clientWidth, m_clientHeight,
+                                     std::sqrt(radius2) + std::sqrt(offset2));
 }
 
 void COpenGLView::WheelAt(bool forward, int clientX, int clientY)

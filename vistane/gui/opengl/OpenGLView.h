@@ -180,6 +180,9 @@ public:
     void DrawSubTitle(const std::string& title, Vistane::Colour colour);
     void DrawTitles(const std::string* lines, int n);
     int GetLegendWidth() const { return m_printing ? 300 : 200; }
+    // How wide the legend actually is: a view whose legend rows are wider than the standard
+    // width says so, and the panel and the room left for the model follow.
+    virtual int LegendPanelWidth() const { return GetLegendWidth(); }
     void DrawLegendBackground();
     void DrawLegendContours(const std::vector<Vistane::SLegend>& rows, const std::string& title,
                             const std::string& subtitle, float& x, float& y, bool unit);
@@ -249,6 +252,8 @@ public:
     void ZoomingAtAPoint();
     Vec3<float> TranslateScreenPanTo3DVector(int fromX, int fromY, int toX, int toY);
     void ZoomAndPositionForLegend();
+    // Pixels the shown model reaches either side of the window centre in the home picture.
+    double HomeModelRadius() const;
     void OnViewCommand(int command);
     void OnPerspective();
     void OnScaleToFit();
@@ -274,6 +279,10 @@ protected:
     // Writes the contours of the grids the user picks as shapefiles (the view's stage).
     void ExportToSHPFile(Tarvex::Data::SinkelGroundelData* model, Tarvex::Data::CUnit* units,
                          const Tarvex::Data::CPrefData* prefs, const wxString& documentPath);
+    // The legend fit for the window, the legend and the model as they are now; true when it changed.
+    bool UpdateLegendFit();
+    // Width in pixels of a text in the view's font (loaded for measuring if not yet built).
+    int TextWidth(const std::string& text);
     // Makes the window's context current; false without one.
     bool MakeCurrent();
     void DrawAtWindow(float x, float y, const std::string& text);

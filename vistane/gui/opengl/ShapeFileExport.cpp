@@ -5,6 +5,7 @@
 #include "tvwin/PromptService.h"
 #include "tvwin/UnitsFileDialog.h"
 #include "vistane/core/exchange/ContourShapefile.h"
+#include "vistane/core/view/DisplacementRules.h"
 
 #include <fmt/printf.h>
 
@@ -96,7 +97,7 @@ void ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExp
     target.lengthFactor = exportUnits.Conversion(2);
     target.valueFactor = exportUnits.Conversion(6);
     target.unitsText =
-        std::to_string(exportUnits.GetCurSel(Data::CGraphicSettings::GetDimension(request.m_iContourResultType)));
+        std::to_string(exportUnits.GetCurSel(Vistane::ResultDimension(request.m_iContourResultType)));
     switch (WriteContourShapefile(data, request, target))
     {
     case EWriteResult::CannotCreate:

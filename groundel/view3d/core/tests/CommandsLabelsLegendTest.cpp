@@ -301,3 +301,34 @@ TEST(Legend3D, RowsFromModelSettingsAndStage)
     twin.data.GetTunnel(1).SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
     EXPECT_FALSE(Has(Texts(LegendRows(twin.data, 1)), "Soil Interface")); // stage 1: the eastbound only
 }
+
+TEST(Legend3D, WidthIsTheWidestTextFromItsColumn)
+{
+    // Ten pixels a character: the widths are easy to read.
+    const auto width = [](const std::string& text) { return static_cast<int>(text.size()) * 10; };
+    const SLegendSize size;
+    const struct
+    {
+        std::vector<SLegendRowData> rows;
+        std::vector<std::string> contours;
+        int expected;
+    } cases[] = {
+        // "RAW RESULTS" from the pen's x; "Rail Track" after its 25-pixel symbol and the gap.
+        {{{ELegendRow::Status, "RAW RESULTS"}, {ELegendRow::RailTrack, "Rail Track"}}, {}, 130 + 10},
+        // A long utility result text after the circle and the side view.
+        {{{ELegendRow::Heading, "Legend"}, {ELegendRow::UtilityResult, "Threshold failed"}}, {}, 30 + 160 + 10},
+        // The contour key: its entries beside their boxes are wider than its title.
+        {{{ELegendRow::Contours, "Z Displacement"}}, {"-12.5 to -10.0 [mm] "}, 25 + 200 + 10},
+        // A gap takes no width; an empty legend has only the margin.
+        {{{ELegendRow::Gap, "ignored text"}}, {}, 10},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(LegendRowsWidth(c.rows, width, c.contours, size), c.expected) << c.expected;
+    }
+    // Every text of a real legend starts in a column the view draws it in.
+    auto example = Groundel::Examples::StationBox();
+    const auto rows = LegendRows(example.data, 0);
+    EXPECT_GE(LegendRowsWidth(rows, width, {}, size),
+              static_cast<int>(LegendTextOffset(ELegendRow::Building, size)) + 10 * 8 + 10); // "Building"
+}

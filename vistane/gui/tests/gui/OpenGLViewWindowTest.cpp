@@ -240,9 +240,13 @@ TEST_F(OpenGLViewWindow, DrawsTheModelUndeflectedFilledDeflectedAndOnAPage)
     Save(filled, "opengl-filled-contours.png");
     ASSERT_FALSE(m_view->ContourLegend().empty());
     EXPECT_NE(m_view->ContourLegend().front().text.find(" : "), std::string::npos);
-    // The view volume grows, so the picture shrinks to leave the legend panel its room.
-    EXPECT_GT(m_view->GetZoomFactor(), 1.0) << "room was made for the legend panel";
+    // The picture moves out from under the legend panel (drawn from 10 pixels left of the
+    // legend's 200-pixel column); the user's zoom stays as it was.
+    EXPECT_TRUE(m_view->Navigation().legendFit.active);
+    EXPECT_EQ(m_view->GetZoomFactor(), 1.0);
     const int w = filled.GetWidth();
+    const SPixels edge = Count(filled, w - 218, w - 210);
+    EXPECT_EQ(edge.white, 8 * filled.GetHeight()) << "nothing of the model along the panel's edge";
     const SPixels legend = Count(filled, w - 200, w);
     EXPECT_GT(legend.colours.size(), 8u) << "coloured legend boxes in the panel";
     EXPECT_GT(Count(filled, 0, w - 210).colours.size(), 10u) << "graded bands over the grid";
