@@ -244,6 +244,7 @@ HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, 
     const V t = hn::Mul(hn::Sub(hn::Mul(Y, hn::Set(d, T.lx)), hn::Mul(X, hn::Set(d, T.ly))), hn::Set(d, T.invL));
 
     V dz, z0, zG, i, invI, invDz, reach;
+    V before = zero, beyond = zero;
     M valid = hn::Eq(zero, zero);
     V iP, kP = hn::Set(d, T.kP);
     if (H.uniform)
@@ -255,6 +256,8 @@ HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, 
         invI = hn::Set(d, H.invI);
         invDz = hn::Set(d, H.invDz);
         reach = hn::Set(d, H.reach);
+        before = hn::Set(d, -H.reach);
+        beyond = hn::Set(d, T.L + H.reach);
         iP = i;
     }
     else
@@ -315,8 +318,13 @@ HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, 
             valid = hn::And(valid, hn::Gt(iP, zero));
         }
     }
-    valid = hn::And(valid, hn::Ge(s, hn::Neg(reach)));
-    valid = hn::And(valid, hn::Le(s, hn::Add(hn::Set(d, T.L), reach)));
+    if (!H.uniform)
+    {
+        before = hn::Neg(reach);
+        beyond = hn::Add(hn::Set(d, T.L), reach);
+    }
+    valid = hn::And(valid, hn::Ge(s, before));
+    valid = hn::And(valid, hn::Le(s, beyond));
     valid = hn::And(valid, hn::Le(hn::Abs(t), reach));
     if (hn::AllFalse(d, valid))
         return;
