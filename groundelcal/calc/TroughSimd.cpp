@@ -32,6 +32,34 @@ HWY_INLINE V HalfSquareExp(D d, V v)
 // (a^2 / 2 > 800): the exponential and the normal integral's tail there are known exactly.
 constexpr double kFar = 40.0;
 
+// The rational tail of the normal integral at x as numerator and denominator; |x| is held to
+// the cut-off, beyond which the tail is 0, so that two denominators' product stays far from
+// overflow.
+HWY_INLINE void NormalRational(D d, V x, V& a, V& num, V& den)
+{
+    const V one = hn::Set(d, 1.0);
+    a = hn::Abs(x);
+    const V b = hn::Min(a, hn::Set(d, 100.0));
+    const V c = hn::Mul(hn::Mul(b, b), hn::Set(d, 0.5));
+    V d1 = hn::Add(one, hn::Mul(hn::Set(d, 1.604), b));
+    d1 = hn::Add(d1, hn::Mul(hn::Set(d, 3.91), c));
+    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Set(d, 4.45), b), c));
+    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Set(d, 2.93), c), c));
+    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Mul(hn::Set(d, 0.73 * 2.93), c), c), b));
+    const V d2 = hn::Add(one, hn::Mul(hn::Set(d, 2.0), c));
+    num = hn::Add(d2, hn::Mul(hn::Mul(hn::Set(d, 0.7978845), b), d1));
+    den = hn::Mul(d1, d2);
+}
+
+// The normal integral at x from |x|, e^-(x^2/2) and the rational tail's value q.
+HWY_INLINE V NormalFromTail(D d, V x, V a, V e, V q)
+{
+    const V zero = hn::Zero(d);
+    q = hn::Mul(hn::Mul(q, hn::Set(d, 0.5)), e);
+    q = hn::IfThenElseZero(hn::And(hn::Lt(a, hn::Set(d, 100.0)), hn::Ne(e, zero)), q);
+    return hn::IfThenElse(hn::Gt(x, zero), hn::Sub(hn::Set(d, 1.0), q), q);
+}
+
 // The normal integrals of tun25_ (as GroundelCal's NormalIntegral) at the tunnel's two ends,
 // from a and e^-(a^2/2) at each. The two rational tails share one division. An end that is
 // `far` in every lane has no tail: 1 ahead of it, 0 behind it.
@@ -39,44 +67,20 @@ HWY_INLINE void Normals(D d, V x1, V e1, bool far1, V x2, V e2, bool far2, V& G1
 {
     const V zero = hn::Zero(d);
     const V one = hn::Set(d, 1.0);
-    const V cutOff = hn::Set(d, 100.0);
-    // The rational tail as numerator and denominator; |x| is held to the cut-off, beyond which
-    // the tail is 0, so that the two denominators' product stays far from overflow.
-    const auto rational = [&](V x, V& a, V& num, V& den)
-    {
-        a = hn::Abs(x);
-        const V b = hn::Min(a, cutOff);
-        const V c = hn::Mul(hn::Mul(b, b), hn::Set(d, 0.5));
-        V d1 = hn::Add(one, hn::Mul(hn::Set(d, 1.604), b));
-        d1 = hn::Add(d1, hn::Mul(hn::Set(d, 3.91), c));
-        d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Set(d, 4.45), b), c));
-        d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Set(d, 2.93), c), c));
-        d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Mul(hn::Set(d, 0.73 * 2.93), c), c), b));
-        const V d2 = hn::Add(one, hn::Mul(hn::Set(d, 2.0), c));
-        num = hn::Add(d2, hn::Mul(hn::Mul(hn::Set(d, 0.7978845), b), d1));
-        den = hn::Mul(d1, d2);
-    };
-    const auto finish = [&](V x, V a, V e, V q)
-    {
-        q = hn::Mul(hn::Mul(q, hn::Set(d, 0.5)), e);
-        q = hn::IfThenElseZero(hn::And(hn::Lt(a, cutOff), hn::Ne(e, zero)), q);
-        return hn::IfThenElse(hn::Gt(x, zero), hn::Sub(one, q), q);
-    };
-    const auto step = [&](V x) { return hn::IfThenElseZero(hn::Gt(x, zero), one); };
     V a1 = zero, num1 = one, den1 = one, a2 = zero, num2 = one, den2 = one;
     if (!far1)
-        rational(x1, a1, num1, den1);
+        NormalRational(d, x1, a1, num1, den1);
     if (!far2)
-        rational(x2, a2, num2, den2);
+        NormalRational(d, x2, a2, num2, den2);
     if (!far1 && !far2)
     {
         const V r = hn::Div(one, hn::Mul(den1, den2));
-        G1 = finish(x1, a1, e1, hn::Mul(num1, hn::Mul(den2, r)));
-        G2 = finish(x2, a2, e2, hn::Mul(num2, hn::Mul(den1, r)));
+        G1 = NormalFromTail(d, x1, a1, e1, hn::Mul(num1, hn::Mul(den2, r)));
+        G2 = NormalFromTail(d, x2, a2, e2, hn::Mul(num2, hn::Mul(den1, r)));
         return;
     }
-    G1 = far1 ? step(x1) : finish(x1, a1, e1, hn::Div(num1, den1));
-    G2 = far2 ? step(x2) : finish(x2, a2, e2, hn::Div(num2, den2));
+    G1 = far1 ? hn::IfThenElseZero(hn::Gt(x1, zero), one) : NormalFromTail(d, x1, a1, e1, hn::Div(num1, den1));
+    G2 = far2 ? hn::IfThenElseZero(hn::Gt(x2, zero), one) : NormalFromTail(d, x2, a2, e2, hn::Div(num2, den2));
 }
 
 // A level along the tunnel: end 1 before it, end 2 beyond it, linear between.
