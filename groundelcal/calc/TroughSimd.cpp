@@ -10,7 +10,9 @@
 #include <hwy/contrib/math/math-inl.h>
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 HWY_BEFORE_NAMESPACE();
 namespace Tarvex::Simd::HWY_NAMESPACE
@@ -20,29 +22,65 @@ using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 using M = hn::Mask<D>;
 
-// The normal integral of tun25_ from x and e^-(x^2/2), as GroundelCal's NormalIntegral.
-HWY_INLINE V Normal(D d, V x, V e)
-{
-    const V a = hn::Abs(x);
-    const V c = hn::Mul(hn::Mul(a, a), hn::Set(d, 0.5));
-    const V one = hn::Set(d, 1.0);
-    V d1 = hn::Add(one, hn::Mul(hn::Set(d, 1.604), a));
-    d1 = hn::Add(d1, hn::Mul(hn::Set(d, 3.91), c));
-    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Set(d, 4.45), a), c));
-    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Set(d, 2.93), c), c));
-    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Mul(hn::Set(d, 0.73 * 2.93), c), c), a));
-    const V d2 = hn::Add(one, hn::Mul(hn::Set(d, 2.0), c));
-    V q = hn::Div(hn::Add(d2, hn::Mul(hn::Mul(hn::Set(d, 0.7978845), a), d1)), hn::Mul(d1, d2));
-    q = hn::Mul(hn::Mul(q, hn::Set(d, 0.5)), e);
-    const M tail = hn::And(hn::Lt(a, hn::Set(d, 100.0)), hn::Ne(e, hn::Zero(d)));
-    q = hn::IfThenElseZero(tail, q);
-    return hn::IfThenElse(hn::Gt(x, hn::Zero(d)), hn::Sub(one, q), q);
-}
-
 // exp(-v^2 / 2).
 HWY_INLINE V HalfSquareExp(D d, V v)
 {
     return hn::Exp(d, hn::Mul(hn::Neg(hn::Mul(v, v)), hn::Set(d, 0.5)));
+}
+
+// Beyond this many trough widths from the axis or an end, e^-(a^2/2) is 0 in double precision
+// (a^2 / 2 > 800): the exponential and the normal integral's tail there are known exactly.
+constexpr double kFar = 40.0;
+
+// The rational tail of the normal integral at x as numerator and denominator; |x| is held to
+// the cut-off, beyond which the tail is 0, so that two denominators' product stays far from
+// overflow.
+HWY_INLINE void NormalRational(D d, V x, V& a, V& num, V& den)
+{
+    const V one = hn::Set(d, 1.0);
+    a = hn::Abs(x);
+    const V b = hn::Min(a, hn::Set(d, 100.0));
+    const V c = hn::Mul(hn::Mul(b, b), hn::Set(d, 0.5));
+    V d1 = hn::Add(one, hn::Mul(hn::Set(d, 1.604), b));
+    d1 = hn::Add(d1, hn::Mul(hn::Set(d, 3.91), c));
+    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Set(d, 4.45), b), c));
+    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Set(d, 2.93), c), c));
+    d1 = hn::Add(d1, hn::Mul(hn::Mul(hn::Mul(hn::Set(d, 0.73 * 2.93), c), c), b));
+    const V d2 = hn::Add(one, hn::Mul(hn::Set(d, 2.0), c));
+    num = hn::Add(d2, hn::Mul(hn::Mul(hn::Set(d, 0.7978845), b), d1));
+    den = hn::Mul(d1, d2);
+}
+
+// The normal integral at x from |x|, e^-(x^2/2) and the rational tail's value q.
+HWY_INLINE V NormalFromTail(D d, V x, V a, V e, V q)
+{
+    const V zero = hn::Zero(d);
+    q = hn::Mul(hn::Mul(q, hn::Set(d, 0.5)), e);
+    q = hn::IfThenElseZero(hn::And(hn::Lt(a, hn::Set(d, 100.0)), hn::Ne(e, zero)), q);
+    return hn::IfThenElse(hn::Gt(x, zero), hn::Sub(hn::Set(d, 1.0), q), q);
+}
+
+// The normal integrals of tun25_ (as GroundelCal's NormalIntegral) at the tunnel's two ends,
+// from a and e^-(a^2/2) at each. The two rational tails share one division. An end that is
+// `far` in every lane has no tail: 1 ahead of it, 0 behind it.
+HWY_INLINE void Normals(D d, V x1, V e1, bool far1, V x2, V e2, bool far2, V& G1, V& G2)
+{
+    const V zero = hn::Zero(d);
+    const V one = hn::Set(d, 1.0);
+    V a1 = zero, num1 = one, den1 = one, a2 = zero, num2 = one, den2 = one;
+    if (!far1)
+        NormalRational(d, x1, a1, num1, den1);
+    if (!far2)
+        NormalRational(d, x2, a2, num2, den2);
+    if (!far1 && !far2)
+    {
+        const V r = hn::Div(one, hn::Mul(den1, den2));
+        G1 = NormalFromTail(d, x1, a1, e1, hn::Mul(num1, hn::Mul(den2, r)));
+        G2 = NormalFromTail(d, x2, a2, e2, hn::Mul(num2, hn::Mul(den1, r)));
+        return;
+    }
+    G1 = far1 ? hn::IfThenElseZero(hn::Gt(x1, zero), one) : NormalFromTail(d, x1, a1, e1, hn::Div(num1, den1));
+    G2 = far2 ? hn::IfThenElseZero(hn::Gt(x2, zero), one) : NormalFromTail(d, x2, a2, e2, hn::Div(num2, den2));
 }
 
 // A level along the tunnel: end 1 before it, end 2 beyond it, linear between.
@@ -125,54 +163,117 @@ HWY_INLINE V ErfSeries(D d, V x)
     return hn::IfThenElse(hn::Lt(x, hn::Zero(d)), hn::Neg(value), value);
 }
 
-// Adds the displacements alone (no strains) where `use` holds and they are all finite.
-HWY_INLINE void AddDisplacements(M use, double* const* sums, std::size_t k, V dx, V dy, V dz)
+// What a tunnel is at every point of a call when the points share one level and the tunnel's
+// levels are the same at both ends: the trough width and its reciprocals are then found once.
+struct SHoisted
 {
-    const D d;
-    const M add = hn::And(use, hn::IsFinite(hn::Add(hn::Add(dx, dy), dz)));
-    const V values[3] = {dx, dy, dz};
-    for (int c = 0; c < 3; ++c)
+    bool uniform = false;
+    bool none = false; // the tunnel adds nothing at any of the points
+    // Every factor of the terms is so far from overflow that a lane that adds anything adds
+    // finite values: no lane needs the overflow test.
+    bool bounded = false;
+    double dz = 0.0, z0 = 0.0, zG = 0.0;
+    double i = 1.0, invI = 1.0, invDz = 0.0, reach = 0.0;
+    double Smax = 0.0, C = 0.0, iC = 0.0;
+};
+
+SHoisted Hoist(const STroughTerms& T, bool levelPoints, double z)
+{
+    SHoisted H;
+    const bool levelTunnel = T.zA1 == T.zA2 && T.zG1 == T.zG2 &&
+                             (T.oneLayer || T.zS1 == T.zS2 ||
+                              (T.width != STroughTerms::WidthSelbyCohesive && T.width != STroughTerms::WidthSelbyOther));
+    if (!levelPoints || !levelTunnel || T.width == STroughTerms::WidthHarrisAlvarado ||
+        T.movements == STroughTerms::MovementsNewBowers)
+        return H;
+    H.uniform = true;
+    H.zG = T.zG1;
+    H.dz = z - T.zA1;
+    H.z0 = T.zG1 - T.zA1;
+    const double dz = H.dz;
+    bool valid = true;
+    if (T.screen == STroughTerms::ScreenAboveAxis)
+        valid = dz > 0.0;
+    else if (T.screen == STroughTerms::ScreenAboveInvert)
+        valid = T.D / 2.0 + dz > 0.0;
+    double i = 0.0;
+    switch (T.width)
     {
-        double* at = sums[c] + k;
-        hn::StoreU(hn::Add(hn::LoadU(d, at), hn::IfThenElseZero(add, values[c])), d, at);
+    case STroughTerms::WidthSelbyCohesive:
+    case STroughTerms::WidthSelbyOther:
+    {
+        const double zs = (T.oneLayer ? z : T.zS1) - T.zA1;
+        const double low = std::min(zs, dz);
+        const double high = std::max(dz - zs, 0.0);
+        i = T.width == STroughTerms::WidthSelbyCohesive ? 0.43 * low + 0.28 * high + 1.1
+                                                        : 0.43 * high + 0.28 * low - 0.1;
+        break;
     }
+    case STroughTerms::WidthMair:
+        i = 0.325 * dz + 0.175 * H.z0;
+        break;
+    default:
+        i = T.widthA * dz + T.widthB;
+        break;
+    }
+    H.none = !valid || !(i > 0.0);
+    if (!H.none)
+    {
+        H.i = i;
+        H.invI = 1.0 / i;
+        H.invDz = dz != 0.0 ? 1.0 / dz : 0.0;
+        H.reach = 100.0 * i;
+        H.Smax = T.SmaxTimesI * H.invI;
+        H.C = H.Smax * H.invDz * T.invSqrt2pi;
+        H.iC = i * H.C;
+        const auto moderate = [](double v) { return std::fabs(v) <= 1e30 && (v == 0.0 || std::fabs(v) >= 1e-30); };
+        H.bounded = !T.mairBelowSurface && moderate(i) && moderate(dz) && moderate(H.invDz) && moderate(H.Smax) &&
+                    moderate(T.L) && moderate(T.D) && std::isfinite(H.C);
+    }
+    return H;
 }
 
+// Adds one tunnel's movement and strain at a vector of points into the accumulators, in the
+// lanes where the one-point routine would add it and the terms are all finite.
 template <bool kStrains>
-void AddTroughLanes(const STroughTerms& T, std::size_t n, const double* HWY_RESTRICT px,
-                    const double* HWY_RESTRICT py, const double* HWY_RESTRICT pz, double* const* sums)
+HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, V y, V z, V* acc)
 {
-    const D d;
-    const std::size_t N = hn::Lanes(d);
     const V zero = hn::Zero(d);
     const V one = hn::Set(d, 1.0);
-    const V hundred = hn::Set(d, 100.0);
     const V halfD = hn::Set(d, T.D / 2.0);
-    const double ux = T.lx * T.invL;
-    const double uy = T.ly * T.invL;
+    const V far = hn::Set(d, kFar);
+    const V X = hn::Sub(x, hn::Set(d, T.x1));
+    const V Y = hn::Sub(y, hn::Set(d, T.y1));
+    const V s = hn::Mul(hn::Add(hn::Mul(X, hn::Set(d, T.lx)), hn::Mul(Y, hn::Set(d, T.ly))), hn::Set(d, T.invL));
+    const V t = hn::Mul(hn::Sub(hn::Mul(Y, hn::Set(d, T.lx)), hn::Mul(X, hn::Set(d, T.ly))), hn::Set(d, T.invL));
 
-    for (std::size_t k = 0; k < n; k += N)
+    V dz, z0, zG, i, invI, invDz, reach;
+    V before = zero, beyond = zero;
+    M valid = hn::Eq(zero, zero);
+    V iP, kP = hn::Set(d, T.kP);
+    if (H.uniform)
     {
-        const V x = hn::LoadU(d, px + k);
-        const V y = hn::LoadU(d, py + k);
-        const V z = hn::LoadU(d, pz + k);
-        const V X = hn::Sub(x, hn::Set(d, T.x1));
-        const V Y = hn::Sub(y, hn::Set(d, T.y1));
-        const V s = hn::Mul(hn::Add(hn::Mul(X, hn::Set(d, T.lx)), hn::Mul(Y, hn::Set(d, T.ly))), hn::Set(d, T.invL));
-        const V t = hn::Mul(hn::Sub(hn::Mul(Y, hn::Set(d, T.lx)), hn::Mul(X, hn::Set(d, T.ly))), hn::Set(d, T.invL));
-
+        dz = hn::Set(d, H.dz);
+        z0 = hn::Set(d, H.z0);
+        zG = hn::Set(d, H.zG);
+        i = hn::Set(d, H.i);
+        invI = hn::Set(d, H.invI);
+        invDz = hn::Set(d, H.invDz);
+        reach = hn::Set(d, H.reach);
+        before = hn::Set(d, -H.reach);
+        beyond = hn::Set(d, T.L + H.reach);
+        iP = i;
+    }
+    else
+    {
         const V zA = Along(d, s, T.L, T.invL, T.zA1, T.zA2);
-        const V zG = Along(d, s, T.L, T.invL, T.zG1, T.zG2);
-        const V dz = hn::Sub(z, zA);
-        const V z0 = hn::Sub(zG, zA);
-
-        M valid = hn::Eq(zero, zero);
+        zG = Along(d, s, T.L, T.invL, T.zG1, T.zG2);
+        dz = hn::Sub(z, zA);
+        z0 = hn::Sub(zG, zA);
         if (T.screen == STroughTerms::ScreenAboveAxis)
             valid = hn::Gt(dz, zero);
         else if (T.screen == STroughTerms::ScreenAboveInvert)
             valid = hn::Gt(hn::Add(halfD, dz), zero);
-
-        V i;
         switch (T.width)
         {
         case STroughTerms::WidthSelbyCohesive:
@@ -204,17 +305,13 @@ void AddTroughLanes(const STroughTerms& T, std::size_t n, const double* HWY_REST
             i = hn::Add(hn::Mul(hn::Set(d, T.widthA), dz), hn::Set(d, T.widthB));
             break;
         }
-        const V reach = hn::Mul(hundred, i);
+        reach = hn::Mul(hn::Set(d, 100.0), i);
         valid = hn::And(valid, hn::Gt(i, zero));
-        valid = hn::And(valid, hn::Ge(s, hn::Neg(reach)));
-        valid = hn::And(valid, hn::Le(s, hn::Add(hn::Set(d, T.L), reach)));
-        valid = hn::And(valid, hn::Le(hn::Abs(t), reach));
         // New and Bowers' own width: k given, or derived as i / h (no value at the invert).
-        const V h = hn::Add(halfD, dz);
-        V iP = i;
-        V kP = hn::Set(d, T.kP);
+        iP = i;
         if (T.movements == STroughTerms::MovementsNewBowers)
         {
+            const V h = hn::Add(halfD, dz);
             if (T.userK)
                 iP = hn::Mul(kP, h);
             else
@@ -224,117 +321,191 @@ void AddTroughLanes(const STroughTerms& T, std::size_t n, const double* HWY_REST
             }
             valid = hn::And(valid, hn::Gt(iP, zero));
         }
-        if (hn::AllFalse(d, valid))
-            continue;
-
+    }
+    if (!H.uniform)
+    {
+        before = hn::Neg(reach);
+        beyond = hn::Add(hn::Set(d, T.L), reach);
+    }
+    valid = hn::And(valid, hn::Ge(s, before));
+    valid = hn::And(valid, hn::Le(s, beyond));
+    valid = hn::And(valid, hn::Le(hn::Abs(t), reach));
+    if (hn::AllFalse(d, valid))
+        return;
+    if (!H.uniform)
+    {
         // Lanes that add nothing get harmless values, so that no division traps or spreads.
+        // Each reciprocal is its own division: far out in the trough's tail the exponentials
+        // magnify an error in 1 / i many times.
         i = hn::IfThenElse(valid, i, one);
-        const V invI = hn::Div(one, i);
         const M offAxis = hn::Ne(dz, zero);
-        const V invDz = hn::IfThenElseZero(offAxis, hn::Div(one, hn::IfThenElse(offAxis, dz, one)));
-        const V ti = hn::Mul(t, invI);
-        const V a1 = hn::Mul(s, invI);
-        const V a2 = hn::Mul(hn::Sub(s, hn::Set(d, T.L)), invI);
-        const V et = HalfSquareExp(d, ti);
-
-        const V Smax = hn::Mul(hn::Set(d, T.SmaxTimesI), invI);
-        const V C = hn::Mul(hn::Mul(Smax, invDz), hn::Set(d, T.invSqrt2pi));
-        V Sv, Sl, St;
-        // The trough quantities of the strain terms; New and Bowers has its own.
-        V se1, se2, sa1 = a1, sa2 = a2, invSi = invI;
-        if (T.movements == STroughTerms::MovementsNewBowers)
+        invI = hn::Div(one, i);
+        invDz = hn::IfThenElseZero(offAxis, hn::Div(one, hn::IfThenElse(offAxis, dz, one)));
+    }
+    const V ti = hn::Mul(t, invI);
+    const bool newBowers = T.movements == STroughTerms::MovementsNewBowers;
+    // A trough that is 0 across every lane moves nothing there and strains nothing.
+    if (!newBowers && hn::AllTrue(d, hn::Gt(hn::Abs(ti), far)))
+        return;
+    const V a1 = hn::Mul(s, invI);
+    const V a2 = hn::Mul(hn::Sub(s, hn::Set(d, T.L)), invI);
+    const V Smax = H.uniform ? hn::Set(d, H.Smax) : hn::Mul(hn::Set(d, T.SmaxTimesI), invI);
+    const V C = H.uniform ? hn::Set(d, H.C) : hn::Mul(hn::Mul(Smax, invDz), hn::Set(d, T.invSqrt2pi));
+    V et = zero, Sv, Sl, St;
+    // The trough quantities of the strain terms; New and Bowers has its own.
+    V se1, se2, sa1 = a1, sa2 = a2, invSi = invI;
+    if (newBowers)
+    {
+        iP = hn::IfThenElse(valid, iP, one);
+        const double sqrt2 = std::sqrt(2.0);
+        const V rootTwoIP = hn::Mul(hn::Set(d, sqrt2), iP);
+        const V sL = hn::Sub(s, hn::Set(d, T.L));
+        const V twoT = hn::Mul(hn::Set(d, 2.0), t);
+        const V right = hn::Sub(twoT, hn::Set(d, T.D));
+        const V left = hn::Add(twoT, hn::Set(d, T.D));
+        const V rootEightIP = hn::Mul(hn::Set(d, 2.0 * sqrt2), iP);
+        sa1 = hn::Div(s, rootTwoIP);
+        sa2 = hn::Div(sL, rootTwoIP);
+        const V F1 = ErfSeries(d, sa1);
+        const V F2 = ErfSeries(d, sa2);
+        const V F3 = ErfSeries(d, hn::Div(right, rootEightIP));
+        const V F4 = ErfSeries(d, hn::Div(left, rootEightIP));
+        const V twoIP2 = hn::Mul(hn::Mul(hn::Set(d, 2.0), iP), iP);
+        const V eightIP2 = hn::Mul(hn::Mul(hn::Set(d, 8.0), iP), iP);
+        const V E1 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(s, s)), twoIP2));
+        const V E2 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(sL, sL)), twoIP2));
+        const V E3 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(right, right)), eightIP2));
+        const V E4 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(left, left)), eightIP2));
+        const V b = hn::Div(hn::Mul(hn::Mul(hn::Set(d, 1000.0), kP), hn::Set(d, T.Vl)), hn::Set(d, T.nbDen));
+        const V across = hn::Sub(F3, F4);
+        const V along = hn::Sub(F1, F2);
+        et = HalfSquareExp(d, ti);
+        Sv = hn::Mul(hn::Mul(hn::Set(d, T.nbVertical), along), across);
+        Sl = hn::Mul(hn::Mul(hn::Neg(b), hn::Sub(E1, E2)), across);
+        St = hn::Mul(hn::Mul(b, along), hn::Sub(E4, E3));
+        se1 = E1;
+        se2 = E2;
+        invSi = hn::Div(one, iP);
+    }
+    else
+    {
+        et = HalfSquareExp(d, ti);
+        // Far from an end in every lane, its exponential is 0 and its normal integral a step.
+        const bool far1 = hn::AllTrue(d, hn::Gt(hn::Abs(a1), far));
+        const bool far2 = hn::AllTrue(d, hn::Gt(hn::Abs(a2), far));
+        se1 = far1 ? zero : HalfSquareExp(d, a1);
+        se2 = far2 ? zero : HalfSquareExp(d, a2);
+        V G1, G2;
+        Normals(d, a1, se1, far1, a2, se2, far2, G1, G2);
+        const M above = hn::Gt(dz, zero);
+        const V ends = hn::Sub(se1, se2);
+        const V vertical = hn::Mul(hn::Mul(Smax, et), hn::Sub(G1, G2));
+        Sv = hn::IfThenElseZero(above, vertical);
+        const V iC = H.uniform ? hn::Set(d, H.iC) : hn::Mul(i, C);
+        Sl = hn::IfThenElseZero(above, hn::Mul(hn::Mul(iC, et), ends));
+        St = hn::IfThenElseZero(above, hn::Mul(hn::Mul(hn::Neg(Sv), t), invDz));
+        if (T.mairBelowSurface)
         {
-            iP = hn::IfThenElse(valid, iP, one);
-            const double sqrt2 = std::sqrt(2.0);
-            const V rootTwoIP = hn::Mul(hn::Set(d, sqrt2), iP);
-            const V sL = hn::Sub(s, hn::Set(d, T.L));
-            const V twoT = hn::Mul(hn::Set(d, 2.0), t);
-            const V right = hn::Sub(twoT, hn::Set(d, T.D));
-            const V left = hn::Add(twoT, hn::Set(d, T.D));
-            const V rootEightIP = hn::Mul(hn::Set(d, 2.0 * sqrt2), iP);
-            sa1 = hn::Div(s, rootTwoIP);
-            sa2 = hn::Div(sL, rootTwoIP);
-            const V F1 = ErfSeries(d, sa1);
-            const V F2 = ErfSeries(d, sa2);
-            const V F3 = ErfSeries(d, hn::Div(right, rootEightIP));
-            const V F4 = ErfSeries(d, hn::Div(left, rootEightIP));
-            const V twoIP2 = hn::Mul(hn::Mul(hn::Set(d, 2.0), iP), iP);
-            const V eightIP2 = hn::Mul(hn::Mul(hn::Set(d, 8.0), iP), iP);
-            const V E1 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(s, s)), twoIP2));
-            const V E2 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(sL, sL)), twoIP2));
-            const V E3 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(right, right)), eightIP2));
-            const V E4 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(left, left)), eightIP2));
-            const V b = hn::Div(hn::Mul(hn::Mul(hn::Set(d, 1000.0), kP), hn::Set(d, T.Vl)), hn::Set(d, T.nbDen));
-            const V across = hn::Sub(F3, F4);
-            const V along = hn::Sub(F1, F2);
-            Sv = hn::Mul(hn::Mul(hn::Set(d, T.nbVertical), along), across);
-            Sl = hn::Mul(hn::Mul(hn::Neg(b), hn::Sub(E1, E2)), across);
-            St = hn::Mul(hn::Mul(b, along), hn::Sub(E4, E3));
-            se1 = E1;
-            se2 = E2;
-            invSi = hn::Div(one, iP);
+            St = hn::Mul(hn::Mul(hn::Mul(hn::Set(d, -0.325), t), Sv), invI);
+            const V den = hn::Sub(hn::Div(z0, hn::Set(d, 0.65)), hn::Sub(zG, z));
+            const M some = hn::Ne(den, zero);
+            Sl = hn::IfThenElseZero(some, hn::Div(hn::Mul(dz, Sl), hn::IfThenElse(some, den, one)));
         }
-        else
+        else if (T.movements == STroughTerms::MovementsHarrisAlvarado)
         {
-            se1 = HalfSquareExp(d, a1);
-            se2 = HalfSquareExp(d, a2);
-            const V G1 = Normal(d, a1, se1);
-            const V G2 = Normal(d, a2, se2);
-            const M above = hn::Gt(dz, zero);
-            const V ends = hn::Sub(se1, se2);
-            const V vertical = hn::Mul(hn::Mul(Smax, et), hn::Sub(G1, G2));
-            Sv = hn::IfThenElseZero(above, vertical);
-            Sl = hn::IfThenElseZero(above, hn::Mul(hn::Mul(hn::Mul(i, C), et), ends));
-            St = hn::IfThenElseZero(above, hn::Mul(hn::Mul(hn::Neg(Sv), t), invDz));
-            if (T.mairBelowSurface)
-            {
-                St = hn::Mul(hn::Mul(hn::Mul(hn::Set(d, -0.325), t), Sv), invI);
-                const V den = hn::Sub(hn::Div(z0, hn::Set(d, 0.65)), hn::Sub(zG, z));
-                const M some = hn::Ne(den, zero);
-                Sl = hn::IfThenElseZero(some, hn::Div(hn::Mul(dz, Sl), hn::IfThenElse(some, den, one)));
-            }
-            else if (T.movements == STroughTerms::MovementsHarrisAlvarado)
-            {
-                Sv = vertical;
-                St = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -T.m), Sv), t), h);
-                Sl = hn::Div(hn::Mul(hn::Mul(hn::Set(d, T.haScale), et), ends), hn::Mul(hn::Set(d, T.haDen), h));
-            }
+            const V h = hn::Add(halfD, dz);
+            Sv = vertical;
+            St = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -T.m), Sv), t), h);
+            Sl = hn::Div(hn::Mul(hn::Mul(hn::Set(d, T.haScale), et), ends), hn::Mul(hn::Set(d, T.haDen), h));
         }
-        const V vux = hn::Set(d, ux);
-        const V vuy = hn::Set(d, uy);
-        const V dx = hn::Sub(hn::Mul(vux, Sl), hn::Mul(vuy, St));
-        const V dy = hn::Add(hn::Mul(vuy, Sl), hn::Mul(vux, St));
-        if constexpr (!kStrains)
+    }
+    const double ux = T.lx * T.invL;
+    const double uy = T.ly * T.invL;
+    const V vux = hn::Set(d, ux);
+    const V vuy = hn::Set(d, uy);
+    const V dx = hn::Sub(hn::Mul(vux, Sl), hn::Mul(vuy, St));
+    const V dy = hn::Add(hn::Mul(vuy, Sl), hn::Mul(vux, St));
+    if constexpr (!kStrains)
+    {
+        M add = valid;
+        if (!H.bounded)
+            add = hn::And(add, hn::IsFinite(hn::Add(hn::Add(dx, dy), Sv)));
+        acc[0] = hn::Add(acc[0], hn::IfThenElseZero(add, dx));
+        acc[1] = hn::Add(acc[1], hn::IfThenElseZero(add, dy));
+        acc[2] = hn::Add(acc[2], hn::IfThenElseZero(add, Sv));
+        return;
+    }
+
+    // Strains in the tunnel's axes, then in the global ones (the products of the direction's
+    // cosine and sine found once).
+    const V Cet = hn::Mul(C, et);
+    const V sti = newBowers ? hn::Mul(t, invSi) : ti;
+    const V ess = hn::Mul(hn::Neg(Cet), hn::Sub(hn::Mul(se1, sa1), hn::Mul(se2, sa2)));
+    const V ett = hn::Mul(hn::Mul(hn::Sub(hn::Mul(sti, sti), one), Sv), invDz);
+    const V gst = hn::Mul(hn::Neg(sti), hn::Add(hn::Mul(Cet, hn::Sub(se1, se2)), hn::Mul(Sl, invSi)));
+    // The strains are summed as tenths of the formulas' values: the tenth is in the factors.
+    const V uxux = hn::Set(d, 0.1 * (ux * ux));
+    const V uyuy = hn::Set(d, 0.1 * (uy * uy));
+    const V uxuy = hn::Set(d, 0.1 * (uy * ux));
+    const V exx = hn::Sub(hn::Add(hn::Mul(ess, uxux), hn::Mul(ett, uyuy)), hn::Mul(gst, uxuy));
+    const V eyy = hn::Add(hn::Add(hn::Mul(ess, uyuy), hn::Mul(ett, uxux)), hn::Mul(gst, uxuy));
+    const V gxy = hn::Add(hn::Mul(hn::Mul(hn::Set(d, 2.0), hn::Sub(ess, ett)), uxuy),
+                          hn::Mul(gst, hn::Set(d, 0.1 * (ux * ux - uy * uy))));
+
+    // As one point at a time: a tunnel whose terms overflow adds nothing there.
+    M add = valid;
+    if (!H.bounded)
+        add = hn::And(add, hn::IsFinite(hn::Add(hn::Add(hn::Add(hn::Add(hn::Add(dx, dy), Sv), exx), eyy), gxy)));
+    acc[0] = hn::Add(acc[0], hn::IfThenElseZero(add, dx));
+    acc[1] = hn::Add(acc[1], hn::IfThenElseZero(add, dy));
+    acc[2] = hn::Add(acc[2], hn::IfThenElseZero(add, Sv));
+    acc[3] = hn::Add(acc[3], hn::IfThenElseZero(add, exx));
+    acc[4] = hn::Add(acc[4], hn::IfThenElseZero(add, eyy));
+    acc[5] = hn::Add(acc[5], hn::IfThenElseZero(add, gxy));
+}
+
+template <bool kStrains>
+void AddTroughsLanes(const STroughTerms* terms, const SHoisted* hoisted, std::size_t count, std::size_t n,
+                     const double* HWY_RESTRICT px, const double* HWY_RESTRICT py, const double* HWY_RESTRICT pz,
+                     double* const* sums)
+{
+    const D d;
+    const std::size_t N = hn::Lanes(d);
+    constexpr int kSums = kStrains ? 6 : 3;
+    for (std::size_t k = 0; k < n; k += N)
+    {
+        const V x = hn::LoadU(d, px + k);
+        const V y = hn::LoadU(d, py + k);
+        const V z = hn::LoadU(d, pz + k);
+        V acc[kSums];
+        for (int c = 0; c < kSums; ++c)
+            acc[c] = hn::LoadU(d, sums[c] + k);
+        for (std::size_t o = 0; o < count; ++o)
         {
-            AddDisplacements(valid, sums, k, dx, dy, Sv);
-            continue;
+            if (!hoisted[o].none)
+                TunnelLanes<kStrains>(d, terms[o], hoisted[o], x, y, z, acc);
         }
-
-        // Strains in the tunnel's axes, then in the global ones.
-        const V Cet = hn::Mul(C, et);
-        const V sti = hn::Mul(t, invSi);
-        const V ess = hn::Mul(hn::Mul(hn::Neg(C), et), hn::Sub(hn::Mul(se1, sa1), hn::Mul(se2, sa2)));
-        const V ett = hn::Mul(hn::Mul(hn::Sub(hn::Mul(sti, sti), one), Sv), invDz);
-        const V gst = hn::Mul(hn::Neg(sti), hn::Add(hn::Mul(Cet, hn::Sub(se1, se2)), hn::Mul(Sl, invSi)));
-        const V exx = hn::Sub(hn::Add(hn::Mul(hn::Mul(ess, vux), vux), hn::Mul(hn::Mul(ett, vuy), vuy)),
-                              hn::Mul(hn::Mul(gst, vuy), vux));
-        const V eyy = hn::Add(hn::Add(hn::Mul(hn::Mul(ess, vuy), vuy), hn::Mul(hn::Mul(ett, vux), vux)),
-                              hn::Mul(hn::Mul(gst, vuy), vux));
-        const V gxy = hn::Add(hn::Mul(hn::Mul(hn::Mul(hn::Set(d, 2.0), hn::Sub(ess, ett)), vuy), vux),
-                              hn::Mul(gst, hn::Set(d, ux * ux - uy * uy)));
-
-        // As one point at a time: a tunnel whose terms overflow adds nothing there.
-        AddSums(d, valid, sums, k, dx, dy, Sv, exx, eyy, gxy);
+        for (int c = 0; c < kSums; ++c)
+            hn::StoreU(acc[c], d, sums[c] + k);
     }
 }
 
-void AddTroughImpl(const STroughTerms& T, std::size_t n, const double* HWY_RESTRICT px,
-                   const double* HWY_RESTRICT py, const double* HWY_RESTRICT pz, double* const* sums, bool strains)
+void AddTroughsImpl(const STroughTerms* terms, std::size_t count, std::size_t n, const double* HWY_RESTRICT px,
+                    const double* HWY_RESTRICT py, const double* HWY_RESTRICT pz, double* const* sums,
+                    bool strains)
 {
+    if (n == 0 || count == 0)
+        return;
+    // Points of one level (a surface grid, as a rule) let each tunnel's width be found once.
+    const bool levelPoints = std::isfinite(pz[0]) && std::all_of(pz, pz + n, [&](double z) { return z == pz[0]; });
+    thread_local std::vector<SHoisted> hoisted;
+    hoisted.resize(count);
+    for (std::size_t o = 0; o < count; ++o)
+        hoisted[o] = Hoist(terms[o], levelPoints, pz[0]);
     if (strains)
-        AddTroughLanes<true>(T, n, px, py, pz, sums);
+        AddTroughsLanes<true>(terms, hoisted.data(), count, n, px, py, pz, sums);
     else
-        AddTroughLanes<false>(T, n, px, py, pz, sums);
+        AddTroughsLanes<false>(terms, hoisted.data(), count, n, px, py, pz, sums);
 }
 
 void AddMineImpl(const SMineTerms& T, std::size_t n, const double* HWY_RESTRICT px, const double* HWY_RESTRICT py,
@@ -455,15 +626,15 @@ HWY_AFTER_NAMESPACE();
 namespace Tarvex::Simd
 {
 
-HWY_EXPORT(AddTroughImpl);
+HWY_EXPORT(AddTroughsImpl);
 HWY_EXPORT(AddMineImpl);
 HWY_EXPORT(PrincipalStrainsImpl);
 HWY_EXPORT(TroughExpSumImpl);
 
-void AddTrough(const STroughTerms& terms, std::size_t n, const double* x, const double* y, const double* z,
-               double* const* sums, bool strains)
+void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
+                const double* z, double* const* sums, bool strains)
 {
-    HWY_DYNAMIC_DISPATCH(AddTroughImpl)(terms, n, x, y, z, sums, strains);
+    HWY_DYNAMIC_DISPATCH(AddTroughsImpl)(terms, count, n, x, y, z, sums, strains);
 }
 
 void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const double* y, double* const* sums)

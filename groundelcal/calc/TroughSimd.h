@@ -72,12 +72,13 @@ struct STroughTerms
     double nbDen = 0.0;
 };
 
-// Adds the tunnel's movement (mm) and strain (per cent) at points [0, n), n a multiple of
-// kPad, into the six sums (x, y, z displacement; exx, eyy, gxy), each n long. Without
+// Adds the movement (mm) and strain (per cent) of `count` tunnels, in their order, at points
+// [0, n), n a multiple of kPad, into the six sums (x, y, z displacement; exx, eyy, gxy), each n
+// long. Every vector of points takes all the tunnels before it goes back to memory. Without
 // `strains` only the three displacement sums are touched (and only they are tested for
 // overflow), for results that keep no strains.
-void AddTrough(const STroughTerms& terms, std::size_t n, const double* x, const double* y, const double* z,
-               double* const* sums, bool strains = true);
+void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
+                const double* z, double* const* sums, bool strains = true);
 
 // One mine panel's integration: the sector centres of every ring around a point, as offsets
 // from the point, each with what it adds when it lies on the effective panel. Everything but

@@ -532,21 +532,28 @@ void GroundelCal::TunnelsOnBlock(const std::vector<STunnelTerms>& tunnels, std::
     const int type = surfaceTypes[0];
     const bool oneType =
         (type == 0 || type == 1) && std::all_of(surfaceTypes, surfaceTypes + count, [type](int t) { return t == type; });
-    Simd::STroughTerms vector;
-    for (const STunnelTerms& terms : tunnels)
+    if (!oneType)
     {
-        if (!oneType)
+        for (const STunnelTerms& terms : tunnels)
         {
             for (std::size_t j = 0; j < count; ++j)
             {
                 onePoint(terms, j);
             }
         }
-        else if (VectorTerms(terms, type, pi, sqrt2pi, vector))
+        return;
+    }
+    thread_local std::vector<Simd::STroughTerms> vectors;
+    vectors.clear();
+    Simd::STroughTerms vector;
+    for (const STunnelTerms& terms : tunnels)
+    {
+        if (VectorTerms(terms, type, pi, sqrt2pi, vector))
         {
-            Simd::AddTrough(vector, padded, x, y, z, sums, strains);
+            vectors.push_back(vector);
         }
     }
+    Simd::AddTroughs(vectors.data(), vectors.size(), padded, x, y, z, sums, strains);
 }
 
 int GroundelCal::Tunnels(const GroundelData& model, int stage, double x, double y, double* displacement,

@@ -179,6 +179,54 @@ TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
     }
 }
 
+TEST(FormulaVector, LevelRowsOfPointsAgreeNearAndFarFromTheTunnel)
+{
+    // Points of one level take the width of a level tunnel once for all of them, and whole
+    // vectors of points far from an end or from the axis skip what is 0 there. Rows along the
+    // tunnel from far before end 1 to far beyond end 2, at distances across from the axis out
+    // to where the trough is 0; each level in its own call.
+    std::vector<SCase> cases;
+    for (const SCase& c : Cases())
+        if (c.surfaceK != GeoTunnel::K_NOT_USED)
+            cases.push_back(c);
+    int moved = 0;
+    for (const SCase& c : cases)
+    {
+        // Two level tunnels over the same points: along x, and diagonal in plan.
+        GroundelData model;
+        model.SetTunnel(1, Tunnel(c, false));
+        GeoTunnel diagonal = Tunnel(c, false);
+        diagonal.SetXCentreLine2(150.0);
+        diagonal.SetYCentreLine2(90.0);
+        model.SetTunnel(2, diagonal);
+        for (double z : {0.0, -14.0, -20.0, -22.0, -30.0})
+        {
+            std::vector<Vec3<double>> points;
+            for (double t : {0.0, 3.0, -12.0, 40.0, -700.0, 2000.0})
+                for (double s = -1500.0; s <= 1700.0; s += 12.5)
+                    points.emplace_back(s, t, z);
+            for (int type : {0, 1})
+            {
+                const std::vector<int> types(points.size(), type);
+                const std::vector<SPointResult> many = ManyPointResults(model, 0, points, types);
+                std::vector<double> displacement(3 * points.size());
+                Tarvex::GroundelCal::tun28_(model, 0, static_cast<int>(points.size()), points.data(),
+                                            types.data(), displacement.data());
+                for (std::size_t j = 0; j < points.size(); ++j)
+                {
+                    const Vec3<double>& p = points[j];
+                    const SPointResult one = PointResult(model, 0, p.x, p.y, p.z, type);
+                    ASSERT_TRUE(Agrees(many[j], one)) << Name(c) << " type " << type << " point (" << p.x
+                                                      << ", " << p.y << ", " << p.z << ")";
+                    ASSERT_EQ(displacement[3 * j + 2], many[j].dz) << Name(c) << " point " << j;
+                    moved += one.dz != 0.0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(moved, 10000);
+}
+
 namespace
 {
 
