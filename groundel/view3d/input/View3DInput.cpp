@@ -88,7 +88,7 @@ namespace
 
 namespace IC = InputCommand;
 
-constexpr Colour kBlue = Vistane::Rgb(0, 0, 255);
+constexpr Colour kInputBlue = Vistane::Rgb(0, 0, 255);
 constexpr Colour kTunnelColour = Vistane::Rgb(149, 128, 112);
 constexpr Colour kExcavationColour = Vistane::Rgb(178, 190, 181);
 constexpr Colour kPolylineColour = Vistane::Rgb(255, 0, 255);
@@ -863,7 +863,7 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
             e.SetEndVPoint(*plane);
             e.SetToBeErased(true);
             band(ModelToClient(e.GetStartVPoint()), ModelToClient(*plane),
-                 mode == kModeTunnel ? kTunnelColour : mode == kModeDisplacementLine ? kBlue : kPolylineColour);
+                 mode == kModeTunnel ? kTunnelColour : mode == kModeDisplacementLine ? kInputBlue : kPolylineColour);
         }
         if (mode != kModeDisplacementLine &&
             m_pointer.FindInputVertex(mode == kModeTunnel ? 0 : 9, {point.x, point.y}, toClient) >= 0)
@@ -883,7 +883,7 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
             g.SetToBeErased(true);
             S3DInputOverlays::SItem item;
             item.shape = S3DInputOverlays::Loop;
-            item.colour = kBlue;
+            item.colour = kInputBlue;
             item.points = {ModelToClient(f), ModelToClient(g.GetModelSecondPoint()), ModelToClient(*plane),
                            ModelToClient(g.GetModelFourthPoint())};
             o.Toggle(item);
