@@ -11,6 +11,34 @@ set(GROUNDEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
 # One expression a flag: add_compile_options splits an expression that holds a space.
 set(GROUNDEL_LIGHT_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
 
+# Unity builds: each target compiles as batches of its sources, so the headers, templates and
+# inline functions they share are parsed and instantiated once a batch instead of once a file.
+# The batch is the unit an edit recompiles; the sizes keep one batch well under a minute of CPU
+# (8 files at -O2 -g cost 15-30 s; at the light flags, 12 files cost about the same).
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${GROUNDEL_UNITY_BATCH_SIZE})
+if(GROUNDEL_UNITY)
+  # GCC takes a source included by a unity file for a header, and warns of every test fixture
+  # in an anonymous namespace as if a header defined it.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+
+# groundel_unity(<target> [LIGHT] [BATCH <files per batch>])
+# LIGHT: the target compiles with the light flags and takes the larger batches. A target whose
+# files cost more each (the heaviest numerics) names a smaller BATCH.
+function(groundel_unity target)
+  cmake_parse_arguments(ARG "LIGHT" "BATCH" "" ${ARGN})
+  if(NOT GROUNDEL_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  if(NOT ARG_BATCH AND ARG_LIGHT)
+    set(ARG_BATCH ${GROUNDEL_UNITY_LIGHT_BATCH_SIZE})
+  endif()
+  if(ARG_BATCH)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ARG_BATCH})
+  endif()
+endfunction()
+
 # groundel_export_includes(<target> <include root>)
 # A library is seen by its dependants through a folder that holds only the library itself:
 # <build>/include/<target>/<path of the library below the root> links to the source folder.
@@ -115,7 +143,8 @@ function(groundel_test_paths target)
     PROPERTIES GENERATED TRUE SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# groundel_add_tests(<name> [WX] SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# groundel_add_tests(<name> [WX] SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#                    [UNITY_BATCH <files per batch>])
 # Builds one GoogleTest program from a library's tests/ folder and registers it with CTest,
 # carrying the given labels (gui tests run under Xvfb, bus tests on a private D-Bus session).
 # WX: the program includes wxWidgets, and reuses the precompiled header that holds it.
@@ -125,8 +154,9 @@ function(groundel_add_tests name)
   if(NOT GROUNDEL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "WX" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WX" "UNITY_BATCH" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  groundel_unity(${name} LIGHT BATCH ${ARG_UNITY_BATCH})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main fmt::fmt)
   target_compile_options(${name} PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
   if(GROUNDEL_PCH AND "OpenMP::OpenMP_CXX" IN_LIST ARG_LIBS)
@@ -181,15 +211,16 @@ endfunction()
 
 # groundel_add_folder_library(<name> [GUI] [INCLUDE_ROOT <dir>] [LIBS <public targets...>]
 #                             [PRIVATE_LIBS <targets...>] [TEST_LIBS <targets...>]
-#                             [PCH <headers...>])
+#                             [PCH <headers...>] [UNITY_BATCH <n>] [TEST_UNITY_BATCH <n>])
 # A shared library made of every .cpp below the current folder except tests/, fuzz/ and
 # tools/, so that several people can add files to one library without editing its build file.
 # Headers sit beside their sources and are included as "<folder>/<sub>/<File>.h", the folder
 # named from INCLUDE_ROOT (default: the parent of the current folder). GUI libraries (GUI) are
 # built on the wxWidgets toolkit, precompile its headers and compile with the light flags.
 # tests/**/*.cpp become <name>_tests; tests/gui/**/*.cpp become <name>_gui_tests, labelled gui.
+# UNITY_BATCH and TEST_UNITY_BATCH set the unity batch sizes of the library and its tests.
 function(groundel_add_folder_library name)
-  cmake_parse_arguments(ARG "GUI" "INCLUDE_ROOT" "LIBS;PRIVATE_LIBS;TEST_LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "INCLUDE_ROOT;UNITY_BATCH;TEST_UNITY_BATCH" "LIBS;PRIVATE_LIBS;TEST_LIBS;PCH" ${ARGN})
   if(ARG_GUI)
     list(APPEND ARG_LIBS groundel_wxgui)
     list(APPEND ARG_PCH ${GROUNDEL_PCH_WX})
@@ -203,6 +234,11 @@ function(groundel_add_folder_library name)
     message(FATAL_ERROR "${name}: no source files in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   add_library(${name} SHARED ${srcs})
+  set(light)
+  if(ARG_GUI)
+    set(light LIGHT)
+  endif()
+  groundel_unity(${name} ${light} BATCH ${ARG_UNITY_BATCH})
   groundel_export_includes(${name} ${ARG_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   if(ARG_GUI)
@@ -221,7 +257,8 @@ function(groundel_add_folder_library name)
     set(wx WX)
   endif()
   if(tests)
-    groundel_add_tests(${name}_tests ${wx} SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS})
+    groundel_add_tests(${name}_tests ${wx} SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS}
+      UNITY_BATCH ${ARG_TEST_UNITY_BATCH})
   endif()
   file(GLOB_RECURSE gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp)
   if(gui_tests)

@@ -23,14 +23,14 @@ namespace
 
 constexpr const char* kNotANumber = "Please enter a number.";
 
-wxString Number(double v)
+wxString BackgroundNumber(double v)
 {
     // The shortest text that reads back as the value.
     return wxString::FromUTF8(fmt::format("{}", v));
 }
 
 // The value of an edit, or a refusal with the focus on it.
-bool ReadNumber(wxTextCtrl* edit, double& value)
+bool ReadBackgroundNumber(wxTextCtrl* edit, double& value)
 {
     double v = 0.0;
     wxString text = edit->GetValue();
@@ -77,7 +77,7 @@ CDlgTranslate::CDlgTranslate(const Data::CUnit& units, const std::string& prompt
     {
         grid->Add(new wxStaticText(this, wxID_ANY, axes[i]), 0, wxALIGN_CENTER_VERTICAL);
         m_edits[static_cast<std::size_t>(i)] =
-            new wxTextCtrl(this, kIdTranslateX + i, Number(0.0), wxDefaultPosition, FromDIP(wxSize(110, -1)));
+            new wxTextCtrl(this, kIdTranslateX + i, BackgroundNumber(0.0), wxDefaultPosition, FromDIP(wxSize(110, -1)));
         grid->Add(m_edits[static_cast<std::size_t>(i)], 0);
         grid->Add(new wxStaticText(this, unitIds[i], unit), 0, wxALIGN_CENTER_VERTICAL);
     }
@@ -90,7 +90,7 @@ bool CDlgTranslate::TransferDataFromWindow()
 {
     for (std::size_t i = 0; i < 3; ++i)
     {
-        if (!ReadNumber(m_edits[i], m_logic.Values()[i]))
+        if (!ReadBackgroundNumber(m_edits[i], m_logic.Values()[i]))
         {
             return false;
         }
@@ -143,7 +143,7 @@ CDlgCropDXF::CDlgCropDXF(CCropDXFLogic& logic, int helpContext, wxWindow* parent
                 const int k = axis * 2 + row;
                 const bool unset = g.model && logic.ModelFieldIsUnset(k);
                 auto* edit = new wxTextCtrl(box->GetStaticBox(), g.ids[static_cast<std::size_t>(k)],
-                                            unset ? wxString("No Data") : Number((*g.values)[static_cast<std::size_t>(k)]),
+                                            unset ? wxString("No Data") : BackgroundNumber((*g.values)[static_cast<std::size_t>(k)]),
                                             wxDefaultPosition, FromDIP(wxSize(100, -1)));
                 edit->SetEditable(g.editable);
                 if (!g.editable)
@@ -171,7 +171,7 @@ bool CDlgCropDXF::TransferDataFromWindow()
     std::array<double, 6> values{};
     for (std::size_t i = 0; i < 6; ++i)
     {
-        if (!ReadNumber(m_crop[i], values[i]))
+        if (!ReadBackgroundNumber(m_crop[i], values[i]))
         {
             return false;
         }
@@ -207,7 +207,7 @@ CDlgBackgEntity::CDlgBackgEntity(wxWindow* parent, int record, const char* kind,
 
 wxTextCtrl* CDlgBackgEntity::ValueEdit(int id, double value)
 {
-    auto* edit = new wxTextCtrl(this, id, Number(value), wxDefaultPosition, FromDIP(wxSize(100, -1)));
+    auto* edit = new wxTextCtrl(this, id, BackgroundNumber(value), wxDefaultPosition, FromDIP(wxSize(100, -1)));
     edit->Disable();
     return edit;
 }

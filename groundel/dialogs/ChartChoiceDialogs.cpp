@@ -12,7 +12,7 @@ using namespace Groundel::Dialogs;
 
 namespace
 {
-constexpr int Id(int id)
+constexpr int ChoiceId(int id)
 {
     return id >= 0x8000 ? id - 0x8000 : id;
 }
@@ -48,7 +48,7 @@ CDlgResultsChartSelection::CDlgResultsChartSelection(wxWindow* parent, const wxS
         auto* box = new wxStaticBoxSizer(new wxStaticBox(this, boxId, title), wxVERTICAL);
         for (std::size_t i = 0; i < radios.size(); ++i)
         {
-            out.push_back(new wxRadioButton(box->GetStaticBox(), Id(radios[i].id), radios[i].text, wxDefaultPosition,
+            out.push_back(new wxRadioButton(box->GetStaticBox(), ChoiceId(radios[i].id), radios[i].text, wxDefaultPosition,
                                             wxDefaultSize, i == 0 ? wxRB_GROUP : 0));
             box->Add(out.back(), 0, wxALL, gap);
         }
@@ -57,7 +57,7 @@ CDlgResultsChartSelection::CDlgResultsChartSelection(wxWindow* parent, const wxS
     };
     if (!by.empty())
     {
-        m_byBox = group("By", by, m_by, Id(31673));
+        m_byBox = group("By", by, m_by, ChoiceId(31673));
     }
     group("Result", results, m_results, wxID_ANY);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(10));

@@ -29,7 +29,7 @@ namespace
 
 const wxColour kGrey(169, 169, 169);
 const wxColour kSlate(72, 61, 139);
-const wxColour kRed(238, 0, 0);
+const wxColour kPolylineRed(238, 0, 0);
 
 class CWxDialogFactory : public Groundel::Tables::IRecordDialogFactory
 {
@@ -301,7 +301,7 @@ void CDlgPolyline::OnPaintSketch()
         dc.DrawCircle(device[static_cast<std::size_t>(current - 1)], sketch.DeviceLength(65));
     }
     dc.SetPen(solid);
-    dc.SetBrush(wxBrush(kRed));
+    dc.SetBrush(wxBrush(kPolylineRed));
     for (std::size_t i = 1; i < device.size(); ++i)
     {
         dc.DrawLine(device[i - 1], device[i]);

@@ -20,7 +20,7 @@ const char* const kGroupTitles[4] = {"Displacement Locations", "Displacement Res
                                      "Background Data"};
 const char* const kCheckTexts[4] = {"Import Displacement Locations", "Import Displacement Results",
                                     "Import Imported Displacements", "Import Background Data"};
-constexpr int Id(int id)
+constexpr int SiblingId(int id)
 {
     return id >= 0x8000 ? id - 0x8000 : id;
 }
@@ -38,13 +38,13 @@ CDlgSinkelGroundelImport::CDlgSinkelGroundelImport(const Tarvex::Data::SinkelGro
     {
         auto* box = new wxStaticBoxSizer(wxVERTICAL, this, kGroupTitles[g]);
         wxWindow* panel = box->GetStaticBox();
-        m_checks[g] = new wxCheckBox(panel, Id(kGroups[g][0]), kCheckTexts[g]);
+        m_checks[g] = new wxCheckBox(panel, SiblingId(kGroups[g][0]), kCheckTexts[g]);
         m_checks[g]->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Refresh(); });
         box->Add(m_checks[g], 0, wxALL, gap);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        m_radios[g][0] = new wxRadioButton(panel, Id(kGroups[g][1]), "Append to existing", wxDefaultPosition,
+        m_radios[g][0] = new wxRadioButton(panel, SiblingId(kGroups[g][1]), "Append to existing", wxDefaultPosition,
                                            wxDefaultSize, wxRB_GROUP);
-        m_radios[g][1] = new wxRadioButton(panel, Id(kGroups[g][2]), "Replace all existing");
+        m_radios[g][1] = new wxRadioButton(panel, SiblingId(kGroups[g][2]), "Replace all existing");
         row->Add(m_radios[g][0], 0, wxRIGHT, FromDIP(16));
         row->Add(m_radios[g][1]);
         box->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, gap);
@@ -122,7 +122,7 @@ CDlgSinkelResultsImport::CDlgSinkelResultsImport(const std::vector<std::string>&
     for (int i = 0; i < 5; ++i)
     {
         m_radios[static_cast<std::size_t>(i)] =
-            new wxRadioButton(box->GetStaticBox(), Id(kRadioIds[i]), wxString::FromUTF8(names[static_cast<std::size_t>(i)]),
+            new wxRadioButton(box->GetStaticBox(), SiblingId(kRadioIds[i]), wxString::FromUTF8(names[static_cast<std::size_t>(i)]),
                               wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         m_radios[static_cast<std::size_t>(i)]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) {
             m_rules.kind = i;
@@ -132,7 +132,7 @@ CDlgSinkelResultsImport::CDlgSinkelResultsImport(const std::vector<std::string>&
     }
     top->Add(box, 0, wxEXPAND | wxALL, FromDIP(10));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* label = new wxStaticText(this, Id(33348), "Time Step:");
+    auto* label = new wxStaticText(this, SiblingId(33348), "Time Step:");
     m_stepLabel = label;
     m_steps = new wxChoice(this, 1076);
     for (const auto& t : m_rules.Steps())

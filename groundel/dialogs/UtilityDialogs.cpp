@@ -27,7 +27,7 @@ wxString Text(const std::string& text)
 }
 
 // Reads a whole-number box; false (after saying so, the focus on the box) when it is not one.
-bool ReadInteger(wxTextCtrl* box, int& value)
+bool ReadUtilityInteger(wxTextCtrl* box, int& value)
 {
     std::string text = box->GetValue().utf8_string();
     const auto first = text.find_first_not_of(" \t");
@@ -46,10 +46,10 @@ bool ReadInteger(wxTextCtrl* box, int& value)
 }
 
 // Label, control and unit caption (or nothing) as one row of a three-column grid.
-class CRows
+class CUtilityRows
 {
 public:
-    CRows(wxWindow* parent, wxFlexGridSizer* grid) : m_parent(parent), m_grid(grid) {}
+    CUtilityRows(wxWindow* parent, wxFlexGridSizer* grid) : m_parent(parent), m_grid(grid) {}
     void Add(const wxString& label, wxWindow* control, int unitId = 0, const wxString& unit = wxString())
     {
         m_grid->Add(new wxStaticText(m_parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
@@ -107,7 +107,7 @@ CDlgUtilityData::CDlgUtilityData(wxWindow* parent, CSpecificUtilityDialogLogic& 
 {
     const wxString unit = Text(m_logic.unitLabel);
     auto* grid = ThreeColumns(*this);
-    CRows rows(this, grid);
+    CUtilityRows rows(this, grid);
     rows.Add("Ref.", new wxStaticText(this, kIdUtilityRef, Text(m_logic.ref)));
     m_name = new wxTextCtrl(this, kIdUtilityName, Text(m_logic.name), wxDefaultPosition, FromDIP(wxSize(240, -1)));
     rows.Add("Utility", m_name);
@@ -129,7 +129,7 @@ CDlgUtilityData::CDlgUtilityData(wxWindow* parent, CSpecificUtilityDialogLogic& 
     type->Add(m_onPolyline, 0, wxALL, FromDIP(4));
 
     auto* lower = ThreeColumns(*this);
-    CRows lowerRows(this, lower);
+    CUtilityRows lowerRows(this, lower);
     m_line = Choice(this, kIdUtilityLine, m_logic.LineEntries(), m_logic.linePosition);
     lowerRows.Add("Displacement Line", m_line);
     m_polyline = Choice(this, kIdUtilityPolyline, m_logic.PolylineEntries(), m_logic.polylinePosition);
@@ -142,7 +142,7 @@ CDlgUtilityData::CDlgUtilityData(wxWindow* parent, CSpecificUtilityDialogLogic& 
 
     auto* distances = new wxStaticBoxSizer(wxVERTICAL, this, "Distances along Displacement Line/Polyline");
     auto* distanceGrid = ThreeColumns(*this);
-    CRows distanceRows(distances->GetStaticBox(), distanceGrid);
+    CUtilityRows distanceRows(distances->GetStaticBox(), distanceGrid);
     m_start = NumberBox(distances->GetStaticBox(), kIdUtilityStart, m_logic.start);
     distanceRows.Add("Start", m_start, 31145, unit);
     m_end = NumberBox(distances->GetStaticBox(), kIdUtilityEnd, m_logic.end);
@@ -242,7 +242,7 @@ CDlgGenericUtilityData::CDlgGenericUtilityData(wxWindow* parent, CGenericUtility
 {
     const wxString unit = Text(m_logic.unitLabel);
     auto* grid = ThreeColumns(*this);
-    CRows rows(this, grid);
+    CUtilityRows rows(this, grid);
     rows.Add("Ref.", new wxStaticText(this, kIdUtilityRef, Text(m_logic.ref)));
     m_name = new wxTextCtrl(this, kIdGenericName, Text(m_logic.name), wxDefaultPosition, FromDIP(wxSize(240, -1)));
     rows.Add("Name", m_name);
@@ -259,7 +259,7 @@ CDlgGenericUtilityData::CDlgGenericUtilityData(wxWindow* parent, CGenericUtility
 
     auto* transect = new wxStaticBoxSizer(wxVERTICAL, this, "Transect");
     auto* transectGrid = ThreeColumns(*this);
-    CRows transectRows(transect->GetStaticBox(), transectGrid);
+    CUtilityRows transectRows(transect->GetStaticBox(), transectGrid);
     m_interval = NumberBox(transect->GetStaticBox(), kIdGenericInterval, m_logic.interval);
     transectRows.Add("Interval", m_interval, 31623, unit);
     m_length = NumberBox(transect->GetStaticBox(), kIdGenericLength, m_logic.length);
@@ -305,7 +305,7 @@ bool CDlgGenericUtilityData::TransferDataFromWindow()
             return false;
         }
     }
-    if (!ReadInteger(m_points, m_logic.points))
+    if (!ReadUtilityInteger(m_points, m_logic.points))
     {
         return false;
     }
@@ -324,7 +324,7 @@ CDlgUtilityDimension::CDlgUtilityDimension(wxWindow* parent, SUtilityDimensionDi
 {
     const wxString unit = Text(m_data.unitLabel);
     auto* grid = ThreeColumns(*this);
-    CRows rows(this, grid);
+    CUtilityRows rows(this, grid);
     rows.Add("Ref.", new wxStaticText(this, kIdDimensionRef, Text(m_data.ref)));
     m_name = new wxTextCtrl(this, kIdDimensionName, Text(m_data.name), wxDefaultPosition, FromDIP(wxSize(240, -1)));
     rows.Add("Name", m_name);

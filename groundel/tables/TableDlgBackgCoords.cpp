@@ -5,9 +5,9 @@ namespace Groundel::Tables
 
 namespace
 {
-constexpr int kEnter = 13;
-constexpr int kInsert = 322; // the toolkit's code of the Insert key
-constexpr int kNumpadInsert = 384;
+constexpr int kBackgEnter = 13;
+constexpr int kBackgInsert = 322; // the toolkit's code of the Insert key
+constexpr int kBackgNumpadInsert = 384;
 } // namespace
 
 void CTableDlgBackgCoordsBase::CreateTableView()
@@ -26,11 +26,11 @@ void CTableDlgBackgCoordsBase::CreateTableView()
 
 bool CTableDlgBackgCoordsBase::ProcessKeys(int key, bool down)
 {
-    if (key == kInsert || key == kNumpadInsert)
+    if (key == kBackgInsert || key == kBackgNumpadInsert)
     {
         return false;
     }
-    if (key == kEnter && down)
+    if (key == kBackgEnter && down)
     {
         // Across the row, then to the first cell of the next one.
         const int n = GetCurrentRec();

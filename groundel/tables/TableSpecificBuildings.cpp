@@ -21,7 +21,7 @@ namespace
 const char* const kBendingCaptions[3] = {"2nd Moment of Area (per unit width)", "Distance of Bending Strain from N.A.",
                                          "Distance of N.A. from Edge of Beam in Tension"};
 
-std::string Number(double v)
+std::string BuildingNumber(double v)
 {
     return fmt::format("{:.3f}", v);
 }
@@ -161,17 +161,17 @@ void CTableSpecificBuildings::CreateTableView()
     {
         SetFieldDefault(kLine, m_lines->Texts().front());
     }
-    SetFieldDefault(kStart, Number(building.GetLineStart() * length));
-    SetFieldDefault(kEnd, Number(building.GetLineEnd() * length));
+    SetFieldDefault(kStart, BuildingNumber(building.GetLineStart() * length));
+    SetFieldDefault(kEnd, BuildingNumber(building.GetLineEnd() * length));
     SetFieldDefault(kOffsets, offsets);
-    SetFieldDefault(kSensitivity, Number(properties.GetEndVDispSensitivity() * Units().Conversion(Tarvex::dimDisplacement)));
+    SetFieldDefault(kSensitivity, BuildingNumber(properties.GetEndVDispSensitivity() * Units().Conversion(Tarvex::dimDisplacement)));
     if (m.HighestDamageCategoryStrains() >= 1)
     {
         SetFieldDefault(kStrains, m_strains->Texts().front());
     }
-    SetFieldDefault(kPoisson, Number(properties.GetPoissonsRatio()));
-    SetFieldDefault(kEOverG, Number(properties.GetEOverG()));
-    SetFieldDefault(kHeight, Number(building.GetHeight() * length));
+    SetFieldDefault(kPoisson, BuildingNumber(properties.GetPoissonsRatio()));
+    SetFieldDefault(kEOverG, BuildingNumber(properties.GetEOverG()));
+    SetFieldDefault(kHeight, BuildingNumber(building.GetHeight() * length));
     SetFieldDefault(kDefaults, "Yes");
     SetUpTable(m.NumSpecificBuildings());
 }

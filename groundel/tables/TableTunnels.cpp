@@ -21,12 +21,12 @@ namespace
 
 constexpr int kTunnelsModule = 12;
 
-void Tell(const std::string& text)
+void TellTunnels(const std::string& text)
 {
     Tv::MessageBox(text, Tv::kOk | Tv::kIconWarning);
 }
 
-bool Ask(const std::string& text)
+bool AskTunnels(const std::string& text)
 {
     return Tv::MessageBox(text, Tv::kYesNo | Tv::kIconQuestion) == Tv::kAnswerYes;
 }
@@ -275,12 +275,12 @@ void CTableTunnels::ChangeSurfaceDerivation(int n)
     const T::EkDerivation s = SurfaceDerivation(n);
     if (IsSingleLayerDerivation(s) && layers == 2)
     {
-        Tell(kTunnelSingleLayerOnly);
+        TellTunnels(kTunnelSingleLayerOnly);
         layers = 1;
     }
     else if (s == T::K_SELBY && layers == 1)
     {
-        Tell(kTunnelSelbyDualOnly);
+        TellTunnels(kTunnelSelbyDualOnly);
         layers = 2;
         const double halfDiameter = GetDoubleFieldValue(n, kDiameter) / 2;
         interface1 = (GetDoubleFieldValue(n, kZ1) + halfDiameter) / f;
@@ -307,21 +307,21 @@ bool CTableTunnels::CheckField(int n, int field)
     case kDiameter:
         if (v < 0)
         {
-            Tell(kTunnelDiameterNegative);
+            TellTunnels(kTunnelDiameterNegative);
             return false;
         }
         return true;
     case kGroundLoss:
-        return !(v > 10) || Ask(fmt::sprintf(kTunnelGroundLossHigh, v));
+        return !(v > 10) || AskTunnels(fmt::sprintf(kTunnelGroundLossHigh, v));
     case kSurfaceK:
     case kSubK:
         if (v < 0 || v > 99)
         {
-            Tell(kTunnelKRange);
+            TellTunnels(kTunnelKRange);
             return false;
         }
         // The question asks from 10 up although its text names 99: both kept as they are.
-        return !(v < 0.01 || v > 10) || Ask(fmt::sprintf(kTunnelKRecommended, v));
+        return !(v < 0.01 || v > 10) || AskTunnels(fmt::sprintf(kTunnelKRecommended, v));
     case kGround1:
     case kGround2:
     {
@@ -329,7 +329,7 @@ bool CTableTunnels::CheckField(int n, int field)
         const double z = GetDoubleFieldValue(n, end == 1 ? kZ1 : kZ2);
         if (MairOrHarris(Method(n)) && z >= v)
         {
-            Tell(fmt::sprintf(kTunnelEndBelowGround, end));
+            TellTunnels(fmt::sprintf(kTunnelEndBelowGround, end));
             return false;
         }
         return true;
@@ -418,12 +418,12 @@ bool CTableTunnels::CheckRow(int n)
     {
         if (z1 > Length(n, kGround1) - halfDiameter)
         {
-            Tell(fmt::sprintf(kTunnelSoffitBelowGround, 1));
+            TellTunnels(fmt::sprintf(kTunnelSoffitBelowGround, 1));
             return false;
         }
         if (z2 > Length(n, kGround2) - halfDiameter)
         {
-            Tell(fmt::sprintf(kTunnelSoffitBelowGround, 2));
+            TellTunnels(fmt::sprintf(kTunnelSoffitBelowGround, 2));
             return false;
         }
     }
@@ -431,12 +431,12 @@ bool CTableTunnels::CheckRow(int n)
     {
         if (Length(n, kInterface1) < z1 + halfDiameter)
         {
-            Tell(fmt::sprintf(kTunnelInterfaceBelowSoffit, 1));
+            TellTunnels(fmt::sprintf(kTunnelInterfaceBelowSoffit, 1));
             return false;
         }
         if (Length(n, kInterface2) < z2 + halfDiameter)
         {
-            Tell(fmt::sprintf(kTunnelInterfaceBelowSoffit, 2));
+            TellTunnels(fmt::sprintf(kTunnelInterfaceBelowSoffit, 2));
             return false;
         }
     }

@@ -7,13 +7,13 @@
 namespace
 {
 
-bool WriteFlag(const std::string& section, const char* entry, bool flag)
+bool WriteExportFlag(const std::string& section, const char* entry, bool flag)
 {
     return Helmid::Settings::writeProfileInt(section, entry, flag ? 1 : 0);
 }
 
 // A missing entry leaves the flag as it is; any non-zero value is true.
-bool ReadFlag(const std::string& section, const char* entry, bool flag)
+bool ReadExportFlag(const std::string& section, const char* entry, bool flag)
 {
     return Helmid::Settings::getProfileInt(section, entry, flag ? 1 : 0) != 0;
 }
@@ -35,14 +35,14 @@ bool CExportTransectInfo::SaveToRegistry(const std::string& section) const
 {
     bool all = true;
     for (std::size_t i = 0; i < NumFlags; ++i)
-        all = WriteFlag(section, Entries[i], m_flags[i]) && all;
+        all = WriteExportFlag(section, Entries[i], m_flags[i]) && all;
     return all;
 }
 
 void CExportTransectInfo::RestoreFromRegistry(const std::string& section)
 {
     for (std::size_t i = 0; i < NumFlags; ++i)
-        m_flags[i] = ReadFlag(section, Entries[i], m_flags[i]);
+        m_flags[i] = ReadExportFlag(section, Entries[i], m_flags[i]);
 }
 
 // ---------------------------------------------------------------- shared by the choices
@@ -62,7 +62,7 @@ bool CExportColumnChoice::SaveToRegistry() const
         if (i == m_transectAfter)
             all = m_transect.SaveToRegistry(m_section) && all;
         if (i < m_flags.size())
-            all = WriteFlag(m_section, m_entries[i], m_flags[i]) && all;
+            all = WriteExportFlag(m_section, m_entries[i], m_flags[i]) && all;
     }
     return all;
 }
@@ -74,7 +74,7 @@ void CExportColumnChoice::RestoreFromRegistry()
         if (i == m_transectAfter)
             m_transect.RestoreFromRegistry(m_section);
         if (i < m_flags.size())
-            m_flags[i] = ReadFlag(m_section, m_entries[i], m_flags[i]);
+            m_flags[i] = ReadExportFlag(m_section, m_entries[i], m_flags[i]);
     }
 }
 

@@ -5,7 +5,7 @@ namespace Tarvex
 
 namespace
 {
-CModelDoc::ViewOpener& Opener()
+CModelDoc::ViewOpener& RegisteredOpener()
 {
     static CModelDoc::ViewOpener opener;
     return opener;
@@ -14,12 +14,12 @@ CModelDoc::ViewOpener& Opener()
 
 void CModelDoc::SetViewOpener(ViewOpener opener)
 {
-    Opener() = std::move(opener);
+    RegisteredOpener() = std::move(opener);
 }
 
 const CModelDoc::ViewOpener& CModelDoc::GetViewOpener()
 {
-    return Opener();
+    return RegisteredOpener();
 }
 
 TvWin::ITarvexView* OpenTarvexView(CModelDoc& doc, int slot)

@@ -16,8 +16,6 @@ using fixtures::RegularPolygonPolarMoment;
 namespace
 {
 
-constexpr double pi = std::numbers::pi;
-
 double Relative(double value, double reference)
 {
     return std::abs(value / reference - 1.0);
@@ -63,7 +61,7 @@ TEST(TorsionConstant, InvalidInputGivesZeroAndDegenerateGeometryNaN)
 TEST(TorsionConstant, CircularTubeMatchesTheClosedForm)
 {
     const double Ro = 2.0, Ri = 1.0;
-    const double closedForm = pi * (std::pow(Ro, 4) - std::pow(Ri, 4)) / 2.0;
+    const double closedForm = std::numbers::pi * (std::pow(Ro, 4) - std::pow(Ri, 4)) / 2.0;
     const double polygonMoment = RegularPolygonPolarMoment(256, Ro) - RegularPolygonPolarMoment(256, Ri);
     for (const bool clockwiseHole : {false, true})
     {

@@ -41,7 +41,7 @@ bool GenericBuildingResultsExist(const GroundelData& data)
            data.GenericBuildingDamageResultsExist(-1, -1, true);
 }
 
-bool InRange(int code, int first, int last)
+bool CodeInRange(int code, int first, int last)
 {
     return code >= first && code <= last;
 }
@@ -229,19 +229,19 @@ bool IsItemAvailable(const GroundelData& data, int code)
     default:
         break;
     }
-    if (InRange(code, 61, 65))
+    if (CodeInRange(code, 61, 65))
     {
         return r && data.NumSpecificBuildings() > 0;
     }
-    if (InRange(code, 68, 73))
+    if (CodeInRange(code, 68, 73))
     {
         return r && data.NumGenericBuildings() > 0;
     }
-    if (InRange(code, 119, 124))
+    if (CodeInRange(code, 119, 124))
     {
         return spStrain;
     }
-    if (InRange(code, 130, 135) || InRange(code, 139, 144))
+    if (CodeInRange(code, 130, 135) || CodeInRange(code, 139, 144))
     {
         return guStrain;
     }

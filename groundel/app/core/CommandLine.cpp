@@ -9,7 +9,7 @@ namespace Groundel
 
 namespace
 {
-std::string Lower(std::string text)
+std::string LowerOption(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -30,7 +30,7 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments)
         }
         if (!filesOnly && argument.size() > 1 && argument[0] == '-')
         {
-            const std::string word = Lower(argument.substr(argument[1] == '-' ? 2 : 1));
+            const std::string word = LowerOption(argument.substr(argument[1] == '-' ? 2 : 1));
             if (word == "register" || word == "regserver")
             {
                 info.shellCommand = CCommandLineInfo::AppRegister;

@@ -23,10 +23,10 @@ using Tarvex::FileIO::CDataFile;
 using namespace Tarvex::Data;
 constexpr unsigned kInformation = Tarvex::TvWin::kOk | Tarvex::TvWin::kIconInformation;
 constexpr unsigned kError = Tarvex::TvWin::kOk | Tarvex::TvWin::kIconError;
-const std::string kReadError = "Error reading data - ";
+const std::string kSiblingReadError = "Error reading data - ";
 constexpr int kResultsVersion = 3;
 
-std::string Lower(std::string s)
+std::string LowerSibling(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -59,7 +59,7 @@ bool ReadRecords(const CDataFile& file, int count, std::vector<T>& list, const s
     }
     catch (const std::exception&)
     {
-        messages.push_back({kReadError + module, kError});
+        messages.push_back({kSiblingReadError + module, kError});
         return false;
     }
 }
@@ -105,7 +105,7 @@ bool ReadConsolidation(const CDataFile& file, int count, SSiblingFile& out, std:
     }
     catch (const std::exception&)
     {
-        messages.push_back({kReadError + "Consolidation Data", kError});
+        messages.push_back({kSiblingReadError + "Consolidation Data", kError});
         return false;
     }
     return ReadRecords(file, std::max(0, count - 1), out.consolidation, "Consolidation Data", messages,
@@ -141,7 +141,7 @@ bool ReadSiblingFile(const std::vector<std::uint8_t>& bytes, SSiblingFile& out, 
     {
         header = false;
     }
-    const std::string program = Lower(titles.ProgramName());
+    const std::string program = LowerSibling(titles.ProgramName());
     if (!header || (program != "sinkel" && program != "vannel"))
     {
         messages.push_back({kNotSiblingFile, Tarvex::TvWin::kOk});
@@ -162,7 +162,7 @@ bool ReadSiblingFile(const std::vector<std::uint8_t>& bytes, SSiblingFile& out, 
         catch (const std::exception&)
         {
             // A damaged frame: nothing after it can be found.
-            messages.push_back({kReadError + fmt::sprintf("Module %i recognised but no end", 0), kError});
+            messages.push_back({kSiblingReadError + fmt::sprintf("Module %i recognised but no end", 0), kError});
             break;
         }
         const int key = static_cast<int>(module.GetKey());
@@ -178,7 +178,7 @@ bool ReadSiblingFile(const std::vector<std::uint8_t>& bytes, SSiblingFile& out, 
                                               texts);
             for (const std::string& t : texts)
             {
-                messages.push_back({t, t.rfind(kReadError, 0) == 0 ? kError : kInformation});
+                messages.push_back({t, t.rfind(kSiblingReadError, 0) == 0 ? kError : kInformation});
             }
             break;
         }
@@ -273,7 +273,7 @@ bool ReadSiblingFile(const std::vector<std::uint8_t>& bytes, SSiblingFile& out, 
             }
             if (!found)
             {
-                messages.push_back({kReadError + fmt::sprintf("Module %i recognised but no end", key), kError});
+                messages.push_back({kSiblingReadError + fmt::sprintf("Module %i recognised but no end", key), kError});
                 break;
             }
         }

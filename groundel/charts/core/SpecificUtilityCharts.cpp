@@ -19,7 +19,7 @@ namespace
 {
 constexpr const char* kDistanceFromSubUtility = "Distance (from start of sub-utility) %s";
 constexpr const char* kDistanceFromUtility = "Distance (from start of specific utility) %s";
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double kSpecificDegreesPerRadian = 180.0 / std::numbers::pi;
 
 // Every joint of every iteration of the stage (none for a stage without joints).
 std::vector<const CPulloutAndRotation*> Joints(const CSpecificUtility& utility, int stage)
@@ -193,7 +193,7 @@ void CSpecificUtilityRotationChart::BuildCurves()
     CCurveData rotation = StyledCurve("Rotation (factored)", 1, Colours::Blue, 1);
     for (const CPulloutAndRotation* joint : Joints(Utility(), m_selection.iStage))
     {
-        rotation.AddPoint(joint->GetLocation() * length, joint->GetRotation_Factored(factors) * kDegreesPerRadian);
+        rotation.AddPoint(joint->GetLocation() * length, joint->GetRotation_Factored(factors) * kSpecificDegreesPerRadian);
     }
     rotation.Sort();
     Graph().SetCurve(0, rotation);

@@ -5,6 +5,7 @@
 // of geometry and levels, the corner rows in the user's units, the working list with its
 // changed flag, and the plan sketch's transform.
 
+#include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/dialogs/core/RecordChecks.h"
 #include "groundelcal/sources/curves/Direction.h"
 #include "groundelcal/sources/excavations/CircularExcavation.h"
@@ -256,12 +257,7 @@ private:
     int m_loadedIndex = -1;
 };
 
-// ---- plan sketch
-struct SSketchPoint
-{
-    int x;
-    int y;
-};
+// ---- plan sketch (its points are the polyline sketch's SSketchPoint)
 
 // The sketch's isotropic mapping: a w x h pixel area shows logical units 10 w x 10 h plus a
 // 30% margin, y upwards from the centre; model points are scaled to fill it.

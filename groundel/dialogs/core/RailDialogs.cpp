@@ -16,14 +16,14 @@ namespace Groundel::Dialogs
 namespace
 {
 
-constexpr int kFocusStays = -1;
+constexpr int kRailFocusStays = -1;
 constexpr const char* kCriteriaCaptions[CRailCriteriaDialogLogic::kSlots] = {
     "Threshold for cant",   "Threshold for twist (short base)", "Threshold for twist (long base)",
     "Limit for cant",       "Limit for twist (short base)",     "Limit for twist (long base)"};
 
 // A value the user left as the dialog showed it keeps the stored one, so that opening and
 // closing a dialog never stores a rounding.
-double ShownOrStored(double value, double shown, double stored, double factor)
+double RailShownOrStored(double value, double shown, double stored, double factor)
 {
     return value == shown || factor == 0 ? stored : value / factor;
 }
@@ -67,7 +67,7 @@ std::optional<SCheckFailure> CRailCriteriaDialogLogic::Check() const
     {
         if (IsValueEnabled(s))
         {
-            if (auto failure = CheckNotNegative(kCriteriaCaptions[s], values[static_cast<std::size_t>(s)], kFocusStays))
+            if (auto failure = CheckNotNegative(kCriteriaCaptions[s], values[static_cast<std::size_t>(s)], kRailFocusStays))
             {
                 return failure;
             }
@@ -88,12 +88,12 @@ CRailAcceptanceCriteria CRailCriteriaDialogLogic::Apply(const CRailAcceptanceCri
         if (IsLimitSlot(s))
         {
             r.SetLimitUsed(type, used);
-            r.SetLimitValue(type, ShownOrStored(values[i], m_shown[i], stored.GetLimitValue(type), m_factor));
+            r.SetLimitValue(type, RailShownOrStored(values[i], m_shown[i], stored.GetLimitValue(type), m_factor));
         }
         else
         {
             r.SetThresholdUsed(type, used);
-            r.SetThresholdValue(type, ShownOrStored(values[i], m_shown[i], stored.GetThresholdValue(type), m_factor));
+            r.SetThresholdValue(type, RailShownOrStored(values[i], m_shown[i], stored.GetThresholdValue(type), m_factor));
         }
     }
     return r;
@@ -185,10 +185,10 @@ CRailTrack CRailTrackDialogLogic::GetRailTrack() const
     track.SetSubRailTrackName(subName);
     track.SetCriteria(CriteriaOfPosition(criteriaPosition));
     track.SetPolyline(PolylineOfPosition(polylinePosition));
-    track.SetPolylineStart(ShownOrStored(start, r.GetPolylineStart() * f, r.GetPolylineStart(), f));
-    track.SetPolylineEnd(ShownOrStored(end, r.GetPolylineEnd() * f, r.GetPolylineEnd(), f));
-    track.SetWidth(ShownOrStored(width, r.GetWidth() * f, r.GetWidth(), f));
-    track.SetAssessmentInterval(ShownOrStored(interval, r.GetAssessmentInterval() * f, r.GetAssessmentInterval(), f));
+    track.SetPolylineStart(RailShownOrStored(start, r.GetPolylineStart() * f, r.GetPolylineStart(), f));
+    track.SetPolylineEnd(RailShownOrStored(end, r.GetPolylineEnd() * f, r.GetPolylineEnd(), f));
+    track.SetWidth(RailShownOrStored(width, r.GetWidth() * f, r.GetWidth(), f));
+    track.SetAssessmentInterval(RailShownOrStored(interval, r.GetAssessmentInterval() * f, r.GetAssessmentInterval(), f));
     track.SetSurfaceType(surfacePosition == 1 ? Tarvex::Data::CDisplacementData::SubSurface
                                               : Tarvex::Data::CDisplacementData::Surface);
     // Hiding or unlabelling a track in the views is not the dialog's business.

@@ -52,7 +52,7 @@ void Tell(const std::string& text)
 }
 
 // A value left as shown keeps the stored one: opening and closing never stores a rounding.
-double ShownOrStored(double value, double shown, double stored, double factor)
+double TunnelShownOrStored(double value, double shown, double stored, double factor)
 {
     return value == shown || factor == 0 ? stored : value / factor;
 }
@@ -162,7 +162,7 @@ std::array<double, CTunnelDialogLogic::kNumbers> CTunnelDialogLogic::StoredNumbe
     std::array<double, kNumbers> out{};
     for (std::size_t i = 0; i < kNumbers; ++i)
     {
-        out[i] = ShownOrStored(now[i], m_shown[i], stored[i], i < kLengths ? m_factor : 1.0);
+        out[i] = TunnelShownOrStored(now[i], m_shown[i], stored[i], i < kLengths ? m_factor : 1.0);
     }
     return out;
 }
@@ -375,7 +375,7 @@ GeoMine CMineDialogLogic::GetMine() const
     double v[10];
     for (std::size_t i = 0; i < 10; ++i)
     {
-        v[i] = ShownOrStored(now[i], m_shown[i], stored[i], i == 4 || i == 5 ? m_angle : m_length);
+        v[i] = TunnelShownOrStored(now[i], m_shown[i], stored[i], i == 4 || i == 5 ? m_angle : m_length);
     }
     GeoMine mine = m_record;
     mine.SetName(name);

@@ -14,7 +14,7 @@ namespace Groundel::Dialogs
 namespace
 {
 
-constexpr int kFocusStays = -1;
+constexpr int kUtilityFocusStays = -1;
 
 // A value the user left as the dialog showed it keeps the stored one, so that opening and
 // closing a dialog never stores a rounding.
@@ -355,7 +355,7 @@ std::optional<SCheckFailure> CAccCriteriaDialogLogic::Check() const
         const char* caption = CriterionAccess()[static_cast<std::size_t>(c)].negativeCaption;
         if (caption && IsValueEnabled(c))
         {
-            if (auto f = CheckNotNegative(caption, values[static_cast<std::size_t>(c)], kFocusStays))
+            if (auto f = CheckNotNegative(caption, values[static_cast<std::size_t>(c)], kUtilityFocusStays))
             {
                 return f;
             }
@@ -363,7 +363,7 @@ std::optional<SCheckFailure> CAccCriteriaDialogLogic::Check() const
     }
     for (std::size_t i = 0; i < FactorAccess().size(); ++i)
     {
-        if (auto f = CheckNotNegative(FactorAccess()[i].negativeCaption, factors[i], kFocusStays))
+        if (auto f = CheckNotNegative(FactorAccess()[i].negativeCaption, factors[i], kUtilityFocusStays))
         {
             return f;
         }

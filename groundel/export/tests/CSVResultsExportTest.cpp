@@ -25,7 +25,7 @@ GeoDispResult Result(double x, double y, double z, double dx, double dy, double 
 }
 
 // A point, a line of two results and a 3 x 3 grid whose settlement grows with x (1 mm per m).
-GroundelData Model()
+GroundelData CSVModel()
 {
     GroundelData data;
     Tarvex::Data::CDisplacementPoint p;
@@ -70,7 +70,7 @@ std::vector<std::vector<std::string>> Rows(const std::string& text, const std::s
 
 TEST(CSVResultsExport, InitialSelectionTicksWhatExists)
 {
-    const GroundelData data = Model();
+    const GroundelData data = CSVModel();
     const SCSVExportData s = InitialCSVSelection(data);
     EXPECT_TRUE(s.m_bDisplacements);
     EXPECT_FALSE(s.m_bSpecificBuildingsUncombined || s.m_bSpecificBuildingsCombined || s.m_bSpecificUtilities ||
@@ -84,7 +84,7 @@ TEST(CSVResultsExport, InitialSelectionTicksWhatExists)
 TEST(CSVResultsExport, OmittedStageFileReadsBackThroughTheImport)
 {
     ExportTest::CScratch scratch("csv-roundtrip");
-    const GroundelData data = Model();
+    const GroundelData data = CSVModel();
     CUnit documentUnits;
     CUnit fileUnits;
     fileUnits.SetCurSel(Tarvex::dimDisplacement, 1); // mm
@@ -120,7 +120,7 @@ TEST(CSVResultsExport, OmittedStageFileReadsBackThroughTheImport)
 
 TEST(CSVResultsExport, ContoursComeFirstAndResetIntervalsAreTold)
 {
-    const GroundelData data = Model();
+    const GroundelData data = CSVModel();
     CUnit units;
     units.SetCurSel(Tarvex::dimDisplacement, 1);
     SCSVExportData s = InitialCSVSelection(data);
@@ -173,7 +173,7 @@ TEST(CSVResultsExport, ContoursComeFirstAndResetIntervalsAreTold)
 TEST(CSVResultsExport, AFailedSaveLeavesNoFileAndSaysSo)
 {
     ExportTest::CScratch scratch("csv-fail");
-    const GroundelData data = Model();
+    const GroundelData data = CSVModel();
     const SCSVExportData s = InitialCSVSelection(data);
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);

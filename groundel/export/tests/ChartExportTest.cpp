@@ -82,13 +82,13 @@ public:
     SExportDocument source;
 };
 
-CAnalysed& Model()
+CAnalysed& AnalysedModel()
 {
     static CAnalysed model;
     return model;
 }
 
-struct SRun
+struct SChartRun
 {
     std::set<int> codes;
     ChartExportPathOptions paths = ChartExportPathOptions::Deep(true);
@@ -106,7 +106,7 @@ struct SRun
     SChartExportResult Export(const std::string& folder)
     {
         TvWin::CPromptScope scope(prompts);
-        CExporterCharts exporter(&Model().source, &codes, &paths, &filter);
+        CExporterCharts exporter(&AnalysedModel().source, &codes, &paths, &filter);
         exporter.m_iStage = stage;
         exporter.m_iImageType = kind;
         exporter.m_size = {width, height};
@@ -221,16 +221,16 @@ TEST(ChartPaths, FamiliesAndFactoryCodes)
 
 TEST(ChartExportRun, EveryStageAndObjectOnceWithItsProgress)
 {
-    ASSERT_TRUE(Model().solved);
+    ASSERT_TRUE(AnalysedModel().solved);
     CScratch scratch("run-all");
-    SRun run;
+    SChartRun run;
     for (int code = 101; code <= 149; ++code)
     {
         run.codes.insert(code);
     }
     const SChartExportResult result = run.Export(scratch.Root().string());
     ASSERT_TRUE(result.accepted);
-    const GroundelData& data = Model().example.data;
+    const GroundelData& data = AnalysedModel().example.data;
     const int stages = data.NumStages(true, false);
     EXPECT_EQ(stages, 5);
     // 3 lines, no polyline, one each of the other five kinds.
@@ -264,7 +264,7 @@ TEST(ChartExportRun, OnlyTheChosenKindsAreWritten)
 {
     {
         CScratch scratch("run-113");
-        SRun run;
+        SChartRun run;
         run.codes = {113};
         const SChartExportResult result = run.Export(scratch.Root().string());
         const std::vector<std::string> files = Files(scratch.Root());
@@ -279,7 +279,7 @@ TEST(ChartExportRun, OnlyTheChosenKindsAreWritten)
     }
     {
         CScratch scratch("run-136");
-        SRun run;
+        SChartRun run;
         run.codes = {136};
         const SChartExportResult result = run.Export(scratch.Root().string());
         EXPECT_TRUE(Files(scratch.Root()).empty());
@@ -291,7 +291,7 @@ TEST(ChartExportRun, OnlyTheChosenKindsAreWritten)
 TEST(ChartExportRun, ReplacedAndFailedFilesAreNotCountedAsExported)
 {
     CScratch scratch("run-flat");
-    SRun run;
+    SChartRun run;
     run.codes = {103, 146, 147};
     run.stage = 1;
     ChartExportPathOptions none; // every chart of a kind lands on one file name
@@ -338,7 +338,7 @@ TEST(ChartExportRun, BadInputIsRefusedAndNothingWritten)
     };
     for (const SCase& c : cases)
     {
-        SRun run;
+        SChartRun run;
         run.codes = {103};
         run.width = c.width;
         run.height = c.height;
@@ -354,7 +354,7 @@ TEST(ChartExportRun, BadInputIsRefusedAndNothingWritten)
     }
     EXPECT_TRUE(Tree(scratch.Root()).empty());
     // A normalised folder is fine under automation, and the run there shows nothing.
-    SRun run;
+    SChartRun run;
     run.codes = {103};
     Groundel::RunMode() = 2;
     const SChartExportResult result = run.Export(root + "/auto/");
@@ -370,14 +370,14 @@ TEST(BuildingDamageImages, EveryStageGetsItsImagesUnderTheirNames)
     CFakeTarget::SLog log;
     TvWin::CScriptedPrompts prompts;
     TvWin::CPromptScope scope(prompts);
-    CExporterBDA exporter(&Model().source);
+    CExporterBDA exporter(&AnalysedModel().source);
     exporter.m_iImageType = 2;
     exporter.m_makeTarget = [&log] { return std::make_unique<CFakeTarget>(log, nullptr, true); };
-    Model().pending.iOffset = 7;
+    AnalysedModel().pending.iOffset = 7;
     exporter.ExportDisplacementCharts(scratch.Root(), 1);
     exporter.ExportInteractionCharts(scratch.Root(), 1);
-    EXPECT_EQ(Model().pending.iOffset, 7);
-    const GroundelData& data = Model().example.data;
+    EXPECT_EQ(AnalysedModel().pending.iOffset, 7);
+    const GroundelData& data = AnalysedModel().example.data;
     const CSpecificBuilding& b = data.GetSpecificBuilding(1);
     std::set<std::string> expected;
     for (int i = 0; i < data.NumStages(true, false); ++i)
@@ -399,5 +399,5 @@ TEST(BuildingDamageImages, EveryStageGetsItsImagesUnderTheirNames)
     const std::size_t before = log.writes.size();
     exporter.ExportDisplacementCharts(scratch.Root(), 9);
     EXPECT_EQ(log.writes.size(), before);
-    Model().pending.iOffset = 0;
+    AnalysedModel().pending.iOffset = 0;
 }

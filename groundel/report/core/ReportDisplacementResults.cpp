@@ -19,7 +19,7 @@ using Tarvex::Data::GeoDispResult;
 namespace
 {
 constexpr unsigned kSpanningMarkFlags = 0x600000;
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double kDisplacementDegreesPerRadian = 180.0 / std::numbers::pi;
 
 int ElementCount(const GroundelData& d, int kind)
 {
@@ -294,14 +294,14 @@ bool CResultsReport::AddDisplacementResultRow(const CDisplacementData& element, 
                 d.GetLineAngle(j, angle);
                 number(along, kDisplacement, m_engineeringFormat);
                 number(across, kDisplacement, m_engineeringFormat);
-                number(angle * kDegreesPerRadian, 0, m_engineeringFormat);
+                number(angle * kDisplacementDegreesPerRadian, 0, m_engineeringFormat);
             }
         }
         if (strains)
         {
             number(result.GetMajorPrincipalStrain(), kPercentage, m_engineeringFormat);
             number(result.GetMinorPrincipalStrain(), kPercentage, m_engineeringFormat);
-            number(result.GetPrincipalStrainAngle() * kDegreesPerRadian, 0, m_engineeringFormat);
+            number(result.GetPrincipalStrainAngle() * kDisplacementDegreesPerRadian, 0, m_engineeringFormat);
         }
     }
     bool marked = false;

@@ -18,7 +18,7 @@ using Tarvex::CTvtFormat;
 
 constexpr unsigned kStageElementFlags = 0x100000;
 constexpr unsigned kBlankRepeatFlags = 0x200000;
-constexpr unsigned kLabelFlags = 0x100001;
+constexpr unsigned kHeaderLabelFlags = 0x100001;
 
 bool IsGroupWithoutElements(int code)
 {
@@ -758,7 +758,7 @@ void CResultsReport::WriteTitles()
     for (const auto& [label, value] : rows)
     {
         CTvtFormat::StartTableRow(m_output);
-        CTvtFormat::AddTableHeader(m_output, label, kLabelFlags);
+        CTvtFormat::AddTableHeader(m_output, label, kHeaderLabelFlags);
         CTvtFormat::AddTableData(m_output, value, 0);
         CTvtFormat::EndTableRow(m_output);
     }
@@ -775,7 +775,7 @@ void CResultsReport::WriteHistory()
     CTvtFormat::StartTableRow(m_output);
     for (const char* label : {"Date", "Time", "By", "Notes"})
     {
-        CTvtFormat::AddTableHeader(m_output, label, kLabelFlags);
+        CTvtFormat::AddTableHeader(m_output, label, kHeaderLabelFlags);
     }
     CTvtFormat::EndTableRow(m_output);
     if (m_source.history != nullptr)

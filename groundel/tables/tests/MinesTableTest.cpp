@@ -12,7 +12,7 @@ namespace
 using namespace Groundel::Tables;
 using Groundel::Tables::Testing::CFakeTableDocument;
 using Groundel::Tables::Testing::CScriptedDialogs;
-using F = CTableMines;
+using MineField = CTableMines;
 namespace Tv = Tarvex::TvWin;
 
 GeoMine Mine(const std::string& name, double width, double lowerAngle)
@@ -46,20 +46,20 @@ TEST_F(MinesTable, ThreeHeaderRowsWithAnglesInDegreesWhateverTheUnits)
     EXPECT_EQ(table.Title(), "Mine Data");
     EXPECT_EQ(table.HeaderRows(), 3);
     EXPECT_EQ(table.GetTotalFields(), 11);
-    EXPECT_EQ(table.GetFieldDefaultText(F::kName), "Mine #");
+    EXPECT_EQ(table.GetFieldDefaultText(MineField::kName), "Mine #");
     for (const auto& h : table.HeaderCells())
     {
         if (h.firstRow == 3 && h.firstCol >= 1)
         {
-            const bool angle = h.firstCol == F::kLowerAngle || h.firstCol == F::kUpperAngle;
+            const bool angle = h.firstCol == MineField::kLowerAngle || h.firstCol == MineField::kUpperAngle;
             EXPECT_EQ(h.text, angle ? "[\u00B0]" : "[mm]") << h.firstCol;
         }
     }
-    EXPECT_EQ(table.GetFieldText(1, F::kWidth), "2000.00");
-    EXPECT_EQ(table.GetFieldText(1, F::kLowerAngle), "35.00");
+    EXPECT_EQ(table.GetFieldText(1, MineField::kWidth), "2000.00");
+    EXPECT_EQ(table.GetFieldText(1, MineField::kLowerAngle), "35.00");
 
-    ASSERT_TRUE(table.TypeCell(2, F::kUpperAngle, "35"));
-    ASSERT_TRUE(table.TypeCell(2, F::kWidth, "-5"));
+    ASSERT_TRUE(table.TypeCell(2, MineField::kUpperAngle, "35"));
+    ASSERT_TRUE(table.TypeCell(2, MineField::kWidth, "-5"));
     ASSERT_TRUE(table.GotoRecord(1));
     EXPECT_DOUBLE_EQ(doc.model.GetMine(2).GetUpperAngleOfDraw(), 35);
     EXPECT_DOUBLE_EQ(doc.model.GetMine(2).GetPanelWidth(), -0.005) << "the table refuses nothing";
@@ -74,7 +74,7 @@ TEST_F(MinesTable, ResultsAreAskedAboutOnlyAsARowIsStored)
     doc.results = true;
     CTableMines table(doc);
     table.RegenerateTableView();
-    ASSERT_TRUE(table.TypeCell(1, F::kName, "Renamed"));
+    ASSERT_TRUE(table.TypeCell(1, MineField::kName, "Renamed"));
     EXPECT_TRUE(table.ProcessKeys(9, true)) << "Tab asks nothing";
     EXPECT_EQ(doc.confirmCalls, 0);
     EXPECT_TRUE(prompts.MessageTexts().empty());
@@ -82,7 +82,7 @@ TEST_F(MinesTable, ResultsAreAskedAboutOnlyAsARowIsStored)
     ASSERT_TRUE(table.GotoRecord(2));
     EXPECT_EQ(prompts.MessageTexts().size(), 1u);
     EXPECT_EQ(doc.model.GetMine(1).GetName(), "Panel A") << "Cancel stores nothing";
-    EXPECT_EQ(table.GetFieldText(1, F::kName), "Panel A");
+    EXPECT_EQ(table.GetFieldText(1, MineField::kName), "Panel A");
 
     // Deleting every mine asks the results question only.
     prompts.Clear();
@@ -97,12 +97,12 @@ TEST_F(MinesTable, ReadOnlyWhileAnAnalysisRuns)
     CTableMines table(doc);
     table.RegenerateTableView();
     EXPECT_FALSE(table.IsEditable());
-    EXPECT_FALSE(table.TypeCell(1, F::kWidth, "1"));
+    EXPECT_FALSE(table.TypeCell(1, MineField::kWidth, "1"));
     EXPECT_FALSE(table.IsWizardEnabled());
     doc.analysisRunning = false;
     table.OnUpdate(nullptr, 32848);
     EXPECT_TRUE(table.IsEditable());
-    EXPECT_TRUE(table.TypeCell(1, F::kWidth, "1"));
+    EXPECT_TRUE(table.TypeCell(1, MineField::kWidth, "1"));
 }
 
 TEST_F(MinesTable, WizardStoresDegreesAndKeepsTheDisplayFlags)

@@ -261,7 +261,7 @@ TEST_F(PolylinesTable, ReadOnlyWhileAnalysisRunsAndUnlistedHintsIgnored)
     EXPECT_EQ(table.GetTotalRecs(), 4);
 }
 
-class CFakeFactory : public IRecordDialogFactory
+class CFakePolylineFactory : public IRecordDialogFactory
 {
 public:
     std::optional<CPolylinePlus> EditPolyline(int record, const CPolylinePlus& p, const Tarvex::Data::CUnit&) override
@@ -285,7 +285,7 @@ public:
 
 TEST_F(PolylinesTable, WizardStoresOnOkRefusesBlocksAndHonoursCancel)
 {
-    CFakeFactory factory;
+    CFakePolylineFactory factory;
     SetDialogFactory(&factory);
     table.GotoRecord(6);
     table.OnWizard();

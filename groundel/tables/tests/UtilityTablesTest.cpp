@@ -21,7 +21,7 @@ using Groundel::Tables::Testing::CScriptedDialogs;
 using Tarvex::CUndoRedoManager;
 namespace Tv = Tarvex::TvWin;
 
-Tarvex::Data::CPolylinePlus Straight(const std::string& name, double length)
+Tarvex::Data::CPolylinePlus StraightUtilityLine(const std::string& name, double length)
 {
     Tarvex::Data::CPolylinePlus p(name);
     p.AddPoint({0, 0, 0});
@@ -60,7 +60,7 @@ protected:
         b.SetEnd({0, 30, 0});
         m.InsertDisplacementLine(1, a);
         m.InsertDisplacementLine(2, b);
-        m.GetPolylines() = {Straight("Main road", 40.12345)};
+        m.GetPolylines() = {StraightUtilityLine("Main road", 40.12345)};
         Tarvex::Data::CDisplacementPolyline dp("Road edge");
         dp.SetPolyline(1);
         m.InsertDisplacementPolyline(1, dp);

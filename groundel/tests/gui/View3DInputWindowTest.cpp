@@ -25,7 +25,7 @@ using GroundelGuiTest::PumpEvents;
 namespace
 {
 
-C3DGraphics* Opened3DView(CGroundelDoc& doc)
+C3DGraphics* OpenedInput3DView(CGroundelDoc& doc)
 {
     for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
     {
@@ -147,7 +147,7 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
     Tarvex::TvWin::CPromptScope scope(prompts);
     program.Command(Groundel::Cmd::WxId(31809));
     PumpEvents({}, 800);
-    C3DGraphics* view = Opened3DView(*doc);
+    C3DGraphics* view = OpenedInput3DView(*doc);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->HasContext());
     GroundelData& model = doc->Data();

@@ -14,7 +14,7 @@ namespace
 using Tarvex::Data::CPolygon;
 
 // The records that both the model and the cache hold.
-int Common(int count, std::size_t cached, bool oneBased)
+int CommonSelectable(int count, std::size_t cached, bool oneBased)
 {
     const int usable = static_cast<int>(cached) - (oneBased ? 1 : 0);
     return std::max(0, std::min(count, usable));
@@ -153,7 +153,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
     const auto add = [this](int index) { m_vecSelected.push_back({index, m_iKindUnderTest}); };
 
     step(kDisplacementPoint);
-    for (int i = 1, n = Common(m.NumDisplacementPoints(false), cache.displacementPoints.size(), true); i <= n; ++i)
+    for (int i = 1, n = CommonSelectable(m.NumDisplacementPoints(false), cache.displacementPoints.size(), true); i <= n; ++i)
     {
         const SScreenPoint& p = cache.displacementPoints[static_cast<std::size_t>(i)];
         if (display.IsDrawn(kDisplacementPoint, i) && area.Inside(p.x, p.y))
@@ -162,7 +162,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
         }
     }
     step(kDisplacementLine);
-    for (int i = 1, n = Common(m.NumDisplacementLines(false), cache.displacementLines.size(), true); i <= n; ++i)
+    for (int i = 1, n = CommonSelectable(m.NumDisplacementLines(false), cache.displacementLines.size(), true); i <= n; ++i)
     {
         const auto& ends = cache.displacementLines[static_cast<std::size_t>(i)];
         if (display.IsDrawn(kDisplacementLine, i) && area.Segment(ends[0], ends[1]))
@@ -171,7 +171,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
         }
     }
     step(kDisplacementGrid);
-    for (int i = 1, n = Common(m.NumDisplacementGrids(false), cache.displacementGrids.size(), true); i <= n; ++i)
+    for (int i = 1, n = CommonSelectable(m.NumDisplacementGrids(false), cache.displacementGrids.size(), true); i <= n; ++i)
     {
         const auto& c = cache.displacementGrids[static_cast<std::size_t>(i)];
         if (display.IsDrawn(kDisplacementGrid, i) && area.Quad(c[0], c[1], c[2], c[3]))
@@ -180,7 +180,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
         }
     }
     step(kCircularExcavation);
-    for (int i = 1, n = Common(m.NumCircularExcavations(), cache.circularExcavations.size(), true); i <= n; ++i)
+    for (int i = 1, n = CommonSelectable(m.NumCircularExcavations(), cache.circularExcavations.size(), true); i <= n; ++i)
     {
         if (m.GetCircularExcavationVisibility(i - 1) && area.Circle(cache.circularExcavations[static_cast<std::size_t>(i)]))
         {
@@ -188,7 +188,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
         }
     }
     step(kPolygonalExcavation);
-    for (int i = 1, n = Common(m.NumPolygonalExcavations(), cache.polygonalExcavations.size(), true); i <= n; ++i)
+    for (int i = 1, n = CommonSelectable(m.NumPolygonalExcavations(), cache.polygonalExcavations.size(), true); i <= n; ++i)
     {
         if (m.GetPolygonalExcavationVisibility(i - 1) &&
             area.Polygon(cache.polygonalExcavations[static_cast<std::size_t>(i)].polygon))
@@ -197,7 +197,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
         }
     }
     step(kTunnel);
-    for (int i = 0, n = Common(m.NumTunnels(), cache.tunnels.size(), false); i < n; ++i)
+    for (int i = 0, n = CommonSelectable(m.NumTunnels(), cache.tunnels.size(), false); i < n; ++i)
     {
         const auto& ends = cache.tunnels[static_cast<std::size_t>(i)];
         if (m.GetTunnelVisibility(i) && area.Segment(ends[0], ends[1]))
@@ -206,7 +206,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
         }
     }
     step(kSpecificBuilding);
-    for (int i = 1, n = Common(m.NumSpecificBuildings(), cache.specificBuildings.size(), true); i <= n; ++i)
+    for (int i = 1, n = CommonSelectable(m.NumSpecificBuildings(), cache.specificBuildings.size(), true); i <= n; ++i)
     {
         const auto& p = cache.specificBuildings[static_cast<std::size_t>(i)];
         if (m.GetSpecificBuildingVisibility(i - 1) && area.Quad(p[0], p[5], p[7], p[12]))
@@ -215,7 +215,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
         }
     }
     step(kSpecificUtility);
-    for (int i = 1, n = Common(m.NumSpecificUtilities(), cache.specificUtilities.size(), true); i <= n; ++i)
+    for (int i = 1, n = CommonSelectable(m.NumSpecificUtilities(), cache.specificUtilities.size(), true); i <= n; ++i)
     {
         const auto& ends = cache.specificUtilities[static_cast<std::size_t>(i)];
         if (m.GetSpecificUtilityVisibility(i - 1) && area.Segment(ends[0], ends[1]))
@@ -224,7 +224,7 @@ void C3DSelection::SelectArea(const ScreenGeometryCache& cache, const GroundelDa
         }
     }
     step(kPolyline);
-    for (int i = 1, n = Common(m.NumPolylines(), cache.polylines.size(), true); i <= n; ++i)
+    for (int i = 1, n = CommonSelectable(m.NumPolylines(), cache.polylines.size(), true); i <= n; ++i)
     {
         const auto& points = cache.polylines[static_cast<std::size_t>(i)];
         if (m.GetPolyline(i).GetShow() && points.size() >= 2 && area.Polyline(points))

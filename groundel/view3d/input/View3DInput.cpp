@@ -95,7 +95,7 @@ namespace
 
 namespace IC = InputCommand;
 
-constexpr Colour kBlue = Vistane::Rgb(0, 0, 255);
+constexpr Colour kInputBlue = Vistane::Rgb(0, 0, 255);
 
 wxPoint Pixel(const SScreenPoint& p)
 {
@@ -906,7 +906,7 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
             e.SetEndVPoint(*plane);
             e.SetToBeErased(true);
             band(ModelToClient(e.GetStartVPoint()), ModelToClient(*plane),
-                 mode == kModeTunnel ? kTunnelColour : mode == kModeDisplacementLine ? kBlue : kPolylineColour);
+                 mode == kModeTunnel ? kTunnelColour : mode == kModeDisplacementLine ? kInputBlue : kPolylineColour);
         }
         if (mode != kModeDisplacementLine &&
             m_pointer.FindInputVertex(mode == kModeTunnel ? 0 : 9, {point.x, point.y}, toClient) >= 0)
@@ -926,7 +926,7 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
             g.SetToBeErased(true);
             S3DInputOverlays::SItem item;
             item.shape = S3DInputOverlays::Loop;
-            item.colour = kBlue;
+            item.colour = kInputBlue;
             item.points = {ModelToClient(f), ModelToClient(g.GetModelSecondPoint()), ModelToClient(*plane),
                            ModelToClient(g.GetModelFourthPoint())};
             o.Toggle(item);

@@ -26,14 +26,14 @@ struct SCase
     int layers;
 };
 
-std::string Name(const SCase& c)
+std::string VectorCaseName(const SCase& c)
 {
     return "method " + std::to_string(c.method) + " soil " + std::to_string(c.soil) + " k " +
            std::to_string(c.surfaceK) + "/" + std::to_string(c.k0) + " sub-k " + std::to_string(c.subSurfaceK) +
            "/" + std::to_string(c.k1) + " layers " + std::to_string(c.layers);
 }
 
-GeoTunnel Tunnel(const SCase& c, bool diagonal)
+GeoTunnel VectorCaseTunnel(const SCase& c, bool diagonal)
 {
     GeoTunnel t;
     t.SetXCentreLine1(0.0);
@@ -112,7 +112,7 @@ TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
         for (bool diagonal : {false, true})
         {
             GroundelData model;
-            model.SetTunnel(1, Tunnel(c, diagonal));
+            model.SetTunnel(1, VectorCaseTunnel(c, diagonal));
             std::vector<Vec3<double>> points;
             Points(diagonal, points);
             for (int type : {0, 1})
@@ -128,11 +128,11 @@ TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
                     const Vec3<double>& p = points[j];
                     const SPointResult one = PointResult(model, 0, p.x, p.y, p.z, type);
                     ASSERT_TRUE(Agrees(many[j], one))
-                        << Name(c) << (diagonal ? " diagonal" : " along x") << " type " << type << " point ("
+                        << VectorCaseName(c) << (diagonal ? " diagonal" : " along x") << " type " << type << " point ("
                         << p.x << ", " << p.y << ", " << p.z << ")";
-                    ASSERT_EQ(displacement[3 * j], many[j].dx) << Name(c) << " point " << j;
-                    ASSERT_EQ(displacement[3 * j + 1], many[j].dy) << Name(c) << " point " << j;
-                    ASSERT_EQ(displacement[3 * j + 2], many[j].dz) << Name(c) << " point " << j;
+                    ASSERT_EQ(displacement[3 * j], many[j].dx) << VectorCaseName(c) << " point " << j;
+                    ASSERT_EQ(displacement[3 * j + 1], many[j].dy) << VectorCaseName(c) << " point " << j;
+                    ASSERT_EQ(displacement[3 * j + 2], many[j].dz) << VectorCaseName(c) << " point " << j;
                     moved[{c.method, type}] += one.dz != 0.0 && one.dx != 0.0;
                 }
             }
@@ -146,10 +146,10 @@ TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
 {
     // Two tunnels of different families over the same points; the surface type alternates.
     GroundelData model;
-    model.SetTunnel(1, Tunnel({GeoTunnel::SSM_MAIR_ET_AL, GeoTunnel::COHESIVE, GeoTunnel::K_SELBY, 0.5,
+    model.SetTunnel(1, VectorCaseTunnel({GeoTunnel::SSM_MAIR_ET_AL, GeoTunnel::COHESIVE, GeoTunnel::K_SELBY, 0.5,
                                GeoTunnel::K_OREILLY_AND_NEW, 0.4, 2},
                               false));
-    model.SetTunnel(2, Tunnel({GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::ESoilType(0), GeoTunnel::K_BOSCARDIN,
+    model.SetTunnel(2, VectorCaseTunnel({GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::ESoilType(0), GeoTunnel::K_BOSCARDIN,
                                0.5, GeoTunnel::K_USER_SPECIFIED, 0.4, 1},
                               true));
     std::vector<Vec3<double>> points;

@@ -13,7 +13,7 @@ using Tarvex::Data::CBasicList;
 namespace
 {
 
-struct SCase
+struct SRecordCase
 {
     const char* name;
     std::function<void(GroundelData&)> build;
@@ -23,7 +23,7 @@ struct SCase
     std::function<Messages(const GroundelData&)> expected;
 };
 
-void PrintTo(const SCase& c, std::ostream* os)
+void PrintTo(const SRecordCase& c, std::ostream* os)
 {
     *os << c.name;
 }
@@ -66,7 +66,7 @@ std::string Continuous(const char* option, int utility)
         option, utility);
 }
 
-const SCase kCases[] = {
+const SRecordCase kRecordCases[] = {
     {"BuildingFaultsThenTheRatio",
      [](GroundelData& m)
      {
@@ -255,19 +255,19 @@ const SCase kCases[] = {
      }},
 };
 
-class DamageRecordCheck : public ::testing::TestWithParam<SCase>
+class DamageRecordCheck : public ::testing::TestWithParam<SRecordCase>
 {
 };
 
 TEST_P(DamageRecordCheck, FindsTheTextsInOrder)
 {
-    const SCase& c = GetParam();
+    const SRecordCase& c = GetParam();
     GroundelData model;
     c.build(model);
     ExpectFindings(model, c.check, c.code, c.expected(model));
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, DamageRecordCheck, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Checks, DamageRecordCheck, ::testing::ValuesIn(kRecordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -129,7 +129,7 @@ const std::string kMultiple = "Multiple excavations have been specified.  Displa
                               "account taken of the interactions between excavations (e.g. overlapping zones "
                               "of influence or 'shielding' of "
                               "one excavation by another).";
-const std::string kReEntrant =
+const std::string kReEntrantMessage =
     "The following polygonal excavations have one or more re-entrant corners: 1. The use of re-entrant "
     "corners "
     "is permitted but not recommended.\n\nCIRIA C580/C760, on which Groundel's method for modelling ground "
@@ -231,7 +231,7 @@ const SModelCase kWarningCases[] = {
          m.InsertPolygonalExcavation(1,
                                      Polygon("L", {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}));
      },
-     {kReEntrant}},
+     {kReEntrantMessage}},
     {"SurfaceCurveReachesOnlyTheSurfaceLevel",
      [](GroundelData& m)
      {

@@ -63,7 +63,7 @@ Messages SameNamePairs(int tunnels)
     return texts;
 }
 
-const std::string kSubSurface = "At least one set of displacement data is of type 'Sub-surface'. ";
+const std::string kSubSurfaceWarning = "At least one set of displacement data is of type 'Sub-surface'. ";
 const std::string kUsesMair = "At least one tunnel uses the 'Mair et al' sub-surface displacement method. ";
 const std::string kGranularToo = "In addition, at least one tunnel lies in granular soil. ";
 const std::string kMairForClay =
@@ -120,21 +120,21 @@ const SModelCase kCases[] = {
          m.InsertTunnel(1, Method(Tunnel("T"), GeoTunnel::SSM_MAIR_ET_AL, GeoTunnel::COHESIVE));
          m.InsertDisplacementLine(1, LineAt(90, true));
      },
-     {kSubSurface + kUsesMair + kMairForClay + kHorizontalCaution}},
+     {kSubSurfaceWarning + kUsesMair + kMairForClay + kHorizontalCaution}},
     {"MairInSandWithASubSurfacePoint",
      [](GroundelData& m)
      {
          m.InsertTunnel(1, Method(Tunnel("T"), GeoTunnel::SSM_MAIR_ET_AL, GeoTunnel::GRANULAR));
          m.InsertDisplacementPoint(1, PointAt(95, true));
      },
-     {kSubSurface + kUsesMair + kGranularToo + kMairForClay + kCaution}},
+     {kSubSurfaceWarning + kUsesMair + kGranularToo + kMairForClay + kCaution}},
     {"NewAndBowersInSandWithASubSurfaceGrid",
      [](GroundelData& m)
      {
          m.InsertTunnel(1, Method(Tunnel("T"), GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::GRANULAR));
          m.InsertDisplacementGrid(1, GridAt(10, true));
      },
-     {kSubSurface + kNewBowersGranular + kCaution}},
+     {kSubSurfaceWarning + kNewBowersGranular + kCaution}},
     {"SubSurfaceItemsNotCalculatedDoNotCount",
      [](GroundelData& m)
      {

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiDamage = 3.141592653589793;
 constexpr double kLowest = std::numeric_limits<double>::lowest();
 
 CPulloutAndRotation Joint(double location, double axialLeft, double axialRight, double flexural,
@@ -60,7 +60,7 @@ template <class T> void Fill(T& owner, const CategoryCase& c)
         owner.SetPulloutAndRotation(1, 1, 2, Joint(3, 0, 0, c.value / 2));
         break;
     case Kind::Rotation:
-        owner.SetPulloutAndRotation(1, 1, 2, Joint(3, 0, 0, 0, c.value * kPi / 180));
+        owner.SetPulloutAndRotation(1, 1, 2, Joint(3, 0, 0, 0, c.value * kPiDamage / 180));
         break;
     case Kind::Tensile:
         owner.SetUtilityStrain(1, 1, Strain(0, c.axial, c.value));
@@ -168,8 +168,8 @@ TEST(UtilityCategories, TransectsCompareUnfactoredJoints)
     criteria.SetRotationFactor(10);
     CSpecificUtility specific;
     CUtilityTransect transect;
-    specific.SetPulloutAndRotation(0, 1, 1, Joint(0, 0, 0, 0.03, 0.02 * kPi / 180));
-    transect.SetPulloutAndRotation(0, 1, 1, Joint(0, 0, 0, 0.03, 0.02 * kPi / 180));
+    specific.SetPulloutAndRotation(0, 1, 1, Joint(0, 0, 0, 0.03, 0.02 * kPiDamage / 180));
+    transect.SetPulloutAndRotation(0, 1, 1, Joint(0, 0, 0, 0.03, 0.02 * kPiDamage / 180));
     // 0.06 m and 0.02 degrees as they are; 0.6 m and 0.2 degrees factored.
     EXPECT_EQ(transect.GetPulloutOrRotationCategory(0, CPulloutAndRotation::PULLOUT_TOTAL_FACTORED, criteria),
               0);

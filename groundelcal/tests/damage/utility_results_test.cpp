@@ -18,7 +18,7 @@ using Tarvex::StorageName;
 
 namespace
 {
-constexpr double kLowest = std::numeric_limits<double>::lowest();
+constexpr double kLowestResult = std::numeric_limits<double>::lowest();
 
 CAcceptanceCriteria EditedCriteria()
 {
@@ -123,9 +123,9 @@ TEST(AcceptanceCriteria, DefaultsAndGenericLevels)
     EXPECT_EQ(c.GetBendingFactorCompression(), 1);
 
     // Strains have a limit only; a type outside the list has neither level.
-    EXPECT_EQ(c.GetThresholdValue(CAcceptanceCriteria::ALLOWABLE_STRAIN_TENSION), kLowest);
+    EXPECT_EQ(c.GetThresholdValue(CAcceptanceCriteria::ALLOWABLE_STRAIN_TENSION), kLowestResult);
     EXPECT_FALSE(c.IsThresholdUsed(CAcceptanceCriteria::ALLOWABLE_STRAIN_TENSION));
-    EXPECT_EQ(c.GetLimitValue(static_cast<CAcceptanceCriteria::ECriteriaType>(9)), kLowest);
+    EXPECT_EQ(c.GetLimitValue(static_cast<CAcceptanceCriteria::ECriteriaType>(9)), kLowestResult);
     EXPECT_FALSE(c.IsLimitUsed(static_cast<CAcceptanceCriteria::ECriteriaType>(9)));
 
     CAcceptanceCriteria zero;

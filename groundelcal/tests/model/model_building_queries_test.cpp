@@ -14,14 +14,14 @@ namespace
 {
 
 // Line 1 runs 100 m due east with a result location every 10 m.
-GroundelData ModelWithLine()
+GroundelData BuildingModelWithLine()
 {
     GroundelData m;
     m.SetDisplacementLine(1, Line({0, 0, 0}, {100, 0, 0}, 10));
     return m;
 }
 
-std::vector<std::string> Messages(const GroundelData& m, int building)
+std::vector<std::string> BuildingMessages(const GroundelData& m, int building)
 {
     std::vector<std::string> messages;
     m.ValidSpecificBuilding(building, true, messages);
@@ -66,7 +66,7 @@ TEST(SpecificBuildingQueries, ChecksReportTheFirstFailureWithItsText)
     };
     for (const auto& c : cases)
     {
-        GroundelData m = ModelWithLine();
+        GroundelData m = BuildingModelWithLine();
         CSpecificBuilding b = BuildingOn(c.line, c.start, c.end);
         CBuildingDamageProperties p = b.GetBuildingDamageProperties();
         if (!c.withOffset)
@@ -74,7 +74,7 @@ TEST(SpecificBuildingQueries, ChecksReportTheFirstFailureWithItsText)
         p.SetEndVDispSensitivity(c.sensitivity);
         b.SetBuildingDamageProperties(p);
         m.SetSpecificBuilding(1, b);
-        const std::vector<std::string> messages = Messages(m, 1);
+        const std::vector<std::string> messages = BuildingMessages(m, 1);
         if (std::string(c.message).empty())
             EXPECT_TRUE(messages.empty()) << messages.front();
         else
@@ -85,10 +85,10 @@ TEST(SpecificBuildingQueries, ChecksReportTheFirstFailureWithItsText)
         EXPECT_EQ(untouched.size(), 1u);
     }
 
-    GroundelData off = ModelWithLine();
+    GroundelData off = BuildingModelWithLine();
     off.GetDisplacementLine(1).SetCalculate(false);
     off.SetSpecificBuilding(1, BuildingOn(1));
-    EXPECT_EQ(Messages(off, 1),
+    EXPECT_EQ(BuildingMessages(off, 1),
               std::vector<std::string>{"Building 1 refers to Displacement Line 1.  You have specified "
                                        "that displacements are not to be calculated for this line."});
     EXPECT_FALSE(off.ValidSpecificBuildings());
@@ -96,7 +96,7 @@ TEST(SpecificBuildingQueries, ChecksReportTheFirstFailureWithItsText)
 
 TEST(SpecificBuildingQueries, ProfilesRunFromTheBuildingStartWithInterpolatedEnds)
 {
-    GroundelData m = ModelWithLine();
+    GroundelData m = BuildingModelWithLine();
     m.SetSpecificBuilding(1, BuildingOn(1, 25, 60));
     AddMovements(m, 1);
     CTableD vertical;
@@ -117,7 +117,7 @@ TEST(SpecificBuildingQueries, ProfilesRunFromTheBuildingStartWithInterpolatedEnd
 
 TEST(SpecificBuildingQueries, ProfilesWithoutCoveringResultsReturnAMessageInsteadOfThrowing)
 {
-    GroundelData m = ModelWithLine();
+    GroundelData m = BuildingModelWithLine();
     m.SetSpecificBuilding(1, BuildingOn(1, 20, 60));
     CTableD table;
     table.AddPoint(1, 1);
@@ -139,7 +139,7 @@ TEST(SpecificBuildingQueries, ProfilesWithoutCoveringResultsReturnAMessageInstea
 
 TEST(SpecificBuildingQueries, GeometryAlongTheLine)
 {
-    GroundelData m = ModelWithLine();
+    GroundelData m = BuildingModelWithLine();
     CSpecificBuilding b = BuildingOn(1, 20, 60);
     b.SetHeight(8);
     for (int k = 1; k <= 3; ++k)
@@ -167,7 +167,7 @@ TEST(SpecificBuildingQueries, GeometryAlongTheLine)
 
 TEST(SpecificBuildingQueries, SeparatingCombinedSegmentsLeavesNoneCombined)
 {
-    GroundelData m = ModelWithLine();
+    GroundelData m = BuildingModelWithLine();
     CSpecificBuilding b = BuildingOn(1);
     CBuildingDamageResult joined;
     joined.SetStartOfCombinedSegment(false);
@@ -184,7 +184,7 @@ TEST(SpecificBuildingQueries, SeparatingCombinedSegmentsLeavesNoneCombined)
 
 TEST(SpecificBuildingQueries, StrainResultsAreShownOnlyWhereTheyAreMeaningful)
 {
-    GroundelData m = ModelWithLine();
+    GroundelData m = BuildingModelWithLine();
     EXPECT_FALSE(m.ValidStrains()); // no results
     m.GetDisplacementLine(1).SetResult(0, 0, 0, GeoDispResult());
     EXPECT_TRUE(m.ValidStrains());

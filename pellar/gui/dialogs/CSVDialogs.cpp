@@ -19,7 +19,7 @@ using Pellar::WxControlId;
 namespace
 {
 
-wxString Number(double v)
+wxString CSVNumber(double v)
 {
     return wxString::FromUTF8(fmt::format("{:.6g}", v));
 }
@@ -41,7 +41,7 @@ CDlgCSVImport::CDlgCSVImport(const Tarvex::Data::CUnit& units,
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_skip = new wxCheckBox(this, WxControlId(Pellar::kIdImportSkip), "Skip duplicate locations with tolerance");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    m_tolerance = new wxTextCtrl(this, WxControlId(Pellar::kIdImportTolerance), Number(m_rules.tolerance));
+    m_tolerance = new wxTextCtrl(this, WxControlId(Pellar::kIdImportTolerance), CSVNumber(m_rules.tolerance));
     row->Add(m_tolerance, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, FromDIP(6));
     row->Add(new wxStaticText(this, WxControlId(Pellar::kIdImportUnit), wxString::FromUTF8(m_rules.unitLabel)), 0,
              wxALIGN_CENTER_VERTICAL);
@@ -246,7 +246,7 @@ CDlgCSVExport::CDlgCSVExport(const Tarvex::Data::SinkelGroundelData* model, int 
             HelpHandler()(m_helpId);
         event.Skip();
     });
-    m_tolerance->SetValue(Number(m_rules.tolerance));
+    m_tolerance->SetValue(CSVNumber(m_rules.tolerance));
     ShowValues();
     CentreOnParent();
 }
@@ -328,9 +328,9 @@ void CDlgCSVExport::ShowValues()
     }
     for (wxTextCtrl* edit : {m_interval, m_minimum, m_maximum})
         edit->Enable(e.contourEdits);
-    m_interval->ChangeValue(Number(m_rules.interval));
-    m_minimum->ChangeValue(Number(m_rules.minimum));
-    m_maximum->ChangeValue(Number(m_rules.maximum));
+    m_interval->ChangeValue(CSVNumber(m_rules.interval));
+    m_minimum->ChangeValue(CSVNumber(m_rules.minimum));
+    m_maximum->ChangeValue(CSVNumber(m_rules.maximum));
     m_grids->SetSelection(m_rules.grid);
     m_results->SetSelection(m_rules.resultType);
     m_kinds->SetSelection(m_rules.dispKind);

@@ -16,11 +16,11 @@ std::vector<SMirrorGroup> Groups()
             {"Imported Displacements", {}, true, {true}, {false}}};
 }
 
-struct Fixture
+struct MirroredFixture
 {
     CTreeState state;
     CMirroredTree tree{"Displacement Entities", "Labels"};
-    Fixture()
+    MirroredFixture()
     {
         tree.Build(Groups(), [this](CTreeState::Item parent, const std::string& text) {
             return state.Insert(parent, text);
@@ -38,7 +38,7 @@ struct Fixture
 
 TEST(MirroredTree, LoadDisablesLabelsOfHiddenEntities)
 {
-    Fixture f;
+    MirroredFixture f;
     ASSERT_EQ(f.state.GetRoots().size(), 2u);
     EXPECT_EQ(f.Find(false, "Grids"), CTreeState::kNone) << "empty groups are left out";
     const auto hiddenLabel = f.Find(true, "Points", "2 : B");
@@ -71,7 +71,7 @@ TEST(MirroredTree, LoadDisablesLabelsOfHiddenEntities)
 
 TEST(MirroredTree, SameTextInTwoGroupsIsToldApartByItsGroup)
 {
-    Fixture f;
+    MirroredFixture f;
     const auto lineItem = f.Find(false, "Lines", "1 : A");
     f.state.ClickCheckBox(lineItem);
     f.tree.MirrorLabel(f.state, lineItem);

@@ -25,7 +25,7 @@ double DistanceToSegment(const Vec2<double>& p, const Vec2<double>& a, const Vec
 }
 
 // Whether two closed segments come within `tol` of each other.
-bool SegmentsMeet(const Vec2<double>& a, const Vec2<double>& b, const Vec2<double>& c, const Vec2<double>& d,
+bool PolygonSegmentsMeet(const Vec2<double>& a, const Vec2<double>& b, const Vec2<double>& c, const Vec2<double>& d,
                   double tol)
 {
     const double d1 = (b - a).Cross(c - a);
@@ -313,7 +313,7 @@ int CIntersect::NumPoly(const CPolygon& a, const CPolygon& b) const
         for (int j = 0; j < b.NumPoint(); ++j)
         {
             const CEdge eb = b.Edge(j);
-            if (SegmentsMeet(ea.Start(), ea.End(), eb.Start(), eb.End(), m_tolerance))
+            if (PolygonSegmentsMeet(ea.Start(), ea.End(), eb.Start(), eb.End(), m_tolerance))
             {
                 return 1;
             }

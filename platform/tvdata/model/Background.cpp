@@ -154,7 +154,7 @@ namespace
 {
 
 template <class T>
-void DeleteRange(std::vector<T>& list, int first, int last)
+void DeleteBackgroundRange(std::vector<T>& list, int first, int last)
 {
     const int n = static_cast<int>(list.size());
     if (first < 1 || first > n)
@@ -290,10 +290,10 @@ void CDXFLWPolyline::Translate(const Vec3<double>& d)
     m_elevation += d.z;
 }
 
-void CDXFData::DeleteLine(int first, int last) { DeleteRange(m_lines, first, last); }
-void CDXFData::DeletePolyline(int first, int last) { DeleteRange(m_polylines, first, last); }
-void CDXFData::DeleteLWPolyline(int first, int last) { DeleteRange(m_lwPolylines, first, last); }
-void CDXFData::DeleteCircle(int first, int last) { DeleteRange(m_circles, first, last); }
+void CDXFData::DeleteLine(int first, int last) { DeleteBackgroundRange(m_lines, first, last); }
+void CDXFData::DeletePolyline(int first, int last) { DeleteBackgroundRange(m_polylines, first, last); }
+void CDXFData::DeleteLWPolyline(int first, int last) { DeleteBackgroundRange(m_lwPolylines, first, last); }
+void CDXFData::DeleteCircle(int first, int last) { DeleteBackgroundRange(m_circles, first, last); }
 
 int CDXFData::IndexInKind(int n) const
 {

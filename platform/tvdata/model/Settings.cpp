@@ -36,7 +36,7 @@ constexpr StorageName kV21Doubles[] = {{0, 9200}, {0, 9201}, {0, 9202}, {0, 9203
 constexpr StorageName kUser{0, 9176};
 constexpr StorageName kOpened{0, 9177};
 constexpr StorageName kSaved{0, 9178};
-constexpr StorageName kProgramVersion{0, 9179};
+constexpr StorageName kSettingsProgramVersion{0, 9179};
 
 std::string Now()
 {
@@ -59,7 +59,7 @@ CHistory::SSession ReadSession(const FileIO::CDataFile& file)
     s.user = file.ReadString(kUser);
     s.opened = file.ReadString(kOpened);
     s.saved = file.ReadString(kSaved);
-    s.programVersion = file.ReadString(kProgramVersion);
+    s.programVersion = file.ReadString(kSettingsProgramVersion);
     return s;
 }
 
@@ -218,7 +218,7 @@ void WriteHistory(FileIO::CDataFile& file, const CHistory& history)
         file.WriteString(kUser, s.user);
         file.WriteString(kOpened, s.opened);
         file.WriteString(kSaved, s.saved);
-        file.WriteString(kProgramVersion, s.programVersion);
+        file.WriteString(kSettingsProgramVersion, s.programVersion);
         file.WriteObjectEnd();
         file.WriteEnd(false);
     }

@@ -19,7 +19,7 @@ namespace
 
 // Writes with one data file and reads back with a fresh one over a copy of the bytes, as a
 // saved and reopened file would be.
-struct RoundTrip
+struct SRoundTrip
 {
     int type;
     CFile written;
@@ -27,7 +27,7 @@ struct RoundTrip
     std::unique_ptr<CFile> readFile;
     std::unique_ptr<CDataFile> reader;
 
-    explicit RoundTrip(int fileType) : type(fileType) {}
+    explicit SRoundTrip(int fileType) : type(fileType) {}
 
     const CDataFile& Read()
     {
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(DataFile, BothForms, ::testing::Values(CDataFile::Binar
 
 TEST_P(BothForms, SampleModelRoundTrips)
 {
-    RoundTrip trip(GetParam());
+    SRoundTrip trip(GetParam());
     const sample::Model model = sample::MakeModel();
     sample::WriteModel(trip.writer, model);
     sample::Model read = sample::ReadModel(trip.Read());
@@ -67,7 +67,7 @@ TEST_P(BothForms, EveryValueKindKeepsItsValueAtItsLimits)
     const std::vector<std::string> texts = {"", "plain", std::string("nul\0inside", 10),
                                             "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"};
 
-    RoundTrip trip(GetParam());
+    SRoundTrip trip(GetParam());
     CDataFile& w = trip.writer;
     w.WriteObjectStart(1);
     const std::vector<int> ints = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
@@ -150,7 +150,7 @@ TEST_P(BothForms, AReaderFindsEveryModuleWhateverItLeavesUnread)
 {
     // Three modules: the reader takes one value of the first, nothing of the second (a module
     // it does not know), and all of the third.
-    RoundTrip trip(GetParam());
+    SRoundTrip trip(GetParam());
     CDataFile& w = trip.writer;
     auto module = [&](Key key, int records)
     {
@@ -217,7 +217,7 @@ TEST_P(BothForms, AReaderFindsEveryModuleWhateverItLeavesUnread)
 
 TEST(DataFileBinary, ElementEndStepStopsOnlyAtEnds)
 {
-    RoundTrip trip(CDataFile::BinaryType);
+    SRoundTrip trip(CDataFile::BinaryType);
     CDataFile& w = trip.writer;
     for (Key key : {Key::Mines, Key::Stages})
     {
@@ -251,7 +251,7 @@ TEST(DataFileBinary, ElementEndStepStopsOnlyAtEnds)
 
 TEST(DataFileBinary, ARecordWithItsOwnHeaderKeepsTheModulesVersion)
 {
-    RoundTrip trip(CDataFile::BinaryType);
+    SRoundTrip trip(CDataFile::BinaryType);
     CDataFile& w = trip.writer;
     w.WriteHeader(CKeyParam(Key::VerticalGMCurves, CVersion(6, 0), {}));
     w.WriteInt(1);
@@ -318,7 +318,7 @@ TEST(DataFileBinary, WritingStructureThatDoesNotCloseFails)
 
 TEST_P(BothForms, FileHeaderRoundTripsAndForeignFilesAreRefused)
 {
-    RoundTrip trip(GetParam());
+    SRoundTrip trip(GetParam());
     CProgTitles titles("Groundel", CVersion(20, 2, 3, 4), CVersion(20, 1, 1, 8));
     WriteTarvexHeader(trip.writer, titles);
     const CDataFile& r = trip.Read();
@@ -355,7 +355,7 @@ TEST_P(BothForms, FileHeaderRoundTripsAndForeignFilesAreRefused)
 
 TEST(DataFileJson, TextUsesNamesPositionsAndOptions)
 {
-    RoundTrip trip(CDataFile::JsonType);
+    SRoundTrip trip(CDataFile::JsonType);
     CDataFile& w = trip.writer;
     w.SetLossless(false);
     w.SetDimensions(true);

@@ -13,7 +13,7 @@ namespace Tarvex
 
 namespace
 {
-constexpr int kLength = 2;
+constexpr int kLogicLength = 2;
 }
 
 void FillPlaneList(CKeyComboLogic& combo, const CGrids& grids, int selected, bool addNew, bool addStandard)
@@ -113,7 +113,7 @@ SLayoutValues LayoutEditorValues(const CGrids& grids, const Data::CUnit& units, 
         v.number = fmt::format("{}", record);
         v.name = layout.GetName();
     }
-    const double f = units.Conversion(kLength);
+    const double f = units.Conversion(kLogicLength);
     v.spacingX = layout.Spacing().x * f;
     v.minX = layout.MinExtent().x * f;
     v.maxX = layout.MaxExtent().x * f;
@@ -187,7 +187,7 @@ bool ReadLayoutTexts(const std::array<std::string, 6>& texts, bool cartesian, st
 
 int StoreLayout(CGrids& grids, const Data::CUnit& units, int record, const SLayoutValues& typed, bool cartesian)
 {
-    const double f = units.Conversion(kLength);
+    const double f = units.Conversion(kLogicLength);
     const auto second = [&](double v) { return static_cast<float>(cartesian ? v / f : v); };
     CGridLayoutData layout(typed.name.empty() ? fmt::format("Grid layout {}", record).c_str() : typed.name.c_str());
     layout.SetSpacing({static_cast<float>(typed.spacingX / f), second(typed.spacingY)});

@@ -26,7 +26,7 @@ SClientPoint ToClient(const Vec3<double>& p)
     return {static_cast<int>(std::lround(p.x * 10)), static_cast<int>(std::lround(-p.y * 10))};
 }
 
-struct SAllDrawn : IDisplacementDisplay
+struct SAllDrawnCreation : IDisplacementDisplay
 {
     bool IsDrawn(int, int) const override { return true; }
 };
@@ -75,7 +75,7 @@ TEST(InputGeometry, LineAndPolylineHits)
     ScreenGeometryCache cache;
     cache.displacementLines = {{}, {SScreenPoint{0, 0, 0}, {100, 0, 0}}, {SScreenPoint{0, 4, 0}, {100, 4, 0}},
                                {SScreenPoint{200, 0, 0}, {200, 100, 0}}};
-    SAllDrawn drawn;
+    SAllDrawnCreation drawn;
     EXPECT_EQ(HitDisplacementLine({50, 3}, cache, drawn), 1); // the lower number wins
     EXPECT_EQ(HitDisplacementLine({50, 10}, cache, drawn), 2);
     EXPECT_EQ(HitDisplacementLine({205, 99}, cache, drawn), 3); // upright lines have no gap

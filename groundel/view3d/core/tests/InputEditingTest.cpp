@@ -37,7 +37,7 @@ std::vector<std::string> BuildingNames(const GroundelData& m)
     return names;
 }
 
-struct SAllDrawn : IDisplacementDisplay
+struct SAllDrawnEditing : IDisplacementDisplay
 {
     bool IsDrawn(int, int) const override { return true; }
 };
@@ -248,7 +248,7 @@ TEST(AreaSelection, WindowAndCrossing)
     circle.centre = {100, 100, 0};
     EllipseBezierPoints(circle.outline, {80, 80}, {120, 80}, {120, 120}, {80, 120});
     cache.circularExcavations = {{}, circle};
-    SAllDrawn drawn;
+    SAllDrawnEditing drawn;
 
     C3DSelection s;
     s.m_vecSelected = {{7, kSpecificBuilding}};

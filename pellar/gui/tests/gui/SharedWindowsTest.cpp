@@ -62,7 +62,7 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environ
 using Tarvex::TvWin::PumpEvents;
 
 // <build>/screenshots, from the test program's place in <build>/bin.
-fs::path ScreenshotDir()
+fs::path SharedScreenshotDir()
 {
     if (const char* dir = std::getenv("GROUNDEL_SCREENSHOT_DIR"))
     {
@@ -75,7 +75,7 @@ fs::path ScreenshotDir()
 
 void SaveScreenshot(wxWindow* window, const std::string& name)
 {
-    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(window, ScreenshotDir() / name));
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(window, SharedScreenshotDir() / name));
 }
 
 template <class T> T* FindChild(wxWindow* window)
