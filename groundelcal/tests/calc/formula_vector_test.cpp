@@ -194,8 +194,8 @@ TEST(FormulaVector, LevelRowsOfPointsAgreeNearAndFarFromTheTunnel)
     {
         // Two level tunnels over the same points: along x, and diagonal in plan.
         GroundelData model;
-        model.SetTunnel(1, Tunnel(c, false));
-        GeoTunnel diagonal = Tunnel(c, false);
+        model.SetTunnel(1, VectorCaseTunnel(c, false));
+        GeoTunnel diagonal = VectorCaseTunnel(c, false);
         diagonal.SetXCentreLine2(150.0);
         diagonal.SetYCentreLine2(90.0);
         model.SetTunnel(2, diagonal);
@@ -216,9 +216,9 @@ TEST(FormulaVector, LevelRowsOfPointsAgreeNearAndFarFromTheTunnel)
                 {
                     const Vec3<double>& p = points[j];
                     const SPointResult one = PointResult(model, 0, p.x, p.y, p.z, type);
-                    ASSERT_TRUE(Agrees(many[j], one)) << Name(c) << " type " << type << " point (" << p.x
+                    ASSERT_TRUE(Agrees(many[j], one)) << VectorCaseName(c) << " type " << type << " point (" << p.x
                                                       << ", " << p.y << ", " << p.z << ")";
-                    ASSERT_EQ(displacement[3 * j + 2], many[j].dz) << Name(c) << " point " << j;
+                    ASSERT_EQ(displacement[3 * j + 2], many[j].dz) << VectorCaseName(c) << " point " << j;
                     moved += one.dz != 0.0;
                 }
             }
