@@ -148,8 +148,9 @@ endfunction()
 # Builds one GoogleTest program from a library's tests/ folder and registers it with CTest,
 # carrying the given labels (gui tests run under Xvfb, bus tests on a private D-Bus session).
 # WX: the program includes wxWidgets, and reuses the precompiled header that holds it.
-# Headless tests are registered one per case; window tests one per suite, since each process
-# start of a window test pays for the toolkit and the display connection.
+# Tests are registered one per GoogleTest suite, not one per case: a process start costs more
+# than most cases (the libraries' loading and relocation, for a window test the toolkit and
+# the display connection too), and a suite's cases share their fixtures' set-up anyway.
 function(groundel_add_tests name)
   if(NOT GROUNDEL_BUILD_TESTS)
     return()
@@ -170,30 +171,26 @@ function(groundel_add_tests name)
     groundel_test_pch_host(${host})
     target_precompile_headers(${name} REUSE_FROM ${host})
   endif()
-  if("gui" IN_LIST ARG_LABELS)
-    groundel_discover_suites(${name} "${ARG_LABELS}")
-    return()
-  endif()
-  set(props)
-  if(ARG_LABELS)
-    set(props PROPERTIES LABELS "${ARG_LABELS}")
-  endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
-    DISCOVERY_TIMEOUT 60
-    ${props})
+  groundel_discover_suites(${name} "${ARG_LABELS}")
 endfunction()
 
 # groundel_discover_suites(<test program> <labels>)
 # Registers one CTest test per GoogleTest suite of the program (<program>.<Suite>), found after
 # each build by listing the program's tests, the way gtest_discover_tests finds cases.
 function(groundel_discover_suites name labels)
+  # Each window-test suite gets a display and a session bus of its own, so that they can run
+  # side by side.
+  set(launcher "")
+  if("gui" IN_LIST labels)
+    set(launcher ${CMAKE_SOURCE_DIR}/cmake/RunOnOwnDisplay.sh)
+  endif()
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
       -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
       -D TEST_NAME=${name}
       -D TEST_LABELS=${labels}
+      -D TEST_LAUNCHER=${launcher}
       -D TEST_WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}/tests
       -D CTEST_FILE=${ctest_file}
       -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverSuites.cmake

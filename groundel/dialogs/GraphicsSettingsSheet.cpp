@@ -1,4 +1,5 @@
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
+#include "groundel/dialogs/RailDialogs.h"
 
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/gui/controls/DispTreeCtrl.h"
@@ -43,19 +44,6 @@ std::optional<double> ParseNumber(const wxString& text)
         return std::nullopt;
     }
     return value;
-}
-
-bool ReadNumber(wxTextCtrl* edit, double& value)
-{
-    const auto parsed = ParseNumber(edit->GetValue());
-    if (!parsed)
-    {
-        Tarvex::TvWin::MessageBox("Please enter a number.", Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
-        edit->SetFocus();
-        return false;
-    }
-    value = *parsed;
-    return true;
 }
 
 std::vector<Pellar::SMirrorGroup> MirrorGroups(const std::vector<GraphicsSettings::SElementGroup>& groups)
@@ -547,7 +535,7 @@ bool CGrSettingDisplacementsPage::TransferDataFromWindow()
     double values[3] = {v.interval, v.minimum, v.maximum};
     for (int i = 0; i < 3; ++i)
     {
-        if (m_edits[i]->IsEnabled() && !ReadNumber(m_edits[i], values[i]))
+        if (m_edits[i]->IsEnabled() && !Groundel::Dialogs::ReadNumber(m_edits[i], values[i]))
         {
             return false;
         }
@@ -677,7 +665,7 @@ bool CGrSettingGeneralPage::TransferDataFromWindow()
     if (v.rotationCentre != 0)
     {
         double x = 0, y = 0;
-        if (!ReadNumber(m_x, x) || !ReadNumber(m_y, y))
+        if (!Groundel::Dialogs::ReadNumber(m_x, x) || !Groundel::Dialogs::ReadNumber(m_y, y))
         {
             return false;
         }

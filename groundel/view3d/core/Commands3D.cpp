@@ -16,7 +16,7 @@ namespace
 
 // Label groups, by the order the "Labels" button tests them; circular excavations last, as
 // the button sets them without testing them.
-enum ELabelGroup : int
+enum ELabelButtonGroup : int
 {
     kLPolylines,
     kLTunnels,

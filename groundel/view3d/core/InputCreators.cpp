@@ -1,4 +1,5 @@
 #include "groundel/view3d/core/InputCreators.h"
+#include "groundel/view3d/core/SceneRules.h"
 
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
@@ -25,11 +26,6 @@ namespace
 Vec3<double> Rounded3(const Vec3<double>& p)
 {
     return {View3D::Rounded3(p.x), View3D::Rounded3(p.y), View3D::Rounded3(p.z)};
-}
-
-bool Finite(const Vec3<double>& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 void SetEnd1(GeoTunnel& t, const Vec3<double>& p)

@@ -8,35 +8,35 @@
 namespace Groundel::View3D
 {
 
-using namespace InputCommand;
+namespace Cmd = InputCommand;
 
 const std::vector<SInputCommandText>& InputCommandTexts()
 {
     static const std::vector<SInputCommandText> texts = {
-        {kToggle, "ID_SHOW_GRID", "Input/Output", "Toggle between Input and Output modes\nInput/Output"},
-        {kDefineGrid, "ID_DEFINE_CURRENT_GRID", "DefineGrid", "Define a grid\nDefine grid"},
-        {kSnap, "ID_GRID_SNAP", "Snap", "Snap to grid points\nSnap"},
-        {kRotate, "ID_ROTATE_MODE", "Rotate", "Rotate mode\nRotate"},
-        {kSelectMode, "ID_SELECT_MODE", "Select", "Select an Element\nSelect"},
-        {kTunnel, "ID_ADD_TUNNEL", "Tunnel", "Add a tunnel\nAdd tunnel"},
-        {kExcavation, "ID_ADD_EXCAVATION", "Excavation", "Add an excavation\nAdd excavation"},
-        {kPolygonal, "ID_ADD_POLYGONAL_EXCAVATION", "Polygonal", "Add a polygonal excavation\nPolygonal excavation"},
-        {kCircular, "ID_ADD_CIRCULAR_EXCAVATION", "Circular", "Add a circular excavation\nCircular excavation"},
-        {kBuilding, "ID_ADD_BUILDING", "Building", "Add a building\nAdd building"},
-        {kBuildingRibbon, "ID_BUTTON2", "Building", "Add a building\nAdd building"},
-        {kSpecificBuilding, "ID_SPECIFIC_BUILDING", "Specific", "Add a specific building\nAdd specific building"},
-        {kGenericBuilding, "ID_GENERIC_BUILDING", "General", "Add a generic building\nAdd generic building"},
-        {kUtility, "ID_ADD_UTILITY", "Utility", "Add a utility\nAdd utility"},
-        {kSpecificUtility, "ID_SPECIFIC_UTILITY", "Specific", ""},
-        {kGenericUtility, "ID_GENERIC_UTILITY", "Generic", ""},
-        {kRailTrack, "ID_INPUT_RAIL_TRACK", "Railtrack", "Add a rail track\nAdd rail track"},
-        {kRailTrackRibbon, "ID_ADD_RAILTRACK", "Railtrack", "Add a rail track\nAdd rail track"},
-        {kDisplacement, "ID_ADD_DISPLACEMENT_ENTITY", "Displacement Grid", "Add a displacement entity\nAdd displacement entity"},
-        {kDisplacementPoint, "ID_ADD_DISP_POINT", "Point", "Displacement point"},
-        {kDisplacementLine, "ID_ADD_DISP_LINE", "Line", "Displacement line"},
-        {kDisplacementGrid, "ID_ADD_DISP_GRID", "Grid", "Displacement Grid"},
-        {kDisplacementPolyline, "ID_ADD_DISP_POLYLINE", "Polyline", "Displacement polyline"},
-        {kPolyline, "ID_ADD_POLYLINE", "&Polyline", "Add a polyline\nAdd polyline"},
+        {Cmd::kToggle, "ID_SHOW_GRID", "Input/Output", "Toggle between Input and Output modes\nInput/Output"},
+        {Cmd::kDefineGrid, "ID_DEFINE_CURRENT_GRID", "DefineGrid", "Define a grid\nDefine grid"},
+        {Cmd::kSnap, "ID_GRID_SNAP", "Snap", "Snap to grid points\nSnap"},
+        {Cmd::kRotate, "ID_ROTATE_MODE", "Rotate", "Rotate mode\nRotate"},
+        {Cmd::kSelectMode, "ID_SELECT_MODE", "Select", "Select an Element\nSelect"},
+        {Cmd::kTunnel, "ID_ADD_TUNNEL", "Tunnel", "Add a tunnel\nAdd tunnel"},
+        {Cmd::kExcavation, "ID_ADD_EXCAVATION", "Excavation", "Add an excavation\nAdd excavation"},
+        {Cmd::kPolygonal, "ID_ADD_POLYGONAL_EXCAVATION", "Polygonal", "Add a polygonal excavation\nPolygonal excavation"},
+        {Cmd::kCircular, "ID_ADD_CIRCULAR_EXCAVATION", "Circular", "Add a circular excavation\nCircular excavation"},
+        {Cmd::kBuilding, "ID_ADD_BUILDING", "Building", "Add a building\nAdd building"},
+        {Cmd::kBuildingRibbon, "ID_BUTTON2", "Building", "Add a building\nAdd building"},
+        {Cmd::kSpecificBuilding, "ID_SPECIFIC_BUILDING", "Specific", "Add a specific building\nAdd specific building"},
+        {Cmd::kGenericBuilding, "ID_GENERIC_BUILDING", "General", "Add a generic building\nAdd generic building"},
+        {Cmd::kUtility, "ID_ADD_UTILITY", "Utility", "Add a utility\nAdd utility"},
+        {Cmd::kSpecificUtility, "ID_SPECIFIC_UTILITY", "Specific", ""},
+        {Cmd::kGenericUtility, "ID_GENERIC_UTILITY", "Generic", ""},
+        {Cmd::kRailTrack, "ID_INPUT_RAIL_TRACK", "Railtrack", "Add a rail track\nAdd rail track"},
+        {Cmd::kRailTrackRibbon, "ID_ADD_RAILTRACK", "Railtrack", "Add a rail track\nAdd rail track"},
+        {Cmd::kDisplacement, "ID_ADD_DISPLACEMENT_ENTITY", "Displacement Grid", "Add a displacement entity\nAdd displacement entity"},
+        {Cmd::kDisplacementPoint, "ID_ADD_DISP_POINT", "Point", "Displacement point"},
+        {Cmd::kDisplacementLine, "ID_ADD_DISP_LINE", "Line", "Displacement line"},
+        {Cmd::kDisplacementGrid, "ID_ADD_DISP_GRID", "Grid", "Displacement Grid"},
+        {Cmd::kDisplacementPolyline, "ID_ADD_DISP_POLYLINE", "Polyline", "Displacement polyline"},
+        {Cmd::kPolyline, "ID_ADD_POLYLINE", "&Polyline", "Add a polyline\nAdd polyline"},
     };
     return texts;
 }
@@ -50,8 +50,8 @@ const SInputCommandText* FindInputCommand(int id)
 
 const std::vector<int>& InputToolBarButtons()
 {
-    static const std::vector<int> buttons = {kToggle, kDefineGrid, kSnap,      kTunnel,   kExcavation, kBuilding,
-                                             kUtility, kRailTrack,  kDisplacement, kPolyline, kSelectMode, kRotate};
+    static const std::vector<int> buttons = {Cmd::kToggle, Cmd::kDefineGrid, Cmd::kSnap,      Cmd::kTunnel,   Cmd::kExcavation, Cmd::kBuilding,
+                                             Cmd::kUtility, Cmd::kRailTrack,  Cmd::kDisplacement, Cmd::kPolyline, Cmd::kSelectMode, Cmd::kRotate};
     return buttons;
 }
 
@@ -77,20 +77,20 @@ struct SModeOfCommand
 
 // The entity mode each single command enters.
 constexpr SModeOfCommand kModes[] = {
-    {kTunnel, kModeTunnel},
-    {kPolygonal, kModePolygonalExcavation},
-    {kCircular, kModeCircularExcavation},
-    {kSpecificBuilding, kModeSpecificBuilding},
-    {kGenericBuilding, kModeGenericBuilding},
-    {kSpecificUtility, kModeSpecificUtility},
-    {kGenericUtility, kModeGenericUtility},
-    {kDisplacementLine, kModeDisplacementLine},
-    {kDisplacementPoint, kModeDisplacementPoint},
-    {kDisplacementGrid, kModeDisplacementGrid},
-    {kDisplacementPolyline, kModeDisplacementPolyline},
-    {kPolyline, kModePolyline},
-    {kRailTrack, kModeRailTrack},
-    {kRailTrackRibbon, kModeRailTrack},
+    {Cmd::kTunnel, kModeTunnel},
+    {Cmd::kPolygonal, kModePolygonalExcavation},
+    {Cmd::kCircular, kModeCircularExcavation},
+    {Cmd::kSpecificBuilding, kModeSpecificBuilding},
+    {Cmd::kGenericBuilding, kModeGenericBuilding},
+    {Cmd::kSpecificUtility, kModeSpecificUtility},
+    {Cmd::kGenericUtility, kModeGenericUtility},
+    {Cmd::kDisplacementLine, kModeDisplacementLine},
+    {Cmd::kDisplacementPoint, kModeDisplacementPoint},
+    {Cmd::kDisplacementGrid, kModeDisplacementGrid},
+    {Cmd::kDisplacementPolyline, kModeDisplacementPolyline},
+    {Cmd::kPolyline, kModePolyline},
+    {Cmd::kRailTrack, kModeRailTrack},
+    {Cmd::kRailTrackRibbon, kModeRailTrack},
 };
 
 } // namespace
@@ -180,16 +180,16 @@ SModeEffect CInputModeState::ModeCommand(int id, int mode)
     bool subItem = true;
     switch (id)
     {
-    case kPolygonal: m_last.excavation = 1; break;
-    case kCircular: m_last.excavation = 2; break;
-    case kSpecificBuilding: m_last.building = 0; break;
-    case kGenericBuilding: m_last.building = 1; break;
-    case kSpecificUtility: m_last.utility = 0; break;
-    case kGenericUtility: m_last.utility = 1; break;
-    case kDisplacementLine: m_last.displacement = 2; break;
-    case kDisplacementPoint: m_last.displacement = 1; break;
-    case kDisplacementGrid: m_last.displacement = 3; break;
-    case kDisplacementPolyline: m_last.displacement = 4; break;
+    case Cmd::kPolygonal: m_last.excavation = 1; break;
+    case Cmd::kCircular: m_last.excavation = 2; break;
+    case Cmd::kSpecificBuilding: m_last.building = 0; break;
+    case Cmd::kGenericBuilding: m_last.building = 1; break;
+    case Cmd::kSpecificUtility: m_last.utility = 0; break;
+    case Cmd::kGenericUtility: m_last.utility = 1; break;
+    case Cmd::kDisplacementLine: m_last.displacement = 2; break;
+    case Cmd::kDisplacementPoint: m_last.displacement = 1; break;
+    case Cmd::kDisplacementGrid: m_last.displacement = 3; break;
+    case Cmd::kDisplacementPolyline: m_last.displacement = 4; break;
     default: subItem = false; break;
     }
     m_iCursorMode = mode;
@@ -205,16 +205,16 @@ SModeEffect CInputModeState::SplitCommand(int id)
     int chosen = 0;
     switch (id)
     {
-    case kExcavation:
+    case Cmd::kExcavation:
         modes = {kModePolygonalExcavation, kModeCircularExcavation};
         chosen = m_last.excavation == 1 ? kModePolygonalExcavation : kModeCircularExcavation;
         break;
-    case kBuilding:
-    case kBuildingRibbon:
+    case Cmd::kBuilding:
+    case Cmd::kBuildingRibbon:
         modes = {kModeSpecificBuilding, kModeGenericBuilding};
         chosen = m_last.building != 0 ? kModeGenericBuilding : kModeSpecificBuilding;
         break;
-    case kUtility:
+    case Cmd::kUtility:
         modes = {kModeSpecificUtility, kModeGenericUtility};
         chosen = m_last.utility != 0 ? kModeGenericUtility : kModeSpecificUtility;
         break;
@@ -239,14 +239,14 @@ SModeEffect CInputModeState::Command(int id)
 {
     switch (id)
     {
-    case kRotate: return Rotate();
-    case kSelectMode: return Select();
-    case kSnap: return Snap();
-    case kExcavation:
-    case kBuilding:
-    case kBuildingRibbon:
-    case kUtility:
-    case kDisplacement: return SplitCommand(id);
+    case Cmd::kRotate: return Rotate();
+    case Cmd::kSelectMode: return Select();
+    case Cmd::kSnap: return Snap();
+    case Cmd::kExcavation:
+    case Cmd::kBuilding:
+    case Cmd::kBuildingRibbon:
+    case Cmd::kUtility:
+    case Cmd::kDisplacement: return SplitCommand(id);
     default: break;
     }
     for (const SModeOfCommand& m : kModes)
@@ -279,11 +279,11 @@ SCommandUpdate CInputModeState::Update(int id, const GroundelData* model, bool a
     const bool utilityData = model && model->NumUtilityDimensions() > 0 && model->NumAcceptanceCriteria() > 0;
     switch (id)
     {
-    case kToggle: rule(model && !analysisRunning, m_bGraphicInput); break;
-    case kDefineGrid: u.enabled = usable; break;
-    case kSnap: rule(usable, m_bSnapToGrid); break;
-    case kRotate: rule(usable, m_bGraphicInput && m_iElementMode == kElementNone); break;
-    case kSelectMode:
+    case Cmd::kToggle: rule(model && !analysisRunning, m_bGraphicInput); break;
+    case Cmd::kDefineGrid: u.enabled = usable; break;
+    case Cmd::kSnap: rule(usable, m_bSnapToGrid); break;
+    case Cmd::kRotate: rule(usable, m_bGraphicInput && m_iElementMode == kElementNone); break;
+    case Cmd::kSelectMode:
     {
         const bool any = model && (model->NumTunnels() > 0 || model->NumExcavations() > 0 ||
                                    model->NumSpecificBuildings() > 0 || model->NumSpecificUtilities() > 0 ||
@@ -293,33 +293,33 @@ SCommandUpdate CInputModeState::Update(int id, const GroundelData* model, bool a
         rule(usable && any, m_iElementMode == kElementSelecting);
         break;
     }
-    case kTunnel: rule(m_bGraphicInput, mode({kModeTunnel}) && entering); break;
-    case kRailTrack:
-    case kRailTrackRibbon: rule(m_bGraphicInput, mode({kModeRailTrack}) && entering); break;
-    case kExcavation: rule(usable, mode({kModePolygonalExcavation, kModeCircularExcavation})); break;
-    case kPolygonal: rule(usable, m_last.excavation == 1); break;
-    case kCircular: rule(usable, m_last.excavation == 2); break;
-    case kBuilding:
-    case kBuildingRibbon:
+    case Cmd::kTunnel: rule(m_bGraphicInput, mode({kModeTunnel}) && entering); break;
+    case Cmd::kRailTrack:
+    case Cmd::kRailTrackRibbon: rule(m_bGraphicInput, mode({kModeRailTrack}) && entering); break;
+    case Cmd::kExcavation: rule(usable, mode({kModePolygonalExcavation, kModeCircularExcavation})); break;
+    case Cmd::kPolygonal: rule(usable, m_last.excavation == 1); break;
+    case Cmd::kCircular: rule(usable, m_last.excavation == 2); break;
+    case Cmd::kBuilding:
+    case Cmd::kBuildingRibbon:
         rule(usable && (lines || polylines), mode({kModeSpecificBuilding, kModeGenericBuilding}) && entering);
         break;
-    case kSpecificBuilding: rule(usable && lines, m_last.building == 0); break;
-    case kGenericBuilding: rule(usable && polylines, m_last.building == 1); break;
-    case kUtility:
+    case Cmd::kSpecificBuilding: rule(usable && lines, m_last.building == 0); break;
+    case Cmd::kGenericBuilding: rule(usable && polylines, m_last.building == 1); break;
+    case Cmd::kUtility:
         rule(usable && (lines || polylines) && utilityData,
              mode({kModeSpecificUtility, kModeGenericUtility}) && entering);
         break;
-    case kSpecificUtility: rule(usable && lines && utilityData, m_last.utility == 0); break;
-    case kGenericUtility: rule(usable && polylines && utilityData, m_last.utility == 1); break;
-    case kDisplacement:
+    case Cmd::kSpecificUtility: rule(usable && lines && utilityData, m_last.utility == 0); break;
+    case Cmd::kGenericUtility: rule(usable && polylines && utilityData, m_last.utility == 1); break;
+    case Cmd::kDisplacement:
         rule(usable, mode({kModeDisplacementLine, kModeDisplacementPoint, kModeDisplacementGrid,
                            kModeDisplacementPolyline}));
         break;
-    case kDisplacementPoint: rule(usable, m_last.displacement == 1); break;
-    case kDisplacementLine: rule(usable, m_last.displacement == 2); break;
-    case kDisplacementGrid: rule(usable, m_last.displacement == 3); break;
-    case kDisplacementPolyline: rule(usable, m_last.displacement == 4); break;
-    case kPolyline: rule(usable, mode({kModePolyline}) && entering); break;
+    case Cmd::kDisplacementPoint: rule(usable, m_last.displacement == 1); break;
+    case Cmd::kDisplacementLine: rule(usable, m_last.displacement == 2); break;
+    case Cmd::kDisplacementGrid: rule(usable, m_last.displacement == 3); break;
+    case Cmd::kDisplacementPolyline: rule(usable, m_last.displacement == 4); break;
+    case Cmd::kPolyline: rule(usable, mode({kModePolyline}) && entering); break;
     default: break;
     }
     return u;

@@ -182,9 +182,8 @@ TEST(ImportedDisplacementsCSV, DuplicatesWithinToleranceKeepTheFirst)
     for (const SCase& c : cases)
     {
         CRecorder rec;
-        const auto r = ReadText(std::string(kUnits) + "POINT_RESULT,0,0,0,1,0,0\nPOINT_RESULT,0,0," +
-                                    fmt::format("{}", c.z2) + ",2,0,0\n",
-                                rec, {c.skip, c.tolerance});
+        const auto r = ReadText(fmt::format("{}POINT_RESULT,0,0,0,1,0,0\nPOINT_RESULT,0,0,{},2,0,0\n", kUnits, c.z2), rec,
+                                {c.skip, c.tolerance});
         ASSERT_EQ(r.entries.size(), c.entries) << c.z2 << " " << c.tolerance;
         EXPECT_DOUBLE_EQ(r.entries[0].GetXdisplacement(), 1.0);
     }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace Groundel::View3D;
-using namespace Groundel::View3D::InputCommand;
+namespace Cmd = Groundel::View3D::InputCommand;
 
 namespace
 {
@@ -43,21 +43,21 @@ struct SHost : IInputToggleHost
 TEST(InputModes, EntityModesToggleBackToRotateAndSelectStays)
 {
     CInputModeState s = InputOn();
-    SModeEffect e = s.Command(kTunnel);
+    SModeEffect e = s.Command(Cmd::kTunnel);
     EXPECT_EQ(s.m_iCursorMode, kModeTunnel);
     EXPECT_EQ(s.m_iElementMode, kElementEntering);
     EXPECT_TRUE(e.resetElements && e.rebuild && e.invalidate && e.erase);
-    s.Command(kTunnel);
+    s.Command(Cmd::kTunnel);
     EXPECT_EQ(s.m_iCursorMode, kModeRotate);
     EXPECT_EQ(s.m_iElementMode, kElementNone);
 
-    e = s.Command(kSelectMode);
+    e = s.Command(Cmd::kSelectMode);
     EXPECT_TRUE(e.emptyHover);
-    s.Command(kSelectMode);
+    s.Command(Cmd::kSelectMode);
     EXPECT_EQ(s.m_iCursorMode, kModeSelect);
     EXPECT_EQ(s.m_iElementMode, kElementSelecting);
 
-    e = s.Command(kSnap);
+    e = s.Command(Cmd::kSnap);
     EXPECT_TRUE(s.m_bSnapToGrid);
     EXPECT_TRUE(e.rebuild);
     EXPECT_FALSE(e.invalidate);
@@ -66,30 +66,30 @@ TEST(InputModes, EntityModesToggleBackToRotateAndSelectStays)
 TEST(InputModes, SplitButtonsEnterTheRememberedKind)
 {
     CInputModeState s = InputOn();
-    EXPECT_TRUE(s.Command(kCircular).kindsChanged);
+    EXPECT_TRUE(s.Command(Cmd::kCircular).kindsChanged);
     EXPECT_EQ(s.m_last.excavation, 2);
-    s.Command(kRotate);
-    s.Command(kExcavation);
+    s.Command(Cmd::kRotate);
+    s.Command(Cmd::kExcavation);
     EXPECT_EQ(s.m_iCursorMode, kModeCircularExcavation);
     // The split button in one of its modes returns to Rotate and keeps the kind.
-    s.Command(kExcavation);
+    s.Command(Cmd::kExcavation);
     EXPECT_EQ(s.m_iCursorMode, kModeRotate);
     EXPECT_EQ(s.m_last.excavation, 2);
     GroundelData m;
-    EXPECT_EQ(s.Update(kCircular, &m, false).checked, true);
+    EXPECT_EQ(s.Update(Cmd::kCircular, &m, false).checked, true);
 
-    s.Command(kDisplacementPolyline);
-    s.Command(kRotate);
-    s.Command(kDisplacement);
+    s.Command(Cmd::kDisplacementPolyline);
+    s.Command(Cmd::kRotate);
+    s.Command(Cmd::kDisplacement);
     EXPECT_EQ(s.m_iCursorMode, kModeDisplacementPolyline);
-    EXPECT_EQ(s.Update(kDisplacement, &m, false).checked, true);
+    EXPECT_EQ(s.Update(Cmd::kDisplacement, &m, false).checked, true);
 
-    s.Command(kRotate);
-    EXPECT_FALSE(s.Command(kTunnel).kindsChanged);
-    s.Command(kRotate);
-    s.Command(kGenericBuilding);
-    s.Command(kRotate);
-    s.Command(kBuildingRibbon);
+    s.Command(Cmd::kRotate);
+    EXPECT_FALSE(s.Command(Cmd::kTunnel).kindsChanged);
+    s.Command(Cmd::kRotate);
+    s.Command(Cmd::kGenericBuilding);
+    s.Command(Cmd::kRotate);
+    s.Command(Cmd::kBuildingRibbon);
     EXPECT_EQ(s.m_iCursorMode, kModeGenericBuilding);
 }
 
@@ -97,11 +97,11 @@ TEST(InputModes, UpdateRules)
 {
     GroundelData m;
     CInputModeState off;
-    EXPECT_TRUE(off.Update(kToggle, &m, false).enabled);
-    EXPECT_EQ(off.Update(kToggle, &m, false).checked, false);
-    EXPECT_FALSE(off.Update(kToggle, &m, true).enabled);
-    EXPECT_FALSE(off.Update(kToggle, nullptr, false).enabled);
-    for (int id : {kDefineGrid, kSnap, kRotate, kTunnel, kRailTrack, kExcavation, kDisplacement, kPolyline})
+    EXPECT_TRUE(off.Update(Cmd::kToggle, &m, false).enabled);
+    EXPECT_EQ(off.Update(Cmd::kToggle, &m, false).checked, false);
+    EXPECT_FALSE(off.Update(Cmd::kToggle, &m, true).enabled);
+    EXPECT_FALSE(off.Update(Cmd::kToggle, nullptr, false).enabled);
+    for (int id : {Cmd::kDefineGrid, Cmd::kSnap, Cmd::kRotate, Cmd::kTunnel, Cmd::kRailTrack, Cmd::kExcavation, Cmd::kDisplacement, Cmd::kPolyline})
     {
         EXPECT_FALSE(off.Update(id, &m, false).enabled) << id;
     }
@@ -109,27 +109,27 @@ TEST(InputModes, UpdateRules)
     CInputModeState on = InputOn();
     // Nothing but mines: nothing to select; no line or polyline: no building.
     m.InsertMine(1, GeoMine());
-    EXPECT_FALSE(on.Update(kSelectMode, &m, false).enabled);
-    for (int id : {kBuilding, kBuildingRibbon, kSpecificBuilding, kGenericBuilding, kUtility})
+    EXPECT_FALSE(on.Update(Cmd::kSelectMode, &m, false).enabled);
+    for (int id : {Cmd::kBuilding, Cmd::kBuildingRibbon, Cmd::kSpecificBuilding, Cmd::kGenericBuilding, Cmd::kUtility})
     {
         EXPECT_FALSE(on.Update(id, &m, false).enabled) << id;
     }
-    EXPECT_FALSE(on.Update(kBuilding, &m, false).checked.has_value());
+    EXPECT_FALSE(on.Update(Cmd::kBuilding, &m, false).checked.has_value());
     m.InsertDisplacementLine(1, Tarvex::Data::CDisplacementLine("L"));
-    EXPECT_TRUE(on.Update(kSelectMode, &m, false).enabled);
-    EXPECT_TRUE(on.Update(kBuilding, &m, false).enabled);
-    EXPECT_TRUE(on.Update(kSpecificBuilding, &m, false).enabled);
-    EXPECT_FALSE(on.Update(kGenericBuilding, &m, false).enabled);
+    EXPECT_TRUE(on.Update(Cmd::kSelectMode, &m, false).enabled);
+    EXPECT_TRUE(on.Update(Cmd::kBuilding, &m, false).enabled);
+    EXPECT_TRUE(on.Update(Cmd::kSpecificBuilding, &m, false).enabled);
+    EXPECT_FALSE(on.Update(Cmd::kGenericBuilding, &m, false).enabled);
     // Lines but no utility dimension: no utility command at all.
-    for (int id : {kUtility, kSpecificUtility, kGenericUtility})
+    for (int id : {Cmd::kUtility, Cmd::kSpecificUtility, Cmd::kGenericUtility})
     {
         EXPECT_FALSE(on.Update(id, &m, false).enabled) << id;
     }
     // An analysis disables the rules that need a usable view; Tunnel tests only the flag.
-    EXPECT_FALSE(on.Update(kDefineGrid, &m, true).enabled);
-    EXPECT_TRUE(on.Update(kTunnel, &m, true).enabled);
-    EXPECT_EQ(on.Update(kRotate, &m, false).checked, true);
-    EXPECT_FALSE(on.Update(kDefineGrid, &m, false).checked.has_value());
+    EXPECT_FALSE(on.Update(Cmd::kDefineGrid, &m, true).enabled);
+    EXPECT_TRUE(on.Update(Cmd::kTunnel, &m, true).enabled);
+    EXPECT_EQ(on.Update(Cmd::kRotate, &m, false).checked, true);
+    EXPECT_FALSE(on.Update(Cmd::kDefineGrid, &m, false).checked.has_value());
 }
 
 TEST(InputModes, ToggleAsksOnAStageAndNeedsTheResultsGone)
@@ -165,7 +165,7 @@ TEST(InputModes, ToggleAsksOnAStageAndNeedsTheResultsGone)
     EXPECT_TRUE(on.rebuild && on.erase);
 
     host.stage = 0;
-    s.Command(kTunnel);
+    s.Command(Cmd::kTunnel);
     const SModeEffect off = s.ToggleInput(host);
     EXPECT_FALSE(s.m_bGraphicInput || host.document);
     EXPECT_EQ(s.m_iCursorMode, kModeRotate);
@@ -176,9 +176,9 @@ TEST(InputModes, ToggleAsksOnAStageAndNeedsTheResultsGone)
 
 TEST(InputModes, CommandTextsAndToolBar)
 {
-    ASSERT_NE(FindInputCommand(kToggle), nullptr);
-    EXPECT_STREQ(FindInputCommand(kToggle)->prompt, "Toggle between Input and Output modes\nInput/Output");
-    EXPECT_STREQ(FindInputCommand(kRailTrackRibbon)->prompt, "Add a rail track\nAdd rail track");
-    EXPECT_EQ(InputToolBarButtons().front(), kToggle);
-    EXPECT_EQ(InputToolBarButtons().back(), kRotate);
+    ASSERT_NE(FindInputCommand(Cmd::kToggle), nullptr);
+    EXPECT_STREQ(FindInputCommand(Cmd::kToggle)->prompt, "Toggle between Input and Output modes\nInput/Output");
+    EXPECT_STREQ(FindInputCommand(Cmd::kRailTrackRibbon)->prompt, "Add a rail track\nAdd rail track");
+    EXPECT_EQ(InputToolBarButtons().front(), Cmd::kToggle);
+    EXPECT_EQ(InputToolBarButtons().back(), Cmd::kRotate);
 }
