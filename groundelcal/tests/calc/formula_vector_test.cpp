@@ -6,6 +6,7 @@
 #include "formula_probe.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <map>
 #include <string>
@@ -101,12 +102,10 @@ std::vector<SCase> Cases()
     return cases;
 }
 
-} // namespace
-
-TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
+// Every family of the table over the straight and the diagonal tunnel, both surface types;
+// counts the points moved by sub-surface method and surface type into `moved`.
+void CheckEveryTroughFamily(std::map<std::pair<int, int>, int>& moved)
 {
-    // Points moved, by sub-surface method and surface type: every family must be exercised.
-    std::map<std::pair<int, int>, int> moved;
     for (const SCase& c : Cases())
     {
         for (bool diagonal : {false, true})
@@ -138,8 +137,35 @@ TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
             }
         }
     }
+}
+
+} // namespace
+
+TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
+{
+    // Points moved, by sub-surface method and surface type: every family must be exercised.
+    std::map<std::pair<int, int>, int> moved;
+    CheckEveryTroughFamily(moved);
     for (const auto& [family, count] : moved)
         EXPECT_GT(count, 100) << "method " << family.first << " type " << family.second;
+}
+
+TEST(FormulaVector, EveryInstructionSetAgreesWithTheOnePointFormulas)
+{
+    // This machine runs the widest vectors it has; other machines run the narrower ones, which
+    // are chosen here in turn.
+    const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    EXPECT_GE(targets.size(), 2u);
+    for (int64_t target : targets)
+    {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        std::map<std::pair<int, int>, int> moved;
+        CheckEveryTroughFamily(moved);
+        if (HasFatalFailure())
+            break;
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
