@@ -91,6 +91,14 @@ struct SBlock
     double* operator[](int a) { return values.data() + static_cast<std::size_t>(a) * kBlock; }
 };
 
+// The thread's block, through a call: in a shared library GCC asks the runtime for a
+// thread-local variable's address again at every use, even through a reference to it.
+[[gnu::noinline]] SBlock& ThreadBlock()
+{
+    thread_local SBlock block;
+    return block;
+}
+
 } // namespace
 
 int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
@@ -140,7 +148,7 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
         excavations.emplace(model, stage);
     }
 
-    thread_local SBlock block;
+    SBlock& block = ThreadBlock();
     double* const sums[6] = {block[SBlock::Sums],     block[SBlock::Sums + 1], block[SBlock::Sums + 2],
                              block[SBlock::Sums + 3], block[SBlock::Sums + 4], block[SBlock::Sums + 5]};
     for (std::size_t first = 0; first < total; first += kBlock)

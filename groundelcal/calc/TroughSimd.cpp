@@ -540,7 +540,12 @@ void AddTroughsImpl(const STroughTerms* terms, std::size_t count, std::size_t n,
     if (n == 0 || count == 0)
         return;
     // Points of one level (a surface grid, as a rule) let each tunnel's width be found once.
-    const bool levelPoints = std::isfinite(pz[0]) && std::all_of(pz, pz + n, [&](double z) { return z == pz[0]; });
+    const D d;
+    const V level = hn::Set(d, pz[0]);
+    M same = hn::Eq(level, level);
+    for (std::size_t k = 0; k < n; k += hn::Lanes(d))
+        same = hn::And(same, hn::Eq(hn::LoadU(d, pz + k), level));
+    const bool levelPoints = std::isfinite(pz[0]) && hn::AllTrue(d, same);
     thread_local std::vector<SHoisted> hoisted;
     hoisted.resize(count);
     for (std::size_t o = 0; o < count; ++o)

@@ -42,62 +42,84 @@ constexpr int kSpecificBuildingVerticalMatch = 32;
 
 void StoreAboveThreshold(GeoDispResult& r, double vertical, const double* horizontal, const double* principal)
 {
-    if (std::fabs(horizontal[0]) > kStoreThreshold)
-        r.SetXdisplacement(horizontal[0] * kMillimetre);
-    if (std::fabs(horizontal[1]) > kStoreThreshold)
-        r.SetYdisplacement(horizontal[1] * kMillimetre);
-    if (std::fabs(vertical) > kStoreThreshold)
-        r.SetZdisplacement(vertical * kMillimetre);
-    if (std::fabs(principal[0]) > kStoreThreshold)
-        r.SetMajorPrincipalStrain(principal[0]);
-    if (std::fabs(principal[1]) > kStoreThreshold)
-        r.SetMinorPrincipalStrain(principal[1]);
-    if (std::fabs(principal[2]) > kStoreThreshold)
-        r.SetPrincipalStrainAngle(principal[2]);
+    // Selections rather than branches: whether a component is stored is as good as random.
+    const auto kept = [](double value, double scale, double old)
+    { return std::fabs(value) > kStoreThreshold ? value * scale : old; };
+    r.SetXdisplacement(kept(horizontal[0], kMillimetre, r.GetXdisplacement()));
+    r.SetYdisplacement(kept(horizontal[1], kMillimetre, r.GetYdisplacement()));
+    r.SetZdisplacement(kept(vertical, kMillimetre, r.GetZdisplacement()));
+    r.SetMajorPrincipalStrain(kept(principal[0], 1.0, r.GetMajorPrincipalStrain()));
+    r.SetMinorPrincipalStrain(kept(principal[1], 1.0, r.GetMinorPrincipalStrain()));
+    r.SetPrincipalStrainAngle(kept(principal[2], 1.0, r.GetPrincipalStrainAngle()));
 }
 
-// The movement and principal strains at each result's position, as CalcPointResult gives
-// them one at a time: a point inside an excavation of the stage gets none. The points share
-// the formulas' work that does not depend on the point.
+// The working arrays of CalcLevelPoints, one set per thread.
+struct SLevelArrays
+{
+    std::vector<Vec3<double>> points;
+    std::vector<GeoDispResult*> targets;
+    std::vector<int> surfaces;
+    std::vector<double> values;
+};
+
+// Through a call, once per use of the arrays: in a shared library GCC asks the runtime for a
+// thread-local variable's address again at every use, even through a reference to it.
+[[gnu::noinline]] SLevelArrays& LevelArrays()
+{
+    thread_local SLevelArrays arrays;
+    return arrays;
+}
+
+// The movement and principal strains at each of `count` results (result(k) gives the k-th),
+// at its position, as CalcPointResult gives them one at a time: a point inside an excavation
+// of the stage gets none. The points share the formulas' work that does not depend on the
+// point.
+template <class Result>
+void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::size_t count,
+                     const Result& result)
+{
+    SLevelArrays& a = LevelArrays();
+    a.points.clear();
+    a.targets.clear();
+    // Without excavations no point needs the test.
+    const bool excavations = model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        GeoDispResult& r = result(k);
+        const Vec3<double> p = r.GetPoint();
+        if (excavations && model.IsPointInAnyExcavation(p, stage))
+            continue;
+        a.points.push_back(p);
+        a.targets.push_back(&r);
+    }
+    const std::size_t n = a.points.size();
+    if (n == 0)
+        return;
+    a.surfaces.assign(n, surfaceType);
+    // Every value is written by the formulas: the array is not cleared.
+    if (a.values.size() < 6 * n)
+        a.values.resize(6 * n);
+    double* vertical = a.values.data();
+    double* horizontal = vertical + n;
+    double* principal = horizontal + 2 * n;
+    GroundelCal::tun21_(model, stage, static_cast<int>(n), a.points.data(), a.surfaces.data(), vertical,
+                        horizontal, principal);
+    for (std::size_t k = 0; k < n; ++k)
+        StoreAboveThreshold(*a.targets[k], vertical[k], horizontal + 2 * k, principal + 3 * k);
+}
+
 void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType,
                      std::span<GeoDispResult* const> results)
 {
-    thread_local std::vector<Vec3<double>> points;
-    thread_local std::vector<GeoDispResult*> targets;
-    thread_local std::vector<int> surfaces;
-    thread_local std::vector<double> values;
-    points.clear();
-    targets.clear();
-    for (GeoDispResult* r : results)
-    {
-        const Vec3<double> p = r->GetPoint();
-        if (model.IsPointInAnyExcavation(p, stage))
-            continue;
-        points.push_back(p);
-        targets.push_back(r);
-    }
-    const std::size_t n = points.size();
-    if (n == 0)
-        return;
-    surfaces.assign(n, surfaceType);
-    values.assign(6 * n, 0.0);
-    double* vertical = values.data();
-    double* horizontal = vertical + n;
-    double* principal = horizontal + 2 * n;
-    GroundelCal::tun21_(model, stage, static_cast<int>(n), points.data(), surfaces.data(), vertical,
-                        horizontal, principal);
-    for (std::size_t k = 0; k < n; ++k)
-        StoreAboveThreshold(*targets[k], vertical[k], horizontal + 2 * k, principal + 3 * k);
+    CalcLevelPoints(model, stage, surfaceType, results.size(),
+                    [&](std::size_t k) -> GeoDispResult& { return *results[k]; });
 }
 
 // The same for a row of results filled in place.
 void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::span<GeoDispResult> results)
 {
-    thread_local std::vector<GeoDispResult*> targets;
-    targets.clear();
-    for (GeoDispResult& r : results)
-        targets.push_back(&r);
-    CalcLevelPoints(model, stage, surfaceType, std::span<GeoDispResult* const>(targets));
+    CalcLevelPoints(model, stage, surfaceType, results.size(),
+                    [&](std::size_t k) -> GeoDispResult& { return results[k]; });
 }
 
 // Labels a result of an item: name, point type and group. The name is a handle, looked up once
