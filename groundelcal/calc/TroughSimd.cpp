@@ -57,6 +57,10 @@ constexpr double kFar = 40.0;
 // 1e-18) vanishes against 1: the integral is 1 to the last bit, although the exponential that
 // the strains take is not yet 0.
 constexpr double kAhead = 9.0;
+// More than this many trough widths inside the tunnel's length from both ends, the ends'
+// exponentials are below 2e-22: the movements and strains they add are below 1e-20 of the
+// trough's own there, far below its rounding, and are left out with them.
+constexpr double kInside = 10.0;
 
 // The rational tail of the normal integral at x as numerator and denominator; |x| is held to
 // the cut-off, beyond which the tail is 0, so that two denominators' product stays far from
@@ -418,8 +422,9 @@ HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, 
     {
         et = HalfSquareExp(d, ti);
         // Far from an end in every lane, its exponential is 0 and its normal integral a step.
-        const bool far1 = hn::AllTrue(d, hn::Gt(hn::Abs(a1), far));
-        const bool far2 = hn::AllTrue(d, hn::Gt(hn::Abs(a2), far));
+        const bool inside = hn::AllTrue(d, hn::And(hn::Gt(a1, hn::Set(d, kInside)), hn::Lt(a2, hn::Set(d, -kInside))));
+        const bool far1 = inside || hn::AllTrue(d, hn::Gt(hn::Abs(a1), far));
+        const bool far2 = inside || hn::AllTrue(d, hn::Gt(hn::Abs(a2), far));
         se1 = far1 ? zero : HalfSquareExp(d, a1);
         se2 = far2 ? zero : HalfSquareExp(d, a2);
         const V ahead = hn::Set(d, kAhead);

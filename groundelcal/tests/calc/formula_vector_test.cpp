@@ -208,7 +208,8 @@ TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
 TEST(FormulaVector, LevelRowsOfPointsAgreeNearAndFarFromTheTunnel)
 {
     // Points of one level take the width of a level tunnel once for all of them, and whole
-    // vectors of points far from an end or from the axis skip what is 0 there. Rows along the
+    // vectors of points far from an end or from the axis skip what is 0 there (or, deep
+    // inside the tunnel's length, what is far below the rounding of the rest). Rows along the
     // tunnel from far before end 1 to far beyond end 2, at distances across from the axis out
     // to where the trough is 0; each level in its own call.
     std::vector<SCase> cases;
@@ -218,13 +219,19 @@ TEST(FormulaVector, LevelRowsOfPointsAgreeNearAndFarFromTheTunnel)
     int moved = 0;
     for (const SCase& c : cases)
     {
-        // Two level tunnels over the same points: along x, and diagonal in plan.
+        // Three level tunnels over the same points: along x, diagonal in plan, and a long one
+        // along x whose middle is many trough widths from both ends.
         GroundelData model;
         model.SetTunnel(1, VectorCaseTunnel(c, false));
         GeoTunnel diagonal = VectorCaseTunnel(c, false);
         diagonal.SetXCentreLine2(150.0);
         diagonal.SetYCentreLine2(90.0);
         model.SetTunnel(2, diagonal);
+        GeoTunnel along = VectorCaseTunnel(c, false);
+        along.SetYCentreLine1(25.0);
+        along.SetYCentreLine2(25.0);
+        along.SetXCentreLine2(1600.0);
+        model.SetTunnel(3, along);
         for (double z : {0.0, -14.0, -20.0, -22.0, -30.0})
         {
             std::vector<Vec3<double>> points;
