@@ -652,10 +652,13 @@ void PrincipalStrainsImpl(std::size_t n, const double* HWY_RESTRICT exx, const d
     }
 }
 
-double TroughExpSumImpl(const STroughTerms& T, double i, std::size_t n, const double* HWY_RESTRICT px,
-                        const double* HWY_RESTRICT py)
+template <bool kGeneral>
+double TroughExpSumLanes(const STroughTerms& T, double i, std::size_t n, const double* HWY_RESTRICT px,
+                         const double* HWY_RESTRICT py)
 {
     const D d;
+    const auto halfSquareExp = [d](V v)
+    { return kGeneral ? hn::Exp(d, hn::Mul(hn::Mul(v, v), hn::Set(d, -0.5))) : HalfSquareExp(d, v); };
     const std::size_t N = hn::Lanes(d);
     const V invI = hn::Set(d, 1.0 / i);
     V sum = hn::Zero(d);
@@ -665,11 +668,17 @@ double TroughExpSumImpl(const STroughTerms& T, double i, std::size_t n, const do
         const V Y = hn::Sub(hn::LoadU(d, py + k), hn::Set(d, T.y1));
         const V s = hn::Mul(hn::Add(hn::Mul(X, hn::Set(d, T.lx)), hn::Mul(Y, hn::Set(d, T.ly))), hn::Set(d, T.invL));
         const V t = hn::Mul(hn::Sub(hn::Mul(Y, hn::Set(d, T.lx)), hn::Mul(X, hn::Set(d, T.ly))), hn::Set(d, T.invL));
-        sum = hn::Add(sum, HalfSquareExp(d, hn::Mul(t, invI)));
-        sum = hn::Add(sum, HalfSquareExp(d, hn::Mul(s, invI)));
-        sum = hn::Add(sum, HalfSquareExp(d, hn::Mul(hn::Sub(s, hn::Set(d, T.L)), invI)));
+        sum = hn::Add(sum, halfSquareExp(hn::Mul(t, invI)));
+        sum = hn::Add(sum, halfSquareExp(hn::Mul(s, invI)));
+        sum = hn::Add(sum, halfSquareExp(hn::Mul(hn::Sub(s, hn::Set(d, T.L)), invI)));
     }
     return hn::GetLane(hn::SumOfLanes(d, sum));
+}
+
+double TroughExpSumImpl(const STroughTerms& T, double i, std::size_t n, const double* HWY_RESTRICT px,
+                        const double* HWY_RESTRICT py, bool general)
+{
+    return general ? TroughExpSumLanes<true>(T, i, n, px, py) : TroughExpSumLanes<false>(T, i, n, px, py);
 }
 
 } // namespace Tarvex::Simd::HWY_NAMESPACE
@@ -701,9 +710,10 @@ void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const
     HWY_DYNAMIC_DISPATCH(PrincipalStrainsImpl)(n, exx, eyy, gxy, major, minor, angle);
 }
 
-double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y)
+double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,
+                    bool general)
 {
-    return HWY_DYNAMIC_DISPATCH(TroughExpSumImpl)(terms, i, n, x, y);
+    return HWY_DYNAMIC_DISPATCH(TroughExpSumImpl)(terms, i, n, x, y, general);
 }
 
 } // namespace Tarvex::Simd

@@ -122,7 +122,9 @@ void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const
 
 // The bare exponentials of the trough for comparison: the sum over points [0, n), n a
 // multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place
-// in the tunnel's frame over a trough width i given for all points.
-double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y);
+// in the tunnel's frame over a trough width i given for all points; with the trough's own
+// exponential, or with Highway's for any argument (`general`).
+double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,
+                    bool general = false);
 
 } // namespace Tarvex::Simd
