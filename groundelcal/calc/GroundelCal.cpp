@@ -156,14 +156,19 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
         const std::size_t n = std::min(kBlock, total - first);
         const std::size_t padded = (n + Simd::kPad - 1) / Simd::kPad * Simd::kPad;
         const Vec3<double>* p = points + first;
-        for (std::size_t j = 0; j < padded; ++j)
+        double* const X = block[SBlock::X];
+        double* const Y = block[SBlock::Y];
+        double* const Z = block[SBlock::Z];
+        for (std::size_t j = 0; j < n; ++j)
         {
-            // The lanes past the end repeat the last point; their results are not used.
-            const Vec3<double>& q = p[std::min(j, n - 1)];
-            block[SBlock::X][j] = q.x;
-            block[SBlock::Y][j] = q.y;
-            block[SBlock::Z][j] = q.z;
+            X[j] = p[j].x;
+            Y[j] = p[j].y;
+            Z[j] = p[j].z;
         }
+        // The lanes past the end repeat the last point; their results are not used.
+        std::fill(X + n, X + padded, X[n - 1]);
+        std::fill(Y + n, Y + padded, Y[n - 1]);
+        std::fill(Z + n, Z + padded, Z[n - 1]);
         std::fill(sums[0], sums[0] + 6 * kBlock, 0.0);
 
         if (mines)
