@@ -53,13 +53,19 @@ void StoreAboveThreshold(GeoDispResult& r, double vertical, const double* horizo
     r.SetPrincipalStrainAngle(kept(principal[2], 1.0, r.GetPrincipalStrainAngle()));
 }
 
-// The working arrays of CalcLevelPoints, one set per thread.
+// The working arrays of the level points' routines, one set per thread.
 struct SLevelArrays
 {
-    std::vector<Vec3<double>> points;
-    std::vector<GeoDispResult*> targets;
+    std::vector<Vec3<double>> positions; // a row's, as the caller places them
+    std::vector<Vec3<double>> points;    // those outside the stage's excavations
+    std::vector<unsigned char> outside;
     std::vector<int> surfaces;
     std::vector<double> values;
+    // The values of the m-th point outside.
+    std::size_t n = 0;
+    const double* Vertical(std::size_t m) const { return values.data() + m; }
+    const double* Horizontal(std::size_t m) const { return values.data() + n + 2 * m; }
+    const double* Principal(std::size_t m) const { return values.data() + 3 * n + 3 * m; }
 };
 
 // Through a call, once per use of the arrays: in a shared library GCC asks the runtime for a
@@ -70,42 +76,54 @@ struct SLevelArrays
     return arrays;
 }
 
-// The movement and principal strains at each of `count` results (result(k) gives the k-th),
-// at its position, as CalcPointResult gives them one at a time: a point inside an excavation
-// of the stage gets none. The points share the formulas' work that does not depend on the
+// The movement and principal strains at the positions point(k), k < count, as
+// CalcPointResult finds them one at a time: a point inside an excavation of the stage gets
+// none (a.outside[k] is 0). The points share the formulas' work that does not depend on the
 // point.
+template <class Point>
+void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surfaceType, std::size_t count,
+                 const Point& point)
+{
+    a.points.clear();
+    a.outside.assign(count, 1);
+    // Without excavations no point needs the test.
+    const bool excavations = model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        const Vec3<double> p = point(k);
+        if (excavations && model.IsPointInAnyExcavation(p, stage))
+            a.outside[k] = 0;
+        else
+            a.points.push_back(p);
+    }
+    a.n = a.points.size();
+    if (a.n == 0)
+        return;
+    a.surfaces.assign(a.n, surfaceType);
+    // Every value is written by the formulas: the array is not cleared.
+    if (a.values.size() < 6 * a.n)
+        a.values.resize(6 * a.n);
+    double* vertical = a.values.data();
+    GroundelCal::tun21_(model, stage, static_cast<int>(a.n), a.points.data(), a.surfaces.data(), vertical,
+                        vertical + a.n, vertical + 3 * a.n);
+}
+
+// The movement and principal strains at each of `count` results (result(k) gives the k-th),
+// at its position (see LevelValues).
 template <class Result>
 void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::size_t count,
                      const Result& result)
 {
     SLevelArrays& a = LevelArrays();
-    a.points.clear();
-    a.targets.clear();
-    // Without excavations no point needs the test.
-    const bool excavations = model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
-    for (std::size_t k = 0; k < count; ++k)
+    LevelValues(a, model, stage, surfaceType, count, [&](std::size_t k) { return result(k).GetPoint(); });
+    for (std::size_t k = 0, m = 0; k < count && m < a.n; ++k)
     {
-        GeoDispResult& r = result(k);
-        const Vec3<double> p = r.GetPoint();
-        if (excavations && model.IsPointInAnyExcavation(p, stage))
-            continue;
-        a.points.push_back(p);
-        a.targets.push_back(&r);
+        if (a.outside[k])
+        {
+            StoreAboveThreshold(result(k), *a.Vertical(m), a.Horizontal(m), a.Principal(m));
+            ++m;
+        }
     }
-    const std::size_t n = a.points.size();
-    if (n == 0)
-        return;
-    a.surfaces.assign(n, surfaceType);
-    // Every value is written by the formulas: the array is not cleared.
-    if (a.values.size() < 6 * n)
-        a.values.resize(6 * n);
-    double* vertical = a.values.data();
-    double* horizontal = vertical + n;
-    double* principal = horizontal + 2 * n;
-    GroundelCal::tun21_(model, stage, static_cast<int>(n), a.points.data(), a.surfaces.data(), vertical,
-                        horizontal, principal);
-    for (std::size_t k = 0; k < n; ++k)
-        StoreAboveThreshold(*a.targets[k], vertical[k], horizontal + 2 * k, principal + 3 * k);
 }
 
 void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType,
@@ -113,13 +131,6 @@ void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType,
 {
     CalcLevelPoints(model, stage, surfaceType, results.size(),
                     [&](std::size_t k) -> GeoDispResult& { return *results[k]; });
-}
-
-// The same for a row of results filled in place.
-void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::span<GeoDispResult> results)
-{
-    CalcLevelPoints(model, stage, surfaceType, results.size(),
-                    [&](std::size_t k) -> GeoDispResult& { return results[k]; });
 }
 
 // Labels a result of an item: name, point type and group. The name is a handle, looked up once
@@ -370,9 +381,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const Vec3<double>& S = grid.GetStart();
             const Vec3<double>& E = grid.GetEnd();
             const double fi = Fraction(row, d);
-            const std::span<GeoDispResult> results(grid.ResultRow(stage, row, e + 1),
-                                                   static_cast<std::size_t>(e) + 1);
-            const GeoDispResult::NameHandle name = GeoDispResult::InternName(grid.GetName());
+            SLevelArrays& a = LevelArrays();
+            a.positions.resize(static_cast<std::size_t>(e) + 1);
             for (int j = 0; j <= e; ++j)
             {
                 const double along = D * Fraction(j, e);
@@ -389,11 +399,28 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
                     p = {S.x + (E.x - S.x) * fi, S.y + (E.y - S.y) * fi, S.z + along};
                     break;
                 }
-                GeoDispResult& r = results[static_cast<std::size_t>(j)];
-                Label(r, name, GeoDispResult::GridPointType, group + i);
-                r.SetPoint(p);
+                a.positions[static_cast<std::size_t>(j)] = p;
             }
-            CalcLevelPoints(model, stage, grid.GetSurfaceType(), results);
+            LevelValues(a, model, stage, grid.GetSurfaceType(), a.positions.size(),
+                        [&](std::size_t k) { return a.positions[k]; });
+            // Each result is made whole in its place, in one pass over the row's memory (which
+            // is not cleared first): the row is far larger than the first-level cache, and a pass
+            // per field would go over it again and again. Built elsewhere and copied, a result
+            // would be read back in wider pieces than it was written, which stalls the copy.
+            const GeoDispResult::NameHandle name = GeoDispResult::InternName(grid.GetName());
+            GeoDispResult* results = grid.UnsetResultRow(stage, row, e + 1);
+            for (std::size_t k = 0, m = 0; k < a.positions.size(); ++k)
+            {
+                GeoDispResult& r = results[k];
+                r = GeoDispResult();
+                r.SetPoint(a.positions[k]);
+                Label(r, name, GeoDispResult::GridPointType, group + i);
+                if (a.outside[k])
+                {
+                    StoreAboveThreshold(r, *a.Vertical(m), a.Horizontal(m), a.Principal(m));
+                    ++m;
+                }
+            }
         });
 }
 
