@@ -411,6 +411,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             GeoDispResult* results = grid.UnsetResultRow(stage, row, e + 1);
             for (std::size_t k = 0, m = 0; k < a.positions.size(); ++k)
             {
+                // The memory a dozen results on, asked for ahead, arrives while these are made.
+                __builtin_prefetch(results + std::min(k + 12, a.positions.size() - 1), 1, 0);
                 GeoDispResult& r = results[k];
                 r = GeoDispResult();
                 r.SetPoint(a.positions[k]);
