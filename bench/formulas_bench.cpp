@@ -5,8 +5,10 @@
 // vector path (the many-points tun21_, a grid row of 500 points per call, as the solver calls
 // it), the scalar path (the one-point tun21_), and a bare vector-exponential loop (the three
 // exponentials a tunnel-point cannot do without, across the trough and at the two ends, after
-// projecting the point on the tunnel's axis). Counters: ns per point-tunnel of each, and the
-// vector path's ratio to the bare loop and the scalar path's speed-up over it.
+// projecting the point on the tunnel's axis, with the trough's own exponential, and again with
+// Highway's exponential for any argument). Counters: ns per point-tunnel of each, from each
+// one's fastest iteration, the vector path's ratio to both bare loops and the scalar path's
+// speed-up over it.
 //
 // BM_TunnelVsBaseline times a formula pass against the scalar transcendental functions of one
 // tunnel-point (one exponential and two normal integrals) over the same points in turn and
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -339,10 +342,12 @@ void BM_SurfaceTrough500(benchmark::State& state)
     }
     const double i = 0.43 * 20.0 + 1.1;
 
+    // Each part's fastest iteration: on a shared machine the one least disturbed by other work.
     using Clock = std::chrono::steady_clock;
-    Clock::duration vector{};
-    Clock::duration scalar{};
-    Clock::duration bare{};
+    Clock::duration vector = Clock::duration::max();
+    Clock::duration scalar = Clock::duration::max();
+    Clock::duration bare = Clock::duration::max();
+    Clock::duration bareGeneral = Clock::duration::max();
     double sink = 0.0;
     for (auto _ : state)
     {
@@ -366,23 +371,31 @@ void BM_SurfaceTrough500(benchmark::State& state)
                 sink += Tarvex::Simd::TroughExpSum(f, i, kSide, xs.data() + std::size_t(r) * kSide,
                                                    ys.data() + std::size_t(r) * kSide);
         const auto t3 = Clock::now();
-        vector += t1 - t0;
-        scalar += t2 - t1;
-        bare += t3 - t2;
+        for (int r = 0; r < kSide; ++r)
+            for (const Tarvex::Simd::STroughTerms& f : frames)
+                sink += Tarvex::Simd::TroughExpSum(f, i, kSide, xs.data() + std::size_t(r) * kSide,
+                                                   ys.data() + std::size_t(r) * kSide, true);
+        const auto t4 = Clock::now();
+        bareGeneral = std::min(bareGeneral, t4 - t3);
+        vector = std::min(vector, t1 - t0);
+        scalar = std::min(scalar, t2 - t1);
+        bare = std::min(bare, t3 - t2);
     }
     benchmark::DoNotOptimize(sink);
-    const double pointTunnels = double(state.iterations()) * double(n) * kTen;
+    const double pointTunnels = double(n) * kTen;
     const auto ns = [&](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / pointTunnels; };
     state.counters["vector_ns"] = ns(vector);
     state.counters["scalar_ns"] = ns(scalar);
     state.counters["bare_exp_ns"] = ns(bare);
     state.counters["vector/bare_exp"] = ns(vector) / ns(bare);
+    state.counters["bare_hwy_exp_ns"] = ns(bareGeneral);
+    state.counters["vector/bare_hwy_exp"] = ns(vector) / ns(bareGeneral);
     state.counters["scalar/vector"] = ns(scalar) / ns(vector);
 }
 
 } // namespace
 
-BENCHMARK(BM_SurfaceTrough500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SurfaceTrough500)->Unit(benchmark::kMillisecond)->Iterations(7);
 // Arguments: batched (0 point by point, 1 all points at once), number of tunnels.
 BENCHMARK(BM_TunnelVsBaseline)->ArgsProduct({{0, 1}, {1, 4}});
 BENCHMARK(BM_TunnelPoints)->ArgsProduct({{0, 1}, {1, 4}});

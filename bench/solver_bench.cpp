@@ -4,15 +4,18 @@
 // Reported:
 // - BM_Solve/<smoothing>/<threads>: time per run; counter "pts*src*stg/s" = grid points x
 //   tunnels x stage indices per second; for the all-threads run "speedup" = the one-thread
-//   time over this one, and "threads"; "cores used" = process CPU time over wall time, which
+//   time over this one (fastest runs), and "threads"; "cores used" = process CPU time over wall time, which
 //   tells a run starved by other work on the machine from one that does not scale; and
 //   "cpu efficiency" = one thread's CPU time over all threads' CPU time for the same run.
 // - "first run s": an untimed run before the timed ones (a model the benchmark has just built,
 //   or one last solved with another thread count); the timed runs re-run the analysis on a
 //   model solved before, as a user does after every edit.
+// - "best s": the fastest timed run, the one least disturbed by other work on the machine;
+//   the speed-up and the store share are found from it.
 // - For the one-thread run, "formulas s": the same point formulas alone (the many-points
-//   tun21_, one grid row per call, every stage index) on this thread, and "store share": the
-//   part of the solve that is not that, i.e. placing, storing and the loops around them.
+//   tun21_, one grid row per call, every stage index) on this thread, the fastest of as many
+//   passes as timed runs, and "store share": the part of the fastest solve that is not that,
+//   i.e. placing, storing and the loops around them.
 // - Before the timings, for each smoothing setting, a run in a fresh child process: the peak
 //   resident memory it added, per stored result point, against the bytes the stored results
 //   themselves take (the result records and their row vectors).
@@ -29,6 +32,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -42,6 +47,7 @@ namespace
 constexpr int kSide = 500; // grid points along each side
 constexpr int kTunnels = 10;
 constexpr int kStages = 4;
+constexpr int kTimedRuns = 5;
 
 GroundelData LargeModel(bool smoothing)
 {
@@ -176,13 +182,16 @@ void BM_Solve(benchmark::State& state)
     }
     double seconds = 0.0;
     double cpu = 0.0;
+    double best = HUGE_VAL; // the run least disturbed by other work on the machine
     for (auto _ : state)
     {
         const double start = omp_get_wtime();
         const double startCpu = ProcessCpuSeconds();
         Tarvex::GroundelSolver solver(model.get(), &preferences, nullptr, {});
         benchmark::DoNotOptimize(solver.Solve());
-        seconds += omp_get_wtime() - start;
+        const double run = omp_get_wtime() - start;
+        seconds += run;
+        best = std::min(best, run);
         cpu += ProcessCpuSeconds() - startCpu;
     }
     // How many cores the run actually had: on a shared machine fewer than its threads.
@@ -192,17 +201,21 @@ void BM_Solve(benchmark::State& state)
     const double work = double(kSide) * kSide * kTunnels * model->NumStages(true, false);
     state.counters["pts*src*stg/s"] = benchmark::Counter(work / seconds);
     state.counters["threads"] = threads;
+    state.counters["best s"] = best;
     if (state.range(1) == 1)
     {
-        const double formulas = FormulaSeconds(*model);
+        // The fastest of as many formula passes as solves, against the fastest solve.
+        double formulas = HUGE_VAL;
+        for (int k = 0; k < kTimedRuns; ++k)
+            formulas = std::min(formulas, FormulaSeconds(*model));
         state.counters["formulas s"] = formulas;
-        state.counters["store share"] = 1.0 - formulas / seconds;
-        g_oneThreadSeconds[smoothing] = seconds;
+        state.counters["store share"] = 1.0 - formulas / best;
+        g_oneThreadSeconds[smoothing] = best;
         g_oneThreadCpu[smoothing] = cpu;
     }
     else if (g_oneThreadSeconds.count(smoothing))
     {
-        state.counters["speedup"] = g_oneThreadSeconds[smoothing] / seconds;
+        state.counters["speedup"] = g_oneThreadSeconds[smoothing] / best;
         // CPU time of one thread over that of all: 1 when the extra threads waste nothing, so
         // that the speed-up is what the cores the machine gave the run allow.
         state.counters["cpu efficiency"] = g_oneThreadCpu[smoothing] / cpu;
@@ -215,7 +228,7 @@ BENCHMARK(BM_Solve)
     ->ArgNames({"smoothing", "threads"})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
-    ->Iterations(2);
+    ->Iterations(kTimedRuns);
 
 } // namespace
 

@@ -91,6 +91,14 @@ struct SBlock
     double* operator[](int a) { return values.data() + static_cast<std::size_t>(a) * kBlock; }
 };
 
+// The thread's block, through a call: in a shared library GCC asks the runtime for a
+// thread-local variable's address again at every use, even through a reference to it.
+[[gnu::noinline]] SBlock& ThreadBlock()
+{
+    thread_local SBlock block;
+    return block;
+}
+
 } // namespace
 
 int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
@@ -140,7 +148,7 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
         excavations.emplace(model, stage);
     }
 
-    thread_local SBlock block;
+    SBlock& block = ThreadBlock();
     double* const sums[6] = {block[SBlock::Sums],     block[SBlock::Sums + 1], block[SBlock::Sums + 2],
                              block[SBlock::Sums + 3], block[SBlock::Sums + 4], block[SBlock::Sums + 5]};
     for (std::size_t first = 0; first < total; first += kBlock)
@@ -148,14 +156,19 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
         const std::size_t n = std::min(kBlock, total - first);
         const std::size_t padded = (n + Simd::kPad - 1) / Simd::kPad * Simd::kPad;
         const Vec3<double>* p = points + first;
-        for (std::size_t j = 0; j < padded; ++j)
+        double* const X = block[SBlock::X];
+        double* const Y = block[SBlock::Y];
+        double* const Z = block[SBlock::Z];
+        for (std::size_t j = 0; j < n; ++j)
         {
-            // The lanes past the end repeat the last point; their results are not used.
-            const Vec3<double>& q = p[std::min(j, n - 1)];
-            block[SBlock::X][j] = q.x;
-            block[SBlock::Y][j] = q.y;
-            block[SBlock::Z][j] = q.z;
+            X[j] = p[j].x;
+            Y[j] = p[j].y;
+            Z[j] = p[j].z;
         }
+        // The lanes past the end repeat the last point; their results are not used.
+        std::fill(X + n, X + padded, X[n - 1]);
+        std::fill(Y + n, Y + padded, Y[n - 1]);
+        std::fill(Z + n, Z + padded, Z[n - 1]);
         std::fill(sums[0], sums[0] + 6 * kBlock, 0.0);
 
         if (mines)

@@ -22,15 +22,45 @@ using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 using M = hn::Mask<D>;
 
+// e^x for x <= 0, to the accuracy of Highway's Exp (its reduction and polynomial) but without
+// its conversions between double and integer lanes, which cost about a third of it: x / ln 2
+// is rounded by adding 1.5 * 2^52, whose low bits then hold the exponent of the scale. The
+// scale is 2^(q + 600), normal for every q reached, and the product is brought down by 2^-600
+// in a last multiplication, which rounds once where the result is subnormal. Below -746
+// (and for a lane that is not a number, as Highway's Exp) the result is 0.
+HWY_INLINE V ExpNonPositive(D d, V x)
+{
+    const hn::RebindToUnsigned<D> du;
+    const V floor = hn::Set(d, -746.0);
+    x = hn::IfThenElse(hn::Ge(x, floor), x, floor);
+    const V shift = hn::Set(d, 0x1.8p52 + 1623.0); // 1623 = the exponent bias 1023 + 600
+    const V t = hn::MulAdd(x, hn::Set(d, 1.442695040888963407359924681), shift);
+    const V q = hn::Sub(t, shift);
+    V r = hn::MulAdd(q, hn::Set(d, -0.6931471805596629565116018), x);
+    r = hn::MulAdd(q, hn::Set(d, -0.28235290563031577122588448175e-12), r);
+    hn::impl::ExpImpl<double> impl;
+    const V p = hn::Add(impl.ExpPoly(d, r), hn::Set(d, 1.0));
+    const V scale = hn::BitCast(d, hn::ShiftLeft<52>(hn::BitCast(du, t)));
+    return hn::Mul(hn::Mul(p, scale), hn::Set(d, 0x1p-600));
+}
+
 // exp(-v^2 / 2).
 HWY_INLINE V HalfSquareExp(D d, V v)
 {
-    return hn::Exp(d, hn::Mul(hn::Neg(hn::Mul(v, v)), hn::Set(d, 0.5)));
+    return ExpNonPositive(d, hn::Mul(hn::Mul(v, v), hn::Set(d, -0.5)));
 }
 
 // Beyond this many trough widths from the axis or an end, e^-(a^2/2) is 0 in double precision
 // (a^2 / 2 > 800): the exponential and the normal integral's tail there are known exactly.
 constexpr double kFar = 40.0;
+// More than this many trough widths ahead of an end, the normal integral's tail there (below
+// 1e-18) vanishes against 1: the integral is 1 to the last bit, although the exponential that
+// the strains take is not yet 0.
+constexpr double kAhead = 9.0;
+// More than this many trough widths inside the tunnel's length from both ends, the ends'
+// exponentials are below 2e-22: the movements and strains they add are below 1e-20 of the
+// trough's own there, far below its rounding, and are left out with them.
+constexpr double kInside = 10.0;
 
 // The rational tail of the normal integral at x as numerator and denominator; |x| is held to
 // the cut-off, beyond which the tail is 0, so that two denominators' product stays far from
@@ -61,8 +91,9 @@ HWY_INLINE V NormalFromTail(D d, V x, V a, V e, V q)
 }
 
 // The normal integrals of tun25_ (as GroundelCal's NormalIntegral) at the tunnel's two ends,
-// from a and e^-(a^2/2) at each. The two rational tails share one division. An end that is
-// `far` in every lane has no tail: 1 ahead of it, 0 behind it.
+// from a and e^-(a^2/2) at each. The two rational tails share one division. An end whose
+// integral is a `step` in every lane (far from it, or far enough ahead of it) has no tail: 1
+// ahead of it, 0 behind it.
 HWY_INLINE void Normals(D d, V x1, V e1, bool far1, V x2, V e2, bool far2, V& G1, V& G2)
 {
     const V zero = hn::Zero(d);
@@ -372,10 +403,10 @@ HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, 
         const V F4 = ErfSeries(d, hn::Div(left, rootEightIP));
         const V twoIP2 = hn::Mul(hn::Mul(hn::Set(d, 2.0), iP), iP);
         const V eightIP2 = hn::Mul(hn::Mul(hn::Set(d, 8.0), iP), iP);
-        const V E1 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(s, s)), twoIP2));
-        const V E2 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(sL, sL)), twoIP2));
-        const V E3 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(right, right)), eightIP2));
-        const V E4 = hn::Exp(d, hn::Div(hn::Neg(hn::Mul(left, left)), eightIP2));
+        const V E1 = ExpNonPositive(d, hn::Div(hn::Neg(hn::Mul(s, s)), twoIP2));
+        const V E2 = ExpNonPositive(d, hn::Div(hn::Neg(hn::Mul(sL, sL)), twoIP2));
+        const V E3 = ExpNonPositive(d, hn::Div(hn::Neg(hn::Mul(right, right)), eightIP2));
+        const V E4 = ExpNonPositive(d, hn::Div(hn::Neg(hn::Mul(left, left)), eightIP2));
         const V b = hn::Div(hn::Mul(hn::Mul(hn::Set(d, 1000.0), kP), hn::Set(d, T.Vl)), hn::Set(d, T.nbDen));
         const V across = hn::Sub(F3, F4);
         const V along = hn::Sub(F1, F2);
@@ -391,19 +422,31 @@ HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, 
     {
         et = HalfSquareExp(d, ti);
         // Far from an end in every lane, its exponential is 0 and its normal integral a step.
-        const bool far1 = hn::AllTrue(d, hn::Gt(hn::Abs(a1), far));
-        const bool far2 = hn::AllTrue(d, hn::Gt(hn::Abs(a2), far));
+        const bool inside = hn::AllTrue(d, hn::And(hn::Gt(a1, hn::Set(d, kInside)), hn::Lt(a2, hn::Set(d, -kInside))));
+        const bool far1 = inside || hn::AllTrue(d, hn::Gt(hn::Abs(a1), far));
+        const bool far2 = inside || hn::AllTrue(d, hn::Gt(hn::Abs(a2), far));
         se1 = far1 ? zero : HalfSquareExp(d, a1);
         se2 = far2 ? zero : HalfSquareExp(d, a2);
+        const V ahead = hn::Set(d, kAhead);
+        const bool step1 = far1 || hn::AllTrue(d, hn::Gt(a1, ahead));
+        const bool step2 = far2 || hn::AllTrue(d, hn::Gt(a2, ahead));
         V G1, G2;
-        Normals(d, a1, se1, far1, a2, se2, far2, G1, G2);
-        const M above = hn::Gt(dz, zero);
+        Normals(d, a1, se1, step1, a2, se2, step2, G1, G2);
         const V ends = hn::Sub(se1, se2);
         const V vertical = hn::Mul(hn::Mul(Smax, et), hn::Sub(G1, G2));
-        Sv = hn::IfThenElseZero(above, vertical);
         const V iC = H.uniform ? hn::Set(d, H.iC) : hn::Mul(i, C);
-        Sl = hn::IfThenElseZero(above, hn::Mul(hn::Mul(iC, et), ends));
-        St = hn::IfThenElseZero(above, hn::Mul(hn::Mul(hn::Neg(Sv), t), invDz));
+        Sv = vertical;
+        Sl = hn::Mul(hn::Mul(iC, et), ends);
+        St = hn::Mul(hn::Mul(hn::Neg(Sv), t), invDz);
+        // Points level with or below the axis move only by the formulas below; points of one
+        // level above it need no lane test.
+        if (!(H.uniform && H.dz > 0.0))
+        {
+            const M above = hn::Gt(dz, zero);
+            Sv = hn::IfThenElseZero(above, Sv);
+            Sl = hn::IfThenElseZero(above, Sl);
+            St = hn::IfThenElseZero(above, St);
+        }
         if (T.mairBelowSurface)
         {
             St = hn::Mul(hn::Mul(hn::Mul(hn::Set(d, -0.325), t), Sv), invI);
@@ -472,21 +515,26 @@ void AddTroughsLanes(const STroughTerms* terms, const SHoisted* hoisted, std::si
     const D d;
     const std::size_t N = hn::Lanes(d);
     constexpr int kSums = kStrains ? 6 : 3;
-    for (std::size_t k = 0; k < n; k += N)
+    // Tunnel by tunnel: the tunnel's terms, copied here, stay in registers across the points,
+    // and the vectors of points are independent of each other for the processor to overlap.
+    for (std::size_t o = 0; o < count; ++o)
     {
-        const V x = hn::LoadU(d, px + k);
-        const V y = hn::LoadU(d, py + k);
-        const V z = hn::LoadU(d, pz + k);
-        V acc[kSums];
-        for (int c = 0; c < kSums; ++c)
-            acc[c] = hn::LoadU(d, sums[c] + k);
-        for (std::size_t o = 0; o < count; ++o)
+        if (hoisted[o].none)
+            continue;
+        const STroughTerms T = terms[o];
+        const SHoisted H = hoisted[o];
+        for (std::size_t k = 0; k < n; k += N)
         {
-            if (!hoisted[o].none)
-                TunnelLanes<kStrains>(d, terms[o], hoisted[o], x, y, z, acc);
+            const V x = hn::LoadU(d, px + k);
+            const V y = hn::LoadU(d, py + k);
+            const V z = hn::LoadU(d, pz + k);
+            V acc[kSums];
+            for (int c = 0; c < kSums; ++c)
+                acc[c] = hn::LoadU(d, sums[c] + k);
+            TunnelLanes<kStrains>(d, T, H, x, y, z, acc);
+            for (int c = 0; c < kSums; ++c)
+                hn::StoreU(acc[c], d, sums[c] + k);
         }
-        for (int c = 0; c < kSums; ++c)
-            hn::StoreU(acc[c], d, sums[c] + k);
     }
 }
 
@@ -497,7 +545,12 @@ void AddTroughsImpl(const STroughTerms* terms, std::size_t count, std::size_t n,
     if (n == 0 || count == 0)
         return;
     // Points of one level (a surface grid, as a rule) let each tunnel's width be found once.
-    const bool levelPoints = std::isfinite(pz[0]) && std::all_of(pz, pz + n, [&](double z) { return z == pz[0]; });
+    const D d;
+    const V level = hn::Set(d, pz[0]);
+    M same = hn::Eq(level, level);
+    for (std::size_t k = 0; k < n; k += hn::Lanes(d))
+        same = hn::And(same, hn::Eq(hn::LoadU(d, pz + k), level));
+    const bool levelPoints = std::isfinite(pz[0]) && hn::AllTrue(d, same);
     thread_local std::vector<SHoisted> hoisted;
     hoisted.resize(count);
     for (std::size_t o = 0; o < count; ++o)
@@ -599,10 +652,13 @@ void PrincipalStrainsImpl(std::size_t n, const double* HWY_RESTRICT exx, const d
     }
 }
 
-double TroughExpSumImpl(const STroughTerms& T, double i, std::size_t n, const double* HWY_RESTRICT px,
-                        const double* HWY_RESTRICT py)
+template <bool kGeneral>
+double TroughExpSumLanes(const STroughTerms& T, double i, std::size_t n, const double* HWY_RESTRICT px,
+                         const double* HWY_RESTRICT py)
 {
     const D d;
+    const auto halfSquareExp = [d](V v)
+    { return kGeneral ? hn::Exp(d, hn::Mul(hn::Mul(v, v), hn::Set(d, -0.5))) : HalfSquareExp(d, v); };
     const std::size_t N = hn::Lanes(d);
     const V invI = hn::Set(d, 1.0 / i);
     V sum = hn::Zero(d);
@@ -612,11 +668,17 @@ double TroughExpSumImpl(const STroughTerms& T, double i, std::size_t n, const do
         const V Y = hn::Sub(hn::LoadU(d, py + k), hn::Set(d, T.y1));
         const V s = hn::Mul(hn::Add(hn::Mul(X, hn::Set(d, T.lx)), hn::Mul(Y, hn::Set(d, T.ly))), hn::Set(d, T.invL));
         const V t = hn::Mul(hn::Sub(hn::Mul(Y, hn::Set(d, T.lx)), hn::Mul(X, hn::Set(d, T.ly))), hn::Set(d, T.invL));
-        sum = hn::Add(sum, HalfSquareExp(d, hn::Mul(t, invI)));
-        sum = hn::Add(sum, HalfSquareExp(d, hn::Mul(s, invI)));
-        sum = hn::Add(sum, HalfSquareExp(d, hn::Mul(hn::Sub(s, hn::Set(d, T.L)), invI)));
+        sum = hn::Add(sum, halfSquareExp(hn::Mul(t, invI)));
+        sum = hn::Add(sum, halfSquareExp(hn::Mul(s, invI)));
+        sum = hn::Add(sum, halfSquareExp(hn::Mul(hn::Sub(s, hn::Set(d, T.L)), invI)));
     }
     return hn::GetLane(hn::SumOfLanes(d, sum));
+}
+
+double TroughExpSumImpl(const STroughTerms& T, double i, std::size_t n, const double* HWY_RESTRICT px,
+                        const double* HWY_RESTRICT py, bool general)
+{
+    return general ? TroughExpSumLanes<true>(T, i, n, px, py) : TroughExpSumLanes<false>(T, i, n, px, py);
 }
 
 } // namespace Tarvex::Simd::HWY_NAMESPACE
@@ -648,9 +710,10 @@ void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const
     HWY_DYNAMIC_DISPATCH(PrincipalStrainsImpl)(n, exx, eyy, gxy, major, minor, angle);
 }
 
-double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y)
+double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,
+                    bool general)
 {
-    return HWY_DYNAMIC_DISPATCH(TroughExpSumImpl)(terms, i, n, x, y);
+    return HWY_DYNAMIC_DISPATCH(TroughExpSumImpl)(terms, i, n, x, y, general);
 }
 
 } // namespace Tarvex::Simd

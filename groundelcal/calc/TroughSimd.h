@@ -74,7 +74,8 @@ struct STroughTerms
 
 // Adds the movement (mm) and strain (per cent) of `count` tunnels, in their order, at points
 // [0, n), n a multiple of kPad, into the six sums (x, y, z displacement; exx, eyy, gxy), each n
-// long. Every vector of points takes all the tunnels before it goes back to memory. Without
+// long. Each tunnel in turn passes over all the points with its terms held in registers, so
+// the sums should be a block small enough to stay in the first-level cache. Without
 // `strains` only the three displacement sums are touched (and only they are tested for
 // overflow), for results that keep no strains.
 void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
@@ -121,7 +122,9 @@ void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const
 
 // The bare exponentials of the trough for comparison: the sum over points [0, n), n a
 // multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place
-// in the tunnel's frame over a trough width i given for all points.
-double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y);
+// in the tunnel's frame over a trough width i given for all points; with the trough's own
+// exponential, or with Highway's for any argument (`general`).
+double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,
+                    bool general = false);
 
 } // namespace Tarvex::Simd

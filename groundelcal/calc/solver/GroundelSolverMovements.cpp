@@ -42,62 +42,95 @@ constexpr int kSpecificBuildingVerticalMatch = 32;
 
 void StoreAboveThreshold(GeoDispResult& r, double vertical, const double* horizontal, const double* principal)
 {
-    if (std::fabs(horizontal[0]) > kStoreThreshold)
-        r.SetXdisplacement(horizontal[0] * kMillimetre);
-    if (std::fabs(horizontal[1]) > kStoreThreshold)
-        r.SetYdisplacement(horizontal[1] * kMillimetre);
-    if (std::fabs(vertical) > kStoreThreshold)
-        r.SetZdisplacement(vertical * kMillimetre);
-    if (std::fabs(principal[0]) > kStoreThreshold)
-        r.SetMajorPrincipalStrain(principal[0]);
-    if (std::fabs(principal[1]) > kStoreThreshold)
-        r.SetMinorPrincipalStrain(principal[1]);
-    if (std::fabs(principal[2]) > kStoreThreshold)
-        r.SetPrincipalStrainAngle(principal[2]);
+    // Selections rather than branches: whether a component is stored is as good as random.
+    const auto kept = [](double value, double scale, double old)
+    { return std::fabs(value) > kStoreThreshold ? value * scale : old; };
+    r.SetXdisplacement(kept(horizontal[0], kMillimetre, r.GetXdisplacement()));
+    r.SetYdisplacement(kept(horizontal[1], kMillimetre, r.GetYdisplacement()));
+    r.SetZdisplacement(kept(vertical, kMillimetre, r.GetZdisplacement()));
+    r.SetMajorPrincipalStrain(kept(principal[0], 1.0, r.GetMajorPrincipalStrain()));
+    r.SetMinorPrincipalStrain(kept(principal[1], 1.0, r.GetMinorPrincipalStrain()));
+    r.SetPrincipalStrainAngle(kept(principal[2], 1.0, r.GetPrincipalStrainAngle()));
 }
 
-// The movement and principal strains at each result's position, as CalcPointResult gives
-// them one at a time: a point inside an excavation of the stage gets none. The points share
-// the formulas' work that does not depend on the point.
+// The working arrays of the level points' routines, one set per thread.
+struct SLevelArrays
+{
+    std::vector<Vec3<double>> positions; // a row's, as the caller places them
+    std::vector<Vec3<double>> points;    // those outside the stage's excavations
+    std::vector<unsigned char> outside;
+    std::vector<int> surfaces;
+    std::vector<double> values;
+    // The values of the m-th point outside.
+    std::size_t n = 0;
+    const double* Vertical(std::size_t m) const { return values.data() + m; }
+    const double* Horizontal(std::size_t m) const { return values.data() + n + 2 * m; }
+    const double* Principal(std::size_t m) const { return values.data() + 3 * n + 3 * m; }
+};
+
+// Through a call, once per use of the arrays: in a shared library GCC asks the runtime for a
+// thread-local variable's address again at every use, even through a reference to it.
+[[gnu::noinline]] SLevelArrays& LevelArrays()
+{
+    thread_local SLevelArrays arrays;
+    return arrays;
+}
+
+// The movement and principal strains at the positions point(k), k < count, as
+// CalcPointResult finds them one at a time: a point inside an excavation of the stage gets
+// none (a.outside[k] is 0). The points share the formulas' work that does not depend on the
+// point.
+template <class Point>
+void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surfaceType, std::size_t count,
+                 const Point& point)
+{
+    a.points.clear();
+    a.outside.assign(count, 1);
+    // Without excavations no point needs the test.
+    const bool excavations = model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        const Vec3<double> p = point(k);
+        if (excavations && model.IsPointInAnyExcavation(p, stage))
+            a.outside[k] = 0;
+        else
+            a.points.push_back(p);
+    }
+    a.n = a.points.size();
+    if (a.n == 0)
+        return;
+    a.surfaces.assign(a.n, surfaceType);
+    // Every value is written by the formulas: the array is not cleared.
+    if (a.values.size() < 6 * a.n)
+        a.values.resize(6 * a.n);
+    double* vertical = a.values.data();
+    GroundelCal::tun21_(model, stage, static_cast<int>(a.n), a.points.data(), a.surfaces.data(), vertical,
+                        vertical + a.n, vertical + 3 * a.n);
+}
+
+// The movement and principal strains at each of `count` results (result(k) gives the k-th),
+// at its position (see LevelValues).
+template <class Result>
+void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::size_t count,
+                     const Result& result)
+{
+    SLevelArrays& a = LevelArrays();
+    LevelValues(a, model, stage, surfaceType, count, [&](std::size_t k) { return result(k).GetPoint(); });
+    for (std::size_t k = 0, m = 0; k < count && m < a.n; ++k)
+    {
+        if (a.outside[k])
+        {
+            StoreAboveThreshold(result(k), *a.Vertical(m), a.Horizontal(m), a.Principal(m));
+            ++m;
+        }
+    }
+}
+
 void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType,
                      std::span<GeoDispResult* const> results)
 {
-    thread_local std::vector<Vec3<double>> points;
-    thread_local std::vector<GeoDispResult*> targets;
-    thread_local std::vector<int> surfaces;
-    thread_local std::vector<double> values;
-    points.clear();
-    targets.clear();
-    for (GeoDispResult* r : results)
-    {
-        const Vec3<double> p = r->GetPoint();
-        if (model.IsPointInAnyExcavation(p, stage))
-            continue;
-        points.push_back(p);
-        targets.push_back(r);
-    }
-    const std::size_t n = points.size();
-    if (n == 0)
-        return;
-    surfaces.assign(n, surfaceType);
-    values.assign(6 * n, 0.0);
-    double* vertical = values.data();
-    double* horizontal = vertical + n;
-    double* principal = horizontal + 2 * n;
-    GroundelCal::tun21_(model, stage, static_cast<int>(n), points.data(), surfaces.data(), vertical,
-                        horizontal, principal);
-    for (std::size_t k = 0; k < n; ++k)
-        StoreAboveThreshold(*targets[k], vertical[k], horizontal + 2 * k, principal + 3 * k);
-}
-
-// The same for a row of results filled in place.
-void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::span<GeoDispResult> results)
-{
-    thread_local std::vector<GeoDispResult*> targets;
-    targets.clear();
-    for (GeoDispResult& r : results)
-        targets.push_back(&r);
-    CalcLevelPoints(model, stage, surfaceType, std::span<GeoDispResult* const>(targets));
+    CalcLevelPoints(model, stage, surfaceType, results.size(),
+                    [&](std::size_t k) -> GeoDispResult& { return *results[k]; });
 }
 
 // Labels a result of an item: name, point type and group. The name is a handle, looked up once
@@ -348,9 +381,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const Vec3<double>& S = grid.GetStart();
             const Vec3<double>& E = grid.GetEnd();
             const double fi = Fraction(row, d);
-            const std::span<GeoDispResult> results(grid.ResultRow(stage, row, e + 1),
-                                                   static_cast<std::size_t>(e) + 1);
-            const GeoDispResult::NameHandle name = GeoDispResult::InternName(grid.GetName());
+            SLevelArrays& a = LevelArrays();
+            a.positions.resize(static_cast<std::size_t>(e) + 1);
             for (int j = 0; j <= e; ++j)
             {
                 const double along = D * Fraction(j, e);
@@ -367,11 +399,30 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
                     p = {S.x + (E.x - S.x) * fi, S.y + (E.y - S.y) * fi, S.z + along};
                     break;
                 }
-                GeoDispResult& r = results[static_cast<std::size_t>(j)];
-                Label(r, name, GeoDispResult::GridPointType, group + i);
-                r.SetPoint(p);
+                a.positions[static_cast<std::size_t>(j)] = p;
             }
-            CalcLevelPoints(model, stage, grid.GetSurfaceType(), results);
+            LevelValues(a, model, stage, grid.GetSurfaceType(), a.positions.size(),
+                        [&](std::size_t k) { return a.positions[k]; });
+            // Each result is made whole in its place, in one pass over the row's memory (which
+            // is not cleared first): the row is far larger than the first-level cache, and a pass
+            // per field would go over it again and again. Built elsewhere and copied, a result
+            // would be read back in wider pieces than it was written, which stalls the copy.
+            const GeoDispResult::NameHandle name = GeoDispResult::InternName(grid.GetName());
+            GeoDispResult* results = grid.UnsetResultRow(stage, row, e + 1);
+            for (std::size_t k = 0, m = 0; k < a.positions.size(); ++k)
+            {
+                // The memory a dozen results on, asked for ahead, arrives while these are made.
+                __builtin_prefetch(results + std::min(k + 12, a.positions.size() - 1), 1, 0);
+                GeoDispResult& r = results[k];
+                r = GeoDispResult();
+                r.SetPoint(a.positions[k]);
+                Label(r, name, GeoDispResult::GridPointType, group + i);
+                if (a.outside[k])
+                {
+                    StoreAboveThreshold(r, *a.Vertical(m), a.Horizontal(m), a.Principal(m));
+                    ++m;
+                }
+            }
         });
 }
 

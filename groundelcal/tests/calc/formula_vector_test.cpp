@@ -6,6 +6,7 @@
 #include "formula_probe.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <map>
 #include <string>
@@ -101,12 +102,10 @@ std::vector<SCase> Cases()
     return cases;
 }
 
-} // namespace
-
-TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
+// Every family of the table over the straight and the diagonal tunnel, both surface types;
+// counts the points moved by sub-surface method and surface type into `moved`.
+void CheckEveryTroughFamily(std::map<std::pair<int, int>, int>& moved)
 {
-    // Points moved, by sub-surface method and surface type: every family must be exercised.
-    std::map<std::pair<int, int>, int> moved;
     for (const SCase& c : Cases())
     {
         for (bool diagonal : {false, true})
@@ -138,8 +137,35 @@ TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
             }
         }
     }
+}
+
+} // namespace
+
+TEST(FormulaVector, EveryTroughFamilyAgreesWithTheOnePointFormulas)
+{
+    // Points moved, by sub-surface method and surface type: every family must be exercised.
+    std::map<std::pair<int, int>, int> moved;
+    CheckEveryTroughFamily(moved);
     for (const auto& [family, count] : moved)
         EXPECT_GT(count, 100) << "method " << family.first << " type " << family.second;
+}
+
+TEST(FormulaVector, EveryInstructionSetAgreesWithTheOnePointFormulas)
+{
+    // This machine runs the widest vectors it has; other machines run the narrower ones, which
+    // are chosen here in turn.
+    const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    EXPECT_GE(targets.size(), 2u);
+    for (int64_t target : targets)
+    {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        std::map<std::pair<int, int>, int> moved;
+        CheckEveryTroughFamily(moved);
+        if (HasFatalFailure())
+            break;
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
@@ -182,7 +208,8 @@ TEST(FormulaVector, MixedSurfaceTypesAndSeveralTunnelsAddInModelOrder)
 TEST(FormulaVector, LevelRowsOfPointsAgreeNearAndFarFromTheTunnel)
 {
     // Points of one level take the width of a level tunnel once for all of them, and whole
-    // vectors of points far from an end or from the axis skip what is 0 there. Rows along the
+    // vectors of points far from an end or from the axis skip what is 0 there (or, deep
+    // inside the tunnel's length, what is far below the rounding of the rest). Rows along the
     // tunnel from far before end 1 to far beyond end 2, at distances across from the axis out
     // to where the trough is 0; each level in its own call.
     std::vector<SCase> cases;
@@ -192,13 +219,19 @@ TEST(FormulaVector, LevelRowsOfPointsAgreeNearAndFarFromTheTunnel)
     int moved = 0;
     for (const SCase& c : cases)
     {
-        // Two level tunnels over the same points: along x, and diagonal in plan.
+        // Three level tunnels over the same points: along x, diagonal in plan, and a long one
+        // along x whose middle is many trough widths from both ends.
         GroundelData model;
         model.SetTunnel(1, VectorCaseTunnel(c, false));
         GeoTunnel diagonal = VectorCaseTunnel(c, false);
         diagonal.SetXCentreLine2(150.0);
         diagonal.SetYCentreLine2(90.0);
         model.SetTunnel(2, diagonal);
+        GeoTunnel along = VectorCaseTunnel(c, false);
+        along.SetYCentreLine1(25.0);
+        along.SetYCentreLine2(25.0);
+        along.SetXCentreLine2(1600.0);
+        model.SetTunnel(3, along);
         for (double z : {0.0, -14.0, -20.0, -22.0, -30.0})
         {
             std::vector<Vec3<double>> points;

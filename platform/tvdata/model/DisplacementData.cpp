@@ -154,12 +154,8 @@ void CDisplacementData::PrepareResultRows(int stage, int rows)
     }
 }
 
-GeoDispResult* CDisplacementData::ResultRow(int stage, int i, int columns)
+CDisplacementData::Row& CDisplacementData::GrownRow(int stage, int i)
 {
-    if (stage < 0 || i < 0 || columns <= 0)
-    {
-        return nullptr;
-    }
     if (static_cast<std::size_t>(stage) >= m_results.size())
     {
         m_results.resize(static_cast<std::size_t>(stage) + 1);
@@ -171,7 +167,32 @@ GeoDispResult* CDisplacementData::ResultRow(int stage, int i, int columns)
     }
     Row& row = rows[static_cast<std::size_t>(i)];
     row.clear();
+    return row;
+}
+
+GeoDispResult* CDisplacementData::ResultRow(int stage, int i, int columns)
+{
+    if (stage < 0 || i < 0 || columns <= 0)
+    {
+        return nullptr;
+    }
+    Row& row = GrownRow(stage, i);
     row.resize(static_cast<std::size_t>(columns));
+    return row.data();
+}
+
+GeoDispResult* CDisplacementData::UnsetResultRow(int stage, int i, int columns)
+{
+    if (stage < 0 || i < 0 || columns <= 0)
+    {
+        return nullptr;
+    }
+    Row& row = GrownRow(stage, i);
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int k = 0; k < columns; ++k)
+    {
+        row.emplace_back(Row::allocator_type::SUnset{});
+    }
     return row.data();
 }
 

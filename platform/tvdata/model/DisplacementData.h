@@ -91,6 +91,9 @@ public:
     // as SetResult does; returns its first result. Threads may fill different rows of one stage
     // index at once when PrepareResultRows has made them exist.
     GeoDispResult* ResultRow(int stage, int i, int columns);
+    // The same row as `columns` results that hold anything yet: the caller assigns each of
+    // them whole before anything reads it. A row filled so is written once, not cleared first.
+    GeoDispResult* UnsetResultRow(int stage, int i, int columns);
 
     // ---- stored form. bInput: the item itself; bResults: its results as well. Writer and
     // reader must be given the same flags (the reader also accepts a record without results).
@@ -112,6 +115,8 @@ private:
     bool m_bShow = true;
     bool m_bLabel = false;
     using Row = std::vector<GeoDispResult, CResultRowAllocator<GeoDispResult>>;
+    // Row i of the stage index, made to exist and emptied (its memory kept).
+    Row& GrownRow(int stage, int i);
     std::vector<std::vector<Row>> m_results;
     // Emptied rows whose memory the next run reuses; a copy of the item starts without any.
     struct SSpareRows

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace Tarvex::Data
 {
@@ -42,6 +43,17 @@ template <class T> struct CResultRowAllocator
         return static_cast<T*>(ResultMemory::Allocate(n * sizeof(T)));
     }
     void deallocate(T* block, std::size_t n) noexcept { ResultMemory::Release(block, n * sizeof(T)); }
+
+    // Makes an element of a row whose every byte is written next, without writing it first
+    // (for types whose copies are plain copies of bytes). Every other construction is the
+    // ordinary one.
+    struct SUnset
+    {
+    };
+    template <class U> void construct(U*, SUnset) noexcept
+    {
+        static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>);
+    }
 
     template <class U> bool operator==(const CResultRowAllocator<U>&) const noexcept { return true; }
 };

@@ -323,7 +323,17 @@ TEST(BaseModel, ResultRowMemoryKeepsEveryBlockApartAcrossThreads)
     grid.DeleteResults();
     EXPECT_FALSE(grid.ResultsExist(-1));
     grid.PrepareResultRows(1, 3);
-    EXPECT_EQ(grid.ResultRow(1, 1, 1000)[5].GetZdisplacement(), 0.0);
+    GeoDispResult* reused = grid.ResultRow(1, 1, 1000);
+    EXPECT_EQ(reused[5].GetZdisplacement(), 0.0);
+    // A row to be assigned whole takes the memory it had, at its full length, and keeps what
+    // is assigned to it.
+    GeoDispResult* unset = grid.UnsetResultRow(1, 1, 1000);
+    EXPECT_EQ(unset, reused);
+    for (int j = 0; j < 1000; ++j)
+        unset[j] = GeoDispResult(0.0, j, 0.0);
+    EXPECT_EQ(grid.NumResults(1), 1000);
+    EXPECT_EQ(grid.GetResultFromPosition(1, 1, 999).GetYpoint(), 999.0);
+    EXPECT_EQ(grid.UnsetResultRow(1, -1, 10), nullptr);
 }
 
 TEST(BaseModel, ResultsExistAndDeleteResults)
