@@ -146,11 +146,12 @@ endfunction()
 # groundel_add_tests(<name> [WX] SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
 #                    [UNITY_BATCH <files per batch>])
 # Builds one GoogleTest program from a library's tests/ folder and registers it with CTest,
-# carrying the given labels (gui tests run under Xvfb, bus tests on a private D-Bus session).
+# carrying the given labels (gui: window tests, each suite on a display and session bus of its own).
 # WX: the program includes wxWidgets, and reuses the precompiled header that holds it.
-# Tests are registered one per GoogleTest suite, not one per case: a process start costs more
-# than most cases (the libraries' loading and relocation, for a window test the toolkit and
-# the display connection too), and a suite's cases share their fixtures' set-up anyway.
+# A process start costs more than most cases take (0.2-0.3 s of loading and relocating the
+# libraries, against milliseconds a case), so a headless program is one CTest test that runs
+# all its cases (its --gtest_filter picks some). Window tests are registered one per suite:
+# each suite starts the toolkit on a display of its own, and the suites run side by side.
 function(groundel_add_tests name)
   if(NOT GROUNDEL_BUILD_TESTS)
     return()
@@ -171,7 +172,14 @@ function(groundel_add_tests name)
     groundel_test_pch_host(${host})
     target_precompile_headers(${name} REUSE_FROM ${host})
   endif()
-  groundel_discover_suites(${name} "${ARG_LABELS}")
+  if("gui" IN_LIST ARG_LABELS)
+    groundel_discover_suites(${name} "${ARG_LABELS}")
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
 endfunction()
 
 # groundel_discover_suites(<test program> <labels>)
