@@ -624,31 +624,60 @@ void AddMineImpl(const SMineTerms& T, std::size_t n, const double* HWY_RESTRICT 
     }
 }
 
-void PrincipalStrainsImpl(std::size_t n, const double* HWY_RESTRICT exx, const double* HWY_RESTRICT eyy,
-                          const double* HWY_RESTRICT gxy, double* HWY_RESTRICT major,
-                          double* HWY_RESTRICT minor, double* HWY_RESTRICT angle)
+// The principal strains of the vectors of plane strains (xx, yy, gxy) as tun27_ in plane
+// mode: major, minor and the angle from the x axis to the major direction.
+HWY_INLINE void Principal(D d, V xx, V yy, V gxy, V& major, V& minor, V& angle)
+{
+    const V floor = hn::Set(d, 1e-20);
+    V c = hn::Mul(hn::Add(xx, yy), hn::Set(d, 0.5));
+    c = hn::IfThenElse(hn::Lt(hn::Abs(c), floor), floor, c);
+    const V b = hn::Sub(xx, c);
+    const V e = hn::Mul(gxy, hn::Set(d, 0.5));
+    const V R = hn::Sqrt(hn::Add(hn::Mul(b, b), hn::Mul(e, e)));
+    const V Rb = hn::Add(R, b);
+    M defined = hn::Gt(R, hn::Mul(hn::Set(d, 1e-10), hn::Abs(b)));
+    defined = hn::And(defined, hn::Ge(hn::Abs(Rb), hn::Mul(hn::Set(d, 1e-6), R)));
+    defined = hn::And(defined, hn::Gt(hn::Abs(Rb), hn::Mul(hn::Set(d, 1e-10), hn::Abs(e))));
+    const V ratio = hn::Div(e, hn::IfThenElse(defined, Rb, hn::Set(d, 1.0)));
+    major = hn::Add(c, R);
+    minor = hn::Sub(c, R);
+    angle = hn::IfThenElse(defined, hn::Atan(d, ratio), hn::Set(d, std::asin(1.0)));
+}
+
+void StoreResultsImpl(std::size_t n, const double* const* sums, double* HWY_RESTRICT vertical,
+                      double* HWY_RESTRICT horizontal, double* HWY_RESTRICT principal)
 {
     const D d;
     const std::size_t N = hn::Lanes(d);
-    const V floor = hn::Set(d, 1e-20);
-    const V half = hn::Set(d, 0.5);
-    const V right = hn::Set(d, std::asin(1.0));
-    for (std::size_t k = 0; k < n; k += N)
+    // Straight from the registers into the caller's interleaved rows: no pass over a block
+    // of principal strains and no copy of it.
+    std::size_t k = 0;
+    for (; k + N <= n; k += N)
     {
-        const V xx = hn::LoadU(d, exx + k);
-        V c = hn::Mul(hn::Add(xx, hn::LoadU(d, eyy + k)), half);
-        c = hn::IfThenElse(hn::Lt(hn::Abs(c), floor), floor, c);
-        const V b = hn::Sub(xx, c);
-        const V e = hn::Mul(hn::LoadU(d, gxy + k), half);
-        const V R = hn::Sqrt(hn::Add(hn::Mul(b, b), hn::Mul(e, e)));
-        const V Rb = hn::Add(R, b);
-        M defined = hn::Gt(R, hn::Mul(hn::Set(d, 1e-10), hn::Abs(b)));
-        defined = hn::And(defined, hn::Ge(hn::Abs(Rb), hn::Mul(hn::Set(d, 1e-6), R)));
-        defined = hn::And(defined, hn::Gt(hn::Abs(Rb), hn::Mul(hn::Set(d, 1e-10), hn::Abs(e))));
-        const V ratio = hn::Div(e, hn::IfThenElse(defined, Rb, hn::Set(d, 1.0)));
-        hn::StoreU(hn::Add(c, R), d, major + k);
-        hn::StoreU(hn::Sub(c, R), d, minor + k);
-        hn::StoreU(hn::IfThenElse(defined, hn::Atan(d, ratio), right), d, angle + k);
+        V major, minor, angle;
+        Principal(d, hn::LoadU(d, sums[3] + k), hn::LoadU(d, sums[4] + k), hn::LoadU(d, sums[5] + k), major,
+                  minor, angle);
+        hn::StoreU(hn::LoadU(d, sums[2] + k), d, vertical + k);
+        hn::StoreInterleaved2(hn::LoadU(d, sums[0] + k), hn::LoadU(d, sums[1] + k), d, horizontal + 2 * k);
+        hn::StoreInterleaved3(major, minor, angle, d, principal + 3 * k);
+    }
+    if (k == n)
+        return;
+    // The last points of a row that fills no whole vector: the sums are padded, the rows not.
+    HWY_ALIGN double out[3][HWY_MAX_BYTES / sizeof(double)];
+    V major, minor, angle;
+    Principal(d, hn::LoadU(d, sums[3] + k), hn::LoadU(d, sums[4] + k), hn::LoadU(d, sums[5] + k), major, minor,
+              angle);
+    hn::Store(major, d, out[0]);
+    hn::Store(minor, d, out[1]);
+    hn::Store(angle, d, out[2]);
+    for (std::size_t j = 0; k + j < n; ++j)
+    {
+        vertical[k + j] = sums[2][k + j];
+        horizontal[2 * (k + j)] = sums[0][k + j];
+        horizontal[2 * (k + j) + 1] = sums[1][k + j];
+        for (int c = 0; c < 3; ++c)
+            principal[3 * (k + j) + c] = out[c][j];
     }
 }
 
@@ -690,7 +719,7 @@ namespace Tarvex::Simd
 
 HWY_EXPORT(AddTroughsImpl);
 HWY_EXPORT(AddMineImpl);
-HWY_EXPORT(PrincipalStrainsImpl);
+HWY_EXPORT(StoreResultsImpl);
 HWY_EXPORT(TroughExpSumImpl);
 
 void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
@@ -704,10 +733,10 @@ void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const doub
     HWY_DYNAMIC_DISPATCH(AddMineImpl)(terms, n, x, y, sums);
 }
 
-void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const double* gxy, double* major,
-                      double* minor, double* angle)
+void StoreResults(std::size_t n, const double* const* sums, double* vertical, double* horizontal,
+                  double* principal)
 {
-    HWY_DYNAMIC_DISPATCH(PrincipalStrainsImpl)(n, exx, eyy, gxy, major, minor, angle);
+    HWY_DYNAMIC_DISPATCH(StoreResultsImpl)(n, sums, vertical, horizontal, principal);
 }
 
 double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,
