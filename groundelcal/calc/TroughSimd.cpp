@@ -203,6 +203,9 @@ struct SHoisted
     // Every factor of the terms is so far from overflow that a lane that adds anything adds
     // finite values: no lane needs the overflow test.
     bool bounded = false;
+    // Gaussian movements of points above the axis, with finite terms: where both ends are far
+    // the terms reduce to the trough's own (see TunnelLanes).
+    bool plain = false;
     double dz = 0.0, z0 = 0.0, zG = 0.0;
     double i = 1.0, invI = 1.0, invDz = 0.0, reach = 0.0;
     double Smax = 0.0, C = 0.0, iC = 0.0;
@@ -260,6 +263,7 @@ SHoisted Hoist(const STroughTerms& T, bool levelPoints, double z)
         const auto moderate = [](double v) { return std::fabs(v) <= 1e30 && (v == 0.0 || std::fabs(v) >= 1e-30); };
         H.bounded = !T.mairBelowSurface && moderate(i) && moderate(dz) && moderate(H.invDz) && moderate(H.Smax) &&
                     moderate(T.L) && moderate(T.D) && std::isfinite(H.C);
+        H.plain = H.bounded && dz > 0.0 && T.movements == STroughTerms::MovementsGaussian;
     }
     return H;
 }
@@ -425,6 +429,32 @@ HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, 
         const bool inside = hn::AllTrue(d, hn::And(hn::Gt(a1, hn::Set(d, kInside)), hn::Lt(a2, hn::Set(d, -kInside))));
         const bool far1 = inside || hn::AllTrue(d, hn::Gt(hn::Abs(a1), far));
         const bool far2 = inside || hn::AllTrue(d, hn::Gt(hn::Abs(a2), far));
+        if (inside && H.plain)
+        {
+            // Both ends' exponentials are 0 and their normal integrals 1 and 0: the terms
+            // with them vanish (Sl, the along-strain and the shear in the tunnel's axes) and
+            // the rest are the same products as below, without the multiplications by 0.
+            const V Sv0 = hn::Mul(hn::Set(d, H.Smax), et);
+            const V St0 = hn::Mul(hn::Mul(hn::Neg(Sv0), t), invDz);
+            const double ux = T.lx * T.invL;
+            const double uy = T.ly * T.invL;
+            const V dx0 = hn::Neg(hn::Mul(hn::Set(d, uy), St0));
+            const V dy0 = hn::Mul(hn::Set(d, ux), St0);
+            acc[0] = hn::Add(acc[0], hn::IfThenElseZero(valid, dx0));
+            acc[1] = hn::Add(acc[1], hn::IfThenElseZero(valid, dy0));
+            acc[2] = hn::Add(acc[2], hn::IfThenElseZero(valid, Sv0));
+            if constexpr (kStrains)
+            {
+                const V ett = hn::Mul(hn::Mul(hn::Sub(hn::Mul(ti, ti), one), Sv0), invDz);
+                const V exx = hn::Mul(ett, hn::Set(d, 0.1 * (uy * uy)));
+                const V eyy = hn::Mul(ett, hn::Set(d, 0.1 * (ux * ux)));
+                const V gxy = hn::Mul(hn::Mul(hn::Set(d, 2.0), hn::Neg(ett)), hn::Set(d, 0.1 * (uy * ux)));
+                acc[3] = hn::Add(acc[3], hn::IfThenElseZero(valid, exx));
+                acc[4] = hn::Add(acc[4], hn::IfThenElseZero(valid, eyy));
+                acc[5] = hn::Add(acc[5], hn::IfThenElseZero(valid, gxy));
+            }
+            return;
+        }
         se1 = far1 ? zero : HalfSquareExp(d, a1);
         se2 = far2 ? zero : HalfSquareExp(d, a2);
         const V ahead = hn::Set(d, kAhead);
