@@ -73,7 +73,7 @@ namespace
 constexpr std::size_t kBlock = 256;
 
 // A block's structure-of-arrays: the points, the six sums (x, y, z displacement; exx, eyy,
-// gxy) and the principal strains; each array kBlock long.
+// gxy); each array kBlock long.
 struct SBlock
 {
     enum EArray
@@ -82,10 +82,7 @@ struct SBlock
         Y,
         Z,
         Sums,
-        Major = Sums + 6,
-        Minor,
-        Angle,
-        Count
+        Count = Sums + 6
     };
     std::vector<double> values = std::vector<double>(Count * kBlock);
     double* operator[](int a) { return values.data() + static_cast<std::size_t>(a) * kBlock; }
@@ -198,18 +195,7 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
             }
             continue;
         }
-        Simd::PrincipalStrains(padded, sums[3], sums[4], sums[5], block[SBlock::Major], block[SBlock::Minor],
-                               block[SBlock::Angle]);
-        for (std::size_t j = 0; j < n; ++j)
-        {
-            const std::size_t k = first + j;
-            vertical[k] = sums[2][j];
-            horizontal[2 * k] = sums[0][j];
-            horizontal[2 * k + 1] = sums[1][j];
-            principal[3 * k] = block[SBlock::Major][j];
-            principal[3 * k + 1] = block[SBlock::Minor][j];
-            principal[3 * k + 2] = block[SBlock::Angle][j];
-        }
+        Simd::StoreResults(n, sums, vertical + first, horizontal + 2 * first, principal + 3 * first);
     }
 }
 

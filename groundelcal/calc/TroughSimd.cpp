@@ -203,6 +203,9 @@ struct SHoisted
     // Every factor of the terms is so far from overflow that a lane that adds anything adds
     // finite values: no lane needs the overflow test.
     bool bounded = false;
+    // Gaussian movements of points above the axis, with finite terms: where both ends are far
+    // the terms reduce to the trough's own (see TunnelLanes).
+    bool plain = false;
     double dz = 0.0, z0 = 0.0, zG = 0.0;
     double i = 1.0, invI = 1.0, invDz = 0.0, reach = 0.0;
     double Smax = 0.0, C = 0.0, iC = 0.0;
@@ -260,6 +263,7 @@ SHoisted Hoist(const STroughTerms& T, bool levelPoints, double z)
         const auto moderate = [](double v) { return std::fabs(v) <= 1e30 && (v == 0.0 || std::fabs(v) >= 1e-30); };
         H.bounded = !T.mairBelowSurface && moderate(i) && moderate(dz) && moderate(H.invDz) && moderate(H.Smax) &&
                     moderate(T.L) && moderate(T.D) && std::isfinite(H.C);
+        H.plain = H.bounded && dz > 0.0 && T.movements == STroughTerms::MovementsGaussian;
     }
     return H;
 }
@@ -425,6 +429,32 @@ HWY_INLINE void TunnelLanes(D d, const STroughTerms& T, const SHoisted& H, V x, 
         const bool inside = hn::AllTrue(d, hn::And(hn::Gt(a1, hn::Set(d, kInside)), hn::Lt(a2, hn::Set(d, -kInside))));
         const bool far1 = inside || hn::AllTrue(d, hn::Gt(hn::Abs(a1), far));
         const bool far2 = inside || hn::AllTrue(d, hn::Gt(hn::Abs(a2), far));
+        if (inside && H.plain)
+        {
+            // Both ends' exponentials are 0 and their normal integrals 1 and 0: the terms
+            // with them vanish (Sl, the along-strain and the shear in the tunnel's axes) and
+            // the rest are the same products as below, without the multiplications by 0.
+            const V Sv0 = hn::Mul(hn::Set(d, H.Smax), et);
+            const V St0 = hn::Mul(hn::Mul(hn::Neg(Sv0), t), invDz);
+            const double ux = T.lx * T.invL;
+            const double uy = T.ly * T.invL;
+            const V dx0 = hn::Neg(hn::Mul(hn::Set(d, uy), St0));
+            const V dy0 = hn::Mul(hn::Set(d, ux), St0);
+            acc[0] = hn::Add(acc[0], hn::IfThenElseZero(valid, dx0));
+            acc[1] = hn::Add(acc[1], hn::IfThenElseZero(valid, dy0));
+            acc[2] = hn::Add(acc[2], hn::IfThenElseZero(valid, Sv0));
+            if constexpr (kStrains)
+            {
+                const V ett = hn::Mul(hn::Mul(hn::Sub(hn::Mul(ti, ti), one), Sv0), invDz);
+                const V exx = hn::Mul(ett, hn::Set(d, 0.1 * (uy * uy)));
+                const V eyy = hn::Mul(ett, hn::Set(d, 0.1 * (ux * ux)));
+                const V gxy = hn::Mul(hn::Mul(hn::Set(d, 2.0), hn::Neg(ett)), hn::Set(d, 0.1 * (uy * ux)));
+                acc[3] = hn::Add(acc[3], hn::IfThenElseZero(valid, exx));
+                acc[4] = hn::Add(acc[4], hn::IfThenElseZero(valid, eyy));
+                acc[5] = hn::Add(acc[5], hn::IfThenElseZero(valid, gxy));
+            }
+            return;
+        }
         se1 = far1 ? zero : HalfSquareExp(d, a1);
         se2 = far2 ? zero : HalfSquareExp(d, a2);
         const V ahead = hn::Set(d, kAhead);
@@ -624,31 +654,60 @@ void AddMineImpl(const SMineTerms& T, std::size_t n, const double* HWY_RESTRICT 
     }
 }
 
-void PrincipalStrainsImpl(std::size_t n, const double* HWY_RESTRICT exx, const double* HWY_RESTRICT eyy,
-                          const double* HWY_RESTRICT gxy, double* HWY_RESTRICT major,
-                          double* HWY_RESTRICT minor, double* HWY_RESTRICT angle)
+// The principal strains of the vectors of plane strains (xx, yy, gxy) as tun27_ in plane
+// mode: major, minor and the angle from the x axis to the major direction.
+HWY_INLINE void Principal(D d, V xx, V yy, V gxy, V& major, V& minor, V& angle)
+{
+    const V floor = hn::Set(d, 1e-20);
+    V c = hn::Mul(hn::Add(xx, yy), hn::Set(d, 0.5));
+    c = hn::IfThenElse(hn::Lt(hn::Abs(c), floor), floor, c);
+    const V b = hn::Sub(xx, c);
+    const V e = hn::Mul(gxy, hn::Set(d, 0.5));
+    const V R = hn::Sqrt(hn::Add(hn::Mul(b, b), hn::Mul(e, e)));
+    const V Rb = hn::Add(R, b);
+    M defined = hn::Gt(R, hn::Mul(hn::Set(d, 1e-10), hn::Abs(b)));
+    defined = hn::And(defined, hn::Ge(hn::Abs(Rb), hn::Mul(hn::Set(d, 1e-6), R)));
+    defined = hn::And(defined, hn::Gt(hn::Abs(Rb), hn::Mul(hn::Set(d, 1e-10), hn::Abs(e))));
+    const V ratio = hn::Div(e, hn::IfThenElse(defined, Rb, hn::Set(d, 1.0)));
+    major = hn::Add(c, R);
+    minor = hn::Sub(c, R);
+    angle = hn::IfThenElse(defined, hn::Atan(d, ratio), hn::Set(d, std::asin(1.0)));
+}
+
+void StoreResultsImpl(std::size_t n, const double* const* sums, double* HWY_RESTRICT vertical,
+                      double* HWY_RESTRICT horizontal, double* HWY_RESTRICT principal)
 {
     const D d;
     const std::size_t N = hn::Lanes(d);
-    const V floor = hn::Set(d, 1e-20);
-    const V half = hn::Set(d, 0.5);
-    const V right = hn::Set(d, std::asin(1.0));
-    for (std::size_t k = 0; k < n; k += N)
+    // Straight from the registers into the caller's interleaved rows: no pass over a block
+    // of principal strains and no copy of it.
+    std::size_t k = 0;
+    for (; k + N <= n; k += N)
     {
-        const V xx = hn::LoadU(d, exx + k);
-        V c = hn::Mul(hn::Add(xx, hn::LoadU(d, eyy + k)), half);
-        c = hn::IfThenElse(hn::Lt(hn::Abs(c), floor), floor, c);
-        const V b = hn::Sub(xx, c);
-        const V e = hn::Mul(hn::LoadU(d, gxy + k), half);
-        const V R = hn::Sqrt(hn::Add(hn::Mul(b, b), hn::Mul(e, e)));
-        const V Rb = hn::Add(R, b);
-        M defined = hn::Gt(R, hn::Mul(hn::Set(d, 1e-10), hn::Abs(b)));
-        defined = hn::And(defined, hn::Ge(hn::Abs(Rb), hn::Mul(hn::Set(d, 1e-6), R)));
-        defined = hn::And(defined, hn::Gt(hn::Abs(Rb), hn::Mul(hn::Set(d, 1e-10), hn::Abs(e))));
-        const V ratio = hn::Div(e, hn::IfThenElse(defined, Rb, hn::Set(d, 1.0)));
-        hn::StoreU(hn::Add(c, R), d, major + k);
-        hn::StoreU(hn::Sub(c, R), d, minor + k);
-        hn::StoreU(hn::IfThenElse(defined, hn::Atan(d, ratio), right), d, angle + k);
+        V major, minor, angle;
+        Principal(d, hn::LoadU(d, sums[3] + k), hn::LoadU(d, sums[4] + k), hn::LoadU(d, sums[5] + k), major,
+                  minor, angle);
+        hn::StoreU(hn::LoadU(d, sums[2] + k), d, vertical + k);
+        hn::StoreInterleaved2(hn::LoadU(d, sums[0] + k), hn::LoadU(d, sums[1] + k), d, horizontal + 2 * k);
+        hn::StoreInterleaved3(major, minor, angle, d, principal + 3 * k);
+    }
+    if (k == n)
+        return;
+    // The last points of a row that fills no whole vector: the sums are padded, the rows not.
+    HWY_ALIGN double out[3][HWY_MAX_BYTES / sizeof(double)];
+    V major, minor, angle;
+    Principal(d, hn::LoadU(d, sums[3] + k), hn::LoadU(d, sums[4] + k), hn::LoadU(d, sums[5] + k), major, minor,
+              angle);
+    hn::Store(major, d, out[0]);
+    hn::Store(minor, d, out[1]);
+    hn::Store(angle, d, out[2]);
+    for (std::size_t j = 0; k + j < n; ++j)
+    {
+        vertical[k + j] = sums[2][k + j];
+        horizontal[2 * (k + j)] = sums[0][k + j];
+        horizontal[2 * (k + j) + 1] = sums[1][k + j];
+        for (int c = 0; c < 3; ++c)
+            principal[3 * (k + j) + c] = out[c][j];
     }
 }
 
@@ -690,7 +749,7 @@ namespace Tarvex::Simd
 
 HWY_EXPORT(AddTroughsImpl);
 HWY_EXPORT(AddMineImpl);
-HWY_EXPORT(PrincipalStrainsImpl);
+HWY_EXPORT(StoreResultsImpl);
 HWY_EXPORT(TroughExpSumImpl);
 
 void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
@@ -704,10 +763,10 @@ void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const doub
     HWY_DYNAMIC_DISPATCH(AddMineImpl)(terms, n, x, y, sums);
 }
 
-void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const double* gxy, double* major,
-                      double* minor, double* angle)
+void StoreResults(std::size_t n, const double* const* sums, double* vertical, double* horizontal,
+                  double* principal)
 {
-    HWY_DYNAMIC_DISPATCH(PrincipalStrainsImpl)(n, exx, eyy, gxy, major, minor, angle);
+    HWY_DYNAMIC_DISPATCH(StoreResultsImpl)(n, sums, vertical, horizontal, principal);
 }
 
 double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,

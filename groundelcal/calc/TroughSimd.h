@@ -114,11 +114,12 @@ struct SMineTerms
 // into the six sums as AddTrough does.
 void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const double* y, double* const* sums);
 
-// The principal strains of the plane strain states (exx, eyy, gxy) of points [0, n), n a
-// multiple of kPad: major, minor and the angle from the x axis to the major direction, as
-// GroundelCal::tun27_ in plane mode gives them.
-void PrincipalStrains(std::size_t n, const double* exx, const double* eyy, const double* gxy, double* major,
-                      double* minor, double* angle);
+// Stores the results of points [0, n) from the six sums (padded to a multiple of kPad): the
+// z displacement in `vertical`, the x and y displacements in pairs in `horizontal`, and the
+// principal strains of (exx, eyy, gxy) in threes in `principal`: major, minor and the angle
+// from the x axis to the major direction, as GroundelCal::tun27_ in plane mode gives them.
+void StoreResults(std::size_t n, const double* const* sums, double* vertical, double* horizontal,
+                  double* principal);
 
 // The bare exponentials of the trough for comparison: the sum over points [0, n), n a
 // multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place
