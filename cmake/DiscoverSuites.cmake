@@ -1,23 +1,19 @@
-# Run after a test program is built: lists its GoogleTest suites and writes one CTest test per
-# suite into CTEST_FILE (read by ctest through TEST_INCLUDE_FILES). TEST_LAUNCHER, when set, is
-# the program each suite is started through.
+# Run after a window-test program is built: lists its GoogleTest suites and writes one CTest
+# test per suite into CTEST_FILE (read by ctest through TEST_INCLUDE_FILES), each started
+# through TEST_LAUNCHER (a display and a session bus of its own).
 execute_process(COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${rc}):\n${listing}")
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
-set(launcher "")
-if(TEST_LAUNCHER)
-  set(launcher "[==[${TEST_LAUNCHER}]==] ")
-endif()
 set(content "")
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with a dot; case lines are indented.
   if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.")
     set(suite ${CMAKE_MATCH_1})
     string(APPEND content
-      "add_test([=[${TEST_NAME}.${suite}]=] ${launcher}[==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([=[${TEST_NAME}.${suite}]=] [==[${TEST_LAUNCHER}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([=[${TEST_NAME}.${suite}]=] PROPERTIES LABELS [==[${TEST_LABELS}]==] WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==])\n")
   endif()
 endforeach()

@@ -182,23 +182,19 @@ function(groundel_add_tests name)
   endif()
 endfunction()
 
-# groundel_discover_suites(<test program> <labels>)
+# groundel_discover_suites(<window-test program> <labels>)
 # Registers one CTest test per GoogleTest suite of the program (<program>.<Suite>), found after
-# each build by listing the program's tests, the way gtest_discover_tests finds cases.
+# each build by listing the program's tests, the way gtest_discover_tests finds cases. Each
+# suite starts on a display and a session bus of its own (cmake/RunOnOwnDisplay.sh), so the
+# suites run side by side.
 function(groundel_discover_suites name labels)
-  # Each window-test suite gets a display and a session bus of its own, so that they can run
-  # side by side.
-  set(launcher "")
-  if("gui" IN_LIST labels)
-    set(launcher ${CMAKE_SOURCE_DIR}/cmake/RunOnOwnDisplay.sh)
-  endif()
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
       -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
       -D TEST_NAME=${name}
       -D TEST_LABELS=${labels}
-      -D TEST_LAUNCHER=${launcher}
+      -D TEST_LAUNCHER=${CMAKE_SOURCE_DIR}/cmake/RunOnOwnDisplay.sh
       -D TEST_WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}/tests
       -D CTEST_FILE=${ctest_file}
       -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverSuites.cmake

@@ -21,7 +21,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 
 namespace
@@ -31,19 +30,6 @@ using Tarvex::Data::CGraphicSettings;
 wxString Number(double value)
 {
     return wxString::FromUTF8(fmt::format("{:g}", value));
-}
-
-// Text to a number in the C locale; nothing for text that is not one.
-std::optional<double> ParseNumber(const wxString& text)
-{
-    const std::string s = text.Strip(wxString::both).utf8_string();
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-    {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::vector<Pellar::SMirrorGroup> MirrorGroups(const std::vector<GraphicsSettings::SElementGroup>& groups)
@@ -249,7 +235,7 @@ bool CPageElements::TransferDataFromWindow()
             v.railDisplay = static_cast<int>(i);
         }
     }
-    const auto diameter = ParseNumber(m_diameter->GetValue());
+    const auto diameter = Groundel::Dialogs::ParseNumber(m_diameter->GetValue());
     if (!diameter || !(*diameter >= 0.0) || !std::isfinite(*diameter))
     {
         return false;

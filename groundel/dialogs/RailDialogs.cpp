@@ -22,9 +22,9 @@ wxString NumberText(double value)
     return wxString::FromUTF8(fmt::format("{}", value));
 }
 
-bool ReadNumber(wxTextCtrl* box, double& value)
+std::optional<double> ParseNumber(const wxString& boxText)
 {
-    std::string text = box->GetValue().utf8_string();
+    std::string text = boxText.utf8_string();
     const auto first = text.find_first_not_of(" \t");
     text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
     const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
@@ -32,11 +32,21 @@ bool ReadNumber(wxTextCtrl* box, double& value)
     const auto r = std::from_chars(begin, text.data() + text.size(), parsed);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(parsed))
     {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+bool ReadNumber(wxTextCtrl* box, double& value)
+{
+    const std::optional<double> parsed = ParseNumber(box->GetValue());
+    if (!parsed)
+    {
         Tarvex::TvWin::MessageBox("Please enter a number.", Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
         box->SetFocus();
         return false;
     }
-    value = parsed;
+    value = *parsed;
     return true;
 }
 

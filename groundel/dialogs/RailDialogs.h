@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 
 #include <array>
+#include <optional>
 
 class wxChoice;
 class wxTextCtrl;
@@ -52,8 +53,11 @@ private:
 
 // A number box as the dialogs show one: the shortest text that reads back as the value.
 wxString NumberText(double value);
-// Reads a number box; false (after saying so, the focus on the box) when it is not wholly a
-// finite number.
+// A number box's text as a number in the C locale, blanks around it and a leading "+" allowed;
+// nothing when it is not wholly a finite number.
+std::optional<double> ParseNumber(const wxString& text);
+// Reads a number box; false (after saying so, the focus on the box) when ParseNumber finds no
+// number in it.
 bool ReadNumber(wxTextCtrl* box, double& value);
 
 } // namespace Groundel::Dialogs

@@ -40,11 +40,6 @@ std::string LegendStatus(const GroundelData& m)
     return m.GetUISmoothed() ? "SMOOTHED RESULTS" : "RAW RESULTS";
 }
 
-std::string DisplayedResultTitle(int resultType)
-{
-    return Vistane::ResultTypeTitle(resultType);
-}
-
 std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const SLegendSize& size)
 {
     const CGraphicSettings& s = m.GetGraphicSettings();
@@ -162,7 +157,7 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
         const bool contours = s.GetContourStyle() == 1 || s.GetContourStyle() == 2;
         if (shown && results && contours && type != 0)
         {
-            row(ELegendRow::Contours, DisplayedResultTitle(type), kBlack, r);
+            row(ELegendRow::Contours, Vistane::ResultTypeTitle(type), kBlack, r);
             if (s.GetUndeflected())
             {
                 row(ELegendRow::Symbol, "Displacement Grids", kUndeflectedGridColour, kSymbolAdvance)->symbol = 0;

@@ -54,8 +54,6 @@ struct SLegendRowData
 
 // The status line's text.
 std::string LegendStatus(const GroundelData& model);
-// The title of a displayed result type (1 resultant, 2 horizontal, 3 X, 4 Y, 5 Z).
-std::string DisplayedResultTitle(int resultType);
 
 // The rows, top to bottom. `tunnelShown(i)` answers whether the zero-based tunnel i is shown and
 // takes part in the stage.
