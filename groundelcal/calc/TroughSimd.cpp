@@ -711,6 +711,22 @@ void StoreResultsImpl(std::size_t n, const double* const* sums, double* HWY_REST
     }
 }
 
+void KeepAboveImpl(double* HWY_RESTRICT values, std::size_t n, double threshold, double scale)
+{
+    const D d;
+    const std::size_t N = hn::Lanes(d);
+    const V limit = hn::Set(d, threshold);
+    const V factor = hn::Set(d, scale);
+    std::size_t k = 0;
+    for (; k + N <= n; k += N)
+    {
+        const V v = hn::LoadU(d, values + k);
+        hn::StoreU(hn::IfThenElseZero(hn::Gt(hn::Abs(v), limit), hn::Mul(v, factor)), d, values + k);
+    }
+    for (; k < n; ++k)
+        values[k] = std::fabs(values[k]) > threshold ? values[k] * scale : 0.0;
+}
+
 template <bool kGeneral>
 double TroughExpSumLanes(const STroughTerms& T, double i, std::size_t n, const double* HWY_RESTRICT px,
                          const double* HWY_RESTRICT py)
@@ -751,6 +767,7 @@ HWY_EXPORT(AddTroughsImpl);
 HWY_EXPORT(AddMineImpl);
 HWY_EXPORT(StoreResultsImpl);
 HWY_EXPORT(TroughExpSumImpl);
+HWY_EXPORT(KeepAboveImpl);
 
 void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
                 const double* z, double* const* sums, bool strains)
@@ -767,6 +784,11 @@ void StoreResults(std::size_t n, const double* const* sums, double* vertical, do
                   double* principal)
 {
     HWY_DYNAMIC_DISPATCH(StoreResultsImpl)(n, sums, vertical, horizontal, principal);
+}
+
+void KeepAbove(double* values, std::size_t n, double threshold, double scale)
+{
+    HWY_DYNAMIC_DISPATCH(KeepAboveImpl)(values, n, threshold, scale);
 }
 
 double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,

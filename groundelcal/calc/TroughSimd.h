@@ -121,6 +121,10 @@ void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const doub
 void StoreResults(std::size_t n, const double* const* sums, double* vertical, double* horizontal,
                   double* principal);
 
+// values[k] * scale where |values[k]| > threshold and 0 elsewhere (a value that is not a
+// number too), for k < n.
+void KeepAbove(double* values, std::size_t n, double threshold, double scale);
+
 // The bare exponentials of the trough for comparison: the sum over points [0, n), n a
 // multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place
 // in the tunnel's frame over a trough width i given for all points; with the trough's own

@@ -2,12 +2,15 @@
 // polylines and grids, specific and generic buildings, specific and generic utilities, rail
 // tracks, and the merging of imported displacements.
 #include "groundelcal/calc/GroundelCal.h"
+#include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 namespace Tarvex
@@ -76,6 +79,58 @@ struct SLevelArrays
     return arrays;
 }
 
+// Gives every point of the row its values, a point inside an excavation zeros: a.values then
+// holds a.outside.size() points' values.
+void SpreadOverRow(SLevelArrays& a)
+{
+    const std::size_t count = a.outside.size();
+    if (a.n == count)
+        return;
+    thread_local std::vector<double> spread;
+    spread.assign(6 * count, 0.0);
+    for (std::size_t k = 0, m = 0; k < count; ++k)
+    {
+        if (!a.outside[k])
+            continue;
+        spread[k] = *a.Vertical(m);
+        std::copy_n(a.Horizontal(m), 2, spread.data() + count + 2 * k);
+        std::copy_n(a.Principal(m), 3, spread.data() + 3 * count + 3 * k);
+        ++m;
+    }
+    a.values.swap(spread);
+    a.n = count;
+}
+
+// What StoreAboveThreshold keeps of a fresh result, for the values of n points laid out as in
+// SLevelArrays: a component not stored is 0, displacements in metres.
+void KeepAboveThreshold(double* values, std::size_t n)
+{
+    Simd::KeepAbove(values, 3 * n, kStoreThreshold, kMillimetre);
+    Simd::KeepAbove(values + 3 * n, 3 * n, kStoreThreshold, 1.0);
+}
+
+// The movement and principal strains at the n points, all of them outside the stage's
+// excavations, into a.values (see SLevelArrays).
+void FormulaValues(SLevelArrays& a, const GroundelData& model, int stage, int surfaceType, const Vec3<double>* points,
+                   std::size_t n)
+{
+    a.n = n;
+    if (n == 0)
+        return;
+    a.surfaces.assign(n, surfaceType);
+    // Every value is written by the formulas: the array is not cleared.
+    if (a.values.size() < 6 * n)
+        a.values.resize(6 * n);
+    double* vertical = a.values.data();
+    GroundelCal::tun21_(model, stage, static_cast<int>(n), points, a.surfaces.data(), vertical, vertical + n,
+                        vertical + 3 * n);
+}
+
+bool HasExcavations(const GroundelData& model)
+{
+    return model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
+}
+
 // The movement and principal strains at the positions point(k), k < count, as
 // CalcPointResult finds them one at a time: a point inside an excavation of the stage gets
 // none (a.outside[k] is 0). The points share the formulas' work that does not depend on the
@@ -87,7 +142,7 @@ void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surf
     a.points.clear();
     a.outside.assign(count, 1);
     // Without excavations no point needs the test.
-    const bool excavations = model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
+    const bool excavations = HasExcavations(model);
     for (std::size_t k = 0; k < count; ++k)
     {
         const Vec3<double> p = point(k);
@@ -96,16 +151,7 @@ void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surf
         else
             a.points.push_back(p);
     }
-    a.n = a.points.size();
-    if (a.n == 0)
-        return;
-    a.surfaces.assign(a.n, surfaceType);
-    // Every value is written by the formulas: the array is not cleared.
-    if (a.values.size() < 6 * a.n)
-        a.values.resize(6 * a.n);
-    double* vertical = a.values.data();
-    GroundelCal::tun21_(model, stage, static_cast<int>(a.n), a.points.data(), a.surfaces.data(), vertical,
-                        vertical + a.n, vertical + 3 * a.n);
+    FormulaValues(a, model, stage, surfaceType, a.points.data(), a.points.size());
 }
 
 // The movement and principal strains at each of `count` results (result(k) gives the k-th),
@@ -182,6 +228,23 @@ void CalcTransectPoints(const GroundelData& model, int stage, std::span<GeoDispR
 double Fraction(int j, int n)
 {
     return n > 0 ? static_cast<double>(j) / n : 0.0;
+}
+
+// D * j / e for j = 0 .. e, the places along a grid's extrusion, worked out once per thread
+// for each grid size rather than once per row.
+const std::vector<double>& ExtrusionPlaces(double D, int e)
+{
+    thread_local std::vector<double> places;
+    thread_local double forD = 0.0;
+    const bool sameD = std::bit_cast<std::uint64_t>(forD) == std::bit_cast<std::uint64_t>(D);
+    if (places.size() != static_cast<std::size_t>(e) + 1 || !sameD)
+    {
+        places.resize(static_cast<std::size_t>(e) + 1);
+        for (int j = 0; j <= e; ++j)
+            places[static_cast<std::size_t>(j)] = D * Fraction(j, e);
+        forD = D;
+    }
+    return places;
 }
 
 Vec3<double> LinePosition(const CDisplacementLine& line, int j)
@@ -382,47 +445,37 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const Vec3<double>& E = grid.GetEnd();
             const double fi = Fraction(row, d);
             SLevelArrays& a = LevelArrays();
-            a.positions.resize(static_cast<std::size_t>(e) + 1);
-            for (int j = 0; j <= e; ++j)
+            const std::size_t count = static_cast<std::size_t>(e) + 1;
+            a.positions.resize(count);
+            // The row's points differ only along the extrusion. (Each point is made whole in
+            // registers: a coordinate set in a point in memory and the point then copied would
+            // be read back in a wider piece than it was written, which stalls the copy.)
+            const Vec3<double> across = {S.x + (E.x - S.x) * fi, S.y + (E.y - S.y) * fi, S.z + (E.z - S.z) * fi};
+            const int direction = grid.GetExtrusionDirection();
+            const int axis = direction == 0 || direction == 1 ? direction : 2; // any other is z
+            const double from = axis == 0 ? S.x : axis == 1 ? S.y : S.z;
+            const std::vector<double>& places = ExtrusionPlaces(D, e);
+            for (std::size_t j = 0; j < count; ++j)
             {
-                const double along = D * Fraction(j, e);
-                Vec3<double> p;
-                switch (grid.GetExtrusionDirection())
-                {
-                case 0:
-                    p = {S.x + along, S.y + (E.y - S.y) * fi, S.z + (E.z - S.z) * fi};
-                    break;
-                case 1:
-                    p = {S.x + (E.x - S.x) * fi, S.y + along, S.z + (E.z - S.z) * fi};
-                    break;
-                default:
-                    p = {S.x + (E.x - S.x) * fi, S.y + (E.y - S.y) * fi, S.z + along};
-                    break;
-                }
-                a.positions[static_cast<std::size_t>(j)] = p;
+                const double t = from + places[j];
+                a.positions[j] = {axis == 0 ? t : across.x, axis == 1 ? t : across.y, axis == 2 ? t : across.z};
             }
-            LevelValues(a, model, stage, grid.GetSurfaceType(), a.positions.size(),
-                        [&](std::size_t k) { return a.positions[k]; });
-            // Each result is made whole in its place, in one pass over the row's memory (which
-            // is not cleared first): the row is far larger than the first-level cache, and a pass
-            // per field would go over it again and again. Built elsewhere and copied, a result
-            // would be read back in wider pieces than it was written, which stalls the copy.
-            const GeoDispResult::NameHandle name = GeoDispResult::InternName(grid.GetName());
-            GeoDispResult* results = grid.UnsetResultRow(stage, row, e + 1);
-            for (std::size_t k = 0, m = 0; k < a.positions.size(); ++k)
+            if (HasExcavations(model))
             {
-                // The memory a dozen results on, asked for ahead, arrives while these are made.
-                __builtin_prefetch(results + std::min(k + 12, a.positions.size() - 1), 1, 0);
-                GeoDispResult& r = results[k];
-                r = GeoDispResult();
-                r.SetPoint(a.positions[k]);
-                Label(r, name, GeoDispResult::GridPointType, group + i);
-                if (a.outside[k])
-                {
-                    StoreAboveThreshold(r, *a.Vertical(m), a.Horizontal(m), a.Principal(m));
-                    ++m;
-                }
+                LevelValues(a, model, stage, grid.GetSurfaceType(), count,
+                            [&](std::size_t k) { return a.positions[k]; });
+                SpreadOverRow(a);
             }
+            else
+            {
+                FormulaValues(a, model, stage, grid.GetSurfaceType(), a.positions.data(), count);
+            }
+            KeepAboveThreshold(a.values.data(), count);
+            GeoDispResult labels;
+            Label(labels, GeoDispResult::InternName(grid.GetName()), GeoDispResult::GridPointType, group + i);
+            // Every record of the row is written whole by WriteRecords: the row is not cleared.
+            GeoDispResult::WriteRecords(grid.UnsetResultRow(stage, row, e + 1), count, labels, a.positions.data(),
+                                        a.Vertical(0), a.Horizontal(0), a.Principal(0));
         });
 }
 

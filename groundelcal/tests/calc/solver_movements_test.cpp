@@ -214,6 +214,81 @@ TEST(SolverMovements, StoringRules)
     EXPECT_EQ(inside.GetPrincipalStrainAngle(), 0.0);
 }
 
+TEST(SolverMovements, GridPointsGetWhatPointsAtTheirPlacesGet)
+{
+    // Grids along each axis (a direction other than 0 and 1 is vertical), with points inside a
+    // shaft and far enough out that components fall below the storing threshold: every grid
+    // result equals a displacement point's result at its place, the displacements bit for bit
+    // (a lone point's principal strains come from the one-point routine, which agrees with the
+    // vectors' to rounding).
+    for (int direction : {0, 1, 2, 5})
+    {
+        GroundelData model;
+        model.SetTunnel(1, LongTunnel());
+        CCircularExcavation shaft;
+        shaft.SetCentre({500.0, 0.0});
+        shaft.SetDiameter(10.0);
+        model.SetCircularExcavation(1, shaft);
+        Tarvex::Data::CDisplacementGrid grid;
+        const bool alongY = direction == 1;
+        grid.SetStart(alongY ? Vec3<double>(490.0, -100.0, 0.0) : Vec3<double>(500.0, -100.0, 0.0));
+        grid.SetEnd(alongY ? Vec3<double>(510.0, -100.0, 0.0) : Vec3<double>(500.0, 100.0, 0.0));
+        grid.SetIntervalsAlongLine(alongY ? 4 : 40);
+        grid.SetIntervalsAlongExtrusion(alongY ? 40 : 4);
+        grid.SetExtrusionDistance(alongY ? 200.0 : 20.0);
+        grid.SetExtrusionDirection(direction);
+        model.SetDisplacementGrid(1, grid);
+        ASSERT_TRUE(Solve(model));
+
+        GroundelData points;
+        points.SetTunnel(1, LongTunnel());
+        points.SetCircularExcavation(1, shaft);
+        const auto& results = model.GetDisplacementGrid(1);
+        const int rows = grid.GetIntervalsAlongLine() + 1;
+        const int columns = grid.GetIntervalsAlongExtrusion() + 1;
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < columns; ++j)
+            {
+                const Vec3<double> at = results.GetResultFromPosition(0, i, j).GetPoint();
+                points.SetDisplacementPoint(i * columns + j + 1, Point(at.x, at.y, at.z));
+            }
+        ASSERT_TRUE(Solve(points));
+        int inside = 0, cut = 0;
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < columns; ++j)
+            {
+                const GeoDispResult& r = results.GetResultFromPosition(0, i, j);
+                const GeoDispResult& p =
+                    points.GetDisplacementPoint(i * columns + j + 1).GetResultFromPosition(0, 0, 0);
+                EXPECT_EQ(r.GetPoint(), p.GetPoint());
+                const Vec3<double> expected =
+                    direction == 0   ? Vec3<double>(500.0 + 5.0 * j, -100.0 + 5.0 * i, 0.0)
+                    : direction == 1 ? Vec3<double>(490.0 + 5.0 * i, -100.0 + 5.0 * j, 0.0)
+                                     : Vec3<double>(500.0, -100.0 + 5.0 * i, 5.0 * j);
+                EXPECT_NEAR(r.GetXpoint(), expected.x, 1e-9);
+                EXPECT_NEAR(r.GetYpoint(), expected.y, 1e-9);
+                EXPECT_NEAR(r.GetZpoint(), expected.z, 1e-9);
+                EXPECT_EQ(r.GetDisplacement(), p.GetDisplacement())
+                    << "direction " << direction << ", " << i << ", " << j;
+                const auto close = [](double a, double b)
+                { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
+                EXPECT_TRUE(close(r.GetMajorPrincipalStrain(), p.GetMajorPrincipalStrain()));
+                EXPECT_TRUE(close(r.GetMinorPrincipalStrain(), p.GetMinorPrincipalStrain()));
+                EXPECT_TRUE(close(r.GetPrincipalStrainAngle(), p.GetPrincipalStrainAngle()));
+                EXPECT_EQ(r.GetPointType(), GeoDispResult::GridPointType);
+                EXPECT_EQ(r.GetPointGroup(), 1);
+                EXPECT_EQ(r.GetImportMatch(), 0);
+                inside += model.IsPointInAnyExcavation(r.GetPoint(), 0);
+                cut += r.GetZdisplacement() == 0.0 && !model.IsPointInAnyExcavation(r.GetPoint(), 0);
+            }
+        if (direction == 0 || direction == 1)
+        {
+            EXPECT_GT(inside, 0) << direction;
+        }
+        EXPECT_GT(cut, 0) << direction;
+    }
+}
+
 TEST(SolverMovements, ItemsOnMissingOrUncalculatedLinesAreSkippedWithoutChecks)
 {
     GroundelData model = MixedModel();

@@ -2,8 +2,14 @@
 
 #include "tvdata/fileio/DataFile.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -102,6 +108,171 @@ void GeoDispResult::ClearResult()
     m_disp = {};
     m_major = m_minor = m_angle = 0.0;
     m_importMatch = 0;
+}
+
+#if defined(__x86_64__)
+namespace
+{
+
+// Where WriteRecords takes the records' numbers from.
+struct SRecordSources
+{
+    const double* points; // three per record
+    const double* vertical;
+    const double* horizontal;
+    const double* principal;
+    __m128d labels; // the records' last two words
+};
+
+// Records k and k + 1 as the eleven 16-byte pieces of their memory, in order: each record is
+// its position, displacement and strains, nine words in a row, then the labels' two words.
+[[gnu::always_inline]] inline void PairPieces(const SRecordSources& s, std::size_t k, __m128d* piece)
+{
+    const double* p = s.points + 3 * k;
+    const double* h = s.horizontal + 2 * k;
+    const double* v = s.vertical + k;
+    const double* e = s.principal + 3 * k;
+    piece[0] = _mm_loadu_pd(p);
+    piece[1] = _mm_set_pd(h[0], p[2]);
+    piece[2] = _mm_set_pd(v[0], h[1]);
+    piece[3] = _mm_loadu_pd(e);
+    piece[4] = _mm_shuffle_pd(_mm_load_sd(e + 2), s.labels, 0);
+    piece[5] = _mm_shuffle_pd(s.labels, _mm_load_sd(p + 3), 1);
+    piece[6] = _mm_loadu_pd(p + 4);
+    piece[7] = _mm_loadu_pd(h + 2);
+    piece[8] = _mm_set_pd(e[3], v[1]);
+    piece[9] = _mm_loadu_pd(e + 4);
+    piece[10] = s.labels;
+}
+
+// Records from k on, two at a time while two remain, into `out` (11 words a record, record k
+// 16-byte aligned); gives the first record not written.
+std::size_t StreamPairs(double* out, std::size_t k, std::size_t n, const SRecordSources& s)
+{
+    for (; k + 2 <= n; k += 2)
+    {
+        __m128d piece[11];
+        PairPieces(s, k, piece);
+        for (int i = 0; i < 11; ++i)
+            _mm_stream_pd(out + 11 * k + 2 * i, piece[i]);
+    }
+    return k;
+}
+
+// As StreamPairs, four records at a time (record k 32-byte aligned), a whole 32-byte piece per
+// store: fewer, wider writes keep the memory bus fuller.
+[[gnu::target("avx")]] std::size_t StreamQuads(double* out, std::size_t k, std::size_t n,
+                                               const SRecordSources& s)
+{
+    for (; k + 4 <= n; k += 4)
+    {
+        __m128d piece[22];
+        PairPieces(s, k, piece);
+        PairPieces(s, k + 2, piece + 11);
+        for (int i = 0; i < 11; ++i)
+            _mm256_stream_pd(out + 11 * k + 4 * i, _mm256_set_m128d(piece[2 * i + 1], piece[2 * i]));
+    }
+    return k;
+}
+
+// As StreamPairs, eight records at a time (record k 64-byte aligned): each store a whole
+// cache line. (GCC 12 sees an unset variable inside its own insert intrinsic.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+[[gnu::target("avx512f")]] std::size_t StreamOctets(double* out, std::size_t k, std::size_t n,
+                                                    const SRecordSources& s)
+{
+    for (; k + 8 <= n; k += 8)
+    {
+        __m128d piece[44];
+        for (std::size_t q = 0; q < 4; ++q)
+            PairPieces(s, k + 2 * q, piece + 11 * q);
+        for (int i = 0; i < 11; ++i)
+        {
+            const __m256d low = _mm256_set_m128d(piece[4 * i + 1], piece[4 * i]);
+            const __m256d high = _mm256_set_m128d(piece[4 * i + 3], piece[4 * i + 2]);
+            _mm512_stream_pd(out + 11 * k + 8 * i, _mm512_insertf64x4(_mm512_zextpd256_pd512(low), high, 1));
+        }
+    }
+    return k;
+}
+#pragma GCC diagnostic pop
+
+// The widest store the machine has, in bytes.
+std::uintptr_t WidestStore()
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return 64;
+    return __builtin_cpu_supports("avx") ? 32 : 16;
+}
+
+} // namespace
+#endif
+
+void GeoDispResult::WriteRecords(GeoDispResult* out, std::size_t n, const GeoDispResult& labels,
+                                 const Vec3<double>* points, const double* vertical, const double* horizontal,
+                                 const double* principal)
+{
+    WriteRecords(out, n, labels, points, vertical, horizontal, principal, 64);
+}
+
+void GeoDispResult::WriteRecords(GeoDispResult* out, std::size_t n, const GeoDispResult& labels,
+                                 const Vec3<double>* points, const double* vertical, const double* horizontal,
+                                 const double* principal, [[maybe_unused]] std::size_t storeWidth)
+{
+    if (n == 0)
+        return;
+    const auto record = [&](std::size_t k)
+    {
+        GeoDispResult r = labels;
+        r.m_point = points[k];
+        r.m_disp = {horizontal[2 * k], horizontal[2 * k + 1], vertical[k]};
+        r.m_major = principal[3 * k];
+        r.m_minor = principal[3 * k + 1];
+        r.m_angle = principal[3 * k + 2];
+        return r;
+    };
+#if defined(__x86_64__)
+    static_assert(offsetof(GeoDispResult, m_point) == 0 && offsetof(GeoDispResult, m_disp) == 24 &&
+                  offsetof(GeoDispResult, m_major) == 48 && offsetof(GeoDispResult, m_minor) == 56 &&
+                  offsetof(GeoDispResult, m_angle) == 64 && offsetof(GeoDispResult, m_name) == 72 &&
+                  sizeof(GeoDispResult) == 88 && sizeof(Vec3<double>) == 24);
+    double* const words = reinterpret_cast<double*>(out);
+    // A record alone, a word at a time: before the first aligned record and after the last
+    // whole group.
+    const auto single = [&](std::size_t k)
+    {
+        const GeoDispResult r = record(k);
+        long long w[11];
+        std::memcpy(w, &r, sizeof r);
+        for (int i = 0; i < 11; ++i)
+            _mm_stream_si64(reinterpret_cast<long long*>(words + 11 * k + i), w[i]);
+    };
+    const auto alignedAt = [&](std::size_t k, std::uintptr_t bytes)
+    { return reinterpret_cast<std::uintptr_t>(words + 11 * k) % bytes == 0; };
+    static const std::uintptr_t machine = WidestStore();
+    const std::uintptr_t widest = std::min<std::uintptr_t>(machine, storeWidth >= 64   ? 64
+                                                                    : storeWidth >= 32 ? 32
+                                                                                       : 16);
+    const SRecordSources sources{&points[0].x, vertical, horizontal, principal,
+                                 _mm_loadu_pd(reinterpret_cast<const double*>(&labels.m_name))};
+    std::size_t k = 0;
+    // A record is 88 bytes, so one of any eight records in a row is 64-byte aligned.
+    while (k < n && !alignedAt(k, widest))
+        single(k++);
+    if (widest == 64)
+        k = StreamOctets(words, k, n, sources);
+    else if (widest == 32)
+        k = StreamQuads(words, k, n, sources);
+    k = StreamPairs(words, k, n, sources);
+    while (k < n)
+        single(k++);
+    _mm_sfence();
+#else
+    for (std::size_t k = 0; k < n; ++k)
+        out[k] = record(k);
+#endif
 }
 
 void GeoDispResult::Write(FileIO::CDataFile& file, int /*version*/) const

@@ -2,6 +2,7 @@
 
 #include "tvdata/geometry/Vec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -86,6 +87,23 @@ public:
 
     // Movements and strains back to zero, import match cleared; position and labels stay.
     void ClearResult();
+
+    // Makes records [0, n) of `out` whole: record k at points[k], displaced by (horizontal[2k],
+    // horizontal[2k + 1], vertical[k]), with principal strains principal[3k .. 3k + 2] (major,
+    // minor, angle), and name, type, group and import match as in `labels`. Every byte of the
+    // records is written, so `out` may be memory never set. The records are written whole and
+    // past the caches: the rows of a large grid are many times the cache, nothing reads them
+    // while the run fills them, and written a field at a time each line would first be read in
+    // from memory only to be overwritten. Other threads see the records after the usual
+    // synchronisation with this one (the function ends its writes with a store fence).
+    static void WriteRecords(GeoDispResult* out, std::size_t n, const GeoDispResult& labels,
+                             const Vec3<double>* points, const double* vertical, const double* horizontal,
+                             const double* principal);
+    // The same with stores of at most `storeWidth` bytes (16, 32 or 64; no wider than the
+    // machine has), so that each way of writing can be checked on any machine.
+    static void WriteRecords(GeoDispResult* out, std::size_t n, const GeoDispResult& labels,
+                             const Vec3<double>* points, const double* vertical, const double* horizontal,
+                             const double* principal, std::size_t storeWidth);
 
     // The stored form: in JSON an object with id 254 (read from the current object when the
     // caller has already made that object current); in binary the values in order.

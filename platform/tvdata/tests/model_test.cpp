@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -334,6 +335,63 @@ TEST(BaseModel, ResultRowMemoryKeepsEveryBlockApartAcrossThreads)
     EXPECT_EQ(grid.NumResults(1), 1000);
     EXPECT_EQ(grid.GetResultFromPosition(1, 1, 999).GetYpoint(), 999.0);
     EXPECT_EQ(grid.UnsetResultRow(1, -1, 10), nullptr);
+}
+
+TEST(BaseModel, WrittenRecordsMatchRecordsBuiltFieldByField)
+{
+    // Every store width, every placement of the first record against a cache line and counts
+    // around the group sizes: the records equal, byte for byte, records built through the
+    // setters, and the memory on either side is untouched.
+    constexpr std::size_t kMost = 41;
+    std::vector<Vec3<double>> points(kMost);
+    std::vector<double> vertical(kMost), horizontal(2 * kMost), principal(3 * kMost);
+    for (std::size_t k = 0; k < kMost; ++k)
+    {
+        const double x = static_cast<double>(k);
+        points[k] = {x + 0.25, -x, 1000.0 + x};
+        vertical[k] = k % 5 == 0 ? -0.0 : -0.001 * x;
+        horizontal[2 * k] = 2e-4 * x;
+        horizontal[2 * k + 1] = k == 3 ? std::numeric_limits<double>::quiet_NaN() : -3e-4 * x;
+        principal[3 * k] = 1e-5 * x;
+        principal[3 * k + 1] = -1e-6 * x;
+        principal[3 * k + 2] = 0.01 * x;
+    }
+    const GeoDispResult labels = SampleResult();
+    struct alignas(64) SLine
+    {
+        unsigned char bytes[64];
+    };
+    std::vector<SLine> memory((kMost + 10) * sizeof(GeoDispResult) / 64 + 1);
+    for (std::size_t width : {16u, 32u, 64u})
+        for (std::size_t offset = 0; offset < 8; ++offset)
+            for (std::size_t n : {0u, 1u, 2u, 3u, 7u, 8u, 9u, 16u, 17u, 41u})
+            {
+                std::memset(memory.data(), 0xab, memory.size() * sizeof(SLine));
+                auto* out = reinterpret_cast<GeoDispResult*>(memory.data()) + offset;
+                GeoDispResult::WriteRecords(out, n, labels, points.data(), vertical.data(), horizontal.data(),
+                                            principal.data(), width);
+                const auto* bytes = reinterpret_cast<const unsigned char*>(memory.data());
+                const std::size_t first = offset * sizeof(GeoDispResult);
+                const std::size_t last = first + n * sizeof(GeoDispResult);
+                for (std::size_t b = 0; b < memory.size() * sizeof(SLine); ++b)
+                {
+                    if (b < first || b >= last)
+                    {
+                        ASSERT_EQ(bytes[b], 0xab) << "byte " << b << " outside the records, width " << width;
+                    }
+                }
+                for (std::size_t k = 0; k < n; ++k)
+                {
+                    GeoDispResult expected = labels;
+                    expected.SetPoint(points[k]);
+                    expected.SetDisplacement({horizontal[2 * k], horizontal[2 * k + 1], vertical[k]});
+                    expected.SetMajorPrincipalStrain(principal[3 * k]);
+                    expected.SetMinorPrincipalStrain(principal[3 * k + 1]);
+                    expected.SetPrincipalStrainAngle(principal[3 * k + 2]);
+                    ASSERT_EQ(std::memcmp(&expected, out + k, sizeof expected), 0)
+                        << "record " << k << " of " << n << ", width " << width << ", offset " << offset;
+                }
+            }
 }
 
 TEST(BaseModel, ResultsExistAndDeleteResults)
