@@ -15,7 +15,9 @@
 // - For the one-thread run, "formulas s": the same point formulas alone (the many-points
 //   tun21_, one grid row per call, every stage index) on this thread, the fastest of as many
 //   passes as timed runs, and "store share": the part of the fastest solve that is not that,
-//   i.e. placing, storing and the loops around them.
+//   i.e. placing, storing and the loops around them; and "bare write share": the least that
+//   storing could take, the time the C library's memset takes to write as many bytes as the
+//   stored results over memory written before, against the same solve.
 // - Before the timings, for each smoothing setting, a run in a fresh child process: the peak
 //   resident memory it added, per stored result point, against the bytes the stored results
 //   themselves take (the result records and their row vectors).
@@ -40,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -151,6 +154,24 @@ double FormulaSeconds(const GroundelData& model)
     return omp_get_wtime() - start;
 }
 
+// Seconds to write as many bytes as a solve stores, with the C library's memset over memory
+// written before (as the solver's result memory is): the fastest of kTimedRuns passes.
+double BareWriteSeconds(std::size_t bytes)
+{
+    static std::vector<unsigned char> memory;
+    if (memory.size() < bytes)
+        memory.assign(bytes, 1);
+    double best = HUGE_VAL;
+    for (int k = 0; k < kTimedRuns; ++k)
+    {
+        const double start = omp_get_wtime();
+        std::memset(memory.data(), k, bytes);
+        benchmark::ClobberMemory();
+        best = std::min(best, omp_get_wtime() - start);
+    }
+    return best;
+}
+
 std::map<int, double> g_oneThreadSeconds; // by smoothing
 std::map<int, double> g_oneThreadCpu;     // by smoothing
 
@@ -210,6 +231,9 @@ void BM_Solve(benchmark::State& state)
             formulas = std::min(formulas, FormulaSeconds(*model));
         state.counters["formulas s"] = formulas;
         state.counters["store share"] = 1.0 - formulas / best;
+        const std::size_t stored =
+            std::size_t(kSide) * kSide * std::size_t(model->NumStages(true, false)) * sizeof(Tarvex::Data::GeoDispResult);
+        state.counters["bare write share"] = BareWriteSeconds(stored) / best;
         g_oneThreadSeconds[smoothing] = best;
         g_oneThreadCpu[smoothing] = cpu;
     }
