@@ -246,11 +246,16 @@ double CSurfacePolynomial::GetPolynomialZ(const std::vector<double>& coeffs, con
     {
         return 0.0;
     }
+    // Powers 0 and 1 are what pow gives (1 for any base, the base itself), without the call:
+    // most terms of the usual low orders are these, and the movement of every point next to
+    // an excavation asks for the polynomial several times.
+    const auto power = [](double base, std::size_t n)
+    { return n == 0 ? 1.0 : n == 1 ? base : std::pow(base, static_cast<double>(n)); };
     const std::size_t d = static_cast<std::size_t>(xOrder) + 1;
     double z = 0.0;
     for (std::size_t k = coeffs.size(); k-- > 0;)
     {
-        z += coeffs[k] * std::pow(x, static_cast<double>(k % d)) * std::pow(y, static_cast<double>(k / d));
+        z += coeffs[k] * power(x, k % d) * power(y, k / d);
     }
     return z;
 }

@@ -131,8 +131,8 @@ bool CPolygonalExcavation::IsPointInExcavation(const Vec3<double>& point) const
     {
         return false;
     }
-    const Vec2<double> plan = point.Plan();
-    if (m_polygon.PointOnEdge(plan) || !m_polygon.PointInside(plan, false))
+    // Not inside when on an edge: PointInside without the boundary tests that first.
+    if (!m_polygon.PointInside(point.Plan(), false))
     {
         return false;
     }

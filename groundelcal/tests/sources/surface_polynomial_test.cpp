@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 using Tarvex::Data::CSurfacePolynomial;
 using P3 = Vec3<double>;
@@ -118,6 +121,30 @@ TEST(SurfacePolynomial, MixedOrdersRecoverAnExactSurface)
         EXPECT_NEAR(coeffs[k], truth[k], 1e-9) << k;
     }
     EXPECT_NEAR(CSurfacePolynomial::GetRSquared(points, coeffs, 2), 1.0, 1e-12);
+}
+
+TEST(SurfacePolynomial, ValuesAreTheSumOfPowersBitForBit)
+{
+    // The sum of c_k x^i y^j with every power from pow, in the same order, for bases that
+    // include zeros of either sign, infinities and a NaN: the value is the same to the bit.
+    const std::vector<double> coeffs = {0.7, -1.3, 2.9, 0.11, -4.0, 1e-3, 3.3, -0.25, 6.0};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double bases[] = {0.0, -0.0, 1.0, -1.0, 0.37, -2.6, 1e-200, 7.5e150, inf, -inf, nan};
+    for (int xOrder : {0, 1, 2, 8})
+        for (double x : bases)
+            for (double y : bases)
+            {
+                const std::size_t d = static_cast<std::size_t>(xOrder) + 1;
+                double expected = 0.0;
+                for (std::size_t k = coeffs.size(); k-- > 0;)
+                    expected += coeffs[k] * std::pow(x, static_cast<double>(k % d)) *
+                                std::pow(y, static_cast<double>(k / d));
+                const double z = CSurfacePolynomial::GetPolynomialZ(coeffs, x, y, xOrder);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(z), std::bit_cast<std::uint64_t>(expected))
+                    << "x order " << xOrder << ", x " << x << ", y " << y << ": " << z << " against "
+                    << expected;
+            }
 }
 
 TEST(SurfacePolynomial, OrdersBeyondAnyMeaningfulFitAreRefused)
