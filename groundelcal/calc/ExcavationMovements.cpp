@@ -331,10 +331,12 @@ bool Outside(const CExcavationTerms::SPolygonal& p, const Vec3<double>& point)
     return point.x < p.xMin || point.x > p.xMax || point.y < p.yMin || point.y > p.yMax;
 }
 
-void AddShaft(const CExcavationTerms::SCircular& c, const Vec3<double>& point, SMovement movement)
+// `outside`: the caller has found the point outside every excavation already.
+void AddShaft(const CExcavationTerms::SCircular& c, const Vec3<double>& point, SMovement movement,
+              bool outside = false)
 {
     const CCircularExcavation& ex = *c.excavation;
-    if (ex.IsPointInExcavation(point))
+    if (!outside && ex.IsPointInExcavation(point))
     {
         return;
     }
@@ -621,8 +623,19 @@ void CExcavationTerms::AddMovements(const Vec3<double>& point, double* movement)
 void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double* y, const double* z,
                                     double* const* sums) const
 {
-    thread_local std::vector<Vec3<double>> points;
-    thread_local std::vector<std::size_t> near;
+    // The working arrays, found once per call: in a shared library each use of a thread-local
+    // variable would ask the runtime for its address again.
+    struct SArrays
+    {
+        std::vector<Vec3<double>> points;
+        std::vector<std::size_t> near;
+        std::vector<char> inside;
+    };
+    thread_local SArrays arrays;
+    SArrays& a = arrays;
+    std::vector<Vec3<double>>& points = a.points;
+    std::vector<std::size_t>& near = a.near;
+    std::vector<char>& inside = a.inside;
     points.clear();
     for (std::size_t j = 0; j < n; ++j)
     {
@@ -631,7 +644,6 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     const auto movementOf = [sums](std::size_t j) { return SMovement{sums[0][j], sums[1][j], sums[2][j]}; };
     // A point inside an excavation moves with none; the others take the excavations in model
     // order, the walls of each in turn, as one point at a time does.
-    thread_local std::vector<char> inside;
     inside.assign(n, 0);
     for (std::size_t j = 0; j < n; ++j)
     {
@@ -661,7 +673,7 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
         {
             if (!inside[j])
             {
-                AddShaft(c, points[j], movementOf(j));
+                AddShaft(c, points[j], movementOf(j), true);
             }
         }
     }

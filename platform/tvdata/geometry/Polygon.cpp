@@ -199,11 +199,9 @@ bool CPolygon::PointInside(const Vec2<double>& p, bool bIncludeBoundary) const
     {
         return bIncludeBoundary && PointOnEdge(p);
     }
-    if (PointOnEdge(p))
-    {
-        return bIncludeBoundary;
-    }
-    // Crossing number of a ray towards +x.
+    // Crossing number of a ray towards +x. A point on an edge is inside with the boundary and
+    // outside without it, whatever the count: the edge test (a distance to every side) is only
+    // needed where the count does not already give the answer.
     bool inside = false;
     const std::size_t n = m_points.size();
     for (std::size_t i = 0, j = n - 1; i < n; j = i++)
@@ -219,7 +217,11 @@ bool CPolygon::PointInside(const Vec2<double>& p, bool bIncludeBoundary) const
             }
         }
     }
-    return inside;
+    if (inside == bIncludeBoundary)
+    {
+        return inside;
+    }
+    return PointOnEdge(p) == bIncludeBoundary;
 }
 
 double CPolygon::Turn(int i) const
