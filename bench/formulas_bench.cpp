@@ -244,8 +244,10 @@ void TimePoints(benchmark::State& state, const GroundelData& model, int stage, c
 
 // A 64 x 64 grid of points, 1.5 m apart, around a polygonal excavation with arcs, stiffened
 // corners and transition zones and a shaft beside it, in the smoothed base model; point by
-// point (argument 0) or all points at once (1).
-void BM_ExcavationPoints(benchmark::State& state)
+// point (argument 0) or all points at once (1). The curves fall linearly with distance and do
+// not change with depth: polynomials, or (`table`) data points 0.1 apart over 0..2 by 0..2
+// interpolated on their triangles.
+void ExcavationPoints(benchmark::State& state, bool table)
 {
     using Tarvex::GeoGlobal::HORIZONTAL;
     using Tarvex::GeoGlobal::VERTICAL;
@@ -255,6 +257,18 @@ void BM_ExcavationPoints(benchmark::State& state)
     {
         const double c0 = direction == HORIZONTAL ? 1.0 : 0.5;
         const double c1 = -c0 / 2.0;
+        if (table)
+        {
+            CGMCurve curve(true, direction, CGMCurve::LINEAR, "table");
+            std::vector<Vec3<double>> data;
+            for (int a = 0; a <= 20; ++a)
+                for (int b = 0; b <= 20; ++b)
+                    data.emplace_back(0.1 * a, 0.1 * b, c0 + 0.1 * a * c1);
+            curve.SetDataCoords(data);
+            curve.Triangulate();
+            model.SetGMCurve(direction, 1, curve);
+            continue;
+        }
         CGMCurve curve(true, direction, CGMCurve::POLYNOMIAL, "linear");
         curve.SetDataCoords({{0.0, 0.0, c0}, {2.0, 0.0, c0 + 2.0 * c1}, {0.0, 2.0, c0}, {2.0, 2.0, c0 + 2.0 * c1}});
         curve.SetXOrder(1);
@@ -285,6 +299,16 @@ void BM_ExcavationPoints(benchmark::State& state)
         for (int b = 0; b < 64; ++b)
             points.emplace_back(-40.0 + 1.5 * a, -40.0 + 1.5 * b, 100.0);
     TimePoints(state, model, 1, points, 0);
+}
+
+void BM_ExcavationPoints(benchmark::State& state)
+{
+    ExcavationPoints(state, false);
+}
+
+void BM_ExcavationTablePoints(benchmark::State& state)
+{
+    ExcavationPoints(state, true);
 }
 
 // Sub-surface points 10 m below ground over the 64 x 64 grid under one tunnel whose
@@ -402,5 +426,6 @@ BENCHMARK(BM_TunnelPoints)->ArgsProduct({{0, 1}, {1, 4}});
 BENCHMARK(BM_Baseline);
 BENCHMARK(BM_MinePoints)->Arg(0)->Arg(1);
 BENCHMARK(BM_ExcavationPoints)->Arg(0)->Arg(1);
+BENCHMARK(BM_ExcavationTablePoints)->Arg(0)->Arg(1);
 // Arguments: batched, sub-surface method (1 New and Bowers, 2 Harris and Alvarado).
 BENCHMARK(BM_SubSurfacePoints)->ArgsProduct({{0, 1}, {1, 2}});

@@ -207,6 +207,11 @@ double CGMCurve::LinearInterpolation(double x, double y, bool& flag) const
     // Of several triangles that hold the point (on a shared edge), the last one answers.
     for (const SDelaunayTriangle& triangle : m_delaunayTriangles)
     {
+        // The box first: a curve of many points has many triangles, and the point lies in few.
+        if (x < triangle.m_minX || x > triangle.m_maxX || y < triangle.m_minY || y > triangle.m_maxY)
+        {
+            continue;
+        }
         const Tarvex::Data::CPolygon& polygon = triangle.m_polygon;
         if (polygon.NumPoint() != 3 || !polygon.PointInside(point, true))
         {
@@ -324,6 +329,11 @@ void CGMCurve::Triangulate()
         triangle.m_z1 = zAt(vertices[0]);
         triangle.m_z2 = zAt(vertices[1]);
         triangle.m_z3 = zAt(vertices[2]);
+        const double margin = triangle.m_polygon.Tolerance() * (1.0 + 1e-6);
+        triangle.m_minX = std::min({vertices[0].x, vertices[1].x, vertices[2].x}) - margin;
+        triangle.m_maxX = std::max({vertices[0].x, vertices[1].x, vertices[2].x}) + margin;
+        triangle.m_minY = std::min({vertices[0].y, vertices[1].y, vertices[2].y}) - margin;
+        triangle.m_maxY = std::max({vertices[0].y, vertices[1].y, vertices[2].y}) + margin;
         m_delaunayTriangles.push_back(triangle);
     }
 }

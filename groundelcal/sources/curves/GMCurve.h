@@ -6,6 +6,7 @@
 #include "tvdata/geometry/Polygon.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ public:
         double m_z1 = 0.0;
         double m_z2 = 0.0;
         double m_z3 = 0.0;
+        // The vertices' box widened past the edge tolerance: no point outside it is in the
+        // triangle or on its edges.
+        double m_minX = -HUGE_VAL, m_maxX = HUGE_VAL, m_minY = -HUGE_VAL, m_maxY = HUGE_VAL;
     };
 
     static constexpr int m_iVer = 6;

@@ -98,6 +98,56 @@ TEST(GMCurve, TriangulatedInterpolation)
     EXPECT_NEAR(Z(both, 0.75, 5.0), 1.75, 1e-12); // mean of z at x = 0.5 and 1.0, interpolated
 }
 
+TEST(GMCurve, ManyTrianglesAnswerAsEachTriangleInTurnWould)
+{
+    // A curve of 12 x 9 points on an uneven grid; points at vertices, on shared edges, inside
+    // the hull, just outside it (within the edges' tolerance and beyond) and far away take the
+    // value that testing every triangle in order gives, to the bit.
+    std::vector<Vec3<double>> points;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 9; ++j)
+        {
+            const double x = 0.25 * i + 0.01 * (j % 3);
+            const double y = 0.3 * j + 0.02 * (i % 2);
+            points.emplace_back(x, y, std::sin(3.0 * x) + y * y - 0.5 * x * y);
+        }
+    const CGMCurve curve = LinearCurve(points, false);
+    ASSERT_GT(curve.GetDelaunayTriangles().size(), 150u);
+    const auto expected = [&curve](double x, double y)
+    {
+        double value = 0.0;
+        for (const CGMCurve::SDelaunayTriangle& t : curve.GetDelaunayTriangles())
+        {
+            const auto& polygon = t.m_polygon;
+            if (!polygon.PointInside(Vec2<double>(x, y), true))
+                continue;
+            const double x1 = polygon.Point(0).x, y1 = polygon.Point(0).y;
+            const double x2 = polygon.Point(1).x, y2 = polygon.Point(1).y;
+            const double x3 = polygon.Point(2).x, y3 = polygon.Point(2).y;
+            const double d = (y2 - y3) * x1 - (x2 - x3) * y1 + (x2 * y3 - x3 * y2);
+            const double l1 = ((y2 - y3) * (x - x3) + (x3 - x2) * (y - y3)) / d;
+            const double l2 = ((y3 - y1) * (x - x3) + (x1 - x3) * (y - y3)) / d;
+            value = l1 * t.m_z1 + l2 * t.m_z2 + (1.0 - l1 - l2) * t.m_z3;
+        }
+        return value;
+    };
+    std::vector<Vec2<double>> queries = {{-5.0, 1.0}, {1.0, 40.0}, {-0.0005, 1.0}, {-0.0015, 1.0}, {1.3, -0.0009}};
+    for (const Vec3<double>& p : points)
+        queries.emplace_back(p.x, p.y);
+    for (int k = 0; k < 400; ++k)
+        queries.emplace_back(-0.2 + 0.0093 * k, -0.2 + 0.0071 * ((k * 37) % 400));
+    int inside = 0;
+    for (const Vec2<double>& q : queries)
+    {
+        const double z = Z(curve, q.x, q.y);
+        EXPECT_EQ(z, expected(q.x, q.y)) << q.x << ", " << q.y;
+        inside += z != 0.0;
+    }
+    EXPECT_GT(inside, 300);
+    EXPECT_NE(Z(curve, -0.0005, 1.0), 0.0); // within the tolerance of the hull's edge
+    EXPECT_EQ(Z(curve, -0.0015, 1.0), 0.0);
+}
+
 TEST(GMCurve, TriangleVerticesTakeTheLastMatchingPoint)
 {
     CGMCurve curve = LinearCurve({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 4}}, false);
