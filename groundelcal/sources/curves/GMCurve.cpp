@@ -204,10 +204,20 @@ double CGMCurve::LinearInterpolation(double x, double y, bool& flag) const
         flag = true;
     }
     const Vec2<double> point(x, y);
-    // Of several triangles that hold the point (on a shared edge), the last one answers.
-    for (const SDelaunayTriangle& triangle : m_delaunayTriangles)
+    // Only the triangles listed in the point's cell can hold it (a point outside the grid, or
+    // not a number, is in none).
+    const STriangleCells& grid = m_triangleCells;
+    if (!(x >= grid.x0 && x <= grid.x1 && y >= grid.y0 && y <= grid.y1))
     {
-        // The box first: a curve of many points has many triangles, and the point lies in few.
+        return value;
+    }
+    const int column = STriangleCells::Index(x, grid.x0, grid.width, grid.columns);
+    const int row = STriangleCells::Index(y, grid.y0, grid.height, grid.rows);
+    // Of several triangles that hold the point (on a shared edge), the last one answers.
+    for (const std::uint32_t index : grid.cells[static_cast<std::size_t>(row) * grid.columns + column])
+    {
+        const SDelaunayTriangle& triangle = m_delaunayTriangles[index];
+        // The box first: a cell lists triangles that only come near it.
         if (x < triangle.m_minX || x > triangle.m_maxX || y < triangle.m_minY || y > triangle.m_maxY)
         {
             continue;
@@ -336,6 +346,73 @@ void CGMCurve::Triangulate()
         triangle.m_maxY = std::max({vertices[0].y, vertices[1].y, vertices[2].y}) + margin;
         m_delaunayTriangles.push_back(triangle);
     }
+    IndexTriangles();
+}
+
+int CGMCurve::STriangleCells::Index(double v, double origin, double size, int count)
+{
+    // Rounding keeps the order of coordinates, so a triangle's box and every point in it fall
+    // in cells listed for it.
+    const double cell = std::floor((v - origin) / size);
+    return cell < 0.0 ? 0 : cell >= count ? count - 1 : static_cast<int>(cell);
+}
+
+void CGMCurve::IndexTriangles()
+{
+    STriangleCells grid;
+    grid.x0 = grid.y0 = HUGE_VAL;
+    grid.x1 = grid.y1 = -HUGE_VAL;
+    for (const SDelaunayTriangle& t : m_delaunayTriangles)
+    {
+        grid.x0 = std::min(grid.x0, t.m_minX);
+        grid.y0 = std::min(grid.y0, t.m_minY);
+        grid.x1 = std::max(grid.x1, t.m_maxX);
+        grid.y1 = std::max(grid.y1, t.m_maxY);
+    }
+    const bool finite = std::isfinite(grid.x0) && std::isfinite(grid.x1) && std::isfinite(grid.y0) &&
+                        std::isfinite(grid.y1);
+    if (m_delaunayTriangles.empty() || !finite)
+    {
+        // One cell over everything (or nothing): every triangle is tried, as without a grid.
+        grid.x0 = grid.y0 = -HUGE_VAL;
+        grid.x1 = grid.y1 = HUGE_VAL;
+        grid.columns = grid.rows = 1;
+        grid.cells.assign(1, {});
+        for (std::size_t k = 0; k < m_delaunayTriangles.size(); ++k)
+            grid.cells[0].push_back(static_cast<std::uint32_t>(k));
+        m_triangleCells = std::move(grid);
+        return;
+    }
+    // About one triangle's box per cell.
+    const int side =
+        std::clamp(static_cast<int>(std::sqrt(static_cast<double>(m_delaunayTriangles.size()))), 1, 1024);
+    grid.columns = grid.rows = side;
+    grid.width = (grid.x1 - grid.x0) / side;
+    grid.height = (grid.y1 - grid.y0) / side;
+    if (!(grid.width > 0.0))
+    {
+        grid.width = 1.0;
+        grid.columns = 1;
+    }
+    if (!(grid.height > 0.0))
+    {
+        grid.height = 1.0;
+        grid.rows = 1;
+    }
+    grid.cells.assign(static_cast<std::size_t>(grid.columns) * grid.rows, {});
+    for (std::size_t k = 0; k < m_delaunayTriangles.size(); ++k)
+    {
+        const SDelaunayTriangle& t = m_delaunayTriangles[k];
+        const int c0 = STriangleCells::Index(t.m_minX, grid.x0, grid.width, grid.columns);
+        const int c1 = STriangleCells::Index(t.m_maxX, grid.x0, grid.width, grid.columns);
+        const int r0 = STriangleCells::Index(t.m_minY, grid.y0, grid.height, grid.rows);
+        const int r1 = STriangleCells::Index(t.m_maxY, grid.y0, grid.height, grid.rows);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                grid.cells[static_cast<std::size_t>(r) * grid.columns + c].push_back(
+                    static_cast<std::uint32_t>(k));
+    }
+    m_triangleCells = std::move(grid);
 }
 
 // ---- storage

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -150,4 +151,17 @@ private:
     Tarvex::Storage<bool> m_bSurfaceOnly;
     Tarvex::GeoGlobal::EDirection m_eDirection;
     std::vector<SDelaunayTriangle> m_delaunayTriangles;
+    // The triangles by place: a grid of cells over their boxes, each listing in order the
+    // triangles whose box meets it. A point is in no triangle outside the grid.
+    struct STriangleCells
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = -1.0, y1 = -1.0; // the grid's extent (none while x1 < x0)
+        double width = 1.0, height = 1.0;                 // of a cell
+        int columns = 0, rows = 0;
+        std::vector<std::vector<std::uint32_t>> cells; // row by row
+        // The cell column (or row) of a coordinate along an axis, within [0, count).
+        static int Index(double v, double origin, double size, int count);
+    };
+    STriangleCells m_triangleCells;
+    void IndexTriangles();
 };
