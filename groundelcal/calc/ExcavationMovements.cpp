@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using Tarvex::GeoGlobal::EDirection;
@@ -402,8 +403,21 @@ void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int nu
     {
         return c < excavation.NumExcavationCorners() ? excavation.GetExcavationCornerRef(c + 1) : kDefaultCorner;
     };
+    // The corners share a few curves: each one's extents (a pass over its data points) are
+    // found once.
+    std::vector<std::pair<std::pair<int, int>, SCurveExtent>> extents;
     const auto curve = [&](int c, EDirection direction)
-    { return CurveAt(model, direction, corner(c).GetGMCurve(direction)); };
+    {
+        const int position = corner(c).GetGMCurve(direction);
+        const std::pair<int, int> key(static_cast<int>(direction), position);
+        for (const auto& [known, extent] : extents)
+        {
+            if (known == key)
+                return extent;
+        }
+        extents.emplace_back(key, CurveAt(model, direction, position));
+        return extents.back().second;
+    };
 
     std::vector<double> B(static_cast<std::size_t>(N));
     for (int c = 0; c < N; ++c)
