@@ -27,21 +27,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The most terms a fit is made with (orders up to 31 in both x and y).
 constexpr long long kMaxFitTerms = 1024;
 
-// The smallest or largest coordinate over the points, starting from the first point.
-double Extreme(const std::vector<Vec3<double>>& points, double Vec3<double>::*coordinate, bool largest)
-{
-    if (points.empty())
-    {
-        return kNaN;
-    }
-    double value = points.front().*coordinate;
-    for (const Vec3<double>& p : points)
-    {
-        value = largest ? std::max(value, p.*coordinate) : std::min(value, p.*coordinate);
-    }
-    return value;
-}
-
 std::string PowerText(const char* variable, int power, bool html)
 {
     if (power == 0)
@@ -83,10 +68,6 @@ const Vec3<double>& CSurfacePolynomial::GetDataCoord(int number) const
     return m_dataCoords.at(static_cast<std::size_t>(number - 1));
 }
 
-Vec3<double>& CSurfacePolynomial::GetDataCoord(int number)
-{
-    return m_dataCoords.at(static_cast<std::size_t>(number - 1));
-}
 
 void CSurfacePolynomial::SetDataCoord(int number, const Vec3<double>& point)
 {
@@ -96,9 +77,54 @@ void CSurfacePolynomial::SetDataCoord(int number, const Vec3<double>& point)
     }
     if (number > NumDataCoords())
     {
+        // Points added at the end (as a record is read) extend the extremes.
+        const std::size_t before = m_dataCoords.size();
         m_dataCoords.resize(static_cast<std::size_t>(number), Vec3<double>(kNaN, kNaN, kNaN));
+        m_dataCoords.back() = point;
+        TakeExtremes(before);
+        return;
     }
     m_dataCoords[static_cast<std::size_t>(number - 1)] = point;
+    TakeExtremes(0);
+}
+
+void CSurfacePolynomial::SetDataCoords(const std::vector<Vec3<double>>& coords)
+{
+    m_dataCoords = coords;
+    TakeExtremes(0);
+}
+
+CSurfacePolynomial::SExtremes::SExtremes()
+{
+    value.fill(kNaN);
+}
+
+void CSurfacePolynomial::TakeExtremes(std::size_t from)
+{
+    if (from == 0)
+    {
+        m_extremes.value.fill(kNaN);
+    }
+    if (m_dataCoords.empty())
+    {
+        return;
+    }
+    std::array<double, 6>& v = m_extremes.value;
+    if (from == 0)
+    {
+        const Vec3<double>& first = m_dataCoords.front();
+        v = {first.x, first.x, first.y, first.y, first.z, first.z};
+    }
+    for (std::size_t k = from; k < m_dataCoords.size(); ++k)
+    {
+        const Vec3<double>& p = m_dataCoords[k];
+        v[0] = std::min(v[0], p.x);
+        v[1] = std::max(v[1], p.x);
+        v[2] = std::min(v[2], p.y);
+        v[3] = std::max(v[3], p.y);
+        v[4] = std::min(v[4], p.z);
+        v[5] = std::max(v[5], p.z);
+    }
 }
 
 void CSurfacePolynomial::SetDataCoord(int number, const Vec3<float>& point)
@@ -115,6 +141,7 @@ void CSurfacePolynomial::InsertDataCoord(int number, int n)
     const int at = std::clamp(number, 1, NumDataCoords() + 1) - 1;
     m_dataCoords.insert(m_dataCoords.begin() + at, static_cast<std::size_t>(n),
                         Vec3<double>(kNaN, kNaN, kNaN));
+    TakeExtremes(0);
 }
 
 void CSurfacePolynomial::DeleteDataCoord(int first, int last)
@@ -133,32 +160,9 @@ void CSurfacePolynomial::DeleteDataCoord(int first, int last)
     }
     last = std::min(last, NumDataCoords());
     m_dataCoords.erase(m_dataCoords.begin() + (first - 1), m_dataCoords.begin() + last);
+    TakeExtremes(0);
 }
 
-double CSurfacePolynomial::GetMinDataX() const
-{
-    return Extreme(m_dataCoords, &Vec3<double>::x, false);
-}
-double CSurfacePolynomial::GetMaxDataX() const
-{
-    return Extreme(m_dataCoords, &Vec3<double>::x, true);
-}
-double CSurfacePolynomial::GetMinDataY() const
-{
-    return Extreme(m_dataCoords, &Vec3<double>::y, false);
-}
-double CSurfacePolynomial::GetMaxDataY() const
-{
-    return Extreme(m_dataCoords, &Vec3<double>::y, true);
-}
-double CSurfacePolynomial::GetMinDataZ() const
-{
-    return Extreme(m_dataCoords, &Vec3<double>::z, false);
-}
-double CSurfacePolynomial::GetMaxDataZ() const
-{
-    return Extreme(m_dataCoords, &Vec3<double>::z, true);
-}
 
 CSurfacePolynomial::ECalcResultCode CSurfacePolynomial::CalculateCoeffs()
 {

@@ -6,6 +6,7 @@
 #include "tvdata/fileio/Version.h"
 #include "tvdata/geometry/Vec.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     const std::string& GetName() const { return m_name.Get(); }
     void SetName(const std::string& name) { m_name = name; }
     const std::vector<Vec3<double>>& GetDataCoords() const { return m_dataCoords; }
-    void SetDataCoords(const std::vector<Vec3<double>>& coords) { m_dataCoords = coords; }
+    void SetDataCoords(const std::vector<Vec3<double>>& coords);
     const std::vector<double>& GetCoeffs() const { return m_coeffs; }
     void SetCoeffs(const std::vector<double>& coeffs) { m_coeffs = coeffs; }
     int GetXOrder() const { return m_xOrder.Get(); }
@@ -57,7 +58,6 @@ public:
     int NumDataCoords() const { return static_cast<int>(m_dataCoords.size()); }
     // Throws std::out_of_range for a number that does not exist.
     const Vec3<double>& GetDataCoord(int number) const;
-    Vec3<double>& GetDataCoord(int number);
     // A number past the end first grows the list with NaN points; numbers below 1 are ignored.
     void SetDataCoord(int number, const Vec3<double>& point);
     void SetDataCoord(int number, const Vec3<float>& point);
@@ -67,13 +67,15 @@ public:
     // last -1 removes `first` only; last < first removes nothing; otherwise first to last,
     // last cut to the count.
     void DeleteDataCoord(int first, int last);
-    // Extremes over the points; NaN for a polynomial without points.
-    double GetMinDataX() const;
-    double GetMaxDataX() const;
-    double GetMinDataY() const;
-    double GetMaxDataY() const;
-    double GetMinDataZ() const;
-    double GetMaxDataZ() const;
+    // Extremes over the points (from the first point on; a later point that is not a number
+    // does not count); NaN for a polynomial without points. Kept as the points change, so
+    // that asking costs nothing: every excavation wall asks for its curves' extents.
+    double GetMinDataX() const { return m_extremes.value[0]; }
+    double GetMaxDataX() const { return m_extremes.value[1]; }
+    double GetMinDataY() const { return m_extremes.value[2]; }
+    double GetMaxDataY() const { return m_extremes.value[3]; }
+    double GetMinDataZ() const { return m_extremes.value[4]; }
+    double GetMaxDataZ() const { return m_extremes.value[5]; }
 
     // ---- the polynomial
     ECalcResultCode CalculateCoeffs();
@@ -110,9 +112,21 @@ public:
 
 private:
     void ReadOrdersAndFit(const FileIO::CDataFile& file);
+    // The extremes over points [from, end) taken into those over the points before them;
+    // from 0, over all of them.
+    void TakeExtremes(std::size_t from);
+
+    // Derived from the points, so no part of a comparison.
+    struct SExtremes
+    {
+        std::array<double, 6> value; // min x, max x, min y, max y, min z, max z
+        SExtremes();
+        bool operator==(const SExtremes&) const { return true; }
+    };
 
     Storage<std::string> m_name;
     std::vector<Vec3<double>> m_dataCoords;
+    SExtremes m_extremes;
     std::vector<double> m_coeffs;
     Storage<int> m_sigFigs;
     Storage<int> m_xOrder;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -159,6 +160,64 @@ TEST(SurfacePolynomial, OrdersBeyondAnyMeaningfulFitAreRefused)
     EXPECT_EQ(CSurfacePolynomial::CalculateCoeffs(points, 1099, 0, coeffs),
               CSurfacePolynomial::RANK_DEFICIENT);
     EXPECT_TRUE(coeffs.empty());
+}
+
+TEST(SurfacePolynomial, ExtremesFollowEveryEditOfThePoints)
+{
+    // After each kind of edit the extremes are those of the points as they now stand: from the
+    // first point on, a later point that is not a number not counting.
+    const auto expectExtremes = [](const CSurfacePolynomial& s, const char* after)
+    {
+        const std::vector<P3>& p = s.GetDataCoords();
+        double e[6];
+        std::fill(std::begin(e), std::end(e), std::numeric_limits<double>::quiet_NaN());
+        if (!p.empty())
+        {
+            e[0] = e[1] = p[0].x;
+            e[2] = e[3] = p[0].y;
+            e[4] = e[5] = p[0].z;
+        }
+        for (const P3& q : p)
+        {
+            const double c[3] = {q.x, q.y, q.z};
+            for (int k = 0; k < 3; ++k)
+            {
+                e[2 * k] = std::min(e[2 * k], c[k]);
+                e[2 * k + 1] = std::max(e[2 * k + 1], c[k]);
+            }
+        }
+        const double got[6] = {s.GetMinDataX(), s.GetMaxDataX(), s.GetMinDataY(),
+                               s.GetMaxDataY(), s.GetMinDataZ(), s.GetMaxDataZ()};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got[k]), std::bit_cast<std::uint64_t>(e[k]))
+                << after << ", extreme " << k << ": " << got[k] << " against " << e[k];
+    };
+    CSurfacePolynomial s;
+    expectExtremes(s, "nothing");
+    s.SetDataCoord(3, P3(4, -1, 2)); // two NaN points first: every extreme is NaN
+    expectExtremes(s, "a point after a gap");
+    s.SetDataCoord(1, P3(1, 5, -3));
+    expectExtremes(s, "the first point replaced");
+    s.SetDataCoord(4, P3(-2, 0, 9));
+    expectExtremes(s, "a point appended");
+    s.SetDataCoord(4, P3(0, 0, 0));
+    expectExtremes(s, "the largest z replaced by a smaller one");
+    s.InsertDataCoord(1, 1);
+    expectExtremes(s, "a NaN point inserted first");
+    s.DeleteDataCoord(1, -1);
+    expectExtremes(s, "the NaN point deleted");
+    s.DeleteDataCoord(2, 3);
+    expectExtremes(s, "points deleted");
+    s.SetDataCoords({{7, 7, 7}, {-7, 8, 0}});
+    expectExtremes(s, "all points set");
+    const CSurfacePolynomial copy = s;
+    expectExtremes(copy, "a copy");
+    EXPECT_EQ(copy.GetMinDataX(), -7.0);
+    EXPECT_EQ(copy.GetMaxDataY(), 8.0);
+    s.SetDataCoords({});
+    expectExtremes(s, "no points");
+    // Extremes take no part in comparisons: they follow from the points.
+    EXPECT_EQ(CSurfacePolynomial(), s);
 }
 
 TEST(SurfacePolynomial, PointListEdits)
