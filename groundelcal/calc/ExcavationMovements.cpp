@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 using Tarvex::GeoGlobal::EDirection;
@@ -162,8 +161,6 @@ struct CExcavationTerms::SPolygonal
     std::vector<SWall> walls;
     // No point outside this box moves.
     double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
-    // The outline's own box: no point outside it is inside the excavation.
-    double outlineMinX = HUGE_VAL, outlineMaxX = -HUGE_VAL, outlineMinY = HUGE_VAL, outlineMaxY = -HUGE_VAL;
 };
 
 struct CExcavationTerms::SCircular
@@ -369,14 +366,6 @@ void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int nu
     const int N = outline.NumPoint();
     SPolygonal p;
     p.excavation = &excavation;
-    for (int c = 0; c < N; ++c)
-    {
-        const Vec2<double>& v = outline.Point(c);
-        p.outlineMinX = std::min(p.outlineMinX, v.x);
-        p.outlineMaxX = std::max(p.outlineMaxX, v.x);
-        p.outlineMinY = std::min(p.outlineMinY, v.y);
-        p.outlineMaxY = std::max(p.outlineMaxY, v.y);
-    }
     if (N < 2)
     {
         // No walls to move anything, but still an excavation that may hold points.
@@ -403,21 +392,8 @@ void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int nu
     {
         return c < excavation.NumExcavationCorners() ? excavation.GetExcavationCornerRef(c + 1) : kDefaultCorner;
     };
-    // The corners share a few curves: each one's extents (a pass over its data points) are
-    // found once.
-    std::vector<std::pair<std::pair<int, int>, SCurveExtent>> extents;
     const auto curve = [&](int c, EDirection direction)
-    {
-        const int position = corner(c).GetGMCurve(direction);
-        const std::pair<int, int> key(static_cast<int>(direction), position);
-        for (const auto& [known, extent] : extents)
-        {
-            if (known == key)
-                return extent;
-        }
-        extents.emplace_back(key, CurveAt(model, direction, position));
-        return extents.back().second;
-    };
+    { return CurveAt(model, direction, corner(c).GetGMCurve(direction)); };
 
     std::vector<double> B(static_cast<std::size_t>(N));
     for (int c = 0; c < N; ++c)
@@ -601,15 +577,8 @@ CExcavationTerms::~CExcavationTerms() = default;
 
 bool CExcavationTerms::Inside(const Vec3<double>& point) const
 {
-    // The box test first: most points lie outside most excavations, and the outline's own
-    // test goes over every edge.
-    const auto inPolygonal = [&point](const SPolygonal& p)
-    {
-        const bool outsideBox = point.x < p.outlineMinX || point.x > p.outlineMaxX || point.y < p.outlineMinY ||
-                                point.y > p.outlineMaxY;
-        return !outsideBox && p.excavation->IsPointInExcavation(point);
-    };
-    return std::any_of(m_polygonal.begin(), m_polygonal.end(), inPolygonal) ||
+    return std::any_of(m_polygonal.begin(), m_polygonal.end(),
+                       [&point](const SPolygonal& p) { return p.excavation->IsPointInExcavation(point); }) ||
            std::any_of(m_circular.begin(), m_circular.end(),
                        [&point](const SCircular& c) { return c.excavation->IsPointInExcavation(point); });
 }
