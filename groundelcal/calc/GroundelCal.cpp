@@ -109,6 +109,18 @@ int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const V
     return 0;
 }
 
+int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                        const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
+                        const Simd::SKeepAbove& keep)
+{
+    if (count > 0)
+    {
+        ManyPoints(model, stage, static_cast<std::size_t>(count), points, surfaceTypes, vertical, horizontal,
+                   principal, nullptr, &keep);
+    }
+    return 0;
+}
+
 int GroundelCal::tun28_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                         const int* surfaceTypes, double* displacement)
 {
@@ -122,7 +134,7 @@ int GroundelCal::tun28_(const GroundelData& model, int stage, int count, const V
 
 void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t total, const Vec3<double>* points,
                              const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
-                             double* displacement)
+                             double* displacement, const Simd::SKeepAbove* keep)
 {
     const double pi = 2.0 * std::asin(1.0);
     const double sqrt2pi = std::sqrt(4.0 * std::asin(1.0));
@@ -195,7 +207,7 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
             }
             continue;
         }
-        Simd::StoreResults(n, sums, vertical + first, horizontal + 2 * first, principal + 3 * first);
+        Simd::StoreResults(n, sums, vertical + first, horizontal + 2 * first, principal + 3 * first, keep);
     }
 }
 

@@ -51,6 +51,11 @@ public:
     // vertical[j], horizontal[2j] and [2j + 1], principal[3j] to [3j + 2]. Returns 0.
     static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                       const int* surfaceTypes, double* vertical, double* horizontal, double* principal);
+    // The same, each value as `keep` keeps it (as a store of results keeps them), at no cost
+    // beyond the formulas: the values are kept on their way out of the registers.
+    static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+                      const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
+                      const Simd::SKeepAbove& keep);
     // The displacements of tun28_ at `count` points, found as the tun21_ above finds them but
     // without the principal strains, which a displacement-only result does not need:
     // displacement[3j] to [3j + 2] the x, y and z displacement of point j. Returns 0.
@@ -145,10 +150,11 @@ private:
     static int tun27_(int n, const double* strain, double* out);
     static double pow_ri(double x, int n);
 
-    // The two many-points entries: principal strains only when `principal` is given.
+    // The many-points entries: principal strains only when `principal` is given; `keep` as
+    // Simd::StoreResults takes it.
     static void ManyPoints(const GroundelData& model, int stage, std::size_t count, const Vec3<double>* points,
                            const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
-                           double* displacement);
+                           double* displacement, const Simd::SKeepAbove* keep = nullptr);
     // Sums every source of the stage at the point into both accumulators.
     static void AllSources(const GroundelData& model, int stage, double x, double y, double z,
                            int surfaceType, double* displacement, double* strain);

@@ -674,11 +674,23 @@ HWY_INLINE void Principal(D d, V xx, V yy, V gxy, V& major, V& minor, V& angle)
     angle = hn::IfThenElse(defined, hn::Atan(d, ratio), hn::Set(d, std::asin(1.0)));
 }
 
-void StoreResultsImpl(std::size_t n, const double* const* sums, double* HWY_RESTRICT vertical,
-                      double* HWY_RESTRICT horizontal, double* HWY_RESTRICT principal)
+// What is kept of v: v * factor where |v| > limit, 0 elsewhere (also where v is not a number).
+HWY_INLINE V Kept(V v, V limit, V factor)
+{
+    return hn::IfThenElseZero(hn::Gt(hn::Abs(v), limit), hn::Mul(v, factor));
+}
+
+template <bool kKeep>
+void StoreResultsLanes(std::size_t n, const double* const* sums, double* HWY_RESTRICT vertical,
+                       double* HWY_RESTRICT horizontal, double* HWY_RESTRICT principal, const SKeepAbove& keep)
 {
     const D d;
     const std::size_t N = hn::Lanes(d);
+    const V limit = hn::Set(d, keep.threshold);
+    const V displacementFactor = hn::Set(d, keep.displacementScale);
+    const V strainFactor = hn::Set(d, keep.strainScale);
+    const auto displacement = [&](V v) { return kKeep ? Kept(v, limit, displacementFactor) : v; };
+    const auto strain = [&](V v) { return kKeep ? Kept(v, limit, strainFactor) : v; };
     // Straight from the registers into the caller's interleaved rows: no pass over a block
     // of principal strains and no copy of it.
     std::size_t k = 0;
@@ -687,44 +699,40 @@ void StoreResultsImpl(std::size_t n, const double* const* sums, double* HWY_REST
         V major, minor, angle;
         Principal(d, hn::LoadU(d, sums[3] + k), hn::LoadU(d, sums[4] + k), hn::LoadU(d, sums[5] + k), major,
                   minor, angle);
-        hn::StoreU(hn::LoadU(d, sums[2] + k), d, vertical + k);
-        hn::StoreInterleaved2(hn::LoadU(d, sums[0] + k), hn::LoadU(d, sums[1] + k), d, horizontal + 2 * k);
-        hn::StoreInterleaved3(major, minor, angle, d, principal + 3 * k);
+        hn::StoreU(displacement(hn::LoadU(d, sums[2] + k)), d, vertical + k);
+        hn::StoreInterleaved2(displacement(hn::LoadU(d, sums[0] + k)), displacement(hn::LoadU(d, sums[1] + k)), d,
+                              horizontal + 2 * k);
+        hn::StoreInterleaved3(strain(major), strain(minor), strain(angle), d, principal + 3 * k);
     }
     if (k == n)
         return;
     // The last points of a row that fills no whole vector: the sums are padded, the rows not.
-    HWY_ALIGN double out[3][HWY_MAX_BYTES / sizeof(double)];
+    HWY_ALIGN double out[6][HWY_MAX_BYTES / sizeof(double)];
     V major, minor, angle;
     Principal(d, hn::LoadU(d, sums[3] + k), hn::LoadU(d, sums[4] + k), hn::LoadU(d, sums[5] + k), major, minor,
               angle);
-    hn::Store(major, d, out[0]);
-    hn::Store(minor, d, out[1]);
-    hn::Store(angle, d, out[2]);
+    hn::Store(strain(major), d, out[0]);
+    hn::Store(strain(minor), d, out[1]);
+    hn::Store(strain(angle), d, out[2]);
+    for (int c = 0; c < 3; ++c)
+        hn::Store(displacement(hn::LoadU(d, sums[c] + k)), d, out[3 + c]);
     for (std::size_t j = 0; k + j < n; ++j)
     {
-        vertical[k + j] = sums[2][k + j];
-        horizontal[2 * (k + j)] = sums[0][k + j];
-        horizontal[2 * (k + j) + 1] = sums[1][k + j];
+        vertical[k + j] = out[5][j];
+        horizontal[2 * (k + j)] = out[3][j];
+        horizontal[2 * (k + j) + 1] = out[4][j];
         for (int c = 0; c < 3; ++c)
             principal[3 * (k + j) + c] = out[c][j];
     }
 }
 
-void KeepAboveImpl(double* HWY_RESTRICT values, std::size_t n, double threshold, double scale)
+void StoreResultsImpl(std::size_t n, const double* const* sums, double* HWY_RESTRICT vertical,
+                      double* HWY_RESTRICT horizontal, double* HWY_RESTRICT principal, const SKeepAbove* keep)
 {
-    const D d;
-    const std::size_t N = hn::Lanes(d);
-    const V limit = hn::Set(d, threshold);
-    const V factor = hn::Set(d, scale);
-    std::size_t k = 0;
-    for (; k + N <= n; k += N)
-    {
-        const V v = hn::LoadU(d, values + k);
-        hn::StoreU(hn::IfThenElseZero(hn::Gt(hn::Abs(v), limit), hn::Mul(v, factor)), d, values + k);
-    }
-    for (; k < n; ++k)
-        values[k] = std::fabs(values[k]) > threshold ? values[k] * scale : 0.0;
+    if (keep)
+        StoreResultsLanes<true>(n, sums, vertical, horizontal, principal, *keep);
+    else
+        StoreResultsLanes<false>(n, sums, vertical, horizontal, principal, SKeepAbove{});
 }
 
 template <bool kGeneral>
@@ -767,7 +775,6 @@ HWY_EXPORT(AddTroughsImpl);
 HWY_EXPORT(AddMineImpl);
 HWY_EXPORT(StoreResultsImpl);
 HWY_EXPORT(TroughExpSumImpl);
-HWY_EXPORT(KeepAboveImpl);
 
 void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
                 const double* z, double* const* sums, bool strains)
@@ -781,14 +788,9 @@ void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const doub
 }
 
 void StoreResults(std::size_t n, const double* const* sums, double* vertical, double* horizontal,
-                  double* principal)
+                  double* principal, const SKeepAbove* keep)
 {
-    HWY_DYNAMIC_DISPATCH(StoreResultsImpl)(n, sums, vertical, horizontal, principal);
-}
-
-void KeepAbove(double* values, std::size_t n, double threshold, double scale)
-{
-    HWY_DYNAMIC_DISPATCH(KeepAboveImpl)(values, n, threshold, scale);
+    HWY_DYNAMIC_DISPATCH(StoreResultsImpl)(n, sums, vertical, horizontal, principal, keep);
 }
 
 double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,

@@ -114,16 +114,23 @@ struct SMineTerms
 // into the six sums as AddTrough does.
 void AddMine(const SMineTerms& terms, std::size_t n, const double* x, const double* y, double* const* sums);
 
+// What is kept of a result value v: v * scale where |v| > threshold, 0 elsewhere (a value
+// that is not a number too); displacements and principal strains (angle included) each with
+// their own scale.
+struct SKeepAbove
+{
+    double threshold = 0.0;
+    double displacementScale = 1.0;
+    double strainScale = 1.0;
+};
+
 // Stores the results of points [0, n) from the six sums (padded to a multiple of kPad): the
 // z displacement in `vertical`, the x and y displacements in pairs in `horizontal`, and the
 // principal strains of (exx, eyy, gxy) in threes in `principal`: major, minor and the angle
-// from the x axis to the major direction, as GroundelCal::tun27_ in plane mode gives them.
+// from the x axis to the major direction, as GroundelCal::tun27_ in plane mode gives them;
+// each value as `keep` keeps it when given.
 void StoreResults(std::size_t n, const double* const* sums, double* vertical, double* horizontal,
-                  double* principal);
-
-// values[k] * scale where |values[k]| > threshold and 0 elsewhere (a value that is not a
-// number too), for k < n.
-void KeepAbove(double* values, std::size_t n, double threshold, double scale);
+                  double* principal, const SKeepAbove* keep = nullptr);
 
 // The bare exponentials of the trough for comparison: the sum over points [0, n), n a
 // multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place

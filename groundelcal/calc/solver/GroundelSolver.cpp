@@ -4,10 +4,14 @@
 
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
+#include "tvdata/model/GeoDispResult.h"
 #include "tvdata/model/ResultLimits.h"
 
 #include <fmt/printf.h>
 
+#include <omp.h>
+
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -363,16 +367,34 @@ void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n,
         failed[static_cast<std::size_t>(i - 1)] = false;
     }
     const int total = first.back();
+    // Units are handed out a few at a time and each thread counts off an item's finished
+    // units together: both hand-out and count are locked instructions, and a locked
+    // instruction waits until all the thread has written (a whole row of records, for a grid)
+    // has reached memory. Each thread still gets many hand-outs, so a thread held up on a
+    // shared machine leaves the others little to wait for.
+    const int chunk = std::clamp(total / (8 * omp_get_max_threads()), 1, 8);
 #pragma omp parallel
     {
         // Units are handed out in rising order, so within a thread the item search only moves
         // on; one at a time, as items are in RunFamily.
         int item = 1;
-#pragma omp for schedule(dynamic)
+        int done = 0; // units of `item` this thread has finished and not yet counted off
+        // The thread that finishes an item's last unit sends its tick.
+        const auto countOff = [&]
+        {
+            const std::size_t k = static_cast<std::size_t>(item - 1);
+            if (done > 0 && remaining[k].fetch_sub(done) == done && !failed[k] && item % K == 0)
+                SendTicks(1);
+            done = 0;
+        };
+#pragma omp for schedule(dynamic, chunk) nowait
         for (int u = 0; u < total; ++u)
         {
             while (first[static_cast<std::size_t>(item)] <= u)
+            {
+                countOff();
                 ++item;
+            }
             if (IsCancelled())
                 continue;
             const std::size_t k = static_cast<std::size_t>(item - 1);
@@ -392,10 +414,11 @@ void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n,
                     AddMessage(FaultText(code, stage, item, "unknown error"));
                 continue;
             }
-            // The thread that finishes an item's last unit sends its tick.
-            if (remaining[k].fetch_sub(1) == 1 && !failed[k] && item % K == 0)
-                SendTicks(1);
+            ++done;
         }
+        countOff();
+        // Records written past the caches reach memory before the threads meet at the end.
+        Data::GeoDispResult::FinishWrites();
     }
 }
 

@@ -29,7 +29,7 @@ namespace
 
 // A component below this magnitude (1e-10 in single precision) is not stored: the result
 // keeps its zero there.
-const double kStoreThreshold = static_cast<double>(1e-10f);
+constexpr double kStoreThreshold = static_cast<double>(1e-10f);
 // The point formulas give millimetres; results are kept in metres.
 constexpr double kMillimetre = 0.001;
 // Points of a line or polyline computed together by one thread.
@@ -101,18 +101,15 @@ void SpreadOverRow(SLevelArrays& a)
     a.n = count;
 }
 
-// What StoreAboveThreshold keeps of a fresh result, for the values of n points laid out as in
-// SLevelArrays: a component not stored is 0, displacements in metres.
-void KeepAboveThreshold(double* values, std::size_t n)
-{
-    Simd::KeepAbove(values, 3 * n, kStoreThreshold, kMillimetre);
-    Simd::KeepAbove(values + 3 * n, 3 * n, kStoreThreshold, 1.0);
-}
+// What StoreAboveThreshold keeps of a fresh result: a component not stored is 0,
+// displacements in metres.
+constexpr Simd::SKeepAbove kFreshResult{kStoreThreshold, kMillimetre, 1.0};
 
 // The movement and principal strains at the n points, all of them outside the stage's
-// excavations, into a.values (see SLevelArrays).
+// excavations, into a.values (see SLevelArrays): as the formulas give them, or as `keep` keeps
+// them.
 void FormulaValues(SLevelArrays& a, const GroundelData& model, int stage, int surfaceType, const Vec3<double>* points,
-                   std::size_t n)
+                   std::size_t n, const Simd::SKeepAbove* keep = nullptr)
 {
     a.n = n;
     if (n == 0)
@@ -122,8 +119,12 @@ void FormulaValues(SLevelArrays& a, const GroundelData& model, int stage, int su
     if (a.values.size() < 6 * n)
         a.values.resize(6 * n);
     double* vertical = a.values.data();
-    GroundelCal::tun21_(model, stage, static_cast<int>(n), points, a.surfaces.data(), vertical, vertical + n,
-                        vertical + 3 * n);
+    if (keep)
+        GroundelCal::tun21_(model, stage, static_cast<int>(n), points, a.surfaces.data(), vertical,
+                            vertical + n, vertical + 3 * n, *keep);
+    else
+        GroundelCal::tun21_(model, stage, static_cast<int>(n), points, a.surfaces.data(), vertical,
+                            vertical + n, vertical + 3 * n);
 }
 
 bool HasExcavations(const GroundelData& model)
@@ -137,7 +138,7 @@ bool HasExcavations(const GroundelData& model)
 // point.
 template <class Point>
 void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surfaceType, std::size_t count,
-                 const Point& point)
+                 const Point& point, const Simd::SKeepAbove* keep = nullptr)
 {
     a.points.clear();
     a.outside.assign(count, 1);
@@ -151,7 +152,7 @@ void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surf
         else
             a.points.push_back(p);
     }
-    FormulaValues(a, model, stage, surfaceType, a.points.data(), a.points.size());
+    FormulaValues(a, model, stage, surfaceType, a.points.data(), a.points.size(), keep);
 }
 
 // The movement and principal strains at each of `count` results (result(k) gives the k-th),
@@ -463,14 +464,14 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             if (HasExcavations(model))
             {
                 LevelValues(a, model, stage, grid.GetSurfaceType(), count,
-                            [&](std::size_t k) { return a.positions[k]; });
+                            [&](std::size_t k) { return a.positions[k]; }, &kFreshResult);
                 SpreadOverRow(a);
             }
             else
             {
-                FormulaValues(a, model, stage, grid.GetSurfaceType(), a.positions.data(), count);
+                FormulaValues(a, model, stage, grid.GetSurfaceType(), a.positions.data(), count,
+                              &kFreshResult);
             }
-            KeepAboveThreshold(a.values.data(), count);
             GeoDispResult labels;
             Label(labels, GeoDispResult::InternName(grid.GetName()), GeoDispResult::GridPointType, group + i);
             // Every record of the row is written whole by WriteRecords: the row is not cleared.

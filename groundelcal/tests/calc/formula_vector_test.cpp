@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -328,4 +332,59 @@ TEST(FormulaVector, MinePanelsAgreeWithTheOnePointIntegration)
             EXPECT_GT(moved, 5) << c.name;
         }
     }
+}
+
+TEST(FormulaVector, KeptResultsAreTheResultsAsAStoreKeepsThem)
+{
+    // Sums of 13 points (whole vectors and a tail on every instruction set), padded to 16:
+    // displacements and strain components at, just above and below the threshold, negative, not
+    // a number, and a shear so small next to the direct strains that the angle itself falls
+    // below the threshold.
+    constexpr std::size_t n = 13;
+    constexpr std::size_t padded = 16;
+    const double t = 1e-10;
+    const std::array<double, padded> dx = {1.5, t,    -t,    1.0000001 * t, -2e-10, 0.0, NAN,
+                                           3.0, -4.0, 5e-11, 7.0,           -t,     9.0};
+    const std::array<double, padded> dy = {-t,   2.0, 1e-11, -1.5,   t * 1.01, NAN, 0.0,
+                                           -3.0, 4.0, 6.0,   -5e-11, 8.0,      t};
+    const std::array<double, padded> dz = {0.5, -0.5,  t,      -t,  2 * t, 3.0, -3.0,
+                                           NAN, 1e-30, -1e-30, 4.0, 0.0,   -2.0};
+    const std::array<double, padded> exx = {1.0, 1e-11, 2.0, -1.0, 0.0, 3.0, t, -t, 1.0, 2.0, NAN, 1.0, 0.5};
+    const std::array<double, padded> eyy = {0.0, -1e-11, 1.0, 1.0, 0.0,  -3.0, 0.0,
+                                            0.0, -1.0,   2.0, 0.0, -1.0, 0.5};
+    const std::array<double, padded> gxy = {1e-12, 0.0,   -1e-13, 2.0, 0.0,    1.0, 0.0,
+                                            0.0,   5e-12, 4.0,    1.0, -3e-12, 1.0};
+    std::array<std::array<double, padded>, 6> sums = {dx, dy, dz, exx, eyy, gxy};
+    for (auto& s : sums)
+        std::fill(s.begin() + n, s.end(), s[n - 1]);
+    const double* const sumRows[6] = {sums[0].data(), sums[1].data(), sums[2].data(),
+                                      sums[3].data(), sums[4].data(), sums[5].data()};
+    const Tarvex::Simd::SKeepAbove keep{t, 0.001, 1.0};
+    const auto kept = [&](double v, double scale) { return std::fabs(v) > t ? v * scale : 0.0; };
+    for (int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        std::vector<double> rawV(n), rawH(2 * n), rawP(3 * n), v(n), h(2 * n), p(3 * n);
+        Tarvex::Simd::StoreResults(n, sumRows, rawV.data(), rawH.data(), rawP.data());
+        Tarvex::Simd::StoreResults(n, sumRows, v.data(), h.data(), p.data(), &keep);
+        int tinyAngles = 0;
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(v[k]), std::bit_cast<std::uint64_t>(kept(rawV[k], 0.001)));
+            for (std::size_t c = 0; c < 2; ++c)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(h[2 * k + c]),
+                          std::bit_cast<std::uint64_t>(kept(rawH[2 * k + c], 0.001)));
+            for (std::size_t c = 0; c < 3; ++c)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(p[3 * k + c]),
+                          std::bit_cast<std::uint64_t>(kept(rawP[3 * k + c], 1.0)));
+            const double angle = rawP[3 * k + 2];
+            tinyAngles += angle != 0.0 && std::fabs(angle) <= t;
+        }
+        // The rows really hold what the rule is about.
+        EXPECT_GE(tinyAngles, 2);
+        EXPECT_TRUE(std::isnan(rawH[12]) && h[12] == 0.0);
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 namespace Tarvex::Data
@@ -187,12 +189,39 @@ GeoDispResult* CDisplacementData::UnsetResultRow(int stage, int i, int columns)
     {
         return nullptr;
     }
-    Row& row = GrownRow(stage, i);
-    row.reserve(static_cast<std::size_t>(columns));
-    for (int k = 0; k < columns; ++k)
+    // The row grows by the whole run at once: element by element, the vector would check its
+    // room and move its end once per element, which for a large grid costs as much as a
+    // sizeable part of writing the records.
+    // (An element taken from the run is also a whole record, for the branch of the insertion
+    // that assigns over elements after the end of the row: never taken here.)
+    struct SUnsetElement : Row::allocator_type::SUnset
     {
-        row.emplace_back(Row::allocator_type::SUnset{});
-    }
+        operator GeoDispResult() const { return {}; }
+    };
+    struct SUnsetRun
+    {
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = SUnsetElement;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const value_type*;
+        using reference = value_type;
+        difference_type k;
+        value_type operator*() const { return {}; }
+        SUnsetRun& operator++()
+        {
+            ++k;
+            return *this;
+        }
+        SUnsetRun operator++(int)
+        {
+            const SUnsetRun was = *this;
+            ++k;
+            return was;
+        }
+        bool operator==(const SUnsetRun&) const = default;
+    };
+    Row& row = GrownRow(stage, i);
+    row.insert(row.end(), SUnsetRun{0}, SUnsetRun{columns});
     return row.data();
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace Tarvex::Data
 {
@@ -124,25 +125,52 @@ struct SRecordSources
     __m128d labels; // the records' last two words
 };
 
-// Records k and k + 1 as the eleven 16-byte pieces of their memory, in order: each record is
+// Piece i (of eleven) of the 16-byte pieces of records k and k + 1, in order: each record is
 // its position, displacement and strains, nine words in a row, then the labels' two words.
-[[gnu::always_inline]] inline void PairPieces(const SRecordSources& s, std::size_t k, __m128d* piece)
+template <int I> [[gnu::always_inline]] inline __m128d PairPiece(const SRecordSources& s, std::size_t k)
 {
     const double* p = s.points + 3 * k;
     const double* h = s.horizontal + 2 * k;
     const double* v = s.vertical + k;
     const double* e = s.principal + 3 * k;
-    piece[0] = _mm_loadu_pd(p);
-    piece[1] = _mm_set_pd(h[0], p[2]);
-    piece[2] = _mm_set_pd(v[0], h[1]);
-    piece[3] = _mm_loadu_pd(e);
-    piece[4] = _mm_shuffle_pd(_mm_load_sd(e + 2), s.labels, 0);
-    piece[5] = _mm_shuffle_pd(s.labels, _mm_load_sd(p + 3), 1);
-    piece[6] = _mm_loadu_pd(p + 4);
-    piece[7] = _mm_loadu_pd(h + 2);
-    piece[8] = _mm_set_pd(e[3], v[1]);
-    piece[9] = _mm_loadu_pd(e + 4);
-    piece[10] = s.labels;
+    if constexpr (I == 0)
+        return _mm_loadu_pd(p);
+    else if constexpr (I == 1)
+        return _mm_set_pd(h[0], p[2]);
+    else if constexpr (I == 2)
+        return _mm_set_pd(v[0], h[1]);
+    else if constexpr (I == 3)
+        return _mm_loadu_pd(e);
+    else if constexpr (I == 4)
+        return _mm_shuffle_pd(_mm_load_sd(e + 2), s.labels, 0);
+    else if constexpr (I == 5)
+        return _mm_shuffle_pd(s.labels, _mm_load_sd(p + 3), 1);
+    else if constexpr (I == 6)
+        return _mm_loadu_pd(p + 4);
+    else if constexpr (I == 7)
+        return _mm_loadu_pd(h + 2);
+    else if constexpr (I == 8)
+        return _mm_set_pd(e[3], v[1]);
+    else if constexpr (I == 9)
+        return _mm_loadu_pd(e + 4);
+    else
+        return s.labels;
+}
+
+// Piece j of the pieces of the records from k on, pairs after pairs.
+template <int J> [[gnu::always_inline]] inline __m128d GroupPiece(const SRecordSources& s, std::size_t k)
+{
+    return PairPiece<J % 11>(s, k + 2 * (J / 11));
+}
+
+// Records k and k + 1 as the eleven 16-byte pieces of their memory, in order.
+[[gnu::always_inline]] inline void PairPieces(const SRecordSources& s, std::size_t k, __m128d* piece)
+{
+    [&]<int... I>(std::integer_sequence<int, I...>)
+    {
+        ((piece[I] = PairPiece<I>(s, k)), ...);
+    }
+    (std::make_integer_sequence<int, 11>{});
 }
 
 // Records from k on, two at a time while two remain, into `out` (11 words a record, record k
@@ -176,24 +204,31 @@ std::size_t StreamPairs(double* out, std::size_t k, std::size_t n, const SRecord
 }
 
 // As StreamPairs, eight records at a time (record k 64-byte aligned): each store a whole
-// cache line. (GCC 12 sees an unset variable inside its own insert intrinsic.)
+// cache line, made from its four pieces as it is stored, so that no piece waits in memory.
+// (GCC 12 sees an unset variable inside its own insert intrinsic.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+template <int L>
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d OctetLine(const SRecordSources& s,
+                                                                        std::size_t k)
+{
+    const __m256d low = _mm256_set_m128d(GroupPiece<4 * L + 1>(s, k), GroupPiece<4 * L>(s, k));
+    const __m256d high = _mm256_set_m128d(GroupPiece<4 * L + 3>(s, k), GroupPiece<4 * L + 2>(s, k));
+    return _mm512_insertf64x4(_mm512_zextpd256_pd512(low), high, 1);
+}
+
+template <int... L>
+[[gnu::target("avx512f"), gnu::always_inline]] inline void
+StreamOctet(double* out, const SRecordSources& s, std::size_t k, std::integer_sequence<int, L...>)
+{
+    (_mm512_stream_pd(out + 11 * k + 8 * L, OctetLine<L>(s, k)), ...);
+}
+
 [[gnu::target("avx512f")]] std::size_t StreamOctets(double* out, std::size_t k, std::size_t n,
                                                     const SRecordSources& s)
 {
     for (; k + 8 <= n; k += 8)
-    {
-        __m128d piece[44];
-        for (std::size_t q = 0; q < 4; ++q)
-            PairPieces(s, k + 2 * q, piece + 11 * q);
-        for (int i = 0; i < 11; ++i)
-        {
-            const __m256d low = _mm256_set_m128d(piece[4 * i + 1], piece[4 * i]);
-            const __m256d high = _mm256_set_m128d(piece[4 * i + 3], piece[4 * i + 2]);
-            _mm512_stream_pd(out + 11 * k + 8 * i, _mm512_insertf64x4(_mm512_zextpd256_pd512(low), high, 1));
-        }
-    }
+        StreamOctet(out, s, k, std::make_integer_sequence<int, 11>{});
     return k;
 }
 #pragma GCC diagnostic pop
@@ -268,10 +303,16 @@ void GeoDispResult::WriteRecords(GeoDispResult* out, std::size_t n, const GeoDis
     k = StreamPairs(words, k, n, sources);
     while (k < n)
         single(k++);
-    _mm_sfence();
 #else
     for (std::size_t k = 0; k < n; ++k)
         out[k] = record(k);
+#endif
+}
+
+void GeoDispResult::FinishWrites()
+{
+#if defined(__x86_64__)
+    _mm_sfence();
 #endif
 }
 

@@ -94,8 +94,9 @@ public:
     // records is written, so `out` may be memory never set. The records are written whole and
     // past the caches: the rows of a large grid are many times the cache, nothing reads them
     // while the run fills them, and written a field at a time each line would first be read in
-    // from memory only to be overwritten. Other threads see the records after the usual
-    // synchronisation with this one (the function ends its writes with a store fence).
+    // from memory only to be overwritten. Writes past the caches are not ordered with other
+    // writes: other threads may read the records once this thread has called FinishWrites
+    // and then synchronised with them as usual.
     static void WriteRecords(GeoDispResult* out, std::size_t n, const GeoDispResult& labels,
                              const Vec3<double>* points, const double* vertical, const double* horizontal,
                              const double* principal);
@@ -104,6 +105,11 @@ public:
     static void WriteRecords(GeoDispResult* out, std::size_t n, const GeoDispResult& labels,
                              const Vec3<double>* points, const double* vertical, const double* horizontal,
                              const double* principal, std::size_t storeWidth);
+
+    // Makes the records this thread has written with WriteRecords visible before anything it
+    // writes after: once per batch of rows, not per row, since it waits until they have all
+    // reached memory.
+    static void FinishWrites();
 
     // The stored form: in JSON an object with id 254 (read from the current object when the
     // caller has already made that object current); in binary the values in order.
