@@ -3,6 +3,7 @@
 // zones at re-entrant corners in the smoothed stages.
 #include "groundelcal/calc/CornerFactors.h"
 #include "groundelcal/calc/ExcavationTerms.h"
+#include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/sources/excavations/CircularExcavation.h"
 #include "groundelcal/sources/excavations/ExcavationCurves.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using Tarvex::GeoGlobal::EDirection;
@@ -151,6 +153,8 @@ struct CExcavationTerms::SWall
     double fractionK = 0.0, fractionJ = 0.0;
     bool zoneStiffK = false, zoneStiffJ = false;
     double zoneP1K = 0.0, zoneP1J = 0.0;
+    // What finds the points the wall may move, on vectors of points.
+    Simd::SWallReach lanes;
 };
 
 struct CExcavationTerms::SPolygonal
@@ -514,6 +518,7 @@ void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int nu
             w.zoneStiffJ = cj.GetStiffened();
             w.zoneP1J = w.zoneStiffJ ? Calc_p1(w.M, cj.GetNextEdge_p1Star()) : 0.0;
         }
+        w.lanes = {w.Pi.x, w.Pi.y, w.u.x, w.u.y, w.L, w.Pk.x, w.Pk.y, w.u2.x, w.u2.y, w.L2, cw, w.arcJ, w.zones};
         p.walls.push_back(w);
     }
     // Strip, wedge and zone distances are from the outline's points and sides, all inside its
@@ -613,6 +618,8 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
         std::vector<Vec3<double>> points;
         std::vector<std::size_t> near;
         std::vector<char> inside;
+        std::vector<double> nearX, nearY; // the near points' plan places, padded
+        std::vector<std::uint32_t> moved; // positions in `near` of the points a wall may move
     };
     thread_local SArrays arrays;
     SArrays& a = arrays;
@@ -635,17 +642,35 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     for (const SPolygonal& p : m_polygonal)
     {
         near.clear();
+        a.nearX.clear();
+        a.nearY.clear();
         for (std::size_t j = 0; j < n; ++j)
         {
             if (!inside[j] && !Outside(p, points[j]))
             {
                 near.push_back(j);
+                a.nearX.push_back(points[j].x);
+                a.nearY.push_back(points[j].y);
             }
         }
+        if (near.empty())
+        {
+            continue;
+        }
+        const std::size_t padded = (near.size() + Simd::kPad - 1) / Simd::kPad * Simd::kPad;
+        a.nearX.resize(padded, a.nearX.back());
+        a.nearY.resize(padded, a.nearY.back());
+        a.moved.resize(padded);
+        // A wall moves the points of its strip, its corner's wedge and zones: a few of those
+        // near the excavation. Those are picked out on vectors first, and only they are
+        // taken through the wall's formulas (which find whether they move, exactly).
         for (const SWall& w : p.walls)
         {
-            for (std::size_t j : near)
+            const std::size_t count =
+                Simd::WallPoints(w.lanes, near.size(), a.nearX.data(), a.nearY.data(), a.moved.data());
+            for (std::size_t q = 0; q < count; ++q)
             {
+                const std::size_t j = near[a.moved[q]];
                 AddWall(p, w, points[j], movementOf(j));
             }
         }

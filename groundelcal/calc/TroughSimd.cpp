@@ -764,6 +764,66 @@ double TroughExpSumImpl(const STroughTerms& T, double i, std::size_t n, const do
     return general ? TroughExpSumLanes<true>(T, i, n, px, py) : TroughExpSumLanes<false>(T, i, n, px, py);
 }
 
+std::size_t WallPointsImpl(const SWallReach& w, std::size_t n, const double* HWY_RESTRICT px,
+                           const double* HWY_RESTRICT py, std::uint32_t* HWY_RESTRICT out)
+{
+    const D d;
+    const std::size_t N = hn::Lanes(d);
+    // Far above the rounding of a place (a few units in the last place of the distances from
+    // the corners), far below anything a wall's geometry could mean.
+    const V relative = hn::Set(d, 1e-12);
+    const V L = hn::Set(d, w.L);
+    const V L2 = hn::Set(d, w.L2);
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < n; k += N)
+    {
+        const V x = hn::LoadU(d, px + k);
+        const V y = hn::LoadU(d, py + k);
+        const V dx = hn::Sub(x, hn::Set(d, w.piX));
+        const V dy = hn::Sub(y, hn::Set(d, w.piY));
+        const V kx = hn::Sub(x, hn::Set(d, w.pkX));
+        const V ky = hn::Sub(y, hn::Set(d, w.pkY));
+        const V s = hn::Add(hn::Mul(dx, hn::Set(d, w.uX)), hn::Mul(dy, hn::Set(d, w.uY)));
+        const V t = hn::Sub(hn::Mul(dx, hn::Set(d, w.uY)), hn::Mul(dy, hn::Set(d, w.uX)));
+        const V s2 = hn::Add(hn::Mul(kx, hn::Set(d, w.u2X)), hn::Mul(ky, hn::Set(d, w.u2Y)));
+        const V t2 = hn::Sub(hn::Mul(kx, hn::Set(d, w.u2Y)), hn::Mul(ky, hn::Set(d, w.u2X)));
+        const V e = hn::Mul(relative, hn::Add(hn::Abs(dx), hn::Abs(dy)));
+        const V e2 = hn::Mul(relative, hn::Add(hn::Abs(kx), hn::Abs(ky)));
+        // Each exact comparison widened by the margin: a side of it the exact test takes is
+        // taken here too.
+        const M outerI = w.cw ? hn::Le(t, e) : hn::Ge(t, hn::Neg(e));
+        const M outerK = w.cw ? hn::Le(t2, e2) : hn::Ge(t2, hn::Neg(e2));
+        const M alongI = hn::And(hn::Ge(s, hn::Neg(e)), hn::Le(s, hn::Add(L, e)));
+        const M pastI = hn::Gt(s, hn::Sub(L, e));
+        const M beforeK = hn::Lt(s2, e2);
+        M take = hn::And(alongI, outerI);
+        if (w.arc)
+        {
+            const M outside = w.cw ? hn::Or(hn::Lt(t, e), hn::Lt(t2, e2))
+                                   : hn::Or(hn::Gt(t, hn::Neg(e)), hn::Gt(t2, hn::Neg(e2)));
+            take = hn::Or(take, hn::And(hn::And(pastI, beforeK), outside));
+        }
+        if (w.zones)
+        {
+            const M besideI = hn::And(beforeK, hn::And(hn::Gt(s, hn::Neg(e)), hn::Lt(s, hn::Add(L, e))));
+            const M besideK = hn::And(pastI, hn::And(hn::Gt(s2, hn::Neg(e2)), hn::Lt(s2, hn::Add(L2, e2))));
+            take = hn::Or(take, hn::And(hn::And(outerI, outerK), hn::Or(besideI, besideK)));
+        }
+        // A place that is not a number (or a margin that is not) leaves the choice to the exact
+        // test, whatever the vector arithmetic made of it.
+        const V all = hn::Add(hn::Add(s, t), hn::Add(hn::Add(s2, t2), hn::Add(e, e2)));
+        take = hn::Or(take, hn::Not(hn::IsFinite(all)));
+        std::uint8_t bits[HWY_MAX_BYTES / sizeof(double) / 8 + 1] = {};
+        hn::StoreMaskBits(d, take, bits);
+        for (std::size_t j = 0; j < N && k + j < n; ++j)
+        {
+            if (bits[j / 8] >> (j % 8) & 1)
+                out[count++] = static_cast<std::uint32_t>(k + j);
+        }
+    }
+    return count;
+}
+
 } // namespace Tarvex::Simd::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -775,6 +835,7 @@ HWY_EXPORT(AddTroughsImpl);
 HWY_EXPORT(AddMineImpl);
 HWY_EXPORT(StoreResultsImpl);
 HWY_EXPORT(TroughExpSumImpl);
+HWY_EXPORT(WallPointsImpl);
 
 void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
                 const double* z, double* const* sums, bool strains)
@@ -791,6 +852,12 @@ void StoreResults(std::size_t n, const double* const* sums, double* vertical, do
                   double* principal, const SKeepAbove* keep)
 {
     HWY_DYNAMIC_DISPATCH(StoreResultsImpl)(n, sums, vertical, horizontal, principal, keep);
+}
+
+std::size_t WallPoints(const SWallReach& wall, std::size_t n, const double* x, const double* y,
+                       std::uint32_t* out)
+{
+    return HWY_DYNAMIC_DISPATCH(WallPointsImpl)(wall, n, x, y, out);
 }
 
 double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The tunnel trough across many points at once, on the widest vector unit the machine has
 // (chosen at run time). The inputs are structure-of-arrays; everything that does not depend on
@@ -131,6 +132,26 @@ struct SKeepAbove
 // each value as `keep` keeps it when given.
 void StoreResults(std::size_t n, const double* const* sums, double* vertical, double* horizontal,
                   double* principal, const SKeepAbove* keep = nullptr);
+
+// A polygonal excavation's wall seen from above, for finding the points it may move: its side
+// from (piX, piY) in the unit direction (uX, uY) over length L, the next side from (pkX, pkY)
+// in (u2X, u2Y) over L2; the outline's turn (cw), and whether the wall has an arc beyond its
+// end corner and transition zones there.
+struct SWallReach
+{
+    double piX = 0.0, piY = 0.0, uX = 0.0, uY = 0.0, L = 0.0;
+    double pkX = 0.0, pkY = 0.0, u2X = 0.0, u2Y = 0.0, L2 = 0.0;
+    bool cw = false, arc = false, zones = false;
+};
+
+// The points among [0, n) (the arrays padded to a multiple of kPad) that the wall may move: in
+// its strip, in the wedge beyond its end corner, in its transition zones. The tests take a
+// margin far above the rounding of the points' places in the wall's frames, so that no point
+// the exact one-point test takes is left out (nor any whose place is not a number); the
+// caller makes the exact test. The points' indices go to `out` in rising order; gives their
+// number.
+std::size_t WallPoints(const SWallReach& wall, std::size_t n, const double* x, const double* y,
+                       std::uint32_t* out);
 
 // The bare exponentials of the trough for comparison: the sum over points [0, n), n a
 // multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place

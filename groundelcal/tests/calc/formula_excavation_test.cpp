@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using Tarvex::GeoGlobal::EDirection;
@@ -379,6 +380,27 @@ TEST(FormulaExcavation, ManyPointsAgreeWithOnePointAtATime)
         for (double y = -100.0; y <= 110.0; y += 2.9)
             for (double z : {100.0, 96.5, 80.0, 104.0})
                 points.emplace_back(x, y, z);
+    // On the lines that bound the walls' strips, wedges and zones, where a wall's own frame
+    // decides what moves: at the corners, on the lines through them square to each side and
+    // on the sides' extensions, at distances along and out from the side (the slanting sides
+    // put these places where rounding is closest to the lines).
+    for (const std::vector<Vec2<double>>& outline : {kReEntrant, mirrored})
+    {
+        for (std::size_t v = 0; v < outline.size(); ++v)
+        {
+            const Vec2<double> a = outline[v];
+            const Vec2<double> b = outline[(v + 1) % outline.size()];
+            const double length = (b - a).Length();
+            const Vec2<double> u = (b - a) / length;
+            const Vec2<double> normal(u.y, -u.x);
+            for (double along : {0.0, length, -3.0, length + 3.0, length / 3.0})
+                for (double out : {0.0, 1.7, -1.7, 5.3, -12.1})
+                {
+                    const Vec2<double> q = a + u * along + normal * out;
+                    points.emplace_back(q.x, q.y, 100.0);
+                }
+        }
+    }
     // Just within the reach of the square's south wall and of the shaft (H X = 20 m and 40 m).
     points.emplace_back(40.0, -79.0, 100.0);
     points.emplace_back(104.0, 60.0, 100.0);
@@ -438,3 +460,47 @@ TEST(FormulaExcavation, CornerFactors)
 }
 
 } // namespace
+
+TEST(FormulaExcavation, WallPointsPicksEveryPointAWallMayMove)
+{
+    // A wall from (0, 0) along x over 10 m, the next side going on from (10, 0) along -y, the
+    // outline turning clockwise (outside is y >= 0), with an arc at the corner. Expected:
+    // the strip and its edges, the wedge beyond the corner, and places that are not numbers
+    // or are infinite (left to the exact test); not the points behind the wall, before its
+    // start, past the wedge, or in the padding past n.
+    Tarvex::Simd::SWallReach wall;
+    wall.uX = 1.0;
+    wall.L = 10.0;
+    wall.pkX = 10.0;
+    wall.u2Y = -1.0;
+    wall.L2 = 10.0;
+    wall.cw = true;
+    wall.arc = true;
+    struct SCase
+    {
+        double x, y;
+        bool taken;
+    };
+    const double nan = std::nan("");
+    const std::vector<SCase> cases = {
+        {5.0, 3.0, true},   {0.0, 0.0, true},   {10.0, 7.0, true},  {0.0, 2.0, true}, {13.0, 4.0, true},
+        {5.0, -3.0, false}, {-2.0, 4.0, false}, {13.0, -4.0, false}, {nan, 1.0, true}, {1.0, HUGE_VAL, true},
+        {-3.0, 0.0, false}, {2.0, 0.0, true}};
+    std::vector<double> x, y;
+    for (const SCase& c : cases)
+    {
+        x.push_back(c.x);
+        y.push_back(c.y);
+    }
+    // Padding that would be taken, were it looked at.
+    x.resize(16, 5.0);
+    y.resize(16, 3.0);
+    std::vector<std::uint32_t> taken(16, 99);
+    const std::size_t count = Tarvex::Simd::WallPoints(wall, cases.size(), x.data(), y.data(), taken.data());
+    std::vector<std::uint32_t> expected;
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        if (cases[k].taken)
+            expected.push_back(static_cast<std::uint32_t>(k));
+    EXPECT_EQ(std::vector<std::uint32_t>(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(count)),
+              expected);
+}
