@@ -165,6 +165,9 @@ struct CExcavationTerms::SPolygonal
     std::vector<SWall> walls;
     // No point outside this box moves.
     double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
+    // The outline's points side by side, for the inside test on vectors of points; none where
+    // the excavation can hold no point (disabled, or fewer than three points).
+    std::vector<double> outlineX, outlineY;
 };
 
 struct CExcavationTerms::SCircular
@@ -380,6 +383,14 @@ void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int nu
     }
     p.cw = outline.IsClockwise();
     p.S = excavation.GetSurfaceLevel();
+    if (excavation.IsEnabled() && N >= 3)
+    {
+        for (const Vec2<double>& v : outline.Points())
+        {
+            p.outlineX.push_back(v.x);
+            p.outlineY.push_back(v.y);
+        }
+    }
     const bool cw = p.cw;
     const double S = p.S;
     const int n = static_cast<int>(model.GetStages().size());
@@ -620,6 +631,7 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
         std::vector<char> inside;
         std::vector<double> nearX, nearY; // the near points' plan places, padded
         std::vector<std::uint32_t> moved; // positions in `near` of the points a wall may move
+        std::vector<std::uint8_t> maybeInside;
     };
     thread_local SArrays arrays;
     SArrays& a = arrays;
@@ -634,10 +646,22 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     const auto movementOf = [sums](std::size_t j) { return SMovement{sums[0][j], sums[1][j], sums[2][j]}; };
     // A point inside an excavation moves with none; the others take the excavations in model
     // order, the walls of each in turn, as one point at a time does.
+    // Most points lie outside every excavation, as a count of crossings on vectors shows; only
+    // the others take the exact test.
+    a.maybeInside.assign(n, 0);
+    for (const SPolygonal& p : m_polygonal)
+    {
+        Simd::MarkInsidePolygon(p.outlineX.data(), p.outlineY.data(), p.outlineX.size(), n, x, y,
+                                a.maybeInside.data());
+    }
+    for (const SCircular& c : m_circular)
+    {
+        Simd::MarkInsideCircle(c.centre.x, c.centre.y, c.radius, n, x, y, a.maybeInside.data());
+    }
     inside.assign(n, 0);
     for (std::size_t j = 0; j < n; ++j)
     {
-        inside[j] = Inside(points[j]);
+        inside[j] = a.maybeInside[j] && Inside(points[j]);
     }
     for (const SPolygonal& p : m_polygonal)
     {

@@ -37,8 +37,9 @@ public:
     bool Inside(const Vec3<double>& point) const;
     // Adds the movement (mm) of every excavation at the point, excavation by excavation.
     void AddMovements(const Vec3<double>& point, double* movement) const;
-    // The same at points [0, n) given as coordinate arrays, into the three displacement sums,
-    // except where a point lies inside an excavation.
+    // The same at points [0, n) given as coordinate arrays (padded to a multiple of
+    // Simd::kPad), into the three displacement sums, except where a point lies inside an
+    // excavation.
     void AddMovements(std::size_t n, const double* x, const double* y, const double* z, double* const* sums) const;
 
     struct SWall;

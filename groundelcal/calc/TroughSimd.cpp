@@ -824,6 +824,66 @@ std::size_t WallPointsImpl(const SWallReach& w, std::size_t n, const double* HWY
     return count;
 }
 
+// Sets maybe[k + j] for the lanes j of `take` (below n).
+HWY_INLINE void MarkLanes(D d, M take, std::size_t k, std::size_t n, std::uint8_t* HWY_RESTRICT maybe)
+{
+    if (hn::AllFalse(d, take))
+        return;
+    std::uint8_t bits[HWY_MAX_BYTES / sizeof(double) / 8 + 1] = {};
+    hn::StoreMaskBits(d, take, bits);
+    for (std::size_t j = 0; j < hn::Lanes(d) && k + j < n; ++j)
+    {
+        if (bits[j / 8] >> (j % 8) & 1)
+            maybe[k + j] = 1;
+    }
+}
+
+void MarkInsidePolygonImpl(const double* HWY_RESTRICT vx, const double* HWY_RESTRICT vy, std::size_t vertices,
+                           std::size_t n, const double* HWY_RESTRICT px, const double* HWY_RESTRICT py,
+                           std::uint8_t* HWY_RESTRICT maybe)
+{
+    const D d;
+    const std::size_t N = hn::Lanes(d);
+    for (std::size_t k = 0; k < n; k += N)
+    {
+        const V x = hn::LoadU(d, px + k);
+        const V y = hn::LoadU(d, py + k);
+        M inside = hn::FirstN(d, 0);
+        // Side by side with the one-point count: edge from vertex i back to vertex j, the
+        // crossing's x found by the same operations in the same order (no product feeds a
+        // sum, so none can be fused), hence the same count.
+        for (std::size_t i = 0, j = vertices - 1; i < vertices; j = i++)
+        {
+            const V ax = hn::Set(d, vx[i]);
+            const V ay = hn::Set(d, vy[i]);
+            const M straddles = hn::Xor(hn::Gt(ay, y), hn::Gt(hn::Set(d, vy[j]), y));
+            if (hn::AllFalse(d, straddles))
+                continue;
+            const V cross =
+                hn::Add(ax, hn::Div(hn::Mul(hn::Sub(y, ay), hn::Set(d, vx[j] - vx[i])), hn::Set(d, vy[j] - vy[i])));
+            inside = hn::Xor(inside, hn::And(straddles, hn::Lt(x, cross)));
+        }
+        MarkLanes(d, inside, k, n, maybe);
+    }
+}
+
+void MarkInsideCircleImpl(double cx, double cy, double radius, std::size_t n, const double* HWY_RESTRICT px,
+                          const double* HWY_RESTRICT py, std::uint8_t* HWY_RESTRICT maybe)
+{
+    const D d;
+    const std::size_t N = hn::Lanes(d);
+    // Far above the rounding of a distance, whatever order its terms are added in.
+    const V limit = hn::Set(d, radius * (1.0 + 1e-9) + 1e-12);
+    for (std::size_t k = 0; k < n; k += N)
+    {
+        const V dx = hn::Sub(hn::Set(d, cx), hn::LoadU(d, px + k));
+        const V dy = hn::Sub(hn::Set(d, cy), hn::LoadU(d, py + k));
+        const V distance = hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)));
+        // Not beyond the limit: a distance that is not a number is left to the exact test.
+        MarkLanes(d, hn::Not(hn::Gt(distance, limit)), k, n, maybe);
+    }
+}
+
 } // namespace Tarvex::Simd::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -836,6 +896,8 @@ HWY_EXPORT(AddMineImpl);
 HWY_EXPORT(StoreResultsImpl);
 HWY_EXPORT(TroughExpSumImpl);
 HWY_EXPORT(WallPointsImpl);
+HWY_EXPORT(MarkInsidePolygonImpl);
+HWY_EXPORT(MarkInsideCircleImpl);
 
 void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
                 const double* z, double* const* sums, bool strains)
@@ -858,6 +920,19 @@ std::size_t WallPoints(const SWallReach& wall, std::size_t n, const double* x, c
                        std::uint32_t* out)
 {
     return HWY_DYNAMIC_DISPATCH(WallPointsImpl)(wall, n, x, y, out);
+}
+
+void MarkInsidePolygon(const double* vx, const double* vy, std::size_t vertices, std::size_t n, const double* x,
+                       const double* y, std::uint8_t* maybe)
+{
+    if (vertices > 0)
+        HWY_DYNAMIC_DISPATCH(MarkInsidePolygonImpl)(vx, vy, vertices, n, x, y, maybe);
+}
+
+void MarkInsideCircle(double cx, double cy, double radius, std::size_t n, const double* x, const double* y,
+                      std::uint8_t* maybe)
+{
+    HWY_DYNAMIC_DISPATCH(MarkInsideCircleImpl)(cx, cy, radius, n, x, y, maybe);
 }
 
 double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,

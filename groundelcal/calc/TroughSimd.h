@@ -153,6 +153,16 @@ struct SWallReach
 std::size_t WallPoints(const SWallReach& wall, std::size_t n, const double* x, const double* y,
                        std::uint32_t* out);
 
+// Marks (sets maybe[k] to 1, leaving it as it is elsewhere) the points among [0, n) (the
+// arrays padded to a multiple of kPad) that may lie inside a polygon of `vertices` points:
+// those its crossing count (a ray towards +x, as CPolygon::PointInside counts, to the bit)
+// puts inside. Whether such a point is inside (or on an edge) is for the exact test.
+void MarkInsidePolygon(const double* vx, const double* vy, std::size_t vertices, std::size_t n, const double* x,
+                       const double* y, std::uint8_t* maybe);
+// The same for a circle: the points less than about `radius` from the centre.
+void MarkInsideCircle(double cx, double cy, double radius, std::size_t n, const double* x, const double* y,
+                      std::uint8_t* maybe);
+
 // The bare exponentials of the trough for comparison: the sum over points [0, n), n a
 // multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place
 // in the tunnel's frame over a trough width i given for all points; with the trough's own

@@ -504,3 +504,40 @@ TEST(FormulaExcavation, WallPointsPicksEveryPointAWallMayMove)
     EXPECT_EQ(std::vector<std::uint32_t>(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(count)),
               expected);
 }
+
+TEST(FormulaExcavation, APointInsideOneExcavationTakesNoneFromAnother)
+{
+    // The square pit and a shaft 15 m from its east wall, within each other's reach: points in
+    // the pit, in the shaft, on their outlines, between them and around; many points at once
+    // against one at a time. A point inside either moves with neither.
+    ExcavationModel m;
+    m.model.SetPolygonalExcavation(1, m.Polygon(kSquare, {SCornerSettings{.arc = true}}));
+    CCircularExcavation shaft = m.Shaft();
+    shaft.SetCentre({40.0, 10.0});
+    m.model.SetCircularExcavation(1, shaft);
+    std::vector<Vec3<double>> points;
+    for (double x = -12.0; x <= 58.0; x += 2.5)
+        for (double y = -12.0; y <= 32.0; y += 2.5)
+            points.emplace_back(x, y, 100.0);
+    for (const Vec2<double>& v : kSquare)
+        points.emplace_back(v.x, v.y, 100.0);
+    points.emplace_back(35.0, 10.0, 100.0);
+    points.emplace_back(20.0, 10.0, 100.0);
+    const std::vector<int> types(points.size(), 0);
+    const std::vector<SPointResult> many = ManyPointResults(m.model, 0, points, types);
+    int inside = 0;
+    for (std::size_t j = 0; j < points.size(); ++j)
+    {
+        const Vec3<double>& p = points[j];
+        const SPointResult one = PointResult(m.model, 0, p.x, p.y, p.z, 0);
+        ASSERT_TRUE(Agrees(many[j], one)) << "point (" << p.x << ", " << p.y << ")";
+        const bool inPit = p.x > 0.0 && p.x < 20.0 && p.y > 0.0 && p.y < 20.0;
+        const bool inShaft = (Vec2<double>(p.x, p.y) - Vec2<double>(40.0, 10.0)).Length() < 5.0;
+        if (inPit || inShaft)
+        {
+            ++inside;
+            EXPECT_EQ(many[j].dx, 0.0) << "point (" << p.x << ", " << p.y << ")";
+        }
+    }
+    EXPECT_GT(inside, 40);
+}
