@@ -364,6 +364,26 @@ void AddShaft(const CExcavationTerms::SCircular& c, const Vec3<double>& point, S
     movement.z += v;
 }
 
+// The working arrays of the many-points movements, one set per thread.
+struct SExcavationArrays
+{
+    std::vector<Vec3<double>> points;
+    std::vector<std::size_t> near;
+    std::vector<char> inside;
+    std::vector<double> nearX, nearY; // the near points' plan places, padded
+    std::vector<std::uint32_t> moved; // positions in `near` of the points a wall may move
+    std::vector<std::uint8_t> maybeInside;
+};
+
+// The thread's arrays, through a call: in a shared library GCC asks the runtime for a
+// thread-local variable's address again at every use, even through a reference to it, and
+// so at every point of the loops below.
+[[gnu::noinline]] SExcavationArrays& ExcavationArrays()
+{
+    thread_local SExcavationArrays arrays;
+    return arrays;
+}
+
 } // namespace
 
 void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int number,
@@ -622,19 +642,7 @@ void CExcavationTerms::AddMovements(const Vec3<double>& point, double* movement)
 void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double* y, const double* z,
                                     double* const* sums) const
 {
-    // The working arrays, found once per call: in a shared library each use of a thread-local
-    // variable would ask the runtime for its address again.
-    struct SArrays
-    {
-        std::vector<Vec3<double>> points;
-        std::vector<std::size_t> near;
-        std::vector<char> inside;
-        std::vector<double> nearX, nearY; // the near points' plan places, padded
-        std::vector<std::uint32_t> moved; // positions in `near` of the points a wall may move
-        std::vector<std::uint8_t> maybeInside;
-    };
-    thread_local SArrays arrays;
-    SArrays& a = arrays;
+    SExcavationArrays& a = ExcavationArrays();
     std::vector<Vec3<double>>& points = a.points;
     std::vector<std::size_t>& near = a.near;
     std::vector<char>& inside = a.inside;

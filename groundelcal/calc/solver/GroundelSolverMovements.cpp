@@ -64,6 +64,7 @@ struct SLevelArrays
     std::vector<unsigned char> outside;
     std::vector<int> surfaces;
     std::vector<double> values;
+    std::vector<double> spread; // the values spread over the row (SpreadOverRow)
     // The values of the m-th point outside.
     std::size_t n = 0;
     const double* Vertical(std::size_t m) const { return values.data() + m; }
@@ -86,7 +87,7 @@ void SpreadOverRow(SLevelArrays& a)
     const std::size_t count = a.outside.size();
     if (a.n == count)
         return;
-    thread_local std::vector<double> spread;
+    std::vector<double>& spread = a.spread;
     spread.assign(6 * count, 0.0);
     for (std::size_t k = 0, m = 0; k < count; ++k)
     {
