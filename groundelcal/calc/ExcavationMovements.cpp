@@ -153,8 +153,6 @@ struct CExcavationTerms::SWall
     double fractionK = 0.0, fractionJ = 0.0;
     bool zoneStiffK = false, zoneStiffJ = false;
     double zoneP1K = 0.0, zoneP1J = 0.0;
-    // What finds the points the wall may move, on vectors of points.
-    Simd::SWallReach lanes;
 };
 
 struct CExcavationTerms::SPolygonal
@@ -165,9 +163,6 @@ struct CExcavationTerms::SPolygonal
     std::vector<SWall> walls;
     // No point outside this box moves.
     double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
-    // The outline's points side by side, for the inside test on vectors of points; none where
-    // the excavation can hold no point (disabled, or fewer than three points).
-    std::vector<double> outlineX, outlineY;
 };
 
 struct CExcavationTerms::SCircular
@@ -373,6 +368,7 @@ struct SExcavationArrays
     std::vector<double> nearX, nearY; // the near points' plan places, padded
     std::vector<std::uint32_t> moved; // positions in `near` of the points a wall may move
     std::vector<std::uint8_t> maybeInside;
+    std::vector<double> outlineX, outlineY; // an outline's points side by side
 };
 
 // The thread's arrays, through a call: in a shared library GCC asks the runtime for a
@@ -403,14 +399,6 @@ void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int nu
     }
     p.cw = outline.IsClockwise();
     p.S = excavation.GetSurfaceLevel();
-    if (excavation.IsEnabled() && N >= 3)
-    {
-        for (const Vec2<double>& v : outline.Points())
-        {
-            p.outlineX.push_back(v.x);
-            p.outlineY.push_back(v.y);
-        }
-    }
     const bool cw = p.cw;
     const double S = p.S;
     const int n = static_cast<int>(model.GetStages().size());
@@ -549,7 +537,6 @@ void CExcavationTerms::AddPolygonal(const GroundelData& model, int stage, int nu
             w.zoneStiffJ = cj.GetStiffened();
             w.zoneP1J = w.zoneStiffJ ? Calc_p1(w.M, cj.GetNextEdge_p1Star()) : 0.0;
         }
-        w.lanes = {w.Pi.x, w.Pi.y, w.u.x, w.u.y, w.L, w.Pk.x, w.Pk.y, w.u2.x, w.u2.y, w.L2, cw, w.arcJ, w.zones};
         p.walls.push_back(w);
     }
     // Strip, wedge and zone distances are from the outline's points and sides, all inside its
@@ -659,7 +646,20 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     a.maybeInside.assign(n, 0);
     for (const SPolygonal& p : m_polygonal)
     {
-        Simd::MarkInsidePolygon(p.outlineX.data(), p.outlineY.data(), p.outlineX.size(), n, x, y,
+        // An excavation that is off, or has fewer than three points, holds none.
+        const CPolygonalExcavation& excavation = *p.excavation;
+        if (!excavation.IsEnabled() || excavation.GetPolygon().NumPoint() < 3)
+        {
+            continue;
+        }
+        a.outlineX.clear();
+        a.outlineY.clear();
+        for (const Vec2<double>& v : excavation.GetPolygon().Points())
+        {
+            a.outlineX.push_back(v.x);
+            a.outlineY.push_back(v.y);
+        }
+        Simd::MarkInsidePolygon(a.outlineX.data(), a.outlineY.data(), a.outlineX.size(), n, x, y,
                                 a.maybeInside.data());
     }
     for (const SCircular& c : m_circular)
@@ -698,8 +698,10 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
         // taken through the wall's formulas (which find whether they move, exactly).
         for (const SWall& w : p.walls)
         {
+            const Simd::SWallReach lanes{w.Pi.x, w.Pi.y, w.u.x, w.u.y, w.L,    w.Pk.x, w.Pk.y,
+                                         w.u2.x, w.u2.y, w.L2,  p.cw,  w.arcJ, w.zones};
             const std::size_t count =
-                Simd::WallPoints(w.lanes, near.size(), a.nearX.data(), a.nearY.data(), a.moved.data());
+                Simd::WallPoints(lanes, near.size(), a.nearX.data(), a.nearY.data(), a.moved.data());
             for (std::size_t q = 0; q < count; ++q)
             {
                 const std::size_t j = near[a.moved[q]];

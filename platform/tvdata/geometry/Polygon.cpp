@@ -181,11 +181,23 @@ void CPolygon::MinMax(Vec2<double>& min, Vec2<double>& max) const
 
 bool CPolygon::PointOnEdge(const Vec2<double>& p) const
 {
-    const int n = NumPoint();
-    for (int i = 0; i < n; ++i)
+    // Only a side whose box, widened by the tolerance (and by far more than the rounding of a
+    // distance), holds the point can come within the tolerance of it: the distance, with its
+    // square root, is found for those sides alone.
+    const double reach = std::max(m_tolerance, 0.0) * (1.0 + 1e-9);
+    const std::size_t n = m_points.size();
+    for (std::size_t i = 0; i < n; ++i)
     {
-        const CEdge e = Edge(i);
-        if (DistanceToSegment(p, e.Start(), e.End()) <= m_tolerance)
+        const Vec2<double>& a = m_points[i];
+        const Vec2<double>& b = m_points[i + 1 == n ? 0 : i + 1];
+        const double mx = reach + 1e-12 * (1.0 + std::fabs(a.x) + std::fabs(b.x) + std::fabs(p.x));
+        const double my = reach + 1e-12 * (1.0 + std::fabs(a.y) + std::fabs(b.y) + std::fabs(p.y));
+        if (p.x < std::min(a.x, b.x) - mx || p.x > std::max(a.x, b.x) + mx || p.y < std::min(a.y, b.y) - my ||
+            p.y > std::max(a.y, b.y) + my)
+        {
+            continue;
+        }
+        if (DistanceToSegment(p, a, b) <= m_tolerance)
         {
             return true;
         }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Tarvex::Data;
 
@@ -47,6 +49,63 @@ TEST(Polygon, InsideOnEdgeAndOutside)
     // The L's notch is outside.
     EXPECT_FALSE(LShape().PointInside(Vec2<double>(3, 3), true));
     EXPECT_TRUE(LShape().PointInside(Vec3<double>(1, 3, 99), false));
+}
+
+TEST(Polygon, OnEdgeAgreesWithTheDistanceToEverySide)
+{
+    // The distance to a side as the polygon measures it, side by side over every side: a
+    // point is on the edge where one of them is within the tolerance.
+    const auto scan = [](const CPolygon& polygon, const Vec2<double>& p)
+    {
+        for (int i = 0; i < polygon.NumPoint(); ++i)
+        {
+            const Vec2<double> a = polygon.Point(i);
+            const Vec2<double> ab = polygon.Point((i + 1) % polygon.NumPoint()) - a;
+            const double len2 = ab.Length2();
+            const double t = len2 == 0.0 ? 0.0 : std::clamp((p - a).Dot(ab) / len2, 0.0, 1.0);
+            if ((p - (a + ab * t)).Length() <= polygon.Tolerance())
+                return true;
+        }
+        return false;
+    };
+    // Slanting, level and upright sides and a side of no length, near the origin and at national-grid
+    // distances; tolerances of a millimetre, none and less than none.
+    for (const Vec2<double> offset : {Vec2<double>(0.0, 0.0), Vec2<double>(512345.678, 187654.321)})
+    {
+        for (const double tolerance : {0.001, 0.0, -0.5})
+        {
+            std::vector<Vec2<double>> outline = {{0.0, 0.0}, {7.3, 1.1},  {7.3, 1.1}, {9.0, 6.2},
+                                                 {2.5, 8.9}, {-1.7, 8.9}, {-1.7, 3.3}};
+            for (Vec2<double>& v : outline)
+                v = v + offset;
+            const CPolygon polygon(outline, tolerance);
+            int onEdge = 0;
+            for (std::size_t i = 0; i < outline.size(); ++i)
+            {
+                const Vec2<double> a = outline[i];
+                const Vec2<double> b = outline[(i + 1) % outline.size()];
+                const Vec2<double> ab = b - a;
+                const double length = ab.Length();
+                const Vec2<double> u = length > 0.0 ? ab / length : Vec2<double>(1.0, 0.0);
+                const Vec2<double> normal(-u.y, u.x);
+                // Along the side, at its ends and beyond, out from it by the tolerance and
+                // a hair either side of it.
+                for (const double along : {0.0, 0.5, 1.0, -1e-4, 1.0 + 1e-4})
+                    for (const double out : {0.0, 1.0, 1.0 - 1e-9, 1.0 + 1e-9, -1.0, 2.0, 1e-300})
+                    {
+                        const Vec2<double> p = a + ab * along + normal * (out * std::fabs(tolerance));
+                        const bool expected = scan(polygon, p);
+                        EXPECT_EQ(polygon.PointOnEdge(p), expected)
+                            << p.x << "," << p.y << " tolerance " << tolerance;
+                        onEdge += expected;
+                    }
+            }
+            if (tolerance >= 0.0)
+            {
+                EXPECT_GT(onEdge, 60) << tolerance;
+            }
+        }
+    }
 }
 
 TEST(Polygon, OrientationConvexityAndReEntrantCorners)
