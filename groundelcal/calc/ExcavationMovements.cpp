@@ -626,23 +626,12 @@ void CExcavationTerms::AddMovements(const Vec3<double>& point, double* movement)
     }
 }
 
-void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double* y, const double* z,
-                                    double* const* sums) const
+void CExcavationTerms::Inside(std::size_t n, const double* x, const double* y, const double* z,
+                              char* inside) const
 {
-    SExcavationArrays& a = ExcavationArrays();
-    std::vector<Vec3<double>>& points = a.points;
-    std::vector<std::size_t>& near = a.near;
-    std::vector<char>& inside = a.inside;
-    points.clear();
-    for (std::size_t j = 0; j < n; ++j)
-    {
-        points.emplace_back(x[j], y[j], z[j]);
-    }
-    const auto movementOf = [sums](std::size_t j) { return SMovement{sums[0][j], sums[1][j], sums[2][j]}; };
-    // A point inside an excavation moves with none; the others take the excavations in model
-    // order, the walls of each in turn, as one point at a time does.
     // Most points lie outside every excavation, as a count of crossings on vectors shows; only
     // the others take the exact test.
+    SExcavationArrays& a = ExcavationArrays();
     a.maybeInside.assign(n, 0);
     for (const SPolygonal& p : m_polygonal)
     {
@@ -666,11 +655,29 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     {
         Simd::MarkInsideCircle(c.centre.x, c.centre.y, c.radius, n, x, y, a.maybeInside.data());
     }
-    inside.assign(n, 0);
     for (std::size_t j = 0; j < n; ++j)
     {
-        inside[j] = a.maybeInside[j] && Inside(points[j]);
+        inside[j] = a.maybeInside[j] && Inside(Vec3<double>(x[j], y[j], z[j]));
     }
+}
+
+void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double* y, const double* z,
+                                    double* const* sums) const
+{
+    SExcavationArrays& a = ExcavationArrays();
+    std::vector<Vec3<double>>& points = a.points;
+    std::vector<std::size_t>& near = a.near;
+    std::vector<char>& inside = a.inside;
+    points.clear();
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        points.emplace_back(x[j], y[j], z[j]);
+    }
+    const auto movementOf = [sums](std::size_t j) { return SMovement{sums[0][j], sums[1][j], sums[2][j]}; };
+    // A point inside an excavation moves with none; the others take the excavations in model
+    // order, the walls of each in turn, as one point at a time does.
+    inside.resize(n);
+    Inside(n, x, y, z, inside.data());
     for (const SPolygonal& p : m_polygonal)
     {
         near.clear();

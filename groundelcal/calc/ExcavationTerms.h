@@ -35,6 +35,9 @@ public:
     bool Empty() const { return m_polygonal.empty() && m_circular.empty(); }
     // Whether the point lies inside one of the excavations (then none of them moves it).
     bool Inside(const Vec3<double>& point) const;
+    // The same for points [0, n) given as coordinate arrays (padded to a multiple of
+    // Simd::kPad): inside[j] 1 or 0.
+    void Inside(std::size_t n, const double* x, const double* y, const double* z, char* inside) const;
     // Adds the movement (mm) of every excavation at the point, excavation by excavation.
     void AddMovements(const Vec3<double>& point, double* movement) const;
     // The same at points [0, n) given as coordinate arrays (padded to a multiple of

@@ -96,6 +96,26 @@ struct SBlock
     return block;
 }
 
+// Puts points [0, n) into the block's coordinate arrays, the lanes past n repeating the last
+// point (their results are not used); gives n rounded up to whole vectors.
+std::size_t FillBlock(SBlock& block, const Vec3<double>* points, std::size_t n)
+{
+    const std::size_t padded = (n + Simd::kPad - 1) / Simd::kPad * Simd::kPad;
+    double* const X = block[SBlock::X];
+    double* const Y = block[SBlock::Y];
+    double* const Z = block[SBlock::Z];
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        X[j] = points[j].x;
+        Y[j] = points[j].y;
+        Z[j] = points[j].z;
+    }
+    std::fill(X + n, X + padded, X[n - 1]);
+    std::fill(Y + n, Y + padded, Y[n - 1]);
+    std::fill(Z + n, Z + padded, Z[n - 1]);
+    return padded;
+}
+
 } // namespace
 
 int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
@@ -132,6 +152,24 @@ int GroundelCal::tun28_(const GroundelData& model, int stage, int count, const V
     return 0;
 }
 
+void GroundelCal::InsideExcavations(const GroundelData& model, int stage, std::size_t count,
+                                    const Vec3<double>* points, char* inside)
+{
+    std::fill(inside, inside + count, 0);
+    if (model.NumPolygonalExcavations() + model.NumCircularExcavations() == 0)
+        return;
+    const CExcavationTerms excavations(model, stage);
+    if (excavations.Empty())
+        return;
+    SBlock& block = ThreadBlock();
+    for (std::size_t first = 0; first < count; first += kBlock)
+    {
+        const std::size_t n = std::min(kBlock, count - first);
+        FillBlock(block, points + first, n);
+        excavations.Inside(n, block[SBlock::X], block[SBlock::Y], block[SBlock::Z], inside + first);
+    }
+}
+
 void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t total, const Vec3<double>* points,
                              const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
                              double* displacement, const Simd::SKeepAbove* keep)
@@ -163,21 +201,8 @@ void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t t
     for (std::size_t first = 0; first < total; first += kBlock)
     {
         const std::size_t n = std::min(kBlock, total - first);
-        const std::size_t padded = (n + Simd::kPad - 1) / Simd::kPad * Simd::kPad;
         const Vec3<double>* p = points + first;
-        double* const X = block[SBlock::X];
-        double* const Y = block[SBlock::Y];
-        double* const Z = block[SBlock::Z];
-        for (std::size_t j = 0; j < n; ++j)
-        {
-            X[j] = p[j].x;
-            Y[j] = p[j].y;
-            Z[j] = p[j].z;
-        }
-        // The lanes past the end repeat the last point; their results are not used.
-        std::fill(X + n, X + padded, X[n - 1]);
-        std::fill(Y + n, Y + padded, Y[n - 1]);
-        std::fill(Z + n, Z + padded, Z[n - 1]);
+        const std::size_t padded = FillBlock(block, p, n);
         std::fill(sums[0], sums[0] + 6 * kBlock, 0.0);
 
         if (mines)

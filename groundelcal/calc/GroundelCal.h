@@ -56,6 +56,11 @@ public:
     static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                       const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
                       const Simd::SKeepAbove& keep);
+    // Whether each of `count` points lies inside an excavation of the stage, as
+    // GroundelData::IsPointInAnyExcavation finds it: inside[j] 1 or 0. Most points are
+    // settled on vectors of points.
+    static void InsideExcavations(const GroundelData& model, int stage, std::size_t count,
+                                  const Vec3<double>* points, char* inside);
     // The displacements of tun28_ at `count` points, found as the tun21_ above finds them but
     // without the principal strains, which a displacement-only result does not need:
     // displacement[3j] to [3j + 2] the x, y and z displacement of point j. Returns 0.

@@ -61,6 +61,8 @@ struct SLevelArrays
 {
     std::vector<Vec3<double>> positions; // a row's, as the caller places them
     std::vector<Vec3<double>> points;    // those outside the stage's excavations
+    std::vector<Vec3<double>> candidates; // all of them, before the excavations' test
+    std::vector<char> inside;
     std::vector<unsigned char> outside;
     std::vector<int> surfaces;
     std::vector<double> values;
@@ -144,14 +146,25 @@ void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surf
     a.points.clear();
     a.outside.assign(count, 1);
     // Without excavations no point needs the test.
-    const bool excavations = HasExcavations(model);
-    for (std::size_t k = 0; k < count; ++k)
+    if (!HasExcavations(model))
     {
-        const Vec3<double> p = point(k);
-        if (excavations && model.IsPointInAnyExcavation(p, stage))
-            a.outside[k] = 0;
-        else
-            a.points.push_back(p);
+        for (std::size_t k = 0; k < count; ++k)
+            a.points.push_back(point(k));
+    }
+    else
+    {
+        a.candidates.clear();
+        for (std::size_t k = 0; k < count; ++k)
+            a.candidates.push_back(point(k));
+        a.inside.resize(count);
+        GroundelCal::InsideExcavations(model, stage, count, a.candidates.data(), a.inside.data());
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            if (a.inside[k])
+                a.outside[k] = 0;
+            else
+                a.points.push_back(a.candidates[k]);
+        }
     }
     FormulaValues(a, model, stage, surfaceType, a.points.data(), a.points.size(), keep);
 }

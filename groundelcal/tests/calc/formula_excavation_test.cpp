@@ -541,3 +541,53 @@ TEST(FormulaExcavation, APointInsideOneExcavationTakesNoneFromAnother)
     }
     EXPECT_GT(inside, 40);
 }
+
+TEST(FormulaExcavation, InsideOnVectorsIsInsideAnyExcavationOfTheStage)
+{
+    // The re-entrant pit (stage 1 only), the square moved aside (both stages), a shaft in
+    // both stages; points over all three at the surface, below the pit's base and above the
+    // surface, with the pit's corners and points on its sides among them. Every stage must
+    // agree with the model's own test, point by point.
+    ExcavationModel m;
+    m.model.SetPolygonalExcavation(1, m.Polygon(kReEntrant, {SCornerSettings{}}));
+    CPolygonalExcavation square = m.Polygon(kSquare, {SCornerSettings{}});
+    for (int v = 1; v <= square.NumCoords(); ++v)
+        square.SetCoord(v, square.GetCoord(v) + Vec2<double>(30.0, 0.0));
+    m.model.SetPolygonalExcavation(2, square);
+    CCircularExcavation shaft = m.Shaft();
+    shaft.SetCentre({40.0, 30.0});
+    m.model.SetCircularExcavation(1, shaft);
+    for (int s = 1; s <= 2; ++s)
+    {
+        CStage stage;
+        stage.SetPolygonalExcavations(Tarvex::Data::CBasicList(s == 1 ? "1-2" : "2"));
+        stage.SetCircularExcavations(Tarvex::Data::CBasicList("1"));
+        m.model.SetStage(s, stage);
+    }
+    std::vector<Vec3<double>> points;
+    for (double x = -14.0; x <= 52.0; x += 1.9)
+        for (double y = -24.0; y <= 44.0; y += 2.3)
+            for (double z : {100.0, 85.0, 104.0})
+                points.emplace_back(x, y, z);
+    for (const Vec2<double>& v : kReEntrant)
+    {
+        points.emplace_back(v.x, v.y, 100.0);
+        points.emplace_back(v.x, v.y + 0.5, 100.0);
+    }
+    points.emplace_back(5.0, 25.0, 100.0);  // on the slanting side from (-10, 10) to (20, 40)
+    points.emplace_back(45.0, 30.0, 100.0); // on the shaft's side
+    for (int stage : {0, 1, 2})
+    {
+        std::vector<char> inside(points.size(), 7);
+        Tarvex::GroundelCal::InsideExcavations(m.model, stage, points.size(), points.data(), inside.data());
+        int count = 0;
+        for (std::size_t j = 0; j < points.size(); ++j)
+        {
+            const bool expected = m.model.IsPointInAnyExcavation(points[j], stage);
+            EXPECT_EQ(inside[j], expected ? 1 : 0) << "stage " << stage << " point (" << points[j].x << ", "
+                                                   << points[j].y << ", " << points[j].z << ")";
+            count += expected;
+        }
+        EXPECT_GT(count, 10) << stage;
+    }
+}
