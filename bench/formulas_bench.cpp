@@ -14,10 +14,11 @@
 // tunnel-point (one exponential and two normal integrals) over the same points in turn and
 // reports their ratio, for the point-by-point entry (argument 0) and for the entry that takes
 // all points of a stage at once (argument 1); the other benchmarks give the parts on their own.
+#include "bench_excavations.h"
+#include "bench_tunnels.h"
 #include "groundelcal/calc/GroundelCal.h"
 #include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/model/GroundelData.h"
-#include "bench_tunnels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -242,58 +243,13 @@ void TimePoints(benchmark::State& state, const GroundelData& model, int stage, c
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
 }
 
-// A 64 x 64 grid of points, 1.5 m apart, around a polygonal excavation with arcs, stiffened
-// corners and transition zones and a shaft beside it, in the smoothed base model; point by
-// point (argument 0) or all points at once (1). The curves fall linearly with distance and do
-// not change with depth: polynomials, or (`table`) data points 0.1 apart over 0..2 by 0..2
-// interpolated on their triangles.
+// A 64 x 64 grid of points, 1.5 m apart, around the benchmarks' polygonal excavation and shaft
+// (bench_excavations.h), in the smoothed base model; point by point (argument 0) or all points
+// at once (1).
 void ExcavationPoints(benchmark::State& state, bool table)
 {
-    using Tarvex::GeoGlobal::HORIZONTAL;
-    using Tarvex::GeoGlobal::VERTICAL;
     GroundelData model;
-    int curves[2] = {0, 0};
-    for (auto direction : {HORIZONTAL, VERTICAL})
-    {
-        const double c0 = direction == HORIZONTAL ? 1.0 : 0.5;
-        const double c1 = -c0 / 2.0;
-        if (table)
-        {
-            CGMCurve curve(true, direction, CGMCurve::LINEAR, "table");
-            std::vector<Vec3<double>> data;
-            for (int a = 0; a <= 20; ++a)
-                for (int b = 0; b <= 20; ++b)
-                    data.emplace_back(0.1 * a, 0.1 * b, c0 + 0.1 * a * c1);
-            curve.SetDataCoords(data);
-            curve.Triangulate();
-            model.SetGMCurve(direction, 1, curve);
-            continue;
-        }
-        CGMCurve curve(true, direction, CGMCurve::POLYNOMIAL, "linear");
-        curve.SetDataCoords({{0.0, 0.0, c0}, {2.0, 0.0, c0 + 2.0 * c1}, {0.0, 2.0, c0}, {2.0, 2.0, c0 + 2.0 * c1}});
-        curve.SetXOrder(1);
-        curve.SetYOrder(0);
-        curve.SetCoeffs({c0, c1});
-        model.SetGMCurve(direction, 1, curve);
-    }
-    CPolygonalExcavation pit;
-    pit.SetSurfaceLevel(100.0);
-    const std::vector<Vec2<double>> outline = {{0.0, -20.0}, {0.0, 0.0}, {-10.0, 10.0}, {20.0, 40.0}, {20.0, -20.0}};
-    for (std::size_t v = 0; v < outline.size(); ++v)
-    {
-        const int n = static_cast<int>(v) + 1;
-        pit.SetCoord(n, outline[v]);
-        pit.SetBaseLevel(n, 90.0);
-        pit.SetExcavationCorner(n, CExcavationCorner(true, true, 3.0, 0.67, 0.25, 0.6, 3.0, 0.67, 0.25, 0.8, true,
-                                                     curves[1], curves[0]));
-    }
-    model.SetPolygonalExcavation(1, pit);
-    CCircularExcavation shaft;
-    shaft.SetSurfaceLevel(100.0);
-    shaft.SetDiameter(10.0);
-    shaft.SetBaseLevel(80.0);
-    shaft.SetCentre({50.0, 60.0});
-    model.SetCircularExcavation(1, shaft);
+    AddBenchExcavations(model, table, {0.0, 0.0});
     std::vector<Vec3<double>> points;
     for (int a = 0; a < 64; ++a)
         for (int b = 0; b < 64; ++b)

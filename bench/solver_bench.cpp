@@ -21,11 +21,12 @@
 // - Before the timings, for each smoothing setting, a run in a fresh child process: the peak
 //   resident memory it added, per stored result point, against the bytes the stored results
 //   themselves take (the result records and their row vectors).
+#include "bench_excavations.h"
+#include "bench_tunnels.h"
 #include "groundelcal/calc/GroundelCal.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
-#include "bench_tunnels.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -52,15 +53,24 @@ constexpr int kTunnels = 10;
 constexpr int kStages = 4;
 constexpr int kTimedRuns = 5;
 
-GroundelData LargeModel(bool smoothing)
+// With `excavations`, the benchmarks' pit and shaft (bench_excavations.h) at the middle of the
+// grid, open in every stage.
+GroundelData LargeModel(bool smoothing, bool excavations = false)
 {
     GroundelData model;
     AddTenTunnels(model);
+    if (excavations)
+        AddBenchExcavations(model, false, {250.0, 250.0}, 0.0);
     // Stage s bores tunnels 1 .. 2s + 2.
     for (int s = 1; s <= kStages; ++s)
     {
         CStage stage;
         stage.GetTunnels().SetText("1-" + std::to_string(2 * s + 2));
+        if (excavations)
+        {
+            stage.GetPolygonalExcavations().SetText("1");
+            stage.GetCircularExcavations().SetText("1");
+        }
         model.SetStage(s, stage);
     }
     CReEntrantCornerOptions options;
@@ -253,6 +263,40 @@ BENCHMARK(BM_Solve)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(kTimedRuns);
+
+// The same grid and tunnels with the pit and shaft among them (smoothing off), one thread and
+// all: time per run and "pts/s", grid points x stage indices per second.
+void BM_SolveExcavations(benchmark::State& state)
+{
+    const int threads = state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
+    static std::unique_ptr<GroundelData> model;
+    if (!model)
+        model = std::make_unique<GroundelData>(LargeModel(false, true));
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    omp_set_num_threads(threads);
+    benchmark::DoNotOptimize(Tarvex::GroundelSolver(model.get(), &preferences, nullptr, {}).Solve());
+    double best = HUGE_VAL;
+    for (auto _ : state)
+    {
+        const double start = omp_get_wtime();
+        Tarvex::GroundelSolver solver(model.get(), &preferences, nullptr, {});
+        benchmark::DoNotOptimize(solver.Solve());
+        best = std::min(best, omp_get_wtime() - start);
+    }
+    const double points = double(kSide) * kSide * model->NumStages(true, false);
+    state.counters["pts/s"] =
+        benchmark::Counter(points * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["best s"] = best;
+    state.counters["threads"] = threads;
+}
+
+BENCHMARK(BM_SolveExcavations)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("threads")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 

@@ -368,6 +368,7 @@ struct SExcavationArrays
     std::vector<double> nearX, nearY; // the near points' plan places, padded
     std::vector<std::uint32_t> moved; // positions in `near` of the points a wall may move
     std::vector<std::uint8_t> maybeInside;
+    std::vector<std::uint8_t> nearShaft;
     std::vector<double> outlineX, outlineY; // an outline's points side by side
 };
 
@@ -718,9 +719,13 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     }
     for (const SCircular& c : m_circular)
     {
+        // Only points within the curves' reach of the shaft's side can move: those are picked
+        // out on vectors first (with a margin), and the shaft's formulas decide for them.
+        a.nearShaft.assign(n, 0);
+        Simd::MarkInsideCircle(c.centre.x, c.centre.y, c.radius + c.reach, n, x, y, a.nearShaft.data());
         for (std::size_t j = 0; j < n; ++j)
         {
-            if (!inside[j])
+            if (!inside[j] && a.nearShaft[j])
             {
                 AddShaft(c, points[j], movementOf(j), true);
             }
