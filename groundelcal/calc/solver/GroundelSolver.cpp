@@ -370,9 +370,10 @@ void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n,
     // Units are handed out a few at a time and each thread counts off an item's finished
     // units together: both hand-out and count are locked instructions, and a locked
     // instruction waits until all the thread has written (a whole row of records, for a grid)
-    // has reached memory. Each thread still gets many hand-outs, so a thread held up on a
-    // shared machine leaves the others little to wait for.
-    const int chunk = std::clamp(total / (8 * omp_get_max_threads()), 1, 8);
+    // has reached memory. Each thread still gets some 32 hand-outs or more, so that the last
+    // ones even out the threads' shares and a thread held up on a shared machine leaves the
+    // others little to wait for.
+    const int chunk = std::clamp(total / (32 * omp_get_max_threads()), 1, 8);
 #pragma omp parallel
     {
         // Units are handed out in rising order, so within a thread the item search only moves
