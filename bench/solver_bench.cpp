@@ -18,6 +18,9 @@
 //   i.e. placing, storing and the loops around them; and "bare write share": the least that
 //   storing could take, the time the C library's memset takes to write as many bytes as the
 //   stored results over memory written before, against the same solve.
+// - BM_SolveExcavations/<threads>: the same run (smoothing off) with a polygonal excavation and
+//   a shaft among the tunnels, open in every stage; "best s" and "pts/s", grid points x stage
+//   indices per second.
 // - Before the timings, for each smoothing setting, a run in a fresh child process: the peak
 //   resident memory it added, per stored result point, against the bytes the stored results
 //   themselves take (the result records and their row vectors).
