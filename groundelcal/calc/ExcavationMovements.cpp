@@ -359,6 +359,50 @@ void AddShaft(const CExcavationTerms::SCircular& c, const Vec3<double>& point, S
     movement.z += v;
 }
 
+// Where a block of points lies in plan. An excavation whose box of reach lies wholly outside
+// it holds none of the points and moves none: a block far from every excavation costs
+// nothing more. A block with a coordinate that is not a number has no extent, so that every
+// excavation takes it.
+struct SExtent
+{
+    double xMin = HUGE_VAL, xMax = -HUGE_VAL, yMin = HUGE_VAL, yMax = -HUGE_VAL;
+    bool known = true;
+
+    bool Misses(double x0, double x1, double y0, double y1) const
+    {
+        return known && (xMax < x0 || xMin > x1 || yMax < y0 || yMin > y1);
+    }
+    bool Misses(const CExcavationTerms::SPolygonal& p) const
+    {
+        return Misses(p.xMin, p.xMax, p.yMin, p.yMax);
+    }
+    bool Misses(const CExcavationTerms::SCircular& c) const
+    {
+        // The shaft and its curves' reach, with a margin far above the rounding of the box.
+        const double r = (c.radius + c.reach) * (1.0 + 1e-6) +
+                         1e-6 * (1.0 + std::fabs(c.centre.x) + std::fabs(c.centre.y));
+        return Misses(c.centre.x - r, c.centre.x + r, c.centre.y - r, c.centre.y + r);
+    }
+};
+
+SExtent ExtentOf(std::size_t n, const double* x, const double* y)
+{
+    SExtent e;
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        if (std::isnan(x[j]) || std::isnan(y[j]))
+        {
+            e.known = false;
+            return e;
+        }
+        e.xMin = std::min(e.xMin, x[j]);
+        e.xMax = std::max(e.xMax, x[j]);
+        e.yMin = std::min(e.yMin, y[j]);
+        e.yMax = std::max(e.yMax, y[j]);
+    }
+    return e;
+}
+
 // The working arrays of the many-points movements, one set per thread.
 struct SExcavationArrays
 {
@@ -633,12 +677,13 @@ void CExcavationTerms::Inside(std::size_t n, const double* x, const double* y, c
     // Most points lie outside every excavation, as a count of crossings on vectors shows; only
     // the others take the exact test.
     SExcavationArrays& a = ExcavationArrays();
+    const SExtent extent = ExtentOf(n, x, y);
     a.maybeInside.assign(n, 0);
     for (const SPolygonal& p : m_polygonal)
     {
         // An excavation that is off, or has fewer than three points, holds none.
         const CPolygonalExcavation& excavation = *p.excavation;
-        if (!excavation.IsEnabled() || excavation.GetPolygon().NumPoint() < 3)
+        if (!excavation.IsEnabled() || excavation.GetPolygon().NumPoint() < 3 || extent.Misses(p))
         {
             continue;
         }
@@ -654,7 +699,10 @@ void CExcavationTerms::Inside(std::size_t n, const double* x, const double* y, c
     }
     for (const SCircular& c : m_circular)
     {
-        Simd::MarkInsideCircle(c.centre.x, c.centre.y, c.radius, n, x, y, a.maybeInside.data());
+        if (!extent.Misses(c))
+        {
+            Simd::MarkInsideCircle(c.centre.x, c.centre.y, c.radius, n, x, y, a.maybeInside.data());
+        }
     }
     for (std::size_t j = 0; j < n; ++j)
     {
@@ -665,6 +713,13 @@ void CExcavationTerms::Inside(std::size_t n, const double* x, const double* y, c
 void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double* y, const double* z,
                                     double* const* sums) const
 {
+    const SExtent extent = ExtentOf(n, x, y);
+    const auto misses = [&extent](const auto& e) { return extent.Misses(e); };
+    if (std::all_of(m_polygonal.begin(), m_polygonal.end(), misses) &&
+        std::all_of(m_circular.begin(), m_circular.end(), misses))
+    {
+        return;
+    }
     SExcavationArrays& a = ExcavationArrays();
     std::vector<Vec3<double>>& points = a.points;
     std::vector<std::size_t>& near = a.near;
@@ -681,6 +736,10 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     Inside(n, x, y, z, inside.data());
     for (const SPolygonal& p : m_polygonal)
     {
+        if (extent.Misses(p))
+        {
+            continue;
+        }
         near.clear();
         a.nearX.clear();
         a.nearY.clear();
@@ -719,6 +778,10 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     }
     for (const SCircular& c : m_circular)
     {
+        if (extent.Misses(c))
+        {
+            continue;
+        }
         // Only points within the curves' reach of the shaft's side can move: those are picked
         // out on vectors first (with a margin), and the shaft's formulas decide for them.
         a.nearShaft.assign(n, 0);
