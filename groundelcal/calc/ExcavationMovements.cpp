@@ -387,20 +387,9 @@ struct SExtent
 
 SExtent ExtentOf(std::size_t n, const double* x, const double* y)
 {
-    SExtent e;
-    for (std::size_t j = 0; j < n; ++j)
-    {
-        if (std::isnan(x[j]) || std::isnan(y[j]))
-        {
-            e.known = false;
-            return e;
-        }
-        e.xMin = std::min(e.xMin, x[j]);
-        e.xMax = std::max(e.xMax, x[j]);
-        e.yMin = std::min(e.yMin, y[j]);
-        e.yMax = std::max(e.yMax, y[j]);
-    }
-    return e;
+    double e[4];
+    const bool known = Simd::Extent(n, x, y, e);
+    return SExtent{e[0], e[1], e[2], e[3], known};
 }
 
 // The working arrays of the many-points movements, one set per thread.

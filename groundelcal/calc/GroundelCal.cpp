@@ -118,25 +118,56 @@ std::size_t FillBlock(SBlock& block, const Vec3<double>* points, std::size_t n)
 
 } // namespace
 
+struct GroundelCal::CStageSources::SImpl
+{
+    bool mines = false;
+    std::vector<STunnelTerms> tunnels;
+    SPreparedMines panels;
+    std::optional<CExcavationTerms> excavations;
+};
+
+GroundelCal::CStageSources::CStageSources(const GroundelData& model, int stage) : m(std::make_unique<SImpl>())
+{
+    const double pi = 2.0 * std::asin(1.0);
+    const double sqrt2pi = std::sqrt(4.0 * std::asin(1.0));
+    m->mines = model.GetGeneral().GetProblemType() == GeoGroundelGeneral::MINE;
+    if (m->mines)
+    {
+        std::array<double, 40> weights{};
+        tun24_(weights.data(), pi);
+        PrepareMines(model, weights.data(), pi, m->panels);
+    }
+    else
+    {
+        m->tunnels = PrepareTunnels(model, stage, pi, sqrt2pi);
+    }
+    if (model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0)
+    {
+        m->excavations.emplace(model, stage);
+    }
+}
+
+GroundelCal::CStageSources::~CStageSources() = default;
+
 int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                         const int* surfaceTypes, double* vertical, double* horizontal, double* principal)
 {
     if (count > 0)
     {
-        ManyPoints(model, stage, static_cast<std::size_t>(count), points, surfaceTypes, vertical, horizontal,
-                   principal, nullptr);
+        ManyPoints(CStageSources(model, stage), static_cast<std::size_t>(count), points, surfaceTypes,
+                   vertical, horizontal, principal, nullptr);
     }
     return 0;
 }
 
-int GroundelCal::tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+int GroundelCal::tun21_(const CStageSources& sources, int count, const Vec3<double>* points,
                         const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
-                        const Simd::SKeepAbove& keep)
+                        const Simd::SKeepAbove* keep)
 {
     if (count > 0)
     {
-        ManyPoints(model, stage, static_cast<std::size_t>(count), points, surfaceTypes, vertical, horizontal,
-                   principal, nullptr, &keep);
+        ManyPoints(sources, static_cast<std::size_t>(count), points, surfaceTypes, vertical, horizontal,
+                   principal, nullptr, keep);
     }
     return 0;
 }
@@ -146,54 +177,38 @@ int GroundelCal::tun28_(const GroundelData& model, int stage, int count, const V
 {
     if (count > 0)
     {
-        ManyPoints(model, stage, static_cast<std::size_t>(count), points, surfaceTypes, nullptr, nullptr, nullptr,
-                   displacement);
+        ManyPoints(CStageSources(model, stage), static_cast<std::size_t>(count), points, surfaceTypes,
+                   nullptr, nullptr, nullptr, displacement);
     }
     return 0;
 }
 
-void GroundelCal::InsideExcavations(const GroundelData& model, int stage, std::size_t count,
+void GroundelCal::InsideExcavations(const CStageSources& sources, std::size_t count,
                                     const Vec3<double>* points, char* inside)
 {
     std::fill(inside, inside + count, 0);
-    if (model.NumPolygonalExcavations() + model.NumCircularExcavations() == 0)
-        return;
-    const CExcavationTerms excavations(model, stage);
-    if (excavations.Empty())
+    const std::optional<CExcavationTerms>& excavations = sources.m->excavations;
+    if (!excavations || excavations->Empty())
         return;
     SBlock& block = ThreadBlock();
     for (std::size_t first = 0; first < count; first += kBlock)
     {
         const std::size_t n = std::min(kBlock, count - first);
         FillBlock(block, points + first, n);
-        excavations.Inside(n, block[SBlock::X], block[SBlock::Y], block[SBlock::Z], inside + first);
+        excavations->Inside(n, block[SBlock::X], block[SBlock::Y], block[SBlock::Z], inside + first);
     }
 }
 
-void GroundelCal::ManyPoints(const GroundelData& model, int stage, std::size_t total, const Vec3<double>* points,
+void GroundelCal::ManyPoints(const CStageSources& sources, std::size_t total, const Vec3<double>* points,
                              const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
                              double* displacement, const Simd::SKeepAbove* keep)
 {
     const double pi = 2.0 * std::asin(1.0);
     const double sqrt2pi = std::sqrt(4.0 * std::asin(1.0));
-    const bool mines = model.GetGeneral().GetProblemType() == GeoGroundelGeneral::MINE;
-    std::vector<STunnelTerms> tunnels;
-    thread_local SPreparedMines panels;
-    if (mines)
-    {
-        std::array<double, 40> weights{};
-        tun24_(weights.data(), pi);
-        PrepareMines(model, weights.data(), pi, panels);
-    }
-    else
-    {
-        tunnels = PrepareTunnels(model, stage, pi, sqrt2pi);
-    }
-    std::optional<CExcavationTerms> excavations;
-    if (model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0)
-    {
-        excavations.emplace(model, stage);
-    }
+    const bool mines = sources.m->mines;
+    const std::vector<STunnelTerms>& tunnels = sources.m->tunnels;
+    const SPreparedMines& panels = sources.m->panels;
+    const std::optional<CExcavationTerms>& excavations = sources.m->excavations;
 
     SBlock& block = ThreadBlock();
     double* const sums[6] = {block[SBlock::Sums],     block[SBlock::Sums + 1], block[SBlock::Sums + 2],

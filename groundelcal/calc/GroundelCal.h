@@ -7,6 +7,7 @@
 #include "tvdata/geometry/Vec.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class GroundelData;
@@ -51,16 +52,35 @@ public:
     // vertical[j], horizontal[2j] and [2j + 1], principal[3j] to [3j + 2]. Returns 0.
     static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                       const int* surfaceTypes, double* vertical, double* horizontal, double* principal);
-    // The same, each value as `keep` keeps it (as a store of results keeps them), at no cost
-    // beyond the formulas: the values are kept on their way out of the registers.
-    static int tun21_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
+
+    // What the many-points entries find once for all points of a stage: the tunnels', the mine
+    // panels' and the excavations' terms. Made once, it serves any number of calls, from any
+    // number of threads at once, while the model stays as it is; a caller with many calls for
+    // one stage (the rows of a grid) saves making it at every call.
+    class CStageSources
+    {
+    public:
+        CStageSources(const GroundelData& model, int stage);
+        ~CStageSources();
+        CStageSources(const CStageSources&) = delete;
+        CStageSources& operator=(const CStageSources&) = delete;
+
+    private:
+        friend class GroundelCal;
+        struct SImpl;
+        std::unique_ptr<SImpl> m;
+    };
+    // The many-points tun21_ on sources made before; with `keep`, each value as it keeps it (as
+    // a store of results keeps them), at no cost beyond the formulas: the values are kept on
+    // their way out of the registers.
+    static int tun21_(const CStageSources& sources, int count, const Vec3<double>* points,
                       const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
-                      const Simd::SKeepAbove& keep);
-    // Whether each of `count` points lies inside an excavation of the stage, as
+                      const Simd::SKeepAbove* keep = nullptr);
+    // Whether each of `count` points lies inside an excavation of the sources' stage, as
     // GroundelData::IsPointInAnyExcavation finds it: inside[j] 1 or 0. Most points are
     // settled on vectors of points.
-    static void InsideExcavations(const GroundelData& model, int stage, std::size_t count,
-                                  const Vec3<double>* points, char* inside);
+    static void InsideExcavations(const CStageSources& sources, std::size_t count, const Vec3<double>* points,
+                                  char* inside);
     // The displacements of tun28_ at `count` points, found as the tun21_ above finds them but
     // without the principal strains, which a displacement-only result does not need:
     // displacement[3j] to [3j + 2] the x, y and z displacement of point j. Returns 0.
@@ -157,7 +177,7 @@ private:
 
     // The many-points entries: principal strains only when `principal` is given; `keep` as
     // Simd::StoreResults takes it.
-    static void ManyPoints(const GroundelData& model, int stage, std::size_t count, const Vec3<double>* points,
+    static void ManyPoints(const CStageSources& sources, std::size_t count, const Vec3<double>* points,
                            const int* surfaceTypes, double* vertical, double* horizontal, double* principal,
                            double* displacement, const Simd::SKeepAbove* keep = nullptr);
     // Sums every source of the stage at the point into both accumulators.

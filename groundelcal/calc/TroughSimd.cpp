@@ -884,6 +884,31 @@ void MarkInsideCircleImpl(double cx, double cy, double radius, std::size_t n, co
     }
 }
 
+bool ExtentImpl(std::size_t n, const double* HWY_RESTRICT px, const double* HWY_RESTRICT py,
+                double* HWY_RESTRICT extent)
+{
+    const D d;
+    const std::size_t N = hn::Lanes(d);
+    V xMin = hn::Set(d, HUGE_VAL), xMax = hn::Set(d, -HUGE_VAL);
+    V yMin = xMin, yMax = xMax;
+    M nan = hn::FirstN(d, 0);
+    for (std::size_t k = 0; k < n; k += N)
+    {
+        const V x = hn::LoadU(d, px + k);
+        const V y = hn::LoadU(d, py + k);
+        nan = hn::Or(nan, hn::Or(hn::IsNaN(x), hn::IsNaN(y)));
+        xMin = hn::Min(xMin, x);
+        xMax = hn::Max(xMax, x);
+        yMin = hn::Min(yMin, y);
+        yMax = hn::Max(yMax, y);
+    }
+    extent[0] = hn::GetLane(hn::MinOfLanes(d, xMin));
+    extent[1] = hn::GetLane(hn::MaxOfLanes(d, xMax));
+    extent[2] = hn::GetLane(hn::MinOfLanes(d, yMin));
+    extent[3] = hn::GetLane(hn::MaxOfLanes(d, yMax));
+    return hn::AllFalse(d, nan);
+}
+
 } // namespace Tarvex::Simd::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -898,6 +923,7 @@ HWY_EXPORT(TroughExpSumImpl);
 HWY_EXPORT(WallPointsImpl);
 HWY_EXPORT(MarkInsidePolygonImpl);
 HWY_EXPORT(MarkInsideCircleImpl);
+HWY_EXPORT(ExtentImpl);
 
 void AddTroughs(const STroughTerms* terms, std::size_t count, std::size_t n, const double* x, const double* y,
                 const double* z, double* const* sums, bool strains)
@@ -933,6 +959,11 @@ void MarkInsideCircle(double cx, double cy, double radius, std::size_t n, const 
                       std::uint8_t* maybe)
 {
     HWY_DYNAMIC_DISPATCH(MarkInsideCircleImpl)(cx, cy, radius, n, x, y, maybe);
+}
+
+bool Extent(std::size_t n, const double* x, const double* y, double* extent)
+{
+    return HWY_DYNAMIC_DISPATCH(ExtentImpl)(n, x, y, extent);
 }
 
 double TroughExpSum(const STroughTerms& terms, double i, std::size_t n, const double* x, const double* y,

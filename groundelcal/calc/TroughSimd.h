@@ -163,6 +163,11 @@ void MarkInsidePolygon(const double* vx, const double* vy, std::size_t vertices,
 void MarkInsideCircle(double cx, double cy, double radius, std::size_t n, const double* x, const double* y,
                       std::uint8_t* maybe);
 
+// The least and greatest x and y of points [0, n) (the arrays padded to a multiple of kPad with
+// copies of the last point) into extent[0 .. 3] as xMin, xMax, yMin, yMax; gives false if a
+// coordinate is not a number (the extent then means nothing).
+bool Extent(std::size_t n, const double* x, const double* y, double* extent);
+
 // The bare exponentials of the trough for comparison: the sum over points [0, n), n a
 // multiple of kPad, of exp(-a^2 / 2) for a = t / i, s / i and (s - L) / i, the point's place
 // in the tunnel's frame over a trough width i given for all points; with the trough's own

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace Tarvex
@@ -111,8 +112,8 @@ constexpr Simd::SKeepAbove kFreshResult{kStoreThreshold, kMillimetre, 1.0};
 // The movement and principal strains at the n points, all of them outside the stage's
 // excavations, into a.values (see SLevelArrays): as the formulas give them, or as `keep` keeps
 // them.
-void FormulaValues(SLevelArrays& a, const GroundelData& model, int stage, int surfaceType, const Vec3<double>* points,
-                   std::size_t n, const Simd::SKeepAbove* keep = nullptr)
+void FormulaValues(SLevelArrays& a, const GroundelCal::CStageSources& sources, int surfaceType,
+                   const Vec3<double>* points, std::size_t n, const Simd::SKeepAbove* keep = nullptr)
 {
     a.n = n;
     if (n == 0)
@@ -122,12 +123,8 @@ void FormulaValues(SLevelArrays& a, const GroundelData& model, int stage, int su
     if (a.values.size() < 6 * n)
         a.values.resize(6 * n);
     double* vertical = a.values.data();
-    if (keep)
-        GroundelCal::tun21_(model, stage, static_cast<int>(n), points, a.surfaces.data(), vertical,
-                            vertical + n, vertical + 3 * n, *keep);
-    else
-        GroundelCal::tun21_(model, stage, static_cast<int>(n), points, a.surfaces.data(), vertical,
-                            vertical + n, vertical + 3 * n);
+    GroundelCal::tun21_(sources, static_cast<int>(n), points, a.surfaces.data(), vertical, vertical + n,
+                        vertical + 3 * n, keep);
 }
 
 bool HasExcavations(const GroundelData& model)
@@ -136,12 +133,13 @@ bool HasExcavations(const GroundelData& model)
 }
 
 // The movement and principal strains at the positions point(k), k < count, as
-// CalcPointResult finds them one at a time: a point inside an excavation of the stage gets
-// none (a.outside[k] is 0). The points share the formulas' work that does not depend on the
-// point.
+// CalcPointResult finds them one at a time: a point inside an excavation of the sources'
+// stage gets none (a.outside[k] is 0). The points share the formulas' work that does not
+// depend on the point.
 template <class Point>
-void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surfaceType, std::size_t count,
-                 const Point& point, const Simd::SKeepAbove* keep = nullptr)
+void LevelValues(SLevelArrays& a, const GroundelData& model, const GroundelCal::CStageSources& sources,
+                 int surfaceType, std::size_t count, const Point& point,
+                 const Simd::SKeepAbove* keep = nullptr)
 {
     a.points.clear();
     a.outside.assign(count, 1);
@@ -157,7 +155,7 @@ void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surf
         for (std::size_t k = 0; k < count; ++k)
             a.candidates.push_back(point(k));
         a.inside.resize(count);
-        GroundelCal::InsideExcavations(model, stage, count, a.candidates.data(), a.inside.data());
+        GroundelCal::InsideExcavations(sources, count, a.candidates.data(), a.inside.data());
         for (std::size_t k = 0; k < count; ++k)
         {
             if (a.inside[k])
@@ -166,7 +164,7 @@ void LevelValues(SLevelArrays& a, const GroundelData& model, int stage, int surf
                 a.points.push_back(a.candidates[k]);
         }
     }
-    FormulaValues(a, model, stage, surfaceType, a.points.data(), a.points.size(), keep);
+    FormulaValues(a, sources, surfaceType, a.points.data(), a.points.size(), keep);
 }
 
 // The movement and principal strains at each of `count` results (result(k) gives the k-th),
@@ -176,7 +174,8 @@ void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std:
                      const Result& result)
 {
     SLevelArrays& a = LevelArrays();
-    LevelValues(a, model, stage, surfaceType, count, [&](std::size_t k) { return result(k).GetPoint(); });
+    const GroundelCal::CStageSources sources(model, stage);
+    LevelValues(a, model, sources, surfaceType, count, [&](std::size_t k) { return result(k).GetPoint(); });
     for (std::size_t k = 0, m = 0; k < count && m < a.n; ++k)
     {
         if (a.outside[k])
@@ -438,6 +437,9 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
     GroundelData& model = *m_pModel;
     const int group = model.NumDisplacementPoints(false) + model.NumDisplacementLines(false) +
                       model.NumDisplacementPolylines(false);
+    // The stage's sources, made once for every row of every grid (with the first grid that is
+    // computed), not at every row: for excavations that is most of a row's work away from them.
+    std::optional<GroundelCal::CStageSources> sources;
     RunFamilyUnits(
         Progress::DisplacementGrids, stage, model.NumDisplacementGrids(false),
         [&](int i)
@@ -447,6 +449,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             const int e = grid.GetIntervalsAlongExtrusion();
             if (!grid.GetCalculate() || d < 0 || e < 0)
                 return 0;
+            if (!sources)
+                sources.emplace(model, stage);
             grid.PrepareResultRows(stage, d + 1); // the rows' places, before the threads fill them
             return d + 1;
         },
@@ -477,14 +481,14 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             }
             if (HasExcavations(model))
             {
-                LevelValues(a, model, stage, grid.GetSurfaceType(), count,
-                            [&](std::size_t k) { return a.positions[k]; }, &kFreshResult);
+                LevelValues(
+                    a, model, *sources, grid.GetSurfaceType(), count,
+                    [&](std::size_t k) { return a.positions[k]; }, &kFreshResult);
                 SpreadOverRow(a);
             }
             else
             {
-                FormulaValues(a, model, stage, grid.GetSurfaceType(), a.positions.data(), count,
-                              &kFreshResult);
+                FormulaValues(a, *sources, grid.GetSurfaceType(), a.positions.data(), count, &kFreshResult);
             }
             GeoDispResult labels;
             Label(labels, GeoDispResult::InternName(grid.GetName()), GeoDispResult::GridPointType, group + i);

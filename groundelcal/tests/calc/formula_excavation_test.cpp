@@ -579,7 +579,8 @@ TEST(FormulaExcavation, InsideOnVectorsIsInsideAnyExcavationOfTheStage)
     for (int stage : {0, 1, 2})
     {
         std::vector<char> inside(points.size(), 7);
-        Tarvex::GroundelCal::InsideExcavations(m.model, stage, points.size(), points.data(), inside.data());
+        const Tarvex::GroundelCal::CStageSources sources(m.model, stage);
+        Tarvex::GroundelCal::InsideExcavations(sources, points.size(), points.data(), inside.data());
         int count = 0;
         for (std::size_t j = 0; j < points.size(); ++j)
         {

@@ -388,3 +388,34 @@ TEST(FormulaVector, KeptResultsAreTheResultsAsAStoreKeepsThem)
     }
     hwy::SetSupportedTargetsForTest(0);
 }
+
+TEST(FormulaVector, ExtentIsTheLeastAndGreatestOfThePoints)
+{
+    // 11 points (a tail on every instruction set) padded with copies of the last; an infinite
+    // coordinate counts, one that is not a number leaves the extent unknown wherever it is.
+    const std::vector<double> x0 = {3.0, -7.5, 2.0, 9.25, 0.0, -0.0, 4.0, 1e300, -2.0, 5.0, 6.0};
+    const std::vector<double> y0 = {-1.0, 8.0, -HUGE_VAL, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 12.5, -3.0};
+    for (int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        std::vector<double> x = x0, y = y0;
+        x.resize(16, x0.back());
+        y.resize(16, y0.back());
+        double e[4] = {};
+        EXPECT_TRUE(Tarvex::Simd::Extent(x0.size(), x.data(), y.data(), e));
+        EXPECT_EQ(e[0], -7.5);
+        EXPECT_EQ(e[1], 1e300);
+        EXPECT_EQ(e[2], -HUGE_VAL);
+        EXPECT_EQ(e[3], 12.5);
+        for (std::size_t k : {std::size_t(0), std::size_t(3), std::size_t(10)})
+        {
+            std::vector<double> nx = x, ny = y;
+            (k == 3 ? ny : nx)[k] = std::nan("");
+            if (k == 10)
+                std::fill(nx.begin() + 10, nx.end(), std::nan(""));
+            EXPECT_FALSE(Tarvex::Simd::Extent(x0.size(), nx.data(), ny.data(), e)) << k;
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
