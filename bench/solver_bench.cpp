@@ -13,8 +13,9 @@
 // - "best s": the fastest timed run, the one least disturbed by other work on the machine;
 //   the speed-up and the store share are found from it.
 // - For the one-thread run, "formulas s": the same point formulas alone (the many-points
-//   tun21_, one grid row per call, every stage index) on this thread, the fastest of as many
-//   passes as timed runs, and "store share": the part of the fastest solve that is not that,
+//   tun21_ on the stage's sources made once, one grid row per call, every stage index) on
+//   this thread, the fastest of as many passes as timed runs, and "store share": the part of
+//   the fastest solve that is not that,
 //   i.e. placing, storing and the loops around them; and "bare write share": the least that
 //   storing could take, the time the C library's memset takes to write as many bytes as the
 //   stored results over memory written before, against the same solve.
@@ -144,7 +145,7 @@ void MeasureMemory(bool smoothing)
 }
 
 // Seconds for the point formulas of a whole solve alone: every grid point at every stage
-// index, a row per call, as the solver calls them.
+// index, a row per call on the stage's sources made once, as the solver calls them.
 double FormulaSeconds(const GroundelData& model)
 {
     std::vector<Vec3<double>> row(kSide);
@@ -154,12 +155,13 @@ double FormulaSeconds(const GroundelData& model)
     const double start = omp_get_wtime();
     for (int s = 0; s < model.NumStages(true, false); ++s)
     {
+        const Tarvex::GroundelCal::CStageSources sources(model, s);
         for (int r = 0; r < kSide; ++r)
         {
             for (int c = 0; c < kSide; ++c)
                 row[std::size_t(c)] = {double(r), double(c), 0.0};
-            Tarvex::GroundelCal::tun21_(model, s, kSide, row.data(), types.data(), vertical.data(),
-                                        horizontal.data(), principal.data());
+            Tarvex::GroundelCal::tun21_(sources, kSide, row.data(), types.data(), vertical.data(), horizontal.data(),
+                                        principal.data());
             sink += vertical[0];
         }
     }
