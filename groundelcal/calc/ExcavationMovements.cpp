@@ -359,11 +359,13 @@ void AddShaft(const CExcavationTerms::SCircular& c, const Vec3<double>& point, S
     movement.z += v;
 }
 
+} // namespace
+
 // Where a block of points lies in plan. An excavation whose box of reach lies wholly outside
 // it holds none of the points and moves none: a block far from every excavation costs
 // nothing more. A block with a coordinate that is not a number has no extent, so that every
 // excavation takes it.
-struct SExtent
+struct CExcavationTerms::SExtent
 {
     double xMin = HUGE_VAL, xMax = -HUGE_VAL, yMin = HUGE_VAL, yMax = -HUGE_VAL;
     bool known = true;
@@ -385,11 +387,14 @@ struct SExtent
     }
 };
 
-SExtent ExtentOf(std::size_t n, const double* x, const double* y)
+namespace
+{
+
+CExcavationTerms::SExtent ExtentOf(std::size_t n, const double* x, const double* y)
 {
     double e[4];
     const bool known = Simd::Extent(n, x, y, e);
-    return SExtent{e[0], e[1], e[2], e[3], known};
+    return CExcavationTerms::SExtent{e[0], e[1], e[2], e[3], known};
 }
 
 // The working arrays of the many-points movements, one set per thread.
@@ -663,10 +668,15 @@ void CExcavationTerms::AddMovements(const Vec3<double>& point, double* movement)
 void CExcavationTerms::Inside(std::size_t n, const double* x, const double* y, const double* z,
                               char* inside) const
 {
+    Inside(ExtentOf(n, x, y), n, x, y, z, inside);
+}
+
+void CExcavationTerms::Inside(const SExtent& extent, std::size_t n, const double* x, const double* y,
+                              const double* z, char* inside) const
+{
     // Most points lie outside every excavation, as a count of crossings on vectors shows; only
     // the others take the exact test.
     SExcavationArrays& a = ExcavationArrays();
-    const SExtent extent = ExtentOf(n, x, y);
     a.maybeInside.assign(n, 0);
     for (const SPolygonal& p : m_polygonal)
     {
@@ -722,7 +732,7 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
     // A point inside an excavation moves with none; the others take the excavations in model
     // order, the walls of each in turn, as one point at a time does.
     inside.resize(n);
-    Inside(n, x, y, z, inside.data());
+    Inside(extent, n, x, y, z, inside.data());
     for (const SPolygonal& p : m_polygonal)
     {
         if (extent.Misses(p))

@@ -48,8 +48,12 @@ public:
     struct SWall;
     struct SPolygonal;
     struct SCircular;
+    struct SExtent;
 
 private:
+    // Inside(n, …) for points already known to lie within `extent`.
+    void Inside(const SExtent& extent, std::size_t n, const double* x, const double* y, const double* z,
+                char* inside) const;
     void AddPolygonal(const GroundelData& model, int stage, int number, const CPolygonalExcavation& excavation);
     void AddCircular(const GroundelData& model, int stage, int number, const CCircularExcavation& excavation);
 

@@ -764,6 +764,20 @@ double TroughExpSumImpl(const STroughTerms& T, double i, std::size_t n, const do
     return general ? TroughExpSumLanes<true>(T, i, n, px, py) : TroughExpSumLanes<false>(T, i, n, px, py);
 }
 
+// Calls f(k + j) for each lane j of `take` below n, in rising order.
+template <class F> HWY_INLINE void ForEachTaken(D d, M take, std::size_t k, std::size_t n, const F& f)
+{
+    if (hn::AllFalse(d, take))
+        return;
+    std::uint8_t bits[HWY_MAX_BYTES / sizeof(double) / 8 + 1] = {};
+    hn::StoreMaskBits(d, take, bits);
+    for (std::size_t j = 0; j < hn::Lanes(d) && k + j < n; ++j)
+    {
+        if (bits[j / 8] >> (j % 8) & 1)
+            f(k + j);
+    }
+}
+
 std::size_t WallPointsImpl(const SWallReach& w, std::size_t n, const double* HWY_RESTRICT px,
                            const double* HWY_RESTRICT py, std::uint32_t* HWY_RESTRICT out)
 {
@@ -813,29 +827,9 @@ std::size_t WallPointsImpl(const SWallReach& w, std::size_t n, const double* HWY
         // test, whatever the vector arithmetic made of it.
         const V all = hn::Add(hn::Add(s, t), hn::Add(hn::Add(s2, t2), hn::Add(e, e2)));
         take = hn::Or(take, hn::Not(hn::IsFinite(all)));
-        std::uint8_t bits[HWY_MAX_BYTES / sizeof(double) / 8 + 1] = {};
-        hn::StoreMaskBits(d, take, bits);
-        for (std::size_t j = 0; j < N && k + j < n; ++j)
-        {
-            if (bits[j / 8] >> (j % 8) & 1)
-                out[count++] = static_cast<std::uint32_t>(k + j);
-        }
+        ForEachTaken(d, take, k, n, [&](std::size_t i) { out[count++] = static_cast<std::uint32_t>(i); });
     }
     return count;
-}
-
-// Sets maybe[k + j] for the lanes j of `take` (below n).
-HWY_INLINE void MarkLanes(D d, M take, std::size_t k, std::size_t n, std::uint8_t* HWY_RESTRICT maybe)
-{
-    if (hn::AllFalse(d, take))
-        return;
-    std::uint8_t bits[HWY_MAX_BYTES / sizeof(double) / 8 + 1] = {};
-    hn::StoreMaskBits(d, take, bits);
-    for (std::size_t j = 0; j < hn::Lanes(d) && k + j < n; ++j)
-    {
-        if (bits[j / 8] >> (j % 8) & 1)
-            maybe[k + j] = 1;
-    }
 }
 
 void MarkInsidePolygonImpl(const double* HWY_RESTRICT vx, const double* HWY_RESTRICT vy, std::size_t vertices,
@@ -863,7 +857,7 @@ void MarkInsidePolygonImpl(const double* HWY_RESTRICT vx, const double* HWY_REST
                 hn::Add(ax, hn::Div(hn::Mul(hn::Sub(y, ay), hn::Set(d, vx[j] - vx[i])), hn::Set(d, vy[j] - vy[i])));
             inside = hn::Xor(inside, hn::And(straddles, hn::Lt(x, cross)));
         }
-        MarkLanes(d, inside, k, n, maybe);
+        ForEachTaken(d, inside, k, n, [maybe](std::size_t i) { maybe[i] = 1; });
     }
 }
 
@@ -880,7 +874,7 @@ void MarkInsideCircleImpl(double cx, double cy, double radius, std::size_t n, co
         const V dy = hn::Sub(hn::Set(d, cy), hn::LoadU(d, py + k));
         const V distance = hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)));
         // Not beyond the limit: a distance that is not a number is left to the exact test.
-        MarkLanes(d, hn::Not(hn::Gt(distance, limit)), k, n, maybe);
+        ForEachTaken(d, hn::Not(hn::Gt(distance, limit)), k, n, [maybe](std::size_t i) { maybe[i] = 1; });
     }
 }
 
