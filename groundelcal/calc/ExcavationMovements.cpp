@@ -2,6 +2,7 @@
 // a polygonal excavation, with stiffened corners, arcs around convex corners and transition
 // zones at re-entrant corners in the smoothed stages.
 #include "groundelcal/calc/CornerFactors.h"
+#include "groundelcal/calc/ExcavationSimd.h"
 #include "groundelcal/calc/ExcavationTerms.h"
 #include "groundelcal/calc/TroughSimd.h"
 #include "groundelcal/model/GroundelData.h"
@@ -192,30 +193,44 @@ void AddAlong(SMovement m, const Vec2<double>& normal, double h, double v)
     m.z += v;
 }
 
-// The wall's movements at a point: its strip, the wedge outside its end corner, the
-// transition zones beside a re-entrant end corner.
-void AddWall(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w, const Vec3<double>& point,
-             SMovement movement)
+// A point in the frames of a wall's side and of the next side.
+struct SWallFrame
+{
+    double z = 0.0; // below the surface level
+    Vec2<double> Q;
+    double s = 0.0, t = 0.0, s2 = 0.0, t2 = 0.0;
+    bool outerI = false, outerK = false;
+};
+
+SWallFrame FrameOf(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w,
+                   const Vec3<double>& point)
+{
+    SWallFrame f;
+    f.z = p.S - point.z;
+    f.Q = point.Plan();
+    const Vec2<double> d = f.Q - w.Pi;
+    f.s = d.Dot(w.u);
+    f.t = d.Dot(Vec2<double>(w.u.y, -w.u.x));
+    const Vec2<double> dk = f.Q - w.Pk;
+    f.s2 = dk.Dot(w.u2);
+    f.t2 = dk.Dot(Vec2<double>(w.u2.y, -w.u2.x));
+    f.outerI = p.cw ? f.t <= 0.0 : f.t >= 0.0;
+    f.outerK = p.cw ? f.t2 <= 0.0 : f.t2 >= 0.0;
+    return f;
+}
+
+// The wall strip's movement at a point.
+void AddStrip(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w, const SWallFrame& f,
+              SMovement movement)
 {
     const CPolygonalExcavation& ex = *p.excavation;
-    const bool cw = p.cw;
     const double S = p.S;
-    const double z = S - point.z;
-    const Vec2<double> Q = point.Plan();
+    const double z = f.z;
+    const Vec2<double>& Q = f.Q;
+    const double s = f.s;
+    const double t = f.t;
     const double L = w.L;
-
-    // The point in the frames of this side and the next.
-    const Vec2<double> d = Q - w.Pi;
-    const double s = d.Dot(w.u);
-    const double t = d.Dot(Vec2<double>(w.u.y, -w.u.x));
-    const Vec2<double> dk = Q - w.Pk;
-    const double s2 = dk.Dot(w.u2);
-    const double t2 = dk.Dot(Vec2<double>(w.u2.y, -w.u2.x));
-    const bool outerI = cw ? t <= 0.0 : t >= 0.0;
-    const bool outerK = cw ? t2 <= 0.0 : t2 >= 0.0;
-
-    // The wall strip.
-    if (s >= 0.0 && s <= L && outerI)
+    if (s >= 0.0 && s <= L && f.outerI)
     {
         const double H = std::max(S - (w.baseI + (w.baseJ - w.baseI) * s / L), 0.0);
         double h = Mad(ex, w.hI, H, std::fabs(t), z);
@@ -247,8 +262,21 @@ void AddWall(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWal
         const double weight = half ? 0.5 : 1.0;
         AddAlong(movement, w.nI, weight * h, weight * v);
     }
+}
 
-    // The wedge outside a corner with an arc.
+// The wedge outside the wall's end corner, where that has an arc.
+void AddWedge(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w, const SWallFrame& f,
+              SMovement movement)
+{
+    const CPolygonalExcavation& ex = *p.excavation;
+    const bool cw = p.cw;
+    const double z = f.z;
+    const Vec2<double>& Q = f.Q;
+    const double s = f.s;
+    const double t = f.t;
+    const double s2 = f.s2;
+    const double t2 = f.t2;
+    const double L = w.L;
     if (w.arcJ && s > L && s2 < 0.0 && (cw ? (t < 0.0 || t2 < 0.0) : (t > 0.0 || t2 > 0.0)))
     {
         const Vec2<double> fromCorner = Q - w.Pj;
@@ -282,12 +310,24 @@ void AddWall(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWal
             AddAlong(movement, w.nK, wB * Mad(ex, w.hK, w.Hk, r, z), wB * Mad(ex, w.vK, w.Hk, r, z));
         }
     }
+}
 
-    // Transition zones at a re-entrant corner, in the smoothed stages only.
-    if (!w.zones || !outerI || !outerK)
+// The transition zones beside the wall's end corner where that is re-entrant, in the smoothed
+// stages only.
+void AddZones(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w, const SWallFrame& f,
+              SMovement movement)
+{
+    if (!w.zones || !f.outerI || !f.outerK)
     {
         return;
     }
+    const CPolygonalExcavation& ex = *p.excavation;
+    const bool cw = p.cw;
+    const double z = f.z;
+    const Vec2<double>& Q = f.Q;
+    const double s = f.s;
+    const double s2 = f.s2;
+    const double L = w.L;
     // The weight fades from the wall's own factor at its normal to 0 at the zone's edge.
     const double M = w.M;
     const auto zoneWeight = [&](double fraction, double psi, bool stiffened, double p1) -> double
@@ -326,17 +366,26 @@ void AddWall(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWal
     }
 }
 
+// The wall's movements at a point: its strip, the wedge outside its end corner, the
+// transition zones beside a re-entrant end corner.
+void AddWall(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w,
+             const Vec3<double>& point, SMovement movement)
+{
+    const SWallFrame f = FrameOf(p, w, point);
+    AddStrip(p, w, f, movement);
+    AddWedge(p, w, f, movement);
+    AddZones(p, w, f, movement);
+}
+
 bool Outside(const CExcavationTerms::SPolygonal& p, const Vec3<double>& point)
 {
     return point.x < p.xMin || point.x > p.xMax || point.y < p.yMin || point.y > p.yMax;
 }
 
-// `outside`: the caller has found the point outside every excavation already.
-void AddShaft(const CExcavationTerms::SCircular& c, const Vec3<double>& point, SMovement movement,
-              bool outside = false)
+void AddShaft(const CExcavationTerms::SCircular& c, const Vec3<double>& point, SMovement movement)
 {
     const CCircularExcavation& ex = *c.excavation;
-    if (!outside && ex.IsPointInExcavation(point))
+    if (ex.IsPointInExcavation(point))
     {
         return;
     }
@@ -408,7 +457,70 @@ struct SExcavationArrays
     std::vector<std::uint8_t> maybeInside;
     std::vector<std::uint8_t> nearShaft;
     std::vector<double> outlineX, outlineY; // an outline's points side by side
+    // The points a wall or shaft may move, side by side and padded, and what it adds to each.
+    std::vector<std::size_t> picked;
+    std::vector<double> pickedX, pickedY, pickedZ;
+    std::vector<double> add[6];
+    std::vector<std::uint8_t> take;
+
+    // Sets the picked points' places from `points` at the positions in `picked`, and room
+    // for what is added to them.
+    void Pick(const std::vector<Vec3<double>>& points)
+    {
+        const std::size_t count = picked.size();
+        const std::size_t padded = (count + Simd::kPad - 1) / Simd::kPad * Simd::kPad;
+        pickedX.resize(padded);
+        pickedY.resize(padded);
+        pickedZ.resize(padded);
+        for (std::size_t q = 0; q < padded; ++q)
+        {
+            const Vec3<double>& point = points[picked[std::min(q, count - 1)]];
+            pickedX[q] = point.x;
+            pickedY[q] = point.y;
+            pickedZ[q] = point.z;
+        }
+        for (std::vector<double>& a : add)
+            a.resize(padded);
+        take.resize(padded);
+    }
 };
+
+double CurveValueAt(const void* curve, double x, double y)
+{
+    bool flag = false;
+    return static_cast<const CGMCurve*>(curve)->GetZ(x, y, flag);
+}
+
+// The curve as the vector lanes read it, for an excavation.
+Simd::SCurveLanes CurveLanes(const CExcavation& excavation, const SCurveExtent& extent)
+{
+    Simd::SCurveLanes c;
+    const CGMCurve* curve = extent.curve;
+    c.present = curve && curve->NumDataCoords() != 0;
+    if (!c.present)
+        return c;
+    c.maxX = extent.maxX;
+    c.minY = extent.minY;
+    c.maxY = extent.maxY;
+    c.surfaceOnly = curve->GetSurfaceOnly();
+    c.toLevel = excavation.GetAllowGMCalcnToLevel();
+    const double surfaceToLevel = excavation.GetSurfaceLevel() - excavation.GetAllowGMCalcnToLevelValue();
+    c.levelReach = c.toLevel ? std::fabs(surfaceToLevel + 0.001) : 0.001;
+    c.levelDepth = std::fabs(surfaceToLevel);
+    c.negative = excavation.GetContribution() == CExcavation::NEGATIVE;
+    if (curve->GetInterpolationMethod() == CGMCurve::POLYNOMIAL)
+    {
+        c.coeffs = curve->GetCoeffs().data();
+        c.count = curve->GetCoeffs().size();
+        c.xOrder = curve->GetXOrder();
+    }
+    else
+    {
+        c.evaluate = CurveValueAt;
+        c.curve = curve;
+    }
+    return c;
+}
 
 // The thread's arrays, through a call: in a shared library GCC asks the runtime for a
 // thread-local variable's address again at every use, even through a reference to it, and
@@ -417,6 +529,89 @@ struct SExcavationArrays
 {
     thread_local SExcavationArrays arrays;
     return arrays;
+}
+
+// Adds what the lanes found for picked point q to the sums of point j, as the one-point
+// formulas add it: each sum only where they add to it.
+void AddLanes(const SExcavationArrays& a, std::size_t q, std::size_t j, double* const* sums)
+{
+    const std::uint8_t take = a.take[q];
+    if (take & Simd::kMovesXY)
+    {
+        sums[0][j] += a.add[0][q];
+        sums[1][j] += a.add[1][q];
+    }
+    if (take & Simd::kMovesZ)
+        sums[2][j] += a.add[2][q];
+    if (take & Simd::kSecond)
+    {
+        sums[0][j] += a.add[3][q];
+        sums[1][j] += a.add[4][q];
+        sums[2][j] += a.add[5][q];
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// The wall as the vector lanes take it.
+Simd::SWallLanes WallLanes(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w)
+{
+    const CExcavation& ex = *p.excavation;
+    return Simd::SWallLanes{.piX = w.Pi.x,
+                            .piY = w.Pi.y,
+                            .pjX = w.Pj.x,
+                            .pjY = w.Pj.y,
+                            .eX = w.e.x,
+                            .eY = w.e.y,
+                            .uX = w.u.x,
+                            .uY = w.u.y,
+                            .L = w.L,
+                            .pkX = w.Pk.x,
+                            .pkY = w.Pk.y,
+                            .u2X = w.u2.x,
+                            .u2Y = w.u2.y,
+                            .L2 = w.L2,
+                            .nX = w.nI.x,
+                            .nY = w.nI.y,
+                            .nKX = w.nK.x,
+                            .nKY = w.nK.y,
+                            .S = p.S,
+                            .baseI = w.baseI,
+                            .baseJ = w.baseJ,
+                            .cw = p.cw,
+                            .stiffI = w.stiffI,
+                            .linearI = w.linearI,
+                            .stiffJ = w.stiffJ,
+                            .linearJ = w.linearJ,
+                            .di = w.di,
+                            .p1I = w.p1I,
+                            .dj = w.dj,
+                            .p1J = w.p1J,
+                            .parallelBefore = w.parallelBefore,
+                            .parallelAfter = w.parallelAfter,
+                            .arcI = w.arcI,
+                            .arcJ = w.arcJ,
+                            .zones = w.zones,
+                            // Around a convex corner the wedge's weights change smoothly with the angle, so
+                            // an arctangent a few units in the last place from the one-point one moves them
+                            // as little. Any other corner keeps to the one-point code.
+                            .wedge = w.arcJ && 180.0 - w.theta > 1e-6,
+                            .theta = w.theta,
+                            .Hj = w.Hj,
+                            .Hk = w.Hk,
+                            .wedgeStiffJ = w.wedgeStiffJ,
+                            .wedgeStiffK = w.wedgeStiffK,
+                            .wedgeP1J = w.wedgeP1J,
+                            .wedgeP2J = w.wedgeP2J,
+                            .wedgeP1K = w.wedgeP1K,
+                            .wedgeP2K = w.wedgeP2K,
+                            .horizontal = CurveLanes(ex, w.hI),
+                            .vertical = CurveLanes(ex, w.vI),
+                            .nextHorizontal = CurveLanes(ex, w.hK),
+                            .nextVertical = CurveLanes(ex, w.vK)};
 }
 
 } // namespace
@@ -764,14 +959,33 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
         // taken through the wall's formulas (which find whether they move, exactly).
         for (const SWall& w : p.walls)
         {
-            const Simd::SWallReach lanes{w.Pi.x, w.Pi.y, w.u.x, w.u.y, w.L,    w.Pk.x, w.Pk.y,
+            const Simd::SWallReach reach{w.Pi.x, w.Pi.y, w.u.x, w.u.y, w.L,    w.Pk.x, w.Pk.y,
                                          w.u2.x, w.u2.y, w.L2,  p.cw,  w.arcJ, w.zones};
             const std::size_t count =
-                Simd::WallPoints(lanes, near.size(), a.nearX.data(), a.nearY.data(), a.moved.data());
+                Simd::WallPoints(reach, near.size(), a.nearX.data(), a.nearY.data(), a.moved.data());
+            if (count == 0)
+                continue;
+            a.picked.clear();
+            for (std::size_t q = 0; q < count; ++q)
+                a.picked.push_back(near[a.moved[q]]);
+            a.Pick(points);
+            // The strip and the wedge on vectors; the transition zones point by point.
+            const Simd::SWallLanes lanes = WallLanes(p, w);
+            double* const add[6] = {a.add[0].data(), a.add[1].data(), a.add[2].data(),
+                                    a.add[3].data(), a.add[4].data(), a.add[5].data()};
+            Simd::WallMovements(lanes, count, a.pickedX.data(), a.pickedY.data(), a.pickedZ.data(), add,
+                                a.take.data());
             for (std::size_t q = 0; q < count; ++q)
             {
-                const std::size_t j = near[a.moved[q]];
-                AddWall(p, w, points[j], movementOf(j));
+                const std::size_t j = a.picked[q];
+                AddLanes(a, q, j, sums);
+                if (a.take[q] & Simd::kCorner)
+                {
+                    const SWallFrame f = FrameOf(p, w, points[j]);
+                    if (!lanes.wedge)
+                        AddWedge(p, w, f, movementOf(j));
+                    AddZones(p, w, f, movementOf(j));
+                }
             }
         }
     }
@@ -785,13 +999,29 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
         // out on vectors first (with a margin), and the shaft's formulas decide for them.
         a.nearShaft.assign(n, 0);
         Simd::MarkInsideCircle(c.centre.x, c.centre.y, c.radius + c.reach, n, x, y, a.nearShaft.data());
+        a.picked.clear();
         for (std::size_t j = 0; j < n; ++j)
         {
             if (!inside[j] && a.nearShaft[j])
-            {
-                AddShaft(c, points[j], movementOf(j), true);
-            }
+                a.picked.push_back(j);
         }
+        if (a.picked.empty())
+            continue;
+        a.Pick(points);
+        const Simd::SShaftLanes shaft{.cx = c.centre.x,
+                                      .cy = c.centre.y,
+                                      .radius = c.radius,
+                                      .reach = c.reach,
+                                      .S = c.S,
+                                      .H = c.H,
+                                      .horizontal = CurveLanes(*c.excavation, c.horizontal),
+                                      .vertical = CurveLanes(*c.excavation, c.vertical)};
+        double* const add[6] = {a.add[0].data(), a.add[1].data(), a.add[2].data(),
+                                a.add[3].data(), a.add[4].data(), a.add[5].data()};
+        Simd::Shaft(shaft, a.picked.size(), a.pickedX.data(), a.pickedY.data(), a.pickedZ.data(), add,
+                    a.take.data());
+        for (std::size_t q = 0; q < a.picked.size(); ++q)
+            AddLanes(a, q, a.picked[q], sums);
     }
 }
 

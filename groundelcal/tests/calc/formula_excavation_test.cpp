@@ -6,6 +6,7 @@
 #include "groundelcal/calc/CornerFactors.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cmath>
 #include <cstdint>
@@ -51,6 +52,13 @@ public:
     {
         m_horizontal = AddCurve(model, HORIZONTAL, 1.0, -0.5);
         m_vertical = AddCurve(model, VERTICAL, 0.5, -0.25);
+    }
+
+    // The curves (0-based positions) that the excavations made from here on use.
+    void UseCurves(int horizontal, int vertical)
+    {
+        m_horizontal = horizontal;
+        m_vertical = vertical;
     }
 
     CExcavationCorner Corner(const SCornerSettings& c) const
@@ -340,21 +348,19 @@ TEST(FormulaExcavation, CurvesThatAreNotThereMoveNothing)
     ExpectNothing(At(m.model, 10.0, -5.0));                   // vertex 4 has no record
 }
 
-TEST(FormulaExcavation, ManyPointsAgreeWithOnePointAtATime)
+// The re-entrant outline with arcs, stiffening and zones; its anticlockwise mirror image moved
+// aside, deeper, with plain corners after the first; the square moved aside, pushing the other
+// way, with arcs; a shaft. Without `arcs`, no corner has one. Gives the mirror image's outline.
+std::vector<Vec2<double>> AddMixedExcavations(ExcavationModel& m, bool arcs = true)
 {
-    // The re-entrant outline with arcs, stiffening and zones, its anticlockwise mirror image
-    // moved aside, a square that pushes the other way, a shaft and a tunnel beneath them all;
-    // the base model and the smoothed one; points at and below the surface, below the bases and
-    // above the surface, inside the pits and beyond every curve's reach.
-    ExcavationModel m;
     const SCornerSettings c{
-        .arc = true, .stiffened = true, .previousD = 3.0, .nextD = 3.0, .previousZone = 0.6, .nextZone = 0.8};
+        .arc = arcs, .stiffened = true, .previousD = 3.0, .nextD = 3.0, .previousZone = 0.6, .nextZone = 0.8};
     m.model.SetPolygonalExcavation(1, m.Polygon(kReEntrant, {c}));
     std::vector<Vec2<double>> mirrored;
     for (const Vec2<double>& p : kReEntrant)
         mirrored.emplace_back(-p.x - 70.0, p.y);
     m.model.SetPolygonalExcavation(2, m.Polygon(mirrored, {c, SCornerSettings{}}, 85.0));
-    CPolygonalExcavation square = m.Polygon(kSquare, {SCornerSettings{.arc = true}});
+    CPolygonalExcavation square = m.Polygon(kSquare, {SCornerSettings{.arc = arcs}});
     square.SetContribution(CExcavation::NEGATIVE);
     for (int v = 1; v <= square.NumCoords(); ++v)
         square.SetCoord(v, square.GetCoord(v) + Vec2<double>(30.0, -60.0));
@@ -362,29 +368,22 @@ TEST(FormulaExcavation, ManyPointsAgreeWithOnePointAtATime)
     CCircularExcavation shaft = m.Shaft();
     shaft.SetCentre({60.0, 60.0});
     m.model.SetCircularExcavation(1, shaft);
-    GeoTunnel tunnel;
-    tunnel.SetXCentreLine1(-100.0);
-    tunnel.SetXCentreLine2(100.0);
-    tunnel.SetZCentreLine1(75.0);
-    tunnel.SetZCentreLine2(75.0);
-    tunnel.SetGroundLevel1(100.0);
-    tunnel.SetGroundLevel2(100.0);
-    tunnel.SetDiameter(6.0);
-    tunnel.SetPercentLoss(1.0);
-    tunnel.SetSoilType(GeoTunnel::COHESIVE);
-    tunnel.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
-    m.model.SetTunnel(1, tunnel);
+    return mirrored;
+}
 
+// Points on a grid at and below the surface level (100), below the bases and above the
+// surface; and on the lines that bound the walls' strips, wedges and zones, where a wall's own
+// frame decides what moves: at the corners, on the lines through them square to each side and
+// on the sides' extensions, at distances along and out from the side (the slanting sides put
+// these places where rounding is closest to the lines).
+std::vector<Vec3<double>> PointsAround(const std::vector<std::vector<Vec2<double>>>& outlines)
+{
     std::vector<Vec3<double>> points;
     for (double x = -110.0; x <= 110.0; x += 2.3)
         for (double y = -100.0; y <= 110.0; y += 2.9)
             for (double z : {100.0, 96.5, 80.0, 104.0})
                 points.emplace_back(x, y, z);
-    // On the lines that bound the walls' strips, wedges and zones, where a wall's own frame
-    // decides what moves: at the corners, on the lines through them square to each side and
-    // on the sides' extensions, at distances along and out from the side (the slanting sides
-    // put these places where rounding is closest to the lines).
-    for (const std::vector<Vec2<double>>& outline : {kReEntrant, mirrored})
+    for (const std::vector<Vec2<double>>& outline : outlines)
     {
         for (std::size_t v = 0; v < outline.size(); ++v)
         {
@@ -401,6 +400,31 @@ TEST(FormulaExcavation, ManyPointsAgreeWithOnePointAtATime)
                 }
         }
     }
+    return points;
+}
+
+TEST(FormulaExcavation, ManyPointsAgreeWithOnePointAtATime)
+{
+    // The re-entrant outline with arcs, stiffening and zones, its anticlockwise mirror image
+    // moved aside, a square that pushes the other way, a shaft and a tunnel beneath them all;
+    // the base model and the smoothed one; points at and below the surface, below the bases and
+    // above the surface, inside the pits and beyond every curve's reach.
+    ExcavationModel m;
+    const std::vector<Vec2<double>> mirrored = AddMixedExcavations(m);
+    GeoTunnel tunnel;
+    tunnel.SetXCentreLine1(-100.0);
+    tunnel.SetXCentreLine2(100.0);
+    tunnel.SetZCentreLine1(75.0);
+    tunnel.SetZCentreLine2(75.0);
+    tunnel.SetGroundLevel1(100.0);
+    tunnel.SetGroundLevel2(100.0);
+    tunnel.SetDiameter(6.0);
+    tunnel.SetPercentLoss(1.0);
+    tunnel.SetSoilType(GeoTunnel::COHESIVE);
+    tunnel.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
+    m.model.SetTunnel(1, tunnel);
+
+    std::vector<Vec3<double>> points = PointsAround({kReEntrant, mirrored});
     // Just within the reach of the square's south wall and of the shaft (H X = 20 m and 40 m).
     points.emplace_back(40.0, -79.0, 100.0);
     points.emplace_back(104.0, 60.0, 100.0);
@@ -435,6 +459,83 @@ TEST(FormulaExcavation, ManyPointsAgreeWithOnePointAtATime)
         EXPECT_NEAR(nearShaft.dx, -5.0, 1e-9);
         EXPECT_NEAR(nearShaft.dz, 2.5, 1e-9);
     }
+}
+
+TEST(FormulaExcavation, LanesGiveTheOnePointMovementsOnEveryInstructionSet)
+{
+    // The excavations alone. Without arcs, and with curves linear in the distance, the lanes
+    // take the one-point operations in their order: the same bits, at every point. With arcs
+    // (whose wedges take a vector arctangent), the standard curves (powers of X up to 4,
+    // surface-only, one read from its data points alone), a curve of X and depth to the powers
+    // 3 and 2 read at every depth, and walls that move the ground down to a level below the
+    // surface: to 1e-12.
+    ExcavationModel linear;
+    const std::vector<Vec2<double>> mirrored = AddMixedExcavations(linear, false);
+    const std::vector<Vec3<double>> points = PointsAround({kReEntrant, mirrored});
+
+    ExcavationModel curved;
+    CGMCurve surface(true, HORIZONTAL, CGMCurve::POLYNOMIAL, "x and depth");
+    std::vector<Vec3<double>> data;
+    for (double x : {0.0, 0.5, 1.0, 2.0})
+        for (double y : {0.0, 0.4, 1.5})
+            data.emplace_back(x, y, 0.0);
+    surface.SetDataCoords(data);
+    surface.SetXOrder(3);
+    surface.SetYOrder(2);
+    surface.SetCoeffs({1.0, -0.9, 0.3, -0.03, 0.2, -0.1, 0.02, 0.001, -0.05, 0.01, 0.002, -0.0003});
+    curved.model.SetGMCurve(HORIZONTAL, curved.model.NumGMCurves(HORIZONTAL) + 1, surface);
+    const int xAndDepth = curved.model.NumGMCurves(HORIZONTAL) - 1;
+    curved.UseCurves(CGMCurve::STD_HORZ_C580_CONTIGUOUS_PILE, CGMCurve::STD_VERT_C580_HIGH_STIFFNESS_CLAY);
+    AddMixedExcavations(curved);
+    CPolygonalExcavation first = curved.model.GetPolygonalExcavation(1);
+    first.SetAllowGMCalcnToLevel(true);
+    first.SetAllowGMCalcnToLevelValue(95.0);
+    curved.model.SetPolygonalExcavation(1, first);
+    CPolygonalExcavation square = curved.model.GetPolygonalExcavation(3);
+    for (int v = 1; v <= square.NumExcavationCorners(); ++v)
+    {
+        CExcavationCorner corner = square.GetExcavationCornerRef(v);
+        corner.SetGMCurve(HORIZONTAL, xAndDepth);
+        corner.SetGMCurve(VERTICAL, CGMCurve::STD_VERT_C580_SAND);
+        square.SetExcavationCorner(v, corner);
+    }
+    curved.model.SetPolygonalExcavation(3, square);
+    CCircularExcavation shaft = curved.model.GetCircularExcavation(1);
+    shaft.SetGMCurve(HORIZONTAL, CGMCurve::STD_HORZ_C580_SECANT_PILE);
+    shaft.SetGMCurve(VERTICAL, CGMCurve::STD_VERT_C580_PLANAR_DIAPHRAGM);
+    shaft.SetAllowGMCalcnToLevel(true);
+    shaft.SetAllowGMCalcnToLevelValue(90.0);
+    curved.model.SetCircularExcavation(1, shaft);
+
+    const std::vector<int> types(points.size(), 0);
+    const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    for (int64_t target : targets)
+    {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        for (int stage : {0, 1})
+        {
+            const std::vector<SPointResult> many = ManyPointResults(linear.model, stage, points, types);
+            const std::vector<SPointResult> manyCurved = ManyPointResults(curved.model, stage, points, types);
+            int moved = 0, movedBelow = 0;
+            for (std::size_t j = 0; j < points.size(); ++j)
+            {
+                const Vec3<double>& p = points[j];
+                const SPointResult one = PointResult(linear.model, stage, p.x, p.y, p.z, 0);
+                ASSERT_TRUE(many[j].dx == one.dx && many[j].dy == one.dy && many[j].dz == one.dz)
+                    << "stage " << stage << " point (" << p.x << ", " << p.y << ", " << p.z << ")"
+                    << ::testing::PrintToString(Agrees(many[j], one).message());
+                const SPointResult oneCurved = PointResult(curved.model, stage, p.x, p.y, p.z, 0);
+                ASSERT_TRUE(Agrees(manyCurved[j], oneCurved))
+                    << "stage " << stage << " point (" << p.x << ", " << p.y << ", " << p.z << ")";
+                moved += oneCurved.dx != 0.0;
+                movedBelow += p.z < 100.0 && oneCurved.dz != 0.0;
+            }
+            EXPECT_GT(moved, static_cast<int>(points.size()) / 8);
+            EXPECT_GT(movedBelow, 100);
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(FormulaExcavation, CornerFactors)
