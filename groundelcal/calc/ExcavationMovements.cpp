@@ -225,12 +225,9 @@ void AddStrip(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWa
 {
     const CPolygonalExcavation& ex = *p.excavation;
     const double S = p.S;
-    const double z = f.z;
-    const Vec2<double>& Q = f.Q;
-    const double s = f.s;
-    const double t = f.t;
+    const auto& [z, Q, s, t, s2, t2, outerI, outerK] = f;
     const double L = w.L;
-    if (s >= 0.0 && s <= L && f.outerI)
+    if (s >= 0.0 && s <= L && outerI)
     {
         const double H = std::max(S - (w.baseI + (w.baseJ - w.baseI) * s / L), 0.0);
         double h = Mad(ex, w.hI, H, std::fabs(t), z);
@@ -270,12 +267,7 @@ void AddWedge(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWa
 {
     const CPolygonalExcavation& ex = *p.excavation;
     const bool cw = p.cw;
-    const double z = f.z;
-    const Vec2<double>& Q = f.Q;
-    const double s = f.s;
-    const double t = f.t;
-    const double s2 = f.s2;
-    const double t2 = f.t2;
+    const auto& [z, Q, s, t, s2, t2, outerI, outerK] = f;
     const double L = w.L;
     if (w.arcJ && s > L && s2 < 0.0 && (cw ? (t < 0.0 || t2 < 0.0) : (t > 0.0 || t2 > 0.0)))
     {
@@ -317,16 +309,13 @@ void AddWedge(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWa
 void AddZones(const CExcavationTerms::SPolygonal& p, const CExcavationTerms::SWall& w, const SWallFrame& f,
               SMovement movement)
 {
-    if (!w.zones || !f.outerI || !f.outerK)
+    const auto& [z, Q, s, t, s2, t2, outerI, outerK] = f;
+    if (!w.zones || !outerI || !outerK)
     {
         return;
     }
     const CPolygonalExcavation& ex = *p.excavation;
     const bool cw = p.cw;
-    const double z = f.z;
-    const Vec2<double>& Q = f.Q;
-    const double s = f.s;
-    const double s2 = f.s2;
     const double L = w.L;
     // The weight fades from the wall's own factor at its normal to 0 at the zone's edge.
     const double M = w.M;
