@@ -449,7 +449,7 @@ struct SExcavationArrays
     // The points a wall or shaft may move, side by side and padded, and what it adds to each.
     std::vector<std::size_t> picked;
     std::vector<double> pickedX, pickedY, pickedZ;
-    std::vector<double> add[6];
+    std::vector<double> add[9];
     std::vector<std::uint8_t> take;
 
     // Sets the picked points' places from `points` at the positions in `picked`, and room
@@ -471,6 +471,13 @@ struct SExcavationArrays
         for (std::vector<double>& a : add)
             a.resize(padded);
         take.resize(padded);
+    }
+    std::array<double*, 9> Adds()
+    {
+        std::array<double*, 9> adds;
+        for (std::size_t k = 0; k < adds.size(); ++k)
+            adds[k] = add[k].data();
+        return adds;
     }
 };
 
@@ -532,11 +539,14 @@ void AddLanes(const SExcavationArrays& a, std::size_t q, std::size_t j, double* 
     }
     if (take & Simd::kMovesZ)
         sums[2][j] += a.add[2][q];
-    if (take & Simd::kSecond)
+    for (int slot = 1; slot < 3; ++slot)
     {
-        sums[0][j] += a.add[3][q];
-        sums[1][j] += a.add[4][q];
-        sums[2][j] += a.add[5][q];
+        if (take & (slot == 1 ? Simd::kSecond : Simd::kThird))
+        {
+            sums[0][j] += a.add[3 * slot][q];
+            sums[1][j] += a.add[3 * slot + 1][q];
+            sums[2][j] += a.add[3 * slot + 2][q];
+        }
     }
 }
 
@@ -560,6 +570,8 @@ Simd::SWallLanes WallLanes(const CExcavationTerms::SPolygonal& p, const CExcavat
                             .L = w.L,
                             .pkX = w.Pk.x,
                             .pkY = w.Pk.y,
+                            .e2X = w.e2.x,
+                            .e2Y = w.e2.y,
                             .u2X = w.u2.x,
                             .u2Y = w.u2.y,
                             .L2 = w.L2,
@@ -584,10 +596,11 @@ Simd::SWallLanes WallLanes(const CExcavationTerms::SPolygonal& p, const CExcavat
                             .arcI = w.arcI,
                             .arcJ = w.arcJ,
                             .zones = w.zones,
-                            // Around a convex corner the wedge's weights change smoothly with the angle, so
-                            // an arctangent a few units in the last place from the one-point one moves them
-                            // as little. Any other corner keeps to the one-point code.
-                            .wedge = w.arcJ && 180.0 - w.theta > 1e-6,
+                            // The weights of a wedge around a convex corner, and of the zones, change
+                            // smoothly with the angle, so an arctangent a few units in the last place
+                            // from the one-point one moves them as little. A wedge at any other corner
+                            // keeps to the one-point code, and the zones there with it, after it.
+                            .corner = !w.arcJ || 180.0 - w.theta > 1e-6,
                             .theta = w.theta,
                             .Hj = w.Hj,
                             .Hk = w.Hk,
@@ -597,6 +610,13 @@ Simd::SWallLanes WallLanes(const CExcavationTerms::SPolygonal& p, const CExcavat
                             .wedgeP2J = w.wedgeP2J,
                             .wedgeP1K = w.wedgeP1K,
                             .wedgeP2K = w.wedgeP2K,
+                            .M = w.M,
+                            .fractionK = w.fractionK,
+                            .fractionJ = w.fractionJ,
+                            .zoneStiffK = w.zoneStiffK,
+                            .zoneStiffJ = w.zoneStiffJ,
+                            .zoneP1K = w.zoneP1K,
+                            .zoneP1J = w.zoneP1J,
                             .horizontal = CurveLanes(ex, w.hI),
                             .vertical = CurveLanes(ex, w.vI),
                             .nextHorizontal = CurveLanes(ex, w.hK),
@@ -958,12 +978,9 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
             for (std::size_t q = 0; q < count; ++q)
                 a.picked.push_back(near[a.moved[q]]);
             a.Pick(points);
-            // The strip and the wedge on vectors; the transition zones point by point.
             const Simd::SWallLanes lanes = WallLanes(p, w);
-            double* const add[6] = {a.add[0].data(), a.add[1].data(), a.add[2].data(),
-                                    a.add[3].data(), a.add[4].data(), a.add[5].data()};
-            Simd::WallMovements(lanes, count, a.pickedX.data(), a.pickedY.data(), a.pickedZ.data(), add,
-                                a.take.data());
+            Simd::WallMovements(lanes, count, a.pickedX.data(), a.pickedY.data(), a.pickedZ.data(),
+                                a.Adds().data(), a.take.data());
             for (std::size_t q = 0; q < count; ++q)
             {
                 const std::size_t j = a.picked[q];
@@ -971,8 +988,7 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
                 if (a.take[q] & Simd::kCorner)
                 {
                     const SWallFrame f = FrameOf(p, w, points[j]);
-                    if (!lanes.wedge)
-                        AddWedge(p, w, f, movementOf(j));
+                    AddWedge(p, w, f, movementOf(j));
                     AddZones(p, w, f, movementOf(j));
                 }
             }
@@ -1005,10 +1021,8 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
                                       .H = c.H,
                                       .horizontal = CurveLanes(*c.excavation, c.horizontal),
                                       .vertical = CurveLanes(*c.excavation, c.vertical)};
-        double* const add[6] = {a.add[0].data(), a.add[1].data(), a.add[2].data(),
-                                a.add[3].data(), a.add[4].data(), a.add[5].data()};
-        Simd::Shaft(shaft, a.picked.size(), a.pickedX.data(), a.pickedY.data(), a.pickedZ.data(), add,
-                    a.take.data());
+        Simd::Shaft(shaft, a.picked.size(), a.pickedX.data(), a.pickedY.data(), a.pickedZ.data(),
+                    a.Adds().data(), a.take.data());
         for (std::size_t q = 0; q < a.picked.size(); ++q)
             AddLanes(a, q, a.picked[q], sums);
     }

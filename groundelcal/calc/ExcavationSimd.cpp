@@ -103,14 +103,15 @@ HWY_INLINE V CurveValue(D d, const SCurveLanes& c, V x, V y, M need)
 }
 
 // MovementAtDistance at distance `dist` behind a wall of depth H, for points z below the
-// surface level.
-HWY_INLINE V Movement(D d, const SCurveLanes& c, V H, V dist, V z)
+// surface level, in the lanes of `lanes` (0 elsewhere; a curve read point by point is read
+// only there).
+HWY_INLINE V Movement(D d, const SCurveLanes& c, V H, V dist, V z, M lanes)
 {
     const V zero = hn::Zero(d);
     if (!c.present)
         return zero;
     const V a = NotBelowZero(d, z);
-    M none = hn::Eq(H, zero);
+    M none = hn::Or(hn::Not(lanes), hn::Eq(H, zero));
     if (c.surfaceOnly)
         none = hn::Or(none, hn::Not(hn::Lt(a, hn::Set(d, c.levelReach))));
     none = hn::Or(none, hn::Gt(dist, hn::Mul(H, hn::Set(d, c.maxX))));
@@ -149,19 +150,20 @@ HWY_INLINE V Stiffening(D d, V x, double dEnd, double p1, bool linear)
 }
 
 // Sets take[0 .. lanes) from the masks of its bits, in the order kMovesZ, kMovesXY, kSecond,
-// kCorner.
-HWY_INLINE void StoreTake(D d, M z, M xy, M second, M corner, std::uint8_t* take)
+// kThird, kCorner.
+HWY_INLINE void StoreTake(D d, M z, M xy, M second, M third, M corner, std::uint8_t* take)
 {
     constexpr std::size_t kBytes = HWY_MAX_BYTES / sizeof(double) / 8 + 1;
-    std::uint8_t bits[4][kBytes] = {};
+    std::uint8_t bits[5][kBytes] = {};
     hn::StoreMaskBits(d, z, bits[0]);
     hn::StoreMaskBits(d, xy, bits[1]);
     hn::StoreMaskBits(d, second, bits[2]);
-    hn::StoreMaskBits(d, corner, bits[3]);
+    hn::StoreMaskBits(d, third, bits[3]);
+    hn::StoreMaskBits(d, corner, bits[4]);
     for (std::size_t j = 0; j < hn::Lanes(d); ++j)
     {
         unsigned t = 0;
-        for (unsigned b = 0; b < 4; ++b)
+        for (unsigned b = 0; b < 5; ++b)
             t |= (bits[b][j / 8] >> (j % 8) & 1u) << b;
         take[j] = static_cast<std::uint8_t>(t);
     }
@@ -245,13 +247,16 @@ void WallMovementsImpl(const SWallLanes& w, std::size_t m, const double* HWY_RES
                 w.cw ? hn::Or(hn::Lt(t, zero), hn::Lt(t2, zero)) : hn::Or(hn::Gt(t, zero), hn::Gt(t2, zero));
             wedge = hn::And(hn::And(hn::Gt(s, L), hn::Lt(s2, zero)), outside);
         }
-        M corner = w.wedge ? hn::FirstN(d, 0) : wedge;
+        M zoneI = hn::FirstN(d, 0); // beside this side
+        M zoneK = hn::FirstN(d, 0); // beside the next side
         if (w.zones)
         {
-            const M besideI = hn::And(hn::Lt(s2, zero), hn::And(hn::Gt(s, zero), hn::Lt(s, L)));
-            const M besideK = hn::And(hn::Gt(s, L), hn::And(hn::Gt(s2, zero), hn::Lt(s2, hn::Set(d, w.L2))));
-            corner = hn::Or(corner, hn::And(hn::And(outerI, outerK), hn::Or(besideI, besideK)));
+            const M outer = hn::And(outerI, outerK);
+            zoneI = hn::And(outer, hn::And(hn::Lt(s2, zero), hn::And(hn::Gt(s, zero), hn::Lt(s, L))));
+            zoneK = hn::And(outer,
+                            hn::And(hn::Gt(s, L), hn::And(hn::Gt(s2, zero), hn::Lt(s2, hn::Set(d, w.L2)))));
         }
+        const M corner = w.corner ? hn::FirstN(d, 0) : hn::Or(wedge, hn::Or(zoneI, zoneK));
 
         // The wall strip.
         const M strip = hn::And(hn::And(hn::Ge(s, zero), hn::Le(s, L)), outerI);
@@ -262,8 +267,8 @@ void WallMovementsImpl(const SWallLanes& w, std::size_t m, const double* HWY_RES
                 hn::Add(hn::Set(d, w.baseI), hn::Div(hn::Mul(hn::Set(d, w.baseJ - w.baseI), s), L));
             const V H = NotBelowZero(d, hn::Sub(hn::Set(d, w.S), base));
             const V dist = hn::Abs(t);
-            V h = Movement(d, w.horizontal, H, dist, z);
-            V v = Movement(d, w.vertical, H, dist, z);
+            V h = Movement(d, w.horizontal, H, dist, z, strip);
+            V v = Movement(d, w.vertical, H, dist, z, strip);
             if (w.stiffI)
             {
                 const V f = Stiffening(d, s, w.di, w.p1I, w.linearI);
@@ -296,10 +301,13 @@ void WallMovementsImpl(const SWallLanes& w, std::size_t m, const double* HWY_RES
             ay = hn::Mul(hw, hn::Set(d, w.nY));
             az = hn::Mul(weight, v);
         }
-        // The wedge outside the end corner: side i's movement and side k's, each weighted by
-        // the point's angle around the corner.
-        M second = hn::FirstN(d, 0);
-        if (w.wedge && !hn::AllFalse(d, wedge))
+        // The end corner's parts: the wedge outside it, side i's movement and side k's, each
+        // weighted by the point's angle around the corner; and the transition zones beside it,
+        // each side's movement carried round the corner to the other side, fading with the
+        // angle from the side's normal.
+        V bx = zero, by = zero, bz = zero, cx = zero, cy = zero, cz = zero;
+        M second = hn::FirstN(d, 0), third = hn::FirstN(d, 0);
+        if (w.corner && !hn::AllFalse(d, hn::Or(wedge, hn::Or(zoneI, zoneK))))
         {
             const V fx = hn::Sub(x, hn::Set(d, w.pjX));
             const V fy = hn::Sub(y, hn::Set(d, w.pjY));
@@ -307,44 +315,86 @@ void WallMovementsImpl(const SWallLanes& w, std::size_t m, const double* HWY_RES
             // The angle from -e to the point: AngleDeg(-e, fromCorner).
             const V ex = hn::Set(d, -w.eX);
             const V ey = hn::Set(d, -w.eY);
-            const V cross = hn::Sub(hn::Mul(ex, fy), hn::Mul(ey, fx));
-            const V dot = hn::Add(hn::Mul(ex, fx), hn::Mul(ey, fy));
-            V phi = hn::IfThenElse(hn::Eq(r, zero), hn::Set(d, 135.0), Atan2Degrees(d, cross, dot));
-            const V full = hn::Set(d, 360.0);
-            if (w.cw)
-                phi = hn::IfThenElse(hn::Lt(phi, zero), hn::Neg(phi),
-                                     hn::IfThenElse(hn::Gt(phi, zero), hn::Sub(full, phi), phi));
-            else
-                phi = hn::IfThenElse(hn::Lt(phi, zero), hn::Add(phi, full), phi);
-            const V alpha = hn::Sub(phi, hn::Set(d, 90.0));
-            const V beta = hn::Sub(hn::Set(d, 180.0 - w.theta), alpha);
-            const V sum = hn::Add(alpha, beta);
-            wedge = hn::And(wedge, hn::Ne(sum, zero));
-            V wA = hn::Div(beta, sum);
-            V wB = hn::Div(alpha, sum);
-            if (w.wedgeStiffJ)
-                wA = CornerFactor(d, w.theta, w.wedgeP1J, w.wedgeP2J, alpha);
-            if (w.wedgeStiffK)
-                wB = CornerFactor(d, w.theta, w.wedgeP1K, w.wedgeP2K, beta);
+            const V phiJ = Atan2Degrees(d, hn::Sub(hn::Mul(ex, fy), hn::Mul(ey, fx)),
+                                        hn::Add(hn::Mul(ex, fx), hn::Mul(ey, fy)));
             const V Hj = hn::Set(d, w.Hj);
             const V Hk = hn::Set(d, w.Hk);
-            const V hA = hn::Mul(wA, Movement(d, w.horizontal, Hj, r, z));
-            const V vA = hn::Mul(wA, Movement(d, w.vertical, Hj, r, z));
-            const V hB = hn::Mul(wB, Movement(d, w.nextHorizontal, Hk, r, z));
-            const V vB = hn::Mul(wB, Movement(d, w.nextVertical, Hk, r, z));
-            ax = hn::IfThenElse(wedge, hn::Mul(hA, hn::Set(d, w.nX)), ax);
-            ay = hn::IfThenElse(wedge, hn::Mul(hA, hn::Set(d, w.nY)), ay);
-            az = hn::IfThenElse(wedge, vA, az);
-            hn::StoreU(hn::Mul(hB, hn::Set(d, w.nKX)), d, add[3] + k);
-            hn::StoreU(hn::Mul(hB, hn::Set(d, w.nKY)), d, add[4] + k);
-            hn::StoreU(vB, d, add[5] + k);
-            second = wedge;
+            if (!hn::AllFalse(d, wedge))
+            {
+                V phi = hn::IfThenElse(hn::Eq(r, zero), hn::Set(d, 135.0), phiJ);
+                const V full = hn::Set(d, 360.0);
+                if (w.cw)
+                    phi = hn::IfThenElse(hn::Lt(phi, zero), hn::Neg(phi),
+                                         hn::IfThenElse(hn::Gt(phi, zero), hn::Sub(full, phi), phi));
+                else
+                    phi = hn::IfThenElse(hn::Lt(phi, zero), hn::Add(phi, full), phi);
+                const V alpha = hn::Sub(phi, hn::Set(d, 90.0));
+                const V beta = hn::Sub(hn::Set(d, 180.0 - w.theta), alpha);
+                const V sum = hn::Add(alpha, beta);
+                wedge = hn::And(wedge, hn::Ne(sum, zero));
+                V wA = hn::Div(beta, sum);
+                V wB = hn::Div(alpha, sum);
+                if (w.wedgeStiffJ)
+                    wA = CornerFactor(d, w.theta, w.wedgeP1J, w.wedgeP2J, alpha);
+                if (w.wedgeStiffK)
+                    wB = CornerFactor(d, w.theta, w.wedgeP1K, w.wedgeP2K, beta);
+                const V hA = hn::Mul(wA, Movement(d, w.horizontal, Hj, r, z, wedge));
+                const V hB = hn::Mul(wB, Movement(d, w.nextHorizontal, Hk, r, z, wedge));
+                ax = hn::IfThenElse(wedge, hn::Mul(hA, hn::Set(d, w.nX)), ax);
+                ay = hn::IfThenElse(wedge, hn::Mul(hA, hn::Set(d, w.nY)), ay);
+                az = hn::IfThenElse(wedge, hn::Mul(wA, Movement(d, w.vertical, Hj, r, z, wedge)), az);
+                bx = hn::Mul(hB, hn::Set(d, w.nKX));
+                by = hn::Mul(hB, hn::Set(d, w.nKY));
+                bz = hn::Mul(wB, Movement(d, w.nextVertical, Hk, r, z, wedge));
+                second = wedge;
+            }
+            // The weight of a zone: 0 where it adds nothing.
+            const auto zoneWeight = [&](double fraction, V psi, bool stiffened, double p1) -> V
+            {
+                const double gamma = fraction * (w.M - 90.0);
+                if (!(gamma > 0.0))
+                    return zero;
+                const V x = hn::Sub(w.cw ? hn::Abs(psi) : psi, hn::Set(d, 90.0));
+                const V wz = hn::Sub(hn::Set(d, 1.0), hn::Div(x, hn::Set(d, gamma)));
+                const M adds = hn::And(hn::Lt(x, hn::Set(d, gamma)), hn::Gt(wz, zero));
+                return hn::IfThenElseZero(adds, stiffened ? hn::Mul(hn::Set(d, p1), wz) : wz);
+            };
+            if (!hn::AllFalse(d, zoneI))
+            {
+                // AngleDeg(Q - Pk, e2).
+                const V e2x = hn::Set(d, w.e2X);
+                const V e2y = hn::Set(d, w.e2Y);
+                const V psi = Atan2Degrees(d, hn::Sub(hn::Mul(kx, e2y), hn::Mul(ky, e2x)),
+                                           hn::Add(hn::Mul(kx, e2x), hn::Mul(ky, e2y)));
+                const V weight = zoneWeight(w.fractionK, psi, w.zoneStiffK, w.zoneP1K);
+                zoneI = hn::And(zoneI, hn::Ne(weight, zero));
+                const V h = hn::Mul(weight, Movement(d, w.nextHorizontal, Hk, r, z, zoneI));
+                bx = hn::IfThenElse(zoneI, hn::Mul(h, hn::Set(d, w.nKX)), bx);
+                by = hn::IfThenElse(zoneI, hn::Mul(h, hn::Set(d, w.nKY)), by);
+                bz = hn::IfThenElse(zoneI, hn::Mul(weight, Movement(d, w.nextVertical, Hk, r, z, zoneI)), bz);
+                second = hn::Or(second, zoneI);
+            }
+            if (!hn::AllFalse(d, zoneK))
+            {
+                const V weight = zoneWeight(w.fractionJ, phiJ, w.zoneStiffJ, w.zoneP1J);
+                third = hn::And(zoneK, hn::Ne(weight, zero));
+                const V h = hn::Mul(weight, Movement(d, w.horizontal, Hj, r, z, third));
+                cx = hn::Mul(h, hn::Set(d, w.nX));
+                cy = hn::Mul(h, hn::Set(d, w.nY));
+                cz = hn::Mul(weight, Movement(d, w.vertical, Hj, r, z, third));
+            }
         }
+        hn::StoreU(bx, d, add[3] + k);
+        hn::StoreU(by, d, add[4] + k);
+        hn::StoreU(bz, d, add[5] + k);
+        hn::StoreU(cx, d, add[6] + k);
+        hn::StoreU(cy, d, add[7] + k);
+        hn::StoreU(cz, d, add[8] + k);
         hn::StoreU(ax, d, add[0] + k);
         hn::StoreU(ay, d, add[1] + k);
         hn::StoreU(az, d, add[2] + k);
-        const M first = hn::Or(strip, second);
-        StoreTake(d, first, first, second, corner, take + k);
+        const M first = hn::Or(strip, wedge);
+        StoreTake(d, first, first, second, third, corner, take + k);
     }
 }
 
@@ -369,8 +419,8 @@ void ShaftImpl(const SShaftLanes& c, std::size_t m, const double* HWY_RESTRICT p
         if (!hn::AllFalse(d, moves))
         {
             const V z = hn::Sub(hn::Set(d, c.S), hn::LoadU(d, pz + k));
-            const V h = Movement(d, c.horizontal, H, dist, z);
-            az = Movement(d, c.vertical, H, dist, z);
+            const V h = Movement(d, c.horizontal, H, dist, z, moves);
+            az = Movement(d, c.vertical, H, dist, z, moves);
             // A point at the centre of a shaft of no diameter has no direction to move in.
             towards = hn::And(moves, hn::Gt(distance, zero));
             ax = hn::Div(hn::Mul(h, tx), distance);
@@ -379,7 +429,7 @@ void ShaftImpl(const SShaftLanes& c, std::size_t m, const double* HWY_RESTRICT p
         hn::StoreU(ax, d, add[0] + k);
         hn::StoreU(ay, d, add[1] + k);
         hn::StoreU(az, d, add[2] + k);
-        StoreTake(d, moves, towards, hn::FirstN(d, 0), hn::FirstN(d, 0), take + k);
+        StoreTake(d, moves, towards, hn::FirstN(d, 0), hn::FirstN(d, 0), hn::FirstN(d, 0), take + k);
     }
 }
 

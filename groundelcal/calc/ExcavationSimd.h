@@ -41,27 +41,33 @@ struct SCurveLanes
 };
 
 // One wall of a polygonal excavation: its side from Pi to Pj (vector e, unit direction u,
-// length L), the next side of some length from Pk (u2, L2), the sides' inward normals n and
-// nK, the surface level, the bases at Pi and Pj, the outline's turn, the stiffening at either
-// end of the strip (factor p1 over a length d, linear or quadratic), whether the neighbouring
-// sides continue the line, the arcs at either end, the transition zones at the end corner; the
-// wedge beyond the end corner (when it has an arc): the corner's angle theta, the depths at Pj
-// and Pk, the stiffening of either side there (factors p1 and p2); the curves of both sides.
+// length L), the next side of some length from Pk (e2, u2, L2), the sides' inward normals n
+// and nK, the surface level, the bases at Pi and Pj, the outline's turn, the stiffening at
+// either end of the strip (factor p1 over a length d, linear or quadratic), whether the
+// neighbouring sides continue the line, the arcs at either end, the transition zones at the
+// end corner; the wedge beyond the end corner (when it has an arc): the corner's angle theta,
+// the depths at Pj and Pk, the stiffening of either side there (factors p1 and p2); the zones
+// (exterior angle M, the fraction of it each takes and its stiffening); the curves of both
+// sides.
 struct SWallLanes
 {
     double piX = 0.0, piY = 0.0, pjX = 0.0, pjY = 0.0, eX = 0.0, eY = 0.0, uX = 0.0, uY = 0.0, L = 0.0;
-    double pkX = 0.0, pkY = 0.0, u2X = 0.0, u2Y = 0.0, L2 = 0.0;
+    double pkX = 0.0, pkY = 0.0, e2X = 0.0, e2Y = 0.0, u2X = 0.0, u2Y = 0.0, L2 = 0.0;
     double nX = 0.0, nY = 0.0, nKX = 0.0, nKY = 0.0;
     double S = 0.0, baseI = 0.0, baseJ = 0.0;
     bool cw = false;
     bool stiffI = false, linearI = false, stiffJ = false, linearJ = false;
     double di = 0.0, p1I = 0.0, dj = 0.0, p1J = 0.0;
     bool parallelBefore = false, parallelAfter = false, arcI = false, arcJ = false, zones = false;
-    // The wedge is found on the lanes; otherwise the lanes in it are marked kCorner.
-    bool wedge = false;
+    // The end corner's wedge and zones are found on the lanes; otherwise the lanes in them
+    // are marked kCorner.
+    bool corner = false;
     double theta = 0.0, Hj = 0.0, Hk = 0.0;
     bool wedgeStiffJ = false, wedgeStiffK = false;
     double wedgeP1J = 0.0, wedgeP2J = 0.0, wedgeP1K = 0.0, wedgeP2K = 0.0;
+    double M = 0.0, fractionK = 0.0, fractionJ = 0.0;
+    bool zoneStiffK = false, zoneStiffJ = false;
+    double zoneP1K = 0.0, zoneP1J = 0.0;
     SCurveLanes horizontal, vertical, nextHorizontal, nextVertical;
 };
 
@@ -69,14 +75,15 @@ struct SWallLanes
 constexpr std::uint8_t kMovesZ = 1;  // add[2] to the z sum
 constexpr std::uint8_t kMovesXY = 2; // add[0] and add[1] to the x and y sums
 constexpr std::uint8_t kSecond = 4;  // then add[3], add[4] and add[5] to the x, y and z sums
-// Then the one-point code must add what the end corner gives the point beyond this: its
-// transition zones, and its wedge where the lanes do not find it.
-constexpr std::uint8_t kCorner = 8;
+constexpr std::uint8_t kThird = 8;   // then add[6], add[7] and add[8]
+// Then the one-point code must add what the end corner gives the point, where the lanes do
+// not find it.
+constexpr std::uint8_t kCorner = 16;
 
-// The wall's movement (mm) at points [0, m) (arrays padded to a multiple of kPad): its strip
-// and the wedge beyond its end corner; the amounts to add to each point's sums in
-// add[0 .. 5] and, in take, which of them to add, and where the one-point code must decide
-// the corner's part.
+// The wall's movement (mm) at points [0, m) (arrays padded to a multiple of kPad): its strip,
+// the wedge beyond its end corner and the transition zones beside it; the amounts to add to
+// each point's sums in add[0 .. 8] and, in take, which of them to add, and where the
+// one-point code must decide the corner's part.
 void WallMovements(const SWallLanes& wall, std::size_t m, const double* x, const double* y, const double* z,
                    double* const* add, std::uint8_t* take);
 

@@ -464,11 +464,12 @@ TEST(FormulaExcavation, ManyPointsAgreeWithOnePointAtATime)
 TEST(FormulaExcavation, LanesGiveTheOnePointMovementsOnEveryInstructionSet)
 {
     // The excavations alone. Without arcs, and with curves linear in the distance, the lanes
-    // take the one-point operations in their order: the same bits, at every point. With arcs
-    // (whose wedges take a vector arctangent), the standard curves (powers of X up to 4,
-    // surface-only, one read from its data points alone), a curve of X and depth to the powers
-    // 3 and 2 read at every depth, and walls that move the ground down to a level below the
-    // surface: to 1e-12.
+    // take the one-point operations in their order: the same bits, at every point of the base
+    // stage, and to 1e-12 in the smoothed one, whose transition zones take a vector
+    // arctangent. With arcs (whose wedges take one too), the standard curves (powers of X up to
+    // 4, surface-only, one read from its data points alone), a curve of X and depth to the
+    // powers 3 and 2 read at every depth, and walls that move the ground down to a level below
+    // the surface: to 1e-12.
     ExcavationModel linear;
     const std::vector<Vec2<double>> mirrored = AddMixedExcavations(linear, false);
     const std::vector<Vec3<double>> points = PointsAround({kReEntrant, mirrored});
@@ -522,9 +523,13 @@ TEST(FormulaExcavation, LanesGiveTheOnePointMovementsOnEveryInstructionSet)
             {
                 const Vec3<double>& p = points[j];
                 const SPointResult one = PointResult(linear.model, stage, p.x, p.y, p.z, 0);
-                ASSERT_TRUE(many[j].dx == one.dx && many[j].dy == one.dy && many[j].dz == one.dz)
-                    << "stage " << stage << " point (" << p.x << ", " << p.y << ", " << p.z << ")"
-                    << ::testing::PrintToString(Agrees(many[j], one).message());
+                if (stage == 0)
+                    ASSERT_TRUE(many[j].dx == one.dx && many[j].dy == one.dy && many[j].dz == one.dz)
+                        << "point (" << p.x << ", " << p.y << ", " << p.z << ")"
+                        << ::testing::PrintToString(Agrees(many[j], one).message());
+                else
+                    ASSERT_TRUE(Agrees(many[j], one))
+                        << "point (" << p.x << ", " << p.y << ", " << p.z << ")";
                 const SPointResult oneCurved = PointResult(curved.model, stage, p.x, p.y, p.z, 0);
                 ASSERT_TRUE(Agrees(manyCurved[j], oneCurved))
                     << "stage " << stage << " point (" << p.x << ", " << p.y << ", " << p.z << ")";
