@@ -58,8 +58,8 @@ constexpr int kStages = 4;
 constexpr int kTimedRuns = 5;
 
 // With `excavations`, the benchmarks' pit and shaft (bench_excavations.h) at the middle of the
-// grid, open in every stage.
-GroundelData LargeModel(bool smoothing, bool excavations = false)
+// grid, open in every stage; without `grid`, no grid.
+GroundelData LargeModel(bool smoothing, bool excavations = false, bool grid = true)
 {
     GroundelData model;
     AddTenTunnels(model);
@@ -80,15 +80,17 @@ GroundelData LargeModel(bool smoothing, bool excavations = false)
     CReEntrantCornerOptions options;
     options.SetReEntrantCornerSmoothing(smoothing);
     model.SetReEntrantCornerOptions(options);
+    if (!grid)
+        return model;
 
-    Tarvex::Data::CDisplacementGrid grid;
-    grid.SetStart({0.0, 0.0, 0.0});
-    grid.SetEnd({499.0, 0.0, 0.0});
-    grid.SetIntervalsAlongLine(kSide - 1);
-    grid.SetIntervalsAlongExtrusion(kSide - 1);
-    grid.SetExtrusionDistance(499.0);
-    grid.SetExtrusionDirection(1);
-    model.SetDisplacementGrid(1, grid);
+    Tarvex::Data::CDisplacementGrid points;
+    points.SetStart({0.0, 0.0, 0.0});
+    points.SetEnd({499.0, 0.0, 0.0});
+    points.SetIntervalsAlongLine(kSide - 1);
+    points.SetIntervalsAlongExtrusion(kSide - 1);
+    points.SetExtrusionDistance(499.0);
+    points.SetExtrusionDirection(1);
+    model.SetDisplacementGrid(1, points);
     return model;
 }
 
@@ -296,6 +298,51 @@ void BM_SolveExcavations(benchmark::State& state)
 }
 
 BENCHMARK(BM_SolveExcavations)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("threads")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The grid's points as 500 displacement lines of 500 points each, with the pit and shaft
+// (smoothing off), one thread and all: time per run and "pts/s" as above. Lines are computed in
+// runs of points, so that this shows what a run costs beyond its points.
+void BM_SolveLines(benchmark::State& state)
+{
+    const int threads = state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
+    static std::unique_ptr<GroundelData> model;
+    if (!model)
+    {
+        model = std::make_unique<GroundelData>(LargeModel(false, true, false));
+        for (int r = 0; r < kSide; ++r)
+        {
+            Tarvex::Data::CDisplacementLine line;
+            line.SetStart({double(r), 0.0, 0.0});
+            line.SetEnd({double(r), double(kSide - 1), 0.0});
+            line.SetIntervalsAlongLine(kSide - 1);
+            model->SetDisplacementLine(r + 1, line);
+        }
+    }
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    omp_set_num_threads(threads);
+    benchmark::DoNotOptimize(Tarvex::GroundelSolver(model.get(), &preferences, nullptr, {}).Solve());
+    double best = HUGE_VAL;
+    for (auto _ : state)
+    {
+        const double start = omp_get_wtime();
+        Tarvex::GroundelSolver solver(model.get(), &preferences, nullptr, {});
+        benchmark::DoNotOptimize(solver.Solve());
+        best = std::min(best, omp_get_wtime() - start);
+    }
+    const double points = double(kSide) * kSide * model->NumStages(true, false);
+    state.counters["pts/s"] =
+        benchmark::Counter(points * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["best s"] = best;
+    state.counters["threads"] = threads;
+}
+
+BENCHMARK(BM_SolveLines)
     ->Arg(1)
     ->Arg(0)
     ->ArgName("threads")

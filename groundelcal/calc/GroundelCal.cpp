@@ -177,8 +177,18 @@ int GroundelCal::tun28_(const GroundelData& model, int stage, int count, const V
 {
     if (count > 0)
     {
-        ManyPoints(CStageSources(model, stage), static_cast<std::size_t>(count), points, surfaceTypes,
-                   nullptr, nullptr, nullptr, displacement);
+        tun28_(CStageSources(model, stage), count, points, surfaceTypes, displacement);
+    }
+    return 0;
+}
+
+int GroundelCal::tun28_(const CStageSources& sources, int count, const Vec3<double>* points,
+                        const int* surfaceTypes, double* displacement)
+{
+    if (count > 0)
+    {
+        ManyPoints(sources, static_cast<std::size_t>(count), points, surfaceTypes, nullptr, nullptr, nullptr,
+                   displacement);
     }
     return 0;
 }

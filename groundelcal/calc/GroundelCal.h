@@ -86,6 +86,9 @@ public:
     // displacement[3j] to [3j + 2] the x, y and z displacement of point j. Returns 0.
     static int tun28_(const GroundelData& model, int stage, int count, const Vec3<double>* points,
                       const int* surfaceTypes, double* displacement);
+    // The same on sources made before.
+    static int tun28_(const CStageSources& sources, int count, const Vec3<double>* points,
+                      const int* surfaceTypes, double* displacement);
 
 private:
     friend class GroundelCalProbe; // the tests' window on the formulas

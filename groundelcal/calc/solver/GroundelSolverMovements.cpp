@@ -8,9 +8,11 @@
 #include "groundelcal/model/PrefData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -43,6 +45,36 @@ constexpr int kImportMatched = 1;
 constexpr int kSpecificUtilityMatch = 8;
 constexpr int kGenericUtilityMatch = 16;
 constexpr int kSpecificBuildingVerticalMatch = 32;
+
+// A stage's sources for a family's points, made by the first unit that needs them and shared
+// by every unit after it, on any thread: before, each run of points made its own. Making them
+// can fail (a unit's fault, as before); they are then made again at the next unit that asks.
+class CSharedSources
+{
+public:
+    CSharedSources(const GroundelData& model, int stage) : m_model(model), m_stage(stage) {}
+
+    const GroundelCal::CStageSources& Get()
+    {
+        if (!m_ready.load(std::memory_order_acquire))
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_sources)
+            {
+                m_sources.emplace(m_model, m_stage);
+                m_ready.store(true, std::memory_order_release);
+            }
+        }
+        return *m_sources;
+    }
+
+private:
+    const GroundelData& m_model;
+    const int m_stage;
+    std::mutex m_mutex;
+    std::atomic<bool> m_ready{false};
+    std::optional<GroundelCal::CStageSources> m_sources;
+};
 
 void StoreAboveThreshold(GeoDispResult& r, double vertical, const double* horizontal, const double* principal)
 {
@@ -170,11 +202,10 @@ void LevelValues(SLevelArrays& a, const GroundelData& model, const GroundelCal::
 // The movement and principal strains at each of `count` results (result(k) gives the k-th),
 // at its position (see LevelValues).
 template <class Result>
-void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std::size_t count,
-                     const Result& result)
+void CalcLevelPoints(const GroundelData& model, const GroundelCal::CStageSources& sources, int surfaceType,
+                     std::size_t count, const Result& result)
 {
     SLevelArrays& a = LevelArrays();
-    const GroundelCal::CStageSources sources(model, stage);
     LevelValues(a, model, sources, surfaceType, count, [&](std::size_t k) { return result(k).GetPoint(); });
     for (std::size_t k = 0, m = 0; k < count && m < a.n; ++k)
     {
@@ -186,10 +217,10 @@ void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType, std:
     }
 }
 
-void CalcLevelPoints(const GroundelData& model, int stage, int surfaceType,
+void CalcLevelPoints(const GroundelData& model, const GroundelCal::CStageSources& sources, int surfaceType,
                      std::span<GeoDispResult* const> results)
 {
-    CalcLevelPoints(model, stage, surfaceType, results.size(),
+    CalcLevelPoints(model, sources, surfaceType, results.size(),
                     [&](std::size_t k) -> GeoDispResult& { return *results[k]; });
 }
 
@@ -204,7 +235,7 @@ void Label(GeoDispResult& r, GeoDispResult::NameHandle name, int type, int group
 
 // Inclined or vertical points: displacements only (no strains are found for them), every
 // component kept, no excavation test.
-void CalcInclinedPoints(const GroundelData& model, int stage, int surfaceType,
+void CalcInclinedPoints(const GroundelCal::CStageSources& sources, int surfaceType,
                         std::span<GeoDispResult* const> results)
 {
     thread_local std::vector<Vec3<double>> points;
@@ -218,7 +249,7 @@ void CalcInclinedPoints(const GroundelData& model, int stage, int surfaceType,
         points.push_back(r->GetPoint());
     surfaces.assign(n, surfaceType);
     values.assign(3 * n, 0.0);
-    GroundelCal::tun28_(model, stage, static_cast<int>(n), points.data(), surfaces.data(), values.data());
+    GroundelCal::tun28_(sources, static_cast<int>(n), points.data(), surfaces.data(), values.data());
     for (std::size_t k = 0; k < n; ++k)
     {
         GeoDispResult& r = *results[k];
@@ -229,13 +260,13 @@ void CalcInclinedPoints(const GroundelData& model, int stage, int surfaceType,
 }
 
 // Points of a transect, level or not by its end points.
-void CalcTransectPoints(const GroundelData& model, int stage, std::span<GeoDispResult* const> results,
-                        bool level)
+void CalcTransectPoints(const GroundelData& model, const GroundelCal::CStageSources& sources,
+                        std::span<GeoDispResult* const> results, bool level)
 {
     if (level)
-        CalcLevelPoints(model, stage, CDisplacementData::Surface, results);
+        CalcLevelPoints(model, sources, CDisplacementData::Surface, results);
     else
-        CalcInclinedPoints(model, stage, CDisplacementData::Surface, results);
+        CalcInclinedPoints(sources, CDisplacementData::Surface, results);
 }
 
 // j / n as the fraction of a line's length; 0 for a line without intervals.
@@ -311,7 +342,8 @@ void GroundelSolver::CalcPointResult(GeoDispResult& result, const GroundelData& 
                                      int surfaceType, bool /*flag*/) const
 {
     GeoDispResult* one = &result;
-    CalcLevelPoints(model, stage, surfaceType, std::span<GeoDispResult* const>(&one, 1));
+    CalcLevelPoints(model, GroundelCal::CStageSources(model, stage), surfaceType,
+                    std::span<GeoDispResult* const>(&one, 1));
 }
 
 void GroundelSolver::CalculateLinePointResult(GeoDispResult& result, const CDisplacementLine& line, int j,
@@ -323,7 +355,8 @@ void GroundelSolver::CalculateLinePointResult(GeoDispResult& result, const CDisp
     else
     {
         GeoDispResult* one = &result;
-        CalcInclinedPoints(*m_pModel, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(&one, 1));
+        CalcInclinedPoints(GroundelCal::CStageSources(*m_pModel, stage), line.GetSurfaceType(),
+                           std::span<GeoDispResult* const>(&one, 1));
     }
 }
 
@@ -332,6 +365,7 @@ void GroundelSolver::CalculateLinePointResult(GeoDispResult& result, const CDisp
 void GroundelSolver::CalcGroundMovements_DisplacementPoints(int stage)
 {
     GroundelData& model = *m_pModel;
+    CSharedSources sources(model, stage);
     RunFamily(Progress::DisplacementPoints, stage, model.NumDisplacementPoints(false),
               [&](int i)
               {
@@ -340,7 +374,9 @@ void GroundelSolver::CalcGroundMovements_DisplacementPoints(int stage)
                       return 0;
                   GeoDispResult r = NamedResult(point.GetName(), GeoDispResult::DisplacementPointType, i);
                   r.SetPoint(point.GetPoint());
-                  CalcPointResult(r, model, stage, point.GetSurfaceType(), false);
+                  GeoDispResult* one = &r;
+                  CalcLevelPoints(model, sources.Get(), point.GetSurfaceType(),
+                                  std::span<GeoDispResult* const>(&one, 1));
                   point.SetResult(stage, 0, 0, r);
                   return 1;
               });
@@ -350,6 +386,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
 {
     GroundelData& model = *m_pModel;
     const int group = model.NumDisplacementPoints(false);
+    CSharedSources sources(model, stage);
     RunFamilyUnits(
         Progress::DisplacementLines, stage, model.NumDisplacementLines(false),
         [&](int i)
@@ -378,9 +415,11 @@ void GroundelSolver::CalcGroundMovements_DisplacementLines(int stage)
                 targets.push_back(&r);
             }
             if (level)
-                CalcLevelPoints(model, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
+                CalcLevelPoints(model, sources.Get(), line.GetSurfaceType(),
+                                std::span<GeoDispResult* const>(targets));
             else
-                CalcInclinedPoints(model, stage, line.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
+                CalcInclinedPoints(sources.Get(), line.GetSurfaceType(),
+                                   std::span<GeoDispResult* const>(targets));
         });
 }
 
@@ -388,6 +427,7 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
 {
     GroundelData& model = *m_pModel;
     const int group = model.NumDisplacementPoints(false) + model.NumDisplacementLines(false);
+    CSharedSources sources(model, stage);
     auto geometry = [&](const CDisplacementPolyline& item) -> const Data::CPolyline*
     {
         const int p = item.GetPolyline();
@@ -428,7 +468,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementPolylines(int stage)
                 r.SetPoint(P);
                 targets.push_back(&r);
             }
-            CalcLevelPoints(model, stage, item.GetSurfaceType(), std::span<GeoDispResult* const>(targets));
+            CalcLevelPoints(model, sources.Get(), item.GetSurfaceType(),
+                            std::span<GeoDispResult* const>(targets));
         });
 }
 
@@ -610,6 +651,7 @@ void GroundelSolver::WriteExactVerticalImportMatchesToImportedDisplacementsForSp
 void GroundelSolver::CalcGroundMovements_BuildingsGeneric(int stage)
 {
     GroundelData& model = *m_pModel;
+    CSharedSources sources(model, stage);
     RunFamily(Progress::GenericBuildings, stage, model.NumGenericBuildings(),
               [&](int b)
               {
@@ -630,7 +672,7 @@ void GroundelSolver::CalcGroundMovements_BuildingsGeneric(int stage)
                               return 0;
                           targets.push_back(&transect.GetHorizontalMovementResult(stage, j));
                       }
-                      CalcTransectPoints(model, stage, targets, level);
+                      CalcTransectPoints(model, sources.Get(), targets, level);
                       for (int k = 0; k < offsets; ++k)
                       {
                           targets.clear();
@@ -641,7 +683,7 @@ void GroundelSolver::CalcGroundMovements_BuildingsGeneric(int stage)
                               if (transect.VerticalMovementResultExists(stage, k, l))
                                   targets.push_back(&transect.GetVerticalMovementResult(stage, k, l));
                           }
-                          CalcTransectPoints(model, stage, targets, level);
+                          CalcTransectPoints(model, sources.Get(), targets, level);
                       }
                   }
                   return building.NumTransects();
@@ -677,6 +719,7 @@ void GroundelSolver::CalcGroundMovements_UtilitiesSpecific(int stage)
 void GroundelSolver::CalcGroundMovements_UtilitiesGeneric(int stage)
 {
     GroundelData& model = *m_pModel;
+    CSharedSources sources(model, stage);
     RunFamily(Progress::GenericUtilities, stage, model.NumGenericUtilities(),
               [&](int u)
               {
@@ -697,7 +740,7 @@ void GroundelSolver::CalcGroundMovements_UtilitiesGeneric(int stage)
                               return 0;
                           targets.push_back(&transect.GetHorizontalMovementResult(stage, k));
                       }
-                      CalcTransectPoints(model, stage, targets, level);
+                      CalcTransectPoints(model, sources.Get(), targets, level);
                       for (GeoDispResult* r : targets)
                       {
                           if (r->GetImportMatch() == kImportMatched)
@@ -711,6 +754,7 @@ void GroundelSolver::CalcGroundMovements_UtilitiesGeneric(int stage)
 void GroundelSolver::CalcGroundMovements_RailTracks(int stage)
 {
     GroundelData& model = *m_pModel;
+    CSharedSources sources(model, stage);
     RunFamily(Progress::RailTracks, stage, model.NumRailTracks(),
               [&](int n)
               {
@@ -732,7 +776,7 @@ void GroundelSolver::CalcGroundMovements_RailTracks(int stage)
                                   targets.push_back(&r);
                       }
                   }
-                  CalcLevelPoints(model, stage, track.GetSurfaceType(), targets);
+                  CalcLevelPoints(model, sources.Get(), track.GetSurfaceType(), targets);
                   track.SetResults(stage, positions);
                   return 1;
               });

@@ -8,6 +8,7 @@
 #include <omp.h>
 
 #include <stdexcept>
+#include <tuple>
 
 using namespace SolverFixture;
 using Tarvex::GroundelSolver;
@@ -287,6 +288,67 @@ TEST(SolverMovements, GridPointsGetWhatPointsAtTheirPlacesGet)
         }
         EXPECT_GT(cut, 0) << direction;
     }
+}
+
+TEST(SolverMovements, EveryStageItemsMoveWithThatStagesExcavations)
+{
+    // The mixed model with a shaft of stage 2 only, near the point, the lines, the polyline
+    // and the grid: in every stage each of their results is the one-point formulas' at its
+    // place for that stage, and the shaft changes them in stage 2.
+    GroundelData model = MixedModel();
+    CCircularExcavation shaft;
+    shaft.SetCentre({450.0, 40.0});
+    shaft.SetDiameter(10.0);
+    shaft.SetSurfaceLevel(0.0);
+    shaft.SetBaseLevel(-20.0);
+    shaft.SetGMCurve(Tarvex::GeoGlobal::HORIZONTAL, CGMCurve::STD_HORZ_C580_HIGH_STIFFNESS_CLAY);
+    shaft.SetGMCurve(Tarvex::GeoGlobal::VERTICAL, CGMCurve::STD_VERT_C580_CONTIGUOUS_PILE);
+    model.SetCircularExcavation(1, shaft);
+    for (int s = 1; s <= 2; ++s)
+    {
+        CStage stage;
+        stage.SetCircularExcavations(Tarvex::Data::CBasicList(s == 2 ? "1" : ""));
+        model.SetStage(s, stage);
+    }
+    ASSERT_TRUE(Solve(model));
+
+    // Each item with its results' rows and columns.
+    const std::vector<std::tuple<const Tarvex::Data::CDisplacementData*, int, int>> items = {
+        {&model.GetDisplacementPoint(1), 1, 1},
+        {&model.GetDisplacementLine(1), 5, 1},
+        {&model.GetDisplacementLine(2), 3, 1},
+        {&model.GetDisplacementPolyline(1), 5, 1},
+        {&model.GetDisplacementGrid(1), 3, 5}};
+    int changed = 0;
+    for (int stage = 0; stage <= 2; ++stage)
+    {
+        for (const auto& [item, rows, columns] : items)
+        {
+            ASSERT_EQ(item->NumResults(stage), rows * columns);
+            for (int i = 0; i < rows; ++i)
+                for (int j = 0; j < columns; ++j)
+                {
+                    const GeoDispResult& r = item->GetResultFromPosition(stage, i, j);
+                    const Vec3<double> p = r.GetPoint();
+                    double out[4];
+                    Tarvex::GroundelCal::tun28_(model, stage, p.x, p.y, p.z, 0, 0.0, 0.0, out);
+                    const double got[3] = {r.GetXdisplacement(), r.GetYdisplacement(), r.GetZdisplacement()};
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        const double expected = std::fabs(out[c]) > 1e-10 ? out[c] * kMm : 0.0;
+                        EXPECT_NEAR(got[c], expected, 1e-12 * std::fabs(expected))
+                            << "stage " << stage << " point (" << p.x << ", " << p.y << ", " << p.z << ") "
+                            << c;
+                    }
+                    if (stage == 2)
+                    {
+                        const GeoDispResult& before = item->GetResultFromPosition(1, i, j);
+                        changed += (before.GetDisplacement() - r.GetDisplacement()).Length() > 1e-6;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(changed, 20);
 }
 
 TEST(SolverMovements, ItemsOnMissingOrUncalculatedLinesAreSkippedWithoutChecks)

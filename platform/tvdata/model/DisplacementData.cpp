@@ -113,13 +113,27 @@ void CDisplacementData::SetResult(int stage, int i, int j, const GeoDispResult& 
 
 void CDisplacementData::DeleteResults()
 {
-    for (auto& stage : m_results)
+    if (m_spare.stages.size() < m_results.size())
     {
+        m_spare.stages.resize(m_results.size());
+    }
+    for (std::size_t s = 0; s < m_results.size(); ++s)
+    {
+        std::vector<Row>& stage = m_results[s];
+        for (Row& row : stage)
+        {
+            row.clear();
+        }
+        std::vector<Row>& spare = m_spare.stages[s];
+        if (spare.empty())
+        {
+            spare.swap(stage);
+            continue;
+        }
         for (Row& row : stage)
         {
             if (row.capacity() > 0)
             {
-                row.clear();
                 m_spare.rows.push_back(std::move(row));
             }
         }
@@ -138,9 +152,28 @@ void CDisplacementData::PrepareResultRows(int stage, int rows)
         m_results.resize(static_cast<std::size_t>(stage) + 1);
     }
     auto& stageRows = m_results[static_cast<std::size_t>(stage)];
-    if (stageRows.size() < static_cast<std::size_t>(rows))
+    const std::size_t count = static_cast<std::size_t>(rows);
+    if (stageRows.empty() && static_cast<std::size_t>(stage) < m_spare.stages.size())
     {
-        stageRows.resize(static_cast<std::size_t>(rows));
+        // The rows this stage index had before, as many as asked for; any beyond those go to
+        // the single spare rows.
+        std::vector<Row>& spare = m_spare.stages[static_cast<std::size_t>(stage)];
+        for (std::size_t i = count; i < spare.size(); ++i)
+        {
+            if (spare[i].capacity() > 0)
+            {
+                m_spare.rows.push_back(std::move(spare[i]));
+            }
+        }
+        if (spare.size() > count)
+        {
+            spare.resize(count);
+        }
+        stageRows.swap(spare);
+    }
+    if (stageRows.size() < count)
+    {
+        stageRows.resize(count);
     }
     for (Row& row : stageRows)
     {

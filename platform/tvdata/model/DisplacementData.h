@@ -118,9 +118,12 @@ private:
     // Row i of the stage index, made to exist and emptied (its memory kept).
     Row& GrownRow(int stage, int i);
     std::vector<std::vector<Row>> m_results;
-    // Emptied rows whose memory the next run reuses; a copy of the item starts without any.
+    // Emptied rows whose memory the next run reuses, each stage index's as a whole (the rows in
+    // their places, so that a run of as many rows takes them back without a row moved or the
+    // list of rows made again), and single rows; a copy of the item starts without any.
     struct SSpareRows
     {
+        std::vector<std::vector<Row>> stages;
         std::vector<Row> rows;
         SSpareRows() = default;
         SSpareRows(const SSpareRows&) {}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -392,6 +393,57 @@ TEST(BaseModel, WrittenRecordsMatchRecordsBuiltFieldByField)
                         << "record " << k << " of " << n << ", width " << width << ", offset " << offset;
                 }
             }
+}
+
+TEST(BaseModel, DeletedRowsGoBackToTheirStageIndexInTheNextRun)
+{
+    // Two stage indices of a line's rows (one result each), deleted, then a run with fewer
+    // rows at the first and a stage index that had none: each row of the first takes the
+    // memory it had, the rows beyond those serve the new stage index, and nothing of the
+    // deleted results shows.
+    CDisplacementLine line;
+    line.SetIntervalsAlongLine(3);
+    std::vector<const GeoDispResult*> before;
+    for (int stage : {0, 1})
+    {
+        line.PrepareResultRows(stage, 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            GeoDispResult* r = line.ResultRow(stage, i, 1);
+            r->SetZdisplacement(1.0 + i);
+            if (stage == 0)
+                before.push_back(r);
+        }
+    }
+    line.DeleteResults();
+    EXPECT_FALSE(line.ResultsExist(-1));
+    EXPECT_EQ(line.NumResultStages(), 0);
+
+    line.PrepareResultRows(0, 2);
+    EXPECT_EQ(line.NumResults(0), 0);
+    EXPECT_FALSE(line.HasResult(0, 0, 0));
+    for (int i = 0; i < 2; ++i)
+    {
+        GeoDispResult* r = line.ResultRow(0, i, 1);
+        EXPECT_EQ(r, before[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(r->GetZdisplacement(), 0.0);
+    }
+    EXPECT_EQ(line.NumResults(0), 2);
+    EXPECT_FALSE(line.HasResult(0, 2, 0));
+    // Blocks of a row's size, which would take the memory of rows that were given back.
+    std::vector<std::unique_ptr<GeoDispResult>> others;
+    for (int k = 0; k < 4; ++k)
+        others.push_back(std::make_unique<GeoDispResult>());
+    line.PrepareResultRows(2, 2);
+    EXPECT_EQ(line.NumResults(2), 0);
+    for (int i = 0; i < 2; ++i)
+    {
+        const GeoDispResult* r = line.ResultRow(2, i, 1);
+        EXPECT_TRUE(r == before[2] || r == before[3]) << i;
+        EXPECT_EQ(r->GetZdisplacement(), 0.0);
+    }
+    EXPECT_EQ(line.NumResults(2), 2);
+    EXPECT_FALSE(line.ResultsExist(1));
 }
 
 TEST(BaseModel, ResultsExistAndDeleteResults)
