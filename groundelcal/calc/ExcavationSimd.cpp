@@ -1,5 +1,5 @@
 // Excavation walls and shafts on vectors, compiled once per instruction set and chosen at run
-// time. The steps mirror ExcavationMovements' AddWall (its strip) and AddShaft, and
+// time. The steps mirror ExcavationMovements' AddStrip, AddWedge, AddZones and AddShaft, and
 // MovementAtDistance, operation for operation; -ffp-contract=off (CMakeLists) keeps the
 // compiler from fusing any of them.
 #undef HWY_TARGET_INCLUDE

@@ -18,8 +18,10 @@ namespace Tarvex
 // each excavation's base levels in the stage, its curves and their extents, how far from its
 // outline it can move the ground at all; each wall's frame, its neighbours past sides of no
 // length, its stiffening, arc and transition-zone factors. The movement at a point is then
-// the one-point formulas' arithmetic, step for step, so a point gets the same bits however it
-// is reached. Strains: the excavations give none.
+// the one-point formulas' arithmetic, step for step. Many points at once take the same steps
+// on vector lanes (ExcavationSimd.h): the same bits, but for the angles around corners and
+// some powers of a curve's polynomial, which agree to a few units in the last place. Strains:
+// the excavations give none.
 class CExcavationTerms
 {
 public:
