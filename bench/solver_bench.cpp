@@ -271,30 +271,34 @@ BENCHMARK(BM_Solve)
     ->UseRealTime()
     ->Iterations(kTimedRuns);
 
-// The same grid and tunnels with the pit and shaft among them (smoothing off), one thread and
-// all: time per run and "pts/s", grid points x stage indices per second.
-void BM_SolveExcavations(benchmark::State& state)
+// Solves the model on one thread (argument 1) or all (0), once untimed and then timed: time
+// per run, "best s" and "pts/s", grid points x stage indices per second.
+void TimeSolves(benchmark::State& state, GroundelData& model)
 {
     const int threads = state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
-    static std::unique_ptr<GroundelData> model;
-    if (!model)
-        model = std::make_unique<GroundelData>(LargeModel(false, true));
     Tarvex::Data::CSinkelGroundelPrefData preferences;
     omp_set_num_threads(threads);
-    benchmark::DoNotOptimize(Tarvex::GroundelSolver(model.get(), &preferences, nullptr, {}).Solve());
+    benchmark::DoNotOptimize(Tarvex::GroundelSolver(&model, &preferences, nullptr, {}).Solve());
     double best = HUGE_VAL;
     for (auto _ : state)
     {
         const double start = omp_get_wtime();
-        Tarvex::GroundelSolver solver(model.get(), &preferences, nullptr, {});
+        Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
         benchmark::DoNotOptimize(solver.Solve());
         best = std::min(best, omp_get_wtime() - start);
     }
-    const double points = double(kSide) * kSide * model->NumStages(true, false);
+    const double points = double(kSide) * kSide * model.NumStages(true, false);
     state.counters["pts/s"] =
         benchmark::Counter(points * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["best s"] = best;
     state.counters["threads"] = threads;
+}
+
+// The same grid and tunnels with the pit and shaft among them (smoothing off).
+void BM_SolveExcavations(benchmark::State& state)
+{
+    static GroundelData model = LargeModel(false, true);
+    TimeSolves(state, model);
 }
 
 BENCHMARK(BM_SolveExcavations)
@@ -306,40 +310,26 @@ BENCHMARK(BM_SolveExcavations)
     ->Iterations(3);
 
 // The grid's points as 500 displacement lines of 500 points each, with the pit and shaft
-// (smoothing off), one thread and all: time per run and "pts/s" as above. Lines are computed in
-// runs of points, so that this shows what a run costs beyond its points.
+// (smoothing off). Lines are computed in runs of points, so that this shows what a run costs
+// beyond its points.
+GroundelData LinesModel()
+{
+    GroundelData model = LargeModel(false, true, false);
+    for (int r = 0; r < kSide; ++r)
+    {
+        Tarvex::Data::CDisplacementLine line;
+        line.SetStart({double(r), 0.0, 0.0});
+        line.SetEnd({double(r), double(kSide - 1), 0.0});
+        line.SetIntervalsAlongLine(kSide - 1);
+        model.SetDisplacementLine(r + 1, line);
+    }
+    return model;
+}
+
 void BM_SolveLines(benchmark::State& state)
 {
-    const int threads = state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
-    static std::unique_ptr<GroundelData> model;
-    if (!model)
-    {
-        model = std::make_unique<GroundelData>(LargeModel(false, true, false));
-        for (int r = 0; r < kSide; ++r)
-        {
-            Tarvex::Data::CDisplacementLine line;
-            line.SetStart({double(r), 0.0, 0.0});
-            line.SetEnd({double(r), double(kSide - 1), 0.0});
-            line.SetIntervalsAlongLine(kSide - 1);
-            model->SetDisplacementLine(r + 1, line);
-        }
-    }
-    Tarvex::Data::CSinkelGroundelPrefData preferences;
-    omp_set_num_threads(threads);
-    benchmark::DoNotOptimize(Tarvex::GroundelSolver(model.get(), &preferences, nullptr, {}).Solve());
-    double best = HUGE_VAL;
-    for (auto _ : state)
-    {
-        const double start = omp_get_wtime();
-        Tarvex::GroundelSolver solver(model.get(), &preferences, nullptr, {});
-        benchmark::DoNotOptimize(solver.Solve());
-        best = std::min(best, omp_get_wtime() - start);
-    }
-    const double points = double(kSide) * kSide * model->NumStages(true, false);
-    state.counters["pts/s"] =
-        benchmark::Counter(points * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["best s"] = best;
-    state.counters["threads"] = threads;
+    static GroundelData model = LinesModel();
+    TimeSolves(state, model);
 }
 
 BENCHMARK(BM_SolveLines)
