@@ -599,8 +599,8 @@ Simd::SWallLanes WallLanes(const CExcavationTerms::SPolygonal& p, const CExcavat
                             // The weights of a wedge around a convex corner, and of the zones, change
                             // smoothly with the angle, so an arctangent a few units in the last place
                             // from the one-point one moves them as little. A wedge at any other corner
-                            // keeps to the one-point code, and the zones there with it, after it.
-                            .corner = !w.arcJ || 180.0 - w.theta > 1e-6,
+                            // keeps to the one-point code.
+                            .wedge = w.arcJ && 180.0 - w.theta > 1e-6,
                             .theta = w.theta,
                             .Hj = w.Hj,
                             .Hk = w.Hk,
@@ -986,11 +986,7 @@ void CExcavationTerms::AddMovements(std::size_t n, const double* x, const double
                 const std::size_t j = a.picked[q];
                 AddLanes(a, q, j, sums);
                 if (a.take[q] & Simd::kCorner)
-                {
-                    const SWallFrame f = FrameOf(p, w, points[j]);
-                    AddWedge(p, w, f, movementOf(j));
-                    AddZones(p, w, f, movementOf(j));
-                }
+                    AddWedge(p, w, FrameOf(p, w, points[j]), movementOf(j));
             }
         }
     }

@@ -256,7 +256,10 @@ void WallMovementsImpl(const SWallLanes& w, std::size_t m, const double* HWY_RES
             zoneK = hn::And(outer,
                             hn::And(hn::Gt(s, L), hn::And(hn::Gt(s2, zero), hn::Lt(s2, hn::Set(d, w.L2)))));
         }
-        const M corner = w.corner ? hn::FirstN(d, 0) : hn::Or(wedge, hn::Or(zoneI, zoneK));
+        // (A point lies in the wedge or in one zone at most: the wedge is beyond both ends.)
+        const M corner = w.wedge ? hn::FirstN(d, 0) : wedge;
+        if (!w.wedge)
+            wedge = hn::FirstN(d, 0);
 
         // The wall strip.
         const M strip = hn::And(hn::And(hn::Ge(s, zero), hn::Le(s, L)), outerI);
@@ -307,7 +310,7 @@ void WallMovementsImpl(const SWallLanes& w, std::size_t m, const double* HWY_RES
         // angle from the side's normal.
         V bx = zero, by = zero, bz = zero, cx = zero, cy = zero, cz = zero;
         M second = hn::FirstN(d, 0), third = hn::FirstN(d, 0);
-        if (w.corner && !hn::AllFalse(d, hn::Or(wedge, hn::Or(zoneI, zoneK))))
+        if (!hn::AllFalse(d, hn::Or(wedge, hn::Or(zoneI, zoneK))))
         {
             const V fx = hn::Sub(x, hn::Set(d, w.pjX));
             const V fy = hn::Sub(y, hn::Set(d, w.pjY));

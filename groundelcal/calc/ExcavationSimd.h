@@ -59,9 +59,9 @@ struct SWallLanes
     bool stiffI = false, linearI = false, stiffJ = false, linearJ = false;
     double di = 0.0, p1I = 0.0, dj = 0.0, p1J = 0.0;
     bool parallelBefore = false, parallelAfter = false, arcI = false, arcJ = false, zones = false;
-    // The end corner's wedge and zones are found on the lanes; otherwise the lanes in them
-    // are marked kCorner.
-    bool corner = false;
+    // The wedge beyond the end corner is found on the lanes; otherwise the lanes in it are
+    // marked kCorner.
+    bool wedge = false;
     double theta = 0.0, Hj = 0.0, Hk = 0.0;
     bool wedgeStiffJ = false, wedgeStiffK = false;
     double wedgeP1J = 0.0, wedgeP2J = 0.0, wedgeP1K = 0.0, wedgeP2K = 0.0;
@@ -76,14 +76,14 @@ constexpr std::uint8_t kMovesZ = 1;  // add[2] to the z sum
 constexpr std::uint8_t kMovesXY = 2; // add[0] and add[1] to the x and y sums
 constexpr std::uint8_t kSecond = 4;  // then add[3], add[4] and add[5] to the x, y and z sums
 constexpr std::uint8_t kThird = 8;   // then add[6], add[7] and add[8]
-// Then the one-point code must add what the end corner gives the point, where the lanes do
-// not find it.
+// Then the one-point code must add what the wedge beyond the end corner gives the point,
+// where the lanes do not find it.
 constexpr std::uint8_t kCorner = 16;
 
 // The wall's movement (mm) at points [0, m) (arrays padded to a multiple of kPad): its strip,
 // the wedge beyond its end corner and the transition zones beside it; the amounts to add to
 // each point's sums in add[0 .. 8] and, in take, which of them to add, and where the
-// one-point code must decide the corner's part.
+// one-point code must decide the wedge.
 void WallMovements(const SWallLanes& wall, std::size_t m, const double* x, const double* y, const double* z,
                    double* const* add, std::uint8_t* take);
 
