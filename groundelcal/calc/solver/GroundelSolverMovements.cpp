@@ -94,7 +94,7 @@ struct SLevelArrays
 {
     std::vector<Vec3<double>> positions; // a row's, as the caller places them
     std::vector<Vec3<double>> points;    // those outside the stage's excavations
-    std::vector<Vec3<double>> candidates; // all of them, before the excavations' test
+    std::vector<Vec3<double>> candidates; // all of them, gathered from their results
     std::vector<char> inside;
     std::vector<unsigned char> outside;
     std::vector<int> surfaces;
@@ -164,39 +164,36 @@ bool HasExcavations(const GroundelData& model)
     return model.NumPolygonalExcavations() + model.NumCircularExcavations() > 0;
 }
 
-// The movement and principal strains at the positions point(k), k < count, as
-// CalcPointResult finds them one at a time: a point inside an excavation of the sources'
-// stage gets none (a.outside[k] is 0). The points share the formulas' work that does not
-// depend on the point.
-template <class Point>
+// The movement and principal strains at positions[k], k < count, as CalcPointResult finds
+// them one at a time: a point inside an excavation of the sources' stage gets none
+// (a.outside[k] is 0). The points share the formulas' work that does not depend on the point.
 void LevelValues(SLevelArrays& a, const GroundelData& model, const GroundelCal::CStageSources& sources,
-                 int surfaceType, std::size_t count, const Point& point,
+                 int surfaceType, std::size_t count, const Vec3<double>* positions,
                  const Simd::SKeepAbove* keep = nullptr)
 {
-    a.points.clear();
     a.outside.assign(count, 1);
-    // Without excavations no point needs the test.
-    if (!HasExcavations(model))
+    // Without excavations no point needs the test; and most rows lie clear of every
+    // excavation, so that their points go to the formulas as they are.
+    if (HasExcavations(model))
     {
-        for (std::size_t k = 0; k < count; ++k)
-            a.points.push_back(point(k));
-    }
-    else
-    {
-        a.candidates.clear();
-        for (std::size_t k = 0; k < count; ++k)
-            a.candidates.push_back(point(k));
         a.inside.resize(count);
-        GroundelCal::InsideExcavations(sources, count, a.candidates.data(), a.inside.data());
-        for (std::size_t k = 0; k < count; ++k)
+        GroundelCal::InsideExcavations(sources, count, positions, a.inside.data());
+        if (std::any_of(a.inside.begin(), a.inside.begin() + static_cast<std::ptrdiff_t>(count),
+                        [](char inside) { return inside != 0; }))
         {
-            if (a.inside[k])
-                a.outside[k] = 0;
-            else
-                a.points.push_back(a.candidates[k]);
+            a.points.clear();
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                if (a.inside[k])
+                    a.outside[k] = 0;
+                else
+                    a.points.push_back(positions[k]);
+            }
+            FormulaValues(a, sources, surfaceType, a.points.data(), a.points.size(), keep);
+            return;
         }
     }
-    FormulaValues(a, sources, surfaceType, a.points.data(), a.points.size(), keep);
+    FormulaValues(a, sources, surfaceType, positions, count, keep);
 }
 
 // The movement and principal strains at each of `count` results (result(k) gives the k-th),
@@ -206,7 +203,10 @@ void CalcLevelPoints(const GroundelData& model, const GroundelCal::CStageSources
                      std::size_t count, const Result& result)
 {
     SLevelArrays& a = LevelArrays();
-    LevelValues(a, model, sources, surfaceType, count, [&](std::size_t k) { return result(k).GetPoint(); });
+    a.candidates.clear();
+    for (std::size_t k = 0; k < count; ++k)
+        a.candidates.push_back(result(k).GetPoint());
+    LevelValues(a, model, sources, surfaceType, count, a.candidates.data());
     for (std::size_t k = 0, m = 0; k < count && m < a.n; ++k)
     {
         if (a.outside[k])
@@ -522,9 +522,8 @@ void GroundelSolver::CalcGroundMovements_DisplacementGrids(int stage)
             }
             if (HasExcavations(model))
             {
-                LevelValues(
-                    a, model, *sources, grid.GetSurfaceType(), count,
-                    [&](std::size_t k) { return a.positions[k]; }, &kFreshResult);
+                LevelValues(a, model, *sources, grid.GetSurfaceType(), count, a.positions.data(),
+                            &kFreshResult);
                 SpreadOverRow(a);
             }
             else
