@@ -228,7 +228,10 @@ void GroundelCal::ManyPoints(const CStageSources& sources, std::size_t total, co
         const std::size_t n = std::min(kBlock, total - first);
         const Vec3<double>* p = points + first;
         const std::size_t padded = FillBlock(block, p, n);
-        std::fill(sums[0], sums[0] + 6 * kBlock, 0.0);
+        // Only the block's padded points: a short run of points (a line's) would otherwise clear
+        // the whole block's sums, many times what it fills.
+        for (double* sum : sums)
+            std::fill(sum, sum + padded, 0.0);
 
         if (mines)
         {
