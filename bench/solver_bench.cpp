@@ -294,6 +294,12 @@ void TimeSolves(benchmark::State& state, GroundelData& model)
     state.counters["threads"] = threads;
 }
 
+// The runs of a TimeSolves benchmark: one thread, then all.
+void OneThreadAndAll(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+}
+
 // The same grid and tunnels with the pit and shaft among them (smoothing off).
 void BM_SolveExcavations(benchmark::State& state)
 {
@@ -301,13 +307,7 @@ void BM_SolveExcavations(benchmark::State& state)
     TimeSolves(state, model);
 }
 
-BENCHMARK(BM_SolveExcavations)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("threads")
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_SolveExcavations)->Apply(OneThreadAndAll);
 
 // The grid's points as 500 displacement lines of 500 points each, with the pit and shaft
 // (smoothing off). Lines are computed in runs of points, so that this shows what a run costs
@@ -332,13 +332,7 @@ void BM_SolveLines(benchmark::State& state)
     TimeSolves(state, model);
 }
 
-BENCHMARK(BM_SolveLines)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("threads")
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_SolveLines)->Apply(OneThreadAndAll);
 
 } // namespace
 
