@@ -100,6 +100,8 @@ void OnImportDXF(CGroundelDoc& doc)
     // What stays background is counted before the passes take entities away: earlier
     // background on the layers would otherwise make "read less recognised" go negative.
     const std::array<int, 4> background = CDXFProcessor::StayingBackground(dxf, firstNew);
+    const std::array<int, 3> records{model.NumUtilityDimensions(), model.NumAcceptanceCriteria(),
+                                     model.NumRailAcceptanceCriteria()};
     CDXFProcessor processor(model);
     processor.ProcessLines();
     processor.ProcessPolylines();
@@ -111,6 +113,17 @@ void OnImportDXF(CGroundelDoc& doc)
     for (long hint : {12L, 20L, 5L, 4L, 14L, 15L, 27L, 30L})
     {
         Tell(doc, hint);
+    }
+    // The default dimension and criteria records made for imported utilities and rail tracks.
+    const std::array<int, 3> recordsNow{model.NumUtilityDimensions(), model.NumAcceptanceCriteria(),
+                                        model.NumRailAcceptanceCriteria()};
+    const std::array<long, 3> recordHints{24L, 25L, 29L};
+    for (std::size_t k = 0; k < records.size(); ++k)
+    {
+        if (recordsNow[k] != records[k])
+        {
+            Tell(doc, recordHints[k]);
+        }
     }
     doc.SendHint(kHintBackgroundChanged);
     if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)

@@ -1,4 +1,7 @@
 #include "groundel/app/core/DXFProcessor.h"
+#include "groundel/app/core/AnalysisRun.h"
+#include "groundelcal/checks/DataCheckRun.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
 
@@ -137,4 +140,56 @@ TEST(DXFProcessor, SummaryCountsOnlyThisFilesBackground)
     EXPECT_NE(text.find("\tTunnels:\t\t\t1\n\tPolygonal Excavations:\t0\n"), std::string::npos);
     EXPECT_NE(text.find("background image data:\n\n\tLINEs:\t\t1\n\tPOLYLINEs:\t0\n\tLWPOLYLINEs:\t0\n\tCIRCLEs:\t\t1\n\n"),
               std::string::npos);
+}
+
+TEST(DXFProcessor, ImportedModelPassesItsChecksAndAnalyses)
+{
+    // Utilities and rail tracks refer to the first dimension and criteria records; a new model
+    // has none, so the import supplies the defaults its summary promises.
+    const Imported run;
+    CheckLists lists;
+    const ECheckRunResult result = RunDataChecks(run.model, lists, nullptr, nullptr, 0, nullptr);
+    std::string errors;
+    for (const auto& [code, texts] : lists)
+    {
+        for (const auto& t : texts)
+        {
+            errors += std::to_string(code) + ": " + t + "\n";
+        }
+    }
+    ASSERT_EQ(result, ECheckRunResult::PASSED) << errors;
+
+    // And the solver runs on it to its end.
+    GroundelData model = run.model;
+    model.DeleteResults();
+    model.ResizeResultsAndSetupTransects();
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    std::mutex mutex;
+    std::atomic<bool> abort{false};
+    Groundel::CRunChannel channel;
+    Groundel::SRunTimes times;
+    Groundel::SRunContext context{model, mutex, abort, channel, times, lists};
+    EXPECT_TRUE(Groundel::RunAnalysis(context, Groundel::RealSolver(model, preferences)));
+    EXPECT_TRUE(model.ResultsExist(-1));
+
+    ASSERT_EQ(run.model.NumUtilityDimensions(), 1);
+    ASSERT_EQ(run.model.NumAcceptanceCriteria(), 1);
+    ASSERT_EQ(run.model.NumRailAcceptanceCriteria(), 1);
+    EXPECT_EQ(run.model.GetUtilityDimension(1).GetName(), "Utility Dimension #");
+    EXPECT_TRUE(run.model.GetUtilityDimension(1).GetEditable());
+    EXPECT_EQ(run.model.GetAcceptanceCriteria(1).GetName(), "Acceptance Criteria #");
+    EXPECT_EQ(run.model.GetRailAcceptanceCriteria(1).GetName(), "Rail Acceptance Criteria #");
+}
+
+TEST(DXFProcessor, ExistingRecordsAreNotDuplicated)
+{
+    GroundelData start;
+    start.SetUtilityDimension(1, CUtilityDimension(true, "Mine"));
+    start.SetAcceptanceCriteria(1, CAcceptanceCriteria(true, "Mine"));
+    start.SetRailAcceptanceCriteria(1, CRailAcceptanceCriteria("Mine"));
+    const Imported run("data/layers.dxf", start);
+    EXPECT_EQ(run.model.NumUtilityDimensions(), 1);
+    EXPECT_EQ(run.model.NumAcceptanceCriteria(), 1);
+    EXPECT_EQ(run.model.NumRailAcceptanceCriteria(), 1);
+    EXPECT_EQ(run.model.GetUtilityDimension(1).GetName(), "Mine");
 }

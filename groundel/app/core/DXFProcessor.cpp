@@ -129,6 +129,16 @@ void CDXFProcessor::UtilitySegment(const std::string& name, const Vec3<double>& 
     utility.SetLineEnd(length);
     m_model->SetSpecificUtility(m_model->NumSpecificUtilities() + 1, utility);
     Raise(SubUtilities);
+    // The utility refers to a dimension and criteria by number; a model without them could not
+    // be analysed, so the defaults the summary speaks of are made here.
+    if (utility.GetDimension() > m_model->NumUtilityDimensions())
+    {
+        m_model->SetUtilityDimension(utility.GetDimension(), CUtilityDimension(true, "Utility Dimension #"));
+    }
+    if (utility.GetCriteria() > m_model->NumAcceptanceCriteria())
+    {
+        m_model->SetAcceptanceCriteria(utility.GetCriteria(), CAcceptanceCriteria(true, "Acceptance Criteria #"));
+    }
 }
 
 void CDXFProcessor::Tunnel(const std::string& name, const Vec3<double>& a, const Vec3<double>& b)
@@ -162,6 +172,10 @@ void CDXFProcessor::RailTrack(const std::string& name, const std::vector<Vec3<do
     track.SetPolylineEnd(CutToThousandths(polyline.Len(false)));
     m_model->SetRailTrack(m_model->NumRailTracks() + 1, track);
     Raise(RailTracks);
+    if (track.GetCriteria() > m_model->NumRailAcceptanceCriteria())
+    {
+        m_model->SetRailAcceptanceCriteria(track.GetCriteria(), CRailAcceptanceCriteria());
+    }
 }
 
 void CDXFProcessor::PolygonalExcavation(const std::string& name, const std::vector<Vec3<double>>& points)
