@@ -562,6 +562,18 @@ CCurveData InteractionCurve(const std::string& name, Tarvex::Data::Colour colour
     curve.SetSymbolStyle(CStyleData(CStyleData::StyleSymbol, 1, colour, 1, 3, CStyleData::SymbolNone, 20));
     return curve;
 }
+
+// A legend value in "%.6f", save that a value which rounds to zero at six places reads as
+// zero rather than "-0.000000".
+std::string LegendValue(double value)
+{
+    std::string text = fmt::sprintf("%.6f", value);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+    {
+        text.erase(0, 1);
+    }
+    return text;
+}
 } // namespace
 
 void CBuildingDamageInteractionChart::BuildCurves()
@@ -624,7 +636,8 @@ void CBuildingDamageInteractionChart::BuildCurves()
         }
         Graph().SetCurve(k - 1, curve);
     }
-    CCurveData own = InteractionCurve(ChartString(3871) + fmt::sprintf(" (%1.6f) (%1.6f)", ec, et), Colours::NearBlack, 1);
+    CCurveData own = InteractionCurve(ChartString(3871) + fmt::sprintf(" (%s) (%s)", LegendValue(ec), LegendValue(et)),
+                                      Colours::NearBlack, 1);
     for (int j = 0; j < 50; ++j)
     {
         const double x = (49 - j) * et / 49.0;
@@ -637,7 +650,7 @@ void CBuildingDamageInteractionChart::BuildCurves()
     }
     Graph().SetCurve(4, own);
     CCurveData point;
-    point.SetName(fmt::sprintf("Result (%.6f, %.6f - Cat. %i)", eh, ratio, category));
+    point.SetName(fmt::sprintf("Result (%s, %s - Cat. %i)", LegendValue(eh), LegendValue(ratio), category));
     point.SetLineStyle(CStyleData(CStyleData::StyleLine, 1, Colours::NearBlack, 0, 0));
     point.SetSymbolStyle(CStyleData(CStyleData::StyleSymbol, 1, Colours::NearBlack, 1, 3, 5, 25));
     point.AddPoint(eh, ratio);

@@ -292,6 +292,22 @@ TEST_F(InteractionChart, CategoryBoundariesMatchTheHandComputedDeflectionRatios)
     EXPECT_NEAR(Points(chart.Graph(), 1)[0].first, -0.005, 1e-15);
 }
 
+TEST_F(InteractionChart, ValuesThatRoundToZeroReadAsZeroInTheLegend)
+{
+    CSpecificBuilding building = doc.model.GetSpecificBuilding(1);
+    CBuildingDamageResult result = building.GetBuildingDamageResult(0, false, 0, 1);
+    result.SetHStrain(-4e-9);
+    result.SetDeflectionRatio(-0.0);
+    result.SetMaxCompressiveStrain(-1e-12);
+    building.SetBuildingDamageResults(0, false, 0, {result});
+    doc.model.SetSpecificBuilding(1, building);
+    CBuildingDamageInteractionChart chart(false);
+    chart.SetDoc(&doc);
+    chart.SetUpChart({0, 0, -1, 0, -1, false, 0});
+    EXPECT_EQ(chart.Graph().Curve(5)->GetName(), "Result (0.000000, 0.000000 - Cat. 2)");
+    EXPECT_EQ(chart.Graph().Curve(4)->GetName(), "Max Strains (0.000000) (0.000900)");
+}
+
 TEST_F(InteractionChart, WithoutTheSegmentTheSubtitleSaysSoAndNothingIsDrawn)
 {
     CBuildingDamageInteractionChart chart(false);
