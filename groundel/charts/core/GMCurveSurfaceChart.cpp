@@ -66,9 +66,12 @@ std::vector<std::string> CurveKeyTexts(const SCurveContourLevels& levels,
     }
     // Counted rather than stepped, so that rounding cannot add or drop a row.
     const int steps = static_cast<int>(std::llround((levels.last - levels.first) / levels.interval));
+    // Each level is a whole number of intervals, so the level at zero is exactly 0 and is
+    // written "0", never as a sliver either side of it ("-0.00").
+    const long long base = std::llround(levels.first / levels.interval);
     for (int k = 0; k <= steps && k <= kMaxLevels; ++k)
     {
-        const double f = levels.first + k * levels.interval;
+        const double f = static_cast<double>(base + k) * levels.interval;
         if (k == 0)
         {
             rows.push_back("< " + text(f + levels.interval));

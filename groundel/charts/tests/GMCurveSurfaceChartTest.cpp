@@ -35,6 +35,9 @@ TEST(GMCurveSurfaceChart, KeyRowsFromBelowToAbove)
     EXPECT_EQ(rows[1], "-0.10 : 0");
     EXPECT_EQ(rows[2], "0 : 0.10");
     EXPECT_EQ(rows.back(), "> 0.10");
+    // 3 x 0.3 falls short of 0.9: the level at zero still reads "0".
+    const auto thirds = CurveKeyTexts({0.3, 4, -0.9, 0.3}, [](double v) { return fmt::sprintf("%.2f", v); });
+    EXPECT_EQ(thirds, (std::vector<std::string>{"< -0.60", "-0.60 : -0.30", "-0.30 : 0", "0 : 0.30", "> 0.30"}));
     const auto unformatted = CurveKeyTexts({1, 1, 0, 1}, [](double) { return std::string(); });
     EXPECT_EQ(unformatted, (std::vector<std::string>{"< 1", "> 1"}));
 }
