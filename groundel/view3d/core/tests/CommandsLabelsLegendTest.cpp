@@ -284,6 +284,13 @@ TEST(Legend3D, RowsFromModelSettingsAndStage)
     EXPECT_TRUE(Has(texts, "Pass"));
     EXPECT_TRUE(Has(texts, "Threshold failed"));
     EXPECT_TRUE(Has(texts, "Limit failed"));
+    // The contour key says which way vertical results count; the horizontal ones need not.
+    s.SetContourStyle(2);
+    EXPECT_TRUE(Has(Texts(LegendRows(m, last)), "Z Displacement (settlement positive)"));
+    s.SetResultType(3);
+    EXPECT_TRUE(Has(Texts(LegendRows(m, last)), "X Displacement"));
+    s.SetResultType(5);
+    s.SetContourStyle(0);
     // The building rows take the category colours.
     const auto rows = LegendRows(m, last);
     const auto severe = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.text == "Cat. 4 (Severe)"; });
