@@ -142,6 +142,8 @@ void CGroundelDoc::DrainRunEvents()
 
 bool CGroundelDoc::OnNewDocument()
 {
+    // The views exist already, named as the document was when they were made.
+    m_shownName = GetUserReadableName().utf8_string();
     if (!Tarvex::CModelDoc::OnNewDocument())
     {
         return false;
@@ -151,6 +153,7 @@ bool CGroundelDoc::OnNewDocument()
 
 bool CGroundelDoc::OnOpenDocument(const wxString& path)
 {
+    m_shownName = GetUserReadableName().utf8_string();
     if (!m_files.OnOpenDocument(std::filesystem::path(path.utf8_string())))
     {
         return false;
