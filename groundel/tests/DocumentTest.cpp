@@ -51,8 +51,7 @@ protected:
         std::vector<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(backups))
         {
-            // The locks of the files open beside the backups are not backups.
-            if (entry.is_regular_file() && entry.path().extension() != ".lock")
+            if (entry.is_regular_file())
             {
                 files.push_back(entry.path());
             }

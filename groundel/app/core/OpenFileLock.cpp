@@ -14,29 +14,22 @@ namespace Groundel
 
 namespace
 {
-// The lock of a file sits beside the file's backup folder: both are named after its path.
+// The lock of a file is its backup folder, which is named after the file's path: held while
+// the document has the file open, it holds the document's backups too.
 std::filesystem::path LockPathOf(const std::filesystem::path& lockRoot, const std::filesystem::path& file)
 {
-    std::error_code error;
-    std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
-    if (error)
-    {
-        real = file;
-    }
-    std::filesystem::path folder = BackupSubfolder(lockRoot, real, false);
-    folder += ".lock";
-    return folder;
+    return BackupSubfolder(lockRoot, file, false);
 }
 
-// An open descriptor of the lock file with the lock held, or -1 when another holder has it;
-// -2 when no lock file can be made.
+// An open descriptor of the folder with the lock held, or -1 when another holder has it; -2
+// when the folder cannot be made or opened.
 int TakeLock(const std::filesystem::path& lockPath)
 {
-    std::error_code error;
-    std::filesystem::create_directories(lockPath.parent_path(), error);
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        std::error_code error;
+        std::filesystem::create_directories(lockPath, error);
+        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
         {
             return -2;
@@ -46,7 +39,7 @@ int TakeLock(const std::filesystem::path& lockPath)
             ::close(fd);
             return -1;
         }
-        // A holder that let go removed the file after we opened it: lock the one now there.
+        // A holder that let go removed the folder after we opened it: lock the one now there.
         struct stat opened{};
         struct stat named{};
         if (::fstat(fd, &opened) == 0 && ::stat(lockPath.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
@@ -85,8 +78,6 @@ void COpenFileLock::Release()
 {
     if (m_fd >= 0)
     {
-        // Removed while still held, so that no one locks a file that is about to go.
-        ::unlink(m_lockPath.c_str());
         ::close(m_fd);
     }
     m_fd = -1;
@@ -97,7 +88,7 @@ void COpenFileLock::Release()
 bool COpenFileLock::IsLocked(const std::filesystem::path& lockRoot, const std::filesystem::path& file)
 {
     const std::filesystem::path lockPath = LockPathOf(lockRoot, file);
-    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
     {
         return false;

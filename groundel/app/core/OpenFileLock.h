@@ -1,8 +1,8 @@
 #pragma once
 
 // One editable copy of a data file: while a document has a file open it holds that file's
-// lock, an advisory lock on a small file in the user's backup folder named after the data
-// file's path. Another program (or another document) that tries to open or save over the same
+// lock, an advisory lock on the file's own folder in the user's backup folder (named after the
+// data file's path, it keeps the document's backups). Another program (or another document) that tries to open or save over the same
 // file finds the lock taken and refuses, so two windows never save over each other. The lock
 // goes when its holder closes the file, and with the process if that dies.
 
