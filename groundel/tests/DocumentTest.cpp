@@ -382,3 +382,25 @@ TEST_F(DocumentTest, DeletionWithoutResultsDoesNothing)
     EXPECT_TRUE(host.closed.empty());
     EXPECT_FALSE(doc.IsModified());
 }
+
+TEST(ViewTitles, OnlyTheDocumentsNamePartFollowsARename)
+{
+    struct Case
+    {
+        const char* label;
+        bool modified;
+        const char* expected;
+    } cases[] = {
+        {"station-box.gnd", false, "renamed.gnd"},   // the model's own tab
+        {"station-box.gnd*", false, "renamed.gnd"},  // saved: the star goes
+        {"station-box.gnd", true, "renamed.gnd*"},   // edited: the star comes
+        {"station-box.gnd : Tunnels", false, "renamed.gnd : Tunnels"},
+        {"Tunnels", false, "Tunnels"},               // a view keeps its own title
+        {"Text Output - Input", true, "Text Output - Input"},
+        {"station-box.gnd.bak", false, "station-box.gnd.bak"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(RenamedViewTitle(c.label, "station-box.gnd", "renamed.gnd", c.modified), c.expected) << c.label;
+    }
+}
