@@ -44,6 +44,7 @@
 #include <fmt/printf.h>
 
 #include <wx/aboutdlg.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/filehistory.h>
 #include <wx/printdlg.h>
 #include <wx/utils.h>
@@ -202,7 +203,7 @@ bool CGroundelApp::OnInit()
     const std::vector<std::string> recent = Groundel::LoadRecentFiles();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it)
     {
-        m_docManager->AddFileToHistory(wxString::FromUTF8(*it));
+        AddRecentFile(*it);
     }
     m_strLastFilePath = recent.empty() ? std::string() : recent.front();
 
@@ -310,12 +311,8 @@ void CGroundelApp::StartSecondCopy(const std::string& dataFile)
 
 wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path)
 {
-    if (!m_bAutomation && m_preferences && m_preferences->GetOpenFileNewInstance() && OpenDocumentCount() > 0)
-    {
-        StartSecondCopy(path);
-        return nullptr;
-    }
-    // The same file twice in one program would share its backups: show the open one instead.
+    // A file this program has open comes to the front, whichever way it is opened again (a
+    // second copy of the program would refuse it: one editable copy of a file at a time).
     for (wxDocument* doc : m_docManager->GetDocumentsVector())
     {
         auto* ours = dynamic_cast<CGroundelDoc*>(doc);
@@ -325,9 +322,22 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path)
             if (wxView* view = ours->GetFirstView())
             {
                 view->Activate(true);
+                if (auto* child = wxDynamicCast(view->GetFrame(), wxAuiMDIChildFrame))
+                {
+                    child->Activate();
+                }
+            }
+            if (m_mainFrame)
+            {
+                m_mainFrame->Raise();
             }
             return ours;
         }
+    }
+    if (!m_bAutomation && m_preferences && m_preferences->GetOpenFileNewInstance() && OpenDocumentCount() > 0)
+    {
+        StartSecondCopy(path);
+        return nullptr;
     }
     wxDocument* doc = m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
     if (doc)
@@ -344,9 +354,25 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path)
 
 void CGroundelApp::AddRecentFile(const std::string& path)
 {
-    if (m_docManager)
+    wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;
+    if (!history)
     {
-        m_docManager->AddFileToHistory(wxString::FromUTF8(path));
+        return;
+    }
+    // The list as it stands with the file at its front, each file once however it was named.
+    std::vector<std::string> files;
+    for (size_t i = 0; i < history->GetCount(); ++i)
+    {
+        files.push_back(history->GetHistoryFile(i).utf8_string());
+    }
+    files = Groundel::AddRecentFile(std::move(files), path);
+    while (history->GetCount() > 0)
+    {
+        history->RemoveFileFromHistory(0);
+    }
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+    {
+        history->AddFileToHistory(wxString::FromUTF8(*it));
     }
 }
 
@@ -489,6 +515,7 @@ void CGroundelApp::OnStartDialog()
     {
         return;
     }
+    Groundel::FollowStartDialogChoice(*m_preferences);
     if (dialog.Choice() == 1)
     {
         OnFileOpen();

@@ -12,6 +12,7 @@
 
 #include <fmt/printf.h>
 
+#include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CGroundelDoc, Tarvex::CModelDoc);
@@ -141,6 +142,8 @@ void CGroundelDoc::DrainRunEvents()
 
 bool CGroundelDoc::OnNewDocument()
 {
+    // The views exist already, named as the document was when they were made.
+    m_shownName = GetUserReadableName().utf8_string();
     if (!Tarvex::CModelDoc::OnNewDocument())
     {
         return false;
@@ -150,6 +153,7 @@ bool CGroundelDoc::OnNewDocument()
 
 bool CGroundelDoc::OnOpenDocument(const wxString& path)
 {
+    m_shownName = GetUserReadableName().utf8_string();
     if (!m_files.OnOpenDocument(std::filesystem::path(path.utf8_string())))
     {
         return false;
@@ -236,7 +240,54 @@ bool CGroundelDoc::IsModified() const
 void CGroundelDoc::Modify(bool modified)
 {
     m_files.SetModified(modified);
-    Tarvex::CModelDoc::Modify(modified);
+    // Not the base's: it would give the first view, whatever it shows, the document's name.
+    m_documentModified = modified;
+    RetitleViews(m_shownName);
+}
+
+void CGroundelDoc::OnChangeFilename(bool notifyViews)
+{
+    // The base would name every tab after the file; only the document's own name changes.
+    if (notifyViews)
+    {
+        RetitleViews(m_shownName);
+    }
+}
+
+void CGroundelDoc::RetitleViews(const std::string& oldName)
+{
+    const std::string name = GetUserReadableName().utf8_string();
+    const bool modified = IsModified();
+    for (wxView* view : GetViewsVector())
+    {
+        wxWindow* frame = view->GetFrame();
+        if (!frame)
+        {
+            continue;
+        }
+        auto* child = wxDynamicCast(frame, wxAuiMDIChildFrame);
+        const std::string label = (child ? child->GetTitle() : frame->GetLabel()).utf8_string();
+        const std::string renamed = Groundel::RenamedViewTitle(label, oldName, name, modified);
+        if (renamed == label)
+        {
+            continue;
+        }
+        if (child)
+        {
+            child->SetTitle(wxString::FromUTF8(renamed));
+        }
+        else
+        {
+            frame->SetLabel(wxString::FromUTF8(renamed));
+        }
+    }
+    m_shownName = name;
+}
+
+void CGroundelDoc::GraphicSettingsChanged(long hint)
+{
+    Modify(true);
+    SendHint(hint);
 }
 
 bool CGroundelDoc::OnSaveModified()
@@ -292,7 +343,9 @@ void CGroundelDoc::RefreshOutputExplorer(int code)
 
 void CGroundelDoc::TitleChanged(const std::string& title)
 {
+    const std::string old = m_shownName.empty() ? GetUserReadableName().utf8_string() : m_shownName;
     SetTitle(wxString::FromUTF8(title));
+    RetitleViews(old);
     UpdateMainWindowTitle();
 }
 

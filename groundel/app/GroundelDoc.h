@@ -60,8 +60,12 @@ public:
     bool IsModified() const override;
     void Modify(bool modified) override;
     bool OnSaveModified() override;
+    void OnChangeFilename(bool notifyViews) override;
 
     void UpdateMainWindowTitle();
+    // The Graphics Settings sheet applied its pages (200030) or its defaults (200040): the
+    // model's settings changed, which a save keeps.
+    void GraphicSettingsChanged(long hint);
     // Tells every view of the document (the hint object carries the code).
     void SendHint(long hint) { UpdateAllViews(hint); }
     bool ConfirmResultsInvalidation(bool ask) { return m_files.ConfirmResultsInvalidation(ask); }
@@ -99,12 +103,17 @@ private:
     void RefreshOutputExplorer(int code) override;
     void AddToRecentFiles(const std::filesystem::path& path) override;
 
+    // Gives the tabs that show the document's name (`oldName` until now) the current name and
+    // modified star; the other tabs keep their view titles.
+    void RetitleViews(const std::string& oldName);
+
     void OnSendMail(wxCommandEvent&);
     void OnSaveManualBackup(wxCommandEvent&);
     void OnUndoRedo(wxCommandEvent& event);
     void OnUpdateUndoRedo(wxUpdateUIEvent& event);
 
     Groundel::CDocumentFiles m_files;
+    std::string m_shownName; // the document name as the tabs show it
     Tarvex::CUndoRedoManager m_undoLog;
 
     std::atomic<bool> m_abortEvent{false};

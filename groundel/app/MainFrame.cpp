@@ -10,6 +10,7 @@
 #include "groundel/app/ExchangeCommands.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/explorers/Explorers.h"
+#include "groundel/report/ResultsView.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
@@ -18,6 +19,7 @@
 #include "groundel/dialogs/SegmentCombinationDialogs.h"
 #include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/app/core/AppCommands.h"
+#include "groundel/app/core/Availability.h"
 #include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/FrameLayout.h"
@@ -944,6 +946,34 @@ void CMainFrame::OnRevertToBackup(CGroundelDoc& doc)
     }
 }
 
+void CMainFrame::OnExportTabularOutput(CGroundelDoc& doc)
+{
+    CResultsView* report = nullptr;
+    if (wxView* active = GetDocumentManager()->GetCurrentView(); active && active->GetDocument() == &doc)
+    {
+        report = dynamic_cast<CResultsView*>(active);
+    }
+    for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
+    {
+        if (!report)
+        {
+            report = dynamic_cast<CResultsView*>(view);
+        }
+    }
+    if (!report)
+    {
+        // Nothing on screen to export: the whole model's report, with its results when it has any.
+        const bool results = Groundel::AnyResultsExist(doc.Data());
+        doc.m_iOutputCode = results ? 36 : 38;
+        const int slot = Groundel::SlotOfView("CResultsView") + (results ? 1 : 0);
+        report = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(doc, slot));
+    }
+    if (report)
+    {
+        report->OnExportTextOutput();
+    }
+}
+
 void CMainFrame::OnPositionChild(int position)
 {
     wxAuiMDIChildFrame* child = GetActiveChild();
@@ -1089,7 +1119,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
             // In graphical input the elements page is left out.
             const unsigned flags = doc->Files().m_bGraphicalInput ? ~1u : ~0u;
             CPropertySheet3DGraphics sheet(this, doc->Data(), doc->Files().m_units, flags,
-                                           [doc](long hint) { doc->SendHint(hint); });
+                                           [doc](long hint) { doc->GraphicSettingsChanged(hint); });
             sheet.ShowModal();
         }
         break;
@@ -1182,6 +1212,12 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
         if (doc)
         {
             OpenSlot(Groundel::SlotOfView("CResultsView") + 1);
+        }
+        break;
+    case 32953:
+        if (doc)
+        {
+            OnExportTabularOutput(*doc);
         }
         break;
     case 31775:

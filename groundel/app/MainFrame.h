@@ -121,6 +121,9 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnAnalyse(CGroundelDoc& doc);
     void OnRevertToBackup(CGroundelDoc& doc);
+    // File > Export > Export Tabular Output: the text output exports itself; the active one,
+    // else one open for the document, else the report of the whole model, opened first.
+    void OnExportTabularOutput(CGroundelDoc& doc);
     void OnPositionChild(int position);
     void OnHelpF1();
 

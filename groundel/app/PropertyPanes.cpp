@@ -4,10 +4,12 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/FrameLayout.h"
+#include "tvwin/CompanyDialogs.h"
 
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace Tarvex
@@ -114,6 +116,11 @@ void CGroundelPreferencesPropGridUtils::SetValues()
     PreferencesPropGridUtils::SetValues();
     SetDouble(kToleranceId,
               doc->Files().m_units.ToUser(kLengthDimension, wxGetApp().Preferences().GetImportedDispTolerance()));
+    // The company items are kept with the company details, which the printed header reads.
+    const SCompanyInfo company = ReadCompanyInfo();
+    SetText(kBitmapId, company.bitmap);
+    SetText(kCompanyNameId, company.name);
+    SetInt(kPrintParametersId, company.header);
 }
 
 void CGroundelPreferencesPropGridUtils::GetValues()
@@ -128,6 +135,18 @@ void CGroundelPreferencesPropGridUtils::GetValues()
     const double shown = GetDouble(kToleranceId, units.ToUser(kLengthDimension, prefs.GetImportedDispTolerance()));
     prefs.SetImportedDispTolerance(std::max(units.ToBase(kLengthDimension, shown), 0.002));
     PreferencesPropGridUtils::GetValues();
+    SCompanyInfo company = ReadCompanyInfo();
+    // The raw values: the grid's text form of a long string escapes its line breaks.
+    if (const wxPGProperty* bitmap = Item(kBitmapId))
+    {
+        company.bitmap = bitmap->GetValue().GetString().utf8_string();
+    }
+    if (const wxPGProperty* name = Item(kCompanyNameId))
+    {
+        company.name = name->GetValue().GetString().utf8_string();
+    }
+    company.header = std::clamp(GetInt(kPrintParametersId, company.header), 0L, 2L);
+    WriteCompanyInfo(company);
 }
 
 } // namespace Tarvex
@@ -155,6 +174,12 @@ void CGroundelPaneModifyProperties::OnPropertiesChanged()
 {
     if (CGroundelDoc* doc = Tarvex::PaneDocument())
     {
+        // Titles and units are the model file's (its titles and units modules): an edit is
+        // unsaved work. Preferences live in the user's settings, not in the file.
+        if (Groundel::PaneEditModifiesDocument(m_type))
+        {
+            doc->Modify(true);
+        }
         doc->SendHint(static_cast<long>(m_key));
     }
 }

@@ -36,6 +36,10 @@ class CGroundelPreferencesPropGridUtils : public PreferencesPropGridUtils
 {
 public:
     static constexpr std::uint64_t kToleranceId = 17;
+    // The shared grid shows these; the program keeps them (with the company details).
+    static constexpr std::uint64_t kBitmapId = 12;
+    static constexpr std::uint64_t kCompanyNameId = 13;
+    static constexpr std::uint64_t kPrintParametersId = 14;
 
     bool IsEditable() const override;
     Data::CPrefData* GetPrefData() const override;

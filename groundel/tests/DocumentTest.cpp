@@ -135,9 +135,68 @@ TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
         }
         CDocumentFiles doc(host, backups);
         EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
-        EXPECT_EQ(script.MessageTexts(), c.messages) << c.name;
+        // Each message names the file it is about.
+        std::vector<std::string> expected;
+        for (const std::string& message : c.messages)
+        {
+            expected.push_back(FileFailureText(message, path));
+        }
+        EXPECT_EQ(script.MessageTexts(), expected) << c.name;
     }
     EXPECT_TRUE(BackupFiles().empty());
+}
+
+TEST_F(DocumentTest, ATruncatedFileNamesItselfInItsReadError)
+{
+    const std::string whole = ReadBytes(model);
+    const fs::path cut = scratch / "models" / "cut-short.gnd";
+    WriteBytes(cut, whole.substr(0, whole.size() - 7));
+    CDocumentFiles doc(host, backups);
+    EXPECT_FALSE(doc.OnOpenDocument(cut));
+    ASSERT_FALSE(script.MessageTexts().empty());
+    const std::string text = script.MessageTexts().back();
+    EXPECT_EQ(text.rfind(kReadErrorPrefix, 0), 0u) << text;
+    EXPECT_NE(text.find(cut.string()), std::string::npos) << text;
+}
+
+TEST_F(DocumentTest, OneEditableCopyOfAFileAtATime)
+{
+    CDocumentFiles first(host, backups);
+    ASSERT_TRUE(first.OnOpenDocument(model));
+    const std::string backup = ReadBytes(first.ManualBackupPath());
+    const std::string file = ReadBytes(model);
+
+    // A second window (here or in another program) is refused, and leaves the first's files be.
+    CDocumentFiles second(host, backups);
+    EXPECT_FALSE(second.OnOpenDocument(model));
+    EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{AlreadyOpenText(model)});
+    EXPECT_EQ(ReadBytes(first.ManualBackupPath()), backup);
+    EXPECT_TRUE(COpenFileLock::IsLocked(backups, model));
+
+    // Nor may another document save over it, by any spelling of its path.
+    CDocumentFiles other(host, backups);
+    ASSERT_TRUE(other.OnNewDocument("Untitled1", Tarvex::Data::CUnit()));
+    script.Clear();
+    EXPECT_FALSE(other.SaveAsChosen(model.parent_path() / "." / model.filename()));
+    EXPECT_EQ(script.MessageTexts().front(), AlreadyOpenText(model.parent_path() / "." / model.filename()));
+    EXPECT_EQ(ReadBytes(model), file);
+
+    // Saving under a new name moves the hold: the old name is free, the new one taken.
+    const fs::path renamed = scratch / "models" / "renamed.gnd";
+    ASSERT_TRUE(first.SaveAsChosen(renamed));
+    EXPECT_FALSE(COpenFileLock::IsLocked(backups, model));
+    EXPECT_TRUE(COpenFileLock::IsLocked(backups, renamed));
+    script.Clear();
+    ASSERT_TRUE(second.OnOpenDocument(model));
+    EXPECT_TRUE(script.MessageTexts().empty());
+
+    // Closing lets go; a failed save keeps the document's hold on its own file.
+    const fs::path unwritable = scratch / "no-such-folder" / "elsewhere.gnd";
+    EXPECT_FALSE(first.SaveAsChosen(unwritable));
+    EXPECT_TRUE(COpenFileLock::IsLocked(backups, renamed));
+    EXPECT_FALSE(COpenFileLock::IsLocked(backups, unwritable));
+    first.OnCloseDocument();
+    EXPECT_FALSE(COpenFileLock::IsLocked(backups, renamed));
 }
 
 TEST_F(DocumentTest, SaveAsMovesTheBackupsOnlyAfterTheFileIsWritten)
@@ -158,7 +217,8 @@ TEST_F(DocumentTest, SaveAsMovesTheBackupsOnlyAfterTheFileIsWritten)
     EXPECT_EQ(host.recent, std::vector<fs::path>{copy});
     EXPECT_EQ(host.hints.back(), 155);
 
-    // The saved file opens to the same model.
+    // The saved file opens to the same model (once this document has let it go).
+    doc.OnCloseDocument();
     CDocumentFiles reopened(host, backups);
     ASSERT_TRUE(reopened.OnOpenDocument(copy));
     const ModelFile::SModel a{doc.m_data, doc.m_history, doc.m_units};
@@ -174,7 +234,8 @@ TEST_F(DocumentTest, FailedCopyToTheDestinationKeepsNameModifiedFlagAndBackups)
     doc.SetModified();
     const fs::path unwritable = scratch / "no-such-folder" / "elsewhere.gnd";
     EXPECT_FALSE(doc.SaveAsChosen(unwritable));
-    EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{kCopyFromBackup, kSaveError}));
+    EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{FileFailureText(kCopyFromBackup, unwritable),
+                                                              FileFailureText(kSaveError, unwritable)}));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.CurrentFilePath(), model);
     EXPECT_EQ(doc.GetTitle(), "station-box.gnd");
@@ -197,6 +258,7 @@ TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
     struct stat info{};
     ASSERT_EQ(::stat(model.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+    doc.OnCloseDocument();
     CDocumentFiles reopened(host, backups);
     ASSERT_TRUE(reopened.OnOpenDocument(model));
     EXPECT_EQ(reopened.m_data.NumPolygonalExcavations(), excavations - 1);
@@ -319,4 +381,26 @@ TEST_F(DocumentTest, DeletionWithoutResultsDoesNothing)
     EXPECT_TRUE(host.hints.empty());
     EXPECT_TRUE(host.closed.empty());
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(ViewTitles, OnlyTheDocumentsNamePartFollowsARename)
+{
+    struct Case
+    {
+        const char* label;
+        bool modified;
+        const char* expected;
+    } cases[] = {
+        {"station-box.gnd", false, "renamed.gnd"},   // the model's own tab
+        {"station-box.gnd*", false, "renamed.gnd"},  // saved: the star goes
+        {"station-box.gnd", true, "renamed.gnd*"},   // edited: the star comes
+        {"station-box.gnd : Tunnels", false, "renamed.gnd : Tunnels"},
+        {"Tunnels", false, "Tunnels"},               // a view keeps its own title
+        {"Text Output - Input", true, "Text Output - Input"},
+        {"station-box.gnd.bak", false, "station-box.gnd.bak"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(RenamedViewTitle(c.label, "station-box.gnd", "renamed.gnd", c.modified), c.expected) << c.label;
+    }
 }

@@ -118,3 +118,10 @@ TEST(FrameLayout, FrameTexts)
     EXPECT_EQ(SupportMailCommand("--utf8 x@y").back(), "support@tarvex.com");
     EXPECT_EQ(SupportMailCommand("nobody").back(), "support@tarvex.com");
 }
+
+TEST(FrameLayout, OnlyEditsOfTheModelFileMarkItModified)
+{
+    EXPECT_TRUE(Groundel::PaneEditModifiesDocument(0));  // titles: the titles module
+    EXPECT_TRUE(Groundel::PaneEditModifiesDocument(1));  // units: the units module
+    EXPECT_FALSE(Groundel::PaneEditModifiesDocument(2)); // preferences: the user's settings
+}

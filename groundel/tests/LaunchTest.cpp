@@ -1,5 +1,6 @@
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/Launch.h"
+#include "groundelcal/model/PrefData.h"
 #include "GroundelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using namespace Groundel;
@@ -110,6 +112,24 @@ TEST(RecentFiles, NewestFirstAtMostTwelve)
     EXPECT_EQ(std::count(files.begin(), files.end(), "/m/5.gnd"), 1);
 }
 
+TEST(RecentFiles, OneRowPerFileHoweverItIsSpelled)
+{
+    GroundelTest::CScratch scratch("recentspelling");
+    const std::filesystem::path file = scratch.Root() / "models" / "site.gnd";
+    std::filesystem::create_directories(file.parent_path());
+    GroundelTest::WriteBytes(file, "x");
+    const std::string absolute = RecentFilePath(file.string());
+    EXPECT_TRUE(std::filesystem::path(absolute).is_absolute());
+    std::vector<std::string> files = AddRecentFile({}, file.string());
+    files = AddRecentFile(files, (file.parent_path() / "." / "site.gnd").string());
+    files = AddRecentFile(files, (file.parent_path() / ".." / "models" / "site.gnd").string());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(file.parent_path());
+    files = AddRecentFile(files, "site.gnd");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(files, std::vector<std::string>{absolute});
+}
+
 TEST(StartDialog, DontShowIsTheInverseOfTheStoredShowFlag)
 {
     GroundelTest::CScratch scratch("startdialog");
@@ -118,6 +138,26 @@ TEST(StartDialog, DontShowIsTheInverseOfTheStoredShowFlag)
     SetStartDialogDontShow(true);
     EXPECT_TRUE(StartDialogDontShow());
     SetStartDialogDontShow(false);
+    EXPECT_FALSE(StartDialogDontShow());
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(StartDialog, ItsChoiceSurvivesTheNextPreferencesSave)
+{
+    GroundelTest::CScratch scratch("startdialogprefs");
+    ::setenv("XDG_CONFIG_HOME", scratch.Root().c_str(), 1);
+    Tarvex::Data::CSinkelGroundelPrefData preferences; // restored at start: show the welcome
+    preferences.RestoreFromRegistry();
+    ASSERT_TRUE(preferences.GetWelcome());
+    SetStartDialogDontShow(true); // the dialog's OK with its box ticked
+    FollowStartDialogChoice(preferences);
+    EXPECT_FALSE(preferences.GetWelcome());
+    preferences.SetDecDecPla(3); // any later edit of the preferences saves them all
+    preferences.SaveToRegistry();
+    EXPECT_TRUE(StartDialogDontShow());
+    SetStartDialogDontShow(false);
+    FollowStartDialogChoice(preferences);
+    preferences.SaveToRegistry();
     EXPECT_FALSE(StartDialogDontShow());
     ::unsetenv("XDG_CONFIG_HOME");
 }

@@ -271,7 +271,8 @@ TEST_F(LegacyFileTest, OldPolylinesSwapShowAndLabelAndFeedGenericRecords)
                          {"Wall", {{5, 5, 0}, {6, 6, 0}}, 1.0, 1.4, 2, false, true}});
     CDocumentFiles doc(host, scratch / "backups");
     ASSERT_TRUE(Open(writer.Bytes(), doc));
-    EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{"Error reading data - Unrecognised module"});
+    EXPECT_EQ(script.MessageTexts(),
+              std::vector<std::string>{FileFailureText("Error reading data - Unrecognised module", scratch / "old.gnd")});
     ASSERT_EQ(doc.m_data.NumPolylines(), 2);
     const auto& kerb = doc.m_data.GetPolyline(1);
     EXPECT_EQ(kerb.GetName(), "Kerb");
@@ -384,11 +385,11 @@ TEST_F(LegacyFileTest, OldModulesSayWhatTheyCouldNotReadAndTheNextModuleIsRead)
           "is familiar. Results will be skipped."},
          0},
         {"broken sections", [&](COldFileWriter& w) { w.Truncated(Key::CoordinateSets, 4); },
-         {"Error reading data - Sections"}, 0},
+         {FileFailureText("Error reading data - Sections", scratch / "old.gnd")}, 0},
         {"broken old results", [&](COldFileWriter& w) { w.Truncated(Key::Results, 3); },
-         {"Error reading data - Results"}, 0},
+         {FileFailureText("Error reading data - Results", scratch / "old.gnd")}, 0},
         {"broken displacement data", [&](COldFileWriter& w) { w.Truncated(Key::DisplacementData, 4); },
-         {"Error reading data - Displacement Data"}, 0},
+         {FileFailureText("Error reading data - Displacement Data", scratch / "old.gnd")}, 0},
     };
     for (const SCase& c : cases)
     {

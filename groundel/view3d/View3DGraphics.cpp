@@ -1915,7 +1915,7 @@ void C3DGraphics::OnTableWizard()
     }
     CGroundelDoc* doc = m_pDoc;
     CPropertySheet3DGraphics sheet(wxTheApp->GetTopWindow(), doc->Data(), doc->Files().m_units, ~0u,
-                                   [doc](long hint) { doc->SendHint(hint); });
+                                   [doc](long hint) { doc->GraphicSettingsChanged(hint); });
     sheet.ShowModal();
 }
 

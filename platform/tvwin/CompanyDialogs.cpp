@@ -10,6 +10,33 @@
 namespace Tarvex
 {
 
+SCompanyInfo ReadCompanyInfo()
+{
+    SCompanyInfo info;
+    if (wxConfigBase* config = wxConfigBase::Get())
+    {
+        info.name = config->Read("/Company/Name", wxString()).utf8_string();
+        info.bitmap = config->Read("/Company/Bitmap", wxString()).utf8_string();
+        info.header = config->ReadLong("/Company/Header", 0);
+    }
+    if (info.header < 0 || info.header > 2)
+    {
+        info.header = 0;
+    }
+    return info;
+}
+
+void WriteCompanyInfo(const SCompanyInfo& info)
+{
+    if (wxConfigBase* config = wxConfigBase::Get())
+    {
+        config->Write("/Company/Name", wxString::FromUTF8(info.name));
+        config->Write("/Company/Bitmap", wxString::FromUTF8(info.bitmap));
+        config->Write("/Company/Header", info.header);
+        config->Flush();
+    }
+}
+
 CCompanyDialog::CCompanyDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Company Information")
 {
     auto* grid = new wxFlexGridSizer(2, 5, 5);
@@ -20,11 +47,9 @@ CCompanyDialog::CCompanyDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "C
     grid->Add(new wxStaticText(this, wxID_ANY, "Bitmap"), 0, wxALIGN_CENTER_VERTICAL);
     m_bitmap = new wxTextCtrl(this, wxID_ANY);
     grid->Add(m_bitmap, 1, wxEXPAND);
-    if (wxConfigBase* config = wxConfigBase::Get())
-    {
-        m_name->SetValue(config->Read("/Company/Name", wxString()));
-        m_bitmap->SetValue(config->Read("/Company/Bitmap", wxString()));
-    }
+    const SCompanyInfo info = ReadCompanyInfo();
+    m_name->SetValue(wxString::FromUTF8(info.name));
+    m_bitmap->SetValue(wxString::FromUTF8(info.bitmap));
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(grid, 1, wxEXPAND | wxALL, 10);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
@@ -34,12 +59,10 @@ CCompanyDialog::CCompanyDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "C
 
 void CCompanyDialog::OnOK(wxCommandEvent& event)
 {
-    if (wxConfigBase* config = wxConfigBase::Get())
-    {
-        config->Write("/Company/Name", m_name->GetValue());
-        config->Write("/Company/Bitmap", m_bitmap->GetValue());
-        config->Flush();
-    }
+    SCompanyInfo info = ReadCompanyInfo();
+    info.name = m_name->GetValue().utf8_string();
+    info.bitmap = m_bitmap->GetValue().utf8_string();
+    WriteCompanyInfo(info);
     event.Skip();
 }
 
@@ -50,12 +73,7 @@ CPrintParamsDialog::CPrintParamsDialog(wxWindow* parent) : wxDialog(parent, wxID
     row->Add(new wxStaticText(this, wxID_ANY, "Print Parameters"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     const wxString choices[] = {"Calculation Sheet", "Company Logo", "No Header"};
     m_header = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, choices);
-    long header = 0;
-    if (wxConfigBase* config = wxConfigBase::Get())
-    {
-        header = config->ReadLong("/Company/Header", 0);
-    }
-    m_header->SetSelection(header >= 0 && header < 3 ? static_cast<int>(header) : 0);
+    m_header->SetSelection(static_cast<int>(ReadCompanyInfo().header));
     row->Add(m_header, 1);
     top->Add(row, 1, wxEXPAND | wxALL, 10);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
@@ -65,11 +83,9 @@ CPrintParamsDialog::CPrintParamsDialog(wxWindow* parent) : wxDialog(parent, wxID
 
 void CPrintParamsDialog::OnOK(wxCommandEvent& event)
 {
-    if (wxConfigBase* config = wxConfigBase::Get())
-    {
-        config->Write("/Company/Header", static_cast<long>(m_header->GetSelection()));
-        config->Flush();
-    }
+    SCompanyInfo info = ReadCompanyInfo();
+    info.header = m_header->GetSelection();
+    WriteCompanyInfo(info);
     event.Skip();
 }
 

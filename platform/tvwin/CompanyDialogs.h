@@ -5,11 +5,25 @@
 
 #include <wx/dialog.h>
 
+#include <string>
+
 class wxTextCtrl;
 class wxChoice;
 
 namespace Tarvex
 {
+
+// What the printed header shows of the user's company: its name (two lines at most), the
+// path of its logo bitmap, and the header kind (0 calculation sheet, 1 company logo,
+// 2 no header). Kept in the application profile so that every session prints the same.
+struct SCompanyInfo
+{
+    std::string name;
+    std::string bitmap;
+    long header = 0;
+};
+SCompanyInfo ReadCompanyInfo();
+void WriteCompanyInfo(const SCompanyInfo& info);
 
 class CCompanyDialog : public wxDialog
 {

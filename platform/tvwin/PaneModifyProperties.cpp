@@ -1,5 +1,6 @@
 #include "tvwin/PaneModifyProperties.h"
 
+#include <wx/frame.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 
@@ -74,6 +75,18 @@ void CPaneModifyProperties::OnGridChanged(wxPropertyGridEvent&)
         m_utils->GetValues();
     }
     OnPropertiesChanged();
+    // The grid writes a property's description to the status bar only when it is selected;
+    // an edit may have changed it (a unit's conversion factor), so show it again.
+    if (const wxPGProperty* selected = m_grid ? m_grid->GetSelection() : nullptr)
+    {
+        if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame))
+        {
+            if (frame->GetStatusBar())
+            {
+                frame->SetStatusText(selected->GetHelpString());
+            }
+        }
+    }
 }
 
 } // namespace Tarvex

@@ -1,5 +1,8 @@
 #include "tvwin/PromptService.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace Tarvex::TvWin
 {
 
@@ -109,6 +112,20 @@ IPromptService* SetPrompts(IPromptService* service)
 int MessageBox(const std::string& text, unsigned style)
 {
     return Prompts().MessageBox(text, "Groundel", style);
+}
+
+std::string DialogStartFolder(const std::string& requested, const std::string& remembered)
+{
+    std::error_code error;
+    if (!requested.empty() && std::filesystem::is_directory(requested, error))
+    {
+        return requested;
+    }
+    if (!remembered.empty() && std::filesystem::is_directory(remembered, error))
+    {
+        return remembered;
+    }
+    return {};
 }
 
 } // namespace Tarvex::TvWin

@@ -126,4 +126,8 @@ private:
 // The program's plain message box: its caption is the program name.
 int MessageBox(const std::string& text, unsigned style = kOk);
 
+// Where a file or folder dialog starts: the folder its caller names when that exists, else
+// the folder the user chose last (when that still exists), else the dialog's own default.
+std::string DialogStartFolder(const std::string& requested, const std::string& remembered);
+
 } // namespace Tarvex::TvWin

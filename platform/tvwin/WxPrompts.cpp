@@ -3,6 +3,7 @@
 #include "tvwin/UnitsFileDialog.h"
 
 #include <wx/app.h>
+#include <wx/config.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -16,6 +17,25 @@ namespace
 wxWindow* Owner()
 {
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+// The folder the user last chose a file or folder in, kept in the settings so that the next
+// dialog (in this run or the next) starts there when its caller names no folder.
+constexpr const char* kLastFolderKey = "/Settings/Last Folder";
+
+std::string RememberedFolder()
+{
+    wxConfigBase* config = wxConfigBase::Get(false);
+    return config ? config->Read(kLastFolderKey, wxString()).utf8_string() : std::string();
+}
+
+void RememberFolder(const wxString& folder)
+{
+    if (wxConfigBase* config = wxConfigBase::Get(false); config && !folder.empty())
+    {
+        config->Write(kLastFolderKey, folder);
+        config->Flush();
+    }
 }
 } // namespace
 
@@ -89,7 +109,8 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
     }
     const wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
                                                  : wxString::FromUTF8(request.title);
-    wxFileDialog dialog(Owner(), title, wxString::FromUTF8(request.folder), wxString::FromUTF8(request.fileName),
+    const std::string folder = DialogStartFolder(request.folder, RememberedFolder());
+    wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(request.fileName),
                         wxString::FromUTF8(request.filter), style);
     AttachUnitChoosers(dialog);
     if (dialog.ShowModal() != wxID_OK)
@@ -98,6 +119,7 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
     }
     ReadUnitChoosers(dialog);
     wxString path = dialog.GetPath();
+    RememberFolder(wxFileName(path).GetPath());
     if (request.save && !request.defaultExtension.empty() && wxFileName(path).GetExt().empty())
     {
         path += "." + wxString::FromUTF8(request.defaultExtension);
@@ -108,11 +130,13 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
 std::optional<std::string> CWxPrompts::FolderDialog(const std::string& title, const std::string& initialFolder)
 {
     wxDirDialog dialog(Owner(), title.empty() ? wxString("Open") : wxString::FromUTF8(title),
-                       wxString::FromUTF8(initialFolder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+                       wxString::FromUTF8(DialogStartFolder(initialFolder, RememberedFolder())),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
     {
         return std::nullopt;
     }
+    RememberFolder(dialog.GetPath());
     return std::string(dialog.GetPath().utf8_str());
 }
 

@@ -1,11 +1,13 @@
 #include "groundel/app/core/AppCommands.h"
 
+#include "groundelcal/model/PrefData.h"
 #include "support/registry/Settings.h"
 
 #include <fmt/printf.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 namespace Groundel
@@ -51,10 +53,26 @@ void SaveRecentFiles(const std::vector<std::string>& files)
     }
 }
 
+std::string RecentFilePath(const std::string& path)
+{
+    if (path.empty())
+    {
+        return path;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::weakly_canonical(path, error);
+    if (error)
+    {
+        absolute = std::filesystem::absolute(path, error).lexically_normal();
+    }
+    return error ? path : absolute.string();
+}
+
 std::vector<std::string> AddRecentFile(std::vector<std::string> files, const std::string& path)
 {
-    std::erase(files, path);
-    files.insert(files.begin(), path);
+    const std::string entry = RecentFilePath(path);
+    std::erase_if(files, [&](const std::string& file) { return RecentFilePath(file) == entry; });
+    files.insert(files.begin(), entry);
     if (files.size() > static_cast<std::size_t>(kRecentFiles))
     {
         files.resize(kRecentFiles);
@@ -102,6 +120,11 @@ bool StartDialogDontShow()
 void SetStartDialogDontShow(bool dontShow)
 {
     Helmid::Settings::writeProfileInt("Tip", "StartUp", dontShow ? 0 : 1);
+}
+
+void FollowStartDialogChoice(Tarvex::Data::CPrefData& preferences)
+{
+    preferences.SetWelcome(!StartDialogDontShow());
 }
 
 Tarvex::TvWin::SFileRequest OpenFileRequest(const std::string& lastFilePath)

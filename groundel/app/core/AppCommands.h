@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace Tarvex::Data
+{
+class CPrefData;
+}
+
 namespace Groundel
 {
 
@@ -17,8 +22,11 @@ namespace Groundel
 inline constexpr int kRecentFiles = 12;
 std::vector<std::string> LoadRecentFiles();
 void SaveRecentFiles(const std::vector<std::string>& files);
-// `files` with `path` moved to the front, at most kRecentFiles long.
+// `files` with `path` moved to the front, at most kRecentFiles long. Paths are kept absolute and
+// normalised, so one file reached by two spellings ("x.gnd", "./x.gnd", "/dir/x.gnd") is one row.
 std::vector<std::string> AddRecentFile(std::vector<std::string> files, const std::string& path);
+// The form in which a file enters the recent list.
+std::string RecentFilePath(const std::string& path);
 
 // ---- welcome dialog: the first four recent files, by their number
 struct SRecentEntry
@@ -43,6 +51,9 @@ std::string MissingFileText(const std::string& path);
 // the dialog's "Don't show this screen again" box is its inverse.
 bool StartDialogDontShow();
 void SetStartDialogDontShow(bool dontShow);
+// After the start dialog's OK: the running preferences take the choice it stored, so that
+// their next save does not write the old welcome setting back.
+void FollowStartDialogChoice(Tarvex::Data::CPrefData& preferences);
 
 // ---- Open
 inline constexpr const char* kOpenFilter = "Groundel Data Files (*.gnd)|*.gnd|Json Data Files (*.json)|*.json|"

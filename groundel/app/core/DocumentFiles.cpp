@@ -47,6 +47,21 @@ Tarvex::CVersion WithoutRevision(Tarvex::CVersion version)
 }
 } // namespace
 
+std::string RenamedViewTitle(const std::string& label, const std::string& oldName, const std::string& newName,
+                             bool modified)
+{
+    if (label == oldName || label == oldName + "*")
+    {
+        return modified ? newName + "*" : newName;
+    }
+    const std::string prefix = oldName + " : ";
+    if (label.size() > prefix.size() && label.compare(0, prefix.size(), prefix) == 0)
+    {
+        return newName + " : " + label.substr(prefix.size());
+    }
+    return label;
+}
+
 int& RunMode()
 {
     static int mode = 0;
@@ -66,9 +81,19 @@ CDocumentFiles::CDocumentFiles(IDocumentHost& host, std::filesystem::path backup
 
 CDocumentFiles::~CDocumentFiles() = default;
 
+std::string FileFailureText(const std::string& text, const std::filesystem::path& file)
+{
+    return text + "\n\nFile: " + file.string();
+}
+
 void CDocumentFiles::Show(const std::string& text)
 {
     Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kOk);
+}
+
+void CDocumentFiles::ShowFailure(const std::string& text, const std::filesystem::path& file)
+{
+    Show(FileFailureText(text, file));
 }
 
 void CDocumentFiles::SetTitle(const std::string& title)
@@ -156,7 +181,7 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
         // A JSON file without the header array is refused silently, as a short binary file is.
         if (!json || memory->GetLength() > 0)
         {
-            Show(kNotRecognised);
+            ShowFailure(kNotRecognised, path);
         }
         return false;
     }
@@ -182,7 +207,16 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
                                          MakeLegacyModuleReader(m_data, m_legacyPolylines, legacy, messages));
     for (const std::string& message : messages)
     {
-        Show(message);
+        // A module that cannot be read says which file it is in; notes about old or newer
+        // modules name what they skip.
+        if (message.rfind(kReadErrorPrefix, 0) == 0)
+        {
+            ShowFailure(message, path);
+        }
+        else
+        {
+            Show(message);
+        }
     }
     if (!result)
     {
@@ -249,6 +283,15 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
 bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
 {
     const bool json = LowerExtension(path) == "json";
+    // A file open in another window stays that window's: reading it here would make two
+    // editable copies that save over each other (and share one backup, which this document
+    // must then not touch). The regression run only reads its files: it may compare one that
+    // a window has open.
+    if (RunMode() != 1 && !m_openLock.Acquire(m_backupRoot, path))
+    {
+        Show(AlreadyOpenText(path));
+        return false;
+    }
     SetBackupPaths(path, false);
 
     bool copied = true;
@@ -258,12 +301,12 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
         std::filesystem::create_directories(m_manualBackupPath.parent_path(), error);
         if (!std::filesystem::exists(path, error))
         {
-            Show(kFileNotFound);
+            ShowFailure(kFileNotFound, path);
             copied = false;
         }
         else if (!CopyFileReplacing(path, m_manualBackupPath))
         {
-            Show(kCopyToBackup);
+            ShowFailure(kCopyToBackup, path);
             copied = false;
         }
     }
@@ -271,6 +314,7 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
     // would show stale data as if it were the file.
     if (!copied)
     {
+        m_openLock.Release();
         return false;
     }
     std::error_code error;
@@ -282,6 +326,10 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
     {
         // The document goes away: so does the copy that was made of the file.
         RemoveBackups(m_manualBackupPath, m_autoBackupPath);
+    }
+    if (!result)
+    {
+        m_openLock.Release();
     }
     m_currentFilePath = path;
     SetTitle(path.filename().string());
@@ -297,6 +345,29 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     const std::filesystem::path previousAuto = m_autoBackupPath;
     bool renamed = false;
     std::filesystem::path target = path;
+    const std::filesystem::path previousLocked = m_openLock.LockedFile();
+    if (!toBackup && !m_openLock.Acquire(m_backupRoot, path))
+    {
+        // Another window edits that file: saving here would overwrite its work.
+        Show(AlreadyOpenText(path));
+        return false;
+    }
+    // On failure the document keeps its file, and its hold on it.
+    auto keepPreviousLock = [&]
+    {
+        if (toBackup)
+        {
+            return;
+        }
+        if (previousLocked.empty())
+        {
+            m_openLock.Release();
+        }
+        else
+        {
+            static_cast<void>(m_openLock.Acquire(m_backupRoot, previousLocked));
+        }
+    };
     if (!toBackup)
     {
         const std::filesystem::path folder = BackupSubfolder(m_backupRoot, path, false);
@@ -326,11 +397,12 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     const bool written = ModelFile::Save(target, model, messages);
     for (const std::string& message : messages)
     {
-        Show(message);
+        ShowFailure(message, toBackup ? target : path);
     }
     if (!written)
     {
         undoRename();
+        keepPreviousLock();
         return false;
     }
     if (toBackup)
@@ -340,8 +412,9 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     }
     if (!CopyFileReplacing(target, path))
     {
-        Show(kCopyFromBackup);
+        ShowFailure(kCopyFromBackup, path);
         undoRename();
+        keepPreviousLock();
         return false;
     }
     m_data.SetDateSaved();
@@ -370,7 +443,7 @@ bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
     const bool saved = OnSaveDocument(chosen);
     if (!saved)
     {
-        Show(kSaveError);
+        ShowFailure(kSaveError, chosen);
         return false;
     }
     if (wasJson)
@@ -383,6 +456,7 @@ bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
 
 void CDocumentFiles::OnCloseDocument()
 {
+    m_openLock.Release();
     if (!ReopeningBackup())
     {
         RemoveBackups(m_manualBackupPath, m_autoBackupPath);

@@ -9,6 +9,7 @@
 // (written beside it and renamed), and an opened file is read from a copy of itself: the
 // user's file is never written in place and never left half-written.
 
+#include "groundel/app/core/OpenFileLock.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/fileio/PolylinePlusLegacy.h"
 #include "tvdata/model/Settings.h"
@@ -76,6 +77,7 @@ inline constexpr const char* kLaterVersion =
     "in this version of Groundel. Results will be removed. You will be prompted to save the data with "
     "another filename.";
 inline constexpr const char* kCannotOpen = "Cannot open file";
+inline constexpr const char* kReadErrorPrefix = "Error reading data - ";
 inline constexpr const char* kCopyFromBackup = "Error copying file from backup folder.";
 inline constexpr const char* kSaveError = "File save error.";
 inline constexpr const char* kSaveBeforeSending = "Save file before sending?";
@@ -84,6 +86,17 @@ inline constexpr const char* kInvalidateResults =
     "will be closed.";
 inline constexpr const char* kAppTitle = "Tarvex Groundel 20.2";
 } // namespace DocumentTexts
+
+// A failure of opening or saving, as the user reads it: the message and, below it, the file
+// it concerns, so that with several files about the user knows which one failed.
+std::string FileFailureText(const std::string& text, const std::filesystem::path& file);
+
+// The title of a view's tab after the document's name changed from `oldName` to `newName`: a
+// tab that shows the document itself (its name, perhaps with the "*" of a modified document)
+// shows the new name, with the star when `modified`; a tab titled "<name> : <view>" keeps its
+// view part; every other tab keeps its own title.
+std::string RenamedViewTitle(const std::string& label, const std::string& oldName, const std::string& newName,
+                             bool modified);
 
 class CDocumentFiles
 {
@@ -173,6 +186,7 @@ private:
     void SetBackupPaths(const std::filesystem::path& source, bool untitled);
     void RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic);
     void Show(const std::string& text);
+    void ShowFailure(const std::string& text, const std::filesystem::path& file);
     bool ReadOpenedFile(const std::filesystem::path& path, bool json);
     void SetTitle(const std::string& title);
 
@@ -185,6 +199,7 @@ private:
     bool m_modified = false;
     bool m_saveAsOtherName = false;
     std::optional<Tarvex::Data::CGraphicSettings> m_savedGraphicSettings;
+    COpenFileLock m_openLock; // the user's file this document edits, while it has one
 };
 
 } // namespace Groundel

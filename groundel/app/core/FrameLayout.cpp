@@ -362,6 +362,11 @@ long PropertyPaneHint(int type)
     return type == 1 ? 3909 : type == 2 ? 3910 : 3908;
 }
 
+bool PaneEditModifiesDocument(int type)
+{
+    return type != 2;
+}
+
 std::optional<int> WindowHelpContext(bool fromWindow, bool viewActive, bool titlesViewActive)
 {
     if (!fromWindow || (viewActive && !titlesViewActive))

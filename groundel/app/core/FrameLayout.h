@@ -116,6 +116,9 @@ unsigned PropertyPaneId(int type);
 std::string PropertyPaneTitle(int type);
 // The hint a pane sends to the views after an edit.
 long PropertyPaneHint(int type);
+// Whether an edit in the pane changes what the model file holds (titles, units) and so
+// marks the document modified; preferences are the user's settings, kept apart from it.
+bool PaneEditModifiesDocument(int type);
 
 // ---- help: the context a help request opens, or none
 // A help request (F1 on a window): 17 over the titles view, 1 with no view, none otherwise.

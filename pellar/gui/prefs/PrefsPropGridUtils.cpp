@@ -294,7 +294,7 @@ void UnitsPropGridUtils::SetValues()
         {
             p->SetChoiceSelection(units->GetCurSel(DimensionOf(id)));
         }
-    }
+    }    RefreshDescriptions();
 }
 
 void UnitsPropGridUtils::GetValues()
@@ -309,6 +309,19 @@ void UnitsPropGridUtils::GetValues()
         if (const wxPGProperty* p = Item(id))
         {
             units->SetCurSel(DimensionOf(id), p->GetChoiceSelection());
+        }
+    }
+    RefreshDescriptions();
+}
+
+void UnitsPropGridUtils::RefreshDescriptions()
+{
+    // The descriptions quote each unit's conversion factor: a new unit needs new ones.
+    for (std::uint64_t id = 2; id <= 7; ++id)
+    {
+        if (wxPGProperty* p = Item(id))
+        {
+            p->SetHelpString(wxString::FromUTF8(CreatePropertyDesc(id)));
         }
     }
 }

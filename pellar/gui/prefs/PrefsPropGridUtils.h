@@ -80,6 +80,7 @@ public:
 
 private:
     void AddUnitCombo(wxPGProperty* group, std::uint64_t id, int dimension, bool enabled);
+    void RefreshDescriptions();
 };
 
 class TitlesPropGridUtils : public CPrefsGridBase

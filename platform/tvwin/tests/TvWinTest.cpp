@@ -147,3 +147,19 @@ TEST(LogEvent, AppendsToAPrivateLogUnderXdgState)
     fs::remove_all(root);
     ::unsetenv("XDG_STATE_HOME");
 }
+
+TEST(PromptService, FileDialogsStartWhereTheCallerSaysElseWhereTheUserWasLast)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("tvwin-folders-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "models");
+    std::filesystem::create_directories(root / "exports");
+    const std::string models = (root / "models").string();
+    const std::string exports = (root / "exports").string();
+    using Tarvex::TvWin::DialogStartFolder;
+    EXPECT_EQ(DialogStartFolder(models, exports), models);
+    EXPECT_EQ(DialogStartFolder("", exports), exports);
+    EXPECT_EQ(DialogStartFolder((root / "gone").string(), exports), exports);
+    EXPECT_EQ(DialogStartFolder("", (root / "gone").string()), "");
+    std::filesystem::remove_all(root);
+}
