@@ -286,6 +286,16 @@ void CMainFrame::RefreshOutputExplorer(CGroundelDoc& doc, int code)
 
 // ---- ribbon
 
+// The active view's own toggles (the 3D view's contour and shape choices, say) are known only
+// to its update handler: ask it, so that the popup's item can carry the tick it will be given.
+bool CMainFrame::ShowsCheck(int wxId)
+{
+    wxUpdateUIEvent probe(wxId);
+    probe.SetEventObject(this);
+    ProcessWindowEvent(probe);
+    return probe.GetSetChecked();
+}
+
 wxMenu* CMainFrame::MakeMenu(const std::vector<Groundel::SRibbonItem>& items)
 {
     auto* menu = new wxMenu;
@@ -302,7 +312,7 @@ wxMenu* CMainFrame::MakeMenu(const std::vector<Groundel::SRibbonItem>& items)
         else
         {
             menu->Append(WxId(item.id), wxString::FromUTF8(item.text), wxEmptyString,
-                         IsCheckable(item.id) ? wxITEM_CHECK : wxITEM_NORMAL);
+                         IsCheckable(item.id) || ShowsCheck(WxId(item.id)) ? wxITEM_CHECK : wxITEM_NORMAL);
         }
     }
     return menu;

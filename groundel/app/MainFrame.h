@@ -112,6 +112,7 @@ private:
     void SavePlacement();
     void StartBackupTimer();
     wxMenu* MakeMenu(const std::vector<Groundel::SRibbonItem>& items);
+    bool ShowsCheck(int wxId);
     void PopupRecentFiles(wxRibbonButtonBarEvent& event);
 
     void OnCommand(int command, wxCommandEvent& event);
