@@ -589,6 +589,15 @@ bool CompareRailTracks(std::ostream& log, int stage, const GroundelData& referen
     return passed;
 }
 
+// The opening rows of a file's comparison: when, and the versions that wrote the two results.
+void WriteTestHead(std::ostream& log, const std::string& oldVersion)
+{
+    log << "<table>" << "<tr><td>Time of test:</td><td>" << Tarvex::LocalTimeText("%A, %d %b %Y at %H:%M:%S") << "</td></tr>" << kEmptyRow
+        << "<tr><td>Old version:</td><td>" << Tarvex::CTestReport::Escape(oldVersion) << "</td></tr>"
+        << "<tr><td>New version:</td><td>" << Tarvex::CProgTitles().ProgramVersion().Version(4) << "</td></tr>"
+        << kEmptyRow;
+}
+
 void CountRows(std::ostream& log, const char* what, int oldCount, int newCount, bool& same)
 {
     log << fmt::sprintf("<tr><td>No. of %s (old):</td><td>%i</td></tr>", what, oldCount)
@@ -770,6 +779,8 @@ int CTestProcedure::RunTest(std::ostream& log)
     else if (!m_notSolved.empty())
     {
         // Nothing was solved, so there is nothing new to compare: the test cannot be made.
+        WriteTestHead(log, m_oldVersion);
+        log << "</table>" << "<br>";
         for (const std::string& line : m_notSolved)
         {
             log << "<p>" << Tarvex::CTestReport::Escape(line) << "</p>\n";
@@ -787,10 +798,7 @@ int CTestProcedure::RunTest(std::ostream& log)
 int CTestProcedure::CompareModels(std::ostream& log, const GroundelData& reference, const GroundelData& working,
                                   const std::string& oldVersion)
 {
-    log << "<table>" << "<tr><td>Time of test:</td><td>" << Tarvex::LocalTimeText("%A, %d %b %Y at %H:%M:%S") << "</td></tr>" << kEmptyRow
-        << "<tr><td>Old version:</td><td>" << Tarvex::CTestReport::Escape(oldVersion) << "</td></tr>"
-        << "<tr><td>New version:</td><td>" << Tarvex::CProgTitles().ProgramVersion().Version(4) << "</td></tr>"
-        << kEmptyRow;
+    WriteTestHead(log, oldVersion);
     bool same = true;
     CountRows(log, "Stages", reference.NumStages(true, false), working.NumStages(true, false), same);
     CountRows(log, "Displacement Points", reference.NumDisplacementPoints(true), working.NumDisplacementPoints(true),

@@ -285,6 +285,18 @@ TEST_F(CommandLineBatch, MissingResultsAndARefusedModelFailWithExitStatusOne)
     refused.data.SetTunnel(1, tunnel);
     std::vector<std::string> messages;
     ASSERT_TRUE(Groundel::ModelFile::Save(Models() / "refused.gnd", refused.Model(), messages));
+    {
+        // Nor does an update write a reference for it.
+        const std::string before = ReadAll(Models() / "refused.gnd");
+        Tarvex::Data::CSinkelGroundelPrefData preferences;
+        Groundel::CTestProcedure updater(true, preferences);
+        std::ostringstream out;
+        std::ostringstream err;
+        updater.SetStreams(out, err);
+        EXPECT_FALSE(updater.UpdateTestFile((Models() / "refused.gnd").string()));
+        EXPECT_NE(err.str().find("refused.gnd : Tunnel 1 is vertical."), std::string::npos) << err.str();
+        EXPECT_EQ(ReadAll(Models() / "refused.gnd"), before);
+    }
     WriteList("list.gnt", "unsolved.gnd\nrefused.gnd\n");
 
     const SProgramRun run = Batch("list.gnt");
