@@ -4,7 +4,6 @@
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/regression/core/Comparison.h"
-#include "groundelcal/calc/solver/GroundelSolver.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvdata/fileio/File.h"
 #include "tvdata/fileio/TarvexHeader.h"
