@@ -3,17 +3,74 @@
 set(groundel_resources ${CMAKE_CURRENT_SOURCE_DIR}/resources)
 
 install(TARGETS groundel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-foreach(lib groundelapp groundelappcore tvwin groundelcal pellarcore vistanecore tvdata tvutil tvnumeric
-            tarvexcore tarvexsectionprofiles pellar vistane)
-  if(TARGET ${lib})
-    get_target_property(type ${lib} TYPE)
-    if(type STREQUAL "SHARED_LIBRARY")
-      set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN")
-      # OPTIONAL: a build of the program alone (scripts/run) need not build every library.
-      install(TARGETS ${lib} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP OPTIONAL)
+
+# The shared libraries of ours that `target` loads: its link closure, private links included,
+# walked through every target on the way (static and interface ones too). Outside libraries
+# (imported targets, plain names) are the system's.
+function(groundel_shared_link_closure target out)
+  set(seen ${target})
+  set(pending ${target})
+  set(closure)
+  while(pending)
+    list(POP_FRONT pending current)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links ${current} ${property})
+      if(NOT links)
+        continue()
+      endif()
+      foreach(link IN LISTS links)
+        # A static library's private links reach its users as $<LINK_ONLY:...>.
+        if(link MATCHES "^\\$<LINK_ONLY:([^<>]+)>$")
+          set(link ${CMAKE_MATCH_1})
+        endif()
+        if(NOT TARGET ${link})
+          continue()
+        endif()
+        get_target_property(aliased ${link} ALIASED_TARGET)
+        if(aliased)
+          set(link ${aliased})
+        endif()
+        get_target_property(imported ${link} IMPORTED)
+        if(link IN_LIST seen OR imported)
+          continue()
+        endif()
+        list(APPEND seen ${link})
+        list(APPEND pending ${link})
+        get_target_property(type ${link} TYPE)
+        if(type STREQUAL "SHARED_LIBRARY")
+          list(APPEND closure ${link})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+# Walked once every folder has defined its targets, so that a library linked before its own
+# folder is read is found too. Each library finds the others beside it.
+function(groundel_install_libraries)
+  groundel_shared_link_closure(groundel libraries)
+  # Shipped beside the program although it does not load them.
+  foreach(lib tarvexcore tarvexsectionprofiles)
+    if(TARGET ${lib} AND NOT lib IN_LIST libraries)
+      list(APPEND libraries ${lib})
+      add_dependencies(groundel ${lib})
     endif()
+  endforeach()
+  foreach(lib IN LISTS libraries)
+    set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${lib} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+  endforeach()
+  # The crash-report sender, where the support library looks for it beside an installed
+  # program's libraries; built with the program, so that an install after building the
+  # program alone finds it.
+  if(TARGET Crashpost)
+    add_dependencies(groundel Crashpost)
+    set_target_properties(Crashpost PROPERTIES INSTALL_RPATH "$ORIGIN/../../${CMAKE_INSTALL_LIBDIR}")
+    install(TARGETS Crashpost RUNTIME DESTINATION lib/Tarvex)
   endif()
-endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL groundel_install_libraries)
 
 install(FILES ${groundel_resources}/com.tarvex.Groundel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${groundel_resources}/com.tarvex.Groundel.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -36,14 +93,17 @@ if(GROUNDEL_BUILD_TESTS)
              COMMAND ${GROUNDEL_APPSTREAMCLI} validate --no-net
                      ${groundel_resources}/com.tarvex.Groundel.metainfo.xml)
   endif()
-  # A staged install holds every file the desktop needs.
+  # An install into a prefix of its own holds every file the desktop needs, and the program
+  # installed there starts without the build tree.
+  set(check_prefix ${CMAKE_CURRENT_BINARY_DIR}/install-check/prefix)
   add_test(NAME groundel_install
-           COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${CMAKE_CURRENT_BINARY_DIR}/stage
-                   ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component Unspecified)
-  set_tests_properties(groundel_install PROPERTIES FIXTURES_SETUP groundel_staged)
-  add_test(NAME groundel_install_contents
-           COMMAND ${CMAKE_COMMAND} -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/stage${CMAKE_INSTALL_PREFIX}
-                   -DBINDIR=${CMAKE_INSTALL_BINDIR} -DDATADIR=${CMAKE_INSTALL_DATADIR}
+           COMMAND ${CMAKE_COMMAND} -DSTEP=install -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${check_prefix}
                    -P ${groundel_resources}/CheckInstall.cmake)
-  set_tests_properties(groundel_install_contents PROPERTIES FIXTURES_REQUIRED groundel_staged)
+  set_tests_properties(groundel_install PROPERTIES FIXTURES_SETUP groundel_installed)
+  add_test(NAME groundel_install_contents
+           COMMAND ${CMAKE_COMMAND} -DSTEP=check -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${check_prefix}
+                   -DBINDIR=${CMAKE_INSTALL_BINDIR} -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+                   -DDATADIR=${CMAKE_INSTALL_DATADIR} -DSAMPLE=${CMAKE_SOURCE_DIR}/examples/station-box.gnd
+                   -P ${groundel_resources}/CheckInstall.cmake)
+  set_tests_properties(groundel_install_contents PROPERTIES FIXTURES_REQUIRED groundel_installed)
 endif()

@@ -1,9 +1,9 @@
 #include "groundel/regression/core/TestProcedure.h"
 
+#include "groundel/app/core/AnalysisRun.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/regression/core/Comparison.h"
-#include "groundelcal/calc/solver/GroundelSolver.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvdata/fileio/File.h"
 #include "tvdata/fileio/TarvexHeader.h"
@@ -11,11 +11,13 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <mutex>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -111,13 +113,6 @@ bool CompareDisplacementFamily(std::ostream& log, const SDisplacementFamily& fam
                                const GroundelData& reference, const GroundelData& working)
 {
     log << "<h2>" << fmt::sprintf("Stage %i - ", stage) << family.title << "</h2>\n";
-    // Model files keep no movements of displacement items: a reference without any of the
-    // family at any stage has nothing to compare them with.
-    if ((reference.*family.results)(-1, -1) == 0)
-    {
-        log << "<p>No stored results to compare.</p>";
-        return true;
-    }
     bool passed = true;
     if (!SectionCounts(log, family.counted, (reference.*family.results)(stage, -1),
                        (working.*family.results)(stage, -1), passed))
@@ -593,6 +588,15 @@ bool CompareRailTracks(std::ostream& log, int stage, const GroundelData& referen
     return passed;
 }
 
+// The opening rows of a file's comparison: when, and the versions that wrote the two results.
+void WriteTestHead(std::ostream& log, const std::string& oldVersion)
+{
+    log << "<table>" << "<tr><td>Time of test:</td><td>" << Tarvex::LocalTimeText("%A, %d %b %Y at %H:%M:%S") << "</td></tr>" << kEmptyRow
+        << "<tr><td>Old version:</td><td>" << Tarvex::CTestReport::Escape(oldVersion) << "</td></tr>"
+        << "<tr><td>New version:</td><td>" << Tarvex::CProgTitles().ProgramVersion().Version(4) << "</td></tr>"
+        << kEmptyRow;
+}
+
 void CountRows(std::ostream& log, const char* what, int oldCount, int newCount, bool& same)
 {
     log << fmt::sprintf("<tr><td>No. of %s (old):</td><td>%i</td></tr>", what, oldCount)
@@ -620,7 +624,7 @@ void CTestProcedure::CloseTestFile()
         m_document.reset();
     }
     m_testData.reset();
-    m_opened = false;
+    m_notSolved.clear();
 }
 
 void CTestProcedure::LoadTestFile(const std::string& path)
@@ -630,26 +634,29 @@ void CTestProcedure::LoadTestFile(const std::string& path)
     const int savedMode = RunMode();
     RunMode() = 1;
     m_document = std::make_unique<CDocumentFiles>(*m_host, BackupFolder());
+    bool opened = false;
     try
     {
-        m_opened = m_document->OnOpenDocument(path);
+        opened = m_document->OnOpenDocument(path);
     }
     catch (const std::exception& e)
     {
         Err() << path << " : " << e.what() << "\n";
-        m_opened = false;
     }
     m_oldVersion = StoredProgramVersion(path);
     m_testData = std::make_unique<GroundelData>(m_document->m_data);
-    try
+    if (!opened)
     {
-        m_document->m_data.DeleteResults();
-        Tarvex::GroundelSolver solver(&m_document->m_data, &m_preferences, nullptr, {});
-        static_cast<void>(solver.Solve());
+        // Two empty models would otherwise match.
+        m_notSolved = {"The test file could not be opened."};
     }
-    catch (const std::exception& e)
+    else
     {
-        Err() << path << " : " << e.what() << "\n";
+        m_notSolved = SolveAsAnalysed(m_document->m_data, m_preferences);
+        for (const std::string& line : m_notSolved)
+        {
+            Err() << path << " : " << line << "\n";
+        }
     }
     RunMode() = savedMode;
 }
@@ -665,10 +672,13 @@ bool CTestProcedure::UpdateTestFile(const std::string& path)
         CDocumentFiles document(*m_host, BackupFolder());
         if (document.OnOpenDocument(path))
         {
-            document.m_data.DeleteResults();
-            Tarvex::GroundelSolver solver(&document.m_data, &m_preferences, nullptr, {});
-            static_cast<void>(solver.Solve());
-            updated = document.OnSaveDocument(path);
+            const std::vector<std::string> notSolved = SolveAsAnalysed(document.m_data, m_preferences);
+            for (const std::string& line : notSolved)
+            {
+                Err() << path << " : " << line << "\n";
+            }
+            // A model the analysis refuses keeps the reference it has.
+            updated = notSolved.empty() && document.OnSaveDocument(path);
         }
         document.OnCloseDocument();
     }
@@ -681,13 +691,100 @@ bool CTestProcedure::UpdateTestFile(const std::string& path)
     return updated;
 }
 
+std::vector<std::string> CTestProcedure::SolveAsAnalysed(GroundelData& model,
+                                                         Tarvex::Data::CSinkelGroundelPrefData& preferences)
+{
+    std::mutex runMutex;
+    std::atomic<bool> abort{false};
+    CRunChannel channel;
+    SRunTimes times;
+    CheckLists lists;
+    model.DeleteResults();
+    model.ResizeResultsAndSetupTransects();
+    SRunContext run{model, runMutex, abort, channel, times, lists};
+    bool solved = false;
+    std::vector<std::string> why;
+    try
+    {
+        solved = RunAnalysis(run, RealSolver(model, preferences));
+    }
+    catch (const std::exception& e)
+    {
+        why.push_back(std::string("The analysis failed: ") + e.what());
+    }
+    if (solved)
+    {
+        return {};
+    }
+    // Whatever a refused or broken run sized or left behind is no result of this model.
+    model.DeleteResults();
+    const auto addLines = [&why](const std::string& text)
+    {
+        std::size_t start = 0;
+        while (start < text.size())
+        {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+            {
+                end = text.size();
+            }
+            std::string line = text.substr(start, end - start);
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            {
+                line.pop_back();
+            }
+            if (!line.empty())
+            {
+                why.push_back(line);
+            }
+            start = end + 1;
+        }
+    };
+    // The refusal first, then each check's findings under its heading, as the window lists them.
+    std::vector<std::string> findings;
+    for (const SRunEvent& event : channel.TakeAll())
+    {
+        if (event.kind == SRunEvent::Errors)
+        {
+            addLines(event.text);
+        }
+        else if (event.kind == SRunEvent::Progress && event.code >= CHECK_GENERAL_ERRORS &&
+                 event.code <= CHECK_STAGE_ERRORS)
+        {
+            for (const SLogLine& line : LogLinesFor(event, model))
+            {
+                findings.push_back(line.text);
+            }
+        }
+    }
+    for (const std::string& text : findings)
+    {
+        addLines(text);
+    }
+    if (why.empty())
+    {
+        why.push_back("The analysis did not finish.");
+    }
+    return why;
+}
+
 int CTestProcedure::RunTest(std::ostream& log)
 {
-    int result = Fail;
-    if (!m_document || !m_testData || !m_opened)
+    int result = TestError;
+    if (!m_document || !m_testData)
     {
-        // A file that could not be read leaves two empty models that would otherwise match.
         log << "<p>The test file could not be opened.</p>\n" << kFailText << "<br>";
+    }
+    else if (!m_notSolved.empty())
+    {
+        // Nothing was solved, so there is nothing new to compare: the test cannot be made.
+        WriteTestHead(log, m_oldVersion);
+        log << "</table>" << "<br>";
+        for (const std::string& line : m_notSolved)
+        {
+            log << "<p>" << Tarvex::CTestReport::Escape(line) << "</p>\n";
+        }
+        log << kFailText << "<br>";
     }
     else
     {
@@ -700,10 +797,7 @@ int CTestProcedure::RunTest(std::ostream& log)
 int CTestProcedure::CompareModels(std::ostream& log, const GroundelData& reference, const GroundelData& working,
                                   const std::string& oldVersion)
 {
-    log << "<table>" << "<tr><td>Time of test:</td><td>" << Tarvex::LocalTimeText("%A, %d %b %Y at %H:%M:%S") << "</td></tr>" << kEmptyRow
-        << "<tr><td>Old version:</td><td>" << Tarvex::CTestReport::Escape(oldVersion) << "</td></tr>"
-        << "<tr><td>New version:</td><td>" << Tarvex::CProgTitles().ProgramVersion().Version(4) << "</td></tr>"
-        << kEmptyRow;
+    WriteTestHead(log, oldVersion);
     bool same = true;
     CountRows(log, "Stages", reference.NumStages(true, false), working.NumStages(true, false), same);
     CountRows(log, "Displacement Points", reference.NumDisplacementPoints(true), working.NumDisplacementPoints(true),

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GroundelData;
 namespace Tarvex::Data
@@ -37,13 +38,22 @@ public:
     static int CompareModels(std::ostream& log, const GroundelData& reference, const GroundelData& working,
                              const std::string& oldVersion);
 
+    // Solves the model as the Analyse command does: the data checks first, then the defaults
+    // they announce, then the solver. A model the checks refuse is not solved, so that no test
+    // passes, and no reference is written, on results the program would never show. Empty
+    // when the model was solved; otherwise why not, line by line (the checks' headings and
+    // texts as the analysis window lists them).
+    static std::vector<std::string> SolveAsAnalysed(GroundelData& model,
+                                                    Tarvex::Data::CSinkelGroundelPrefData& preferences);
+
 private:
     Tarvex::Data::CSinkelGroundelPrefData& m_preferences;
     std::unique_ptr<CNullDocumentHost> m_host;
     std::unique_ptr<CDocumentFiles> m_document; // the model under test
     std::unique_ptr<GroundelData> m_testData;   // its results as read
     std::string m_oldVersion;
-    bool m_opened = false;
+    // Why the model under test could not be read or solved; empty when it was solved.
+    std::vector<std::string> m_notSolved;
 };
 
 // The command-line batch of a list file: changes to its folder, runs every listed file and

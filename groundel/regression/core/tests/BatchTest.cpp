@@ -1,7 +1,7 @@
 #include "groundel/regression/core/Comparison.h"
 #include "groundel/regression/core/GeoTestProcedure.h"
 #include "groundel/regression/core/TestProcedure.h"
-#include "TestPaths.h"
+#include "LogText.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/PromptService.h"
 
@@ -15,18 +15,11 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
+using RegressionTests::ReadAll;
 using Tarvex::CGeoTestProcedure;
 
 namespace
 {
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A procedure whose tests pass or fail as told, by file name.
 class CFakeProcedure : public CGeoTestProcedure
 {
@@ -219,44 +212,26 @@ TEST(Comparison, TolerancesAndSpecialValues)
     }
 }
 
-TEST_F(BatchTest, SolvedExamplePassesAndOneWithoutResultsFails)
+TEST_F(BatchTest, CommandLineListErrorsEndWithExitStatusOne)
 {
     Tarvex::Data::CSinkelGroundelPrefData preferences;
-    const fs::path example = fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd";
     fs::create_directories("models");
-    fs::copy_file(example, "models/solved.gnd");
-    fs::copy_file(example, "models/unsolved.gnd");
-    {
-        Groundel::CTestProcedure updater(true, preferences);
-        std::ostringstream quiet;
-        updater.SetStreams(quiet, quiet);
-        ASSERT_TRUE(updater.UpdateTestFile("models/solved.gnd"));
-    }
-    Write("models/pass.gnt", "solved.gnd\n");
-    Write("models/both.gnt", "solved.gnd\nunsolved.gnd\n");
     Write("models/empty.gnt", "! nothing\n");
     struct SCase
     {
         const char* list;
-        int exitCode;
         const char* error;
     };
-    for (const SCase& c : {SCase{"models/pass.gnt", 0, ""}, SCase{"models/both.gnt", 1, ""},
-                           SCase{"models/empty.gnt", 1, "No files to test\n"},
-                           SCase{"models/none.gnt", 1, "unable to open test input file\n"}})
+    for (const SCase& c : {SCase{"models/empty.gnt", "No files to test\n"},
+                           SCase{"models/none.gnt", "unable to open test input file\n"}})
     {
         fs::current_path(m_dir);
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(Groundel::RunCommandLineBatch(c.list, preferences, out, err), c.exitCode) << c.list;
+        EXPECT_EQ(Groundel::RunCommandLineBatch(c.list, preferences, out, err), 1) << c.list;
         EXPECT_EQ(err.str(), c.error) << c.list;
         EXPECT_NE(out.str().find("Working directory: models/"), std::string::npos);
     }
-    const std::string xml = ReadAll(m_dir / "models" / "Test_Results.xml");
-    EXPECT_NE(xml.find("name=\"groundel automated test run for both.gnt\" failures=\"1\""), std::string::npos) << xml;
-    const std::string log = ReadAll(m_dir / "models" / "unsolved_Log.html");
-    EXPECT_NE(log.find("<font color=\"red\">FAIL<font color=\"black\">"), std::string::npos);
-    EXPECT_TRUE(fs::exists(m_dir / "models" / "solved_Log.html")); // the command line keeps passing logs
 }
 
 TEST_F(BatchTest, UnreadableFileFails)

@@ -2,6 +2,7 @@
 // itself, and a change to one stored result of a family fails that family's section.
 
 #include "groundel/regression/core/TestProcedure.h"
+#include "LogText.h"
 #include "examples/ExampleModels.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
@@ -14,6 +15,7 @@
 namespace
 {
 using Groundel::UtilityResults::CResultStores;
+using RegressionTests::Section;
 
 constexpr const char* kFail = "FAIL";
 
@@ -39,18 +41,6 @@ protected:
     static GroundelData* s_model;
 };
 GroundelData* FamilyComparison::s_model = nullptr;
-
-// The text of the log from the section's heading up to the next heading.
-std::string Section(const std::string& log, const std::string& heading)
-{
-    const std::size_t start = log.find("<h2>" + heading + "</h2>");
-    if (start == std::string::npos)
-    {
-        return {};
-    }
-    const std::size_t end = log.find("<h2>", start + 4);
-    return log.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 // Finds the first stage and store holding a result of the kind and changes it; the stage, or
 // -1 when the model has none.
