@@ -76,21 +76,33 @@ int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, 
     }
 }
 
+long CWxPrompts::FileDialogStyle(const SFileRequest& request)
+{
+    // wx refuses the overwrite question on an Open dialog and the must-exist test on a Save
+    // dialog; neither means anything there.
+    if (request.save)
+    {
+        return wxFD_SAVE | (request.overwritePrompt ? wxFD_OVERWRITE_PROMPT : 0);
+    }
+    return wxFD_OPEN | (request.mustExist ? wxFD_FILE_MUST_EXIST : 0);
+}
+
+std::string CWxPrompts::Wildcard(const std::string& filter)
+{
+    // The program's filters end with the separator ("Text (*.txt)|*.txt||", or one "|"); wx
+    // wants the description and pattern pairs alone: after a last "|" it looks for one more
+    // pair and asserts that the wildcard is malformed.
+    const std::size_t end = filter.find_last_not_of('|');
+    return end == std::string::npos ? std::string() : filter.substr(0, end + 1);
+}
+
 std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
 {
-    long style = request.save ? wxFD_SAVE : wxFD_OPEN;
-    if (request.overwritePrompt)
-    {
-        style |= wxFD_OVERWRITE_PROMPT;
-    }
-    if (request.mustExist)
-    {
-        style |= wxFD_FILE_MUST_EXIST;
-    }
+    const long style = FileDialogStyle(request);
     const wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
                                                  : wxString::FromUTF8(request.title);
     wxFileDialog dialog(Owner(), title, wxString::FromUTF8(request.folder), wxString::FromUTF8(request.fileName),
-                        wxString::FromUTF8(request.filter), style);
+                        wxString::FromUTF8(Wildcard(request.filter)), style);
     AttachUnitChoosers(dialog);
     if (dialog.ShowModal() != wxID_OK)
     {
