@@ -16,6 +16,8 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/modalhook.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -79,6 +81,63 @@ TEST(ReportContextMenu, RightClickShowsOneMenuWhoseCommandsWork)
     EXPECT_NE(view->GetOutput().utf8_string().find("<backcolor>"), std::string::npos);
     view->CloseView();
     PumpEvents({}, 200);
+}
+
+namespace
+{
+// The button bar of the ribbon that holds the button `id`, searched below `window`.
+wxRibbonButtonBar* ButtonBarWith(wxWindow* window, int id)
+{
+    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window); bar && bar->GetItemById(id))
+    {
+        return bar;
+    }
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (wxRibbonButtonBar* bar = ButtonBarWith(child, id))
+        {
+            return bar;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST(RibbonStyleMenu, TheStyleDropDownShowsItsLooksAndAppliesTheChosenOne)
+{
+    GroundelGuiTest::CProgramSession program("style-menu");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    constexpr int kWindows10 = 32965; // the last look of the menu
+    ASSERT_NE(frame->ApplicationLook(), kWindows10);
+    constexpr int kStyleButton = 33390;
+    wxRibbonButtonBar* bar = ButtonBarWith(frame->Ribbon(), kStyleButton);
+    ASSERT_NE(bar, nullptr);
+    // The drop-down as a click on the button sends it; the toolkit's menu loop then takes the
+    // keys: the last look, "Windows 10".
+    wxTimer chooser;
+    bool chosen = false;
+    chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxUIActionSimulator keys;
+        if (chosen)
+        {
+            keys.Char(WXK_ESCAPE);
+            return;
+        }
+        chosen = true;
+        Tarvex::TvWin::SaveScreenPicture(GroundelGuiTest::ScreenshotDir() / "ribbon-style-menu.png");
+        keys.Char(WXK_UP);
+        keys.Char(WXK_RETURN);
+    });
+    chooser.Start(1000);
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, kStyleButton, bar,
+                                 bar->GetItemById(kStyleButton));
+    click.SetEventObject(bar);
+    bar->ProcessWindowEvent(click);
+    PumpEvents([frame] { return frame->ApplicationLook() == kWindows10; }, 4000);
+    chooser.Stop();
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(frame->ApplicationLook(), kWindows10);
 }
 
 namespace
