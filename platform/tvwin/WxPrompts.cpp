@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
@@ -96,12 +97,38 @@ std::string CWxPrompts::Wildcard(const std::string& filter)
     return end == std::string::npos ? std::string() : filter.substr(0, end + 1);
 }
 
+std::string CWxPrompts::ProposedName(const SFileRequest& request)
+{
+    // GTK's open dialog drops its filter to show a proposed file the filter hides (the model's
+    // own name proposed for a drawing to import), and then lists every file: such a name only
+    // says where to start.
+    if (request.save || request.fileName.empty())
+    {
+        return request.fileName;
+    }
+    wxArrayString descriptions, patterns;
+    if (wxParseCommonDialogsFilter(wxString::FromUTF8(Wildcard(request.filter)), descriptions, patterns) < 1)
+    {
+        return request.fileName;
+    }
+    // Matched without regard to case, as the GTK dialog's filters are.
+    const wxString name = wxString::FromUTF8(request.fileName).Lower();
+    for (const wxString& pattern : wxSplit(patterns[0].Lower(), ';'))
+    {
+        if (wxMatchWild(pattern.Strip(wxString::both), name, false))
+        {
+            return request.fileName;
+        }
+    }
+    return std::string();
+}
+
 std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
 {
     const long style = FileDialogStyle(request);
     const wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
                                                  : wxString::FromUTF8(request.title);
-    wxFileDialog dialog(Owner(), title, wxString::FromUTF8(request.folder), wxString::FromUTF8(request.fileName),
+    wxFileDialog dialog(Owner(), title, wxString::FromUTF8(request.folder), wxString::FromUTF8(ProposedName(request)),
                         wxString::FromUTF8(Wildcard(request.filter)), style);
     AttachUnitChoosers(dialog);
     if (dialog.ShowModal() != wxID_OK)

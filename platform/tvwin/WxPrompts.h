@@ -22,6 +22,8 @@ public:
     // The wxFileDialog style of a request, and its filter in wx's "description|pattern|..." form.
     static long FileDialogStyle(const SFileRequest& request);
     static std::string Wildcard(const std::string& filter);
+    // The file name the dialog proposes: an open dialog's only when its first filter shows it.
+    static std::string ProposedName(const SFileRequest& request);
 };
 
 } // namespace Tarvex::TvWin

@@ -84,6 +84,25 @@ TEST(Prompts, FileDialogsGetTheWxFormOfTheirFilterAndOnlyTheFlagsOfTheirKind)
     {
         EXPECT_EQ(CWxPrompts::Wildcard(f.filter), f.wildcard) << f.filter;
     }
+    // An open dialog proposes only a name its first filter shows; a save dialog any name.
+    const struct
+    {
+        bool save;
+        const char* fileName;
+        const char* proposed;
+    } names[] = {
+        {false, "station-box.gnd", ""},
+        {false, "site.DXF", "site.DXF"},
+        {true, "station-box.gnd", "station-box.gnd"},
+    };
+    for (const auto& n : names)
+    {
+        SFileRequest request;
+        request.save = n.save;
+        request.fileName = n.fileName;
+        request.filter = "Drawing exchange files (*.dxf)|*.dxf;*.dwg||";
+        EXPECT_EQ(CWxPrompts::ProposedName(request), n.proposed) << n.fileName;
+    }
     SFileRequest open;
     open.overwritePrompt = open.mustExist = true;
     EXPECT_EQ(CWxPrompts::FileDialogStyle(open), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
