@@ -79,6 +79,14 @@ TEST(ReportContextMenu, RightClickShowsOneMenuWhoseCommandsWork)
     EXPECT_EQ(menusSeen, 1) << "the report's menu alone, without the text control's own";
     EXPECT_TRUE(view->IsUseAltBackColour()) << "Stripey Output chosen from the menu";
     EXPECT_NE(view->GetOutput().utf8_string().find("<backcolor>"), std::string::npos);
+
+    // The ribbon and the menus send the same ids through the main frame to the active report.
+    program.Command(Groundel::Cmd::WxId(33107)); // "&Fully populate fields"
+    EXPECT_TRUE(view->Report().m_bFullyPopulate);
+    wxCommandEvent quickFont(wxEVT_MENU, Groundel::Cmd::WxId(33000)); // the "Quick font" combo
+    quickFont.SetInt(150);
+    frame->GetEventHandler()->ProcessEvent(quickFont);
+    EXPECT_EQ(view->GetFontScale(), 150);
     view->CloseView();
     PumpEvents({}, 200);
 }
