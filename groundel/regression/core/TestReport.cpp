@@ -47,6 +47,12 @@ std::string LoginName()
     return user != nullptr ? user : "";
 }
 
+// Whether `name` is a name of the library file `fileName` (lib<name>.so, or it with a version).
+bool IsNameOf(const std::string& name, const std::string& fileName)
+{
+    return name.rfind(fileName, 0) == 0 && (name.size() == fileName.size() || name[fileName.size()] == '.');
+}
+
 // A component library's file: the copy this process loaded, else the one installed beside this
 // library (the program does not link every component it ships, the core library among them).
 std::filesystem::path ComponentFile(const std::string& fileName)
@@ -65,7 +71,7 @@ std::filesystem::path ComponentFile(const std::string& fileName)
                 return 0;
             }
             const std::filesystem::path path(info->dlpi_name);
-            if (path.filename().string().rfind(s->prefix, 0) == 0)
+            if (IsNameOf(path.filename().string(), s->prefix))
             {
                 s->found = path.string();
                 return 1;
@@ -82,10 +88,18 @@ std::filesystem::path ComponentFile(const std::string& fileName)
     {
         return {};
     }
+    // An installed tree holds only the versioned names (lib<name>.so.<major>...).
     std::error_code error;
-    const std::filesystem::path beside =
-        std::filesystem::canonical(self.dli_fname, error).parent_path() / fileName;
-    return !error && std::filesystem::exists(beside, error) ? beside : std::filesystem::path();
+    const std::filesystem::path folder = std::filesystem::canonical(self.dli_fname, error).parent_path();
+    for (auto it = std::filesystem::directory_iterator(folder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    {
+        if (IsNameOf(it->path().filename().string(), fileName))
+        {
+            return it->path();
+        }
+    }
+    return {};
 }
 
 // The real file's name carries the version: lib<name>.so.<major>.<minor>.<patch>.
