@@ -143,6 +143,16 @@ function(groundel_test_paths target)
     PROPERTIES GENERATED TRUE SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# The main of the window-test programs (cmake/WindowTestMain.cpp), built once.
+function(groundel_window_test_main)
+  if(TARGET groundel_window_test_main)
+    return()
+  endif()
+  add_library(groundel_window_test_main STATIC ${CMAKE_SOURCE_DIR}/cmake/WindowTestMain.cpp)
+  target_link_libraries(groundel_window_test_main PUBLIC GTest::gtest PRIVATE groundel_wxgui)
+  target_compile_options(groundel_window_test_main PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
+endfunction()
+
 # groundel_add_tests(<name> [WX] SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
 #                    [UNITY_BATCH <files per batch>])
 # Builds one GoogleTest program from a library's tests/ folder and registers it with CTest,
@@ -159,7 +169,13 @@ function(groundel_add_tests name)
   cmake_parse_arguments(ARG "WX" "UNITY_BATCH" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   groundel_unity(${name} LIGHT BATCH ${ARG_UNITY_BATCH})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main fmt::fmt)
+  # Window tests start from a main of their own, which turns every wx assertion into a failure.
+  set(test_main GTest::gtest_main)
+  if("gui" IN_LIST ARG_LABELS)
+    groundel_window_test_main()
+    set(test_main groundel_window_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${test_main} fmt::fmt)
   target_compile_options(${name} PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
   if(GROUNDEL_PCH AND "OpenMP::OpenMP_CXX" IN_LIST ARG_LIBS)
     # OpenMP code cannot use a header precompiled without it: a header of its own.

@@ -435,7 +435,7 @@ void CMainFrame::BuildRibbon()
                            wxMenu menu;
                            for (const Groundel::SRibbonItem& item : Groundel::StyleMenu())
                            {
-                               menu.AppendRadioItem(item.id, wxString::FromUTF8(item.text));
+                               menu.AppendRadioItem(WxId(item.id), wxString::FromUTF8(item.text));
                            }
                            event.PopupMenu(&menu);
                            return;

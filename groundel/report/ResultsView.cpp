@@ -97,6 +97,7 @@ bool CResultsView::OnCreate(wxDocument* doc, long flags)
         SetFrame(frame);
     }
     window->Bind(wxEVT_RIGHT_UP, &CResultsView::OnRightUp, this);
+    window->Bind(wxEVT_CONTEXT_MENU, &CResultsView::OnContextMenu, this);
     for (wxWindow* target : {static_cast<wxWindow*>(GetFrame()), window})
     {
         target->Bind(wxEVT_MENU, &CResultsView::OnCommand, this);
@@ -417,9 +418,13 @@ void CResultsView::OnCommand(wxCommandEvent& event)
     {
         OnExportTextOutput();
     }
-    else if (id == kCustomFont || id == kCustom)
+    else if (id == kCustomFont || id == kCustom || (id == kQuickFont && event.GetInt() <= 0))
     {
         OnCustomFont();
+    }
+    else if (id == kQuickFont)
+    {
+        SetFontScale(event.GetInt());
     }
     else if (id >= kFirstScale && id < kFirstScale + static_cast<int>(std::size(kScales)))
     {
@@ -469,5 +474,4 @@ void CResultsView::OnRightUp(wxMouseEvent& event)
     {
         GetOutputWindow()->PopupMenu(&menu, event.GetPosition());
     }
-    event.Skip();
 }

@@ -4,6 +4,7 @@
 // builds, in the drop-list frame (results) or a plain title frame (input), with its commands:
 // print, preview, export, grid view, stripes, fully populated fields and font scales.
 
+#include "groundel/app/CommandIds.h"
 #include "groundel/report/core/ResultsReport.h"
 #include "pellar/gui/frames/ViewMultiDroplist.h"
 #include "tvwin/ViewRegistry.h"
@@ -50,14 +51,16 @@ public:
     void OnFilePrintPreview();
     void OnExportTextOutput() { Export(std::string(), false); }
 
-    static constexpr int kStripeyOutput = 33041;
-    static constexpr int kFullyPopulate = 33107;
-    static constexpr int kGridView = 33028;
-    static constexpr int kExportTextOutput = 31742;
-    static constexpr int kExportTextOutputOther = 32953;
-    static constexpr int kCustomFont = 32999;
-    static constexpr int kCustom = 33046;
-    static constexpr int kFirstScale = 33030; // 50 % ... 33038: 200 %
+    // The wx ids of the commands, as the menus, the ribbon and the view's own menu send them.
+    static constexpr int kStripeyOutput = Groundel::Cmd::WxId(33041);
+    static constexpr int kFullyPopulate = Groundel::Cmd::WxId(33107);
+    static constexpr int kGridView = Groundel::Cmd::WxId(33028);
+    static constexpr int kExportTextOutput = Groundel::Cmd::WxId(31742);
+    static constexpr int kExportTextOutputOther = Groundel::Cmd::WxId(32953);
+    static constexpr int kQuickFont = Groundel::Cmd::WxId(33000); // the ribbon's combo: the percent in the event
+    static constexpr int kCustomFont = Groundel::Cmd::WxId(32999);
+    static constexpr int kCustom = Groundel::Cmd::WxId(33046);
+    static constexpr int kFirstScale = Groundel::Cmd::WxId(33030); // 50 % ... 33038: 200 %
 
 protected:
     void ProduceOutput() override;
@@ -69,6 +72,8 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnRightUp(wxMouseEvent& event);
+    // The report's own menu is the only one: the text control's editing menu stays away.
+    void OnContextMenu(wxContextMenuEvent&) {}
     void OnCustomFont();
 
     Groundel::Report::CResultsReport m_report;

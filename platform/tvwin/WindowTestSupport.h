@@ -3,8 +3,10 @@
 // For window tests: let the toolkit run for a while, and save what a window shows as a PNG.
 
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -42,6 +44,26 @@ inline bool SaveWindowPicture(wxWindow* window, const std::filesystem::path& fil
         wxMemoryDC memory(bitmap);
         wxClientDC own(window);
         memory.Blit(0, 0, size.x, size.y, &own, 0, 0);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    return bitmap.ConvertToImage().SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG);
+}
+
+// The whole screen as the user sees it, popup menus and dialogs included; false when the file
+// cannot be written.
+inline bool SaveScreenPicture(const std::filesystem::path& file)
+{
+    const wxSize size = wxGetDisplaySize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
     }
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);

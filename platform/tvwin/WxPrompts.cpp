@@ -6,6 +6,7 @@
 #include <wx/config.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
@@ -96,22 +97,60 @@ int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, 
     }
 }
 
+long CWxPrompts::FileDialogStyle(const SFileRequest& request)
+{
+    // wx refuses the overwrite question on an Open dialog and the must-exist test on a Save
+    // dialog; neither means anything there.
+    if (request.save)
+    {
+        return wxFD_SAVE | (request.overwritePrompt ? wxFD_OVERWRITE_PROMPT : 0);
+    }
+    return wxFD_OPEN | (request.mustExist ? wxFD_FILE_MUST_EXIST : 0);
+}
+
+std::string CWxPrompts::Wildcard(const std::string& filter)
+{
+    // The program's filters end with the separator ("Text (*.txt)|*.txt||", or one "|"); wx
+    // wants the description and pattern pairs alone: after a last "|" it looks for one more
+    // pair and asserts that the wildcard is malformed.
+    const std::size_t end = filter.find_last_not_of('|');
+    return end == std::string::npos ? std::string() : filter.substr(0, end + 1);
+}
+
+std::string CWxPrompts::ProposedName(const SFileRequest& request)
+{
+    // GTK's open dialog drops its filter to show a proposed file the filter hides (the model's
+    // own name proposed for a drawing to import), and then lists every file: such a name only
+    // says where to start.
+    if (request.save || request.fileName.empty())
+    {
+        return request.fileName;
+    }
+    wxArrayString descriptions, patterns;
+    if (wxParseCommonDialogsFilter(wxString::FromUTF8(Wildcard(request.filter)), descriptions, patterns) < 1)
+    {
+        return request.fileName;
+    }
+    // Matched without regard to case, as the GTK dialog's filters are.
+    const wxString name = wxString::FromUTF8(request.fileName).Lower();
+    for (const wxString& pattern : wxSplit(patterns[0].Lower(), ';'))
+    {
+        if (wxMatchWild(pattern.Strip(wxString::both), name, false))
+        {
+            return request.fileName;
+        }
+    }
+    return std::string();
+}
+
 std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
 {
-    long style = request.save ? wxFD_SAVE : wxFD_OPEN;
-    if (request.overwritePrompt)
-    {
-        style |= wxFD_OVERWRITE_PROMPT;
-    }
-    if (request.mustExist)
-    {
-        style |= wxFD_FILE_MUST_EXIST;
-    }
+    const long style = FileDialogStyle(request);
     const wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
                                                  : wxString::FromUTF8(request.title);
     const std::string folder = DialogStartFolder(request.folder, RememberedFolder());
-    wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(request.fileName),
-                        wxString::FromUTF8(request.filter), style);
+    wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(ProposedName(request)),
+                        wxString::FromUTF8(Wildcard(request.filter)), style);
     AttachUnitChoosers(dialog);
     if (dialog.ShowModal() != wxID_OK)
     {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <dlfcn.h>
 #include <link.h>
 #include <pwd.h>
 #include <sys/utsname.h>
@@ -46,14 +47,21 @@ std::string LoginName()
     return user != nullptr ? user : "";
 }
 
-// The loaded copy of each of the program's libraries: its file name carries its version.
-std::string ComponentVersion(const std::string& library)
+// Whether `name` is a name of the library file `fileName` (lib<name>.so, or it with a version).
+bool IsNameOf(const std::string& name, const std::string& fileName)
+{
+    return name.rfind(fileName, 0) == 0 && (name.size() == fileName.size() || name[fileName.size()] == '.');
+}
+
+// A component library's file: the copy this process loaded, else the one installed beside this
+// library (the program does not link every component it ships, the core library among them).
+std::filesystem::path ComponentFile(const std::string& fileName)
 {
     struct SSearch
     {
-        std::string prefix;
+        const std::string& prefix;
         std::string found;
-    } search{"lib" + library + ".so", {}};
+    } search{fileName, {}};
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data)
         {
@@ -63,7 +71,7 @@ std::string ComponentVersion(const std::string& library)
                 return 0;
             }
             const std::filesystem::path path(info->dlpi_name);
-            if (path.filename().string().rfind(s->prefix, 0) == 0)
+            if (IsNameOf(path.filename().string(), s->prefix))
             {
                 s->found = path.string();
                 return 1;
@@ -71,15 +79,43 @@ std::string ComponentVersion(const std::string& library)
             return 0;
         },
         &search);
-    std::string version = "not loaded";
     if (!search.found.empty())
     {
+        return search.found;
+    }
+    Dl_info self{};
+    if (::dladdr(reinterpret_cast<void*>(&ComponentFile), &self) == 0 || self.dli_fname == nullptr)
+    {
+        return {};
+    }
+    // An installed tree holds only the versioned names (lib<name>.so.<major>...).
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(self.dli_fname, error).parent_path();
+    for (auto it = std::filesystem::directory_iterator(folder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    {
+        if (IsNameOf(it->path().filename().string(), fileName))
+        {
+            return it->path();
+        }
+    }
+    return {};
+}
+
+// The real file's name carries the version: lib<name>.so.<major>.<minor>.<patch>.
+std::string ComponentVersion(const std::string& library)
+{
+    const std::string fileName = "lib" + library + ".so";
+    const std::filesystem::path file = ComponentFile(fileName);
+    std::string version = "not installed";
+    if (!file.empty())
+    {
         std::error_code error;
-        const std::string real = std::filesystem::canonical(search.found, error).filename().string();
-        const std::string tail = error ? std::string() : real.substr(std::min(real.size(), search.prefix.size()));
+        const std::string real = std::filesystem::canonical(file, error).filename().string();
+        const std::string tail = error ? std::string() : real.substr(std::min(real.size(), fileName.size()));
         version = tail.size() > 1 && tail.front() == '.' ? tail.substr(1) : std::string("unknown");
     }
-    return search.prefix + "\t" + version;
+    return fileName + "\t" + version;
 }
 } // namespace
 

@@ -1,11 +1,14 @@
 #include "tvwin/LogEvent.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PromptService.h"
+#include "tvwin/WxPrompts.h"
 #include "tvwin/UnitProfile.h"
 #include "tvwin/UserFolders.h"
 #include "tvutil/units/Unit.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
 
 #include <sys/stat.h>
 
@@ -63,6 +66,50 @@ struct FakeView : ITarvexView
     int closes = 0;
 };
 } // namespace
+
+TEST(Prompts, FileDialogsGetTheWxFormOfTheirFilterAndOnlyTheFlagsOfTheirKind)
+{
+    const struct
+    {
+        const char* filter;
+        const char* wildcard;
+    } filters[] = {
+        {"Drawing exchange files (*.dxf)|*.dxf||", "Drawing exchange files (*.dxf)|*.dxf"},
+        {"Comma separated files (*.csv)|*.csv|", "Comma separated files (*.csv)|*.csv"},
+        {"A (*.a)|*.a|All Files (*.*)|*.*", "A (*.a)|*.a|All Files (*.*)|*.*"},
+        {"||", ""},
+        {"", ""},
+    };
+    for (const auto& f : filters)
+    {
+        EXPECT_EQ(CWxPrompts::Wildcard(f.filter), f.wildcard) << f.filter;
+    }
+    // An open dialog proposes only a name its first filter shows; a save dialog any name.
+    const struct
+    {
+        bool save;
+        const char* fileName;
+        const char* proposed;
+    } names[] = {
+        {false, "station-box.gnd", ""},
+        {false, "site.DXF", "site.DXF"},
+        {true, "station-box.gnd", "station-box.gnd"},
+    };
+    for (const auto& n : names)
+    {
+        SFileRequest request;
+        request.save = n.save;
+        request.fileName = n.fileName;
+        request.filter = "Drawing exchange files (*.dxf)|*.dxf;*.dwg||";
+        EXPECT_EQ(CWxPrompts::ProposedName(request), n.proposed) << n.fileName;
+    }
+    SFileRequest open;
+    open.overwritePrompt = open.mustExist = true;
+    EXPECT_EQ(CWxPrompts::FileDialogStyle(open), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    SFileRequest save = open;
+    save.save = true;
+    EXPECT_EQ(CWxPrompts::FileDialogStyle(save), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
 
 TEST(ViewRegistry, ClosesEveryViewOfTheTitleOnceAndNoOther)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 using Tarvex::CTestReport;
 
 namespace
@@ -115,4 +117,11 @@ TEST(TestReport, SystemDetailsNameOurLibrariesAndLinux)
     ASSERT_EQ(e.componentVersions.size(), 5u);
     EXPECT_EQ(e.operatingSystem.rfind("Linux ", 0), 0u);
     EXPECT_EQ(e.componentVersions[2].rfind("libgroundelcal.so\t", 0), 0u);
+    // Every component names the version of its installed file, the core library too, which
+    // the program ships without linking it.
+    EXPECT_EQ(e.componentVersions[0].rfind("libtarvexcore.so\t", 0), 0u);
+    for (const std::string& component : e.componentVersions)
+    {
+        EXPECT_TRUE(std::regex_search(component, std::regex("\t[0-9]+\\.[0-9]+\\.[0-9]+$"))) << component;
+    }
 }
