@@ -3,6 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -63,6 +64,7 @@ CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function
     SetDefaultCellOverflow(false);
     Bind(wxEVT_GRID_SELECT_CELL, &CTableGrid::OnSelectCell, this);
     Bind(wxEVT_GRID_EDITOR_SHOWN, &CTableGrid::OnEditorShown, this);
+    Bind(wxEVT_GRID_EDITOR_HIDDEN, &CTableGrid::OnEditorHidden, this);
     Bind(wxEVT_GRID_CELL_CHANGING, &CTableGrid::OnCellChanging, this);
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CTableGrid::OnDoubleClick, this);
     Bind(wxEVT_CHAR_HOOK, &CTableGrid::OnKey, this);
@@ -87,7 +89,8 @@ void CTableGrid::Detach()
 
 void CTableGrid::Sync()
 {
-    if (m_syncing)
+    // A Sync queued before the table went finds only the window.
+    if (m_syncing || m_detached)
     {
         return;
     }
@@ -195,6 +198,13 @@ void CTableGrid::OnSelectCell(wxGridEvent& event)
         event.Veto();
         return;
     }
+    // The grid moves its cursor before it closes the editor: the typed text belongs to the cell
+    // being left, so it goes to the engine first.
+    if (!FinishEdit())
+    {
+        event.Veto();
+        return;
+    }
     if (!m_core.GotoCell(m_adapter->RecordOfRow(row), event.GetCol()))
     {
         event.Veto();
@@ -215,21 +225,149 @@ void CTableGrid::OnEditorShown(wxGridEvent& event)
     event.Skip();
 }
 
+void CTableGrid::OnEditorHidden(wxGridEvent& event)
+{
+    event.Skip();
+    // An editor closed with its text unchanged sends no change: the engine is told so here,
+    // once the grid is done with the editor.
+    CallAfter([this] {
+        if (!m_detached && !m_refused && !IsCellEditControlEnabled() && m_core.IsEditingCell())
+        {
+            if (!m_core.LeaveCellUnchanged())
+            {
+                ReopenEditor();
+            }
+            Sync();
+        }
+    });
+}
+
 void CTableGrid::OnCellChanging(wxGridEvent& event)
 {
-    const bool accepted = m_core.EnterText(event.GetString().ToStdString(wxConvUTF8));
-    // The engine now holds the text (possibly rewritten); the window shows it from there.
+    // The engine holds the text (possibly rewritten); the window shows it from there.
     event.Veto();
-    if (!accepted)
+    if (m_cancelling || m_detached)
     {
-        const int row = event.GetRow();
-        const int col = event.GetCol();
-        CallAfter([this, row, col] {
-            SetGridCursor(row, col);
-            EnableCellEditControl();
-        });
+        return;
+    }
+    if (!m_core.EnterText(event.GetString().ToStdString(wxConvUTF8)))
+    {
+        ReopenEditor();
     }
     CallAfter([this] { Sync(); });
+}
+
+void CTableGrid::ReopenEditor()
+{
+    m_refused = true;
+    CallAfter([this] {
+        m_refused = false;
+        if (m_detached || !m_core.IsEditingCell())
+        {
+            return;
+        }
+        PlaceCursor(m_adapter->RowOfRecord(m_core.GetCurrentRec()), m_core.GetCurrentField());
+        EnableCellEditControl();
+    });
+}
+
+void CTableGrid::PlaceCursor(int row, int col)
+{
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    SetGridCursor(row, col);
+    m_syncing = syncing;
+}
+
+bool CTableGrid::FinishEdit()
+{
+    if (IsCellEditControlEnabled())
+    {
+        DisableCellEditControl();
+    }
+    if (m_refused)
+    {
+        return false;
+    }
+    if (m_core.IsEditingCell() && !m_core.LeaveCellUnchanged())
+    {
+        ReopenEditor();
+        return false;
+    }
+    return true;
+}
+
+bool CTableGrid::CommitEdits()
+{
+    if (m_detached)
+    {
+        return true;
+    }
+    const bool committed = FinishEdit() && m_core.ForceSaveRec();
+    Sync();
+    return committed;
+}
+
+void CTableGrid::CancelEditor()
+{
+    m_cancelling = true;
+    DisableCellEditControl();
+    m_cancelling = false;
+    m_core.CancelEdit();
+    Sync();
+}
+
+void CTableGrid::CommitAndMoveDown()
+{
+    const int field = m_core.GetCurrentField();
+    if (!FinishEdit() || !m_core.ForceSaveRec())
+    {
+        Sync();
+        return;
+    }
+    Sync();
+    const int next = m_core.GetCurrentRec() + 1;
+    if (m_adapter->RowOfRecord(next) < GetNumberRows())
+    {
+        GoToCell(m_adapter->RowOfRecord(next), field);
+    }
+}
+
+void CTableGrid::MoveByTab(bool forward)
+{
+    if (!FinishEdit())
+    {
+        return;
+    }
+    const int fields = m_core.GetTotalFields();
+    int n = m_core.GetCurrentRec();
+    int field = m_core.GetCurrentField();
+    const auto shown = [this](int f) { return IsColShown(f); };
+    do
+    {
+        field += forward ? 1 : -1;
+    } while (field >= 1 && field <= fields && !shown(field));
+    if (field < 1 || field > fields)
+    {
+        // Over the row's end: the row is committed as it is left.
+        if (forward && !m_core.ForceSaveRec())
+        {
+            Sync();
+            return;
+        }
+        Sync();
+        n += forward ? 1 : -1;
+        field = forward ? 1 : fields;
+        while (field >= 1 && field <= fields && !shown(field))
+        {
+            field += forward ? 1 : -1;
+        }
+        if (n < 1 || m_adapter->RowOfRecord(n) >= GetNumberRows() || field < 1 || field > fields)
+        {
+            return;
+        }
+    }
+    GoToCell(m_adapter->RowOfRecord(n), field);
 }
 
 void CTableGrid::OnDoubleClick(wxGridEvent& event)
@@ -304,22 +442,54 @@ void CTableGrid::OnKey(wxKeyEvent& event)
     {
         return;
     }
-    if (IsCellEditControlShown())
+    const bool editing = IsCellEditControlEnabled();
+    const bool plain = !event.ControlDown() && !event.AltDown();
+    if (key == WXK_ESCAPE && editing)
     {
-        event.Skip();
-        return;
+        CancelEditor();
     }
-    if (event.ControlDown() && key == 'V')
+    else if (key == WXK_ESCAPE && m_core.IsRowDirty())
     {
-        PasteFromClipboard();
+        // A second Escape drops the whole unstored row, so a row that its check refuses
+        // never holds the table open.
+        m_core.DiscardRow();
+        Sync();
+    }
+    else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && plain)
+    {
+        CommitAndMoveDown();
+    }
+    else if (key == WXK_TAB && plain)
+    {
+        MoveByTab(!event.ShiftDown());
+    }
+    else if (editing && plain && (key == WXK_UP || key == WXK_DOWN) &&
+             dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()))
+    {
+        // A text editor has no use for Up and Down: they leave the cell as they do in the grid.
+        if (FinishEdit())
+        {
+            key == WXK_UP ? MoveCursorUp(false) : MoveCursorDown(false);
+        }
     }
     else if (event.ControlDown() && key == 'W' && m_wizard)
     {
-        m_wizard();
+        if (FinishEdit())
+        {
+            m_wizard();
+        }
     }
     else if (key == WXK_F1 && m_help)
     {
         m_help();
+    }
+    else if (editing)
+    {
+        event.Skip();
+    }
+    else if (event.ControlDown() && key == 'V')
+    {
+        PasteFromClipboard();
     }
     else if (key == WXK_INSERT)
     {

@@ -322,6 +322,11 @@ bool CTableCore::SaveRow(int n)
         m_totalRecs = n;
         SetBlankRec(n + 1);
     }
+    // The row shows what was stored, as the table formats it (units, decimals), not the typed text.
+    if (!m_pasting)
+    {
+        LoadRec(n);
+    }
     return true;
 }
 
@@ -412,7 +417,49 @@ bool CTableCore::BeginEdit(int n, int field)
         return false;
     }
     m_editing = true;
+    m_editSnapshot = GetFieldText(n, field);
+    m_dirtyBeforeEdit = m_dirty;
     return true;
+}
+
+bool CTableCore::LeaveCellUnchanged()
+{
+    if (!m_editing)
+    {
+        return true;
+    }
+    const std::string text = GetFieldText(m_currentRec, m_currentField);
+    if (text == m_editSnapshot)
+    {
+        m_editing = false;
+        NotifyChanged();
+        return true;
+    }
+    return EnterText(text);
+}
+
+void CTableCore::CancelEdit()
+{
+    if (!m_editing)
+    {
+        return;
+    }
+    const int n = m_currentRec;
+    m_editing = false;
+    m_dirty = m_dirtyBeforeEdit;
+    if (!m_dirty && n > m_totalRecs)
+    {
+        SetBlankRec(n);
+    }
+    else if (!m_dirty)
+    {
+        LoadRec(n);
+    }
+    else
+    {
+        SetFieldValue(n, m_currentField, m_editSnapshot);
+    }
+    NotifyChanged();
 }
 
 bool CTableCore::EnterText(const std::string& text)
@@ -445,6 +492,24 @@ bool CTableCore::EnterText(const std::string& text)
     m_editing = false;
     NotifyChanged();
     return true;
+}
+
+void CTableCore::DiscardRow()
+{
+    if (m_editing || !m_dirty)
+    {
+        return;
+    }
+    m_dirty = false;
+    if (m_currentRec > m_totalRecs)
+    {
+        SetBlankRec(m_currentRec);
+    }
+    else
+    {
+        LoadRec(m_currentRec);
+    }
+    NotifyChanged();
 }
 
 bool CTableCore::TypeCell(int n, int field, const std::string& text)

@@ -174,6 +174,15 @@ public:
     // Types text into the open editor and leaves the cell: false when the field check keeps
     // the editor open.
     bool EnterText(const std::string& text);
+    // Leaves the open editor without typing anything new: true at once when the cell still holds
+    // what it held when the edit began; a value the field check refused is checked again.
+    bool LeaveCellUnchanged();
+    // Escape in the open editor: the cell shows again what it held before the edit (a stored
+    // row that had no other change is reloaded from its record, a fresh append row is blank).
+    void CancelEdit();
+    // Drops what was typed into the current row since it was last stored: a stored row shows its
+    // record again, the append row goes blank.
+    void DiscardRow();
     // BeginEdit + EnterText.
     bool TypeCell(int n, int field, const std::string& text);
     bool InsertRows(int first, int count);
@@ -218,6 +227,9 @@ private:
     bool m_saving = false;
     bool m_editing = false;
     bool m_dirty = false;
+    // The cell's text and the row's state when the open edit began (see CancelEdit).
+    std::string m_editSnapshot;
+    bool m_dirtyBeforeEdit = false;
     std::string m_clipboard;
     std::function<void()> m_changed;
 };
