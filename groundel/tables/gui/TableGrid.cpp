@@ -198,6 +198,7 @@ void CTableGrid::OnSelectCell(wxGridEvent& event)
         event.Veto();
         return;
     }
+    RestoreFocus();
     // The grid moves its cursor before it closes the editor: the typed text belongs to the cell
     // being left, so it goes to the engine first.
     if (!FinishEdit())
@@ -217,6 +218,7 @@ void CTableGrid::OnSelectCell(wxGridEvent& event)
 void CTableGrid::OnEditorShown(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
+    RestoreFocus();
     if (!m_core.BeginEdit(n, event.GetCol()))
     {
         event.Veto();
@@ -231,7 +233,8 @@ void CTableGrid::OnEditorHidden(wxGridEvent& event)
     // An editor closed with its text unchanged sends no change: the engine is told so here,
     // once the grid is done with the editor.
     CallAfter([this] {
-        if (!m_detached && !m_refused && !IsCellEditControlEnabled() && m_core.IsEditingCell())
+        if (!m_detached && !m_refused && !m_core.IsCheckingField() && !IsCellEditControlEnabled() &&
+            m_core.IsEditingCell())
         {
             if (!m_core.LeaveCellUnchanged())
             {
@@ -255,6 +258,7 @@ void CTableGrid::OnCellChanging(wxGridEvent& event)
         ReopenEditor();
     }
     CallAfter([this] { Sync(); });
+    RestoreFocus();
 }
 
 void CTableGrid::ReopenEditor()
@@ -271,6 +275,41 @@ void CTableGrid::ReopenEditor()
     });
 }
 
+void CTableGrid::RestoreFocus()
+{
+    CallAfter([this] {
+        if (m_detached || !IsShownOnScreen())
+        {
+            return;
+        }
+        wxWindow* const focus = wxWindow::FindFocus();
+        for (wxWindow* w = focus; w; w = w->GetParent())
+        {
+            if (w == this)
+            {
+                return;
+            }
+        }
+        if (!focus)
+        {
+            // No window of the program has the focus (a box closed on a desktop without a
+            // window manager to hand it back): the table's window takes it again.
+            wxGetTopLevelParent(this)->Raise();
+        }
+        wxWindow* target = GetGridWindow();
+        if (IsCellEditControlShown())
+        {
+            const wxGridCellEditorPtr editor = GetCellAttrPtr(GetGridCursorCoords())->GetEditorPtr(
+                this, GetGridCursorRow(), GetGridCursorCol());
+            if (editor && editor->GetWindow())
+            {
+                target = editor->GetWindow();
+            }
+        }
+        target->SetFocus();
+    });
+}
+
 void CTableGrid::PlaceCursor(int row, int col)
 {
     const bool syncing = m_syncing;
@@ -281,6 +320,10 @@ void CTableGrid::PlaceCursor(int row, int col)
 
 bool CTableGrid::FinishEdit()
 {
+    if (m_core.IsCheckingField())
+    {
+        return false; // a question of the field check is still open
+    }
     if (IsCellEditControlEnabled())
     {
         DisableCellEditControl();
@@ -438,6 +481,7 @@ void CTableGrid::PasteFromClipboard()
 void CTableGrid::OnKey(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    RestoreFocus();
     if (!m_core.ProcessKeys(key, true))
     {
         return;

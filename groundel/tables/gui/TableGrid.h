@@ -77,6 +77,9 @@ private:
     void CommitAndMoveDown();
     // Tab and Shift+Tab: the next shown column, over the row's end to the next row.
     void MoveByTab(bool forward);
+    // After a gesture that may have asked a question: the keys go on to the grid (or its open
+    // editor) when the box closed without handing the focus back.
+    void RestoreFocus();
     // Sets the grid cursor without the engine seeing it as a move of the user.
     void PlaceCursor(int row, int col);
 

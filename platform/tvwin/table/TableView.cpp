@@ -355,13 +355,22 @@ bool CTableCore::CommitRow()
     {
         return true;
     }
+    if (m_checking)
+    {
+        return false; // the row's own check or save is asking the user
+    }
     const int n = m_currentRec;
-    if (!ValidateRec(n))
+    m_checking = true;
+    const bool accepted = ValidateRec(n);
+    m_checking = false;
+    if (!accepted)
     {
         return false;
     }
     m_dirty = false;
+    m_checking = true;
     SaveRow(n);
+    m_checking = false;
     NotifyChanged();
     return true;
 }
@@ -424,6 +433,10 @@ bool CTableCore::BeginEdit(int n, int field)
 
 bool CTableCore::LeaveCellUnchanged()
 {
+    if (m_checking)
+    {
+        return false;
+    }
     if (!m_editing)
     {
         return true;
@@ -440,7 +453,7 @@ bool CTableCore::LeaveCellUnchanged()
 
 void CTableCore::CancelEdit()
 {
-    if (!m_editing)
+    if (!m_editing || m_checking)
     {
         return;
     }
@@ -464,7 +477,7 @@ void CTableCore::CancelEdit()
 
 bool CTableCore::EnterText(const std::string& text)
 {
-    if (!m_editing)
+    if (!m_editing || m_checking)
     {
         return false;
     }
@@ -484,7 +497,10 @@ bool CTableCore::EnterText(const std::string& text)
     }
     SetFieldValue(n, field, Normalised(field, text));
     m_dirty = true;
-    if (!ValidateField(n, field))
+    m_checking = true;
+    const bool accepted = ValidateField(n, field);
+    m_checking = false;
+    if (!accepted)
     {
         NotifyChanged();
         return false;

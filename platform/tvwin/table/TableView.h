@@ -155,6 +155,9 @@ public:
     int GetTotalSelectedRecs() const { return m_selectedRecs; }
     void SelectRecs(int first, int last);
     bool IsEditingCell() const { return m_editing; }
+    // True while the check of a typed field or row, or the row's save, runs (it may ask the user,
+    // and the window's queued work runs meanwhile): nothing else may enter, leave or commit then.
+    bool IsCheckingField() const { return m_checking; }
     bool IsRowDirty() const { return m_dirty; }
     const std::vector<SHeaderCell>& HeaderCells() const { return m_header; }
     int HeaderRows() const;
@@ -227,6 +230,7 @@ private:
     bool m_saving = false;
     bool m_editing = false;
     bool m_dirty = false;
+    bool m_checking = false;
     // The cell's text and the row's state when the open edit began (see CancelEdit).
     std::string m_editSnapshot;
     bool m_dirtyBeforeEdit = false;
