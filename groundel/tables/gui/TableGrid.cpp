@@ -2,8 +2,11 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -282,6 +285,13 @@ void CTableGrid::RestoreFocus()
         {
             return;
         }
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            {
+                return; // the question is still open: the focus is its own
+            }
+        }
         wxWindow* const focus = wxWindow::FindFocus();
         for (wxWindow* w = focus; w; w = w->GetParent())
         {
@@ -308,6 +318,43 @@ void CTableGrid::RestoreFocus()
         }
         target->SetFocus();
     });
+}
+
+wxChar CTableGrid::TypedCharacter(const wxKeyEvent& event)
+{
+    // A key event before its character carries letters in capitals: Shift and Caps Lock decide.
+    const wxChar c = static_cast<wxChar>(event.GetUnicodeKey());
+    if (!wxIsalpha(c))
+    {
+        return c;
+    }
+    return event.ShiftDown() != wxGetKeyState(WXK_CAPITAL) ? static_cast<wxChar>(wxToupper(c))
+                                                           : static_cast<wxChar>(wxTolower(c));
+}
+
+void CTableGrid::StartEditorWith(wxChar c)
+{
+    EnableCellEditControl();
+    if (!IsCellEditControlShown())
+    {
+        return;
+    }
+    const wxGridCellEditorPtr editor =
+        GetCellAttrPtr(GetGridCursorCoords())->GetEditorPtr(this, GetGridCursorRow(), GetGridCursorCol());
+    if (auto* text = editor ? dynamic_cast<wxTextCtrl*>(editor->GetWindow()) : nullptr)
+    {
+        // Focus first: taking the focus selects the whole text, and the next key would replace it.
+        text->SetFocus();
+        text->SetValue(wxString(c));
+        text->SetInsertionPointEnd();
+        wxWeakRef<wxTextCtrl> weak(text);
+        CallAfter([weak] {
+            if (weak && weak->HasSelection())
+            {
+                weak->SetInsertionPointEnd();
+            }
+        });
+    }
 }
 
 void CTableGrid::PlaceCursor(int row, int col)
@@ -530,6 +577,30 @@ void CTableGrid::OnKey(wxKeyEvent& event)
     else if (editing)
     {
         event.Skip();
+    }
+    else if (plain && (key == WXK_F2 || (event.GetUnicodeKey() >= WXK_SPACE && event.GetUnicodeKey() != WXK_DELETE)))
+    {
+        // A key that opens the editor: the table's question before an edit (results would be
+        // deleted) is asked before the grid sees the key. A question leaves the key without its
+        // character on this desktop, so the editor is opened here and given the character.
+        const int n = m_core.GetCurrentRec();
+        const int field = m_core.GetCurrentField();
+        if (!m_core.IsCellEditable(n, field))
+        {
+            event.Skip();
+            return;
+        }
+        if (!m_core.OnStartEditing(n, field))
+        {
+            Sync();
+            return;
+        }
+        if (key == WXK_F2)
+        {
+            event.Skip();
+            return;
+        }
+        StartEditorWith(TypedCharacter(event));
     }
     else if (event.ControlDown() && key == 'V')
     {

@@ -80,6 +80,9 @@ private:
     // After a gesture that may have asked a question: the keys go on to the grid (or its open
     // editor) when the box closed without handing the focus back.
     void RestoreFocus();
+    // Opens the editor on the current cell holding the typed character.
+    void StartEditorWith(wxChar c);
+    static wxChar TypedCharacter(const wxKeyEvent& event);
     // Sets the grid cursor without the engine seeing it as a move of the user.
     void PlaceCursor(int row, int col);
 
