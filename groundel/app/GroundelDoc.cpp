@@ -87,7 +87,9 @@ void CGroundelDoc::SolveSynchronously()
 
 void CGroundelDoc::OnUndoRedo(wxCommandEvent& event)
 {
-    if (AnalysisRunning())
+    const bool undo = event.GetId() == Groundel::Cmd::EditUndo;
+    // The key reaches here even when there is no step to take: then nothing is asked.
+    if (AnalysisRunning() || !(undo ? m_undoLog.CanUndo() : m_undoLog.CanRedo()))
     {
         return;
     }
@@ -96,7 +98,7 @@ void CGroundelDoc::OnUndoRedo(wxCommandEvent& event)
     {
         return;
     }
-    if (event.GetId() == Groundel::Cmd::EditUndo)
+    if (undo)
     {
         m_undoLog.Undo();
     }
