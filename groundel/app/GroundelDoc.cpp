@@ -176,6 +176,11 @@ bool CGroundelDoc::OnSaveDocument(const wxString& path)
 
 bool CGroundelDoc::Save()
 {
+    // A row still being typed in a table is part of what the user saves.
+    if (!Views().CommitEdits())
+    {
+        return false;
+    }
     const std::filesystem::path& path = m_files.CurrentFilePath();
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error) && !m_files.GetSaveAsOtherName())
@@ -187,6 +192,10 @@ bool CGroundelDoc::Save()
 
 bool CGroundelDoc::SaveAs()
 {
+    if (!Views().CommitEdits())
+    {
+        return false;
+    }
     Tarvex::TvWin::SFileRequest request;
     request.save = true;
     request.title = "Save As";

@@ -1,5 +1,7 @@
 #include "groundel/tables/gui/TableGrid.h"
 
+#include "tvwin/table/HeaderLayout.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
@@ -137,24 +139,48 @@ void CTableGrid::ApplyLayout()
 {
     const int headerRows = m_adapter->HeaderRows();
     const int charWidth = GetCharWidth();
-    SetColSize(0, charWidth * 6);
-    for (int f = 1; f <= m_core.GetTotalFields(); ++f)
+    std::vector<int> widths(static_cast<std::size_t>(m_cols), 0);
+    widths[0] = charWidth * 6;
+    for (int f = 1; f <= m_core.GetTotalFields() && f < m_cols; ++f)
     {
-        if (m_core.Field(f).flag == Tarvex::kFlagHidden)
-        {
-            HideCol(f);
-        }
-        else
+        if (m_core.Field(f).flag != Tarvex::kFlagHidden)
         {
             // The field's width at least; wider where the records' texts need it, up to a limit.
-            // Captions do not widen a column: they wrap over their header rows.
             int widest = 0;
             for (int n = 1; n <= m_core.GetTotalRecs(); ++n)
             {
                 widest = std::max(widest, GetTextExtent(wxString::FromUTF8(m_core.DisplayText(n, f))).x);
             }
-            SetColSize(f, std::clamp(widest + charWidth * 2, charWidth * (m_core.Field(f).width + 2), charWidth * 60));
+            widths[static_cast<std::size_t>(f)] =
+                std::clamp(widest + charWidth * 2, charWidth * (m_core.Field(f).width + 2), charWidth * 60);
         }
+    }
+    // Captions wrap at blanks over their header rows: columns take the width of a caption's
+    // longest word, rows the height of its lines.
+    const wxFont font = GetDefaultCellFont();
+    const auto measure = [this, &font](const std::string& text) {
+        int width = 0;
+        GetTextExtent(wxString::FromUTF8(text), &width, nullptr, nullptr, nullptr, &font);
+        return width;
+    };
+    int lineHeight = 0;
+    GetTextExtent("Ay", nullptr, &lineHeight, nullptr, nullptr, &font);
+    const Tarvex::SHeaderFit fit = Tarvex::FitHeader(m_core.HeaderCells(), headerRows, widths, measure, lineHeight,
+                                                     GetDefaultRowSize(), charWidth * 2);
+    for (int c = 0; c < m_cols; ++c)
+    {
+        if (fit.columnWidths[static_cast<std::size_t>(c)] > 0)
+        {
+            SetColSize(c, fit.columnWidths[static_cast<std::size_t>(c)]);
+        }
+        else
+        {
+            HideCol(c);
+        }
+    }
+    for (int r = 0; r < headerRows && r < m_rows; ++r)
+    {
+        SetRowSize(r, fit.rowHeights[static_cast<std::size_t>(r)]);
     }
     for (int r = 0; r < m_rows; ++r)
     {
