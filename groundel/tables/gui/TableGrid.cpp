@@ -489,7 +489,8 @@ void CTableGrid::MoveByTab(bool forward)
 void CTableGrid::OnDoubleClick(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
-    if (event.GetRow() >= m_adapter->HeaderRows())
+    // The wizard stores the current row first: an open editor hands its text over before.
+    if (event.GetRow() >= m_adapter->HeaderRows() && FinishEdit())
     {
         m_core.OnLButtonDblClkRowCol(n, event.GetCol());
     }
@@ -498,7 +499,8 @@ void CTableGrid::OnDoubleClick(wxGridEvent& event)
 void CTableGrid::OnRightClick(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
-    if (!m_core.OnRButtonClickedRowCol(event.GetRow() >= m_adapter->HeaderRows() ? n : 0, event.GetCol()))
+    if (!m_core.OnRButtonClickedRowCol(event.GetRow() >= m_adapter->HeaderRows() ? n : 0, event.GetCol()) ||
+        !FinishEdit())
     {
         return;
     }
