@@ -5,6 +5,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -17,8 +18,48 @@ namespace Groundel::Tables
 
 namespace
 {
+
 const wxColour kHeaderColour(236, 236, 236);
-}
+
+// A question asked while a table had the focus (a check, the results question) hands the focus
+// back to that table when it closes, so that the keys go on where the user was typing.
+class CFocusReturn : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog*) override
+    {
+        CTableGrid* grid = nullptr;
+        for (wxWindow* w = wxWindow::FindFocus(); w && !grid; w = w->GetParent())
+        {
+            grid = dynamic_cast<CTableGrid*>(w);
+        }
+        m_grids.emplace_back(grid);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        if (m_grids.empty())
+        {
+            return;
+        }
+        wxWeakRef<CTableGrid> grid = m_grids.back();
+        m_grids.pop_back();
+        if (grid && wxTheApp)
+        {
+            wxTheApp->CallAfter([grid] {
+                if (grid)
+                {
+                    grid->TakeFocusBack();
+                }
+            });
+        }
+    }
+
+private:
+    std::vector<wxWeakRef<CTableGrid>> m_grids;
+};
+
+} // namespace
 
 int CTableGridAdapter::GetNumberRows()
 {
@@ -75,6 +116,13 @@ CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function
     Bind(wxEVT_CHAR_HOOK, &CTableGrid::OnKey, this);
     Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableGrid::OnRightClick, this);
     core.SetChangedCallback([this] { CallAfter([this] { Sync(); }); });
+    // One hook for every table, kept for the program's life.
+    static CFocusReturn* const focusReturn = [] {
+        auto* hook = new CFocusReturn;
+        hook->Register();
+        return hook;
+    }();
+    static_cast<void>(focusReturn);
     Sync();
 }
 
@@ -227,7 +275,6 @@ void CTableGrid::OnSelectCell(wxGridEvent& event)
         event.Veto();
         return;
     }
-    RestoreFocus();
     // The grid moves its cursor before it closes the editor: the typed text belongs to the cell
     // being left, so it goes to the engine first.
     if (!FinishEdit())
@@ -247,7 +294,6 @@ void CTableGrid::OnSelectCell(wxGridEvent& event)
 void CTableGrid::OnEditorShown(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
-    RestoreFocus();
     if (!m_core.BeginEdit(n, event.GetCol()))
     {
         event.Veto();
@@ -287,7 +333,6 @@ void CTableGrid::OnCellChanging(wxGridEvent& event)
         ReopenEditor();
     }
     CallAfter([this] { Sync(); });
-    RestoreFocus();
 }
 
 void CTableGrid::ReopenEditor()
@@ -304,46 +349,39 @@ void CTableGrid::ReopenEditor()
     });
 }
 
-void CTableGrid::RestoreFocus()
+wxWindow* CTableGrid::EditorWindow() const
 {
-    CallAfter([this] {
-        if (m_detached || !IsShownOnScreen())
+    if (!IsCellEditControlShown())
+    {
+        return nullptr;
+    }
+    const wxGridCellEditorPtr editor =
+        GetCellAttrPtr(GetGridCursorCoords())->GetEditorPtr(this, GetGridCursorRow(), GetGridCursorCol());
+    return editor ? editor->GetWindow() : nullptr;
+}
+
+void CTableGrid::TakeFocusBack()
+{
+    if (m_detached || !IsShownOnScreen())
+    {
+        return;
+    }
+    wxWindow* const focus = wxWindow::FindFocus();
+    for (wxWindow* w = focus; w; w = w->GetParent())
+    {
+        if (w == this)
         {
             return;
         }
-        for (wxWindow* window : wxTopLevelWindows)
-        {
-            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
-            {
-                return; // the question is still open: the focus is its own
-            }
-        }
-        wxWindow* const focus = wxWindow::FindFocus();
-        for (wxWindow* w = focus; w; w = w->GetParent())
-        {
-            if (w == this)
-            {
-                return;
-            }
-        }
-        if (!focus)
-        {
-            // No window of the program has the focus (a box closed on a desktop without a
-            // window manager to hand it back): the table's window takes it again.
-            wxGetTopLevelParent(this)->Raise();
-        }
-        wxWindow* target = GetGridWindow();
-        if (IsCellEditControlShown())
-        {
-            const wxGridCellEditorPtr editor = GetCellAttrPtr(GetGridCursorCoords())->GetEditorPtr(
-                this, GetGridCursorRow(), GetGridCursorCol());
-            if (editor && editor->GetWindow())
-            {
-                target = editor->GetWindow();
-            }
-        }
-        target->SetFocus();
-    });
+    }
+    if (!focus)
+    {
+        // No window of the program has the focus (the box closed on a desktop without a window
+        // manager to hand it back): the table's window takes it again.
+        wxGetTopLevelParent(this)->Raise();
+    }
+    wxWindow* const editor = EditorWindow();
+    (editor ? editor : GetGridWindow())->SetFocus();
 }
 
 wxChar CTableGrid::TypedCharacter(const wxKeyEvent& event)
@@ -365,9 +403,7 @@ void CTableGrid::StartEditorWith(wxChar c)
     {
         return;
     }
-    const wxGridCellEditorPtr editor =
-        GetCellAttrPtr(GetGridCursorCoords())->GetEditorPtr(this, GetGridCursorRow(), GetGridCursorCol());
-    if (auto* text = editor ? dynamic_cast<wxTextCtrl*>(editor->GetWindow()) : nullptr)
+    if (auto* text = dynamic_cast<wxTextCtrl*>(EditorWindow()))
     {
         // Focus first: taking the focus selects the whole text, and the next key would replace it.
         text->SetFocus();
@@ -556,7 +592,6 @@ void CTableGrid::PasteFromClipboard()
 void CTableGrid::OnKey(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    RestoreFocus();
     if (!m_core.ProcessKeys(key, true))
     {
         return;

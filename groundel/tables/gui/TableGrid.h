@@ -56,6 +56,9 @@ public:
     bool CommitEdits();
     void PasteFromClipboard();
     Tarvex::CTableCore& Core() { return m_core; }
+    // After a question asked from the table: the keys go on to the grid (or its open editor)
+    // when the box closed without handing the focus back.
+    void TakeFocusBack();
     // The table is about to go while the window stays a moment longer (a frame deletes its view
     // before its child windows): from here on the grid does not reach the table.
     void Detach();
@@ -77,9 +80,8 @@ private:
     void CommitAndMoveDown();
     // Tab and Shift+Tab: the next shown column, over the row's end to the next row.
     void MoveByTab(bool forward);
-    // After a gesture that may have asked a question: the keys go on to the grid (or its open
-    // editor) when the box closed without handing the focus back.
-    void RestoreFocus();
+    // The open editor's control, or null.
+    wxWindow* EditorWindow() const;
     // Opens the editor on the current cell holding the typed character.
     void StartEditorWith(wxChar c);
     static wxChar TypedCharacter(const wxKeyEvent& event);
