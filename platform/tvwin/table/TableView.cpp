@@ -207,6 +207,21 @@ void CTableCore::SetFieldValue(int n, int field, int value)
     SetFieldValue(n, field, std::to_string(value));
 }
 
+void CTableCore::SetFieldDefaultValue(int n, int field)
+{
+    // A number is shown as the column shows its stored values.
+    const STableField& f = Field(field);
+    double value = 0;
+    if (f.kind == kDoubleField && WholeDouble(f.defaultText, value))
+    {
+        SetFieldValue(n, field, value);
+    }
+    else
+    {
+        SetFieldValue(n, field, f.defaultText);
+    }
+}
+
 void CTableCore::SetBlankRec(int n)
 {
     m_rows[n] = std::vector<std::string>(m_fields.size());
@@ -491,7 +506,7 @@ bool CTableCore::EnterText(const std::string& text)
         {
             if (f != field && GetFieldText(n, f).empty())
             {
-                SetFieldValue(n, f, Field(f).defaultText);
+                SetFieldDefaultValue(n, f);
             }
         }
     }
@@ -600,7 +615,7 @@ void CTableCore::BasePaste()
             SetBlankRec(n);
             for (int f = 1; f <= GetTotalFields(); ++f)
             {
-                SetFieldValue(n, f, Field(f).defaultText);
+                SetFieldDefaultValue(n, f);
             }
         }
         const std::vector<std::string> cells = Split(line, '\t');

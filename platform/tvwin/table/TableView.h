@@ -127,6 +127,8 @@ public:
     void SetFieldValue(int n, int field, double value);
     void SetFieldValue(int n, int field, int value);
     void SetBlankRec(int n);
+    // The field's default in row n (a new row typed on the append row or pasted past the end).
+    void SetFieldDefaultValue(int n, int field);
     std::string GetFieldText(int n, int field) const;
     std::string GetStringFieldValue(int n, int field) const { return GetFieldText(n, field); }
     // A cell that is not wholly a number of its kind counts as blank: NaN, or 0 for integers.

@@ -26,6 +26,7 @@ public:
         AddStringField(10, Tarvex::kFlagEditable);
         AddDoubleField(8, 2, Tarvex::kFlagEditable);
         AddBOOLField(4, Tarvex::kFlagEditable, {"No", "Yes"});
+        SetFieldDefault(2, "7");
         SetUp(Tarvex::CTableViewSetUp("Rows", static_cast<int>(names.size()), true));
         if (lockRow > 0)
         {
@@ -154,6 +155,7 @@ TEST(TableCore, AStoredRowShowsItsRecordAsTheTableFormatsIt)
     ASSERT_TRUE(t.ForceSaveRec());
     EXPECT_EQ(t.GetFieldText(1, 2), "2.50");
     ASSERT_TRUE(t.TypeCell(4, 1, "d"));
+    EXPECT_EQ(t.GetFieldText(4, 2), "7.00") << "a new row's default in the column's format";
     ASSERT_TRUE(t.TypeCell(4, 2, "1.23456"));
     ASSERT_TRUE(t.GotoRecord(1));
     EXPECT_EQ(t.values[3], 1.23456) << "stored as typed";
