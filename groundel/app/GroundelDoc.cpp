@@ -88,7 +88,9 @@ void CGroundelDoc::SolveSynchronously()
 
 void CGroundelDoc::OnUndoRedo(wxCommandEvent& event)
 {
-    if (AnalysisRunning())
+    const bool undo = event.GetId() == Groundel::Cmd::EditUndo;
+    // The key reaches here even when there is no step to take: then nothing is asked.
+    if (AnalysisRunning() || !(undo ? m_undoLog.CanUndo() : m_undoLog.CanRedo()))
     {
         return;
     }
@@ -97,7 +99,7 @@ void CGroundelDoc::OnUndoRedo(wxCommandEvent& event)
     {
         return;
     }
-    if (event.GetId() == Groundel::Cmd::EditUndo)
+    if (undo)
     {
         m_undoLog.Undo();
     }
@@ -178,6 +180,11 @@ bool CGroundelDoc::OnSaveDocument(const wxString& path)
 
 bool CGroundelDoc::Save()
 {
+    // A row still being typed in a table is part of what the user saves.
+    if (!Views().CommitEdits())
+    {
+        return false;
+    }
     const std::filesystem::path& path = m_files.CurrentFilePath();
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error) && !m_files.GetSaveAsOtherName())
@@ -189,6 +196,10 @@ bool CGroundelDoc::Save()
 
 bool CGroundelDoc::SaveAs()
 {
+    if (!Views().CommitEdits())
+    {
+        return false;
+    }
     Tarvex::TvWin::SFileRequest request;
     request.save = true;
     request.title = "Save As";

@@ -920,6 +920,11 @@ void CMainFrame::BindCommands()
 
 void CMainFrame::OnAnalyse(CGroundelDoc& doc)
 {
+    // The analysis reads the model: a row still being typed in a table goes into it first.
+    if (!doc.Views().CommitEdits())
+    {
+        return;
+    }
     for (const std::string& event : Groundel::AnalyseUsageEvents(doc.Data()))
     {
         Tarvex::TvWin::LogEvent(event);

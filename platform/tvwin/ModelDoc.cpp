@@ -12,6 +12,11 @@ CModelDoc::ViewOpener& RegisteredOpener()
 }
 } // namespace
 
+bool CModelDoc::Close()
+{
+    return m_views.CommitEdits() && wxDocument::Close();
+}
+
 void CModelDoc::SetViewOpener(ViewOpener opener)
 {
     RegisteredOpener() = std::move(opener);

@@ -22,6 +22,10 @@ public:
     TvWin::CViewRegistry& Views() { return m_views; }
     const TvWin::CViewRegistry& Views() const { return m_views; }
 
+    // What the views still hold (a row being typed) is stored before the question about saving
+    // reads the modified flag; a refused entry keeps the document open.
+    bool Close() override;
+
     // Set after a file of an older program version was opened: the next Save asks for a name.
     bool GetSaveAsOtherName() const { return m_bSaveAsOtherName; }
     void SetSaveAsOtherName(bool on) { m_bSaveAsOtherName = on; }

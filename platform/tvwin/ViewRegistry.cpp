@@ -18,6 +18,13 @@ void CViewRegistry::Remove(ITarvexView* view)
     std::erase(m_views, view);
 }
 
+bool CViewRegistry::CommitEdits() const
+{
+    // A commit may refresh other views, never add or remove one; a copy keeps it safe anyway.
+    const std::vector<ITarvexView*> views = m_views;
+    return std::all_of(views.begin(), views.end(), [](ITarvexView* view) { return view->CommitEdits(); });
+}
+
 ITarvexView* CViewRegistry::FindSlot(int slot) const
 {
     for (ITarvexView* view : m_views)

@@ -18,6 +18,9 @@ public:
     virtual std::string ViewTitle() const = 0;
     // Closes the view's frame; the view leaves the registry as it goes.
     virtual void CloseView() = 0;
+    // Stores an entry the user is still typing (a table's open row) before the document is
+    // saved, closed or analysed: false when the entry was refused and stays open.
+    virtual bool CommitEdits() { return true; }
 };
 
 class CViewRegistry
@@ -33,6 +36,8 @@ public:
     ITarvexView* FindTitle(const std::string& title, bool exact) const;
     // Closes every view with that title once each; the number closed.
     int CloseTitle(const std::string& title);
+    // CommitEdits of every view, stopping at the first that refuses: false then.
+    bool CommitEdits() const;
 
 private:
     std::vector<ITarvexView*> m_views;

@@ -1,8 +1,15 @@
 #include "groundel/tables/gui/TableGrid.h"
 
+#include "tvwin/table/HeaderLayout.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -11,8 +18,48 @@ namespace Groundel::Tables
 
 namespace
 {
+
 const wxColour kHeaderColour(236, 236, 236);
-}
+
+// A question asked while a table had the focus (a check, the results question) hands the focus
+// back to that table when it closes, so that the keys go on where the user was typing.
+class CFocusReturn : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog*) override
+    {
+        CTableGrid* grid = nullptr;
+        for (wxWindow* w = wxWindow::FindFocus(); w && !grid; w = w->GetParent())
+        {
+            grid = dynamic_cast<CTableGrid*>(w);
+        }
+        m_grids.emplace_back(grid);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        if (m_grids.empty())
+        {
+            return;
+        }
+        wxWeakRef<CTableGrid> grid = m_grids.back();
+        m_grids.pop_back();
+        if (grid && wxTheApp)
+        {
+            wxTheApp->CallAfter([grid] {
+                if (grid)
+                {
+                    grid->TakeFocusBack();
+                }
+            });
+        }
+    }
+
+private:
+    std::vector<wxWeakRef<CTableGrid>> m_grids;
+};
+
+} // namespace
 
 int CTableGridAdapter::GetNumberRows()
 {
@@ -63,11 +110,19 @@ CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function
     SetDefaultCellOverflow(false);
     Bind(wxEVT_GRID_SELECT_CELL, &CTableGrid::OnSelectCell, this);
     Bind(wxEVT_GRID_EDITOR_SHOWN, &CTableGrid::OnEditorShown, this);
+    Bind(wxEVT_GRID_EDITOR_HIDDEN, &CTableGrid::OnEditorHidden, this);
     Bind(wxEVT_GRID_CELL_CHANGING, &CTableGrid::OnCellChanging, this);
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CTableGrid::OnDoubleClick, this);
     Bind(wxEVT_CHAR_HOOK, &CTableGrid::OnKey, this);
     Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableGrid::OnRightClick, this);
     core.SetChangedCallback([this] { CallAfter([this] { Sync(); }); });
+    // One hook for every table, kept for the program's life.
+    static CFocusReturn* const focusReturn = [] {
+        auto* hook = new CFocusReturn;
+        hook->Register();
+        return hook;
+    }();
+    static_cast<void>(focusReturn);
     Sync();
 }
 
@@ -87,7 +142,8 @@ void CTableGrid::Detach()
 
 void CTableGrid::Sync()
 {
-    if (m_syncing)
+    // A Sync queued before the table went finds only the window.
+    if (m_syncing || m_detached)
     {
         return;
     }
@@ -131,24 +187,48 @@ void CTableGrid::ApplyLayout()
 {
     const int headerRows = m_adapter->HeaderRows();
     const int charWidth = GetCharWidth();
-    SetColSize(0, charWidth * 6);
-    for (int f = 1; f <= m_core.GetTotalFields(); ++f)
+    std::vector<int> widths(static_cast<std::size_t>(m_cols), 0);
+    widths[0] = charWidth * 6;
+    for (int f = 1; f <= m_core.GetTotalFields() && f < m_cols; ++f)
     {
-        if (m_core.Field(f).flag == Tarvex::kFlagHidden)
-        {
-            HideCol(f);
-        }
-        else
+        if (m_core.Field(f).flag != Tarvex::kFlagHidden)
         {
             // The field's width at least; wider where the records' texts need it, up to a limit.
-            // Captions do not widen a column: they wrap over their header rows.
             int widest = 0;
             for (int n = 1; n <= m_core.GetTotalRecs(); ++n)
             {
                 widest = std::max(widest, GetTextExtent(wxString::FromUTF8(m_core.DisplayText(n, f))).x);
             }
-            SetColSize(f, std::clamp(widest + charWidth * 2, charWidth * (m_core.Field(f).width + 2), charWidth * 60));
+            widths[static_cast<std::size_t>(f)] =
+                std::clamp(widest + charWidth * 2, charWidth * (m_core.Field(f).width + 2), charWidth * 60);
         }
+    }
+    // Captions wrap at blanks over their header rows: columns take the width of a caption's
+    // longest word, rows the height of its lines.
+    const wxFont font = GetDefaultCellFont();
+    const auto measure = [this, &font](const std::string& text) {
+        int width = 0;
+        GetTextExtent(wxString::FromUTF8(text), &width, nullptr, nullptr, nullptr, &font);
+        return width;
+    };
+    int lineHeight = 0;
+    GetTextExtent("Ay", nullptr, &lineHeight, nullptr, nullptr, &font);
+    const Tarvex::SHeaderFit fit = Tarvex::FitHeader(m_core.HeaderCells(), headerRows, widths, measure, lineHeight,
+                                                     GetDefaultRowSize(), charWidth * 2);
+    for (int c = 0; c < m_cols; ++c)
+    {
+        if (fit.columnWidths[static_cast<std::size_t>(c)] > 0)
+        {
+            SetColSize(c, fit.columnWidths[static_cast<std::size_t>(c)]);
+        }
+        else
+        {
+            HideCol(c);
+        }
+    }
+    for (int r = 0; r < headerRows && r < m_rows; ++r)
+    {
+        SetRowSize(r, fit.rowHeights[static_cast<std::size_t>(r)]);
     }
     for (int r = 0; r < m_rows; ++r)
     {
@@ -195,6 +275,13 @@ void CTableGrid::OnSelectCell(wxGridEvent& event)
         event.Veto();
         return;
     }
+    // The grid moves its cursor before it closes the editor: the typed text belongs to the cell
+    // being left, so it goes to the engine first.
+    if (!FinishEdit())
+    {
+        event.Veto();
+        return;
+    }
     if (!m_core.GotoCell(m_adapter->RecordOfRow(row), event.GetCol()))
     {
         event.Veto();
@@ -215,27 +302,231 @@ void CTableGrid::OnEditorShown(wxGridEvent& event)
     event.Skip();
 }
 
+void CTableGrid::OnEditorHidden(wxGridEvent& event)
+{
+    event.Skip();
+    // An editor closed with its text unchanged sends no change: the engine is told so here,
+    // once the grid is done with the editor.
+    CallAfter([this] {
+        if (!m_detached && !m_refused && !m_core.IsCheckingField() && !IsCellEditControlEnabled() &&
+            m_core.IsEditingCell())
+        {
+            if (!m_core.LeaveCellUnchanged())
+            {
+                ReopenEditor();
+            }
+            Sync();
+        }
+    });
+}
+
 void CTableGrid::OnCellChanging(wxGridEvent& event)
 {
-    const bool accepted = m_core.EnterText(event.GetString().ToStdString(wxConvUTF8));
-    // The engine now holds the text (possibly rewritten); the window shows it from there.
+    // The engine holds the text (possibly rewritten); the window shows it from there.
     event.Veto();
-    if (!accepted)
+    if (m_cancelling || m_detached)
     {
-        const int row = event.GetRow();
-        const int col = event.GetCol();
-        CallAfter([this, row, col] {
-            SetGridCursor(row, col);
-            EnableCellEditControl();
-        });
+        return;
+    }
+    if (!m_core.EnterText(event.GetString().ToStdString(wxConvUTF8)))
+    {
+        ReopenEditor();
     }
     CallAfter([this] { Sync(); });
+}
+
+void CTableGrid::ReopenEditor()
+{
+    m_refused = true;
+    CallAfter([this] {
+        m_refused = false;
+        if (m_detached || !m_core.IsEditingCell())
+        {
+            return;
+        }
+        PlaceCursor(m_adapter->RowOfRecord(m_core.GetCurrentRec()), m_core.GetCurrentField());
+        EnableCellEditControl();
+    });
+}
+
+wxWindow* CTableGrid::EditorWindow() const
+{
+    if (!IsCellEditControlShown())
+    {
+        return nullptr;
+    }
+    const wxGridCellEditorPtr editor =
+        GetCellAttrPtr(GetGridCursorCoords())->GetEditorPtr(this, GetGridCursorRow(), GetGridCursorCol());
+    return editor ? editor->GetWindow() : nullptr;
+}
+
+void CTableGrid::TakeFocusBack()
+{
+    if (m_detached || !IsShownOnScreen())
+    {
+        return;
+    }
+    wxWindow* const focus = wxWindow::FindFocus();
+    for (wxWindow* w = focus; w; w = w->GetParent())
+    {
+        if (w == this)
+        {
+            return;
+        }
+    }
+    if (!focus)
+    {
+        // No window of the program has the focus (the box closed on a desktop without a window
+        // manager to hand it back): the table's window takes it again.
+        wxGetTopLevelParent(this)->Raise();
+    }
+    wxWindow* const editor = EditorWindow();
+    (editor ? editor : GetGridWindow())->SetFocus();
+}
+
+wxChar CTableGrid::TypedCharacter(const wxKeyEvent& event)
+{
+    // A key event before its character carries letters in capitals: Shift and Caps Lock decide.
+    const wxChar c = static_cast<wxChar>(event.GetUnicodeKey());
+    if (!wxIsalpha(c))
+    {
+        return c;
+    }
+    return event.ShiftDown() != wxGetKeyState(WXK_CAPITAL) ? static_cast<wxChar>(wxToupper(c))
+                                                           : static_cast<wxChar>(wxTolower(c));
+}
+
+void CTableGrid::StartEditorWith(wxChar c)
+{
+    EnableCellEditControl();
+    if (!IsCellEditControlShown())
+    {
+        return;
+    }
+    if (auto* text = dynamic_cast<wxTextCtrl*>(EditorWindow()))
+    {
+        // Focus first: taking the focus selects the whole text, and the next key would replace it.
+        text->SetFocus();
+        text->SetValue(wxString(c));
+        text->SetInsertionPointEnd();
+        wxWeakRef<wxTextCtrl> weak(text);
+        CallAfter([weak] {
+            if (weak && weak->HasSelection())
+            {
+                weak->SetInsertionPointEnd();
+            }
+        });
+    }
+}
+
+void CTableGrid::PlaceCursor(int row, int col)
+{
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    SetGridCursor(row, col);
+    m_syncing = syncing;
+}
+
+bool CTableGrid::FinishEdit()
+{
+    if (m_core.IsCheckingField())
+    {
+        return false; // a question of the field check is still open
+    }
+    if (IsCellEditControlEnabled())
+    {
+        DisableCellEditControl();
+    }
+    if (m_refused)
+    {
+        return false;
+    }
+    if (m_core.IsEditingCell() && !m_core.LeaveCellUnchanged())
+    {
+        ReopenEditor();
+        return false;
+    }
+    return true;
+}
+
+bool CTableGrid::CommitEdits()
+{
+    if (m_detached)
+    {
+        return true;
+    }
+    const bool committed = FinishEdit() && m_core.ForceSaveRec();
+    Sync();
+    return committed;
+}
+
+void CTableGrid::CancelEditor()
+{
+    m_cancelling = true;
+    DisableCellEditControl();
+    m_cancelling = false;
+    m_core.CancelEdit();
+    Sync();
+}
+
+void CTableGrid::CommitAndMoveDown()
+{
+    const int field = m_core.GetCurrentField();
+    if (!FinishEdit() || !m_core.ForceSaveRec())
+    {
+        Sync();
+        return;
+    }
+    Sync();
+    const int next = m_core.GetCurrentRec() + 1;
+    if (m_adapter->RowOfRecord(next) < GetNumberRows())
+    {
+        GoToCell(m_adapter->RowOfRecord(next), field);
+    }
+}
+
+void CTableGrid::MoveByTab(bool forward)
+{
+    if (!FinishEdit())
+    {
+        return;
+    }
+    const int fields = m_core.GetTotalFields();
+    int n = m_core.GetCurrentRec();
+    int field = m_core.GetCurrentField();
+    const auto shown = [this](int f) { return IsColShown(f); };
+    do
+    {
+        field += forward ? 1 : -1;
+    } while (field >= 1 && field <= fields && !shown(field));
+    if (field < 1 || field > fields)
+    {
+        // Over the row's end: the row is committed as it is left.
+        if (forward && !m_core.ForceSaveRec())
+        {
+            Sync();
+            return;
+        }
+        Sync();
+        n += forward ? 1 : -1;
+        field = forward ? 1 : fields;
+        while (field >= 1 && field <= fields && !shown(field))
+        {
+            field += forward ? 1 : -1;
+        }
+        if (n < 1 || m_adapter->RowOfRecord(n) >= GetNumberRows() || field < 1 || field > fields)
+        {
+            return;
+        }
+    }
+    GoToCell(m_adapter->RowOfRecord(n), field);
 }
 
 void CTableGrid::OnDoubleClick(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
-    if (event.GetRow() >= m_adapter->HeaderRows())
+    // The wizard stores the current row first: an open editor hands its text over before.
+    if (event.GetRow() >= m_adapter->HeaderRows() && FinishEdit())
     {
         m_core.OnLButtonDblClkRowCol(n, event.GetCol());
     }
@@ -244,7 +535,8 @@ void CTableGrid::OnDoubleClick(wxGridEvent& event)
 void CTableGrid::OnRightClick(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
-    if (!m_core.OnRButtonClickedRowCol(event.GetRow() >= m_adapter->HeaderRows() ? n : 0, event.GetCol()))
+    if (!m_core.OnRButtonClickedRowCol(event.GetRow() >= m_adapter->HeaderRows() ? n : 0, event.GetCol()) ||
+        !FinishEdit())
     {
         return;
     }
@@ -304,22 +596,78 @@ void CTableGrid::OnKey(wxKeyEvent& event)
     {
         return;
     }
-    if (IsCellEditControlShown())
+    const bool editing = IsCellEditControlEnabled();
+    const bool plain = !event.ControlDown() && !event.AltDown();
+    if (key == WXK_ESCAPE && editing)
     {
-        event.Skip();
-        return;
+        CancelEditor();
     }
-    if (event.ControlDown() && key == 'V')
+    else if (key == WXK_ESCAPE && m_core.IsRowDirty())
     {
-        PasteFromClipboard();
+        // A second Escape drops the whole unstored row, so a row that its check refuses
+        // never holds the table open.
+        m_core.DiscardRow();
+        Sync();
+    }
+    else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && plain)
+    {
+        CommitAndMoveDown();
+    }
+    else if (key == WXK_TAB && plain)
+    {
+        MoveByTab(!event.ShiftDown());
+    }
+    else if (editing && plain && (key == WXK_UP || key == WXK_DOWN) &&
+             dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()))
+    {
+        // A text editor has no use for Up and Down: they leave the cell as they do in the grid.
+        if (FinishEdit())
+        {
+            key == WXK_UP ? MoveCursorUp(false) : MoveCursorDown(false);
+        }
     }
     else if (event.ControlDown() && key == 'W' && m_wizard)
     {
-        m_wizard();
+        if (FinishEdit())
+        {
+            m_wizard();
+        }
     }
     else if (key == WXK_F1 && m_help)
     {
         m_help();
+    }
+    else if (editing)
+    {
+        event.Skip();
+    }
+    else if (plain && (key == WXK_F2 || (event.GetUnicodeKey() >= WXK_SPACE && event.GetUnicodeKey() != WXK_DELETE)))
+    {
+        // A key that opens the editor: the table's question before an edit (results would be
+        // deleted) is asked before the grid sees the key. A question leaves the key without its
+        // character on this desktop, so the editor is opened here and given the character.
+        const int n = m_core.GetCurrentRec();
+        const int field = m_core.GetCurrentField();
+        if (!m_core.IsCellEditable(n, field))
+        {
+            event.Skip();
+            return;
+        }
+        if (!m_core.OnStartEditing(n, field))
+        {
+            Sync();
+            return;
+        }
+        if (key == WXK_F2)
+        {
+            event.Skip();
+            return;
+        }
+        StartEditorWith(TypedCharacter(event));
+    }
+    else if (event.ControlDown() && key == 'V')
+    {
+        PasteFromClipboard();
     }
     else if (key == WXK_INSERT)
     {

@@ -49,8 +49,16 @@ public:
 
     // Brings the window in line with the engine (row count, header, spans, read-only cells).
     void Sync();
+    // Hands the open editor's text to the engine: false while the field check keeps it open.
+    bool FinishEdit();
+    // FinishEdit, then commits the current row (before the table closes, saves or asks): false
+    // when the field or the row check refused.
+    bool CommitEdits();
     void PasteFromClipboard();
     Tarvex::CTableCore& Core() { return m_core; }
+    // After a question asked from the table: the keys go on to the grid (or its open editor)
+    // when the box closed without handing the focus back.
+    void TakeFocusBack();
     // The table is about to go while the window stays a moment longer (a frame deletes its view
     // before its child windows): from here on the grid does not reach the table.
     void Detach();
@@ -58,11 +66,27 @@ public:
 private:
     void OnSelectCell(wxGridEvent& event);
     void OnEditorShown(wxGridEvent& event);
+    void OnEditorHidden(wxGridEvent& event);
     void OnCellChanging(wxGridEvent& event);
     void OnDoubleClick(wxGridEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnRightClick(wxGridEvent& event);
     void ApplyLayout();
+    // Opens the editor again on the engine's current cell (its field check refused the text).
+    void ReopenEditor();
+    // Escape: the editor closes and the cell shows what it held before.
+    void CancelEditor();
+    // Enter: the row is committed and the cursor goes down a row.
+    void CommitAndMoveDown();
+    // Tab and Shift+Tab: the next shown column, over the row's end to the next row.
+    void MoveByTab(bool forward);
+    // The open editor's control, or null.
+    wxWindow* EditorWindow() const;
+    // Opens the editor on the current cell holding the typed character.
+    void StartEditorWith(wxChar c);
+    static wxChar TypedCharacter(const wxKeyEvent& event);
+    // Sets the grid cursor without the engine seeing it as a move of the user.
+    void PlaceCursor(int row, int col);
 
     Tarvex::CTableCore& m_core;
     bool m_detached = false;
@@ -72,6 +96,10 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     bool m_syncing = false;
+    // A field check refused the text: the editor opens again on the same cell.
+    bool m_refused = false;
+    // The editor is closing on Escape: its text is not the user's entry.
+    bool m_cancelling = false;
 };
 
 } // namespace Groundel::Tables

@@ -206,7 +206,17 @@ CTableGridView::~CTableGridView()
 
 bool CTableGridView::OnClose(bool deleteWindow)
 {
+    // The row being typed is stored (or refused with its message) before the table goes.
+    if (!CommitEdits())
+    {
+        return false;
+    }
     return CloseDocumentTabView(*this, *this, deleteWindow);
+}
+
+bool CTableGridView::CommitEdits()
+{
+    return !m_grid || !m_table || m_grid->CommitEdits();
 }
 
 std::string CTableGridView::ViewTitle() const

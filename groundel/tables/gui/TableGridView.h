@@ -62,6 +62,7 @@ public:
     bool OnClose(bool deleteWindow) override;
     std::string ViewTitle() const override;
     void CloseView() override;
+    bool CommitEdits() override;
 
     CGroundelTableView* Table() { return m_table.get(); }
     CTableGrid* Grid() { return m_grid; }

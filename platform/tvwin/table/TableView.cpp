@@ -207,6 +207,21 @@ void CTableCore::SetFieldValue(int n, int field, int value)
     SetFieldValue(n, field, std::to_string(value));
 }
 
+void CTableCore::SetFieldDefaultValue(int n, int field)
+{
+    // A number is shown as the column shows its stored values.
+    const STableField& f = Field(field);
+    double value = 0;
+    if (f.kind == kDoubleField && WholeDouble(f.defaultText, value))
+    {
+        SetFieldValue(n, field, value);
+    }
+    else
+    {
+        SetFieldValue(n, field, f.defaultText);
+    }
+}
+
 void CTableCore::SetBlankRec(int n)
 {
     m_rows[n] = std::vector<std::string>(m_fields.size());
@@ -322,6 +337,11 @@ bool CTableCore::SaveRow(int n)
         m_totalRecs = n;
         SetBlankRec(n + 1);
     }
+    // The row shows what was stored, as the table formats it (units, decimals), not the typed text.
+    if (!m_pasting)
+    {
+        LoadRec(n);
+    }
     return true;
 }
 
@@ -350,13 +370,22 @@ bool CTableCore::CommitRow()
     {
         return true;
     }
+    if (m_checking)
+    {
+        return false; // the row's own check or save is asking the user
+    }
     const int n = m_currentRec;
-    if (!ValidateRec(n))
+    m_checking = true;
+    const bool accepted = ValidateRec(n);
+    m_checking = false;
+    if (!accepted)
     {
         return false;
     }
     m_dirty = false;
+    m_checking = true;
     SaveRow(n);
+    m_checking = false;
     NotifyChanged();
     return true;
 }
@@ -412,12 +441,58 @@ bool CTableCore::BeginEdit(int n, int field)
         return false;
     }
     m_editing = true;
+    m_editSnapshot = GetFieldText(n, field);
+    m_dirtyBeforeEdit = m_dirty;
     return true;
+}
+
+bool CTableCore::LeaveCellUnchanged()
+{
+    if (m_checking)
+    {
+        return false;
+    }
+    if (!m_editing)
+    {
+        return true;
+    }
+    const std::string text = GetFieldText(m_currentRec, m_currentField);
+    if (text == m_editSnapshot)
+    {
+        m_editing = false;
+        NotifyChanged();
+        return true;
+    }
+    return EnterText(text);
+}
+
+void CTableCore::CancelEdit()
+{
+    if (!m_editing || m_checking)
+    {
+        return;
+    }
+    const int n = m_currentRec;
+    m_editing = false;
+    m_dirty = m_dirtyBeforeEdit;
+    if (!m_dirty && n > m_totalRecs)
+    {
+        SetBlankRec(n);
+    }
+    else if (!m_dirty)
+    {
+        LoadRec(n);
+    }
+    else
+    {
+        SetFieldValue(n, m_currentField, m_editSnapshot);
+    }
+    NotifyChanged();
 }
 
 bool CTableCore::EnterText(const std::string& text)
 {
-    if (!m_editing)
+    if (!m_editing || m_checking)
     {
         return false;
     }
@@ -431,13 +506,16 @@ bool CTableCore::EnterText(const std::string& text)
         {
             if (f != field && GetFieldText(n, f).empty())
             {
-                SetFieldValue(n, f, Field(f).defaultText);
+                SetFieldDefaultValue(n, f);
             }
         }
     }
     SetFieldValue(n, field, Normalised(field, text));
     m_dirty = true;
-    if (!ValidateField(n, field))
+    m_checking = true;
+    const bool accepted = ValidateField(n, field);
+    m_checking = false;
+    if (!accepted)
     {
         NotifyChanged();
         return false;
@@ -445,6 +523,24 @@ bool CTableCore::EnterText(const std::string& text)
     m_editing = false;
     NotifyChanged();
     return true;
+}
+
+void CTableCore::DiscardRow()
+{
+    if (m_editing || !m_dirty)
+    {
+        return;
+    }
+    m_dirty = false;
+    if (m_currentRec > m_totalRecs)
+    {
+        SetBlankRec(m_currentRec);
+    }
+    else
+    {
+        LoadRec(m_currentRec);
+    }
+    NotifyChanged();
 }
 
 bool CTableCore::TypeCell(int n, int field, const std::string& text)
@@ -519,7 +615,7 @@ void CTableCore::BasePaste()
             SetBlankRec(n);
             for (int f = 1; f <= GetTotalFields(); ++f)
             {
-                SetFieldValue(n, f, Field(f).defaultText);
+                SetFieldDefaultValue(n, f);
             }
         }
         const std::vector<std::string> cells = Split(line, '\t');

@@ -127,6 +127,8 @@ public:
     void SetFieldValue(int n, int field, double value);
     void SetFieldValue(int n, int field, int value);
     void SetBlankRec(int n);
+    // The field's default in row n (a new row typed on the append row or pasted past the end).
+    void SetFieldDefaultValue(int n, int field);
     std::string GetFieldText(int n, int field) const;
     std::string GetStringFieldValue(int n, int field) const { return GetFieldText(n, field); }
     // A cell that is not wholly a number of its kind counts as blank: NaN, or 0 for integers.
@@ -155,6 +157,9 @@ public:
     int GetTotalSelectedRecs() const { return m_selectedRecs; }
     void SelectRecs(int first, int last);
     bool IsEditingCell() const { return m_editing; }
+    // True while the check of a typed field or row, or the row's save, runs (it may ask the user,
+    // and the window's queued work runs meanwhile): nothing else may enter, leave or commit then.
+    bool IsCheckingField() const { return m_checking; }
     bool IsRowDirty() const { return m_dirty; }
     const std::vector<SHeaderCell>& HeaderCells() const { return m_header; }
     int HeaderRows() const;
@@ -174,6 +179,15 @@ public:
     // Types text into the open editor and leaves the cell: false when the field check keeps
     // the editor open.
     bool EnterText(const std::string& text);
+    // Leaves the open editor without typing anything new: true at once when the cell still holds
+    // what it held when the edit began; a value the field check refused is checked again.
+    bool LeaveCellUnchanged();
+    // Escape in the open editor: the cell shows again what it held before the edit (a stored
+    // row that had no other change is reloaded from its record, a fresh append row is blank).
+    void CancelEdit();
+    // Drops what was typed into the current row since it was last stored: a stored row shows its
+    // record again, the append row goes blank.
+    void DiscardRow();
     // BeginEdit + EnterText.
     bool TypeCell(int n, int field, const std::string& text);
     bool InsertRows(int first, int count);
@@ -218,6 +232,10 @@ private:
     bool m_saving = false;
     bool m_editing = false;
     bool m_dirty = false;
+    bool m_checking = false;
+    // The cell's text and the row's state when the open edit began (see CancelEdit).
+    std::string m_editSnapshot;
+    bool m_dirtyBeforeEdit = false;
     std::string m_clipboard;
     std::function<void()> m_changed;
 };

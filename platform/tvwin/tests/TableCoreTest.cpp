@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ public:
         AddStringField(10, Tarvex::kFlagEditable);
         AddDoubleField(8, 2, Tarvex::kFlagEditable);
         AddBOOLField(4, Tarvex::kFlagEditable, {"No", "Yes"});
+        SetFieldDefault(2, "7");
         SetUp(Tarvex::CTableViewSetUp("Rows", static_cast<int>(names.size()), true));
         if (lockRow > 0)
         {
@@ -61,11 +64,19 @@ public:
     bool ValidateField(int n, int field) override
     {
         calls.push_back("ValidateField " + std::to_string(n) + " " + std::to_string(field));
+        if (duringCheck)
+        {
+            duringCheck();
+        }
         return GetFieldText(n, field) != "bad";
     }
     bool ValidateRec(int n) override
     {
         calls.push_back("ValidateRec " + std::to_string(n) + " blank2=" + (IsFieldBlank(n, 2) ? "1" : "0"));
+        if (duringCheck)
+        {
+            duringCheck();
+        }
         return true;
     }
     bool ValidateMove(int type, int first, int last) override
@@ -86,6 +97,8 @@ public:
     std::vector<std::string> calls;
     bool allowMove = true;
     int lockRow = 0;
+    // Work that the window runs while a check asks the user (its queued events).
+    std::function<void()> duringCheck;
 };
 
 TEST(TableCore, EditingLeavingARowAndMovingRowsCallInOrder)
@@ -131,6 +144,95 @@ TEST(TableCore, PasteSavesEachRowAppendsAndDropsExtraColumns)
     EXPECT_TRUE(t.flags[2]);
     EXPECT_EQ(t.names[3], "y");
     EXPECT_FALSE(t.IsPasting());
+}
+
+TEST(TableCore, AStoredRowShowsItsRecordAsTheTableFormatsIt)
+{
+    CRecordingTable t;
+    t.RegenerateTableView();
+    ASSERT_TRUE(t.TypeCell(1, 2, " 2.5"));
+    EXPECT_EQ(t.GetFieldText(1, 2), "2.5") << "typed text until the row is stored";
+    ASSERT_TRUE(t.ForceSaveRec());
+    EXPECT_EQ(t.GetFieldText(1, 2), "2.50");
+    ASSERT_TRUE(t.TypeCell(4, 1, "d"));
+    EXPECT_EQ(t.GetFieldText(4, 2), "7.00") << "a new row's default in the column's format";
+    ASSERT_TRUE(t.TypeCell(4, 2, "1.23456"));
+    ASSERT_TRUE(t.GotoRecord(1));
+    EXPECT_EQ(t.values[3], 1.23456) << "stored as typed";
+    EXPECT_EQ(t.GetFieldText(4, 2), "1.23");
+    EXPECT_EQ(t.GetTotalRecs(), 4);
+}
+
+TEST(TableCore, AnEditorLeftUnchangedEscapedOrDroppedKeepsTheStoredValues)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CRecordingTable t;
+    t.RegenerateTableView();
+
+    // Leaving an editor without a change checks nothing and leaves the row clean.
+    ASSERT_TRUE(t.BeginEdit(2, 1));
+    EXPECT_TRUE(t.LeaveCellUnchanged());
+    EXPECT_FALSE(t.IsEditingCell());
+    EXPECT_FALSE(t.IsRowDirty());
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"OnStartEditing 2 1"}));
+
+    // A refused value is checked again when the editor is left as it is; Escape then shows the
+    // stored value and the row has nothing to store.
+    t.calls.clear();
+    ASSERT_TRUE(t.BeginEdit(2, 1));
+    EXPECT_FALSE(t.EnterText("bad"));
+    EXPECT_FALSE(t.LeaveCellUnchanged());
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"OnStartEditing 2 1", "ValidateField 2 1", "ValidateField 2 1"}));
+    t.CancelEdit();
+    EXPECT_FALSE(t.IsEditingCell());
+    EXPECT_EQ(t.GetFieldText(2, 1), "b");
+    EXPECT_TRUE(t.GotoRecord(3));
+    EXPECT_EQ(t.names[1], "b");
+
+    // In a row with an accepted change, Escape undoes only the cell being edited.
+    ASSERT_TRUE(t.TypeCell(3, 2, "7"));
+    ASSERT_TRUE(t.BeginEdit(3, 1));
+    EXPECT_FALSE(t.EnterText("bad"));
+    t.CancelEdit();
+    EXPECT_EQ(t.GetFieldText(3, 1), "c");
+    EXPECT_EQ(t.GetFieldText(3, 2), "7");
+    EXPECT_TRUE(t.IsRowDirty());
+
+    // Escape outside an editor drops the row's changes: a stored row shows its record, the
+    // append row goes blank and nothing is saved.
+    t.DiscardRow();
+    EXPECT_EQ(t.GetFieldText(3, 2), "3.00");
+    ASSERT_TRUE(t.GotoRecord(4));
+    ASSERT_TRUE(t.TypeCell(4, 1, "new"));
+    t.DiscardRow();
+    EXPECT_EQ(t.GetFieldText(4, 1), "");
+    EXPECT_TRUE(t.GotoRecord(1));
+    EXPECT_EQ(t.GetTotalRecs(), 3);
+    EXPECT_EQ(t.names.size(), 3u);
+}
+
+TEST(TableCore, NothingEntersLeavesOrCommitsWhileACheckAsks)
+{
+    CRecordingTable t;
+    t.RegenerateTableView();
+    std::vector<bool> answers;
+    t.duringCheck = [&] {
+        EXPECT_TRUE(t.IsCheckingField());
+        answers.push_back(t.EnterText("x"));
+        answers.push_back(t.LeaveCellUnchanged());
+        answers.push_back(t.ForceSaveRec());
+        t.CancelEdit();
+    };
+    ASSERT_TRUE(t.BeginEdit(1, 1));
+    ASSERT_TRUE(t.EnterText("A"));
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(t.GetFieldText(1, 1), "A");
+    answers.clear();
+    ASSERT_TRUE(t.ForceSaveRec());
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false})) << "the row's own check";
+    EXPECT_EQ(t.names[0], "A");
+    EXPECT_FALSE(t.IsCheckingField());
 }
 
 TEST(GXGridTable, EditsRowsInPlace)
