@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GroundelJourney
@@ -37,6 +38,13 @@ public:
 private:
     wxAssertHandler_t m_previous = nullptr;
 };
+
+// Saves the whole screen, popups included, to <build>/screenshots/<name>.
+void SaveScreen(const std::string& name);
+
+// The menus the screen shows now: the toolkit's popup windows that hold a menu, whoever
+// opened them (the program or the toolkit itself).
+int MenusOnScreen();
 
 // Counts the menus that open (a context menu is a wxEVT_MENU_OPEN of a popup menu).
 class CMenuWatch : public wxEventFilter
@@ -64,11 +72,21 @@ public:
     void Press(int key, int modifiers = wxMOD_NONE);
     // Clicks into an edit box, selects all it holds and types the text over it.
     void Retype(wxWindow* box, const std::string& text);
+    // The window of a grid cell and the cell's centre in it, the cell scrolled into view.
+    static std::pair<wxWindow*, wxPoint> CellCentre(wxGrid* grid, int row, int col);
     // Clicks a grid cell (row and column of the grid, header rows counted), or double-clicks it.
     void ClickCell(wxGrid* grid, int row, int col, int button = wxMOUSE_BTN_LEFT, bool twice = false);
-    // Right-clicks at a point of a window and, once a menu is up, closes it with Escape.
-    // Returns how many menus opened meanwhile.
-    int RightClickAndDismiss(wxWindow* window, wxPoint client);
+    // What a right click brought up: the program's menus that opened, the most menus on the
+    // screen at once (the toolkit's own included), and those still open after Escape.
+    struct SContextMenus
+    {
+        int opened = 0;
+        int onScreen = 0;
+        int left = 0;
+    };
+    // Right-clicks at a point of a window and, once a menu is up, saves a picture of the window
+    // (`picture`, when given) and closes the menu with Escape.
+    SContextMenus RightClickAndDismiss(wxWindow* window, wxPoint client, const std::string& picture = {});
 
 private:
     wxUIActionSimulator m_sim;

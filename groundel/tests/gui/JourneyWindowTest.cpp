@@ -482,7 +482,7 @@ TEST_F(JourneyNewModel, TypedAnalysedSavedClosedAndReopenedKeepsItsResults)
 
     AnalyseAndAcknowledge(session, user, "new-model-analysed");
     ASSERT_TRUE(model.ResultsExist(-1));
-    SaveBothFormsAndReopen(session, user, prompts, "journey-new");
+    SaveBothFormsAndReopen(session, user, prompts, "new-model");
 }
 
 // 1b. The sample model, analysed and saved in both forms: its results come back on reopening
@@ -500,7 +500,7 @@ TEST_F(JourneySample, AnalysedSavedAsGndAndJsonReopensWithItsResults)
     ASSERT_NE(session.Doc(), nullptr);
     AnalyseAndAcknowledge(session, user, "sample-analysed");
     ASSERT_TRUE(session.Doc()->Data().ResultsExist(-1));
-    SaveBothFormsAndReopen(session, user, prompts, "journey-sample");
+    SaveBothFormsAndReopen(session, user, prompts, "sample");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -625,15 +625,18 @@ TEST_F(JourneyContextMenus, RightClicksOpenOneContextMenuEachWithoutAssertions)
     ASSERT_NE(doc, nullptr);
     AnalyseAndAcknowledge(session, user, "menus-analysed");
 
-    const auto rightClick = [&](wxWindow* window, const std::string& what)
+    // A right click at `at`, the middle of the window when not given.
+    const auto rightClick = [&](wxWindow* window, const std::string& what, wxPoint at = wxDefaultPosition)
     {
         ASSERT_NE(window, nullptr) << what;
         const wxSize size = window->GetClientSize();
         const std::size_t raised = GroundelJourney::CAssertionWatch::Raised().size();
-        const int menus = user.RightClickAndDismiss(window, wxPoint(size.x / 2, size.y / 2));
-        EXPECT_EQ(menus, 1) << what << ": one context menu";
+        const CUser::SContextMenus menus = user.RightClickAndDismiss(
+            window, at == wxDefaultPosition ? wxPoint(size.x / 2, size.y / 2) : at, "journey-menu-" + what + ".png");
+        EXPECT_EQ(menus.opened, 1) << what << ": the window's context menu opens";
+        EXPECT_EQ(menus.onScreen, 1) << what << ": one menu on the screen, not two on top of each other";
+        EXPECT_EQ(menus.left, 0) << what << ": Escape closes it";
         EXPECT_EQ(GroundelJourney::CAssertionWatch::Raised().size(), raised) << what << ": no assertion";
-        Snap(frame, "menu-" + what);
     };
 
     CResultsView* report = OpenResultsReport(session, user);
@@ -661,31 +664,11 @@ TEST_F(JourneyContextMenus, RightClicksOpenOneContextMenuEachWithoutAssertions)
     ASSERT_NE(chart, nullptr);
     rightClick(chart->GetCanvas(), "chart");
 
+    // The table: a right click on a record's cell.
     auto* tunnels = GroundelGuiTest::OpenTableByCommand(session, 31655, "CTableTunnels");
     ASSERT_NE(tunnels, nullptr);
-    const std::size_t raised = GroundelJourney::CAssertionWatch::Raised().size();
-    {
-        GroundelJourney::CMenuWatch menus;
-        wxGrid* grid = tunnels->Grid();
-        // The right click on a record's cell; its menu is closed with Escape from a timer.
-        wxTimer escape;
-        escape.Bind(wxEVT_TIMER,
-                    [&](wxTimerEvent&)
-                    {
-                        if (menus.Opened() > 0)
-                        {
-                            escape.Stop();
-                            wxUIActionSimulator().Char(WXK_ESCAPE);
-                        }
-                    });
-        escape.Start(150);
-        user.ClickCell(grid, tunnels->Table()->HeaderRows(), 2, wxMOUSE_BTN_RIGHT);
-        PumpEvents({}, 600);
-        escape.Stop();
-        EXPECT_EQ(menus.Opened(), 1) << "table: one context menu";
-    }
-    EXPECT_EQ(GroundelJourney::CAssertionWatch::Raised().size(), raised) << "table: no assertion";
-    Snap(frame, "menu-table");
+    const auto [cellWindow, cell] = CUser::CellCentre(tunnels->Grid(), tunnels->Table()->HeaderRows(), 2);
+    rightClick(cellWindow, "table", cell);
     doc->Modify(false);
 }
 
