@@ -45,11 +45,8 @@ CAssertionWatch::~CAssertionWatch()
 
 void CAssertionWatch::Renew()
 {
-    const wxAssertHandler_t current = wxSetAssertHandler(&RecordAssertion);
-    if (current != &RecordAssertion && current != nullptr)
-    {
-        m_previous = current;
-    }
+    // What was there before the journey is what goes back at its end.
+    wxSetAssertHandler(&RecordAssertion);
 }
 
 const std::vector<std::string>& CAssertionWatch::Raised()
@@ -137,14 +134,9 @@ std::pair<wxWindow*, wxPoint> CUser::CellCentre(wxGrid* grid, int row, int col)
     return {reinterpret_cast<wxWindow*>(window), centre - grid->GetGridWindowOffset(window)};
 }
 
-void CUser::ClickCell(wxGrid* grid, int row, int col, int button, bool twice)
+void CUser::ClickCell(wxGrid* grid, int row, int col, int button)
 {
     const auto [window, at] = CellCentre(grid, row, col);
-    if (twice)
-    {
-        DoubleClick(window, at);
-        return;
-    }
     Click(window, at, button);
 }
 

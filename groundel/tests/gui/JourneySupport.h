@@ -74,8 +74,8 @@ public:
     void Retype(wxWindow* box, const std::string& text);
     // The window of a grid cell and the cell's centre in it, the cell scrolled into view.
     static std::pair<wxWindow*, wxPoint> CellCentre(wxGrid* grid, int row, int col);
-    // Clicks a grid cell (row and column of the grid, header rows counted), or double-clicks it.
-    void ClickCell(wxGrid* grid, int row, int col, int button = wxMOUSE_BTN_LEFT, bool twice = false);
+    // Clicks a grid cell (row and column of the grid, header rows counted).
+    void ClickCell(wxGrid* grid, int row, int col, int button = wxMOUSE_BTN_LEFT);
     // What a right click brought up: the program's menus that opened, the most menus on the
     // screen at once (the toolkit's own included), and those still open after Escape.
     struct SContextMenus

@@ -8,19 +8,19 @@
 #include "TestPaths.h"
 
 #include "groundel/app/AnalysisView.h"
-#include "groundel/app/StageFrame.h"
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/PropertyPanes.h"
+#include "groundel/app/StageFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/explorers/Explorers.h"
+#include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/dialogs/BuildingDialogs.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
-#include "groundel/charts/ViewGroundelResultsChart.h"
-#include "groundel/view3d/View3DGraphics.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/plan/core/PlanContours.h"
 #include "groundel/report/ResultsView.h"
 #include "groundel/tables/gui/TableGridView.h"
+#include "groundel/view3d/View3DGraphics.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
 #include "tvwin/PromptService.h"
@@ -39,9 +39,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -161,10 +163,13 @@ SContours ContoursOf(AreaPlot& plan, CGroundelDoc& doc)
     return out;
 }
 
-bool operator==(const SContours& a, const SContours& b)
+// The same contours: the same caption, levels and values counted; the colour range (from the
+// extreme values) to the last few bits of a double.
+bool SameContours(const SContours& a, const SContours& b)
 {
+    const auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x)); };
     return a.caption == b.caption && a.first == b.first && a.interval == b.interval && a.levels == b.levels &&
-           a.colourMin == b.colourMin && a.colourMax == b.colourMax && a.values == b.values;
+           near(a.colourMin, b.colourMin) && near(a.colourMax, b.colourMax) && a.values == b.values;
 }
 
 // Double-clicks an explorer leaf with the mouse, as a user opens a view.
@@ -181,7 +186,7 @@ void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code)
     PumpEvents({}, 600);
 }
 
-// The plan, opened from the ribbon's command, at the last stage the model has.
+// The plan, opened by the ribbon's command.
 AreaPlot* OpenPlan(GroundelGuiTest::CProgramSession& session)
 {
     session.Command(WxId(31777));
@@ -197,8 +202,8 @@ CResultsView* OpenResultsReport(GroundelGuiTest::CProgramSession& session, CUser
         session.Doc()->Views().FindSlot(Groundel::SlotOfView("CResultsView") + 1));
 }
 
-// The report's text from its first displacement-results heading on: the numbers a user reads,
-// without the title block (which names the file and the date it was saved).
+// The report's text as its window shows it: the numbers a user reads. The results report has
+// no title block, so nothing in it names the file or the date it was saved.
 std::string ResultsText(CResultsView* report)
 {
     if (report == nullptr || report->GetOutputWindow() == nullptr)
@@ -325,7 +330,8 @@ void SaveBothFormsAndReopen(GroundelGuiTest::CProgramSession& session, CUser& us
         EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
         EXPECT_TRUE(doc->Data().ResultsExist(-1)) << "the results come back with the model";
         const SShown after = Look(session, user, name + "-reopened-" + path.extension().string().substr(1));
-        EXPECT_EQ(after.contours, before.contours);
+        EXPECT_TRUE(SameContours(after.contours, before.contours))
+            << "the plan's contours as before the save:\n  before " << before.contours << "\n  after  " << after.contours;
         const std::string difference = FirstDifference(before.report, after.report);
         EXPECT_TRUE(difference.empty()) << "the report reads as before; it parts at " << difference;
         EXPECT_EQ(AnalysisWindowOf(doc), nullptr) << "nothing was analysed";
