@@ -760,7 +760,8 @@ TEST_F(JourneyBatch, PassesTheAnalysedModelAndFailsTheSameModelWithoutResults)
     const std::string compared = TextOf(folder / "with-results_Log.html");
     EXPECT_NE(compared.find("Stage 1, Displacement Grid 1, Result 1"), std::string::npos)
         << "the log compares the stored grid results";
-    EXPECT_EQ(compared.find("No stored results to compare."), std::string::npos);
+    EXPECT_NE(compared.find("Stage 1, Displacement Line 1, Result 1"), std::string::npos)
+        << "the log compares the stored line results";
 
     EXPECT_EQ(RunBatch(folder / "fail.gnt", folder / "fail.out"), 1) << TextOf(folder / "fail.out");
     const std::string failed = TextOf(folder / "Test_Results.html");
