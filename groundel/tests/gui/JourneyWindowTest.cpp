@@ -670,10 +670,11 @@ TEST_F(JourneyContextMenus, RightClicksOpenOneContextMenuEachWithoutAssertions)
     ASSERT_NE(chart, nullptr);
     rightClick(chart->GetCanvas(), "chart");
 
-    // The table: a right click on a record's cell.
-    auto* tunnels = GroundelGuiTest::OpenTableByCommand(session, 31655, "CTableTunnels");
-    ASSERT_NE(tunnels, nullptr);
-    const auto [cellWindow, cell] = CUser::CellCentre(tunnels->Grid(), tunnels->Table()->HeaderRows(), 2);
+    // A table: a right click on the second line's name.
+    auto* lines = GroundelGuiTest::OpenTableByCommand(session, 3888, "CTableDisplacementLines");
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GE(lines->Table()->GetTotalRecs(), 2);
+    const auto [cellWindow, cell] = CUser::CellCentre(lines->Grid(), lines->Table()->HeaderRows() + 1, 1);
     rightClick(cellWindow, "table", cell);
     doc->Modify(false);
 }
