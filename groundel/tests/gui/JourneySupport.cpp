@@ -1,11 +1,14 @@
 #include "JourneySupport.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/image.h>
 #include <wx/timer.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 
 namespace GroundelJourney
@@ -19,13 +22,23 @@ std::vector<std::string>& RaisedAssertions()
     return raised;
 }
 
+// An assertion may come from any thread.
+std::mutex& RaisedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 void RecordAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
                      const wxString& msg)
 {
     const std::string text = (file + ":" + wxString::Format("%d", line) + " in " + func + ": " + cond +
                               (msg.empty() ? wxString() : " (" + msg + ")"))
                                  .utf8_string();
-    RaisedAssertions().push_back(text);
+    {
+        const std::lock_guard hold(RaisedLock());
+        RaisedAssertions().push_back(text);
+    }
     ADD_FAILURE() << "wx assertion: " << text;
 }
 
@@ -34,6 +47,7 @@ constexpr int kGesturePause = 120;
 
 CAssertionWatch::CAssertionWatch()
 {
+    const std::lock_guard hold(RaisedLock());
     RaisedAssertions().clear();
     m_previous = wxSetAssertHandler(&RecordAssertion);
 }
@@ -49,8 +63,9 @@ void CAssertionWatch::Renew()
     wxSetAssertHandler(&RecordAssertion);
 }
 
-const std::vector<std::string>& CAssertionWatch::Raised()
+std::vector<std::string> CAssertionWatch::Raised()
 {
+    const std::lock_guard hold(RaisedLock());
     return RaisedAssertions();
 }
 

@@ -7,8 +7,6 @@
 
 #include "GuiTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <wx/event.h>
 #include <wx/grid.h>
 #include <wx/uiaction.h>
@@ -33,7 +31,8 @@ public:
     // Puts the watch back in place when something installed another handler meanwhile (the
     // program's start-up may).
     void Renew();
-    static const std::vector<std::string>& Raised();
+    // The assertions raised since the watch began.
+    static std::vector<std::string> Raised();
 
 private:
     wxAssertHandler_t m_previous = nullptr;
