@@ -551,8 +551,8 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     const std::string file = doc->Files().CurrentFilePath().string();
     const std::string title = doc->Files().GetTitle();
 
-    // A graphics setting: Lighting on the General page of the sheet, clicked, then OK.
-    const Tarvex::Data::CGraphicSettings settingsBefore = doc->Data().GetGraphicSettings();
+    // A graphics setting: Perspective view on the General page of the sheet, clicked, then OK.
+    ASSERT_EQ(doc->Data().GetGraphicSettings().GetPerspective(), 0);
     bool sheetShown = false;
     GroundelGuiTest::WhenDialogShown<CPropertySheet3DGraphics>(
         [&](CPropertySheet3DGraphics& sheet)
@@ -560,17 +560,18 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
             sheetShown = true;
             sheet.GetBookCtrl()->SetSelection(2);
             PumpEvents({}, 300);
-            wxWindow* lighting = sheet.FindWindow(1136);
-            ASSERT_NE(lighting, nullptr);
-            user.ClickCentre(lighting);
+            auto* perspective = dynamic_cast<wxCheckBox*>(sheet.FindWindow(1144));
+            ASSERT_NE(perspective, nullptr);
+            ASSERT_TRUE(perspective->IsEnabled());
+            user.ClickCentre(perspective);
+            EXPECT_TRUE(perspective->GetValue());
             Snap(&sheet, "graphics-settings");
             user.ClickCentre(sheet.FindWindow(wxID_OK));
         });
     session.Command(WxId(31810));
     PumpEvents({}, 300);
     ASSERT_TRUE(sheetShown);
-    const Tarvex::Data::CGraphicSettings settingsAfter = doc->Data().GetGraphicSettings();
-    EXPECT_FALSE(settingsAfter == settingsBefore) << "the click changed the lighting";
+    EXPECT_EQ(doc->Data().GetGraphicSettings().GetPerspective(), 1) << "the click turned the perspective view on";
     EXPECT_TRUE(doc->IsModified()) << "a graphics setting is part of the saved model";
     // Saved here, so that the titles alone must mark the model again.
     session.Command(Groundel::Cmd::FileSave);
@@ -606,7 +607,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->Data().GetTitles().m_jobNumber, "J-62");
     EXPECT_EQ(reopened->Data().GetTitles().m_jobTitle, "Journey job title");
-    EXPECT_TRUE(reopened->Data().GetGraphicSettings() == settingsAfter) << "the lighting is kept";
+    EXPECT_EQ(reopened->Data().GetGraphicSettings().GetPerspective(), 1) << "the perspective view is kept";
     session.Command(WxId(31719));
     PumpEvents({}, 400);
     Snap(frame, "titles-reopened");
