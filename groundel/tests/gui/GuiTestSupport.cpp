@@ -6,6 +6,17 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/gui/TableGridView.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
 namespace GroundelGuiTest
 {
 
@@ -26,6 +37,54 @@ Groundel::Tables::CTableGridView* OpenTableByCommand(const CProgramSession& sess
     PumpEvents({}, 600);
     return dynamic_cast<Groundel::Tables::CTableGridView*>(
         session.Doc()->Views().FindSlot(Groundel::SlotOfView(viewClass)));
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int RunBatchWithoutDisplay(const std::filesystem::path& list, const std::filesystem::path& errors,
+                           bool withStandardOutput)
+{
+    // The batch must need no display: the child gets this environment without one.
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry)
+    {
+        const std::string_view text(*entry);
+        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY="))
+        {
+            environment.push_back(*entry);
+        }
+    }
+    environment.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (withStandardOutput)
+    {
+        posix_spawn_file_actions_adddup2(&actions, 2, 1);
+    }
+    else
+    {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    const std::string path = list.string();
+    const char* argv[] = {GROUNDEL_PROGRAM, path.c_str(), nullptr};
+    pid_t pid = -1;
+    const int spawned =
+        ::posix_spawn(&pid, GROUNDEL_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+    {
+        return -1;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace GroundelGuiTest

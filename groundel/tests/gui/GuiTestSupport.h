@@ -39,6 +39,15 @@ namespace GroundelGuiTest
 std::filesystem::path ScreenshotDir();
 std::string ExampleModel(const std::string& file);
 
+// A file's whole text (empty when it cannot be read).
+std::string FileText(const std::filesystem::path& path);
+
+// The built program on a test list, as a child process with no display to connect to; its exit
+// status (-1 when it could not run). Its error output goes to `errors`, and its standard output
+// too when asked, else nowhere.
+int RunBatchWithoutDisplay(const std::filesystem::path& list, const std::filesystem::path& errors,
+                           bool withStandardOutput);
+
 inline void PumpEvents(const std::function<bool()>& done, int milliseconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

@@ -35,17 +35,12 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string_view>
-
-extern char** environ;
 
 namespace
 {
@@ -684,49 +679,6 @@ TEST_F(JourneyContextMenus, RightClicksOpenOneContextMenuEachWithoutAssertions)
 // 4. The regression batch from the command line: a model saved with its results passes; the
 // same model saved without them fails, with exit status 1.
 
-namespace
-{
-std::string TextOf(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The built program on a list file, as a child process with no display; its exit status.
-int RunBatch(const fs::path& list, const fs::path& output)
-{
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry; ++entry)
-    {
-        const std::string_view text(*entry);
-        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY="))
-        {
-            environment.push_back(*entry);
-        }
-    }
-    environment.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const std::string path = list.string();
-    const char* argv[] = {GROUNDEL_PROGRAM, path.c_str(), nullptr};
-    pid_t pid = -1;
-    const int spawned =
-        ::posix_spawn(&pid, GROUNDEL_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-    {
-        return -1;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-} // namespace
-
 TEST_F(JourneyBatch, PassesTheAnalysedModelAndFailsTheSameModelWithoutResults)
 {
     GroundelGuiTest::CProgramSession session("journey-batch");
@@ -754,21 +706,21 @@ TEST_F(JourneyBatch, PassesTheAnalysedModelAndFailsTheSameModelWithoutResults)
     std::ofstream(folder / "pass.gnt") << "with-results.gnd\n";
     std::ofstream(folder / "fail.gnt") << "without-results.gnd\n";
 
-    EXPECT_EQ(RunBatch(folder / "pass.gnt", folder / "pass.out"), 0) << TextOf(folder / "pass.out");
-    const std::string passed = TextOf(folder / "Test_Results.html");
+    EXPECT_EQ(GroundelGuiTest::RunBatchWithoutDisplay(folder / "pass.gnt", folder / "pass.out", true), 0) << GroundelGuiTest::FileText(folder / "pass.out");
+    const std::string passed = GroundelGuiTest::FileText(folder / "Test_Results.html");
     EXPECT_NE(passed.find(">Pass</td>"), std::string::npos) << passed;
     EXPECT_EQ(passed.find(">Fail</td>"), std::string::npos) << passed;
     // It passed because it compared: the stored displacement results were there to compare.
-    const std::string compared = TextOf(folder / "with-results_Log.html");
+    const std::string compared = GroundelGuiTest::FileText(folder / "with-results_Log.html");
     EXPECT_NE(compared.find("Stage 1, Displacement Grid 1, Result 1"), std::string::npos)
         << "the log compares the stored grid results";
     EXPECT_NE(compared.find("Stage 1, Displacement Line 1, Result 1"), std::string::npos)
         << "the log compares the stored line results";
 
-    EXPECT_EQ(RunBatch(folder / "fail.gnt", folder / "fail.out"), 1) << TextOf(folder / "fail.out");
-    const std::string failed = TextOf(folder / "Test_Results.html");
+    EXPECT_EQ(GroundelGuiTest::RunBatchWithoutDisplay(folder / "fail.gnt", folder / "fail.out", true), 1) << GroundelGuiTest::FileText(folder / "fail.out");
+    const std::string failed = GroundelGuiTest::FileText(folder / "Test_Results.html");
     EXPECT_NE(failed.find("<td style=\"color:red\">Fail</td>"), std::string::npos) << failed;
-    const std::string log = TextOf(folder / "without-results_Log.html");
+    const std::string log = GroundelGuiTest::FileText(folder / "without-results_Log.html");
     EXPECT_NE(log.find("(old):</td><td>0</td>"), std::string::npos) << "the log shows the missing results";
     EXPECT_NE(log.find("<font color=\"red\">FAIL"), std::string::npos) << log.substr(0, 3000);
 }
