@@ -1,9 +1,9 @@
 // Journeys over damage results and typed values, with real mouse and keyboard events on the
 // station box: its generic building analysed and the sense of its segments' curvature checked;
-// a zero transect interval and a stage digging a polygonal excavation the model lacks typed
-// into their dialogs and both reported by one failed run, whose window comes to the front; a
-// negative interval refused by the dialog, which names the field and changes nothing. Each
-// step leaves a picture in <build>/screenshots/checks-journey-*.png.
+// a zero transect interval, a single point and a stage digging a polygonal excavation the model
+// lacks, typed into their dialogs and all reported by one failed run, whose window comes to
+// the front; a negative interval refused by the dialog, which names the field and changes
+// nothing. Each step leaves a picture in <build>/screenshots/checks-journey-*.png.
 
 #include "JourneySupport.h"
 
@@ -173,7 +173,7 @@ TEST_F(ChecksJourneyCurvature, GenericBuildingSegmentsAndOneRunThatListsEveryFau
     EXPECT_GT(largestRatio, 1e-5);
     EXPECT_LT(largestOffset, 0.001);
 
-    // A zero transect interval passes the dialog (the data check reports it) ...
+    // A zero transect interval and a single point pass the dialog (the data check reports them) ...
     EXPECT_TRUE(ThroughDialog(session, user, kGenericBuildingsTable, "CTableGenericBuildings", 1,
                               [&](wxDialog& d)
                               {
@@ -207,6 +207,9 @@ TEST_F(ChecksJourneyCurvature, GenericBuildingSegmentsAndOneRunThatListsEveryFau
     ASSERT_NE(buildings, std::string::npos) << log;
     ASSERT_NE(stages, std::string::npos) << log;
     EXPECT_NE(log.find("Transect Interval input for Generic Building 1 is zero.", buildings), std::string::npos) << log;
+    EXPECT_NE(log.find("Only one displacement point is specified for transects of Generic Building 1.", buildings),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Stage: Excavate to first prop refers to Polygonal Excavation 5 which does not exist.", stages),
               std::string::npos)
         << log;

@@ -63,8 +63,7 @@ TEST(CheckRun, EveryErrorCheckRunsThenTheRunStops)
 TEST(CheckRun, FaultsOfDifferentKindsAreListedInOneRun)
 {
     // A generic building with a zero interval and a single displacement point, and a stage that
-    // digs polygonal excavation 5 of 4: both come out of the first run. A single point is no
-    // fault (it is a transect's mid-point), so the building has one text.
+    // digs polygonal excavation 5 of 4: all three faults come out of the first run.
     GroundelData model = CleanModel();
     model.SetPolyline(1, model_fixtures::Polyline({{0, 0, 0}, {10, 0, 0}}));
     model.GetGenericBuildings().push_back(model_fixtures::GenericBuildingOn(1, 0.0, 10.0, 1));
@@ -83,7 +82,9 @@ TEST(CheckRun, FaultsOfDifferentKindsAreListedInOneRun)
               ECheckRunResult::FAILED);
     EXPECT_EQ(window.Codes(), (std::vector<std::int64_t>{CHECK_GENERIC_BUILDING_ERRORS, CHECK_STAGE_ERRORS}));
     EXPECT_EQ(lists.at(CHECK_GENERIC_BUILDING_ERRORS),
-              (Messages{"Transect Interval input for Generic Building 1 is zero."}));
+              (Messages{"Transect Interval input for Generic Building 1 is zero.",
+                        "Only one displacement point is specified for transects of Generic Building 1.  At "
+                        "least two are needed."}));
     EXPECT_EQ(lists.at(CHECK_STAGE_ERRORS),
               (Messages{"Stage: Dig refers to Polygonal Excavation 5 which does not exist."}));
 }
