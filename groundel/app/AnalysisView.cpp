@@ -91,6 +91,11 @@ bool CDlgDataCheckAnalProg::OnCreate(wxDocument* doc, long flags)
 
 void CDlgDataCheckAnalProg::StartAnalysis()
 {
+    // A run again in a window left behind other tabs: its errors and progress must be seen.
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(GetFrame()))
+    {
+        frame->Activate();
+    }
     m_pending.clear();
     m_log->Clear();
     m_gauge->SetRange(std::max(1, Groundel::ProgressRange(Doc()->Data())));

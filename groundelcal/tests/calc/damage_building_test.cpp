@@ -289,3 +289,26 @@ TEST(DamageBuildingSegments, GeneratedHeightFollowsLOverH)
         EXPECT_EQ(res[0].GetDamageCategory(), category) << r;
     }
 }
+
+TEST(DamageBuildingSegments, CurvatureNeedsAMillimetreOfMidSpanOffset)
+{
+    // The sense of a segment is read from its mid-point against the chord, with a 1 mm dead
+    // band: a trough shallower than that is "None" although its deflection ratio and its
+    // curvature are not zero (the station box's street frontage: 15 m transects, deflection
+    // ratios up to 2.2E-5, so at most 0.33 mm off the chord).
+    const std::pair<double, GeoGlobal::ECurvature> cases[] = {
+        {0.0009, GeoGlobal::NoCurvature}, {-0.0009, GeoGlobal::NoCurvature},
+        {0.0011, GeoGlobal::Sagging},     {-0.0011, GeoGlobal::Hogging},
+    };
+    for (const auto& [offset, curvature] : cases)
+    {
+        // v = c x (10 - x) is `offset` off its chord at mid-span.
+        const double c = offset / 25.0;
+        const SSegments s(11, [](double) { return 0.0; }, [&](double x) { return c * x * (10.0 - x); });
+        ASSERT_EQ(s.results.size(), 1u) << offset;
+        const CBuildingDamageResult& r = s.results[0];
+        EXPECT_EQ(r.GetCurvature(), curvature) << offset;
+        EXPECT_GT(r.GetDeflectionRatio(), 0.8 * std::fabs(offset) / 10.0) << offset;
+        EXPECT_NEAR(r.GetMaxCurvature(), 2.0 * std::fabs(c), 1e-12) << offset;
+    }
+}

@@ -85,3 +85,36 @@ TEST(DamageSolve, MixedModelEndToEnd)
     ASSERT_GT(rail.NumResults(0), 0);
     EXPECT_NE(rail.GetResult(0, 1).m_dCant, 0.0);
 }
+
+TEST(DamageSolve, JointedGenericUtilityHasAJointEveryPipeLength)
+{
+    // 3 m pipes on 10 m transects of 11 points: joints may stand 3 to 7 m along a transect, and
+    // each trial placement keeps them one pipe length apart: 3 and 6, 4 and 7, 5 alone.
+    GroundelData model = SolvedMixedModel();
+    CGenericUtility& utility = model.GetGenericUtility(1);
+    utility.SetUtilityType(CUtility::JOINTED);
+    utility.SetPipeLength(3.0);
+    utility.SetLength(10.0);
+    utility.SetDispPoints(11);
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
+    ASSERT_TRUE(solver.Solve());
+
+    const CGenericUtility& solved = model.GetGenericUtility(1);
+    ASSERT_GT(solved.NumTransects(), 0);
+    for (int t = 1; t <= solved.NumTransects(); ++t)
+    {
+        const auto& stages = solved.GetTransect(t).GetPulloutAndRotations();
+        ASSERT_FALSE(stages.empty());
+        std::vector<std::vector<double>> placements;
+        for (const auto& iteration : stages[0])
+        {
+            placements.emplace_back();
+            for (const CPulloutAndRotation& joint : iteration)
+            {
+                placements.back().push_back(std::round(joint.GetLocation() * 1e6) / 1e6);
+            }
+        }
+        EXPECT_EQ(placements, (std::vector<std::vector<double>>{{3.0, 6.0}, {4.0, 7.0}, {5.0}})) << "transect " << t;
+    }
+}

@@ -2,6 +2,7 @@
 // queries, and the preparation that applies what the checks only report.
 #include "check_fixtures.h"
 #include "groundelcal/checks/DataCheckRun.h"
+#include "../support/model_fixtures.h"
 
 using namespace checks_test;
 
@@ -57,6 +58,35 @@ TEST(CheckRun, EveryErrorCheckRunsThenTheRunStops)
     EXPECT_EQ(shown, (Messages{"Tunnel 1 is vertical.  Vertical tunnels cannot be analysed.",
                                "Stage: Dig refers to Tunnel  2 which does not exist."}));
     EXPECT_EQ(AnalysisErrorsHeading(), "Analysis cannot proceed with these errors.\n\n");
+}
+
+TEST(CheckRun, FaultsOfDifferentKindsAreListedInOneRun)
+{
+    // A generic building with a zero interval and a single displacement point, and a stage that
+    // digs polygonal excavation 5 of 4: all three faults come out of the first run.
+    GroundelData model = CleanModel();
+    model.SetPolyline(1, model_fixtures::Polyline({{0, 0, 0}, {10, 0, 0}}));
+    model.GetGenericBuildings().push_back(model_fixtures::GenericBuildingOn(1, 0.0, 10.0, 1));
+    for (int i = 1; i <= 4; ++i)
+    {
+        model.InsertPolygonalExcavation(i, Square("Box", {20.0 * i, 0}, 10));
+    }
+    CStage stage;
+    stage.SetName("Dig");
+    stage.SetPolygonalExcavations(Tarvex::Data::CBasicList("5"));
+    model.InsertStage(1, stage);
+
+    CheckLists lists;
+    RecordingWindow window;
+    EXPECT_EQ(RunDataChecks(model, lists, nullptr, &window, kAnalysisMessage, nullptr),
+              ECheckRunResult::FAILED);
+    EXPECT_EQ(window.Codes(), (std::vector<std::int64_t>{CHECK_GENERIC_BUILDING_ERRORS, CHECK_STAGE_ERRORS}));
+    EXPECT_EQ(lists.at(CHECK_GENERIC_BUILDING_ERRORS),
+              (Messages{"Transect Interval input for Generic Building 1 is zero.",
+                        "Only one displacement point is specified for transects of Generic Building 1.  At "
+                        "least two are needed."}));
+    EXPECT_EQ(lists.at(CHECK_STAGE_ERRORS),
+              (Messages{"Stage: Dig refers to Polygonal Excavation 5 which does not exist."}));
 }
 
 TEST(CheckRun, AbortDuringTheExcavationWarningsEndsTheRun)

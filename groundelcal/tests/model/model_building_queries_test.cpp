@@ -254,6 +254,21 @@ TEST(GenericBuildingQueries, ChecksReportOnlyTheFirstFailure)
     }
 }
 
+TEST(GenericBuildingQueries, OnePointIsReportedBesideTheFirstFailure)
+{
+    // The single-point test is not one of the list that stops at its first failure: a zero
+    // interval and a single point are both reported, in that order.
+    GroundelData m;
+    m.SetPolyline(1, Polyline({{0, 0, 0}, {10, 0, 0}}));
+    m.SetGenericBuilding(1, GenericBuildingOn(1, 0.0, 10.0, 1));
+    std::vector<std::string> messages;
+    EXPECT_FALSE(m.ValidGenericBuilding(1, true, messages));
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Transect Interval input for Generic Building 1 is zero.",
+                            "Only one displacement point is specified for transects of Generic Building 1.  At "
+                            "least two are needed."}));
+}
+
 TEST(GenericBuildingQueries, TransectsAreLaidAtEveryIntervalIncludingAWholeNumberEnd)
 {
     for (const auto& [interval, count] : {std::pair{2.5, 5}, std::pair{3.0, 4}, std::pair{10.0, 2}})
