@@ -205,6 +205,16 @@ inline void FillFullModel(Document& doc)
     general.SetProblemType(GeoGroundelGeneral::TUNNEL);
     m.SetGeneral(general);
 
+    // Titles as a user types them: not every one set, and not only ASCII.
+    CTitles& titles = m.GetTitles();
+    titles.m_jobNumber = "J4417";
+    titles.m_initials = "R\u00d6";
+    titles.m_jobTitle = "Station box \u2013 Phase 2";
+    titles.m_subtitle = "Ground movements";
+    titles.m_notes = "Line one\nLine two";
+    titles.m_dateSaved = "03-Mar-2025";
+    titles.m_checker = "PK";
+
     CPolylinePlus route("Route", 0);
     route.SetPoints({{0, -40, 100}, {30, -40, 100}, {60, -35, 100}});
     m.SetPolyline(1, route);
