@@ -243,7 +243,34 @@ inline void FillFullModel(Document& doc)
     grid.SetIntervalsAlongLine(24);
     grid.SetIntervalsAlongExtrusion(16);
     grid.SetExtrusionDistance(80);
+    // Results as an analysis of 2 stages leaves them, in part: a few rows of the grid, the
+    // point at two stage indices, stage index 2 of the line empty.
+    for (int s = 0; s < 2; ++s)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+            {
+                GeoDispResult r(grid.GetLocation(i, j).x, grid.GetLocation(i, j).y, 100);
+                r.SetDisplacement({0.0001 * j, -0.0002 * i, -0.001 * (s + 1)});
+                r.SetMajorPrincipalStrain(1e-5 * (i + j));
+                r.SetName(grid.GetName());
+                r.SetPointType(GeoDispResult::GridPointType);
+                r.SetImportMatch(j == 2 ? 1 : 0);
+                grid.SetResult(s, i, j, r);
+            }
+        }
+    }
     m.SetDisplacementGrid(1, grid);
+    CDisplacementPoint& stored = m.GetDisplacementPoint(1);
+    GeoDispResult atPoint(12.5, -3.25, 100);
+    atPoint.SetDisplacement({0.002, 0.001, -0.0125});
+    atPoint.SetName(stored.GetName());
+    stored.SetResult(0, 0, 0, atPoint);
+    stored.SetResult(1, 0, 0, atPoint);
+    CDisplacementLine& section = m.GetDisplacementLine(1);
+    section.ResizeResults(3);
+    section.SetResult(1, 7, 0, atPoint);
 
     CImportedDisplacementsSet survey("Survey 2021");
     survey.SetFileName("survey.csv");
