@@ -1,11 +1,14 @@
 // Saving and opening a model whose one displacement grid holds results at 5 stage indices, in
-// the binary and the JSON form, for grids of 2.5e5 and 1e6 points. Saving and opening must be
+// the binary and the JSON form, for grids of 2.5e5 and 1e6 points: BM_Write and BM_Read make
+// and read the file's bytes in memory, BM_Save and BM_Open go through the disk. Saving and opening must be
 // linear in the number of results: "results/s" stays level from the smaller grid to the larger.
 // "file_bytes" is the size of the saved file. The saves are real ones (written beside the
 // target, synced, renamed), into a private temporary folder.
 
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"
+#include "pellar/core/fileio/JSONDataFile.h"
+#include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/units/Unit.h"
 
 #include <benchmark/benchmark.h>
@@ -147,15 +150,75 @@ void BM_Open(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// The same without the disk: the file's bytes made in memory and read from memory, which is
+// the part of saving and opening that grows with the results.
+std::vector<std::uint8_t> Encode(int form, SDocument& doc)
+{
+    Tarvex::FileIO::CFile memory;
+    std::unique_ptr<Tarvex::FileIO::CDataFile> file;
+    if (form == 0)
+        file = std::make_unique<Tarvex::FileIO::CDataFile>(&memory);
+    else
+        file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(&memory, nullptr);
+    Tarvex::WriteTarvexHeader(*file, Tarvex::CProgTitles());
+    std::vector<std::string> messages;
+    Groundel::ModelFile::WriteModules(*file, doc.Model(), messages);
+    file->Close();
+    return memory.Detach();
+}
+
+void BM_Write(benchmark::State& state)
+{
+    const int form = static_cast<int>(state.range(0));
+    SDocument& doc = Model(static_cast<int>(state.range(1)));
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = Encode(form, doc).size();
+    const double results = 1.0 * doc.data.GetDisplacementGrid(1).NumDisplacementLocations() * kStageIndices;
+    state.counters["results/s"] = benchmark::Counter(results, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+
+void BM_Read(benchmark::State& state)
+{
+    const int form = static_cast<int>(state.range(0));
+    SDocument& doc = Model(static_cast<int>(state.range(1)));
+    const std::vector<std::uint8_t> bytes = Encode(form, doc);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Tarvex::FileIO::CFile memory(bytes);
+        auto read = std::make_unique<SDocument>();
+        state.ResumeTiming();
+        std::unique_ptr<Tarvex::FileIO::CDataFile> file;
+        if (form == 0)
+            file = std::make_unique<Tarvex::FileIO::CDataFile>(&memory);
+        else
+            file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(&memory, nullptr);
+        std::vector<std::string> messages;
+        if (!Groundel::ModelFile::Open(*file, read->Model(), messages))
+            state.SkipWithError("the open failed");
+        state.PauseTiming();
+        file.reset();
+        read.reset();
+        state.ResumeTiming();
+    }
+    const double results = 1.0 * doc.data.GetDisplacementGrid(1).NumDisplacementLocations() * kStageIndices;
+    state.counters["results/s"] = benchmark::Counter(results, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void Arguments(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"json", "points"});
     for (int form : {0, 1})
         for (int points : {250000, 1000000})
             b->Args({form, points});
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+BENCHMARK(BM_Write)->Apply(Arguments);
+BENCHMARK(BM_Read)->Apply(Arguments);
 BENCHMARK(BM_Save)->Apply(Arguments);
 BENCHMARK(BM_Open)->Apply(Arguments);
 

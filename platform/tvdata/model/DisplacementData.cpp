@@ -484,6 +484,12 @@ void CDisplacementData::WriteResultRows(FileIO::CDataFile& file) const
     {
         lengths.clear();
         values.clear();
+        std::size_t results = 0;
+        for (const Row& row : m_results[s])
+        {
+            results += row.size();
+        }
+        values.reserve(results * kValuesPerResult);
         for (const Row& row : m_results[s])
         {
             lengths.push_back(static_cast<int>(row.size()));
