@@ -102,13 +102,13 @@ SDocument& Model(int points)
 
 void Report(benchmark::State& state, const std::filesystem::path& path, const SDocument& doc)
 {
-    const double results = static_cast<double>(doc.data.GetDisplacementGrid(1).NumDisplacementLocations()) *
-                           kStageIndices;
+    const double results =
+        static_cast<double>(doc.data.GetDisplacementGrid(1).NumDisplacementLocations()) * kStageIndices;
     state.counters["results"] = results;
     state.counters["results/s"] = benchmark::Counter(results, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_bytes"] =
-        benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)), benchmark::Counter::kDefaults,
-                           benchmark::Counter::kIs1024);
+        benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)),
+                           benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 
 void BM_Save(benchmark::State& state)
@@ -176,8 +176,8 @@ void BM_Write(benchmark::State& state)
         bytes = Encode(form, doc).size();
     const double results = 1.0 * doc.data.GetDisplacementGrid(1).NumDisplacementLocations() * kStageIndices;
     state.counters["results/s"] = benchmark::Counter(results, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["file_bytes"] =
-        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    state.counters["file_bytes"] = benchmark::Counter(
+        static_cast<double>(bytes), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 
 void BM_Read(benchmark::State& state)

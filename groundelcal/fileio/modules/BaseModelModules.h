@@ -83,7 +83,10 @@ public:
     {
         return data.GetDisplacementPoint(i);
     }
-    static std::vector<Tarvex::Data::CDisplacementPoint>& List(GroundelData& data) { return data.GetDisplacementPoints(); }
+    static std::vector<Tarvex::Data::CDisplacementPoint>& List(GroundelData& data)
+    {
+        return data.GetDisplacementPoints();
+    }
 };
 
 class GroundelDataDisplacementLines
@@ -100,7 +103,10 @@ public:
     {
         return data.GetDisplacementLine(i);
     }
-    static std::vector<Tarvex::Data::CDisplacementLine>& List(GroundelData& data) { return data.GetDisplacementLines(); }
+    static std::vector<Tarvex::Data::CDisplacementLine>& List(GroundelData& data)
+    {
+        return data.GetDisplacementLines();
+    }
 };
 
 class GroundelDataDisplacementPolylines
@@ -118,7 +124,10 @@ public:
     {
         return data.GetDisplacementPolyline(i);
     }
-    static std::vector<Tarvex::Data::CDisplacementPolyline>& List(GroundelData& data) { return data.GetDisplacementPolylines(); }
+    static std::vector<Tarvex::Data::CDisplacementPolyline>& List(GroundelData& data)
+    {
+        return data.GetDisplacementPolylines();
+    }
 };
 
 class GroundelDataDisplacementGrids
@@ -135,7 +144,10 @@ public:
     {
         return data.GetDisplacementGrid(i);
     }
-    static std::vector<Tarvex::Data::CDisplacementGrid>& List(GroundelData& data) { return data.GetDisplacementGrids(); }
+    static std::vector<Tarvex::Data::CDisplacementGrid>& List(GroundelData& data)
+    {
+        return data.GetDisplacementGrids();
+    }
 };
 
 // Key 202120, "Imported Displacements": loose imported displacements of older files, gathered

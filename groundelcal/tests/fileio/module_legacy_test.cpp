@@ -589,17 +589,19 @@ TEST(LegacyDisplacementItems, ResultsStoredOneByOneAreKept)
     for (int form : {kBinary, kJson})
     {
         SCOPED_TRACE(form == kBinary ? "binary" : "json");
-        const Bytes bytes = BuildFile(
-            form,
-            [&](CDataFile& file)
-            {
-                WriteCurrentParameters(file);
-                WriteModule(file, Key::DisplacementPoints, 1, 1,
-                            [&](CDataFile& f) { point.Write(f, true, true, CDisplacementData::ResultRecords); });
-                WriteModule(file, Key::DisplacementLines, 2, 1,
-                            [&](CDataFile& f) { line.Write(f, true, true, CDisplacementData::ResultRecords); });
-                WriteOneTunnel(file);
-            });
+        const Bytes bytes =
+            BuildFile(form,
+                      [&](CDataFile& file)
+                      {
+                          WriteCurrentParameters(file);
+                          WriteModule(file, Key::DisplacementPoints, 1, 1,
+                                      [&](CDataFile& f)
+                                      { point.Write(f, true, true, CDisplacementData::ResultRecords); });
+                          WriteModule(file, Key::DisplacementLines, 2, 1,
+                                      [&](CDataFile& f)
+                                      { line.Write(f, true, true, CDisplacementData::ResultRecords); });
+                          WriteOneTunnel(file);
+                      });
         const Opened opened = Open(bytes, form);
         EXPECT_TRUE(opened.messages.empty()) << opened.messages.front();
         ASSERT_EQ(opened.doc.data.NumDisplacementPoints(false), 1);

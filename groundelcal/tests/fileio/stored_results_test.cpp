@@ -78,7 +78,8 @@ TEST_P(StoredResults, ComeBackAsTheyWereComputed)
     const GroundelData& before = analysed.data;
     ASSERT_TRUE(before.ResultsExist(-1));
     const int stages = before.NumStages(true, false);
-    ASSERT_EQ(stages, smoothing ? 2 * before.NumActualStages(true, false) : before.NumActualStages(true, false));
+    ASSERT_EQ(stages,
+              smoothing ? 2 * before.NumActualStages(true, false) : before.NumActualStages(true, false));
 
     const std::filesystem::path path =
         std::filesystem::path(::testing::TempDir()) / (std::string("groundel-stored-results") + extension);
@@ -151,14 +152,16 @@ TEST_P(StoredResults, ComeBackAsTheyWereComputed)
     }
 
     // And the whole model, module by module, the building, utility and rail results with it.
-    EXPECT_EQ(Groundel::ModelFile::ModuleTexts(read.Model()), Groundel::ModelFile::ModuleTexts(analysed.Model()));
+    EXPECT_EQ(Groundel::ModelFile::ModuleTexts(read.Model()),
+              Groundel::ModelFile::ModuleTexts(analysed.Model()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FormsAndSmoothing, StoredResults,
                          ::testing::Combine(::testing::Values(".gnd", ".json"), ::testing::Bool()),
                          [](const auto& info)
                          {
-                             return std::string(std::string(std::get<0>(info.param)) == ".gnd" ? "Binary" : "Json") +
+                             return std::string(std::string(std::get<0>(info.param)) == ".gnd" ? "Binary"
+                                                                                               : "Json") +
                                     (std::get<1>(info.param) ? "Smoothed" : "Plain");
                          });
 

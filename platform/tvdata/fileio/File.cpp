@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <fstream>
+#include <limits>
 
 namespace Tarvex::FileIO
 {

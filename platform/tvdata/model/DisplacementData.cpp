@@ -336,7 +336,8 @@ bool CDisplacementData::ResultsExist(int stage) const
     return false;
 }
 
-void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResults, EResultsLayout layout) const
+void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResults,
+                              EResultsLayout layout) const
 {
     file.WriteObjectStart(Names::DisplacementData::kRecordObject);
     if (bInput)
@@ -495,9 +496,10 @@ void CDisplacementData::WriteResultRows(FileIO::CDataFile& file) const
             lengths.push_back(static_cast<int>(row.size()));
             for (const GeoDispResult& r : row)
             {
-                values.insert(values.end(), {r.GetXpoint(), r.GetYpoint(), r.GetZpoint(), r.GetXdisplacement(),
-                                             r.GetYdisplacement(), r.GetZdisplacement(), r.GetMajorPrincipalStrain(),
-                                             r.GetMinorPrincipalStrain(), r.GetPrincipalStrainAngle()});
+                values.insert(values.end(),
+                              {r.GetXpoint(), r.GetYpoint(), r.GetZpoint(), r.GetXdisplacement(),
+                               r.GetYdisplacement(), r.GetZdisplacement(), r.GetMajorPrincipalStrain(),
+                               r.GetMinorPrincipalStrain(), r.GetPrincipalStrainAngle()});
             }
         }
         file.WriteObjectStart();
@@ -509,8 +511,8 @@ void CDisplacementData::WriteResultRows(FileIO::CDataFile& file) const
     file.WriteArrayEnd();
 }
 
-CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool bInput, bool bResults, int version,
-                                           EResultsLayout layout)
+CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool bInput, bool bResults,
+                                           int version, EResultsLayout layout)
 {
     if (bInput)
     {
@@ -534,9 +536,9 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
         return *this;
     }
     // A JSON record shows its layout by its members.
-    const bool rows = file.IsJson() ? file.GetCurrentRJObject().contains(JsonName(
-                                          Names::DisplacementData::kResultStages))
-                                    : layout == ResultRows;
+    const bool rows =
+        file.IsJson() ? file.GetCurrentRJObject().contains(JsonName(Names::DisplacementData::kResultStages))
+                      : layout == ResultRows;
     if (rows)
     {
         ReadResultRows(file, bResults);
@@ -687,8 +689,8 @@ void CDisplacementData::ReadResultRows(const FileIO::CDataFile& file, bool keep)
             continue;
         }
         ResizeResults(s + 1);
-        std::size_t run = 0;     // index of the labels of the current run
-        int leftInRun = 0;       // results the current run still labels
+        std::size_t run = 0; // index of the labels of the current run
+        int leftInRun = 0;   // results the current run still labels
         const double* v = values.data();
         for (std::size_t i = 0; i < lengths.size(); ++i)
         {

@@ -210,10 +210,10 @@ namespace
 template <class Titles> auto TitleFields(Titles& t)
 {
     namespace N = Names::Titles;
-    return std::array{std::pair{&N::kJobNumber, &t.m_jobNumber},   std::pair{&N::kInitials, &t.m_initials},
-                      std::pair{&N::kJobTitle, &t.m_jobTitle},     std::pair{&N::kSubtitle, &t.m_subtitle},
+    return std::array{std::pair{&N::kJobNumber, &t.m_jobNumber},     std::pair{&N::kInitials, &t.m_initials},
+                      std::pair{&N::kJobTitle, &t.m_jobTitle},       std::pair{&N::kSubtitle, &t.m_subtitle},
                       std::pair{&N::kCalcHeading, &t.m_calcHeading}, std::pair{&N::kNotes, &t.m_notes},
-                      std::pair{&N::kDateSaved, &t.m_dateSaved},   std::pair{&N::kChecker, &t.m_checker},
+                      std::pair{&N::kDateSaved, &t.m_dateSaved},     std::pair{&N::kChecker, &t.m_checker},
                       std::pair{&N::kDateChecked, &t.m_dateChecked}};
 }
 

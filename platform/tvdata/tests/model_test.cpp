@@ -160,7 +160,8 @@ TEST(BaseModel, ResultRowsKeepTheStoreAsItWas)
         CDisplacementGrid itemOnly;
         RoundTrip(
             json, [&](FileIO::CDataFile& f) { grid.Write(f, true, true, CDisplacementData::ResultRows); },
-            [&](const FileIO::CDataFile& f) { itemOnly.Read(f, true, false, -1, CDisplacementData::ResultRows); });
+            [&](const FileIO::CDataFile& f)
+            { itemOnly.Read(f, true, false, -1, CDisplacementData::ResultRows); });
         EXPECT_EQ(itemOnly.GetIntervalsAlongExtrusion(), 2);
         EXPECT_EQ(itemOnly.NumResultStages(), 0);
     }
@@ -249,15 +250,11 @@ TEST(BaseModel, DamagedResultRowsAreRefused)
              f.WriteList({1, 0, 2, 0});
              f.WriteDoubles({}, nine);
          }},
-        {"more stage indices than there are bytes",
-         [&](FileIO::CDataFile& f)
-         {
-             f.WriteInt(std::numeric_limits<int>::max()), f.WriteInt(1), f.WriteString("L");
-         }},
+        {"more stage indices than there are bytes", [&](FileIO::CDataFile& f)
+         { f.WriteInt(std::numeric_limits<int>::max()), f.WriteInt(1), f.WriteString("L"); }},
         {"more names than there are bytes",
          [&](FileIO::CDataFile& f) { f.WriteInt(1), f.WriteInt(1 << 30), f.WriteString("L"); }},
-        {"a negative number of stage indices",
-         [&](FileIO::CDataFile& f) { f.WriteInt(-1), f.WriteInt(0); }},
+        {"a negative number of stage indices", [&](FileIO::CDataFile& f) { f.WriteInt(-1), f.WriteInt(0); }},
         {"a run of values longer than the file",
          [&](FileIO::CDataFile& f)
          {
