@@ -8,7 +8,6 @@
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/fileio/JSONDataFile.h"
-#include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/units/Unit.h"
 
 #include <benchmark/benchmark.h>
@@ -155,15 +154,8 @@ void BM_Open(benchmark::State& state)
 std::vector<std::uint8_t> Encode(int form, SDocument& doc)
 {
     Tarvex::FileIO::CFile memory;
-    std::unique_ptr<Tarvex::FileIO::CDataFile> file;
-    if (form == 0)
-        file = std::make_unique<Tarvex::FileIO::CDataFile>(&memory);
-    else
-        file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(&memory, nullptr);
-    Tarvex::WriteTarvexHeader(*file, Tarvex::CProgTitles());
-    std::vector<std::string> messages;
-    Groundel::ModelFile::WriteModules(*file, doc.Model(), messages);
-    file->Close();
+    Groundel::ModelFile::Reports messages;
+    Groundel::ModelFile::Encode(memory, form == 0 ? "memory.gnd" : "memory.json", doc.Model(), messages);
     return memory.Detach();
 }
 
