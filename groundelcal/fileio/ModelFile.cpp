@@ -372,7 +372,8 @@ std::size_t EstimatedBinarySize(const GroundelData& data)
             results += static_cast<std::uint64_t>(item.NumResults(s));
         }
     }
-    return static_cast<std::size_t>(std::min<std::uint64_t>(results * 73 + (1u << 20), std::uint64_t{1} << 40));
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>(results * 73 + (1u << 20), std::uint64_t{1} << 40));
 }
 
 bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
