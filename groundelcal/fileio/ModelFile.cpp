@@ -359,6 +359,9 @@ bool IsJsonPath(const std::filesystem::path& path)
     return ToLower(path.extension().string()) == ".json";
 }
 
+namespace
+{
+
 // The size of a binary file of the model, near enough: the stored results of the displacement
 // items are nearly all of a large one (9 doubles and their tag bytes a result).
 std::size_t EstimatedBinarySize(const GroundelData& data)
@@ -375,6 +378,8 @@ std::size_t EstimatedBinarySize(const GroundelData& data)
     return static_cast<std::size_t>(
         std::min<std::uint64_t>(results * 73 + (1u << 20), std::uint64_t{1} << 40));
 }
+
+} // namespace
 
 bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
             Reports& messages)
