@@ -243,6 +243,7 @@ TEST_F(DocumentTest, FailedCopyToTheDestinationKeepsNameModifiedFlagAndBackups)
     EXPECT_TRUE(fs::exists(oldBackup));
     EXPECT_EQ(BackupFiles(), std::vector<fs::path>{oldBackup}); // the new name's copy is gone
     EXPECT_TRUE(host.recent.empty());
+    EXPECT_EQ(doc.m_data.GetTitles().GetDateSaved(), "") << "nothing was saved";
 }
 
 TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)

@@ -359,9 +359,31 @@ bool IsJsonPath(const std::filesystem::path& path)
     return ToLower(path.extension().string()) == ".json";
 }
 
-bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages)
+namespace
 {
-    Tarvex::FileIO::CFile memory;
+
+// The size of a binary file of the model, near enough: the stored results of the displacement
+// items are nearly all of a large one (9 doubles and their tag bytes a result).
+std::size_t EstimatedBinarySize(const GroundelData& data)
+{
+    std::uint64_t results = 0;
+    for (int n = 1; n <= data.NumDisplacementData(false); ++n)
+    {
+        const Tarvex::Data::CDisplacementData& item = *data.GetDisplacementData(n);
+        for (int s = 0; s < item.NumResultStages(); ++s)
+        {
+            results += static_cast<std::uint64_t>(item.NumResults(s));
+        }
+    }
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>(results * 73 + (1u << 20), std::uint64_t{1} << 40));
+}
+
+} // namespace
+
+bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
+            Reports& messages)
+{
     std::unique_ptr<CDataFile> file;
     if (IsJsonPath(path))
     {
@@ -370,6 +392,14 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
     else
     {
         file = std::make_unique<CDataFile>(&memory);
+        try
+        {
+            memory.Reserve(EstimatedBinarySize(model.data));
+        }
+        catch (const std::exception&)
+        {
+            // Too large to set aside in one piece: the buffer grows as it is written instead.
+        }
     }
     file->SetRealFilePath(path);
     try
@@ -392,6 +422,24 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
     try
     {
         file->Close();
+    }
+    catch (const std::exception& e)
+    {
+        messages.push_back({kCannotOpenFile, SModuleMessage::Error, {}, e.what()});
+        return false;
+    }
+    return true;
+}
+
+bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages)
+{
+    Tarvex::FileIO::CFile memory;
+    if (!Encode(memory, path, model, messages))
+    {
+        return false;
+    }
+    try
+    {
         memory.SaveAs(path);
     }
     catch (const Tarvex::FileIO::CDataFileException& e)

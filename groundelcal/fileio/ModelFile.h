@@ -76,6 +76,12 @@ bool IsJsonPath(const std::filesystem::path& path);
 bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages);
 bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages);
 
+// The bytes that Save puts at `path` (header and modules, in the path's form), made in
+// `memory` without touching the disk. False, with the messages, when the model cannot be
+// written.
+bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
+            Reports& messages);
+
 // Opens a model file into `model` (normally a fresh one: the records read are appended). False
 // when the file cannot be read or is no model file, or when reading stopped early; the
 // messages say why.

@@ -380,8 +380,16 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
         target = m_manualBackupPath;
     }
 
+    // The file holds the date of the save that wrote it (stamped after the copy, it would hold
+    // the date of the save before); a save that fails leaves the date as it was.
+    const std::string previousDate = m_data.GetTitles().GetDateSaved();
+    if (!toBackup)
+    {
+        m_data.SetDateSaved();
+    }
     auto undoRename = [&]
     {
+        m_data.GetTitles().SetDateSaved(previousDate);
         if (renamed)
         {
             RemoveBackups(m_manualBackupPath, {});
@@ -417,7 +425,6 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
         keepPreviousLock();
         return false;
     }
-    m_data.SetDateSaved();
     m_modified = false;
     m_saveAsOtherName = false;
     if (renamed)

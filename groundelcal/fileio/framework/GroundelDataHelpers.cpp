@@ -12,6 +12,7 @@ GroundelDataHelpers::GroundelDataHelpers(Tarvex::Data::CHistory& history, Tarvex
         std::make_unique<Tarvex::Data::DataHelperJsonSchema>(*this, 1, 0),
         std::make_unique<GroundelDataHistory>(history),
         std::make_unique<Tarvex::Data::DataHelperGeoUnit>(units, m_iUnitsFlag, false),
+        std::make_unique<GroundelDataTitles>(data.GetTitles()),
         std::make_unique<GroundelDataParameters>(data.GetGeneral()),
         std::make_unique<GroundelDataDisplacementPoints>(data),
         std::make_unique<GroundelDataDisplacementLines>(data),

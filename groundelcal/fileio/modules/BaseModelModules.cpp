@@ -23,9 +23,20 @@ int GroundelDataHistory::ReadDataElements(const CDataFile& file, int count, int 
     return 1;
 }
 
-void GroundelDataResults::WriteDataElementRecord(CDataFile& file, int index) const
+void GroundelDataTitles::WriteDataElement(CDataFile& file) const
 {
-    m_data.GetDisplacementGrid(index).Write(file, true, false);
+    m_data.Write(file);
+    file.WriteEnd();
+}
+
+int GroundelDataTitles::ReadDataElements(const CDataFile& file, int /*count*/, int /*version*/)
+{
+    // One record; a later version may add texts, which the record end passes over.
+    file.SetBaseArrayRJItem();
+    m_data.Read(file);
+    file.ReadEnd(false, false);
+    file.FinishCurrentObject(true);
+    return 1;
 }
 
 void GroundelDataImportedDisplacementsSets::WriteDataElementRecord(CDataFile& file, int index) const

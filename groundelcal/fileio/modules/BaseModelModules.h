@@ -1,8 +1,8 @@
 #pragma once
 
-// The modules of the base model's records: file history, displacement points, lines,
-// polylines and grids, imported displacements, plan polylines, the background drawing, the
-// graphic settings, the construction grids and the stored results.
+// The modules of the base model's records: file history, titles, displacement points, lines,
+// polylines and grids with their results, imported displacements, plan polylines, the
+// background drawing, the graphic settings and the construction grids.
 
 #include "groundelcal/fileio/framework/GroundelDataElement.h"
 #include "groundelcal/model/GroundelData.h"
@@ -26,8 +26,25 @@ public:
     int ReadDataElements(const Tarvex::FileIO::CDataFile& file, int count, int version) override;
 };
 
-// The four kinds of displacement item share one form: item i written with its input only, no
-// record end; read into a default item and appended.
+// Key 200030, "Titles", version 1: the model's job titles, one record, written only when a
+// title is set. Files before it hold none; a reader without it passes the module over.
+class GroundelDataTitles : public GroundelDataModule<GroundelDataTitles, Tarvex::Data::CTitles>
+{
+public:
+    static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::Titles;
+    static constexpr const char* kDescription = "Titles";
+    using GroundelDataModule::GroundelDataModule;
+
+    int GetNumDataItems() const override { return m_data.IsEmpty() ? 0 : 1; }
+    int GetDataBinary() const override { return Tarvex::Data::CTitles::GetVersion(); }
+    void WriteDataElement(Tarvex::FileIO::CDataFile& file) const override;
+    int ReadDataElements(const Tarvex::FileIO::CDataFile& file, int count, int version) override;
+};
+
+// The four kinds of displacement item share one form: item i written with its input and its
+// results (by rows), no record end; read into a default item and appended. The module version
+// is one above the item's own since results are stored (Derived::kVersion): records of an
+// older module carry none, or carry them one record per result.
 template <class Derived, class Record>
 class GroundelDataDisplacementItems : public GroundelDataModule<Derived, GroundelData>
 {
@@ -35,16 +52,19 @@ public:
     using GroundelDataModule<Derived, GroundelData>::GroundelDataModule;
 
     int GetNumDataItems() const override { return Derived::Num(this->m_data); }
-    int GetDataBinary() const override { return Record::GetVersion(); }
+    int GetDataBinary() const override { return Derived::kVersion; }
     void WriteDataElementRecord(Tarvex::FileIO::CDataFile& file, int index) const override
     {
-        Derived::Get(this->m_data, index).Write(file, true, false);
+        const Record& item = Derived::Get(this->m_data, index);
+        item.Write(file, true, item.NumResultStages() > 0, Record::ResultRows);
     }
     int ReadDataElementRecord(const Tarvex::FileIO::CDataFile& file, int version) override
     {
+        const bool current = version < 0 || version >= Derived::kVersion;
         Record record;
-        record.Read(file, true, true, version);
-        Derived::Set(this->m_data, Derived::Num(this->m_data) + 1, record);
+        record.Read(file, true, true, current ? -1 : version,
+                    current ? Record::ResultRows : Record::ResultRecords);
+        Derived::List(this->m_data).push_back(std::move(record));
         return 1;
     }
 };
@@ -55,6 +75,7 @@ class GroundelDataDisplacementPoints
 public:
     static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::DisplacementPoints;
     static constexpr const char* kDescription = "Displacement Points";
+    static constexpr int kVersion = 2;
     using GroundelDataDisplacementItems::GroundelDataDisplacementItems;
 
     static int Num(const GroundelData& data) { return data.NumDisplacementPoints(false); }
@@ -62,9 +83,9 @@ public:
     {
         return data.GetDisplacementPoint(i);
     }
-    static void Set(GroundelData& data, int i, const Tarvex::Data::CDisplacementPoint& item)
+    static std::vector<Tarvex::Data::CDisplacementPoint>& List(GroundelData& data)
     {
-        data.SetDisplacementPoint(i, item);
+        return data.GetDisplacementPoints();
     }
 };
 
@@ -74,6 +95,7 @@ class GroundelDataDisplacementLines
 public:
     static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::DisplacementLines;
     static constexpr const char* kDescription = "Displacement Lines";
+    static constexpr int kVersion = 3;
     using GroundelDataDisplacementItems::GroundelDataDisplacementItems;
 
     static int Num(const GroundelData& data) { return data.NumDisplacementLines(false); }
@@ -81,9 +103,9 @@ public:
     {
         return data.GetDisplacementLine(i);
     }
-    static void Set(GroundelData& data, int i, const Tarvex::Data::CDisplacementLine& item)
+    static std::vector<Tarvex::Data::CDisplacementLine>& List(GroundelData& data)
     {
-        data.SetDisplacementLine(i, item);
+        return data.GetDisplacementLines();
     }
 };
 
@@ -94,6 +116,7 @@ class GroundelDataDisplacementPolylines
 public:
     static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::DisplacementPolylines;
     static constexpr const char* kDescription = "Displacement Polylines";
+    static constexpr int kVersion = 3;
     using GroundelDataDisplacementItems::GroundelDataDisplacementItems;
 
     static int Num(const GroundelData& data) { return data.NumDisplacementPolylines(false); }
@@ -101,9 +124,9 @@ public:
     {
         return data.GetDisplacementPolyline(i);
     }
-    static void Set(GroundelData& data, int i, const Tarvex::Data::CDisplacementPolyline& item)
+    static std::vector<Tarvex::Data::CDisplacementPolyline>& List(GroundelData& data)
     {
-        data.SetDisplacementPolyline(i, item);
+        return data.GetDisplacementPolylines();
     }
 };
 
@@ -113,6 +136,7 @@ class GroundelDataDisplacementGrids
 public:
     static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::DisplacementGrids;
     static constexpr const char* kDescription = "Displacement Grids";
+    static constexpr int kVersion = 2;
     using GroundelDataDisplacementItems::GroundelDataDisplacementItems;
 
     static int Num(const GroundelData& data) { return data.NumDisplacementGrids(false); }
@@ -120,24 +144,10 @@ public:
     {
         return data.GetDisplacementGrid(i);
     }
-    static void Set(GroundelData& data, int i, const Tarvex::Data::CDisplacementGrid& item)
+    static std::vector<Tarvex::Data::CDisplacementGrid>& List(GroundelData& data)
     {
-        data.SetDisplacementGrid(i, item);
+        return data.GetDisplacementGrids();
     }
-};
-
-// Key 202100, "Results": the displacement grids with their results. Not part of a saved
-// model; kept for the program's own use.
-class GroundelDataResults : public GroundelDataModule<GroundelDataResults, GroundelData>
-{
-public:
-    static constexpr Tarvex::Data::Key kKey = Tarvex::Data::Key::Results;
-    static constexpr const char* kDescription = "Results";
-    using GroundelDataModule::GroundelDataModule;
-
-    int GetNumDataItems() const override { return m_data.NumDisplacementGrids(false); }
-    int GetDataBinary() const override { return Tarvex::Data::CDisplacementGrid::GetVersion(); }
-    void WriteDataElementRecord(Tarvex::FileIO::CDataFile& file, int index) const override;
 };
 
 // Key 202120, "Imported Displacements": loose imported displacements of older files, gathered

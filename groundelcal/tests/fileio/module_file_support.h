@@ -205,6 +205,16 @@ inline void FillFullModel(Document& doc)
     general.SetProblemType(GeoGroundelGeneral::TUNNEL);
     m.SetGeneral(general);
 
+    // Titles as a user types them: not every one set, and not only ASCII.
+    CTitles& titles = m.GetTitles();
+    titles.m_jobNumber = "J4417";
+    titles.m_initials = "R\u00d6";
+    titles.m_jobTitle = "Station box \u2013 Phase 2";
+    titles.m_subtitle = "Ground movements";
+    titles.m_notes = "Line one\nLine two";
+    titles.m_dateSaved = "03-Mar-2025";
+    titles.m_checker = "PK";
+
     CPolylinePlus route("Route", 0);
     route.SetPoints({{0, -40, 100}, {30, -40, 100}, {60, -35, 100}});
     m.SetPolyline(1, route);
@@ -233,7 +243,34 @@ inline void FillFullModel(Document& doc)
     grid.SetIntervalsAlongLine(24);
     grid.SetIntervalsAlongExtrusion(16);
     grid.SetExtrusionDistance(80);
+    // Results as an analysis of 2 stages leaves them, in part: a few rows of the grid, the
+    // point at two stage indices, stage index 2 of the line empty.
+    for (int s = 0; s < 2; ++s)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+            {
+                GeoDispResult r(grid.GetLocation(i, j).x, grid.GetLocation(i, j).y, 100);
+                r.SetDisplacement({0.0001 * j, -0.0002 * i, -0.001 * (s + 1)});
+                r.SetMajorPrincipalStrain(1e-5 * (i + j));
+                r.SetName(grid.GetName());
+                r.SetPointType(GeoDispResult::GridPointType);
+                r.SetImportMatch(j == 2 ? 1 : 0);
+                grid.SetResult(s, i, j, r);
+            }
+        }
+    }
     m.SetDisplacementGrid(1, grid);
+    CDisplacementPoint& stored = m.GetDisplacementPoint(1);
+    GeoDispResult atPoint(12.5, -3.25, 100);
+    atPoint.SetDisplacement({0.002, 0.001, -0.0125});
+    atPoint.SetName(stored.GetName());
+    stored.SetResult(0, 0, 0, atPoint);
+    stored.SetResult(1, 0, 0, atPoint);
+    CDisplacementLine& section = m.GetDisplacementLine(1);
+    section.ResizeResults(3);
+    section.SetResult(1, 7, 0, atPoint);
 
     CImportedDisplacementsSet survey("Survey 2021");
     survey.SetFileName("survey.csv");

@@ -568,3 +568,48 @@ TEST(LegacyDisplacementItems, JsonItemsWithoutTheFlagInterpolate)
     EXPECT_TRUE(opened.doc.data.GetDisplacementPolyline(1).GetInterpolate_Imported_Displacement());
     EXPECT_EQ(opened.doc.data.GetDisplacementLine(1).GetIntervalsAlongLine(), 40);
 }
+
+// Displacement modules from before results were stored by rows (points 1, lines 2): a record
+// that carries results carries them one record per result, in both forms; they are kept.
+TEST(LegacyDisplacementItems, ResultsStoredOneByOneAreKept)
+{
+    using Tarvex::Data::CDisplacementData;
+    using Tarvex::Data::CDisplacementLine;
+    using Tarvex::Data::CDisplacementPoint;
+    Tarvex::Data::GeoDispResult result(5, 6, 100);
+    result.SetDisplacement({0.001, 0.002, -0.0125});
+    result.SetName("Old point");
+    result.SetPointType(Tarvex::Data::GeoDispResult::DisplacementPointType);
+    CDisplacementPoint point("Old point");
+    point.SetPoint({5, 6, 100});
+    point.SetResult(1, 0, 0, result);
+    CDisplacementLine line("Old line");
+    line.SetIntervalsAlongLine(4);
+    line.SetResult(0, 3, 0, result);
+    for (int form : {kBinary, kJson})
+    {
+        SCOPED_TRACE(form == kBinary ? "binary" : "json");
+        const Bytes bytes =
+            BuildFile(form,
+                      [&](CDataFile& file)
+                      {
+                          WriteCurrentParameters(file);
+                          WriteModule(file, Key::DisplacementPoints, 1, 1,
+                                      [&](CDataFile& f)
+                                      { point.Write(f, true, true, CDisplacementData::ResultRecords); });
+                          WriteModule(file, Key::DisplacementLines, 2, 1,
+                                      [&](CDataFile& f)
+                                      { line.Write(f, true, true, CDisplacementData::ResultRecords); });
+                          WriteOneTunnel(file);
+                      });
+        const Opened opened = Open(bytes, form);
+        EXPECT_TRUE(opened.messages.empty()) << opened.messages.front();
+        ASSERT_EQ(opened.doc.data.NumDisplacementPoints(false), 1);
+        ASSERT_EQ(opened.doc.data.NumDisplacementLines(false), 1);
+        EXPECT_EQ(opened.doc.data.GetDisplacementPoint(1).GetResultFromPosition(1, 0, 0), result);
+        EXPECT_FALSE(opened.doc.data.GetDisplacementPoint(1).ResultsExist(0));
+        EXPECT_EQ(opened.doc.data.GetDisplacementLine(1).GetResultFromPosition(0, 3, 0), result);
+        EXPECT_TRUE(opened.doc.data.ResultsExist(-1));
+        EXPECT_EQ(opened.doc.data.NumTunnels(), 1) << "the next module is read";
+    }
+}

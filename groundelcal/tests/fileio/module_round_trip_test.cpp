@@ -36,6 +36,7 @@ TEST_P(ModuleRoundTrip, EveryModuleReadsBackAsWritten)
     EXPECT_EQ(read.data.GetGeneral(), doc.data.GetGeneral());
     EXPECT_EQ(read.data.GetReEntrantCornerOptions(), doc.data.GetReEntrantCornerOptions());
     EXPECT_EQ(read.data.GetGraphicSettings(), doc.data.GetGraphicSettings());
+    EXPECT_EQ(read.data.GetTitles(), doc.data.GetTitles());
     EXPECT_EQ(read.units, doc.units);
     EXPECT_FALSE(read.data.GetDisplacementLine(1).GetInterpolate_Imported_Displacement());
     EXPECT_FALSE(read.data.GetDisplacementPolyline(1).GetInterpolate_Imported_Displacement());

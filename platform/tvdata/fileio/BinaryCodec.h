@@ -24,6 +24,7 @@ enum Tag : std::uint8_t
     TagVec2D = 'X',     // 2 x float64
     TagVec3D = 'Y',     // 3 x float64
     TagList = 'L',      // uint32 count, count x int32
+    TagDoubles = 'D',   // uint32 count, count x float64
     TagRecordEnd = 'E', // end of a record
     TagFrame = 'M',     // uint64 length, header, body, TagFrameEnd
     TagFrameEnd = 'Z',  // end of a module or of a record with its own header
@@ -58,6 +59,8 @@ inline std::string_view TagName(std::uint8_t tag)
         return "double triple";
     case TagList:
         return "list";
+    case TagDoubles:
+        return "list of doubles";
     case TagRecordEnd:
         return "record end";
     case TagFrame:

@@ -7,11 +7,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -1075,6 +1077,57 @@ std::vector<int> CDataFile::ReadList(const StorageName& name) const
     for (std::uint32_t i = 0; i < count; ++i)
         list.push_back(s.BRead<std::int32_t>());
     return list;
+}
+
+// Doubles
+void CDataFile::WriteDoubles(const StorageName& name, std::span<const double> values)
+{
+    DataFileState& s = *m_state;
+    if (s.IsJson())
+    {
+        JsonValue array = JsonValue::array();
+        auto& items = array.get_ref<JsonValue::array_t&>();
+        items.reserve(values.size());
+        for (double value : values)
+            items.push_back(s.JNumber(value));
+        s.JAdd(&name, std::move(array));
+        return;
+    }
+    if (values.size() > std::numeric_limits<std::uint32_t>::max())
+        throw CDataFileException("list of doubles too long for the data file");
+    s.BTag(TagDoubles);
+    s.BRaw(static_cast<std::uint32_t>(values.size()));
+    if constexpr (std::endian::native == std::endian::little)
+        s.BPut(values.data(), values.size() * sizeof(double));
+    else
+        for (double value : values)
+            s.BRaw(value);
+}
+void CDataFile::ReadDoubles(const StorageName& name, std::vector<double>& values) const
+{
+    DataFileState& s = *m_state;
+    values.clear();
+    if (s.IsJson())
+    {
+        const JsonValue& json = s.JRequire(&name);
+        if (!json.is_array())
+            WrongKind(json, "a list of numbers");
+        values.reserve(json.size());
+        for (const JsonValue& item : json)
+            values.push_back(JsonToDouble(item));
+        return;
+    }
+    s.BTakeTag({TagDoubles}, "list of doubles");
+    const auto count = s.BRead<std::uint32_t>();
+    s.BNeed(std::uint64_t{count} * sizeof(double)); // never allocate more than the bytes that are there
+    values.resize(count);
+    const std::uint8_t* bytes = s.F().Data().data() + s.Pos();
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(values.data(), bytes, values.size() * sizeof(double));
+    else
+        for (std::uint32_t i = 0; i < count; ++i)
+            values[i] = codec::DecodeLE<double>(bytes + std::size_t{i} * sizeof(double));
+    s.F().Seek(s.Pos() + std::uint64_t{count} * sizeof(double));
 }
 
 // ============================================================================ free functions

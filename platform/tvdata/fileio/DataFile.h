@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -227,6 +228,12 @@ public:
     void WriteList(const StorageName& name, const std::vector<int>& value);
     std::vector<int> ReadList() const;
     std::vector<int> ReadList(const StorageName& name) const;
+
+    // A run of doubles in one value (binary: one tag, the count, then the numbers; JSON: an array
+    // of numbers), for results that come in large numbers. The read replaces `values`; its
+    // count is checked against the bytes left before anything is allocated.
+    void WriteDoubles(const StorageName& name, std::span<const double> values);
+    void ReadDoubles(const StorageName& name, std::vector<double>& values) const;
 
 protected:
     std::shared_ptr<detail::DataFileState> m_state;

@@ -221,6 +221,9 @@ void DataFileState::BSkipPayload(std::uint8_t tag)
     case TagList:
         size = std::uint64_t{BRead<std::uint32_t>()} * 4;
         break;
+    case TagDoubles:
+        size = std::uint64_t{BRead<std::uint32_t>()} * 8;
+        break;
     case TagFrame:
         size = BRead<std::uint64_t>();
         break;

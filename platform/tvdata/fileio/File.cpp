@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace Tarvex::FileIO
 {
@@ -38,7 +39,16 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
         const std::string reason = std::strerror(errno);
         throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), reason), reason);
     }
+    // Read in one piece as large as the file says it is (a model with results runs to hundreds
+    // of megabytes), then whatever it has grown by since.
     std::vector<std::uint8_t> bytes;
+    const std::uintmax_t expected = std::filesystem::file_size(path, ec);
+    if (!ec && expected > 0 && expected <= std::numeric_limits<std::size_t>::max() / 2)
+    {
+        bytes.resize(static_cast<std::size_t>(expected));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     char buffer[65536];
     while (in)
     {
@@ -91,9 +101,17 @@ void CFile::Write(const void* buffer, std::size_t size)
 {
     if (size == 0)
         return;
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    if (m_position == m_bytes.size())
+    {
+        // Appending, as writing a file does: the bytes go in once, not zeroed first.
+        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+        m_position += size;
+        return;
+    }
     if (m_position + size > m_bytes.size())
         m_bytes.resize(static_cast<std::size_t>(m_position + size));
-    std::memcpy(m_bytes.data() + m_position, buffer, size);
+    std::memcpy(m_bytes.data() + m_position, bytes, size);
     m_position += size;
 }
 

@@ -49,6 +49,9 @@ public:
     std::size_t Read(void* buffer, std::size_t size);
     // Writes at the position, overwriting or extending the buffer.
     void Write(const void* buffer, std::size_t size);
+    // Room for `bytes` in all, so that a writer that knows roughly how much it will write has
+    // the buffer made once rather than grown (and copied) many times.
+    void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
 
 private:
     friend class detail::DataFileState;

@@ -29,6 +29,7 @@ constexpr KeyEntry kKeys[] = {
     {Key::DisplacementPolylines, "DisplacementPolylines", "Displacement Polylines"},
     {Key::DisplacementGrids, "DisplacementGrids", "Displacement Grids"},
     {Key::Units, "Units", "Units"},
+    {Key::Titles, "Titles", "Titles"},
     {Key::BackgroundLines, "BackgroundLines", "Background Data Line"},
     {Key::BackgroundPolylines, "BackgroundPolylines", "Background Data Polyline"},
     {Key::BackgroundLWPolylines, "BackgroundLWPolylines", "Background Data LWPolyline"},

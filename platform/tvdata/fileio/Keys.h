@@ -25,6 +25,7 @@ enum class Key : std::int32_t
     DisplacementPolylines = 200013,
     DisplacementGrids = 200014,
     Units = 200020,
+    Titles = 200030,
     BackgroundLines = 200050,
     BackgroundPolylines = 200060,
     BackgroundLWPolylines = 200070,

@@ -3,6 +3,7 @@
 #include "tvdata/model/ModelNames.h"
 
 #include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/JsonNames.h"
 #include "tvdata/model/ResultLimits.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <unordered_map>
 
 namespace Tarvex::Data
 {
@@ -334,7 +336,8 @@ bool CDisplacementData::ResultsExist(int stage) const
     return false;
 }
 
-void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResults) const
+void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResults,
+                              EResultsLayout layout) const
 {
     file.WriteObjectStart(Names::DisplacementData::kRecordObject);
     if (bInput)
@@ -356,37 +359,160 @@ void CDisplacementData::Write(FileIO::CDataFile& file, bool bInput, bool bResult
     file.WriteBool(Names::DisplacementData::kHasResults, bResults);
     if (bResults)
     {
-        int count = 0;
-        for (const auto& stage : m_results)
+        if (layout == ResultRows)
         {
-            for (const auto& row : stage)
-            {
-                count += static_cast<int>(row.size());
-            }
+            WriteResultRows(file);
         }
-        file.WriteInt(count);
-        file.WriteArrayStart(Names::DisplacementData::kResultsArray);
-        for (std::size_t s = 0; s < m_results.size(); ++s)
+        else
         {
-            for (std::size_t i = 0; i < m_results[s].size(); ++i)
-            {
-                for (std::size_t j = 0; j < m_results[s][i].size(); ++j)
-                {
-                    file.WriteObjectStart();
-                    file.WriteInt(Names::DisplacementData::kStage, static_cast<int>(s));
-                    file.WriteInt(Names::DisplacementData::kI, static_cast<int>(i));
-                    file.WriteInt(Names::DisplacementData::kJ, static_cast<int>(j));
-                    m_results[s][i][j].Write(file, -1);
-                    file.WriteObjectEnd();
-                }
-            }
+            WriteResultRecords(file);
         }
-        file.WriteArrayEnd();
     }
     file.WriteObjectEnd();
 }
 
-CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool bInput, bool bResults, int version)
+void CDisplacementData::WriteResultRecords(FileIO::CDataFile& file) const
+{
+    int count = 0;
+    for (const auto& stage : m_results)
+    {
+        for (const auto& row : stage)
+        {
+            count += static_cast<int>(row.size());
+        }
+    }
+    file.WriteInt(count);
+    file.WriteArrayStart(Names::DisplacementData::kResultsArray);
+    for (std::size_t s = 0; s < m_results.size(); ++s)
+    {
+        for (std::size_t i = 0; i < m_results[s].size(); ++i)
+        {
+            for (std::size_t j = 0; j < m_results[s][i].size(); ++j)
+            {
+                file.WriteObjectStart();
+                file.WriteInt(Names::DisplacementData::kStage, static_cast<int>(s));
+                file.WriteInt(Names::DisplacementData::kI, static_cast<int>(i));
+                file.WriteInt(Names::DisplacementData::kJ, static_cast<int>(j));
+                m_results[s][i][j].Write(file, -1);
+                file.WriteObjectEnd();
+            }
+        }
+    }
+    file.WriteArrayEnd();
+}
+
+namespace
+{
+
+// The values of one result in the rows layout, in this order.
+constexpr std::size_t kValuesPerResult = 9;
+// One run of results with the same labels: its length, the name's index in the names written
+// with the results, the point type, the point group and the import match.
+constexpr std::size_t kLabelsPerRun = 5;
+
+bool SameLabels(const GeoDispResult& a, const GeoDispResult& b)
+{
+    return a.GetNameHandle() == b.GetNameHandle() && a.GetPointType() == b.GetPointType() &&
+           a.GetPointGroup() == b.GetPointGroup() && a.GetImportMatch() == b.GetImportMatch();
+}
+
+// The names the results of an item carry, each once, in the order met.
+class CResultNames
+{
+public:
+    int IndexOf(GeoDispResult::NameHandle name)
+    {
+        const auto [found, added] = m_index.try_emplace(name, static_cast<int>(m_names.size()));
+        if (added)
+        {
+            m_names.push_back(name);
+        }
+        return found->second;
+    }
+    const std::vector<GeoDispResult::NameHandle>& Names() const { return m_names; }
+
+private:
+    std::unordered_map<GeoDispResult::NameHandle, int> m_index;
+    std::vector<GeoDispResult::NameHandle> m_names;
+};
+
+} // namespace
+
+void CDisplacementData::WriteResultRows(FileIO::CDataFile& file) const
+{
+    namespace N = Names::DisplacementData;
+    // The labels of every stage index first: the names they use are written before the stages.
+    CResultNames names;
+    std::vector<std::vector<int>> labels(m_results.size());
+    for (std::size_t s = 0; s < m_results.size(); ++s)
+    {
+        const GeoDispResult* previous = nullptr;
+        for (const Row& row : m_results[s])
+        {
+            for (const GeoDispResult& r : row)
+            {
+                if (previous && SameLabels(*previous, r))
+                {
+                    ++labels[s][labels[s].size() - kLabelsPerRun];
+                }
+                else
+                {
+                    labels[s].insert(labels[s].end(), {1, names.IndexOf(r.GetNameHandle()), r.GetPointType(),
+                                                       r.GetPointGroup(), r.GetImportMatch()});
+                }
+                previous = &r;
+            }
+        }
+    }
+
+    const bool json = file.IsJson();
+    if (!json)
+    {
+        file.WriteInt(static_cast<int>(m_results.size()));
+        file.WriteInt(static_cast<int>(names.Names().size()));
+    }
+    file.WriteArrayStart(N::kResultNames);
+    for (GeoDispResult::NameHandle name : names.Names())
+    {
+        file.WriteString(GeoDispResult::NameText(name));
+    }
+    file.WriteArrayEnd();
+
+    file.WriteArrayStart(N::kResultStages);
+    std::vector<int> lengths;
+    std::vector<double> values;
+    for (std::size_t s = 0; s < m_results.size(); ++s)
+    {
+        lengths.clear();
+        values.clear();
+        std::size_t results = 0;
+        for (const Row& row : m_results[s])
+        {
+            results += row.size();
+        }
+        values.reserve(results * kValuesPerResult);
+        for (const Row& row : m_results[s])
+        {
+            lengths.push_back(static_cast<int>(row.size()));
+            for (const GeoDispResult& r : row)
+            {
+                values.insert(values.end(),
+                              {r.GetXpoint(), r.GetYpoint(), r.GetZpoint(), r.GetXdisplacement(),
+                               r.GetYdisplacement(), r.GetZdisplacement(), r.GetMajorPrincipalStrain(),
+                               r.GetMinorPrincipalStrain(), r.GetPrincipalStrainAngle()});
+            }
+        }
+        file.WriteObjectStart();
+        file.WriteList(N::kResultRowLengths, lengths);
+        file.WriteList(N::kResultLabels, labels[s]);
+        file.WriteDoubles(N::kResultValues, values);
+        file.WriteObjectEnd();
+    }
+    file.WriteArrayEnd();
+}
+
+CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool bInput, bool bResults,
+                                           int version, EResultsLayout layout)
 {
     if (bInput)
     {
@@ -409,6 +535,23 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
     {
         return *this;
     }
+    // A JSON record shows its layout by its members.
+    const bool rows =
+        file.IsJson() ? file.GetCurrentRJObject().contains(JsonName(Names::DisplacementData::kResultStages))
+                      : layout == ResultRows;
+    if (rows)
+    {
+        ReadResultRows(file, bResults);
+    }
+    else
+    {
+        ReadResultRecords(file, bResults);
+    }
+    return *this;
+}
+
+void CDisplacementData::ReadResultRecords(const FileIO::CDataFile& file, bool keep)
+{
     auto readOne = [&]() {
         const int s = file.ReadInt(Names::DisplacementData::kStage);
         const int i = file.ReadInt(Names::DisplacementData::kI);
@@ -422,7 +565,7 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
         // its input and loses its results, which an analysis on a larger one can give again.
         const bool fits =
             SaturatingProduct(static_cast<std::uint64_t>(s) + 1, NumResultLocations()) <= MaxResultPoints();
-        if (bResults && fits)
+        if (keep && fits)
         {
             SetResult(s, i, j, r);
         }
@@ -449,7 +592,141 @@ CDisplacementData& CDisplacementData::Read(const FileIO::CDataFile& file, bool b
             readOne();
         }
     }
-    return *this;
+}
+
+void CDisplacementData::ReadResultRows(const FileIO::CDataFile& file, bool keep)
+{
+    namespace N = Names::DisplacementData;
+    const bool json = file.IsJson();
+
+    // Binary: the number of stage indices and of names come first; JSON: the arrays tell.
+    int stages = 0;
+    std::vector<GeoDispResult::NameHandle> names;
+    if (!json)
+    {
+        stages = file.ReadCount();
+        const int count = file.ReadCount();
+        for (int k = 0; k < count; ++k)
+        {
+            names.push_back(GeoDispResult::InternName(file.ReadString()));
+        }
+    }
+    else
+    {
+        if (file.SelectCurrentArray(N::kResultNames))
+        {
+            for (const FileIO::JsonValue& name : file.GetCurrentRJObject())
+            {
+                if (!name.is_string())
+                {
+                    throw FileIO::CDataFileException("a result name that is no text");
+                }
+                names.push_back(GeoDispResult::InternName(name.get<std::string>()));
+            }
+            file.FinishCurrentArray(true);
+        }
+        if (!file.SelectCurrentArray(N::kResultStages))
+        {
+            throw FileIO::CDataFileException("displacement results without their stages");
+        }
+        stages = static_cast<int>(file.GetCurrentRJObject().size());
+    }
+    CheckIndex(stages, kMaxStages, "number of stage indices");
+
+    if (keep)
+    {
+        m_results.clear();
+    }
+    const FileIO::JsonValue* stageArray = json ? &file.GetCurrentRJObject() : nullptr;
+    std::vector<int> lengths;
+    std::vector<int> labels;
+    std::vector<double> values;
+    for (int s = 0; s < stages; ++s)
+    {
+        if (json)
+        {
+            file.SetCurrentRJObject((*stageArray)[static_cast<std::size_t>(s)]);
+        }
+        lengths = file.ReadList(N::kResultRowLengths);
+        labels = file.ReadList(N::kResultLabels);
+        file.ReadDoubles(N::kResultValues, values);
+        if (json)
+        {
+            file.FinishCurrentObject(true);
+        }
+
+        // Every result at one of the item's own locations, every value and label accounted for.
+        CheckIndex(static_cast<int>(lengths.size()), std::min(kMaxLocations, NumI()), "number of rows");
+        std::uint64_t results = 0;
+        for (int length : lengths)
+        {
+            CheckIndex(length, std::min(kMaxLocations, NumJ()), "row length");
+            results += static_cast<std::uint64_t>(length);
+        }
+        if (values.size() != results * kValuesPerResult || labels.size() % kLabelsPerRun != 0)
+        {
+            throw FileIO::CDataFileException("displacement results whose values do not fill their rows");
+        }
+        std::uint64_t labelled = 0;
+        for (std::size_t k = 0; k < labels.size(); k += kLabelsPerRun)
+        {
+            if (labels[k] < 1 || labels[k + 1] < 0 || static_cast<std::size_t>(labels[k + 1]) >= names.size())
+            {
+                throw FileIO::CDataFileException("invalid labels of displacement results");
+            }
+            labelled += static_cast<std::uint64_t>(labels[k]);
+        }
+        if (labelled != results)
+        {
+            throw FileIO::CDataFileException("displacement results whose labels do not fill their rows");
+        }
+
+        // As with results stored one by one: what this computer cannot hold is not kept.
+        const bool fits =
+            SaturatingProduct(static_cast<std::uint64_t>(s) + 1, NumResultLocations()) <= MaxResultPoints();
+        if (!keep || !fits)
+        {
+            continue;
+        }
+        ResizeResults(s + 1);
+        std::size_t run = 0; // index of the labels of the current run
+        int leftInRun = 0;   // results the current run still labels
+        const double* v = values.data();
+        for (std::size_t i = 0; i < lengths.size(); ++i)
+        {
+            const int columns = lengths[i];
+            if (columns == 0)
+            {
+                GrownRow(s, static_cast<int>(i));
+                continue;
+            }
+            GeoDispResult* out = UnsetResultRow(s, static_cast<int>(i), columns);
+            for (int j = 0; j < columns; ++j, v += kValuesPerResult)
+            {
+                if (leftInRun == 0)
+                {
+                    leftInRun = labels[run];
+                    run += kLabelsPerRun;
+                }
+                --leftInRun;
+                const int* l = &labels[run - kLabelsPerRun];
+                GeoDispResult r(v[0], v[1], v[2]);
+                r.SetDisplacement({v[3], v[4], v[5]});
+                r.SetMajorPrincipalStrain(v[6]);
+                r.SetMinorPrincipalStrain(v[7]);
+                r.SetPrincipalStrainAngle(v[8]);
+                r.SetName(names[static_cast<std::size_t>(l[1])]);
+                r.SetPointType(l[2]);
+                r.SetPointGroup(l[3]);
+                r.SetImportMatch(l[4]);
+                out[j] = r;
+            }
+        }
+    }
+    if (json)
+    {
+        file.FinishCurrentArray(true);
+    }
 }
 
 void CDisplacementPoint::WriteGeometry(FileIO::CDataFile& file) const

@@ -97,19 +97,39 @@ public:
 
     // ---- stored form. bInput: the item itself; bResults: its results as well. Writer and
     // reader must be given the same flags (the reader also accepts a record without results).
-    void Write(FileIO::CDataFile& file, bool bInput = true, bool bResults = false) const;
+    // The results come in one of two layouts:
+    //  - ResultRecords: one record per result with its stage index, i and j (the sibling
+    //    products' files);
+    //  - ResultRows: per stage index its rows, each row its results' values in one run of
+    //    doubles and their labels in runs (model files). Linear in the results both ways, and
+    //    the number of stage indices is kept, empty ones included.
+    // A binary reader must be told the layout; a JSON reader takes either, whatever it is told.
+    enum EResultsLayout
+    {
+        ResultRecords = 0,
+        ResultRows = 1
+    };
+    void Write(FileIO::CDataFile& file, bool bInput = true, bool bResults = false,
+               EResultsLayout layout = ResultRecords) const;
     // version: the module version the record was stored with; -1 for the current one (and JSON).
     CDisplacementData& Read(const FileIO::CDataFile& file, bool bInput = true, bool bResults = true,
-                            int version = -1);
+                            int version = -1, EResultsLayout layout = ResultRecords);
 
 protected:
     CDisplacementData(const CDisplacementData&) = default;
     CDisplacementData& operator=(const CDisplacementData&) = default;
+    // Moves hand over the results: a large grid read from a file is not copied into the model.
+    CDisplacementData(CDisplacementData&&) = default;
+    CDisplacementData& operator=(CDisplacementData&&) = default;
 
     virtual void WriteGeometry(FileIO::CDataFile& file) const = 0;
     virtual void ReadGeometry(const FileIO::CDataFile& file, int version) = 0;
 
 private:
+    void WriteResultRecords(FileIO::CDataFile& file) const;
+    void WriteResultRows(FileIO::CDataFile& file) const;
+    void ReadResultRecords(const FileIO::CDataFile& file, bool keep);
+    void ReadResultRows(const FileIO::CDataFile& file, bool keep);
     ESurfaceType m_surfaceType = Surface;
     bool m_bCalculate = true;
     bool m_bShow = true;

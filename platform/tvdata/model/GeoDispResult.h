@@ -76,6 +76,7 @@ public:
     // The name of a handle that InternName gave (or 0); safe while other threads intern names.
     static const std::string& NameText(NameHandle n);
     const std::string& GetName() const { return NameText(m_name); }
+    NameHandle GetNameHandle() const { return m_name; }
     void SetName(const std::string& n) { m_name = InternName(n); }
     void SetName(NameHandle n) { m_name = n; }
     int GetPointType() const { return m_pointType; }

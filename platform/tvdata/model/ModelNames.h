@@ -44,7 +44,28 @@ inline constexpr StorageName kExtrusionDistance{Dimension::Length, 9135};
 inline constexpr StorageName kExtrusionDirection{Dimension::None, 9136};
 inline constexpr JsonNameID kRecordObject = 9137;
 inline constexpr StorageName kInterpolate{Dimension::None, 9138};
+// The results by rows: the names the results carry, then per stage index the lengths of its
+// rows, the labels of its results and their values.
+inline constexpr JsonNameID kResultNames = 9139;
+inline constexpr JsonNameID kResultStages = 9140;
+inline constexpr StorageName kResultLabels{Dimension::None, 9141};
+inline constexpr StorageName kResultValues{Dimension::None, 9142};
+inline constexpr StorageName kResultRowLengths{Dimension::None, 9143};
 } // namespace DisplacementData
+
+namespace Titles
+{
+inline constexpr JsonNameID kObject = 9220;
+inline constexpr StorageName kJobNumber{Dimension::None, 9221};
+inline constexpr StorageName kInitials{Dimension::None, 9222};
+inline constexpr StorageName kJobTitle{Dimension::None, 9223};
+inline constexpr StorageName kSubtitle{Dimension::None, 9224};
+inline constexpr StorageName kCalcHeading{Dimension::None, 9225};
+inline constexpr StorageName kNotes{Dimension::None, 9226};
+inline constexpr StorageName kDateSaved{Dimension::None, 9227};
+inline constexpr StorageName kChecker{Dimension::None, 9228};
+inline constexpr StorageName kDateChecked{Dimension::None, 9229};
+} // namespace Titles
 
 namespace ImportedDisplacements
 {

@@ -1,6 +1,7 @@
 #include "tvdata/model/Settings.h"
 
 #include "tvdata/fileio/DataFile.h"
+#include "tvdata/model/ModelNames.h"
 
 #include <nlohmann/json.hpp>
 
@@ -200,6 +201,42 @@ void CHistory::UpdateSession()
         OpenSession();
     }
     m_sessions.back().saved = Now();
+}
+
+namespace
+{
+
+// The texts of the titles with their stored names, in the stored order.
+template <class Titles> auto TitleFields(Titles& t)
+{
+    namespace N = Names::Titles;
+    return std::array{std::pair{&N::kJobNumber, &t.m_jobNumber},     std::pair{&N::kInitials, &t.m_initials},
+                      std::pair{&N::kJobTitle, &t.m_jobTitle},       std::pair{&N::kSubtitle, &t.m_subtitle},
+                      std::pair{&N::kCalcHeading, &t.m_calcHeading}, std::pair{&N::kNotes, &t.m_notes},
+                      std::pair{&N::kDateSaved, &t.m_dateSaved},     std::pair{&N::kChecker, &t.m_checker},
+                      std::pair{&N::kDateChecked, &t.m_dateChecked}};
+}
+
+} // namespace
+
+void CTitles::Write(FileIO::CDataFile& file) const
+{
+    file.WriteObjectStart(Names::Titles::kObject);
+    for (const auto& [name, text] : TitleFields(*this))
+    {
+        file.WriteString(*name, *text);
+    }
+    file.WriteObjectEnd();
+}
+
+void CTitles::Read(const FileIO::CDataFile& file)
+{
+    for (const auto& [name, text] : TitleFields(*this))
+    {
+        Storage<std::string> stored(*name, *text);
+        file.ReadString(stored);
+        *text = stored.Get();
+    }
 }
 
 void WriteHistory(FileIO::CDataFile& file, const CHistory& history)

@@ -214,6 +214,15 @@ public:
     const std::string& GetDateSaved() const { return m_dateSaved; }
     void SetDateSaved(const std::string& date) { m_dateSaved = date; }
 
+    static int GetVersion() { return 1; }
+    // No text set: a model without titles stores none.
+    bool IsEmpty() const { return *this == CTitles(); }
+    // The stored form: in JSON an object (id 9220) with each text under its own id; in binary
+    // the texts in the order of the members above. Read takes what Write wrote; a text that a
+    // JSON record lacks stays as it was.
+    void Write(FileIO::CDataFile& file) const;
+    void Read(const FileIO::CDataFile& file);
+
     bool operator==(const CTitles&) const = default;
 };
 

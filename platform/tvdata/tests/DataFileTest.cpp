@@ -96,6 +96,8 @@ TEST_P(BothForms, EveryValueKindKeepsItsValueAtItsLimits)
     w.WriteVsingle3(StorageName(0, 16), {1, 2, 3});
     w.WriteList({});
     w.WriteList(StorageName(0, 17), {-3, 0, 2147483647});
+    w.WriteDoubles(StorageName(0, 18), doubles);
+    w.WriteDoubles(StorageName(0, 19), {});
     w.WriteObjectEnd();
 
     const CDataFile& r = trip.Read();
@@ -144,6 +146,16 @@ TEST_P(BothForms, EveryValueKindKeepsItsValueAtItsLimits)
     EXPECT_EQ(f3.z, 3.0f);
     EXPECT_TRUE(r.ReadList().empty());
     EXPECT_EQ(r.ReadList(StorageName(0, 17)), (std::vector<int>{-3, 0, 2147483647}));
+    std::vector<double> run{7.0};
+    r.ReadDoubles(StorageName(0, 18), run);
+    ASSERT_EQ(run.size(), doubles.size());
+    for (std::size_t i = 0; i < doubles.size(); ++i)
+    {
+        EXPECT_TRUE(run[i] == doubles[i] || (std::isnan(run[i]) && std::isnan(doubles[i]))) << i;
+        EXPECT_EQ(std::signbit(run[i]), std::signbit(doubles[i])) << i;
+    }
+    r.ReadDoubles(StorageName(0, 19), run);
+    EXPECT_TRUE(run.empty());
 }
 
 TEST_P(BothForms, AReaderFindsEveryModuleWhateverItLeavesUnread)
@@ -162,6 +174,7 @@ TEST_P(BothForms, AReaderFindsEveryModuleWhateverItLeavesUnread)
             w.WriteObjectStart(1);
             w.WriteInt(StorageName(0, 2), i);
             w.WriteString(StorageName(0, 3), "rest of the record");
+            w.WriteDoubles(StorageName(0, 5), std::vector<double>{0.5, 1.5, 2.5});
             w.WriteArrayStart(4);
             w.WriteDouble(1.5);
             w.WriteArrayEnd();
@@ -410,6 +423,8 @@ TEST(DataFileJson, AbsentMembersLeaveDefaultsAndWrongKindsFail)
     EXPECT_THROW(r.ReadInt(StorageName(0, 78)), CDataFileException) << "beyond 32 bits";
     EXPECT_THROW(r.ReadInt(StorageName(0, 79)), CDataFileException) << "not whole";
     EXPECT_THROW(r.ReadList(StorageName(0, 77)), CDataFileException);
+    std::vector<double> run;
+    EXPECT_THROW(r.ReadDoubles(StorageName(0, 1229), run), CDataFileException) << "a number is no list";
     EXPECT_THROW(r.ReadVdouble2(StorageName(0, 77)), CDataFileException);
     EXPECT_THROW(r.ReadInt(), CDataFileException) << "no plain value there";
 

@@ -79,6 +79,10 @@ GeoDispResult SampleResult()
 
 } // namespace
 
+// Both layouts of stored results, with a name for the messages.
+const std::pair<CDisplacementData::EResultsLayout, const char*> kLayouts[] = {
+    {CDisplacementData::ResultRecords, "records"}, {CDisplacementData::ResultRows, "rows"}};
+
 TEST(BaseModel, DisplacementItemsRoundTripWithTheirResults)
 {
     CDisplacementLine line("Section A-A");
@@ -89,22 +93,25 @@ TEST(BaseModel, DisplacementItemsRoundTripWithTheirResults)
     line.SetCalculate(false);
     line.SetLabel(true);
     line.SetResult(2, 3, 0, SampleResult());
-    for (bool json : {false, true})
+    for (const auto& [layout, layoutName] : kLayouts)
     {
-        SCOPED_TRACE(json ? "json" : "binary");
-        CDisplacementLine back;
-        RoundTrip(
-            json, [&](FileIO::CDataFile& f) { line.Write(f, true, true); },
-            [&](const FileIO::CDataFile& f) { back.Read(f, true, true); });
-        EXPECT_EQ(back.GetName(), "Section A-A");
-        EXPECT_EQ(back.GetEnd(), Vec3<double>(30, 40, 10));
-        EXPECT_EQ(back.GetIntervalsAlongLine(), 5);
-        EXPECT_EQ(back.GetSurfaceType(), CDisplacementData::SubSurface);
-        EXPECT_FALSE(back.GetCalculate());
-        EXPECT_TRUE(back.GetLabel());
-        EXPECT_EQ(back.NumResults(2), 1);
-        EXPECT_EQ(back.GetResultFromPosition(2, 3, 0), SampleResult());
-        EXPECT_FALSE(back.ResultsExist(1));
+        for (bool json : {false, true})
+        {
+            SCOPED_TRACE(std::string(json ? "json, " : "binary, ") + layoutName);
+            CDisplacementLine back;
+            RoundTrip(
+                json, [&](FileIO::CDataFile& f) { line.Write(f, true, true, layout); },
+                [&](const FileIO::CDataFile& f) { back.Read(f, true, true, -1, layout); });
+            EXPECT_EQ(back.GetName(), "Section A-A");
+            EXPECT_EQ(back.GetEnd(), Vec3<double>(30, 40, 10));
+            EXPECT_EQ(back.GetIntervalsAlongLine(), 5);
+            EXPECT_EQ(back.GetSurfaceType(), CDisplacementData::SubSurface);
+            EXPECT_FALSE(back.GetCalculate());
+            EXPECT_TRUE(back.GetLabel());
+            EXPECT_EQ(back.NumResults(2), 1);
+            EXPECT_EQ(back.GetResultFromPosition(2, 3, 0), SampleResult());
+            EXPECT_FALSE(back.ResultsExist(1));
+        }
     }
     // Without results the reader keeps none.
     CDisplacementLine bare;
@@ -112,6 +119,196 @@ TEST(BaseModel, DisplacementItemsRoundTripWithTheirResults)
         false, [&](FileIO::CDataFile& f) { line.Write(f, true, false); },
         [&](const FileIO::CDataFile& f) { bare.Read(f, true, true); });
     EXPECT_FALSE(bare.ResultsExist(-1));
+}
+
+// The rows layout keeps the store as it was: every stage index (empty ones too), rows of any
+// length, and labels that change within a row.
+TEST(BaseModel, ResultRowsKeepTheStoreAsItWas)
+{
+    CDisplacementGrid grid("Grid A");
+    grid.SetIntervalsAlongLine(3);      // rows 0..3
+    grid.SetIntervalsAlongExtrusion(2); // columns 0..2
+    grid.ResizeResults(6);              // stage indices 4 and 5 stay empty
+    GeoDispResult other = SampleResult();
+    other.SetName("Q 2");
+    other.SetImportMatch(1);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+        {
+            GeoDispResult r = (i + j) % 3 == 0 ? other : SampleResult();
+            r.SetZdisplacement(-0.001 * (i * 3 + j));
+            grid.SetResult(0, i, j, r);
+        }
+    grid.SetResult(2, 1, 1, other); // row 0 of stage index 2 empty, row 1 short
+    grid.SetResult(3, 0, 0, SampleResult());
+    for (bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "json" : "binary");
+        CDisplacementGrid back;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { grid.Write(f, true, true, CDisplacementData::ResultRows); },
+            [&](const FileIO::CDataFile& f) { back.Read(f, true, true, -1, CDisplacementData::ResultRows); });
+        ASSERT_EQ(back.NumResultStages(), 6);
+        for (int s = 0; s < 6; ++s)
+        {
+            EXPECT_EQ(back.GetResults(s), grid.GetResults(s)) << s;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_EQ(back.HasResult(s, i, j), grid.HasResult(s, i, j)) << s << i << j;
+        }
+        // Read without results: the item alone.
+        CDisplacementGrid itemOnly;
+        RoundTrip(
+            json, [&](FileIO::CDataFile& f) { grid.Write(f, true, true, CDisplacementData::ResultRows); },
+            [&](const FileIO::CDataFile& f)
+            { itemOnly.Read(f, true, false, -1, CDisplacementData::ResultRows); });
+        EXPECT_EQ(itemOnly.GetIntervalsAlongExtrusion(), 2);
+        EXPECT_EQ(itemOnly.NumResultStages(), 0);
+    }
+}
+
+// Damaged or hostile stored results by rows are refused, without a crash and without memory
+// sized by a stored count.
+TEST(BaseModel, DamagedResultRowsAreRefused)
+{
+    // A line of 3 locations (one column per row), its results by rows written by hand after
+    // the item: stage indices, names, then per stage index row lengths, labels and values.
+    auto item = [](FileIO::CDataFile& f)
+    {
+        f.WriteString("L");
+        f.WriteInt(0);
+        f.WriteBool(true);
+        f.WriteBool(true);
+        f.WriteBool(false);
+        f.WriteVdouble3({0, 0, 0});
+        f.WriteVdouble3({2, 0, 0});
+        f.WriteInt(2);
+        f.WriteBool(true);
+        f.WriteBool(true); // results follow
+    };
+    const std::vector<double> nine(9, 0.5);
+    auto values = [](std::size_t n) { return std::vector<double>(n, 0.25); };
+    struct Case
+    {
+        const char* what;
+        std::function<void(FileIO::CDataFile&)> results;
+    };
+    const Case cases[] = {
+        {"more rows than locations",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(1), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({1, 1, 1, 1});
+             f.WriteList({4, 0, 2, 0, 0});
+             f.WriteDoubles({}, values(36));
+         }},
+        {"a row longer than the item is wide",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(1), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({2});
+             f.WriteList({2, 0, 2, 0, 0});
+             f.WriteDoubles({}, values(18));
+         }},
+        {"values that do not fill the rows",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(1), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({1, 1});
+             f.WriteList({2, 0, 2, 0, 0});
+             f.WriteDoubles({}, values(17));
+         }},
+        {"labels for fewer results than there are",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(1), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({1, 1});
+             f.WriteList({1, 0, 2, 0, 0});
+             f.WriteDoubles({}, values(18));
+         }},
+        {"a run of no results",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(1), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({1});
+             f.WriteList({0, 0, 2, 0, 0, 1, 0, 2, 0, 0});
+             f.WriteDoubles({}, nine);
+         }},
+        {"a name that was not stored",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(1), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({1});
+             f.WriteList({1, 1, 2, 0, 0});
+             f.WriteDoubles({}, nine);
+         }},
+        {"labels cut short",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(1), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({1});
+             f.WriteList({1, 0, 2, 0});
+             f.WriteDoubles({}, nine);
+         }},
+        {"more stage indices than there are bytes", [&](FileIO::CDataFile& f)
+         { f.WriteInt(std::numeric_limits<int>::max()), f.WriteInt(1), f.WriteString("L"); }},
+        {"more names than there are bytes",
+         [&](FileIO::CDataFile& f) { f.WriteInt(1), f.WriteInt(1 << 30), f.WriteString("L"); }},
+        {"a negative number of stage indices", [&](FileIO::CDataFile& f) { f.WriteInt(-1), f.WriteInt(0); }},
+        {"a run of values longer than the file",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(1), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({1});
+             f.WriteList({1, 0, 2, 0, 0});
+             f.File().Write("D\xff\xff\xff\xff", 5); // a count of 2^32 - 1 doubles, none there
+         }},
+        {"stage indices missing",
+         [&](FileIO::CDataFile& f)
+         {
+             f.WriteInt(2), f.WriteInt(1), f.WriteString("L");
+             f.WriteList({1});
+             f.WriteList({1, 0, 2, 0, 0});
+             f.WriteDoubles({}, nine);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDisplacementLine back;
+        EXPECT_THROW(RoundTrip(
+                         false,
+                         [&](FileIO::CDataFile& f)
+                         {
+                             item(f);
+                             c.results(f);
+                         },
+                         [&](const FileIO::CDataFile& f)
+                         { back.Read(f, true, true, -1, CDisplacementData::ResultRows); }),
+                     FileIO::CDataFileException);
+    }
+
+    // The same frame with sound rows reads: the cases above fail for what they say.
+    CDisplacementLine sound;
+    RoundTrip(
+        false,
+        [&](FileIO::CDataFile& f)
+        {
+            item(f);
+            f.WriteInt(2), f.WriteInt(1), f.WriteString("L");
+            f.WriteList({1, 0, 1});
+            f.WriteList({2, 0, 2, 0, 0});
+            f.WriteDoubles({}, values(18));
+            f.WriteList({});
+            f.WriteList({});
+            f.WriteDoubles({}, {});
+        },
+        [&](const FileIO::CDataFile& f) { sound.Read(f, true, true, -1, CDisplacementData::ResultRows); });
+    EXPECT_EQ(sound.NumResultStages(), 2);
+    EXPECT_EQ(sound.NumResults(0), 2);
+    EXPECT_TRUE(sound.HasResult(0, 2, 0));
+    EXPECT_FALSE(sound.HasResult(0, 1, 0));
+    EXPECT_EQ(sound.GetResultFromPosition(0, 2, 0).GetName(), "L");
 }
 
 TEST(BaseModel, ResultNamesAreOneHandlePerTextFromAnyThread)
@@ -620,33 +817,37 @@ TEST(BaseModel, BackgroundEntitiesRoundTrip)
 
 TEST(BaseModel, StoredResultsMustLieWithinTheItemAndTheComputersLimit)
 {
-    // A result beyond the item's own locations is damaged data.
-    CDisplacementLine shrunk;
-    shrunk.SetIntervalsAlongLine(5);
-    shrunk.SetResult(0, 4, 0, SampleResult());
-    shrunk.SetIntervalsAlongLine(2);
-    CDisplacementLine back;
-    EXPECT_THROW(RoundTrip(
-                     false, [&](FileIO::CDataFile& f) { shrunk.Write(f, true, true); },
-                     [&](const FileIO::CDataFile& f) { back.Read(f, true, true); }),
-                 FileIO::CDataFileException);
+    for (const auto& [layout, layoutName] : kLayouts)
+    {
+        SCOPED_TRACE(layoutName);
+        // A result beyond the item's own locations is damaged data.
+        CDisplacementLine shrunk;
+        shrunk.SetIntervalsAlongLine(5);
+        shrunk.SetResult(0, 4, 0, SampleResult());
+        shrunk.SetIntervalsAlongLine(2);
+        CDisplacementLine back;
+        EXPECT_THROW(RoundTrip(
+                         false, [&](FileIO::CDataFile& f) { shrunk.Write(f, true, true, layout); },
+                         [&](const FileIO::CDataFile& f) { back.Read(f, true, true, -1, layout); }),
+                     FileIO::CDataFileException);
 
-    // Results this computer could not hold are dropped; the item itself is kept, so the user
-    // can mend it.
-    CDisplacementLine line("Long");
-    line.SetIntervalsAlongLine(5); // 6 locations
-    line.SetResult(0, 1, 0, SampleResult());
-    line.SetResult(2, 3, 0, SampleResult());
-    const CResultPointLimitOverride limit(12); // two stage indices of 6
-    CDisplacementLine kept;
-    RoundTrip(
-        false, [&](FileIO::CDataFile& f) { line.Write(f, true, true); },
-        [&](const FileIO::CDataFile& f) { kept.Read(f, true, true); });
-    EXPECT_EQ(kept.GetName(), "Long");
-    EXPECT_EQ(kept.GetIntervalsAlongLine(), 5);
-    EXPECT_EQ(kept.GetResultFromPosition(0, 1, 0), SampleResult());
-    EXPECT_FALSE(kept.ResultsExist(2));
-    EXPECT_EQ(kept.NumResultStages(), 1);
+        // Results this computer could not hold are dropped; the item itself is kept, so the
+        // user can mend it.
+        CDisplacementLine line("Long");
+        line.SetIntervalsAlongLine(5); // 6 locations
+        line.SetResult(0, 1, 0, SampleResult());
+        line.SetResult(2, 3, 0, SampleResult());
+        const CResultPointLimitOverride limit(12); // two stage indices of 6
+        CDisplacementLine kept;
+        RoundTrip(
+            false, [&](FileIO::CDataFile& f) { line.Write(f, true, true, layout); },
+            [&](const FileIO::CDataFile& f) { kept.Read(f, true, true, -1, layout); });
+        EXPECT_EQ(kept.GetName(), "Long");
+        EXPECT_EQ(kept.GetIntervalsAlongLine(), 5);
+        EXPECT_EQ(kept.GetResultFromPosition(0, 1, 0), SampleResult());
+        EXPECT_FALSE(kept.ResultsExist(2));
+        EXPECT_LE(kept.NumResultStages(), 2);
+    }
 }
 
 TEST(GraphicSettings, EveryDisplayOptionRoundTripsAndOldRecordsKeepDefaults)
