@@ -33,6 +33,13 @@ inline constexpr const char* kWordVertical = "vertical";
 inline constexpr const char* kWordHorizontal = "horizontal";
 inline constexpr const char* kPastedRowBreaksPair =
     "Error: Row %i. CIRIA ground movement curves must be applied in appropriate pairs.";
+// A side's curve cell holds only a curve of the list: a name typed that is not there is
+// refused and the side keeps its curve.
+inline constexpr const char* kUnknownSideCurve =
+    "Side %i, %s ground movement curve: there is no %s curve of that name.\n\nThe side keeps \"%s\". "
+    "Choose one of the curves listed (new curves are made in the Ground Movement Curves view).";
+inline constexpr const char* kPastedRowUnknownCurve =
+    "Error: Row %i. The %s ground movement curve is not one of the curves listed.";
 inline constexpr const char* kNameExists = "The name:\n\n\"%s\"\n\nalready exists.  Please choose another.";
 inline constexpr const char* kPerimeterTooShort = "The perimeter must be specified by at least 3 coordinates.";
 inline constexpr const char* kWallsCross =
