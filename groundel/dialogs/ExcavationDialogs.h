@@ -141,6 +141,9 @@ public:
     // False when the checks keep the corners tab.
     bool SwitchTab(int tab);
     bool TransferDataFromWindow() override;
+    // Cancel, Escape and the title bar's close: true when nothing entered is lost, or the user
+    // agreed to lose it.
+    bool ConfirmDiscard();
 
     // The grids' write-back.
     void OnGridExcavationChanged(const CPolygonalExcavation& excavation) override;
