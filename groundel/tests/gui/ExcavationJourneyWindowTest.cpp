@@ -12,6 +12,7 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/dialogs/PolylineDialogs.h"
+#include "groundel/plan/ViewGMCurves.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/PromptService.h"
 
@@ -47,6 +48,8 @@ protected:
 
     std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
 };
+
+class JourneyCurveEditor : public JourneyPolygonalExcavation {};
 
 void Snap(wxWindow* window, const std::string& step)
 {
@@ -262,6 +265,76 @@ TEST_F(JourneyPolygonalExcavation, EnteredTypedAndPastedThroughItsCornerTableWit
     EXPECT_DOUBLE_EQ(stored.back().GetCoord(2).x, 5.0);
     EXPECT_EQ(stored.back().GetExcavationCorner(1).GetGMCurve(VERTICAL), doc->Data().NumGMCurves(VERTICAL) - 1);
     Snap(session.Frame(), "stored");
+}
+
+// The curve editor's coordinates: a paste of several columns fills from the current cell across,
+// with the cell's editor open or not, and the rows that go past the end are added.
+TEST_F(JourneyCurveEditor, PasteOfSeveralColumnsFillsFromTheCurrentCellAcross)
+{
+    GroundelGuiTest::CProgramSession session("journey-curve-paste");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    CGMCurve curve(true, VERTICAL, CGMCurve::POLYNOMIAL, "Journey curve");
+    curve.SetSurfaceOnly(false);
+    curve.SetXOrder(1);
+    curve.SetYOrder(1);
+    curve.SetDataCoords({{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 5}});
+    auto curves = doc->Data().GetGMCurves(VERTICAL);
+    curves.push_back(curve);
+    doc->Data().SetGMCurves(VERTICAL, curves);
+    doc->m_iGMCurveDirection = 1;
+    TvWin::CScriptedPrompts prompts;
+    TvWin::CPromptScope scope(prompts);
+
+    session.Command(31761);
+    PumpEvents({}, 600);
+    CViewGMCurves* editor = nullptr;
+    for (Tarvex::TvWin::ITarvexView* view : doc->Views().Views())
+    {
+        editor = editor ? editor : dynamic_cast<CViewGMCurves*>(view);
+    }
+    ASSERT_NE(editor, nullptr);
+    auto& form = editor->Form();
+    editor->SelectName(static_cast<int>(curves.size()) - 1);
+    ASSERT_TRUE(form.Selected());
+    ASSERT_EQ(form.Selected()->GetName(), "Journey curve");
+    auto* grid = dynamic_cast<wxGrid*>(editor->Panel()->FindWindow(1045));
+    ASSERT_NE(grid, nullptr);
+    const int top = form.Grid().HeaderRows();
+    CUser user;
+    const auto point = [&](int n) { return form.Selected()->GetDataCoords().at(static_cast<std::size_t>(n - 1)); };
+
+    // Ctrl+V on row 2's x: two rows of three columns.
+    user.ClickCell(grid, top + 1, 1);
+    SetClipboardText("10\t20\t30\n40\t50\t60\n");
+    user.Press('V', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    EXPECT_EQ(point(2), Vec3<double>(10, 20, 30));
+    EXPECT_EQ(point(3), Vec3<double>(40, 50, 60));
+    EXPECT_EQ(point(1), Vec3<double>(0, 0, 1)) << "the rows above are left alone";
+
+    // Ctrl+V with row 1's y being typed in: the cells go across from y, not into the editor.
+    user.ClickCell(grid, top, 2);
+    user.Press(WXK_F2);
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    SetClipboardText("7\t8\n");
+    user.Press('V', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    EXPECT_FALSE(grid->IsCellEditControlShown());
+    EXPECT_EQ(point(1), Vec3<double>(0, 7, 8));
+    EXPECT_EQ(form.Grid().DisplayText(1, 3), "8.000");
+
+    // Past the last row the pasted rows are added.
+    user.ClickCell(grid, top + 3, 1);
+    SetClipboardText("2\t2\t9\n3\t3\t10\n");
+    user.Press('V', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    ASSERT_EQ(form.Selected()->GetDataCoords().size(), 5u);
+    EXPECT_EQ(point(5), Vec3<double>(3, 3, 10));
+    EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
+    Snap(editor->GetFrame(), "curve-paste");
 }
 
 } // namespace
