@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -335,6 +336,22 @@ TEST_F(JourneyCurveEditor, PasteOfSeveralColumnsFillsFromTheCurrentCellAcross)
     EXPECT_EQ(point(5), Vec3<double>(3, 3, 10));
     EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
     Snap(editor->GetFrame(), "curve-paste");
+
+    // An x order the five points cannot carry: the form says so in words, with no r².
+    auto* xOrder = dynamic_cast<wxChoice*>(editor->Panel()->FindWindow(1033));
+    ASSERT_NE(xOrder, nullptr);
+    const int three = xOrder->FindString("3");
+    ASSERT_NE(three, wxNOT_FOUND);
+    xOrder->SetSelection(three);
+    wxCommandEvent chosen(wxEVT_CHOICE, xOrder->GetId());
+    chosen.SetEventObject(xOrder);
+    chosen.SetInt(three);
+    xOrder->GetEventHandler()->ProcessEvent(chosen);
+    PumpEvents({}, 300);
+    EXPECT_NE(editor->EquationShown().find("need at least 8 coordinates; the curve has 5"), std::string::npos)
+        << editor->EquationShown();
+    EXPECT_EQ(form.m_strRSquared, "-");
+    Snap(editor->GetFrame(), "curve-too-few-points");
 }
 
 } // namespace
