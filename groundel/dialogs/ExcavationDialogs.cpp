@@ -21,9 +21,11 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -724,6 +726,35 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
     m_names->Set(ChoiceTexts(m_list.Names()));
     SetGridExcavation();
     LoadCurrentExcavation();
+    // The grids lay out their columns once they have synchronised, which they do after this.
+    CallAfter([this] { FitGridColumns(); });
+}
+
+void CDlgPolygonalExcavations::FitGridColumns()
+{
+    int need = 0;
+    for (Tables::CTableGrid* grid : {m_cornerWindow, m_curveWindow})
+    {
+        int width = grid->GetRowLabelSize() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) + FromDIP(4);
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+        {
+            width += grid->IsColShown(c) ? grid->GetColSize(c) : 0;
+        }
+        // What the dialog adds around the grid: the tabs, their page and the margins
+        // (the hidden tab's grid may not be laid out yet: the shown one's margins serve both).
+        need = std::max(need, width + GetSize().x - m_cornerWindow->GetSize().x);
+    }
+    const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this)))).GetClientArea();
+    const int width = std::min(need, area.width);
+    if (width > GetSize().x)
+    {
+        SetSize(width, GetSize().y);
+        if (GetPosition().x + width > area.GetRight())
+        {
+            Move(std::max(area.x, area.GetRight() - width), GetPosition().y);
+        }
+    }
+    SetMinSize(wxSize(std::max(GetMinSize().x, width), GetMinSize().y));
 }
 
 CDlgPolygonalExcavations::~CDlgPolygonalExcavations()

@@ -166,6 +166,8 @@ private:
     // False when the re-entrant-corner warning was cancelled (the command ends).
     bool AskSave();
     void PaintSketch();
+    // Widens the dialog so that every column of both grids shows, within the display.
+    void FitGridColumns();
 
     CGroundelDoc& m_doc;
     double m_factor = 1;

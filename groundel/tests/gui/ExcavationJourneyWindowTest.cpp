@@ -51,6 +51,7 @@ protected:
 };
 
 class JourneyCurveEditor : public JourneyPolygonalExcavation {};
+class PolygonalExcavationColumns : public JourneyPolygonalExcavation {};
 
 void Snap(wxWindow* window, const std::string& step)
 {
@@ -352,6 +353,47 @@ TEST_F(JourneyCurveEditor, PasteOfSeveralColumnsFillsFromTheCurrentCellAcross)
         << editor->EquationShown();
     EXPECT_EQ(form.m_strRSquared, "-");
     Snap(editor->GetFrame(), "curve-too-few-points");
+}
+
+// With smoothing on the corner table has its two widest columns more: the dialog opens wide
+// enough for every column of both tables.
+TEST_F(PolygonalExcavationColumns, EveryColumnShowsOnBothTabsWithSmoothingOn)
+{
+    GroundelGuiTest::CProgramSession session("polygonal-columns");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    CReEntrantCornerOptions options = doc->Data().GetReEntrantCornerOptions();
+    options.SetReEntrantCornerSmoothing(true);
+    doc->Data().SetReEntrantCornerOptions(options);
+    TvWin::CScriptedPrompts prompts;
+    TvWin::CPromptScope scope(prompts);
+
+    auto* dialog = new Dlg::CDlgPolygonalExcavations(session.Frame(), *doc, CPolygonalExcavation(), 0, false);
+    dialog->Show();
+    PumpEvents({}, 500);
+    ASSERT_EQ(dialog->CornerGrid().GetTotalFields(), 14);
+    const auto columnsFit = [](wxGrid* grid) {
+        int width = grid->GetRowLabelSize();
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+        {
+            width += grid->IsColShown(c) ? grid->GetColSize(c) : 0;
+        }
+        return width <= grid->GetClientSize().x;
+    };
+    auto* corners = dynamic_cast<wxGrid*>(dialog->FindWindow(Dlg::kIdPolyCornerGrid));
+    ASSERT_NE(corners, nullptr);
+    EXPECT_TRUE(columnsFit(corners)) << "dialog " << dialog->GetSize().x << " wide";
+    Snap(dialog, "columns-corners");
+    ASSERT_TRUE(dialog->SwitchTab(1));
+    PumpEvents({}, 300);
+    auto* sides = dynamic_cast<wxGrid*>(dialog->FindWindow(Dlg::kIdPolyCurveGrid));
+    ASSERT_NE(sides, nullptr);
+    EXPECT_TRUE(columnsFit(sides));
+    Snap(dialog, "columns-sides");
+    dialog->Destroy();
+    PumpEvents({}, 200);
 }
 
 } // namespace
