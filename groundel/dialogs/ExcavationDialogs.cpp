@@ -21,9 +21,11 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -576,30 +578,22 @@ constexpr int kModulePolygonal = 14;
 const wxColour kSketchGrey(199, 199, 199);
 const wxColour kSketchRed(255, 0, 0);
 
-// Enter moves on as Tab does, also from an open editor: the cell is committed first and the
-// grid moves only when its check accepted the text.
+// Enter moves on as Tab does, also from an open editor: the grid's own Tab takes it, so the
+// typed text goes to the cell it was typed in (an unchanged text included), hidden cells are
+// passed over and the row is stored over its end, exactly as with Tab.
 void BindEnterAsTab(Tables::CTableGrid& window)
 {
     window.Bind(wxEVT_CHAR_HOOK, [&window](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
-        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers())
         {
             event.Skip();
             return;
         }
-        auto& core = window.Core();
-        if (window.IsCellEditControlShown())
-        {
-            window.DisableCellEditControl();
-        }
-        if (core.IsEditingCell())
-        {
-            return;
-        }
-        core.ProcessKeys(13, true);
-        window.Sync();
-        const int headerRows = core.HeaderRows();
-        window.SetGridCursor(headerRows + core.GetCurrentRec() - 1, core.GetCurrentField());
+        wxKeyEvent tab(event);
+        tab.m_keyCode = WXK_TAB;
+        tab.m_uniChar = WXK_TAB;
+        window.ProcessWindowEvent(tab);
     });
 }
 
@@ -717,11 +711,50 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
         }
     });
     BindDialogHelp(*this, 28);
+    // Escape and the title bar's close come here as the Cancel button does.
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& e) {
+            if (ConfirmDiscard())
+            {
+                e.Skip();
+            }
+        },
+        wxID_CANCEL);
 
     m_list.Init(model.GetPolygonalExcavations(), &excavation, n, single);
     m_names->Set(ChoiceTexts(m_list.Names()));
     SetGridExcavation();
     LoadCurrentExcavation();
+    // The grids lay out their columns once they have synchronised, which they do after this.
+    CallAfter([this] { FitGridColumns(); });
+}
+
+void CDlgPolygonalExcavations::FitGridColumns()
+{
+    int need = 0;
+    for (Tables::CTableGrid* grid : {m_cornerWindow, m_curveWindow})
+    {
+        int width = grid->GetRowLabelSize() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) + FromDIP(4);
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+        {
+            width += grid->IsColShown(c) ? grid->GetColSize(c) : 0;
+        }
+        // What the dialog adds around the grid: the tabs, their page and the margins
+        // (the hidden tab's grid may not be laid out yet: the shown one's margins serve both).
+        need = std::max(need, width + GetSize().x - m_cornerWindow->GetSize().x);
+    }
+    const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this)))).GetClientArea();
+    const int width = std::min(need, area.width);
+    if (width > GetSize().x)
+    {
+        SetSize(width, GetSize().y);
+        if (GetPosition().x + width > area.GetRight())
+        {
+            Move(std::max(area.x, area.GetRight() - width), GetPosition().y);
+        }
+    }
+    SetMinSize(wxSize(std::max(GetMinSize().x, width), GetMinSize().y));
 }
 
 CDlgPolygonalExcavations::~CDlgPolygonalExcavations()
@@ -1140,6 +1173,34 @@ bool CDlgPolygonalExcavations::TransferDataFromWindow()
     RefreshExplorers(m_doc, kModulePolygonal, kModulePolygonal);
     m_doc.SendHint(kModulePolygonal);
     return true;
+}
+
+bool CDlgPolygonalExcavations::ConfirmDiscard()
+{
+    // A cell being typed, a row not yet stored, or a header value typed but not yet taken in
+    // is entered data as much as the working list is.
+    bool pending = false;
+    for (Tarvex::CTableCore* grid : {static_cast<Tarvex::CTableCore*>(m_cornerGrid.get()),
+                                     static_cast<Tarvex::CTableCore*>(m_curveGrid.get())})
+    {
+        pending = pending || grid->IsEditingCell() || grid->IsRowDirty();
+    }
+    pending = pending || (m_cornerWindow && m_cornerWindow->IsCellEditControlShown()) ||
+              (m_curveWindow && m_curveWindow->IsCellEditControlShown());
+    if (!pending && m_list.HasCurrent())
+    {
+        const auto& e = m_list.Current();
+        pending = m_surfaceEdit->GetValue() != NumberText(e.GetSurfaceLevel() * m_factor) ||
+                  m_levelEdit->GetValue() != NumberText(e.GetAllowGMCalcnToLevelValue() * m_factor) ||
+                  m_contributionList->GetSelection() != static_cast<int>(e.GetContribution()) ||
+                  m_applyCheck->GetValue() != e.GetAllowGMCalcnToLevel();
+    }
+    if (!pending && SamePolygonalExcavations(m_list.list, m_doc.Data().GetPolygonalExcavations()))
+    {
+        return true;
+    }
+    return TvWin::MessageBox(kDiscardPolygonalQuestion, TvWin::kOkCancel | TvWin::kIconQuestion) ==
+           TvWin::kAnswerOk;
 }
 
 void CDlgPolygonalExcavations::PaintSketch()

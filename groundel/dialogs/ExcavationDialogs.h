@@ -141,6 +141,9 @@ public:
     // False when the checks keep the corners tab.
     bool SwitchTab(int tab);
     bool TransferDataFromWindow() override;
+    // Cancel, Escape and the title bar's close: true when nothing entered is lost, or the user
+    // agreed to lose it.
+    bool ConfirmDiscard();
 
     // The grids' write-back.
     void OnGridExcavationChanged(const CPolygonalExcavation& excavation) override;
@@ -163,6 +166,8 @@ private:
     // False when the re-entrant-corner warning was cancelled (the command ends).
     bool AskSave();
     void PaintSketch();
+    // Widens the dialog so that every column of both grids shows, within the display.
+    void FitGridColumns();
 
     CGroundelDoc& m_doc;
     double m_factor = 1;

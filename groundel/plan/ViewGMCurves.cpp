@@ -185,8 +185,10 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
         t->Disable();
     }
     poly->Add(m_labels[3], 0, wxLEFT | wxRIGHT, gap);
-    poly->Add(m_equation, 0, wxALL | wxEXPAND, gap);
-    poly->Add(m_equationStandIn, 0, wxALL | wxEXPAND, gap);
+    // The equation takes the box's spare height: a long equation, or the words of a fit that
+    // failed, reads whole.
+    poly->Add(m_equation, 1, wxALL | wxEXPAND, gap);
+    poly->Add(m_equationStandIn, 1, wxALL | wxEXPAND, gap);
     poly->Add(m_labels[4], 0, wxLEFT | wxRIGHT, gap);
     poly->Add(m_rSquared, 0, wxALL | wxEXPAND, gap);
     poly->Add(m_rSquaredStandIn, 0, wxALL | wxEXPAND, gap);

@@ -414,7 +414,20 @@ bool CTableDlgExcavationGMCurves::ValidateField(int n, int field)
     {
         return true;
     }
-    (void)n;
+    if (GetComboFieldValue(n, field) < 1)
+    {
+        // A name that is not on the list: refused, and the cell holds the side's curve again.
+        const EDirection d = field == 5 ? VERTICAL : HORIZONTAL;
+        const std::vector<std::string>& names = field == 5 ? m_vertical : m_horizontal;
+        const int stored = StoredCurve(n, d);
+        const std::string kept =
+            stored >= 0 && stored < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(stored)] : "";
+        TvWin::MessageBox(fmt::sprintf(Dialogs::kUnknownSideCurve, n, field == 5 ? "Vertical" : "Horizontal",
+                                       field == 5 ? Dialogs::kWordVertical : Dialogs::kWordHorizontal, kept),
+                          TvWin::kOk | TvWin::kIconWarning);
+        SetFieldValue(n, field, stored + 1);
+        return false;
+    }
     ApplyCurveChange(field, false);
     return true;
 }
@@ -451,6 +464,20 @@ bool CTableDlgExcavationGMCurves::ValidateRec(int n)
     if (IsPasting() == 0)
     {
         return true;
+    }
+    if (n <= Sides())
+    {
+        for (const int field : {5, 6})
+        {
+            if (GetComboFieldValue(n, field) < 1)
+            {
+                TvWin::MessageBox(fmt::sprintf(Dialogs::kPastedRowUnknownCurve, n,
+                                               field == 5 ? Dialogs::kWordVertical : Dialogs::kWordHorizontal),
+                                  TvWin::kOk | TvWin::kIconError);
+                RegenerateTableView();
+                return false;
+            }
+        }
     }
     if (n > Sides() || Dialogs::BreaksCiriaPair(GetComboFieldValue(n, 5) - 1, GetComboFieldValue(n, 6) - 1))
     {

@@ -33,6 +33,13 @@ inline constexpr const char* kWordVertical = "vertical";
 inline constexpr const char* kWordHorizontal = "horizontal";
 inline constexpr const char* kPastedRowBreaksPair =
     "Error: Row %i. CIRIA ground movement curves must be applied in appropriate pairs.";
+// A side's curve cell holds only a curve of the list: a name typed that is not there is
+// refused and the side keeps its curve.
+inline constexpr const char* kUnknownSideCurve =
+    "Side %i, %s ground movement curve: there is no %s curve of that name.\n\nThe side keeps \"%s\". "
+    "Choose one of the curves listed (new curves are made in the Ground Movement Curves view).";
+inline constexpr const char* kPastedRowUnknownCurve =
+    "Error: Row %i. The %s ground movement curve is not one of the curves listed.";
 inline constexpr const char* kNameExists = "The name:\n\n\"%s\"\n\nalready exists.  Please choose another.";
 inline constexpr const char* kPerimeterTooShort = "The perimeter must be specified by at least 3 coordinates.";
 inline constexpr const char* kWallsCross =
@@ -51,6 +58,9 @@ inline constexpr const char* kVerticalCurveDeleted =
 inline constexpr const char* kHorizontalCurveDeleted =
     "The horizontal ground movement curve appears to have been deleted. Please re-select one.";
 inline constexpr const char* kSavePolygonalQuestion = "Do you wish to save the changes made to this excavation?";
+// Cancel (or Escape) with entered data that the model does not hold yet.
+inline constexpr const char* kDiscardPolygonalQuestion =
+    "The changes made to the polygonal excavations have not been stored.\n\nDo you wish to discard them?";
 inline constexpr const char* kSaveCircularQuestion = "Do you want to save the changes made to this excavation.";
 std::string ReEntrantCornerWarning();
 
@@ -76,6 +86,10 @@ struct SCurvePairing
 // A curve of direction `changed` set to `position` where the other direction holds
 // `storedPartner`: what is asked and what the other direction becomes.
 SCurvePairing PairCurveChange(Tarvex::GeoGlobal::EDirection changed, int position, int storedPartner);
+// Whether two lists hold the same excavations, value for value (what Cancel would throw away
+// when they differ).
+bool SamePolygonalExcavations(const std::vector<CPolygonalExcavation>& a, const std::vector<CPolygonalExcavation>& b);
+
 // A pasted row whose two curves do not form a CIRIA pair.
 bool BreaksCiriaPair(int vertical, int horizontal);
 

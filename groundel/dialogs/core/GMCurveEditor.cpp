@@ -225,6 +225,27 @@ void CGMCurveEditorForm::LoadGrid()
     m_grid.RegenerateTableView();
 }
 
+std::string FitFailureText(const Tarvex::Data::CSurfacePolynomial& curve,
+                           Tarvex::Data::CSurfacePolynomial::ECalcResultCode result)
+{
+    const int x = curve.GetXOrder();
+    const int y = curve.GetYOrder();
+    const int points = curve.NumDataCoords();
+    if (x < 0 || y < 0)
+    {
+        return result == Tarvex::Data::CSurfacePolynomial::TOO_FEW_POINTS ? kCurveInsufficient : kCurveFailedInvert;
+    }
+    const long long terms = (static_cast<long long>(x) + 1) * (static_cast<long long>(y) + 1);
+    // More terms than points (which an order at or above the number of points always gives)
+    // is too few coordinates, however the fit names it.
+    if (result == Tarvex::Data::CSurfacePolynomial::TOO_FEW_POINTS || terms > points)
+    {
+        return std::string(kCurveInsufficient) +
+               fmt::sprintf(kCurveTooFewForOrders, x, y, terms, points);
+    }
+    return std::string(kCurveFailedInvert) + fmt::sprintf(kCurveNotFixedByPoints, x, y, x + 1, y + 1);
+}
+
 void CGMCurveEditorForm::ShowEquation()
 {
     CGMCurve* curve = SelectedCurve();
@@ -235,14 +256,11 @@ void CGMCurveEditorForm::ShowEquation()
         return;
     }
     CGMCurve fitted = *curve;
-    switch (fitted.CalculateCoeffs())
+    switch (const auto result = fitted.CalculateCoeffs())
     {
     case CGMCurve::RANK_DEFICIENT:
-        m_strEquation = kCurveFailedInvert;
-        m_strRSquared = "-";
-        break;
     case CGMCurve::TOO_FEW_POINTS:
-        m_strEquation = kCurveInsufficient;
+        m_strEquation = FitFailureText(fitted, result);
         m_strRSquared = "-";
         break;
     case CGMCurve::SUCCESS:
@@ -573,7 +591,7 @@ bool CGMCurveEditorForm::OnApply()
     {
         return false;
     }
-    if (!m_doc.ConfirmResultsInvalidation(true))
+    if (ApplyChangesMovements() && !m_doc.ConfirmResultsInvalidation(true))
     {
         Reload();
         return false;
@@ -609,6 +627,36 @@ bool CGMCurveEditorForm::OnApply()
     m_doc.RefreshInputExplorer(17);
     m_doc.RefreshInputExplorer(18);
     return true;
+}
+
+bool CGMCurveEditorForm::ApplyChangesMovements() const
+{
+    const auto sameMovements = [](const CGMCurve& a, const CGMCurve& b) {
+        return a.GetDataCoords() == b.GetDataCoords() && a.GetXOrder() == b.GetXOrder() &&
+               a.GetYOrder() == b.GetYOrder() && a.GetInterpolationMethod() == b.GetInterpolationMethod() &&
+               a.GetSurfaceOnly() == b.GetSurfaceOnly();
+    };
+    const GroundelData& model = m_doc.Model();
+    for (int d = 0; d < 2; ++d)
+    {
+        const auto direction = d == 0 ? HORIZONTAL : VERTICAL;
+        const auto& list = m_mapCurves[static_cast<std::size_t>(d)];
+        const auto& stored = model.GetGMCurves(direction);
+        // The keys of the curves the model holds are their positions in it.
+        for (std::size_t i = 0; i < stored.size(); ++i)
+        {
+            if (!model.IsGMCurveInUse(direction, static_cast<int>(i) + 1))
+            {
+                continue;
+            }
+            const auto kept = list.find(static_cast<int>(i));
+            if (kept == list.end() || !sameMovements(kept->second, stored[i]))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 CGMCurveEditorForm::EUpdate CGMCurveEditorForm::OnHint(long hint)

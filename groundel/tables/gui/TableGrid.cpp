@@ -577,6 +577,19 @@ void CTableGrid::OnRightClick(wxGridEvent& event)
     }
 }
 
+bool CTableGrid::ClipboardHoldsCells()
+{
+    wxTextDataObject data;
+    if (wxTheClipboard->Open())
+    {
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+    }
+    wxString text = data.GetText();
+    text.Trim();
+    return text.find_first_of("\t\n") != wxString::npos;
+}
+
 void CTableGrid::PasteFromClipboard()
 {
     wxTextDataObject data;
@@ -636,6 +649,13 @@ void CTableGrid::OnKey(wxKeyEvent& event)
     else if (key == WXK_F1 && m_help)
     {
         m_help();
+    }
+    else if (editing && event.ControlDown() && key == 'V' && ClipboardHoldsCells())
+    {
+        // Several cells are a paste into the table from the current cell across, not text for
+        // the one cell being typed in.
+        CancelEditor();
+        PasteFromClipboard();
     }
     else if (editing)
     {

@@ -55,6 +55,8 @@ public:
     // when the field or the row check refused.
     bool CommitEdits();
     void PasteFromClipboard();
+    // The clipboard holds more than one cell (a tab or a line break inside its text).
+    static bool ClipboardHoldsCells();
     Tarvex::CTableCore& Core() { return m_core; }
     // After a question asked from the table: the keys go on to the grid (or its open editor)
     // when the box closed without handing the focus back.

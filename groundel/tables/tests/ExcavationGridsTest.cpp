@@ -271,6 +271,42 @@ TEST_F(CurveGrid, PastedRowThatBreaksAPairIsRefusedAndPastePastTheLastSideIsDrop
     EXPECT_EQ(owner.working.NumExcavationCorners(), 4);
 }
 
+TEST_F(CurveGrid, ANameNotOnTheListIsRefusedNamingTheSideAndKeepsTheCurve)
+{
+    grid->SetExcavation(Square(), true);
+    struct Case
+    {
+        int field;
+        std::string kept;
+        std::string words;
+    };
+    for (const Case& c : {Case{5, "V19", "Side 3, Vertical ground movement curve: there is no vertical curve"},
+                          Case{6, "H16", "Side 3, Horizontal ground movement curve: there is no horizontal curve"}})
+    {
+        prompts.Clear();
+        ASSERT_TRUE(grid->BeginEdit(3, c.field));
+        EXPECT_FALSE(grid->EnterText("No such curve")) << c.field;
+        ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+        EXPECT_EQ(prompts.MessageTexts()[0].rfind(c.words, 0), 0u) << prompts.MessageTexts()[0];
+        EXPECT_NE(prompts.MessageTexts()[0].find("keeps \"" + c.kept + "\""), std::string::npos);
+        EXPECT_EQ(grid->DisplayText(3, c.field), c.kept) << "the editor shows the side's curve again";
+        grid->CancelEdit();
+        EXPECT_EQ(grid->DisplayText(3, c.field), c.kept);
+    }
+    EXPECT_EQ(owner.writeBacks, 0);
+    EXPECT_EQ(owner.working.NumCoords(), 0) << "nothing reached the dialog";
+
+    // A pasted row naming no listed curve is refused as a whole, also with a good partner.
+    prompts.Clear();
+    ASSERT_TRUE(grid->GotoCell(2, 5));
+    grid->SetClipboard("V20\tnonsense\n");
+    grid->Paste();
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Error: Row 2. The horizontal ground movement curve is "
+                                                               "not one of the curves listed."});
+    EXPECT_EQ(grid->DisplayText(2, 5), "V18");
+    EXPECT_EQ(grid->DisplayText(2, 6), "H15");
+}
+
 TEST(CurveGridColumns, DoubleClickWidths)
 {
     using W = std::optional<std::pair<int, int>>;

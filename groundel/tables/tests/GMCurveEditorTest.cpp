@@ -201,14 +201,57 @@ TEST_F(GMCurveEditor, ApplyRenumbersReferencesAndTheNextApplyStillMatches)
 
 TEST_F(GMCurveEditor, CancelledResultsQuestionDropsEveryChange)
 {
+    CCircularExcavation shaft;
+    shaft.SetName("Shaft");
+    shaft.SetGMCurve(HORIZONTAL, standard); // Mine A
+    doc.model.InsertCircularExcavation(1, shaft);
     doc.results = true;
     doc.confirmAnswer = false;
+    Pick(standard + 1);
+    form.OnDelete(); // Mine B
     Pick(standard);
-    form.OnDelete();
+    form.OnDataCoordsChanged({{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 9}});
     EXPECT_FALSE(form.OnApply());
-    EXPECT_EQ(form.Shown().count(standard), 1u);
+    EXPECT_EQ(doc.confirmCalls, 1);
+    EXPECT_EQ(form.Shown().count(standard + 1), 1u);
+    EXPECT_EQ(form.Shown().at(standard).GetDataCoords(), doc.model.GetGMCurve(HORIZONTAL, standard + 1).GetDataCoords());
     EXPECT_FALSE(form.m_bModified);
     EXPECT_EQ(doc.model.NumGMCurves(HORIZONTAL), standard + 2);
+}
+
+// Results stand on the curves the excavations use: Apply asks about them, and deletes them,
+// only when one of those goes or moves differently.
+TEST_F(GMCurveEditor, ApplyAsksAboutResultsOnlyWhenACurveInUseChanges)
+{
+    CCircularExcavation shaft;
+    shaft.SetName("Shaft");
+    shaft.SetGMCurve(HORIZONTAL, standard + 1); // Mine B
+    doc.model.InsertCircularExcavation(1, shaft);
+    doc.results = true;
+
+    // A new curve, an unused one deleted (the user's curve moves up a place) and a curve in use
+    // renamed: the excavations move as before.
+    names.answers = {std::string("Mine C")};
+    form.OnNew();
+    form.OnDataCoordsChanged({{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}});
+    Pick(standard);
+    form.OnDelete(); // Mine A
+    prompts.QueueAnswer(Tv::kAnswerYes);
+    names.answers = {std::string("Mine B renamed")};
+    Pick(standard + 1);
+    form.OnRename();
+    ASSERT_TRUE(form.OnApply());
+    EXPECT_EQ(doc.confirmCalls, 0) << "no question";
+    EXPECT_TRUE(doc.results) << "the results stay";
+    EXPECT_EQ(doc.model.GetGMCurve(HORIZONTAL, standard + 1).GetName(), "Mine B renamed");
+    EXPECT_EQ(doc.model.GetCircularExcavation(1).GetGMCurve(HORIZONTAL), standard);
+
+    // A point of the curve in use changed: now they are at stake.
+    Pick(standard);
+    form.OnDataCoordsChanged({{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 2, 9}});
+    ASSERT_TRUE(form.OnApply());
+    EXPECT_EQ(doc.confirmCalls, 1);
+    EXPECT_FALSE(doc.results);
 }
 
 TEST_F(GMCurveEditor, ARowLeftEmptyOrTooFewPointsKeepTheCurveSelected)
@@ -243,10 +286,42 @@ TEST_F(GMCurveEditor, EquationAndTheFitFailureTexts)
 
     form.m_iXOrderIndex = 5 - form.m_iMinOrder;
     form.OnSelChangeXOrder();
-    EXPECT_EQ(form.EquationText(), "z = Insufficient coordinates for specified order of polynomial.");
+    EXPECT_EQ(form.EquationText(), "z = Insufficient coordinates for specified order of polynomial. An x order of 5 "
+                                   "and a y order of 1 need at least 12 coordinates; the curve has 5.");
     EXPECT_EQ(form.m_strRSquared, "-");
     EXPECT_TRUE(form.m_bModified);
     EXPECT_FALSE(form.Enabling().viewGraph);
+
+    // Orders below the number of points with more terms than points are too few coordinates
+    // as well, not a matrix that failed; points that do not fix the terms say so; z that do not
+    // vary leave r² without a value.
+    struct Case
+    {
+        std::vector<Vec3<double>> points;
+        int xOrder;
+        std::string equationStart;
+        std::string rSquared;
+    };
+    const std::vector<Case> cases{
+        {{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 2, 7}}, 2,
+         "z = Insufficient coordinates for specified order of polynomial. An x order of 2 and a y order of 1 need "
+         "at least 6 coordinates; the curve has 5.",
+         "-"},
+        {{{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 7}}, 1,
+         "z = Failed to invert matrix. The coordinates do not fix an x order of 1 and a y order of 1: that needs at "
+         "least 2 different x values and 2 different y values.",
+         "-"},
+        {{{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}, {2, 2, 2}}, 1, "z = ", "-"},
+    };
+    for (const Case& c : cases)
+    {
+        form.m_iXOrderIndex = c.xOrder - form.m_iMinOrder;
+        form.OnSelChangeXOrder();
+        form.OnDataCoordsChanged(c.points);
+        EXPECT_EQ(form.EquationText().rfind(c.equationStart, 0), 0u) << form.EquationText();
+        EXPECT_EQ(form.m_strRSquared, c.rSquared) << c.equationStart;
+        EXPECT_EQ(form.m_strRSquared.find("NaN"), std::string::npos);
+    }
 
     using Groundel::Dialogs::EquationRuns;
     using Run = Groundel::Dialogs::SEquationRun;

@@ -391,6 +391,13 @@ void CSurfacePolynomial::StringifyRSquared(std::string& text) const
 
 void CSurfacePolynomial::StringifyRSquared(double value, int sigFigs, std::string& text)
 {
+    // R² has no value when the points' z do not vary (or there are none): it reads as none
+    // rather than as "NaN".
+    if (!std::isfinite(value))
+    {
+        text = "-";
+        return;
+    }
     text = Helmid::StringFrom(value, ScientificFormat(sigFigs));
 }
 

@@ -276,4 +276,13 @@ TEST(SurfacePolynomial, EquationText)
     s.CalculateCoeffs();
     s.StringifyRSquared(text);
     EXPECT_EQ(text, "1.00000E+00");
+
+    // Points that all have the same z leave R² without a value: shown as none, never "NaN".
+    CSurfacePolynomial flat;
+    flat.SetDataCoords({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}});
+    ASSERT_EQ(flat.CalculateCoeffs(), CSurfacePolynomial::SUCCESS);
+    flat.StringifyRSquared(text);
+    EXPECT_EQ(text, "-");
+    CSurfacePolynomial::StringifyRSquared(std::numeric_limits<double>::quiet_NaN(), 6, text);
+    EXPECT_EQ(text, "-");
 }
