@@ -126,6 +126,7 @@ public:
     GroundelData& Model() override { return m_doc.Data(); }
     const Tarvex::Data::CUnit& Units() const override { return m_doc.Files().m_units; }
     void SetModified() override { m_doc.Modify(true); }
+    Tarvex::CUndoRedoManager& UndoLog() override { return m_doc.UndoManager(); }
     void RefreshExplorer(int id) override
     {
         if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
