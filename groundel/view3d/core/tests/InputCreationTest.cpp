@@ -366,3 +366,18 @@ TEST(InputCreation, ReentrantPolygonWarnsFirst)
     EXPECT_EQ(f.doc.hints, (std::vector<std::pair<long, bool>>{{0, true}}));
     EXPECT_EQ(f.input.m_polygonElement.NumPoint(), 0);
 }
+
+// Every entity mode says how its entry ends; the drawn paths name the double-click.
+TEST(InputHint, EveryEntityModeSaysHowItsEntryEnds)
+{
+    EXPECT_EQ(EntryHint(kModeTunnel), "Click to add points; double-click to finish the tunnel (2 points or more). "
+                                      "Shift+click removes a point, Esc the last one.");
+    EXPECT_NE(EntryHint(kModePolyline).find("double-click to finish the polyline"), std::string::npos);
+    EXPECT_NE(EntryHint(kModePolygonalExcavation).find("Add Excavation"), std::string::npos);
+    for (int mode = kModeTunnel; mode <= kModeRailTrack; ++mode)
+    {
+        EXPECT_FALSE(EntryHint(mode).empty()) << mode;
+    }
+    EXPECT_EQ(EntryHint(kModeSelect), "");
+    EXPECT_EQ(EntryHint(kModeRotate), "");
+}
