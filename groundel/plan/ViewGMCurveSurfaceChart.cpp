@@ -109,7 +109,7 @@ bool CViewGMCurveSurfaceChart::OnCreate(wxDocument* doc, long flags)
         m_nav.rotation = {0, 0, 0};
     }
     const double dz = m_surface.maxZ;
-    m_axisScale[2] = dz != 0 && std::isfinite(dz) ? 5 * dz : 1.0;
+    m_zScale = dz != 0 && std::isfinite(dz) ? 5 * dz : 1.0;
 
     auto* frame = new CTitleFrame(doc, this, parent, wxID_ANY, ViewTitle());
     SetFrame(frame);
@@ -136,13 +136,21 @@ bool CViewGMCurveSurfaceChart::OnCreate(wxDocument* doc, long flags)
                 {
                     id += 0x8000;
                 }
-                Command(id);
+                // The view commands every OpenGL view has (Fit, the standard views, perspective,
+                // printing) stay the base's.
+                if (!Command(id))
+                {
+                    COpenGLView::OnCommand(event);
+                }
             });
         }
     }
     m_pDoc->Views().Add(this);
     frame->Show();
     frame->Layout();
+    // The tab opens in front, so the commands of the ribbon (Fit, the standard views) are
+    // this view's: the document manager hands them to its current view.
+    Activate(true);
     return true;
 }
 
@@ -155,8 +163,14 @@ void CViewGMCurveSurfaceChart::SetAxisScaleFactors()
 {
     ZoomAndPositionForLegend();
     const auto [sx, sy] = Groundel::Charts::CurveAxisScales(m_surface.maxX, m_surface.maxY, m_surface.maxZ);
-    m_axisScale[0] = sx;
-    m_axisScale[1] = sy;
+    // The factors keep the plane's proportions; normalised curves are a few hundredths wide
+    // in them, so the whole picture is brought to the size the camera frames at zoom 1 (as
+    // the model view frames its model), and Fit returns to it.
+    const double plan = std::max(m_surface.maxX * sx, m_surface.maxY * sy);
+    m_fit = plan > 0 && std::isfinite(plan) ? kFramedSize / plan : 1.0;
+    m_axisScale[0] = m_fit * sx;
+    m_axisScale[1] = m_fit * sy;
+    m_axisScale[2] = m_fit * m_zScale;
 }
 
 void CViewGMCurveSurfaceChart::SetUpModelView()
@@ -405,7 +419,7 @@ void CViewGMCurveSurfaceChart::DrawDataPoints()
             const Vec3<double> c = S(p.x, p.y, p.z);
             glPushMatrix();
             glTranslated(c.x, c.y, c.z);
-            gluSphere(quadric, m_radius, 10, 10);
+            gluSphere(quadric, m_radius * m_fit, 10, 10);
             glPopMatrix();
         }
     }
@@ -545,22 +559,23 @@ std::unique_ptr<wxMenu> CViewGMCurveSurfaceChart::CreateChartMenu() const
     return menu;
 }
 
-void CViewGMCurveSurfaceChart::Command(int id)
+bool CViewGMCurveSurfaceChart::Command(int id)
 {
     switch (id)
     {
     case kCmdCurveFit: m_curveFit = !m_curveFit; break;
     case kCmdDataPoints: m_dataPoints = !m_dataPoints; break;
     case kCmdDifferenceBars: m_differenceBars = !m_differenceBars; break;
-    case kCmdIncreaseZ: m_axisScale[2] *= 2; break;
-    case kCmdDecreaseZ: m_axisScale[2] *= 0.5; break;
+    case kCmdIncreaseZ: m_zScale *= 2; break;
+    case kCmdDecreaseZ: m_zScale *= 0.5; break;
     case kCmdShrink: m_radius *= 0.5; break;
     case kCmdEnlarge: m_radius *= 2; break;
     case kCmdRelief: m_relief = true; break;
     case kCmdContour: m_relief = false; break;
-    default: return;
+    default: return false;
     }
     MarkStale();
+    return true;
 }
 
 void CViewGMCurveSurfaceChart::MarkStale()

@@ -49,11 +49,13 @@ public:
 
     // The menu the view shows now (320 contour, 322 relief), items checked and greyed.
     std::unique_ptr<wxMenu> CreateChartMenu() const;
-    void Command(int id);
+    // A command of the chart's own menus; false for any other id.
+    bool Command(int id);
     bool HasCurve() const { return m_hasCurve; }
     bool ReliefView() const { return m_relief; }
     double DataPointRadius() const { return m_radius; }
-    double ZScale() const { return m_axisScale[2]; }
+    // The z scale factor of the curve's own proportions (Increase and Decrease Z change it).
+    double ZScale() const { return m_zScale; }
     const std::vector<std::string>& KeyTexts() const { return m_keyTexts; }
 
 private:
@@ -75,6 +77,11 @@ private:
     bool m_relief = false;
     bool m_curveFit = true;
     double m_radius = 0.05;
+    double m_zScale = 1.0;
+    // What brings the scaled curve to the framed size; applied to all three axis factors.
+    double m_fit = 1.0;
+    // The larger side of the scaled data plane at zoom 1, in the camera's units.
+    static constexpr double kFramedSize = 4.0;
     std::vector<std::string> m_keyTexts;
 
     wxDECLARE_DYNAMIC_CLASS(CViewGMCurveSurfaceChart);

@@ -1,4 +1,5 @@
 #include "groundel/view3d/core/InputCreators.h"
+#include "groundel/view3d/core/InputUndo.h"
 #include "groundel/view3d/core/SceneRules.h"
 
 #include "groundelcal/model/GroundelData.h"
@@ -73,9 +74,11 @@ bool CEntityCreator::CreateTunnels(Tarvex::CMultipleLinesElement& element)
         const bool subSurface = m.NumSurfaceTypeDisplacements(1) > 0;
         if (const auto edited = m_dialogs.Tunnel(n + 1, ref, k == 2, tunnel, m_doc.Units(), subSurface))
         {
+            // All the segments of one drawing go in one Undo step.
+            Tables::LogBatchStart(m_doc.UndoLog());
             if (k == 2)
             {
-                m.InsertTunnel(m.NumTunnels() + 1, *edited);
+                UndoableAppend(m_doc.UndoLog(), m.GetTunnels(), *edited);
             }
             else
             {
@@ -93,9 +96,10 @@ bool CEntityCreator::CreateTunnels(Tarvex::CMultipleLinesElement& element)
                         SetEnd2(segment, Rounded3(element.Point3D(i + 1)));
                     }
                     segment.SetName(Tarvex::Util::ReplaceHash(nameTemplate, m.NumTunnels() + 1));
-                    m.InsertTunnel(m.NumTunnels() + 1, segment);
+                    UndoableAppend(m_doc.UndoLog(), m.GetTunnels(), segment);
                 }
             }
+            Tables::LogBatchEnd(m_doc.UndoLog());
             Stored(ModuleId::kTunnels, ModuleId::kTunnels);
             stored = true;
         }
@@ -122,7 +126,7 @@ bool CEntityCreator::CreateDisplacementLine(const Vec3<double>& start, const Vec
     {
         return false;
     }
-    m.InsertDisplacementLine(n + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetDisplacementLines(), *edited);
     Stored(ModuleId::kDisplacementData, ModuleId::kDisplacementData);
     return true;
 }
@@ -143,7 +147,7 @@ bool CEntityCreator::CreateDisplacementPoint(const Vec3<double>& p)
     {
         return false;
     }
-    m.InsertDisplacementPoint(n + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetDisplacementPoints(), *edited);
     Stored(ModuleId::kDisplacementPoints, ModuleId::kDisplacementPoints);
     return true;
 }
@@ -171,7 +175,7 @@ bool CEntityCreator::CreateDisplacementGrid(Tarvex::CGridElement& grid)
     {
         return false;
     }
-    m.InsertDisplacementGrid(n + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetDisplacementGrids(), *edited);
     Stored(ModuleId::kDisplacementGrids, ModuleId::kDisplacementGrids);
     return true;
 }
@@ -196,7 +200,7 @@ bool CEntityCreator::CreateDisplacementPolyline(int polyline)
     {
         return false;
     }
-    m.InsertDisplacementPolyline(n + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetDisplacementPolylines(), *edited);
     Stored(ModuleId::kDisplacementPolylines, ModuleId::kDisplacementPolylines);
     return true;
 }
@@ -282,7 +286,7 @@ bool CEntityCreator::CreateSpecificBuilding(int line)
     {
         return false;
     }
-    m.InsertSpecificBuilding(m.NumSpecificBuildings() + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetSpecificBuildings(), *edited);
     Stored(ModuleId::kSpecificBuildings, ModuleId::kSpecificBuildings);
     return true;
 }
@@ -305,7 +309,7 @@ bool CEntityCreator::CreateSpecificUtility(int line)
     {
         return false;
     }
-    m.InsertSpecificUtility(m.NumSpecificUtilities() + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetSpecificUtilities(), *edited);
     Stored(ModuleId::kSpecificUtilities, ModuleId::kSpecificUtilities);
     return true;
 }
@@ -325,7 +329,7 @@ bool CEntityCreator::CreatePolyline(Tarvex::CMultipleLinesElement& element)
         }
         if (const auto edited = m_dialogs.Polyline(n + 1, polyline, m_doc.Units()))
         {
-            m.SetPolyline(m.NumPolylines() + 1, *edited);
+            UndoableAppend(m_doc.UndoLog(), m.GetPolylines(), *edited);
             Stored(ModuleId::kPolylines, ModuleId::kPolylines);
             stored = true;
         }
@@ -350,7 +354,7 @@ bool CEntityCreator::CreateGenericUtility(int polyline)
     {
         return false;
     }
-    m.InsertGenericUtility(m.NumGenericUtilities() + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetGenericUtilities(), *edited);
     Stored(ModuleId::kGenericUtilities, ModuleId::kGenericUtilities);
     return true;
 }
@@ -371,7 +375,7 @@ bool CEntityCreator::CreateGenericBuilding(int polyline)
     {
         return false;
     }
-    m.InsertGenericBuilding(m.NumGenericBuildings() + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetGenericBuildings(), *edited);
     Stored(ModuleId::kGenericBuildings, ModuleId::kGenericBuildings);
     return true;
 }
@@ -392,7 +396,7 @@ bool CEntityCreator::CreateRailTrack(int polyline)
     {
         return false;
     }
-    m.InsertRailTrack(m.NumRailTracks() + 1, *edited);
+    UndoableAppend(m_doc.UndoLog(), m.GetRailTracks(), *edited);
     Stored(ModuleId::kRailTracks, ModuleId::kRailTracks);
     return true;
 }

@@ -21,6 +21,10 @@
 #include <vector>
 
 class GroundelData;
+namespace Tarvex
+{
+class CUndoRedoManager;
+}
 namespace Tarvex::Data
 {
 class CUnit;
@@ -67,6 +71,8 @@ public:
     virtual GroundelData& Model() = 0;
     virtual const Tarvex::Data::CUnit& Units() const = 0;
     virtual void SetModified() = 0;
+    // Where the records input adds, changes and deletes are logged for Undo.
+    virtual Tarvex::CUndoRedoManager& UndoLog() = 0;
     virtual void RefreshExplorer(int moduleId) = 0;
     // To the other views, or to all of them (the sending view included).
     virtual void SendHint(long hint, bool toAll) = 0;

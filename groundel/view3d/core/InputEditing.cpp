@@ -1,5 +1,6 @@
 #include "groundel/view3d/core/InputEditing.h"
 
+#include "groundel/view3d/core/InputUndo.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/PromptService.h"
 
@@ -317,7 +318,9 @@ void CEntityDeleter::Finish(const SRun& run)
 bool CEntityDeleter::DeleteEntity(const SelectedEntity& e)
 {
     SRun run;
+    CRecordListsBefore before(m_doc.Model());
     const bool deleted = DeleteOne(e, run, nullptr);
+    before.LogChanges(m_doc.UndoLog(), m_doc.Model());
     Finish(run);
     return deleted;
 }
@@ -325,6 +328,7 @@ bool CEntityDeleter::DeleteEntity(const SelectedEntity& e)
 bool CEntityDeleter::OnDelete(C3DSelection& selection, const AmbiguityChooser& choose)
 {
     SRun run;
+    CRecordListsBefore before(m_doc.Model());
     bool deleted = false;
     if (selection.m_bHit && !selection.m_vecHits.empty())
     {
@@ -355,6 +359,7 @@ bool CEntityDeleter::OnDelete(C3DSelection& selection, const AmbiguityChooser& c
         }
     }
     selection.m_vecSelected.clear();
+    before.LogChanges(m_doc.UndoLog(), m_doc.Model());
     Finish(run);
     return deleted;
 }
@@ -379,7 +384,7 @@ bool CEntityEditor::EditTunnel(int n)
     {
         return false;
     }
-    m.SetTunnel(n, *edited);
+    Tables::UndoableSet(m_doc.UndoLog(), m.GetTunnels(), n, *edited);
     m_doc.SetModified();
     m_doc.RefreshExplorer(ModuleId::kTunnels);
     m_doc.SendHint(ModuleId::kTunnels, false);
@@ -414,7 +419,7 @@ bool CEntityEditor::EditSpecificBuilding(int n)
     const auto edited = m_dialogs.SpecificBuilding(n, m.GetSpecificBuilding(n), m, m_doc.Units());
     if (edited)
     {
-        m.SetSpecificBuilding(n, *edited);
+        Tables::UndoableSet(m_doc.UndoLog(), m.GetSpecificBuildings(), n, *edited);
         m_doc.SetModified();
         m_doc.SendHint(ModuleId::kSpecificBuildings, false);
     }
@@ -450,7 +455,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         const auto edited = m_dialogs.DisplacementLine(m.GetDisplacementLine(n), units, Mining());
         if (edited)
         {
-            m.SetDisplacementLine(n, *edited);
+            Tables::UndoableSet(m_doc.UndoLog(), m.GetDisplacementLines(), n, *edited);
         }
         return after(edited.has_value(), ModuleId::kDisplacementLines);
     }
@@ -459,7 +464,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         const auto edited = m_dialogs.DisplacementPoint(m.GetDisplacementPoint(n), units, Mining());
         if (edited)
         {
-            m.SetDisplacementPoint(n, *edited);
+            Tables::UndoableSet(m_doc.UndoLog(), m.GetDisplacementPoints(), n, *edited);
         }
         return after(edited.has_value(), ModuleId::kDisplacementPoints);
     }
@@ -468,7 +473,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         const auto edited = m_dialogs.DisplacementGrid(m.GetDisplacementGrid(n), units, Mining());
         if (edited)
         {
-            m.SetDisplacementGrid(n, *edited);
+            Tables::UndoableSet(m_doc.UndoLog(), m.GetDisplacementGrids(), n, *edited);
         }
         return after(edited.has_value(), ModuleId::kDisplacementGrids);
     }
@@ -482,7 +487,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         const auto edited = m_dialogs.DisplacementPolyline(m.GetDisplacementPolyline(n), units, polylines, Mining());
         if (edited)
         {
-            m.SetDisplacementPolyline(n, *edited);
+            Tables::UndoableSet(m_doc.UndoLog(), m.GetDisplacementPolylines(), n, *edited);
         }
         return after(edited.has_value(), ModuleId::kDisplacementPolylines);
     }
@@ -505,7 +510,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         const auto edited = m_dialogs.SpecificUtility(n, m.GetSpecificUtility(n), m, units);
         if (edited)
         {
-            m.SetSpecificUtility(n, *edited);
+            Tables::UndoableSet(m_doc.UndoLog(), m.GetSpecificUtilities(), n, *edited);
             m_doc.SetModified();
             m_doc.SendHint(ModuleId::kSpecificUtilities, false);
         }
@@ -517,7 +522,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         const auto edited = m_dialogs.Polyline(n, Tarvex::Data::CPolylinePlus(m.GetPolyline(n)), units);
         if (edited)
         {
-            m.SetPolyline(n, *edited);
+            Tables::UndoableSet(m_doc.UndoLog(), m.GetPolylines(), n, *edited);
             m_doc.SetModified();
             m_doc.SendHint(ModuleId::kPolylines, false);
         }

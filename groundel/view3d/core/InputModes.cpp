@@ -111,9 +111,11 @@ SModeEffect CInputModeState::ToggleInput(IInputToggleHost& host)
     {
         return SModeEffect{.handled = true};
     }
-    m_bGraphicInput = !m_bGraphicInput;
-    host.SetToolBarInputMode(m_bGraphicInput);
-    if (m_bGraphicInput)
+    // The question below runs a modal loop whose update events copy the window's flags into
+    // this state, so the new flag is kept aside until the question is answered.
+    const bool on = !m_bGraphicInput;
+    host.SetToolBarInputMode(on);
+    if (on)
     {
         host.LogUsage(kInputUsageEvent);
         if (!host.ConfirmResultsInvalidation())
@@ -123,6 +125,7 @@ SModeEffect CInputModeState::ToggleInput(IInputToggleHost& host)
             return SModeEffect{.handled = true};
         }
     }
+    m_bGraphicInput = on;
     host.SetDocumentInput(m_bGraphicInput);
     SModeEffect effect = Redraw(false, true);
     if (m_bGraphicInput)

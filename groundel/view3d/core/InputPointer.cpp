@@ -217,6 +217,34 @@ bool CPointerInput::DoubleClick(int mode, CEntityCreator& creator)
     return false;
 }
 
+std::string EntryHint(int mode)
+{
+    const auto path = [](const std::string& what)
+    {
+        return "Click to add points; double-click to finish the " + what +
+               " (2 points or more). Shift+click removes a point, Esc the last one.";
+    };
+    switch (mode)
+    {
+    case kModeTunnel: return path("tunnel");
+    case kModePolyline: return path("polyline");
+    case kModePolygonalExcavation:
+        return "Click to add corners; double-click to finish the excavation (3 corners or more), or right-click > "
+               "Add Excavation. Shift+click removes a corner, Esc clears them.";
+    case kModeDisplacementLine: return "Click the start of the line, then its end.";
+    case kModeDisplacementPoint: return "Click to place a displacement point.";
+    case kModeDisplacementGrid: return "Click one corner of the grid, then the opposite corner.";
+    case kModeCircularExcavation: return "Click the centre of the excavation, then a point on its rim.";
+    case kModeDisplacementPolyline: return "Click a polyline to place displacement locations along it.";
+    case kModeSpecificBuilding: return "Click a displacement line to place a building on it.";
+    case kModeSpecificUtility: return "Click a displacement line to place a utility on it.";
+    case kModeGenericUtility: return "Click a polyline to place a generic utility on it.";
+    case kModeGenericBuilding: return "Click a polyline to place a generic building on it.";
+    case kModeRailTrack: return "Click a polyline to place a rail track on it.";
+    default: return {};
+    }
+}
+
 bool CPointerInput::Escape(int mode)
 {
     switch (mode)

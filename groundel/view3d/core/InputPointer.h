@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace Groundel::View3D
 {
@@ -33,6 +34,10 @@ struct SRelease
     int hitLine = 0;     // the displacement line under the click, 0 for none
     int hitPolyline = 0; // the polyline under the click, 0 for none
 };
+
+// What the clicks of an entity mode do and how the entry ends, for the status line beside the
+// pointer position; empty for the modes that enter nothing.
+std::string EntryHint(int mode);
 
 class CPointerInput
 {

@@ -126,6 +126,7 @@ public:
     GroundelData& Model() override { return m_doc.Data(); }
     const Tarvex::Data::CUnit& Units() const override { return m_doc.Files().m_units; }
     void SetModified() override { m_doc.Modify(true); }
+    Tarvex::CUndoRedoManager& UndoLog() override { return m_doc.UndoManager(); }
     void RefreshExplorer(int id) override
     {
         if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
@@ -1246,8 +1247,13 @@ void C3DGraphics::ShowPointerStatus(const Vec3<double>& p, bool hoverHit)
     }
     const Tarvex::Data::CUnit& units = m_pDoc->Files().m_units;
     const std::string entity = hoverHit ? HoverEntityName(m_pDoc->Data(), m_selection.m_vecHover) : std::string();
-    bar->SetStatusText(
-        wxString::FromUTF8(PointerStatusText(p, units.Conversion(2), units.Label(2, true, false), entity)), 0);
+    std::string text = PointerStatusText(p, units.Conversion(2), units.Label(2, true, false), entity);
+    // While an entity is entered the line also says how its entry goes on and ends.
+    if (const std::string hint = m_inputState.Entering() ? EntryHint(GetCursorMode()) : std::string(); !hint.empty())
+    {
+        text += "     " + hint;
+    }
+    bar->SetStatusText(wxString::FromUTF8(text), 0);
 }
 
 void C3DGraphics::FitConstructionGridToData(const Vec3<float>& min, const Vec3<float>& max, bool any)

@@ -112,6 +112,27 @@ TEST(Navigation, WheelZoomStaysWithinItsBounds)
     EXPECT_EQ(nav.zoom, 1.05e-6);
 }
 
+// The zoom follows the wheel's turn: a notch is one 0.9 step, parts of a notch add up to it,
+// and a turn of nothing changes nothing.
+TEST(Navigation, WheelTurnZoomsBySteadyStepsPerNotch)
+{
+    CNavigation nav;
+    for (int i = 0; i < 10; ++i)
+    {
+        nav.WheelTurn(0.1);
+    }
+    EXPECT_NEAR(nav.zoom, 0.9, 1e-12);
+    nav.WheelTurn(3.0);
+    EXPECT_NEAR(nav.zoom, std::pow(0.9, 4), 1e-12);
+    nav.WheelTurn(-4.0);
+    EXPECT_NEAR(nav.zoom, 1.0, 1e-12);
+    nav.zoomPending = false;
+    EXPECT_FALSE(nav.WheelTurn(0.0));
+    EXPECT_FALSE(nav.WheelTurn(std::nan("")));
+    EXPECT_FALSE(nav.zoomPending);
+    EXPECT_NEAR(nav.zoom, 1.0, 1e-12);
+}
+
 TEST(Navigation, CtrlDragZoomsInWhileAboveTheButtonPoint)
 {
     CPixelProjection projection;

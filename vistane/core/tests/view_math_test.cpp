@@ -81,6 +81,47 @@ TEST(ViewMath, PanVectorFollowsTheCursorWhateverTheRotation)
     EXPECT_TRUE(std::isnan(PanVector(0, 0, 1, 1, singular, projection, vp, {0, 0, 0}).x));
 }
 
+// A wheel zoom about the cursor keeps the model point under it in place, in both projections,
+// for a model far from its own origin and turned; the point is taken at the rotation
+// centre's depth, inside the picture.
+TEST(ViewMath, WheelZoomKeepsThePointUnderTheCursor)
+{
+    const SViewport vp{0, 0, 800, 600};
+    const Vec3<double> ct(-500000.0, -180000.0, 20.0); // the model's middle moved to the centre
+    const Vec3<double> centre(-ct.x, -ct.y, -ct.z);
+    for (const bool perspective : {false, true})
+    {
+        for (const Vec3<double> rotation : {Vec3<double>(0, 0, 0), Vec3<double>(-60, 0, 30)})
+        {
+            Vec3<double> pan(0.2, -0.1, 0.0);
+            double zoom = 1.0;
+            const int cx = 650;
+            const int cy = 480;
+            const SMatrix4 view = ModelViewFor(pan, rotation, ct);
+            const auto target = WheelTarget(cx, cy, centre, view, ProjectionFor(perspective, zoom, 800, 600), vp);
+            ASSERT_TRUE(target);
+            Vec3<double> w;
+            ASSERT_TRUE(Project(centre, view, ProjectionFor(perspective, zoom, 800, 600), vp, w));
+            for (int notch = 0; notch < 12; ++notch)
+            {
+                zoom *= 0.9;
+                const SMatrix4 projection = ProjectionFor(perspective, zoom, 800, 600);
+                const auto d =
+                    PanToKeepUnderCursor(*target, cx, cy, ModelViewFor(pan, rotation, ct), projection, vp, rotation);
+                ASSERT_TRUE(d);
+                pan = pan + *d;
+                Vec3<double> at;
+                ASSERT_TRUE(Project(*target, ModelViewFor(pan, rotation, ct), projection, vp, at));
+                EXPECT_NEAR(at.x, cx, 1e-3) << perspective << " notch " << notch;
+                EXPECT_NEAR(vp.height - 1 - at.y, cy, 1e-3) << perspective << " notch " << notch;
+            }
+        }
+    }
+    SMatrix4 singular;
+    singular.m.fill(0.0);
+    EXPECT_FALSE(WheelTarget(1, 1, centre, singular, ProjectionFor(false, 1.0, 800, 600), vp));
+}
+
 TEST(ViewMath, ZoomStaysWhereTheProjectionIsFinite)
 {
     EXPECT_EQ(ClampZoom(std::nan("")), 1.0);

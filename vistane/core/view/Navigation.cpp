@@ -92,14 +92,23 @@ CNavigation::EAction CNavigation::MouseMove(int x, int y, const SMouseState& mou
 
 bool CNavigation::WheelStep(bool forward)
 {
+    return WheelTurn(forward ? 1.0 : -1.0);
+}
+
+bool CNavigation::WheelTurn(double notches)
+{
+    if (!std::isfinite(notches) || notches == 0.0)
+    {
+        return false;
+    }
     viewChanged = true;
     zoomPending = true;
     if (zoom >= kMaxZoom)
     {
         return false;
     }
-    const double next = forward ? zoom * 0.9 : zoom / 0.9;
-    if (next <= kMinZoom)
+    const double next = zoom * std::pow(0.9, notches);
+    if (!(next > kMinZoom))
     {
         return false;
     }

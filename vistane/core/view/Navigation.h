@@ -85,6 +85,10 @@ public:
     EAction MouseMove(int x, int y, const SMouseState& mouse, IPanProjection& projection);
     // One wheel step: zoom in for forward. False when the zoom stays (at its bounds).
     bool WheelStep(bool forward);
+    // A turn of the wheel by `notches` (positive forward, fractions from fine-grained wheels
+    // and touchpads): the zoom changes by the step's factor per notch, within its bounds.
+    // False when the zoom stays.
+    bool WheelTurn(double notches);
     // Room for the legend panel: with the option on, `legendFit` moves (and if need be
     // shrinks) the picture out from under a panel `legendWidth` pixels wide; with it off the
     // picture fills the window. Recomputed on every frame from the window and legend as they

@@ -250,6 +250,43 @@ Vec3<float> PanVector(int fromX, int fromY, int toX, int toY, const SMatrix4& mo
     return result;
 }
 
+std::optional<Vec3<double>> WheelTarget(int cursorX, int cursorY, const Vec3<double>& centre,
+                                        const SMatrix4& modelView, const SMatrix4& projection, const SViewport& vp)
+{
+    Vec3<double> c;
+    Vec3<double> p;
+    if (!Project(centre, modelView, projection, vp, c) || !std::isfinite(c.z) ||
+        !UnProject({double(cursorX), double(vp.height - cursorY - 1), c.z}, modelView, projection, vp, p) ||
+        !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+    {
+        return std::nullopt;
+    }
+    return p;
+}
+
+std::optional<Vec3<double>> PanToKeepUnderCursor(const Vec3<double>& target, int cursorX, int cursorY,
+                                                 const SMatrix4& modelView, const SMatrix4& projection,
+                                                 const SViewport& vp, const Vec3<double>& rotation)
+{
+    const SMatrix4 unrotated = modelView * SMatrix4::Rotation(-rotation.z, 0, 0, 1) *
+                               SMatrix4::Rotation(-rotation.y, 0, 1, 0) * SMatrix4::Rotation(-rotation.x, 1, 0, 0);
+    Vec3<double> w;
+    Vec3<double> from;
+    Vec3<double> to;
+    if (!Project(target, modelView, projection, vp, w) || !std::isfinite(w.z) ||
+        !UnProject(w, unrotated, projection, vp, from) ||
+        !UnProject({double(cursorX), double(vp.height - cursorY - 1), w.z}, unrotated, projection, vp, to))
+    {
+        return std::nullopt;
+    }
+    const Vec3<double> d = to - from;
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z))
+    {
+        return std::nullopt;
+    }
+    return d;
+}
+
 double ClampZoom(double zoom)
 {
     if (std::isnan(zoom))

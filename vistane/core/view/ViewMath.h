@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace Vistane
 {
@@ -70,6 +71,20 @@ SMatrix4 ModelViewFor(const Vec3<double>& pan, const Vec3<double>& rotation, con
 // angle. NaN components when an unprojection fails.
 Vec3<float> PanVector(int fromX, int fromY, int toX, int toY, const SMatrix4& modelView, const SMatrix4& projection,
                       const SViewport& vp, const Vec3<double>& rotation);
+
+// Zooming about the cursor. The target is the model point (axis scale applied) under the
+// cursor when the wheel turned, taken at the depth of the rotation centre `centre`, which
+// lies inside the picture whatever the model's coordinates; nothing when the unprojection
+// fails. Client coordinates have y down.
+std::optional<Vec3<double>> WheelTarget(int cursorX, int cursorY, const Vec3<double>& centre,
+                                        const SMatrix4& modelView, const SMatrix4& projection, const SViewport& vp);
+// The change of pan (rotation taken out, as the pan is kept) that brings `target` back under
+// the cursor after the projection changed. Taken at the target's own depth, so that in
+// perspective the picture moves as far as the target needs and no further; nothing when a
+// projection fails.
+std::optional<Vec3<double>> PanToKeepUnderCursor(const Vec3<double>& target, int cursorX, int cursorY,
+                                                 const SMatrix4& modelView, const SMatrix4& projection,
+                                                 const SViewport& vp, const Vec3<double>& rotation);
 
 // The zoom factor kept where the projection stays finite and invertible: (1e-6, 10000].
 // A value that is not a number gives 1.

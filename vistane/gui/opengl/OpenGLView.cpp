@@ -490,18 +490,13 @@ void COpenGLView::ZoomingAtAPoint()
     }
     // The matrices as this frame set them up.
     CacheOriginalMatrices();
-    Vec3<double> w;
-    if (!Vistane::Project(Scaled(m_zoomPoint), m_modelView, m_projection, m_viewport, w))
+    const auto pan = Vistane::PanToKeepUnderCursor(Scaled(m_zoomPoint), m_wheelX, m_wheelY, m_modelView, m_projection,
+                                                   m_viewport, m_nav.rotation);
+    if (!pan)
     {
         return;
     }
-    const Vec3<float> d =
-        TranslateScreenPanTo3DVector(static_cast<int>(w.x), static_cast<int>(m_viewport.height - w.y), m_wheelX,
-                                     m_wheelY);
-    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z))
-    {
-        return;
-    }
+    const Vec3<double> d = *pan;
     const Vec3<double>& r = m_nav.rotation;
     glTranslated(-m_centreTranslation[0], -m_centreTranslation[1], -m_centreTranslation[2]);
     glRotated(-r.z, 0, 0, 1);
@@ -555,19 +550,18 @@ double COpenGLView::HomeModelRadius() const
                                      std::sqrt(radius2) + std::sqrt(offset2));
 }
 
-void COpenGLView::WheelAt(bool forward, int clientX, int clientY)
+void COpenGLView::WheelAt(double notches, int clientX, int clientY)
 {
-    m_nav.WheelStep(forward);
+    m_nav.WheelTurn(notches);
     ZoomAndPositionForLegend();
     m_wheelX = clientX;
     m_wheelY = clientY;
-    Vec3<double> origin;
-    Vec3<double> p;
-    if (Vistane::Project({0, 0, 0}, m_modelView, m_projection, m_viewport, origin) &&
-        Vistane::UnProject({double(clientX), double(m_viewport.height - clientY), origin.z}, m_modelView,
-                           m_projection, m_viewport, p))
+    // The point under the cursor at the rotation centre's depth: the model's own origin may lie
+    // far off the picture, or behind the eye in perspective.
+    const Vec3<double> centre(-m_centreTranslation[0], -m_centreTranslation[1], -m_centreTranslation[2]);
+    if (const auto p = Vistane::WheelTarget(clientX, clientY, centre, m_modelView, m_projection, m_viewport))
     {
-        m_zoomPoint = {p.x / m_axisScale[0], p.y / m_axisScale[1], p.z / m_axisScale[2]};
+        m_zoomPoint = {p->x / m_axisScale[0], p->y / m_axisScale[1], p->z / m_axisScale[2]};
     }
     if (MakeCurrent())
     {
@@ -611,7 +605,13 @@ void COpenGLView::OnMouse(wxMouseEvent& event)
     }
     else if (type == wxEVT_MOUSEWHEEL)
     {
-        WheelAt(event.GetWheelRotation() > 0, p.x, p.y);
+        // A sideways turn (a tilted wheel, a touchpad) is no zoom. Fine-grained wheels and
+        // touchpads send parts of a notch, each zooming by its part of the step.
+        if (event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL)
+        {
+            const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+            WheelAt(static_cast<double>(event.GetWheelRotation()) / delta, p.x, p.y);
+        }
         return;
     }
     else if (type == wxEVT_MOTION)
@@ -619,7 +619,7 @@ void COpenGLView::OnMouse(wxMouseEvent& event)
         Vistane::SMouseState mouse{event.LeftIsDown(), event.MiddleIsDown(), event.ShiftDown(), event.ControlDown()};
         if (mouse.left && mouse.ctrl && !mouse.shift)
         {
-            WheelAt(p.y < m_nav.downY, p.x, p.y);
+            WheelAt(p.y < m_nav.downY ? 1.0 : -1.0, p.x, p.y);
         }
         else
         {

@@ -257,7 +257,8 @@ public:
     void OnViewCommand(int command);
     void OnPerspective();
     void OnScaleToFit();
-    void WheelAt(bool forward, int clientX, int clientY);
+    // Zooms by `notches` wheel steps (positive forward) about the client point.
+    void WheelAt(double notches, int clientX, int clientY);
     void Invalidate();
 
     // ---- the derived view's part

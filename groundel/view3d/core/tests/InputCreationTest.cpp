@@ -2,6 +2,7 @@
 // entry mode, the release table, names, rounding, the tunnels of a multi-point entry, the
 // re-entrant warning and what the document and the views are told.
 
+#include "groundel/tables/Undoable.h"
 #include "groundel/view3d/core/InputGeometry.h"
 #include "groundel/view3d/core/InputModes.h"
 #include "groundel/view3d/core/InputPointer.h"
@@ -176,6 +177,65 @@ TEST(InputCreation, ThreeTunnelPointsMakeTwoTunnels)
     EXPECT_FALSE(f.input.DoubleClick(kModeTunnel, f.creator));
 }
 
+// Each drawing is one Undo step of its own, after the steps the tables logged before it; the
+// segments of one drawing go together, and Redo brings them back as they were.
+TEST(InputUndo, EachDrawingIsOneStep)
+{
+    SFixture f;
+    GeoTunnel earlier;
+    earlier.SetName("From the table");
+    Groundel::Tables::UndoableSetTunnel(f.doc.undo, f.doc.model.GetTunnels(), 1, earlier);
+    const auto names = [&f]
+    {
+        std::vector<std::string> n;
+        for (const GeoTunnel& t : f.doc.model.GetTunnels())
+        {
+            n.push_back(t.GetName());
+        }
+        return n;
+    };
+    const auto draw = [&f](std::vector<Vec3<double>> points)
+    {
+        for (const auto& p : points)
+        {
+            f.Click(kModeTunnel, p);
+        }
+        return f.input.DoubleClick(kModeTunnel, f.creator);
+    };
+    ASSERT_TRUE(draw({{0, 0, 0}, {10, 0, 0}}));
+    ASSERT_TRUE(draw({{0, 5, 0}, {10, 5, 0}, {10, 15, 0}}));
+    f.Click(kModePolyline, {0, 0, 0});
+    f.Click(kModePolyline, {0, 10, 0});
+    ASSERT_TRUE(f.input.DoubleClick(kModePolyline, f.creator));
+    const std::vector<std::string> drawn{"From the table", "Tunnel 2", "Tunnel 3", "Tunnel 4"};
+    ASSERT_EQ(names(), drawn);
+    ASSERT_EQ(f.doc.model.NumPolylines(), 1);
+
+    f.doc.undo.Undo();
+    EXPECT_EQ(f.doc.model.NumPolylines(), 0);
+    EXPECT_EQ(names(), drawn);
+    f.doc.undo.Undo();
+    EXPECT_EQ(names(), (std::vector<std::string>{"From the table", "Tunnel 2"}));
+    f.doc.undo.Undo();
+    EXPECT_EQ(names(), std::vector<std::string>{"From the table"});
+    EXPECT_TRUE(f.doc.undo.CanUndo()); // the table's step is still there, untouched
+    f.doc.undo.Redo();
+    f.doc.undo.Redo();
+    f.doc.undo.Redo();
+    EXPECT_EQ(names(), drawn);
+    EXPECT_EQ(f.doc.model.GetTunnel(4).GetYCentreLine2(), 15.0);
+    EXPECT_EQ(f.doc.model.NumPolylines(), 1);
+    EXPECT_FALSE(f.doc.undo.CanRedo());
+
+    // A cancelled dialog logs nothing.
+    f.dialogs.cancel = true;
+    const int entries = f.doc.undo.NumEntries();
+    draw({{0, 0, 0}, {0, 20, 0}});
+    EXPECT_FALSE(f.creator.CreateDisplacementPoint({1, 1, 0}));
+    EXPECT_EQ(f.doc.undo.NumEntries(), entries);
+    EXPECT_EQ(names(), drawn);
+}
+
 TEST(InputCreation, RepeatedPointsShiftDeletesAndEscSteps)
 {
     Tarvex::TvWin::CScriptedPrompts prompts;
@@ -305,4 +365,19 @@ TEST(InputCreation, ReentrantPolygonWarnsFirst)
     EXPECT_EQ(e.NumCoords(), 6);
     EXPECT_EQ(f.doc.hints, (std::vector<std::pair<long, bool>>{{0, true}}));
     EXPECT_EQ(f.input.m_polygonElement.NumPoint(), 0);
+}
+
+// Every entity mode says how its entry ends; the drawn paths name the double-click.
+TEST(InputHint, EveryEntityModeSaysHowItsEntryEnds)
+{
+    EXPECT_EQ(EntryHint(kModeTunnel), "Click to add points; double-click to finish the tunnel (2 points or more). "
+                                      "Shift+click removes a point, Esc the last one.");
+    EXPECT_NE(EntryHint(kModePolyline).find("double-click to finish the polyline"), std::string::npos);
+    EXPECT_NE(EntryHint(kModePolygonalExcavation).find("Add Excavation"), std::string::npos);
+    for (int mode = kModeTunnel; mode <= kModeRailTrack; ++mode)
+    {
+        EXPECT_FALSE(EntryHint(mode).empty()) << mode;
+    }
+    EXPECT_EQ(EntryHint(kModeSelect), "");
+    EXPECT_EQ(EntryHint(kModeRotate), "");
 }

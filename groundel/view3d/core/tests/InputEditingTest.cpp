@@ -65,6 +65,39 @@ TEST(InputDelete, LineUnderThePointerTakesAllItsBuildingsAndNoOthers)
     EXPECT_EQ(doc.explorer, (std::vector<int>{5, 20}));
 }
 
+// A deletion is one Undo step that brings back the line, its buildings and the renumbered
+// references of the others; an edit is one step too.
+TEST(InputUndo, DeletionAndEditAreOneStepEach)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CFakeDocument doc;
+    LinesWithBuildings(doc.model);
+    const std::vector<std::string> before{"A@1", "B@2", "C@2", "D@3"};
+    prompts.QueueAnswer(kAnswerYes);
+    ASSERT_TRUE(CEntityDeleter(doc).DeleteEntity({2, kDisplacementLine}));
+    ASSERT_EQ(BuildingNames(doc.model), (std::vector<std::string>{"A@1", "D@2"}));
+    doc.undo.Undo();
+    EXPECT_EQ(BuildingNames(doc.model), before);
+    ASSERT_EQ(doc.model.NumDisplacementLines(false), 3);
+    EXPECT_EQ(doc.model.GetDisplacementLine(2).GetName(), "Line 2");
+    EXPECT_FALSE(doc.undo.CanUndo());
+    doc.undo.Redo();
+    EXPECT_EQ(BuildingNames(doc.model), (std::vector<std::string>{"A@1", "D@2"}));
+    EXPECT_EQ(doc.model.NumDisplacementLines(false), 2);
+
+    CFakeDialogs dialogs;
+    dialogs.model = &doc.model;
+    dialogs.editTunnel = [](GeoTunnel& t) { t.SetName("Edited"); };
+    doc.model.InsertTunnel(1, GeoTunnel());
+    const std::string name = doc.model.GetTunnel(1).GetName();
+    ASSERT_TRUE(CEntityEditor(doc, dialogs).EditPickedEntity({0, kTunnel}));
+    EXPECT_EQ(doc.model.GetTunnel(1).GetName(), "Edited");
+    doc.undo.Undo();
+    EXPECT_EQ(doc.model.GetTunnel(1).GetName(), name);
+    EXPECT_EQ(BuildingNames(doc.model), (std::vector<std::string>{"A@1", "D@2"}));
+}
+
 TEST(InputDelete, DeclinedOrEmptyChangesNothing)
 {
     Tarvex::TvWin::CScriptedPrompts prompts;

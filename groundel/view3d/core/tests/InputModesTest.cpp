@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Groundel::View3D;
 namespace Cmd = Groundel::View3D::InputCommand;
 
@@ -29,8 +31,16 @@ struct SHost : IInputToggleHost
     int baseModel = 0;
     int stageSelection = -1;
     std::vector<std::string> events;
+    std::function<void()> whileAsking; // what the question's modal loop does meanwhile
     int ShownStage() const override { return stage; }
-    bool ConfirmResultsInvalidation() override { return !keepResults; }
+    bool ConfirmResultsInvalidation() override
+    {
+        if (whileAsking)
+        {
+            whileAsking();
+        }
+        return !keepResults;
+    }
     void SetToolBarInputMode(bool on) override { toolBar = on; }
     void SetDocumentInput(bool on) override { document = on; }
     void EnterBaseModel() override { ++baseModel; }
@@ -130,6 +140,19 @@ TEST(InputModes, UpdateRules)
     EXPECT_TRUE(on.Update(Cmd::kTunnel, &m, true).enabled);
     EXPECT_EQ(on.Update(Cmd::kRotate, &m, false).checked, true);
     EXPECT_FALSE(on.Update(Cmd::kDefineGrid, &m, false).checked.has_value());
+}
+
+// The window's update events copy its flags (still off) into the state while the results
+// question is open; OK must still switch input on at the first click.
+TEST(InputModes, ResultsQuestionAnsweredOkEntersInputAtOnce)
+{
+    CInputModeState s;
+    SHost host;
+    host.whileAsking = [&s] { s.m_bGraphicInput = false; };
+    s.ToggleInput(host);
+    EXPECT_TRUE(s.m_bGraphicInput);
+    EXPECT_TRUE(host.toolBar && host.document);
+    EXPECT_EQ(host.baseModel, 1);
 }
 
 TEST(InputModes, ToggleAsksOnAStageAndNeedsTheResultsGone)

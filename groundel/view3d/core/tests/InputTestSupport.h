@@ -5,6 +5,8 @@
 
 #include "groundel/view3d/core/InputCreators.h"
 #include "groundelcal/model/GroundelData.h"
+#include "groundel/tables/UndoApplier.h"
+#include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
 
 #include <functional>
@@ -26,7 +28,15 @@ public:
 
     GroundelData& Model() override { return model; }
     const Tarvex::Data::CUnit& Units() const override { return units; }
+    // Undo and Redo replay through the program's own applier.
+    Tarvex::CUndoRedoManager undo;
+    CFakeDocument()
+    {
+        undo.SetApplier([this](const Tarvex::CUndoRedoManager::SEntry& e)
+                        { Groundel::Tables::ApplyUndoRecord(model, undo, e); });
+    }
     void SetModified() override { modified = true; }
+    Tarvex::CUndoRedoManager& UndoLog() override { return undo; }
     void RefreshExplorer(int id) override { explorer.push_back(id); }
     void SendHint(long hint, bool toAll) override { hints.emplace_back(hint, toAll); }
 };
