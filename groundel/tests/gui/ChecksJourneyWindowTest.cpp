@@ -32,17 +32,14 @@ using GroundelGuiTest::PumpEvents;
 using GroundelJourney::CUser;
 
 // Every journey watches for wx assertions from its start to its end.
-class ChecksJourney : public ::testing::Test
+class ChecksJourney : public GroundelJourney::CJourneyTest
 {
 protected:
-    void SetUp() override { m_asserts = std::make_unique<GroundelJourney::CAssertionWatch>(); }
     void TearDown() override
     {
         m_scope.reset();
         m_session.reset();
-        const auto raised = GroundelJourney::CAssertionWatch::Raised();
-        m_asserts.reset();
-        EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
+        CJourneyTest::TearDown();
     }
     // The program on the station box, the questions scripted; null when it did not start.
     CGroundelDoc* Start(const std::string& name)
@@ -52,13 +49,12 @@ protected:
         {
             return nullptr;
         }
-        m_asserts->Renew(); // the program's start-up may install a handler of its own
+        Watch();
         m_scope = std::make_unique<Tarvex::TvWin::CPromptScope>(prompts);
         return m_session->Doc();
     }
 
     Tarvex::TvWin::CScriptedPrompts prompts;
-    std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
     std::unique_ptr<GroundelGuiTest::CProgramSession> m_session;
     std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
 };
@@ -70,11 +66,9 @@ class ChecksJourneyRefusal : public ChecksJourney {};
 constexpr int kGenericBuildingsTable = 31800;
 constexpr int kStagesTable = 32860;
 
-void Snap(wxWindow* window, const std::string& step)
+void ChecksSnap(wxWindow* window, const std::string& step)
 {
-    window->Refresh();
-    PumpEvents({}, 300);
-    GroundelGuiTest::SaveScreenshot(window, "checks-journey-" + step + ".png");
+    GroundelJourney::Snap(window, "checks-journey-" + step);
 }
 
 CDlgDataCheckAnalProg* AnalysisWindowOf(CGroundelDoc* doc)
@@ -141,7 +135,7 @@ TEST_F(ChecksJourneyCurvature, GenericBuildingSegmentsAndOneRunThatListsEveryFau
     CDlgDataCheckAnalProg* window = Analyse(session);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->LogText().find("Analysis complete"), std::string::npos) << window->LogText();
-    Snap(session.Frame(), "analysed");
+    ChecksSnap(session.Frame(), "analysed");
 
     // The street frontage settles in a shallow, even trough: every segment has a deflection
     // ratio, and none lies a millimetre off its chord at mid-span, so none has a sense of
@@ -179,7 +173,7 @@ TEST_F(ChecksJourneyCurvature, GenericBuildingSegmentsAndOneRunThatListsEveryFau
                               {
                                   Retype(user, d, Groundel::Dialogs::kIdGbInterval, "0");
                                   Retype(user, d, Groundel::Dialogs::kIdGbPoints, "1");
-                                  Snap(&d, "interval-zero");
+                                  ChecksSnap(&d, "interval-zero");
                                   user.ClickCentre(d.FindWindow(wxID_OK));
                               }));
     ASSERT_EQ(building.GetInterval(), 0.0) << "the dialog stores a zero interval";
@@ -189,7 +183,7 @@ TEST_F(ChecksJourneyCurvature, GenericBuildingSegmentsAndOneRunThatListsEveryFau
                               [&](wxDialog& d)
                               {
                                   Retype(user, d, Groundel::Dialogs::kIdStagePolygonal, "5");
-                                  Snap(&d, "stage-excavation-5");
+                                  ChecksSnap(&d, "stage-excavation-5");
                                   user.ClickCentre(d.FindWindow(wxID_OK));
                               }));
     ASSERT_EQ(model.GetStage(1).GetPolygonalExcavations().String(), "5");
@@ -216,7 +210,7 @@ TEST_F(ChecksJourneyCurvature, GenericBuildingSegmentsAndOneRunThatListsEveryFau
     const auto texts = prompts.MessageTexts();
     ASSERT_GT(texts.size(), asked);
     EXPECT_EQ(texts.back(), "Analysis cannot proceed with these errors.\n\n");
-    Snap(session.Frame(), "errors-in-front");
+    ChecksSnap(session.Frame(), "errors-in-front");
 }
 
 TEST_F(ChecksJourneyRefusal, NegativeIntervalIsRefusedByNameAndTheBuildingKept)
@@ -241,7 +235,7 @@ TEST_F(ChecksJourneyRefusal, NegativeIntervalIsRefusedByNameAndTheBuildingKept)
                                   refusal.assign(texts.begin() + static_cast<long>(asked), texts.end());
                                   stayedOpen = d.IsShown();
                                   focusOnInterval = wxWindow::FindFocus() == d.FindWindow(Groundel::Dialogs::kIdGbInterval);
-                                  Snap(&d, "interval-refused");
+                                  ChecksSnap(&d, "interval-refused");
                                   user.ClickCentre(d.FindWindow(wxID_CANCEL));
                               }));
     EXPECT_EQ(refusal, std::vector<std::string>{"Transect Interval must not be negative."});
@@ -252,5 +246,5 @@ TEST_F(ChecksJourneyRefusal, NegativeIntervalIsRefusedByNameAndTheBuildingKept)
     EXPECT_EQ(after.GetLength(), before.GetLength());
     EXPECT_EQ(after.GetDispPoints(), before.GetDispPoints());
     EXPECT_FALSE(doc->IsModified()) << "Cancel after a refusal changes nothing";
-    Snap(session.Frame(), "interval-kept");
+    ChecksSnap(session.Frame(), "interval-kept");
 }

@@ -35,29 +35,13 @@ using Tarvex::GeoGlobal::VERTICAL;
 namespace Dlg = Groundel::Dialogs;
 namespace TvWin = Tarvex::TvWin;
 
-class JourneyPolygonalExcavation : public ::testing::Test
-{
-protected:
-    void SetUp() override { m_asserts = std::make_unique<GroundelJourney::CAssertionWatch>(); }
-    void TearDown() override
-    {
-        const auto raised = GroundelJourney::CAssertionWatch::Raised();
-        m_asserts.reset();
-        EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
-    }
-    void Watch() { m_asserts->Renew(); }
-
-    std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
-};
-
+class JourneyPolygonalExcavation : public GroundelJourney::CJourneyTest {};
 class JourneyCurveEditor : public JourneyPolygonalExcavation {};
 class PolygonalExcavationColumns : public JourneyPolygonalExcavation {};
 
-void Snap(wxWindow* window, const std::string& step)
+void ExcavationSnap(wxWindow* window, const std::string& step)
 {
-    window->Refresh();
-    PumpEvents({}, 300);
-    GroundelGuiTest::SaveScreenshot(window, "journey-excavation-" + step + ".png");
+    GroundelJourney::Snap(window, "journey-excavation-" + step);
 }
 
 template <class Child> Child* FirstChild(wxWindow* parent)
@@ -163,7 +147,7 @@ void EnterAnExcavation(Dlg::CDlgPolygonalExcavations& dialog, CGroundelDoc& doc,
     EXPECT_EQ(corners.GetCurrentField(), 1);
     ASSERT_EQ(dialog.Excavations().back().NumCoords(), 1) << "the row was stored as it was left";
     EXPECT_DOUBLE_EQ(dialog.Excavations().back().GetBaseLevel(1), -12.0) << "each value in its own column";
-    Snap(&dialog, "typed-corner");
+    ExcavationSnap(&dialog, "typed-corner");
 
     // Three more corners pasted with Ctrl+V on the append row: each value in its column.
     SetClipboardText("0\t30\t-12\n40\t30\t-12\n40\t0\t-14\n");
@@ -183,7 +167,7 @@ void EnterAnExcavation(Dlg::CDlgPolygonalExcavations& dialog, CGroundelDoc& doc,
     EXPECT_DOUBLE_EQ(dialog.Excavations().back().GetCoord(2).x, 5.0) << "right-click > Paste";
     EXPECT_DOUBLE_EQ(dialog.Excavations().back().GetCoord(2).y, 31.0);
     EXPECT_DOUBLE_EQ(dialog.Excavations().back().GetBaseLevel(2), -12.0) << "the columns not pasted keep theirs";
-    Snap(&dialog, "pasted-corners");
+    ExcavationSnap(&dialog, "pasted-corners");
 
     // The sides tab: a curve typed by name. A name not on the list is refused and the side
     // keeps its curve; a listed one is taken.
@@ -204,7 +188,7 @@ void EnterAnExcavation(Dlg::CDlgPolygonalExcavations& dialog, CGroundelDoc& doc,
     EXPECT_EQ(prompts.MessageTexts()[0].rfind("Side 1, Vertical ground movement curve: there is no vertical curve", 0),
               0u)
         << prompts.MessageTexts()[0];
-    Snap(&dialog, "bad-curve-name");
+    ExcavationSnap(&dialog, "bad-curve-name");
     user.Press(WXK_ESCAPE);
     EXPECT_EQ(sides.DisplayText(1, 5), storedName) << "the side's curve is kept";
     EXPECT_EQ(dialog.Excavations().back().GetExcavationCorner(1).GetGMCurve(VERTICAL), storedVertical);
@@ -220,7 +204,7 @@ void EnterAnExcavation(Dlg::CDlgPolygonalExcavations& dialog, CGroundelDoc& doc,
     EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
     EXPECT_EQ(dialog.Excavations().back().GetExcavationCorner(1).GetGMCurve(VERTICAL), userCurve - 1);
     EXPECT_EQ(sides.DisplayText(1, 5), name);
-    Snap(&dialog, "curve-by-name");
+    ExcavationSnap(&dialog, "curve-by-name");
 
     // Escape asks before the entered excavation goes; Cancel keeps the dialog and its data.
     prompts.Clear();
@@ -266,7 +250,7 @@ TEST_F(JourneyPolygonalExcavation, EnteredTypedAndPastedThroughItsCornerTableWit
     ASSERT_EQ(stored.back().NumCoords(), 4);
     EXPECT_DOUBLE_EQ(stored.back().GetCoord(2).x, 5.0);
     EXPECT_EQ(stored.back().GetExcavationCorner(1).GetGMCurve(VERTICAL), doc->Data().NumGMCurves(VERTICAL) - 1);
-    Snap(session.Frame(), "stored");
+    ExcavationSnap(session.Frame(), "stored");
 }
 
 // The curve editor's coordinates: a paste of several columns fills from the current cell across,
@@ -336,7 +320,7 @@ TEST_F(JourneyCurveEditor, PasteOfSeveralColumnsFillsFromTheCurrentCellAcross)
     ASSERT_EQ(form.Selected()->GetDataCoords().size(), 5u);
     EXPECT_EQ(point(5), Vec3<double>(3, 3, 10));
     EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
-    Snap(editor->GetFrame(), "curve-paste");
+    ExcavationSnap(editor->GetFrame(), "curve-paste");
 
     // An x order the five points cannot carry: the form says so in words, with no r².
     auto* xOrder = dynamic_cast<wxChoice*>(editor->Panel()->FindWindow(1033));
@@ -352,7 +336,7 @@ TEST_F(JourneyCurveEditor, PasteOfSeveralColumnsFillsFromTheCurrentCellAcross)
     EXPECT_NE(editor->EquationShown().find("need at least 8 coordinates; the curve has 5"), std::string::npos)
         << editor->EquationShown();
     EXPECT_EQ(form.m_strRSquared, "-");
-    Snap(editor->GetFrame(), "curve-too-few-points");
+    ExcavationSnap(editor->GetFrame(), "curve-too-few-points");
 }
 
 // With smoothing on the corner table has its two widest columns more: the dialog opens wide
@@ -385,13 +369,13 @@ TEST_F(PolygonalExcavationColumns, EveryColumnShowsOnBothTabsWithSmoothingOn)
     auto* corners = dynamic_cast<wxGrid*>(dialog->FindWindow(Dlg::kIdPolyCornerGrid));
     ASSERT_NE(corners, nullptr);
     EXPECT_TRUE(columnsFit(corners)) << "dialog " << dialog->GetSize().x << " wide";
-    Snap(dialog, "columns-corners");
+    ExcavationSnap(dialog, "columns-corners");
     ASSERT_TRUE(dialog->SwitchTab(1));
     PumpEvents({}, 300);
     auto* sides = dynamic_cast<wxGrid*>(dialog->FindWindow(Dlg::kIdPolyCurveGrid));
     ASSERT_NE(sides, nullptr);
     EXPECT_TRUE(columnsFit(sides));
-    Snap(dialog, "columns-sides");
+    ExcavationSnap(dialog, "columns-sides");
     dialog->Destroy();
     PumpEvents({}, 200);
 }

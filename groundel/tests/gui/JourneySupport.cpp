@@ -304,4 +304,23 @@ int MenusOnScreen()
     return menus;
 }
 
+void CJourneyTest::SetUp()
+{
+    m_asserts = std::make_unique<CAssertionWatch>();
+}
+
+void CJourneyTest::TearDown()
+{
+    const auto raised = CAssertionWatch::Raised();
+    m_asserts.reset();
+    EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
+}
+
+void Snap(wxWindow* window, const std::string& name)
+{
+    window->Refresh();
+    GroundelGuiTest::PumpEvents({}, 300);
+    GroundelGuiTest::SaveScreenshot(window, name + ".png");
+}
+
 } // namespace GroundelJourney

@@ -7,10 +7,13 @@
 
 #include "GuiTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/event.h>
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,5 +93,22 @@ public:
 private:
     wxUIActionSimulator m_sim;
 };
+
+// The base of every journey: it watches for wx assertions from its start to its end. The
+// program's start-up may install a handler of its own, so a journey calls Watch() once the
+// program is up to put ours back on top.
+class CJourneyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void Watch() { m_asserts->Renew(); }
+
+private:
+    std::unique_ptr<CAssertionWatch> m_asserts;
+};
+
+// A window's picture, repainted first, as <build>/screenshots/<name>.png.
+void Snap(wxWindow* window, const std::string& name);
 
 } // namespace GroundelJourney

@@ -49,22 +49,7 @@ using GroundelGuiTest::PumpEvents;
 using GroundelJourney::CUser;
 using Groundel::Cmd::WxId;
 
-// Every journey watches for wx assertions from its start to its end.
-class Journey : public ::testing::Test
-{
-protected:
-    void SetUp() override { m_asserts = std::make_unique<GroundelJourney::CAssertionWatch>(); }
-    void TearDown() override
-    {
-        const auto raised = GroundelJourney::CAssertionWatch::Raised();
-        m_asserts.reset();
-        EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
-    }
-    // The program's start-up may install a handler of its own: ours goes back on top.
-    void Watch() { m_asserts->Renew(); }
-
-    std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
-};
+using Journey = GroundelJourney::CJourneyTest;
 
 // One suite per journey: each suite runs in a process of its own, and the toolkit starts once
 // per process.
@@ -79,11 +64,9 @@ template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
     return doc ? dynamic_cast<View*>(doc->Views().FindSlot(Groundel::SlotOfView(viewClass))) : nullptr;
 }
 
-void Snap(wxWindow* window, const std::string& step)
+void JourneySnap(wxWindow* window, const std::string& step)
 {
-    window->Refresh();
-    PumpEvents({}, 300);
-    GroundelGuiTest::SaveScreenshot(window, "journey-" + step + ".png");
+    GroundelJourney::Snap(window, "journey-" + step);
 }
 
 CDlgDataCheckAnalProg* AnalysisWindowOf(CGroundelDoc* doc)
@@ -101,7 +84,7 @@ void AnalyseAndAcknowledge(GroundelGuiTest::CProgramSession& session, CUser& use
     PumpEvents([&] { return !doc->WorkerRunning() && window->AbortButton()->GetLabel() == "OK"; }, 120000);
     ASSERT_EQ(window->AbortButton()->GetLabel(), "OK") << window->LogText();
     EXPECT_NE(window->LogText().find("Analysis complete"), std::string::npos) << window->LogText();
-    Snap(session.Frame(), step);
+    JourneySnap(session.Frame(), step);
     user.ClickCentre(window->AbortButton());
     PumpEvents([&] { return AnalysisWindowOf(doc) == nullptr; }, 3000);
     EXPECT_EQ(AnalysisWindowOf(doc), nullptr) << "OK closes the analysis window";
@@ -270,14 +253,14 @@ SShown Look(GroundelGuiTest::CProgramSession& session, CUser& user, const std::s
         const int stages = doc->Data().NumStages(true, false);
         ChooseStage(plan, stages - 1);
         EXPECT_EQ(plan->ResultStage(), stages - 1);
-        Snap(plan->GetFrame(), step + "-plan");
+        JourneySnap(plan->GetFrame(), step + "-plan");
         shown.contours = ContoursOf(*plan, *doc);
     }
     CResultsView* report = OpenResultsReport(session, user);
     EXPECT_NE(report, nullptr) << step;
     if (report != nullptr)
     {
-        Snap(session.Frame(), step + "-report");
+        JourneySnap(session.Frame(), step + "-report");
         shown.report = ResultsText(report);
     }
     return shown;
@@ -305,7 +288,7 @@ void SaveBothFormsAndReopen(GroundelGuiTest::CProgramSession& session, CUser& us
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
         EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
     }
-    Snap(session.Frame(), name + "-saved");
+    JourneySnap(session.Frame(), name + "-saved");
     prompts.Clear();
     session.Command(Groundel::Cmd::FileClose);
     PumpEvents({}, 500);
@@ -365,7 +348,7 @@ TEST_F(JourneyNewModel, TypedAnalysedSavedClosedAndReopenedKeepsItsResults)
     ASSERT_NE(doc, nullptr);
     GroundelData& model = doc->Data();
     ASSERT_EQ(model.NumTunnels(), 0);
-    Snap(frame, "new-model");
+    JourneySnap(frame, "new-model");
 
     // The tunnel, typed: a click on the append row's name, then the values with Tab, and Enter.
     auto* tunnels = GroundelGuiTest::OpenTableByCommand(session, 31655, "CTableTunnels");
@@ -379,10 +362,10 @@ TEST_F(JourneyNewModel, TypedAnalysedSavedClosedAndReopenedKeepsItsResults)
         user.Press(WXK_TAB);
         user.Type(value);
     }
-    Snap(frame, "tunnel-typed");
+    JourneySnap(frame, "tunnel-typed");
     user.Press(WXK_RETURN);
     PumpEvents({}, 300);
-    Snap(frame, "tunnel-entered");
+    JourneySnap(frame, "tunnel-entered");
     ASSERT_EQ(model.NumTunnels(), 1) << "Enter stores the typed row";
     const GeoTunnel& tunnel = model.GetTunnel(1);
     EXPECT_EQ(tunnel.GetName(), "Journey tunnel");
@@ -407,7 +390,7 @@ TEST_F(JourneyNewModel, TypedAnalysedSavedClosedAndReopenedKeepsItsResults)
             {
                 shown = true;
                 fill(dialog);
-                Snap(&dialog, step);
+                JourneySnap(&dialog, step);
                 user.ClickCentre(dialog.FindWindow(wxID_OK));
             });
         // A click on the append row (not on the current cell: a click there starts editing it),
@@ -416,7 +399,7 @@ TEST_F(JourneyNewModel, TypedAnalysedSavedClosedAndReopenedKeepsItsResults)
         user.Press('W', wxMOD_CONTROL);
         PumpEvents({}, 300);
         EXPECT_TRUE(shown) << "Ctrl+W on the append row opens the record's dialog in " << viewClass;
-        Snap(frame, step + "-table");
+        JourneySnap(frame, step + "-table");
     };
     const auto retype = [&](wxDialog& dialog, int id, const std::string& text)
     {
@@ -560,7 +543,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
             ASSERT_TRUE(perspective->IsEnabled());
             user.ClickCentre(perspective);
             EXPECT_TRUE(perspective->GetValue());
-            Snap(&sheet, "graphics-settings");
+            JourneySnap(&sheet, "graphics-settings");
             user.ClickCentre(sheet.FindWindow(wxID_OK));
         });
     session.Command(WxId(31810));
@@ -581,7 +564,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     ASSERT_NE(pane->GetGrid(), nullptr);
     TypeProperty(user, pane->GetGrid(), "1", "J-62");
     TypeProperty(user, pane->GetGrid(), "3", "Journey job title");
-    Snap(frame, "titles-typed");
+    JourneySnap(frame, "titles-typed");
     EXPECT_EQ(doc->Data().GetTitles().m_jobNumber, "J-62");
     EXPECT_EQ(doc->Data().GetTitles().m_jobTitle, "Journey job title");
     EXPECT_TRUE(doc->IsModified()) << "typed titles are part of the saved model";
@@ -605,7 +588,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     EXPECT_EQ(reopened->Data().GetGraphicSettings().GetPerspective(), 1) << "the perspective view is kept";
     session.Command(WxId(31719));
     PumpEvents({}, 400);
-    Snap(frame, "titles-reopened");
+    JourneySnap(frame, "titles-reopened");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,24 +31,19 @@ using GroundelGuiTest::PumpEvents;
 using GroundelJourney::CUser;
 using Groundel::Cmd::WxId;
 using namespace Groundel::View3D;
+using Groundel::Dialogs::CDlgTunnelData;
 
 C3DGraphics* Open3DView(GroundelGuiTest::CProgramSession& session);
 
 // Every journey watches for wx assertions from its start to its end; the questions are
 // scripted unless a journey installs prompts of its own.
-class Journey3D : public ::testing::Test
+class Journey3D : public GroundelJourney::CJourneyTest
 {
 protected:
-    void SetUp() override
-    {
-        m_asserts = std::make_unique<GroundelJourney::CAssertionWatch>();
-    }
     void TearDown() override
     {
         m_scope.reset();
-        const auto raised = GroundelJourney::CAssertionWatch::Raised();
-        m_asserts.reset();
-        EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
+        CJourneyTest::TearDown();
     }
     // The session's 3D view, opened from the ribbon once the program is up; null when either
     // failed.
@@ -60,13 +55,12 @@ protected:
         }
         // The program's start-up installs an assertion handler and prompts of its own: ours go
         // on top.
-        m_asserts->Renew();
+        Watch();
         m_scope = std::make_unique<Tarvex::TvWin::CPromptScope>(m_prompts);
         C3DGraphics* view = Open3DView(session);
         return view && view->HasContext() ? view : nullptr;
     }
 
-    std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
     Tarvex::TvWin::CScriptedPrompts m_prompts;
     std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
 };
@@ -91,11 +85,9 @@ template <class View> View* Find(CGroundelDoc* doc)
     return nullptr;
 }
 
-void Snap(wxWindow* window, const std::string& step)
+void View3DSnap(wxWindow* window, const std::string& step)
 {
-    window->Refresh();
-    PumpEvents({}, 300);
-    GroundelGuiTest::SaveScreenshot(window, "journey3d-" + step + ".png");
+    GroundelJourney::Snap(window, "journey3d-" + step);
 }
 
 // The 3D view opened from the ribbon, brought to the plan seen from above.
@@ -226,7 +218,7 @@ TEST_F(Journey3DTunnels, DrawnTunnelsAreUndoneOneByOneAndRedone)
     ASSERT_EQ(dialogs.okayed, 3);
     const std::vector<std::string> drawn = TunnelNames(model);
     ASSERT_EQ(drawn.size(), before.size() + 3);
-    Snap(session.Frame(), "tunnels-drawn");
+    View3DSnap(session.Frame(), "tunnels-drawn");
     EXPECT_TRUE(m_prompts.MessageTexts().empty()) << m_prompts.MessageTexts().front();
 
     // Home > Undo, three times: the newest tunnel goes each time.
@@ -242,7 +234,7 @@ TEST_F(Journey3DTunnels, DrawnTunnelsAreUndoneOneByOneAndRedone)
     }
     EXPECT_EQ(TunnelNames(model), before);
     EXPECT_EQ(doc->UndoManager().CanUndo(), couldUndo) << "the steps before the drawings stay as they were";
-    Snap(session.Frame(), "tunnels-undone");
+    View3DSnap(session.Frame(), "tunnels-undone");
 
     // Home > Redo, three times: back as drawn.
     for (int i = 0; i < 3; ++i)
@@ -253,7 +245,7 @@ TEST_F(Journey3DTunnels, DrawnTunnelsAreUndoneOneByOneAndRedone)
     EXPECT_EQ(TunnelNames(model), drawn);
     EXPECT_FALSE(doc->UndoManager().CanRedo());
     EXPECT_NEAR(model.GetTunnel(model.NumTunnels()).GetXCentreLine2(), -5.0, 0.5);
-    Snap(session.Frame(), "tunnels-redone");
+    View3DSnap(session.Frame(), "tunnels-redone");
 }
 
 // In an analysed model the results question comes first; OK deletes the results and input is
@@ -288,7 +280,7 @@ TEST_F(Journey3DAnalysedInput, OkToTheResultsQuestionEntersInputAtOnce)
     wxUpdateUIEvent tunnel(WxId(InputCommand::kTunnel));
     session.Frame()->ProcessWindowEvent(tunnel);
     EXPECT_TRUE(tunnel.GetEnabled());
-    Snap(session.Frame(), "analysed-input-on");
+    View3DSnap(session.Frame(), "analysed-input-on");
 }
 
 // The wheel over the 3D view: each notch zooms by the same factor, about the pointer, which
@@ -326,7 +318,7 @@ TEST_F(Journey3DSurfaceChart, WheelZoomsSteadilyAndTheCurveChartIsFramedFittedAn
     const wxPoint still = view->ModelToClient(under);
     EXPECT_NEAR(still.x, pointer.x, 2) << "the model point under the pointer stays under it";
     EXPECT_NEAR(still.y, pointer.y, 2);
-    Snap(session.Frame(), "wheel-zoomed");
+    View3DSnap(session.Frame(), "wheel-zoomed");
 
     // The Z key goes back to the whole model.
     canvas->SetFocus();
@@ -375,7 +367,7 @@ TEST_F(Journey3DSurfaceChart, WheelZoomsSteadilyAndTheCurveChartIsFramedFittedAn
     };
     const int framed = width();
     EXPECT_GT(framed, size.x / 3) << "the curve's plane spans a good part of the window";
-    Snap(session.Frame(), "surface-chart-framed");
+    View3DSnap(session.Frame(), "surface-chart-framed");
 
     // Zoomed in with the wheel; Fit (as the ribbon sends it to the active view) frames it again.
     user.MoveTo(chart->Canvas(), wxPoint(size.x / 3, size.y / 2));
@@ -395,6 +387,6 @@ TEST_F(Journey3DSurfaceChart, WheelZoomsSteadilyAndTheCurveChartIsFramedFittedAn
     session.Command(Vistane::kIsometric);
     PumpEvents({}, 300);
     EXPECT_NE(chart->Navigation().rotation, Vec3<double>(0, 0, 0));
-    Snap(session.Frame(), "surface-chart-iso");
+    View3DSnap(session.Frame(), "surface-chart-iso");
     EXPECT_EQ(chart->GLErrorReports(), 0);
 }
