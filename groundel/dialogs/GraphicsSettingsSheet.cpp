@@ -154,7 +154,7 @@ CPageElements::CPageElements(wxWindow* parent, GroundelData& model, const Tarvex
             out.push_back(r);
         }
     };
-    auto* utility = new wxStaticBoxSizer(wxVERTICAL, this, "Utility Damage Results");
+    auto* utility = new wxStaticBoxSizer(wxVERTICAL, this, "Utilty Damage Results");
     radios(utility, CGraphicSettings::UTILITY_DAMAGE_CRITERIA_STRINGS(), m_utility);
     auto* rail = new wxStaticBoxSizer(wxVERTICAL, this, "Rail Damage Results");
     radios(rail, CGraphicSettings::RAIL_DAMAGE_CRITERIA_STRINGS(), m_rail);
