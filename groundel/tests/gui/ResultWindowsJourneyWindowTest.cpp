@@ -1,0 +1,181 @@
+// A journey through the result windows of the station box: analysed, with its plan, charts and
+// report open; an edit in a table that invalidates the results asks once, closes every window
+// that showed them (and asks nothing about saving); a new analysis shows contours in the plan
+// that stayed open. Pictures in <build>/screenshots/results-journey-*.png.
+
+#include "JourneySupport.h"
+
+#include "groundel/app/AnalysisView.h"
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/explorers/Explorers.h"
+#include "groundel/charts/ViewGroundelResultsChart.h"
+#include "groundel/plan/AreaPlot.h"
+#include "groundel/report/ResultsView.h"
+#include "groundel/tables/TableDispLines.h"
+#include "groundel/tables/gui/TableGridView.h"
+#include "groundelcal/model/GroundelData.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/tabmdi.h>
+#include <wx/button.h>
+
+namespace ResultWindowsJourneyTest
+{
+using GroundelGuiTest::PumpEvents;
+using GroundelJourney::CUser;
+using Groundel::Cmd::WxId;
+
+constexpr const char* kInvalidate =
+    "This change will invalidate your results so they will be deleted.\n\nWindows which rely on results will be closed.";
+
+class ResultWindowsJourney : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_asserts = std::make_unique<GroundelJourney::CAssertionWatch>(); }
+    void TearDown() override
+    {
+        const auto raised = GroundelJourney::CAssertionWatch::Raised();
+        m_asserts.reset();
+        EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
+    }
+    void Watch() { m_asserts->Renew(); }
+
+    std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
+};
+
+template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
+{
+    return doc ? dynamic_cast<View*>(doc->Views().FindSlot(Groundel::SlotOfView(viewClass))) : nullptr;
+}
+
+void Snap(wxWindow* window, const std::string& step)
+{
+    window->Refresh();
+    PumpEvents({}, 300);
+    GroundelGuiTest::SaveScreenshot(window, "results-journey-" + step + ".png");
+}
+
+// Analyse from the ribbon, wait for the run, then OK with the mouse.
+void Analyse(GroundelGuiTest::CProgramSession& session, CUser& user, const std::string& step)
+{
+    CGroundelDoc* doc = session.Doc();
+    session.Command(Groundel::Cmd::Analyse);
+    auto* window = ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
+    ASSERT_NE(window, nullptr);
+    PumpEvents([&] { return !doc->WorkerRunning() && window->AbortButton()->GetLabel() == "OK"; }, 120000);
+    ASSERT_EQ(window->AbortButton()->GetLabel(), "OK") << window->LogText();
+    Snap(session.Frame(), step);
+    user.ClickCentre(window->AbortButton());
+    PumpEvents([&] { return ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg") == nullptr; }, 3000);
+}
+
+// The results report, double-clicked in the output explorer ("All Results").
+void OpenResultsReport(GroundelGuiTest::CProgramSession& session, CUser& user)
+{
+    CExplorerPane* pane = session.Frame()->OutputExplorer();
+    ASSERT_NE(pane, nullptr);
+    const wxTreeItemId item = pane->ItemOfCode(53);
+    ASSERT_TRUE(item.IsOk());
+    pane->Tree()->EnsureVisible(item);
+    PumpEvents({}, 200);
+    wxRect rect;
+    ASSERT_TRUE(pane->Tree()->GetBoundingRect(item, rect, true));
+    user.DoubleClick(pane->Tree(), wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    PumpEvents({}, 600);
+}
+
+// The result windows open on the document: charts and the results report.
+int ResultWindowsOpen(CGroundelDoc* doc)
+{
+    int open = 0;
+    for (Tarvex::TvWin::ITarvexView* view : doc->Views().Views())
+    {
+        open += dynamic_cast<CViewGroundelResultsChart*>(view) != nullptr ? 1 : 0;
+        auto* report = dynamic_cast<CResultsView*>(view);
+        open += report && report->GetFrame() && report->GetFrame()->GetLabel().EndsWith("Text Output - Results") ? 1 : 0;
+    }
+    return open;
+}
+
+// The plan's caption once it has been brought to the front and drawn again.
+std::string PlanCaption(AreaPlot* plan, wxWindow* frame, const std::string& step)
+{
+    if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(plan->GetFrame()))
+    {
+        child->Activate();
+        PumpEvents({}, 300);
+    }
+    plan->Canvas()->Refresh();
+    plan->Canvas()->Update();
+    Snap(frame, step);
+    return plan->Caption();
+}
+
+TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANewRunContoursTheOpenPlan)
+{
+    GroundelGuiTest::CProgramSession session("results-journey");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CUser user;
+    CMainFrame* frame = session.Frame();
+    frame->SetSize(1200, 860);
+    PumpEvents({}, 300);
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Analyse(session, user, "analysed");
+
+    session.Command(WxId(31777));
+    PumpEvents({}, 800);
+    AreaPlot* plan = ViewOf<AreaPlot>(doc, "AreaPlot");
+    ASSERT_NE(plan, nullptr);
+    EXPECT_NE(PlanCaption(plan, frame, "plan").find("Contours"), std::string::npos) << plan->Caption();
+
+    for (const int code : {103, 104, 121})
+    {
+        EXPECT_TRUE(frame->OpenChartView(code, 0)) << code;
+        PumpEvents({}, 400);
+    }
+    OpenResultsReport(session, user);
+    ASSERT_EQ(ResultWindowsOpen(doc), 4) << "three charts and the results report";
+    Snap(frame, "charts-open");
+
+    // A new number of intervals for the first displacement line, typed into its cell: OK to
+    // the question about the results, and nothing more is asked.
+    using Lines = Groundel::Tables::CTableDisplacementLines;
+    const std::size_t asked = prompts.MessageTexts().size();
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+    auto* lines = GroundelGuiTest::OpenTableByCommand(session, 3888, "CTableDisplacementLines");
+    ASSERT_NE(lines, nullptr);
+    const int row = lines->Table()->HeaderRows();
+    user.ClickCell(lines->Grid(), row, Lines::kName);
+    user.ClickCell(lines->Grid(), row, Lines::kIntervals);
+    user.Type("7");
+    user.Press(WXK_RETURN);
+    PumpEvents({}, 800);
+    Snap(frame, "edited");
+    const std::vector<std::string> texts = prompts.MessageTexts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(asked), texts.end()),
+              std::vector<std::string>{kInvalidate});
+    ASSERT_EQ(session.Doc(), doc) << "the document stays open";
+    EXPECT_FALSE(doc->Data().ResultsExist(-1));
+    EXPECT_EQ(ResultWindowsOpen(doc), 0) << "every window showing results closed";
+    ASSERT_EQ(ViewOf<AreaPlot>(doc, "AreaPlot"), plan) << "the plan stays open";
+    EXPECT_EQ(PlanCaption(plan, frame, "plan-without-results").find("Contours"), std::string::npos)
+        << plan->Caption();
+
+    // Analysed again: the plan, brought to the front, shows the new contours without being
+    // asked.
+    Analyse(session, user, "analysed-again");
+    dynamic_cast<wxAuiMDIChildFrame*>(plan->GetFrame())->Activate();
+    PumpEvents({}, 600);
+    Snap(frame, "plan-analysed-again");
+    EXPECT_NE(plan->Caption().find("Contours"), std::string::npos) << plan->Caption();
+    doc->Modify(false);
+}
+
+} // namespace ResultWindowsJourneyTest
