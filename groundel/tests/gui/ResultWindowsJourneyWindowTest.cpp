@@ -46,6 +46,9 @@ protected:
     std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
 };
 
+// Its own suite, so that it runs in a process of its own.
+class ResultWindowsJourneyFirstRun : public ResultWindowsJourney {};
+
 template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
 {
     return doc ? dynamic_cast<View*>(doc->Views().FindSlot(Groundel::SlotOfView(viewClass))) : nullptr;
@@ -174,6 +177,35 @@ TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANe
     dynamic_cast<wxAuiMDIChildFrame*>(plan->GetFrame())->Activate();
     PumpEvents({}, 600);
     Snap(frame, "plan-analysed-again");
+    EXPECT_NE(plan->Caption().find("Contours"), std::string::npos) << plan->Caption();
+    doc->Modify(false);
+}
+
+// The plan opened before the model has results: the first analysis contours it at once.
+TEST_F(ResultWindowsJourneyFirstRun, APlanOpenedBeforeTheFirstAnalysisShowsItsContours)
+{
+    GroundelGuiTest::CProgramSession session("results-journey-first");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CUser user;
+    CMainFrame* frame = session.Frame();
+    frame->SetSize(1200, 860);
+    PumpEvents({}, 300);
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->Data().ResultsExist(-1));
+
+    session.Command(WxId(31777));
+    PumpEvents({}, 800);
+    AreaPlot* plan = ViewOf<AreaPlot>(doc, "AreaPlot");
+    ASSERT_NE(plan, nullptr);
+    Snap(frame, "first-plan");
+    Analyse(session, user, "first-analysed");
+    dynamic_cast<wxAuiMDIChildFrame*>(plan->GetFrame())->Activate();
+    PumpEvents({}, 600);
+    Snap(frame, "first-plan-analysed");
     EXPECT_NE(plan->Caption().find("Contours"), std::string::npos) << plan->Caption();
     doc->Modify(false);
 }
