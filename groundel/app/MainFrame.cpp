@@ -1314,10 +1314,25 @@ void CMainFrame::RefreshTitle()
     }
 }
 
+void CMainFrame::FollowActiveTab()
+{
+    // A closed tab deactivates its view and leaves the document manager with no current view,
+    // although another tab is in front: the commands would then go to the document's first
+    // view whatever the user looks at.
+    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
+    wxView* view = child ? child->GetView() : nullptr;
+    if (view && GetDocumentManager() && GetDocumentManager()->GetCurrentView() != view)
+    {
+        view->Activate(true);
+    }
+}
+
 void CMainFrame::OnIdleTitle(wxIdleEvent& event)
 {
-    // The active tab decides the title and what the explorers show; tabs change in many ways,
-    // so follow them here.
+    // The active tab decides the title, what the explorers show and which view the frame's
+    // commands (Print, Print Preview, the view's own ribbon buttons) reach; tabs change in many
+    // ways, so follow them here.
+    FollowActiveTab();
     RefreshTitle();
     CGroundelDoc* doc = ActiveDocument();
     if (m_inputExplorer)

@@ -21,6 +21,7 @@
 
 #include <wx/aui/tabmdi.h>
 #include <wx/button.h>
+#include <wx/print.h>
 
 namespace ResultWindowsJourneyTest
 {
@@ -46,8 +47,9 @@ protected:
     std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
 };
 
-// Its own suite, so that it runs in a process of its own.
+// Their own suites, so that each runs in a process of its own.
 class ResultWindowsJourneyFirstRun : public ResultWindowsJourney {};
+class ResultWindowsJourneyPrint : public ResultWindowsJourney {};
 
 template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
 {
@@ -207,6 +209,78 @@ TEST_F(ResultWindowsJourneyFirstRun, APlanOpenedBeforeTheFirstAnalysisShowsItsCo
     PumpEvents({}, 600);
     Snap(frame, "first-plan-analysed");
     EXPECT_NE(plan->Caption().find("Contours"), std::string::npos) << plan->Caption();
+    doc->Modify(false);
+}
+
+// The print preview on the screen, or null.
+wxPreviewFrame* PreviewShown()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        if (auto* preview = dynamic_cast<wxPreviewFrame*>(window); preview && preview->IsShown())
+        {
+            return preview;
+        }
+    }
+    return nullptr;
+}
+
+// Sends the ribbon's Print Preview with the view's tab in front; the preview it opened (its
+// picture saved), closed again. False when none opened.
+bool RibbonPreviewOf(wxView* view, CMainFrame* frame, const std::string& step)
+{
+    if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()))
+    {
+        child->Activate();
+    }
+    PumpEvents({}, 300);
+    wxUpdateUIEvent enabled(WxId(49023));
+    frame->ProcessWindowEvent(enabled);
+    EXPECT_TRUE(!enabled.GetSetEnabled() || enabled.GetEnabled()) << step << ": the ribbon's Print Preview is enabled";
+    wxCommandEvent command(wxEVT_MENU, WxId(49023));
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+    PumpEvents([] { return PreviewShown() != nullptr; }, 3000);
+    wxPreviewFrame* preview = PreviewShown();
+    if (!preview)
+    {
+        return false;
+    }
+    PumpEvents({}, 600);
+    GroundelJourney::SaveScreen("results-journey-" + step + ".png");
+    preview->Close(true);
+    PumpEvents([] { return PreviewShown() == nullptr; }, 3000);
+    return true;
+}
+
+// The ribbon's Print Preview acts on the chart in front, as on the plan.
+TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
+{
+    GroundelGuiTest::CProgramSession session("results-journey-print");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CUser user;
+    CMainFrame* frame = session.Frame();
+    frame->SetSize(1200, 860);
+    PumpEvents({}, 300);
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Analyse(session, user, "print-analysed");
+
+    ASSERT_TRUE(frame->OpenChartView(103, 0));
+    PumpEvents({}, 600);
+    auto* chart = dynamic_cast<CViewGroundelResultsChart*>(
+        doc->Views().FindTitle("Displacement Line - Displacement Chart", true));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(RibbonPreviewOf(chart, frame, "chart-preview")) << "the chart's preview opens";
+
+    session.Command(WxId(31777));
+    PumpEvents({}, 800);
+    AreaPlot* plan = ViewOf<AreaPlot>(doc, "AreaPlot");
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(RibbonPreviewOf(plan, frame, "plan-preview")) << "the plan's preview opens";
     doc->Modify(false);
 }
 
