@@ -38,13 +38,30 @@ protected:
     void SetUp() override { m_asserts = std::make_unique<GroundelJourney::CAssertionWatch>(); }
     void TearDown() override
     {
+        m_scope.reset();
         const auto raised = GroundelJourney::CAssertionWatch::Raised();
         m_asserts.reset();
         EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
     }
-    void Watch() { m_asserts->Renew(); }
+    // The started program's document, its questions answered by the script, its frame sized
+    // to show the ribbon whole; null when it did not start.
+    CGroundelDoc* Begin(GroundelGuiTest::CProgramSession& session)
+    {
+        if (!session.Started())
+        {
+            return nullptr;
+        }
+        // The program's start-up may install a handler of its own: ours goes back on top.
+        m_asserts->Renew();
+        m_scope = std::make_unique<Tarvex::TvWin::CPromptScope>(m_prompts);
+        session.Frame()->SetSize(1200, 860);
+        PumpEvents({}, 300);
+        return session.Doc();
+    }
 
     std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
+    Tarvex::TvWin::CScriptedPrompts m_prompts;
+    std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
 };
 
 // Their own suites, so that each runs in a process of its own.
@@ -122,16 +139,11 @@ std::string PlanCaption(AreaPlot* plan, wxWindow* frame, const std::string& step
 TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANewRunContoursTheOpenPlan)
 {
     GroundelGuiTest::CProgramSession session("results-journey");
-    ASSERT_TRUE(session.Started());
-    Watch();
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
+    CGroundelDoc* doc = Begin(session);
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts& prompts = m_prompts;
     CUser user;
     CMainFrame* frame = session.Frame();
-    frame->SetSize(1200, 860);
-    PumpEvents({}, 300);
-    CGroundelDoc* doc = session.Doc();
-    ASSERT_NE(doc, nullptr);
     Analyse(session, user, "analysed");
 
     session.Command(WxId(31777));
@@ -187,16 +199,10 @@ TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANe
 TEST_F(ResultWindowsJourneyFirstRun, APlanOpenedBeforeTheFirstAnalysisShowsItsContours)
 {
     GroundelGuiTest::CProgramSession session("results-journey-first");
-    ASSERT_TRUE(session.Started());
-    Watch();
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
+    CGroundelDoc* doc = Begin(session);
+    ASSERT_NE(doc, nullptr);
     CUser user;
     CMainFrame* frame = session.Frame();
-    frame->SetSize(1200, 860);
-    PumpEvents({}, 300);
-    CGroundelDoc* doc = session.Doc();
-    ASSERT_NE(doc, nullptr);
     ASSERT_FALSE(doc->Data().ResultsExist(-1));
 
     session.Command(WxId(31777));
@@ -257,16 +263,10 @@ bool RibbonPreviewOf(wxView* view, CMainFrame* frame, const std::string& step)
 TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
 {
     GroundelGuiTest::CProgramSession session("results-journey-print");
-    ASSERT_TRUE(session.Started());
-    Watch();
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
+    CGroundelDoc* doc = Begin(session);
+    ASSERT_NE(doc, nullptr);
     CUser user;
     CMainFrame* frame = session.Frame();
-    frame->SetSize(1200, 860);
-    PumpEvents({}, 300);
-    CGroundelDoc* doc = session.Doc();
-    ASSERT_NE(doc, nullptr);
     Analyse(session, user, "print-analysed");
 
     ASSERT_TRUE(frame->OpenChartView(103, 0));
