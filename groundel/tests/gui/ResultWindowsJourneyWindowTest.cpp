@@ -67,6 +67,7 @@ protected:
 // Their own suites, so that each runs in a process of its own.
 class ResultWindowsJourneyFirstRun : public ResultWindowsJourney {};
 class ResultWindowsJourneyPrint : public ResultWindowsJourney {};
+class BuildingWizardJourney : public ResultWindowsJourney {};
 
 template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
 {
@@ -281,6 +282,61 @@ TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
     AreaPlot* plan = ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(RibbonPreviewOf(plan, frame, "plan-preview")) << "the plan's preview opens";
+    doc->Modify(false);
+}
+
+// Ctrl+W in a cell of the table: whether the record dialog came up. The user closes it with
+// Escape.
+bool WizardOpensAndEscapes(CUser& user, Groundel::Tables::CTableGridView* table, const std::string& step)
+{
+    // A click into the current cell opens its editor: Ctrl+W comes from there.
+    user.ClickCell(table->Grid(), table->Table()->HeaderRows(), 1);
+    user.ClickCell(table->Grid(), table->Table()->HeaderRows(), 1);
+    bool shown = false;
+    GroundelGuiTest::WhenDialogShown<wxDialog>(
+        [&](wxDialog& dialog)
+        {
+            shown = true;
+            GroundelJourney::SaveScreen("results-journey-" + step + ".png");
+            dialog.SetFocus();
+            user.Press(WXK_ESCAPE);
+            EXPECT_FALSE(dialog.IsShown()) << step << ": Escape closes the record dialog";
+            if (dialog.IsModal())
+            {
+                dialog.EndModal(wxID_CANCEL);
+            }
+        });
+    user.Press('W', wxMOD_CONTROL);
+    PumpEvents([&] { return shown; }, 3000);
+    PumpEvents({}, 400);
+    return shown;
+}
+
+// The record Wizard of both building tables, opened with Ctrl+W from a cell and left with
+// Escape, opens again as often as asked.
+TEST_F(BuildingWizardJourney, CtrlWOpensTheRecordDialogAgainAfterEscape)
+{
+    GroundelGuiTest::CProgramSession session("results-journey-wizard");
+    CGroundelDoc* doc = Begin(session);
+    ASSERT_NE(doc, nullptr);
+    CUser user;
+    for (const auto& [command, viewClass] :
+         {std::pair{31798, "CTableSpecificBuildings"}, std::pair{31800, "CTableGenericBuildings"}})
+    {
+        auto* table = GroundelGuiTest::OpenTableByCommand(session, command, viewClass);
+        ASSERT_NE(table, nullptr) << viewClass;
+        for (int time = 1; time <= 3; ++time)
+        {
+            if (time == 2)
+            {
+                // The table's context menu, opened and left, takes no key from the table.
+                const auto [cellWindow, cell] = CUser::CellCentre(table->Grid(), table->Table()->HeaderRows(), 1);
+                user.RightClickAndDismiss(cellWindow, cell);
+            }
+            EXPECT_TRUE(WizardOpensAndEscapes(user, table, std::string("wizard-") + viewClass + std::to_string(time)))
+                << viewClass << ": Ctrl+W number " << time;
+        }
+    }
     doc->Modify(false);
 }
 
