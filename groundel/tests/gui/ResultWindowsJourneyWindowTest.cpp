@@ -157,6 +157,7 @@ TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANe
     {
         EXPECT_TRUE(frame->OpenChartView(code, 0)) << code;
         PumpEvents({}, 400);
+        Snap(frame, "chart-" + std::to_string(code));
     }
     OpenResultsReport(session, user);
     ASSERT_EQ(ResultWindowsOpen(doc), 4) << "three charts and the results report";
