@@ -1241,7 +1241,17 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
             OpenSlot(Groundel::SlotOfView("CResultsView"));
         }
         break;
-    default: event.Skip(); break;
+    default:
+        // The frame's own commands that the tab in front answers (Print, Print Preview, the
+        // view's ribbon buttons) go to that tab's view: the document manager knows no current
+        // view once a closed tab has deactivated its own, and would pick the document's first.
+        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
+            child && child->GetView() && child->GetView()->ProcessEventLocally(event))
+        {
+            break;
+        }
+        event.Skip();
+        break;
     }
 }
 
@@ -1314,25 +1324,10 @@ void CMainFrame::RefreshTitle()
     }
 }
 
-void CMainFrame::FollowActiveTab()
-{
-    // A closed tab deactivates its view and leaves the document manager with no current view,
-    // although another tab is in front: the commands would then go to the document's first
-    // view whatever the user looks at.
-    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
-    wxView* view = child ? child->GetView() : nullptr;
-    if (view && GetDocumentManager() && GetDocumentManager()->GetCurrentView() != view)
-    {
-        view->Activate(true);
-    }
-}
-
 void CMainFrame::OnIdleTitle(wxIdleEvent& event)
 {
-    // The active tab decides the title, what the explorers show and which view the frame's
-    // commands (Print, Print Preview, the view's own ribbon buttons) reach; tabs change in many
-    // ways, so follow them here.
-    FollowActiveTab();
+    // The active tab decides the title and what the explorers show; tabs change in many ways,
+    // so follow them here.
     RefreshTitle();
     CGroundelDoc* doc = ActiveDocument();
     if (m_inputExplorer)

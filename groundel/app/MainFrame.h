@@ -119,8 +119,6 @@ private:
     void OpenHelp();
     void OnRecentFile(wxCommandEvent& event);
     void OnIdleTitle(wxIdleEvent& event);
-    // Makes the view of the tab in front the document manager's current view.
-    void FollowActiveTab();
     void OnClose(wxCloseEvent& event);
     void OnAnalyse(CGroundelDoc& doc);
     void OnRevertToBackup(CGroundelDoc& doc);
