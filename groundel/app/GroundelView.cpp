@@ -84,18 +84,7 @@ void CGroundelView::Fill()
 
 bool CloseDocumentTabView(wxView& view, Tarvex::TvWin::ITarvexView& registered, bool deleteWindow)
 {
-    auto* doc = dynamic_cast<CGroundelDoc*>(view.GetDocument());
-    if (!doc)
-    {
-        return true;
-    }
-    // Only the document's last view closes the document (and asks about saving).
-    if (doc->GetViewsVector().size() <= 1 && !view.wxView::OnClose(deleteWindow))
-    {
-        return false;
-    }
-    doc->Views().Remove(&registered);
-    return true;
+    return Tarvex::CloseModelDocView(view, registered, deleteWindow);
 }
 
 bool CGroundelView::OnClose(bool deleteWindow)

@@ -1241,7 +1241,17 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
             OpenSlot(Groundel::SlotOfView("CResultsView"));
         }
         break;
-    default: event.Skip(); break;
+    default:
+        // The frame's own commands that the tab in front answers (Print, Print Preview, the
+        // view's ribbon buttons) go to that tab's view: the document manager knows no current
+        // view once a closed tab has deactivated its own, and would pick the document's first.
+        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
+            child && child->GetView() && child->GetView()->ProcessEventLocally(event))
+        {
+            break;
+        }
+        event.Skip();
+        break;
     }
 }
 

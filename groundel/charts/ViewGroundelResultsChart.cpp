@@ -94,11 +94,7 @@ bool CViewGroundelResultsChart::OnCreate(wxDocument* doc, long flags)
 
 bool CViewGroundelResultsChart::OnClose(bool deleteWindow)
 {
-    if (auto* doc = dynamic_cast<Tarvex::CModelDoc*>(GetDocument()))
-    {
-        doc->Views().Remove(this);
-    }
-    return wxView::OnClose(deleteWindow);
+    return Tarvex::CloseModelDocView(*this, *this, deleteWindow);
 }
 
 void CViewGroundelResultsChart::OnInitialUpdate()

@@ -112,11 +112,7 @@ bool CResultsView::OnCreate(wxDocument* doc, long flags)
 
 bool CResultsView::OnClose(bool deleteWindow)
 {
-    if (auto* doc = Doc())
-    {
-        doc->Views().Remove(this);
-    }
-    return wxView::OnClose(deleteWindow);
+    return Tarvex::CloseModelDocView(*this, *this, deleteWindow);
 }
 
 void CResultsView::RefreshSource()
@@ -316,7 +312,9 @@ int CResultsView::TemplateSlot() const
 
 std::string CResultsView::ViewTitle() const
 {
-    return GetFrame() ? std::string(GetFrame()->GetLabel().utf8_str()) : std::string();
+    // The report's own title, as the document's result windows are found by it; the frame's
+    // label carries the document's name in front.
+    return std::string(WindowTitle().utf8_str());
 }
 
 void CResultsView::CloseView()

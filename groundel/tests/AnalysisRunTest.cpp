@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 using namespace Groundel;
@@ -104,6 +105,43 @@ TEST(AnalysisRun, EveryEventArrivesInOrder)
                                                       "state 32848", "34"}));
     EXPECT_LE(run.times.checksStart, run.times.checksEnd);
     EXPECT_LE(run.times.solveStart, run.times.solveEnd);
+}
+
+// The end of a solved run is told with the results free: a view redrawing on it reads them.
+TEST(AnalysisRun, TheEndIsToldWithTheResultsUnlocked)
+{
+    CRun run;
+    std::vector<bool> seen; // per event: the results were free when it was posted
+    run.channel.SetNotifier(
+        [&]
+        {
+            // The run holds the lock on this thread: another thread asks whether it is free.
+            const bool free = std::async(std::launch::async,
+                                         [&]
+                                         {
+                                             const bool locked = run.mutex.try_lock();
+                                             if (locked)
+                                             {
+                                                 run.mutex.unlock();
+                                             }
+                                             return locked;
+                                         })
+                                  .get();
+            seen.push_back(free);
+        });
+    SRunContext context = run.Context();
+    ASSERT_TRUE(RunAnalysis(context, FakeSolver(1)));
+    std::vector<SRunEvent> events = run.channel.TakeAll();
+    ASSERT_EQ(events.size(), seen.size());
+    for (std::size_t k = 0; k < events.size(); ++k)
+    {
+        const SRunEvent& e = events[k];
+        if ((e.kind == SRunEvent::Progress && e.code == Tarvex::Progress::AnalysisComplete) ||
+            (e.kind == SRunEvent::State && e.code == RunFinished))
+        {
+            EXPECT_TRUE(seen[k]) << "event " << e.code;
+        }
+    }
 }
 
 TEST(AnalysisRun, ErrorsStopTheRunBeforeTheSolverAndTheBoxWaitsForTheWindow)

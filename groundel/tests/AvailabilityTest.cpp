@@ -1,5 +1,6 @@
 #include "examples/ExampleModels.h"
 #include "groundel/app/core/Availability.h"
+#include "groundel/app/core/ModelSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,25 @@ TEST(ItemAvailability, CountsOfTheStationBox)
     EXPECT_FALSE(IsItemAvailable(data, 53)); // no results yet
     EXPECT_FALSE(IsItemAvailable(data, 147));
     EXPECT_FALSE(AnyResultsExist(data));
+}
+
+// The model summary counts the stages the user defined, with corner smoothing on or off.
+TEST(ModelSummary, StagesAreCountedOnceWithSmoothing)
+{
+    auto example = Examples::StationBox();
+    GroundelData& data = example.data;
+    const int defined = data.NumActualStages(false, false);
+    ASSERT_GT(defined, 0);
+    for (const bool smoothing : {false, true})
+    {
+        CReEntrantCornerOptions options = data.GetReEntrantCornerOptions();
+        options.SetReEntrantCornerSmoothing(smoothing);
+        data.SetReEntrantCornerOptions(options);
+        int shown = -1;
+        for (const SSummaryRow& row : ModelSummaryRows(data))
+        {
+            shown = row.item == "Stages" ? row.records : shown;
+        }
+        EXPECT_EQ(shown, defined) << "smoothing " << smoothing;
+    }
 }

@@ -355,7 +355,24 @@ private:
 };
 } // namespace
 
-CGrView2D::CGrView2D(bool printPreview) : m_bPrintPreview(printPreview) {}
+CGrView2D::CGrView2D(bool printPreview) : m_bPrintPreview(printPreview)
+{
+    // The main frame's Print and Print Preview (ribbon, menu and Ctrl+P) reach the active view:
+    // a graph prints itself as its own context menu does. The program's command ids are used
+    // as wx ids without their top bit.
+    constexpr int kTopBit = 0x8000;
+    constexpr int kFilePrint = 57607 - kTopBit;
+    constexpr int kFilePrintPreview = 57609 - kTopBit;
+    constexpr int kFileTabbedPrintPreview = 49023 - kTopBit;
+    for (const int id : {kFilePrint, static_cast<int>(wxID_PRINT)})
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { Print(); }, id);
+    }
+    for (const int id : {kFilePrintPreview, kFileTabbedPrintPreview, static_cast<int>(wxID_PREVIEW)})
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { PrintPreview(); }, id);
+    }
+}
 
 CGrView2D::~CGrView2D()
 {

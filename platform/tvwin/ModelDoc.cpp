@@ -37,6 +37,22 @@ TvWin::ITarvexView* OpenTarvexView(CModelDoc& doc, int slot)
     return opener ? opener(doc, slot) : nullptr;
 }
 
+bool CloseModelDocView(wxView& view, TvWin::ITarvexView& registered, bool deleteWindow)
+{
+    auto* doc = dynamic_cast<CModelDoc*>(view.GetDocument());
+    if (!doc)
+    {
+        return true;
+    }
+    if (!doc->Views().ClosingByProgram() && doc->GetViewsVector().size() <= 1 &&
+        !view.wxView::OnClose(deleteWindow))
+    {
+        return false;
+    }
+    doc->Views().Remove(&registered);
+    return true;
+}
+
 TvWin::ITarvexView* IsTarvexViewOpen(const CModelDoc& doc, const std::string& title, bool exact)
 {
     return doc.Views().FindTitle(title, exact);

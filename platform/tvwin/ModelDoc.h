@@ -44,6 +44,10 @@ private:
 // The view of the slot in this document: the open one when there is one, else a new one from
 // the opener; null when the slot has no view.
 TvWin::ITarvexView* OpenTarvexView(CModelDoc& doc, int slot);
+// Closes one view of a model document: only the document's last view, closed by the user,
+// closes the document (and so asks about saving it); a view closed by the program (result
+// windows when results are deleted) never does. The view leaves the document's registry.
+bool CloseModelDocView(wxView& view, TvWin::ITarvexView& registered, bool deleteWindow);
 // An open view of this document with that title (exact, or its start), or null.
 TvWin::ITarvexView* IsTarvexViewOpen(const CModelDoc& doc, const std::string& title, bool exact = true);
 

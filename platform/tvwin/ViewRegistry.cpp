@@ -62,6 +62,8 @@ int CViewRegistry::CloseTitle(const std::string& title)
         }
     }
     int closed = 0;
+    const bool outer = m_closingByProgram;
+    m_closingByProgram = true;
     for (ITarvexView* view : matching)
     {
         if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
@@ -71,6 +73,7 @@ int CViewRegistry::CloseTitle(const std::string& title)
             ++closed;
         }
     }
+    m_closingByProgram = outer;
     return closed;
 }
 

@@ -34,13 +34,17 @@ public:
     ITarvexView* FindSlot(int slot) const;
     // The first view whose title is the text (exact) or starts with it (not exact), or null.
     ITarvexView* FindTitle(const std::string& title, bool exact) const;
-    // Closes every view with that title once each; the number closed.
+    // Closes every view with that title once each; the number closed. Views closed here are
+    // closed by the program, never by the user: they leave the document open and unasked.
     int CloseTitle(const std::string& title);
+    // True while CloseTitle closes views.
+    bool ClosingByProgram() const { return m_closingByProgram; }
     // CommitEdits of every view, stopping at the first that refuses: false then.
     bool CommitEdits() const;
 
 private:
     std::vector<ITarvexView*> m_views;
+    bool m_closingByProgram = false;
 };
 
 } // namespace Tarvex::TvWin

@@ -151,6 +151,8 @@ bool RunAnalysis(SRunContext& run, const SolveFunction& solve)
     bool solved = false;
     bool failed = true;
     CChannelHandler handler(run.channel);
+    // The end of a solved run is told only once the results are free: the views redraw at
+    // once on it, and a view that finds the results still locked would draw none.
     {
         std::unique_lock lock(run.runMutex);
         run.channel.Post({SRunEvent::Progress, Tarvex::Progress::RunStateChanged, {}, {}});
@@ -171,13 +173,16 @@ bool RunAnalysis(SRunContext& run, const SolveFunction& solve)
             if (solve(handler, [&run] { return run.abort.load(); }))
             {
                 run.times.solveEnd = Clock::now();
-                run.channel.Post({SRunEvent::Progress, Tarvex::Progress::AnalysisComplete, {}, {}});
-                run.channel.Post({SRunEvent::Progress, Tarvex::Progress::RunStateChanged, {}, {}});
-                run.channel.Post({SRunEvent::State, RunFinished, {}, {}});
                 solved = true;
                 failed = false;
             }
         }
+    }
+    if (solved)
+    {
+        run.channel.Post({SRunEvent::Progress, Tarvex::Progress::AnalysisComplete, {}, {}});
+        run.channel.Post({SRunEvent::Progress, Tarvex::Progress::RunStateChanged, {}, {}});
+        run.channel.Post({SRunEvent::State, RunFinished, {}, {}});
     }
     if (failed)
     {

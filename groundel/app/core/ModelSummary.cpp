@@ -41,7 +41,9 @@ std::vector<SSummaryRow> ModelSummaryRows(const GroundelData& data)
     {
         if (IsItemAvailable(data, id))
         {
-            rows.push_back({id, name, ItemHasData(data, id)});
+            // The summary counts records: with corner smoothing every stage is also shown
+            // smoothed, which doubles the stage indices but not the stages the user defined.
+            rows.push_back({id, name, id == 31 ? data.NumActualStages(false, false) : ItemHasData(data, id)});
         }
     }
     return rows;
