@@ -7,6 +7,8 @@
 
 #include "GuiTestSupport.h"
 
+#include "groundel/app/core/TemplateTable.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/event.h>
@@ -107,6 +109,12 @@ protected:
 private:
     std::unique_ptr<CAssertionWatch> m_asserts;
 };
+
+// The document's open view of a class (its slot in the view registry), or null.
+template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
+{
+    return doc ? dynamic_cast<View*>(doc->Views().FindSlot(Groundel::SlotOfView(viewClass))) : nullptr;
+}
 
 // A window's picture, repainted first, as <build>/screenshots/<name>.png.
 void Snap(wxWindow* window, const std::string& name);

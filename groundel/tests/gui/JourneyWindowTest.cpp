@@ -59,11 +59,6 @@ class JourneyTitles : public Journey {};
 class JourneyContextMenus : public Journey {};
 class JourneyBatch : public Journey {};
 
-template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
-{
-    return doc ? dynamic_cast<View*>(doc->Views().FindSlot(Groundel::SlotOfView(viewClass))) : nullptr;
-}
-
 void JourneySnap(wxWindow* window, const std::string& step)
 {
     GroundelJourney::Snap(window, "journey-" + step);
@@ -71,7 +66,7 @@ void JourneySnap(wxWindow* window, const std::string& step)
 
 CDlgDataCheckAnalProg* AnalysisWindowOf(CGroundelDoc* doc)
 {
-    return ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
+    return GroundelJourney::ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
 }
 
 // Analyse from the ribbon, wait for the run, then OK with the mouse.
@@ -169,7 +164,7 @@ AreaPlot* OpenPlan(GroundelGuiTest::CProgramSession& session)
 {
     session.Command(WxId(31777));
     PumpEvents({}, 800);
-    return ViewOf<AreaPlot>(session.Doc(), "AreaPlot");
+    return GroundelJourney::ViewOf<AreaPlot>(session.Doc(), "AreaPlot");
 }
 
 // The results report as the output explorer opens it ("All Results").

@@ -32,16 +32,13 @@ using Groundel::Cmd::WxId;
 constexpr const char* kInvalidate =
     "This change will invalidate your results so they will be deleted.\n\nWindows which rely on results will be closed.";
 
-class ResultWindowsJourney : public ::testing::Test
+class ResultWindowsJourney : public GroundelJourney::CJourneyTest
 {
 protected:
-    void SetUp() override { m_asserts = std::make_unique<GroundelJourney::CAssertionWatch>(); }
     void TearDown() override
     {
         m_scope.reset();
-        const auto raised = GroundelJourney::CAssertionWatch::Raised();
-        m_asserts.reset();
-        EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
+        CJourneyTest::TearDown();
     }
     // The started program's document, its questions answered by the script, its frame sized
     // to show the ribbon whole; null when it did not start.
@@ -51,15 +48,13 @@ protected:
         {
             return nullptr;
         }
-        // The program's start-up may install a handler of its own: ours goes back on top.
-        m_asserts->Renew();
+        Watch();
         m_scope = std::make_unique<Tarvex::TvWin::CPromptScope>(m_prompts);
         session.Frame()->SetSize(1200, 860);
         PumpEvents({}, 300);
         return session.Doc();
     }
 
-    std::unique_ptr<GroundelJourney::CAssertionWatch> m_asserts;
     Tarvex::TvWin::CScriptedPrompts m_prompts;
     std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
 };
@@ -69,16 +64,9 @@ class ResultWindowsJourneyFirstRun : public ResultWindowsJourney {};
 class ResultWindowsJourneyPrint : public ResultWindowsJourney {};
 class BuildingWizardJourney : public ResultWindowsJourney {};
 
-template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
+void ResultsSnap(wxWindow* window, const std::string& step)
 {
-    return doc ? dynamic_cast<View*>(doc->Views().FindSlot(Groundel::SlotOfView(viewClass))) : nullptr;
-}
-
-void Snap(wxWindow* window, const std::string& step)
-{
-    window->Refresh();
-    PumpEvents({}, 300);
-    GroundelGuiTest::SaveScreenshot(window, "results-journey-" + step + ".png");
+    GroundelJourney::Snap(window, "results-journey-" + step);
 }
 
 // Analyse from the ribbon, wait for the run, then OK with the mouse.
@@ -86,13 +74,13 @@ void Analyse(GroundelGuiTest::CProgramSession& session, CUser& user, const std::
 {
     CGroundelDoc* doc = session.Doc();
     session.Command(Groundel::Cmd::Analyse);
-    auto* window = ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
+    auto* window = GroundelJourney::ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
     ASSERT_NE(window, nullptr);
     PumpEvents([&] { return !doc->WorkerRunning() && window->AbortButton()->GetLabel() == "OK"; }, 120000);
     ASSERT_EQ(window->AbortButton()->GetLabel(), "OK") << window->LogText();
-    Snap(session.Frame(), step);
+    ResultsSnap(session.Frame(), step);
     user.ClickCentre(window->AbortButton());
-    PumpEvents([&] { return ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg") == nullptr; }, 3000);
+    PumpEvents([&] { return GroundelJourney::ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg") == nullptr; }, 3000);
 }
 
 // The results report, double-clicked in the output explorer ("All Results").
@@ -133,7 +121,7 @@ std::string PlanCaption(AreaPlot* plan, wxWindow* frame, const std::string& step
     }
     plan->Canvas()->Refresh();
     plan->Canvas()->Update();
-    Snap(frame, step);
+    ResultsSnap(frame, step);
     return plan->Caption();
 }
 
@@ -149,7 +137,7 @@ TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANe
 
     session.Command(WxId(31777));
     PumpEvents({}, 800);
-    AreaPlot* plan = ViewOf<AreaPlot>(doc, "AreaPlot");
+    AreaPlot* plan = GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
     EXPECT_NE(PlanCaption(plan, frame, "plan").find("Contours"), std::string::npos) << plan->Caption();
 
@@ -157,11 +145,11 @@ TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANe
     {
         EXPECT_TRUE(frame->OpenChartView(code, 0)) << code;
         PumpEvents({}, 400);
-        Snap(frame, "chart-" + std::to_string(code));
+        ResultsSnap(frame, "chart-" + std::to_string(code));
     }
     OpenResultsReport(session, user);
     ASSERT_EQ(ResultWindowsOpen(doc), 4) << "three charts and the results report";
-    Snap(frame, "charts-open");
+    ResultsSnap(frame, "charts-open");
 
     // A new number of intervals for the first displacement line, typed into its cell: OK to
     // the question about the results, and nothing more is asked.
@@ -176,14 +164,14 @@ TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANe
     user.Type("7");
     user.Press(WXK_RETURN);
     PumpEvents({}, 800);
-    Snap(frame, "edited");
+    ResultsSnap(frame, "edited");
     const std::vector<std::string> texts = prompts.MessageTexts();
     EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(asked), texts.end()),
               std::vector<std::string>{kInvalidate});
     ASSERT_EQ(session.Doc(), doc) << "the document stays open";
     EXPECT_FALSE(doc->Data().ResultsExist(-1));
     EXPECT_EQ(ResultWindowsOpen(doc), 0) << "every window showing results closed";
-    ASSERT_EQ(ViewOf<AreaPlot>(doc, "AreaPlot"), plan) << "the plan stays open";
+    ASSERT_EQ(GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot"), plan) << "the plan stays open";
     EXPECT_EQ(PlanCaption(plan, frame, "plan-without-results").find("Contours"), std::string::npos)
         << plan->Caption();
 
@@ -192,7 +180,7 @@ TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANe
     Analyse(session, user, "analysed-again");
     dynamic_cast<wxAuiMDIChildFrame*>(plan->GetFrame())->Activate();
     PumpEvents({}, 600);
-    Snap(frame, "plan-analysed-again");
+    ResultsSnap(frame, "plan-analysed-again");
     EXPECT_NE(plan->Caption().find("Contours"), std::string::npos) << plan->Caption();
     doc->Modify(false);
 }
@@ -209,13 +197,13 @@ TEST_F(ResultWindowsJourneyFirstRun, APlanOpenedBeforeTheFirstAnalysisShowsItsCo
 
     session.Command(WxId(31777));
     PumpEvents({}, 800);
-    AreaPlot* plan = ViewOf<AreaPlot>(doc, "AreaPlot");
+    AreaPlot* plan = GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
-    Snap(frame, "first-plan");
+    ResultsSnap(frame, "first-plan");
     Analyse(session, user, "first-analysed");
     dynamic_cast<wxAuiMDIChildFrame*>(plan->GetFrame())->Activate();
     PumpEvents({}, 600);
-    Snap(frame, "first-plan-analysed");
+    ResultsSnap(frame, "first-plan-analysed");
     EXPECT_NE(plan->Caption().find("Contours"), std::string::npos) << plan->Caption();
     doc->Modify(false);
 }
@@ -280,7 +268,7 @@ TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
 
     session.Command(WxId(31777));
     PumpEvents({}, 800);
-    AreaPlot* plan = ViewOf<AreaPlot>(doc, "AreaPlot");
+    AreaPlot* plan = GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(RibbonPreviewOf(plan, frame, "plan-preview")) << "the plan's preview opens";
     doc->Modify(false);
