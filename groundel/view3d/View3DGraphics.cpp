@@ -152,11 +152,8 @@ bool C3DGraphics::OnCreate(wxDocument* doc, long flags)
 
 bool C3DGraphics::OnClose(bool deleteWindow)
 {
-    if (m_pDoc)
-    {
-        m_pDoc->Views().Remove(this);
-    }
-    return COpenGLView::OnClose(deleteWindow);
+    // Closing the 3D tab is closing one view: the document goes (and asks) only with its last one.
+    return Tarvex::CloseModelDocView(*this, *this, deleteWindow);
 }
 
 void C3DGraphics::BindCommands()
