@@ -86,6 +86,12 @@ int ApplyUndoRecord(GroundelData& data, CUndoRedoManager& log, const SEntry& e)
     case 202020:
         Apply(log, data.GetMines(), e);
         return GroundelData::MOD_MINES;
+    case 202130:
+        Apply(log, data.GetPolygonalExcavations(), e);
+        return GroundelData::MOD_POLYGONAL_EXCAVATIONS;
+    case 202140:
+        Apply(log, data.GetCircularExcavations(), e);
+        return GroundelData::MOD_CIRCULAR_EXCAVATIONS;
     case 202070:
         Apply(log, data.GetSpecificBuildings(), e);
         return GroundelData::MOD_SPECIFIC_BUILDINGS;

@@ -869,6 +869,7 @@ public:
     {
         return m_PolygonalExcavations.GetAll();
     }
+    std::vector<CPolygonalExcavation>& GetPolygonalExcavations() { return m_PolygonalExcavations.GetAll(); }
     void SetPolygonalExcavations(const std::vector<CPolygonalExcavation>& e)
     {
         m_PolygonalExcavations.SetAll(e);
@@ -892,6 +893,7 @@ public:
     {
         return m_CircularExcavations.GetAll();
     }
+    std::vector<CCircularExcavation>& GetCircularExcavations() { return m_CircularExcavations.GetAll(); }
     void SetCircularExcavations(const std::vector<CCircularExcavation>& e)
     {
         m_CircularExcavations.SetAll(e);

@@ -235,7 +235,7 @@ bool CEntityCreator::CreatePolygonalExcavation(Tarvex::CPolygonalElement& elemen
     {
         return false;
     }
-    m.SetPolygonalExcavations(*list);
+    UndoableStoreAll(m_doc.UndoLog(), m.GetPolygonalExcavations(), *list);
     m_doc.SetModified();
     m_doc.SendHint(0, true);
     m_doc.RefreshExplorer(ModuleId::kPolygonalExcavations);
@@ -263,7 +263,7 @@ bool CEntityCreator::CreateCircularExcavation(const Vec3<double>& centre, const 
     {
         return false;
     }
-    m.SetCircularExcavations(*list);
+    UndoableStoreAll(m_doc.UndoLog(), m.GetCircularExcavations(), *list);
     Stored(ModuleId::kCircularExcavations, ModuleId::kCircularExcavations);
     return true;
 }

@@ -401,7 +401,7 @@ bool CEntityEditor::EditCircularExcavation(int n)
     const auto list = m_dialogs.CircularExcavations(m.GetCircularExcavation(n), n);
     if (list)
     {
-        m.SetCircularExcavations(*list);
+        UndoableStoreAll(m_doc.UndoLog(), m.GetCircularExcavations(), *list);
         m_doc.SetModified();
         m_doc.SendHint(ModuleId::kCircularExcavations, false);
     }
@@ -497,7 +497,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         const auto list = m_dialogs.PolygonalExcavations(m.GetPolygonalExcavation(n), n);
         if (list)
         {
-            m.SetPolygonalExcavations(*list);
+            UndoableStoreAll(m_doc.UndoLog(), m.GetPolygonalExcavations(), *list);
             m_doc.SetModified();
             m_doc.SendHint(0, true);
             m_doc.RefreshExplorer(ModuleId::kPolygonalExcavations);

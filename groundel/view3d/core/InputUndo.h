@@ -40,6 +40,15 @@ void UndoableReplaceAll(Tarvex::CUndoRedoManager& log, std::vector<R>& records, 
     }
 }
 
+// The list becomes `next` as one step: the excavation dialogs hand back their whole working list.
+template <class R>
+void UndoableStoreAll(Tarvex::CUndoRedoManager& log, std::vector<R>& records, const std::vector<R>& next)
+{
+    Tables::LogBatchStart(log);
+    UndoableReplaceAll(log, records, next);
+    Tables::LogBatchEnd(log);
+}
+
 // The undoable record lists of a model as they were, to log a change made without the helpers
 // (a deletion that also renumbers the references of other records) once it is done.
 class CRecordListsBefore
@@ -50,7 +59,8 @@ public:
           m_dispPolylines(m.GetDisplacementPolylines()), m_grids(m.GetDisplacementGrids()),
           m_buildings(m.GetSpecificBuildings()), m_utilities(m.GetSpecificUtilities()), m_polylines(m.GetPolylines()),
           m_genericBuildings(m.GetGenericBuildings()), m_genericUtilities(m.GetGenericUtilities()),
-          m_railTracks(m.GetRailTracks())
+          m_railTracks(m.GetRailTracks()), m_polygonal(m.GetPolygonalExcavations()),
+          m_circular(m.GetCircularExcavations())
     {
     }
 
@@ -88,6 +98,8 @@ public:
         list(m.GetGenericBuildings(), m_genericBuildings, polylines);
         list(m.GetGenericUtilities(), m_genericUtilities, polylines);
         list(m.GetRailTracks(), m_railTracks, polylines);
+        list(m.GetPolygonalExcavations(), m_polygonal, false);
+        list(m.GetCircularExcavations(), m_circular, false);
         if (started)
         {
             Tables::LogBatchEnd(log);
@@ -106,6 +118,8 @@ private:
     std::vector<CGenericBuilding> m_genericBuildings;
     std::vector<CGenericUtility> m_genericUtilities;
     std::vector<CRailTrack> m_railTracks;
+    std::vector<CPolygonalExcavation> m_polygonal;
+    std::vector<CCircularExcavation> m_circular;
 };
 
 } // namespace Groundel::View3D

@@ -236,6 +236,40 @@ TEST(InputUndo, EachDrawingIsOneStep)
     EXPECT_EQ(names(), drawn);
 }
 
+// A circle and an outline drawn after a table edit are one step each: Undo takes the newest
+// away first and leaves the table's step, Redo brings both back as they were drawn.
+TEST(InputUndo, DrawnExcavationsAreOneStepEach)
+{
+    SFixture f;
+    Groundel::Tables::UndoableSetTunnel(f.doc.undo, f.doc.model.GetTunnels(), 1, GeoTunnel());
+    f.Click(kModeCircularExcavation, {10, 20, 0});
+    f.Click(kModeCircularExcavation, {13, 20, 0});
+    ASSERT_EQ(f.doc.model.NumCircularExcavations(), 1);
+    for (Vec3<double> p : {Vec3<double>{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}})
+    {
+        f.Click(kModePolygonalExcavation, p);
+    }
+    ASSERT_TRUE(f.input.DoubleClick(kModePolygonalExcavation, f.creator));
+    ASSERT_EQ(f.doc.model.NumPolygonalExcavations(), 1);
+
+    f.doc.undo.Undo();
+    EXPECT_EQ(f.doc.model.NumPolygonalExcavations(), 0);
+    EXPECT_EQ(f.doc.model.NumCircularExcavations(), 1);
+    f.doc.undo.Undo();
+    EXPECT_EQ(f.doc.model.NumCircularExcavations(), 0);
+    EXPECT_EQ(f.doc.model.NumTunnels(), 1);
+    EXPECT_TRUE(f.doc.undo.CanUndo()); // the table's step is still there, untouched
+    f.doc.undo.Redo();
+    f.doc.undo.Redo();
+    ASSERT_EQ(f.doc.model.NumCircularExcavations(), 1);
+    EXPECT_EQ(f.doc.model.GetCircularExcavation(1).GetName(), "Circular Excavation 1");
+    EXPECT_EQ(f.doc.model.GetCircularExcavation(1).GetDiameter(), 6.0);
+    ASSERT_EQ(f.doc.model.NumPolygonalExcavations(), 1);
+    EXPECT_EQ(f.doc.model.GetPolygonalExcavation(1).GetName(), "Polygonal Excavation 1");
+    EXPECT_EQ(f.doc.model.GetPolygonalExcavation(1).NumCoords(), 4);
+    EXPECT_FALSE(f.doc.undo.CanRedo());
+}
+
 TEST(InputCreation, RepeatedPointsShiftDeletesAndEscSteps)
 {
     Tarvex::TvWin::CScriptedPrompts prompts;

@@ -98,6 +98,46 @@ TEST(InputUndo, DeletionAndEditAreOneStepEach)
     EXPECT_EQ(BuildingNames(doc.model), (std::vector<std::string>{"A@1", "D@2"}));
 }
 
+// Excavations picked in the view: a deletion and an edit are one step each, and Undo puts back
+// the record at its own number.
+TEST(InputUndo, ExcavationDeletionAndEditAreOneStepEach)
+{
+    CFakeDocument doc;
+    for (const char* name : {"Shaft A", "Shaft B", "Shaft C"})
+    {
+        CCircularExcavation c;
+        c.SetName(name);
+        c.SetDiameter(8.0);
+        doc.model.InsertCircularExcavation(doc.model.NumCircularExcavations() + 1, c);
+    }
+    const auto names = [&doc]
+    {
+        std::vector<std::string> n;
+        for (const CCircularExcavation& c : doc.model.GetCircularExcavations())
+        {
+            n.push_back(c.GetName());
+        }
+        return n;
+    };
+    const std::vector<std::string> all{"Shaft A", "Shaft B", "Shaft C"};
+    ASSERT_TRUE(CEntityDeleter(doc).DeleteEntity({2, kCircularExcavation}));
+    ASSERT_EQ(names(), (std::vector<std::string>{"Shaft A", "Shaft C"}));
+    doc.undo.Undo();
+    EXPECT_EQ(names(), all);
+    EXPECT_FALSE(doc.undo.CanUndo());
+
+    CFakeDialogs dialogs;
+    dialogs.model = &doc.model;
+    dialogs.editCircular = [](CCircularExcavation& c) { c.SetDiameter(12.0); };
+    ASSERT_TRUE(CEntityEditor(doc, dialogs).EditPickedEntity({2, kCircularExcavation}));
+    EXPECT_EQ(doc.model.GetCircularExcavation(2).GetDiameter(), 12.0);
+    doc.undo.Undo();
+    EXPECT_EQ(doc.model.GetCircularExcavation(2).GetDiameter(), 8.0);
+    EXPECT_EQ(names(), all);
+    doc.undo.Redo();
+    EXPECT_EQ(doc.model.GetCircularExcavation(2).GetDiameter(), 12.0);
+}
+
 TEST(InputDelete, DeclinedOrEmptyChangesNothing)
 {
     Tarvex::TvWin::CScriptedPrompts prompts;

@@ -48,6 +48,7 @@ class CFakeDialogs : public IInputDialogs
 public:
     bool cancel = false;
     std::function<void(GeoTunnel&)> editTunnel;
+    std::function<void(CCircularExcavation&)> editCircular;
     std::vector<std::string> opened;
     int tunnelNumber = 0;
     std::string tunnelRef;
@@ -110,6 +111,10 @@ public:
         std::vector<CCircularExcavation> list = model->GetCircularExcavations();
         list.resize(static_cast<std::size_t>(std::max<int>(n, static_cast<int>(list.size()))));
         list[static_cast<std::size_t>(n - 1)] = e;
+        if (editCircular)
+        {
+            editCircular(list[static_cast<std::size_t>(n - 1)]);
+        }
         return Answer("circular excavations", list);
     }
     std::optional<CSpecificBuilding> SpecificBuilding(int n, const CSpecificBuilding& b, const GroundelData&,
