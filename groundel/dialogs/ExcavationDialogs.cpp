@@ -7,6 +7,7 @@
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/tables/DialogFactory.h"
+#include "groundel/tables/Undoable.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/strings/ServeString.h"
 #include "tvutil/units/Unit.h"
@@ -390,6 +391,9 @@ void CDlgCircularExcavations::WriteCurrent()
     e.SetGMCurve(HORIZONTAL, m_horizontal);
 }
 
+// The excavations drawn in the 3D view are logged for undo by their numbers, so every other
+// change of the lists is logged too (the whole list as one step): else an Undo would reach a
+// record that has moved.
 void CDlgCircularExcavations::SaveCurrentExcavation()
 {
     WriteCurrent();
@@ -397,7 +401,7 @@ void CDlgCircularExcavations::SaveCurrentExcavation()
     {
         return;
     }
-    m_doc.Data().SetCircularExcavations(m_list.list);
+    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetCircularExcavations(), m_list.list);
     m_doc.Modify(true);
     RefreshExplorers(m_doc, kModuleCircular, 0);
     m_list.Loaded();
@@ -563,7 +567,7 @@ void EditCircularExcavations(wxWindow* parent, CGroundelDoc& doc)
     {
         return;
     }
-    doc.Data().SetCircularExcavations(dialog.Excavations());
+    Tables::UndoableStoreAll(doc.UndoManager(), doc.Data().GetCircularExcavations(), dialog.Excavations());
     doc.Modify(true);
     doc.SendHint(0);
     RefreshExplorers(doc, kModuleCircular, 0);
@@ -1008,7 +1012,7 @@ void CDlgPolygonalExcavations::SaveCurrentExcavation()
     {
         return;
     }
-    m_doc.Data().SetPolygonalExcavations(m_list.list);
+    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetPolygonalExcavations(), m_list.list);
     m_doc.Modify(true);
     m_doc.SendHint(0);
     RefreshExplorers(m_doc, kModulePolygonal, 0);
@@ -1293,7 +1297,7 @@ void EditPolygonalExcavations(wxWindow* parent, CGroundelDoc& doc)
     {
         return;
     }
-    doc.Data().SetPolygonalExcavations(dialog.Excavations());
+    Tables::UndoableStoreAll(doc.UndoManager(), doc.Data().GetPolygonalExcavations(), dialog.Excavations());
     doc.Modify(true);
     doc.SendHint(kModulePolygonal);
     RefreshExplorers(doc, kModulePolygonal, 0);

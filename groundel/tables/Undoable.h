@@ -125,6 +125,41 @@ void UndoableSet(CUndoRedoManager& log, std::vector<R>& records, int n, const R&
     records[static_cast<std::size_t>(n - 1)] = record;
 }
 
+// Appends a record as the list's last and logs its removal.
+template <class R>
+void UndoableAppend(CUndoRedoManager& log, std::vector<R>& records, const R& record)
+{
+    UndoableSet(log, records, static_cast<int>(records.size()) + 1, record);
+}
+
+// The list becomes `next`; what restores the old list is logged (inside the caller's batch).
+template <class R>
+void UndoableReplaceAll(CUndoRedoManager& log, std::vector<R>& records, const std::vector<R>& next)
+{
+    const std::size_t common = std::min(records.size(), next.size());
+    for (std::size_t i = 0; i < common; ++i)
+    {
+        UndoableSet(log, records, static_cast<int>(i) + 1, next[i]);
+    }
+    if (records.size() > next.size())
+    {
+        LogAndDelete(log, records, static_cast<int>(next.size()) + 1, static_cast<int>(records.size()));
+    }
+    for (std::size_t i = common; i < next.size(); ++i)
+    {
+        UndoableAppend(log, records, next[i]);
+    }
+}
+
+// The list becomes `next` as one step: the excavation dialogs hand back their whole working list.
+template <class R>
+void UndoableStoreAll(CUndoRedoManager& log, std::vector<R>& records, const std::vector<R>& next)
+{
+    LogBatchStart(log);
+    UndoableReplaceAll(log, records, next);
+    LogBatchEnd(log);
+}
+
 // A table's rows moved: type 1 deleted first..last, type 4 inserted count records at first.
 // While `batchOpen` (the move's reference adjustments were logged in a batch) the deletion
 // joins that batch, which then closes.

@@ -2,6 +2,7 @@
 // question, the diameter check of OK, and a declined save that puts the excavation back.
 
 #include "groundel/dialogs/ExcavationDialogs.h"
+#include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/tables/tests/ScriptedDialogs.h"
@@ -77,4 +78,40 @@ TEST(CircularExcavationsWindow, PairsCurvesChecksDiameterAndDraws)
     EXPECT_EQ(doc->Data().GetCircularExcavations()[0].GetGMCurve(VERTICAL), stored[0].GetGMCurve(VERTICAL));
     dialog->Destroy();
     GroundelGuiTest::PumpEvents({}, 100);
+}
+
+// A change the dialog stores is one Undo step, so the record numbers that later steps (an
+// excavation drawn in the 3D view, say) log stay true.
+TEST(CircularExcavationsUndo, AStoredChangeIsOneUndoStep)
+{
+    GroundelGuiTest::CProgramSession session("circular-excavations-undo");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(doc->Data().GetCircularExcavations().size(), 1u);
+    const double before = doc->Data().GetCircularExcavations()[0].GetDiameter();
+
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    Groundel::Tables::Testing::CScriptedDialogs dialogs; // the name box answers Cancel
+    auto* dialog = new CDlgCircularExcavations(session.Frame(), *doc, CCircularExcavation(), 0, false);
+    dialog->Show();
+    GroundelGuiTest::PumpEvents({}, 300);
+    auto* diameter = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kIdCircDiameter));
+    ASSERT_NE(diameter, nullptr);
+    diameter->SetValue(wxString::Format("%g", before + 3.0)); // as typed: the dialog sees the change
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);            // store before New
+    dialog->OnNew();
+    ASSERT_FALSE(prompts.MessageTexts().empty());
+    EXPECT_EQ(prompts.MessageTexts().back(), kSaveCircularQuestion);
+    dialog->Destroy();
+    GroundelGuiTest::PumpEvents({}, 100);
+    ASSERT_NE(doc->Data().GetCircularExcavations()[0].GetDiameter(), before);
+
+    session.Command(Groundel::Cmd::EditUndo);
+    GroundelGuiTest::PumpEvents({}, 200);
+    EXPECT_EQ(doc->Data().GetCircularExcavations()[0].GetDiameter(), before);
+    session.Command(Groundel::Cmd::EditRedo);
+    GroundelGuiTest::PumpEvents({}, 200);
+    EXPECT_NE(doc->Data().GetCircularExcavations()[0].GetDiameter(), before);
 }

@@ -14,40 +14,9 @@
 namespace Groundel::View3D
 {
 
-// Appends a record as the list's last and logs its removal.
-template <class R>
-void UndoableAppend(Tarvex::CUndoRedoManager& log, std::vector<R>& records, const R& record)
-{
-    Tables::UndoableSet(log, records, static_cast<int>(records.size()) + 1, record);
-}
-
-// The list becomes `next`; what restores the old list is logged (inside the caller's batch).
-template <class R>
-void UndoableReplaceAll(Tarvex::CUndoRedoManager& log, std::vector<R>& records, const std::vector<R>& next)
-{
-    const std::size_t common = std::min(records.size(), next.size());
-    for (std::size_t i = 0; i < common; ++i)
-    {
-        Tables::UndoableSet(log, records, static_cast<int>(i) + 1, next[i]);
-    }
-    if (records.size() > next.size())
-    {
-        Tables::LogAndDelete(log, records, static_cast<int>(next.size()) + 1, static_cast<int>(records.size()));
-    }
-    for (std::size_t i = common; i < next.size(); ++i)
-    {
-        UndoableAppend(log, records, next[i]);
-    }
-}
-
-// The list becomes `next` as one step: the excavation dialogs hand back their whole working list.
-template <class R>
-void UndoableStoreAll(Tarvex::CUndoRedoManager& log, std::vector<R>& records, const std::vector<R>& next)
-{
-    Tables::LogBatchStart(log);
-    UndoableReplaceAll(log, records, next);
-    Tables::LogBatchEnd(log);
-}
+using Tables::UndoableAppend;
+using Tables::UndoableReplaceAll;
+using Tables::UndoableStoreAll;
 
 // The undoable record lists of a model as they were, to log a change made without the helpers
 // (a deletion that also renumbers the references of other records) once it is done.
