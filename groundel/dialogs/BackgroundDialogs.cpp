@@ -1,6 +1,6 @@
 #include "groundel/dialogs/BackgroundDialogs.h"
 
-#include "groundel/dialogs/core/DialogNumbers.h"
+#include "tvutil/format/NumFormat.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "groundel/tables/gui/TableGridView.h"
@@ -25,7 +25,7 @@ constexpr const char* kNotANumber = "Please enter a number.";
 
 wxString BackgroundNumber(double v)
 {
-    return wxString::FromUTF8(Groundel::Dialogs::DialogNumberText(v, Groundel::Dialogs::DialogPlaces()));
+    return wxString::FromUTF8(Tarvex::DialogNumberText(v, Tarvex::DialogPlaces()));
 }
 
 // The value of an edit, or a refusal with the focus on it.

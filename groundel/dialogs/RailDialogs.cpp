@@ -1,7 +1,7 @@
 #include "groundel/dialogs/RailDialogs.h"
 
 #include "groundel/dialogs/StageDialogs.h"
-#include "groundel/dialogs/core/DialogNumbers.h"
+#include "tvutil/format/NumFormat.h"
 #include "tvwin/PromptService.h"
 
 
@@ -19,7 +19,7 @@ namespace Groundel::Dialogs
 
 wxString NumberText(double value)
 {
-    return wxString::FromUTF8(DialogNumberText(value, DialogPlaces()));
+    return wxString::FromUTF8(Tarvex::DialogNumberText(value, Tarvex::DialogPlaces()));
 }
 
 std::optional<double> ParseNumber(const wxString& boxText)
