@@ -15,6 +15,7 @@
 #include "groundel/plan/ViewGMCurveSurfaceChart.h"
 #include "groundel/plan/ViewGMCurves.h"
 #include "groundel/app/core/Globals.h"
+#include "tvutil/format/NumFormat.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/IconColours.h"
 #include "groundel/app/core/AppCommands.h"
@@ -165,6 +166,8 @@ bool CGroundelApp::OnInit()
 
     m_preferences = std::make_unique<Tarvex::Data::CSinkelGroundelPrefData>();
     m_preferences->RestoreFromRegistry();
+    Tarvex::SetDialogPlacesSource([this] { return m_preferences ? m_preferences->DecDecPla()
+                                                                          : Tarvex::kDefaultDialogPlaces; });
     m_exportColumns = std::make_unique<Groundel::Export::SExportColumnChoices>();
     m_exportColumns->RestoreFromRegistry();
     Groundel::Export::SetColumnChoices(m_exportColumns.get());
@@ -285,6 +288,7 @@ int CGroundelApp::OnExit()
     }
     Tarvex::CModelDoc::SetViewOpener({});
     Tarvex::TvWin::SetPrompts(nullptr);
+    Tarvex::SetDialogPlacesSource({});
     m_preferences.reset();
     Groundel::Export::SetColumnChoices(nullptr);
     m_exportColumns.reset();

@@ -1,12 +1,12 @@
 #include "groundel/dialogs/BackgroundDialogs.h"
 
+#include "tvutil/format/NumFormat.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/PromptService.h"
 
-#include <fmt/format.h>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -25,13 +25,16 @@ constexpr const char* kNotANumber = "Please enter a number.";
 
 wxString BackgroundNumber(double v)
 {
-    // The shortest text that reads back as the value.
-    return wxString::FromUTF8(fmt::format("{}", v));
+    return wxString::FromUTF8(Tarvex::DialogNumberText(v, Tarvex::DialogPlaces()));
 }
 
 // The value of an edit, or a refusal with the focus on it.
 bool ReadBackgroundNumber(wxTextCtrl* edit, double& value)
 {
+    if (edit->GetValue() == BackgroundNumber(value))
+    {
+        return true; // untouched: keep the value, not its rounded text
+    }
     double v = 0.0;
     wxString text = edit->GetValue();
     text.Trim(true).Trim(false);

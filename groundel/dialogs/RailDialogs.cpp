@@ -1,9 +1,9 @@
 #include "groundel/dialogs/RailDialogs.h"
 
 #include "groundel/dialogs/StageDialogs.h"
+#include "tvutil/format/NumFormat.h"
 #include "tvwin/PromptService.h"
 
-#include <fmt/format.h>
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -19,7 +19,7 @@ namespace Groundel::Dialogs
 
 wxString NumberText(double value)
 {
-    return wxString::FromUTF8(fmt::format("{}", value));
+    return wxString::FromUTF8(Tarvex::DialogNumberText(value, Tarvex::DialogPlaces()));
 }
 
 std::optional<double> ParseNumber(const wxString& boxText)
@@ -39,6 +39,12 @@ std::optional<double> ParseNumber(const wxString& boxText)
 
 bool ReadNumber(wxTextCtrl* box, double& value)
 {
+    // A box still showing the value's own text was not edited: keep the value itself, not the
+    // rounded text, so OK on an untouched dialog leaves the model as it was.
+    if (box->GetValue() == NumberText(value))
+    {
+        return true;
+    }
     const std::optional<double> parsed = ParseNumber(box->GetValue());
     if (!parsed)
     {

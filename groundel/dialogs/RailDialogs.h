@@ -51,13 +51,15 @@ private:
     wxChoice* m_surface = nullptr;
 };
 
-// A number box as the dialogs show one: the shortest text that reads back as the value.
+// A number box as the dialogs show one: the value rounded to the preferences' decimal places
+// (DialogNumberText).
 wxString NumberText(double value);
 // A number box's text as a number in the C locale, blanks around it and a leading "+" allowed;
 // nothing when it is not wholly a finite number.
 std::optional<double> ParseNumber(const wxString& text);
-// Reads a number box; false (after saying so, the focus on the box) when ParseNumber finds no
-// number in it.
+// Reads a number box into `value`, which holds what the box was filled with; a box whose text is
+// still NumberText(value) leaves `value` exactly as it is. False (after saying so, the focus on
+// the box) when ParseNumber finds no number in an edited box.
 bool ReadNumber(wxTextCtrl* box, double& value);
 
 } // namespace Groundel::Dialogs

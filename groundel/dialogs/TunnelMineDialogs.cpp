@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <charconv>
 #include <cmath>
 
 namespace Groundel::Dialogs
@@ -48,16 +47,16 @@ struct SMineBox
 // Whole and finite, or nothing: what a selection change reads without a word.
 bool QuietNumber(const wxTextCtrl* box, double& value)
 {
-    double parsed = 0;
-    const std::string text = box->GetValue().Strip(wxString::both).utf8_string();
-    const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
-    const auto r = std::from_chars(begin, text.data() + text.size(), parsed);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(parsed))
+    if (box->GetValue() == NumberText(value))
     {
-        return false;
+        return true; // untouched: keep the value, not its rounded text
     }
-    value = parsed;
-    return true;
+    const std::optional<double> parsed = ParseNumber(box->GetValue());
+    if (parsed)
+    {
+        value = *parsed;
+    }
+    return parsed.has_value();
 }
 
 } // namespace

@@ -111,7 +111,7 @@ std::vector<std::string> CDisplacementDialogRules::PolylineNames(const std::vect
 
 std::string CDisplacementDialogRules::Shown(double metres) const
 {
-    return Tarvex::StringFrom(metres * m_units.Conversion(Tarvex::dimLength));
+    return Tarvex::DialogNumberText(metres * m_units.Conversion(Tarvex::dimLength), Tarvex::DialogPlaces());
 }
 
 void CDisplacementDialogRules::ShowBaseLine(SDisplacementFields& f, const Vec3<double>& start,
@@ -227,7 +227,11 @@ Vec3<double> CDisplacementDialogRules::ReadPoint(const Vec3<double>& base, const
 {
     const double factor = m_units.Conversion(Tarvex::dimLength);
     Vec3<double> p = base;
-    const auto read = [factor](const std::string& text, double& value) {
+    const auto read = [this, factor](const std::string& text, double& value) {
+        if (text == Shown(value))
+        {
+            return; // untouched: the stored value, not its rounded text
+        }
         if (const auto v = ParseNumber(text); v && factor != 0.0)
         {
             value = *v / factor;
@@ -277,7 +281,7 @@ CDisplacementGrid CDisplacementDialogRules::Grid(const CDisplacementGrid& base, 
     g.SetIntervalsAlongLine(ParseInteger(f.intervals).value_or(base.GetIntervalsAlongLine()));
     g.SetIntervalsAlongExtrusion(ParseInteger(f.extrusionIntervals).value_or(base.GetIntervalsAlongExtrusion()));
     const double factor = m_units.Conversion(Tarvex::dimLength);
-    if (const auto d = ParseNumber(f.extrusion); d && factor != 0.0)
+    if (const auto d = ParseNumber(f.extrusion); d && factor != 0.0 && f.extrusion != Shown(base.GetExtrusionDistance()))
     {
         g.SetExtrusionDistance(*d / factor);
     }

@@ -52,6 +52,36 @@ TEST(DisplacementDialogRules, PointRoundTripsInTheUsersUnitAndKeepsItsFlags)
     EXPECT_EQ(edited.GetName(), "<b>Renamed</b> & co");
 }
 
+TEST(DisplacementDialogRules, FeetShowRoundedAndUntouchedValuesKeepTheirBits)
+{
+    Tarvex::Data::CUnit units;
+    ASSERT_TRUE(units.SetCurSel(Tarvex::dimLength, units.FindUnit(Tarvex::dimLength, "ft")));
+    CDisplacementDialogRules rules(EDisplacementKind::Grid, units, true, false);
+    CDisplacementGrid g("Site");
+    g.SetStart({10.0, -0.1234567891, 0.0});
+    g.SetEnd({1e6, 3.0, -20.0});
+    g.SetExtrusionDistance(7.0);
+    SDisplacementFields f = rules.FieldsOf(g);
+    EXPECT_EQ(f.x1, "32.8084") << "not 32.808398950131235";
+    EXPECT_EQ(f.y1, "-0.40504");
+    EXPECT_EQ(f.z1, "0");
+    EXPECT_EQ(f.x2, "3280839.89501");
+    EXPECT_EQ(f.z2, "-65.6168");
+    EXPECT_EQ(f.extrusion, "22.96588");
+
+    const CDisplacementGrid same = rules.Grid(g, f);
+    EXPECT_EQ(same.GetStart(), g.GetStart()) << "OK on untouched boxes changes nothing";
+    EXPECT_EQ(same.GetEnd(), g.GetEnd());
+    EXPECT_EQ(same.GetExtrusionDistance(), 7.0);
+
+    f.x1 = "20";
+    f.extrusion = "10";
+    const CDisplacementGrid edited = rules.Grid(g, f);
+    EXPECT_DOUBLE_EQ(edited.GetStart().x, 20 * 0.3048);
+    EXPECT_DOUBLE_EQ(edited.GetExtrusionDistance(), 10 * 0.3048);
+    EXPECT_EQ(edited.GetStart().y, g.GetStart().y);
+}
+
 TEST(DisplacementDialogRules, MiningHidesTheSurfaceRowAndFreezesLevels)
 {
     const Tarvex::Data::CUnit units;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -161,6 +162,34 @@ std::string StringFrom(double value)
         return NonFinite(value);
     }
     return fmt::format("{:.15g}", value);
+}
+
+std::string DialogNumberText(double value, int places)
+{
+    // No zero threshold: a tiny value rounds by its decimal places like any other.
+    return std::isfinite(value) ? DecimalText(value, places, false) : NonFinite(value);
+}
+
+namespace
+{
+
+std::function<int()>& DialogPlacesSource()
+{
+    static std::function<int()> source;
+    return source;
+}
+
+} // namespace
+
+void SetDialogPlacesSource(std::function<int()> source)
+{
+    DialogPlacesSource() = std::move(source);
+}
+
+int DialogPlaces()
+{
+    const auto& source = DialogPlacesSource();
+    return source ? source() : kDefaultDialogPlaces;
 }
 
 char DecimalPoint()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Tarvex
@@ -79,6 +80,22 @@ std::string StringFrom(double value);
 
 // The decimal point of every text made here.
 char DecimalPoint();
+
+// Decimal places a dialog's number box shows when nothing says otherwise: the preferences' own
+// default.
+inline constexpr int kDefaultDialogPlaces = 5;
+
+// The text a dialog's number box shows for a value already in the user's unit: rounded to
+// `places` decimal places, trailing zeros and a bare point dropped, never "-0". A converted value
+// such as 10 m in feet would otherwise show every binary digit of the conversion. A dialog keeps
+// the value itself for a box whose text is still this one, so the rounding never reaches the model.
+std::string DialogNumberText(double value, int places);
+
+// Where the dialogs' number boxes take their decimal places from: the application hands over
+// the preferences' "Decimal places" so a change there reaches the next dialog. Without a source
+// the boxes use kDefaultDialogPlaces.
+void SetDialogPlacesSource(std::function<int()> source);
+int DialogPlaces();
 // The separator between the items of a list of numbers. Numbers are written with ".", so the
 // list separator is "," (it is never the decimal point).
 std::string ListSeparator();

@@ -188,3 +188,46 @@ TEST(Units, DimensionsThatFollowTheLengthUnitAndPerCent)
     EXPECT_DOUBLE_EQ(units.ToUser(Tarvex::dimFactor, 0.25), 25.0);
     EXPECT_EQ(units.Label(Tarvex::dimFactor, true, true), " (%)") << "Label keeps its round brackets";
 }
+
+TEST(DialogNumbers, ConvertedValuesShowRoundedToThePlaces)
+{
+    constexpr double kFeet = 1.0 / 0.3048;
+    struct Case
+    {
+        double value;
+        int places;
+        std::string text;
+    };
+    const Case cases[] = {
+        {10.0, 5, "10"},                  // metric stays as typed
+        {12.345, 5, "12.345"},            // no padding zeros
+        {10.0 * kFeet, 5, "32.8084"},     // 10 m in feet, not 32.808398950131235
+        {-10.0 * kFeet, 5, "-32.8084"},   // negative
+        {2.5 * kFeet * 12.0, 3, "98.425"}, // 2.5 m in inches at 3 places
+        {0.0, 5, "0"},
+        {-0.000001, 5, "0"},              // rounds to zero without a "-0"
+        {0.000004, 5, "0"},
+        {0.000006, 5, "0.00001"},
+        {1234567.891234, 5, "1234567.89123"}, // large values keep their whole digits
+        {1e12 * kFeet, 2, "3280839895013.12"},
+        {2.675, 0, "3"},
+        {-7.5, 0, "-8"},
+        {std::numeric_limits<double>::quiet_NaN(), 5, "NaN"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Tarvex::DialogNumberText(c.value, c.places), c.text) << c.value << " at " << c.places;
+    }
+}
+
+TEST(DialogNumbers, PlacesFollowTheirSource)
+{
+    EXPECT_EQ(Tarvex::DialogPlaces(), Tarvex::kDefaultDialogPlaces);
+    int places = 2;
+    Tarvex::SetDialogPlacesSource([&places] { return places; });
+    EXPECT_EQ(Tarvex::DialogPlaces(), 2);
+    places = 4; // a preferences change reaches the next dialog
+    EXPECT_EQ(Tarvex::DialogPlaces(), 4);
+    Tarvex::SetDialogPlacesSource({});
+    EXPECT_EQ(Tarvex::DialogPlaces(), Tarvex::kDefaultDialogPlaces);
+}
