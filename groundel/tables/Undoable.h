@@ -18,6 +18,8 @@
 #include "groundelcal/damage/utilities/UtilityDimension.h"
 #include "groundelcal/sources/Mine.h"
 #include "groundelcal/sources/StageProperty.h"
+#include "groundelcal/sources/excavations/CircularExcavation.h"
+#include "groundelcal/sources/excavations/PolygonalExcavation.h"
 #include "groundelcal/sources/Tunnel.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/PolylinePlus.h"
