@@ -110,6 +110,11 @@ TEST_F(ChartBarsJourney, ChartToolBarsShowEveryListWhole)
             scroller->Scroll(0, 0);
         }
         GroundelJourney::SaveScreen("chart-bars-" + std::to_string(code) + ".png");
+        for (const wxSize size : {wxSize(420, 300), wxSize(300, 220)})
+        {
+            const std::string file = "chart-small-" + std::to_string(code) + "-" + std::to_string(size.x) + ".png";
+            DrawChartOffScreen(view->Chart(), size).SaveFile((GroundelGuiTest::ScreenshotDir() / file).string(), wxBITMAP_TYPE_PNG);
+        }
     }
     EXPECT_GT(wide, 0) << "some bar is wider than a 1200 pixel main window";
     doc->Modify(false);
