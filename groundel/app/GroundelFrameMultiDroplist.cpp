@@ -10,6 +10,7 @@ void CGroundelFrameMultiDroplist::Initialise(const wxString& title, double perce
     const bool filled = InitialiseBar(title, percentage);
     if (CToolBarMultiDroplist* bar = GetToolBarMultiDroplist())
     {
+        bar->GetParent()->Show(filled); // the bar's scroller
         bar->Show(filled);
         Layout();
     }

@@ -207,17 +207,47 @@ void PaintGraph(wxDC& dc, const wxSize& size, const CGraphData& graph, const CGr
     }
     dc.DrawRectangle(left, top, right - left + 1, bottom - top + 1);
     const int tick = std::max(3, static_cast<int>(lineHeight / 4));
-    for (double t : xs.MajorTicks())
+    // Every tick is marked; its label only where it leaves room for its neighbours' (a narrow
+    // chart thins them rather than print them over one another).
+    struct STickLabel
     {
-        dc.DrawLine(vertical(t), bottom, vertical(t), bottom + tick);
-        DrawCentred(dc, wxString::FromUTF8(Graph::FormatTick(t, xs.major)), vertical(t), bottom + tick);
+        int at;
+        wxString text;
+        wxSize extent;
+    };
+    const auto labelsOf = [&](const std::vector<double>& ticks, double step, bool alongX) {
+        std::vector<STickLabel> labels;
+        std::vector<double> centres, extents;
+        for (double t : ticks)
+        {
+            const wxString text = wxString::FromUTF8(Graph::FormatTick(t, step));
+            const wxSize extent = dc.GetTextExtent(text);
+            labels.push_back({alongX ? vertical(t) : horizontal(t), text, extent});
+            centres.push_back(labels.back().at);
+            extents.push_back(alongX ? extent.x : extent.y);
+        }
+        const std::vector<bool> shown = Graph::LabelledTicks(centres, extents, lineHeight / 3.0);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+        {
+            labels[i].text = shown[i] ? labels[i].text : wxString();
+        }
+        return labels;
+    };
+    for (const STickLabel& label : labelsOf(xs.MajorTicks(), xs.major, true))
+    {
+        dc.DrawLine(label.at, bottom, label.at, bottom + tick);
+        if (!label.text.empty())
+        {
+            DrawCentred(dc, label.text, label.at, bottom + tick);
+        }
     }
-    for (double t : ys.MajorTicks())
+    for (const STickLabel& label : labelsOf(ys.MajorTicks(), ys.major, false))
     {
-        dc.DrawLine(left - tick, horizontal(t), left, horizontal(t));
-        const wxString text = wxString::FromUTF8(Graph::FormatTick(t, ys.major));
-        const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawText(text, left - tick - extent.x - 2, horizontal(t) - extent.y / 2);
+        dc.DrawLine(left - tick, label.at, left, label.at);
+        if (!label.text.empty())
+        {
+            dc.DrawText(label.text, left - tick - label.extent.x - 2, label.at - label.extent.y / 2);
+        }
     }
 
     // Axis titles: the abscissa's lines centred below, the ordinate's turned up on the left.

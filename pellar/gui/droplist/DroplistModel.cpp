@@ -37,7 +37,8 @@ int DroplistAvailableWidth(int width, double percentage, int fixed)
     return share - fixed;
 }
 
-std::vector<int> DroplistWidths(const std::vector<SButtonSetSettings>& settings, int available, bool classic)
+std::vector<int> DroplistWidths(const std::vector<SButtonSetSettings>& settings, int available, bool classic,
+                                const std::vector<int>& needed)
 {
     std::vector<int> widths;
     double total = 0;
@@ -49,7 +50,8 @@ std::vector<int> DroplistWidths(const std::vector<SButtonSetSettings>& settings,
     for (const auto& set : settings)
     {
         const int share = total > 0 ? static_cast<int>(set.m_iDropdownWidth / total * shared) : 0;
-        widths.push_back(std::max(share, 50));
+        const std::size_t index = widths.size();
+        widths.push_back(std::max({share, 50, index < needed.size() ? needed[index] : 0}));
     }
     return widths;
 }

@@ -57,8 +57,11 @@ using DroplistContents = std::vector<std::vector<wxString>>;
 // that are not lists (`fixed`). 0 when nothing is left to share.
 int DroplistAvailableWidth(int width, double percentage, int fixed);
 // Each list's width from the available width: its weight's share of (available - 5) on the
-// classic bar and of (available - 20) on the Ex bar, at least 50 pixels.
-std::vector<int> DroplistWidths(const std::vector<SButtonSetSettings>& settings, int available, bool classic);
+// classic bar and of (available - 20) on the Ex bar, at least 50 pixels, and never narrower than
+// what the list needs to show its longest entry whole (`needed`, by set; missing sets need
+// nothing): a list cut to "B..." cannot be read, so the bar grows past the window and scrolls.
+std::vector<int> DroplistWidths(const std::vector<SButtonSetSettings>& settings, int available, bool classic,
+                                const std::vector<int>& needed = {});
 
 // The lists' entries and selections, and the buttons' enabling, of one tool bar.
 class CDroplistBarModel

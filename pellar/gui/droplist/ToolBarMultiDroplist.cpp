@@ -1,7 +1,10 @@
 #include "pellar/gui/droplist/ToolBarMultiDroplist.h"
 
+#include <algorithm>
+
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
@@ -26,6 +29,58 @@ wxBitmap ButtonBitmap(wxWindow* window, const wxString& text)
     }
     bitmap.SetMask(new wxMask(bitmap, *wxWHITE));
     return bitmap;
+}
+
+// What a list adds to the text it shows (its frame, padding and drop-down arrow), measured
+// once on a list the toolkit sized for a known text.
+int ListDecoration(wxWindow* parent)
+{
+    static int decoration = -1;
+    if (decoration < 0)
+    {
+        const wxString sample = "MMMM";
+        auto* probe = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 1, &sample);
+        probe->Hide();
+        decoration = std::max(probe->GetBestSize().x - probe->GetTextExtent(sample).x, parent->FromDIP(24));
+        probe->Destroy();
+    }
+    return decoration;
+}
+
+// The width a list needs to show its longest entry whole.
+int NeededWidth(wxChoice* list)
+{
+    int text = 0;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+    {
+        text = std::max(text, list->GetTextExtent(list->GetString(i)).x);
+    }
+    return text > 0 ? text + ListDecoration(list->GetParent()) : 0;
+}
+
+// The scroller the bar sits in, when it has one: it is as high as the bar (and its scroll bar
+// when the bar is wider than the window) and scrolls the bar sideways.
+void FitScroller(wxAuiToolBar* bar)
+{
+    auto* scroller = dynamic_cast<wxScrolledWindow*>(bar->GetParent());
+    if (!scroller)
+    {
+        return;
+    }
+    const wxSize size = bar->GetBestSize();
+    bar->SetMinSize(size);
+    bar->SetSize(size);
+    scroller->SetVirtualSize(size);
+    const bool scrolls = size.x > scroller->GetClientSize().x && scroller->GetClientSize().x > 0;
+    const int height = size.y + (scrolls ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, scroller) : 0);
+    if (scroller->GetMinSize().y != height)
+    {
+        scroller->SetMinSize(wxSize(-1, height));
+        if (wxWindow* frame = scroller->GetParent())
+        {
+            frame->Layout();
+        }
+    }
 }
 } // namespace
 
@@ -115,6 +170,10 @@ void CToolBarMultiDroplist::OnListChanged(int set)
     }
     list->SetSelection(Selection(set));
     RefreshEnabling(set);
+    if (!same && m_iLastWidth > 0)
+    {
+        Resize(m_iLastWidth); // a longer entry may need a wider list
+    }
 }
 
 void CToolBarMultiDroplist::RefreshEnabling(int set)
@@ -152,29 +211,27 @@ void CToolBarMultiDroplist::Resize(int width)
     {
         return;
     }
-    int fixed = 0;
-    for (std::size_t i = 0; i < GetToolCount(); ++i)
+    // Everything on the bar that is not a list (titles, buttons, spacers and the bar's own
+    // margins) keeps its width: the bar's laid-out width less what the lists have now.
+    int lists = 0;
+    std::vector<int> needed;
+    for (int set = 0; set < NumSets(); ++set)
     {
-        wxAuiToolBarItem* item = FindToolByIndex(static_cast<int>(i));
-        EDroplistElement element;
-        int set = 0;
-        const bool isList = item->GetWindow() != nullptr &&
-                            FindDroplistCommand(item->GetId(), element, set) && element == kDroplistList;
-        if (!isList && (IsClassic() || static_cast<int>(i) >= FirstIndex()))
-        {
-            fixed += GetToolRect(item->GetId()).width > 0
-                         ? GetToolRect(item->GetId()).width
-                         : (item->GetSizerItem() ? item->GetSizerItem()->GetSize().x : 0);
-        }
+        wxChoice* list = GetList(set);
+        lists += list->GetMinSize().x > 0 ? list->GetMinSize().x : list->GetSize().x;
+        needed.push_back(NeededWidth(list));
     }
-    const int available = DroplistAvailableWidth(width, Percentage(), fixed);
+    const int fixed = std::max(GetBestSize().x - lists, 0);
     if (DroplistAvailableWidth(width, Percentage(), 0) == 0)
     {
         return;
     }
-    const std::vector<int> widths = DroplistWidths(Settings(), available, IsClassic());
+    m_iLastWidth = width;
+    const int available = DroplistAvailableWidth(width, Percentage(), fixed);
+    const std::vector<int> widths = DroplistWidths(Settings(), available, IsClassic(), needed);
     if (widths == m_widths)
     {
+        FitScroller(this);
         return;
     }
     m_bInResize = true;
@@ -191,6 +248,7 @@ void CToolBarMultiDroplist::Resize(int width)
         }
     }
     Realize();
+    FitScroller(this);
     m_bInResize = false;
 }
 

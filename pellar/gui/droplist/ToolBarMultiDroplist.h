@@ -32,7 +32,8 @@ public:
     virtual int FirstIndex() const { return 0; }
     virtual bool IsClassic() const { return true; }
 
-    // Shares `width` (the bar's own width when not given) among the lists.
+    // Shares `width` (the bar's own width when not given) among the lists; no list is cut
+    // below its longest entry, and a bar in a scroller grows past the window and scrolls.
     void Resize(int width);
     void Resize() { Resize(GetClientSize().x); }
     // Shows every list's selection again.
@@ -56,6 +57,7 @@ private:
     std::array<wxStaticText*, Pellar::kMaxDroplistSets> m_titles{};
     std::vector<int> m_widths;
     bool m_bInResize = false;
+    int m_iLastWidth = 0; // the width last shared, for a relayout when the entries change
 };
 
 class CToolBarMultiDroplistEx : public CToolBarMultiDroplist

@@ -3,6 +3,7 @@
 #include "pellar/gui/frames/ViewMultiDroplist.h"
 
 #include <wx/choice.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
 using namespace Pellar;
@@ -31,14 +32,19 @@ bool CFrameMultiDroplist::CreateBar()
         return true;
     }
     CToolBarMultiDroplist* bar = CreateToolBarMultiDroplist();
-    if (!bar || !bar->Create(this, wxID_ANY))
+    // The bar scrolls sideways when its lists, each wide enough for its longest entry, are
+    // wider together than the window.
+    auto* scroller = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL);
+    if (!bar || !bar->Create(scroller, wxID_ANY))
     {
         delete bar;
+        scroller->Destroy();
         return false;
     }
+    scroller->SetScrollRate(10, 0);
     m_pToolBar = bar;
     m_controller = std::make_unique<CDroplistController>(*bar);
-    GetSizer()->Insert(0, bar, 0, wxEXPAND);
+    GetSizer()->Insert(0, scroller, 0, wxEXPAND);
     return true;
 }
 

@@ -6,7 +6,7 @@ using namespace Pellar;
 
 namespace
 {
-std::vector<SButtonSetSettings> Sets(std::initializer_list<int> widths)
+std::vector<SButtonSetSettings> Sets(const std::vector<int>& widths)
 {
     std::vector<SButtonSetSettings> sets;
     for (int w : widths)
@@ -81,6 +81,26 @@ TEST(Droplist, WidthsShareTheAvailableWidthByWeight)
     EXPECT_EQ(DroplistWidths(Sets({10, 390}), 420, false), (std::vector<int>{50, 390}));
     EXPECT_EQ(DroplistWidths(sets, 0, false), (std::vector<int>{50, 50}));
     EXPECT_EQ(DroplistAvailableWidth(1000, 50.0, 80), 420);
+
+    // A list is never narrower than its longest entry needs, whatever its share.
+    struct SCase
+    {
+        std::vector<int> weights;
+        int available;
+        std::vector<int> needed;
+        std::vector<int> widths;
+    };
+    for (const SCase& c : std::vector<SCase>{
+             {{100, 300}, 420, {180, 120}, {180, 300}}, // the narrow share grows, the wide one stays
+             {{100, 300}, 420, {0, 0}, {100, 300}},     // nothing measured: the shares
+             {{10, 390}, 420, {40}, {50, 390}},         // the 50 pixel floor still holds
+             {{100, 100, 100}, 150, {90, 60, 200}, {90, 60, 200}}, // too narrow a bar: each its need
+             {{100, 300}, 0, {120, 80}, {120, 80}},     // no width yet
+         })
+    {
+        EXPECT_EQ(DroplistWidths(Sets(c.weights), c.available, false, c.needed), c.widths)
+            << c.available << " " << c.needed.size();
+    }
     EXPECT_EQ(DroplistAvailableWidth(0, 100.0, 80), 0);
 }
 

@@ -152,6 +152,31 @@ SAxisScale FixedTopScale(double lo, double max, int intervals)
     return scale;
 }
 
+std::vector<bool> LabelledTicks(const std::vector<double>& centres, const std::vector<double>& extents,
+                                double gap)
+{
+    const std::size_t n = std::min(centres.size(), extents.size());
+    std::vector<bool> shown(n, false);
+    for (std::size_t stride = 1; stride <= std::max<std::size_t>(n, 1); ++stride)
+    {
+        bool clear = true;
+        for (std::size_t i = 0; clear && i + stride < n; i += stride)
+        {
+            const std::size_t j = i + stride;
+            clear = std::abs(centres[j] - centres[i]) >= (extents[i] + extents[j]) / 2.0 + gap;
+        }
+        if (clear || stride >= n)
+        {
+            for (std::size_t i = 0; i < n; i += stride)
+            {
+                shown[i] = true;
+            }
+            return shown;
+        }
+    }
+    return shown;
+}
+
 std::string FormatTick(double value, double step)
 {
     if (std::abs(value) < std::abs(step) * 1e-9)

@@ -54,6 +54,12 @@ SAxisScale FixedTopScale(double lo, double max, int intervals = 5);
 // The text of a tick value: as many decimals as the step needs, no "-0".
 std::string FormatTick(double value, double step);
 
+// Which tick labels are drawn along an axis, given each label's centre and extent along it (in
+// pixels, in tick order): all of them when neighbours keep `gap` pixels apart; otherwise every
+// second, third... tick from the first, the smallest stride at which none collide.
+std::vector<bool> LabelledTicks(const std::vector<double>& centres, const std::vector<double>& extents,
+                                double gap);
+
 // The finite extent of the curves' (and background curves') abscissae or ordinates; nullopt
 // when no point has a finite value.
 std::optional<SRange> DataRange(const Tarvex::Data::CGraphData& graph, bool abscissa);

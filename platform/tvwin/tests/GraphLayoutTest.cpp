@@ -176,3 +176,26 @@ TEST(GraphLayout, StippleTable)
     EXPECT_EQ(StippleDashes(4).size(), 4u);
     EXPECT_GT(StippleDashes(6)[0], StippleDashes(2)[0]);
 }
+
+// Tick labels that would print over one another are thinned to every second, third... one.
+TEST(GraphLayout, TickLabelsThinnedWhereTheyWouldCollide)
+{
+    struct SCase
+    {
+        std::vector<double> centres, extents;
+        std::vector<bool> shown;
+    };
+    const std::vector<SCase> cases{
+        {{0, 50, 100, 150}, {30, 30, 30, 30}, {true, true, true, true}},      // room enough
+        {{0, 30, 60, 90, 120}, {40, 40, 40, 40, 40}, {true, false, true, false, true}}, // every second
+        {{0, 20, 40, 60, 80}, {45, 45, 45, 45, 45}, {true, false, false, true, false}}, // every third
+        {{0, 10}, {100, 100}, {true, false}},                                 // only the first fits
+        {{0}, {500}, {true}},
+        {{}, {}, {}},
+        {{100, 70, 40}, {20, 20, 20}, {true, true, true}},                    // a downward axis
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        EXPECT_EQ(Tarvex::Graph::LabelledTicks(cases[i].centres, cases[i].extents, 4.0), cases[i].shown) << i;
+    }
+}
