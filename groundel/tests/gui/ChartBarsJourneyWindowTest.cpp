@@ -49,17 +49,6 @@ protected:
     std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
 };
 
-void Analyse(GroundelGuiTest::CProgramSession& session, CUser& user)
-{
-    CGroundelDoc* doc = session.Doc();
-    session.Command(Groundel::Cmd::Analyse);
-    auto* window = GroundelJourney::ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
-    ASSERT_NE(window, nullptr);
-    PumpEvents([&] { return !doc->WorkerRunning() && window->AbortButton()->GetLabel() == "OK"; }, 120000);
-    ASSERT_EQ(window->AbortButton()->GetLabel(), "OK") << window->LogText();
-    user.ClickCentre(window->AbortButton());
-    PumpEvents([&] { return GroundelJourney::ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg") == nullptr; }, 3000);
-}
 
 TEST_F(ChartBarsJourney, ChartToolBarsShowEveryListWhole)
 {
@@ -68,7 +57,7 @@ TEST_F(ChartBarsJourney, ChartToolBarsShowEveryListWhole)
     ASSERT_NE(doc, nullptr);
     CUser user;
     CMainFrame* frame = session.Frame();
-    Analyse(session, user);
+    GroundelJourney::AnalyseAndClickOk(session, user);
     int wide = 0;
     for (const int code : {103, 104, 105, 107, 108, 111, 113, 116, 117, 121, 122, 127, 136})
     {

@@ -1,5 +1,8 @@
 #include "JourneySupport.h"
 
+#include "groundel/app/AnalysisView.h"
+#include "groundel/app/CommandIds.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
@@ -314,6 +317,24 @@ void CJourneyTest::TearDown()
     const auto raised = CAssertionWatch::Raised();
     m_asserts.reset();
     EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
+}
+
+void AnalyseAndClickOk(GroundelGuiTest::CProgramSession& session, CUser& user, const std::function<void()>& beforeOk)
+{
+    CGroundelDoc* doc = session.Doc();
+    session.Command(Groundel::Cmd::Analyse);
+    auto* window = ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
+    ASSERT_NE(window, nullptr);
+    GroundelGuiTest::PumpEvents([&] { return !doc->WorkerRunning() && window->AbortButton()->GetLabel() == "OK"; },
+                                120000);
+    ASSERT_EQ(window->AbortButton()->GetLabel(), "OK") << window->LogText();
+    if (beforeOk)
+    {
+        beforeOk();
+    }
+    user.ClickCentre(window->AbortButton());
+    GroundelGuiTest::PumpEvents(
+        [&] { return ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg") == nullptr; }, 3000);
 }
 
 void Snap(wxWindow* window, const std::string& name)

@@ -15,6 +15,7 @@
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -115,6 +116,11 @@ template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
 {
     return doc ? dynamic_cast<View*>(doc->Views().FindSlot(Groundel::SlotOfView(viewClass))) : nullptr;
 }
+
+// Analyse from the ribbon, wait for the run to end well, then OK with the mouse. `beforeOk`
+// runs while the finished analysis window is still up (a picture of it, say).
+void AnalyseAndClickOk(GroundelGuiTest::CProgramSession& session, CUser& user,
+                       const std::function<void()>& beforeOk = {});
 
 // A window's picture, repainted first, as <build>/screenshots/<name>.png.
 void Snap(wxWindow* window, const std::string& name);

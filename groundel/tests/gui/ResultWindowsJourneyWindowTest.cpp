@@ -72,15 +72,7 @@ void ResultsSnap(wxWindow* window, const std::string& step)
 // Analyse from the ribbon, wait for the run, then OK with the mouse.
 void Analyse(GroundelGuiTest::CProgramSession& session, CUser& user, const std::string& step)
 {
-    CGroundelDoc* doc = session.Doc();
-    session.Command(Groundel::Cmd::Analyse);
-    auto* window = GroundelJourney::ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
-    ASSERT_NE(window, nullptr);
-    PumpEvents([&] { return !doc->WorkerRunning() && window->AbortButton()->GetLabel() == "OK"; }, 120000);
-    ASSERT_EQ(window->AbortButton()->GetLabel(), "OK") << window->LogText();
-    ResultsSnap(session.Frame(), step);
-    user.ClickCentre(window->AbortButton());
-    PumpEvents([&] { return GroundelJourney::ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg") == nullptr; }, 3000);
+    GroundelJourney::AnalyseAndClickOk(session, user, [&] { ResultsSnap(session.Frame(), step); });
 }
 
 // The results report, double-clicked in the output explorer ("All Results").
