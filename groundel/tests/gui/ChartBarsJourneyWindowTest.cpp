@@ -24,30 +24,7 @@ namespace ChartBarsJourneyTest
 using GroundelGuiTest::PumpEvents;
 using GroundelJourney::CUser;
 
-class ChartBarsJourney : public GroundelJourney::CJourneyTest
-{
-protected:
-    void TearDown() override
-    {
-        m_scope.reset();
-        CJourneyTest::TearDown();
-    }
-    CGroundelDoc* Begin(GroundelGuiTest::CProgramSession& session)
-    {
-        if (!session.Started())
-        {
-            return nullptr;
-        }
-        Watch();
-        m_scope = std::make_unique<Tarvex::TvWin::CPromptScope>(m_prompts);
-        session.Frame()->SetSize(1200, 860);
-        PumpEvents({}, 300);
-        return session.Doc();
-    }
-
-    Tarvex::TvWin::CScriptedPrompts m_prompts;
-    std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
-};
+class ChartBarsJourney : public GroundelJourney::CScriptedJourneyTest {};
 
 
 TEST_F(ChartBarsJourney, ChartToolBarsShowEveryListWhole)

@@ -319,6 +319,25 @@ void CJourneyTest::TearDown()
     EXPECT_TRUE(raised.empty()) << raised.size() << " wx assertion(s), the first: " << raised.front();
 }
 
+void CScriptedJourneyTest::TearDown()
+{
+    m_scope.reset();
+    CJourneyTest::TearDown();
+}
+
+CGroundelDoc* CScriptedJourneyTest::Begin(GroundelGuiTest::CProgramSession& session)
+{
+    if (!session.Started())
+    {
+        return nullptr;
+    }
+    Watch();
+    m_scope = std::make_unique<Tarvex::TvWin::CPromptScope>(m_prompts);
+    session.Frame()->SetSize(1200, 860);
+    GroundelGuiTest::PumpEvents({}, 300);
+    return session.Doc();
+}
+
 void AnalyseAndClickOk(GroundelGuiTest::CProgramSession& session, CUser& user, const std::function<void()>& beforeOk)
 {
     CGroundelDoc* doc = session.Doc();

@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 
 #include "groundel/app/core/TemplateTable.h"
+#include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,19 @@ template <class View> View* ViewOf(CGroundelDoc* doc, const char* viewClass)
 {
     return doc ? dynamic_cast<View*>(doc->Views().FindSlot(Groundel::SlotOfView(viewClass))) : nullptr;
 }
+
+// A journey whose questions are answered by a script: Begin() gives the started program's
+// document, the script in place and the frame sized to show the ribbon whole; null when the
+// program did not start.
+class CScriptedJourneyTest : public CJourneyTest
+{
+protected:
+    void TearDown() override;
+    CGroundelDoc* Begin(GroundelGuiTest::CProgramSession& session);
+
+    Tarvex::TvWin::CScriptedPrompts m_prompts;
+    std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
+};
 
 // Analyse from the ribbon, wait for the run to end well, then OK with the mouse. `beforeOk`
 // runs while the finished analysis window is still up (a picture of it, say).

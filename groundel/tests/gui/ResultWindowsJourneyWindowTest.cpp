@@ -32,32 +32,7 @@ using Groundel::Cmd::WxId;
 constexpr const char* kInvalidate =
     "This change will invalidate your results so they will be deleted.\n\nWindows which rely on results will be closed.";
 
-class ResultWindowsJourney : public GroundelJourney::CJourneyTest
-{
-protected:
-    void TearDown() override
-    {
-        m_scope.reset();
-        CJourneyTest::TearDown();
-    }
-    // The started program's document, its questions answered by the script, its frame sized
-    // to show the ribbon whole; null when it did not start.
-    CGroundelDoc* Begin(GroundelGuiTest::CProgramSession& session)
-    {
-        if (!session.Started())
-        {
-            return nullptr;
-        }
-        Watch();
-        m_scope = std::make_unique<Tarvex::TvWin::CPromptScope>(m_prompts);
-        session.Frame()->SetSize(1200, 860);
-        PumpEvents({}, 300);
-        return session.Doc();
-    }
-
-    Tarvex::TvWin::CScriptedPrompts m_prompts;
-    std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
-};
+class ResultWindowsJourney : public GroundelJourney::CScriptedJourneyTest {};
 
 // Their own suites, so that each runs in a process of its own.
 class ResultWindowsJourneyFirstRun : public ResultWindowsJourney {};
