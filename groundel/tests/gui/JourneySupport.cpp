@@ -1,6 +1,7 @@
 #include "JourneySupport.h"
 
 #include "groundel/app/AnalysisView.h"
+#include "groundel/app/explorers/Explorers.h"
 #include "groundel/app/CommandIds.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +337,19 @@ CGroundelDoc* CScriptedJourneyTest::Begin(GroundelGuiTest::CProgramSession& sess
     session.Frame()->SetSize(1200, 860);
     GroundelGuiTest::PumpEvents({}, 300);
     return session.Doc();
+}
+
+void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code)
+{
+    ASSERT_NE(pane, nullptr);
+    const wxTreeItemId item = pane->ItemOfCode(code);
+    ASSERT_TRUE(item.IsOk()) << "no explorer item " << code;
+    pane->Tree()->EnsureVisible(item);
+    GroundelGuiTest::PumpEvents({}, 200);
+    wxRect rect;
+    ASSERT_TRUE(pane->Tree()->GetBoundingRect(item, rect, true));
+    user.DoubleClick(pane->Tree(), wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    GroundelGuiTest::PumpEvents({}, 600);
 }
 
 void AnalyseAndClickOk(GroundelGuiTest::CProgramSession& session, CUser& user, const std::function<void()>& beforeOk)

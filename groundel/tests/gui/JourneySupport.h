@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+class CExplorerPane;
+
 namespace GroundelJourney
 {
 
@@ -130,6 +132,9 @@ protected:
     Tarvex::TvWin::CScriptedPrompts m_prompts;
     std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
 };
+
+// Double-clicks an explorer leaf (by its item code) with the mouse, as a user opens a view.
+void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code);
 
 // Analyse from the ribbon, wait for the run to end well, then OK with the mouse. `beforeOk`
 // runs while the finished analysis window is still up (a picture of it, say).

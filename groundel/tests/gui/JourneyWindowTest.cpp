@@ -49,7 +49,7 @@ using GroundelGuiTest::PumpEvents;
 using GroundelJourney::CUser;
 using Groundel::Cmd::WxId;
 
-using Journey = GroundelJourney::CJourneyTest;
+using Journey = GroundelJourney::CScriptedJourneyTest;
 
 // One suite per journey: each suite runs in a process of its own, and the toolkit starts once
 // per process.
@@ -73,15 +73,11 @@ CDlgDataCheckAnalProg* AnalysisWindowOf(CGroundelDoc* doc)
 void AnalyseAndAcknowledge(GroundelGuiTest::CProgramSession& session, CUser& user, const std::string& step)
 {
     CGroundelDoc* doc = session.Doc();
-    session.Command(Groundel::Cmd::Analyse);
-    CDlgDataCheckAnalProg* window = AnalysisWindowOf(doc);
-    ASSERT_NE(window, nullptr);
-    PumpEvents([&] { return !doc->WorkerRunning() && window->AbortButton()->GetLabel() == "OK"; }, 120000);
-    ASSERT_EQ(window->AbortButton()->GetLabel(), "OK") << window->LogText();
-    EXPECT_NE(window->LogText().find("Analysis complete"), std::string::npos) << window->LogText();
-    JourneySnap(session.Frame(), step);
-    user.ClickCentre(window->AbortButton());
-    PumpEvents([&] { return AnalysisWindowOf(doc) == nullptr; }, 3000);
+    GroundelJourney::AnalyseAndClickOk(session, user, [&] {
+        const std::string log = AnalysisWindowOf(doc)->LogText();
+        EXPECT_NE(log.find("Analysis complete"), std::string::npos) << log;
+        JourneySnap(session.Frame(), step);
+    });
     EXPECT_EQ(AnalysisWindowOf(doc), nullptr) << "OK closes the analysis window";
 }
 
@@ -145,20 +141,6 @@ bool SameContours(const SContours& a, const SContours& b)
            near(a.colourMin, b.colourMin) && near(a.colourMax, b.colourMax) && a.values == b.values;
 }
 
-// Double-clicks an explorer leaf with the mouse, as a user opens a view.
-void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code)
-{
-    ASSERT_NE(pane, nullptr);
-    const wxTreeItemId item = pane->ItemOfCode(code);
-    ASSERT_TRUE(item.IsOk()) << "no explorer item " << code;
-    pane->Tree()->EnsureVisible(item);
-    PumpEvents({}, 200);
-    wxRect rect;
-    ASSERT_TRUE(pane->Tree()->GetBoundingRect(item, rect, true));
-    user.DoubleClick(pane->Tree(), wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    PumpEvents({}, 600);
-}
-
 // The plan, opened by the ribbon's command.
 AreaPlot* OpenPlan(GroundelGuiTest::CProgramSession& session)
 {
@@ -170,7 +152,7 @@ AreaPlot* OpenPlan(GroundelGuiTest::CProgramSession& session)
 // The results report as the output explorer opens it ("All Results").
 CResultsView* OpenResultsReport(GroundelGuiTest::CProgramSession& session, CUser& user)
 {
-    DoubleClickExplorerItem(user, session.Frame()->OutputExplorer(), 53);
+    GroundelJourney::DoubleClickExplorerItem(user, session.Frame()->OutputExplorer(), 53);
     return dynamic_cast<CResultsView*>(
         session.Doc()->Views().FindSlot(Groundel::SlotOfView("CResultsView") + 1));
 }
@@ -325,13 +307,10 @@ TEST_F(JourneyNewModel, TypedAnalysedSavedClosedAndReopenedKeepsItsResults)
 {
     GroundelGuiTest::CProgramSession session("journey-new");
     ASSERT_TRUE(session.Started());
-    Watch();
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
+    Begin(session);
+    Tarvex::TvWin::CScriptedPrompts& prompts = m_prompts;
     CUser user;
     CMainFrame* frame = session.Frame();
-    frame->SetSize(1200, 860);
-    PumpEvents({}, 300);
 
     // Close the sample, start a new model.
     session.Command(Groundel::Cmd::FileClose);
@@ -470,12 +449,9 @@ TEST_F(JourneySample, AnalysedSavedAsGndAndJsonReopensWithItsResults)
 {
     GroundelGuiTest::CProgramSession session("journey-sample");
     ASSERT_TRUE(session.Started());
-    Watch();
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
+    Begin(session);
+    Tarvex::TvWin::CScriptedPrompts& prompts = m_prompts;
     CUser user;
-    session.Frame()->SetSize(1200, 860);
-    PumpEvents({}, 300);
     ASSERT_NE(session.Doc(), nullptr);
     AnalyseAndAcknowledge(session, user, "sample-analysed");
     ASSERT_TRUE(session.Doc()->Data().ResultsExist(-1));
@@ -511,13 +487,10 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
 {
     GroundelGuiTest::CProgramSession session("journey-titles");
     ASSERT_TRUE(session.Started());
-    Watch();
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
+    Begin(session);
+    Tarvex::TvWin::CScriptedPrompts& prompts = m_prompts;
     CUser user;
     CMainFrame* frame = session.Frame();
-    frame->SetSize(1200, 860);
-    PumpEvents({}, 300);
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
     ASSERT_FALSE(doc->IsModified());
@@ -594,13 +567,9 @@ TEST_F(JourneyContextMenus, RightClicksOpenOneContextMenuEachWithoutAssertions)
 {
     GroundelGuiTest::CProgramSession session("journey-menus");
     ASSERT_TRUE(session.Started());
-    Watch();
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
+    Begin(session);
     CUser user;
     CMainFrame* frame = session.Frame();
-    frame->SetSize(1200, 860);
-    PumpEvents({}, 300);
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
     AnalyseAndAcknowledge(session, user, "menus-analysed");
@@ -661,12 +630,9 @@ TEST_F(JourneyBatch, PassesTheAnalysedModelAndFailsTheSameModelWithoutResults)
 {
     GroundelGuiTest::CProgramSession session("journey-batch");
     ASSERT_TRUE(session.Started());
-    Watch();
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
+    Begin(session);
+    Tarvex::TvWin::CScriptedPrompts& prompts = m_prompts;
     CUser user;
-    session.Frame()->SetSize(1200, 860);
-    PumpEvents({}, 300);
     ASSERT_NE(session.Doc(), nullptr);
     const fs::path folder = session.Home() / "batch";
     fs::create_directories(folder);

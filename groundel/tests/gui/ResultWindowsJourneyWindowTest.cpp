@@ -53,16 +53,7 @@ void Analyse(GroundelGuiTest::CProgramSession& session, CUser& user, const std::
 // The results report, double-clicked in the output explorer ("All Results").
 void OpenResultsReport(GroundelGuiTest::CProgramSession& session, CUser& user)
 {
-    CExplorerPane* pane = session.Frame()->OutputExplorer();
-    ASSERT_NE(pane, nullptr);
-    const wxTreeItemId item = pane->ItemOfCode(53);
-    ASSERT_TRUE(item.IsOk());
-    pane->Tree()->EnsureVisible(item);
-    PumpEvents({}, 200);
-    wxRect rect;
-    ASSERT_TRUE(pane->Tree()->GetBoundingRect(item, rect, true));
-    user.DoubleClick(pane->Tree(), wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    PumpEvents({}, 600);
+    GroundelJourney::DoubleClickExplorerItem(user, session.Frame()->OutputExplorer(), 53);
 }
 
 // The result windows open on the document: charts and the results report.
