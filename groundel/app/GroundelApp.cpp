@@ -38,6 +38,7 @@
 #include "groundel/dialogs/PolylineDialogs.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundel/app/core/Launch.h"
+#include "groundel/app/core/TerminationSignals.h"
 #include "support/registry/Settings.h"
 #include "support/version/VersionBlock.h"
 #include "tvdata/model/SinkelGroundelData.h"
@@ -50,8 +51,12 @@
 #include <wx/printdlg.h>
 #include <wx/utils.h>
 
-#include <csignal>
+#include <wx/timer.h>
+
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -93,6 +98,16 @@ std::filesystem::path DataFolder()
         }
     }
     return GROUNDEL_DATA_DIR;
+}
+
+// Whether a modal window's own event loop runs below the main loop: the main loop dispatches
+// at depth 1, a loop started from one of its handlers at 2 or more. GLib is wx's own loop here;
+// its depth is looked up at run time, so no GLib headers are needed to build.
+bool InNestedEventLoop()
+{
+    using Depth = int (*)();
+    static const auto depth = reinterpret_cast<Depth>(::dlsym(RTLD_DEFAULT, "g_main_depth"));
+    return depth == nullptr || depth() > 1;
 }
 } // namespace
 
@@ -214,16 +229,12 @@ bool CGroundelApp::OnInit()
     Groundel::HighColourIcons() = Groundel::IsHighColourDepth(wxDisplayDepth());
     m_mainFrame = new CMainFrame(m_docManager);
     SetTopWindow(m_mainFrame);
-    // A session that ends, or a user who stops the program, closes it as the window would:
-    // modified models are offered for saving and backups are removed.
-    SetSignalHandler(SIGTERM,
-                     [](int)
-                     {
-                         if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
-                         {
-                             top->Close();
-                         }
-                     });
+    // A session that ends, or a user who stops the program, ends it without a question: the
+    // handler notes the signal and this thread looks for the note.
+    Groundel::CTerminationSignals::Install();
+    m_terminationTimer = std::make_unique<wxTimer>(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTerminationTick(); }, m_terminationTimer->GetId());
+    m_terminationTimer->Start(kTerminationPollMs);
     if (!m_bAutomation)
     {
         m_mainFrame->Show();
@@ -262,12 +273,8 @@ int CGroundelApp::OnRun()
     return wxApp::OnRun();
 }
 
-int CGroundelApp::OnExit()
+void CGroundelApp::SaveSessionState()
 {
-    // Windows still waiting for deletion talk to the document manager as they go.
-    Groundel::Automation::CAutomationService::Stop();
-    const int baseCode = wxApp::OnExit();
-    static_cast<void>(baseCode);
     if (m_docManager)
     {
         std::vector<std::string> files;
@@ -279,13 +286,72 @@ int CGroundelApp::OnExit()
             }
         }
         Groundel::SaveRecentFiles(files);
-        delete m_docManager;
-        m_docManager = nullptr;
     }
     if (!m_shortRun)
     {
         Tarvex::GeoGlobal::WriteGeoUnitProfile(m_defaultUnits);
     }
+}
+
+void CGroundelApp::OnTerminationTick()
+{
+    if (Groundel::CTerminationSignals::Pending() == 0 || m_terminating)
+    {
+        return;
+    }
+    m_terminating = true;
+    m_terminationTimer->Stop();
+    // Nobody is there to answer: from here on every question gets its default answer unseen.
+    static Tarvex::TvWin::CSilentPrompts unattended;
+    Tarvex::TvWin::SetPrompts(&unattended);
+    std::vector<CGroundelDoc*> documents;
+    for (wxDocument* doc : m_docManager ? m_docManager->GetDocumentsVector() : wxDocVector())
+    {
+        if (auto* ours = dynamic_cast<CGroundelDoc*>(doc))
+        {
+            // Unsaved changes live on in the backups, as the backup timer last wrote them.
+            if (ours->IsModified())
+            {
+                ours->Files().KeepBackupsOnClose();
+            }
+            ours->Modify(false);
+            documents.push_back(ours);
+        }
+    }
+    if (!InNestedEventLoop())
+    {
+        m_docManager->CloseDocuments(true);
+        if (m_mainFrame)
+        {
+            m_mainFrame->Close(true);
+        }
+        ExitMainLoop();
+        return;
+    }
+    // A window waits for an answer in an event loop of its own, which only the user can end:
+    // the documents let go of their files here, and the process ends with the session saved.
+    for (CGroundelDoc* doc : documents)
+    {
+        doc->Files().OnCloseDocument();
+    }
+    SaveSessionState();
+    std::fflush(nullptr);
+    std::_Exit(m_exitCode);
+}
+
+int CGroundelApp::OnExit()
+{
+    if (m_terminationTimer)
+    {
+        m_terminationTimer->Stop();
+    }
+    // Windows still waiting for deletion talk to the document manager as they go.
+    Groundel::Automation::CAutomationService::Stop();
+    const int baseCode = wxApp::OnExit();
+    static_cast<void>(baseCode);
+    SaveSessionState();
+    delete m_docManager;
+    m_docManager = nullptr;
     Tarvex::CModelDoc::SetViewOpener({});
     Tarvex::TvWin::SetPrompts(nullptr);
     Tarvex::SetDialogPlacesSource({});
@@ -313,8 +379,14 @@ void CGroundelApp::StartSecondCopy(const std::string& dataFile)
     }
 }
 
-wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path)
+wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisProgram)
 {
+    // Before wx or a second copy of the program looks at it: a pipe would hold either.
+    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
+    {
+        Tarvex::TvWin::MessageBox(refusal);
+        return nullptr;
+    }
     // A file this program has open comes to the front, whichever way it is opened again (a
     // second copy of the program would refuse it: one editable copy of a file at a time).
     for (wxDocument* doc : m_docManager->GetDocumentsVector())
@@ -338,7 +410,8 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path)
             return ours;
         }
     }
-    if (!m_bAutomation && m_preferences && m_preferences->GetOpenFileNewInstance() && OpenDocumentCount() > 0)
+    if (!inThisProgram && !m_bAutomation && m_preferences && m_preferences->GetOpenFileNewInstance() &&
+        OpenDocumentCount() > 0)
     {
         StartSecondCopy(path);
         return nullptr;

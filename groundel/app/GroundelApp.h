@@ -16,6 +16,7 @@
 
 class wxDocManager;
 class wxDocTemplate;
+class wxTimer;
 class wxDocument;
 class CMainFrame;
 
@@ -46,8 +47,9 @@ public:
     CMainFrame* MainFrame() const { return m_mainFrame; }
 
     // Opens the file here, or in a second copy of the program when the user keeps one
-    // document per program and one is open. The document, or null.
-    wxDocument* OpenDocumentFile(const std::string& path);
+    // document per program and one is open (never for `inThisProgram`: reverting to a backup
+    // must read it here). The document, or null.
+    wxDocument* OpenDocumentFile(const std::string& path, bool inThisProgram = false);
     void AddRecentFile(const std::string& path);
 
     void OnFileNew();
@@ -71,6 +73,13 @@ public:
 
 private:
     int OpenDocumentCount() const;
+    // The recent files and the user's units, as the program leaves them.
+    void SaveSessionState();
+    // Ends the program when a termination signal was noted (see CTerminationSignals).
+    void OnTerminationTick();
+    static constexpr int kTerminationPollMs = 200;
+    std::unique_ptr<wxTimer> m_terminationTimer;
+    bool m_terminating = false;
     void StartSecondCopy(const std::string& dataFile);
 
     wxDocManager* m_docManager = nullptr;

@@ -24,6 +24,7 @@
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/FrameRules.h"
+#include "groundel/app/core/RevertToBackup.h"
 #include "groundel/app/core/Globals.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "pellar/gui/plot/FontComboBoxButton.h"
@@ -942,22 +943,23 @@ void CMainFrame::OnAnalyse(CGroundelDoc& doc)
 
 void CMainFrame::OnRevertToBackup(CGroundelDoc& doc)
 {
-    const std::string backup = doc.Files().ManualBackupPath().string();
-    if (Tarvex::TvWin::MessageBox(Groundel::RevertToBackupQuestion(backup),
-                                  Tarvex::TvWin::kYesNo | Tarvex::TvWin::kIconQuestion) != Tarvex::TvWin::kAnswerYes)
-    {
-        return;
-    }
     // The document object goes with the close: keep what the reopening needs first.
-    const std::string path = doc.Files().CurrentFilePath().string();
-    Groundel::CDocumentFiles::ReopeningBackup() = true;
-    doc.Modify(false);
-    GetDocumentManager()->CloseDocument(&doc, true);
-    wxGetApp().OpenDocumentFile(path);
-    Groundel::CDocumentFiles::ReopeningBackup() = false;
-    if (CGroundelDoc* reopened = ActiveDocument())
+    const std::filesystem::path path = doc.Files().CurrentFilePath();
+    const std::filesystem::path backup = doc.Files().ManualBackupPath();
+    Groundel::SRevertSteps steps;
+    steps.close = [&]
     {
-        reopened->SendHint(0);
+        doc.Modify(false);
+        GetDocumentManager()->CloseDocument(&doc, true);
+    };
+    steps.reopenHere = [](const std::filesystem::path& file)
+    { return wxGetApp().OpenDocumentFile(file.string(), true) != nullptr; };
+    if (Groundel::RevertToManualBackup(path, backup, steps))
+    {
+        if (CGroundelDoc* reopened = ActiveDocument())
+        {
+            reopened->SendHint(0);
+        }
     }
 }
 

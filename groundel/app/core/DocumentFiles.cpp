@@ -10,6 +10,7 @@
 #include "tvwin/LogEvent.h"
 #include "tvwin/PromptService.h"
 #include "tvdata/fileio/TarvexHeader.h"
+#include "tvutil/util/RegularFile.h"
 
 #include <fmt/printf.h>
 
@@ -80,6 +81,12 @@ CDocumentFiles::CDocumentFiles(IDocumentHost& host, std::filesystem::path backup
 }
 
 CDocumentFiles::~CDocumentFiles() = default;
+
+std::string OpenRefusal(const std::filesystem::path& path)
+{
+    const Tarvex::Util::SFileReadFailure check = Tarvex::Util::CheckRegularFile(path);
+    return check.NotRegular() ? check.text : std::string();
+}
 
 std::string FileFailureText(const std::string& text, const std::filesystem::path& file)
 {
@@ -283,6 +290,16 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
 bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
 {
     const bool json = LowerExtension(path) == "json";
+    // Refused before anything is made for it (lock, backup folder, copy): a pipe would hold
+    // the program, a device would never end. Reopening the backup reads no user's binary file.
+    if (!ReopeningBackup() || json)
+    {
+        if (const std::string refusal = OpenRefusal(path); !refusal.empty())
+        {
+            Show(refusal);
+            return false;
+        }
+    }
     // A file open in another window stays that window's: reading it here would make two
     // editable copies that save over each other (and share one backup, which this document
     // must then not touch). The regression run only reads its files: it may compare one that
@@ -304,9 +321,17 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
             ShowFailure(kFileNotFound, path);
             copied = false;
         }
-        else if (!CopyFileReplacing(path, m_manualBackupPath))
+        else if (Tarvex::Util::SFileReadFailure failure; !CopyFileReplacing(path, m_manualBackupPath, &failure))
         {
-            ShowFailure(kCopyToBackup, path);
+            // Something other than a file put in its place since the look above is refused as such.
+            if (failure.NotRegular())
+            {
+                Show(failure.text);
+            }
+            else
+            {
+                ShowFailure(kCopyToBackup, path);
+            }
             copied = false;
         }
     }
@@ -315,6 +340,8 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
     if (!copied)
     {
         m_openLock.Release();
+        std::error_code ignored;
+        std::filesystem::remove(m_manualBackupPath.parent_path(), ignored); // only when empty
         return false;
     }
     std::error_code error;
@@ -464,7 +491,7 @@ bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
 void CDocumentFiles::OnCloseDocument()
 {
     m_openLock.Release();
-    if (!ReopeningBackup())
+    if (!ReopeningBackup() && !m_keepBackups)
     {
         RemoveBackups(m_manualBackupPath, m_autoBackupPath);
     }

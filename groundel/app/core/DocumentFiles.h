@@ -87,6 +87,13 @@ inline constexpr const char* kInvalidateResults =
 inline constexpr const char* kAppTitle = "Tarvex Groundel 20.2";
 } // namespace DocumentTexts
 
+// Why `path` cannot be opened as a data file when it names something other than a regular file
+// (a folder, a named pipe, a device, a socket): the text that names it; empty for a regular file
+// and for a missing one, which Open reports itself. Nothing is opened, so a pipe cannot block.
+// Every way of opening a file (the window, the command line, the batch, automation) asks this
+// before anything else happens.
+std::string OpenRefusal(const std::filesystem::path& path);
+
 // A failure of opening or saving, as the user reads it: the message and, below it, the file
 // it concerns, so that with several files about the user knows which one failed.
 std::string FileFailureText(const std::string& text, const std::filesystem::path& file);
@@ -123,8 +130,11 @@ public:
     bool SaveAsChosen(const std::filesystem::path& chosen);
     // The Save As dialog's filter: the JSON form first when the document is a JSON file.
     std::string SaveAsFilter() const;
-    // Removes both backups unless a backup is being reopened.
+    // Removes both backups unless a backup is being reopened or they are to be kept.
     void OnCloseDocument();
+    // The close keeps both backups as they are: the program is being stopped with this
+    // document's changes unsaved, and the backups are what is left of them.
+    void KeepBackupsOnClose() { m_keepBackups = true; }
     bool SaveAutoBackup() { return OnSaveDocument(m_autoBackupPath); }
     bool SaveManualBackup() { return OnSaveDocument(m_manualBackupPath); }
     // Send Mail: asks to save a modified document first; the command line to run, or empty
@@ -198,6 +208,7 @@ private:
     std::string m_title;
     bool m_modified = false;
     bool m_saveAsOtherName = false;
+    bool m_keepBackups = false;
     std::optional<Tarvex::Data::CGraphicSettings> m_savedGraphicSettings;
     COpenFileLock m_openLock; // the user's file this document edits, while it has one
 };

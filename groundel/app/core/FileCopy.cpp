@@ -2,8 +2,6 @@
 
 #include "tvutil/util/AtomicFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace Groundel
@@ -23,17 +21,17 @@ bool WriteFileReplacing(const std::filesystem::path& destination, std::string_vi
     return Tarvex::Util::ReplaceFileAtomically(destination, bytes, nullptr, kLinks);
 }
 
-bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination)
+bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination,
+                       Tarvex::Util::SFileReadFailure* failure)
 {
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!Tarvex::Util::ReadRegularFile(source, bytes, failure))
     {
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    if (failure != nullptr)
     {
-        return false;
+        *failure = {};
     }
     return WriteFileReplacing(destination, bytes);
 }

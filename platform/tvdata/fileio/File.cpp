@@ -2,13 +2,12 @@
 
 #include "tvdata/fileio/DataFile.h"
 #include "tvutil/util/AtomicFile.h"
+#include "tvutil/util/RegularFile.h"
 
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <limits>
 
 namespace Tarvex::FileIO
 {
@@ -23,42 +22,14 @@ CFile::~CFile() = default;
 
 std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
 {
-    // Only a regular file has an end: a device or a pipe could be read for ever.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec)
-        throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), ec.message()), ec.message());
-    if (!std::filesystem::is_regular_file(status))
-    {
-        const std::string reason = std::filesystem::is_directory(status) ? std::strerror(EISDIR) : "Not a regular file";
-        throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), reason), reason);
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        const std::string reason = std::strerror(errno);
-        throw CDataFileException(fmt::format("cannot open {}: {}", path.string(), reason), reason);
-    }
-    // Read in one piece as large as the file says it is (a model with results runs to hundreds
-    // of megabytes), then whatever it has grown by since.
+    // Only a regular file, and no more of it than its size: a pipe or a device could be read
+    // for ever.
     std::vector<std::uint8_t> bytes;
-    const std::uintmax_t expected = std::filesystem::file_size(path, ec);
-    if (!ec && expected > 0 && expected <= std::numeric_limits<std::size_t>::max() / 2)
+    Util::SFileReadFailure failure;
+    if (!Util::ReadRegularFile(path, bytes, &failure))
     {
-        bytes.resize(static_cast<std::size_t>(expected));
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    char buffer[65536];
-    while (in)
-    {
-        in.read(buffer, sizeof buffer);
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    }
-    if (in.bad())
-    {
-        const std::string reason = std::strerror(errno != 0 ? errno : EIO);
-        throw CDataFileException(fmt::format("cannot read {}: {}", path.string(), reason), reason);
+        const std::string reason = failure.NotRegular() ? failure.text : std::strerror(failure.error);
+        throw CDataFileException(failure.text, reason);
     }
     return std::make_unique<CFile>(std::move(bytes));
 }

@@ -1,5 +1,6 @@
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/tests/SampleModel.h"
+#include "tvutil/tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -236,8 +237,34 @@ TEST(DataFileDamaged, JsonOfTheWrongShapeEndsInTheLayersException)
     EXPECT_THROW(data2.ReadDouble(StorageName(0, 5)), CDataFileException) << "one level of Value only";
     EXPECT_EQ(data2.ReadString(StorageName(0, 6)), std::string(600, '[') + "\"")
         << "brackets in texts do not count";
-    // A device has no end to read to.
-    EXPECT_THROW(CFile::Load("/dev/zero"), CDataFileException);
+}
+
+TEST(DataFileHostile, OnlyRegularFilesAreLoadedAndTheRefusalNamesThem)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("datafile-special-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        TvUtilTest::CSpecialFiles special(folder, ".json");
+        for (const auto& file : special.Files())
+        {
+            const std::string what = TvUtilTest::WithinSeconds(10, file.name,
+                                                               [&]() -> std::string
+                                                               {
+                                                                   try
+                                                                   {
+                                                                       CFile::Load(file.path);
+                                                                   }
+                                                                   catch (const CDataFileException& e)
+                                                                   {
+                                                                       return e.what();
+                                                                   }
+                                                                   return "loaded";
+                                                               });
+            EXPECT_EQ(what, TvUtilTest::NotRegularText(file)) << file.name;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
