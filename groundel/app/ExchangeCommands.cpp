@@ -3,6 +3,7 @@
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
+#include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/LegacyModules.h"
 #include "groundel/app/core/SiblingImport.h"
 #include "groundel/dialogs/SiblingImportDialogs.h"
@@ -17,8 +18,6 @@
 #include <wx/utils.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace Groundel
 {
@@ -79,6 +78,12 @@ void OnImportDisplacementsCSV(CGroundelDoc* doc, wxWindow* parent)
     const auto path = Prompt::Prompts().FileDialog(request);
     if (!path || !doc)
     {
+        return;
+    }
+    // Refused before the results question: a refused file changes nothing.
+    if (const std::string refusal = OpenRefusal(*path); !refusal.empty())
+    {
+        Prompt::MessageBox(refusal, Prompt::kOk | Prompt::kIconError);
         return;
     }
     wxBusyCursor wait;
@@ -187,19 +192,9 @@ void CGroundelDoc::OnImportSinkel()
         return;
     }
     Tarvex::TvWin::LogEvent("file::import::sinkel");
-    std::vector<std::uint8_t> bytes;
-    {
-        std::ifstream in(*path, std::ios::binary);
-        if (!in)
-        {
-            return;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     SSiblingFile file;
     std::vector<SSiblingMessage> messages;
-    const bool read = ReadSiblingFile(bytes, file, messages);
-    bytes.clear();
+    const bool read = ReadSiblingFile(std::filesystem::path(*path), file, messages);
     for (const SSiblingMessage& m : messages)
     {
         Prompt::MessageBox(m.text, m.style);

@@ -5,6 +5,7 @@
 #include "tvdata/fileio/File.h"
 #include "tvdata/fileio/Keys.h"
 #include "tvdata/fileio/TarvexHeader.h"
+#include "tvutil/util/RegularFile.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/printf.h>
@@ -126,6 +127,21 @@ bool ReadConsolidation(const CDataFile& file, int count, SSiblingFile& out, std:
 }
 
 } // namespace
+
+bool ReadSiblingFile(const std::filesystem::path& path, SSiblingFile& file, std::vector<SSiblingMessage>& messages)
+{
+    std::vector<std::uint8_t> bytes;
+    Tarvex::Util::SFileReadFailure failure;
+    if (!Tarvex::Util::ReadRegularFile(path, bytes, &failure))
+    {
+        if (failure.NotRegular())
+        {
+            messages.push_back({failure.text, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconError});
+        }
+        return false;
+    }
+    return ReadSiblingFile(bytes, file, messages);
+}
 
 bool ReadSiblingFile(const std::vector<std::uint8_t>& bytes, SSiblingFile& out, std::vector<SSiblingMessage>& messages)
 {

@@ -9,6 +9,7 @@
 #include "tvdata/model/SinkelGroundelData.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ struct SSiblingFile
 // reported in `messages` and what was read before stays).
 bool ReadSiblingFile(const std::vector<std::uint8_t>& bytes, SSiblingFile& file,
                      std::vector<SSiblingMessage>& messages);
+
+// Reads the file at `path` as above. A path that is not a regular file is refused before it is
+// opened, with a message that names it; a file that cannot be read ends the import without one.
+bool ReadSiblingFile(const std::filesystem::path& path, SSiblingFile& file, std::vector<SSiblingMessage>& messages);
 
 // The choice record: each kind offered and ticked when the file holds it, all modes append.
 SSinkelGroundelImportSelections InitialSelections(const SSiblingFile& file);

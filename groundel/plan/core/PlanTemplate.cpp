@@ -1,9 +1,10 @@
 #include "groundel/plan/core/PlanTemplate.h"
 
+#include "tvutil/util/RegularFile.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include <unistd.h>
@@ -77,15 +78,13 @@ std::optional<SDisplayTemplate> DecodeTemplate(const std::vector<std::uint8_t>& 
 
 std::optional<SDisplayTemplate> ReadTemplateFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A regular file of a template's size at most: a pipe would hold the program, and a longer
+    // file is no template.
+    std::vector<std::uint8_t> bytes;
+    if (!Tarvex::Util::ReadRegularFile(path, bytes, nullptr, kTemplateBytes))
     {
         return std::nullopt;
     }
-    // One byte more than a template tells a longer file from a template.
-    std::vector<std::uint8_t> bytes(kTemplateBytes + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return DecodeTemplate(bytes);
 }
 

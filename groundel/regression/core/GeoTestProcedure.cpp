@@ -1,6 +1,7 @@
 #include "groundel/regression/core/GeoTestProcedure.h"
 
 #include "tvdata/fileio/TarvexHeader.h"
+#include "tvutil/util/RegularFile.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/format.h>
@@ -94,16 +95,22 @@ std::string CGeoTestProcedure::LogPath(const std::string& path)
 
 void CGeoTestProcedure::ParseListFile(const std::string& path)
 {
-    std::ifstream list(path);
-    if (!list)
+    // A regular file only, and no further than its size: a list named on the command line
+    // could be a pipe or a device.
+    std::string text;
+    Tarvex::Util::SFileReadFailure failure;
+    if (!Tarvex::Util::ReadRegularFile(path, text, &failure))
     {
+        // What the path names instead, when that is the reason, on a line of its own.
+        const std::string why = failure.NotRegular() ? "\n" + failure.text : std::string();
         if (m_console)
         {
-            throw std::runtime_error("unable to open test input file");
+            throw std::runtime_error("unable to open test input file" + why);
         }
-        ShowMessage("Unable to open test input file: " + path);
+        ShowMessage("Unable to open test input file: " + path + why);
         return;
     }
+    std::istringstream list(text);
     std::string line;
     while (std::getline(list, line))
     {

@@ -647,6 +647,11 @@ void CTestProcedure::LoadTestFile(const std::string& path)
     m_testData = std::make_unique<GroundelData>(m_document->m_data);
     if (!opened)
     {
+        // The batch has nobody to show the document's refusal to: the error output says why.
+        if (const std::string refusal = OpenRefusal(path); !refusal.empty())
+        {
+            Err() << path << " : " << refusal << "\n";
+        }
         // Two empty models would otherwise match.
         m_notSolved = {"The test file could not be opened."};
     }

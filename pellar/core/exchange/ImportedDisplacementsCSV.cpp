@@ -1,12 +1,14 @@
 #include "pellar/core/exchange/ImportedDisplacementsCSV.h"
 
+#include "tvutil/util/RegularFile.h"
+
 #include <fmt/printf.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <sstream>
 
 namespace Pellar
 {
@@ -220,12 +222,15 @@ bool CImportedDisplacements::Import(const std::filesystem::path& path, Tarvex::D
                                     const CUnit& units, const SCSVImportData& settings,
                                     const SImportPrompts& prompts) const
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Only a regular file, read no further than its size: a pipe would hold the program.
+    std::string bytes;
+    Tarvex::Util::SFileReadFailure failure;
+    if (!Tarvex::Util::ReadRegularFile(path, bytes, &failure))
     {
-        Tell(prompts, kCannotRead, kIconError);
+        Tell(prompts, failure.NotRegular() ? failure.text : std::string(kCannotRead), kIconError);
         return false;
     }
+    std::istringstream in(std::move(bytes));
     const SResult result = Read(in, units, settings, prompts);
     if (result.cancelled || result.entries.empty())
     {

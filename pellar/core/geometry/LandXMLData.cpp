@@ -3,13 +3,13 @@
 #include "pellar/core/geometry/GeometryPrompts.h"
 #include "pellar/core/geometry/TextUtf.h"
 #include "tvdata/model/DXF3DFace.h"
+#include "tvutil/util/RegularFile.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -238,15 +238,11 @@ bool LandXMLData::ReadXmlBuffer(const void* data, std::size_t size, bool quiet)
 
 bool LandXMLData::ReadXmlFile(const std::filesystem::path& path, bool quiet)
 {
-    std::ifstream in(path, std::ios::binary);
     std::string bytes;
-    if (in)
+    Tarvex::Util::SFileReadFailure failure;
+    if (!Tarvex::Util::ReadRegularFile(path, bytes, &failure))
     {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in && !in.eof())
-    {
-        Tell(kUnableToParseXml, quiet);
+        Tell(failure.NotRegular() ? failure.text.c_str() : kUnableToParseXml, quiet);
         return false;
     }
     return ReadXmlBuffer(bytes.data(), bytes.size(), quiet);

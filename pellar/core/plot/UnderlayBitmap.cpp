@@ -1,7 +1,8 @@
 #include "pellar/core/plot/UnderlayBitmap.h"
 
+#include "tvutil/util/RegularFile.h"
+
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 namespace Tarvex::Plot
@@ -68,16 +69,9 @@ std::optional<SUnderlayBitmap> ParseUnderlayBitmap(const std::vector<std::uint8_
 
 std::optional<SUnderlayBitmap> ReadUnderlayBitmap(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFile)
-        return std::nullopt;
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    // A regular file only: a pipe chosen in the dialog would hold the program.
+    std::vector<std::uint8_t> bytes;
+    if (!Tarvex::Util::ReadRegularFile(path, bytes, nullptr, kMaxFile))
         return std::nullopt;
     return ParseUnderlayBitmap(bytes);
 }

@@ -1,0 +1,239 @@
+#include "TestPaths.h"
+#include "groundel/app/core/DocumentFiles.h"
+#include "groundel/app/core/OpenFileLock.h"
+#include "groundel/app/core/RevertToBackup.h"
+#include "groundel/app/core/SiblingImport.h"
+#include "groundel/app/core/TerminationSignals.h"
+#include "GroundelTestSupport.h"
+#include "SiblingFixture.h"
+#include "tvutil/tests/SpecialFiles.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+
+using namespace Groundel;
+using GroundelTest::CRecordingHost;
+using GroundelTest::CScratch;
+using GroundelTest::ReadBytes;
+using GroundelTest::WriteBytes;
+using Tarvex::TvWin::CPromptScope;
+using Tarvex::TvWin::CScriptedPrompts;
+namespace fs = std::filesystem;
+
+#ifndef GROUNDEL_EXAMPLES_DIR
+#error GROUNDEL_EXAMPLES_DIR names the sample models
+#endif
+
+namespace
+{
+
+class SpecialFilesTest : public ::testing::Test
+{
+protected:
+    SpecialFilesTest() : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()), prompts(script)
+    {
+        backups = scratch / "backups";
+        fs::create_directories(backups);
+        model = scratch / "models" / "station-box.gnd";
+        fs::create_directories(model.parent_path());
+        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd", model);
+    }
+
+    // Everything below the backup folder, folders included.
+    std::vector<fs::path> BackupEntries() const
+    {
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(backups))
+        {
+            entries.push_back(entry.path());
+        }
+        return entries;
+    }
+
+    CScratch scratch;
+    CScriptedPrompts script;
+    CPromptScope prompts;
+    CRecordingHost host;
+    fs::path backups;
+    fs::path model;
+};
+
+} // namespace
+
+TEST_F(SpecialFilesTest, OpenRefusesThemByNameBeforeAnythingIsMadeForThem)
+{
+    for (const char* extension : {".gnd", ".json"})
+    {
+        const fs::path folder = scratch / (std::string("special") + extension);
+        fs::create_directories(folder);
+        TvUtilTest::CSpecialFiles special(folder, extension);
+        for (const auto& file : special.Files())
+        {
+            script.Clear();
+            host.hints.clear();
+            CDocumentFiles doc(host, backups);
+            const bool opened =
+                TvUtilTest::WithinSeconds(20, "open " + file.name, [&] { return doc.OnOpenDocument(file.path); });
+            EXPECT_FALSE(opened) << file.name << extension;
+            EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{TvUtilTest::NotRegularText(file)})
+                << file.name << extension;
+            EXPECT_EQ(OpenRefusal(file.path), TvUtilTest::NotRegularText(file));
+            // No lock, no backup folder, no copy, no half-read model, nothing told to the views.
+            EXPECT_TRUE(BackupEntries().empty()) << file.name << extension;
+            EXPECT_FALSE(COpenFileLock::IsLocked(backups, file.path)) << file.name;
+            EXPECT_EQ(doc.m_data.NumPolygonalExcavations(), 0) << file.name;
+            EXPECT_TRUE(doc.CurrentFilePath().empty()) << file.name;
+            EXPECT_TRUE(host.hints.empty()) << file.name;
+        }
+        EXPECT_TRUE(fs::is_fifo(folder / (std::string("pipe") + extension)));
+    }
+    // A regular file, and a missing one (Open says "File not found." itself), are not refused.
+    EXPECT_EQ(OpenRefusal(model), "");
+    EXPECT_EQ(OpenRefusal(scratch / "missing.gnd"), "");
+}
+
+TEST_F(SpecialFilesTest, SiblingImportRefusesThemByNameAndReadsRegularFiles)
+{
+    TvUtilTest::CSpecialFiles special(scratch.Root(), ".skd");
+    for (const auto& file : special.Files())
+    {
+        SSiblingFile read;
+        std::vector<SSiblingMessage> messages;
+        EXPECT_FALSE(TvUtilTest::WithinSeconds(20, "import " + file.name,
+                                               [&] { return ReadSiblingFile(file.path, read, messages); }))
+            << file.name;
+        ASSERT_EQ(messages.size(), 1u) << file.name;
+        EXPECT_EQ(messages[0].text, TvUtilTest::NotRegularText(file));
+    }
+    SiblingFixture::CWriter writer("Sinkel");
+    const std::vector<std::uint8_t> bytes = writer.Bytes();
+    const fs::path sibling = scratch / "site.skd";
+    WriteBytes(sibling, std::string(bytes.begin(), bytes.end()));
+    SSiblingFile read;
+    std::vector<SSiblingMessage> messages;
+    EXPECT_TRUE(ReadSiblingFile(sibling, read, messages));
+    EXPECT_TRUE(messages.empty());
+    // A file that cannot be read ends the import without a word, as before.
+    EXPECT_FALSE(ReadSiblingFile(scratch / "missing.skd", read, messages));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SpecialFilesTest, RevertReadsTheBackupHereAndNeverWritesIt)
+{
+    auto doc = std::make_unique<CDocumentFiles>(host, backups);
+    ASSERT_TRUE(doc->OnOpenDocument(model));
+    // The manual backup holds an edit the user's file does not have.
+    const int length = doc->m_units.GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
+    doc->m_units.SetCurSel(Tarvex::dimLength, length);
+    ASSERT_TRUE(doc->SaveManualBackup());
+    const fs::path backup = doc->ManualBackupPath();
+    const std::string backupBytes = ReadBytes(backup);
+    // Another program changed the user's file meanwhile: reading it instead would fail.
+    WriteBytes(model, "changed on disk meanwhile");
+
+    CDocumentFiles reopened(host, backups);
+    int closes = 0;
+    SRevertSteps steps;
+    steps.close = [&]
+    {
+        ++closes;
+        doc->OnCloseDocument();
+        doc.reset();
+    };
+    steps.reopenHere = [&](const fs::path& file)
+    {
+        EXPECT_TRUE(CDocumentFiles::ReopeningBackup());
+        return reopened.OnOpenDocument(file);
+    };
+
+    // No: nothing happens.
+    script.QueueAnswer(Tarvex::TvWin::kAnswerNo);
+    EXPECT_FALSE(RevertToManualBackup(model, backup, steps));
+    EXPECT_EQ(closes, 0);
+
+    script.Clear();
+    script.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    EXPECT_TRUE(RevertToManualBackup(model, backup, steps));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(CDocumentFiles::ReopeningBackup());
+    EXPECT_EQ(script.MessageTexts().size(), 1u) << "the question only";
+    EXPECT_EQ(reopened.m_units.GetCurSel(Tarvex::dimLength), length);
+    EXPECT_EQ(reopened.CurrentFilePath(), model);
+    EXPECT_EQ(ReadBytes(backup), backupBytes);
+    EXPECT_EQ(ReadBytes(model), "changed on disk meanwhile");
+}
+
+TEST_F(SpecialFilesTest, RevertWithoutABackupLeavesTheDocumentOpen)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    const fs::path backup = doc.ManualBackupPath();
+    fs::remove(backup);
+    bool closed = false;
+    const SRevertSteps steps{[&] { closed = true; }, [](const fs::path&) { return true; }};
+    script.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    EXPECT_FALSE(RevertToManualBackup(model, backup, steps));
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(script.MessageTexts().size(), 2u);
+    EXPECT_EQ(script.MessageTexts()[1], FileFailureText(DocumentTexts::kFileNotFound, backup));
+
+    // A pipe in the backup's place is refused as such.
+    ASSERT_EQ(::mkfifo(backup.c_str(), 0600), 0);
+    script.Clear();
+    script.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    EXPECT_FALSE(RevertToManualBackup(model, backup, steps));
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(script.MessageTexts().size(), 2u);
+    EXPECT_EQ(script.MessageTexts()[1], backup.string() + " is not a regular file: it is a named pipe (FIFO).");
+    doc.OnCloseDocument();
+}
+
+TEST_F(SpecialFilesTest, AStoppedProgramKeepsTheBackupsOfUnsavedChanges)
+{
+    CDocumentFiles edited(host, backups);
+    ASSERT_TRUE(edited.OnOpenDocument(model));
+    edited.SetModified();
+    ASSERT_TRUE(edited.SaveAutoBackup());
+    edited.KeepBackupsOnClose();
+    edited.OnCloseDocument();
+    EXPECT_TRUE(fs::is_regular_file(edited.ManualBackupPath()));
+    EXPECT_TRUE(fs::is_regular_file(edited.AutoBackupPath()));
+    // The lock went with the close: the file opens again, from a fresh copy.
+    CDocumentFiles again(host, backups);
+    EXPECT_TRUE(again.OnOpenDocument(model));
+    again.OnCloseDocument();
+}
+
+TEST(TerminationSignals, TheFirstSignalIsNotedAndTheSecondEndsTheProcess)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        CTerminationSignals::Install();
+        if (CTerminationSignals::Pending() != 0)
+        {
+            ::_exit(1);
+        }
+        ::raise(SIGINT);
+        if (CTerminationSignals::Pending() != SIGINT)
+        {
+            ::_exit(2);
+        }
+        ::raise(SIGTERM);
+        if (CTerminationSignals::Pending() != SIGTERM)
+        {
+            ::_exit(3);
+        }
+        ::raise(SIGTERM); // not caught any more
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
