@@ -51,6 +51,7 @@
 #include <wx/printdlg.h>
 #include <wx/utils.h>
 
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 
 #include <dlfcn.h>
@@ -318,7 +319,10 @@ void CGroundelApp::OnTerminationTick()
             documents.push_back(ours);
         }
     }
-    if (!InNestedEventLoop())
+    // Only the running main loop can be left the orderly way: before it starts (a box shown
+    // while the program starts) or under a modal window's loop there is nothing to return to.
+    wxEventLoopBase* const mainLoop = GetMainLoop();
+    if (mainLoop && mainLoop->IsRunning() && wxEventLoopBase::GetActive() == mainLoop && !InNestedEventLoop())
     {
         m_docManager->CloseDocuments(true);
         if (m_mainFrame)
@@ -330,6 +334,8 @@ void CGroundelApp::OnTerminationTick()
     }
     // A window waits for an answer in an event loop of its own, which only the user can end:
     // the documents let go of their files here, and the process ends with the session saved.
+    // Windows are left to the end of the process: destroying them under their own loop is
+    // not safe.
     for (CGroundelDoc* doc : documents)
     {
         doc->Files().OnCloseDocument();
