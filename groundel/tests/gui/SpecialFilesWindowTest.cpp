@@ -1,0 +1,226 @@
+// Paths that name no regular file, through every way the program opens or imports a file, and
+// the revert to the manual backup with the one-document-per-program preference on; then the
+// program itself stopped by a termination signal while it shows a refusal.
+
+#include "GuiTestSupport.h"
+#include "TestPaths.h"
+#include "groundel/app/CommandIds.h"
+#include "groundel/app/ExchangeCommands.h"
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "tvutil/tests/SpecialFiles.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace fs = std::filesystem;
+using Groundel::Cmd::WxId;
+using GroundelGuiTest::PumpEvents;
+
+namespace
+{
+
+// Windows must stay on this thread, so a call cannot be moved to another one to time it:
+// instead a guard ends the test program when the window thread has not come back in time.
+class CHangGuard
+{
+public:
+    explicit CHangGuard(int seconds)
+        : m_thread(
+              [this, seconds]
+              {
+                  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+                  while (!m_done.load() && std::chrono::steady_clock::now() < end)
+                  {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  }
+                  if (!m_done.load())
+                  {
+                      std::fprintf(stderr, "FAILED: the window thread hung on a special file\n");
+                      std::fflush(stderr);
+                      std::_Exit(3);
+                  }
+              })
+    {
+    }
+    ~CHangGuard()
+    {
+        m_done.store(true);
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+std::string ReadFileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t DocumentCount()
+{
+    return wxGetApp().DocManager()->GetDocumentsVector().size();
+}
+
+} // namespace
+
+TEST(SpecialFilesWindow, OpenAndImportsRefuseThemByNameAndChangeNothing)
+{
+    GroundelGuiTest::CProgramSession program("special-files");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    const fs::path folder = program.Home() / "special";
+    fs::create_directories(folder);
+    CHangGuard guard(120);
+    const int importedSets = doc->Data().NumImportedDisplacementsSets();
+
+    for (const char* extension : {".gnd", ".csv", ".skd"})
+    {
+        fs::create_directories(folder / extension);
+        TvUtilTest::CSpecialFiles special(folder / extension, extension);
+        for (const auto& file : special.Files())
+        {
+            const std::vector<std::string> refused{TvUtilTest::NotRegularText(file)};
+            // Open in this program and with a second program wanted: neither starts one.
+            for (bool secondProgram : {false, true})
+            {
+                wxGetApp().Preferences().SetOpenFileNewInstance(secondProgram);
+                prompts.Clear();
+                EXPECT_EQ(wxGetApp().OpenDocumentFile(file.path.string()), nullptr) << file.name;
+                EXPECT_EQ(prompts.MessageTexts(), refused) << file.name;
+            }
+            // The Open command, with the file chosen in its dialog.
+            prompts.Clear();
+            prompts.QueuePath(file.path.string());
+            wxGetApp().OnFileOpen();
+            EXPECT_EQ(prompts.MessageTexts(), refused) << file.name;
+            // The displacements CSV import and the sibling-product import.
+            prompts.Clear();
+            prompts.QueuePath(file.path.string());
+            program.Command(WxId(31843));
+            EXPECT_EQ(prompts.MessageTexts(), refused) << file.name;
+            prompts.Clear();
+            prompts.QueuePath(file.path.string());
+            doc->OnImportSinkel();
+            EXPECT_EQ(prompts.MessageTexts(), refused) << file.name;
+
+            EXPECT_EQ(DocumentCount(), 1u) << file.name;
+            EXPECT_EQ(program.Doc(), doc);
+            EXPECT_FALSE(doc->IsModified()) << file.name;
+            EXPECT_EQ(doc->Data().NumImportedDisplacementsSets(), importedSets) << file.name;
+        }
+        EXPECT_TRUE(fs::is_fifo(folder / extension / (std::string("pipe") + extension)));
+    }
+}
+
+TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
+{
+    GroundelGuiTest::CProgramSession program("revert-two");
+    ASSERT_TRUE(program.Started());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    const fs::path second = program.Home() / "models" / "second.gnd";
+    fs::copy_file(program.Doc()->Files().CurrentFilePath(), second);
+    wxGetApp().Preferences().SetOpenFileNewInstance(false);
+    auto* doc = dynamic_cast<CGroundelDoc*>(wxGetApp().OpenDocumentFile(second.string()));
+    ASSERT_NE(doc, nullptr);
+    PumpEvents({}, 300);
+    ASSERT_EQ(program.Doc(), doc);
+    ASSERT_EQ(DocumentCount(), 2u);
+    // One document per program from now on: the revert must still happen here.
+    wxGetApp().Preferences().SetOpenFileNewInstance(true);
+
+    // The manual backup holds an edit that the user's file does not have.
+    const int length = doc->Files().m_units.GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
+    doc->Files().m_units.SetCurSel(Tarvex::dimLength, length);
+    program.Command(Groundel::Cmd::SaveManualBackup);
+    const fs::path backup = doc->Files().ManualBackupPath();
+    const std::string backupBytes = ReadFileBytes(backup);
+    ASSERT_FALSE(backupBytes.empty());
+    const std::string userBytes = ReadFileBytes(second);
+
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    program.Command(WxId(33353));
+    PumpEvents({}, 500);
+
+    EXPECT_EQ(DocumentCount(), 2u) << "reopened in this program";
+    CGroundelDoc* reopened = program.Doc();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Files().CurrentFilePath(), second);
+    EXPECT_EQ(reopened->Files().m_units.GetCurSel(Tarvex::dimLength), length);
+    EXPECT_EQ(ReadFileBytes(backup), backupBytes);
+    EXPECT_EQ(ReadFileBytes(second), userBytes);
+    EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "the question only";
+}
+
+// The program itself, stopped while it shows why it refused the file it was started on.
+TEST(StopProgram, ATerminationSignalEndsItWhileItShowsARefusal)
+{
+    const fs::path home = fs::temp_directory_path() / ("groundel-stop-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    TvUtilTest::CSpecialFiles special(home, ".gnd");
+    const std::string state = "XDG_STATE_HOME=" + (home / "state").string();
+    const std::string config = "XDG_CONFIG_HOME=" + (home / "config").string();
+    const std::string data = "XDG_DATA_HOME=" + (home / "data").string();
+    for (const auto& file : special.Files())
+    {
+        if (file.name != "named pipe" && file.name != "/dev/zero")
+        {
+            continue;
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            ::putenv(const_cast<char*>(state.c_str()));
+            ::putenv(const_cast<char*>(config.c_str()));
+            ::putenv(const_cast<char*>(data.c_str()));
+            ::execl(GROUNDEL_PROGRAM, "groundel", file.path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        wxMilliSleep(3000); // up, and showing the refusal
+        ::kill(child, SIGTERM);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 300 && ended == 0; ++i)
+        {
+            ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == 0)
+            {
+                wxMilliSleep(100);
+            }
+        }
+        if (ended == 0)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << file.name << ": still running 30 s after SIGTERM";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << file.name << ": stopped by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << file.name;
+        std::error_code error;
+        EXPECT_FALSE(fs::exists(home / "state" / "groundel" / "backups", error) &&
+                     !fs::is_empty(home / "state" / "groundel" / "backups", error))
+            << file.name << ": nothing is copied of it";
+    }
+    EXPECT_TRUE(fs::is_fifo(home / "pipe.gnd"));
+    fs::remove_all(home);
+}
