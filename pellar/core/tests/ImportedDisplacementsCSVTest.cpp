@@ -2,6 +2,7 @@
 // lines and their single messages, duplicates, and the caller's units left alone.
 
 #include "pellar/core/exchange/ImportedDisplacementsCSV.h"
+#include "tvutil/tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,21 @@ TEST(ImportedDisplacementsCSV, ImportNamesTheSetAfterTheFileAndLeavesUnitsAlone)
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0].first, kCannotRead);
     EXPECT_EQ(rec.messages[0].second, 0x10u);
+    EXPECT_EQ(model.NumImportedDisplacementsSets(), 1);
+
+    // What is not a regular file is refused by name, at once, and adds nothing.
+    {
+        TvUtilTest::CSpecialFiles special(dir, ".csv");
+        for (const auto& file : special.Files())
+        {
+            rec.messages.clear();
+            EXPECT_FALSE(TvUtilTest::WithinSeconds(
+                10, file.name, [&] { return CImportedDisplacements().Import(file.path, model, units, {}, rec.Prompts()); }))
+                << file.name;
+            ASSERT_EQ(rec.messages.size(), 1u) << file.name;
+            EXPECT_EQ(rec.messages[0].first, TvUtilTest::NotRegularText(file));
+        }
+    }
     EXPECT_EQ(model.NumImportedDisplacementsSets(), 1);
     std::filesystem::remove_all(dir);
 }

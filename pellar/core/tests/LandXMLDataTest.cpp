@@ -3,6 +3,7 @@
 #include "tvdata/model/DXF3DFace.h"
 
 #include "TestPaths.h"
+#include "tvutil/tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,17 @@ TEST(LandXMLData, RefusedFilesAppendNothingAndSayWhy)
         log.texts.clear();
         EXPECT_FALSE(data.ReadXmlFile(c.path, true)) << c.what;
         EXPECT_TRUE(log.texts.empty()) << c.what << ": quiet";
+    }
+    // What is not a regular file is refused by name, at once.
+    TvUtilTest::CSpecialFiles special(tmp.Write("y", "").parent_path(), ".xml");
+    for (const auto& file : special.Files())
+    {
+        LandXMLData data;
+        MessageLog log;
+        EXPECT_FALSE(TvUtilTest::WithinSeconds(10, file.name, [&] { return data.ReadXmlFile(file.path, false); }))
+            << file.name;
+        EXPECT_EQ(log.texts, std::vector<std::string>{TvUtilTest::NotRegularText(file)}) << file.name;
+        EXPECT_TRUE(data.m_meshes.empty());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "groundel/regression/core/GeoTestProcedure.h"
 #include "groundel/regression/core/TestProcedure.h"
 #include "LogText.h"
+#include "tvutil/tests/SpecialFiles.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/PromptService.h"
 
@@ -243,4 +244,47 @@ TEST_F(BatchTest, UnreadableFileFails)
     procedure.SetStreams(quiet, quiet);
     procedure.AddTestFile("garbage.gnd");
     EXPECT_FALSE(procedure.RunBatch(true));
+}
+
+TEST_F(BatchTest, SpecialFilesAsListOrDataFilesAreRefusedByName)
+{
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    fs::create_directories(m_dir / "lists");
+    fs::create_directories(m_dir / "data");
+    TvUtilTest::CSpecialFiles lists(m_dir / "lists", ".gnt");
+    for (const auto& file : lists.Files())
+    {
+        fs::current_path(m_dir);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = TvUtilTest::WithinSeconds(
+            20, file.name, [&] { return Groundel::RunCommandLineBatch(file.path.string(), preferences, out, err); });
+        EXPECT_EQ(status, 1) << file.name;
+        // The batch reads the list from its own folder, by its name.
+        EXPECT_EQ(err.str(), "unable to open test input file\n" + file.path.filename().string() +
+                                 " is not a regular file: it is " + file.kind + ".\n")
+            << file.name;
+    }
+
+    fs::current_path(m_dir);
+    TvUtilTest::CSpecialFiles models(m_dir / "data", ".gnd");
+    std::string list;
+    for (const auto& file : models.Files())
+    {
+        list += file.path.string() + "\n";
+    }
+    Write("special.gnt", list);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(TvUtilTest::WithinSeconds(
+                  60, "batch of special files",
+                  [&] { return Groundel::RunCommandLineBatch((m_dir / "special.gnt").string(), preferences, out, err); }),
+              1);
+    for (const auto& file : models.Files())
+    {
+        EXPECT_NE(err.str().find(file.path.string() + " : " + TvUtilTest::NotRegularText(file)), std::string::npos)
+            << file.name << "\n"
+            << err.str();
+    }
+    EXPECT_TRUE(fs::is_fifo(m_dir / "data" / "pipe.gnd"));
 }
