@@ -4,6 +4,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/DXFProcessor.h"
+#include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/tables/DialogFactory.h"
 #include "tvwin/LogEvent.h"
@@ -51,6 +52,12 @@ void OnImportDXF(CGroundelDoc& doc)
         return;
     }
     const std::string path = open.GetPathName();
+    // Refused before the dialogs and the results question: a refused file changes nothing.
+    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
+    {
+        MessageBox(refusal, kOk | kIconError);
+        return;
+    }
 
     GroundelData& model = doc.Data();
     Tarvex::Data::CDXFData& dxf = model.GetDXFData();

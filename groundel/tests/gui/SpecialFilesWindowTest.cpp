@@ -70,6 +70,12 @@ std::string ReadFileBytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+int DxfEntities(CGroundelDoc& doc)
+{
+    const Tarvex::Data::CDXFData& dxf = doc.Data().GetDXFData();
+    return dxf.NumLines() + dxf.NumPolylines() + dxf.NumLWPolylines() + dxf.NumCircles();
+}
+
 std::size_t DocumentCount()
 {
     return wxGetApp().DocManager()->GetDocumentsVector().size();
@@ -89,8 +95,9 @@ TEST(SpecialFilesWindow, OpenAndImportsRefuseThemByNameAndChangeNothing)
     fs::create_directories(folder);
     CHangGuard guard(120);
     const int importedSets = doc->Data().NumImportedDisplacementsSets();
+    const int dxfEntities = DxfEntities(*doc);
 
-    for (const char* extension : {".gnd", ".csv", ".skd"})
+    for (const char* extension : {".gnd", ".csv", ".skd", ".dxf"})
     {
         fs::create_directories(folder / extension);
         TvUtilTest::CSpecialFiles special(folder / extension, extension);
@@ -119,6 +126,12 @@ TEST(SpecialFilesWindow, OpenAndImportsRefuseThemByNameAndChangeNothing)
             prompts.QueuePath(file.path.string());
             doc->OnImportSinkel();
             EXPECT_EQ(prompts.MessageTexts(), refused) << file.name;
+            // The DXF drawing import, before its dialogs and its results question.
+            prompts.Clear();
+            prompts.QueuePath(file.path.string());
+            program.Command(WxId(31817));
+            EXPECT_EQ(prompts.MessageTexts(), refused) << file.name;
+            EXPECT_EQ(DxfEntities(*doc), dxfEntities) << file.name;
 
             EXPECT_EQ(DocumentCount(), 1u) << file.name;
             EXPECT_EQ(program.Doc(), doc);
