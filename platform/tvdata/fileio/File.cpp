@@ -28,7 +28,12 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
     Util::SFileReadFailure failure;
     if (!Util::ReadRegularFile(path, bytes, &failure))
     {
-        const std::string reason = failure.NotRegular() ? failure.text : std::strerror(failure.error);
+        // The reason in the system's words where it has some (a folder "Is a directory").
+        std::string reason = std::strerror(failure.error != 0 ? failure.error : EISDIR);
+        if (failure.NotRegular() && failure.kind != Util::EFileKind::Directory)
+        {
+            reason = std::string("Not a regular file: it is ") + Util::FileKindName(failure.kind);
+        }
         throw CDataFileException(failure.text, reason);
     }
     return std::make_unique<CFile>(std::move(bytes));
