@@ -124,47 +124,55 @@ TEST_F(SpecialFilesTest, SiblingImportRefusesThemByNameAndReadsRegularFiles)
 
 TEST_F(SpecialFilesTest, RevertReadsTheBackupHereAndNeverWritesIt)
 {
-    auto doc = std::make_unique<CDocumentFiles>(host, backups);
-    ASSERT_TRUE(doc->OnOpenDocument(model));
-    // The manual backup holds an edit the user's file does not have.
-    const int length = doc->m_units.GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
-    doc->m_units.SetCurSel(Tarvex::dimLength, length);
-    ASSERT_TRUE(doc->SaveManualBackup());
-    const fs::path backup = doc->ManualBackupPath();
-    const std::string backupBytes = ReadBytes(backup);
-    // Another program changed the user's file meanwhile: reading it instead would fail.
-    WriteBytes(model, "changed on disk meanwhile");
-
-    CDocumentFiles reopened(host, backups);
-    int closes = 0;
-    SRevertSteps steps;
-    steps.close = [&]
+    // Both forms: a JSON file is otherwise read from the user's file, not from its copy.
+    for (const char* name : {"station-box.gnd", "station-box.json"})
     {
-        ++closes;
-        doc->OnCloseDocument();
-        doc.reset();
-    };
-    steps.reopenHere = [&](const fs::path& file)
-    {
-        EXPECT_TRUE(CDocumentFiles::ReopeningBackup());
-        return reopened.OnOpenDocument(file);
-    };
+        script.Clear();
+        const fs::path file = scratch / "models" / ("revert-" + std::string(name));
+        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / name, file);
+        auto doc = std::make_unique<CDocumentFiles>(host, backups);
+        ASSERT_TRUE(doc->OnOpenDocument(file)) << name;
+        // The manual backup holds an edit the user's file does not have.
+        const int length = doc->m_units.GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
+        doc->m_units.SetCurSel(Tarvex::dimLength, length);
+        ASSERT_TRUE(doc->SaveManualBackup()) << name;
+        const fs::path backup = doc->ManualBackupPath();
+        const std::string backupBytes = ReadBytes(backup);
+        // Another program changed the user's file meanwhile: reading it instead would fail.
+        WriteBytes(file, "changed on disk meanwhile");
 
-    // No: nothing happens.
-    script.QueueAnswer(Tarvex::TvWin::kAnswerNo);
-    EXPECT_FALSE(RevertToManualBackup(model, backup, steps));
-    EXPECT_EQ(closes, 0);
+        CDocumentFiles reopened(host, backups);
+        int closes = 0;
+        SRevertSteps steps;
+        steps.close = [&]
+        {
+            ++closes;
+            doc->OnCloseDocument();
+            doc.reset();
+        };
+        steps.reopenHere = [&](const fs::path& path)
+        {
+            EXPECT_TRUE(CDocumentFiles::ReopeningBackup());
+            return reopened.OnOpenDocument(path);
+        };
 
-    script.Clear();
-    script.QueueAnswer(Tarvex::TvWin::kAnswerYes);
-    EXPECT_TRUE(RevertToManualBackup(model, backup, steps));
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(CDocumentFiles::ReopeningBackup());
-    EXPECT_EQ(script.MessageTexts().size(), 1u) << "the question only";
-    EXPECT_EQ(reopened.m_units.GetCurSel(Tarvex::dimLength), length);
-    EXPECT_EQ(reopened.CurrentFilePath(), model);
-    EXPECT_EQ(ReadBytes(backup), backupBytes);
-    EXPECT_EQ(ReadBytes(model), "changed on disk meanwhile");
+        // No: nothing happens.
+        script.QueueAnswer(Tarvex::TvWin::kAnswerNo);
+        EXPECT_FALSE(RevertToManualBackup(file, backup, steps)) << name;
+        EXPECT_EQ(closes, 0) << name;
+
+        script.Clear();
+        script.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+        EXPECT_TRUE(RevertToManualBackup(file, backup, steps)) << name;
+        EXPECT_EQ(closes, 1) << name;
+        EXPECT_FALSE(CDocumentFiles::ReopeningBackup());
+        EXPECT_EQ(script.MessageTexts().size(), 1u) << name << ": the question only";
+        EXPECT_EQ(reopened.m_units.GetCurSel(Tarvex::dimLength), length) << name;
+        EXPECT_EQ(reopened.CurrentFilePath(), file) << name;
+        EXPECT_EQ(ReadBytes(backup), backupBytes) << name;
+        EXPECT_EQ(ReadBytes(file), "changed on disk meanwhile") << name;
+        reopened.OnCloseDocument();
+    }
 }
 
 TEST_F(SpecialFilesTest, RevertWithoutABackupLeavesTheDocumentOpen)

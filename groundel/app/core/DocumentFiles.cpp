@@ -148,11 +148,13 @@ bool CDocumentFiles::OnNewDocument(const std::string& title, const Tarvex::Data:
 
 bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json)
 {
-    // Binary: the copy in the backup folder; JSON: the user's file itself.
+    // Binary: the copy in the backup folder; JSON: the user's file itself, except when the
+    // backup is being reopened: then it is the backup that the user asked for, whatever the
+    // user's file holds now (the backup of a JSON file is JSON too).
     std::unique_ptr<Tarvex::FileIO::CFile> memory;
     try
     {
-        memory = Tarvex::FileIO::CFile::Load(json ? path : m_manualBackupPath);
+        memory = Tarvex::FileIO::CFile::Load(json && !ReopeningBackup() ? path : m_manualBackupPath);
     }
     catch (const std::exception&)
     {
@@ -291,8 +293,8 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
 {
     const bool json = LowerExtension(path) == "json";
     // Refused before anything is made for it (lock, backup folder, copy): a pipe would hold
-    // the program, a device would never end. Reopening the backup reads no user's binary file.
-    if (!ReopeningBackup() || json)
+    // the program, a device would never end. Reopening the backup reads no user's file.
+    if (!ReopeningBackup())
     {
         if (const std::string refusal = OpenRefusal(path); !refusal.empty())
         {
