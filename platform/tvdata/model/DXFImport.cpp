@@ -167,13 +167,19 @@ bool Guarded(Read read, std::string* error)
 bool CDXFData::Import(const std::filesystem::path& path, const CUnit& units, const Vec3<double>& offset,
                       std::string* error)
 {
+    std::string bytes;
+    if (!Guarded([&] { bytes = Dxf::ReadFileBytes(path); }, error))
+    {
+        return false;
+    }
+    return ImportBytes(bytes, units, offset, error);
+}
+
+bool CDXFData::ImportBytes(std::string_view bytes, const CUnit& units, const Vec3<double>& offset,
+                           std::string* error)
+{
     CDXFData read;
-    if (!Guarded(
-            [&] {
-                const std::string bytes = Dxf::ReadFileBytes(path);
-                Convert(Dxf::Read(bytes, Dxf::EWant::PlanEntities), ToModel(units, offset), read);
-            },
-            error))
+    if (!Guarded([&] { Convert(Dxf::Read(bytes, Dxf::EWant::PlanEntities), ToModel(units, offset), read); }, error))
     {
         return false;
     }
