@@ -1,6 +1,5 @@
-// The DXF 3D-face reader on arbitrary bytes (held in GDAL's memory files), then the surface
-// made of the faces, its resampling and a cut across it. A refused drawing is an answer;
-// anything that escapes is a finding. GDAL itself is not instrumented.
+// The DXF 3D-face reader on arbitrary bytes, then the surface made of the faces, its resampling
+// and a cut across it. A refused drawing is an answer; anything that escapes is a finding.
 
 #include "pellar/core/geometry/ImportedGeometry.h"
 #include "tvdata/model/DXF3DFace.h"

@@ -77,13 +77,14 @@ void OnImportDXF(CGroundelDoc& doc)
     }
 
     bool read = false;
+    std::string why;
     {
         wxBusyCursor wait;
-        read = dxf.Import(path, drawingUnits, {0.0, 0.0, 0.0});
+        read = dxf.Import(path, drawingUnits, {0.0, 0.0, 0.0}, &why);
     }
     if (!read)
     {
-        MessageBox(fmt::sprintf(kDxfReadFailure, path), kOk | kIconError);
+        MessageBox(fmt::sprintf(kDxfReadFailure, path, why), kOk | kIconError);
         return;
     }
     const std::array<int, 4> firstNew{before[0] + 1, before[1] + 1, before[2] + 1, before[3] + 1};

@@ -10,7 +10,8 @@ namespace Groundel
 {
 
 inline constexpr int kCmdImportDXF = 31817;
-inline constexpr const char* kDxfReadFailure = "The DXF file could not be read:\n\n%s";
+// The file's path, then the reader's reason.
+inline constexpr const char* kDxfReadFailure = "The DXF file could not be read:\n\n%s\n\n%s";
 
 void OnImportDXF(CGroundelDoc& doc);
 

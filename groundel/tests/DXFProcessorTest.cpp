@@ -3,9 +3,16 @@
 #include "groundelcal/checks/DataCheckRun.h"
 #include "groundelcal/model/PrefData.h"
 #include "groundelcal/model/GroundelData.h"
+#include "tvdata/model/DXF3DFace.h"
 #include "tvutil/units/Unit.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -192,4 +199,173 @@ TEST(DXFProcessor, ExistingRecordsAreNotDuplicated)
     EXPECT_EQ(run.model.NumAcceptanceCriteria(), 1);
     EXPECT_EQ(run.model.NumRailAcceptanceCriteria(), 1);
     EXPECT_EQ(run.model.GetUtilityDimension(1).GetName(), "Mine");
+}
+
+namespace
+{
+
+// One drawing holding every kind the import reads, as groups (code, value) with the subclass
+// markers of the 2000 layout. The R12 layout is the same drawing without the markers.
+using Groups = std::vector<std::pair<int, std::string>>;
+
+Groups EveryKind()
+{
+    Groups g{{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
+             {0, "SECTION"}, {2, "BLOCKS"},
+             // A block of two faces based at (1, 1, 0).
+             {0, "BLOCK"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"}, {2, "PAD"}, {70, "0"},
+             {10, "1"}, {20, "1"}, {30, "0"}, {3, "PAD"},
+             {0, "3DFACE"}, {100, "AcDbEntity"}, {8, "Ground"}, {100, "AcDbFace"},
+             {10, "1"}, {20, "1"}, {30, "0"}, {11, "2"}, {21, "1"}, {31, "0"},
+             {12, "2"}, {22, "2"}, {32, "1"}, {13, "2"}, {23, "2"}, {33, "1"},
+             {0, "3DFACE"}, {100, "AcDbEntity"}, {8, "Ground"}, {100, "AcDbFace"},
+             {10, "1"}, {20, "1"}, {30, "0"}, {11, "2"}, {21, "2"}, {31, "1"},
+             {12, "1"}, {22, "2"}, {32, "0"}, {13, "1"}, {23, "2"}, {33, "0"},
+             {0, "ENDBLK"}, {100, "AcDbEntity"}, {100, "AcDbBlockEnd"},
+             {0, "ENDSEC"},
+             {0, "SECTION"}, {2, "ENTITIES"},
+             {0, "LINE"}, {100, "AcDbEntity"}, {8, "Buildings"}, {100, "AcDbLine"},
+             {10, "0"}, {20, "0"}, {30, "0"}, {11, "12.5"}, {21, "0"}, {31, "0"},
+             {0, "LINE"}, {100, "AcDbEntity"}, {8, "Kerbs"}, {100, "AcDbLine"},
+             {10, "0"}, {20, "-1"}, {30, "0"}, {11, "30"}, {21, "-1"}, {31, "0"},
+             // A flat polyline at elevation -6: an excavation outline.
+             {0, "POLYLINE"}, {100, "AcDbEntity"}, {8, "Excavations"}, {100, "AcDb2dPolyline"}, {66, "1"},
+             {10, "0"}, {20, "0"}, {30, "-6"}, {70, "0"}};
+    for (const auto& [x, y] : {std::pair{20, 0}, {30, 0}, {30, 10}, {20, 10}})
+    {
+        g.insert(g.end(), {{0, "VERTEX"}, {100, "AcDbEntity"}, {8, "Excavations"}, {100, "AcDbVertex"},
+                           {100, "AcDb2dVertex"}, {10, std::to_string(x)}, {20, std::to_string(y)}, {30, "0"}});
+    }
+    g.insert(g.end(), {{0, "SEQEND"}, {100, "AcDbEntity"}, {8, "Excavations"},
+                       // A 3D polyline: a rail track.
+                       {0, "POLYLINE"}, {100, "AcDbEntity"}, {8, "Rail_Tracks"}, {100, "AcDb3dPolyline"}, {66, "1"},
+                       {10, "0"}, {20, "0"}, {30, "0"}, {70, "8"}});
+    for (const auto& [x, z] : {std::pair{0, 1}, {50, 2}, {100, 3}})
+    {
+        g.insert(g.end(), {{0, "VERTEX"}, {100, "AcDbEntity"}, {8, "Rail_Tracks"}, {100, "AcDbVertex"},
+                           {100, "AcDb3dPolylineVertex"}, {10, std::to_string(x)}, {20, "40"},
+                           {30, std::to_string(z)}, {70, "32"}});
+    }
+    g.insert(g.end(),
+             {{0, "SEQEND"}, {100, "AcDbEntity"}, {8, "Rail_Tracks"},
+              {0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {8, "Utilities"}, {100, "AcDbPolyline"}, {90, "3"},
+              {70, "0"}, {38, "-1.5"}, {10, "0"}, {20, "30"}, {10, "5"}, {20, "30"}, {10, "5"}, {20, "35"},
+              {0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {8, "Tunnels"}, {100, "AcDbPolyline"}, {90, "2"},
+              {70, "0"}, {38, "-15"}, {10, "0"}, {20, "50"}, {10, "100"}, {20, "50"},
+              {0, "CIRCLE"}, {100, "AcDbEntity"}, {8, "Excavations"}, {100, "AcDbCircle"},
+              {10, "70"}, {20, "70"}, {30, "-8"}, {40, "6"},
+              // Stays background: before, this one became ninety tunnels in R12 files.
+              {0, "CIRCLE"}, {100, "AcDbEntity"}, {8, "Tunnels"}, {100, "AcDbCircle"},
+              {10, "80"}, {20, "80"}, {30, "0"}, {40, "1"},
+              {0, "3DFACE"}, {100, "AcDbEntity"}, {8, "Ground"}, {100, "AcDbFace"},
+              {10, "0"}, {20, "0"}, {30, "5"}, {11, "9"}, {21, "0"}, {31, "5"},
+              {12, "0"}, {22, "9"}, {32, "5"}, {13, "0"}, {23, "9"}, {33, "5"},
+              {0, "INSERT"}, {100, "AcDbEntity"}, {8, "Ground"}, {100, "AcDbBlockReference"}, {2, "PAD"},
+              {10, "100"}, {20, "0"}, {30, "0"}, {41, "2"}, {42, "2"}, {43, "2"}, {50, "90"},
+              {0, "ENDSEC"}, {0, "EOF"}});
+    return g;
+}
+
+std::string Written(const Groups& groups, bool r12)
+{
+    std::string text;
+    for (const auto& [code, value] : groups)
+    {
+        if (r12 && code == 100)
+        {
+            continue;
+        }
+        text += fmt::format("{:>3}\n{}\n", code, r12 && value == "AC1015" ? "AC1009" : value);
+    }
+    return text;
+}
+
+std::string Dump(const Tarvex::Data::CDXFData& d)
+{
+    std::string s;
+    const auto point = [&](const Vec3<double>& p) { s += fmt::format(" ({}, {}, {})", p.x, p.y, p.z); };
+    for (const auto& l : d.m_lines)
+    {
+        s += "LINE " + l.GetLayer();
+        point(l.GetStartPoint());
+        point(l.GetEndPoint());
+        s += "\n";
+    }
+    for (const auto& p : d.m_polylines)
+    {
+        s += "POLYLINE " + p.GetLayer();
+        for (const auto& v : p.GetPoints())
+        {
+            point(v);
+        }
+        s += "\n";
+    }
+    for (const auto& w : d.m_lwPolylines)
+    {
+        s += fmt::format("LWPOLYLINE {} at {}", w.GetLayer(), w.GetElevation());
+        for (const auto& v : w.GetPoints())
+        {
+            point({v.x, v.y, 0});
+        }
+        s += "\n";
+    }
+    for (const auto& c : d.m_circles)
+    {
+        s += fmt::format("CIRCLE {} d {}", c.GetLayer(), c.GetDiameter());
+        point(c.GetCentre());
+        s += "\n";
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(DXFProcessor, R12AndLaterLayoutsImportAlike)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("groundel_dxf_layouts_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::array<std::string, 2> read, drawings, summaries, records;
+    std::array<std::vector<Tarvex::Data::CDXF3DFace>, 2> faces;
+    for (int r12 = 0; r12 < 2; ++r12)
+    {
+        const std::string bytes = Written(EveryKind(), r12 != 0);
+        const auto path = dir / (r12 ? "r12.dxf" : "r2000.dxf");
+        std::ofstream(path, std::ios::binary) << bytes;
+        Tarvex::Data::CDXFData whole;
+        std::string error;
+        ASSERT_TRUE(whole.Import(path, Tarvex::Data::CUnit(), {}, &error)) << error;
+        read[r12] = Dump(whole);
+        const Imported run(path.string().c_str());
+        drawings[r12] = Dump(run.model.GetDXFData());
+        summaries[r12] = run.processor.Summary("drawing.dxf", run.background);
+        const GroundelData& m = run.model;
+        records[r12] = fmt::format("{} tunnels, {} buildings, {} utilities, {} polygonal, {} circular, {} rail",
+                                   m.NumTunnels(), m.NumSpecificBuildings(), m.NumSpecificUtilities(),
+                                   m.NumPolygonalExcavations(), m.NumCircularExcavations(), m.NumRailTracks());
+        ASSERT_TRUE(Tarvex::Data::CDXF3DFace::ReadBuffer(bytes.data(), bytes.size(), faces[r12], &error)) << error;
+    }
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(read[0], read[1]);
+    EXPECT_EQ(std::count(read[0].begin(), read[0].end(), '\n'), 8) << read[0];
+    EXPECT_NE(read[0].find("POLYLINE Excavations (20, 0, -6) (30, 0, -6)"), std::string::npos)
+        << "a flat polyline lies at its elevation";
+    EXPECT_EQ(drawings[0], drawings[1]);
+    EXPECT_EQ(summaries[0], summaries[1]);
+    EXPECT_EQ(records[0], records[1]);
+    EXPECT_EQ(records[0], "1 tunnels, 1 buildings, 2 utilities, 1 polygonal, 1 circular, 1 rail");
+    EXPECT_EQ(drawings[0], "LINE Kerbs (0, -1, 0) (30, -1, 0)\nCIRCLE Tunnels d 2 (80, 80, 0)\n")
+        << "the background left: the line on no recognised layer and the circle on Tunnels";
+
+    ASSERT_EQ(faces[0].size(), 3u) << "the drawing's face and the block's two";
+    for (std::size_t i = 0; i < faces[0].size(); ++i)
+    {
+        EXPECT_EQ(faces[0][i].GetPoints(), faces[1][i].GetPoints()) << "face " << i;
+    }
+    // The block's corner (2, 1, 0): 1 along x from its base, doubled, turned a quarter to +y.
+    EXPECT_EQ(faces[0][1].GetPoints().size(), 3u) << "a triangle repeats its third corner";
+    const Vec3<double> placed = faces[0][1].GetPoints().at(1);
+    EXPECT_NEAR(placed.x, 100.0, 1e-12);
+    EXPECT_NEAR(placed.y, 2.0, 1e-12);
+    EXPECT_NEAR(placed.z, 0.0, 1e-12);
 }

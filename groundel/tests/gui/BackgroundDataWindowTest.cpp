@@ -105,7 +105,9 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
     prompts.QueuePath(bad.string());
     session.Command(WxId(31817));
     ASSERT_FALSE(prompts.MessageTexts().empty());
-    EXPECT_EQ(prompts.MessageTexts().back(), "The DXF file could not be read:\n\n" + bad.string());
+    EXPECT_EQ(prompts.MessageTexts().back(), "The DXF file could not be read:\n\n" + bad.string() +
+                                                 "\n\nThe file is not a DXF drawing: line 1 (\"not a drawing\") is not "
+                                                 "a group code.");
     EXPECT_TRUE(model.GetDXFData().IsEmpty());
     EXPECT_FALSE(doc->IsModified());
 

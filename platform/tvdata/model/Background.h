@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tarvex::FileIO
@@ -162,6 +163,9 @@ struct CDXFData
     // holds the reason.
     bool Import(const std::filesystem::path& path, const CUnit& units, const Vec3<double>& offset,
                 std::string* error = nullptr);
+    // The same for a drawing's bytes held in memory.
+    bool ImportBytes(std::string_view bytes, const CUnit& units, const Vec3<double>& offset,
+                     std::string* error = nullptr);
 
     // Bounds of what a drawing may hold.
     static constexpr double kMaxCoordinate = 1e12;        // metres
