@@ -356,6 +356,27 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path)
     return doc;
 }
 
+wxDocument* CGroundelApp::OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot)
+{
+    // Made through the template, as the document manager makes one, but without its search
+    // for a document of the same file: that one is somebody else's.
+    CGroundelDoc::SetNextBackupRoot(backupRoot);
+    wxDocument* doc = m_template->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+    CGroundelDoc::SetNextBackupRoot({});
+    if (doc == nullptr)
+    {
+        return nullptr;
+    }
+    doc->SetDocumentName(m_template->GetDocumentName());
+    if (!doc->OnOpenDocument(wxString::FromUTF8(path)))
+    {
+        doc->Modify(false);
+        doc->DeleteAllViews();
+        return nullptr;
+    }
+    return doc;
+}
+
 void CGroundelApp::AddRecentFile(const std::string& path)
 {
     wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ public:
     // Opens the file here, or in a second copy of the program when the user keeps one
     // document per program and one is open. The document, or null.
     wxDocument* OpenDocumentFile(const std::string& path);
+    // An automation client's own document of the file: always a new one, in this program,
+    // whatever the window has open; its backups live under `backupRoot`. Null when the file
+    // cannot be opened.
+    wxDocument* OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot);
     void AddRecentFile(const std::string& path);
 
     void OnFileNew();
