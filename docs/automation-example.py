@@ -58,7 +58,13 @@ def main():
     groundel.call("ExportTextOutput", "siinn", str(points), 0, 55, -1, -1)
     with open(points.with_suffix(".csv"), newline="", encoding="utf-8") as table:
         rows = [row for row in csv.reader(table) if any(cell.strip() for cell in row)]
-    print("first displacement point:", " | ".join(rows[1] if len(rows) > 1 else rows[0]))
+    # A title line, the column names, their units, then one row per stage and point.
+    names = next(row for row in rows if "Disp. Point: Name" in row)
+    units = rows[rows.index(names) + 1]
+    first = dict(zip(names, rows[rows.index(names) + 2]))
+    vertical = names.index("δz")
+    print(f"first displacement point: {first['Disp. Point: Name']} in stage {first['Stage: Name']}: "
+          f"δz = {first['δz']} {units[vertical].strip('[]')}")
 
     # The report of all results of all stages as plain text (format 3).
     report = output / f"{model.stem}-results"

@@ -421,7 +421,8 @@ TEST(AutomationExample, ScriptOpensAnalysesReadsAndExports)
     const std::string printed = ReadText(output);
     EXPECT_NE(printed.find("polygonal excavations: 1"), std::string::npos) << printed;
     EXPECT_NE(printed.find("analysis: done"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("first displacement point:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("first displacement point: MP1 north-west in stage Base Model: δz = "), std::string::npos)
+        << printed;
     const fs::path report = reports / "station-box-results.txt";
     ASSERT_TRUE(fs::exists(report)) << printed;
     const std::string text = ReadText(report);
