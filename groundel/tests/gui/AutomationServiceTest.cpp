@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -318,6 +319,19 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
             EXPECT_EQ(client.Error("ExportCharts", charts.string(), int32_t(0), int32_t(0), int32_t(4), int32_t(2),
                                    int16_t(99)),
                       -1);
+            // Arguments the export has no meaning for are refused before anything is written,
+            // and a folder is made only where its parent exists.
+            const fs::path refused = home / "refused";
+            fs::create_directories(refused);
+            EXPECT_EQ(client.Error("ExportCharts", refused.string(), int32_t(-1), int32_t(99), int32_t(4), int32_t(2),
+                                   int16_t(-1)),
+                      -1);
+            EXPECT_EQ(client.Error("ExportCharts", (home / "no" / "such" / "charts").string(), int32_t(0), int32_t(0),
+                                   int32_t(4), int32_t(2), int16_t(1)),
+                      -1);
+            EXPECT_TRUE(fs::is_empty(refused));
+            EXPECT_FALSE(fs::exists(home / "no"));
+            EXPECT_EQ(client.Error("SetCircularExcavationDiameter", int16_t(1), std::nan("")), -1);
             EXPECT_EQ(client.Error("Close"), 0);
         }
         // The hidden server goes with its last client.
