@@ -103,7 +103,7 @@ bool CGroundelDoc::StartAnalysis()
 
 bool CGroundelDoc::StartClientAnalysis(std::function<void(bool finished)> ended)
 {
-    if (!StartAnalysis())
+    if (m_clientRunEnded || !StartAnalysis())
     {
         return false;
     }
@@ -178,8 +178,8 @@ void CGroundelDoc::DrainRunEvents()
         if (event.kind == Groundel::SRunEvent::State &&
             (event.code == Groundel::RunFinished || event.code == Groundel::RunFailed) && m_clientRunEnded)
         {
-            // The worker only says goodbye after its last state: once it has, the client may
-            // use the model at once, so its next call must not find the run still going.
+            // The worker still posts one notice after its last state and then ends: it is waited
+            // for here, so that the client's next call does not find the run still going.
             m_worker.Join();
             std::exchange(m_clientRunEnded, {})(event.code == Groundel::RunFinished);
         }

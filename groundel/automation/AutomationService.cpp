@@ -278,8 +278,9 @@ private:
             LogRefusal("Open", path.empty() ? "no file path was given" : "\"" + path + "\" does not exist");
             return kFailed;
         }
-        // The client's own document, never the window's nor another client's of the same file;
-        // the one it had stays open in the program, as after a Close in the window it would not.
+        // The client's own document, never the window's nor another client's of the same file.
+        // The one it had stays open in the program: a shown window keeps it as a tab for the
+        // user, a program started for clients drops it when it ends.
         CGroundelDoc* opened = nullptr;
         try
         {
@@ -396,19 +397,23 @@ private:
     }
     std::tuple<int16_t, Error> NumPolygonalExcavations() override
     {
-        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumPolygonalExcavations(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumPolygonalExcavations(n); });
     }
     std::tuple<int16_t, Error> NumPolygonalExcavationEdges(const int16_t& i) override
     {
-        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& n) { return c.NumPolygonalExcavationEdges(i, n); });
+        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& n)
+                            { return c.NumPolygonalExcavationEdges(i, n); });
     }
     Error SetPolygonalExcavationVerticalGMCurve(const int16_t& i, const int16_t& j, const int16_t& n) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetPolygonalExcavationVerticalGMCurve(i, j, n); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetPolygonalExcavationVerticalGMCurve(i, j, n); });
     }
     Error SetPolygonalExcavationHorizontalGMCurve(const int16_t& i, const int16_t& j, const int16_t& n) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetPolygonalExcavationHorizontalGMCurve(i, j, n); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetPolygonalExcavationHorizontalGMCurve(i, j, n); });
     }
     Error DeletePolygonalExcavation(const int16_t& i) override
     {
@@ -416,7 +421,8 @@ private:
     }
     std::tuple<double, Error> GetPolygonalExcavationSurfaceLevel(const int16_t& i) override
     {
-        return Out<double>(__func__, [&](CAutomationCalls& c, double& v) { return c.GetPolygonalExcavationSurfaceLevel(i, v); });
+        return Out<double>(__func__, [&](CAutomationCalls& c, double& v)
+                           { return c.GetPolygonalExcavationSurfaceLevel(i, v); });
     }
     std::tuple<int32_t, Error> GetPolygonalExcavationAllowGMCalcnToLevel(const int16_t& i) override
     {
@@ -430,19 +436,23 @@ private:
     }
     std::tuple<std::string, Error> GetPolygonalExcavationName(const int16_t& i) override
     {
-        return Out<std::string>(__func__, [&](CAutomationCalls& c, std::string& v) { return c.GetPolygonalExcavationName(i, v); });
+        return Out<std::string>(__func__, [&](CAutomationCalls& c, std::string& v)
+                                { return c.GetPolygonalExcavationName(i, v); });
     }
     Error SetPolygonalExcavationSurfaceLevel(const int16_t& i, const double& v) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetPolygonalExcavationSurfaceLevel(i, v); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.SetPolygonalExcavationSurfaceLevel(i, v); });
     }
     Error SetPolygonalExcavationAllowGMCalcnToLevel(const int16_t& i, const int32_t& v) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetPolygonalExcavationAllowGMCalcnToLevel(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetPolygonalExcavationAllowGMCalcnToLevel(i, v); });
     }
     Error SetPolygonalExcavationAllowGMCalcnToLevelValue(const int16_t& i, const double& v) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetPolygonalExcavationAllowGMCalcnToLevelValue(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetPolygonalExcavationAllowGMCalcnToLevelValue(i, v); });
     }
     Error SetPolygonalExcavationName(const int16_t& i, const std::string& v) override
     {
@@ -450,23 +460,28 @@ private:
     }
     Error SetPolygonalExcavationNegative(const int16_t& i, const int16_t& v) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetPolygonalExcavationNegative(i, v); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.SetPolygonalExcavationNegative(i, v); });
     }
     std::tuple<int16_t, Error> GetPolygonalExcavationNegative(const int16_t& i) override
     {
-        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& v) { return c.GetPolygonalExcavationNegative(i, v); });
+        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& v)
+                            { return c.GetPolygonalExcavationNegative(i, v); });
     }
     std::tuple<int16_t, Error> NumCircularExcavations() override
     {
-        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumCircularExcavations(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumCircularExcavations(n); });
     }
     Error SetCircularExcavationVerticalGMCurve(const int16_t& i, const int16_t& n) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetCircularExcavationVerticalGMCurve(i, n); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.SetCircularExcavationVerticalGMCurve(i, n); });
     }
     Error SetCircularExcavationHorizontalGMCurve(const int16_t& i, const int16_t& n) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetCircularExcavationHorizontalGMCurve(i, n); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetCircularExcavationHorizontalGMCurve(i, n); });
     }
     Error DeleteCircularExcavation(const int16_t& i) override
     {
@@ -474,7 +489,8 @@ private:
     }
     std::tuple<std::string, Error> GetCircularExcavationName(const int16_t& i) override
     {
-        return Out<std::string>(__func__, [&](CAutomationCalls& c, std::string& v) { return c.GetCircularExcavationName(i, v); });
+        return Out<std::string>(__func__, [&](CAutomationCalls& c, std::string& v)
+                                { return c.GetCircularExcavationName(i, v); });
     }
     Error SetCircularExcavationName(const int16_t& i, const std::string& v) override
     {
@@ -482,20 +498,24 @@ private:
     }
     std::tuple<int16_t, Error> GetCircularExcavationNegative(const int16_t& i) override
     {
-        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& v) { return c.GetCircularExcavationNegative(i, v); });
+        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& v)
+                            { return c.GetCircularExcavationNegative(i, v); });
     }
     Error SetCircularExcavationNegative(const int16_t& i, const int16_t& v) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetCircularExcavationNegative(i, v); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.SetCircularExcavationNegative(i, v); });
     }
-#define GROUNDEL_DOUBLE_PAIR(Name)                                                                                     \
-    std::tuple<double, Error> GetCircularExcavation##Name(const int16_t& i) override                                   \
-    {                                                                                                                  \
-        return Out<double>(__func__, [&](CAutomationCalls& c, double& v) { return c.GetCircularExcavation##Name(i, v); });       \
-    }                                                                                                                  \
-    Error SetCircularExcavation##Name(const int16_t& i, const double& v) override                                      \
-    {                                                                                                                  \
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetCircularExcavation##Name(i, v); });                   \
+#define GROUNDEL_DOUBLE_PAIR(Name)                                                                           \
+    std::tuple<double, Error> GetCircularExcavation##Name(const int16_t& i) override                         \
+    {                                                                                                        \
+        return Out<double>(__func__, [&](CAutomationCalls& c, double& v)                                     \
+                           { return c.GetCircularExcavation##Name(i, v); });                                 \
+    }                                                                                                        \
+    Error SetCircularExcavation##Name(const int16_t& i, const double& v) override                            \
+    {                                                                                                        \
+        return OnDocument(__func__,                                                                          \
+                          [&](CAutomationCalls& c) { return c.SetCircularExcavation##Name(i, v); });         \
     }
     GROUNDEL_DOUBLE_PAIR(SurfaceLevel)
     GROUNDEL_DOUBLE_PAIR(BaseLevel)
@@ -511,19 +531,23 @@ private:
     }
     Error SetCircularExcavationAllowGMCalcnToLevel(const int16_t& i, const int32_t& v) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetCircularExcavationAllowGMCalcnToLevel(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetCircularExcavationAllowGMCalcnToLevel(i, v); });
     }
     std::tuple<int16_t, Error> NumVerticalGMCurves() override
     {
-        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumVerticalGMCurves(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumVerticalGMCurves(n); });
     }
     std::tuple<int16_t, Error> NumHorizontalGMCurves() override
     {
-        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumHorizontalGMCurves(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumHorizontalGMCurves(n); });
     }
     std::tuple<int16_t, Error> NumSpecificBuildings() override
     {
-        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumSpecificBuildings(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumSpecificBuildings(n); });
     }
     Error SetSpecificBuildingEOverG(const int16_t& i, const double& v) override
     {
@@ -535,7 +559,8 @@ private:
     }
     std::tuple<int16_t, Error> NumSpecificUtilities() override
     {
-        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumSpecificUtilities(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumSpecificUtilities(n); });
     }
     Error SetSpecificUtilityCriteria(const int16_t& i, const int16_t& n) override
     {
@@ -547,7 +572,8 @@ private:
     }
     std::tuple<int16_t, Error> NumAcceptanceCriteria() override
     {
-        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumAcceptanceCriteria(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumAcceptanceCriteria(n); });
     }
     Error DeleteAcceptanceCriteria(const int16_t& i) override
     {
@@ -555,7 +581,8 @@ private:
     }
     std::tuple<int16_t, Error> NumUtilityDimensions() override
     {
-        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumUtilityDimensions(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumUtilityDimensions(n); });
     }
     Error DeleteUtilityDimensions(const int16_t& i) override
     {
@@ -563,34 +590,37 @@ private:
     }
     Error ExportAllResults(const std::string& path, const int32_t& format, const int16_t& stage) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.ExportAllResults(path, format, stage); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.ExportAllResults(path, format, stage); });
     }
     Error ExportTextOutput(const std::string& path, const int32_t& format, const int32_t& code, const int16_t& stage,
                            const int16_t& element) override
     {
-        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.ExportTextOutput(path, format, code, stage, element); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.ExportTextOutput(path, format, code, stage, element); });
     }
     Error ExportCharts(const std::string& folder, const int32_t& layout, const int32_t& imageFormat,
                        const int32_t& buildingThreshold, const int32_t& utilityThreshold, const int16_t& stage) override
     {
-        return OnDocument(__func__,
-                          [&](CAutomationCalls& c)
-                          {
-                              const Error checked = c.CheckChartExport(folder, layout, imageFormat, buildingThreshold,
-                                                                       utilityThreshold, stage);
-                              if (checked != kOk)
-                              {
-                                  return checked;
-                              }
-                              const SChartExportRequest request{folder, layout, imageFormat, buildingThreshold,
-                                                                utilityThreshold, stage};
-                              if (ExportChartsOfDocument(*Document(), request) != 0)
-                              {
-                                  LogRefusal("ExportCharts", "not every chart could be written into \"" + folder + "\"");
-                                  return kFailed;
-                              }
-                              return kOk;
-                          });
+        return OnDocument(
+            __func__,
+            [&](CAutomationCalls& c)
+            {
+                const Error checked = c.CheckChartExport(folder, layout, imageFormat, buildingThreshold,
+                                                         utilityThreshold, stage);
+                if (checked != kOk)
+                {
+                    return checked;
+                }
+                const SChartExportRequest request{folder,           layout, imageFormat, buildingThreshold,
+                                                  utilityThreshold, stage};
+                if (ExportChartsOfDocument(*Document(), request) != 0)
+                {
+                    LogRefusal("ExportCharts", "not every chart could be written into \"" + folder + "\"");
+                    return kFailed;
+                }
+                return kOk;
+            });
     }
     Error SetUnits(const int32_t& a, const int32_t& b, const int32_t& c) override
     {

@@ -183,7 +183,8 @@ public:
     // A copy of a sample model in the scratch folder.
     fs::path Copy(const char* sample, const std::string& as) const
     {
-        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / sample, m_home / as, fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / sample, m_home / as,
+                      fs::copy_options::overwrite_existing);
         return m_home / as;
     }
 
@@ -237,8 +238,8 @@ fs::path SlowModel(const fs::path& folder)
     Tarvex::Data::CUnit units;
     std::vector<std::string> messages;
     const fs::path slow = folder / "fine-grid.gnd";
-    if (!Groundel::ModelFile::Open(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd", {data, history, units},
-                                   messages) ||
+    if (!Groundel::ModelFile::Open(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd",
+                                   {data, history, units}, messages) ||
         data.NumDisplacementGrids() < 1)
     {
         return {};
@@ -323,11 +324,11 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
             // and a folder is made only where its parent exists.
             const fs::path refused = home / "refused";
             fs::create_directories(refused);
-            EXPECT_EQ(client.Error("ExportCharts", refused.string(), int32_t(-1), int32_t(99), int32_t(4), int32_t(2),
-                                   int16_t(-1)),
+            EXPECT_EQ(client.Error("ExportCharts", refused.string(), int32_t(-1), int32_t(99), int32_t(4),
+                                   int32_t(2), int16_t(-1)),
                       -1);
-            EXPECT_EQ(client.Error("ExportCharts", (home / "no" / "such" / "charts").string(), int32_t(0), int32_t(0),
-                                   int32_t(4), int32_t(2), int16_t(1)),
+            EXPECT_EQ(client.Error("ExportCharts", (home / "no" / "such" / "charts").string(), int32_t(0),
+                                   int32_t(0), int32_t(4), int32_t(2), int16_t(1)),
                       -1);
             EXPECT_TRUE(fs::is_empty(refused));
             EXPECT_FALSE(fs::exists(home / "no"));
@@ -374,15 +375,18 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         // Both clients open the file the window shows: three documents of one file.
         ASSERT_EQ(first.Error("Open", shown.string()), 0) << ReadText(log);
         ASSERT_EQ(second.Error("Open", shown.string()), 0) << ReadText(log);
-        const auto [original, readError] = second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1));
+        const auto [original, readError] =
+            second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1));
         ASSERT_EQ(readError, 0);
         ASSERT_EQ(first.Error("SetPolygonalExcavationName", int16_t(1), std::string("first's")), 0);
-        EXPECT_EQ(std::get<0>(second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1))), original);
+        EXPECT_EQ(std::get<0>(second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1))),
+                  original);
         // The window holds the file: a client's copy does not save over the user's work.
         EXPECT_EQ(first.Error("Save"), -1);
         EXPECT_NE(ReadText(log).find("Save refused"), std::string::npos);
         EXPECT_EQ(first.Error("Close"), 0);
-        EXPECT_EQ(std::get<1>(second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1))), 0);
+        EXPECT_EQ(std::get<1>(second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1))),
+                  0);
         // Closed: the first client has no document now.
         EXPECT_EQ(std::get<1>(first.Call<int16_t, int16_t>("NumTunnels")), -1);
         EXPECT_EQ(second.Error("Close"), 0);
@@ -435,7 +439,8 @@ TEST(AutomationExample, ScriptOpensAnalysesReadsAndExports)
     const std::string printed = ReadText(output);
     EXPECT_NE(printed.find("polygonal excavations: 1"), std::string::npos) << printed;
     EXPECT_NE(printed.find("analysis: done"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("first displacement point: MP1 north-west in stage Base Model: δz = "), std::string::npos)
+    EXPECT_NE(printed.find("first displacement point: MP1 north-west in stage Base Model: δz = "),
+              std::string::npos)
         << printed;
     const fs::path report = reports / "station-box-results.txt";
     ASSERT_TRUE(fs::exists(report)) << printed;

@@ -303,7 +303,8 @@ TEST(AutomationCalls, ChartExportArgumentsAreChecked)
     };
     for (const SCase& c : cases)
     {
-        EXPECT_EQ(calls.CheckChartExport(c.folder, c.layout, c.format, c.building, c.utility, c.stage), c.expected)
+        EXPECT_EQ(calls.CheckChartExport(c.folder, c.layout, c.format, c.building, c.utility, c.stage),
+                  c.expected)
             << c.folder << " " << c.layout << " " << c.format << " " << c.building << " " << c.utility;
         EXPECT_NE(calls.Refusal().find(c.refusal), std::string::npos) << calls.Refusal();
     }
