@@ -15,7 +15,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -145,6 +144,19 @@ public:
     template <typename... In> int16_t Error(const std::string& method, const In&... in)
     {
         return std::get<0>(Call<int16_t>(method, in...));
+    }
+    // Sends Analyse without waiting for its answer, which arrives on the connection's own
+    // thread; the client goes on calling meanwhile.
+    std::future<int16_t> AnalyseLater()
+    {
+        m_connection->enterEventLoopAsync();
+        auto answer = std::make_shared<std::promise<int16_t>>();
+        m_proxy->callMethodAsync("Analyse")
+            .onInterface(kInterface)
+            .withTimeout(std::chrono::seconds(120))
+            .uponReplyInvoke([answer](const sdbus::Error* error, int16_t flag)
+                             { answer->set_value(error != nullptr ? int16_t(-100) : flag); });
+        return answer->get_future();
     }
 
 private:
@@ -394,25 +406,22 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         // The first client's analysis runs on the worker; the second is answered meanwhile.
         ASSERT_EQ(first.Error("Open", slow.string()), 0) << ReadText(log);
         ASSERT_EQ(second.Error("Open", other.string()), 0);
-        std::atomic<bool> analysed{false};
-        auto analysis = std::async(std::launch::async,
-                                   [&]
-                                   {
-                                       const int16_t error = first.Error("Analyse");
-                                       analysed = true;
-                                       return error;
-                                   });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::future<int16_t> analysis = first.AnalyseLater();
+        // The first client's own document is the run's until it ends (its calls arrive in order,
+        // so this one finds the run started).
+        const int16_t busy = std::get<1>(first.Call<int16_t, int16_t>("NumPolygonalExcavations"));
         const auto [tunnels, tunnelsError] = second.Call<int16_t, int16_t>("NumTunnels");
-        const bool answeredDuringAnalysis = !analysed.load();
+        const bool answeredDuringAnalysis = analysis.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        const auto answered = std::chrono::steady_clock::now();
         EXPECT_EQ(tunnelsError, 0);
         EXPECT_GT(tunnels, 0);
+        EXPECT_EQ(busy, -2);
         EXPECT_TRUE(answeredDuringAnalysis) << "the analysis ended before the second client was answered";
-        const auto analysisStart = std::chrono::steady_clock::now();
         EXPECT_EQ(analysis.get(), 0) << ReadText(log); // 0: the run ended with results
+        EXPECT_EQ(std::get<1>(first.Call<int16_t, int16_t>("NumPolygonalExcavations")), 0);
         std::printf("the fine grid's analysis ended %lld ms after the second client's answer\n",
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now() - analysisStart)
+                                               std::chrono::steady_clock::now() - answered)
                                                .count()));
         EXPECT_EQ(first.Error("Close"), 0);
         EXPECT_EQ(second.Error("Close"), 0);
