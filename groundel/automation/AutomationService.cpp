@@ -310,6 +310,11 @@ private:
     }
     Error Close() override
     {
+        // Nothing open is nothing to close: that succeeds.
+        if (Document() == nullptr)
+        {
+            return kOk;
+        }
         return OnDocument(__func__,
                           [&](CAutomationCalls& c)
                           {
