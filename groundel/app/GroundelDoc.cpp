@@ -74,6 +74,20 @@ CGroundelDoc::CGroundelDoc()
     m_undoLog.SetStepLimit(preferences.GetUndoSteps());
 }
 
+namespace
+{
+std::function<void(CGroundelDoc*)>& DocumentGoneListener()
+{
+    static std::function<void(CGroundelDoc*)> listener;
+    return listener;
+}
+} // namespace
+
+void CGroundelDoc::SetGoneListener(std::function<void(CGroundelDoc*)> listener)
+{
+    DocumentGoneListener() = std::move(listener);
+}
+
 CGroundelDoc::~CGroundelDoc()
 {
     m_abortEvent.store(true);
@@ -87,6 +101,10 @@ CGroundelDoc::~CGroundelDoc()
     {
         std::error_code error;
         std::filesystem::remove_all(m_ownBackupRoot, error);
+    }
+    if (DocumentGoneListener())
+    {
+        DocumentGoneListener()(this);
     }
 }
 

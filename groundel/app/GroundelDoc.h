@@ -22,6 +22,9 @@ public:
     // of the user's backup folder, and removes that folder when it goes: an automation client's
     // document of a file is its own, beside the window's or another client's of the same file.
     static void SetNextBackupRoot(std::filesystem::path root);
+    // Told of every document as it goes, so whoever keeps a pointer to one (the automation
+    // service's clients) lets go of it before the address can name another document.
+    static void SetGoneListener(std::function<void(CGroundelDoc*)> listener);
 
     Groundel::CDocumentFiles& Files() { return m_files; }
 

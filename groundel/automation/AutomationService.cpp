@@ -170,19 +170,31 @@ public:
         : AdaptorInterfaces(connection, kObjectPath), m_automationRun(automationRun)
     {
         registerAdaptor();
+        CGroundelDoc::SetGoneListener([this](CGroundelDoc* doc) { m_clients.Forget(doc); });
     }
     ~CGroundelAutomation()
     {
+        CGroundelDoc::SetGoneListener({});
         *m_alive = false;
         unregisterAdaptor();
     }
 
-    // A client left the bus: it keeps no document, and a hidden server may be done.
+    // A client left the bus: the documents it opened go with it (unsaved, without a question:
+    // nobody is left to answer one, and a run on them is stopped first), and a hidden server
+    // may be done.
     void ClientGone(const std::string& name)
     {
         if (!m_clients.Knows(name))
         {
             return;
+        }
+        for (CGroundelDoc* doc : m_clients.Opened(name))
+        {
+            if (DocumentIsOpen(doc) && wxGetApp().DocManager() != nullptr)
+            {
+                doc->Modify(false);
+                wxGetApp().DocManager()->CloseDocument(doc, true);
+            }
         }
         if (m_clients.Leave(name) && m_automationRun)
         {
@@ -279,8 +291,7 @@ private:
             return kFailed;
         }
         // The client's own document, never the window's nor another client's of the same file.
-        // The one it had stays open in the program: a shown window keeps it as a tab for the
-        // user, a program started for clients drops it when it ends.
+        // The one it had stays open until the connection ends.
         CGroundelDoc* opened = nullptr;
         try
         {
@@ -290,7 +301,7 @@ private:
         {
             LogRefusal("Open", e.what());
         }
-        client.document = opened;
+        m_clients.Hold(getObject().getCurrentlyProcessedMessage()->getSender(), opened);
         client.path = path;
         if (opened == nullptr)
         {

@@ -426,6 +426,41 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         EXPECT_EQ(first.Error("Close"), 0);
         EXPECT_EQ(second.Error("Close"), 0);
     }
+
+    // A document lives as long as its connection: a client that leaves without closing takes
+    // what it opened with it, and each client document's own backup folder goes with it.
+    const fs::path clientFolders = scratch.Home() / "state" / "groundel" / "backups" / "automation";
+    const auto clientDocuments = [&] {
+        std::error_code error;
+        return fs::exists(clientFolders, error) && !fs::is_empty(clientFolders, error);
+    };
+    {
+        CClient leaving;
+        CClient staying;
+        ASSERT_EQ(leaving.Error("Open", other.string()), 0) << ReadText(log);
+        ASSERT_EQ(leaving.Error("Open", shown.string()), 0) << ReadText(log);
+        ASSERT_EQ(leaving.Error("SetPolygonalExcavationName", int16_t(1), std::string("unsaved")), 0);
+        ASSERT_EQ(staying.Error("Open", other.string()), 0) << ReadText(log);
+        EXPECT_TRUE(clientDocuments());
+        {
+            CClient gone;
+            ASSERT_EQ(gone.Error("Open", other.string()), 0);
+        }
+        // The staying client's document is untouched by the others' leaving.
+        for (int i = 0; i < 500 && std::distance(fs::directory_iterator(clientFolders), fs::directory_iterator()) > 3; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(clientFolders), fs::directory_iterator()), 3);
+        EXPECT_GT(std::get<0>(staying.Call<int16_t, int16_t>("NumTunnels")), 0);
+        EXPECT_EQ(staying.Error("Close"), 0);
+    }
+    for (int i = 0; i < 500 && clientDocuments(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(clientDocuments()) << "documents of clients that left are still open";
+    EXPECT_TRUE(program.Serving()) << ReadText(log);
 }
 
 // The example of the automation guide runs as a user would run it, against the program that the

@@ -371,6 +371,28 @@ TEST(AutomationClients, EachConnectionKeepsItsOwnDocument)
     EXPECT_EQ(clients.Client(":1.2").document, &second);
 }
 
+// What a connection opened goes with it, however many it opened; a document that went
+// elsewhere first (its tab closed, its Close called) is not handed back.
+TEST(AutomationClients, DocumentsLiveAsLongAsTheirConnection)
+{
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    CAutomationClients<int> clients;
+    clients.Hold(":1.1", &first);
+    clients.Hold(":1.1", &second);
+    clients.Hold(":1.1", &second); // opened again: held once
+    clients.Hold(":1.1", nullptr); // a failed Open leaves no document, keeps the held ones
+    clients.Hold(":1.2", &third);
+    EXPECT_EQ(clients.Client(":1.1").document, nullptr);
+    EXPECT_EQ(clients.Opened(":1.1"), (std::vector<int*>{&first, &second}));
+    clients.Forget(&first);
+    EXPECT_EQ(clients.Opened(":1.1"), (std::vector<int*>{&second}));
+    EXPECT_FALSE(clients.Leave(":1.1"));
+    EXPECT_TRUE(clients.Opened(":1.1").empty());
+    EXPECT_EQ(clients.Opened(":1.2"), (std::vector<int*>{&third}));
+}
+
 TEST(AutomationMethods, IntrospectionDescribesTheMethodTable)
 {
     std::ifstream in(GROUNDEL_AUTOMATION_XML);
