@@ -57,6 +57,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -431,6 +432,32 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisP
         {
             ours->UpdateMainWindowTitle();
         }
+    }
+    return doc;
+}
+
+wxDocument* CGroundelApp::OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot)
+{
+    // A client is told why, not the user: no box, and no tab made for a pipe or a device.
+    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
+    {
+        throw std::runtime_error(refusal);
+    }
+    // Made through the template, as the document manager makes one, but without its search
+    // for a document of the same file: that one is somebody else's.
+    CGroundelDoc::SetNextBackupRoot(backupRoot);
+    wxDocument* doc = m_template->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+    CGroundelDoc::SetNextBackupRoot({});
+    if (doc == nullptr)
+    {
+        return nullptr;
+    }
+    doc->SetDocumentName(m_template->GetDocumentName());
+    if (!doc->OnOpenDocument(wxString::FromUTF8(path)))
+    {
+        doc->Modify(false);
+        doc->DeleteAllViews();
+        return nullptr;
     }
     return doc;
 }

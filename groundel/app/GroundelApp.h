@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ public:
     // document per program and one is open (never for `inThisProgram`: reverting to a backup
     // must read it here). The document, or null.
     wxDocument* OpenDocumentFile(const std::string& path, bool inThisProgram = false);
+    // An automation client's own document of the file: always a new one, in this program,
+    // whatever the window has open; its backups live under `backupRoot`. Null when the file
+    // cannot be opened.
+    wxDocument* OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot);
     void AddRecentFile(const std::string& path);
 
     void OnFileNew();

@@ -31,9 +31,22 @@ std::filesystem::path BackupRootOrTemp()
         return std::filesystem::temp_directory_path() / ("groundel-backups-" + std::to_string(::getpid()));
     }
 }
+
+std::filesystem::path& NextBackupRoot()
+{
+    static std::filesystem::path root;
+    return root;
+}
 } // namespace
 
-CGroundelDoc::CGroundelDoc() : m_files(*this, BackupRootOrTemp())
+void CGroundelDoc::SetNextBackupRoot(std::filesystem::path root)
+{
+    NextBackupRoot() = std::move(root);
+}
+
+CGroundelDoc::CGroundelDoc()
+    : m_files(*this, NextBackupRoot().empty() ? BackupRootOrTemp() : NextBackupRoot()),
+      m_ownBackupRoot(std::exchange(NextBackupRoot(), {}))
 {
     // The worker posts; this thread takes the events when the queued notice arrives.
     Bind(wxEVT_THREAD, [this](wxThreadEvent&) { DrainRunEvents(); });
@@ -61,11 +74,38 @@ CGroundelDoc::CGroundelDoc() : m_files(*this, BackupRootOrTemp())
     m_undoLog.SetStepLimit(preferences.GetUndoSteps());
 }
 
+namespace
+{
+std::function<void(CGroundelDoc*)>& DocumentGoneListener()
+{
+    static std::function<void(CGroundelDoc*)> listener;
+    return listener;
+}
+} // namespace
+
+void CGroundelDoc::SetGoneListener(std::function<void(CGroundelDoc*)> listener)
+{
+    DocumentGoneListener() = std::move(listener);
+}
+
 CGroundelDoc::~CGroundelDoc()
 {
     m_abortEvent.store(true);
     m_worker.Join();
     m_runChannel.SetNotifier({});
+    if (m_clientRunEnded)
+    {
+        std::exchange(m_clientRunEnded, {})(false);
+    }
+    if (!m_ownBackupRoot.empty())
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_ownBackupRoot, error);
+    }
+    if (DocumentGoneListener())
+    {
+        DocumentGoneListener()(this);
+    }
 }
 
 bool CGroundelDoc::StartAnalysis()
@@ -77,6 +117,16 @@ bool CGroundelDoc::StartAnalysis()
     m_files.PrepareAnalysisRun();
     Groundel::SRunContext run{Data(), m_runMutex, m_abortEvent, m_runChannel, m_runTimes, m_checkMessages};
     return m_worker.Start(run, Groundel::RealSolver(Data(), wxGetApp().Preferences()));
+}
+
+bool CGroundelDoc::StartClientAnalysis(std::function<void(bool finished)> ended)
+{
+    if (m_clientRunEnded || !StartAnalysis())
+    {
+        return false;
+    }
+    m_clientRunEnded = std::move(ended);
+    return true;
 }
 
 void CGroundelDoc::SolveSynchronously()
@@ -122,7 +172,11 @@ void CGroundelDoc::DrainRunEvents()
     {
         if (event.kind == Groundel::SRunEvent::Errors)
         {
-            m_pendingErrors = event.text;
+            // A client hears of the errors through its call's answer; nobody is shown a box.
+            if (!m_clientRunEnded)
+            {
+                m_pendingErrors = event.text;
+            }
             continue;
         }
         if (event.kind == Groundel::SRunEvent::State)
@@ -138,6 +192,14 @@ void CGroundelDoc::DrainRunEvents()
             // The run has let go of the model: the box can wait for the user now.
             const std::string text = std::exchange(m_pendingErrors, {});
             Tarvex::TvWin::MessageBox(text);
+        }
+        if (event.kind == Groundel::SRunEvent::State &&
+            (event.code == Groundel::RunFinished || event.code == Groundel::RunFailed) && m_clientRunEnded)
+        {
+            // The worker still posts one notice after its last state and then ends: it is waited
+            // for here, so that the client's next call does not find the run still going.
+            m_worker.Join();
+            std::exchange(m_clientRunEnded, {})(event.code == Groundel::RunFinished);
         }
     }
 }

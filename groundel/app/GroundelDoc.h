@@ -18,6 +18,14 @@ public:
     CGroundelDoc();
     ~CGroundelDoc() override;
 
+    // The next document made keeps its backups, and its hold on its file, under `root` instead
+    // of the user's backup folder, and removes that folder when it goes: an automation client's
+    // document of a file is its own, beside the window's or another client's of the same file.
+    static void SetNextBackupRoot(std::filesystem::path root);
+    // Told of every document as it goes, so whoever keeps a pointer to one (the automation
+    // service's clients) lets go of it before the address can name another document.
+    static void SetGoneListener(std::function<void(CGroundelDoc*)> listener);
+
     Groundel::CDocumentFiles& Files() { return m_files; }
 
     // What the next text output report shows: item code, stage and element (automation).
@@ -74,6 +82,12 @@ public:
     // ---- the analysis run: a worker thread per run, its events back on this thread
     // Starts a run (results deleted, backup written first); false while one runs.
     bool StartAnalysis();
+    // An automation client's run: as StartAnalysis, but the errors are nobody's box; `ended`
+    // hears once, on this thread, whether the run finished, after the worker has let go of the
+    // model (also when the document goes during the run: then with false).
+    bool StartClientAnalysis(std::function<void(bool finished)> ended);
+    // A run (the window's or a client's) holds the model.
+    bool ModelBusy() const { return AnalysisRunning() || WorkerRunning(); }
     // The same solve without window or thread (automation, regression runs).
     void SolveSynchronously();
     bool AnalysisRunning() const { return m_files.m_bAnalysisRunning; }
@@ -123,6 +137,8 @@ private:
     Groundel::SRunTimes m_runTimes;
     std::function<void(const Groundel::SRunEvent&)> m_runListener;
     std::string m_pendingErrors; // shown once the run that found them is over
+    std::function<void(bool)> m_clientRunEnded; // set while a client's run goes on
+    std::filesystem::path m_ownBackupRoot;      // a client document's own backup folder
     Groundel::CAnalysisWorker m_worker; // last: joined before the rest goes
 
     wxDECLARE_DYNAMIC_CLASS(CGroundelDoc);

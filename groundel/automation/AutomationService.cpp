@@ -4,7 +4,9 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/Availability.h"
+#include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DBusActivation.h"
+#include "groundel/app/core/OpenFileLock.h"
 #include "groundel/automation/ChartExport.h"
 #include "groundel/automation/core/AutomationCalls.h"
 #include "groundel/automation/core/AutomationClients.h"
@@ -21,6 +23,10 @@
 
 #include <wx/docview.h>
 #include <wx/timer.h>
+
+#include <fmt/format.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +53,21 @@ bool DocumentIsOpen(const CGroundelDoc* doc)
     return false;
 }
 
+// A refusal goes to the program's error output, where a client's user can read why a call
+// answered -1 or -2: the interface itself carries only the flag.
+void LogRefusal(const char* method, const std::string& why)
+{
+    std::fprintf(stderr, "groundel: automation: %s refused: %s\n", method, why.c_str());
+}
+
+// A client document's own backup folder, below the user's: one per document, so two clients
+// (or a client and the window) may have the same file open.
+std::filesystem::path ClientBackupRoot()
+{
+    static int made = 0;
+    return Groundel::BackupFolder() / "automation" / fmt::format("{}-{}", ::getpid(), ++made);
+}
+
 // A client's document as the methods see it.
 class CDocumentAccess : public IAutomationDocument
 {
@@ -54,8 +75,31 @@ public:
     explicit CDocumentAccess(CGroundelDoc& doc) : m_doc(doc) {}
     GroundelData& Model() override { return m_doc.Data(); }
     Tarvex::Data::CUnit& Units() override { return m_doc.Files().m_units; }
-    bool SaveTo(const std::string& path) override { return m_doc.OnSaveDocument(wxString::FromUTF8(path)); }
-    void Solve() override { m_doc.SolveSynchronously(); }
+    bool SaveTo(const std::string& path, std::string& why) override
+    {
+        // The client's document has its own hold on its file; the window's (or another
+        // program's) hold on the file to be written still counts: its user's work would go.
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::absolute(path, error);
+        if (Groundel::COpenFileLock::IsLocked(Groundel::BackupFolder(), target))
+        {
+            why = "\"" + path + "\" is open in the program's window or in another program";
+            return false;
+        }
+        if (!m_doc.OnSaveDocument(wxString::FromUTF8(path)))
+        {
+            why = "\"" + path + "\" could not be saved";
+            return false;
+        }
+        return true;
+    }
+    bool StartAnalysis(std::function<void(bool resultsExist)> ended) override
+    {
+        CGroundelDoc* doc = &m_doc;
+        return m_doc.StartClientAnalysis([doc, ended = std::move(ended)](bool finished)
+                                         { ended(finished && doc->Data().ResultsExist(-1)); });
+    }
+    bool AnalysisRunning() override { return m_doc.ModelBusy(); }
     void DeleteResultsAndCloseViews() override
     {
         m_doc.DeleteResultsAndCloseViews();
@@ -126,15 +170,31 @@ public:
         : AdaptorInterfaces(connection, kObjectPath), m_automationRun(automationRun)
     {
         registerAdaptor();
+        CGroundelDoc::SetGoneListener([this](CGroundelDoc* doc) { m_clients.Forget(doc); });
     }
-    ~CGroundelAutomation() { unregisterAdaptor(); }
+    ~CGroundelAutomation()
+    {
+        CGroundelDoc::SetGoneListener({});
+        *m_alive = false;
+        unregisterAdaptor();
+    }
 
-    // A client left the bus: it keeps no document, and a hidden server may be done.
+    // A client left the bus: the documents it opened go with it (unsaved, without a question:
+    // nobody is left to answer one, and a run on them is stopped first), and a hidden server
+    // may be done.
     void ClientGone(const std::string& name)
     {
         if (!m_clients.Knows(name))
         {
             return;
+        }
+        for (CGroundelDoc* doc : m_clients.Opened(name))
+        {
+            if (DocumentIsOpen(doc) && wxGetApp().DocManager() != nullptr)
+            {
+                doc->Modify(false);
+                wxGetApp().DocManager()->CloseDocument(doc, true);
+            }
         }
         if (m_clients.Leave(name) && m_automationRun)
         {
@@ -173,29 +233,41 @@ private:
         return client.document;
     }
 
-    // Runs one method of the calls on the caller's document; -1 without a document.
-    template <typename Work> Error OnDocument(Work work)
+    // Runs one method of the calls on the caller's document: -1 without a document, -2 while
+    // an analysis holds it; a refusal is logged with its reason.
+    template <typename Work> Error OnDocument(const char* method, Work work)
     {
         try
         {
             CGroundelDoc* doc = Document();
             if (doc == nullptr)
             {
+                LogRefusal(method, "the client has no open document (call Open first)");
                 return kFailed;
             }
             CDocumentAccess access(*doc);
             CAutomationCalls calls(access);
-            return work(calls);
+            const Error error = work(calls);
+            if (error != kOk && !calls.Refusal().empty())
+            {
+                LogRefusal(method, calls.Refusal());
+            }
+            return error;
+        }
+        catch (const std::exception& e)
+        {
+            LogRefusal(method, e.what());
+            return kFailed;
         }
         catch (...)
         {
             return kFailed;
         }
     }
-    template <typename T, typename Work> std::tuple<T, Error> Out(Work work)
+    template <typename T, typename Work> std::tuple<T, Error> Out(const char* method, Work work)
     {
         T value{};
-        const Error error = OnDocument([&](CAutomationCalls& calls) { return work(calls, value); });
+        const Error error = OnDocument(method, [&](CAutomationCalls& calls) { return work(calls, value); });
         return {value, error};
     }
 
@@ -215,173 +287,251 @@ private:
         std::error_code error;
         if (path.empty() || !std::filesystem::exists(path, error))
         {
+            LogRefusal("Open", path.empty() ? "no file path was given" : "\"" + path + "\" does not exist");
             return kFailed;
         }
+        // The client's own document, never the window's nor another client's of the same file.
+        // The one it had stays open until the connection ends.
+        CGroundelDoc* opened = nullptr;
         try
         {
-            client.document = dynamic_cast<CGroundelDoc*>(wxGetApp().OpenDocumentFile(path));
+            opened = dynamic_cast<CGroundelDoc*>(wxGetApp().OpenClientDocument(path, ClientBackupRoot()));
         }
-        catch (...)
+        catch (const std::exception& e)
         {
-            client.document = nullptr;
+            LogRefusal("Open", e.what());
         }
+        m_clients.Hold(getObject().getCurrentlyProcessedMessage()->getSender(), opened);
         client.path = path;
-        return client.document != nullptr ? kOk : kFailed;
-    }
-    Error Save() override
-    {
-        CGroundelDoc* doc = Document();
-        return doc != nullptr && doc->OnSaveDocument(wxString::FromUTF8(Caller().path)) ? kOk : kFailed;
-    }
-    Error SaveAs(const std::string& path) override
-    {
-        CGroundelDoc* doc = Document();
-        return doc != nullptr && !path.empty() && doc->OnSaveDocument(wxString::FromUTF8(path)) ? kOk : kFailed;
-    }
-    Error Close() override
-    {
-        if (CGroundelDoc* doc = Document())
+        if (opened == nullptr)
         {
-            m_clients.Forget(doc);
-            // The client closes without the save question: what it wanted kept it saved.
-            doc->Modify(false);
-            wxGetApp().DocManager()->CloseDocument(doc, true);
+            LogRefusal("Open", "\"" + path + "\" could not be opened as a model");
+            return kFailed;
         }
         return kOk;
     }
+    Error Save() override
+    {
+        const std::string path = Caller().path;
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.Save(path); });
+    }
+    Error SaveAs(const std::string& path) override
+    {
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SaveAs(path); });
+    }
+    Error Close() override
+    {
+        // Nothing open is nothing to close: that succeeds.
+        if (Document() == nullptr)
+        {
+            return kOk;
+        }
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c)
+                          {
+                              // A run holds the model: the client waits for its end.
+                              if (const Error available = c.Available(); available != kOk)
+                              {
+                                  return available;
+                              }
+                              CGroundelDoc* doc = Document();
+                              m_clients.Forget(doc);
+                              // The client closes without the save question: what it wanted
+                              // kept it saved.
+                              doc->Modify(false);
+                              wxGetApp().DocManager()->CloseDocument(doc, true);
+                              return kOk;
+                          });
+    }
     int16_t ErrorsExist() override
     {
-        return OnDocument([](CAutomationCalls& c) { return c.ErrorsExist(); });
+        return OnDocument(__func__, [](CAutomationCalls& c) { return c.ErrorsExist(); });
     }
-    Error Analyse() override
+    // Answered when the run ends; meanwhile the bus is served as ever, and calls on this
+    // document are refused with -2.
+    void Analyse(sdbus::Result<int16_t>&& result) override
     {
         Tarvex::TvWin::LogEvent("analyse::COM");
-        return OnDocument([](CAutomationCalls& c) { return c.Analyse(); });
+        auto reply = std::make_shared<sdbus::Result<int16_t>>(std::move(result));
+        std::shared_ptr<bool> alive = m_alive;
+        const Error started = OnDocument(
+            __func__,
+            [&](CAutomationCalls& c)
+            {
+                return c.StartAnalyse(
+                    [reply, alive](short error)
+                    {
+                        if (!*alive)
+                        {
+                            return;
+                        }
+                        if (error != kOk)
+                        {
+                            LogRefusal("Analyse", "the analysis ended without results");
+                        }
+                        try
+                        {
+                            reply->returnResults(error);
+                        }
+                        catch (const std::exception& e)
+                        {
+                            // The client left in the meantime.
+                            std::fprintf(stderr, "groundel: automation: Analyse answer lost: %s\n", e.what());
+                        }
+                    });
+            });
+        if (started != kOk)
+        {
+            reply->returnResults(started);
+        }
     }
     Error DeleteResults() override
     {
-        return OnDocument(
-            [](CAutomationCalls& c)
-            {
-                // Answered at once in an automation run, where no window asks.
-                Tarvex::TvWin::MessageBox(Groundel::DocumentTexts::kInvalidateResults, Tarvex::TvWin::kOk);
-                return c.DeleteResults();
-            });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c)
+                          {
+                              if (c.Available() == kOk && Document()->Data().ResultsExist(-1))
+                              {
+                                  // Answered at once in an automation run, where no window asks.
+                                  Tarvex::TvWin::MessageBox(Groundel::DocumentTexts::kInvalidateResults,
+                                                            Tarvex::TvWin::kOk);
+                              }
+                              return c.DeleteResults();
+                          });
     }
     std::tuple<int16_t, Error> NumTunnels() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumTunnels(n); });
+        return Out<int16_t>(__func__, [](CAutomationCalls& c, int16_t& n) { return c.NumTunnels(n); });
     }
     Error SetTunnelPercentLoss(const int16_t& i, const double& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetTunnelPercentLoss(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetTunnelPercentLoss(i, v); });
     }
     Error DeleteTunnel(const int16_t& i) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.DeleteTunnel(i); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.DeleteTunnel(i); });
     }
     std::tuple<int16_t, Error> NumPolygonalExcavations() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumPolygonalExcavations(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumPolygonalExcavations(n); });
     }
     std::tuple<int16_t, Error> NumPolygonalExcavationEdges(const int16_t& i) override
     {
-        return Out<int16_t>([&](CAutomationCalls& c, int16_t& n) { return c.NumPolygonalExcavationEdges(i, n); });
+        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& n)
+                            { return c.NumPolygonalExcavationEdges(i, n); });
     }
     Error SetPolygonalExcavationVerticalGMCurve(const int16_t& i, const int16_t& j, const int16_t& n) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationVerticalGMCurve(i, j, n); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetPolygonalExcavationVerticalGMCurve(i, j, n); });
     }
     Error SetPolygonalExcavationHorizontalGMCurve(const int16_t& i, const int16_t& j, const int16_t& n) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationHorizontalGMCurve(i, j, n); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetPolygonalExcavationHorizontalGMCurve(i, j, n); });
     }
     Error DeletePolygonalExcavation(const int16_t& i) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.DeletePolygonalExcavation(i); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.DeletePolygonalExcavation(i); });
     }
     std::tuple<double, Error> GetPolygonalExcavationSurfaceLevel(const int16_t& i) override
     {
-        return Out<double>([&](CAutomationCalls& c, double& v) { return c.GetPolygonalExcavationSurfaceLevel(i, v); });
+        return Out<double>(__func__, [&](CAutomationCalls& c, double& v)
+                           { return c.GetPolygonalExcavationSurfaceLevel(i, v); });
     }
     std::tuple<int32_t, Error> GetPolygonalExcavationAllowGMCalcnToLevel(const int16_t& i) override
     {
-        return Out<int32_t>([&](CAutomationCalls& c, int32_t& v)
+        return Out<int32_t>(__func__, [&](CAutomationCalls& c, int32_t& v)
                             { return c.GetPolygonalExcavationAllowGMCalcnToLevel(i, v); });
     }
     std::tuple<double, Error> GetPolygonalExcavationAllowGMCalcnToLevelValue(const int16_t& i) override
     {
-        return Out<double>([&](CAutomationCalls& c, double& v)
+        return Out<double>(__func__, [&](CAutomationCalls& c, double& v)
                            { return c.GetPolygonalExcavationAllowGMCalcnToLevelValue(i, v); });
     }
     std::tuple<std::string, Error> GetPolygonalExcavationName(const int16_t& i) override
     {
-        return Out<std::string>([&](CAutomationCalls& c, std::string& v) { return c.GetPolygonalExcavationName(i, v); });
+        return Out<std::string>(__func__, [&](CAutomationCalls& c, std::string& v)
+                                { return c.GetPolygonalExcavationName(i, v); });
     }
     Error SetPolygonalExcavationSurfaceLevel(const int16_t& i, const double& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationSurfaceLevel(i, v); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.SetPolygonalExcavationSurfaceLevel(i, v); });
     }
     Error SetPolygonalExcavationAllowGMCalcnToLevel(const int16_t& i, const int32_t& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationAllowGMCalcnToLevel(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetPolygonalExcavationAllowGMCalcnToLevel(i, v); });
     }
     Error SetPolygonalExcavationAllowGMCalcnToLevelValue(const int16_t& i, const double& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationAllowGMCalcnToLevelValue(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetPolygonalExcavationAllowGMCalcnToLevelValue(i, v); });
     }
     Error SetPolygonalExcavationName(const int16_t& i, const std::string& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationName(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetPolygonalExcavationName(i, v); });
     }
     Error SetPolygonalExcavationNegative(const int16_t& i, const int16_t& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetPolygonalExcavationNegative(i, v); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.SetPolygonalExcavationNegative(i, v); });
     }
     std::tuple<int16_t, Error> GetPolygonalExcavationNegative(const int16_t& i) override
     {
-        return Out<int16_t>([&](CAutomationCalls& c, int16_t& v) { return c.GetPolygonalExcavationNegative(i, v); });
+        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& v)
+                            { return c.GetPolygonalExcavationNegative(i, v); });
     }
     std::tuple<int16_t, Error> NumCircularExcavations() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumCircularExcavations(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumCircularExcavations(n); });
     }
     Error SetCircularExcavationVerticalGMCurve(const int16_t& i, const int16_t& n) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationVerticalGMCurve(i, n); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.SetCircularExcavationVerticalGMCurve(i, n); });
     }
     Error SetCircularExcavationHorizontalGMCurve(const int16_t& i, const int16_t& n) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationHorizontalGMCurve(i, n); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetCircularExcavationHorizontalGMCurve(i, n); });
     }
     Error DeleteCircularExcavation(const int16_t& i) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.DeleteCircularExcavation(i); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.DeleteCircularExcavation(i); });
     }
     std::tuple<std::string, Error> GetCircularExcavationName(const int16_t& i) override
     {
-        return Out<std::string>([&](CAutomationCalls& c, std::string& v) { return c.GetCircularExcavationName(i, v); });
+        return Out<std::string>(__func__, [&](CAutomationCalls& c, std::string& v)
+                                { return c.GetCircularExcavationName(i, v); });
     }
     Error SetCircularExcavationName(const int16_t& i, const std::string& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationName(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetCircularExcavationName(i, v); });
     }
     std::tuple<int16_t, Error> GetCircularExcavationNegative(const int16_t& i) override
     {
-        return Out<int16_t>([&](CAutomationCalls& c, int16_t& v) { return c.GetCircularExcavationNegative(i, v); });
+        return Out<int16_t>(__func__, [&](CAutomationCalls& c, int16_t& v)
+                            { return c.GetCircularExcavationNegative(i, v); });
     }
     Error SetCircularExcavationNegative(const int16_t& i, const int16_t& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationNegative(i, v); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.SetCircularExcavationNegative(i, v); });
     }
-#define GROUNDEL_DOUBLE_PAIR(Name)                                                                                     \
-    std::tuple<double, Error> GetCircularExcavation##Name(const int16_t& i) override                                   \
-    {                                                                                                                  \
-        return Out<double>([&](CAutomationCalls& c, double& v) { return c.GetCircularExcavation##Name(i, v); });       \
-    }                                                                                                                  \
-    Error SetCircularExcavation##Name(const int16_t& i, const double& v) override                                      \
-    {                                                                                                                  \
-        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavation##Name(i, v); });                   \
+#define GROUNDEL_DOUBLE_PAIR(Name)                                                                           \
+    std::tuple<double, Error> GetCircularExcavation##Name(const int16_t& i) override                         \
+    {                                                                                                        \
+        return Out<double>(__func__, [&](CAutomationCalls& c, double& v)                                     \
+                           { return c.GetCircularExcavation##Name(i, v); });                                 \
+    }                                                                                                        \
+    Error SetCircularExcavation##Name(const int16_t& i, const double& v) override                            \
+    {                                                                                                        \
+        return OnDocument(__func__,                                                                          \
+                          [&](CAutomationCalls& c) { return c.SetCircularExcavation##Name(i, v); });         \
     }
     GROUNDEL_DOUBLE_PAIR(SurfaceLevel)
     GROUNDEL_DOUBLE_PAIR(BaseLevel)
@@ -392,101 +542,111 @@ private:
 #undef GROUNDEL_DOUBLE_PAIR
     std::tuple<int32_t, Error> GetCircularExcavationAllowGMCalcnToLevel(const int16_t& i) override
     {
-        return Out<int32_t>([&](CAutomationCalls& c, int32_t& v)
+        return Out<int32_t>(__func__, [&](CAutomationCalls& c, int32_t& v)
                             { return c.GetCircularExcavationAllowGMCalcnToLevel(i, v); });
     }
     Error SetCircularExcavationAllowGMCalcnToLevel(const int16_t& i, const int32_t& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetCircularExcavationAllowGMCalcnToLevel(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.SetCircularExcavationAllowGMCalcnToLevel(i, v); });
     }
     std::tuple<int16_t, Error> NumVerticalGMCurves() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumVerticalGMCurves(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumVerticalGMCurves(n); });
     }
     std::tuple<int16_t, Error> NumHorizontalGMCurves() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumHorizontalGMCurves(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumHorizontalGMCurves(n); });
     }
     std::tuple<int16_t, Error> NumSpecificBuildings() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumSpecificBuildings(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumSpecificBuildings(n); });
     }
     Error SetSpecificBuildingEOverG(const int16_t& i, const double& v) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetSpecificBuildingEOverG(i, v); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetSpecificBuildingEOverG(i, v); });
     }
     Error DeleteSpecificBuilding(const int16_t& i) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.DeleteSpecificBuilding(i); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.DeleteSpecificBuilding(i); });
     }
     std::tuple<int16_t, Error> NumSpecificUtilities() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumSpecificUtilities(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumSpecificUtilities(n); });
     }
     Error SetSpecificUtilityCriteria(const int16_t& i, const int16_t& n) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.SetSpecificUtilityCriteria(i, n); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.SetSpecificUtilityCriteria(i, n); });
     }
     Error DeleteSpecificUtility(const int16_t& i) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.DeleteSpecificUtility(i); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.DeleteSpecificUtility(i); });
     }
     std::tuple<int16_t, Error> NumAcceptanceCriteria() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumAcceptanceCriteria(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumAcceptanceCriteria(n); });
     }
     Error DeleteAcceptanceCriteria(const int16_t& i) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.DeleteAcceptanceCriteria(i); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.DeleteAcceptanceCriteria(i); });
     }
     std::tuple<int16_t, Error> NumUtilityDimensions() override
     {
-        return Out<int16_t>([](CAutomationCalls& c, int16_t& n) { return c.NumUtilityDimensions(n); });
+        return Out<int16_t>(__func__,
+                            [](CAutomationCalls& c, int16_t& n) { return c.NumUtilityDimensions(n); });
     }
     Error DeleteUtilityDimensions(const int16_t& i) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.DeleteUtilityDimensions(i); });
+        return OnDocument(__func__, [&](CAutomationCalls& c) { return c.DeleteUtilityDimensions(i); });
     }
     Error ExportAllResults(const std::string& path, const int32_t& format, const int16_t& stage) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.ExportAllResults(path, format, stage); });
+        return OnDocument(__func__,
+                          [&](CAutomationCalls& c) { return c.ExportAllResults(path, format, stage); });
     }
     Error ExportTextOutput(const std::string& path, const int32_t& format, const int32_t& code, const int16_t& stage,
                            const int16_t& element) override
     {
-        return OnDocument([&](CAutomationCalls& c) { return c.ExportTextOutput(path, format, code, stage, element); });
+        return OnDocument(__func__, [&](CAutomationCalls& c)
+                          { return c.ExportTextOutput(path, format, code, stage, element); });
     }
     Error ExportCharts(const std::string& folder, const int32_t& layout, const int32_t& imageFormat,
                        const int32_t& buildingThreshold, const int32_t& utilityThreshold, const int16_t& stage) override
     {
-        try
-        {
-            CGroundelDoc* doc = Document();
-            if (doc == nullptr)
+        return OnDocument(
+            __func__,
+            [&](CAutomationCalls& c)
             {
-                return kFailed;
-            }
-            CDocumentAccess access(*doc);
-            if (!CAutomationCalls(access).ValidStage(stage) || folder.empty())
-            {
-                return kFailed;
-            }
-            const int result = ExportChartsOfDocument(
-                *doc, SChartExportRequest{folder, layout, imageFormat, buildingThreshold, utilityThreshold, stage});
-            return result == 0 ? kOk : kFailed;
-        }
-        catch (...)
-        {
-            return kFailed;
-        }
+                const Error checked = c.CheckChartExport(folder, layout, imageFormat, buildingThreshold,
+                                                         utilityThreshold, stage);
+                if (checked != kOk)
+                {
+                    return checked;
+                }
+                const SChartExportRequest request{folder,           layout, imageFormat, buildingThreshold,
+                                                  utilityThreshold, stage};
+                if (ExportChartsOfDocument(*Document(), request) != 0)
+                {
+                    LogRefusal("ExportCharts", "not every chart could be written into \"" + folder + "\"");
+                    return kFailed;
+                }
+                return kOk;
+            });
     }
     Error SetUnits(const int32_t& a, const int32_t& b, const int32_t& c) override
     {
-        return OnDocument([&](CAutomationCalls& calls) { return calls.SetUnits(a, b, c); });
+        return OnDocument(__func__, [&](CAutomationCalls& calls) { return calls.SetUnits(a, b, c); });
     }
 
     CAutomationClients<CGroundelDoc> m_clients;
     bool m_automationRun;
+    // Answers still due when the run ends must not reach a service that has gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 struct CAutomationService::SImpl

@@ -38,9 +38,8 @@ int ExportChartsOfDocument(CGroundelDoc& doc, const SChartExportRequest& request
     {
         filter.iCriterion = request.utilityThreshold;
     }
-    const int format = request.imageFormat >= 0 && request.imageFormat <= 2 ? request.imageFormat : 0;
     const Export::SChartExportResult result =
-        ExportChartsQuietly(doc, codes, paths, filter, format, request.stage, request.folder);
+        ExportChartsQuietly(doc, codes, paths, filter, request.imageFormat, request.stage, request.folder);
     return result.accepted && result.failed == 0 ? 0 : -1;
 }
 

@@ -4,6 +4,10 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace Groundel::Automation
@@ -24,19 +28,6 @@ bool InRange(int i, int count)
 {
     return i >= 1 && i <= count;
 }
-
-// Runs `work` and turns whatever it throws into a failure.
-short Guarded(const std::function<short()>& work)
-{
-    try
-    {
-        return work();
-    }
-    catch (...)
-    {
-        return kFailed;
-    }
-}
 } // namespace
 
 std::optional<SRecordNotices> DialogRecordNotices(const std::string& tableViewClass)
@@ -56,10 +47,11 @@ std::string TextExportExtension(int format)
 {
     switch (format)
     {
+    case 0: return ".csv";
     case 1: return ".html";
     case 2: return ".rtf";
     case 3: return ".txt";
-    default: return ".csv";
+    default: return {};
     }
 }
 
@@ -71,10 +63,91 @@ void CAutomationCalls::BeforeEdit()
     }
 }
 
+short CAutomationCalls::Refuse(std::string why)
+{
+    m_refusal = std::move(why);
+    return kFailed;
+}
+
+short CAutomationCalls::Available()
+{
+    m_refusal.clear();
+    if (m_doc.AnalysisRunning())
+    {
+        m_refusal = "an analysis is running on the document; call again when it has ended";
+        return kBusy;
+    }
+    return kOk;
+}
+
+short CAutomationCalls::Guarded(const std::function<short()>& work)
+{
+    if (const short available = Available(); available != kOk)
+    {
+        return available;
+    }
+    try
+    {
+        return work();
+    }
+    catch (const std::exception& e)
+    {
+        return Refuse(std::string("the work failed: ") + e.what());
+    }
+    catch (...)
+    {
+        return Refuse("the work failed");
+    }
+}
+
+bool CAutomationCalls::Numbered(int i, int count, const char* what)
+{
+    if (InRange(i, count))
+    {
+        return true;
+    }
+    Refuse(count > 0 ? fmt::format("{} number {} is outside 1..{}", what, i, count)
+                     : fmt::format("{} number {}: the model has none", what, i));
+    return false;
+}
+
+bool CAutomationCalls::Finite(double value)
+{
+    if (std::isfinite(value))
+    {
+        return true;
+    }
+    Refuse(fmt::format("the value {} is not a finite number", value));
+    return false;
+}
+
 short CAutomationCalls::Count(int n, short& count)
 {
-    count = static_cast<short>(n);
-    return kOk;
+    return Guarded(
+        [&]
+        {
+            count = static_cast<short>(n);
+            return kOk;
+        });
+}
+
+short CAutomationCalls::Save(const std::string& path)
+{
+    return SaveAs(path);
+}
+
+short CAutomationCalls::SaveAs(const std::string& path)
+{
+    return Guarded(
+        [&]
+        {
+            if (path.empty())
+            {
+                return Refuse("no file path was given");
+            }
+            std::string why;
+            return m_doc.SaveTo(path, why) ? kOk : Refuse(why.empty() ? "the file could not be saved" : why);
+        });
 }
 
 short CAutomationCalls::ErrorsExist()
@@ -82,18 +155,20 @@ short CAutomationCalls::ErrorsExist()
     return Guarded([&] { return Model().ErrorsExist() ? kFailed : kOk; });
 }
 
-short CAutomationCalls::Analyse()
+short CAutomationCalls::StartAnalyse(std::function<void(short)> done)
 {
     return Guarded(
         [&]
         {
+            BeforeEdit();
             Model().DeleteResults();
             if (Model().ErrorsExist())
             {
-                return kFailed;
+                return Refuse("the model has data errors (see ErrorsExist); the results were deleted");
             }
-            m_doc.Solve();
-            return Model().ResultsExist(-1) ? kOk : kFailed;
+            const bool started = m_doc.StartAnalysis([done = std::move(done)](bool resultsExist)
+                                                     { done(resultsExist ? kOk : kFailed); });
+            return started ? kOk : Refuse("the analysis could not be started");
         });
 }
 
@@ -108,11 +183,12 @@ short CAutomationCalls::DeleteResults()
 }
 
 // ---- generic helpers: check the number, edit a record, tell the document
-#define GROUNDEL_EDIT(count, table, body)                                                                              \
+// `check` holds the further argument checks (they set the refusal themselves).
+#define GROUNDEL_EDIT_IF(count, what, table, check, body)                                                              \
     Guarded(                                                                                                           \
         [&]() -> short                                                                                                 \
         {                                                                                                              \
-            if (!InRange(i, (count)))                                                                                  \
+            if (!Numbered(i, (count), what) || !(check))                                                               \
             {                                                                                                          \
                 return kFailed;                                                                                        \
             }                                                                                                          \
@@ -121,11 +197,14 @@ short CAutomationCalls::DeleteResults()
             m_doc.ModelChanged(table);                                                                                 \
             return kOk;                                                                                                \
         })
-#define GROUNDEL_READ(count, body)                                                                                     \
+#define GROUNDEL_EDIT(count, what, table, body) GROUNDEL_EDIT_IF(count, what, table, true, body)
+// A number the model stores: infinities and NaN are refused.
+#define GROUNDEL_SET(count, what, table, value, body) GROUNDEL_EDIT_IF(count, what, table, Finite(value), body)
+#define GROUNDEL_READ(count, what, body)                                                                               \
     Guarded(                                                                                                           \
         [&]() -> short                                                                                                 \
         {                                                                                                              \
-            if (!InRange(i, (count)))                                                                                  \
+            if (!Numbered(i, (count), what))                                                                           \
             {                                                                                                          \
                 return kFailed;                                                                                        \
             }                                                                                                          \
@@ -133,17 +212,55 @@ short CAutomationCalls::DeleteResults()
             return kOk;                                                                                                \
         })
 
+namespace
+{
+constexpr const char* kTunnel = "tunnel";
+constexpr const char* kPolygonalExcavation = "polygonal excavation";
+constexpr const char* kCircularExcavation = "circular excavation";
+constexpr const char* kBuilding = "specific building";
+constexpr const char* kUtility = "specific utility";
+constexpr const char* kCriterion = "acceptance criteria";
+constexpr const char* kDimension = "utility dimensions";
+
+Tarvex::GeoGlobal::EDirection Direction(bool vertical)
+{
+    return vertical ? Tarvex::GeoGlobal::VERTICAL : Tarvex::GeoGlobal::HORIZONTAL;
+}
+
+// The corner's curves through the partner rule (corner and curve checked before).
+void SetCornerCurve(GroundelData& model, int i, int corner, int curve, bool vertical)
+{
+    CPolygonalExcavation& excavation = model.GetPolygonalExcavation(i);
+    CExcavationCorner copy = excavation.GetExcavationCorner(corner);
+    SCurvePair pair{copy.GetGMCurve(Tarvex::GeoGlobal::VERTICAL), copy.GetGMCurve(Tarvex::GeoGlobal::HORIZONTAL)};
+    vertical ? ChooseVerticalCurve(pair, curve - 1) : ChooseHorizontalCurve(pair, curve - 1);
+    copy.SetGMCurve(Tarvex::GeoGlobal::VERTICAL, pair.vertical);
+    copy.SetGMCurve(Tarvex::GeoGlobal::HORIZONTAL, pair.horizontal);
+    excavation.SetExcavationCorner(corner, copy);
+}
+
+void SetCircleCurve(GroundelData& model, int i, int curve, bool vertical)
+{
+    CCircularExcavation& excavation = model.GetCircularExcavation(i);
+    SCurvePair pair{excavation.GetGMCurve(Tarvex::GeoGlobal::VERTICAL),
+                    excavation.GetGMCurve(Tarvex::GeoGlobal::HORIZONTAL)};
+    vertical ? ChooseVerticalCurve(pair, curve - 1) : ChooseHorizontalCurve(pair, curve - 1);
+    excavation.SetGMCurve(Tarvex::GeoGlobal::VERTICAL, pair.vertical);
+    excavation.SetGMCurve(Tarvex::GeoGlobal::HORIZONTAL, pair.horizontal);
+}
+} // namespace
+
 short CAutomationCalls::NumTunnels(short& count)
 {
     return Count(Model().NumTunnels(), count);
 }
 short CAutomationCalls::SetTunnelPercentLoss(short i, double percent)
 {
-    return GROUNDEL_EDIT(Model().NumTunnels(), kTunnels, Model().GetTunnel(i).SetPercentLoss(percent));
+    return GROUNDEL_SET(Model().NumTunnels(), kTunnel, kTunnels, percent, Model().GetTunnel(i).SetPercentLoss(percent));
 }
 short CAutomationCalls::DeleteTunnel(short i)
 {
-    return GROUNDEL_EDIT(Model().NumTunnels(), kTunnels, Model().DeleteTunnel(i, -1));
+    return GROUNDEL_EDIT(Model().NumTunnels(), kTunnel, kTunnels, Model().DeleteTunnel(i, -1));
 }
 
 short CAutomationCalls::NumPolygonalExcavations(short& count)
@@ -152,121 +269,98 @@ short CAutomationCalls::NumPolygonalExcavations(short& count)
 }
 short CAutomationCalls::NumPolygonalExcavationEdges(short i, short& count)
 {
-    return GROUNDEL_READ(Model().NumPolygonalExcavations(),
+    return GROUNDEL_READ(Model().NumPolygonalExcavations(), kPolygonalExcavation,
                          count = static_cast<short>(Model().GetPolygonalExcavation(i).GetNumEdges()));
 }
 
-namespace
+bool CAutomationCalls::CurveExists(int curve, bool vertical)
 {
-// The corner's curves through the partner rule; false for a corner or curve out of range.
-bool SetCornerCurve(GroundelData& model, int i, int corner, int curve, bool vertical)
-{
-    CPolygonalExcavation& excavation = model.GetPolygonalExcavation(i);
-    const auto direction = vertical ? Tarvex::GeoGlobal::VERTICAL : Tarvex::GeoGlobal::HORIZONTAL;
-    if (!excavation.ExcavationCornerExists(corner) || !InRange(curve, model.NumGMCurves(direction)))
+    const int count = Model().NumGMCurves(Direction(vertical));
+    if (InRange(curve, count))
     {
-        return false;
+        return true;
     }
-    CExcavationCorner copy = excavation.GetExcavationCorner(corner);
-    SCurvePair pair{copy.GetGMCurve(Tarvex::GeoGlobal::VERTICAL), copy.GetGMCurve(Tarvex::GeoGlobal::HORIZONTAL)};
-    vertical ? ChooseVerticalCurve(pair, curve - 1) : ChooseHorizontalCurve(pair, curve - 1);
-    copy.SetGMCurve(Tarvex::GeoGlobal::VERTICAL, pair.vertical);
-    copy.SetGMCurve(Tarvex::GeoGlobal::HORIZONTAL, pair.horizontal);
-    excavation.SetExcavationCorner(corner, copy);
-    return true;
+    Refuse(fmt::format("{} ground-movement curve number {} is outside 1..{}", vertical ? "vertical" : "horizontal",
+                       curve, count));
+    return false;
 }
 
-bool SetCircleCurve(GroundelData& model, int i, int curve, bool vertical)
+bool CAutomationCalls::CornerExists(int i, int corner)
 {
-    CCircularExcavation& excavation = model.GetCircularExcavation(i);
-    const auto direction = vertical ? Tarvex::GeoGlobal::VERTICAL : Tarvex::GeoGlobal::HORIZONTAL;
-    if (!InRange(curve, model.NumGMCurves(direction)))
+    if (Model().GetPolygonalExcavation(i).ExcavationCornerExists(corner))
     {
-        return false;
+        return true;
     }
-    SCurvePair pair{excavation.GetGMCurve(Tarvex::GeoGlobal::VERTICAL),
-                    excavation.GetGMCurve(Tarvex::GeoGlobal::HORIZONTAL)};
-    vertical ? ChooseVerticalCurve(pair, curve - 1) : ChooseHorizontalCurve(pair, curve - 1);
-    excavation.SetGMCurve(Tarvex::GeoGlobal::VERTICAL, pair.vertical);
-    excavation.SetGMCurve(Tarvex::GeoGlobal::HORIZONTAL, pair.horizontal);
-    return true;
+    Refuse(fmt::format("polygonal excavation {} has no corner {}", i, corner));
+    return false;
 }
-
-bool CurveInRange(const GroundelData& model, int curve, bool vertical)
-{
-    return InRange(curve, model.NumGMCurves(vertical ? Tarvex::GeoGlobal::VERTICAL : Tarvex::GeoGlobal::HORIZONTAL));
-}
-} // namespace
 
 short CAutomationCalls::SetPolygonalExcavationVerticalGMCurve(short i, short corner, short curve)
 {
-    if (InRange(i, Model().NumPolygonalExcavations()) &&
-        (!Model().GetPolygonalExcavation(i).ExcavationCornerExists(corner) || !CurveInRange(Model(), curve, true)))
-    {
-        return kFailed;
-    }
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonal, SetCornerCurve(Model(), i, corner, curve, true));
+    return GROUNDEL_EDIT_IF(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
+                            CornerExists(i, corner) && CurveExists(curve, true),
+                            SetCornerCurve(Model(), i, corner, curve, true));
 }
 short CAutomationCalls::SetPolygonalExcavationHorizontalGMCurve(short i, short corner, short curve)
 {
-    if (InRange(i, Model().NumPolygonalExcavations()) &&
-        (!Model().GetPolygonalExcavation(i).ExcavationCornerExists(corner) || !CurveInRange(Model(), curve, false)))
-    {
-        return kFailed;
-    }
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonal,
-                         SetCornerCurve(Model(), i, corner, curve, false));
+    return GROUNDEL_EDIT_IF(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
+                            CornerExists(i, corner) && CurveExists(curve, false),
+                            SetCornerCurve(Model(), i, corner, curve, false));
 }
 short CAutomationCalls::DeletePolygonalExcavation(short i)
 {
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonal, Model().DeletePolygonalExcavation(i, -1));
+    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
+                         Model().DeletePolygonalExcavation(i, -1));
 }
 short CAutomationCalls::GetPolygonalExcavationSurfaceLevel(short i, double& level)
 {
-    return GROUNDEL_READ(Model().NumPolygonalExcavations(), level = Model().GetPolygonalExcavation(i).GetSurfaceLevel());
+    return GROUNDEL_READ(Model().NumPolygonalExcavations(), kPolygonalExcavation,
+                         level = Model().GetPolygonalExcavation(i).GetSurfaceLevel());
 }
 short CAutomationCalls::GetPolygonalExcavationAllowGMCalcnToLevel(short i, int& flag)
 {
-    return GROUNDEL_READ(Model().NumPolygonalExcavations(),
+    return GROUNDEL_READ(Model().NumPolygonalExcavations(), kPolygonalExcavation,
                          flag = Model().GetPolygonalExcavation(i).GetAllowGMCalcnToLevel() ? 1 : 0);
 }
 short CAutomationCalls::GetPolygonalExcavationAllowGMCalcnToLevelValue(short i, double& level)
 {
-    return GROUNDEL_READ(Model().NumPolygonalExcavations(),
+    return GROUNDEL_READ(Model().NumPolygonalExcavations(), kPolygonalExcavation,
                          level = Model().GetPolygonalExcavation(i).GetAllowGMCalcnToLevelValue());
 }
 short CAutomationCalls::GetPolygonalExcavationName(short i, std::string& name)
 {
-    return GROUNDEL_READ(Model().NumPolygonalExcavations(), name = Model().GetPolygonalExcavation(i).GetName());
+    return GROUNDEL_READ(Model().NumPolygonalExcavations(), kPolygonalExcavation,
+                         name = Model().GetPolygonalExcavation(i).GetName());
 }
 short CAutomationCalls::SetPolygonalExcavationSurfaceLevel(short i, double level)
 {
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonal,
-                         Model().GetPolygonalExcavation(i).SetSurfaceLevel(level));
+    return GROUNDEL_SET(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal, level,
+                        Model().GetPolygonalExcavation(i).SetSurfaceLevel(level));
 }
 short CAutomationCalls::SetPolygonalExcavationAllowGMCalcnToLevel(short i, int flag)
 {
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonal,
+    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
                          Model().GetPolygonalExcavation(i).SetAllowGMCalcnToLevel(flag != 0));
 }
 short CAutomationCalls::SetPolygonalExcavationAllowGMCalcnToLevelValue(short i, double level)
 {
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonal,
-                         Model().GetPolygonalExcavation(i).SetAllowGMCalcnToLevelValue(level));
+    return GROUNDEL_SET(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal, level,
+                        Model().GetPolygonalExcavation(i).SetAllowGMCalcnToLevelValue(level));
 }
 short CAutomationCalls::SetPolygonalExcavationName(short i, const std::string& name)
 {
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonal, Model().GetPolygonalExcavation(i).SetName(name));
+    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
+                         Model().GetPolygonalExcavation(i).SetName(name));
 }
 short CAutomationCalls::SetPolygonalExcavationNegative(short i, short flag)
 {
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonal,
+    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
                          Model().GetPolygonalExcavation(i).SetContribution(flag != 0 ? CExcavation::NEGATIVE
                                                                                      : CExcavation::POSITIVE));
 }
 short CAutomationCalls::GetPolygonalExcavationNegative(short i, short& flag)
 {
-    return GROUNDEL_READ(Model().NumPolygonalExcavations(),
+    return GROUNDEL_READ(Model().NumPolygonalExcavations(), kPolygonalExcavation,
                          flag = Model().GetPolygonalExcavation(i).GetContribution() == CExcavation::NEGATIVE ? 1 : 0);
 }
 
@@ -276,112 +370,115 @@ short CAutomationCalls::NumCircularExcavations(short& count)
 }
 short CAutomationCalls::SetCircularExcavationVerticalGMCurve(short i, short curve)
 {
-    if (InRange(i, Model().NumCircularExcavations()) && !CurveInRange(Model(), curve, true))
-    {
-        return kFailed;
-    }
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular, SetCircleCurve(Model(), i, curve, true));
+    return GROUNDEL_EDIT_IF(Model().NumCircularExcavations(), kCircularExcavation, kCircular, CurveExists(curve, true),
+                            SetCircleCurve(Model(), i, curve, true));
 }
 short CAutomationCalls::SetCircularExcavationHorizontalGMCurve(short i, short curve)
 {
-    if (InRange(i, Model().NumCircularExcavations()) && !CurveInRange(Model(), curve, false))
-    {
-        return kFailed;
-    }
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular, SetCircleCurve(Model(), i, curve, false));
+    return GROUNDEL_EDIT_IF(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
+                            CurveExists(curve, false), SetCircleCurve(Model(), i, curve, false));
 }
 short CAutomationCalls::DeleteCircularExcavation(short i)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular, Model().DeleteCircularExcavation(i, -1));
+    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
+                         Model().DeleteCircularExcavation(i, -1));
 }
 short CAutomationCalls::GetCircularExcavationName(short i, std::string& name)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(), name = Model().GetCircularExcavation(i).GetName());
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
+                         name = Model().GetCircularExcavation(i).GetName());
 }
 short CAutomationCalls::SetCircularExcavationName(short i, const std::string& name)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular, Model().GetCircularExcavation(i).SetName(name));
+    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
+                         Model().GetCircularExcavation(i).SetName(name));
 }
 short CAutomationCalls::GetCircularExcavationNegative(short i, short& flag)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(),
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
                          flag = Model().GetCircularExcavation(i).GetContribution() == CExcavation::NEGATIVE ? 1 : 0);
 }
 short CAutomationCalls::SetCircularExcavationNegative(short i, short flag)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular,
+    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
                          Model().GetCircularExcavation(i).SetContribution(flag != 0 ? CExcavation::NEGATIVE
                                                                                     : CExcavation::POSITIVE));
 }
 short CAutomationCalls::GetCircularExcavationSurfaceLevel(short i, double& level)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(), level = Model().GetCircularExcavation(i).GetSurfaceLevel());
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
+                         level = Model().GetCircularExcavation(i).GetSurfaceLevel());
 }
 short CAutomationCalls::SetCircularExcavationSurfaceLevel(short i, double level)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular,
-                         Model().GetCircularExcavation(i).SetSurfaceLevel(level));
+    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, level,
+                        Model().GetCircularExcavation(i).SetSurfaceLevel(level));
 }
 short CAutomationCalls::GetCircularExcavationBaseLevel(short i, double& level)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(), level = Model().GetCircularExcavation(i).GetBaseLevel());
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
+                         level = Model().GetCircularExcavation(i).GetBaseLevel());
 }
 short CAutomationCalls::SetCircularExcavationBaseLevel(short i, double level)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular, Model().GetCircularExcavation(i).SetBaseLevel(level));
+    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, level,
+                        Model().GetCircularExcavation(i).SetBaseLevel(level));
 }
 short CAutomationCalls::GetCircularExcavationDiameter(short i, double& diameter)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(), diameter = Model().GetCircularExcavation(i).GetDiameter());
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
+                         diameter = Model().GetCircularExcavation(i).GetDiameter());
 }
 short CAutomationCalls::SetCircularExcavationDiameter(short i, double diameter)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular,
-                         Model().GetCircularExcavation(i).SetDiameter(diameter));
+    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, diameter,
+                        Model().GetCircularExcavation(i).SetDiameter(diameter));
 }
 short CAutomationCalls::GetCircularExcavationCentreX(short i, double& x)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(), x = Model().GetCircularExcavation(i).GetCentre().x);
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
+                         x = Model().GetCircularExcavation(i).GetCentre().x);
 }
 short CAutomationCalls::SetCircularExcavationCentreX(short i, double x)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular,
-                         {
-                             CCircularExcavation& e = Model().GetCircularExcavation(i);
-                             e.SetCentre(Vec2<double>(x, e.GetCentre().y));
-                         });
+    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, x,
+                        {
+                            CCircularExcavation& e = Model().GetCircularExcavation(i);
+                            e.SetCentre(Vec2<double>(x, e.GetCentre().y));
+                        });
 }
 short CAutomationCalls::GetCircularExcavationCentreY(short i, double& y)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(), y = Model().GetCircularExcavation(i).GetCentre().y);
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
+                         y = Model().GetCircularExcavation(i).GetCentre().y);
 }
 short CAutomationCalls::SetCircularExcavationCentreY(short i, double y)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular,
-                         {
-                             CCircularExcavation& e = Model().GetCircularExcavation(i);
-                             e.SetCentre(Vec2<double>(e.GetCentre().x, y));
-                         });
+    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, y,
+                        {
+                            CCircularExcavation& e = Model().GetCircularExcavation(i);
+                            e.SetCentre(Vec2<double>(e.GetCentre().x, y));
+                        });
 }
 short CAutomationCalls::GetCircularExcavationAllowGMCalcnToLevel(short i, int& flag)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(),
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
                          flag = Model().GetCircularExcavation(i).GetAllowGMCalcnToLevel() ? 1 : 0);
 }
 short CAutomationCalls::SetCircularExcavationAllowGMCalcnToLevel(short i, int flag)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular,
+    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
                          Model().GetCircularExcavation(i).SetAllowGMCalcnToLevel(flag != 0));
 }
 short CAutomationCalls::GetCircularExcavationAllowGMCalcnToLevelValue(short i, double& level)
 {
-    return GROUNDEL_READ(Model().NumCircularExcavations(),
+    return GROUNDEL_READ(Model().NumCircularExcavations(), kCircularExcavation,
                          level = Model().GetCircularExcavation(i).GetAllowGMCalcnToLevelValue());
 }
 short CAutomationCalls::SetCircularExcavationAllowGMCalcnToLevelValue(short i, double level)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircular,
-                         Model().GetCircularExcavation(i).SetAllowGMCalcnToLevelValue(level));
+    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, level,
+                        Model().GetCircularExcavation(i).SetAllowGMCalcnToLevelValue(level));
 }
 
 short CAutomationCalls::NumVerticalGMCurves(short& count)
@@ -398,17 +495,17 @@ short CAutomationCalls::NumSpecificBuildings(short& count)
 }
 short CAutomationCalls::SetSpecificBuildingEOverG(short i, double value)
 {
-    return GROUNDEL_EDIT(Model().NumSpecificBuildings(), kBuildings,
-                         {
-                             CSpecificBuilding& b = Model().GetSpecificBuilding(i);
-                             CBuildingDamageProperties properties = b.GetBuildingDamageProperties();
-                             properties.SetEOverG(value);
-                             b.SetBuildingDamageProperties(properties);
-                         });
+    return GROUNDEL_SET(Model().NumSpecificBuildings(), kBuilding, kBuildings, value,
+                        {
+                            CSpecificBuilding& b = Model().GetSpecificBuilding(i);
+                            CBuildingDamageProperties properties = b.GetBuildingDamageProperties();
+                            properties.SetEOverG(value);
+                            b.SetBuildingDamageProperties(properties);
+                        });
 }
 short CAutomationCalls::DeleteSpecificBuilding(short i)
 {
-    return GROUNDEL_EDIT(Model().NumSpecificBuildings(), kBuildings, Model().DeleteSpecificBuilding(i, -1));
+    return GROUNDEL_EDIT(Model().NumSpecificBuildings(), kBuilding, kBuildings, Model().DeleteSpecificBuilding(i, -1));
 }
 short CAutomationCalls::NumSpecificUtilities(short& count)
 {
@@ -416,15 +513,13 @@ short CAutomationCalls::NumSpecificUtilities(short& count)
 }
 short CAutomationCalls::SetSpecificUtilityCriteria(short i, short criteria)
 {
-    if (InRange(i, Model().NumSpecificUtilities()) && !InRange(criteria, Model().NumAcceptanceCriteria()))
-    {
-        return kFailed;
-    }
-    return GROUNDEL_EDIT(Model().NumSpecificUtilities(), kUtilities, Model().GetSpecificUtility(i).SetCriteria(criteria));
+    return GROUNDEL_EDIT_IF(Model().NumSpecificUtilities(), kUtility, kUtilities,
+                            Numbered(criteria, Model().NumAcceptanceCriteria(), kCriterion),
+                            Model().GetSpecificUtility(i).SetCriteria(criteria));
 }
 short CAutomationCalls::DeleteSpecificUtility(short i)
 {
-    return GROUNDEL_EDIT(Model().NumSpecificUtilities(), kUtilities, Model().DeleteSpecificUtility(i, -1));
+    return GROUNDEL_EDIT(Model().NumSpecificUtilities(), kUtility, kUtilities, Model().DeleteSpecificUtility(i, -1));
 }
 short CAutomationCalls::NumAcceptanceCriteria(short& count)
 {
@@ -433,7 +528,7 @@ short CAutomationCalls::NumAcceptanceCriteria(short& count)
 short CAutomationCalls::DeleteAcceptanceCriteria(short i)
 {
     // The utilities keep naming the criteria they named before, as after a delete in the table.
-    return GROUNDEL_EDIT(Model().NumAcceptanceCriteria(), kCriteria,
+    return GROUNDEL_EDIT(Model().NumAcceptanceCriteria(), kCriterion, kCriteria,
                          {
                              Model().DeleteAcceptanceCriteria(i, -1);
                              Model().AdjustCriteriaIndicesOfSpecificAndGenericUtilities(i, i);
@@ -445,19 +540,27 @@ short CAutomationCalls::NumUtilityDimensions(short& count)
 }
 short CAutomationCalls::DeleteUtilityDimensions(short i)
 {
-    return GROUNDEL_EDIT(Model().NumUtilityDimensions(), kDimensions,
+    return GROUNDEL_EDIT(Model().NumUtilityDimensions(), kDimension, kDimensions,
                          {
                              Model().DeleteUtilityDimensions(i, -1);
                              Model().AdjustDimensionIndicesOfSpecificAndGenericUtilities(i, i);
                          });
 }
 
+#undef GROUNDEL_SET
 #undef GROUNDEL_EDIT
+#undef GROUNDEL_EDIT_IF
 #undef GROUNDEL_READ
 
 bool CAutomationCalls::ValidStage(short stage)
 {
-    return stage >= -1 && stage <= Model().NumStages(false, false);
+    const int stages = Model().NumStages(false, false);
+    if (stage >= -1 && stage <= stages)
+    {
+        return true;
+    }
+    Refuse(fmt::format("stage {} is outside -1 (all stages)..{}", stage, stages));
+    return false;
 }
 
 short CAutomationCalls::ExportAllResults(const std::string& path, int format, short stage)
@@ -470,12 +573,81 @@ short CAutomationCalls::ExportTextOutput(const std::string& path, int format, in
     return Guarded(
         [&]() -> short
         {
-            if (code < 53 || code > 96 || !m_doc.IsItemAvailable(code) || !ValidStage(stage) || path.empty())
+            if (code < 53 || code > 96)
+            {
+                return Refuse(fmt::format("output item {} is outside 53..96", code));
+            }
+            if (!m_doc.IsItemAvailable(code))
+            {
+                return Refuse(fmt::format("output item {} is not available for this model", code));
+            }
+            if (!ValidStage(stage))
             {
                 return kFailed;
             }
+            if (TextExportExtension(format).empty())
+            {
+                return Refuse(fmt::format("format {} is not 0 (.csv), 1 (.html), 2 (.rtf) or 3 (.txt)", format));
+            }
+            if (element < -1)
+            {
+                return Refuse(fmt::format("element {} is below -1 (all elements)", element));
+            }
+            if (path.empty())
+            {
+                return Refuse("no file path was given");
+            }
+            const std::string file = path + TextExportExtension(format);
             const int elementIndex = element > 0 ? element - 1 : -1;
-            return m_doc.ExportText(path + TextExportExtension(format), code, stage, elementIndex) ? kOk : kFailed;
+            return m_doc.ExportText(file, code, stage, elementIndex) ? kOk
+                                                                     : Refuse("nothing could be written to " + file);
+        });
+}
+
+short CAutomationCalls::CheckChartExport(const std::string& folder, int layout, int imageFormat, int buildingThreshold,
+                                         int utilityThreshold, short stage)
+{
+    return Guarded(
+        [&]() -> short
+        {
+            if (layout != 0 && layout != 1)
+            {
+                return Refuse(fmt::format("layout {} is not 0 (flat) or 1 (deep)", layout));
+            }
+            if (imageFormat < 0 || imageFormat > 2)
+            {
+                return Refuse(fmt::format("image format {} is not 0 (.jpg), 1 (.bmp) or 2 (.wmf)", imageFormat));
+            }
+            if (buildingThreshold < 0 || buildingThreshold > 4)
+            {
+                return Refuse(fmt::format("building threshold {} is not 0..3 (a damage category) or 4 (no filter)",
+                                          buildingThreshold));
+            }
+            if (utilityThreshold < 0 || utilityThreshold > 2)
+            {
+                return Refuse(fmt::format("utility threshold {} is not 0 (threshold), 1 (limit) or 2 (no filter)",
+                                          utilityThreshold));
+            }
+            if (!ValidStage(stage))
+            {
+                return kFailed;
+            }
+            const std::filesystem::path root(folder);
+            if (folder.empty() || !root.is_absolute())
+            {
+                return Refuse("the folder \"" + folder + "\" is not an absolute path");
+            }
+            std::error_code error;
+            const std::filesystem::path parent = (root.has_filename() ? root : root.parent_path()).parent_path();
+            if (!std::filesystem::is_directory(parent, error))
+            {
+                return Refuse("the folder's parent \"" + parent.string() + "\" is not an existing folder");
+            }
+            if (std::filesystem::exists(root, error) && !std::filesystem::is_directory(root, error))
+            {
+                return Refuse("\"" + folder + "\" exists and is not a folder");
+            }
+            return kOk;
         });
 }
 
@@ -488,7 +660,8 @@ short CAutomationCalls::SetUnits(int displacement, int length, int strain)
             if (!units.SetCurSel(Tarvex::dimDisplacement, displacement) || !units.SetCurSel(Tarvex::dimLength, length) ||
                 !units.SetCurSel(Tarvex::dimStrain, strain))
             {
-                return kFailed;
+                return Refuse(fmt::format("unit indices {}, {}, {}: one is not a unit of its dimension", displacement,
+                                          length, strain));
             }
             m_doc.Units() = units;
             return kOk;

@@ -3,17 +3,25 @@
 
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
+#include "groundelcal/fileio/ModelFile.h"
+#include "groundelcal/model/GroundelData.h"
 
 #include <sdbus-c++/sdbus-c++.h>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -67,7 +75,8 @@ private:
     pid_t m_pid = -1;
 };
 
-int RunCommand(const std::vector<std::string>& arguments)
+// Starts a program; its output goes to `output` when one is named.
+pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& output = {})
 {
     std::vector<char*> argv;
     for (const std::string& a : arguments)
@@ -75,14 +84,40 @@ int RunCommand(const std::vector<std::string>& arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+    {
+        ::posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    {
+        pid = -1;
+    }
+    ::posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int RunCommand(const std::vector<std::string>& arguments, const fs::path& output = {})
+{
+    const pid_t pid = Spawn(arguments, output);
+    if (pid < 0)
     {
         return -1;
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class CClient
@@ -111,6 +146,19 @@ public:
     {
         return std::get<0>(Call<int16_t>(method, in...));
     }
+    // Sends Analyse without waiting for its answer, which arrives on the connection's own
+    // thread; the client goes on calling meanwhile.
+    std::future<int16_t> AnalyseLater()
+    {
+        m_connection->enterEventLoopAsync();
+        auto answer = std::make_shared<std::promise<int16_t>>();
+        m_proxy->callMethodAsync("Analyse")
+            .onInterface(kInterface)
+            .withTimeout(std::chrono::seconds(120))
+            .uponReplyInvoke([answer](const sdbus::Error* error, int16_t flag)
+                             { answer->set_value(error != nullptr ? int16_t(-100) : flag); });
+        return answer->get_future();
+    }
 
 private:
     std::unique_ptr<sdbus::IConnection> m_connection;
@@ -125,6 +173,93 @@ bool NameHasOwner()
     bool owned = false;
     bus->callMethod("NameHasOwner").onInterface("org.freedesktop.DBus").withArguments(std::string(kBus)).storeResultsTo(owned);
     return owned;
+}
+
+// A scratch home with its own bus, removed afterwards.
+class CScratch
+{
+public:
+    explicit CScratch(const char* name)
+        : m_home(fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_home);
+        m_bus = std::make_unique<CPrivateBus>(m_home);
+    }
+    ~CScratch()
+    {
+        m_bus.reset();
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        fs::remove_all(m_home);
+    }
+    bool Started() const { return m_bus->Started(); }
+    const fs::path& Home() const { return m_home; }
+    // A copy of a sample model in the scratch folder.
+    fs::path Copy(const char* sample, const std::string& as) const
+    {
+        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / sample, m_home / as,
+                      fs::copy_options::overwrite_existing);
+        return m_home / as;
+    }
+
+private:
+    fs::path m_home;
+    std::unique_ptr<CPrivateBus> m_bus;
+};
+
+// The program with its window, started on a model as a user starts it; it ends as a session
+// that ends would end it.
+class CWindowProgram
+{
+public:
+    explicit CWindowProgram(const fs::path& model, const fs::path& log)
+        : m_pid(Spawn({GROUNDEL_PROGRAM, model.string()}, log))
+    {
+        for (int i = 0; i < 1500 && m_pid > 0 && !NameHasOwner(); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~CWindowProgram()
+    {
+        if (m_pid <= 0)
+        {
+            return;
+        }
+        ::kill(m_pid, SIGTERM);
+        for (int i = 0; i < 1000; ++i)
+        {
+            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+            {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    bool Serving() const { return m_pid > 0 && NameHasOwner(); }
+
+private:
+    pid_t m_pid;
+};
+
+// The station box with a displacement grid fine enough that its analysis takes a while.
+fs::path SlowModel(const fs::path& folder)
+{
+    GroundelData data;
+    Tarvex::Data::CHistory history;
+    Tarvex::Data::CUnit units;
+    std::vector<std::string> messages;
+    const fs::path slow = folder / "fine-grid.gnd";
+    if (!Groundel::ModelFile::Open(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd",
+                                   {data, history, units}, messages) ||
+        data.NumDisplacementGrids() < 1)
+    {
+        return {};
+    }
+    data.GetDisplacementGrid(1).SetIntervalsAlongLine(400);
+    data.GetDisplacementGrid(1).SetIntervalsAlongExtrusion(400);
+    return Groundel::ModelFile::Save(slow, {data, history, units}, messages) ? slow : fs::path();
 }
 } // namespace
 
@@ -198,6 +333,19 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
             EXPECT_EQ(client.Error("ExportCharts", charts.string(), int32_t(0), int32_t(0), int32_t(4), int32_t(2),
                                    int16_t(99)),
                       -1);
+            // Arguments the export has no meaning for are refused before anything is written,
+            // and a folder is made only where its parent exists.
+            const fs::path refused = home / "refused";
+            fs::create_directories(refused);
+            EXPECT_EQ(client.Error("ExportCharts", refused.string(), int32_t(-1), int32_t(99), int32_t(4),
+                                   int32_t(2), int16_t(-1)),
+                      -1);
+            EXPECT_EQ(client.Error("ExportCharts", (home / "no" / "such" / "charts").string(), int32_t(0),
+                                   int32_t(0), int32_t(4), int32_t(2), int16_t(1)),
+                      -1);
+            EXPECT_TRUE(fs::is_empty(refused));
+            EXPECT_FALSE(fs::exists(home / "no"));
+            EXPECT_EQ(client.Error("SetCircularExcavationDiameter", int16_t(1), std::nan("")), -1);
             EXPECT_EQ(client.Error("Close"), 0);
         }
         // The hidden server goes with its last client.
@@ -211,4 +359,142 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
     }
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     fs::remove_all(home);
+}
+
+// With its window and a document open, the program serves a client in the same process: the
+// client's Open gives it a document of its own, never the window's and never another client's,
+// and one client's Analyse holds nobody else up.
+TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
+{
+    CScratch scratch("groundel-window-clients");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    const fs::path shown = scratch.Copy("station-box.gnd", "shown.gnd");
+    const fs::path other = scratch.Copy("twin-tunnels.gnd", "other.gnd");
+    const fs::path slow = SlowModel(scratch.Home());
+    ASSERT_FALSE(slow.empty());
+    const fs::path log = scratch.Home() / "program.log";
+    CWindowProgram program(shown, log);
+    ASSERT_TRUE(program.Serving()) << ReadText(log);
+    {
+        CClient first;
+        CClient second;
+        // A pipe is refused at once with its reason, and the service goes on serving.
+        const fs::path pipe = scratch.Home() / "pipe.gnd";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        EXPECT_EQ(first.Error("Open", pipe.string()), -1);
+        EXPECT_NE(ReadText(log).find("is not a regular file"), std::string::npos) << ReadText(log);
+        // A file the window does not have: opened here, not in a second copy of the program.
+        ASSERT_EQ(first.Error("Open", other.string()), 0) << ReadText(log);
+        EXPECT_GT(std::get<0>(first.Call<int16_t, int16_t>("NumTunnels")), 0);
+
+        // Both clients open the file the window shows: three documents of one file.
+        ASSERT_EQ(first.Error("Open", shown.string()), 0) << ReadText(log);
+        ASSERT_EQ(second.Error("Open", shown.string()), 0) << ReadText(log);
+        const auto [original, readError] =
+            second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1));
+        ASSERT_EQ(readError, 0);
+        ASSERT_EQ(first.Error("SetPolygonalExcavationName", int16_t(1), std::string("first's")), 0);
+        EXPECT_EQ(std::get<0>(second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1))),
+                  original);
+        // The window holds the file: a client's copy does not save over the user's work.
+        EXPECT_EQ(first.Error("Save"), -1);
+        EXPECT_NE(ReadText(log).find("Save refused"), std::string::npos);
+        EXPECT_EQ(first.Error("Close"), 0);
+        EXPECT_EQ(std::get<1>(second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1))),
+                  0);
+        // Closed: the first client has no document now.
+        EXPECT_EQ(std::get<1>(first.Call<int16_t, int16_t>("NumTunnels")), -1);
+        EXPECT_EQ(second.Error("Close"), 0);
+
+        // The first client's analysis runs on the worker; the second is answered meanwhile.
+        ASSERT_EQ(first.Error("Open", slow.string()), 0) << ReadText(log);
+        ASSERT_EQ(second.Error("Open", other.string()), 0);
+        std::future<int16_t> analysis = first.AnalyseLater();
+        // The first client's own document is the run's until it ends (its calls arrive in order,
+        // so this one finds the run started).
+        const int16_t busy = std::get<1>(first.Call<int16_t, int16_t>("NumPolygonalExcavations"));
+        const auto [tunnels, tunnelsError] = second.Call<int16_t, int16_t>("NumTunnels");
+        const bool answeredDuringAnalysis = analysis.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        const auto answered = std::chrono::steady_clock::now();
+        EXPECT_EQ(tunnelsError, 0);
+        EXPECT_GT(tunnels, 0);
+        EXPECT_EQ(busy, -2);
+        EXPECT_TRUE(answeredDuringAnalysis) << "the analysis ended before the second client was answered";
+        EXPECT_EQ(analysis.get(), 0) << ReadText(log); // 0: the run ended with results
+        EXPECT_EQ(std::get<1>(first.Call<int16_t, int16_t>("NumPolygonalExcavations")), 0);
+        std::printf("the fine grid's analysis ended %lld ms after the second client's answer\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - answered)
+                                               .count()));
+        EXPECT_EQ(first.Error("Close"), 0);
+        EXPECT_EQ(second.Error("Close"), 0);
+    }
+
+    // A document lives as long as its connection: a client that leaves without closing takes
+    // what it opened with it, and each client document's own backup folder goes with it.
+    const fs::path clientFolders = scratch.Home() / "state" / "groundel" / "backups" / "automation";
+    const auto clientDocuments = [&] {
+        std::error_code error;
+        return fs::exists(clientFolders, error) && !fs::is_empty(clientFolders, error);
+    };
+    {
+        CClient leaving;
+        CClient staying;
+        ASSERT_EQ(leaving.Error("Open", other.string()), 0) << ReadText(log);
+        ASSERT_EQ(leaving.Error("Open", shown.string()), 0) << ReadText(log);
+        ASSERT_EQ(leaving.Error("SetPolygonalExcavationName", int16_t(1), std::string("unsaved")), 0);
+        ASSERT_EQ(staying.Error("Open", other.string()), 0) << ReadText(log);
+        EXPECT_TRUE(clientDocuments());
+        {
+            CClient gone;
+            ASSERT_EQ(gone.Error("Open", other.string()), 0);
+        }
+        // The staying client's document is untouched by the others' leaving.
+        for (int i = 0; i < 500 && std::distance(fs::directory_iterator(clientFolders), fs::directory_iterator()) > 3; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(clientFolders), fs::directory_iterator()), 3);
+        EXPECT_GT(std::get<0>(staying.Call<int16_t, int16_t>("NumTunnels")), 0);
+        EXPECT_EQ(staying.Error("Close"), 0);
+    }
+    for (int i = 0; i < 500 && clientDocuments(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(clientDocuments()) << "documents of clients that left are still open";
+    EXPECT_TRUE(program.Serving()) << ReadText(log);
+}
+
+// The example of the automation guide runs as a user would run it, against the program that the
+// bus starts for it.
+TEST(AutomationExample, ScriptOpensAnalysesReadsAndExports)
+{
+    CScratch scratch("groundel-automation-example");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    ASSERT_EQ(RunCommand({GROUNDEL_PROGRAM, "--register"}), 0);
+    const fs::path model = scratch.Copy("station-box.gnd", "station-box.gnd");
+    const fs::path script = fs::path(GROUNDEL_EXAMPLES_DIR).parent_path() / "docs" / "automation-example.py";
+    const fs::path output = scratch.Home() / "example.out";
+    const fs::path reports = scratch.Home() / "reports";
+    fs::create_directories(reports);
+    ASSERT_EQ(RunCommand({"/usr/bin/python3", script.string(), model.string(), reports.string()}, output), 0)
+        << ReadText(output);
+    const std::string printed = ReadText(output);
+    EXPECT_NE(printed.find("polygonal excavations: 1"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("analysis: done"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("first displacement point: MP1 north-west in stage Base Model: δz = "),
+              std::string::npos)
+        << printed;
+    const fs::path report = reports / "station-box-results.txt";
+    ASSERT_TRUE(fs::exists(report)) << printed;
+    const std::string text = ReadText(report);
+    EXPECT_NE(text.find("Displacement"), std::string::npos);
+    EXPECT_NE(printed.find(report.string()), std::string::npos) << printed;
 }

@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
 
 using namespace Groundel::Automation;
 
@@ -20,10 +25,21 @@ class CFakeDocument : public IAutomationDocument
 {
 public:
     CFakeDocument() : example(Groundel::Examples::StationBox()) {}
+    explicit CFakeDocument(Groundel::Examples::SExample model) : example(std::move(model)) {}
     GroundelData& Model() override { return example.data; }
     Tarvex::Data::CUnit& Units() override { return example.units; }
-    bool SaveTo(const std::string&) override { return true; }
-    void Solve() override { ++solves; }
+    bool SaveTo(const std::string& path, std::string& why) override
+    {
+        saved.push_back(path);
+        why = saves ? "" : "disk full";
+        return saves;
+    }
+    bool StartAnalysis(std::function<void(bool)> ended) override
+    {
+        runEnded = std::move(ended);
+        return starts;
+    }
+    bool AnalysisRunning() override { return running; }
     void DeleteResultsAndCloseViews() override
     {
         example.data.DeleteResults();
@@ -38,7 +54,11 @@ public:
     }
 
     Groundel::Examples::SExample example;
-    int solves = 0;
+    std::function<void(bool)> runEnded;
+    bool starts = true;
+    bool running = false;
+    bool saves = true;
+    std::vector<std::string> saved;
     int deletions = 0;
     bool writes = true;
     std::vector<std::string> changed;
@@ -123,13 +143,174 @@ TEST(AutomationCalls, CriteriaCurvesUnitsAndExportsAreChecked)
     for (int code : {52, 97, 60})
     {
         EXPECT_EQ(calls.ExportTextOutput("/tmp/out", 0, code, -1, -1), kFailed) << code;
+        EXPECT_NE(calls.Refusal().find(std::to_string(code)), std::string::npos) << calls.Refusal();
     }
     EXPECT_EQ(calls.ExportTextOutput("/tmp/out", 3, 61, -2, -1), kFailed);
-    EXPECT_EQ(calls.ExportTextOutput("/tmp/out", 9, 61, -1, 0), kOk);
+    // A format without an extension and an element below "all" are refused, not guessed.
+    for (int format : {-1, 4, 9})
+    {
+        EXPECT_EQ(calls.ExportTextOutput("/tmp/out", format, 61, -1, 0), kFailed) << format;
+        EXPECT_NE(calls.Refusal().find("format"), std::string::npos);
+    }
+    EXPECT_EQ(calls.ExportTextOutput("/tmp/out", 0, 61, -1, -2), kFailed);
+    EXPECT_TRUE(doc.exports.empty());
+    EXPECT_EQ(calls.ExportTextOutput("/tmp/out", 0, 61, -1, 0), kOk); // element 0: all, like -1
+    EXPECT_TRUE(calls.Refusal().empty());
     EXPECT_EQ(calls.ExportAllResults("/tmp/all", 1, 0), kOk);
     EXPECT_EQ(doc.exports, (std::vector<std::string>{"/tmp/out.csv 61 -1 -1", "/tmp/all.html 53 0 -1"}));
     doc.writes = false; // a view that wrote nothing is no success
     EXPECT_EQ(calls.ExportAllResults("/tmp/all", 2, 0), kFailed);
+}
+
+// Every setter of a number stores only finite numbers: NaN or an infinity would be saved in the
+// file and reach the solver.
+TEST(AutomationCalls, NonFiniteNumbersAreRefusedBySetters)
+{
+    using Setter = short (CAutomationCalls::*)(short, double);
+    const std::vector<std::pair<const char*, Setter>> setters = {
+        {"SetTunnelPercentLoss", &CAutomationCalls::SetTunnelPercentLoss},
+        {"SetPolygonalExcavationSurfaceLevel", &CAutomationCalls::SetPolygonalExcavationSurfaceLevel},
+        {"SetPolygonalExcavationAllowGMCalcnToLevelValue",
+         &CAutomationCalls::SetPolygonalExcavationAllowGMCalcnToLevelValue},
+        {"SetCircularExcavationSurfaceLevel", &CAutomationCalls::SetCircularExcavationSurfaceLevel},
+        {"SetCircularExcavationBaseLevel", &CAutomationCalls::SetCircularExcavationBaseLevel},
+        {"SetCircularExcavationDiameter", &CAutomationCalls::SetCircularExcavationDiameter},
+        {"SetCircularExcavationCentreX", &CAutomationCalls::SetCircularExcavationCentreX},
+        {"SetCircularExcavationCentreY", &CAutomationCalls::SetCircularExcavationCentreY},
+        {"SetCircularExcavationAllowGMCalcnToLevelValue",
+         &CAutomationCalls::SetCircularExcavationAllowGMCalcnToLevelValue},
+        {"SetSpecificBuildingEOverG", &CAutomationCalls::SetSpecificBuildingEOverG},
+    };
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const auto& [name, setter] : setters)
+    {
+        // The station box has no tunnel; the twin tunnels have two.
+        const bool tunnel = setter == &CAutomationCalls::SetTunnelPercentLoss;
+        CFakeDocument doc(tunnel ? Groundel::Examples::TwinTunnels() : Groundel::Examples::StationBox());
+        CAutomationCalls calls(doc);
+        for (double bad : {std::nan(""), kInf, -kInf})
+        {
+            EXPECT_EQ((calls.*setter)(1, bad), kFailed) << name << " " << bad;
+            EXPECT_NE(calls.Refusal().find("not a finite number"), std::string::npos) << name;
+        }
+        EXPECT_TRUE(doc.changed.empty()) << name;
+        EXPECT_EQ((calls.*setter)(1, 2.5), kOk) << name;
+        EXPECT_EQ(doc.changed.size(), 1u) << name;
+    }
+}
+
+// While an analysis holds the document, every call is refused with -2 and nothing is read,
+// changed or written.
+TEST(AutomationCalls, BusyDocumentRefusesEveryCall)
+{
+    CFakeDocument doc;
+    doc.running = true;
+    CAutomationCalls calls(doc);
+    short n = 0;
+    double value = 0;
+    std::string text;
+    int flag = 0;
+    const std::vector<std::pair<const char*, std::function<short()>>> cases = {
+        {"Save", [&] { return calls.Save("/tmp/x.gnd"); }},
+        {"ErrorsExist", [&] { return calls.ErrorsExist(); }},
+        {"Analyse", [&] { return calls.StartAnalyse([](short) { FAIL(); }); }},
+        {"DeleteResults", [&] { return calls.DeleteResults(); }},
+        {"NumTunnels", [&] { return calls.NumTunnels(n); }},
+        {"SetTunnelPercentLoss", [&] { return calls.SetTunnelPercentLoss(1, 1.0); }},
+        {"GetPolygonalExcavationName", [&] { return calls.GetPolygonalExcavationName(1, text); }},
+        {"GetCircularExcavationDiameter", [&] { return calls.GetCircularExcavationDiameter(1, value); }},
+        {"GetCircularExcavationAllowGMCalcnToLevel",
+         [&] { return calls.GetCircularExcavationAllowGMCalcnToLevel(1, flag); }},
+        {"DeleteSpecificBuilding", [&] { return calls.DeleteSpecificBuilding(1); }},
+        {"ExportAllResults", [&] { return calls.ExportAllResults("/tmp/all", 0, -1); }},
+        {"ExportCharts", [&] { return calls.CheckChartExport("/tmp/charts", 0, 0, 4, 2, -1); }},
+        {"SetUnits", [&] { return calls.SetUnits(0, 0, 0); }},
+    };
+    for (const auto& [name, call] : cases)
+    {
+        EXPECT_EQ(call(), kBusy) << name;
+        EXPECT_NE(calls.Refusal().find("analysis is running"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(doc.changed.empty());
+    EXPECT_TRUE(doc.exports.empty());
+    EXPECT_TRUE(doc.saved.empty());
+    EXPECT_EQ(doc.deletions, 0);
+    EXPECT_FALSE(doc.runEnded);
+}
+
+// Analyse answers twice: at once when it is refused, else when the worker's run ends.
+TEST(AutomationCalls, AnalyseAnswersWhenTheRunEnds)
+{
+    CFakeDocument doc;
+    CAutomationCalls calls(doc);
+    std::vector<short> answers;
+    ASSERT_EQ(calls.StartAnalyse([&](short error) { answers.push_back(error); }), kOk);
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(doc.runEnded);
+    doc.runEnded(true);
+    doc.runEnded(false); // an aborted or failed run leaves no results
+    EXPECT_EQ(answers, (std::vector<short>{kOk, kFailed}));
+
+    doc.starts = false;
+    EXPECT_EQ(calls.StartAnalyse([&](short error) { answers.push_back(error); }), kFailed);
+    EXPECT_FALSE(calls.Refusal().empty());
+
+    doc.saves = false;
+    EXPECT_EQ(calls.SaveAs("/tmp/y.gnd"), kFailed);
+    EXPECT_EQ(calls.Refusal(), "disk full");
+    EXPECT_EQ(calls.SaveAs(""), kFailed);
+    EXPECT_EQ(doc.saved, std::vector<std::string>{"/tmp/y.gnd"});
+}
+
+// The chart export takes only the layouts, formats and thresholds it has, and makes at most the
+// folder it was given: a folder whose parent is missing is refused, not made as a chain.
+TEST(AutomationCalls, ChartExportArgumentsAreChecked)
+{
+    CFakeDocument doc;
+    CAutomationCalls calls(doc);
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("groundel-chart-check-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    std::ofstream(scratch / "file.txt") << "x";
+    const std::string charts = (scratch / "charts").string();
+    struct SCase
+    {
+        std::string folder;
+        int layout, format, building, utility;
+        short stage;
+        short expected;
+        const char* refusal;
+    };
+    const std::vector<SCase> cases = {
+        {charts, 0, 0, 4, 2, -1, kOk, ""},
+        {charts, 1, 2, 0, 0, 0, kOk, ""},
+        {charts + "/", 0, 1, 3, 1, 1, kOk, ""},
+        {charts, -1, 0, 4, 2, -1, kFailed, "layout -1"},
+        {charts, 2, 0, 4, 2, -1, kFailed, "layout 2"},
+        {charts, 0, -1, 4, 2, -1, kFailed, "image format -1"},
+        {charts, 0, 99, 4, 2, -1, kFailed, "image format 99"},
+        {charts, 0, 0, -1, 2, -1, kFailed, "building threshold -1"},
+        {charts, 0, 0, 5, 2, -1, kFailed, "building threshold 5"},
+        {charts, 0, 0, 4, -1, -1, kFailed, "utility threshold -1"},
+        {charts, 0, 0, 4, 3, -1, kFailed, "utility threshold 3"},
+        {charts, 0, 0, 4, 2, -2, kFailed, "stage -2"},
+        {charts, 0, 0, 4, 2, 99, kFailed, "stage 99"},
+        {"", 0, 0, 4, 2, -1, kFailed, "absolute"},
+        {"charts", 0, 0, 4, 2, -1, kFailed, "absolute"},
+        {(scratch / "missing" / "charts").string(), 0, 0, 4, 2, -1, kFailed, "parent"},
+        {(scratch / "file.txt").string(), 0, 0, 4, 2, -1, kFailed, "not a folder"},
+    };
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(calls.CheckChartExport(c.folder, c.layout, c.format, c.building, c.utility, c.stage),
+                  c.expected)
+            << c.folder << " " << c.layout << " " << c.format << " " << c.building << " " << c.utility;
+        EXPECT_NE(calls.Refusal().find(c.refusal), std::string::npos) << calls.Refusal();
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch / "missing"));
+    EXPECT_FALSE(std::filesystem::exists(charts)); // checking makes nothing
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(PartnerRule, StandardPartnersComeAndGo)
@@ -173,6 +354,43 @@ TEST(AutomationClients, HiddenServerEndsWithItsLastClient)
     shown.Client(":1.7");
     shown.SetShown();
     EXPECT_FALSE(shown.Leave(":1.7"));
+}
+
+// Each connection holds its own document: one client's Close lets go of its document only.
+TEST(AutomationClients, EachConnectionKeepsItsOwnDocument)
+{
+    int first = 0;
+    int second = 0;
+    CAutomationClients<int> clients;
+    clients.Client(":1.1").document = &first;
+    clients.Client(":1.2").document = &second;
+    clients.Forget(&first);
+    EXPECT_EQ(clients.Client(":1.1").document, nullptr);
+    EXPECT_EQ(clients.Client(":1.2").document, &second);
+    EXPECT_FALSE(clients.Leave(":1.1"));
+    EXPECT_EQ(clients.Client(":1.2").document, &second);
+}
+
+// What a connection opened goes with it, however many it opened; a document that went
+// elsewhere first (its tab closed, its Close called) is not handed back.
+TEST(AutomationClients, DocumentsLiveAsLongAsTheirConnection)
+{
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    CAutomationClients<int> clients;
+    clients.Hold(":1.1", &first);
+    clients.Hold(":1.1", &second);
+    clients.Hold(":1.1", &second); // opened again: held once
+    clients.Hold(":1.1", nullptr); // a failed Open leaves no document, keeps the held ones
+    clients.Hold(":1.2", &third);
+    EXPECT_EQ(clients.Client(":1.1").document, nullptr);
+    EXPECT_EQ(clients.Opened(":1.1"), (std::vector<int*>{&first, &second}));
+    clients.Forget(&first);
+    EXPECT_EQ(clients.Opened(":1.1"), (std::vector<int*>{&second}));
+    EXPECT_FALSE(clients.Leave(":1.1"));
+    EXPECT_TRUE(clients.Opened(":1.1").empty());
+    EXPECT_EQ(clients.Opened(":1.2"), (std::vector<int*>{&third}));
 }
 
 TEST(AutomationMethods, IntrospectionDescribesTheMethodTable)
