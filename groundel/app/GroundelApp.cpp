@@ -57,10 +57,10 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <stdexcept>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 wxIMPLEMENT_APP_NO_MAIN(CGroundelApp);
 
