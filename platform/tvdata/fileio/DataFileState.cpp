@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -367,6 +368,23 @@ DataFileState::JsonWriteFrame& DataFileState::JTop()
     return m_writeStack.back();
 }
 
+// An object's members sit in a vector of (const name, value) pairs, which the vector copies
+// rather than moves when it grows, values and all they hold: a module's object would copy every
+// record written before. Before it grows, the members are moved into a vector twice as large.
+void DataFileState::JMakeRoomForMember(JsonValue& object)
+{
+    if (!object.is_object())
+        return;
+    auto& members = object.get_ref<JsonValue::object_t&>();
+    if (members.size() < members.capacity())
+        return;
+    JsonValue::object_t grown;
+    grown.reserve(std::max<std::size_t>(8, 2 * members.size()));
+    for (auto& member : members)
+        grown.emplace_back(member.first, std::move(member.second));
+    members.swap(grown);
+}
+
 JsonValue& DataFileState::JAdd(const StorageName* name, JsonValue value)
 {
     JsonWriteFrame& top = JTop();
@@ -375,6 +393,7 @@ JsonValue& DataFileState::JAdd(const StorageName* name, JsonValue value)
         top.node->push_back(std::move(value));
         return top.node->back();
     }
+    JMakeRoomForMember(*top.node);
     std::string member = name && name->IsLabelled() ? JsonName(name->id) : fmt::format("${}", top.plain++);
     // One object never holds a name twice; a repeated label is kept under a numbered name and
     // a read by the label finds the first.

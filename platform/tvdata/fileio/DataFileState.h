@@ -95,6 +95,8 @@ public:
 
     JsonWriteFrame& JTop();
     JsonValue& JAdd(const StorageName* name, JsonValue value);
+    // Room for one more member in a JSON object, made without copying the members it holds.
+    static void JMakeRoomForMember(JsonValue& object);
     void JPutNumber(const StorageName* name, double value, int dimension);
     JsonValue JNumber(double value) const;
     JsonValue JFloat(float value) const;
