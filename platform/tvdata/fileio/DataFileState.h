@@ -7,10 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 namespace Tarvex::FileIO::detail
 {
+
+// The JSON text as a document, members in the order written; a name an object holds twice
+// keeps its first place and takes its last value. Malformed text throws the JSON library's
+// parse error.
+JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size);
 
 class DataFileState
 {
