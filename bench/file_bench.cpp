@@ -5,6 +5,7 @@
 // "file_bytes" is the size of the saved file. The saves are real ones (written beside the
 // target, synced, renamed), into a private temporary folder.
 
+#include "bench_files.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/fileio/JSONDataFile.h"
@@ -73,21 +74,9 @@ std::unique_ptr<SDocument> AnalysedGrid(int points)
     return doc;
 }
 
-const std::filesystem::path& Folder()
-{
-    static const std::filesystem::path folder = []
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "groundel-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
-}
-
 std::filesystem::path PathOf(int form, int points)
 {
-    return Folder() / ("grid-" + std::to_string(points) + (form == 0 ? ".gnd" : ".json"));
+    return BenchFolder() / ("grid-" + std::to_string(points) + (form == 0 ? ".gnd" : ".json"));
 }
 
 SDocument& Model(int points)
@@ -224,6 +213,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
+    std::filesystem::remove_all(BenchFolder(), ignored);
     return 0;
 }

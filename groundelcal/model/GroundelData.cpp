@@ -4,9 +4,22 @@
 #include <ctime>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
+
+// The collections move their records when they grow: every record, with all the results it
+// holds, must move cheaply and without throwing, or growth would copy the whole collection.
+template <class... T> constexpr bool kMoveCheaply = (std::is_nothrow_move_constructible_v<T> && ...) &&
+                                                    (std::is_nothrow_move_assignable_v<T> && ...);
+static_assert(kMoveCheaply<CStage, CStageProperty, CRailTrack, CRailAcceptanceCriteria, GeoTunnel, GeoMine,
+                           CDamageCategoryStrains, CPolygonalExcavation, CCircularExcavation, CGMCurve,
+                           CSpecificBuilding, CGenericBuilding, CUtilityDimension, CAcceptanceCriteria,
+                           CSpecificUtility, CGenericUtility>);
+// The parts that hold the results, so that a failure above names its cause.
+static_assert(kMoveCheaply<CBuildingTransect, CBuildingDamageResult, CBuildingDamageProperties, CUtilityTransect,
+                           CUtilityStrain, CPulloutAndRotation, CExcavationCorner, Tarvex::Data::GeoDispResult>);
 
 // Today's date as the titles show it (ISO 8601, local time).
 std::string TodaysDate()

@@ -32,6 +32,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One whole project in memory: every record the user enters and every result the analysis
@@ -129,7 +130,7 @@ public:
     const std::vector<GeoTunnel>& GetTunnels() const { return m_Tunnels.GetAll(); }
     std::vector<GeoTunnel>& GetTunnels() { return m_Tunnels.GetAll(); }
     void SetTunnels(const std::vector<GeoTunnel>& tunnels) { m_Tunnels.SetAll(tunnels); }
-    void SetTunnel(int i, const GeoTunnel& tunnel) { m_Tunnels.Set(i, tunnel); }
+    void SetTunnel(int i, GeoTunnel tunnel) { m_Tunnels.Set(i, std::move(tunnel)); }
     void InsertTunnel(int i, int n) { m_Tunnels.Insert(i, n); }
     void InsertTunnel(int i, const GeoTunnel& tunnel) { m_Tunnels.Insert(i, tunnel); }
     void DeleteTunnel(int first, int last = -1) { m_Tunnels.Delete(first, last); }
@@ -142,7 +143,7 @@ public:
     const std::vector<GeoMine>& GetMines() const { return m_Mines.GetAll(); }
     std::vector<GeoMine>& GetMines() { return m_Mines.GetAll(); }
     void SetMines(const std::vector<GeoMine>& mines) { m_Mines.SetAll(mines); }
-    void SetMine(int i, const GeoMine& mine) { m_Mines.Set(i, mine); }
+    void SetMine(int i, GeoMine mine) { m_Mines.Set(i, std::move(mine)); }
     void InsertMine(int i, int n) { m_Mines.Insert(i, n); }
     void InsertMine(int i, const GeoMine& mine) { m_Mines.Insert(i, mine); }
     void DeleteMine(int first, int last = -1) { m_Mines.Delete(first, last); }
@@ -287,7 +288,7 @@ public:
     const std::vector<CRailTrack>& GetRailTracks() const { return m_RailTracks.GetAll(); }
     std::vector<CRailTrack>& GetRailTracks() { return m_RailTracks.GetAll(); }
     void SetRailTracks(const std::vector<CRailTrack>& tracks) { m_RailTracks.SetAll(tracks); }
-    void SetRailTrack(int i, const CRailTrack& track) { m_RailTracks.Set(i, track); }
+    void SetRailTrack(int i, CRailTrack track) { m_RailTracks.Set(i, std::move(track)); }
     void InsertRailTrack(int i, int n) { m_RailTracks.Insert(i, n); }
     void InsertRailTrack(int i, const CRailTrack& track) { m_RailTracks.Insert(i, track); }
     void DeleteRailTrack(int first, int last = -1) { m_RailTracks.Delete(first, last); }
@@ -312,9 +313,9 @@ public:
     {
         m_RailAcceptanceCriteria.SetAll(c);
     }
-    void SetRailAcceptanceCriteria(int i, const CRailAcceptanceCriteria& c)
+    void SetRailAcceptanceCriteria(int i, CRailAcceptanceCriteria c)
     {
-        m_RailAcceptanceCriteria.Set(i, c);
+        m_RailAcceptanceCriteria.Set(i, std::move(c));
     }
     void InsertRailAcceptanceCriteria(int i, int n) { m_RailAcceptanceCriteria.Insert(i, n); }
     void InsertRailAcceptanceCriteria(int i, const CRailAcceptanceCriteria& c)
@@ -342,9 +343,9 @@ public:
     {
         m_DamageCategoryStrains.SetAll(s);
     }
-    void SetDamageCategoryStrains(int i, const CDamageCategoryStrains& s)
+    void SetDamageCategoryStrains(int i, CDamageCategoryStrains s)
     {
-        m_DamageCategoryStrains.Set(i, s);
+        m_DamageCategoryStrains.Set(i, std::move(s));
     }
     void InsertDamageCategoryStrains(int i, int n) { m_DamageCategoryStrains.Insert(i, n); }
     void InsertDamageCategoryStrains(int i, const CDamageCategoryStrains& s)
@@ -367,7 +368,7 @@ public:
     }
     std::vector<CSpecificBuilding>& GetSpecificBuildings() { return m_SpecificBuildings.GetAll(); }
     void SetSpecificBuildings(const std::vector<CSpecificBuilding>& b) { m_SpecificBuildings.SetAll(b); }
-    void SetSpecificBuilding(int i, const CSpecificBuilding& b) { m_SpecificBuildings.Set(i, b); }
+    void SetSpecificBuilding(int i, CSpecificBuilding b) { m_SpecificBuildings.Set(i, std::move(b)); }
     void InsertSpecificBuilding(int i, int n) { m_SpecificBuildings.Insert(i, n); }
     void InsertSpecificBuilding(int i, const CSpecificBuilding& b) { m_SpecificBuildings.Insert(i, b); }
     void DeleteSpecificBuilding(int first, int last = -1) { m_SpecificBuildings.Delete(first, last); }
@@ -379,7 +380,7 @@ public:
     const std::vector<CGenericBuilding>& GetGenericBuildings() const { return m_GenericBuildings.GetAll(); }
     std::vector<CGenericBuilding>& GetGenericBuildings() { return m_GenericBuildings.GetAll(); }
     void SetGenericBuildings(const std::vector<CGenericBuilding>& b) { m_GenericBuildings.SetAll(b); }
-    void SetGenericBuilding(int i, const CGenericBuilding& b) { m_GenericBuildings.Set(i, b); }
+    void SetGenericBuilding(int i, CGenericBuilding b) { m_GenericBuildings.Set(i, std::move(b)); }
     void InsertGenericBuilding(int i, int n) { m_GenericBuildings.Insert(i, n); }
     void InsertGenericBuilding(int i, const CGenericBuilding& b) { m_GenericBuildings.Insert(i, b); }
     void DeleteGenericBuilding(int first, int last = -1) { m_GenericBuildings.Delete(first, last); }
@@ -395,7 +396,7 @@ public:
         return m_UtilityDimensions.GetAll();
     }
     std::vector<CUtilityDimension>& GetUtilityDimensions() { return m_UtilityDimensions.GetAll(); }
-    void SetUtilityDimension(int i, const CUtilityDimension& d) { m_UtilityDimensions.Set(i, d); }
+    void SetUtilityDimension(int i, CUtilityDimension d) { m_UtilityDimensions.Set(i, std::move(d)); }
     void InsertUtilityDimensions(int i, int n) { m_UtilityDimensions.Insert(i, n); }
     void InsertUtilityDimensions(int i, const CUtilityDimension& d) { m_UtilityDimensions.Insert(i, d); }
     void DeleteUtilityDimensions(int first, int last = -1) { m_UtilityDimensions.Delete(first, last); }
@@ -411,7 +412,7 @@ public:
         return m_AcceptanceCriteria.GetAll();
     }
     std::vector<CAcceptanceCriteria>& GetAcceptanceCriteria() { return m_AcceptanceCriteria.GetAll(); }
-    void SetAcceptanceCriteria(int i, const CAcceptanceCriteria& c) { m_AcceptanceCriteria.Set(i, c); }
+    void SetAcceptanceCriteria(int i, CAcceptanceCriteria c) { m_AcceptanceCriteria.Set(i, std::move(c)); }
     void InsertAcceptanceCriteria(int i, int n) { m_AcceptanceCriteria.Insert(i, n); }
     void InsertAcceptanceCriteria(int i, const CAcceptanceCriteria& c) { m_AcceptanceCriteria.Insert(i, c); }
     void DeleteAcceptanceCriteria(int first, int last = -1) { m_AcceptanceCriteria.Delete(first, last); }
@@ -424,7 +425,7 @@ public:
     CSpecificUtility& GetSpecificUtility(int i) { return m_SpecificUtilities.Get(i); }
     const std::vector<CSpecificUtility>& GetSpecificUtilities() const { return m_SpecificUtilities.GetAll(); }
     std::vector<CSpecificUtility>& GetSpecificUtilities() { return m_SpecificUtilities.GetAll(); }
-    void SetSpecificUtility(int i, const CSpecificUtility& u) { m_SpecificUtilities.Set(i, u); }
+    void SetSpecificUtility(int i, CSpecificUtility u) { m_SpecificUtilities.Set(i, std::move(u)); }
     void InsertSpecificUtility(int i, int n) { m_SpecificUtilities.Insert(i, n); }
     void InsertSpecificUtility(int i, const CSpecificUtility& u) { m_SpecificUtilities.Insert(i, u); }
     void DeleteSpecificUtility(int first, int last = -1) { m_SpecificUtilities.Delete(first, last); }
@@ -435,7 +436,7 @@ public:
     CGenericUtility& GetGenericUtility(int i) { return m_GenericUtilities.Get(i); }
     const std::vector<CGenericUtility>& GetGenericUtilities() const { return m_GenericUtilities.GetAll(); }
     std::vector<CGenericUtility>& GetGenericUtilities() { return m_GenericUtilities.GetAll(); }
-    void SetGenericUtility(int i, const CGenericUtility& u) { m_GenericUtilities.Set(i, u); }
+    void SetGenericUtility(int i, CGenericUtility u) { m_GenericUtilities.Set(i, std::move(u)); }
     void InsertGenericUtility(int i, int n) { m_GenericUtilities.Insert(i, n); }
     void InsertGenericUtility(int i, const CGenericUtility& u) { m_GenericUtilities.Insert(i, u); }
     void DeleteGenericUtility(int first, int last = -1) { m_GenericUtilities.Delete(first, last); }
@@ -874,7 +875,7 @@ public:
     {
         m_PolygonalExcavations.SetAll(e);
     }
-    void SetPolygonalExcavation(int i, const CPolygonalExcavation& e) { m_PolygonalExcavations.Set(i, e); }
+    void SetPolygonalExcavation(int i, CPolygonalExcavation e) { m_PolygonalExcavations.Set(i, std::move(e)); }
     void InsertPolygonalExcavation(int i, int n) { m_PolygonalExcavations.Insert(i, n); }
     void InsertPolygonalExcavation(int i, const CPolygonalExcavation& e)
     {
@@ -898,7 +899,7 @@ public:
     {
         m_CircularExcavations.SetAll(e);
     }
-    void SetCircularExcavation(int i, const CCircularExcavation& e) { m_CircularExcavations.Set(i, e); }
+    void SetCircularExcavation(int i, CCircularExcavation e) { m_CircularExcavations.Set(i, std::move(e)); }
     void InsertCircularExcavation(int i, int n) { m_CircularExcavations.Insert(i, n); }
     void InsertCircularExcavation(int i, const CCircularExcavation& e) { m_CircularExcavations.Insert(i, e); }
     void DeleteCircularExcavation(int first, int last = -1) { m_CircularExcavations.Delete(first, last); }
@@ -939,7 +940,7 @@ public:
         return Curves(d).GetAll();
     }
     void SetGMCurves(Tarvex::GeoGlobal::EDirection d, const std::vector<CGMCurve>& c) { Curves(d).SetAll(c); }
-    void SetGMCurve(Tarvex::GeoGlobal::EDirection d, int i, const CGMCurve& c) { Curves(d).Set(i, c); }
+    void SetGMCurve(Tarvex::GeoGlobal::EDirection d, int i, CGMCurve c) { Curves(d).Set(i, std::move(c)); }
     void InsertGMCurve(Tarvex::GeoGlobal::EDirection d, int i, int n) { Curves(d).Insert(i, n); }
     void InsertGMCurve(Tarvex::GeoGlobal::EDirection d, int i, const CGMCurve& c) { Curves(d).Insert(i, c); }
     void DeleteGMCurve(Tarvex::GeoGlobal::EDirection d, int first, int last = -1)
@@ -962,14 +963,14 @@ public:
     const std::vector<CStageProperty>& GetStageProperties() const { return m_StageProperties.GetAll(); }
     std::vector<CStageProperty>& GetStageProperties() { return m_StageProperties.GetAll(); }
     void SetStageProperties(const std::vector<CStageProperty>& p) { m_StageProperties.SetAll(p); }
-    void SetStageProperty(int i, const CStageProperty& p) { m_StageProperties.Set(i, p); }
+    void SetStageProperty(int i, CStageProperty p) { m_StageProperties.Set(i, std::move(p)); }
     void InsertStageProperty(int i, int n) { m_StageProperties.Insert(i, n); }
     void InsertStageProperty(int i, const CStageProperty& p) { m_StageProperties.Insert(i, p); }
     void DeleteStageProperty(int first, int last = -1) { m_StageProperties.Delete(first, last); }
 
     // ---- stages: the collection (numbers 1..n)
     const std::vector<CStage>& GetStages() const { return m_Stages.GetAll(); }
-    void SetStage(int i, const CStage& stage) { m_Stages.Set(i, stage); }
+    void SetStage(int i, CStage stage) { m_Stages.Set(i, std::move(stage)); }
     void InsertStage(int i, int n) { m_Stages.Insert(i, n); }
     void InsertStage(int i, const CStage& stage) { m_Stages.Insert(i, stage); }
     void DeleteStage(int first, int last = -1) { m_Stages.Delete(first, last); }

@@ -34,6 +34,13 @@ public:
             m_records = records;
         }
     }
+    void SetAll(std::vector<T>&& records)
+    {
+        if (&records != &m_records)
+        {
+            m_records = std::move(records);
+        }
+    }
 
     // Record i becomes a copy of the record; below i the collection first grows with default
     // records. Numbers below 1 change nothing.
@@ -43,12 +50,15 @@ public:
         {
             return;
         }
-        T copy = record; // the record may live in this collection, which may now grow
-        if (Num() < i)
+        Place(i, T(record)); // copied first: the record may live in this collection, which may now grow
+    }
+    void Set(int i, T&& record)
+    {
+        if (i < 1)
         {
-            Grow(i);
+            return;
         }
-        m_records[Index(i)] = std::move(copy);
+        Place(i, std::move(record));
     }
 
     // n default records before number i; i past the end appends.
@@ -99,9 +109,24 @@ private:
         return m_records.begin() + (at - 1);
     }
 
+    void Place(int i, T record)
+    {
+        if (Num() < i)
+        {
+            Grow(i);
+        }
+        m_records[Index(i)] = std::move(record);
+    }
+
+    // Room grows geometrically, so appending record after record (as the readers do) moves
+    // each record a constant number of times on average.
     void Grow(int count)
     {
-        m_records.reserve(static_cast<std::size_t>(count));
+        const auto wanted = static_cast<std::size_t>(count);
+        if (m_records.capacity() < wanted)
+        {
+            m_records.reserve(std::max(wanted, 2 * m_records.capacity()));
+        }
         while (Num() < count)
         {
             m_records.push_back(m_makeDefault());

@@ -23,6 +23,8 @@ public:
     GeoGroundelGeneral() { Empty(); }
     GeoGroundelGeneral(const GeoGroundelGeneral&) = default;
     GeoGroundelGeneral& operator=(const GeoGroundelGeneral&) = default;
+    GeoGroundelGeneral(GeoGroundelGeneral&&) = default;
+    GeoGroundelGeneral& operator=(GeoGroundelGeneral&&) = default;
     ~GeoGroundelGeneral() override = default;
 
     [[nodiscard]] GeoGroundelGeneral* Clone() const override { return new GeoGroundelGeneral(*this); }

@@ -27,6 +27,8 @@ public:
     GeoMine();
     GeoMine(const GeoMine&) = default;
     GeoMine& operator=(const GeoMine&) = default;
+    GeoMine(GeoMine&&) = default;
+    GeoMine& operator=(GeoMine&&) = default;
     ~GeoMine() override = default;
 
     [[nodiscard]] GeoMine* Clone() const override { return new GeoMine(*this); }

@@ -15,6 +15,8 @@ public:
     CReEntrantCornerOptions() = default;
     CReEntrantCornerOptions(const CReEntrantCornerOptions&) = default;
     CReEntrantCornerOptions& operator=(const CReEntrantCornerOptions&) = default;
+    CReEntrantCornerOptions(CReEntrantCornerOptions&&) = default;
+    CReEntrantCornerOptions& operator=(CReEntrantCornerOptions&&) = default;
     virtual ~CReEntrantCornerOptions() = default;
 
     // Binary: the flag as "YES"/"NO" ("Y"/"N" accepted). JSON: an object holding the flag.

@@ -20,6 +20,8 @@ public:
     CStage();
     CStage(const CStage&) = default;
     CStage& operator=(const CStage&) = default;
+    CStage(CStage&&) = default;
+    CStage& operator=(CStage&&) = default;
     ~CStage() override = default;
 
     [[nodiscard]] CStage* Clone() const override { return new CStage(*this); }

@@ -51,6 +51,8 @@ public:
     CStageProperty() { Empty(); }
     CStageProperty(const CStageProperty&) = default;
     CStageProperty& operator=(const CStageProperty&) = default;
+    CStageProperty(CStageProperty&&) = default;
+    CStageProperty& operator=(CStageProperty&&) = default;
     ~CStageProperty() override = default;
 
     [[nodiscard]] CStageProperty* Clone() const override { return new CStageProperty(*this); }

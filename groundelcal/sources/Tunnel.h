@@ -51,6 +51,8 @@ public:
     GeoTunnel();
     GeoTunnel(const GeoTunnel&) = default;
     GeoTunnel& operator=(const GeoTunnel&) = default;
+    GeoTunnel(GeoTunnel&&) = default;
+    GeoTunnel& operator=(GeoTunnel&&) = default;
     ~GeoTunnel() override = default;
 
     [[nodiscard]] GeoTunnel* Clone() const override { return new GeoTunnel(*this); }

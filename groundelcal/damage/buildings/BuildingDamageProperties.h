@@ -33,6 +33,8 @@ public:
     explicit CBuildingDamageProperties(const std::string& name = std::string());
     CBuildingDamageProperties(const CBuildingDamageProperties&) = default;
     CBuildingDamageProperties& operator=(const CBuildingDamageProperties&) = default;
+    CBuildingDamageProperties(CBuildingDamageProperties&&) = default;
+    CBuildingDamageProperties& operator=(CBuildingDamageProperties&&) = default;
     ~CBuildingDamageProperties() override = default;
     [[nodiscard]] CBuildingDamageProperties* Clone() const override { return new CBuildingDamageProperties(*this); }
 

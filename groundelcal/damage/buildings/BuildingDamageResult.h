@@ -21,6 +21,8 @@ public:
                           const double& vGradient, bool startOfCombinedSegment);
     CBuildingDamageResult(const CBuildingDamageResult&) = default;
     CBuildingDamageResult& operator=(const CBuildingDamageResult&) = default;
+    CBuildingDamageResult(CBuildingDamageResult&&) = default;
+    CBuildingDamageResult& operator=(CBuildingDamageResult&&) = default;
     virtual ~CBuildingDamageResult() = default;
 
     void Empty() { *this = CBuildingDamageResult(); }
@@ -101,6 +103,8 @@ public:
                     double startX, double startY, double startZ, double endX, double endY, double endZ);
     CExportBDResult(const CExportBDResult&) = default;
     CExportBDResult& operator=(const CExportBDResult&) = default;
+    CExportBDResult(CExportBDResult&&) = default;
+    CExportBDResult& operator=(CExportBDResult&&) = default;
     ~CExportBDResult() override = default;
 
     const std::string& GetBuildingName() const { return m_buildingName; }

@@ -38,6 +38,8 @@ public:
     CBuildingTransect() = default;
     CBuildingTransect(const CBuildingTransect&) = default;
     CBuildingTransect& operator=(const CBuildingTransect&) = default;
+    CBuildingTransect(CBuildingTransect&&) = default;
+    CBuildingTransect& operator=(CBuildingTransect&&) = default;
     virtual ~CBuildingTransect() = default;
 
     const std::string& GetName() const { return m_name; }

@@ -27,6 +27,8 @@ public:
     CDamageCategoryStrains();
     CDamageCategoryStrains(const CDamageCategoryStrains&) = default;
     CDamageCategoryStrains& operator=(const CDamageCategoryStrains&) = default;
+    CDamageCategoryStrains(CDamageCategoryStrains&&) = default;
+    CDamageCategoryStrains& operator=(CDamageCategoryStrains&&) = default;
     ~CDamageCategoryStrains() override = default;
     [[nodiscard]] CDamageCategoryStrains* Clone() const override { return new CDamageCategoryStrains(*this); }
 

@@ -27,6 +27,8 @@ public:
     explicit CGenericBuilding(const std::string& name = "Generic Building #");
     CGenericBuilding(const CGenericBuilding&) = default;
     CGenericBuilding& operator=(const CGenericBuilding&) = default;
+    CGenericBuilding(CGenericBuilding&&) = default;
+    CGenericBuilding& operator=(CGenericBuilding&&) = default;
     ~CGenericBuilding() override = default;
     [[nodiscard]] CGenericBuilding* Clone() const override { return new CGenericBuilding(*this); }
 

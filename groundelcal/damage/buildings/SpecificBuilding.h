@@ -33,6 +33,8 @@ public:
     CSpecificBuilding();
     CSpecificBuilding(const CSpecificBuilding&) = default;
     CSpecificBuilding& operator=(const CSpecificBuilding&) = default;
+    CSpecificBuilding(CSpecificBuilding&&) = default;
+    CSpecificBuilding& operator=(CSpecificBuilding&&) = default;
     ~CSpecificBuilding() override = default;
     [[nodiscard]] CSpecificBuilding* Clone() const override { return new CSpecificBuilding(*this); }
 

@@ -29,6 +29,8 @@ public:
     explicit CRailAcceptanceCriteria(const std::string& name = "Rail Acceptance Criteria #");
     CRailAcceptanceCriteria(const CRailAcceptanceCriteria&) = default;
     CRailAcceptanceCriteria& operator=(const CRailAcceptanceCriteria&) = default;
+    CRailAcceptanceCriteria(CRailAcceptanceCriteria&&) = default;
+    CRailAcceptanceCriteria& operator=(CRailAcceptanceCriteria&&) = default;
     ~CRailAcceptanceCriteria() override = default;
 
     [[nodiscard]] CRailAcceptanceCriteria* Clone() const override { return new CRailAcceptanceCriteria(*this); }

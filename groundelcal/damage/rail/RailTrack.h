@@ -43,6 +43,8 @@ public:
     explicit CRailTrack(const std::string& name = "Rail Track #");
     CRailTrack(const CRailTrack&) = default;
     CRailTrack& operator=(const CRailTrack&) = default;
+    CRailTrack(CRailTrack&&) = default;
+    CRailTrack& operator=(CRailTrack&&) = default;
     ~CRailTrack() override = default;
 
     [[nodiscard]] CRailTrack* Clone() const override { return new CRailTrack(*this); }

@@ -35,6 +35,8 @@ public:
     explicit CAcceptanceCriteria(bool editable = true, const std::string& name = "Acceptance Criteria #");
     CAcceptanceCriteria(const CAcceptanceCriteria&) = default;
     CAcceptanceCriteria& operator=(const CAcceptanceCriteria&) = default;
+    CAcceptanceCriteria(CAcceptanceCriteria&&) = default;
+    CAcceptanceCriteria& operator=(CAcceptanceCriteria&&) = default;
     ~CAcceptanceCriteria() override = default;
 
     [[nodiscard]] CAcceptanceCriteria* Clone() const override { return new CAcceptanceCriteria(*this); }

@@ -21,6 +21,8 @@ public:
     explicit CGenericUtility(const std::string& name = "Generic Utility #");
     CGenericUtility(const CGenericUtility&) = default;
     CGenericUtility& operator=(const CGenericUtility&) = default;
+    CGenericUtility(CGenericUtility&&) = default;
+    CGenericUtility& operator=(CGenericUtility&&) = default;
     ~CGenericUtility() override = default;
 
     [[nodiscard]] CGenericUtility* Clone() const override { return new CGenericUtility(*this); }

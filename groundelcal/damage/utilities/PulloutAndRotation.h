@@ -31,6 +31,8 @@ public:
                         const double& flexural, const double& rotation, const int& verticalCurvature);
     CPulloutAndRotation(const CPulloutAndRotation&) = default;
     CPulloutAndRotation& operator=(const CPulloutAndRotation&) = default;
+    CPulloutAndRotation(CPulloutAndRotation&&) = default;
+    CPulloutAndRotation& operator=(CPulloutAndRotation&&) = default;
     virtual ~CPulloutAndRotation() = default;
 
     static int GetVersion() { return m_iVer; }

@@ -37,6 +37,8 @@ public:
     explicit CSpecificUtility(const std::string& name = "Specific Utility #");
     CSpecificUtility(const CSpecificUtility&) = default;
     CSpecificUtility& operator=(const CSpecificUtility&) = default;
+    CSpecificUtility(CSpecificUtility&&) = default;
+    CSpecificUtility& operator=(CSpecificUtility&&) = default;
     ~CSpecificUtility() override = default;
 
     [[nodiscard]] CSpecificUtility* Clone() const override { return new CSpecificUtility(*this); }

@@ -30,6 +30,8 @@ public:
     explicit CUtility(const std::string& name);
     CUtility(const CUtility&) = default;
     CUtility& operator=(const CUtility&) = default;
+    CUtility(CUtility&&) = default;
+    CUtility& operator=(CUtility&&) = default;
     ~CUtility() override = default;
 
     static Tarvex::CVersion Version() { return {1, 1}; }

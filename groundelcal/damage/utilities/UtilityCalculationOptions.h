@@ -16,6 +16,8 @@ public:
     CUtilityCalculationOptions() = default;
     CUtilityCalculationOptions(const CUtilityCalculationOptions&) = default;
     CUtilityCalculationOptions& operator=(const CUtilityCalculationOptions&) = default;
+    CUtilityCalculationOptions(CUtilityCalculationOptions&&) = default;
+    CUtilityCalculationOptions& operator=(CUtilityCalculationOptions&&) = default;
     virtual ~CUtilityCalculationOptions() = default;
 
     static Tarvex::CVersion Version() { return {4, 1}; }
@@ -50,6 +52,8 @@ public:
     CUtilityLocationInfo();
     CUtilityLocationInfo(const CUtilityLocationInfo&) = default;
     CUtilityLocationInfo& operator=(const CUtilityLocationInfo&) = default;
+    CUtilityLocationInfo(CUtilityLocationInfo&&) = default;
+    CUtilityLocationInfo& operator=(CUtilityLocationInfo&&) = default;
     virtual ~CUtilityLocationInfo() = default;
 
     double GetLocation() const { return m_dLocation; }

@@ -15,6 +15,8 @@ public:
     explicit CUtilityDimension(bool editable = true, const std::string& name = "Utility Dimension #");
     CUtilityDimension(const CUtilityDimension&) = default;
     CUtilityDimension& operator=(const CUtilityDimension&) = default;
+    CUtilityDimension(CUtilityDimension&&) = default;
+    CUtilityDimension& operator=(CUtilityDimension&&) = default;
     ~CUtilityDimension() override = default;
 
     [[nodiscard]] CUtilityDimension* Clone() const override { return new CUtilityDimension(*this); }

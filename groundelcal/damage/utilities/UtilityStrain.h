@@ -29,6 +29,8 @@ public:
                    const double& radius);
     CUtilityStrain(const CUtilityStrain&) = default;
     CUtilityStrain& operator=(const CUtilityStrain&) = default;
+    CUtilityStrain(CUtilityStrain&&) = default;
+    CUtilityStrain& operator=(CUtilityStrain&&) = default;
     virtual ~CUtilityStrain() = default;
 
     static int GetVersion() { return m_iVer; }

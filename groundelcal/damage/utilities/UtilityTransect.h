@@ -27,6 +27,8 @@ public:
     CUtilityTransect();
     CUtilityTransect(const CUtilityTransect&) = default;
     CUtilityTransect& operator=(const CUtilityTransect&) = default;
+    CUtilityTransect(CUtilityTransect&&) = default;
+    CUtilityTransect& operator=(CUtilityTransect&&) = default;
     virtual ~CUtilityTransect() = default;
 
     static int GetVersion() { return m_iVer; }

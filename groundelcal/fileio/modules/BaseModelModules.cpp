@@ -1,5 +1,7 @@
 #include "groundelcal/fileio/modules/BaseModelModules.h"
 
+#include <utility>
+
 using Tarvex::FileIO::CDataFile;
 using Tarvex::FileIO::ReadToElementEnd;
 
@@ -48,7 +50,7 @@ int GroundelDataImportedDisplacementsSets::ReadDataElementRecord(const CDataFile
 {
     Tarvex::Data::CImportedDisplacementsSet set;
     set.Read(file);
-    m_data.SetImportedDisplacementsSet(m_data.NumImportedDisplacementsSets() + 1, set);
+    m_data.SetImportedDisplacementsSet(m_data.NumImportedDisplacementsSets() + 1, std::move(set));
     return 1;
 }
 
@@ -78,7 +80,7 @@ int GroundelDataPolylines::ReadDataElementRecord(const CDataFile& file, int vers
         polyline.Read(file, false);
     }
     ReadToElementEnd(file);
-    m_data.SetPolyline(m_data.NumPolylines() + 1, polyline);
+    m_data.SetPolyline(m_data.NumPolylines() + 1, std::move(polyline));
     return 1;
 }
 

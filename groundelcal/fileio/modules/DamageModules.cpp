@@ -2,6 +2,8 @@
 
 #include "groundelcal/fileio/framework/GroundelJSONDecorator.h"
 
+#include <utility>
+
 using Tarvex::FileIO::CDataFile;
 using Tarvex::FileIO::ReadToElementEnd;
 
@@ -20,7 +22,7 @@ int GroundelDataDamageCatagoryStrains::ReadDataElementRecord(const CDataFile& fi
     strains.SetName("Damage Category Strains #");
     strains.Read(file);
     ReadToElementEnd(file);
-    m_data.SetDamageCategoryStrains(m_data.NumDamageCategoryStrains() + 1, strains);
+    m_data.SetDamageCategoryStrains(m_data.NumDamageCategoryStrains() + 1, std::move(strains));
     return 1;
 }
 
@@ -35,7 +37,7 @@ int GroundelDataSpecificBuildings::ReadDataElementRecord(const CDataFile& file, 
     CSpecificBuilding building;
     building.Read(file);
     ReadToElementEnd(file);
-    m_data.SetSpecificBuilding(m_data.NumSpecificBuildings() + 1, building);
+    m_data.SetSpecificBuilding(m_data.NumSpecificBuildings() + 1, std::move(building));
     return 1;
 }
 
@@ -50,7 +52,7 @@ int GroundelDataGenericBuildings::ReadDataElementRecord(const CDataFile& file, i
     CGenericBuilding building("Generic Building #");
     building.Read(file);
     ReadToElementEnd(file);
-    m_data.SetGenericBuilding(m_data.NumGenericBuildings() + 1, building);
+    m_data.SetGenericBuilding(m_data.NumGenericBuildings() + 1, std::move(building));
     return 1;
 }
 
@@ -69,7 +71,7 @@ int GroundelDataUtilityDimension::ReadDataElementRecord(const CDataFile& file, i
     CUtilityDimension dimension(true, "Utility Dimension #");
     dimension.Read(file);
     ReadToElementEnd(file);
-    m_data.SetUtilityDimension(m_data.NumUtilityDimensions() + 1, dimension);
+    m_data.SetUtilityDimension(m_data.NumUtilityDimensions() + 1, std::move(dimension));
     return 1;
 }
 
@@ -88,7 +90,7 @@ int GroundelDataAcceptanceCriteriaAndParameters::ReadDataElementRecord(const CDa
     CAcceptanceCriteria criteria(true, "Acceptance Criteria #");
     criteria.Read(file);
     ReadToElementEnd(file);
-    m_data.SetAcceptanceCriteria(m_data.NumAcceptanceCriteria() + 1, criteria);
+    m_data.SetAcceptanceCriteria(m_data.NumAcceptanceCriteria() + 1, std::move(criteria));
     return 1;
 }
 
@@ -135,7 +137,7 @@ int GroundelDataSpecificUtilities::ReadDataElementRecord(const CDataFile& file, 
     CSpecificUtility utility("Specific Utility #");
     utility.Read(file, version);
     ReadToElementEnd(file);
-    m_data.SetSpecificUtility(m_data.NumSpecificUtilities() + 1, utility);
+    m_data.SetSpecificUtility(m_data.NumSpecificUtilities() + 1, std::move(utility));
     return 1;
 }
 
@@ -150,7 +152,7 @@ int GroundelDataGenericUtilities::ReadDataElementRecord(const CDataFile& file, i
     CGenericUtility utility("Generic Utility #");
     utility.Read(file);
     ReadToElementEnd(file);
-    m_data.SetGenericUtility(m_data.NumGenericUtilities() + 1, utility);
+    m_data.SetGenericUtility(m_data.NumGenericUtilities() + 1, std::move(utility));
     return 1;
 }
 
@@ -164,7 +166,7 @@ int GroundelDataRailAcceptanceCriteria::ReadDataElementRecord(const CDataFile& f
     CRailAcceptanceCriteria criteria("Rail Acceptance Criteria #");
     criteria.Read(file);
     ReadToElementEnd(file);
-    m_data.SetRailAcceptanceCriteria(m_data.NumRailAcceptanceCriteria() + 1, criteria);
+    m_data.SetRailAcceptanceCriteria(m_data.NumRailAcceptanceCriteria() + 1, std::move(criteria));
     return 1;
 }
 
@@ -178,6 +180,6 @@ int GroundelDataRailTrack::ReadDataElementRecord(const CDataFile& file, int /*ve
     CRailTrack track;
     track.Read(file);
     ReadToElementEnd(file);
-    m_data.SetRailTrack(m_data.NumRailTracks() + 1, track);
+    m_data.SetRailTrack(m_data.NumRailTracks() + 1, std::move(track));
     return 1;
 }

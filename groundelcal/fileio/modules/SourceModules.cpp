@@ -2,6 +2,8 @@
 
 #include "groundelcal/fileio/framework/GroundelJSONDecorator.h"
 
+#include <utility>
+
 using Tarvex::FileIO::CDataFile;
 using Tarvex::FileIO::ReadToElementEnd;
 using Tarvex::GeoGlobal::EDirection;
@@ -31,7 +33,7 @@ int GroundelDataTunnels::ReadDataElementRecord(const CDataFile& file, int versio
     GeoTunnel tunnel;
     tunnel.Read(file, version);
     file.ReadEnd(false, false);
-    m_data.SetTunnel(m_data.NumTunnels() + 1, tunnel);
+    m_data.SetTunnel(m_data.NumTunnels() + 1, std::move(tunnel));
     return 1;
 }
 
@@ -53,7 +55,7 @@ int GroundelDataMines::ReadDataElementRecord(const CDataFile& file, int version)
     GeoMine mine;
     mine.Read(file, version);
     file.ReadEnd(false, false);
-    m_data.SetMine(m_data.NumMines() + 1, mine);
+    m_data.SetMine(m_data.NumMines() + 1, std::move(mine));
     return 1;
 }
 
@@ -119,7 +121,7 @@ int GroundelDataPolygonExcavation::ReadDataElementRecord(const CDataFile& file, 
     CPolygonalExcavation excavation;
     excavation.Read(file, version);
     ReadToElementEnd(file);
-    m_data.SetPolygonalExcavation(m_data.NumPolygonalExcavations() + 1, excavation);
+    m_data.SetPolygonalExcavation(m_data.NumPolygonalExcavations() + 1, std::move(excavation));
     return 1;
 }
 
@@ -134,7 +136,7 @@ int GroundelDataCircularExcavations::ReadDataElementRecord(const CDataFile& file
     CCircularExcavation excavation;
     excavation.Read(file, version);
     ReadToElementEnd(file);
-    m_data.SetCircularExcavation(m_data.NumCircularExcavations() + 1, excavation);
+    m_data.SetCircularExcavation(m_data.NumCircularExcavations() + 1, std::move(excavation));
     return 1;
 }
 
@@ -164,7 +166,7 @@ int GroundelDataStageProperties::ReadDataElementRecord(const CDataFile& file, in
     CStageProperty property;
     property.Read(file);
     file.ReadEnd(false, false);
-    m_data.SetStageProperty(m_data.NumStageProperties() + 1, property);
+    m_data.SetStageProperty(m_data.NumStageProperties() + 1, std::move(property));
     return 1;
 }
 

@@ -92,6 +92,8 @@ public:
                       EInterpolationMethod method = POLYNOMIAL, const std::string& name = std::string());
     CGMCurve(const CGMCurve&) = default;
     CGMCurve& operator=(const CGMCurve&) = default;
+    CGMCurve(CGMCurve&&) = default;
+    CGMCurve& operator=(CGMCurve&&) = default;
     ~CGMCurve() override;
 
     [[nodiscard]] CGMCurve* Clone() const { return new CGMCurve(*this); }

@@ -37,6 +37,8 @@ public:
     explicit CSurfacePolynomial(const FileIO::CDataFile& file);
     CSurfacePolynomial(const CSurfacePolynomial&) = default;
     CSurfacePolynomial& operator=(const CSurfacePolynomial&) = default;
+    CSurfacePolynomial(CSurfacePolynomial&&) = default;
+    CSurfacePolynomial& operator=(CSurfacePolynomial&&) = default;
     virtual ~CSurfacePolynomial();
 
     // ---- plain accessors

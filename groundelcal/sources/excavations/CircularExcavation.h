@@ -17,6 +17,8 @@ public:
     CCircularExcavation();
     CCircularExcavation(const CCircularExcavation&) = default;
     CCircularExcavation& operator=(const CCircularExcavation&) = default;
+    CCircularExcavation(CCircularExcavation&&) = default;
+    CCircularExcavation& operator=(CCircularExcavation&&) = default;
     ~CCircularExcavation() override;
 
     [[nodiscard]] CCircularExcavation* Clone() const override { return new CCircularExcavation(*this); }

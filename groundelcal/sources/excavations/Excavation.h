@@ -42,6 +42,8 @@ public:
     CExcavation();
     CExcavation(const CExcavation&) = default;
     CExcavation& operator=(const CExcavation&) = default;
+    CExcavation(CExcavation&&) = default;
+    CExcavation& operator=(CExcavation&&) = default;
     ~CExcavation() override;
 
     [[nodiscard]] CExcavation* Clone() const override = 0;

@@ -28,6 +28,8 @@ public:
                       const int& verticalCurve, const int& horizontalCurve);
     CExcavationCorner(const CExcavationCorner&) = default;
     CExcavationCorner& operator=(const CExcavationCorner&) = default;
+    CExcavationCorner(CExcavationCorner&&) = default;
+    CExcavationCorner& operator=(CExcavationCorner&&) = default;
     ~CExcavationCorner() override;
 
     [[nodiscard]] CExcavationCorner* Clone() const override { return new CExcavationCorner(*this); }

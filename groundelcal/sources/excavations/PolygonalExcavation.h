@@ -22,6 +22,8 @@ public:
     CPolygonalExcavation();
     CPolygonalExcavation(const CPolygonalExcavation&) = default;
     CPolygonalExcavation& operator=(const CPolygonalExcavation&) = default;
+    CPolygonalExcavation(CPolygonalExcavation&&) = default;
+    CPolygonalExcavation& operator=(CPolygonalExcavation&&) = default;
     ~CPolygonalExcavation() override;
 
     [[nodiscard]] CPolygonalExcavation* Clone() const override { return new CPolygonalExcavation(*this); }

@@ -1,8 +1,11 @@
 #include "groundelcal/model/GroundelData.h"
+#include "groundelcal/model/RecordCollection.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -88,4 +91,73 @@ TEST(DamageCollections, CopiesAndAssignmentsAreCompleteAndIndependent)
     }
     copy.GetRailTrack(1).SetPolyline(5);
     EXPECT_EQ(source.GetRailTrack(1).GetPolyline(), 2);
+}
+
+namespace
+{
+
+// A record that counts how often records were copied and moved.
+struct SCountedRecord
+{
+    static inline int copies = 0;
+    static inline int moves = 0;
+    int value = 0;
+    SCountedRecord() = default;
+    explicit SCountedRecord(int v) : value(v) {}
+    SCountedRecord(const SCountedRecord& other) : value(other.value) { ++copies; }
+    SCountedRecord& operator=(const SCountedRecord& other)
+    {
+        value = other.value;
+        ++copies;
+        return *this;
+    }
+    SCountedRecord(SCountedRecord&& other) noexcept : value(other.value) { ++moves; }
+    SCountedRecord& operator=(SCountedRecord&& other) noexcept
+    {
+        value = other.value;
+        ++moves;
+        return *this;
+    }
+};
+
+} // namespace
+
+TEST(RecordCollections, AppendingCopiesEachGivenRecordOnceAndGrowthNone)
+{
+    // A reader appends record after record: growing the collection must move the records
+    // already there, never copy them, and move each only a few times on average, or reading
+    // n records costs n^2.
+    RecordCollection<SCountedRecord> records;
+    SCountedRecord::copies = SCountedRecord::moves = 0;
+    for (int i = 1; i <= 2000; ++i)
+    {
+        SCountedRecord record(i);
+        records.Set(records.Num() + 1, record);
+    }
+    EXPECT_EQ(SCountedRecord::copies, 2000);
+    SCountedRecord::copies = 0;
+    for (int i = 2001; i <= 4000; ++i)
+        records.Set(records.Num() + 1, SCountedRecord(i));
+    EXPECT_EQ(SCountedRecord::copies, 0);
+    EXPECT_LT(SCountedRecord::moves, 10 * 4000); // growth by one slot at a time: about 8 million
+    ASSERT_EQ(records.Num(), 4000);
+    for (int i = 1; i <= 4000; ++i)
+        ASSERT_EQ(records.Get(i).value, i);
+
+    // A record of the collection itself, set far past the end: the copy is taken before the
+    // growth moves the records, so it is the record's value that lands, not a moved-from one.
+    records.Set(4003, records.Get(7));
+    ASSERT_EQ(records.Num(), 4003);
+    EXPECT_EQ(records.Get(4003).value, 7);
+    EXPECT_EQ(records.Get(7).value, 7);
+    EXPECT_EQ(records.Get(4001).value, 0);
+    records.Set(4010, std::move(records.Get(8)));
+    EXPECT_EQ(records.Get(4010).value, 8);
+
+    // Setting the whole collection from a vector given away takes it without copying.
+    std::vector<SCountedRecord> replacement(3);
+    SCountedRecord::copies = 0;
+    records.SetAll(std::move(replacement));
+    EXPECT_EQ(records.Num(), 3);
+    EXPECT_EQ(SCountedRecord::copies, 0);
 }

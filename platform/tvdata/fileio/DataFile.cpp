@@ -339,6 +339,8 @@ void CDataFile::WriteHeader(const Data::CKeyParam& header, bool object)
         name = fmt::format("Module {}", Data::KeyValue(header.GetKey()));
     JsonValue& root = *s.m_writeDoc;
     // A module written twice continues its array.
+    if (!root.contains(name))
+        s.JMakeRoomForMember(root);
     if (!root.contains(name) || !root[name].is_array())
         root[name] = JsonValue::array();
     s.m_writeStack.push_back({&root[name], 0, true});

@@ -5,9 +5,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Tarvex::FileIO::detail
 {
@@ -367,6 +373,23 @@ DataFileState::JsonWriteFrame& DataFileState::JTop()
     return m_writeStack.back();
 }
 
+// An object's members sit in a vector of (const name, value) pairs, which the vector copies
+// rather than moves when it grows, values and all they hold: a module's object would copy every
+// record written before. Before it grows, the members are moved into a vector twice as large.
+void DataFileState::JMakeRoomForMember(JsonValue& object)
+{
+    if (!object.is_object())
+        return;
+    auto& members = object.get_ref<JsonValue::object_t&>();
+    if (members.size() < members.capacity())
+        return;
+    JsonValue::object_t grown;
+    grown.reserve(std::max<std::size_t>(8, 2 * members.size()));
+    for (auto& member : members)
+        grown.emplace_back(member.first, std::move(member.second));
+    members.swap(grown);
+}
+
 JsonValue& DataFileState::JAdd(const StorageName* name, JsonValue value)
 {
     JsonWriteFrame& top = JTop();
@@ -375,6 +398,7 @@ JsonValue& DataFileState::JAdd(const StorageName* name, JsonValue value)
         top.node->push_back(std::move(value));
         return top.node->back();
     }
+    JMakeRoomForMember(*top.node);
     std::string member = name && name->IsLabelled() ? JsonName(name->id) : fmt::format("${}", top.plain++);
     // One object never holds a name twice; a repeated label is kept under a numbered name and
     // a read by the label finds the first.
@@ -442,8 +466,8 @@ void DataFileState::JFail(const std::string& what)
 namespace
 {
 
-// Data files nest a few levels deep; the JSON library copies nested objects recursively while
-// it builds them, so a hostile depth is refused before parsing.
+// Data files nest a few levels deep; the JSON library copies, compares and writes nested values
+// recursively, so a hostile depth is refused before parsing.
 constexpr int kMaxJsonDepth = 512;
 
 void CheckJsonDepth(const std::uint8_t* data, std::size_t size)
@@ -472,7 +496,119 @@ void CheckJsonDepth(const std::uint8_t* data, std::size_t size)
     }
 }
 
+// Builds the document from the parser's events. The library's own builder inserts each member
+// into its object before the member's value is read, so every time an object's vector of
+// (const name, value) pairs grows it copies the members read so far, with all they hold, and
+// it looks up every name among those before it. Here an object's members are gathered first
+// and the object is made once at its end, each value moved into place.
+class CDocumentBuilder
+{
+public:
+    JsonValue Take() { return std::move(m_document); }
+
+    bool null() { return Add(JsonValue(nullptr)); }
+    bool boolean(bool value) { return Add(JsonValue(value)); }
+    bool number_integer(JsonValue::number_integer_t value) { return Add(JsonValue(value)); }
+    bool number_unsigned(JsonValue::number_unsigned_t value) { return Add(JsonValue(value)); }
+    bool number_float(JsonValue::number_float_t value, const JsonValue::string_t&) { return Add(JsonValue(value)); }
+    bool string(JsonValue::string_t& value) { return Add(JsonValue(std::move(value))); }
+    bool binary(JsonValue::binary_t& value) { return Add(JsonValue::binary(std::move(value))); }
+    bool start_object(std::size_t)
+    {
+        m_open.push_back({true, {}, {}, {}});
+        return true;
+    }
+    bool key(JsonValue::string_t& name)
+    {
+        m_open.back().name = std::move(name);
+        return true;
+    }
+    bool end_object()
+    {
+        SOpen open = std::move(m_open.back());
+        m_open.pop_back();
+        JsonValue object = JsonValue::object();
+        auto& members = object.get_ref<JsonValue::object_t&>();
+        members.reserve(open.members.size());
+        // A repeated name is rare; only an object of many members is worth an index.
+        std::unordered_map<std::string_view, std::size_t> places;
+        const bool indexed = open.members.size() > 16;
+        for (auto& [name, value] : open.members)
+        {
+            std::size_t place = members.size();
+            if (indexed)
+            {
+                const auto found = places.find(name);
+                if (found != places.end())
+                    place = found->second;
+            }
+            else
+            {
+                for (auto member = members.begin(); member != members.end(); ++member)
+                    if (member->first == name)
+                        place = static_cast<std::size_t>(member - members.begin());
+            }
+            if (place < members.size())
+            {
+                (members.begin() + static_cast<std::ptrdiff_t>(place))->second = std::move(value);
+                continue;
+            }
+            members.emplace_back(std::move(name), std::move(value));
+            if (indexed)
+                places.emplace(members.back().first, place);
+        }
+        return Add(std::move(object));
+    }
+    bool start_array(std::size_t)
+    {
+        m_open.push_back({false, {}, {}, {}});
+        return true;
+    }
+    bool end_array()
+    {
+        SOpen open = std::move(m_open.back());
+        m_open.pop_back();
+        JsonValue array = JsonValue::array();
+        array.get_ref<JsonValue::array_t&>() = std::move(open.items);
+        return Add(std::move(array));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
+    {
+        throw error;
+    }
+
+private:
+    struct SOpen
+    {
+        bool object;
+        std::string name;
+        std::vector<std::pair<std::string, JsonValue>> members;
+        std::vector<JsonValue> items;
+    };
+
+    bool Add(JsonValue value)
+    {
+        if (m_open.empty())
+            m_document = std::move(value);
+        else if (m_open.back().object)
+            m_open.back().members.emplace_back(std::move(m_open.back().name), std::move(value));
+        else
+            m_open.back().items.push_back(std::move(value));
+        return true;
+    }
+
+    std::vector<SOpen> m_open;
+    JsonValue m_document;
+};
+
 } // namespace
+
+JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size)
+{
+    CDocumentBuilder builder;
+    JsonValue::sax_parse(data, data + size, &builder);
+    return builder.Take();
+}
 
 void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
 {
@@ -480,7 +616,7 @@ void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
     auto doc = std::make_unique<JsonValue>();
     try
     {
-        *doc = JsonValue::parse(data, data + size);
+        *doc = ParseJsonDocument(data, size);
     }
     catch (const nlohmann::json::exception& e)
     {

@@ -7,10 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 namespace Tarvex::FileIO::detail
 {
+
+// The JSON text as a document, members in the order written; a name an object holds twice
+// keeps its first place and takes its last value. Malformed text throws the JSON library's
+// parse error.
+JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size);
 
 class DataFileState
 {
@@ -95,6 +102,8 @@ public:
 
     JsonWriteFrame& JTop();
     JsonValue& JAdd(const StorageName* name, JsonValue value);
+    // Room for one more member in a JSON object, made without copying the members it holds.
+    static void JMakeRoomForMember(JsonValue& object);
     void JPutNumber(const StorageName* name, double value, int dimension);
     JsonValue JNumber(double value) const;
     JsonValue JFloat(float value) const;

@@ -1,0 +1,245 @@
+// Models of 1000 and 3000 specific buildings or specific utilities, each record on its own
+// displacement line (buildings) or displacement polyline of four vertices (utilities), analysed
+// once under a tunnel so every record holds its movement and damage results, as a user's
+// model does after an analysis.
+//
+// BM_Build makes the model through the model's setters (the lines, polylines and records, no
+// analysis); BM_Save and BM_Open save it and open it again in the binary form (json = 0) and
+// the JSON form (json = 1). Every row must grow linearly with the records: "records/s" stays
+// level from 1000 to 3000 (3000 records may cost at most 3.5 times 1000). "file_bytes" is the
+// size of the saved file. The saves are real ones into a private temporary folder. Freed memory
+// is kept by the process (see main).
+
+#include "bench_files.h"
+#include "bench_tunnels.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/fileio/ModelFile.h"
+#include "groundelcal/model/GroundelData.h"
+#include "groundelcal/model/PrefData.h"
+#include "tvutil/units/Unit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+enum EKind
+{
+    BUILDINGS = 0,
+    UTILITIES = 1
+};
+
+struct SDocument
+{
+    GroundelData data;
+    Tarvex::Data::CHistory history;
+    Tarvex::Data::CUnit units;
+    Groundel::ModelFile::SModel Model() { return {data, history, units}; }
+};
+
+// Record k (from 1) lies across the tunnel 2 m after record k - 1, 40 m long.
+double Along(int k) { return 2.0 * k; }
+
+void AddBuilding(GroundelData& model, int k)
+{
+    Tarvex::Data::CDisplacementLine line;
+    line.SetStart({Along(k), -20.0, 0.0});
+    line.SetEnd({Along(k) + 1.0, 20.0, 0.0});
+    line.SetIntervalsAlongLine(8);
+    model.SetDisplacementLine(k, line);
+
+    CSpecificBuilding building;
+    building.SetName("Building " + std::to_string(k));
+    building.SetLine(k);
+    building.SetLineStart(0.0);
+    building.SetLineEnd(40.0);
+    building.SetHeight(6.0 + k % 5);
+    CBuildingDamageProperties properties = building.GetBuildingDamageProperties();
+    properties.SetVerticalOffsets({0.0, 1.5});
+    building.SetBuildingDamageProperties(properties);
+    model.SetSpecificBuilding(k, building);
+}
+
+void AddUtility(GroundelData& model, int k)
+{
+    Tarvex::Data::CPolylinePlus polyline;
+    polyline.SetPoints({{Along(k), -20.0, -1.0},
+                        {Along(k) + 0.5, -5.0, -1.0},
+                        {Along(k), 5.0, -1.5},
+                        {Along(k) + 0.5, 20.0, -1.5}});
+    model.SetPolyline(k, polyline);
+    Tarvex::Data::CDisplacementPolyline displacement;
+    displacement.SetPolyline(k);
+    displacement.SetIntervalsAlongLine(12);
+    model.SetDisplacementPolyline(k, displacement);
+
+    CSpecificUtility utility("Utility " + std::to_string(k));
+    utility.SetDisplacementDataType(CSpecificUtility::DISPLACEMENT_POLYLINE);
+    utility.SetDisplacementPolyline(k);
+    utility.SetLineStart(0.0);
+    utility.SetLineEnd(40.0);
+    utility.SetUtilityType(k % 2 == 0 ? CUtility::CONTINUOUS : CUtility::JOINTED);
+    utility.SetDimension(1 + k % std::max(1, model.NumUtilityDimensions()));
+    utility.SetCriteria(1 + k % std::max(1, model.NumAcceptanceCriteria()));
+    model.SetSpecificUtility(k, utility);
+}
+
+void Fill(GroundelData& model, EKind kind, int count)
+{
+    // One tunnel 20 m deep under the middle of the rows, passing under all of them.
+    model.SetTunnel(1, BenchTunnel(-50.0, Along(count) + 50.0, 0.0, 20.0));
+    for (int k = 1; k <= count; ++k)
+    {
+        if (kind == BUILDINGS)
+            AddBuilding(model, k);
+        else
+            AddUtility(model, k);
+    }
+}
+
+std::unique_ptr<SDocument> Analysed(EKind kind, int count)
+{
+    auto doc = std::make_unique<SDocument>();
+    Fill(doc->data, kind, count);
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    Tarvex::GroundelSolver solver(&doc->data, &preferences, nullptr, {});
+    if (!solver.Solve() || !doc->data.ResultsExist(-1))
+        std::abort();
+    return doc;
+}
+
+SDocument& Model(EKind kind, int count)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<SDocument>> models;
+    auto& model = models[{kind, count}];
+    if (!model)
+        model = Analysed(kind, count);
+    return *model;
+}
+
+int Records(const GroundelData& data, EKind kind)
+{
+    return kind == BUILDINGS ? data.NumSpecificBuildings() : data.NumSpecificUtilities();
+}
+
+std::filesystem::path PathOf(EKind kind, int form, int count)
+{
+    return BenchFolder() / ((kind == BUILDINGS ? "buildings-" : "utilities-") + std::to_string(count) +
+                       (form == 0 ? ".gnd" : ".json"));
+}
+
+void Report(benchmark::State& state, int records, const std::filesystem::path* path)
+{
+    state.counters["records/s"] = benchmark::Counter(records, benchmark::Counter::kIsIterationInvariantRate);
+    if (path)
+        state.counters["file_bytes"] =
+            benchmark::Counter(static_cast<double>(std::filesystem::file_size(*path)),
+                               benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+
+void BM_Build(benchmark::State& state)
+{
+    const auto kind = static_cast<EKind>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    for (auto _ : state)
+    {
+        auto doc = std::make_unique<SDocument>();
+        Fill(doc->data, kind, count);
+        benchmark::DoNotOptimize(doc->data.NumSpecificUtilities());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    Report(state, count, nullptr);
+}
+
+void BM_Save(benchmark::State& state)
+{
+    const auto kind = static_cast<EKind>(state.range(0));
+    const int form = static_cast<int>(state.range(1));
+    const int count = static_cast<int>(state.range(2));
+    SDocument& doc = Model(kind, count);
+    const std::filesystem::path path = PathOf(kind, form, count);
+    for (auto _ : state)
+    {
+        std::vector<std::string> messages;
+        if (!Groundel::ModelFile::Save(path, doc.Model(), messages))
+            state.SkipWithError("the save failed");
+    }
+    Report(state, count, &path);
+}
+
+void BM_Open(benchmark::State& state)
+{
+    const auto kind = static_cast<EKind>(state.range(0));
+    const int form = static_cast<int>(state.range(1));
+    const int count = static_cast<int>(state.range(2));
+    SDocument& doc = Model(kind, count);
+    const std::filesystem::path path = PathOf(kind, form, count);
+    std::vector<std::string> messages;
+    if (!Groundel::ModelFile::Save(path, doc.Model(), messages))
+        state.SkipWithError("the save failed");
+    for (auto _ : state)
+    {
+        auto read = std::make_unique<SDocument>();
+        if (!Groundel::ModelFile::Open(path, read->Model(), messages) ||
+            Records(read->data, kind) != count || !read->data.ResultsExist(-1))
+            state.SkipWithError("the open failed");
+        state.PauseTiming();
+        read.reset();
+        state.ResumeTiming();
+    }
+    Report(state, count, &path);
+    std::filesystem::remove(path);
+}
+
+void BuildArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"utilities", "records"});
+    for (int kind : {BUILDINGS, UTILITIES})
+        for (int count : {1000, 3000})
+            b->Args({kind, count});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void FileArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"utilities", "json", "records"});
+    for (int kind : {BUILDINGS, UTILITIES})
+        for (int form : {0, 1})
+            for (int count : {1000, 3000})
+                b->Args({kind, form, count});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Build)->Apply(BuildArguments);
+BENCHMARK(BM_Save)->Apply(FileArguments);
+BENCHMARK(BM_Open)->Apply(FileArguments);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Freed memory stays with the process: otherwise the larger models hand their pages back to
+    // the system after every iteration and fault them in again in the next, while the smaller
+    // ones reuse theirs, and the rows would compare page faults rather than the work done.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(BenchFolder(), ignored);
+    return 0;
+}
