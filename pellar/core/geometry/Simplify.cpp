@@ -16,6 +16,11 @@ namespace
 constexpr std::size_t kBuckets = 101;
 // Past this many nodes the grid is no resampling any more, whatever the target asks.
 constexpr double kMaxNodes = 1e8;
+// A face is listed in every bucket its plan box touches. Faces of a surface are small beside
+// a bucket, so a few entries each; faces that each span the whole plan (a drawing of one block
+// inserted many times over itself) would be listed once per bucket, so the lists have a budget
+// past which the faces are no surface to resample.
+constexpr std::size_t kMaxBucketEntries = std::size_t(1) << 26;
 
 using Triangle = std::array<Vec3<double>, 3>;
 
@@ -93,14 +98,22 @@ LandXMLData::ImportedMesh LandXMLData::Simplify(const ImportedMesh& mesh, int ta
 
     const double cw = W / 100.0;
     const double ch = H / 100.0;
-    std::vector<std::vector<Triangle>> buckets(kBuckets * kBuckets);
+    // The usable faces in their order (the first that holds a point gives its level), each with
+    // the buckets its plan box touches; counted before anything is listed.
+    struct SPlaced
+    {
+        Triangle t;
+        std::size_t cFirst, cLast, rFirst, rLast;
+    };
+    std::vector<SPlaced> placed;
+    std::size_t entries = 0;
     for (const auto& face : mesh.faces)
     {
         if (!FaceUsable(mesh, face))
         {
             continue;
         }
-        Triangle t{mesh.points.at(face[0]), mesh.points.at(face[1]), mesh.points.at(face[2])};
+        const Triangle t{mesh.points.at(face[0]), mesh.points.at(face[1]), mesh.points.at(face[2])};
         double c0 = 1e300, c1 = -1e300, r0 = 1e300, r1 = -1e300;
         for (const auto& p : t)
         {
@@ -111,13 +124,28 @@ LandXMLData::ImportedMesh LandXMLData::Simplify(const ImportedMesh& mesh, int ta
             r0 = std::min(r0, r);
             r1 = std::max(r1, r);
         }
-        const std::size_t cFirst = ClampBucket(std::trunc(c0)), cLast = ClampRoundedBucket(c1);
-        const std::size_t rFirst = ClampBucket(std::trunc(r0)), rLast = ClampRoundedBucket(r1);
-        for (std::size_t c = cFirst; c <= cLast; ++c)
+        const SPlaced box{t, ClampBucket(std::trunc(c0)), ClampRoundedBucket(c1), ClampBucket(std::trunc(r0)),
+                          ClampRoundedBucket(r1)};
+        if (box.cLast < box.cFirst || box.rLast < box.rFirst)
         {
-            for (std::size_t r = rFirst; r <= rLast; ++r)
+            continue;
+        }
+        entries += (box.cLast - box.cFirst + 1) * (box.rLast - box.rFirst + 1);
+        if (entries > kMaxBucketEntries)
+        {
+            return out;
+        }
+        placed.push_back(box);
+    }
+    std::vector<std::vector<std::uint32_t>> buckets(kBuckets * kBuckets);
+    for (std::uint32_t number = 0; number < placed.size(); ++number)
+    {
+        const SPlaced& face = placed[number];
+        for (std::size_t c = face.cFirst; c <= face.cLast; ++c)
+        {
+            for (std::size_t r = face.rFirst; r <= face.rLast; ++r)
             {
-                buckets[c * kBuckets + r].push_back(t);
+                buckets[c * kBuckets + r].push_back(number);
             }
         }
     }
@@ -132,8 +160,9 @@ LandXMLData::ImportedMesh LandXMLData::Simplify(const ImportedMesh& mesh, int ta
             const auto& bucket =
                 buckets[ClampBucket(std::trunc((x - m_dMinX) / cw)) * kBuckets + ClampBucket(std::trunc((y - m_dMinY) / ch))];
             int id = -1;
-            for (const Triangle& t : bucket)
+            for (const std::uint32_t number : bucket)
             {
+                const Triangle& t = placed[number].t;
                 if (!Contains(t, x, y))
                 {
                     continue;
