@@ -1,6 +1,7 @@
 # Run after a window-test program is built: lists its GoogleTest suites and writes one CTest
 # test per suite into CTEST_FILE (read by ctest through TEST_INCLUDE_FILES), each started
-# through TEST_LAUNCHER (a display and a session bus of its own).
+# through TEST_LAUNCHER (a display and a session bus of its own), with the environment that the
+# including file sets in GROUNDEL_TEST_ENVIRONMENT.
 execute_process(COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
@@ -14,7 +15,8 @@ foreach(line IN LISTS lines)
     set(suite ${CMAKE_MATCH_1})
     string(APPEND content
       "add_test([=[${TEST_NAME}.${suite}]=] [==[${TEST_LAUNCHER}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([=[${TEST_NAME}.${suite}]=] PROPERTIES LABELS [==[${TEST_LABELS}]==] WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==])\n")
+      "set_tests_properties([=[${TEST_NAME}.${suite}]=] PROPERTIES LABELS [==[${TEST_LABELS}]==] WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
+      "  ENVIRONMENT \"\${GROUNDEL_TEST_ENVIRONMENT}\")\n")
   endif()
 endforeach()
 file(WRITE ${CTEST_FILE} "${content}")

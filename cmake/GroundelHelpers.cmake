@@ -153,9 +153,31 @@ function(groundel_window_test_main)
   target_compile_options(groundel_window_test_main PRIVATE ${GROUNDEL_TEST_COMPILE_OPTIONS})
 endfunction()
 
+# groundel_test_environment()
+# Gives every test of the current folder the environment the build asks for
+# (GROUNDEL_TEST_ENVIRONMENT: the sanitizers' options in a sanitizer build), once the folder is
+# read to its end, so that tests added after the call get it too. Window-test suites, found
+# only after their program is built, take it in groundel_discover_suites.
+function(groundel_test_environment)
+  get_property(done DIRECTORY PROPERTY GROUNDEL_TEST_ENVIRONMENT_SET)
+  if(done OR NOT GROUNDEL_TEST_ENVIRONMENT)
+    return()
+  endif()
+  set_property(DIRECTORY PROPERTY GROUNDEL_TEST_ENVIRONMENT_SET TRUE)
+  cmake_language(DEFER CALL _groundel_apply_test_environment)
+endfunction()
+
+function(_groundel_apply_test_environment)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ${GROUNDEL_TEST_ENVIRONMENT})
+  endif()
+endfunction()
+
 # groundel_add_tests(<name> [WX] SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
 #                    [UNITY_BATCH <files per batch>])
 # Builds one GoogleTest program from a library's tests/ folder and registers it with CTest,
+# the headless ones also as parts of the target headless_tests (the top CMakeLists.txt),
 # carrying the given labels (gui: window tests, each suite on a display and session bus of its own).
 # WX: the program includes wxWidgets, and reuses the precompiled header that holds it.
 # A process start costs more than most cases take (0.2-0.3 s of loading and relocating the
@@ -167,6 +189,7 @@ function(groundel_add_tests name)
     return()
   endif()
   cmake_parse_arguments(ARG "WX" "UNITY_BATCH" "SOURCES;LIBS;LABELS" ${ARGN})
+  groundel_test_environment()
   add_executable(${name} ${ARG_SOURCES})
   groundel_unity(${name} LIGHT BATCH ${ARG_UNITY_BATCH})
   # Window tests start from a main of their own, which turns every wx assertion into a failure.
@@ -192,6 +215,7 @@ function(groundel_add_tests name)
     groundel_discover_suites(${name} "${ARG_LABELS}")
     return()
   endif()
+  set_property(GLOBAL APPEND PROPERTY GROUNDEL_HEADLESS_TEST_PROGRAMS ${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
@@ -217,11 +241,14 @@ function(groundel_discover_suites name labels)
     VERBATIM)
   # Until the program is built there is nothing to list; ctest then reports it as not built.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  # The suites' lines read the environment from this variable.
   file(WRITE ${include_file}
+    "set(GROUNDEL_TEST_ENVIRONMENT [==[${GROUNDEL_TEST_ENVIRONMENT}]==])\n"
     "if(EXISTS [==[${ctest_file}]==])\n"
     "  include([==[${ctest_file}]==])\n"
     "else()\n"
     "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\n"
+    "  set_tests_properties([=[${name}_NOT_BUILT]=] PROPERTIES LABELS [==[${labels}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -323,6 +323,14 @@ void CDlgBackgPolyBase::AddPointList(Tarvex::CTableDlg& table, wxSizer* body)
     body->Add(row, 1, wxEXPAND | wxTOP, FromDIP(6));
 }
 
+void CDlgBackgPolyBase::DetachPointList()
+{
+    if (m_grid)
+    {
+        m_grid->Detach();
+    }
+}
+
 void CDlgBackgPolyBase::OnPaintPreview()
 {
     wxPaintDC dc(m_preview);

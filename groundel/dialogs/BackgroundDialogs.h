@@ -96,6 +96,9 @@ protected:
     CDlgBackgPolyBase(wxWindow* parent, int record, const char* kind, int helpContext,
                       std::vector<Vec3<double>> points, wxColour line);
     void AddPointList(Tarvex::CTableDlg& table, wxSizer* body);
+    // The point list's window goes with the dialog's children, after the table it shows, which
+    // a derived dialog holds: each lets go of its table first.
+    void DetachPointList();
 
 private:
     void OnPaintPreview();
@@ -112,6 +115,7 @@ class CDlgBackgPolylineData : public CDlgBackgPolyBase
 public:
     CDlgBackgPolylineData(int record, const Tarvex::Data::CDXFPolyline& polyline, const Tarvex::Data::CUnit& units,
                           int helpContext, wxWindow* parent);
+    ~CDlgBackgPolylineData() override { DetachPointList(); }
 
 private:
     Tables::CTableDlgBackgPolyCoords m_coords;
@@ -122,6 +126,7 @@ class CDlgBackgLWPolylineData : public CDlgBackgPolyBase
 public:
     CDlgBackgLWPolylineData(int record, const Tarvex::Data::CDXFLWPolyline& polyline,
                             const Tarvex::Data::CUnit& units, int helpContext, wxWindow* parent);
+    ~CDlgBackgLWPolylineData() override { DetachPointList(); }
 
 private:
     Tables::CTableDlgBackgLWPolyCoords m_coords;

@@ -27,7 +27,8 @@ protected:
     double Factor() const { return m_units.Conversion(Tarvex::dimLength); }
 
 private:
-    const Tarvex::Data::CUnit& m_units;
+    // A copy: a caller may hand the units of a value that is gone before the table is drawn.
+    Tarvex::Data::CUnit m_units;
     bool m_withZ;
     int m_helpContext;
 };

@@ -63,16 +63,36 @@ private:
 
 int CTableGridAdapter::GetNumberRows()
 {
+    if (m_detached)
+    {
+        return m_rows;
+    }
     return HeaderRows() + m_core.GetTotalRecs() + (m_core.HasAppendRow() ? 1 : 0);
 }
 
 int CTableGridAdapter::GetNumberCols()
 {
-    return m_core.GetTotalFields() + 1;
+    return m_detached ? m_cols : m_core.GetTotalFields() + 1;
+}
+
+void CTableGridAdapter::Detach()
+{
+    if (m_detached)
+    {
+        return;
+    }
+    m_headerRows = HeaderRows();
+    m_rows = GetNumberRows();
+    m_cols = GetNumberCols();
+    m_detached = true;
 }
 
 wxString CTableGridAdapter::GetValue(int row, int col)
 {
+    if (m_detached)
+    {
+        return wxString();
+    }
     if (row < HeaderRows())
     {
         for (const auto& h : m_core.HeaderCells())
@@ -136,6 +156,7 @@ void CTableGrid::Detach()
     if (!m_detached)
     {
         m_core.SetChangedCallback({});
+        m_adapter->Detach();
         m_detached = true;
     }
 }

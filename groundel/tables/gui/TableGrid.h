@@ -24,13 +24,20 @@ public:
     void SetValue(int row, int col, const wxString& value) override;
     bool IsEmptyCell(int row, int col) override { return GetValue(row, col).empty(); }
 
-    int HeaderRows() const { return m_core.HeaderRows(); }
+    int HeaderRows() const { return m_detached ? m_headerRows : m_core.HeaderRows(); }
     // Grid row of record n, and back (0 for a header row).
     int RowOfRecord(int n) const { return HeaderRows() + n - 1; }
     int RecordOfRow(int row) const { return row - HeaderRows() + 1; }
+    // The table is about to go while the window may still paint: from now on the shape is the
+    // last one seen and the cells are blank.
+    void Detach();
 
 private:
     Tarvex::CTableCore& m_core;
+    bool m_detached = false;
+    int m_headerRows = 0;
+    int m_rows = 0;
+    int m_cols = 0;
 };
 
 class CTableGrid : public wxGrid

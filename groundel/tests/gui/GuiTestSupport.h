@@ -25,6 +25,7 @@
 #include <functional>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 namespace Groundel::Tables
 {
@@ -98,6 +99,21 @@ inline bool RenderGrid(wxGrid* grid, const std::string& name)
     return bitmap.ConvertToImage().SaveFile(wxString((ScreenshotDir() / name).string()), wxBITMAP_TYPE_PNG);
 }
 
+// The timers of WhenDialogShown still waiting or not yet deleted: the session deletes those
+// that a test leaves (a dialog that never came, a deletion queued as the test ended).
+inline std::vector<wxTimer*>& DialogWaiters()
+{
+    static std::vector<wxTimer*> waiters;
+    return waiters;
+}
+
+inline void DeleteDialogWaiter(wxTimer* timer)
+{
+    auto& waiters = DialogWaiters();
+    waiters.erase(std::remove(waiters.begin(), waiters.end(), timer), waiters.end());
+    delete timer;
+}
+
 // The program started in this process on a model, in a private home; closed again at the end.
 class CProgramSession
 {
@@ -142,6 +158,10 @@ public:
             PumpEvents([] { return wxTheApp->GetTopWindow() == nullptr; }, 3000);
             m_app->OnExit();
         }
+        while (!DialogWaiters().empty())
+        {
+            DeleteDialogWaiter(DialogWaiters().back());
+        }
         wxEntryCleanup();
         std::filesystem::remove_all(m_home);
     }
@@ -174,6 +194,7 @@ private:
 template <class Dialog> void WhenDialogShown(std::function<void(Dialog&)> act)
 {
     auto* timer = new wxTimer;
+    DialogWaiters().push_back(timer);
     timer->Bind(wxEVT_TIMER,
                 [timer, act](wxTimerEvent&)
                 {
@@ -185,7 +206,7 @@ template <class Dialog> void WhenDialogShown(std::function<void(Dialog&)> act)
                             // The timer goes only once `act` is done: an act that pumps events
                             // (a screenshot) would otherwise run on after its own closure.
                             act(*dialog);
-                            wxTheApp->CallAfter([timer] { delete timer; });
+                            wxTheApp->CallAfter([timer] { DeleteDialogWaiter(timer); });
                             return;
                         }
                     }

@@ -74,8 +74,9 @@ TEST(ResultChartFrame, ShowsTheToolBarOnlyWhenTheChartFilledIt)
         EXPECT_TRUE(filled->GetToolBarMultiDroplist()->IsShown());
         EXPECT_EQ(filled->AcceptedSelections(), (std::vector<int>{0, 0}));
 
-        empty->Destroy();
-        filled->Destroy();
+        // Closed, as the user closes them: each frame deletes its view.
+        empty->Close(true);
+        filled->Close(true);
         PumpEvents(100);
         parent->Destroy();
         PumpEvents(100);

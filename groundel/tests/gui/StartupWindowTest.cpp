@@ -93,7 +93,8 @@ TEST(StartupProgram, StopsCleanlyAndLeavesNoBackups)
         ::_exit(127);
     }
     const fs::path backups = home / "state" / "groundel" / "backups";
-    for (int i = 0; i < 300 && FilesBelow(backups) == 0; ++i)
+    // Up to 30 s: a sanitizer build on a busy machine takes several seconds to start.
+    for (int i = 0; i < 1500 && FilesBelow(backups) == 0; ++i)
     {
         wxMilliSleep(20);
     }

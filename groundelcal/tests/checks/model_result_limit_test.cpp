@@ -16,6 +16,20 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GROUNDEL_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GROUNDEL_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if GROUNDEL_TEST_UNDER_ASAN
+#include <atomic>
+// The sanitizer runtime's allocation hooks (its headers do not declare them everywhere).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
 using namespace checks_test;
 using Tarvex::Data::CDisplacementGrid;
 using Tarvex::Data::CDisplacementLine;
@@ -52,6 +66,7 @@ CDisplacementLine Line(int intervals)
     return line;
 }
 
+#if !GROUNDEL_TEST_UNDER_ASAN
 // Virtual memory the process has mapped now, in bytes.
 rlim_t MappedBytes()
 {
@@ -69,6 +84,7 @@ rlim_t MappedBytes()
     }
     return 0;
 }
+#endif
 
 TEST(ResultLimit, FiguresReadAsUsersReadLargeCounts)
 {
@@ -172,10 +188,30 @@ enum EChild
     kLimitIneffective
 };
 
+#if GROUNDEL_TEST_UNDER_ASAN
+// Bytes the child has asked for since the hook went in; opening, checking and refusing the model
+// ask for a few megabytes in all, sizing the grid for gigabytes at once.
+std::atomic<std::size_t> g_allocated{0};
+constexpr std::size_t kAllocationBudget = std::size_t{64} << 20;
+void CountAllocation(const volatile void*, std::size_t size)
+{
+    if (g_allocated.fetch_add(size, std::memory_order_relaxed) + size > kAllocationBudget)
+        std::_Exit(kOutOfMemory);
+}
+void CountNothing(const volatile void*) {} // the runtime takes the two hooks together
+#endif
+
 // In a child process whose address space may grow by only 64 MB beyond what is mapped now:
 // open the model file, run the checks and then the solver as a caller that skipped them would.
 void OpenAndAnalyseUnderMemoryLimit(const fs::path& path, const std::string& expected)
 {
+#if GROUNDEL_TEST_UNDER_ASAN
+    // The sanitizer reserves its heap as address space up front and ends the process when an
+    // allocation fails, so an address-space limit proves nothing here: its allocation hook
+    // counts what is asked for instead, and ends the child as running out would.
+    if (!__sanitizer_install_malloc_and_free_hooks(CountAllocation, CountNothing))
+        std::_Exit(kLimitIneffective);
+#else
     const rlim_t room = MappedBytes() + (rlim_t{64} << 20);
     const rlimit limit{room, room};
     ::setrlimit(RLIMIT_AS, &limit);
@@ -190,6 +226,7 @@ void OpenAndAnalyseUnderMemoryLimit(const fs::path& path, const std::string& exp
     catch (const std::bad_alloc&)
     {
     }
+#endif
     try
     {
         GroundelData data;

@@ -1125,7 +1125,10 @@ void CDataFile::ReadDoubles(const StorageName& name, std::vector<double>& values
     values.resize(count);
     const std::uint8_t* bytes = s.F().Data().data() + s.Pos();
     if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(values.data(), bytes, values.size() * sizeof(double));
+    {
+        if (count > 0) // an empty vector's data() may be null, which memcpy must not be given
+            std::memcpy(values.data(), bytes, values.size() * sizeof(double));
+    }
     else
         for (std::uint32_t i = 0; i < count; ++i)
             values[i] = codec::DecodeLE<double>(bytes + std::size_t{i} * sizeof(double));

@@ -236,8 +236,9 @@ TEST(DroplistFrame, RejectedStepSpringsBackAndCorrectionsAreAccepted)
     EXPECT_FALSE(DroplistFrameRelayout(false, 0, 600));
 
     SaveScreenshot(parent, "droplist-frame.png");
-    // Child frames go before their parent, as the document manager closes them.
-    frame->Destroy();
+    // Child frames go before their parent, as the document manager closes them; closing, not
+    // destroying, lets the frame delete its view.
+    frame->Close(true);
     PumpEvents(100);
     parent->Destroy();
     PumpEvents(100);

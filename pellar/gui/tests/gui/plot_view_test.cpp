@@ -110,9 +110,10 @@ std::vector<std::uint8_t> PlanBitmap(int w, int h)
 {
     const std::size_t stride = (w * 3 + 3) / 4 * 4;
     std::vector<std::uint8_t> b(54 + stride * h, 0xFF);
+    // n little-endian bytes of v; past its four bytes, zeros.
     const auto put = [&b](std::size_t at, std::uint32_t v, int n) {
         for (int k = 0; k < n; ++k)
-            b[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+            b[at + k] = k < 4 ? static_cast<std::uint8_t>(v >> (8 * k)) : 0;
     };
     put(0, 'B' | ('M' << 8), 2);
     put(2, static_cast<std::uint32_t>(b.size()), 4);
@@ -165,18 +166,11 @@ protected:
         s_home = fs::temp_directory_path() / ("plot-gui-" + std::to_string(::getpid()));
         fs::create_directories(s_home);
         ::setenv("XDG_CONFIG_HOME", (s_home / "config").c_str(), 1);
-        ::setenv("GDK_BACKEND", "x11", 0);
-        static int argc = 1;
-        static char name[] = "plot_view_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-        wxInitAllImageHandlers();
+        // The toolkit is started once for the whole program (SharedWindowsTest.cpp): starting
+        // it again registers its modules twice and loses the first set.
     }
     static void TearDownTestSuite()
     {
-        wxEntryCleanup();
         fs::remove_all(s_home);
     }
     void SetUp() override
