@@ -287,6 +287,17 @@ void COpenGLView::GetDeflectedGridCoordinates(int i, std::vector<SNode>& out) co
     }
 }
 
+void COpenGLView::DrawVertexArray(unsigned mode, const std::vector<float>& xyz)
+{
+    if (xyz.size() < 3)
+        return;
+    // Recorded into the list at once: the list keeps its own copy of the vertices.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(xyz.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void COpenGLView::DrawDisplacementGrids(bool blend)
 {
     if (!m_model || !m_settings)
@@ -295,19 +306,6 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
     const int style = m_settings->GetContourStyle();
     const bool contoured = style == 1 || style == 2;
     glDisable(GL_LIGHTING);
-
-    const auto cellLoop = [&](const std::vector<Vec3<double>>& p, int a, int c) {
-        for (int j = 0; j + 1 < a; ++j)
-            for (int m = 0; m + 1 < c; ++m)
-            {
-                glBegin(GL_LINE_LOOP);
-                Vertex(p[static_cast<std::size_t>(j * c + m)]);
-                Vertex(p[static_cast<std::size_t>((j + 1) * c + m)]);
-                Vertex(p[static_cast<std::size_t>((j + 1) * c + m + 1)]);
-                Vertex(p[static_cast<std::size_t>(j * c + m + 1)]);
-                glEnd();
-            }
-    };
 
     if (undeflected)
     {
@@ -319,13 +317,23 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             const int a = grid.NumI();
             const int c = grid.NumJ();
             std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+            SGridArrays& kept = m_gridArrays[g];
+            const SGridArraysKey outlineKey{m_dataChange, 0, 0, 0, 0, 0, false, m_axisScale};
             std::vector<Vec3<double>> scaled;
-            for (const auto& p : plain)
-                scaled.push_back(Scaled(p));
+            if (nodes || !(kept.outlineKey == outlineKey) || kept.outline.empty())
+                for (const auto& p : plain)
+                    scaled.push_back(Scaled(p));
+            if (!(kept.outlineKey == outlineKey) || kept.outline.empty())
+            {
+                ++m_gridArrayBuilds;
+                kept.outline = Vistane::CellOutlineSegments(scaled, {a, c});
+                kept.outlineKey = outlineKey;
+            }
             std::vector<SNode> moved;
-            GetDeflectedGridCoordinates(g, moved);
+            if (values && !deflected)
+                GetDeflectedGridCoordinates(g, moved);
             SetMaterialColour(deflected || contoured ? kGrey : kBlue);
-            cellLoop(scaled, a, c);
+            DrawVertexArray(GL_LINES, kept.outline);
             if (nodes)
                 for (const auto& p : scaled)
                     NodeMarker(p);
@@ -391,54 +399,41 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             if (levels.Valid())
             {
                 const bool fill = style == 1;
-                std::vector<ContourPolygon> pieces;
-                for (int j = 0; j + 1 < a; ++j)
-                    for (int m = 0; m + 1 < c; ++m)
+                SGridArrays& kept = m_gridArrays[g];
+                const SGridArraysKey key{m_dataChange, stage, type, lo, hi, interval, fill, m_axisScale};
+                if (!kept.contoured || !(kept.contourKey == key))
+                {
+                    // Every cell of a big grid, traced once per change, on all cores.
+                    ++m_gridArrayBuilds;
+                    Vistane::SGridContourInput input;
+                    input.shape = {a, c};
+                    input.nodes = plain;
+                    input.values.resize(moved.size());
+                    input.valid.resize(plain.size());
+                    for (std::size_t k = 0; k < moved.size(); ++k)
+                        input.values[k] = moved[k].value;
+                    for (std::size_t k = 0; k < plain.size(); ++k)
+                        input.valid[k] = IsPointLocationValid(plain[k]);
+                    input.levels = levels.Levels();
+                    input.interval = levels.Interval();
+                    input.fill = fill;
+                    for (int axis = 0; axis < 3; ++axis)
+                        input.scale[axis] = m_axisScale[static_cast<std::size_t>(axis)];
+                    kept.contoured = Vistane::ContourArrays(input, kept.contours);
+                    kept.contourKey = key;
+                }
+                for (const Vistane::SLevelArrays& band : kept.contours)
+                {
+                    SetMaterialColour(levels.ColourOf(band.level));
+                    if (fill)
                     {
-                        if (!accepted(j, m))
-                            continue;
-                        const Vec3<double> corners[4] = {plain[node(j, m)], plain[node(j, m + 1)],
-                                                         plain[node(j + 1, m + 1)], plain[node(j + 1, m)]};
-                        const double v[4] = {moved[node(j, m)].value, moved[node(j, m + 1)].value,
-                                             moved[node(j + 1, m + 1)].value, moved[node(j + 1, m)].value};
-                        for (double level : levels.Levels())
-                        {
-                            SetMaterialColour(levels.ColourOf(level));
-                            if (v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0 && 0 <= level &&
-                                level < levels.Interval())
-                            {
-                                if (fill)
-                                {
-                                    glBegin(GL_POLYGON);
-                                    for (const auto& p : corners)
-                                        Vertex(Scaled(p));
-                                    glEnd();
-                                }
-                                continue;
-                            }
-                            pieces.clear();
-                            GeoContour3DPlanarRectangle(pieces, corners, v, level, levels.Interval(), fill);
-                            for (const ContourPolygon& piece : pieces)
-                            {
-                                if (fill)
-                                {
-                                    glBegin(GL_POLYGON);
-                                    for (const auto& p : piece)
-                                        Vertex(Scaled(p));
-                                    glEnd();
-                                }
-                                else if (piece.size() == 2)
-                                {
-                                    glLineWidth(2.0f);
-                                    glBegin(GL_LINES);
-                                    Vertex(Scaled(piece[0]));
-                                    Vertex(Scaled(piece[1]));
-                                    glEnd();
-                                    glLineWidth(1.0f);
-                                }
-                            }
-                        }
+                        DrawVertexArray(GL_TRIANGLES, band.vertices);
+                        continue;
                     }
+                    glLineWidth(2.0f);
+                    DrawVertexArray(GL_LINES, band.vertices);
+                    glLineWidth(1.0f);
+                }
                 const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(type)) : 1.0;
                 const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
                 m_contourLegend = levels.LegendRows(
