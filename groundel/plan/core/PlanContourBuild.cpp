@@ -3,13 +3,15 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvdata/geometry/Contour.h"
 #include "tvdata/model/Spectrum.h"
+#include "vistane/core/view/ParallelParts.h"
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 namespace Groundel::Plan
 {
+
+using Vistane::ForEachPart;
 
 SContourInput ContourInput(const GroundelData& d, const SContourKey& key)
 {
@@ -59,30 +61,11 @@ struct SPart
     bool traced = false;
 };
 
-// Runs `body(part)` for parts 0 .. parts - 1 on `threads` threads; the calling thread is one.
-void ForEachPart(int parts, unsigned threads, const std::function<void(int)>& body)
-{
-    std::atomic<int> next{0};
-    const auto work = [&]
-    {
-        for (int p = next++; p < parts; p = next++)
-            body(p);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (auto& t : helpers)
-        t.join();
-}
-
 } // namespace
 
 std::optional<SContourBuild> BuildContours(const SContourInput& in, unsigned threads,
                                            const std::atomic<bool>* cancel, const std::function<void(int)>& progress)
 {
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     SContourBuild build;
     build.key = in.key;

@@ -1,10 +1,10 @@
 #include "vistane/core/view/GridArrays.h"
 
+#include "vistane/core/view/ParallelParts.h"
+
 #include "tvdata/geometry/Contour.h"
 
 #include <algorithm>
-#include <functional>
-#include <thread>
 
 namespace Vistane
 {
@@ -16,26 +16,6 @@ void Put(std::vector<float>& out, const Vec3<double>& p)
     out.push_back(static_cast<float>(p.x));
     out.push_back(static_cast<float>(p.y));
     out.push_back(static_cast<float>(p.z));
-}
-
-// Runs body(part) for parts 0 .. parts - 1 on `threads` threads, the calling one among them.
-void ForEachPart(int parts, unsigned threads, const std::function<void(int)>& body)
-{
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max(parts, 1)));
-    std::atomic<int> next{0};
-    const auto work = [&]
-    {
-        for (int p = next++; p < parts; p = next++)
-            body(p);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (auto& t : helpers)
-        t.join();
 }
 
 constexpr int kRowsPerPart = 16;
