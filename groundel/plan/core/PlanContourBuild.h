@@ -89,4 +89,8 @@ std::optional<SContourBuild> BuildContours(const SContourInput& input, unsigned 
                                            const std::atomic<bool>* cancel = nullptr,
                                            const std::function<void(int)>& progress = {});
 
+// The same pieces traced as the paint once did it, cell after cell on one thread, reading the
+// model itself: the reference the builds are checked and measured against.
+SContourBuild TraceCellByCell(const GroundelData& data, const SContourKey& key);
+
 } // namespace Groundel::Plan

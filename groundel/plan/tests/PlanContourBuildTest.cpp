@@ -50,50 +50,6 @@ GroundelData TroughModel(int line, int extrusion, int direction = 1)
     return model;
 }
 
-// The pieces as the paint traced them, cell after cell, from the model itself.
-SContourBuild TracedInPaint(const GroundelData& d, const SContourKey& key)
-{
-    SContourBuild out;
-    const auto& g = d.GetDisplacementGrid(key.grid);
-    std::vector<double> values;
-    for (int k = 0; k < g.NumResults(key.stage); ++k)
-        if (g.HasResultAtIndex(key.stage, k) &&
-            !d.IsPointInAnyExcavation(g.GetResultFromIndex(key.stage, k).GetPoint(), key.stage))
-            values.push_back(ResultValue(g.GetResultFromIndex(key.stage, k), key.type, key.displacementFactor));
-    out.ranged = ComputeContourRange(values, key.storedInterval, out.range);
-    out.plan = PlanLevels(out.range);
-    const SGridFrame f = FrameOf(g);
-    const auto point = [&](int k) { return g.GetResultFromIndex(key.stage, k).GetPoint(); };
-    const auto value = [&](int k)
-    { return ResultValue(g.GetResultFromIndex(key.stage, k), key.type, key.displacementFactor); };
-    for (int m = 0; m < g.NumResults(key.stage) - f.e - 1; ++m)
-    {
-        bool hole = false;
-        for (int k : {m, m + 1, m + f.e, m + f.e + 1})
-        {
-            const auto p = point(k);
-            hole = hole || d.IsPointInAnyExcavation({static_cast<float>(p.x), static_cast<float>(p.y),
-                                                     static_cast<float>(p.z)},
-                                                    key.stage);
-        }
-        if (hole || IsEdgeBase(f, point(m)))
-            continue;
-        const SCell cell = BuildCell(f, m, key.lengthFactor, point, value);
-        SContourCell box{cell.p[0].x, cell.p[2].y, cell.p[2].x, cell.p[0].y,
-                         static_cast<std::uint32_t>(out.pieces.size()), 0};
-        for (const STraced& t : TraceCell(cell, out.plan, key.fill))
-        {
-            out.pieces.push_back({static_cast<std::uint32_t>(out.points.size()),
-                                  static_cast<std::uint32_t>(t.points.size()), t.colour, t.level});
-            out.points.insert(out.points.end(), t.points.begin(), t.points.end());
-        }
-        box.endPiece = static_cast<std::uint32_t>(out.pieces.size());
-        if (box.endPiece > box.firstPiece)
-            out.cells.push_back(box);
-    }
-    return out;
-}
-
 void ExpectSame(const SContourBuild& a, const SContourBuild& b)
 {
     EXPECT_EQ(a.ranged, b.ranged);
@@ -155,7 +111,7 @@ TEST(PlanContourBuild, TracesWhatThePaintTracedOnAnyNumberOfThreads)
         key.lengthFactor = 1000.0;
         key.displacementFactor = 1000.0;
         key.fill = c.fill;
-        const SContourBuild expected = TracedInPaint(model, key);
+        const SContourBuild expected = TraceCellByCell(model, key);
         ASSERT_TRUE(expected.ranged);
         ASSERT_GT(expected.pieces.size(), 100u);
         const SContourInput input = ContourInput(model, key);

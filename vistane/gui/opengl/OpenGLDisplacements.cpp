@@ -326,7 +326,7 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             if (!(kept.outlineKey == outlineKey) || kept.outline.empty())
             {
                 ++m_gridArrayBuilds;
-                kept.outline = Vistane::CellOutlineSegments(scaled, {a, c});
+                kept.outline = Vistane::CellOutlineSegments(scaled, {a, c}, 1);
                 kept.outlineKey = outlineKey;
             }
             std::vector<SNode> moved;
