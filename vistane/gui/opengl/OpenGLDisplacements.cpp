@@ -105,11 +105,34 @@ bool COpenGLView::IsDisplacementPolylineToBeDrawn(int i) const
            m_model->GetDisplacementPolyline(i).GetShow();
 }
 
+bool COpenGLView::MinMaxResults(int type, int pointType, int stage, double& min, double& max)
+{
+    for (const SMinMax& kept : m_minMaxKept)
+        if (kept.dataChange == m_dataChange && kept.model == m_model && kept.type == type &&
+            kept.step == m_timeStep && kept.pointType == pointType && kept.stage == stage)
+        {
+            if (kept.found)
+                min = kept.min, max = kept.max;
+            return kept.found;
+        }
+    // Gone stale with the model: only what this version of it gave is kept.
+    std::erase_if(m_minMaxKept, [this](const SMinMax& kept) { return kept.dataChange != m_dataChange; });
+    SMinMax found{m_dataChange, m_model, type, m_timeStep, pointType, stage, false, 0.0, 0.0};
+    double lo = min, hi = max;
+    found.found = m_model && m_model->GetMinMaxResultsValues(type, false, lo, hi, m_timeStep, pointType, stage);
+    found.min = lo;
+    found.max = hi;
+    m_minMaxKept.push_back(found);
+    if (found.found)
+        min = lo, max = hi;
+    return found.found;
+}
+
 void COpenGLView::SetDeformationScale()
 {
     double min = 0.0;
     double max = 0.0;
-    if (m_model && m_model->GetMinMaxResultsValues(ResultType(), false, min, max, m_timeStep, 5) && max != 0.0)
+    if (m_model && MinMaxResults(ResultType(), 5, -1, min, max) && max != 0.0)
     {
         m_deflectionScale = m_nav.zoom * 0.5 / std::max(std::abs(min), std::abs(max));
     }
@@ -279,12 +302,16 @@ void COpenGLView::GetDeflectedGridCoordinates(int i, std::vector<SNode>& out) co
         return;
     const int style = m_settings ? m_settings->GetContourStyle() : 0;
     const bool contoured = style == 1 || style == 2;
-    const std::vector<GeoDispResult> results = grid.GetResults(ResultStage());
-    for (std::size_t k = 0; k < results.size() && k < out.size(); ++k)
-    {
-        const auto shown = DisplayedResult(results[k], type, m_deflectionScale);
-        out[k] = {Scaled(results[k].GetPoint()) + (contoured ? Vec3<double>() : shown.deflection), shown.value};
-    }
+    std::size_t k = 0;
+    grid.ForEachResult(ResultStage(),
+                       [&](const GeoDispResult& result)
+                       {
+                           if (k >= out.size())
+                               return;
+                           const auto shown = DisplayedResult(result, type, m_deflectionScale);
+                           out[k++] = {Scaled(result.GetPoint()) + (contoured ? Vec3<double>() : shown.deflection),
+                                       shown.value};
+                       });
 }
 
 void COpenGLView::DrawVertexArray(unsigned mode, const std::vector<float>& xyz)
@@ -368,16 +395,19 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
         }
         double min = std::numeric_limits<double>::max();
         double max = -std::numeric_limits<double>::max();
-        m_model->GetMinMaxResultsValues(type, false, min, max, m_timeStep, 3, -1);
+        MinMaxResults(type, 3, -1, min, max);
         const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+        // The shown values of every node: read only when the kept arrays will not do.
         std::vector<SNode> moved;
-        GetDeflectedGridCoordinates(g, moved);
+        const bool sized = plain.size() == static_cast<std::size_t>(a) * static_cast<std::size_t>(c);
+        if (sized && deflected)
+            GetDeflectedGridCoordinates(g, moved);
         const auto node = [&](int j, int m) { return static_cast<std::size_t>(j * c + m); };
         const auto accepted = [&](int j, int m) {
             return IsPointLocationValid(plain[node(j, m)]) && IsPointLocationValid(plain[node(j + 1, m)]) &&
                    IsPointLocationValid(plain[node(j + 1, m + 1)]) && IsPointLocationValid(plain[node(j, m + 1)]);
         };
-        if (contoured && max - min >= 1e-10 && moved.size() == plain.size())
+        if (contoured && max - min >= 1e-10 && sized)
         {
             m_contourLegend.clear();
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -405,6 +435,8 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
                 {
                     // Every cell of a big grid, traced once per change, on all cores.
                     ++m_gridArrayBuilds;
+                    if (moved.empty())
+                        GetDeflectedGridCoordinates(g, moved);
                     Vistane::SGridContourInput input;
                     input.shape = {a, c};
                     input.nodes = plain;

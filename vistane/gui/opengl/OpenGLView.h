@@ -109,7 +109,12 @@ public:
     wxPrintout* OnCreatePrintout() override;
 
     // ---- set-up
-    void SetData(Tarvex::Data::SinkelGroundelData* model) { m_model = model; }
+    void SetData(Tarvex::Data::SinkelGroundelData* model)
+    {
+        if (m_model != model)
+            MarkDataChanged();
+        m_model = model;
+    }
     void SetGrSettings(Tarvex::Data::CGraphicSettings* settings) { m_settings = settings; }
     void SetUnits(Tarvex::Data::CUnit* units) { m_units = units; }
     void SetTimeStep(int step) { m_timeStep = step; }
@@ -227,6 +232,9 @@ public:
     // recording of the lists are made again. Other changes (selection, labels, input mode)
     // record the lists again from the arrays kept.
     void MarkDataChanged() { ++m_dataChange; }
+    // The model's range of a result (GetMinMaxResultsValues, which reads every result),
+    // kept until the model changes: the frame asks for it on every redraw.
+    bool MinMaxResults(int type, int pointType, int stage, double& min, double& max);
     // How many times a grid's arrays were made since the view opened.
     int GridArrayBuilds() const { return m_gridArrayBuilds; }
 
@@ -392,4 +400,13 @@ private:
     std::uint64_t m_dataChange = 0;
     int m_gridArrayBuilds = 0;
     std::map<int, SGridArrays> m_gridArrays;
+    struct SMinMax
+    {
+        std::uint64_t dataChange = 0;
+        const void* model = nullptr;
+        int type = 0, step = 0, pointType = 0, stage = 0;
+        bool found = false;
+        double min = 0.0, max = 0.0;
+    };
+    std::vector<SMinMax> m_minMaxKept;
 };
