@@ -1,5 +1,6 @@
 #include "examples/ExampleModels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -370,6 +371,31 @@ SExample TwinTunnels()
 
     m.SetRailAcceptanceCriteria(1, CRailAcceptanceCriteria("Ballasted plain line"));
     m.SetRailTrack(1, Track("Up and down lines", 4, 160.0));
+    return example;
+}
+
+SExample LargeSite(int side, int assets)
+{
+    SExample example = TwinTunnels();
+    example.name = "large-site";
+    GroundelData& m = example.data;
+    const int intervals = std::max(side - 1, 1);
+    m.SetDisplacementGrid(1, Grid("Site grid", {-150, -250, kGround}, {350, -250, kGround}, intervals, 500.0,
+                                  intervals));
+    // Rows of short lines either side of the tunnels, a building and a pipe on each.
+    const int perRow = std::max(1, static_cast<int>(std::sqrt(2.0 * assets)));
+    for (int i = 0; i < 2 * assets; ++i)
+    {
+        const double x = -140.0 + 480.0 * (i % perRow) / perRow;
+        const double y = -240.0 + 480.0 * (i / perRow) / (2.0 * assets / perRow + 1.0);
+        const int line = 3 + i;
+        m.SetDisplacementLine(line, Line("Line " + std::to_string(line), {x, y, kGround}, {x + 12.0, y, kGround}, 6));
+        if (i < assets)
+            m.SetSpecificBuilding(3 + i, Building("Building " + std::to_string(3 + i), line, 0.0, 12.0, 8.0, 1));
+        else
+            m.SetSpecificUtility(2 + i - assets, Main("Utility " + std::to_string(2 + i - assets), false, line, 0.0,
+                                                      12.0, 1.0));
+    }
     return example;
 }
 

@@ -35,4 +35,10 @@ SExample TwinTunnels();
 
 std::vector<SExample> All();
 
+// Not shipped: the twin tunnels under a large site, for measuring how the views cope with a
+// big model. A side x side displacement grid 500 m square, and `assets` specific buildings
+// and as many specific utilities, each along a displacement line of its own. Analyse it
+// before drawing results.
+SExample LargeSite(int side, int assets);
+
 } // namespace Groundel::Examples

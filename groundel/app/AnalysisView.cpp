@@ -236,15 +236,14 @@ bool CDlgDataCheckAnalProg::OnClose(bool /*deleteWindow*/)
     {
         return true;
     }
-    if (doc->WorkerRunning())
+    switch (Groundel::AskToAbortRun(doc->Worker()))
     {
-        // The run goes on while the question is open; Yes only asks it to stop.
-        using namespace Tarvex::TvWin;
-        if (MessageBox(Groundel::kAbortQuestion, kYesNo | kIconQuestion) != kAnswerYes)
-        {
-            return false;
-        }
-        doc->AbortAnalysis();
+    case Groundel::EAbortOutcome::KeptOn:
+    case Groundel::EAbortOutcome::EndedMeanwhile:
+        return false;
+    case Groundel::EAbortOutcome::NoRun:
+    case Groundel::EAbortOutcome::Aborted:
+        break;
     }
     doc->SetRunListener({});
     doc->Views().Remove(this);

@@ -94,6 +94,7 @@ public:
     bool WorkerRunning() const { return m_worker.Running(); }
     // Asks the run to stop; it ends through its usual end, with the state "aborted".
     void AbortAnalysis() { m_abortEvent.store(true); }
+    Groundel::CAnalysisWorker& Worker() { return m_worker; }
     // Every view draws results only while it holds this: a run owns the model until its end.
     std::unique_lock<std::mutex> TryLockResults() { return std::unique_lock(m_runMutex, std::try_to_lock); }
     // The analysis window hears every event of the runs while it is open.

@@ -5,10 +5,12 @@
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/StageFrame.h"
+#include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/dialogs/ChartChoiceDialogs.h"
 #include "groundel/plan/PlanDialogs.h"
+#include "groundel/plan/core/PlanContourBuild.h"
 #include "groundel/plan/core/PlanTemplate.h"
 #include "groundel/plan/core/PlanVectors.h"
 #include "groundelcal/model/GroundelData.h"
@@ -93,8 +95,17 @@ std::string ResultName(EResult r, bool prompt)
 }
 } // namespace
 
-AreaPlot::AreaPlot()
+struct AreaPlot::SContourCache
 {
+    std::optional<Groundel::Plan::SContourBuild> built;
+    std::optional<Groundel::Plan::SContourKey> pending;
+    Groundel::CBackgroundBuild<Groundel::Plan::SContourBuild> job;
+};
+
+AreaPlot::AreaPlot() : m_contourCache(std::make_unique<SContourCache>())
+{
+    // The worker only wakes the window; everything else happens on the window's thread.
+    m_contourCache->job.SetNotifier([this] { CallAfter(&AreaPlot::OnContourNews); });
     SetStage(0);
     m_bKeyMargin = true;
     m_bRuler = false;
@@ -107,7 +118,11 @@ AreaPlot::AreaPlot()
     }
 }
 
-AreaPlot::~AreaPlot() = default;
+AreaPlot::~AreaPlot()
+{
+    // No news may reach a view that is gone.
+    m_contourCache->job.Cancel();
+}
 
 AreaPlot::ValueDialog& AreaPlot::IntervalDialogRunner()
 {
@@ -221,6 +236,7 @@ bool AreaPlot::OnClose(bool deleteWindow)
     if (Canvas() && Canvas()->HasCapture())
         Canvas()->ReleaseMouse();
     m_state.captured = 0;
+    m_contourCache->job.Cancel();
     Activate(false);
     return true;
 }
@@ -264,6 +280,7 @@ void AreaPlot::Invalidate()
 
 void AreaPlot::OnUpdate(wxView*, wxObject* hint)
 {
+    ++m_modelChange;
     const long code = Tarvex::TvWin::CHint::CodeOf(hint);
     if (code == 31)
     {
@@ -436,13 +453,19 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     }
     if (m_state.showVectors && results)
         DrawVectors(dc);
+    bool contoursPending = false;
     if ((m_state.fillContours || m_state.lineContours) && m_bResultsReadable && d.DisplacementGridResultsExist(stage))
     {
-        SContourRange range;
-        if (ComputeContourRange(range) && std::fabs(range.max - range.min) >= 1e-10)
+        const Groundel::Plan::SContourBuild* built = Contours(stage);
+        if (!built)
+        {
+            // Traced elsewhere: the plan is drawn without them until they arrive.
+            contoursPending = true;
+        }
+        else if (built->ranged && std::fabs(built->range.max - built->range.min) >= 1e-10)
         {
             m_state.uniformField = 0;
-            DrawContours(dc);
+            DrawContours(dc, *built);
         }
         else
         {
@@ -450,7 +473,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
         }
     }
     dc.ResetClip();
-    if (m_state.fillContours && !m_state.uniformField && results)
+    if (m_state.fillContours && !m_state.uniformField && results && !contoursPending)
         DrawColourKey(dc);
     if (m_bZoomed)
         dc.SetClip(Map().DPtoLP(m_rectClip));
@@ -844,42 +867,108 @@ void AreaPlot::DrawVectors(IPainter& dc)
                                  scale, units.Label(kDisplacement, false, false));
 }
 
-bool AreaPlot::ComputeContourRange(SContourRange& range)
-{
-    CGroundelDoc* doc = Doc();
-    if (!doc || m_state.grid >= doc->Data().NumDisplacementGrids() || m_state.Result() == EResult::None)
-        return false;
-    const GroundelData& d = doc->Data();
-    const auto& g = d.GetDisplacementGrid(m_state.grid + 1);
-    const double c = doc->ChartUnits().Conversion(kDisplacement);
-    const int stage = ResultStage();
-    std::vector<double> values;
-    for (int k = 0; k < g.NumResults(stage); ++k)
-    {
-        if (!g.HasResultAtIndex(stage, k))
-            continue;
-        const auto& r = g.GetResultFromIndex(stage, k);
-        if (!d.IsPointInAnyExcavation(r.GetPoint(), stage))
-            values.push_back(ResultValue(r, m_state.Result(), c));
-    }
-    if (!Groundel::Plan::ComputeContourRange(values, m_state.storedInterval, range))
-        return false;
-    m_dInterval = range.interval;
-    if (range.tooMany && m_dWarnedInterval != m_state.storedInterval)
-    {
-        m_dWarnedInterval = m_state.storedInterval;
-        m_bLevelWarningDue = true;
-    }
-    return true;
-}
-
 SBox AreaPlot::VisibleGridBox(const SGridFrame& f, double factor) const
 {
     return {std::max(m_dXMin, f.xmin * factor), std::min(m_dXMax, f.xmax * factor),
             std::max(m_dYMin, f.ymin * factor), std::min(m_dYMax, f.ymax * factor)};
 }
 
-void AreaPlot::DrawContours(IPainter& dc)
+void AreaPlot::OnDraw(wxDC* dc)
+{
+    m_bWindowPaint = true;
+    CPlot::OnDraw(dc);
+    m_bWindowPaint = false;
+}
+
+bool AreaPlot::ContoursPending() const
+{
+    return m_contourCache->job.Busy() || m_contourCache->pending.has_value();
+}
+
+int AreaPlot::ContourProgress() const
+{
+    return m_contourCache->job.Progress();
+}
+
+const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
+{
+    using namespace Groundel::Plan;
+    CGroundelDoc* doc = Doc();
+    if (!doc || m_state.grid >= doc->Data().NumDisplacementGrids() || m_state.Result() == EResult::None)
+        return nullptr;
+    const GroundelData& d = doc->Data();
+    SContourKey key;
+    key.modelChange = m_modelChange;
+    key.grid = m_state.grid + 1;
+    key.stage = stage;
+    key.type = m_state.Result();
+    key.storedInterval = m_state.storedInterval;
+    key.lengthFactor = m_lengthFactor;
+    key.displacementFactor = doc->ChartUnits().Conversion(kDisplacement);
+    key.fill = m_state.fillContours != 0;
+    SContourCache& cache = *m_contourCache;
+    if (auto arrived = cache.job.TakeResult())
+    {
+        cache.built = std::move(arrived);
+        cache.pending.reset();
+    }
+    if (!cache.built || !(cache.built->key == key))
+    {
+        if (cache.pending == key && cache.job.Busy())
+            return nullptr;
+        SContourInput input = ContourInput(d, key);
+        const auto& g = d.GetDisplacementGrid(key.grid);
+        input.traceCells = g.GetCalculate() && (g.GetExtrusionDirection() == 0 || g.GetExtrusionDirection() == 1);
+        if (m_bWindowPaint && input.points.size() >= kContourPointsInBackground)
+        {
+            ++m_contourBuilds;
+            cache.pending = key;
+            cache.job.Start([input = std::move(input)](const std::atomic<bool>& cancel,
+                                                       const std::function<void(int)>& progress)
+                            { return BuildContours(input, 0, &cancel, progress); });
+            OnContourNews();
+            return nullptr;
+        }
+        // Prints, exports and small grids are traced at once.
+        cache.job.Cancel();
+        cache.pending.reset();
+        ++m_contourBuilds;
+        cache.built = BuildContours(input);
+    }
+    const SContourBuild& built = *cache.built;
+    if (built.ranged)
+    {
+        m_dInterval = built.range.interval;
+        if (built.range.tooMany && m_dWarnedInterval != m_state.storedInterval)
+        {
+            m_dWarnedInterval = m_state.storedInterval;
+            m_bLevelWarningDue = true;
+        }
+    }
+    return &built;
+}
+
+void AreaPlot::OnContourNews()
+{
+    SContourCache& cache = *m_contourCache;
+    // The progress goes to the status bar only; the view's own prompt stays as it was.
+    const auto status = [](const std::string& text)
+    {
+        if (CMainFrame* main = MainFrame())
+            if (wxStatusBar* bar = main->GetStatusBar(); bar && bar->GetFieldsCount() > 0)
+                bar->SetStatusText(wxString::FromUTF8(text), 0);
+    };
+    if (cache.job.Busy())
+    {
+        status(fmt::sprintf("Contouring grid %i: %i%%", m_state.grid + 1, cache.job.Progress()));
+        return;
+    }
+    status(m_strPrompt.empty() ? m_strStatusText : m_strPrompt);
+    if (cache.pending)
+        Invalidate();
+}
+
+void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& built)
 {
     const GroundelData& d = Doc()->Data();
     if (d.NumDisplacementGrids() == 0 || m_state.grid >= d.NumDisplacementGrids())
@@ -891,18 +980,15 @@ void AreaPlot::DrawContours(IPainter& dc)
         m_strCaption = ContourUnavailableCaption(n, g.GetCalculate());
         return;
     }
-    SContourRange range;
-    if (!ComputeContourRange(range))
+    if (!built.ranged)
         return;
-    m_dContourMin = range.min;
-    m_dContourMax = range.max;
-    SContourPlan plan = PlanLevels(range);
+    m_dContourMin = built.range.min;
+    m_dContourMax = built.range.max;
+    const SContourPlan& plan = built.plan;
     if (plan.levels <= 0)
         return;
     m_dInterval = plan.interval;
     m_dContourMin = plan.colourMin;
-    m_fHighestLevel = plan.highest;
-    m_fLowestLevel = plan.lowest;
     const Tarvex::Data::CUnit& units = Doc()->ChartUnits();
     m_strCaption = ContourCaption(m_state.Result(), n, g.GetStart().z * m_lengthFactor,
                                   units.Label(kLength, false, false), plan.interval,
@@ -914,44 +1000,25 @@ void AreaPlot::DrawContours(IPainter& dc)
                                  static_cast<int>(visible.right * m_dXScale),
                                  static_cast<int>(visible.bottom * m_dYScale)};
     visibleL = visibleL.Normalised();
-    const int stage = ResultStage();
-    const int count = g.NumResults(stage);
-    const double c = units.Conversion(kDisplacement);
-    const EResult type = m_state.Result();
-    const auto point = [&](int k) {
-        return g.HasResultAtIndex(stage, k) ? g.GetResultFromIndex(stage, k).GetPoint() : Vec3<double>();
-    };
-    const auto value = [&](int k) {
-        return g.HasResultAtIndex(stage, k) ? ResultValue(g.GetResultFromIndex(stage, k), type, c) : 0.0;
-    };
     const bool fill = m_state.fillContours != 0;
-    for (int m = 0; m < count - f.e - 1; ++m)
+    std::vector<SPoint> pts;
+    for (const Groundel::Plan::SContourCell& cell : built.cells)
     {
-        bool inHole = false;
-        for (int k : {m, m + 1, m + f.e, m + f.e + 1})
-        {
-            const auto p = point(k);
-            const Vec3<double> single{static_cast<float>(p.x), static_cast<float>(p.y),
-                                                    static_cast<float>(p.z)};
-            if (d.IsPointInAnyExcavation(single, stage))
-                inHole = true;
-        }
-        if (inHole || IsEdgeBase(f, point(m)))
-            continue;
-        const SCell cell = BuildCell(f, m, m_lengthFactor, point, value);
-        Tarvex::Draw::SRect cellL{static_cast<int>(cell.p[0].x * m_dXScale), static_cast<int>(cell.p[2].y * m_dYScale),
-                                  static_cast<int>(cell.p[2].x * m_dXScale), static_cast<int>(cell.p[0].y * m_dYScale)};
+        Tarvex::Draw::SRect cellL{static_cast<int>(cell.left * m_dXScale), static_cast<int>(cell.top * m_dYScale),
+                                  static_cast<int>(cell.right * m_dXScale), static_cast<int>(cell.bottom * m_dYScale)};
         cellL = cellL.Normalised();
         if (cellL.right <= visibleL.left || cellL.left >= visibleL.right || cellL.bottom <= visibleL.top ||
             cellL.top >= visibleL.bottom)
             continue;
-        for (const STraced& piece : TraceCell(cell, plan, fill))
+        for (std::uint32_t i = cell.firstPiece; i < cell.endPiece; ++i)
         {
+            const Groundel::Plan::SContourPiece& piece = built.pieces[i];
+            const Vec3<double>* p = built.points.data() + piece.first;
             dc.SetPen(Pen(piece.colour, 1));
             dc.SetBrush({piece.colour, false});
-            std::vector<SPoint> pts;
-            for (const auto& p : piece.points)
-                pts.push_back({static_cast<int>(p.x * m_dXScale), static_cast<int>(p.y * m_dYScale)});
+            pts.clear();
+            for (std::uint32_t k = 0; k < piece.count; ++k)
+                pts.push_back({static_cast<int>(p[k].x * m_dXScale), static_cast<int>(p[k].y * m_dYScale)});
             if (fill)
             {
                 dc.Polygon(pts);
@@ -960,8 +1027,7 @@ void AreaPlot::DrawContours(IPainter& dc)
             for (int edge = 1; edge <= 4; ++edge)
             {
                 double lx = 0, ly = 0;
-                if (ContourLabelPosition(visible, piece.points[0].x, piece.points[1].x, piece.points[0].y,
-                                         piece.points[1].y, edge, lx, ly))
+                if (ContourLabelPosition(visible, p[0].x, p[1].x, p[0].y, p[1].y, edge, lx, ly))
                 {
                     dc.SetTextColour(piece.colour);
                     dc.SetTextAlign(Tarvex::Draw::kAlignBottom);

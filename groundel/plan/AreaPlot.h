@@ -12,7 +12,9 @@
 #include "vistane/gui/StageView.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,11 @@ class GroundelData;
 namespace Tarvex::Data
 {
 class CUnit;
+}
+
+namespace Groundel::Plan
+{
+struct SContourBuild;
 }
 
 class AreaPlot : public Tarvex::CPlot, public CStageView, public Tarvex::TvWin::ITarvexView
@@ -37,6 +44,7 @@ public:
     void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
     void SetRange() override;
     void DrawTarvexPlot(Tarvex::Draw::IPainter& dc) override;
+    void OnDraw(wxDC* dc) override;
     std::string GetTitle() const override { return "Plan"; }
 
     // ITarvexView
@@ -63,6 +71,13 @@ public:
     double VectorScale() const { return m_dVectorScale; }
     const std::string& StatusPrompt() const { return m_strPrompt; }
     Tarvex::Draw::SPoint ToLogical(double x, double y) const;
+    // Contours of a grid this big or bigger are traced off the window's thread.
+    static constexpr std::size_t kContourPointsInBackground = 40000;
+    // Whether the window waits for contours being traced, and how far they are (0 to 100).
+    bool ContoursPending() const;
+    int ContourProgress() const;
+    // How many times contours were traced since the view opened.
+    int ContourBuilds() const { return m_contourBuilds; }
 
     // What the dialogs answer; tests put scripted answers in place of the windows.
     using ValueDialog = std::function<bool(const std::string& label, const std::string& unit, float& value)>;
@@ -98,8 +113,13 @@ private:
     void DrawTransects(Tarvex::Draw::IPainter& dc, bool buildings, bool utilities);
     void DrawRailTracks(Tarvex::Draw::IPainter& dc);
     void DrawVectors(Tarvex::Draw::IPainter& dc);
-    bool ComputeContourRange(Groundel::Plan::SContourRange& range);
-    void DrawContours(Tarvex::Draw::IPainter& dc);
+    struct SContourCache;
+    // The traced contours of the shown grid, stage, result and settings: from the last build
+    // when nothing they depend on changed, else traced now (printing, export, small grids) or
+    // started on a worker (a big grid in the window), nothing meanwhile.
+    const Groundel::Plan::SContourBuild* Contours(int stage);
+    void OnContourNews();
+    void DrawContours(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SContourBuild& built);
     void DrawColourKey(Tarvex::Draw::IPainter& dc);
     void BuildHitRegions();
     void AddAnnotation(Tarvex::Draw::SPoint logical);
@@ -128,6 +148,11 @@ private:
     // Held for the length of one paint: the worker writes results while it runs.
     bool m_bResultsReadable = false;
     double m_lengthFactor = 1.0;
+    // Every update the document sends counts as a change of what the contours came from.
+    std::uint64_t m_modelChange = 0;
+    bool m_bWindowPaint = false;
+    int m_contourBuilds = 0;
+    std::unique_ptr<SContourCache> m_contourCache;
 
     wxDECLARE_DYNAMIC_CLASS(AreaPlot);
 };

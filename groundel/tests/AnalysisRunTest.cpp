@@ -3,6 +3,7 @@
 #include "groundel/app/core/AnalysisRun.h"
 
 #include "groundelcal/model/GroundelData.h"
+#include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -273,3 +274,122 @@ TEST(AnalysisRun, LogLinesByCode)
 }
 
 } // namespace
+
+namespace
+{
+// A solver that runs until the test lets it go, so that a run is alive for as long as a test
+// needs it.
+struct CHeldSolver
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    SolveFunction Solver()
+    {
+        return [future = released](MessageHandler&, const std::function<bool()>& aborted)
+        {
+            while (future.wait_for(1ms) != std::future_status::ready)
+            {
+                if (aborted())
+                {
+                    return false;
+                }
+            }
+            return !aborted();
+        };
+    }
+};
+
+// Answers the abort question after `meanwhile` has run, as if it happened while the box was up.
+class CSlowAnswer : public Tarvex::TvWin::CScriptedPrompts
+{
+public:
+    std::function<void()> meanwhile;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override
+    {
+        if (meanwhile)
+        {
+            meanwhile();
+        }
+        return CScriptedPrompts::MessageBox(text, caption, style);
+    }
+};
+
+std::string LastState(CRun& run)
+{
+    std::string state;
+    for (const std::string& e : run.Events())
+    {
+        if (e.rfind("state ", 0) == 0)
+        {
+            state = e;
+        }
+    }
+    return state;
+}
+} // namespace
+
+TEST(AnalysisRun, TheAbortQuestionConcernsOnlyTheRunAliveWhenAskedAndAnswered)
+{
+    using Tarvex::TvWin::kAnswerNo;
+    using Tarvex::TvWin::kAnswerYes;
+    CRun run;
+    CAnalysisWorker worker;
+    CSlowAnswer prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+
+    // Nothing running (a fast solve that has ended): nothing is asked.
+    ASSERT_TRUE(worker.Start(run.Context(), FakeSolver(1)));
+    worker.Join();
+    EXPECT_EQ(AskToAbortRun(worker), EAbortOutcome::NoRun);
+    EXPECT_TRUE(prompts.Records().empty());
+    EXPECT_EQ(LastState(run), "state 32848");
+
+    // Alive when asked and when answered: No keeps it going, Yes stops it.
+    {
+        CHeldSolver held;
+        ASSERT_TRUE(worker.Start(run.Context(), held.Solver()));
+        prompts.QueueAnswer(kAnswerNo);
+        EXPECT_EQ(AskToAbortRun(worker), EAbortOutcome::KeptOn);
+        EXPECT_FALSE(run.abort.load());
+        prompts.QueueAnswer(kAnswerYes);
+        EXPECT_EQ(AskToAbortRun(worker), EAbortOutcome::Aborted);
+        worker.Join();
+        EXPECT_EQ(LastState(run), "state 32849");
+        ASSERT_EQ(prompts.MessageTexts().size(), 2u);
+        EXPECT_EQ(prompts.MessageTexts()[0], "Analysis is running, do you wish to abort?");
+    }
+
+    // The run ends while the question is open and another starts: Yes stops neither.
+    {
+        CHeldSolver first, second;
+        ASSERT_TRUE(worker.Start(run.Context(), first.Solver()));
+        prompts.meanwhile = [&]
+        {
+            first.release.set_value();
+            worker.Join();
+            ASSERT_TRUE(worker.Start(run.Context(), second.Solver()));
+        };
+        prompts.QueueAnswer(kAnswerYes);
+        EXPECT_EQ(AskToAbortRun(worker), EAbortOutcome::EndedMeanwhile);
+        prompts.meanwhile = {};
+        EXPECT_FALSE(run.abort.load()) << "the later run is not asked to stop";
+        second.release.set_value();
+        worker.Join();
+        EXPECT_EQ(LastState(run), "state 32848") << "both runs finished with their results";
+    }
+
+    // The run ends while the question is open: a Yes leaves no request behind.
+    {
+        CHeldSolver held;
+        ASSERT_TRUE(worker.Start(run.Context(), held.Solver()));
+        prompts.meanwhile = [&]
+        {
+            held.release.set_value();
+            worker.Join();
+        };
+        prompts.QueueAnswer(kAnswerYes);
+        EXPECT_EQ(AskToAbortRun(worker), EAbortOutcome::EndedMeanwhile);
+        EXPECT_FALSE(run.abort.load());
+        EXPECT_EQ(LastState(run), "state 32848");
+    }
+}

@@ -237,6 +237,8 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
     {
         return;
     }
+    // Any news of the document may have changed what the grids' arrays were made from.
+    MarkDataChanged();
     CFrameStages* frame = StageFrame();
     if (RefreshesStageBar(hint) && frame && frame->StageBar()->Combo())
     {

@@ -2,6 +2,7 @@
 
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
+#include "tvwin/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -204,8 +205,13 @@ bool CAnalysisWorker::Start(SRunContext run, SolveFunction solve)
         return false;
     }
     Join();
-    run.abort.store(false);
-    m_running.store(true);
+    {
+        std::lock_guard guard(m_stateLock);
+        run.abort.store(false);
+        m_abort = &run.abort;
+        ++m_run;
+        m_running.store(true);
+    }
     m_thread = std::thread(
         [this, run, solve = std::move(solve)]() mutable
         {
@@ -220,9 +226,43 @@ bool CAnalysisWorker::Start(SRunContext run, SolveFunction solve)
                 run.channel.Post({SRunEvent::State, RunFailed, {}, {}});
                 run.channel.Post({SRunEvent::Progress, Tarvex::Progress::RunStateChanged, {}, {}});
             }
+            std::lock_guard guard(m_stateLock);
             m_running.store(false);
         });
     return true;
+}
+
+std::uint64_t CAnalysisWorker::AliveRun() const
+{
+    std::lock_guard guard(m_stateLock);
+    return m_running.load() ? m_run : 0;
+}
+
+bool CAnalysisWorker::Abort(std::uint64_t run)
+{
+    std::lock_guard guard(m_stateLock);
+    if (run == 0 || !m_running.load() || m_run != run || !m_abort)
+    {
+        return false;
+    }
+    m_abort->store(true);
+    return true;
+}
+
+EAbortOutcome AskToAbortRun(CAnalysisWorker& worker)
+{
+    const std::uint64_t run = worker.AliveRun();
+    if (run == 0)
+    {
+        return EAbortOutcome::NoRun;
+    }
+    // The run goes on while the question is open and may well end before the answer.
+    using namespace Tarvex::TvWin;
+    if (MessageBox(kAbortQuestion, kYesNo | kIconQuestion) != kAnswerYes)
+    {
+        return EAbortOutcome::KeptOn;
+    }
+    return worker.Abort(run) ? EAbortOutcome::Aborted : EAbortOutcome::EndedMeanwhile;
 }
 
 void CAnalysisWorker::Join()

@@ -118,10 +118,34 @@ public:
     // Waits for the thread of the last run (it has posted its last event then).
     void Join();
 
+    // Every run has its own number, so that a request made about one run cannot reach a
+    // later one. 0 while no run is alive.
+    std::uint64_t AliveRun() const;
+    // Asks run `run` to stop, only while that very run is alive: false (and nothing done)
+    // once it has ended or another has started.
+    bool Abort(std::uint64_t run);
+
 private:
     std::thread m_thread;
     std::atomic<bool> m_running{false};
+    mutable std::mutex m_stateLock;
+    std::uint64_t m_run = 0;
+    std::atomic<bool>* m_abort = nullptr;
 };
+
+// What closing the analysis window made of a run.
+enum class EAbortOutcome
+{
+    NoRun,      // nothing was running: nothing asked, the window may close
+    KeptOn,     // the user answered No: the run goes on and the window stays
+    Aborted,    // Yes while the run was still alive: it was asked to stop
+    EndedMeanwhile // Yes, but the run had ended while the question was open: nothing is stopped
+                   // and the window stays, showing how the run ended
+};
+
+// The question before the analysis window closes: asked only while a run is alive, and a Yes
+// stops that run only if it is still the one alive when the answer comes.
+EAbortOutcome AskToAbortRun(CAnalysisWorker& worker);
 
 // The log of the analysis window.
 struct SLogLine

@@ -66,6 +66,17 @@ public:
     bool HasResult(int stage, int i, int j) const;
     // All results of a stage index, i-major; empty for a stage index without results.
     std::vector<GeoDispResult> GetResults(int stage) const;
+    // The same results in the same order, visited where they are held: a million-point grid is
+    // not copied to be read once.
+    template <class Visit>
+    void ForEachResult(int stage, Visit&& visit) const
+    {
+        if (stage < 0 || static_cast<std::size_t>(stage) >= m_results.size())
+            return;
+        for (const auto& row : m_results[static_cast<std::size_t>(stage)])
+            for (const GeoDispResult& r : row)
+                visit(r);
+    }
     int NumResults(int stage) const;
     // Result points of the item in one stage index: its locations, i-major. The flags are the
     // maker's (all points, calculated only) and change nothing here.

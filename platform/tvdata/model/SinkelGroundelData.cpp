@@ -769,17 +769,16 @@ bool SinkelGroundelData::GetMinMaxResultsValues(int resultType, bool bAbsolute, 
         const int last = stage < 0 ? item.NumResultStages() - 1 : stage;
         for (int s = first; s <= last; ++s)
         {
-            for (const GeoDispResult& r : item.GetResults(s))
-            {
+            item.ForEachResult(s, [&](const GeoDispResult& r) {
                 double v = DisplayedResultValue(r, resultType);
                 if (!std::isfinite(v))
                 {
-                    continue;
+                    return;
                 }
                 v = bAbsolute ? std::abs(v) : v;
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
-            }
+            });
         }
     };
     const auto wants = [&](int kind) { return pointType == kind || pointType == 5; };

@@ -105,11 +105,34 @@ bool COpenGLView::IsDisplacementPolylineToBeDrawn(int i) const
            m_model->GetDisplacementPolyline(i).GetShow();
 }
 
+bool COpenGLView::MinMaxResults(int type, int pointType, int stage, double& min, double& max)
+{
+    for (const SMinMax& kept : m_minMaxKept)
+        if (kept.dataChange == m_dataChange && kept.model == m_model && kept.type == type &&
+            kept.step == m_timeStep && kept.pointType == pointType && kept.stage == stage)
+        {
+            if (kept.found)
+                min = kept.min, max = kept.max;
+            return kept.found;
+        }
+    // Gone stale with the model: only what this version of it gave is kept.
+    std::erase_if(m_minMaxKept, [this](const SMinMax& kept) { return kept.dataChange != m_dataChange; });
+    SMinMax found{m_dataChange, m_model, type, m_timeStep, pointType, stage, false, 0.0, 0.0};
+    double lo = min, hi = max;
+    found.found = m_model && m_model->GetMinMaxResultsValues(type, false, lo, hi, m_timeStep, pointType, stage);
+    found.min = lo;
+    found.max = hi;
+    m_minMaxKept.push_back(found);
+    if (found.found)
+        min = lo, max = hi;
+    return found.found;
+}
+
 void COpenGLView::SetDeformationScale()
 {
     double min = 0.0;
     double max = 0.0;
-    if (m_model && m_model->GetMinMaxResultsValues(ResultType(), false, min, max, m_timeStep, 5) && max != 0.0)
+    if (m_model && MinMaxResults(ResultType(), 5, -1, min, max) && max != 0.0)
     {
         m_deflectionScale = m_nav.zoom * 0.5 / std::max(std::abs(min), std::abs(max));
     }
@@ -279,12 +302,27 @@ void COpenGLView::GetDeflectedGridCoordinates(int i, std::vector<SNode>& out) co
         return;
     const int style = m_settings ? m_settings->GetContourStyle() : 0;
     const bool contoured = style == 1 || style == 2;
-    const std::vector<GeoDispResult> results = grid.GetResults(ResultStage());
-    for (std::size_t k = 0; k < results.size() && k < out.size(); ++k)
-    {
-        const auto shown = DisplayedResult(results[k], type, m_deflectionScale);
-        out[k] = {Scaled(results[k].GetPoint()) + (contoured ? Vec3<double>() : shown.deflection), shown.value};
-    }
+    std::size_t k = 0;
+    grid.ForEachResult(ResultStage(),
+                       [&](const GeoDispResult& result)
+                       {
+                           if (k >= out.size())
+                               return;
+                           const auto shown = DisplayedResult(result, type, m_deflectionScale);
+                           out[k++] = {Scaled(result.GetPoint()) + (contoured ? Vec3<double>() : shown.deflection),
+                                       shown.value};
+                       });
+}
+
+void COpenGLView::DrawVertexArray(unsigned mode, const std::vector<float>& xyz)
+{
+    if (xyz.size() < 3)
+        return;
+    // Recorded into the list at once: the list keeps its own copy of the vertices.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(xyz.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void COpenGLView::DrawDisplacementGrids(bool blend)
@@ -296,19 +334,6 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
     const bool contoured = style == 1 || style == 2;
     glDisable(GL_LIGHTING);
 
-    const auto cellLoop = [&](const std::vector<Vec3<double>>& p, int a, int c) {
-        for (int j = 0; j + 1 < a; ++j)
-            for (int m = 0; m + 1 < c; ++m)
-            {
-                glBegin(GL_LINE_LOOP);
-                Vertex(p[static_cast<std::size_t>(j * c + m)]);
-                Vertex(p[static_cast<std::size_t>((j + 1) * c + m)]);
-                Vertex(p[static_cast<std::size_t>((j + 1) * c + m + 1)]);
-                Vertex(p[static_cast<std::size_t>(j * c + m + 1)]);
-                glEnd();
-            }
-    };
-
     if (undeflected)
     {
         for (int g = 1; g <= m_model->NumDisplacementGrids(false); ++g)
@@ -319,13 +344,23 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             const int a = grid.NumI();
             const int c = grid.NumJ();
             std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+            SGridArrays& kept = m_gridArrays[g];
+            const SGridArraysKey outlineKey{m_dataChange, 0, 0, 0, 0, 0, false, m_axisScale};
             std::vector<Vec3<double>> scaled;
-            for (const auto& p : plain)
-                scaled.push_back(Scaled(p));
+            if (nodes || !(kept.outlineKey == outlineKey) || kept.outline.empty())
+                for (const auto& p : plain)
+                    scaled.push_back(Scaled(p));
+            if (!(kept.outlineKey == outlineKey) || kept.outline.empty())
+            {
+                ++m_gridArrayBuilds;
+                kept.outline = Vistane::CellOutlineSegments(scaled, {a, c}, 1);
+                kept.outlineKey = outlineKey;
+            }
             std::vector<SNode> moved;
-            GetDeflectedGridCoordinates(g, moved);
+            if (values && !deflected)
+                GetDeflectedGridCoordinates(g, moved);
             SetMaterialColour(deflected || contoured ? kGrey : kBlue);
-            cellLoop(scaled, a, c);
+            DrawVertexArray(GL_LINES, kept.outline);
             if (nodes)
                 for (const auto& p : scaled)
                     NodeMarker(p);
@@ -360,16 +395,19 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
         }
         double min = std::numeric_limits<double>::max();
         double max = -std::numeric_limits<double>::max();
-        m_model->GetMinMaxResultsValues(type, false, min, max, m_timeStep, 3, -1);
+        MinMaxResults(type, 3, -1, min, max);
         const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+        // The shown values of every node: read only when the kept arrays will not do.
         std::vector<SNode> moved;
-        GetDeflectedGridCoordinates(g, moved);
+        const bool sized = plain.size() == static_cast<std::size_t>(a) * static_cast<std::size_t>(c);
+        if (sized && deflected)
+            GetDeflectedGridCoordinates(g, moved);
         const auto node = [&](int j, int m) { return static_cast<std::size_t>(j * c + m); };
         const auto accepted = [&](int j, int m) {
             return IsPointLocationValid(plain[node(j, m)]) && IsPointLocationValid(plain[node(j + 1, m)]) &&
                    IsPointLocationValid(plain[node(j + 1, m + 1)]) && IsPointLocationValid(plain[node(j, m + 1)]);
         };
-        if (contoured && max - min >= 1e-10 && moved.size() == plain.size())
+        if (contoured && max - min >= 1e-10 && sized)
         {
             m_contourLegend.clear();
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -391,54 +429,43 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             if (levels.Valid())
             {
                 const bool fill = style == 1;
-                std::vector<ContourPolygon> pieces;
-                for (int j = 0; j + 1 < a; ++j)
-                    for (int m = 0; m + 1 < c; ++m)
+                SGridArrays& kept = m_gridArrays[g];
+                const SGridArraysKey key{m_dataChange, stage, type, lo, hi, interval, fill, m_axisScale};
+                if (!kept.contoured || !(kept.contourKey == key))
+                {
+                    // Every cell of a big grid, traced once per change, on all cores.
+                    ++m_gridArrayBuilds;
+                    if (moved.empty())
+                        GetDeflectedGridCoordinates(g, moved);
+                    Vistane::SGridContourInput input;
+                    input.shape = {a, c};
+                    input.nodes = plain;
+                    input.values.resize(moved.size());
+                    input.valid.resize(plain.size());
+                    for (std::size_t k = 0; k < moved.size(); ++k)
+                        input.values[k] = moved[k].value;
+                    for (std::size_t k = 0; k < plain.size(); ++k)
+                        input.valid[k] = IsPointLocationValid(plain[k]);
+                    input.levels = levels.Levels();
+                    input.interval = levels.Interval();
+                    input.fill = fill;
+                    for (int axis = 0; axis < 3; ++axis)
+                        input.scale[axis] = m_axisScale[static_cast<std::size_t>(axis)];
+                    kept.contoured = Vistane::ContourArrays(input, kept.contours);
+                    kept.contourKey = key;
+                }
+                for (const Vistane::SLevelArrays& band : kept.contours)
+                {
+                    SetMaterialColour(levels.ColourOf(band.level));
+                    if (fill)
                     {
-                        if (!accepted(j, m))
-                            continue;
-                        const Vec3<double> corners[4] = {plain[node(j, m)], plain[node(j, m + 1)],
-                                                         plain[node(j + 1, m + 1)], plain[node(j + 1, m)]};
-                        const double v[4] = {moved[node(j, m)].value, moved[node(j, m + 1)].value,
-                                             moved[node(j + 1, m + 1)].value, moved[node(j + 1, m)].value};
-                        for (double level : levels.Levels())
-                        {
-                            SetMaterialColour(levels.ColourOf(level));
-                            if (v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0 && 0 <= level &&
-                                level < levels.Interval())
-                            {
-                                if (fill)
-                                {
-                                    glBegin(GL_POLYGON);
-                                    for (const auto& p : corners)
-                                        Vertex(Scaled(p));
-                                    glEnd();
-                                }
-                                continue;
-                            }
-                            pieces.clear();
-                            GeoContour3DPlanarRectangle(pieces, corners, v, level, levels.Interval(), fill);
-                            for (const ContourPolygon& piece : pieces)
-                            {
-                                if (fill)
-                                {
-                                    glBegin(GL_POLYGON);
-                                    for (const auto& p : piece)
-                                        Vertex(Scaled(p));
-                                    glEnd();
-                                }
-                                else if (piece.size() == 2)
-                                {
-                                    glLineWidth(2.0f);
-                                    glBegin(GL_LINES);
-                                    Vertex(Scaled(piece[0]));
-                                    Vertex(Scaled(piece[1]));
-                                    glEnd();
-                                    glLineWidth(1.0f);
-                                }
-                            }
-                        }
+                        DrawVertexArray(GL_TRIANGLES, band.vertices);
+                        continue;
                     }
+                    glLineWidth(2.0f);
+                    DrawVertexArray(GL_LINES, band.vertices);
+                    glLineWidth(1.0f);
+                }
                 const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(type)) : 1.0;
                 const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
                 m_contourLegend = levels.LegendRows(

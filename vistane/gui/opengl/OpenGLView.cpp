@@ -249,6 +249,7 @@ wxString COpenGLView::GetViewTitle() const
 
 void COpenGLView::OnUpdate(wxView* /*sender*/, wxObject* hint)
 {
+    MarkDataChanged();
     const long code = Tarvex::TvWin::CHint::CodeOf(hint);
     if (code == kHintSettingsReset)
     {

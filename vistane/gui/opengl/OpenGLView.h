@@ -7,6 +7,7 @@
 // arithmetic, contour levels, labels and extents are plain classes of vistane/core/view.
 
 #include "vistane/core/view/ContourLevels.h"
+#include "vistane/core/view/GridArrays.h"
 #include "vistane/core/view/Navigation.h"
 #include "vistane/core/view/ViewMath.h"
 #include "vistane/gui/StageView.h"
@@ -18,6 +19,7 @@
 #include <wx/docview.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,7 +109,12 @@ public:
     wxPrintout* OnCreatePrintout() override;
 
     // ---- set-up
-    void SetData(Tarvex::Data::SinkelGroundelData* model) { m_model = model; }
+    void SetData(Tarvex::Data::SinkelGroundelData* model)
+    {
+        if (m_model != model)
+            MarkDataChanged();
+        m_model = model;
+    }
     void SetGrSettings(Tarvex::Data::CGraphicSettings* settings) { m_settings = settings; }
     void SetUnits(Tarvex::Data::CUnit* units) { m_units = units; }
     void SetTimeStep(int step) { m_timeStep = step; }
@@ -221,6 +228,15 @@ public:
     bool IsDisplacementPolylineToBeDrawn(int i) const;
     const std::vector<Vistane::SLegend>& ContourLegend() const { return m_contourLegend; }
     const std::vector<Vistane::SLegend>& ImportedLegend() const { return m_importedLegend; }
+    // The owner tells the view that the model changed: the grids' arrays kept from the last
+    // recording of the lists are made again. Other changes (selection, labels, input mode)
+    // record the lists again from the arrays kept.
+    void MarkDataChanged() { ++m_dataChange; }
+    // The model's range of a result (GetMinMaxResultsValues, which reads every result),
+    // kept until the model changes: the frame asks for it on every redraw.
+    bool MinMaxResults(int type, int pointType, int stage, double& min, double& max);
+    // How many times a grid's arrays were made since the view opened.
+    int GridArrayBuilds() const { return m_gridArrayBuilds; }
 
     // ---- background data, imported displacements, annotations
     void DrawBackgroundData();
@@ -361,4 +377,36 @@ protected:
 
 private:
     friend class COpenGLPrintout;
+    // What a grid's arrays were made from; any difference makes them again.
+    struct SGridArraysKey
+    {
+        std::uint64_t dataChange = 0;
+        int stage = 0;
+        int type = 0;
+        double lo = 0, hi = 0, interval = 0;
+        bool fill = false;
+        std::array<double, 3> scale{};
+        bool operator==(const SGridArraysKey&) const = default;
+    };
+    struct SGridArrays
+    {
+        SGridArraysKey outlineKey;
+        std::vector<float> outline;
+        SGridArraysKey contourKey;
+        bool contoured = false;
+        std::vector<Vistane::SLevelArrays> contours;
+    };
+    static void DrawVertexArray(unsigned mode, const std::vector<float>& xyz);
+    std::uint64_t m_dataChange = 0;
+    int m_gridArrayBuilds = 0;
+    std::map<int, SGridArrays> m_gridArrays;
+    struct SMinMax
+    {
+        std::uint64_t dataChange = 0;
+        const void* model = nullptr;
+        int type = 0, step = 0, pointType = 0, stage = 0;
+        bool found = false;
+        double min = 0.0, max = 0.0;
+    };
+    std::vector<SMinMax> m_minMaxKept;
 };

@@ -1,0 +1,278 @@
+#include "groundel/plan/core/PlanContourBuild.h"
+
+#include "groundelcal/model/GroundelData.h"
+#include "tvdata/geometry/Contour.h"
+#include "tvdata/model/Spectrum.h"
+#include "vistane/core/view/ParallelParts.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace Groundel::Plan
+{
+
+using Vistane::ForEachPart;
+
+SContourInput ContourInput(const GroundelData& d, const SContourKey& key)
+{
+    SContourInput in;
+    in.key = key;
+    const auto& g = d.GetDisplacementGrid(key.grid);
+    in.frame = FrameOf(g);
+    const int count = std::max(g.NumResults(key.stage), 0);
+    in.points.resize(static_cast<std::size_t>(count));
+    in.values.resize(static_cast<std::size_t>(count));
+    in.present.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+    {
+        if (!g.HasResultAtIndex(key.stage, k))
+            continue;
+        const auto& r = g.GetResultFromIndex(key.stage, k);
+        const auto i = static_cast<std::size_t>(k);
+        in.points[i] = r.GetPoint();
+        in.values[i] = ResultValue(r, key.type, key.displacementFactor);
+        in.present[i] = 1;
+    }
+    for (int i = 1; i <= d.NumPolygonalExcavations(); ++i)
+        if (d.IsPolygonalExcavationInStage(i, key.stage))
+            in.polygonal.push_back(d.GetPolygonalExcavation(i));
+    for (int i = 1; i <= d.NumCircularExcavations(); ++i)
+        if (d.IsCircularExcavationInStage(i, key.stage))
+            in.circular.push_back(d.GetCircularExcavation(i));
+    return in;
+}
+
+namespace
+{
+
+bool InAnyExcavation(const SContourInput& in, const Vec3<double>& p)
+{
+    const auto inside = [&p](const auto& e) { return e.IsPointInExcavation(p); };
+    return std::any_of(in.polygonal.begin(), in.polygonal.end(), inside) ||
+           std::any_of(in.circular.begin(), in.circular.end(), inside);
+}
+
+// What one part of the cells gave, with indices local to the part.
+struct SPart
+{
+    std::vector<SContourCell> cells;
+    std::vector<SContourPiece> pieces;
+    std::vector<Vec3<double>> points;
+    bool traced = false;
+};
+
+} // namespace
+
+std::optional<SContourBuild> BuildContours(const SContourInput& in, unsigned threads,
+                                           const std::atomic<bool>* cancel, const std::function<void(int)>& progress)
+{
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    SContourBuild build;
+    build.key = in.key;
+    const int count = static_cast<int>(in.points.size());
+
+    // Each point is tested against the excavations once for the range (stored coordinates)
+    // and once for the cells (single precision, as the cells have always been tested).
+    std::vector<char> hole(in.points.size()), holeSingle(in.points.size());
+    constexpr int kPointsPerPart = 16384;
+    const int pointParts = (count + kPointsPerPart - 1) / kPointsPerPart;
+    const bool excavations = !in.polygonal.empty() || !in.circular.empty();
+    if (excavations)
+    {
+        ForEachPart(pointParts, threads,
+                    [&](int part)
+                    {
+                        if (cancelled())
+                            return;
+                        const int end = std::min(count, (part + 1) * kPointsPerPart);
+                        for (int k = part * kPointsPerPart; k < end; ++k)
+                        {
+                            const auto i = static_cast<std::size_t>(k);
+                            const Vec3<double>& p = in.points[i];
+                            hole[i] = in.present[i] && InAnyExcavation(in, p);
+                            const Vec3<double> single{static_cast<float>(p.x), static_cast<float>(p.y),
+                                                      static_cast<float>(p.z)};
+                            holeSingle[i] = InAnyExcavation(in, single);
+                        }
+                    });
+        if (cancelled())
+            return std::nullopt;
+    }
+
+    std::vector<double> values;
+    values.reserve(in.values.size());
+    for (std::size_t k = 0; k < in.values.size(); ++k)
+        if (in.present[k] && !hole[k])
+            values.push_back(in.values[k]);
+    if (!ComputeContourRange(values, in.key.storedInterval, build.range))
+        return build;
+    build.ranged = true;
+    build.plan = PlanLevels(build.range);
+    SContourPlan& plan = build.plan;
+    if (!in.traceCells || plan.levels <= 0 || !(plan.interval > 0.0))
+        return build;
+
+    // The levels and their colours are the same for every cell.
+    std::vector<double> levels;
+    std::vector<std::uint32_t> colours;
+    const Tarvex::Data::CSpectrum spectrum(plan.levels + 2, 3);
+    for (int s = 0; s <= plan.levels + 1; ++s)
+    {
+        levels.push_back(plan.Level(s));
+        colours.push_back(spectrum.Colour(levels.back(), plan.colourMin, plan.colourMax));
+    }
+
+    const SGridFrame& f = in.frame;
+    const int cellCount = std::max(0, count - f.e - 1);
+    constexpr int kCellsPerPart = 4096;
+    const int parts = (cellCount + kCellsPerPart - 1) / kCellsPerPart;
+    std::vector<SPart> results(static_cast<std::size_t>(parts));
+    std::atomic<int> partsDone{0};
+    std::mutex reporting;
+    int reported = -1;
+    const auto point = [&](int k) { return in.points[static_cast<std::size_t>(k)]; };
+    const auto value = [&](int k) { return in.values[static_cast<std::size_t>(k)]; };
+    const bool fill = in.key.fill;
+    ForEachPart(parts, threads,
+                [&](int part)
+                {
+                    if (cancelled())
+                        return;
+                    SPart& out = results[static_cast<std::size_t>(part)];
+                    std::vector<Tarvex::Data::ContourPolygon> traced;
+                    const int end = std::min(cellCount, (part + 1) * kCellsPerPart);
+                    for (int m = part * kCellsPerPart; m < end; ++m)
+                    {
+                        const auto um = static_cast<std::size_t>(m), ue = static_cast<std::size_t>(f.e);
+                        if (holeSingle[um] || holeSingle[um + 1] || holeSingle[um + ue] || holeSingle[um + ue + 1] ||
+                            IsEdgeBase(f, in.points[um]))
+                            continue;
+                        const SCell cell = BuildCell(f, m, in.key.lengthFactor, point, value);
+                        out.traced = true;
+                        const Vec3<double> centre{(cell.p[0].x + cell.p[2].x) / 2, (cell.p[0].y + cell.p[2].y) / 2, 0};
+                        const double qc = (cell.q[0] + cell.q[1] + cell.q[2] + cell.q[3]) / 4;
+                        SContourCell box{cell.p[0].x, cell.p[2].y, cell.p[2].x, cell.p[0].y,
+                                         static_cast<std::uint32_t>(out.pieces.size()), 0};
+                        for (std::size_t s = 0; s < levels.size(); ++s)
+                        {
+                            for (int k = 0; k < 4; ++k)
+                            {
+                                const Vec3<double> tri[3] = {cell.p[k], cell.p[(k + 1) % 4], centre};
+                                const double q[3] = {cell.q[k], cell.q[(k + 1) % 4], qc};
+                                traced.clear();
+                                Tarvex::Data::GeoContourTriangle(traced, tri, q, levels[s], plan.interval, fill);
+                                for (const auto& piece : traced)
+                                {
+                                    if (fill ? piece.size() < 3 : piece.size() < 2)
+                                        continue;
+                                    out.pieces.push_back({static_cast<std::uint32_t>(out.points.size()),
+                                                          static_cast<std::uint32_t>(piece.size()), colours[s],
+                                                          levels[s]});
+                                    out.points.insert(out.points.end(), piece.begin(), piece.end());
+                                }
+                            }
+                        }
+                        box.endPiece = static_cast<std::uint32_t>(out.pieces.size());
+                        if (box.endPiece > box.firstPiece)
+                            out.cells.push_back(box);
+                    }
+                    const int done = ++partsDone;
+                    if (progress)
+                    {
+                        const int percent = static_cast<int>(100LL * done / parts);
+                        std::lock_guard guard(reporting);
+                        if (percent > reported)
+                        {
+                            reported = percent;
+                            progress(percent);
+                        }
+                    }
+                });
+    if (cancelled())
+        return std::nullopt;
+
+    bool traced = false;
+    std::size_t pieceTotal = 0, pointTotal = 0, cellTotal = 0;
+    for (const SPart& p : results)
+    {
+        traced = traced || p.traced;
+        pieceTotal += p.pieces.size();
+        pointTotal += p.points.size();
+        cellTotal += p.cells.size();
+    }
+    build.cells.reserve(cellTotal);
+    build.pieces.reserve(pieceTotal);
+    build.points.reserve(pointTotal);
+    for (SPart& p : results)
+    {
+        const auto pieceBase = static_cast<std::uint32_t>(build.pieces.size());
+        const auto pointBase = static_cast<std::uint32_t>(build.points.size());
+        for (SContourCell c : p.cells)
+        {
+            c.firstPiece += pieceBase;
+            c.endPiece += pieceBase;
+            build.cells.push_back(c);
+        }
+        for (SContourPiece piece : p.pieces)
+        {
+            piece.first += pointBase;
+            build.pieces.push_back(piece);
+        }
+        build.points.insert(build.points.end(), p.points.begin(), p.points.end());
+        p = SPart();
+    }
+    // Every traced cell widens the drawn levels by all of them.
+    if (traced)
+        for (double level : levels)
+        {
+            plan.lowest = std::min(plan.lowest, static_cast<float>(level));
+            plan.highest = std::max(plan.highest, static_cast<float>(level));
+        }
+    return build;
+}
+
+SContourBuild TraceCellByCell(const GroundelData& d, const SContourKey& key)
+{
+    SContourBuild out;
+    out.key = key;
+    const auto& g = d.GetDisplacementGrid(key.grid);
+    std::vector<double> values;
+    for (int k = 0; k < g.NumResults(key.stage); ++k)
+        if (g.HasResultAtIndex(key.stage, k) &&
+            !d.IsPointInAnyExcavation(g.GetResultFromIndex(key.stage, k).GetPoint(), key.stage))
+            values.push_back(ResultValue(g.GetResultFromIndex(key.stage, k), key.type, key.displacementFactor));
+    out.ranged = ComputeContourRange(values, key.storedInterval, out.range);
+    out.plan = PlanLevels(out.range);
+    const SGridFrame f = FrameOf(g);
+    const auto point = [&](int k) { return g.GetResultFromIndex(key.stage, k).GetPoint(); };
+    const auto value = [&](int k)
+    { return ResultValue(g.GetResultFromIndex(key.stage, k), key.type, key.displacementFactor); };
+    for (int m = 0; m < g.NumResults(key.stage) - f.e - 1; ++m)
+    {
+        bool hole = false;
+        for (int k : {m, m + 1, m + f.e, m + f.e + 1})
+        {
+            const auto p = point(k);
+            hole = hole || d.IsPointInAnyExcavation({static_cast<float>(p.x), static_cast<float>(p.y),
+                                                     static_cast<float>(p.z)},
+                                                    key.stage);
+        }
+        if (hole || IsEdgeBase(f, point(m)))
+            continue;
+        const SCell cell = BuildCell(f, m, key.lengthFactor, point, value);
+        SContourCell box{cell.p[0].x, cell.p[2].y, cell.p[2].x, cell.p[0].y,
+                         static_cast<std::uint32_t>(out.pieces.size()), 0};
+        for (const STraced& t : TraceCell(cell, out.plan, key.fill))
+        {
+            out.pieces.push_back({static_cast<std::uint32_t>(out.points.size()),
+                                  static_cast<std::uint32_t>(t.points.size()), t.colour, t.level});
+            out.points.insert(out.points.end(), t.points.begin(), t.points.end());
+        }
+        box.endPiece = static_cast<std::uint32_t>(out.pieces.size());
+        if (box.endPiece > box.firstPiece)
+            out.cells.push_back(box);
+    }
+    return out;
+}
+
+} // namespace Groundel::Plan
