@@ -80,3 +80,39 @@ TEST(LargeReport, AllResultsOfUtilitiesAndBuildingsMatchTheirReviewedText)
         }
     }
 }
+
+// The build tells its progress in rows as it goes, leaves the text as it would be without, and
+// stops, with nothing left of the text, when the progress says so.
+TEST(LargeReport, BuildReportsProgressAndStopsWhenAsked)
+{
+    SAnalysed model(60, false);
+    CResultsReport plain = AllResults(model.Source());
+    ASSERT_TRUE(plain.BuildOutput());
+
+    CResultsReport report = AllResults(model.Source());
+    std::vector<int> told;
+    report.SetProgress(
+        [&](int rows)
+        {
+            told.push_back(rows);
+            return true;
+        });
+    EXPECT_TRUE(report.BuildOutput());
+    EXPECT_EQ(report.Output(), plain.Output());
+    ASSERT_GE(told.size(), 3u);
+    for (std::size_t i = 0; i < told.size(); ++i)
+    {
+        EXPECT_EQ(told[i], static_cast<int>(i + 1) * CResultsReport::kProgressRows);
+    }
+
+    int calls = 0;
+    report.SetProgress([&](int) { return ++calls < 2; });
+    EXPECT_FALSE(report.BuildOutput());
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(report.Output().empty());
+    // The next build starts afresh.
+    report.SetProgress({});
+    EXPECT_TRUE(report.BuildOutput());
+    EXPECT_EQ(report.TakeOutput(), plain.Output());
+    EXPECT_TRUE(report.Output().empty());
+}
