@@ -24,6 +24,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CResultsView, wxView);
@@ -52,6 +53,15 @@ int ReportSlot(bool results)
         }
     }
     return 0;
+}
+
+// Draws the preparing dialog and takes its Cancel; the caller has disabled the other windows.
+void LetPreparingDialogPaint(wxDialog* dialog)
+{
+    dialog->Refresh();
+    dialog->Update();
+    wxEventLoopGuarantor loop; // outside the main loop (a window test), a loop of its own
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
 }
 
 bool Automation()
@@ -253,13 +263,6 @@ wxDialog* CResultsView::ShowPreparingDialog()
         dialog->Move(r.x + r.width / 2 - size.x / 2, r.y + r.height / 2 - size.y / 2);
     }
     dialog->Show();
-    dialog->Refresh();
-    dialog->Update();
-    // Paint it before the build holds the thread; nothing but drawing may run meanwhile.
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-    {
-        loop->YieldFor(wxEVT_CATEGORY_UI);
-    }
     return dialog;
 }
 
@@ -284,16 +287,25 @@ void CResultsView::ProduceOutput()
         // While the build lets the dialog paint and take its Cancel, nothing else may change
         // the document under it.
         others.emplace(preparing.get());
+        // Paint it before the build holds the thread: the window is mapped and drawn only as
+        // the event loop runs, so let it run a little.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+        while (preparing && std::chrono::steady_clock::now() < until)
+        {
+            LetPreparingDialogPaint(preparing.get());
+            wxMilliSleep(10);
+        }
+        auto shown = std::chrono::steady_clock::now();
         m_report.SetProgress(
-            [&preparing, this](int rows)
+            [&preparing, &shown, this](int rows)
             {
-                if (auto* gauge = preparing ? wxDynamicCast(preparing->FindWindow(kPreparingGauge), wxGauge) : nullptr)
+                const auto now = std::chrono::steady_clock::now();
+                auto* gauge = preparing ? wxDynamicCast(preparing->FindWindow(kPreparingGauge), wxGauge) : nullptr;
+                if (gauge && now - shown > std::chrono::milliseconds(50))
                 {
+                    shown = now;
                     gauge->SetValue(std::min(rows, gauge->GetRange()));
-                }
-                if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-                {
-                    loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+                    LetPreparingDialogPaint(preparing.get());
                 }
                 return !m_bBuildCancelled;
             });
