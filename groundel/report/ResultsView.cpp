@@ -310,7 +310,15 @@ void CResultsView::ProduceOutput()
                 return !m_bBuildCancelled;
             });
     }
-    m_report.BuildOutput(); // a cancelled build leaves the text empty
+    try
+    {
+        m_report.BuildOutput(); // a cancelled build leaves the text empty
+    }
+    catch (...)
+    {
+        m_report.SetProgress({}); // it holds this build's locals
+        throw;
+    }
     m_report.SetProgress({});
     SetOutputMarkup(m_report.TakeOutput());
     others.reset();
