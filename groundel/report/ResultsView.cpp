@@ -14,11 +14,18 @@
 #include <wx/dialog.h>
 #include <wx/docmdi.h>
 #include <wx/evtloop.h>
+#include <wx/button.h>
 #include <wx/fontdlg.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/richtext/richtextprint.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CResultsView, wxView);
 
@@ -46,6 +53,15 @@ int ReportSlot(bool results)
         }
     }
     return 0;
+}
+
+// Draws the preparing dialog and takes its Cancel; the caller has disabled the other windows.
+void LetPreparingDialogPaint(wxDialog* dialog)
+{
+    dialog->Refresh();
+    dialog->Update();
+    wxEventLoopGuarantor loop; // outside the main loop (a window test), a loop of its own
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
 }
 
 bool Automation()
@@ -142,8 +158,12 @@ void CResultsView::OnInitialUpdate()
         return;
     }
     const double share = m_report.m_iItemCode == kAllInputAndResults || m_report.m_iItemCode == kAllResults ? 50 : 100;
+    const int builds = m_iBuilds;
     frame->Initialise(doc->GetUserReadableName() + " : " + m_strViewTitle, share);
-    RecreateOutputView();
+    if (m_iBuilds == builds) // the drop lists' first choice has built it already otherwise
+    {
+        RecreateOutputView();
+    }
 }
 
 bool CResultsView::HintRebuilds(long hint, int code)
@@ -228,7 +248,14 @@ wxDialog* CResultsView::ShowPreparingDialog()
                                 wxCAPTION);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(dialog, wxID_ANY, "Preparing Text Output.\n\nPlease wait..."), 0, wxALL, 20);
+    // How far the build is, by its rows against the estimate, and a way out of a long one.
+    auto* gauge = new wxGauge(dialog, kPreparingGauge, std::max(1, m_report.CountRows()), wxDefaultPosition,
+                              dialog->FromDIP(wxSize(240, 16)), wxGA_HORIZONTAL | wxGA_SMOOTH);
+    sizer->Add(gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 20);
+    sizer->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTRE | wxALL, 12);
     dialog->SetSizerAndFit(sizer);
+    dialog->SetEscapeId(wxID_NONE); // Cancel is read during the build, never as a modal answer
+    dialog->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_bBuildCancelled = true; }, wxID_CANCEL);
     if (wxWindow* view = GetOutputWindow())
     {
         const wxRect r = view->GetScreenRect();
@@ -236,13 +263,6 @@ wxDialog* CResultsView::ShowPreparingDialog()
         dialog->Move(r.x + r.width / 2 - size.x / 2, r.y + r.height / 2 - size.y / 2);
     }
     dialog->Show();
-    dialog->Refresh();
-    dialog->Update();
-    // Paint it before the build holds the thread; nothing but drawing may run meanwhile.
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-    {
-        loop->YieldFor(wxEVT_CATEGORY_UI);
-    }
     return dialog;
 }
 
@@ -258,9 +278,50 @@ void CResultsView::ProduceOutput()
         m_bFirstBuild = false;
     }
     m_report.m_bUseAltBackColour = IsUseAltBackColour();
-    wxDialog* preparing = m_report.NeedsPreparingDialog() ? ShowPreparingDialog() : nullptr;
-    m_report.BuildOutput();
-    SetOutput(wxString::FromUTF8(m_report.Output()));
+    ++m_iBuilds;
+    m_bBuildCancelled = false;
+    wxWeakRef<wxDialog> preparing = m_report.NeedsPreparingDialog() ? ShowPreparingDialog() : nullptr;
+    std::optional<wxWindowDisabler> others;
+    if (preparing)
+    {
+        // While the build lets the dialog paint and take its Cancel, nothing else may change
+        // the document under it.
+        others.emplace(preparing.get());
+        // Paint it before the build holds the thread: the window is mapped and drawn only as
+        // the event loop runs, so let it run a little.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+        while (preparing && std::chrono::steady_clock::now() < until)
+        {
+            LetPreparingDialogPaint(preparing.get());
+            wxMilliSleep(10);
+        }
+        auto shown = std::chrono::steady_clock::now();
+        m_report.SetProgress(
+            [&preparing, &shown, this](int rows)
+            {
+                const auto now = std::chrono::steady_clock::now();
+                auto* gauge = preparing ? wxDynamicCast(preparing->FindWindow(kPreparingGauge), wxGauge) : nullptr;
+                if (gauge && now - shown > std::chrono::milliseconds(50))
+                {
+                    shown = now;
+                    gauge->SetValue(std::min(rows, gauge->GetRange()));
+                    LetPreparingDialogPaint(preparing.get());
+                }
+                return !m_bBuildCancelled;
+            });
+    }
+    try
+    {
+        m_report.BuildOutput(); // a cancelled build leaves the text empty
+    }
+    catch (...)
+    {
+        m_report.SetProgress({}); // it holds this build's locals
+        throw;
+    }
+    m_report.SetProgress({});
+    SetOutputMarkup(m_report.TakeOutput());
+    others.reset();
     if (preparing)
     {
         preparing->Destroy();

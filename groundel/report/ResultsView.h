@@ -77,6 +77,9 @@ private:
     void OnCustomFont();
 
     Groundel::Report::CResultsReport m_report;
+    int m_iBuilds = 0;               // builds so far, so that opening builds once
+    bool m_bBuildCancelled = false; // Cancel pressed in the preparing dialog during a build
+    static constexpr int kPreparingGauge = wxID_HIGHEST + 1;
     bool m_bResultsFrame = false;
     bool m_bFirstBuild = true;
     wxString m_strViewTitle;

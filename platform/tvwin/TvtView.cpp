@@ -46,7 +46,8 @@ CTvtView::CTvtView() = default;
 CTvtView::~CTvtView() = default;
 
 // The text of a report with its styles as spans over it: built once, then shown in the
-// window or turned into a document for printing.
+// window or turned into a document for printing. The text stays UTF-8 (a wide string would
+// take four bytes a character); spans count characters, as the window does, and bytes.
 struct CTvtView::SStyledText
 {
     struct SStyle
@@ -60,25 +61,30 @@ struct CTvtView::SStyledText
     };
     struct SSpan
     {
-        long start = 0;
+        long start = 0; // characters
         long end = 0;
+        std::size_t byteStart = 0;
+        std::size_t byteEnd = 0;
         SStyle style;
     };
-    wxString text;
+    std::string text;
+    long characters = 0;
     std::vector<SSpan> spans;
 
-    void Append(const wxString& piece, const SStyle& style)
+    void Append(std::string_view piece, const SStyle& style)
     {
-        const long start = static_cast<long>(text.length());
+        const long start = characters;
+        const std::size_t byteStart = text.size();
         text += piece;
-        const long end = static_cast<long>(text.length());
+        characters += TvtTextLength(piece);
         if (!spans.empty() && spans.back().end == start && spans.back().style == style)
         {
-            spans.back().end = end;
+            spans.back().end = characters;
+            spans.back().byteEnd = text.size();
         }
-        else if (end > start)
+        else if (characters > start)
         {
-            spans.push_back(SSpan{start, end, style});
+            spans.push_back(SSpan{start, characters, byteStart, text.size(), style});
         }
     }
 };
@@ -127,48 +133,81 @@ int CTvtView::BodyPoints() const
     return std::max(4, base * m_iFontScale / 100);
 }
 
-CTvtView::SStyledText CTvtView::StyledText(int body) const
+namespace
 {
-    SStyledText out;
-    auto write = [&](const STvtRun& run, int points, bool bold, bool shaded, bool fixed)
+// The laid-out markup written into the styled text: tables as fixed-width rows, as the text
+// export lays them out, the other blocks as runs.
+class CStyledWriter : public ITvtLaidOutReader
+{
+public:
+    CStyledWriter(CTvtView::SStyledText& out, int body) : m_out(out), m_body(body) {}
+
+    void Block(const STvtBlock& block) override
     {
-        SStyledText::SStyle style;
+        const int points = block.kind == STvtBlock::Heading ? HeadingPoints(block.level, m_body) : m_body;
+        Style last{0, points, false, false, false};
+        if (block.kind == STvtBlock::ListItem)
+        {
+            last = Write(STvtRun{"    ", false, false, {}}, points, false, false, false);
+        }
+        for (const STvtRun& run : block.runs)
+        {
+            last = Write(run, points, block.kind == STvtBlock::Heading, false, false);
+        }
+        m_out.Append("\n", last);
+    }
+    void Row(const STvtRow& row, const std::vector<int>& widths) override
+    {
+        const bool header =
+            std::all_of(row.cells.begin(), row.cells.end(), [](const STvtCell& cell) { return cell.Style().bold; });
+        const Style style =
+            Write(STvtRun{TvtRowText(row, widths) + "  ", false, false, {}}, m_body, header, row.shaded, true);
+        m_out.Append("\n", style);
+    }
+
+private:
+    using Style = CTvtView::SStyledText::SStyle;
+    Style Write(const STvtRun& run, int points, bool bold, bool shaded, bool fixed)
+    {
+        Style style;
         CTvtFormat::ColourOf(run.colour, style.rgb);
         style.points = run.sup ? std::max(4, points * 2 / 3) : points;
         style.bold = bold || run.bold;
         style.shaded = shaded;
         style.fixed = fixed;
-        out.Append(wxString::FromUTF8(run.text), style);
+        m_out.Append(run.text, style);
         return style;
-    };
-    for (const STvtBlock& block : CTvtFormat::Parse(GetOutput().utf8_string()).blocks)
-    {
-        if (block.kind == STvtBlock::Table)
-        {
-            // Tables as fixed-width rows, laid out as the text export lays them out.
-            const std::vector<int> widths = TvtColumnWidths(block);
-            for (const STvtRow& row : block.rows)
-            {
-                const bool header = std::all_of(row.cells.begin(), row.cells.end(),
-                                                [](const STvtCell& cell) { return cell.Style().bold; });
-                const SStyledText::SStyle style =
-                    write(STvtRun{TvtRowText(row, widths) + "  ", false, false, {}}, body, header, row.shaded, true);
-                out.Append("\n", style);
-            }
-            continue;
-        }
-        const int points = block.kind == STvtBlock::Heading ? HeadingPoints(block.level, body) : body;
-        SStyledText::SStyle last{0, points, false, false, false};
-        if (block.kind == STvtBlock::ListItem)
-        {
-            last = write(STvtRun{"    ", false, false, {}}, points, false, false, false);
-        }
-        for (const STvtRun& run : block.runs)
-        {
-            last = write(run, points, block.kind == STvtBlock::Heading, false, false);
-        }
-        out.Append("\n", last);
     }
+
+    CTvtView::SStyledText& m_out;
+    int m_body;
+};
+
+// Hands the text to the control in pieces of whole lines: a wide copy of all of it at once
+// would take four bytes a character on top of the control's own.
+void SetTextInPieces(wxTextCtrl& control, const std::string& text)
+{
+    constexpr std::size_t kPiece = 1 << 20;
+    control.ChangeValue(wxString());
+    for (std::size_t at = 0; at < text.size();)
+    {
+        std::size_t end = std::min(text.size(), at + kPiece);
+        if (end < text.size())
+        {
+            const std::size_t line = text.find('\n', end);
+            end = line == std::string::npos ? text.size() : line + 1;
+        }
+        control.AppendText(wxString::FromUTF8(text.data() + at, end - at));
+        at = end;
+    }
+}
+} // namespace
+
+CTvtView::SStyledText CTvtView::StyledText(int body) const
+{
+    SStyledText out;
+    CStyledWriter writer(out, body);
+    ReadTvtLaidOut(OutputMarkup(), writer);
     return out;
 }
 
@@ -181,7 +220,7 @@ void CTvtView::LayOutOutput()
     const SStyledText styled = StyledText(BodyPoints());
     const wxFont base = m_text->GetFont();
     m_text->Freeze();
-    m_text->SetValue(styled.text);
+    SetTextInPieces(*m_text, styled.text);
     for (const SStyledText::SSpan& span : styled.spans)
     {
         m_text->SetStyle(span.start, span.end, AttrOf(span.style, base));
@@ -217,25 +256,26 @@ void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer) const
     for (const SStyledText::SSpan& span : styled.spans)
     {
         attr = wxRichTextAttr(AttrOf(span.style, base));
-        wxString text = styled.text.Mid(span.start, span.end - span.start);
+        std::string_view text(styled.text.data() + span.byteStart, span.byteEnd - span.byteStart);
         for (;;)
         {
-            const int cut = text.Find('\n');
-            const wxString piece = cut == wxNOT_FOUND ? text : text.Left(cut);
+            const std::size_t cut = text.find('\n');
+            const std::string_view piece = text.substr(0, cut);
             if (!piece.empty())
             {
                 if (!paragraph)
                 {
                     paragraph = new wxRichTextParagraph(&buffer);
                 }
-                paragraph->AppendChild(new wxRichTextPlainText(piece, paragraph, &attr));
+                paragraph->AppendChild(
+                    new wxRichTextPlainText(wxString::FromUTF8(piece.data(), piece.size()), paragraph, &attr));
             }
-            if (cut == wxNOT_FOUND)
+            if (cut == std::string_view::npos)
             {
                 break;
             }
             close();
-            text = text.Mid(cut + 1);
+            text.remove_prefix(cut + 1);
         }
     }
     close();
@@ -262,7 +302,7 @@ bool CTvtView::Export(const std::string& path, bool automation)
         }
         target = *chosen;
     }
-    const STvtExportResult result = ExportTvtFile(GetOutput().utf8_string(), target, WindowTitle().utf8_string());
+    const STvtExportResult result = ExportTvtFile(OutputMarkup(), target, WindowTitle().utf8_string());
     if (!result.ok && !automation)
     {
         TvWin::MessageBox(result.message, TvWin::kOk | TvWin::kIconWarning);
@@ -293,7 +333,7 @@ void CTvtViewGrid::LayOutOutput()
     {
         return;
     }
-    const std::vector<TvWin::SMarkupLine> lines = TvWin::ParseMarkup(GetOutput().utf8_string());
+    const std::vector<TvWin::SMarkupLine> lines = TvWin::ParseMarkup(OutputMarkup());
     std::size_t columns = 1;
     for (const auto& line : lines)
     {

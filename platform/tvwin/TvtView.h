@@ -11,6 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <string>
+
 class wxRichTextBuffer;
 
 namespace Tarvex
@@ -20,9 +22,12 @@ namespace Tarvex
 class CTvtOutputView : public wxView
 {
 public:
-    // The markup shown; ProduceOutput writes it.
-    const wxString& GetOutput() const { return m_output; }
-    void SetOutput(const wxString& markup) { m_output = markup; }
+    // The markup shown (UTF-8); ProduceOutput writes it. A report's markup can run to hundreds
+    // of megabytes, so it is held once, as written, and handed over rather than copied.
+    const std::string& OutputMarkup() const { return m_output; }
+    void SetOutputMarkup(std::string markup) { m_output = std::move(markup); }
+    wxString GetOutput() const { return wxString::FromUTF8(m_output); }
+    void SetOutput(const wxString& markup) { m_output = markup.utf8_string(); }
 
     // Asks the derived view for its markup again and lays it out.
     void RecreateOutputView();
@@ -39,7 +44,7 @@ protected:
     virtual void LayOutOutput() = 0;
 
 private:
-    wxString m_output;
+    std::string m_output;
 };
 
 class CTvtView : public CTvtOutputView

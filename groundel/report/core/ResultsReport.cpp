@@ -366,13 +366,22 @@ void CResultsReport::SetUpNumberFormats()
     m_decimalFormat.SetForceDec(true);
 }
 
-void CResultsReport::BuildOutput()
+namespace
+{
+// Thrown from a row when the progress callback asks to stop; caught by BuildOutput alone.
+struct SBuildStopped
+{
+};
+} // namespace
+
+bool CResultsReport::BuildOutput()
 {
     SetUpNumberFormats();
     m_output.clear();
+    m_iRowsWritten = 0;
     if (m_source.data == nullptr)
     {
-        return;
+        return true;
     }
     auto group = [this](int from, int to)
     {
@@ -384,21 +393,30 @@ void CResultsReport::BuildOutput()
             }
         }
     };
-    switch (m_iItemCode)
+    try
     {
-    case kAllInputAndResults:
-        group(kAllInputAndResults, kLastResultSection);
-        break;
-    case kAllInput:
-        group(kAllInput, 50); // the input data alone: warnings and errors are not input
-        break;
-    case kAllResults:
-        group(kAllResults, kLastResultSection);
-        break;
-    default:
-        WriteSection(m_iItemCode);
-        break;
+        switch (m_iItemCode)
+        {
+        case kAllInputAndResults:
+            group(kAllInputAndResults, kLastResultSection);
+            break;
+        case kAllInput:
+            group(kAllInput, 50); // the input data alone: warnings and errors are not input
+            break;
+        case kAllResults:
+            group(kAllResults, kLastResultSection);
+            break;
+        default:
+            WriteSection(m_iItemCode);
+            break;
+        }
     }
+    catch (const SBuildStopped&)
+    {
+        std::string().swap(m_output);
+        return false;
+    }
+    return true;
 }
 
 bool CResultsReport::IsItemAvailable(int code) const
@@ -652,6 +670,10 @@ std::string CResultsReport::FormatValue(double value, int dimension, Tarvex::Uti
 
 void CResultsReport::StartRow()
 {
+    if (m_progress && ++m_iRowsWritten % kProgressRows == 0 && !m_progress(m_iRowsWritten))
+    {
+        throw SBuildStopped();
+    }
     if (m_bUseAltBackColour && m_bOddRow)
     {
         CTvtFormat::StartShadedRow(m_output);

@@ -107,9 +107,16 @@ public:
     // the input report, which has no lists, shows all stages and all elements.
     void InitialiseSelection(bool inDroplistFrame, bool automation, int outputStage, int outputElement);
 
-    // Clears the output and writes the item code's sections.
-    void BuildOutput();
+    // Clears the output and writes the item code's sections. With a progress callback set, it
+    // is called every kProgressRows rows with the rows written so far; when it returns false
+    // the build stops, the output is cleared and BuildOutput returns false.
+    bool BuildOutput();
     const std::string& Output() const { return m_output; }
+    // Hands the output over (the report is then empty): a large report is held once.
+    std::string TakeOutput() { return std::move(m_output); }
+    using ProgressCallback = std::function<bool(int rowsWritten)>;
+    void SetProgress(ProgressCallback progress) { m_progress = std::move(progress); }
+    static constexpr int kProgressRows = 2000;
     // Whether a build of the current choice is long enough for the preparing dialog.
     bool NeedsPreparingDialog() const;
     int CountRows() const;
@@ -432,6 +439,8 @@ private:
     void WriteChecks(const char* heading, const std::vector<Check>& checks);
 
     SReportSource m_source;
+    ProgressCallback m_progress;
+    int m_iRowsWritten = 0;
 };
 
 } // namespace Groundel::Report

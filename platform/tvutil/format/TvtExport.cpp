@@ -20,47 +20,131 @@ std::string Repeat(char c, int n)
 // Each column's width in characters: the declared one, raised to fit every cell.
 } // namespace
 
+void CTvtColumnWidths::Start(const std::vector<int>& declared)
+{
+    m_widths = declared;
+    m_spanning.clear();
+}
+
+void CTvtColumnWidths::Add(const STvtRow& row)
+{
+    if (row.Columns() > static_cast<int>(m_widths.size()))
+    {
+        m_widths.resize(static_cast<std::size_t>(row.Columns()), 0);
+    }
+    int column = 0;
+    for (const STvtCell& cell : row.cells)
+    {
+        const int length = TvtTextLength(cell.Text());
+        if (cell.span == 1)
+        {
+            m_widths[static_cast<std::size_t>(column)] = std::max(m_widths[static_cast<std::size_t>(column)], length);
+        }
+        else
+        {
+            m_spanning.push_back({column, cell.span, length});
+        }
+        column += cell.span;
+    }
+}
+
+std::vector<int> CTvtColumnWidths::Finish()
+{
+    // Spanning cells only once every single cell is in, in the order of the rows.
+    for (const SSpanning& cell : m_spanning)
+    {
+        int available = 2 * (cell.span - 1);
+        for (int c = cell.column; c < cell.column + cell.span; ++c)
+        {
+            available += m_widths[static_cast<std::size_t>(c)];
+        }
+        if (cell.length > available)
+        {
+            m_widths[static_cast<std::size_t>(cell.column + cell.span - 1)] += cell.length - available;
+        }
+    }
+    m_spanning.clear();
+    return std::move(m_widths);
+}
+
 std::vector<int> TvtColumnWidths(const STvtBlock& table)
 {
-    std::vector<int> widths = table.widths;
+    CTvtColumnWidths widths;
+    widths.Start(table.widths);
     for (const STvtRow& row : table.rows)
     {
-        if (row.Columns() > static_cast<int>(widths.size()))
-        {
-            widths.resize(row.Columns(), 0);
-        }
-        int column = 0;
-        for (const STvtCell& cell : row.cells)
-        {
-            if (cell.span == 1)
-            {
-                widths[column] = std::max(widths[column], TvtTextLength(cell.Text()));
-            }
-            column += cell.span;
-        }
+        widths.Add(row);
     }
-    for (const STvtRow& row : table.rows)
+    return widths.Finish();
+}
+
+namespace
+{
+// The first reading of the markup: every table's widths, in order.
+class CWidthsReader : public ITvtReader
+{
+public:
+    void Block(STvtBlock&&) override {}
+    void StartTable(const std::vector<int>& widths) override { m_current.Start(widths); }
+    void Row(STvtRow&& row) override { m_current.Add(row); }
+    void EndTable() override { m_tables.push_back(m_current.Finish()); }
+
+    std::vector<std::vector<int>> m_tables;
+
+private:
+    CTvtColumnWidths m_current;
+};
+
+// The second reading: each row with its table's widths.
+class CLaidOutReader : public ITvtReader
+{
+public:
+    CLaidOutReader(std::vector<std::vector<int>>&& widths, ITvtLaidOutReader& target)
+        : m_widths(std::move(widths)), m_target(target)
     {
-        int column = 0;
-        for (const STvtCell& cell : row.cells)
-        {
-            if (cell.span > 1)
-            {
-                int available = 2 * (cell.span - 1);
-                for (int c = column; c < column + cell.span; ++c)
-                {
-                    available += widths[c];
-                }
-                const int needed = TvtTextLength(cell.Text());
-                if (needed > available)
-                {
-                    widths[column + cell.span - 1] += needed - available;
-                }
-            }
-            column += cell.span;
-        }
     }
-    return widths;
+    void Block(STvtBlock&& block) override { m_target.Block(block); }
+    void StartTable(const std::vector<int>&) override { m_target.StartTable(); }
+    void Row(STvtRow&& row) override { m_target.Row(row, m_widths[m_table]); }
+    void EndTable() override
+    {
+        m_target.EndTable();
+        std::vector<int>().swap(m_widths[m_table]);
+        ++m_table;
+    }
+
+private:
+    std::vector<std::vector<int>> m_widths;
+    std::size_t m_table = 0;
+    ITvtLaidOutReader& m_target;
+};
+} // namespace
+
+void ReadTvtLaidOut(std::string_view markup, ITvtLaidOutReader& reader)
+{
+    CWidthsReader widths;
+    CTvtFormat::Read(markup, widths);
+    CLaidOutReader laidOut(std::move(widths.m_tables), reader);
+    CTvtFormat::Read(markup, laidOut);
+}
+
+void ReadTvtLaidOut(const STvtDocument& doc, ITvtLaidOutReader& reader)
+{
+    for (const STvtBlock& block : doc.blocks)
+    {
+        if (block.kind != STvtBlock::Table)
+        {
+            reader.Block(block);
+            continue;
+        }
+        const std::vector<int> widths = TvtColumnWidths(block);
+        reader.StartTable();
+        for (const STvtRow& row : block.rows)
+        {
+            reader.Row(row, widths);
+        }
+        reader.EndTable();
+    }
 }
 
 namespace
@@ -243,216 +327,300 @@ std::string TvtRowText(const STvtRow& row, const std::vector<int>& widths)
     return RightTrim(line);
 }
 
-std::string ExportTvtText(const STvtDocument& doc)
+namespace
 {
-    std::string out;
-    for (const STvtBlock& block : doc.blocks)
+// Each format as a writer of the laid-out reading, so that a document in memory and markup
+// read piece by piece give the same bytes.
+class CTextWriter : public ITvtLaidOutReader
+{
+public:
+    explicit CTextWriter(std::string& out) : m_out(out) {}
+    void Block(const STvtBlock& block) override
     {
         switch (block.kind)
         {
         case STvtBlock::Heading:
         {
             const std::string text = block.Text();
-            out += text + "\n";
+            m_out += text;
+            m_out += '\n';
             if (block.level <= 2)
             {
-                out += Repeat(block.level == 1 ? '=' : '-', TvtTextLength(text)) + "\n";
+                m_out += Repeat(block.level == 1 ? '=' : '-', TvtTextLength(text));
+                m_out += '\n';
             }
             break;
         }
         case STvtBlock::ListItem:
-            out += "  " + block.Text() + "\n";
+            m_out += "  ";
+            m_out += block.Text();
+            m_out += '\n';
             break;
         case STvtBlock::Blank:
-            out += "\n";
+            m_out += '\n';
             break;
-        case STvtBlock::Table:
-        {
-            const std::vector<int> widths = TvtColumnWidths(block);
-            for (const STvtRow& row : block.rows)
-            {
-                out += TvtRowText(row, widths) + "\n";
-            }
-            break;
-        }
         default:
-            out += block.Text() + "\n";
+            m_out += block.Text();
+            m_out += '\n';
             break;
         }
     }
+    void Row(const STvtRow& row, const std::vector<int>& widths) override
+    {
+        m_out += TvtRowText(row, widths);
+        m_out += '\n';
+    }
+
+private:
+    std::string& m_out;
+};
+
+class CCsvWriter : public ITvtLaidOutReader
+{
+public:
+    explicit CCsvWriter(std::string& out) : m_out(out) {}
+    void Block(const STvtBlock& block) override
+    {
+        if (block.kind != STvtBlock::Blank)
+        {
+            m_out += CsvField(block.Text());
+        }
+        m_out += "\r\n";
+    }
+    void Row(const STvtRow& row, const std::vector<int>&) override
+    {
+        bool first = true;
+        for (const STvtCell& cell : row.cells)
+        {
+            if (!first)
+            {
+                m_out += ',';
+            }
+            m_out += CsvField(cell.Text());
+            m_out += Repeat(',', cell.span - 1);
+            first = false;
+        }
+        m_out += "\r\n";
+    }
+
+private:
+    std::string& m_out;
+};
+
+class CHtmlWriter : public ITvtLaidOutReader
+{
+public:
+    CHtmlWriter(std::string& out, const std::string& title) : m_out(out)
+    {
+        m_out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + HtmlEscape(title) +
+                 "</title>\n<style>table{border-collapse:collapse;margin:4px 0}"
+                 "td,th{border:1px solid #C0C0C0;padding:1px 6px;font-weight:normal;text-align:left}"
+                 "tr.alt{background-color:#E8E8F0}</style>\n</head>\n<body>\n";
+    }
+    void Block(const STvtBlock& block) override
+    {
+        if (block.kind != STvtBlock::ListItem)
+        {
+            EndList();
+        }
+        switch (block.kind)
+        {
+        case STvtBlock::Heading:
+            m_out += fmt::format("<h{0}>{1}</h{0}>\n", block.level, HtmlRuns(block.runs));
+            break;
+        case STvtBlock::ListItem:
+            if (!m_inList)
+            {
+                m_out += "<ul>\n";
+                m_inList = true;
+            }
+            m_out += "<li>" + HtmlRuns(block.runs) + "</li>\n";
+            break;
+        case STvtBlock::Blank:
+            m_out += "<br/>\n";
+            break;
+        default:
+            m_out += "<p>" + HtmlRuns(block.runs) + "</p>\n";
+            break;
+        }
+    }
+    void StartTable() override
+    {
+        EndList();
+        m_out += "<table>\n";
+    }
+    void Row(const STvtRow& row, const std::vector<int>&) override
+    {
+        m_out += row.shaded ? "<tr class=\"alt\">" : "<tr>";
+        for (const STvtCell& cell : row.cells)
+        {
+            const STvtCellStyle style = cell.Style();
+            std::string css;
+            if (style.align != STvtCellStyle::Left)
+            {
+                css += style.align == STvtCellStyle::Right ? "text-align:right;" : "text-align:center;";
+            }
+            if (style.bold)
+            {
+                css += "font-weight:bold;";
+            }
+            if (style.italic)
+            {
+                css += "font-style:italic;";
+            }
+            const char* tag = cell.header ? "th" : "td";
+            m_out += fmt::format("<{}{}{}>{}</{}>", tag, cell.span > 1 ? fmt::format(" colspan=\"{}\"", cell.span) : "",
+                                 css.empty() ? "" : " style=\"" + css + "\"", HtmlRuns(cell.runs), tag);
+        }
+        m_out += "</tr>\n";
+    }
+    void EndTable() override { m_out += "</table>\n"; }
+    void Finish()
+    {
+        EndList();
+        m_out += "</body>\n</html>\n";
+    }
+
+private:
+    void EndList()
+    {
+        if (m_inList)
+        {
+            m_out += "</ul>\n";
+            m_inList = false;
+        }
+    }
+
+    std::string& m_out;
+    bool m_inList = false;
+};
+
+class CRtfWriter : public ITvtLaidOutReader
+{
+public:
+    explicit CRtfWriter(std::string& out) : m_out(out)
+    {
+        m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fmodern\\fcharset0 DejaVu Sans Mono;}"
+                 "{\\f1\\fswiss\\fcharset0 DejaVu Sans;}}\n{\\colortbl;\\red0\\green0\\blue0;\\red232\\green232\\blue240;";
+        for (const char* name : kRtfColourNames)
+        {
+            unsigned rgb = 0;
+            CTvtFormat::ColourOf(name, rgb);
+            m_out += fmt::format("\\red{}\\green{}\\blue{};", (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        }
+        m_out += "}\n\\f0\\fs18\n";
+    }
+    void Block(const STvtBlock& block) override
+    {
+        switch (block.kind)
+        {
+        case STvtBlock::Heading:
+            m_out += fmt::format("\\pard{{\\f1\\b\\fs{} {}}}\\par\n", 32 - 4 * block.level, RtfRuns(block.runs));
+            break;
+        case STvtBlock::ListItem:
+            m_out += "\\pard\\li360 " + RtfRuns(block.runs) + "\\par\n";
+            break;
+        case STvtBlock::Blank:
+            m_out += "\\pard\\par\n";
+            break;
+        default:
+            m_out += "\\pard " + RtfRuns(block.runs) + "\\par\n";
+            break;
+        }
+    }
+    void Row(const STvtRow& row, const std::vector<int>& widths) override
+    {
+        if (row.cells.empty())
+        {
+            m_out += "\\pard\\par\n"; // a blank line inside the table: RTF has no row without cells
+            return;
+        }
+        m_out += "\\trowd\\trgaph60";
+        int column = 0;
+        int right = 0;
+        for (const STvtCell& cell : row.cells)
+        {
+            right += 120 * SpanWidth(widths, column, cell.span, 1) + 120;
+            m_out += fmt::format("{}\\cellx{}", row.shaded ? "\\clcbpat2" : "", right);
+            column += cell.span;
+        }
+        m_out += "\n";
+        for (const STvtCell& cell : row.cells)
+        {
+            const STvtCellStyle style = cell.Style();
+            const char* align = style.align == STvtCellStyle::Right    ? "\\qr"
+                                : style.align == STvtCellStyle::Centre ? "\\qc"
+                                                                       : "\\ql";
+            m_out += fmt::format("\\pard\\intbl{}{}{} {}{}\\cell\n", align, style.bold ? "\\b" : "",
+                                 style.italic ? "\\i" : "", RtfRuns(cell.runs), style.bold || style.italic ? "\\b0\\i0" : "");
+        }
+        m_out += "\\row\n";
+    }
+    void EndTable() override { m_out += "\\pard\n"; }
+    void Finish() { m_out += "}\n"; }
+
+private:
+    std::string& m_out;
+};
+
+// The bytes of a format from one laid-out reading of `source` (a document or markup).
+template <class Source>
+std::string Export(const Source& source, ETvtExportFormat format, const std::string& title)
+{
+    std::string out;
+    switch (format)
+    {
+    case ETvtExportFormat::Text:
+    {
+        CTextWriter writer(out);
+        ReadTvtLaidOut(source, writer);
+        break;
+    }
+    case ETvtExportFormat::Csv:
+    {
+        CCsvWriter writer(out);
+        ReadTvtLaidOut(source, writer);
+        break;
+    }
+    case ETvtExportFormat::Html:
+    {
+        CHtmlWriter writer(out, title);
+        ReadTvtLaidOut(source, writer);
+        writer.Finish();
+        break;
+    }
+    case ETvtExportFormat::Rtf:
+    {
+        CRtfWriter writer(out);
+        ReadTvtLaidOut(source, writer);
+        writer.Finish();
+        break;
+    }
+    case ETvtExportFormat::None:
+        break;
+    }
     return out;
+}
+} // namespace
+
+std::string ExportTvtText(const STvtDocument& doc)
+{
+    return Export(doc, ETvtExportFormat::Text, std::string());
 }
 
 std::string ExportTvtCsv(const STvtDocument& doc)
 {
-    std::string out;
-    for (const STvtBlock& block : doc.blocks)
-    {
-        if (block.kind == STvtBlock::Table)
-        {
-            for (const STvtRow& row : block.rows)
-            {
-                std::string line;
-                bool first = true;
-                for (const STvtCell& cell : row.cells)
-                {
-                    line += (first ? "" : ",") + CsvField(cell.Text());
-                    line += Repeat(',', cell.span - 1);
-                    first = false;
-                }
-                out += line + "\r\n";
-            }
-        }
-        else if (block.kind == STvtBlock::Blank)
-        {
-            out += "\r\n";
-        }
-        else
-        {
-            out += CsvField(block.Text()) + "\r\n";
-        }
-    }
-    return out;
+    return Export(doc, ETvtExportFormat::Csv, std::string());
 }
 
 std::string ExportTvtHtml(const STvtDocument& doc, const std::string& title)
 {
-    std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + HtmlEscape(title) +
-                      "</title>\n<style>table{border-collapse:collapse;margin:4px 0}"
-                      "td,th{border:1px solid #C0C0C0;padding:1px 6px;font-weight:normal;text-align:left}"
-                      "tr.alt{background-color:#E8E8F0}</style>\n</head>\n<body>\n";
-    bool inList = false;
-    for (const STvtBlock& block : doc.blocks)
-    {
-        if (inList && block.kind != STvtBlock::ListItem)
-        {
-            out += "</ul>\n";
-            inList = false;
-        }
-        switch (block.kind)
-        {
-        case STvtBlock::Heading:
-            out += fmt::format("<h{0}>{1}</h{0}>\n", block.level, HtmlRuns(block.runs));
-            break;
-        case STvtBlock::ListItem:
-            if (!inList)
-            {
-                out += "<ul>\n";
-                inList = true;
-            }
-            out += "<li>" + HtmlRuns(block.runs) + "</li>\n";
-            break;
-        case STvtBlock::Blank:
-            out += "<br/>\n";
-            break;
-        case STvtBlock::Table:
-            out += "<table>\n";
-            for (const STvtRow& row : block.rows)
-            {
-                out += row.shaded ? "<tr class=\"alt\">" : "<tr>";
-                for (const STvtCell& cell : row.cells)
-                {
-                    const STvtCellStyle style = cell.Style();
-                    std::string css;
-                    if (style.align != STvtCellStyle::Left)
-                    {
-                        css += style.align == STvtCellStyle::Right ? "text-align:right;" : "text-align:center;";
-                    }
-                    if (style.bold)
-                    {
-                        css += "font-weight:bold;";
-                    }
-                    if (style.italic)
-                    {
-                        css += "font-style:italic;";
-                    }
-                    const char* tag = cell.header ? "th" : "td";
-                    out += fmt::format("<{}{}{}>{}</{}>", tag, cell.span > 1 ? fmt::format(" colspan=\"{}\"", cell.span) : "",
-                                       css.empty() ? "" : " style=\"" + css + "\"", HtmlRuns(cell.runs), tag);
-                }
-                out += "</tr>\n";
-            }
-            out += "</table>\n";
-            break;
-        default:
-            out += "<p>" + HtmlRuns(block.runs) + "</p>\n";
-            break;
-        }
-    }
-    if (inList)
-    {
-        out += "</ul>\n";
-    }
-    out += "</body>\n</html>\n";
-    return out;
+    return Export(doc, ETvtExportFormat::Html, title);
 }
 
 std::string ExportTvtRtf(const STvtDocument& doc)
 {
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fmodern\\fcharset0 DejaVu Sans Mono;}"
-                      "{\\f1\\fswiss\\fcharset0 DejaVu Sans;}}\n{\\colortbl;\\red0\\green0\\blue0;\\red232\\green232\\blue240;";
-    for (const char* name : kRtfColourNames)
-    {
-        unsigned rgb = 0;
-        CTvtFormat::ColourOf(name, rgb);
-        out += fmt::format("\\red{}\\green{}\\blue{};", (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    }
-    out += "}\n\\f0\\fs18\n";
-    for (const STvtBlock& block : doc.blocks)
-    {
-        switch (block.kind)
-        {
-        case STvtBlock::Heading:
-            out += fmt::format("\\pard{{\\f1\\b\\fs{} {}}}\\par\n", 32 - 4 * block.level, RtfRuns(block.runs));
-            break;
-        case STvtBlock::ListItem:
-            out += "\\pard\\li360 " + RtfRuns(block.runs) + "\\par\n";
-            break;
-        case STvtBlock::Blank:
-            out += "\\pard\\par\n";
-            break;
-        case STvtBlock::Table:
-        {
-            const std::vector<int> widths = TvtColumnWidths(block);
-            for (const STvtRow& row : block.rows)
-            {
-                if (row.cells.empty())
-                {
-                    out += "\\pard\\par\n"; // a blank line inside the table: RTF has no row without cells
-                    continue;
-                }
-                out += "\\trowd\\trgaph60";
-                int column = 0;
-                int right = 0;
-                for (const STvtCell& cell : row.cells)
-                {
-                    right += 120 * SpanWidth(widths, column, cell.span, 1) + 120;
-                    out += fmt::format("{}\\cellx{}", row.shaded ? "\\clcbpat2" : "", right);
-                    column += cell.span;
-                }
-                out += "\n";
-                for (const STvtCell& cell : row.cells)
-                {
-                    const STvtCellStyle style = cell.Style();
-                    const char* align = style.align == STvtCellStyle::Right    ? "\\qr"
-                                        : style.align == STvtCellStyle::Centre ? "\\qc"
-                                                                               : "\\ql";
-                    out += fmt::format("\\pard\\intbl{}{}{} {}{}\\cell\n", align, style.bold ? "\\b" : "",
-                                       style.italic ? "\\i" : "", RtfRuns(cell.runs),
-                                       style.bold || style.italic ? "\\b0\\i0" : "");
-                }
-                out += "\\row\n";
-            }
-            out += "\\pard\n";
-            break;
-        }
-        default:
-            out += "\\pard " + RtfRuns(block.runs) + "\\par\n";
-            break;
-        }
-    }
-    out += "}\n";
-    return out;
+    return Export(doc, ETvtExportFormat::Rtf, std::string());
 }
 
 ETvtExportFormat TvtExportFormatOf(const std::filesystem::path& path)
@@ -480,20 +648,12 @@ ETvtExportFormat TvtExportFormatOf(const std::filesystem::path& path)
 
 std::string ExportTvt(const STvtDocument& doc, ETvtExportFormat format, const std::string& title)
 {
-    switch (format)
-    {
-    case ETvtExportFormat::Text:
-        return ExportTvtText(doc);
-    case ETvtExportFormat::Csv:
-        return ExportTvtCsv(doc);
-    case ETvtExportFormat::Html:
-        return ExportTvtHtml(doc, title);
-    case ETvtExportFormat::Rtf:
-        return ExportTvtRtf(doc);
-    case ETvtExportFormat::None:
-        break;
-    }
-    return std::string();
+    return Export(doc, format, title);
+}
+
+std::string ExportTvtMarkup(std::string_view markup, ETvtExportFormat format, const std::string& title)
+{
+    return Export(markup, format, title);
 }
 
 STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem::path& path, const std::string& title)
@@ -508,7 +668,7 @@ STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem:
         return {false, "The export file \"" + path.string() +
                            "\" has an extension of unknown type: use .rtf, .html, .txt or .csv."};
     }
-    const std::string bytes = ExportTvt(CTvtFormat::Parse(markup), format, title);
+    const std::string bytes = ExportTvtMarkup(markup, format, title);
     Util::SAtomicWriteFailure failure;
     if (!Util::ReplaceFileAtomically(path, bytes, &failure))
     {

@@ -24,7 +24,40 @@ enum class ETvtExportFormat
 
 // The widths the fixed-width layouts use for a table's columns, and one row laid out in them.
 std::vector<int> TvtColumnWidths(const STvtBlock& table);
+// The same widths found row by row: Start with the declared widths, Add every row, Finish.
+class CTvtColumnWidths
+{
+public:
+    void Start(const std::vector<int>& declared);
+    void Add(const STvtRow& row);
+    std::vector<int> Finish();
+
+private:
+    struct SSpanning
+    {
+        int column = 0;
+        int span = 1;
+        int length = 0;
+    };
+    std::vector<int> m_widths;
+    std::vector<SSpanning> m_spanning;
+};
 std::string TvtRowText(const STvtRow& row, const std::vector<int>& widths);
+
+// A reading of the markup laid out: every block but a table whole, and each row of a table with
+// the widths of its table's columns. Read from markup it takes two passes (the widths, then
+// the rows) and holds one row at a time.
+class ITvtLaidOutReader
+{
+public:
+    virtual ~ITvtLaidOutReader() = default;
+    virtual void Block(const STvtBlock& block) = 0;
+    virtual void StartTable() {}
+    virtual void Row(const STvtRow& row, const std::vector<int>& widths) = 0;
+    virtual void EndTable() {}
+};
+void ReadTvtLaidOut(std::string_view markup, ITvtLaidOutReader& reader);
+void ReadTvtLaidOut(const STvtDocument& doc, ITvtLaidOutReader& reader);
 
 // Columns as wide as their widest cell and never narrower than the table's width; a spanning
 // cell widens the last column it covers; two spaces between columns.
@@ -38,6 +71,8 @@ std::string ExportTvtRtf(const STvtDocument& doc);
 // The format of a file name's extension (.txt, .csv, .html/.htm, .rtf; any case).
 ETvtExportFormat TvtExportFormatOf(const std::filesystem::path& path);
 std::string ExportTvt(const STvtDocument& doc, ETvtExportFormat format, const std::string& title = std::string());
+// The same bytes from the markup, read piece by piece rather than as a document in memory.
+std::string ExportTvtMarkup(std::string_view markup, ETvtExportFormat format, const std::string& title = std::string());
 
 struct STvtExportResult
 {

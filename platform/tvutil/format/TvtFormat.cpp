@@ -86,10 +86,15 @@ std::vector<int> Widths(std::string_view list)
     return widths;
 }
 
+// Keeps the last two blocks only: a line of tabs turns the paragraph it began into a row of
+// the implicit table just above it, so neither is final until a further block follows. A table
+// is handed on at its start and its rows as they end; all before it is final by then.
 class CParser
 {
 public:
-    STvtDocument Run(std::string_view markup)
+    explicit CParser(ITvtReader& reader) : m_reader(reader) {}
+
+    void Run(std::string_view markup)
     {
         for (std::size_t i = 0; i < markup.size(); ++i)
         {
@@ -142,7 +147,7 @@ public:
         }
         EndLoose();
         EndTable();
-        return std::move(m_doc);
+        FlushAllBut(0);
     }
 
 private:
@@ -157,11 +162,42 @@ private:
     STvtBlock& Last() { return m_doc.blocks.back(); }
     STvtRow& LastRow() { return Last().rows.back(); }
 
+    // Hands on (and forgets) every block before the last `keep`; a table's start and rows
+    // have gone already.
+    void FlushAllBut(std::size_t keep)
+    {
+        std::size_t flushed = 0;
+        for (; m_doc.blocks.size() - flushed > keep; ++flushed)
+        {
+            STvtBlock& block = m_doc.blocks[flushed];
+            if (block.kind == STvtBlock::Table)
+            {
+                m_reader.EndTable();
+            }
+            else
+            {
+                m_reader.Block(std::move(block));
+            }
+        }
+        m_doc.blocks.erase(m_doc.blocks.begin(), m_doc.blocks.begin() + static_cast<std::ptrdiff_t>(flushed));
+    }
+
+    void Push(STvtBlock&& block)
+    {
+        const bool table = block.kind == STvtBlock::Table;
+        m_doc.blocks.push_back(std::move(block));
+        FlushAllBut(table ? 1 : 2);
+        if (table)
+        {
+            m_reader.StartTable(Last().widths);
+        }
+    }
+
     void OpenBlock(STvtBlock::EKind kind, int level = 0)
     {
         EndLoose();
         EndTable();
-        m_doc.blocks.push_back(STvtBlock{kind, level, {}, {}, {}});
+        Push(STvtBlock{kind, level, {}, {}, {}});
         m_where = kind == STvtBlock::Blank ? EWhere::Nothing : EWhere::Block;
     }
 
@@ -169,7 +205,7 @@ private:
     {
         EndLoose();
         EndTable();
-        m_doc.blocks.push_back(STvtBlock{STvtBlock::Table, 0, {}, std::move(widths), {}});
+        Push(STvtBlock{STvtBlock::Table, 0, {}, std::move(widths), {}});
         m_where = EWhere::Table;
         m_implicitTable = implicit;
         m_rowOpen = false;
@@ -200,11 +236,8 @@ private:
         }
         m_cellOpen = false;
         m_rowOpen = false;
-        const int columns = LastRow().Columns();
-        if (columns > Last().Columns())
-        {
-            Last().widths.resize(columns, 0); // an overlong row widens its table
-        }
+        m_reader.Row(std::move(LastRow()));
+        Last().rows.clear();
     }
 
     void EndTable()
@@ -247,7 +280,7 @@ private:
         }
         else if (m_where == EWhere::Nothing && !m_lineUsed)
         {
-            m_doc.blocks.push_back(STvtBlock{STvtBlock::Blank, 0, {}, {}, {}});
+            Push(STvtBlock{STvtBlock::Blank, 0, {}, {}, {}});
         }
         m_lineUsed = false;
     }
@@ -277,7 +310,7 @@ private:
             m_doc.blocks.pop_back();
             if (!joins)
             {
-                m_doc.blocks.push_back(STvtBlock{STvtBlock::Table, 0, {}, {}, {}});
+                Push(STvtBlock{STvtBlock::Table, 0, {}, {}, {}});
                 m_implicitTable = true;
             }
             Last().rows.push_back(STvtRow{{STvtCell{std::move(runs), 0, 1, false}}, false});
@@ -288,7 +321,7 @@ private:
 
     void StartLoose()
     {
-        m_doc.blocks.push_back(STvtBlock{STvtBlock::Paragraph, 0, {}, {}, {}});
+        Push(STvtBlock{STvtBlock::Paragraph, 0, {}, {}, {}});
         m_where = EWhere::Loose;
     }
 
@@ -369,7 +402,7 @@ private:
                 // A blank line inside a table (under its header rows) is an empty row of it,
                 // so the rows below keep the table's columns.
                 EndRow();
-                Last().rows.push_back(STvtRow{{}, false});
+                m_reader.Row(STvtRow{{}, false});
             }
             else
             {
@@ -452,7 +485,8 @@ private:
         }
     }
 
-    STvtDocument m_doc;
+    ITvtReader& m_reader;
+    STvtDocument m_doc; // the blocks not yet handed on
     EWhere m_where = EWhere::Nothing;
     bool m_rowOpen = false;
     bool m_cellOpen = false;
@@ -657,9 +691,43 @@ void CTvtFormat::AddTableData(std::string& out, STvtMarkup text, unsigned flags,
     Wrap(out, "<td" + Attr(flags, span) + ">", text.text, "</td>", false);
 }
 
+namespace
+{
+// The whole document, as the views and tests read it.
+class CDocumentReader : public ITvtReader
+{
+public:
+    void Block(STvtBlock&& block) override { m_doc.blocks.push_back(std::move(block)); }
+    void StartTable(const std::vector<int>& widths) override
+    {
+        m_doc.blocks.push_back(STvtBlock{STvtBlock::Table, 0, {}, widths, {}});
+    }
+    void Row(STvtRow&& row) override
+    {
+        STvtBlock& table = m_doc.blocks.back();
+        const int columns = row.Columns();
+        if (columns > table.Columns())
+        {
+            table.widths.resize(static_cast<std::size_t>(columns), 0); // an overlong row widens its table
+        }
+        table.rows.push_back(std::move(row));
+    }
+    void EndTable() override {}
+
+    STvtDocument m_doc;
+};
+} // namespace
+
 STvtDocument CTvtFormat::Parse(std::string_view markup)
 {
-    return CParser().Run(markup);
+    CDocumentReader reader;
+    Read(markup, reader);
+    return std::move(reader.m_doc);
+}
+
+void CTvtFormat::Read(std::string_view markup, ITvtReader& reader)
+{
+    CParser(reader).Run(markup);
 }
 
 std::string CTvtFormat::SymbolText(std::string_view letter)

@@ -84,6 +84,20 @@ struct STvtDocument
     std::vector<STvtBlock> blocks;
 };
 
+// A reading of the markup in document order that holds at most one block and one row at a
+// time: every block but a table comes whole; a table comes as its start (the widths it
+// declares), its rows one by one, and its end. A row may cover more columns than its table
+// declares; a reader that keeps widths widens them, as Parse does.
+class ITvtReader
+{
+public:
+    virtual ~ITvtReader() = default;
+    virtual void Block(STvtBlock&& block) = 0;
+    virtual void StartTable(const std::vector<int>& widths) = 0;
+    virtual void Row(STvtRow&& row) = 0;
+    virtual void EndTable() = 0;
+};
+
 // Text marked as markup already: passed through unescaped.
 struct STvtMarkup
 {
@@ -126,6 +140,9 @@ public:
     // a cell outside a row opens one, a row longer than its table widens the table, missing
     // widths are automatic, and a "<" that opens no tag is text.
     static STvtDocument Parse(std::string_view markup);
+    // The same reading, handed on piece by piece: memory stays that of one row, whatever the
+    // markup's size.
+    static void Read(std::string_view markup, ITvtReader& reader);
 
     // The text of a <symbol> letter: d, e, m and q are δ, ε, μ and θ; others stay as given.
     static std::string SymbolText(std::string_view letter);

@@ -149,6 +149,34 @@ TEST(TvtExport, FormatsMatchTheirGoldenFiles)
             std::ofstream(DataDir() / c.file, std::ios::binary) << produced;
         }
         EXPECT_EQ(produced, ReadFile(DataDir() / c.file)) << c.file;
+        EXPECT_EQ(ExportTvtMarkup(SampleMarkup(), c.format, "Report"), produced) << c.file;
+    }
+}
+
+// The exports read the markup piece by piece (a report can be hundreds of megabytes): every
+// format must come out as from the whole document, also where a line of tabs joins the implicit
+// table above it, a blank line sits inside a table, or a row outgrows its table.
+TEST(TvtExport, MarkupReadPieceByPieceGivesTheBytesOfTheWholeDocument)
+{
+    const std::string markups[] = {
+        SampleMarkup(),
+        "<table widths=\"5\"><td>a</td><td s=\"3\">b</td></table>x<y",
+        "<td s=\"-4\" f=\"zz\">a<table widths=\"-3,x,\">",
+        "Name\t<b>Value</b>\n<red>x\t1</colors>\n\nplain",
+        "a\tb\nc\td\te\n<p>between</p>\nf\tg\n<li>one</li>\n<li>two</li>\n<table widths=\"2,2\"><tr><td>1</td>"
+        "</tr>\n<br>\n<backcolor><tr><td s=\"2\">a wide message</td></tr></backcolor>\n</table>\n<h2>end</h2>",
+        "",
+        "<table widths=\"3\"></table><table widths=\"4\"><tr></tr></table>",
+    };
+    for (const std::string& markup : markups)
+    {
+        const STvtDocument doc = CTvtFormat::Parse(markup);
+        for (const ETvtExportFormat format :
+             {ETvtExportFormat::Text, ETvtExportFormat::Csv, ETvtExportFormat::Html, ETvtExportFormat::Rtf})
+        {
+            EXPECT_EQ(ExportTvtMarkup(markup, format, "T"), ExportTvt(doc, format, "T"))
+                << markup << " as " << static_cast<int>(format);
+        }
     }
 }
 

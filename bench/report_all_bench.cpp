@@ -1,0 +1,140 @@
+// The "All Results" text report of a large model: twin tunnels in two stages under N specific
+// utilities (and, with a second argument, N specific buildings) on one displacement line,
+// analysed here, then the report built through the same entry the window and the automation
+// export use (CResultsReport::BuildOutput), and the text export of it.
+//
+// Each size runs in a child process of its own, so that the peak memory of one size does not
+// hide the next: the peak resident memory is reset (/proc/self/clear_refs) before each step
+// and read after it (VmHWM), as megabytes added over what the process held before the step.
+//
+//   bench_report_all                 1000 and 3000 utilities, then 1000 and 3000 buildings
+//   bench_report_all <n> [buildings] one size
+//
+// Reported per size: the rows the report estimates, the markup's size, the seconds and peak
+// megabytes of the build, and of the text export (markup -> .txt file) after it.
+#include "groundel/report/core/ResultsReport.h"
+#include "groundel/report/tests/LargeReportModel.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/model/GroundelData.h"
+#include "groundelcal/model/PrefData.h"
+#include "tvutil/format/TvtExport.h"
+#include "tvutil/units/Unit.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+using Groundel::Report::Testing::LargeReportModel;
+
+double StatusMiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, n, field) == 0)
+        {
+            return std::stod(line.substr(n + 1)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// Starts a new peak: from here VmHWM counts from the resident memory now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One size, in this process: model, analysis, then the measured steps.
+void Measure(int count, bool buildings)
+{
+    GroundelData model = LargeReportModel(count, buildings);
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    model.ResizeResultsAndSetupTransects();
+    if (!Tarvex::GroundelSolver(&model, &preferences, nullptr, {}).Solve())
+    {
+        std::printf("%d %s: the analysis failed\n", count, buildings ? "buildings" : "utilities");
+        return;
+    }
+    Tarvex::Data::CUnit units;
+    Tarvex::GeoGlobal::SetGeoUnitDefaults(units);
+    const Groundel::Report::SReportSource source{&model, &units, nullptr, nullptr, "/models/bench.gnd"};
+
+    Groundel::Report::CResultsReport report(source);
+    report.InitialiseSelection(true, true, -1, -1); // all stages, all elements, fully populated
+    report.m_iItemCode = Groundel::Report::kAllResults;
+    report.m_bUseAltBackColour = true;
+    const int rows = report.CountRows();
+
+    double before = StatusMiB("VmRSS:");
+    ResetPeak();
+    Clock::time_point start = Clock::now();
+    report.BuildOutput();
+    const double buildSeconds = Since(start);
+    const double buildPeak = StatusMiB("VmHWM:") - before;
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("bench-report-" + std::to_string(getpid()) + ".txt");
+    before = StatusMiB("VmRSS:");
+    ResetPeak();
+    start = Clock::now();
+    const Tarvex::STvtExportResult exported = Tarvex::ExportTvtFile(report.Output(), file, "Text Output - Results");
+    const double exportSeconds = Since(start);
+    const double exportPeak = StatusMiB("VmHWM:") - before;
+    std::error_code error;
+    const auto textBytes = std::filesystem::file_size(file, error);
+    std::filesystem::remove(file, error);
+
+    std::printf("%5d %-9s rows %8d  markup %7.1f MB  build %7.2f s peak +%7.1f MB  "
+                "text export %7.2f s peak +%7.1f MB (%.1f MB of text%s)\n",
+                count, buildings ? "buildings" : "utilities", rows, report.Output().size() / 1e6, buildSeconds,
+                buildPeak, exportSeconds, exportPeak, textBytes / 1e6, exported.ok ? "" : ", FAILED");
+    std::fflush(stdout);
+}
+
+void MeasureInChild(int count, bool buildings)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        Measure(count, buildings);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+    {
+        Measure(std::atoi(argv[1]), argc > 2 && std::strcmp(argv[2], "buildings") == 0);
+        return 0;
+    }
+    for (const bool buildings : {false, true})
+    {
+        for (const int count : {1000, 3000})
+        {
+            MeasureInChild(count, buildings);
+        }
+    }
+    return 0;
+}

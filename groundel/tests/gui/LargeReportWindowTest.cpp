@@ -1,0 +1,68 @@
+// The all-results report of a large analysed model in its window: it opens with its whole text
+// after the preparing dialog has shown the build's progress.
+
+#include "GuiTestSupport.h"
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/report/ResultsView.h"
+#include "groundel/report/tests/LargeReportModel.h"
+#include "tvutil/format/TvtExport.h"
+#include "tvwin/ModelDoc.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
+
+using GroundelGuiTest::PumpEvents;
+
+TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
+{
+    GroundelGuiTest::CProgramSession program("large-report");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->Data() = Groundel::Report::Testing::LargeReportModel(300, false);
+    doc->SolveSynchronously();
+    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+
+    doc->m_iOutputCode = 53;
+    auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 300);
+    EXPECT_TRUE(prompts.MessageTexts().empty()); // the base model alone: no long-output question
+    const int rows = view->Report().CountRows();
+    EXPECT_GE(rows, Groundel::Report::kPreparingDialogRows); // so the build showed its progress
+
+    // The build went to its end: the last utility's rows are there, in the markup and in the
+    // window, which holds every line of the text export but the headings' underlines.
+    const std::string& markup = view->OutputMarkup();
+    EXPECT_NE(markup.find("Water main 300"), std::string::npos);
+    wxTextCtrl* text = view->GetOutputWindow();
+    ASSERT_NE(text, nullptr);
+    const std::string laidOut = Tarvex::ExportTvtMarkup(markup, Tarvex::ETvtExportFormat::Text);
+    auto count = [](const std::string& in, const std::string& what)
+    {
+        long n = 0;
+        for (std::size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1))
+        {
+            ++n;
+        }
+        return n;
+    };
+    const long underlines = count(markup, "<h1>") + count(markup, "<h2>");
+    EXPECT_EQ(text->GetNumberOfLines(), count(laidOut, "\n") - underlines + 1); // and the empty last line
+    EXPECT_NE(text->GetValue().Find("Water main 300"), wxNOT_FOUND);
+    // No preparing dialog is left behind, and the other windows take input again.
+    for (wxWindow* top : wxTopLevelWindows)
+    {
+        EXPECT_NE(top->GetLabel(), "Preparing Text Output");
+    }
+    EXPECT_TRUE(frame->IsEnabled());
+    GroundelGuiTest::SaveScreenshot(frame, "large-report.png");
+    view->CloseView();
+    PumpEvents({}, 200);
+}
