@@ -16,10 +16,13 @@ namespace
 constexpr std::size_t kBuckets = 101;
 // Past this many nodes the grid is no resampling any more, whatever the target asks.
 constexpr double kMaxNodes = 1e8;
-// A face is listed in every bucket its plan box touches. Faces of a surface are small beside
-// a bucket, so a few entries each; faces that each span the whole plan (a drawing of one block
-// inserted many times over itself) would be listed once per bucket, so the lists have a budget
-// past which the faces are no surface to resample.
+// A face is listed in every bucket its plan box touches. The faces of a surface lie side by
+// side, so their boxes cover the plan a few times over plus a few buckets each; faces that each
+// span the whole plan (a drawing of one block inserted many times over itself) would be listed
+// once per bucket each, so the lists have a budget past which the faces are no surface to
+// resample, and the work stays linear in the faces.
+constexpr std::size_t kPlanCoverings = 16;
+constexpr std::size_t kEntriesPerFace = 8;
 constexpr std::size_t kMaxBucketEntries = std::size_t(1) << 26;
 
 using Triangle = std::array<Vec3<double>, 3>;
@@ -136,6 +139,10 @@ LandXMLData::ImportedMesh LandXMLData::Simplify(const ImportedMesh& mesh, int ta
             return out;
         }
         placed.push_back(box);
+    }
+    if (entries > kPlanCoverings * kBuckets * kBuckets + kEntriesPerFace * placed.size())
+    {
+        return out;
     }
     std::vector<std::vector<std::uint32_t>> buckets(kBuckets * kBuckets);
     for (std::uint32_t number = 0; number < placed.size(); ++number)

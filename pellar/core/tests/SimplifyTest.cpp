@@ -93,13 +93,13 @@ TEST(Simplify, UnusableFacesAndCornersOutsideTheBoundsAreHarmless)
 }
 
 // Faces that each span the whole plan are listed in every bucket: many of them (one block of
-// faces inserted thousands of times over itself) are refused rather than listed, while a few
-// still resample.
+// faces inserted many times over itself) are refused rather than listed, while a few still
+// resample.
 TEST(Simplify, ManyFacesOverTheWholePlanAreRefusedNotListed)
 {
     Fixture few(100, 100, 100, 100);
     Fixture many(100, 100, 100, 100);
-    many.mesh.faces.resize(8000, {1, 2, 3});
+    many.mesh.faces.resize(40, {1, 2, 3});
     EXPECT_EQ(few.data.Simplify(few.mesh, 200).points.size(), 100u);
     const auto out = many.data.Simplify(many.mesh, 200);
     EXPECT_TRUE(out.points.empty());
