@@ -19,14 +19,13 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
 
 namespace fs = std::filesystem;
+using GroundelGuiTest::FileText;
 
 namespace
 {
@@ -110,14 +109,6 @@ int RunCommand(const std::vector<std::string>& arguments, const fs::path& output
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class CClient
@@ -377,7 +368,7 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
     ASSERT_FALSE(slow.empty());
     const fs::path log = scratch.Home() / "program.log";
     CWindowProgram program(shown, log);
-    ASSERT_TRUE(program.Serving()) << ReadText(log);
+    ASSERT_TRUE(program.Serving()) << FileText(log);
     {
         CClient first;
         CClient second;
@@ -385,14 +376,14 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         const fs::path pipe = scratch.Home() / "pipe.gnd";
         ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
         EXPECT_EQ(first.Error("Open", pipe.string()), -1);
-        EXPECT_NE(ReadText(log).find("is not a regular file"), std::string::npos) << ReadText(log);
+        EXPECT_NE(FileText(log).find("is not a regular file"), std::string::npos) << FileText(log);
         // A file the window does not have: opened here, not in a second copy of the program.
-        ASSERT_EQ(first.Error("Open", other.string()), 0) << ReadText(log);
+        ASSERT_EQ(first.Error("Open", other.string()), 0) << FileText(log);
         EXPECT_GT(std::get<0>(first.Call<int16_t, int16_t>("NumTunnels")), 0);
 
         // Both clients open the file the window shows: three documents of one file.
-        ASSERT_EQ(first.Error("Open", shown.string()), 0) << ReadText(log);
-        ASSERT_EQ(second.Error("Open", shown.string()), 0) << ReadText(log);
+        ASSERT_EQ(first.Error("Open", shown.string()), 0) << FileText(log);
+        ASSERT_EQ(second.Error("Open", shown.string()), 0) << FileText(log);
         const auto [original, readError] =
             second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1));
         ASSERT_EQ(readError, 0);
@@ -401,7 +392,7 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
                   original);
         // The window holds the file: a client's copy does not save over the user's work.
         EXPECT_EQ(first.Error("Save"), -1);
-        EXPECT_NE(ReadText(log).find("Save refused"), std::string::npos);
+        EXPECT_NE(FileText(log).find("Save refused"), std::string::npos);
         EXPECT_EQ(first.Error("Close"), 0);
         EXPECT_EQ(std::get<1>(second.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1))),
                   0);
@@ -410,7 +401,7 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         EXPECT_EQ(second.Error("Close"), 0);
 
         // The first client's analysis runs on the worker; the second is answered meanwhile.
-        ASSERT_EQ(first.Error("Open", slow.string()), 0) << ReadText(log);
+        ASSERT_EQ(first.Error("Open", slow.string()), 0) << FileText(log);
         ASSERT_EQ(second.Error("Open", other.string()), 0);
         std::future<int16_t> analysis = first.AnalyseLater();
         // The first client's own document is the run's until it ends (its calls arrive in order,
@@ -423,7 +414,7 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         EXPECT_GT(tunnels, 0);
         EXPECT_EQ(busy, -2);
         EXPECT_TRUE(answeredDuringAnalysis) << "the analysis ended before the second client was answered";
-        EXPECT_EQ(analysis.get(), 0) << ReadText(log); // 0: the run ended with results
+        EXPECT_EQ(analysis.get(), 0) << FileText(log); // 0: the run ended with results
         EXPECT_EQ(std::get<1>(first.Call<int16_t, int16_t>("NumPolygonalExcavations")), 0);
         std::printf("the fine grid's analysis ended %lld ms after the second client's answer\n",
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -443,10 +434,10 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
     {
         CClient leaving;
         CClient staying;
-        ASSERT_EQ(leaving.Error("Open", other.string()), 0) << ReadText(log);
-        ASSERT_EQ(leaving.Error("Open", shown.string()), 0) << ReadText(log);
+        ASSERT_EQ(leaving.Error("Open", other.string()), 0) << FileText(log);
+        ASSERT_EQ(leaving.Error("Open", shown.string()), 0) << FileText(log);
         ASSERT_EQ(leaving.Error("SetPolygonalExcavationName", int16_t(1), std::string("unsaved")), 0);
-        ASSERT_EQ(staying.Error("Open", other.string()), 0) << ReadText(log);
+        ASSERT_EQ(staying.Error("Open", other.string()), 0) << FileText(log);
         EXPECT_TRUE(clientDocuments());
         {
             CClient gone;
@@ -466,7 +457,7 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_FALSE(clientDocuments()) << "documents of clients that left are still open";
-    EXPECT_TRUE(program.Serving()) << ReadText(log);
+    EXPECT_TRUE(program.Serving()) << FileText(log);
 }
 
 // The example of the automation guide runs as a user would run it, against the program that the
@@ -485,8 +476,8 @@ TEST(AutomationExample, ScriptOpensAnalysesReadsAndExports)
     const fs::path reports = scratch.Home() / "reports";
     fs::create_directories(reports);
     ASSERT_EQ(RunCommand({"/usr/bin/python3", script.string(), model.string(), reports.string()}, output), 0)
-        << ReadText(output);
-    const std::string printed = ReadText(output);
+        << FileText(output);
+    const std::string printed = FileText(output);
     EXPECT_NE(printed.find("polygonal excavations: 1"), std::string::npos) << printed;
     EXPECT_NE(printed.find("analysis: done"), std::string::npos) << printed;
     EXPECT_NE(printed.find("first displacement point: MP1 north-west in stage Base Model: δz = "),
@@ -494,7 +485,7 @@ TEST(AutomationExample, ScriptOpensAnalysesReadsAndExports)
         << printed;
     const fs::path report = reports / "station-box-results.txt";
     ASSERT_TRUE(fs::exists(report)) << printed;
-    const std::string text = ReadText(report);
+    const std::string text = FileText(report);
     EXPECT_NE(text.find("Displacement"), std::string::npos);
     EXPECT_NE(printed.find(report.string()), std::string::npos) << printed;
 }

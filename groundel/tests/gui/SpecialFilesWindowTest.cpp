@@ -19,12 +19,12 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <iterator>
 #include <thread>
 
 namespace fs = std::filesystem;
 using Groundel::Cmd::WxId;
+using GroundelGuiTest::FileText;
 using GroundelGuiTest::PumpEvents;
 
 namespace
@@ -63,12 +63,6 @@ private:
     std::atomic<bool> m_done{false};
     std::thread m_thread;
 };
-
-std::string ReadFileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int DxfEntities(CGroundelDoc& doc)
 {
@@ -164,9 +158,9 @@ TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
     doc->Files().m_units.SetCurSel(Tarvex::dimLength, length);
     program.Command(Groundel::Cmd::SaveManualBackup);
     const fs::path backup = doc->Files().ManualBackupPath();
-    const std::string backupBytes = ReadFileBytes(backup);
+    const std::string backupBytes = FileText(backup);
     ASSERT_FALSE(backupBytes.empty());
-    const std::string userBytes = ReadFileBytes(second);
+    const std::string userBytes = FileText(second);
 
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
     program.Command(WxId(33353));
@@ -177,8 +171,8 @@ TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->Files().CurrentFilePath(), second);
     EXPECT_EQ(reopened->Files().m_units.GetCurSel(Tarvex::dimLength), length);
-    EXPECT_EQ(ReadFileBytes(backup), backupBytes);
-    EXPECT_EQ(ReadFileBytes(second), userBytes);
+    EXPECT_EQ(FileText(backup), backupBytes);
+    EXPECT_EQ(FileText(second), userBytes);
     EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "the question only";
 }
 

@@ -1,5 +1,7 @@
 #include "tvdata/model/DXFReader.h"
 
+#include "tvutil/util/RegularFile.h"
+
 #include <fmt/format.h>
 
 #include <iconv.h>
@@ -11,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <unordered_map>
 
@@ -1239,20 +1240,11 @@ Drawing Read(std::string_view bytes, EWant want)
 
 std::string ReadFileBytes(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    std::string bytes;
+    Tarvex::Util::SFileReadFailure failure;
+    if (!Tarvex::Util::ReadRegularFile(path, bytes, &failure))
     {
-        throw ReadError("The file does not exist or is not a file.");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        throw ReadError("The file cannot be opened.");
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-    {
-        throw ReadError("The file cannot be read.");
+        throw ReadError(failure.text);
     }
     return bytes;
 }
