@@ -62,7 +62,7 @@ TEST(JsonDocument, MalformedTextThrowsTheLibrarysParseError)
         std::string expected;
         try
         {
-            JsonValue::parse(text);
+            static_cast<void>(JsonValue::parse(text));
         }
         catch (const nlohmann::json::exception& e)
         {
