@@ -62,7 +62,7 @@ TEST(JsonDocument, MalformedTextThrowsTheLibrarysParseError)
         std::string expected;
         try
         {
-            static_cast<void>(JsonValue::parse(text));
+            [[maybe_unused]] const JsonValue parsed = JsonValue::parse(text);
         }
         catch (const nlohmann::json::exception& e)
         {
