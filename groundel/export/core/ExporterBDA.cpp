@@ -61,6 +61,11 @@ std::string Integer(int value)
     return fmt::sprintf("%i", value);
 }
 
+// Strains in these files are always per cent, whatever the user's strain unit: the files
+// label them "[%]" and the programs that read them take them as such.
+constexpr double kStrainToPerCent = 100.0;
+constexpr const char* kPerCentLabel = "[%]";
+
 // The conversions, unit labels and number formats of one export's files.
 struct SOutput
 {
@@ -68,9 +73,8 @@ struct SOutput
         : e(preferences.NumFormat(Tarvex::Util::Engineering)), e8(e), e12(e),
           decimal(preferences.NumFormat(Tarvex::Util::Decimal)), length(units.Conversion(Tarvex::dimLength)),
           displacement(units.Conversion(Tarvex::dimDisplacement)),
-          strain(units.Conversion(Tarvex::dimFactor)), lengthLabel(units.UnitString(Tarvex::dimLength)),
-          displacementLabel(units.UnitString(Tarvex::dimDisplacement)),
-          strainLabel(units.UnitString(Tarvex::dimFactor, true))
+          strain(kStrainToPerCent), lengthLabel(units.UnitString(Tarvex::dimLength)),
+          displacementLabel(units.UnitString(Tarvex::dimDisplacement)), strainLabel(kPerCentLabel)
     {
         e8.SetEngSigFig(8);
         e12.SetEngSigFig(12);
@@ -293,7 +297,7 @@ void CExporterBDA::ExportBuilding(int groupIndex, std::string& log)
     std::error_code error;
     std::filesystem::create_directory(buildingFolder, error);
 
-    const double strain = Units().Conversion(Tarvex::dimFactor);
+    const double strain = kStrainToPerCent;
     double groupT = 0.0, groupD = 0.0, groupG = 0.0;
     struct
     {

@@ -222,7 +222,8 @@ TEST(BuildingDamageExport, FilesMatchTheirGoldenCopiesInSIUnitsWithStrainsInPerC
     ExpectGoldenTree(scratch.Root() / "Site", "golden-si");
 }
 
-TEST(BuildingDamageExport, FilesMatchTheirGoldenCopiesInImperialUnits)
+// The user's strain unit stays "-" here: strains are still written in per cent under "[%]".
+TEST(BuildingDamageExport, FilesMatchTheirGoldenCopiesInImperialUnitsWithStrainsInPerCent)
 {
     CScratch scratch("golden-imperial");
     GroundelData data = GoldenModel();
