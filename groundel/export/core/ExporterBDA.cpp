@@ -66,15 +66,16 @@ std::string Integer(int value)
 constexpr double kStrainToPerCent = 100.0;
 constexpr const char* kPerCentLabel = "[%]";
 
-// The conversions, unit labels and number formats of one export's files.
+// The conversions, unit labels ("[mm]", the bracketed form) and number formats of one export's
+// files.
 struct SOutput
 {
     SOutput(const Tarvex::Data::CUnit& units, const Tarvex::Data::CSinkelGroundelPrefData& preferences)
         : e(preferences.NumFormat(Tarvex::Util::Engineering)), e8(e), e12(e),
           decimal(preferences.NumFormat(Tarvex::Util::Decimal)), length(units.Conversion(Tarvex::dimLength)),
           displacement(units.Conversion(Tarvex::dimDisplacement)),
-          strain(kStrainToPerCent), lengthLabel(units.UnitString(Tarvex::dimLength)),
-          displacementLabel(units.UnitString(Tarvex::dimDisplacement)), strainLabel(kPerCentLabel)
+          strain(kStrainToPerCent), lengthLabel(units.UnitString(Tarvex::dimLength, true)),
+          displacementLabel(units.UnitString(Tarvex::dimDisplacement, true)), strainLabel(kPerCentLabel)
     {
         e8.SetEngSigFig(8);
         e12.SetEngSigFig(12);
@@ -467,7 +468,7 @@ void CExporterBDA::WriteCriticalSubBuilding(int building, int offset, int segmen
     const CSpecificBuilding& record = Data().GetSpecificBuilding(building);
     const CBuildingDamageResult& r = record.GetBuildingDamageResult(kBaseStage, kPerSegment, offset, segment);
     const double length = Units().Conversion(Tarvex::dimLength);
-    const std::string label = Units().UnitString(Tarvex::dimLength);
+    const std::string label = Units().UnitString(Tarvex::dimLength, true);
     std::string text = header + kEol;
     text += "Critical Sub-Building: ," + ValidFileName(record.GetSubBuildingName()) + kEol;
     text += "Critical Segment: ," + Integer(segment) + "," + r.GetCurvatureAsString() + "," +

@@ -160,7 +160,7 @@ TEST(BuildingDamageExport, TheCriticalSegmentIsTheFirstOfTheLargestStrainAndNone
     Export(data, scratch.Root());
     const std::string critical = ReadBytes(scratch.Root() / "Site" / "Twin" / "Critical_Sub_Building.csv");
     EXPECT_NE(critical.find("Critical Sub-Building: ,One\r\n"), std::string::npos) << critical;
-    EXPECT_NE(critical.find("Critical Segment: ,2,Sagging,6m - 13.5m"), std::string::npos) << critical;
+    EXPECT_NE(critical.find("Critical Segment: ,2,Sagging,6[m] - 13.5[m]"), std::string::npos) << critical;
 
     // Nothing in tension: no critical segment, so the building's own classification and
     // critical files are not written; everything else is.
