@@ -1500,8 +1500,7 @@ void AreaPlot::ClickAt(SPoint p)
     }
     if (chosen.empty())
     {
-        // Only annotate mode writes values: a chart-mode click beside everything leaves none.
-        if (m_state.annotate)
+        if (m_state.ClickAnnotatesBesideEntities())
             AddAnnotation(p);
         return;
     }

@@ -24,6 +24,12 @@ void SPlanDisplay::SetResult(EResult type)
     minorStrainResult = type == EResult::Minor;
 }
 
+bool SPlanDisplay::ClickAnnotatesBesideEntities() const
+{
+    return showSpecificBuildings || showSpecificUtilities || showGenericBuildings ||
+           showGenericUtilities || showRailTracks || showDisplacementPolylines || annotate;
+}
+
 namespace
 {
 void Toggle(int& flag)

@@ -55,6 +55,9 @@ struct SPlanDisplay
 
     EResult Result() const;
     void SetResult(EResult type);
+    // Whether a click that hits no entity writes the value there: with a kind that a click can
+    // pick shown, or annotate mode on (chart mode or not).
+    bool ClickAnnotatesBesideEntities() const;
 };
 
 // The document's four plan flags, which the plan tool bar reads.

@@ -266,6 +266,29 @@ TEST(PlanPicking, AnnotationInterpolatesInItsCell)
     EXPECT_FALSE(CellAt(5, 5, 0, 0, 0, 10, 4, 1)); // a grid of no extent
 }
 
+TEST(PlanPicking, AClickBesideEveryEntityAnnotatesWhileAPickableKindIsShownOrAnnotateIsOn)
+{
+    const auto with = [](int SPlanDisplay::*flag, int value)
+    {
+        SPlanDisplay s;
+        s.showDisplacementPolylines = 0; // shown by default
+        s.*flag = value;
+        return s.ClickAnnotatesBesideEntities();
+    };
+    EXPECT_FALSE(with(&SPlanDisplay::annotate, 0));
+    for (int SPlanDisplay::*flag :
+         {&SPlanDisplay::annotate, &SPlanDisplay::showSpecificBuildings, &SPlanDisplay::showSpecificUtilities,
+          &SPlanDisplay::showGenericBuildings, &SPlanDisplay::showGenericUtilities, &SPlanDisplay::showRailTracks,
+          &SPlanDisplay::showDisplacementPolylines})
+    {
+        EXPECT_TRUE(with(flag, 1));
+    }
+    // Chart mode alone, or kinds a click cannot pick, do not.
+    EXPECT_FALSE(with(&SPlanDisplay::chartMode, 1));
+    EXPECT_FALSE(with(&SPlanDisplay::showTunnels, 1));
+    EXPECT_TRUE(SPlanDisplay{}.ClickAnnotatesBesideEntities()); // the view as it opens
+}
+
 TEST(PlanCommands, DisplaysResultsAndGrids)
 {
     SPlanDisplay s;

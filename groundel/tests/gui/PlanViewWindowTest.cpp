@@ -141,11 +141,14 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     plan->ClickAt(plan->ToLogical(frameOf.xmax + 1000, frameOf.ymax + 1000));
     EXPECT_EQ(s.annotations.size(), 1u);
 
-    // Chart mode with annotate off: a click beside every entity writes nothing.
+    // Chart mode with annotate off: a click beside every entity still writes the value, while
+    // displacement polylines are shown.
     plan->OnCommand(31714);
     plan->OnCommand(31689);
+    ASSERT_EQ(s.annotate, 0);
+    ASSERT_EQ(s.showDisplacementPolylines, 1);
     plan->ClickAt(plan->ToLogical((frameOf.xmin + frameOf.xmax) / 2, (frameOf.ymin + frameOf.ymax) / 2));
-    EXPECT_EQ(s.annotations.size(), 1u);
+    EXPECT_EQ(s.annotations.size(), 2u);
 
     // A displacement line under the cursor opens its chart (103) at the view's stage.
     std::vector<std::array<int, 3>> opened;
