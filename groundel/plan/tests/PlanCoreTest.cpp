@@ -166,6 +166,13 @@ TEST(PlanPicking, PiecesRegionsAndNames)
         EXPECT_TRUE(IsOnPiece(p, 1005, 55));
         EXPECT_FALSE(IsOnPiece(p, 500, 61));
     }
+    // A steep piece leaning left is on itself from end to end: a box shrunk by 10 at both ends
+    // of its 19-unit run in x would leave a sliver 1 unit wide, and the drawn line unpickable.
+    const SHitPiece steep = MakeHitPiece(1000, 0, 981, 1000);
+    for (const double t : {0.0, 0.1, 0.5, 0.9, 1.0})
+    {
+        EXPECT_TRUE(IsOnPiece(steep, 1000 - 19 * t, 1000 * t)) << t;
+    }
     EXPECT_TRUE(MakeHitPiece(5, 5, 5, 5).empty); // no length: nothing to hit, no division by zero
     EXPECT_FALSE(IsOnPiece(MakeHitPiece(5, 5, 5, 5), 5, 5));
 
