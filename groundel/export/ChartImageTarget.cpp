@@ -20,6 +20,7 @@ bool ChartImageTarget::Initialise(int kind, int width, int height)
     {
         return true;
     }
+    m_bitCount = Tarvex::TvWin::DisplayBitsPerPixel();
     m_bitmap.Create(width, height, 24);
     if (!m_bitmap.IsOk())
     {
@@ -76,7 +77,7 @@ bool ChartImageTarget::WriteImage(const std::filesystem::path& pathWithoutExtens
     // The bitmap is read whole only once no context draws on it.
     m_memory->SelectObject(wxNullBitmap);
     const bool saved = m_kind == 0 ? MfcUtil::SaveBitmapToJPegFile(path, m_bitmap, 24, 85)
-                                   : Tarvex::TvWin::WriteBitmapFile(m_bitmap, path);
+                                   : Tarvex::TvWin::WriteBitmapFile(m_bitmap, path, m_bitCount);
     m_memory->SelectObject(m_bitmap);
     return saved;
 }

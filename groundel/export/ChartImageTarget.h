@@ -2,6 +2,7 @@
 
 // The drawing surfaces of one chart export run and the writer of its files: JPEG and BMP are
 // drawn into one 24-bit bitmap (drawn over for every chart), WMF into a new metafile per chart.
+// BMP files take the display's bits per pixel, as a bitmap made for the display has them.
 // Charts are painted by the charts' own painter, as their windows paint them.
 
 #include "groundel/export/core/ChartImages.h"
@@ -28,6 +29,7 @@ public:
 
 private:
     int m_kind = 0;
+    int m_bitCount = 32; // of BMP files
     wxSize m_size;
     wxBitmap m_bitmap;
     std::unique_ptr<wxMemoryDC> m_memory;

@@ -3,28 +3,28 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <wx/gdicmn.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
 #include <system_error>
 
 namespace
 {
-// Writes through a file beside the target, then renames it over the target.
-bool SaveReplacing(wxImage& image, const std::filesystem::path& path, wxBitmapType type)
+// Writes through a file beside the target (`write` fills it and says whether it is whole), then
+// renames it over the target; the file beside is removed when anything fails.
+bool WriteReplacing(const std::filesystem::path& path, const std::function<bool(const std::filesystem::path&)>& write)
 {
-    if (!image.IsOk() || path.empty() || !path.has_filename())
+    if (path.empty() || !path.has_filename())
     {
         return false;
     }
     std::filesystem::path part = path;
     part += ".part";
-    bool saved = false;
-    {
-        // The file's own error goes back to the caller, not into a log window.
-        wxLogNull quiet;
-        saved = image.SaveFile(wxString::FromUTF8(part.string()), type);
-    }
     std::error_code error;
-    if (saved)
+    if (write(part))
     {
         std::filesystem::rename(part, path, error);
         if (!error)
@@ -34,6 +34,18 @@ bool SaveReplacing(wxImage& image, const std::filesystem::path& path, wxBitmapTy
     }
     std::filesystem::remove(part, error);
     return false;
+}
+
+bool SaveReplacing(wxImage& image, const std::filesystem::path& path, wxBitmapType type)
+{
+    return image.IsOk() && WriteReplacing(path,
+                                          [&](const std::filesystem::path& part)
+                                          {
+                                              // The file's own error goes back to the caller, not
+                                              // into a log window.
+                                              wxLogNull quiet;
+                                              return image.SaveFile(wxString::FromUTF8(part.string()), type);
+                                          });
 }
 } // namespace
 
@@ -64,23 +76,99 @@ bool SaveBitmapToJPegFile(const std::filesystem::path& path, const wxBitmap& bit
 namespace Tarvex::TvWin
 {
 
-bool WriteBitmapFile(const wxBitmap& bitmap, const std::filesystem::path& path)
+int BitsPerPixelOfDepth(int depth)
+{
+    return depth > 16 ? 32 : 16;
+}
+
+int DisplayBitsPerPixel()
+{
+    return BitsPerPixelOfDepth(wxDisplayDepth());
+}
+
+std::string BitmapFileBytes(const wxImage& image, int bitCount)
+{
+    if (!image.IsOk() || (bitCount != 32 && bitCount != 24 && bitCount != 16))
+    {
+        return {};
+    }
+    const std::uint32_t width = static_cast<std::uint32_t>(image.GetWidth());
+    const std::uint32_t height = static_cast<std::uint32_t>(image.GetHeight());
+    const std::uint32_t row = ((width * static_cast<std::uint32_t>(bitCount) + 31) & ~31u) / 8;
+    const std::uint32_t imageSize = row * height;
+    constexpr std::uint32_t kHeaders = 14 + 40;
+
+    std::string bytes;
+    bytes.reserve(kHeaders + imageSize);
+    const auto u16 = [&](std::uint32_t v)
+    {
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>((v >> 8) & 0xFF);
+    };
+    const auto u32 = [&](std::uint32_t v)
+    {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    bytes += "BM";
+    u32(kHeaders + imageSize);
+    u32(0); // two reserved words
+    u32(kHeaders);
+    u32(40);
+    u32(width);
+    u32(height); // positive: rows bottom-up
+    u16(1);
+    u16(static_cast<std::uint32_t>(bitCount));
+    u32(0); // uncompressed RGB
+    u32(imageSize);
+    u32(0); // no physical resolution for screen pixels
+    u32(0);
+    u32(0); // colours used and important
+    u32(0);
+
+    const unsigned char* rgb = image.GetData();
+    for (std::uint32_t y = height; y-- > 0;)
+    {
+        const std::size_t start = bytes.size();
+        for (std::uint32_t x = 0; x < width; ++x)
+        {
+            const unsigned char* p = rgb + (static_cast<std::size_t>(y) * width + x) * 3;
+            if (bitCount == 16)
+            {
+                u16(static_cast<std::uint32_t>(p[0] >> 3) << 10 | static_cast<std::uint32_t>(p[1] >> 3) << 5 |
+                    static_cast<std::uint32_t>(p[2] >> 3));
+                continue;
+            }
+            bytes += static_cast<char>(p[2]);
+            bytes += static_cast<char>(p[1]);
+            bytes += static_cast<char>(p[0]);
+            if (bitCount == 32)
+            {
+                bytes += '\0';
+            }
+        }
+        bytes.append(row - (bytes.size() - start), '\0');
+    }
+    return bytes;
+}
+
+bool WriteBitmapFile(const wxBitmap& bitmap, const std::filesystem::path& path, int bitCount)
 {
     if (!bitmap.IsOk())
     {
         return false;
     }
-    wxImage image = bitmap.ConvertToImage();
-    if (image.HasAlpha())
+    const std::string bytes = BitmapFileBytes(bitmap.ConvertToImage(), bitCount);
+    if (bytes.empty())
     {
-        image.ClearAlpha();
+        return false;
     }
-    image.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
-    // Resolution 0, as a picture of screen pixels has no physical size.
-    image.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_CM);
-    image.SetOption(wxIMAGE_OPTION_RESOLUTIONX, 0);
-    image.SetOption(wxIMAGE_OPTION_RESOLUTIONY, 0);
-    return SaveReplacing(image, path, wxBITMAP_TYPE_BMP);
+    return WriteReplacing(path,
+                          [&](const std::filesystem::path& part)
+                          {
+                              std::ofstream out(part, std::ios::binary | std::ios::trunc);
+                              return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush().good();
+                          });
 }
 
 } // namespace Tarvex::TvWin

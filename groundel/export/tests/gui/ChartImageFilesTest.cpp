@@ -52,26 +52,34 @@ std::uint16_t U16(const std::string& b, std::size_t at)
 
 } // namespace
 
-TEST(ChartImageFiles, BitmapFilesAre24BitWithTheirHeaderFields)
+TEST(ChartImageFiles, BitmapFilesTakeTheDisplaysBitsPerPixelWithTheirHeaderFields)
 {
+    // An ordinary display (24-bit colour, as the test display has) gives 32-bit files.
+    EXPECT_EQ(Tarvex::TvWin::DisplayBitsPerPixel(), 32);
+    EXPECT_EQ(Tarvex::TvWin::BitsPerPixelOfDepth(32), 32);
+    EXPECT_EQ(Tarvex::TvWin::BitsPerPixelOfDepth(16), 16);
+    EXPECT_EQ(Tarvex::TvWin::BitsPerPixelOfDepth(15), 16);
+
     const fs::path dir = Scratch("bmp");
     struct SCase
     {
-        int width, height;
+        int width, height, bits;
     };
-    for (const SCase c : {SCase{3, 2}, SCase{1000, 500}})
+    for (const SCase c : {SCase{3, 2, 32}, SCase{1000, 500, 32}, SCase{3, 2, 24}, SCase{1000, 500, 24}, SCase{3, 2, 16}})
     {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " + std::to_string(c.bits));
         wxImage image(c.width, c.height);
         image.SetRGB(wxRect(0, 0, c.width, c.height), 255, 255, 255);
         image.SetRGB(0, 0, 10, 20, 30);               // top left
-        image.SetRGB(c.width - 1, c.height - 1, 200, 100, 50); // bottom right
+        image.SetRGB(c.width - 1, c.height - 1, 200, 100, 48); // bottom right
         const wxBitmap bitmap(image, 24);
         const fs::path file = dir / "picture.bmp";
         std::ofstream(file) << "an older file";
-        ASSERT_TRUE(Tarvex::TvWin::WriteBitmapFile(bitmap, file));
+        ASSERT_TRUE(Tarvex::TvWin::WriteBitmapFile(bitmap, file, c.bits));
         const std::string b = Bytes(file);
-        const std::uint32_t row = static_cast<std::uint32_t>((c.width * 24 + 31) / 32 * 4);
+        const std::uint32_t row = static_cast<std::uint32_t>((c.width * c.bits + 31) / 32 * 4);
         const std::uint32_t imageSize = row * static_cast<std::uint32_t>(c.height);
+        // No colour table above 8 bits per pixel: the pixels start at 54.
         ASSERT_EQ(b.size(), 54 + imageSize);
         EXPECT_EQ(b.substr(0, 2), "BM");
         EXPECT_EQ(U32(b, 2), 54 + imageSize);
@@ -81,9 +89,9 @@ TEST(ChartImageFiles, BitmapFilesAre24BitWithTheirHeaderFields)
         EXPECT_EQ(U32(b, 18), static_cast<std::uint32_t>(c.width));
         EXPECT_EQ(U32(b, 22), static_cast<std::uint32_t>(c.height));
         EXPECT_EQ(U16(b, 26), 1);
-        EXPECT_EQ(U16(b, 28), 24);
+        EXPECT_EQ(U16(b, 28), c.bits);
         EXPECT_EQ(U32(b, 30), 0u);
-        EXPECT_TRUE(U32(b, 34) == imageSize || U32(b, 34) == 0u);
+        EXPECT_EQ(U32(b, 34), imageSize);
         EXPECT_EQ(U32(b, 38), 0u); // resolution
         EXPECT_EQ(U32(b, 42), 0u);
         EXPECT_EQ(U32(b, 46), 0u); // colours used and important
@@ -91,14 +99,28 @@ TEST(ChartImageFiles, BitmapFilesAre24BitWithTheirHeaderFields)
         // Rows bottom-up, blue-green-red: the first pixel stored is the bottom left one, the top
         // row comes last.
         const std::size_t top = 54 + row * static_cast<std::size_t>(c.height - 1);
-        EXPECT_EQ(static_cast<std::uint8_t>(b[top]), 30);
-        EXPECT_EQ(static_cast<std::uint8_t>(b[top + 2]), 10);
-        const std::size_t bottomRight = 54 + static_cast<std::size_t>(c.width - 1) * 3;
-        EXPECT_EQ(static_cast<std::uint8_t>(b[bottomRight]), 50);
-        EXPECT_EQ(static_cast<std::uint8_t>(b[bottomRight + 2]), 200);
+        const std::size_t bottomRight = 54 + static_cast<std::size_t>(c.width - 1) * (c.bits / 8);
+        if (c.bits == 16)
+        {
+            EXPECT_EQ(U16(b, top), (10 >> 3) << 10 | (20 >> 3) << 5 | (30 >> 3));
+            EXPECT_EQ(U16(b, bottomRight), (200 >> 3) << 10 | (100 >> 3) << 5 | (48 >> 3));
+        }
+        else
+        {
+            EXPECT_EQ(static_cast<std::uint8_t>(b[top]), 30);
+            EXPECT_EQ(static_cast<std::uint8_t>(b[top + 2]), 10);
+            EXPECT_EQ(static_cast<std::uint8_t>(b[bottomRight]), 48);
+            EXPECT_EQ(static_cast<std::uint8_t>(b[bottomRight + 2]), 200);
+        }
+        // Other programs read it back as it was drawn.
+        wxImage back(wxString(file.string()), wxBITMAP_TYPE_BMP);
+        ASSERT_TRUE(back.IsOk());
+        EXPECT_EQ(back.GetRed(0, 0), c.bits == 16 ? (10 >> 3) * 255 / 31 : 10) << "top left";
         EXPECT_FALSE(fs::exists(dir / "picture.bmp.part"));
     }
-    EXPECT_FALSE(Tarvex::TvWin::WriteBitmapFile(wxBitmap(4, 4, 24), dir / "missing" / "folder" / "x.bmp"));
+    EXPECT_FALSE(Tarvex::TvWin::WriteBitmapFile(wxBitmap(4, 4, 24), dir / "missing" / "folder" / "x.bmp", 32));
+    EXPECT_FALSE(Tarvex::TvWin::WriteBitmapFile(wxBitmap(4, 4, 24), dir / "x.bmp", 8)); // no palette depth
+    EXPECT_FALSE(fs::exists(dir / "x.bmp"));
     fs::remove_all(dir);
 }
 
@@ -158,6 +180,11 @@ TEST(ChartImageFiles, DamageInteractionChartInEveryFormat)
             wxImage image(wxString(file.string()));
             ASSERT_TRUE(image.IsOk());
             EXPECT_EQ(image.GetSize(), wxSize(1000, 500));
+            if (kind == 1)
+            {
+                EXPECT_EQ(U16(Bytes(file), 28), 32); // the display's bits per pixel
+            }
+            EXPECT_FALSE(image.HasAlpha()); // the unused fourth byte of a 32-bit pixel is no transparency
             // Not a blank picture: the curves and texts are there.
             std::size_t dark = 0;
             for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i)
