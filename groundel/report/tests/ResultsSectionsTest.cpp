@@ -390,6 +390,22 @@ TEST(ResultsSections, RailChecksAndMarks)
     EXPECT_EQ(DataRows(CTvtFormat::Parse(Build(model.Source(), 92, 0)), 0).size(), 2u);
 }
 
+// The long-base twist results are the last section of both results groups: their checks can
+// fail (above), and a group that stopped one code short would leave a failing track out of
+// "All Results".
+TEST(ResultsSections, TheResultsGroupsEndWithTheLongBaseTwistResults)
+{
+    SResultsModel model;
+    const std::string last = Section(model.Source(), 96);
+    ASSERT_NE(last.find("Fails"), std::string::npos);
+    for (const int group : {36, 53})
+    {
+        const std::string text = Section(model.Source(), group);
+        ASSERT_GE(text.size(), last.size()) << group;
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << group;
+    }
+}
+
 TEST(ResultsSections, RailShadingRestartsPerStageButRunsOnInTwistResults)
 {
     SResultsModel model;
