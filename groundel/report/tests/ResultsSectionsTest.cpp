@@ -518,6 +518,31 @@ TEST(ResultsSections, UtilityPulloutChecksFailAtTheThresholdAndGoOnPastEmptyTran
     }
 }
 
+// The criteria hold rotations in degrees. A rotation of 0.002 rad (0.115 degrees) converted with
+// an angle unit of radians would read 0.002 and pass a 0.025-degree threshold it exceeds.
+TEST(ResultsSections, UtilityRotationsAreShownAndCheckedInDegreesWhateverTheAngleUnit)
+{
+    SResultsModel model;
+    AddWaterMain(model.data);
+    ASSERT_TRUE(model.units.SetCurSel(Tarvex::dimAngle, model.units.FindUnit(Tarvex::dimAngle, "rad")));
+    CAcceptanceCriteria& criteria = model.data.GetAcceptanceCriteria(1);
+    criteria.SetRotationFactor(1);
+    criteria.SetRotation_Threshold_Used(true);
+    criteria.SetRotation_Threshold(0.025);
+    criteria.SetRotation_Limit_Used(true);
+    criteria.SetRotation_Limit(0.15);
+    CUtilityLocationInfo location;
+    location.SetLocation(2.0);
+    model.data.GetGenericUtility(1).GetTransect(1).SetPulloutAndRotationIteration(
+        0, 1, {CPulloutAndRotation(location, 0.0, 0.0, 0.0, 0.002, 0)});
+    const auto rows = BodyRows(Build(model.Source(), 84, 0));
+    ASSERT_FALSE(rows.empty());
+    ASSERT_GE(rows[0].size(), 30u);
+    EXPECT_EQ(rows[0][27], "0.115"); // factored, in degrees (3 decimal places)
+    EXPECT_EQ(rows[0][28], "Fails"); // above 0.025 degrees
+    EXPECT_EQ(rows[0][29], "OK");    // below 0.15 degrees
+}
+
 TEST(ResultsSections, TransectsWithoutPointsHaveNoExtent)
 {
     SResultsModel model;
