@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <iterator>
 #include <thread>
 
@@ -176,6 +177,28 @@ TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
     EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "the question only";
 }
 
+// Whether the process has a handler for the signal, from the caught-signals mask the kernel
+// publishes; waits up to a minute.
+static bool WaitUntilCatching(pid_t process, int signal)
+{
+    const std::string statusPath = "/proc/" + std::to_string(process) + "/status";
+    for (int i = 0; i < 600; ++i)
+    {
+        std::ifstream status(statusPath);
+        std::string line;
+        while (std::getline(status, line))
+        {
+            if (line.rfind("SigCgt:", 0) == 0 &&
+                (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1u) != 0)
+            {
+                return true;
+            }
+        }
+        wxMilliSleep(100);
+    }
+    return false;
+}
+
 // The program itself, stopped while it shows why it refused the file it was started on.
 TEST(StopProgram, ATerminationSignalEndsItWhileItShowsARefusal)
 {
@@ -202,7 +225,10 @@ TEST(StopProgram, ATerminationSignalEndsItWhileItShowsARefusal)
             ::execl(GROUNDEL_PROGRAM, "groundel", file.path.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        wxMilliSleep(3000); // up, and showing the refusal
+        // Up means its termination handler is in place (a loaded machine can take seconds to
+        // get there); then give it a moment to be showing the refusal.
+        ASSERT_TRUE(WaitUntilCatching(child, SIGTERM)) << file.name << ": never set up its handlers";
+        wxMilliSleep(1000);
         ::kill(child, SIGTERM);
         int status = 0;
         pid_t ended = 0;
