@@ -2,7 +2,9 @@
 
 #include "support/registry/Settings.h"
 
+#include <wx/event.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 namespace Tarvex::Help
 {
@@ -18,7 +20,55 @@ bool Page(const std::string& relative)
 {
     return TvWeb::ConnectToTarvexHomePage(relative);
 }
+
+ContextHelpOpener& ContextOpener()
+{
+    static ContextHelpOpener opener;
+    return opener;
+}
 } // namespace
+
+ContextHelpOpener SetContextHelpOpener(ContextHelpOpener opener)
+{
+    ContextHelpOpener previous = std::move(ContextOpener());
+    ContextOpener() = std::move(opener);
+    return previous;
+}
+
+void ShowContextHelp(int id)
+{
+    if (ContextOpener())
+    {
+        ContextOpener()(id);
+    }
+}
+
+void SendHelpOnF1(wxWindow& window)
+{
+    window.Bind(wxEVT_CHAR_HOOK,
+                [&window](wxKeyEvent& event)
+                {
+                    event.Skip();
+                    if (event.GetKeyCode() != WXK_F1 || event.GetModifiers() != wxMOD_NONE)
+                    {
+                        return;
+                    }
+                    wxWindow* focus = wxWindow::FindFocus();
+                    wxWindow* asked = focus && (focus == &window || window.IsDescendant(focus)) ? focus : &window;
+                    wxHelpEvent help(wxEVT_HELP, asked->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+                    help.SetEventObject(asked);
+                    if (asked->GetEventHandler()->ProcessEvent(help))
+                    {
+                        event.Skip(false);
+                    }
+                });
+}
+
+void BindHelpKey(wxWindow& window, std::function<void()> onHelp)
+{
+    window.Bind(wxEVT_HELP, [onHelp](wxHelpEvent&) { onHelp(); });
+    SendHelpOnF1(window);
+}
 
 BrowserOpener SetBrowserOpener(BrowserOpener opener)
 {
