@@ -3,6 +3,7 @@
 #include "support/registry/Settings.h"
 
 #include <wx/event.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -82,6 +83,25 @@ bool OpenInBrowser(const std::string& address)
     if (Opener())
     {
         return Opener()(address);
+    }
+    // The toolkit hands a local page to the desktop as a file path, and a path with "#anchor"
+    // names no file: such an address goes to the desktop's opener as it is.
+    if (address.starts_with("file://") && address.find('#') != std::string::npos)
+    {
+        wxString opener;
+        wxString path;
+        if (wxGetEnv("PATH", &path) && wxFindFileInPath(&opener, path, "xdg-open"))
+        {
+            const wxString url = wxString::FromUTF8(address);
+            const wxScopedCharBuffer programArg = opener.utf8_str();
+            const wxScopedCharBuffer urlArg = url.utf8_str();
+            const char* const argv[] = {programArg.data(), urlArg.data(), nullptr};
+            if (wxExecute(argv, wxEXEC_ASYNC) > 0)
+            {
+                return true;
+            }
+        }
+        return wxLaunchDefaultBrowser(wxString::FromUTF8(address.substr(0, address.find('#'))));
     }
     return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
 }
