@@ -19,6 +19,7 @@
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/IconColours.h"
 #include "groundel/app/core/AppCommands.h"
+#include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/CommandLine.h"
 #include "groundel/app/core/DBusActivation.h"
 #include "groundel/app/core/DocumentFiles.h"
@@ -158,6 +159,8 @@ bool CGroundelApp::OnInit()
     else
     {
         Tarvex::TvWin::SetPrompts(&WindowPrompts());
+        // Every window's F1 and Help button come here with the window's help context id.
+        Tarvex::Help::SetContextHelpOpener([this](int id) { OnHelpTopic(id); });
     }
 
     // Register and unregister end the run at once; they never touch the stored units.
@@ -524,6 +527,20 @@ void CGroundelApp::OnHelpPage(const std::string& page, const std::string& missin
     if (path.empty() || !wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(path.string())))
     {
         Tarvex::TvWin::MessageBox(missingText + (folder / page).string());
+    }
+}
+
+void CGroundelApp::OnHelpTopic(int id)
+{
+    const std::string page = Groundel::Help::TopicPage(id);
+    const std::filesystem::path folder = DataFolder();
+    const std::filesystem::path path = Groundel::HelpPage(folder, page);
+    const std::string address = Groundel::Help::TopicAddress(id);
+    const auto anchor = address.find('#');
+    if (path.empty() ||
+        !Tarvex::Help::OpenInBrowser("file://" + path.string() + (anchor == std::string::npos ? "" : address.substr(anchor))))
+    {
+        Tarvex::TvWin::MessageBox(Groundel::Help::kHelpMissing + (folder / page).string());
     }
 }
 

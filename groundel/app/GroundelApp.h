@@ -61,6 +61,9 @@ public:
     void OnFileOpen();
     void OnAbout();
     void OnHelpPage(const std::string& page, const std::string& missingText);
+    // The help book at the topic of a help context id, in the user's browser; a message with
+    // the expected place of the book when it is missing.
+    void OnHelpTopic(int id);
     void OnStartDialog();
     void OnPrintSetup();
     void OnTutorials();

@@ -2,7 +2,9 @@
 
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
+#include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/ModelSummary.h"
+#include "tvwin/Help.h"
 #include "tvwin/Hint.h"
 
 #include <wx/aui/aui.h>
@@ -46,6 +48,8 @@ bool CGroundelView::OnCreate(wxDocument* doc, long flags)
     frameSizer->Add(panel, 1, wxEXPAND);
     frame->SetSizer(frameSizer);
     SetFrame(frame);
+    // The model's overview answers F1 with the main window's page.
+    Tarvex::Help::BindHelpKey(*frame, [] { Tarvex::Help::ShowContextHelp(Groundel::Help::kMainWindow); });
     static_cast<CGroundelDoc*>(doc)->Views().Add(this);
     Fill();
     frame->Show();

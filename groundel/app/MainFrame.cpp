@@ -24,6 +24,7 @@
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/FrameRules.h"
+#include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/RevertToBackup.h"
 #include "groundel/app/core/Globals.h"
 #include "groundel/app/core/TemplateTable.h"
@@ -1008,26 +1009,29 @@ void CMainFrame::OnPositionChild(int position)
 
 void CMainFrame::OpenHelp()
 {
-    // The help is one book; every context opens it at its start.
-    wxGetApp().OnHelpPage("index.html", "Unable to open the Groundel help.\n\nIn a normal installation of Groundel it "
-                                        "should be in:\n\n");
+    // The book opens at its contents.
+    wxGetApp().OnHelpPage("index.html", Groundel::Help::kHelpMissing);
 }
 
 void CMainFrame::OnHelpF1()
 {
+    // Views and dialogs catch F1 themselves; what reaches the frame is a pane, the frame with
+    // no view, or a window without a topic of its own.
     wxWindow* focus = wxWindow::FindFocus();
-    std::string caption;
     for (wxWindow* w = focus; w; w = w->GetParent())
     {
         if (auto* pane = dynamic_cast<Tarvex::CPaneModifyProperties*>(w))
         {
-            caption = pane->GetCaption().utf8_string();
-            break;
+            if (const auto id = Groundel::Help::PaneHelpContext(pane->GetCaption().utf8_string()))
+            {
+                Tarvex::Help::ShowContextHelp(*id);
+            }
+            return;
         }
     }
-    if (Groundel::FrameF1HelpContext(caption))
+    if (!GetActiveChild())
     {
-        OpenHelp();
+        Tarvex::Help::ShowContextHelp(Groundel::Help::kMainWindow);
     }
 }
 
@@ -1098,8 +1102,8 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
     case 57665: Close(); break;
     case 57664:
     case 49812: app.OnAbout(); break;
-    case 49801:
-    case 57667: OpenHelp(); break;
+    case 49801: OpenHelp(); break;
+    case 57667: Tarvex::Help::ShowContextHelp(Groundel::Help::kMainWindow); break;
     case 57670: OnHelpF1(); break;
     case 31747: app.OnHelpPage(Groundel::kReleaseNotesPage, Groundel::kReleaseNotesMissing); break;
     case 31721: app.OnStartDialog(); break;

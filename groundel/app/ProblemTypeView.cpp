@@ -4,6 +4,7 @@
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/gui/TableGridView.h"
+#include "tvwin/Help.h"
 #include "tvwin/Hint.h"
 
 #include <wx/app.h>
@@ -86,7 +87,7 @@ bool ProblemType::OnCreate(wxDocument* doc, long flags)
     }
     m_apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); });
     m_undo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Undo(); });
-    p->Bind(wxEVT_HELP, [this](wxHelpEvent&) { m_seam->ShowHelp(TypeForm::kHelpContext); });
+    Tarvex::Help::BindHelpKey(*p, [this] { m_seam->ShowHelp(TypeForm::kHelpContext); });
 
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(p, 1, wxEXPAND);

@@ -33,8 +33,7 @@ CViewGroundelResultsChart::~CViewGroundelResultsChart() = default;
 
 std::function<void(int)>& CViewGroundelResultsChart::HelpOpener()
 {
-    static std::function<void(int)> opener = [](int topic)
-    { Tarvex::TvWeb::ConnectToTarvexHomePage("help/" + std::to_string(topic)); };
+    static std::function<void(int)> opener = [](int topic) { Tarvex::Help::ShowContextHelp(topic); };
     return opener;
 }
 
@@ -73,19 +72,7 @@ bool CViewGroundelResultsChart::OnCreate(wxDocument* doc, long flags)
     wxWindow* canvas = CreateCanvas(frame);
     frame->SetViewWindow(canvas);
     SetFrame(frame);
-    canvas->Bind(wxEVT_HELP, [this](wxHelpEvent&) { OnHelp(); });
-    frame->Bind(wxEVT_HELP, [this](wxHelpEvent&) { OnHelp(); });
-    // GTK sends no help event for F1: the key itself asks.
-    frame->Bind(wxEVT_CHAR_HOOK,
-                [this](wxKeyEvent& event)
-                {
-                    if (event.GetKeyCode() == WXK_F1)
-                    {
-                        OnHelp();
-                        return;
-                    }
-                    event.Skip();
-                });
+    Tarvex::Help::BindHelpKey(*frame, [this] { OnHelp(); });
     modelDoc->Views().Add(this);
     frame->Show();
     OnInitialUpdate();

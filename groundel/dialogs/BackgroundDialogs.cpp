@@ -5,6 +5,7 @@
 #include "groundel/tables/gui/TableGrid.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "tvutil/units/Unit.h"
+#include "tvwin/Help.h"
 #include "tvwin/PromptService.h"
 
 
@@ -59,6 +60,7 @@ void BindHelp(wxDialog& dialog, int helpContext)
         }
         e.Skip();
     });
+    Tarvex::Help::SendHelpOnF1(dialog);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "groundel/dialogs/StageDialogs.h"
 
 #include "groundel/tables/gui/TableGridView.h"
+#include "tvwin/Help.h"
 #include "tvwin/PromptService.h"
 
 #include <wx/button.h>
@@ -51,6 +52,7 @@ void BindDialogHelp(wxWindow& dialog, int contextId)
             help(contextId);
         }
     });
+    Tarvex::Help::SendHelpOnF1(dialog);
 }
 
 // ---- stage

@@ -18,6 +18,7 @@
 #include "pellar/gui/plot/PlotCommands.h"
 #include "tvdata/model/Spectrum.h"
 #include "tvutil/units/Unit.h"
+#include "tvwin/Help.h"
 #include "tvwin/Hint.h"
 #include "tvwin/LogEvent.h"
 #include "tvwin/PromptService.h"
@@ -181,6 +182,7 @@ bool AreaPlot::OnCreate(wxDocument* doc, long flags)
         auto* frame = new CFrameStages(doc, this, parent, doc->GetUserReadableName() + " : Plan");
         frame->SetViewWindow(CreateCanvas(frame));
         SetFrame(frame);
+        Tarvex::Help::BindHelpKey(*frame, [] { Tarvex::Help::ShowContextHelp(173); });
         frame->Show();
         Canvas()->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
             MouseMoveAt(Map().DPtoLP(SPoint{e.GetX(), e.GetY()}));

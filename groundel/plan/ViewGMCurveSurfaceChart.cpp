@@ -9,6 +9,7 @@
 #include "tvdata/geometry/Contour.h"
 #include "tvdata/model/Spectrum.h"
 #include "tvutil/format/NumFormat.h"
+#include "tvwin/Help.h"
 #include "tvwin/Hint.h"
 
 #include <GL/gl.h>
@@ -118,6 +119,8 @@ bool CViewGMCurveSurfaceChart::OnCreate(wxDocument* doc, long flags)
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_canvas, 1, wxEXPAND);
         frame->SetSizer(sizer);
+        // The surface answers help as the 3D view does.
+        Tarvex::Help::BindHelpKey(*m_canvas, [] { Tarvex::Help::ShowContextHelp(10); });
         m_canvas->Unbind(wxEVT_CONTEXT_MENU, &CViewGMCurveSurfaceChart::OnContextMenu, static_cast<COpenGLView*>(this));
         m_canvas->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
             wxPoint at = event.GetPosition();

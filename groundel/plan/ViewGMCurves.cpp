@@ -5,6 +5,7 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "groundel/tables/gui/TableGridView.h"
+#include "tvwin/Help.h"
 #include "tvwin/Hint.h"
 #include "tvwin/ModelDoc.h"
 
@@ -247,7 +248,7 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     {
         c->Bind(wxEVT_CHOICE, [this, c](wxCommandEvent& event) { SelectOrder(event.GetId(), c->GetSelection()); });
     }
-    p->Bind(wxEVT_HELP, [this](wxHelpEvent&) { m_seam->ShowHelp(EditorForm::kHelpContext); });
+    Tarvex::Help::BindHelpKey(*p, [this] { m_seam->ShowHelp(EditorForm::kHelpContext); });
 
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(p, 1, wxEXPAND);

@@ -119,7 +119,7 @@ bool CResultsView::OnCreate(wxDocument* doc, long flags)
         target->Bind(wxEVT_MENU, &CResultsView::OnCommand, this);
         target->Bind(wxEVT_UPDATE_UI, &CResultsView::OnUpdateCommand, this);
     }
-    window->Bind(wxEVT_HELP, [](wxHelpEvent&) { Tarvex::TvWeb::ConnectToTarvexHomePage("help/176"); });
+    Tarvex::Help::BindHelpKey(*GetFrame(), [] { Tarvex::Help::ShowContextHelp(176); });
     gdoc->Views().Add(this);
     GetFrame()->Show();
     OnInitialUpdate();

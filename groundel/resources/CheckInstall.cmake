@@ -25,6 +25,8 @@ foreach(file
     ${DATADIR}/metainfo/com.tarvex.Groundel.metainfo.xml
     ${DATADIR}/icons/hicolor/scalable/apps/com.tarvex.Groundel.svg
     ${DATADIR}/groundel/index.html
+    ${DATADIR}/groundel/methods.html
+    ${DATADIR}/groundel/help.css
     ${DATADIR}/groundel/ReleaseNotes.htm)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "missing from the install: ${file}")

@@ -80,6 +80,13 @@ install(FILES ${groundel_resources}/com.tarvex.Groundel.svg
 install(FILES ${groundel_resources}/application-x-groundel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
 install(DIRECTORY ${groundel_resources}/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/groundel)
+# An uninstalled build finds the help book where an installed one does: share/groundel beside
+# the program's bin folder, here a link to the book in the sources.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
+file(CREATE_LINK ${groundel_resources}/help ${CMAKE_BINARY_DIR}/share/groundel RESULT groundel_help_link SYMBOLIC)
+if(NOT groundel_help_link EQUAL 0)
+  message(WARNING "The uninstalled build will not find the help book: ${groundel_help_link}")
+endif()
 
 if(GROUNDEL_BUILD_TESTS)
   find_program(GROUNDEL_DESKTOP_FILE_VALIDATE desktop-file-validate)

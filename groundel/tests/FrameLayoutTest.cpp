@@ -77,16 +77,6 @@ TEST(FrameLayout, ToolTipsFollowTheChosenKinds)
     EXPECT_EQ(PlanToolBarTip(1112, shows), "Generic Building");
 }
 
-TEST(FrameLayout, HelpContexts)
-{
-    EXPECT_EQ(FrameF1HelpContext("titles"), 17);
-    EXPECT_EQ(FrameF1HelpContext("Units"), std::nullopt);
-    EXPECT_EQ(WindowHelpContext(true, false, false), 1);
-    EXPECT_EQ(WindowHelpContext(true, true, true), 17);
-    EXPECT_EQ(WindowHelpContext(true, true, false), std::nullopt);
-    EXPECT_EQ(WindowHelpContext(false, false, false), std::nullopt);
-}
-
 TEST(FrameLayout, LooksFallBackToTheDefault)
 {
     EXPECT_EQ(LookStyle(40000), LookStyle(32959));

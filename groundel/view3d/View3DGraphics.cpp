@@ -97,8 +97,7 @@ C3DGraphics::~C3DGraphics()
 
 std::function<void(int)>& C3DGraphics::HelpOpener()
 {
-    static std::function<void(int)> opener = [](int topic)
-    { Tarvex::TvWeb::ConnectToTarvexHomePage("help/" + std::to_string(topic)); };
+    static std::function<void(int)> opener = [](int topic) { Tarvex::Help::ShowContextHelp(topic); };
     return opener;
 }
 
@@ -171,18 +170,7 @@ void C3DGraphics::BindCommands()
         handler->Bind(wxEVT_MENU, &C3DGraphics::OnCommandEvent, this);
         handler->Bind(wxEVT_UPDATE_UI, &C3DGraphics::OnUpdateUI, this);
     }
-    m_canvas->Bind(wxEVT_HELP, [this](wxHelpEvent&) { OnHelp(); });
-    // GTK sends no help event for F1: the key itself asks.
-    m_canvas->Bind(wxEVT_CHAR_HOOK,
-                   [this](wxKeyEvent& event)
-                   {
-                       if (event.GetKeyCode() == WXK_F1)
-                       {
-                           OnHelp();
-                           return;
-                       }
-                       event.Skip();
-                   });
+    Tarvex::Help::BindHelpKey(*m_canvas, [this] { OnHelp(); });
 }
 
 void C3DGraphics::OnInitialUpdate()

@@ -2,7 +2,10 @@
 
 #include "support/registry/Settings.h"
 
+#include <wx/event.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 namespace Tarvex::Help
 {
@@ -18,7 +21,55 @@ bool Page(const std::string& relative)
 {
     return TvWeb::ConnectToTarvexHomePage(relative);
 }
+
+ContextHelpOpener& ContextOpener()
+{
+    static ContextHelpOpener opener;
+    return opener;
+}
 } // namespace
+
+ContextHelpOpener SetContextHelpOpener(ContextHelpOpener opener)
+{
+    ContextHelpOpener previous = std::move(ContextOpener());
+    ContextOpener() = std::move(opener);
+    return previous;
+}
+
+void ShowContextHelp(int id)
+{
+    if (ContextOpener())
+    {
+        ContextOpener()(id);
+    }
+}
+
+void SendHelpOnF1(wxWindow& window)
+{
+    window.Bind(wxEVT_CHAR_HOOK,
+                [&window](wxKeyEvent& event)
+                {
+                    event.Skip();
+                    if (event.GetKeyCode() != WXK_F1 || event.GetModifiers() != wxMOD_NONE)
+                    {
+                        return;
+                    }
+                    wxWindow* focus = wxWindow::FindFocus();
+                    wxWindow* asked = focus && (focus == &window || window.IsDescendant(focus)) ? focus : &window;
+                    wxHelpEvent help(wxEVT_HELP, asked->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+                    help.SetEventObject(asked);
+                    if (asked->GetEventHandler()->ProcessEvent(help))
+                    {
+                        event.Skip(false);
+                    }
+                });
+}
+
+void BindHelpKey(wxWindow& window, std::function<void()> onHelp)
+{
+    window.Bind(wxEVT_HELP, [onHelp](wxHelpEvent&) { onHelp(); });
+    SendHelpOnF1(window);
+}
 
 BrowserOpener SetBrowserOpener(BrowserOpener opener)
 {
@@ -32,6 +83,25 @@ bool OpenInBrowser(const std::string& address)
     if (Opener())
     {
         return Opener()(address);
+    }
+    // The toolkit hands a local page to the desktop as a file path, and a path with "#anchor"
+    // names no file: such an address goes to the desktop's opener as it is.
+    if (address.starts_with("file://") && address.find('#') != std::string::npos)
+    {
+        wxString opener;
+        wxString path;
+        if (wxGetEnv("PATH", &path) && wxFindFileInPath(&opener, path, "xdg-open"))
+        {
+            const wxString url = wxString::FromUTF8(address);
+            const wxScopedCharBuffer programArg = opener.utf8_str();
+            const wxScopedCharBuffer urlArg = url.utf8_str();
+            const char* const argv[] = {programArg.data(), urlArg.data(), nullptr};
+            if (wxExecute(argv, wxEXEC_ASYNC) > 0)
+            {
+                return true;
+            }
+        }
+        return wxLaunchDefaultBrowser(wxString::FromUTF8(address.substr(0, address.find('#'))));
     }
     return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
 }

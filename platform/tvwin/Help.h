@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class wxWindow;
+
 namespace Tarvex::TvWeb
 {
 
@@ -35,5 +37,21 @@ bool DoUserVoice(const std::string& application);
 bool DoTechSupport();
 bool DoContactSupport();
 bool DoCheckForUpdates(const std::string& application);
+
+// The program's help book, reached by the help context id of a window. The program installs
+// the opener (the book's page of the id); every window asks through ShowContextHelp, so tests
+// replace the opener and see the ids. With no opener nothing opens.
+using ContextHelpOpener = std::function<void(int id)>;
+// Replaces the opener; returns the previous one.
+ContextHelpOpener SetContextHelpOpener(ContextHelpOpener opener);
+void ShowContextHelp(int id);
+
+// GTK sends no help event for the F1 key. This turns F1 pressed in `window` or any window
+// inside it into the help event (wxEVT_HELP) of the focused window, which goes up through its
+// parents to the first that answers it; the key is caught on its way up from the focused
+// window, before the main frame's accelerators see it, and goes on when nothing answered.
+void SendHelpOnF1(wxWindow& window);
+// The help event reaching `window`, and F1 in it, call `onHelp`.
+void BindHelpKey(wxWindow& window, std::function<void()> onHelp);
 
 } // namespace Tarvex::Help

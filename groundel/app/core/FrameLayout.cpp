@@ -367,22 +367,6 @@ bool PaneEditModifiesDocument(int type)
     return type != 2;
 }
 
-std::optional<int> WindowHelpContext(bool fromWindow, bool viewActive, bool titlesViewActive)
-{
-    if (!fromWindow || (viewActive && !titlesViewActive))
-    {
-        return std::nullopt;
-    }
-    return viewActive ? 17 : 1;
-}
-
-std::optional<int> FrameF1HelpContext(const std::string& caption)
-{
-    std::string lower = caption;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower == "titles" ? std::optional<int>(17) : std::nullopt;
-}
-
 SLookStyle LookStyle(int look)
 {
     switch (look)

@@ -2,7 +2,7 @@
 
 // What the main window is made of, as data the windows are built from: the ribbon's pages,
 // panels and buttons, the key bindings, the classic tool bars and their drop-down menus, the
-// property panes, and the few texts that depend on the document (tool tips, help contexts).
+// property panes, and the few texts that depend on the document (tool tips).
 // Kept free of the toolkit so the layout can be checked without a display.
 
 #include <optional>
@@ -119,12 +119,6 @@ long PropertyPaneHint(int type);
 // Whether an edit in the pane changes what the model file holds (titles, units) and so
 // marks the document modified; preferences are the user's settings, kept apart from it.
 bool PaneEditModifiesDocument(int type);
-
-// ---- help: the context a help request opens, or none
-// A help request (F1 on a window): 17 over the titles view, 1 with no view, none otherwise.
-std::optional<int> WindowHelpContext(bool fromWindow, bool viewActive, bool titlesViewActive);
-// Command 57670: context 17 when the active window is the Titles pane (caption, any case).
-std::optional<int> FrameF1HelpContext(const std::string& activeCaption);
 
 // ---- look: how a stored application look is drawn here
 struct SLookStyle

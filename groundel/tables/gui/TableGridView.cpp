@@ -3,6 +3,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/core/Availability.h"
+#include "tvwin/Help.h"
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/Table3DPolylines.h"
@@ -122,7 +123,7 @@ std::function<void(int)>& CGroundelTableDocument::OutputExplorerRefresh()
 
 std::function<void(int)>& CGroundelTableDocument::Help()
 {
-    static std::function<void(int)> f;
+    static std::function<void(int)> f = [](int id) { Tarvex::Help::ShowContextHelp(id); };
     return f;
 }
 
@@ -178,6 +179,7 @@ bool CTableGridView::OnCreate(wxDocument* doc, long flags)
     auto* frame = new CChildFrame(doc, this, parent, wxID_ANY, wxString::FromUTF8(m_table->Title()));
     CGroundelTableView* table = m_table.get();
     m_grid = new CTableGrid(frame, *m_table, [table] { table->OnWizard(); }, [table] { table->OnHelp(); });
+    Tarvex::Help::BindHelpKey(*frame, [table] { table->OnHelp(); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_grid, 1, wxEXPAND);
     frame->SetSizer(sizer);

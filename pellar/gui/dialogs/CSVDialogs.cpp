@@ -1,6 +1,7 @@
 #include "pellar/gui/dialogs/CSVDialogs.h"
 
 #include "pellar/gui/dialogs/DisplacementDialogRules.h"
+#include "tvwin/Help.h"
 #include "tvwin/PromptService.h"
 #include "tvwin/table/TableView.h"
 
@@ -246,6 +247,7 @@ CDlgCSVExport::CDlgCSVExport(const Tarvex::Data::SinkelGroundelData* model, int 
             HelpHandler()(m_helpId);
         event.Skip();
     });
+    Tarvex::Help::SendHelpOnF1(*this);
     m_tolerance->SetValue(CSVNumber(m_rules.tolerance));
     ShowValues();
     CentreOnParent();
@@ -253,7 +255,7 @@ CDlgCSVExport::CDlgCSVExport(const Tarvex::Data::SinkelGroundelData* model, int 
 
 std::function<void(int)>& CDlgCSVExport::HelpHandler()
 {
-    static std::function<void(int)> handler;
+    static std::function<void(int)> handler = [](int id) { Tarvex::Help::ShowContextHelp(id); };
     return handler;
 }
 

@@ -3,6 +3,7 @@
 #include "groundelcal/model/PrefData.h"
 #include "pellar/gui/controls/GeoTrCtrl.h"
 #include "tvwin/CompanyDialogs.h"
+#include "tvwin/Help.h"
 #include "tvwin/PromptService.h"
 
 #include <wx/button.h>
@@ -32,6 +33,10 @@ CDlgPreferences::CDlgPreferences(bool showSaveAfterAnalysis, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Preferences"), m_showSaveAfterAnalysis(showSaveAfterAnalysis)
 {
     Bind(wxEVT_INIT_DIALOG, &CDlgPreferences::OnInitDialog, this);
+    Tarvex::Help::BindHelpKey(*this, [this] {
+        if (m_helpId != 0)
+            Tarvex::Help::ShowContextHelp(static_cast<int>(m_helpId));
+    });
 }
 
 void CDlgPreferences::Initialise(const Tarvex::Data::CPrefData* prefs)

@@ -1,12 +1,18 @@
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
 
+#include "tvwin/Help.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-GeoUnitsDialog::GeoUnitsDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Units") {}
+GeoUnitsDialog::GeoUnitsDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Units")
+{
+    // With no help id of its own the dialog's context help topic answers.
+    Tarvex::Help::BindHelpKey(*this, [this] { Tarvex::Help::ShowContextHelp(m_helpId != 0 ? m_helpId : kContextHelpId); });
+}
 
 void GeoUnitsDialog::Initialise(bool displacement, bool force, bool length, bool mass, bool stress, bool time,
                                 bool acceleration, bool strain, const Tarvex::Data::CUnit& units)

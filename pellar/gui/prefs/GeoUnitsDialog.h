@@ -36,6 +36,8 @@ public:
     void GetValues(Tarvex::Data::CUnit& units) const { units = m_model.Units(); }
     void SetWindowHeader(const wxString& caption) { SetTitle(caption); }
     void SetHelpID(int id) { m_helpId = id; }
+    // The dialog's context help topic (0x10000 plus its template id).
+    static constexpr int kContextHelpId = 97036;
 
     Pellar::CUnitsDialogModel& Model() { return m_model; }
     wxChoice* Combo(std::size_t row) const { return row < m_combos.size() ? m_combos[row] : nullptr; }

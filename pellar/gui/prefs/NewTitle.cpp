@@ -2,6 +2,7 @@
 
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
 #include "pellar/gui/prefs/TitlesRules.h"
+#include "tvwin/Help.h"
 
 #include <wx/button.h>
 #include <wx/choicdlg.h>
@@ -115,6 +116,10 @@ CNewTitle::CNewTitle(wxWindow* parent) : wxPanel(parent)
     m_recent.LoadJobs();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRecentJobs(); }, kRecent);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUnits(); }, kUnits);
+    Tarvex::Help::BindHelpKey(*this, [this] {
+        if (m_helpId != 0)
+            Tarvex::Help::ShowContextHelp(m_helpId);
+    });
 }
 
 wxTextCtrl* CNewTitle::Edit(int id) const
