@@ -43,10 +43,13 @@ bool CTableSpecificBuildingsView::OnCreate(wxDocument* doc, long flags)
     }
     m_tabs->ChangeSelection(static_cast<std::size_t>(Buildings()->Page()));
     frame->GetSizer()->Insert(0, m_tabs, 0, wxEXPAND);
-    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
-        if (event.GetSelection() != wxNOT_FOUND && !TurnTo(event.GetSelection()))
+    // Turned once the tab has changed: the toolkit does not always honour a veto of the
+    // change, so a refused row turns the tab back instead.
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        const int page = event.GetSelection();
+        if (page != wxNOT_FOUND && page != Buildings()->Page() && !TurnTo(page))
         {
-            event.Veto();
+            m_tabs->ChangeSelection(static_cast<std::size_t>(Buildings()->Page()));
         }
     });
     frame->Layout();
