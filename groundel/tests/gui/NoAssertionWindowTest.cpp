@@ -148,6 +148,54 @@ TEST(RibbonStyleMenu, TheStyleDropDownShowsItsLooksAndAppliesTheChosenOne)
     EXPECT_EQ(frame->ApplicationLook(), kWindows10);
 }
 
+TEST(RibbonQuickFont, TheListShowsTheScaleOfTheReportInFrontAndScalesIt)
+{
+    GroundelGuiTest::CProgramSession program("quick-font");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    frame->SetPosition(wxPoint(0, 0));
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->m_iOutputCode = 38;
+    auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView")));
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 500);
+    view->OnQuickFontScale(CResultsView::kFirstScale + 6); // 150 %
+    ASSERT_EQ(frame->QuickFontPercent(), 150);
+    const int quickFont = Groundel::Cmd::WxId(33000);
+    wxRibbonButtonBar* bar = ButtonBarWith(frame->Ribbon(), quickFont);
+    ASSERT_NE(bar, nullptr);
+    // The list drops down with 150 % ticked; the keyboard then picks its third size, 70 %.
+    wxTimer chooser;
+    bool chosen = false;
+    chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxUIActionSimulator keys;
+        if (chosen)
+        {
+            keys.Char(WXK_ESCAPE);
+            return;
+        }
+        chosen = true;
+        Tarvex::TvWin::SaveScreenPicture(GroundelGuiTest::ScreenshotDir() / "ribbon-quick-font.png");
+        for (int i = 0; i < 3; ++i)
+        {
+            keys.Char(WXK_DOWN);
+        }
+        keys.Char(WXK_RETURN);
+    });
+    chooser.Start(1000);
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, quickFont, bar, bar->GetItemById(quickFont));
+    click.SetEventObject(bar);
+    bar->ProcessWindowEvent(click);
+    PumpEvents([view] { return view->GetFontScale() != 150; }, 4000);
+    chooser.Stop();
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(view->GetFontScale(), 70);
+    EXPECT_EQ(frame->QuickFontPercent(), 70);
+    view->CloseView();
+    PumpEvents({}, 200);
+}
+
 namespace
 {
 // Notes every modal dialog the program shows and answers it without showing it: a file dialog
