@@ -18,29 +18,23 @@ std::array<Vec3<double>, 4> ConstructionGridAxisEnds(const Tarvex::CGrids& grids
             global(grids.ConsGridPtXHi(units), 0), global(0, grids.ConsGridPtYHi(units))};
 }
 
-std::vector<Vec3<double>> ConstructionGridSegments(const GridTickRows& ticks,
-                                                   const std::array<Vec3<double>, 4>& axisEnds)
+void ConstructionGridSegments(const GridTickRows& ticks, const std::array<Vec3<double>, 4>& axisEnds,
+                              const std::function<void(const Vec3<double>&, const Vec3<double>&)>& segment)
 {
-    std::vector<Vec3<double>> out;
     if (ticks.empty())
     {
-        return out;
+        return;
     }
-    std::size_t marks = 0;
-    for (const auto& row : ticks)
-    {
-        marks += row.size();
-    }
-    out.reserve(marks * 4 + 4);
     for (const auto& row : ticks)
     {
         for (const GridTick& t : row)
         {
-            out.insert(out.end(), {t[1], t[2], t[3], t[4]});
+            segment(t[1], t[2]);
+            segment(t[3], t[4]);
         }
     }
-    out.insert(out.end(), {axisEnds[1], axisEnds[3], axisEnds[0], axisEnds[2]});
-    return out;
+    segment(axisEnds[1], axisEnds[3]);
+    segment(axisEnds[0], axisEnds[2]);
 }
 
 double ConstructionGridElevation(const GridTickRows& ticks)

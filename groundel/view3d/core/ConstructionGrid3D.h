@@ -6,6 +6,7 @@
 #include "tvdata/geometry/Vec.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace Tarvex
@@ -28,10 +29,11 @@ using GridTickRows = std::vector<std::vector<GridTick>>;
 // The global ends of the grid's axes: (XLo, 0), (0, YLo), (XHi, 0), (0, YHi) of the grid.
 std::array<Vec3<double>, 4> ConstructionGridAxisEnds(const Tarvex::CGrids& grids, const Tarvex::Data::CUnit& units);
 
-// The grid's line segments, two vertices each: both arms of every tick, row by row, then the
-// axis x = 0 from YLo to YHi and the axis y = 0 from XLo to XHi. No ticks, no segments.
-std::vector<Vec3<double>> ConstructionGridSegments(const GridTickRows& ticks,
-                                                   const std::array<Vec3<double>, 4>& axisEnds);
+// The grid's line segments, handed to `segment` one by one (a large grid is drawn on every
+// frame, so nothing is collected): both arms of every tick, row by row, then the axis x = 0
+// from YLo to YHi and the axis y = 0 from XLo to XHi. No ticks, no segments.
+void ConstructionGridSegments(const GridTickRows& ticks, const std::array<Vec3<double>, 4>& axisEnds,
+                              const std::function<void(const Vec3<double>&, const Vec3<double>&)>& segment);
 
 // The elevation of the construction plane as drawn: the z of the first node, 0 without one.
 double ConstructionGridElevation(const GridTickRows& ticks);

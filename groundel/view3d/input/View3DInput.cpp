@@ -1309,8 +1309,6 @@ void C3DGraphics::DrawConstructionGrid()
     }
     const Groundel::CDocumentFiles& files = m_pDoc->Files();
     const GridTickRows& ticks = files.m_gridLines.ticks;
-    const std::vector<Vec3<double>> segments =
-        ConstructionGridSegments(ticks, ConstructionGridAxisEnds(m_pDoc->Data().GetGrids(), files.m_units));
     const auto vertex = [this](const Vec3<double>& p)
     {
         const Vec3<double> s = Scaled(p);
@@ -1320,10 +1318,12 @@ void C3DGraphics::DrawConstructionGrid()
     SetMaterialColour(Vistane::Rgb(150, 150, 0));
     glLineWidth(1.0f);
     glBegin(GL_LINES);
-    for (const Vec3<double>& p : segments)
-    {
-        vertex(p);
-    }
+    ConstructionGridSegments(ticks, ConstructionGridAxisEnds(m_pDoc->Data().GetGrids(), files.m_units),
+                             [&vertex](const Vec3<double>& a, const Vec3<double>& b)
+                             {
+                                 vertex(a);
+                                 vertex(b);
+                             });
     glEnd();
     DrawInputElements(ConstructionGridElevation(ticks));
 }

@@ -253,7 +253,9 @@ TEST(ConstructionGrid, DrawnAsACrossAtEveryNodeAndTheTwoAxes)
     };
     const GridTickRows ticks = {{mark(0, 0), mark(1, 0)}, {mark(0, 1), mark(1, 1)}};
     const std::array<Vec3<double>, 4> axes = {{{-2, 0, 3}, {0, -4, 3}, {5, 0, 3}, {0, 6, 3}}};
-    const std::vector<Vec3<double>> v = ConstructionGridSegments(ticks, axes);
+    std::vector<Vec3<double>> v;
+    const auto collect = [&v](const Vec3<double>& a, const Vec3<double>& b) { v.insert(v.end(), {a, b}); };
+    ConstructionGridSegments(ticks, axes, collect);
     ASSERT_EQ(v.size(), 4u * 4u + 4u);
     EXPECT_EQ(v[4], (Vec3<double>{0.9, 0, 3})); // the second mark's arm along x
     EXPECT_EQ(v[7], (Vec3<double>{1, -0.1, 3}));
@@ -262,7 +264,9 @@ TEST(ConstructionGrid, DrawnAsACrossAtEveryNodeAndTheTwoAxes)
     EXPECT_EQ(v[18], axes[0]);
     EXPECT_EQ(v[19], axes[2]);
     EXPECT_DOUBLE_EQ(ConstructionGridElevation(ticks), 3.0);
-    EXPECT_TRUE(ConstructionGridSegments({}, axes).empty());
+    v.clear();
+    ConstructionGridSegments({}, axes, collect);
+    EXPECT_TRUE(v.empty());
     EXPECT_DOUBLE_EQ(ConstructionGridElevation({}), 0.0);
 
     // The axes run over the grid's index range on its plane.
