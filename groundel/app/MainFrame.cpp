@@ -448,8 +448,11 @@ void CMainFrame::BuildRibbon()
                            const auto& sizes = Tarvex::CFontComboBoxButton::Items();
                            for (size_t i = 0; i < sizes.size(); ++i)
                            {
-                               menu.Append(static_cast<int>(wxID_HIGHEST + 1 + i), wxString::FromUTF8(sizes[i].first));
+                               menu.AppendRadioItem(static_cast<int>(wxID_HIGHEST + 1 + i),
+                                                    wxString::FromUTF8(sizes[i].first));
                            }
+                           const size_t shown = Groundel::QuickFontEntry(sizes, m_quickFontPercent);
+                           menu.Check(static_cast<int>(wxID_HIGHEST + 1 + shown), true);
                            menu.Bind(wxEVT_MENU,
                                      [this, &sizes](wxCommandEvent& chosen)
                                      {

@@ -64,6 +64,9 @@ public:
     // a shown context becomes the active page.
     void ShowContextCategory(int context, bool show);
     bool ContextCategoryShown(int context) const;
+    // The "Quick Font" list shows the font scale of the active view that has one (percent).
+    void SelectQuickFont(int percent) { m_quickFontPercent = percent; }
+    int QuickFontPercent() const { return m_quickFontPercent; }
 
     // ---- panes, tool bars and explorers
     wxAuiToolBar* ClassicToolBar(int toggle) const;
@@ -129,6 +132,7 @@ private:
     void OnHelpF1();
 
     wxRibbonBar* m_ribbon = nullptr;
+    int m_quickFontPercent = 100;
     CInputExplorer* m_inputExplorer = nullptr;
     COutputExplorer* m_outputExplorer = nullptr;
     std::array<wxAuiToolBar*, 5> m_toolBars{};

@@ -8,6 +8,7 @@
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
 #include "tvwin/LogEvent.h"
+#include "tvwin/PrintParameters.h"
 #include "tvwin/PromptService.h"
 
 #include <wx/aui/tabmdi.h>
@@ -404,6 +405,7 @@ void CResultsView::OnQuickFontScale(int commandId)
     if (index >= 0 && index < static_cast<int>(std::size(kScales)))
     {
         SetFontScale(kScales[index]);
+        SetFontComboBoxSelection();
     }
 }
 
@@ -441,9 +443,35 @@ void CResultsView::OnGridView()
     grid->RecreateOutputView();
 }
 
-void CResultsView::OnFilePrint()
+void CResultsView::LogPrintEvents()
 {
     Tarvex::TvWin::LogEvent("print::report");
+    if (Tarvex::GetTextPrintParameters().IsSheet())
+    {
+        Tarvex::TvWin::LogEvent("print_calc_sheet::text");
+    }
+}
+
+void CResultsView::SetFontComboBoxSelection()
+{
+    if (CMainFrame* frame = wxGetApp().MainFrame())
+    {
+        frame->SelectQuickFont(GetFontScale());
+    }
+}
+
+void CResultsView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
+{
+    if (activate)
+    {
+        SetFontComboBoxSelection();
+    }
+    CViewMultiDroplistReport::OnActivateView(activate, activeView, deactiveView);
+}
+
+void CResultsView::OnFilePrint()
+{
+    LogPrintEvents();
     wxRichTextPrinting printing("Text Output", GetFrame());
     wxRichTextBuffer buffer;
     FillPrintBuffer(buffer);
@@ -484,6 +512,11 @@ void CResultsView::OnCommand(wxCommandEvent& event)
     else if (id == kQuickFont)
     {
         SetFontScale(event.GetInt());
+        SetFontComboBoxSelection();
+    }
+    else if (id == kWizard)
+    {
+        // The report has no record to run the wizard on.
     }
     else if (id >= kFirstScale && id < kFirstScale + static_cast<int>(std::size(kScales)))
     {
@@ -505,7 +538,12 @@ void CResultsView::OnCommand(wxCommandEvent& event)
 
 void CResultsView::OnUpdateCommand(wxUpdateUIEvent& event)
 {
-    if (event.GetId() == kStripeyOutput)
+    if (event.GetId() == kWizard)
+    {
+        const CGroundelDoc* doc = Doc();
+        event.Enable(doc && !doc->AnalysisRunning());
+    }
+    else if (event.GetId() == kStripeyOutput)
     {
         event.Check(IsUseAltBackColour());
     }

@@ -22,6 +22,7 @@ public:
     bool OnClose(bool deleteWindow) override;
     void OnInitialUpdate() override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
 
     // Whether a hint makes the report of `code` stale.
     static bool HintRebuilds(long hint, int code);
@@ -50,6 +51,11 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnExportTextOutput() { Export(std::string(), false); }
+    // The usage events of a print: always the report's, and the calculation sheet's when the
+    // text prints on one.
+    static void LogPrintEvents();
+    // The ribbon's "Quick Font" list shows this report's font scale.
+    void SetFontComboBoxSelection();
 
     // The wx ids of the commands, as the menus, the ribbon and the view's own menu send them.
     static constexpr int kStripeyOutput = Groundel::Cmd::WxId(33041);
@@ -61,6 +67,7 @@ public:
     static constexpr int kCustomFont = Groundel::Cmd::WxId(32999);
     static constexpr int kCustom = Groundel::Cmd::WxId(33046);
     static constexpr int kFirstScale = Groundel::Cmd::WxId(33030); // 50 % ... 33038: 200 %
+    static constexpr int kWizard = Groundel::Cmd::WxId(49031); // nothing to run here; enabled while idle
 
 protected:
     void ProduceOutput() override;

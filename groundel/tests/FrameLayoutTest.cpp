@@ -115,3 +115,13 @@ TEST(FrameLayout, OnlyEditsOfTheModelFileMarkItModified)
     EXPECT_TRUE(Groundel::PaneEditModifiesDocument(1));  // units: the units module
     EXPECT_FALSE(Groundel::PaneEditModifiesDocument(2)); // preferences: the user's settings
 }
+
+TEST(FrameLayout, QuickFontListShowsTheScaleOrCustom)
+{
+    const std::vector<std::pair<std::string, int>> sizes = {{"50%", 50}, {"100%", 100}, {"150%", 150}, {"Custom", 0}};
+    EXPECT_EQ(QuickFontEntry(sizes, 50), 0u);
+    EXPECT_EQ(QuickFontEntry(sizes, 150), 2u);
+    EXPECT_EQ(QuickFontEntry(sizes, 130), 3u); // a scale set by the custom font
+    EXPECT_EQ(QuickFontEntry(sizes, 0), 3u);
+    EXPECT_EQ(QuickFontEntry({}, 100), 0u);
+}

@@ -390,7 +390,8 @@ bool C3DGraphics::DrawLockedFrame()
     m_frameUnderWay = true;
     const bool drawn = DrawFrame(true);
     m_frameUnderWay = false;
-    if (drawn && m_bGraphicInput)
+    // The overlays go over the last whole picture, which a ghost frame does not replace.
+    if (drawn && m_bGraphicInput && !DrawsGhost())
     {
         PresentOverlays();
     }
@@ -834,14 +835,30 @@ void C3DGraphics::HighlightSelected()
         }
         const double top = m.GetPolygonalExcavation(i).GetSurfaceLevel();
         const std::vector<SCorner> corners = PolygonalExcavationCorners(m, stage, i);
+        const auto vertex = [this, top](const SCorner& c, bool surface)
+        {
+            const Vec3<double> p = Scaled({c.plan.x, c.plan.y, surface ? top : c.base});
+            glVertex3d(p.x, p.y, p.z);
+        };
         for (const bool surface : {true, false})
         {
             glBegin(GL_LINE_LOOP);
             for (const SCorner& c : corners)
             {
-                const Vec3<double> p = Scaled({c.plan.x, c.plan.y, surface ? top : c.base});
-                glVertex3d(p.x, p.y, p.z);
+                vertex(c, surface);
             }
+            glEnd();
+        }
+        // Each side as its own loop, so the walls read as panels.
+        for (std::size_t k = 0; k < corners.size(); ++k)
+        {
+            const SCorner& a = corners[k];
+            const SCorner& b = corners[(k + 1) % corners.size()];
+            glBegin(GL_LINE_LOOP);
+            vertex(a, true);
+            vertex(b, true);
+            vertex(b, false);
+            vertex(a, false);
             glEnd();
         }
     }

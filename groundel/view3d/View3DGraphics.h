@@ -49,6 +49,7 @@ public:
     bool ExtentOfData(Vec3<float>& min, Vec3<float>& max) override;
     void OnRButtonDown(wxMouseEvent& event) override;
     void OnBackgroundDataDeleted() override;
+    std::string GLErrorSource() const override { return "C3DGraphics"; }
     // The standard legend width, or the width of the legend's rows when they are wider.
     int LegendPanelWidth() const override;
     // Measures the legend rows of this frame in the view's font.
@@ -126,6 +127,9 @@ private:
     void TrackInputHover(const wxPoint& point);
     void PresentOverlays();
     void DrawConstructionGrid();
+    // The shapes being entered: the tunnel, the polyline and the excavation's plan polygon.
+    void DrawInputElements(double elevation);
+    void DrawPolygonalElement(double elevation);
     // The construction grid over the shown data, unless its layout locks the extents; and in
     // input mode the box that frames data and grid.
     void FitConstructionGridToData(const Vec3<float>& min, const Vec3<float>& max, bool any);

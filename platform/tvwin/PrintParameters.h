@@ -1,8 +1,8 @@
 #pragma once
 
-// How graphics are printed: on a plain page or on the calculation sheet with its title block.
-// One set for the process, as the print set-up leaves it; settings section "Print", value
-// "GraphicsOnSheet".
+// How graphics and text are printed: on a plain page or on the calculation sheet with its title
+// block. One set each for the process, as the print set-up leaves it; settings section "Print",
+// values "GraphicsOnSheet" and "TextOnSheet".
 
 namespace Tarvex
 {
@@ -21,5 +21,8 @@ private:
 CPrintParam& GetGraphicsPrintParameters();
 // Stores the choice for later sessions.
 void SaveGraphicsPrintParameters();
+// The text print parameters (the text output report), likewise.
+CPrintParam& GetTextPrintParameters();
+void SaveTextPrintParameters();
 
 } // namespace Tarvex

@@ -457,4 +457,16 @@ std::string FormatWindowPlacement(const SWindowPlacement& p)
            std::to_string(p.height) + "," + (p.maximised ? "1" : "0");
 }
 
+std::size_t QuickFontEntry(const std::vector<std::pair<std::string, int>>& sizes, int percent)
+{
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+    {
+        if (sizes[i].second != 0 && sizes[i].second == percent)
+        {
+            return i;
+        }
+    }
+    return sizes.empty() ? 0 : sizes.size() - 1;
+}
+
 } // namespace Groundel

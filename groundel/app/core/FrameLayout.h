@@ -5,8 +5,10 @@
 // property panes, and the few texts that depend on the document (tool tips).
 // Kept free of the toolkit so the layout can be checked without a display.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Groundel
@@ -142,6 +144,10 @@ std::vector<std::string> SupportMailCommand(const std::string& address);
 
 // The local video index beside the help folder, or "" when the help path is too short.
 std::string LocalVideoIndex(const std::string& helpFilePath);
+
+// The entry of the ribbon's "Quick Font" list (its text and percent, 0 for "Custom") that
+// shows a view's font scale: the size of that percent, else "Custom" (the last entry).
+std::size_t QuickFontEntry(const std::vector<std::pair<std::string, int>>& sizes, int percent);
 
 } // namespace Groundel
 

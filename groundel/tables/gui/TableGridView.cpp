@@ -23,6 +23,7 @@
 #include "groundel/tables/gui/BackgroundTableView.h"
 #include "groundel/tables/gui/DisplacementTableViews.h"
 #include "groundel/tables/gui/ImportedDisplacementsView.h"
+#include "groundel/tables/gui/SpecificBuildingsView.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
 
@@ -37,7 +38,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailAcceptanceCriteriaView, wx
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableRailTracksView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableTunnelsView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableMinesView, wxView);
-wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableSpecificBuildingsView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableGenericBuildingsView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableDamageCategoryStrainsView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableUtilitiesDimensionsView, wxView);
@@ -248,7 +248,6 @@ GROUNDEL_TABLE_VIEW_BODY(CTableRailAcceptanceCriteriaView, CTableRailAcceptanceC
 GROUNDEL_TABLE_VIEW_BODY(CTableRailTracksView, CTableRailTracks)
 GROUNDEL_TABLE_VIEW_BODY(CTableTunnelsView, CTableTunnels)
 GROUNDEL_TABLE_VIEW_BODY(CTableMinesView, CTableMines)
-GROUNDEL_TABLE_VIEW_BODY(CTableSpecificBuildingsView, CTableSpecificBuildings)
 GROUNDEL_TABLE_VIEW_BODY(CTableGenericBuildingsView, CTableGenericBuildings)
 GROUNDEL_TABLE_VIEW_BODY(CTableDamageCategoryStrainsView, CTableDamageCategoryStrains)
 GROUNDEL_TABLE_VIEW_BODY(CTableUtilitiesDimensionsView, CTableUtilitiesDimensions)

@@ -112,6 +112,39 @@ TEST_F(BuildingTables, SpecificListsRunPastTheCountsAndLineLengthsAreCutToMillim
     EXPECT_EQ(table.GetFieldText(3, SB::kLine), "7");
 }
 
+TEST_F(BuildingTables, SpecificPagesHideOtherColumnsAndKeepTheRecords)
+{
+    CTableSpecificBuildings table(doc);
+    table.RegenerateTableView();
+    ASSERT_EQ(CTableSpecificBuildings::PageNames(),
+              (std::vector<std::string>{"All Data", "Geometry", "Bending Parameters"}));
+    const auto shown = [&table]
+    {
+        std::vector<int> fields;
+        for (int f = SB::kName; f <= SB::kLastBending; ++f)
+        {
+            if (table.Field(f).flag != Tarvex::kFlagHidden)
+            {
+                fields.push_back(f);
+            }
+        }
+        return fields;
+    };
+    EXPECT_EQ(shown().size(), 19u);
+    table.MovePage(1);
+    EXPECT_EQ(shown(), (std::vector<int>{SB::kName, SB::kSubName, SB::kLine, SB::kLineLength, SB::kStart, SB::kEnd,
+                                         SB::kOffsets, SB::kHeight}));
+    table.MovePage(2);
+    EXPECT_EQ(shown().front(), SB::kName);
+    EXPECT_EQ(shown()[2], SB::kSensitivity);
+    EXPECT_EQ(shown().back(), SB::kLastBending);
+    EXPECT_EQ(table.GetTotalRecs(), 2);
+    EXPECT_EQ(table.GetFieldText(2, SB::kName), "Shop");
+    table.MovePage(7); // no such page: the first
+    EXPECT_EQ(table.Page(), 0);
+    EXPECT_EQ(shown().size(), 19u);
+}
+
 TEST_F(BuildingTables, SpecificWithoutLinesListsOneEntryAndGivesNoDefaultLine)
 {
     doc.model.GetDisplacementLines().clear();

@@ -9,6 +9,7 @@
 #include "groundel/dialogs/SegmentCombinationDialogs.h"
 #include "groundel/tables/TableSpecificBuildings.h"
 #include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/gui/SpecificBuildingsView.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "pellar/gui/controls/ListCtrlDragSelection.h"
 #include "tvwin/PromptService.h"
@@ -19,6 +20,7 @@
 
 #include <wx/choice.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
 
 using GroundelGuiTest::PumpEvents;
 using Groundel::Cmd::WxId;
@@ -70,6 +72,52 @@ TEST(BuildingTablesWindow, TablesDialogsAndSegmentCombinations)
     PumpEvents({}, 300);
     EXPECT_DOUBLE_EQ(model.GetSpecificBuilding(1).GetHeight(), 12);
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(specific->Grid(), "specific-buildings-table.png"));
+    // The pages as tabs above the grid: a click on one shows its columns, once the row being
+    // typed is stored; a row that is refused keeps the page.
+    {
+        auto* paged = dynamic_cast<Groundel::Tables::CTableSpecificBuildingsView*>(specific);
+        ASSERT_NE(paged, nullptr);
+        wxNotebook* tabs = paged->Tabs();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->GetPageCount(), 3u);
+        EXPECT_EQ(tabs->GetPageText(0), "All Data");
+        EXPECT_EQ(tabs->GetPageText(1), "Geometry");
+        EXPECT_EQ(tabs->GetPageText(2), "Bending Parameters");
+        EXPECT_EQ(tabs->GetSelection(), 0);
+        Groundel::Tables::CTableGrid* grid = specific->Grid();
+        EXPECT_TRUE(grid->IsColShown(SB::kStart));
+        EXPECT_TRUE(grid->IsColShown(SB::kFirstBending));
+
+        ASSERT_TRUE(specific->Table()->GotoRecord(1));
+        ASSERT_TRUE(specific->Table()->TypeCell(1, SB::kStart, "130"));
+        prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+        tabs->SetSelection(2); // as a click on the tab
+        PumpEvents({}, 200);
+        EXPECT_EQ(tabs->GetSelection(), 0);
+        EXPECT_EQ(paged->Buildings()->Page(), 0);
+        ASSERT_FALSE(prompts.MessageTexts().empty());
+        EXPECT_EQ(prompts.MessageTexts().back(), "Start Distance Along Line must not be greater than End Distance Along Line.");
+
+        ASSERT_TRUE(specific->Table()->TypeCell(1, SB::kStart, "0"));
+        tabs->SetSelection(2);
+        PumpEvents({}, 200);
+        EXPECT_EQ(paged->Buildings()->Page(), 2);
+        EXPECT_FALSE(grid->IsColShown(SB::kStart));
+        EXPECT_FALSE(grid->IsColShown(SB::kLine));
+        EXPECT_TRUE(grid->IsColShown(SB::kName));
+        EXPECT_TRUE(grid->IsColShown(SB::kFirstBending));
+        EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(specific->GetFrame(), "specific-buildings-bending-page.png").IsOk());
+        tabs->SetSelection(1);
+        PumpEvents({}, 200);
+        EXPECT_TRUE(grid->IsColShown(SB::kStart));
+        EXPECT_TRUE(grid->IsColShown(SB::kHeight));
+        EXPECT_FALSE(grid->IsColShown(SB::kFirstBending));
+        EXPECT_TRUE(paged->ShowPage(0));
+        EXPECT_EQ(tabs->GetSelection(), 0);
+        EXPECT_TRUE(grid->IsColShown(SB::kFirstBending));
+        EXPECT_TRUE(grid->IsColShown(SB::kStart));
+        EXPECT_EQ(model.GetSpecificBuilding(1).GetLineStart(), 0.0);
+    }
     auto* generic = GroundelGuiTest::OpenTableByCommand(session, 31800, "CTableGenericBuildings");
     ASSERT_NE(generic, nullptr);
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(generic->Grid(), "generic-buildings-table.png"));

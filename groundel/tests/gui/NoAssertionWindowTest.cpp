@@ -1,5 +1,6 @@
 // Ordinary clicks raise no wx assertion: the harness turns one into a failure, the report's
-// right-click shows its own menu once and runs its commands, and every file dialog of the
+// right-click shows its own menu once and runs its commands, the ribbon's drop-down lists (the
+// looks, the quick font of the report in front) choose by keyboard, and every file dialog of the
 // File menu comes up with flags and a wildcard that wx accepts.
 
 #include "GuiTestSupport.h"
@@ -20,6 +21,9 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+#include <functional>
+#include <vector>
 
 using GroundelGuiTest::PumpEvents;
 
@@ -109,6 +113,43 @@ wxRibbonButtonBar* ButtonBarWith(wxWindow* window, int id)
     }
     return nullptr;
 }
+
+// Drops down the list of the ribbon button `id` as a click on its arrow does; while the menu is
+// up the toolkit runs its own loop, so a timer saves its picture and presses `keys`, and later
+// ticks press Escape, so that a menu left open cannot hold the test. True once the menu was seen
+// and `done` holds.
+bool ChooseFromRibbonDropDown(CMainFrame& frame, int id, const char* picture, const std::vector<int>& keys,
+                              const std::function<bool()>& done)
+{
+    wxRibbonButtonBar* bar = ButtonBarWith(frame.Ribbon(), id);
+    if (!bar)
+    {
+        return false;
+    }
+    wxTimer chooser;
+    bool chosen = false;
+    chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxUIActionSimulator simulator;
+        if (chosen)
+        {
+            simulator.Char(WXK_ESCAPE);
+            return;
+        }
+        chosen = true;
+        Tarvex::TvWin::SaveScreenPicture(GroundelGuiTest::ScreenshotDir() / picture);
+        for (int key : keys)
+        {
+            simulator.Char(key);
+        }
+    });
+    chooser.Start(1000);
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, id, bar, bar->GetItemById(id));
+    click.SetEventObject(bar);
+    bar->ProcessWindowEvent(click);
+    PumpEvents(done, 4000);
+    chooser.Stop();
+    return chosen && done();
+}
 } // namespace
 
 TEST(RibbonStyleMenu, TheStyleDropDownShowsItsLooksAndAppliesTheChosenOne)
@@ -119,33 +160,34 @@ TEST(RibbonStyleMenu, TheStyleDropDownShowsItsLooksAndAppliesTheChosenOne)
     constexpr int kWindows10 = 32965; // the last look of the menu
     ASSERT_NE(frame->ApplicationLook(), kWindows10);
     constexpr int kStyleButton = 33390;
-    wxRibbonButtonBar* bar = ButtonBarWith(frame->Ribbon(), kStyleButton);
-    ASSERT_NE(bar, nullptr);
-    // The drop-down as a click on the button sends it; the toolkit's menu loop then takes the
-    // keys: the last look, "Windows 10".
-    wxTimer chooser;
-    bool chosen = false;
-    chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxUIActionSimulator keys;
-        if (chosen)
-        {
-            keys.Char(WXK_ESCAPE);
-            return;
-        }
-        chosen = true;
-        Tarvex::TvWin::SaveScreenPicture(GroundelGuiTest::ScreenshotDir() / "ribbon-style-menu.png");
-        keys.Char(WXK_UP);
-        keys.Char(WXK_RETURN);
-    });
-    chooser.Start(1000);
-    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, kStyleButton, bar,
-                                 bar->GetItemById(kStyleButton));
-    click.SetEventObject(bar);
-    bar->ProcessWindowEvent(click);
-    PumpEvents([frame] { return frame->ApplicationLook() == kWindows10; }, 4000);
-    chooser.Stop();
-    EXPECT_TRUE(chosen);
+    // The drop-down, then the keys: the last look, "Windows 10".
+    EXPECT_TRUE(ChooseFromRibbonDropDown(*frame, kStyleButton, "ribbon-style-menu.png", {WXK_UP, WXK_RETURN},
+                                         [frame] { return frame->ApplicationLook() == kWindows10; }));
     EXPECT_EQ(frame->ApplicationLook(), kWindows10);
+}
+
+TEST(RibbonQuickFont, TheListShowsTheScaleOfTheReportInFrontAndScalesIt)
+{
+    GroundelGuiTest::CProgramSession program("quick-font");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    frame->SetPosition(wxPoint(0, 0));
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->m_iOutputCode = 38;
+    auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView")));
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 500);
+    view->OnQuickFontScale(CResultsView::kFirstScale + 6); // 150 %
+    ASSERT_EQ(frame->QuickFontPercent(), 150);
+    // The list drops down with 150 % ticked; the keyboard then picks its third size, 70 %.
+    EXPECT_TRUE(ChooseFromRibbonDropDown(*frame, Groundel::Cmd::WxId(33000), "ribbon-quick-font.png",
+                                         {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN},
+                                         [view] { return view->GetFontScale() != 150; }));
+    EXPECT_EQ(view->GetFontScale(), 70);
+    EXPECT_EQ(frame->QuickFontPercent(), 70);
+    view->CloseView();
+    PumpEvents({}, 200);
 }
 
 namespace

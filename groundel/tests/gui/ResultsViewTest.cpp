@@ -10,7 +10,9 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/report/ResultsView.h"
 #include "tvutil/format/TvtFormat.h"
+#include "tvwin/LogEvent.h"
 #include "tvwin/ModelDoc.h"
+#include "tvwin/PrintParameters.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,58 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     EXPECT_EQ(view->GetFontScale(), 120);
     view->OnQuickFontScale(CResultsView::kFirstScale + 4);
     GroundelGuiTest::SaveScreenshot(frame, "text-output-report.png");
+
+    // The ribbon's "Quick Font" list shows the scale of the report in front, and its choice
+    // scales that report.
+    view->OnQuickFontScale(CResultsView::kFirstScale + 6); // 150 %
+    EXPECT_EQ(frame->QuickFontPercent(), 150);
+    {
+        CResultsView* other = OpenReport(*doc, 39);
+        ASSERT_NE(other, nullptr);
+        PumpEvents({}, 300);
+        other->Activate(true);
+        EXPECT_EQ(frame->QuickFontPercent(), 100);
+        wxCommandEvent quickFont(wxEVT_MENU, CResultsView::kQuickFont);
+        quickFont.SetInt(70);
+        frame->GetEventHandler()->ProcessEvent(quickFont);
+        EXPECT_EQ(other->GetFontScale(), 70);
+        EXPECT_EQ(view->GetFontScale(), 150);
+        EXPECT_EQ(frame->QuickFontPercent(), 70);
+        view->Activate(true);
+        EXPECT_EQ(frame->QuickFontPercent(), 150);
+        other->CloseView();
+        PumpEvents({}, 200);
+    }
+    view->Activate(true);
+    view->OnQuickFontScale(CResultsView::kFirstScale + 4);
+
+    // The Wizard has nothing to run here: enabled while the model is idle (asked of the main
+    // frame, as the ribbon asks, while the report is in front).
+    {
+        const auto wizardEnabled = [&]
+        {
+            wxUpdateUIEvent update(CResultsView::kWizard);
+            update.SetEventObject(frame);
+            frame->ProcessWindowEvent(update);
+            return update.GetSetEnabled() && update.GetEnabled();
+        };
+        EXPECT_TRUE(wizardEnabled());
+        doc->Files().m_bAnalysisRunning = true;
+        EXPECT_FALSE(wizardEnabled());
+        doc->Files().m_bAnalysisRunning = false;
+    }
+
+    // Printing counts the report's print, and the calculation sheet when the text prints on one.
+    for (const bool sheet : {false, true})
+    {
+        Tarvex::TvWin::ClearLoggedEvents();
+        Tarvex::GetTextPrintParameters().SetSheet(sheet);
+        CResultsView::LogPrintEvents();
+        const auto events = Tarvex::TvWin::LoggedEvents();
+        EXPECT_NE(std::find(events.begin(), events.end(), "print::report"), events.end());
+        EXPECT_EQ(std::find(events.begin(), events.end(), "print_calc_sheet::text") != events.end(), sheet);
+    }
+    Tarvex::GetTextPrintParameters().SetSheet(false);
 
     const fs::path out = home / "export";
     fs::create_directories(out);

@@ -303,3 +303,76 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
     EXPECT_FALSE(view->m_bGraphicInput);
     EXPECT_EQ(view->GetCursorMode(), kModeRotate);
 }
+
+namespace
+{
+int PixelsOf(const wxImage& image, unsigned char r, unsigned char g, unsigned char b)
+{
+    int n = 0;
+    const unsigned char* p = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+    {
+        n += p[0] == r && p[1] == g && p[2] == b;
+    }
+    return n;
+}
+} // namespace
+
+// Its own suite: one program session a process.
+TEST(View3DInputStyles, TheGridTheShapeBeingEnteredAndTheSelectedExcavationInTheirColours)
+{
+    GroundelGuiTest::CProgramSession program("view3d-input-styles",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    program.Command(Groundel::Cmd::WxId(31809));
+    PumpEvents({}, 800);
+    C3DGraphics* view = OpenedInput3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasContext());
+    EXPECT_EQ(view->GLErrorSource(), "C3DGraphics"); // who the OpenGL error box names
+    Command(*view, InputCommand::kToggle);
+    ASSERT_TRUE(view->m_bGraphicInput);
+    Command(*view, 31612); // plan view along z
+
+    // The grid: a cross at every node and the two axes, all in olive.
+    view->DrawLockedFrame();
+    const wxImage grid = view->InputSnapshot();
+    const int olive = PixelsOf(grid, 150, 150, 0);
+    EXPECT_GT(olive, 2000);
+    EXPECT_EQ(PixelsOf(grid, 170, 170, 170), 0) << "no grey grid lines";
+
+    // The corners of a polygonal excavation being entered: its outline on the plane.
+    Command(*view, InputCommand::kPolygonal);
+    const int outlineBefore = PixelsOf(grid, 178, 190, 181);
+    for (const auto& [x, y] : {std::pair{-40.0, -30.0}, {-20.0, -30.0}, {-20.0, -10.0}})
+    {
+        Click(*view, view->ModelToClient(Vec3<double>(x, y, 0)));
+    }
+    ASSERT_EQ(view->m_pointer.m_polygonElement.NumPoint(), 3);
+    view->DrawLockedFrame();
+    const wxImage entering = view->InputSnapshot();
+    Save(entering, "view3d-polygon-being-entered.png");
+    EXPECT_GT(PixelsOf(entering, 178, 190, 181), outlineBefore + 50);
+    wxKeyEvent esc(wxEVT_KEY_DOWN);
+    esc.m_keyCode = WXK_ESCAPE;
+    view->Canvas()->GetEventHandler()->ProcessEvent(esc);
+
+    // A selected polygonal excavation in green, its walls outlined, seen from the side.
+    GroundelData& model = doc->Data();
+    ASSERT_GT(model.NumPolygonalExcavations(), 0);
+    Command(*view, InputCommand::kSelectMode);
+    Command(*view, 31613); // isometric
+    view->DrawLockedFrame();
+    const wxImage unselected = view->InputSnapshot();
+    view->m_selection.m_vecSelected = {{1, kPolygonalExcavation}};
+    view->MarkListsStale();
+    view->DrawLockedFrame();
+    const wxImage selected = view->InputSnapshot();
+    Save(selected, "view3d-selected-polygonal-excavation.png");
+    // (The axis triad holds some green of its own.)
+    EXPECT_GT(PixelsOf(selected, 0, 255, 0), PixelsOf(unselected, 0, 255, 0) + 200);
+}

@@ -9,6 +9,7 @@
 #include "groundel/app/StageFrame.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/tables/DialogFactory.h"
+#include "groundel/view3d/core/ConstructionGrid3D.h"
 #include "groundel/view3d/core/InputCursors.h"
 #include "groundel/view3d/core/InputEditing.h"
 #include "groundel/view3d/core/InputGeometry.h"
@@ -1306,70 +1307,88 @@ void C3DGraphics::DrawConstructionGrid()
     {
         return;
     }
-    const auto& lines = m_pDoc->Files().m_gridLines;
-    glDisable(GL_LIGHTING);
-    SetColour(Vistane::Rgb(170, 170, 170));
-    glLineWidth(1.0f);
-    glBegin(GL_LINES);
+    const Groundel::CDocumentFiles& files = m_pDoc->Files();
+    const GridTickRows& ticks = files.m_gridLines.ticks;
     const auto vertex = [this](const Vec3<double>& p)
     {
         const Vec3<double> s = Scaled(p);
         glVertex3d(s.x, s.y, s.z);
     };
-    // Every fifth line, as the major tick marks fall: the nodes between are snapped to all the same.
-    const std::size_t rows = lines.nodes.size();
-    for (std::size_t r = 0; r < rows; ++r)
-    {
-        const auto& row = lines.nodes[r];
-        for (std::size_t c = 0; c + 1 < row.size(); ++c)
-        {
-            if (r % 5 == 0 || r + 1 == rows)
-            {
-                vertex(row[c]);
-                vertex(row[c + 1]);
-            }
-        }
-        for (std::size_t c = 0; c < row.size() && r + 1 < rows; ++c)
-        {
-            if ((c % 5 == 0 || c + 1 == row.size()) && c < lines.nodes[r + 1].size())
-            {
-                vertex(row[c]);
-                vertex(lines.nodes[r + 1][c]);
-            }
-        }
-    }
+    glDisable(GL_LIGHTING);
+    SetMaterialColour(Vistane::Rgb(150, 150, 0));
+    glLineWidth(1.0f);
+    glBegin(GL_LINES);
+    ConstructionGridSegments(ticks, ConstructionGridAxisEnds(m_pDoc->Data().GetGrids(), files.m_units),
+                             [&vertex](const Vec3<double>& a, const Vec3<double>& b)
+                             {
+                                 vertex(a);
+                                 vertex(b);
+                             });
     glEnd();
-    // What is being entered stays on the picture once the rubber band is gone.
-    SetColour(Vistane::Rgb(255, 0, 255));
-    glPointSize(5.0f);
-    glBegin(GL_POINTS);
-    for (const Tarvex::CPickedPoints* e : {static_cast<const Tarvex::CPickedPoints*>(&m_pointer.m_tunnelElement),
-                                           static_cast<const Tarvex::CPickedPoints*>(&m_pointer.m_polylineElement),
-                                           static_cast<const Tarvex::CPickedPoints*>(&m_pointer.m_polygonElement)})
+    DrawInputElements(ConstructionGridElevation(ticks));
+}
+
+void C3DGraphics::DrawInputElements(double elevation)
+{
+    const auto vertex = [this](const Vec3<double>& p)
     {
-        for (int i = 0; i < e->NumPoint(); ++i)
-        {
-            vertex(e->Point3D(i));
-        }
-    }
-    glEnd();
-    for (const Tarvex::CPickedPoints* e : {static_cast<const Tarvex::CPickedPoints*>(&m_pointer.m_tunnelElement),
-                                           static_cast<const Tarvex::CPickedPoints*>(&m_pointer.m_polylineElement)})
+        const Vec3<double> s = Scaled(p);
+        glVertex3d(s.x, s.y, s.z);
+    };
+    // The tunnel and the polyline being entered, a segment between each pair of points.
+    const struct
     {
-        glBegin(GL_LINE_STRIP);
-        for (int i = 0; i < e->NumPoint(); ++i)
+        const Tarvex::CPickedPoints& points;
+        Vistane::Colour colour;
+        float width;
+    } lines[] = {{m_pointer.m_tunnelElement, Vistane::Rgb(149, 128, 112), 1.5f},
+                 {m_pointer.m_polylineElement, Vistane::Rgb(255, 0, 255), 1.0f}};
+    for (const auto& line : lines)
+    {
+        SetMaterialColour(line.colour);
+        glLineWidth(line.width);
+        glBegin(GL_LINES);
+        for (int i = 0; i + 1 < line.points.NumPoint(); ++i)
         {
-            vertex(e->Point3D(i));
+            vertex(line.points.Point3D(i));
+            vertex(line.points.Point3D(i + 1));
         }
         glEnd();
+        glLineWidth(1.0f);
     }
+    DrawPolygonalElement(elevation);
+}
+
+void C3DGraphics::DrawPolygonalElement(double elevation)
+{
+    // The plan polygon lies on the construction plane, a small ball at each corner.
+    const Tarvex::CPolygonalElement& polygon = m_pointer.m_polygonElement;
+    SetMaterialColour(Vistane::Rgb(178, 190, 181));
+    glLineWidth(2.0f);
     glBegin(GL_LINE_LOOP);
-    for (int i = 0; i < m_pointer.m_polygonElement.NumPoint(); ++i)
+    for (int i = 0; i < polygon.NumPoint(); ++i)
     {
-        vertex(m_pointer.m_polygonElement.Point3D(i));
+        const Vec3<double> p = polygon.Point3D(i);
+        const Vec3<double> s = Scaled({p.x, p.y, elevation});
+        glVertex3d(s.x, s.y, s.z);
     }
     glEnd();
-    glPointSize(1.0f);
+    glLineWidth(1.0f);
+    if (!m_viewQuadric)
+    {
+        return;
+    }
+    gluQuadricDrawStyle(m_viewQuadric, GLU_FILL);
+    gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
+    for (int i = 0; i < polygon.NumPoint(); ++i)
+    {
+        const Vec3<double> p = polygon.Point3D(i);
+        const Vec3<double> s = Scaled({p.x, p.y, elevation});
+        glPushMatrix();
+        glTranslated(s.x, s.y, s.z);
+        gluSphere(m_viewQuadric, 0.02, 10, 10);
+        glPopMatrix();
+    }
 }
 
 void C3DGraphics::PresentOverlays()

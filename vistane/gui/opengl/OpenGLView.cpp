@@ -162,11 +162,19 @@ bool COpenGLView::DrawFrame(bool swap)
     {
         BuildFont();
     }
-    if (m_sceneList == kNotBuilt)
+    if (DrawsGhost())
     {
-        BuildDisplayLists(true);
+        // A drag shows the model's box alone, so it follows the pointer on a large model.
+        DrawGhost();
     }
-    RenderScene();
+    else
+    {
+        if (m_sceneList == kNotBuilt)
+        {
+            BuildDisplayLists(true);
+        }
+        RenderScene();
+    }
     m_lastGLError = glGetError();
     if (m_lastGLError != GL_NO_ERROR)
     {
@@ -406,6 +414,11 @@ void COpenGLView::MarkSelectedItem(const Vec3<double>& p)
         glVertex3d(c.x, c.y, c.z);
     }
     glEnd();
+}
+
+bool COpenGLView::DrawsGhost() const
+{
+    return m_nav.ghost && m_settings && m_settings->GetGhostStatus() != 0;
 }
 
 void COpenGLView::DrawGhost()

@@ -124,6 +124,8 @@ public:
     void SetElementMode(GraphicsMisc::ELEMENT_MODE mode) { m_elementMode = mode; }
     bool GetGhostStatus() const { return m_nav.ghost; }
     void SetGhostStatus(bool on) { m_nav.ghost = on; }
+    // A navigation drag is under way and the "Ghost Image" setting is on.
+    bool DrawsGhost() const;
     void SetScaling(float xmin, float xmax, float ymin, float ymax, float zmin, float zmax, double sx, double sy,
                     double sz);
     static Vistane::Colour GetDefaultSequenceColour(int i) { return Vistane::GetDefaultSequenceColour(i); }

@@ -1,7 +1,9 @@
 // The 3D view's decisions without a window: hints, camera scale, extents, symbol geometry,
 // the construction-grid fit and the results colours of the assets.
 
+#include "groundel/view3d/core/ConstructionGrid3D.h"
 #include "groundel/view3d/core/SceneRules.h"
+#include "tvutil/units/Unit.h"
 #include "vistane/core/grids/Grids.h"
 
 #include "examples/ExampleModels.h"
@@ -240,6 +242,51 @@ TEST(ConstructionGrid, TheFramedBoxHoldsTheGridAtItsElevation)
     GrowBoxByGrid(min, max, {-5, -5}, {21, 11}, 2.5f);
     EXPECT_EQ(min, (Vec3<float>{-5, -10, -8}));
     EXPECT_EQ(max, (Vec3<float>{30, 11, 2.5f}));
+}
+
+TEST(ConstructionGrid, DrawnAsACrossAtEveryNodeAndTheTwoAxes)
+{
+    // Two rows of two marks: the arms of each mark, row by row, then x = 0 and y = 0.
+    const auto mark = [](double x, double y)
+    {
+        return GridTick{{{x, y, 3}, {x - 0.1, y, 3}, {x + 0.1, y, 3}, {x, y + 0.1, 3}, {x, y - 0.1, 3}}};
+    };
+    const GridTickRows ticks = {{mark(0, 0), mark(1, 0)}, {mark(0, 1), mark(1, 1)}};
+    const std::array<Vec3<double>, 4> axes = {{{-2, 0, 3}, {0, -4, 3}, {5, 0, 3}, {0, 6, 3}}};
+    std::vector<Vec3<double>> v;
+    const auto collect = [&v](const Vec3<double>& a, const Vec3<double>& b) { v.insert(v.end(), {a, b}); };
+    ConstructionGridSegments(ticks, axes, collect);
+    ASSERT_EQ(v.size(), 4u * 4u + 4u);
+    EXPECT_EQ(v[4], (Vec3<double>{0.9, 0, 3})); // the second mark's arm along x
+    EXPECT_EQ(v[7], (Vec3<double>{1, -0.1, 3}));
+    EXPECT_EQ(v[16], axes[1]);
+    EXPECT_EQ(v[17], axes[3]);
+    EXPECT_EQ(v[18], axes[0]);
+    EXPECT_EQ(v[19], axes[2]);
+    EXPECT_DOUBLE_EQ(ConstructionGridElevation(ticks), 3.0);
+    v.clear();
+    ConstructionGridSegments({}, axes, collect);
+    EXPECT_TRUE(v.empty());
+    EXPECT_DOUBLE_EQ(ConstructionGridElevation({}), 0.0);
+
+    // The axes run over the grid's index range on its plane.
+    Tarvex::CGrids grids;
+    const Tarvex::Data::CUnit units;
+    grids.SetConsGridMinExt({-5, -5});
+    grids.SetConsGridMaxExt({21, 11});
+    const Vec2<float> s = grids.ConsGridLayout(units).Spacing();
+    const double z = grids.ConsGridElevation();
+    const auto ends = ConstructionGridAxisEnds(grids, units);
+    EXPECT_NEAR(ends[0].x, grids.ConsGridPtXLo(units) * s.x, 1e-9);
+    EXPECT_NEAR(ends[2].x, grids.ConsGridPtXHi(units) * s.x, 1e-9);
+    EXPECT_NEAR(ends[1].y, grids.ConsGridPtYLo(units) * s.y, 1e-9);
+    EXPECT_NEAR(ends[3].y, grids.ConsGridPtYHi(units) * s.y, 1e-9);
+    EXPECT_LT(ends[0].x, 0.0);
+    EXPECT_GT(ends[3].y, 0.0);
+    for (const auto& e : ends)
+    {
+        EXPECT_NEAR(e.z, z, 1e-6);
+    }
 }
 
 TEST(AssetColours, ByResultsOfTheShownStage)

@@ -125,6 +125,7 @@ struct SPixels
     int magenta = 0;
     int grey = 0;
     int bluish = 0;
+    int pink = 0; // the drag ghost's (1, 0.25, 0.58)
     std::set<unsigned> colours;
 };
 
@@ -141,6 +142,7 @@ SPixels Count(const wxImage& image, int x0 = 0, int x1 = -1)
             p.magenta += r > 200 && g < 40 && b > 200;
             p.grey += r == 195 && g == 195 && b == 195;
             p.bluish += b > r + 60 && b > g + 60;
+            p.pink += r == 255 && g == 64 && b == 148;
             p.colours.insert(static_cast<unsigned>(r << 16 | g << 8 | b));
         }
     return p;
@@ -283,6 +285,49 @@ TEST_F(OpenGLViewWindow, DrawsTheModelUndeflectedFilledDeflectedAndOnAPage)
     const SPixels inside = Count(printed, static_cast<int>(12.6 * pixelsPerMM), static_cast<int>(197 * pixelsPerMM));
     EXPECT_GT(inside.bluish, 2000);
     EXPECT_EQ(m_view->SceneList(), COpenGLView::kNotBuilt) << "the window rebuilds its lists after printing";
+}
+
+TEST_F(OpenGLViewWindow, ADragShowsTheGhostBoxOnlyWhileTheSettingAsks)
+{
+    m_settings.SetUndeflected(1);
+    m_settings.SetDeflected(0);
+    m_settings.SetContourStyle(0);
+    Rebuild();
+    const auto mouse = [this](wxEventType type, int x, int y, bool left)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition({x, y});
+        event.m_leftDown = left;
+        event.SetEventObject(m_view->Canvas());
+        m_view->Canvas()->GetEventHandler()->ProcessEvent(event);
+    };
+    ASSERT_EQ(m_view->GetCursorMode(), CURSOR_ROTATE);
+    mouse(wxEVT_LEFT_DOWN, 300, 300, true);
+    mouse(wxEVT_MOTION, 330, 320, true);
+    ASSERT_TRUE(m_view->GetGhostStatus());
+
+    // "Ghost Image" on: the model's box in pink, none of the model.
+    m_settings.SetGhostStatus(1);
+    const wxImage ghost = Frame();
+    Save(ghost, "opengl-drag-ghost.png");
+    const SPixels during = Count(ghost);
+    EXPECT_GT(during.pink, 500);
+    EXPECT_LT(during.blue, 50);
+    EXPECT_EQ(m_view->LastGLError(), 0u);
+
+    // Off: the drag turns the whole model.
+    m_settings.SetGhostStatus(0);
+    const SPixels whole = Count(Frame());
+    EXPECT_EQ(whole.pink, 0);
+    EXPECT_GT(whole.blue, 2000);
+
+    // The button up ends the ghost, whatever the setting.
+    m_settings.SetGhostStatus(1);
+    mouse(wxEVT_LEFT_UP, 330, 320, false);
+    EXPECT_FALSE(m_view->GetGhostStatus());
+    const SPixels after = Count(Frame());
+    EXPECT_EQ(after.pink, 0);
+    EXPECT_GT(after.blue, 2000);
 }
 
 TEST_F(OpenGLViewWindow, OpenGLErrorIsReportedOnceAndDrawingGoesOn)
