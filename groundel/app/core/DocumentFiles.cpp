@@ -265,9 +265,13 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
         const bool rule20118 = fileVersion == Tarvex::CVersion(20, 1, 1, 8) && importedSets;
         const bool rule201 = fileVersion.Major() == 20 && fileVersion.Minor() == 1 && fileVersion.Revision() <= 1 &&
                              fileVersion.Build() <= 16 && importedSets;
+        // Builds up to 20.2.10 interpolated imported displacements onto lines and polylines
+        // wrongly. This program writes its own file version, which lies in that range but
+        // whose results are sound, so its own files keep theirs.
+        const bool ownFileVersion = fileVersion == Tarvex::CProgTitles().FileVersion();
         const bool rule202 = fileVersion.Major() == 20 && fileVersion.Minor() == 2 && fileVersion.Revision() <= 10 &&
-                             importedSets && m_data.NumDisplacementLines(true) > 0 &&
-                             m_data.NumDisplacementPolylines(true) > 0;
+                             !ownFileVersion && importedSets && m_data.NumCalculatedDisplacementLinesWithInterpolation() > 0 &&
+                             m_data.NumCalculatedDisplacementPolylinesWithInterpolation() > 0;
         if (written != running || rule20118 || rule201 || rule202)
         {
             DeleteResultsAndCloseViews();
