@@ -124,6 +124,14 @@ TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
         {"short.gnd", "TVXDATA", {}},
         {"foreign.gnd", "PK\x03\x04 this is a zip file, not a model", {kNotRecognised}},
         {"cut.gnd", "TVXDATA1U\x01\x02", {kNotRecognised}},
+        // A JSON object without the header array is refused without a word; one whose header
+        // is damaged, or that is no JSON object, is not recognised.
+        {"empty.json", "", {}},
+        {"headless.json", "{\"Tunnels\": []}", {}},
+        {"header-not-array.json", "{\"FileHeader\": 5}", {}},
+        {"top-array.json", "[1, 2]", {kNotRecognised}},
+        {"damaged-header.json", "{\"FileHeader\": [{\"ProgramName\": 7}]}", {kNotRecognised}},
+        {"not-json.json", "Tunnels: none", {kNotRecognised}},
     };
     for (const Case& c : cases)
     {

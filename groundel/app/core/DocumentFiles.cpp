@@ -29,6 +29,9 @@ using Tarvex::TvWin::LogEvent;
 
 namespace
 {
+// The JSON name of the file header's array.
+constexpr int kJsonHeaderArray = 1308;
+
 std::string LowerExtension(const std::filesystem::path& path)
 {
     std::string extension = path.extension().string();
@@ -179,6 +182,17 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
     bool headerRead = false;
     try
     {
+        // A JSON document without the header array is refused silently, as a short binary
+        // file is; one whose header array is damaged, or that is no JSON, is not recognised.
+        if (json)
+        {
+            file->ParseJson();
+            if (!file->SelectCurrentArray(kJsonHeaderArray))
+            {
+                return false;
+            }
+            file->FinishCurrentArray();
+        }
         headerRead = Tarvex::ReadTarvexHeader(*file, titles);
     }
     catch (const std::exception&)
@@ -187,7 +201,7 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
     }
     if (!headerRead)
     {
-        // A JSON file without the header array is refused silently, as a short binary file is.
+        // An empty JSON file holds no header array either.
         if (!json || memory->GetLength() > 0)
         {
             ShowFailure(kNotRecognised, path);
