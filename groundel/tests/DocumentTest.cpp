@@ -320,6 +320,28 @@ TEST_F(DocumentTest, JsonFilesAreParsedFromTheUsersFileAndOfferJsonFirst)
     EXPECT_GT(doc.m_data.NumPolygonalExcavations(), 0);
 }
 
+TEST_F(DocumentTest, TheTitlesRecordKnowsTheFilesFolderAndName)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    EXPECT_EQ(doc.m_data.GetTitles().FilePath(), model.parent_path());
+    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "station-box.gnd");
+
+    ASSERT_TRUE(doc.OnSaveDocument(doc.ManualBackupPath()));
+    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "station-box.gnd") << "a backup is not the file";
+
+    const fs::path other = scratch / "elsewhere" / "renamed.json";
+    fs::create_directories(other.parent_path());
+    ASSERT_TRUE(doc.SaveAsChosen(other));
+    EXPECT_EQ(doc.m_data.GetTitles().FilePath(), other.parent_path());
+    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "renamed.json");
+
+    // The location is not part of the file: a reader learns it from where it opened it.
+    Tarvex::Data::CTitles titles;
+    titles.SetFileLocation(other);
+    EXPECT_TRUE(titles.IsEmpty());
+}
+
 TEST_F(DocumentTest, SendMailAsksToSaveAModifiedDocument)
 {
     CDocumentFiles doc(host, backups);

@@ -378,6 +378,7 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
     {
         m_openLock.Release();
     }
+    m_data.GetTitles().SetFileLocation(path);
     m_currentFilePath = path;
     SetTitle(path.filename().string());
     m_host.UpdateAllViews(154);
@@ -478,6 +479,7 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     {
         RemoveBackups(previousManual, previousAuto);
     }
+    m_data.GetTitles().SetFileLocation(path);
     m_currentFilePath = path;
     SetTitle(path.filename().string());
     m_host.AddToRecentFiles(path);
