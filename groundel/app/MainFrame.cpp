@@ -559,6 +559,26 @@ void CMainFrame::BuildStatusBar()
     SetStatusText("Ready");
 }
 
+void CMainFrame::RefreshLockIndicators()
+{
+    wxStatusBar* bar = GetStatusBar();
+    if (bar == nullptr || bar->GetFieldsCount() < 4)
+    {
+        return;
+    }
+    // Idle time follows every key press, so a lock key shows as soon as it changes.
+    const auto texts = Groundel::LockIndicatorTexts(wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_NUMLOCK),
+                                                    wxGetKeyState(WXK_SCROLL));
+    for (int field = 1; field <= 3; ++field)
+    {
+        const wxString text = texts[static_cast<std::size_t>(field - 1)];
+        if (bar->GetStatusText(field) != text)
+        {
+            bar->SetStatusText(text, field);
+        }
+    }
+}
+
 void CMainFrame::BuildAccelerators()
 {
     std::vector<wxAcceleratorEntry> entries;
@@ -1338,6 +1358,7 @@ void CMainFrame::OnIdleTitle(wxIdleEvent& event)
     // The active tab decides the title and what the explorers show; tabs change in many ways,
     // so follow them here.
     RefreshTitle();
+    RefreshLockIndicators();
     CGroundelDoc* doc = ActiveDocument();
     if (m_inputExplorer)
     {

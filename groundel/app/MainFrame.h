@@ -107,6 +107,8 @@ public:
 private:
     void BuildRibbon();
     void BuildStatusBar();
+    // The CAPS, NUM and SCRL fields follow the lock keys.
+    void RefreshLockIndicators();
     void BuildAccelerators();
     void BuildClassicToolBars();
     void BuildExplorers();

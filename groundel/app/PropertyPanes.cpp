@@ -4,6 +4,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/FrameLayout.h"
+#include "pellar/gui/prefs/PreferencesRules.h"
 #include "tvwin/CompanyDialogs.h"
 
 #include <wx/propgrid/propgrid.h>
@@ -135,6 +136,15 @@ void CGroundelPreferencesPropGridUtils::GetValues()
     const double shown = GetDouble(kToleranceId, units.ToUser(kLengthDimension, prefs.GetImportedDispTolerance()));
     prefs.SetImportedDispTolerance(std::max(units.ToBase(kLengthDimension, shown), 0.002));
     PreferencesPropGridUtils::GetValues();
+    // "Restore Defaults" stands ticked; unticking it is the request. The defaults go into the
+    // preferences and the grid, and the item stands ticked again for the next request.
+    if (!GetBool(kRestoreDefaultsId, true))
+    {
+        Pellar::RestoreDefaultPreferences(prefs);
+        prefs.SaveToRegistry();
+        SetBool(kRestoreDefaultsId, true);
+        PreferencesPropGridUtils::SetValues();
+    }
     SCompanyInfo company = ReadCompanyInfo();
     // The raw values: the grid's text form of a long string escapes its line breaks.
     if (const wxPGProperty* bitmap = Item(kBitmapId))

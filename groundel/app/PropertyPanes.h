@@ -40,6 +40,7 @@ public:
     static constexpr std::uint64_t kBitmapId = 12;
     static constexpr std::uint64_t kCompanyNameId = 13;
     static constexpr std::uint64_t kPrintParametersId = 14;
+    static constexpr std::uint64_t kRestoreDefaultsId = 5;
 
     bool IsEditable() const override;
     Data::CPrefData* GetPrefData() const override;

@@ -387,17 +387,7 @@ private:
     }
     Error DeleteResults() override
     {
-        return OnDocument(__func__,
-                          [&](CAutomationCalls& c)
-                          {
-                              if (c.Available() == kOk && Document()->Data().ResultsExist(-1))
-                              {
-                                  // Answered at once in an automation run, where no window asks.
-                                  Tarvex::TvWin::MessageBox(Groundel::DocumentTexts::kInvalidateResults,
-                                                            Tarvex::TvWin::kOk);
-                              }
-                              return c.DeleteResults();
-                          });
+        return OnDocument(__func__, [](CAutomationCalls& c) { return c.DeleteResults(); });
     }
     std::tuple<int16_t, Error> NumTunnels() override
     {

@@ -1029,12 +1029,9 @@ bool CDlgPolygonalExcavations::AskSave()
         }
         SaveCurrentExcavation();
     }
-    else
-    {
-        // Declining drops every edit of this excavation, its grids' included.
-        m_list.Restore();
-        LoadCurrentExcavation();
-    }
+    // Declining stores nothing in the model. The grids wrote their rows into the working list
+    // as they were edited, and they stay there for OK to store; the header values shown are
+    // written only by a save or OK, so the next excavation's replace them.
     return true;
 }
 

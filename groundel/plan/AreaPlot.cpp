@@ -13,6 +13,7 @@
 #include "groundel/plan/core/PlanContourBuild.h"
 #include "groundel/plan/core/PlanTemplate.h"
 #include "groundel/plan/core/PlanVectors.h"
+#include "groundel/view3d/input/ProgramCursors.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/plot/Elements.h"
 #include "pellar/gui/plot/PlotCommands.h"
@@ -46,6 +47,8 @@ using Tarvex::Draw::SPoint;
 namespace
 {
 constexpr int kLength = 2;
+// The program's cursor shown over the grid in annotate mode.
+constexpr int kAnnotateCursor = 217;
 
 SPen Pen(Tarvex::Draw::Colour colour, int width)
 {
@@ -1387,7 +1390,7 @@ void AreaPlot::MouseMoveAt(SPoint p)
     };
     if (m_state.annotate && overGrid)
     {
-        capture(wxCursor(wxCURSOR_CROSS));
+        capture(Groundel::View3D::CursorOf(kAnnotateCursor));
         SetStatus(AnnotatePrompt(ResultName(m_state.Result(), true)));
         if (!m_state.chartMode)
             return;

@@ -393,3 +393,41 @@ TEST(AnalysisRun, TheAbortQuestionConcernsOnlyTheRunAliveWhenAskedAndAnswered)
         EXPECT_EQ(LastState(run), "state 32848");
     }
 }
+
+TEST(AnalysisRun, InterpolationUsageEventsNeedImportedSetsAndACalculatedInterpolatingItem)
+{
+    const std::string line = "analyse::displacement::line::interpolation";
+    const std::string polyline = "analyse::displacement::polyline::interpolation";
+    const struct
+    {
+        const char* what;
+        bool sets, calculated, lineInterpolates, polylineInterpolates;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"both interpolate", true, true, true, true, {line, polyline}},
+        {"no imported sets", false, true, true, true, {}},
+        {"only the polyline interpolates", true, true, false, true, {polyline}},
+        {"items not calculated", true, false, true, true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData data = CleanModel();
+        Tarvex::Data::CDisplacementLine l("L");
+        l.SetStart({0, 0, 0});
+        l.SetEnd({10, 0, 0}); // level: not inclined
+        l.SetCalculate(c.calculated);
+        l.SetInterpolate_Imported_Displacement(c.lineInterpolates);
+        data.InsertDisplacementLine(1, l);
+        Tarvex::Data::CDisplacementPolyline p("P");
+        p.SetCalculate(c.calculated);
+        p.SetInterpolate_Imported_Displacement(c.polylineInterpolates);
+        data.InsertDisplacementPolyline(1, p);
+        if (c.sets)
+        {
+            data.AddImportedDispacementSet({{{1, 1, 0}, {0, 0, -0.01}}}, "Survey");
+        }
+        std::vector<std::string> expected{"analyse"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(AnalyseUsageEvents(data), expected) << c.what;
+    }
+}

@@ -124,6 +124,14 @@ TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
         {"short.gnd", "TVXDATA", {}},
         {"foreign.gnd", "PK\x03\x04 this is a zip file, not a model", {kNotRecognised}},
         {"cut.gnd", "TVXDATA1U\x01\x02", {kNotRecognised}},
+        // A JSON object without the header array is refused without a word; one whose header
+        // is damaged, or that is no JSON object, is not recognised.
+        {"empty.json", "", {}},
+        {"headless.json", "{\"Tunnels\": []}", {}},
+        {"header-not-array.json", "{\"FileHeader\": 5}", {}},
+        {"top-array.json", "[1, 2]", {kNotRecognised}},
+        {"damaged-header.json", "{\"FileHeader\": [{\"ProgramName\": 7}]}", {kNotRecognised}},
+        {"not-json.json", "Tunnels: none", {kNotRecognised}},
     };
     for (const Case& c : cases)
     {
@@ -312,6 +320,28 @@ TEST_F(DocumentTest, JsonFilesAreParsedFromTheUsersFileAndOfferJsonFirst)
     EXPECT_GT(doc.m_data.NumPolygonalExcavations(), 0);
 }
 
+TEST_F(DocumentTest, TheTitlesRecordKnowsTheFilesFolderAndName)
+{
+    CDocumentFiles doc(host, backups);
+    ASSERT_TRUE(doc.OnOpenDocument(model));
+    EXPECT_EQ(doc.m_data.GetTitles().FilePath(), model.parent_path());
+    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "station-box.gnd");
+
+    ASSERT_TRUE(doc.OnSaveDocument(doc.ManualBackupPath()));
+    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "station-box.gnd") << "a backup is not the file";
+
+    const fs::path other = scratch / "elsewhere" / "renamed.json";
+    fs::create_directories(other.parent_path());
+    ASSERT_TRUE(doc.SaveAsChosen(other));
+    EXPECT_EQ(doc.m_data.GetTitles().FilePath(), other.parent_path());
+    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "renamed.json");
+
+    // The location is not part of the file: a reader learns it from where it opened it.
+    Tarvex::Data::CTitles titles;
+    titles.SetFileLocation(other);
+    EXPECT_TRUE(titles.IsEmpty());
+}
+
 TEST_F(DocumentTest, SendMailAsksToSaveAModifiedDocument)
 {
     CDocumentFiles doc(host, backups);
@@ -382,6 +412,64 @@ TEST_F(DocumentTest, DeletionWithoutResultsDoesNothing)
     EXPECT_TRUE(host.hints.empty());
     EXPECT_TRUE(host.closed.empty());
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Builds up to 20.2.10 interpolated imported displacements wrongly: their files lose the
+// results when lines and polylines to be calculated interpolate them. The file version is the
+// header's; the program version stays the running one, so only this rule can delete.
+TEST_F(DocumentTest, ResultsOfOldInterpolationAreDeletedOnlyWhereTheyWereUsed)
+{
+    const fs::path tunnels = scratch / "models" / "twin-tunnels.gnd";
+    fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "twin-tunnels.gnd", tunnels);
+    GroundelData solved;
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(tunnels));
+        ASSERT_GT(doc.m_data.NumDisplacementLines(true), 0);
+        ASSERT_GT(doc.m_data.NumDisplacementPolylines(true), 0);
+        doc.m_data.AddImportedDispacementSet({{{50, 0, 0}, {0, 0, -0.01}}, {{60, 10, 0}, {0, 0, -0.02}}}, "Survey");
+        Solve(doc.m_data);
+        solved = doc.m_data;
+        doc.OnCloseDocument();
+    }
+    const Tarvex::CProgTitles running;
+    const struct
+    {
+        const char* what;
+        Tarvex::CVersion fileVersion;
+        bool lineInterpolates, polylineInterpolates, deleted;
+    } cases[] = {
+        {"20.2.10, both interpolate", Tarvex::CVersion(20, 2, 10, 3), true, true, true},
+        {"only the line interpolates", Tarvex::CVersion(20, 2, 10, 3), true, false, false},
+        {"only the polyline interpolates", Tarvex::CVersion(20, 2, 4, 0), false, true, false},
+        {"20.2.11", Tarvex::CVersion(20, 2, 11, 0), true, true, false},
+        {"this program's own files", running.FileVersion(), true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path file = scratch / "models" / "old.gnd";
+        {
+            CDocumentFiles writer(host, backups);
+            ASSERT_TRUE(writer.OnOpenDocument(tunnels));
+            writer.m_data = solved;
+            for (auto& line : writer.m_data.GetDisplacementLines())
+                line.SetInterpolate_Imported_Displacement(c.lineInterpolates);
+            for (auto& polyline : writer.m_data.GetDisplacementPolylines())
+                polyline.SetInterpolate_Imported_Displacement(c.polylineInterpolates);
+            Tarvex::CProgTitles::SetRunningProgram(
+                Tarvex::CProgTitles(running.ProgramName(), running.ProgramVersion(), c.fileVersion));
+            const bool saved = writer.OnSaveDocument(file);
+            Tarvex::CProgTitles::SetRunningProgram(running);
+            ASSERT_TRUE(saved);
+            writer.OnCloseDocument();
+        }
+        CDocumentFiles reader(host, backups);
+        ASSERT_TRUE(reader.OnOpenDocument(file));
+        EXPECT_EQ(AnyResultsExist(reader.m_data), !c.deleted);
+        EXPECT_TRUE(script.MessageTexts().empty());
+        reader.OnCloseDocument();
+    }
 }
 
 TEST(ViewTitles, OnlyTheDocumentsNamePartFollowsARename)

@@ -1,24 +1,28 @@
 #include "tvwin/CompanyDialogs.h"
 
+#include "support/registry/Settings.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/config.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace Tarvex
 {
+namespace
+{
+constexpr const char* kCompanySection = "Company";
+} // namespace
 
+// Kept in the program's profile with its other settings (the wx default configuration would
+// be a file of its own in the home folder).
 SCompanyInfo ReadCompanyInfo()
 {
     SCompanyInfo info;
-    if (wxConfigBase* config = wxConfigBase::Get())
-    {
-        info.name = config->Read("/Company/Name", wxString()).utf8_string();
-        info.bitmap = config->Read("/Company/Bitmap", wxString()).utf8_string();
-        info.header = config->ReadLong("/Company/Header", 0);
-    }
+    info.name = Helmid::Settings::getProfileString(kCompanySection, "Name");
+    info.bitmap = Helmid::Settings::getProfileString(kCompanySection, "Bitmap");
+    info.header = Helmid::Settings::getProfileInt(kCompanySection, "Header", 0);
     if (info.header < 0 || info.header > 2)
     {
         info.header = 0;
@@ -28,13 +32,9 @@ SCompanyInfo ReadCompanyInfo()
 
 void WriteCompanyInfo(const SCompanyInfo& info)
 {
-    if (wxConfigBase* config = wxConfigBase::Get())
-    {
-        config->Write("/Company/Name", wxString::FromUTF8(info.name));
-        config->Write("/Company/Bitmap", wxString::FromUTF8(info.bitmap));
-        config->Write("/Company/Header", info.header);
-        config->Flush();
-    }
+    Helmid::Settings::writeProfileString(kCompanySection, "Name", info.name);
+    Helmid::Settings::writeProfileString(kCompanySection, "Bitmap", info.bitmap);
+    Helmid::Settings::writeProfileInt(kCompanySection, "Header", static_cast<int>(info.header));
 }
 
 CCompanyDialog::CCompanyDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Company Information")

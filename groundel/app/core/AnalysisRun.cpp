@@ -287,6 +287,7 @@ std::vector<std::string> AnalyseUsageEvents(const GroundelData& data)
         const auto& line = data.GetDisplacementLine(i);
         inclinedLines += line.GetStart().z != line.GetEnd().z ? 1 : 0;
     }
+    const bool importedSets = data.NumImportedDisplacementsSets() > 0;
     const std::pair<bool, const char*> features[] = {
         {data.GetGeneral().GetProblemType() == 2, "analyse::mining"},
         {data.NumSpecificBuildings() > 0, "analyse::building_damage_specific"},
@@ -298,6 +299,10 @@ std::vector<std::string> AnalyseUsageEvents(const GroundelData& data)
         {data.NumStages(true, false) > 1, "analyse::stages"},
         {inclinedGrids > 0, "analyse::displacement::grid::inclined"},
         {inclinedLines > 0, "analyse::displacement::line::inclined"},
+        {importedSets && data.NumCalculatedDisplacementLinesWithInterpolation() > 0,
+         "analyse::displacement::line::interpolation"},
+        {importedSets && data.NumCalculatedDisplacementPolylinesWithInterpolation() > 0,
+         "analyse::displacement::polyline::interpolation"},
     };
     std::vector<std::string> events{"analyse"};
     for (const auto& [used, event] : features)

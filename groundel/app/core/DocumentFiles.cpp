@@ -29,6 +29,9 @@ using Tarvex::TvWin::LogEvent;
 
 namespace
 {
+// The JSON name of the file header's array.
+constexpr int kJsonHeaderArray = 1308;
+
 std::string LowerExtension(const std::filesystem::path& path)
 {
     std::string extension = path.extension().string();
@@ -179,6 +182,17 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
     bool headerRead = false;
     try
     {
+        // A JSON document without the header array is refused silently, as a short binary
+        // file is; one whose header array is damaged, or that is no JSON, is not recognised.
+        if (json)
+        {
+            file->ParseJson();
+            if (!file->SelectCurrentArray(kJsonHeaderArray))
+            {
+                return false;
+            }
+            file->FinishCurrentArray();
+        }
         headerRead = Tarvex::ReadTarvexHeader(*file, titles);
     }
     catch (const std::exception&)
@@ -187,7 +201,7 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
     }
     if (!headerRead)
     {
-        // A JSON file without the header array is refused silently, as a short binary file is.
+        // An empty JSON file holds no header array either.
         if (!json || memory->GetLength() > 0)
         {
             ShowFailure(kNotRecognised, path);
@@ -265,9 +279,13 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
         const bool rule20118 = fileVersion == Tarvex::CVersion(20, 1, 1, 8) && importedSets;
         const bool rule201 = fileVersion.Major() == 20 && fileVersion.Minor() == 1 && fileVersion.Revision() <= 1 &&
                              fileVersion.Build() <= 16 && importedSets;
+        // Builds up to 20.2.10 interpolated imported displacements onto lines and polylines
+        // wrongly. This program writes its own file version, which lies in that range but
+        // whose results are sound, so its own files keep theirs.
+        const bool ownFileVersion = fileVersion == Tarvex::CProgTitles().FileVersion();
         const bool rule202 = fileVersion.Major() == 20 && fileVersion.Minor() == 2 && fileVersion.Revision() <= 10 &&
-                             importedSets && m_data.NumDisplacementLines(true) > 0 &&
-                             m_data.NumDisplacementPolylines(true) > 0;
+                             !ownFileVersion && importedSets && m_data.NumCalculatedDisplacementLinesWithInterpolation() > 0 &&
+                             m_data.NumCalculatedDisplacementPolylinesWithInterpolation() > 0;
         if (written != running || rule20118 || rule201 || rule202)
         {
             DeleteResultsAndCloseViews();
@@ -360,6 +378,7 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
     {
         m_openLock.Release();
     }
+    m_data.GetTitles().SetFileLocation(path);
     m_currentFilePath = path;
     SetTitle(path.filename().string());
     m_host.UpdateAllViews(154);
@@ -460,6 +479,7 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     {
         RemoveBackups(previousManual, previousAuto);
     }
+    m_data.GetTitles().SetFileLocation(path);
     m_currentFilePath = path;
     SetTitle(path.filename().string());
     m_host.AddToRecentFiles(path);

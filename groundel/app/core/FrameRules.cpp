@@ -21,6 +21,11 @@ std::int64_t BackupTimerMilliseconds(long long minutes)
     return static_cast<std::int64_t>(std::min(minutes, kMaxMinutes)) * 60000;
 }
 
+std::array<const char*, 3> LockIndicatorTexts(bool capsLock, bool numLock, bool scrollLock)
+{
+    return {capsLock ? "CAP" : "", numLock ? "NUM" : "", scrollLock ? "SCRL" : ""};
+}
+
 int NextStage(int selection, int n)
 {
     const int a = selection < 0 ? 0 : selection;

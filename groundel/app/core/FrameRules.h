@@ -17,6 +17,10 @@ int ValidApplicationLook(int stored);
 // minute. Counted in 64 bits, so a huge value from a hand-edited settings file cannot wrap.
 std::int64_t BackupTimerMilliseconds(long long minutes);
 
+// ---- status bar: the texts of its CAPS, NUM and SCRL fields (panes 1 to 3) for the states
+// of the three lock keys; a field is blank while its key is off.
+std::array<const char*, 3> LockIndicatorTexts(bool capsLock, bool numLock, bool scrollLock);
+
 // ---- stage tool bar; n is the number of stage entries, a selection of -1 is none
 int NextStage(int selection, int n);
 int PreviousStage(int selection, int n);

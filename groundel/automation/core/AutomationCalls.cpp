@@ -1,6 +1,9 @@
 #include "groundel/automation/core/AutomationCalls.h"
 
 #include "groundel/automation/core/PartnerRule.h"
+#include "groundel/app/core/Availability.h"
+#include "groundel/app/core/DocumentFiles.h"
+#include "tvwin/PromptService.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
 
@@ -177,7 +180,13 @@ short CAutomationCalls::DeleteResults()
     return Guarded(
         [&]
         {
-            BeforeEdit();
+            // Told only when there is something to delete; in an automation run the prompt
+            // service answers at once, where no window asks.
+            if (Groundel::AnyResultsExist(Model()))
+            {
+                Tarvex::TvWin::MessageBox(Groundel::DocumentTexts::kInvalidateResults, Tarvex::TvWin::kOk);
+                m_doc.DeleteResultsAndCloseViews();
+            }
             return kOk;
         });
 }

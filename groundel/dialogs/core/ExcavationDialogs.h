@@ -182,8 +182,8 @@ void InsertCornerRows(CPolygonalExcavation& excavation, int first, int count);
 
 // ---- working list
 // The dialogs' list of excavations with the current one and its changed flag. The current
-// excavation as last loaded or saved is kept, so that declining the save question puts the
-// whole excavation back, grid edits included.
+// excavation as last loaded or saved is kept, so that the circular dialog can put the whole
+// excavation back when its save question is declined (the polygonal dialog keeps the edits).
 template <class Excavation>
 class CExcavationWorkingList
 {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the 3D view's input cursors as 32x32 PNG pictures beside this script.
+"""Draws the program's cursors (the 3D view's input cursors and the plan view's annotate
+cursor) as 32x32 PNG pictures beside this script.
 
 Every cursor is black strokes with a one-pixel white halo on a transparent background, so it
 shows on the white scene and on dark surfaces alike. The entry cursors share one cross-hair
@@ -206,6 +207,13 @@ def polyline(c):
     c.polyline([(17, 29), (21, 19), (25, 27), (30, 17)])
 
 
+def annotate(c):
+    # A label with its lines of text: the value the click writes where it falls.
+    c.rect(17, 19, 30, 28)
+    c.line(19, 22, 28, 22)
+    c.line(19, 25, 25, 25)
+
+
 def rail_track(c):
     c.line(17, 21, 30, 21)
     c.line(17, 27, 30, 27)
@@ -255,6 +263,7 @@ PICTURES = {
     "cursor-utility.png": entry(utility),
     "cursor-polyline.png": entry(polyline),
     "cursor-rail-track.png": entry(rail_track),
+    "cursor-annotate.png": entry(annotate),
     "cursor-select.png": select,
     "cursor-rotate.png": rotate,
     "cursor-vertex.png": vertex,

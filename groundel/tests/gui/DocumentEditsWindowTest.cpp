@@ -104,6 +104,17 @@ TEST(DocumentEditsWindow, PaneAndSettingsEditsAreAskedAboutOnClose)
     ASSERT_NE(preferences->GetGrid()->GetPropertyByName("13"), nullptr);
     EXPECT_EQ(preferences->GetGrid()->GetPropertyByName("13")->GetValue().GetString(), "Tarvex Ground Ltd\nLondon");
 
+    // Unticking "Restore Defaults" restores them, in the preferences and the grid, and the item
+    // stands ticked again for the next time.
+    auto& prefs = program.App()->Preferences();
+    ASSERT_TRUE(preferences->GetGrid()->ChangePropertyValue("2", 2L));
+    ASSERT_EQ(prefs.DecDecPla(), 2);
+    ASSERT_TRUE(preferences->GetGrid()->ChangePropertyValue("5", false));
+    EXPECT_EQ(prefs.DecDecPla(), 5);
+    EXPECT_EQ(preferences->GetGrid()->GetPropertyByName("2")->GetValue().GetLong(), 5);
+    EXPECT_TRUE(preferences->GetGrid()->GetPropertyByName("5")->GetValue().GetBool());
+    EXPECT_FALSE(doc->IsModified());
+
     // The Graphics Settings sheet's Defaults write the model's settings: modified again.
     doc->GraphicSettingsChanged(200040);
     EXPECT_TRUE(doc->IsModified());

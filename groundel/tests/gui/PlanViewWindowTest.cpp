@@ -11,6 +11,7 @@
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/plan/AreaPlot.h"
+#include "groundel/view3d/input/ProgramCursors.h"
 #include "groundel/plan/core/PlanTemplate.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/PromptService.h"
@@ -140,6 +141,13 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     // A click outside the grid adds nothing.
     plan->ClickAt(plan->ToLogical(frameOf.xmax + 1000, frameOf.ymax + 1000));
     EXPECT_EQ(s.annotations.size(), 1u);
+    // Over the grid the program's annotate cursor (217) shows; off it the pointer is released.
+    plan->OnActivateView(true, plan, nullptr);
+    plan->MouseMoveAt(plan->ToLogical((frameOf.xmin + frameOf.xmax) / 2, (frameOf.ymin + frameOf.ymax) / 2));
+    ASSERT_TRUE(plan->Canvas()->GetCursor().IsOk());
+    EXPECT_TRUE(plan->Canvas()->GetCursor().IsSameAs(Groundel::View3D::CursorOf(217)));
+    plan->MouseMoveAt(plan->ToLogical(frameOf.xmax + 1000, frameOf.ymax + 1000));
+    EXPECT_FALSE(plan->Canvas()->HasCapture());
 
     // Chart mode with annotate off: a click beside every entity still writes the value, while
     // displacement polylines are shown.

@@ -1,6 +1,6 @@
 // The polygonal excavations dialog on the sample model: both tabs with their grids and the
-// plan sketch, the perimeter check that keeps the corners tab, and a declined save that puts
-// the grid edits back.
+// plan sketch, the perimeter check that keeps the corners tab, and a declined save that keeps
+// the grid edits in the working list.
 
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/app/GroundelDoc.h"
@@ -20,7 +20,7 @@ using namespace Groundel::Dialogs;
 using Tarvex::GeoGlobal::HORIZONTAL;
 using Tarvex::GeoGlobal::VERTICAL;
 
-TEST(PolygonalExcavationsWindow, ShowsBothTabsChecksThePerimeterAndPutsDeclinedEditsBack)
+TEST(PolygonalExcavationsWindow, ShowsBothTabsChecksThePerimeterAndKeepsDeclinedGridEdits)
 {
     GroundelGuiTest::CProgramSession session("polygonal-excavations");
     ASSERT_TRUE(session.Started());
@@ -72,7 +72,8 @@ TEST(PolygonalExcavationsWindow, ShowsBothTabsChecksThePerimeterAndPutsDeclinedE
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kPerimeterTooShort});
     EXPECT_EQ(dialog->Tabs()->GetSelection(), 0);
 
-    // Declining the save question before New puts every edit back, the grids' included.
+    // Declining the save question before New stores nothing in the model, and the grids'
+    // edits stay in the working list, where OK would store them.
     ASSERT_TRUE(corners.InsertRows(3, 1));
     ASSERT_TRUE(corners.TypeCell(3, 1, "1"));
     ASSERT_TRUE(corners.TypeCell(3, 2, "1"));
@@ -82,10 +83,13 @@ TEST(PolygonalExcavationsWindow, ShowsBothTabsChecksThePerimeterAndPutsDeclinedE
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
     dialog->OnNew();
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kSavePolygonalQuestion});
-    EXPECT_EQ(dialog->Excavations()[0].NumCoords(), stored[0].NumCoords());
-    EXPECT_EQ(dialog->Excavations()[0].GetExcavationCorner(1).GetGMCurve(HORIZONTAL), side1Horizontal);
-    EXPECT_EQ(dialog->CornerGrid().GetTotalRecs(), stored[0].NumCoords());
-    EXPECT_EQ(doc->Data().GetPolygonalExcavations()[0].NumCoords(), stored[0].NumCoords()) << "model untouched";
+    EXPECT_EQ(dialog->Excavations()[0].NumCoords(), 3);
+    EXPECT_EQ(dialog->Excavations()[0].GetExcavationCorner(1).GetGMCurve(HORIZONTAL), 8);
+    EXPECT_EQ(dialog->CornerGrid().GetTotalRecs(), 3);
+    EXPECT_FALSE(dialog->Changed()) << "the question clears the flag";
+    const auto& model = doc->Data().GetPolygonalExcavations()[0];
+    EXPECT_EQ(model.NumCoords(), stored[0].NumCoords()) << "model untouched";
+    EXPECT_EQ(model.GetExcavationCorner(1).GetGMCurve(HORIZONTAL), side1Horizontal);
     dialog->Destroy();
     GroundelGuiTest::PumpEvents({}, 100);
 }

@@ -25,6 +25,8 @@ constexpr SInputCursor kCursors[] = {
     {31129, "cursor-utility.png", kCross, kCross, EStockCursor::Hand},
     {31141, "cursor-polyline.png", kCross, kCross, EStockCursor::Cross},
     {33306, "cursor-rail-track.png", kCross, kCross, EStockCursor::Hand},
+    // The plan view's annotate cursor: the value is written where the cross-hair points.
+    {217, "cursor-annotate.png", kCross, kCross, EStockCursor::Cross},
 };
 
 } // namespace

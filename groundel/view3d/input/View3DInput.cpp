@@ -16,6 +16,7 @@
 #include "groundel/view3d/core/Projection3D.h"
 #include "groundel/view3d/core/SceneRules.h"
 #include "groundel/view3d/input/AmbiguousSelection.h"
+#include "groundel/view3d/input/ProgramCursors.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvdata/geometry/PolygonOps.h"
 #include "tvwin/Hint.h"
@@ -32,7 +33,6 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/mstream.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
@@ -271,60 +271,6 @@ private:
     CFrameStages* m_frame;
     std::function<void()> m_enterBase;
 };
-
-wxCursor StockCursor(EStockCursor stock)
-{
-    switch (stock)
-    {
-    case EStockCursor::Arrow: return wxCursor(wxCURSOR_ARROW);
-    case EStockCursor::Sizing: return wxCursor(wxCURSOR_SIZING);
-    case EStockCursor::Bullseye: return wxCursor(wxCURSOR_BULLSEYE);
-    case EStockCursor::Hand: return wxCursor(wxCURSOR_HAND);
-    case EStockCursor::Cross: break;
-    }
-    return wxCursor(wxCURSOR_CROSS);
-}
-
-// The cursor of each input state, by its resource id: its picture, or the system's nearest
-// cursor when the picture does not load. Loaded once, as the pointer sets it on every move.
-wxCursor CursorOf(int id)
-{
-    // Kept to the end of the process: freeing cursors after the toolkit has closed its display
-    // is not safe.
-    static auto& loaded = *new std::map<int, wxCursor>;
-    if (const auto found = loaded.find(id); found != loaded.end())
-    {
-        return found->second;
-    }
-    const SInputCursor* entry = FindInputCursor(id);
-    if (!entry)
-    {
-        return wxCursor(wxCURSOR_CROSS);
-    }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-    {
-        wxImage::AddHandler(new wxPNGHandler);
-    }
-    const std::span<const unsigned char> png = CursorPicture(entry->file);
-    wxMemoryInputStream stream(png.data(), png.size());
-    wxImage image;
-    wxCursor cursor;
-    {
-        // A picture that fails is reported by the stock cursor, not by a box on every move.
-        wxLogNull quiet;
-        if (!png.empty() && image.LoadFile(stream, wxBITMAP_TYPE_PNG))
-        {
-            image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, entry->hotX);
-            image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, entry->hotY);
-            cursor = wxCursor(image);
-        }
-    }
-    if (!cursor.IsOk())
-    {
-        cursor = StockCursor(entry->stock);
-    }
-    return loaded.emplace(id, cursor).first->second;
-}
 
 int CursorIdOf(int mode)
 {

@@ -123,17 +123,14 @@ bool CImportedGeometry::GetCutPlane(bool quiet)
 
 bool CImportedGeometry::GeneratePolylines()
 {
-    m_sections.clear();
-    m_profiles.clear();
     const Vec2<double> S = m_cutLine.Start();
     const Vec2<double> E = m_cutLine.End();
     const double Lc = (E - S).Length();
-    if (!(Lc > 0.0) || !std::isfinite(Lc))
+    // A cut of no length crosses nothing; the profiles of earlier cuts are still tidied below.
+    const std::size_t meshesToCut = Lc > 0.0 && std::isfinite(Lc) ? m_meshes.size() : 0;
+    for (std::size_t m = 0; m < meshesToCut; ++m)
     {
-        return false;
-    }
-    for (const ImportedMesh& mesh : m_meshes)
-    {
+        const ImportedMesh& mesh = m_meshes[m];
         std::map<double, std::size_t> crossings;
         for (std::size_t f = 0; f < mesh.faces.size(); ++f)
         {

@@ -29,8 +29,8 @@ public:
     void SetCutPlane(double x1, double y1, double x2, double y2);
     // Whether the middle of the cut line lies inside the plan rectangle of the data.
     bool CheckCutPlane();
-    // Cuts every surface afresh (earlier results are dropped); true when some surface is
-    // crossed.
+    // Cuts every surface and appends its section and profile to the lists; earlier profiles
+    // stay and are thinned and rounded again. True when the profile list is not empty.
     bool GeneratePolylines();
     std::uint64_t NumPolylines() const { return m_profiles.size(); }
 

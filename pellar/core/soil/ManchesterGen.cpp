@@ -47,6 +47,13 @@ bool ManchesterGen::Generate()
     {
         return true;
     }
+    // Every full-size element is a node; the gradings add a few per input node besides.
+    const double fullSize = (m_layers.front() - m_layers.back()) / m_dMaxSize;
+    const double extra = 8.0 * static_cast<double>(m_layers.size() + m_levels.size());
+    if (!(fullSize + extra + static_cast<double>(m_nodes.size()) <= static_cast<double>(kMaxNodes)))
+    {
+        return false;
+    }
     std::vector<double> list;
     for (std::size_t i = 1; i < m_layers.size(); ++i)
     {
@@ -78,7 +85,6 @@ bool ManchesterGen::Generate()
             list.push_back(bottom);
         }
     }
-    m_nodes.clear();
     CalcFinalNodesEven(list);
     return true;
 }

@@ -4,6 +4,7 @@
 // boundary is a node, special levels fall near the middle of elements, element lengths change
 // by at most 1.5 from one to the next and never pass the largest size.
 
+#include <cstddef>
 #include <vector>
 
 namespace Tarvex
@@ -14,10 +15,14 @@ class ManchesterGen
 public:
     // The balance check regrades at most this many times.
     static constexpr int kMaxBalancePasses = 50;
+    // The most nodes one column may have: a largest element size that would put more full-size
+    // elements into the column than this is refused before any memory is taken.
+    static constexpr std::size_t kMaxNodes = 1'000'000;
 
     bool TransferData(const std::vector<double>& layers, std::vector<double>& levels, double maxSize);
     // False, with the nodes unchanged, for lists that do not descend, values that are not
-    // finite or a largest size that is not above 0. The nodes are made afresh.
+    // finite, a largest size that is not above 0, or one so small against the column's depth
+    // that the nodes would pass kMaxNodes. The new nodes are appended to any earlier ones.
     bool Generate();
 
     void SingleSoilSplit(std::vector<double>& nodes, double top, double bottom, double level);

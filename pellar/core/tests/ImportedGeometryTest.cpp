@@ -65,8 +65,18 @@ TEST(ImportedGeometry, CutThroughTwoSurfacesGivesSectionsAndProfiles)
     EXPECT_NEAR(profile.Point(2).x, 100, 1e-9);
     EXPECT_NEAR(profile.Point(2).y, 25, 1e-9);
 
+    const auto firstProfile = profile.Points();
+    g.SetCutPlane(50, 0, 50, 100);
     ASSERT_TRUE(g.GeneratePolylines());
-    EXPECT_EQ(g.NumPolylines(), 2u) << "a second call does not duplicate the profiles";
+    ASSERT_EQ(g.NumPolylines(), 4u) << "a second cut appends its sections and profiles";
+    EXPECT_EQ(g.m_sections.size(), 4u);
+    EXPECT_EQ(g.m_profiles[2].Name(), "Ground");
+    EXPECT_EQ(g.m_profiles[0].Points(), firstProfile) << "earlier profiles stay as they were made";
+    EXPECT_NEAR(g.m_sections[2].Point(0).x, 50, 1e-9);
+
+    g.SetCutPlane(500, 500, 600, 600);
+    EXPECT_TRUE(g.GeneratePolylines()) << "profiles of earlier cuts remain";
+    EXPECT_EQ(g.NumPolylines(), 4u);
 }
 
 TEST(ImportedGeometry, CutPlaneMustHaveItsMiddleOverTheData)

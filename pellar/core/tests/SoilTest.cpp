@@ -278,6 +278,25 @@ TEST(ManchesterGen, GradesColumnsWithinTheRules)
     }
     const auto simple = Nodes({10, 0}, {}, 1);
     EXPECT_EQ(simple.size(), 11u) << "ten elements of the largest size";
+
+    ManchesterGen twice;
+    std::vector<double> levels{15, 11.5, 0};
+    twice.TransferData({20, 12, 3, -10}, levels, 2);
+    ASSERT_TRUE(twice.Generate());
+    const auto once = twice.m_nodes;
+    ASSERT_TRUE(twice.Generate());
+    std::vector<double> expected = once;
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(twice.m_nodes, expected) << "a second run appends its nodes to the first";
+
+    ManchesterGen largest;
+    std::vector<double> none;
+    const double depth = static_cast<double>(ManchesterGen::kMaxNodes) / 2;
+    largest.TransferData({depth, 0}, none, 1);
+    ASSERT_TRUE(largest.Generate()) << "a column well within the limit";
+    EXPECT_EQ(largest.m_nodes.size(), ManchesterGen::kMaxNodes / 2 + 1);
+    EXPECT_FALSE(largest.Generate()) << "the appended nodes would pass the limit";
+    EXPECT_EQ(largest.m_nodes.size(), ManchesterGen::kMaxNodes / 2 + 1);
 }
 
 TEST(ManchesterGen, RefusesInputItCannotGrade)
@@ -294,6 +313,8 @@ TEST(ManchesterGen, RefusesInputItCannotGrade)
         {"infinite level", {10, 0}, {std::numeric_limits<double>::infinity()}, 1},
         {"size 0", {10, 0}, {}, 0},
         {"size below 0", {10, 0}, {}, -1},
+        {"more full-size elements than the column may hold", {1e9, 0}, {}, 1e-3},
+        {"a size that is not a number", {10, 0}, {}, std::nan("")},
     };
     for (const auto& c : cases)
     {

@@ -66,6 +66,14 @@ void SPreferencesValues::RestoreDefaults()
     undoSteps = 1000;
 }
 
+void RestoreDefaultPreferences(Tarvex::Data::CPrefData& prefs)
+{
+    SPreferencesValues values;
+    values.Initialise(prefs);
+    values.RestoreDefaults();
+    values.StoreData(prefs);
+}
+
 namespace PreferencesChecks
 {
 

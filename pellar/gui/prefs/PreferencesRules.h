@@ -41,6 +41,10 @@ struct SPreferencesValues
     void RestoreDefaults();
 };
 
+// What the preferences pane's "Restore Defaults" item does to the preferences: the dialog's
+// button, applied straight to them (the choices that button keeps stay too).
+void RestoreDefaultPreferences(Tarvex::Data::CPrefData& prefs);
+
 // The checks of the dialog's edits, one per edit so that leaving an edit reports its own
 // fault. Each returns the message to show, or nothing when the text is accepted (and then
 // the value is stored).

@@ -114,6 +114,32 @@ TEST(PreferencesValues, RestoreDefaultsKeepsJsonLogsInstanceAndAutoplay)
     EXPECT_EQ(values.undoSteps, 1000u);
 }
 
+TEST(PreferencesValues, RestoreDefaultPreferencesActsOnThePreferencesThemselves)
+{
+    Tarvex::Data::CPrefData prefs;
+    prefs.SetDecDecPla(2);
+    prefs.SetEngSigFig(11);
+    prefs.SetZero(1e-3f);
+    prefs.SetSave(false);
+    prefs.SetSaveValue(0);
+    prefs.SetUndo(false);
+    prefs.SetUndoSteps(7);
+    prefs.SetWelcome(false);
+    prefs.SetJSONLossless(true);
+    prefs.SetOpenFileNewInstance(false);
+    RestoreDefaultPreferences(prefs);
+    EXPECT_EQ(prefs.DecDecPla(), 5);
+    EXPECT_EQ(prefs.EngSigFig(), 5);
+    EXPECT_FLOAT_EQ(prefs.Zero(), 1e-6f);
+    EXPECT_TRUE(prefs.GetSave());
+    EXPECT_EQ(prefs.GetSaveValue(), 10);
+    EXPECT_TRUE(prefs.GetUndo());
+    EXPECT_EQ(prefs.GetUndoSteps(), 1000u);
+    EXPECT_TRUE(prefs.GetWelcome());
+    EXPECT_TRUE(prefs.GetJSONLossless()) << "the user's own choices stay";
+    EXPECT_FALSE(prefs.GetOpenFileNewInstance());
+}
+
 TEST(UnitsDialogModel, ShowsSwitchedOnRowsInFixedOrderWithConversionTexts)
 {
     CUnitsDialogModel model;

@@ -2,6 +2,7 @@
 
 #include "tvdata/model/Entity.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -214,9 +215,24 @@ public:
     const std::string& GetDateSaved() const { return m_dateSaved; }
     void SetDateSaved(const std::string& date) { m_dateSaved = date; }
 
+    // Where the model's file lies: its folder and its name. The document sets them when it
+    // opens or saves the file; they are not stored in it, since a copied file lies elsewhere.
+    const std::filesystem::path& FilePath() const { return m_filePath; }
+    const std::filesystem::path& FileName() const { return m_fileName; }
+    void SetFileLocation(const std::filesystem::path& file)
+    {
+        m_filePath = file.parent_path();
+        m_fileName = file.filename();
+    }
+
     static int GetVersion() { return 1; }
     // No text set: a model without titles stores none.
-    bool IsEmpty() const { return *this == CTitles(); }
+    bool IsEmpty() const
+    {
+        CTitles texts = *this;
+        texts.SetFileLocation({});
+        return texts == CTitles();
+    }
     // The stored form: in JSON an object (id 9220) with each text under its own id; in binary
     // the texts in the order of the members above. Read takes what Write wrote; a text that a
     // JSON record lacks stays as it was.
@@ -224,6 +240,10 @@ public:
     void Read(const FileIO::CDataFile& file);
 
     bool operator==(const CTitles&) const = default;
+
+private:
+    std::filesystem::path m_filePath;
+    std::filesystem::path m_fileName;
 };
 
 // The file history: one record per editing session of the file.

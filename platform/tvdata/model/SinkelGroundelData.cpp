@@ -184,6 +184,25 @@ int SinkelGroundelData::NumDisplacementGrids(bool b) const
 
 namespace
 {
+template <class T>
+int CountInterpolating(const std::vector<T>& list)
+{
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const T& t)
+                                          { return t.GetCalculate() && t.GetInterpolate_Imported_Displacement(); }));
+}
+} // namespace
+
+int SinkelGroundelData::NumCalculatedDisplacementLinesWithInterpolation() const
+{
+    return CountInterpolating(m_lines);
+}
+int SinkelGroundelData::NumCalculatedDisplacementPolylinesWithInterpolation() const
+{
+    return CountInterpolating(m_dispPolylines);
+}
+
+namespace
+{
 template <class Items>
 int CountResults(const Items& items, int stage, int element)
 {

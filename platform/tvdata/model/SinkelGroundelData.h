@@ -137,6 +137,9 @@ public:
     int NumDisplacementLines(bool bCalculateOnly = false) const;
     int NumDisplacementPolylines(bool bCalculateOnly = false) const;
     int NumDisplacementGrids(bool bCalculateOnly = false) const;
+    // Lines and polylines to be calculated that interpolate imported displacements.
+    int NumCalculatedDisplacementLinesWithInterpolation() const;
+    int NumCalculatedDisplacementPolylinesWithInterpolation() const;
     // Points, lines, polylines and grids together.
     int NumDisplacementData(bool bCalculateOnly = false) const;
     // Stored results of one item (1-based) or of all (-1), at one stage index or all (-1).

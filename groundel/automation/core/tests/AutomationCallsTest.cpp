@@ -2,6 +2,9 @@
 #include "groundel/automation/core/AutomationClients.h"
 #include "groundel/automation/core/AutomationMethods.h"
 #include "groundel/automation/core/PartnerRule.h"
+#include "groundel/app/core/Availability.h"
+#include "groundel/app/core/DocumentFiles.h"
+#include "tvwin/PromptService.h"
 #include "examples/ExampleModels.h"
 #include "TestPaths.h"
 #include "groundelcal/sources/curves/GMCurve.h"
@@ -115,6 +118,27 @@ TEST(AutomationCalls, EditsDropResultsAndTellTheDocument)
     EXPECT_EQ(calls.GetCircularExcavationCentreY(1, y2), kOk);
     EXPECT_EQ(x, 12.5);
     EXPECT_EQ(y2, y);
+}
+
+TEST(AutomationCalls, DeleteResultsTellsTheClientOnlyWhenThereAreResults)
+{
+    Tarvex::TvWin::CScriptedPrompts script;
+    Tarvex::TvWin::CPromptScope scope(script);
+    CFakeDocument doc;
+    CAutomationCalls calls(doc);
+    EXPECT_EQ(calls.DeleteResults(), kOk) << "nothing to delete still succeeds";
+    EXPECT_TRUE(script.Records().empty());
+    EXPECT_EQ(doc.deletions, 0);
+
+    GroundelData& model = doc.Model();
+    ASSERT_GT(model.NumDisplacementLines(), 0);
+    model.GetDisplacementLine(1).SetResult(0, 1, 1, Tarvex::Data::GeoDispResult(0, 0, 0));
+    ASSERT_TRUE(Groundel::AnyResultsExist(model));
+    EXPECT_EQ(calls.DeleteResults(), kOk);
+    ASSERT_EQ(script.Records().size(), 1u);
+    EXPECT_EQ(script.Records()[0].text, Groundel::DocumentTexts::kInvalidateResults);
+    EXPECT_EQ(script.Records()[0].style, Tarvex::TvWin::kOk);
+    EXPECT_EQ(doc.deletions, 1);
 }
 
 TEST(AutomationCalls, CriteriaCurvesUnitsAndExportsAreChecked)

@@ -41,7 +41,8 @@ SDecoded Decode(std::span<const unsigned char> png)
 
 TEST(InputCursors, EveryCursorOfTheViewHasAPictureWithItsHotSpotOnTheDrawing)
 {
-    const std::set<int> used{332, 333, 334, 335, 336, 337, 338, 385, 445, 31107, 31129, 31141, 33306};
+    // The 3D view's input cursors and the plan view's annotate cursor (217).
+    const std::set<int> used{217, 332, 333, 334, 335, 336, 337, 338, 385, 445, 31107, 31129, 31141, 33306};
     std::set<int> listed;
     std::set<std::string_view> files;
     for (const SInputCursor& c : InputCursors())

@@ -6,6 +6,7 @@
 #include "pellar/gui/plot/FontComboBoxButton.h"
 #include "pellar/gui/plot/Plot.h"
 #include "pellar/gui/plot/PlotCommands.h"
+#include "tvwin/CompanyDialogs.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PromptService.h"
 
@@ -20,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +364,53 @@ TEST_F(PlotView, UnderlayPlacedCancelledAndRefused)
     EXPECT_FALSE(m_plot->HasBitmapImage());
     EXPECT_EQ(script.MessageTexts().back(),
               "Error opening bitmap file: \n\n" + bad.string() + "\n\nReference to this bitmap file will be removed.");
+}
+
+// The print parameters decide the sheet's header: the company's name, its logo fitted into
+// 40 x 10 mm in the title block, or no sheet at all.
+TEST_F(PlotView, PrintedHeaderFollowsTheCompanyDetails)
+{
+    const fs::path logoFile = s_home / "logo.bmp";
+    wxImage red(400, 100);
+    red.SetRGB(wxRect(0, 0, 400, 100), 200, 0, 0);
+    ASSERT_TRUE(red.SaveFile(logoFile.string(), wxBITMAP_TYPE_BMP));
+    const SCompanyInfo before = ReadCompanyInfo();
+    const double k = 100 / 25.4; // pixels a millimetre
+    const auto px = [k](double mm) { return static_cast<int>(std::lround(mm * k)); };
+    const auto print = [&](const SCompanyInfo& company)
+    {
+        WriteCompanyInfo(company);
+        wxBitmap page(1169, 827, 24);
+        {
+            wxMemoryDC dc(page);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            m_plot->PrintPage(dc, 100, 100, 297, 210, false);
+        }
+        return page;
+    };
+    // The logo's box starts 2 mm into the right third of the title block, 1.5 mm below its top.
+    const int split = px(10) + (px(287) - px(10)) * 2 / 3;
+    const int block = px(210 - 10 - 18);
+    const wxPoint inLogo(split + px(2) + px(20), block + px(1.5) + px(5));
+    const wxPoint onFrame(px(150), px(10));
+
+    const wxBitmap logo = print({"Tarvex Ground Ltd\nLondon", logoFile.string(), 1});
+    Save(logo, "plot-print-logo.png");
+    const wxImage logoPage = logo.ConvertToImage();
+    EXPECT_EQ(wxColour(logoPage.GetRed(inLogo.x, inLogo.y), logoPage.GetGreen(inLogo.x, inLogo.y),
+                       logoPage.GetBlue(inLogo.x, inLogo.y)),
+              wxColour(200, 0, 0));
+    EXPECT_EQ(logoPage.GetRed(onFrame.x, onFrame.y), 0) << "the sheet's frame";
+
+    const wxBitmap name = print({"Tarvex Ground Ltd\nLondon", logoFile.string(), 0});
+    Save(name, "plot-print-company.png");
+    EXPECT_NE(name.ConvertToImage().GetGreen(inLogo.x, inLogo.y), 0) << "no logo on the calculation sheet";
+
+    const wxImage bare = print({"Tarvex Ground Ltd", logoFile.string(), 2}).ConvertToImage();
+    EXPECT_EQ(bare.GetRed(onFrame.x, onFrame.y), 255) << "no header: no frame";
+    EXPECT_EQ(bare.GetGreen(inLogo.x, inLogo.y), 255);
+    WriteCompanyInfo(before);
 }
 
 TEST_F(PlotView, PrintsOnePageAndExportsTheMetafile)
