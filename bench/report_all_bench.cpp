@@ -12,6 +12,7 @@
 //
 // Reported per size: the rows the report estimates, the markup's size, the seconds and peak
 // megabytes of the build, and of the text export (markup -> .txt file) after it.
+#include "bench_peak.h"
 #include "groundel/report/core/ResultsReport.h"
 #include "groundel/report/tests/LargeReportModel.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
@@ -34,34 +35,6 @@
 namespace
 {
 using Groundel::Report::Testing::LargeReportModel;
-
-double StatusMiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(status, line))
-    {
-        if (line.compare(0, n, field) == 0)
-        {
-            return std::stod(line.substr(n + 1)) / 1024.0;
-        }
-    }
-    return 0.0;
-}
-
-// Starts a new peak: from here VmHWM counts from the resident memory now.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // One size, in this process: model, analysis, then the measured steps.
 void Measure(int count, bool buildings)
@@ -86,7 +59,7 @@ void Measure(int count, bool buildings)
 
     double before = StatusMiB("VmRSS:");
     ResetPeak();
-    Clock::time_point start = Clock::now();
+    BenchClock::time_point start = BenchClock::now();
     report.BuildOutput();
     const double buildSeconds = Since(start);
     const double buildPeak = StatusMiB("VmHWM:") - before;
@@ -95,7 +68,7 @@ void Measure(int count, bool buildings)
         std::filesystem::temp_directory_path() / ("bench-report-" + std::to_string(getpid()) + ".txt");
     before = StatusMiB("VmRSS:");
     ResetPeak();
-    start = Clock::now();
+    start = BenchClock::now();
     const Tarvex::STvtExportResult exported = Tarvex::ExportTvtFile(report.Output(), file, "Text Output - Results");
     const double exportSeconds = Since(start);
     const double exportPeak = StatusMiB("VmHWM:") - before;
