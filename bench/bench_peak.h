@@ -4,6 +4,7 @@
 // of its own: the peak is reset before a step and read after it.
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -34,4 +35,13 @@ using BenchClock = std::chrono::steady_clock;
 inline double Since(BenchClock::time_point start)
 {
     return std::chrono::duration<double>(BenchClock::now() - start).count();
+}
+
+// Seconds of processor time this thread has used: the machine may be shared, and wall time
+// then says more about the others (and the disk) than about us.
+inline double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }

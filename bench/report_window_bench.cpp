@@ -31,7 +31,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,15 +50,6 @@ void Pump(int milliseconds)
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield(true);
     } while (BenchClock::now() < end);
-}
-
-// Seconds of processor time this thread has used: the machine may be shared, and wall time
-// then says more about the others than about us.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 struct SStep
