@@ -3,8 +3,9 @@
 // and analysed, then the results report opened in its window, all stages chosen in its drop
 // list (the long-output question answered Yes), and exported as .txt from the window. Each
 // step is timed until the program is idle again, so the text box's own layout of the lines is
-// in. With `automation`, the report is opened, exported and closed as the automation call
-// does it: all stages and fully populated fields from the start.
+// in. With `at-once`, all stages are chosen as soon as the window has opened, before the text
+// box has laid out its text. With `automation`, the report is opened, exported and closed as
+// the automation call does it: all stages and fully populated fields from the start.
 //
 // Needs a display (run it under Xvfb). Each size runs in a child process of its own, so that
 // the peak memory of one size does not hide the next: the peak resident memory is reset
@@ -12,7 +13,7 @@
 // added over what the process held before the window opened.
 //
 //   bench_report_window                    1000 and 3000 utilities, both ways
-//   bench_report_window <n> [automation]   one size, one way
+//   bench_report_window <n> [at-once|automation]   one size, one way
 #include "bench_peak.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
@@ -60,7 +61,7 @@ struct SStep
     double peak; // MB over the resident memory before the window opened
 };
 
-int Measure(int count, bool automation, const char* model)
+int Measure(int count, bool automation, bool atOnce, const char* model)
 {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("groundel-report-window-" + std::to_string(::getpid()));
@@ -102,7 +103,8 @@ int Measure(int count, bool automation, const char* model)
     // steps, after the text box has laid out every line and nothing else is queued.
     auto step = [&](const char* name)
     {
-        if (!automation || std::strcmp(name, "close") == 0)
+        const bool waits = automation ? std::strcmp(name, "close") == 0 : !(atOnce && std::strcmp(name, "open") == 0);
+        if (waits)
         {
             Pump(0);
         }
@@ -145,7 +147,7 @@ int Measure(int count, bool automation, const char* model)
 
     double total = 0;
     double totalCpu = 0;
-    std::printf("%5d utilities %-10s markup %6.1f MB, text %6.1f MB%s:", count, automation ? "automation" : "window",
+    std::printf("%5d utilities %-10s markup %6.1f MB, text %6.1f MB%s:", count, automation ? "automation" : atOnce ? "at once" : "window",
                 markup / 1e6, textBytes / 1e6, exported ? "" : " (export FAILED)");
     for (const SStep& s : steps)
     {
@@ -165,7 +167,7 @@ void MeasureInChild(int count, bool automation, const char* model)
     const pid_t child = fork();
     if (child == 0)
     {
-        _exit(Measure(count, automation, model));
+        _exit(Measure(count, automation, false, model));
     }
     waitpid(child, nullptr, 0);
 }
@@ -176,7 +178,8 @@ int main(int argc, char** argv)
     const char* model = GROUNDEL_BENCH_MODEL;
     if (argc > 1)
     {
-        return Measure(std::atoi(argv[1]), argc > 2 && std::strcmp(argv[2], "automation") == 0, model);
+        const std::string way = argc > 2 ? argv[2] : "";
+        return Measure(std::atoi(argv[1]), way == "automation", way == "at-once", model);
     }
     for (const bool automation : {false, true})
     {

@@ -39,6 +39,11 @@ int HeadingPoints(int heading, int body)
 
 void CTvtOutputView::RecreateOutputView()
 {
+    // The old text goes before the new one is written: a long report is then never held twice,
+    // and a text box does not lay out the old text in the idle time that a long build's
+    // progress lets through.
+    std::string().swap(m_output);
+    ClearShownOutput();
     ProduceOutput();
     LayOutOutput();
 }
@@ -231,7 +236,7 @@ private:
     CTvtView::SStyledText& m_out;
     int m_body;
     std::size_t m_piece;
-    const Take& m_take;
+    Take m_take;
 };
 
 // What the window is given at a time: a wide copy of a piece takes four bytes a character, and
@@ -253,6 +258,14 @@ void CTvtView::StyledPieces(int body, std::size_t pieceBytes, const std::functio
     CStyledWriter writer(out, body, pieceBytes, take);
     ReadTvtLaidOut(OutputMarkup(), writer);
     writer.Finish();
+}
+
+void CTvtView::ClearShownOutput()
+{
+    if (m_text)
+    {
+        ClearText(*m_text);
+    }
 }
 
 void CTvtView::LayOutOutput()

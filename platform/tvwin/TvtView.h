@@ -43,6 +43,8 @@ protected:
     virtual void ProduceOutput() = 0;
     // Shows the markup in the window, when there is one.
     virtual void LayOutOutput() = 0;
+    // Lets what the window shows go before the markup is produced again.
+    virtual void ClearShownOutput() {}
 
 private:
     std::string m_output;
@@ -79,6 +81,7 @@ public:
 
 protected:
     void LayOutOutput() override;
+    void ClearShownOutput() override;
 
 private:
     SStyledText StyledText(int bodyPoints) const;
