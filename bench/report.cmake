@@ -5,3 +5,12 @@ add_executable(bench_report_all report_all_bench.cpp)
 target_link_libraries(bench_report_all PRIVATE groundelreport groundelcal)
 set_target_properties(bench_report_all PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_dependencies(groundel_benchmarks bench_report_all)
+# The same report through its window (needs a display: run it under Xvfb).
+if(TARGET groundelapp)
+  add_executable(bench_report_window report_window_bench.cpp)
+  target_link_libraries(bench_report_window PRIVATE groundelapp)
+  target_compile_definitions(bench_report_window PRIVATE
+    GROUNDEL_BENCH_MODEL="${CMAKE_SOURCE_DIR}/examples/station-box.gnd")
+  set_target_properties(bench_report_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_dependencies(groundel_benchmarks bench_report_window)
+endif()

@@ -10,8 +10,10 @@
 //   bench_report_all                 1000 and 3000 utilities, then 1000 and 3000 buildings
 //   bench_report_all <n> [buildings] one size
 //
-// Reported per size: the rows the report estimates, the markup's size, the seconds and peak
-// megabytes of the build, and of the text export (markup -> .txt file) after it.
+// Reported per size: the rows the report estimates, the markup's size, the seconds (wall and
+// processor) and peak megabytes of the build, and of the text export (markup -> .txt file)
+// after it.
+#include "bench_peak.h"
 #include "groundel/report/core/ResultsReport.h"
 #include "groundel/report/tests/LargeReportModel.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
@@ -34,34 +36,6 @@
 namespace
 {
 using Groundel::Report::Testing::LargeReportModel;
-
-double StatusMiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(status, line))
-    {
-        if (line.compare(0, n, field) == 0)
-        {
-            return std::stod(line.substr(n + 1)) / 1024.0;
-        }
-    }
-    return 0.0;
-}
-
-// Starts a new peak: from here VmHWM counts from the resident memory now.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // One size, in this process: model, analysis, then the measured steps.
 void Measure(int count, bool buildings)
@@ -86,27 +60,32 @@ void Measure(int count, bool buildings)
 
     double before = StatusMiB("VmRSS:");
     ResetPeak();
-    Clock::time_point start = Clock::now();
+    BenchClock::time_point start = BenchClock::now();
+    double cpu = ThreadSeconds();
     report.BuildOutput();
     const double buildSeconds = Since(start);
+    const double buildCpu = ThreadSeconds() - cpu;
     const double buildPeak = StatusMiB("VmHWM:") - before;
 
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("bench-report-" + std::to_string(getpid()) + ".txt");
     before = StatusMiB("VmRSS:");
     ResetPeak();
-    start = Clock::now();
+    start = BenchClock::now();
+    cpu = ThreadSeconds();
     const Tarvex::STvtExportResult exported = Tarvex::ExportTvtFile(report.Output(), file, "Text Output - Results");
     const double exportSeconds = Since(start);
+    const double exportCpu = ThreadSeconds() - cpu;
     const double exportPeak = StatusMiB("VmHWM:") - before;
     std::error_code error;
     const auto textBytes = std::filesystem::file_size(file, error);
     std::filesystem::remove(file, error);
 
-    std::printf("%5d %-9s rows %8d  markup %7.1f MB  build %7.2f s peak +%7.1f MB  "
-                "text export %7.2f s peak +%7.1f MB (%.1f MB of text%s)\n",
+    std::printf("%5d %-9s rows %8d  markup %7.1f MB  build %7.2f s (cpu %.2f) peak +%7.1f MB  "
+                "text export %7.2f s (cpu %.2f) peak +%7.1f MB (%.1f MB of text%s)\n",
                 count, buildings ? "buildings" : "utilities", rows, report.Output().size() / 1e6, buildSeconds,
-                buildPeak, exportSeconds, exportPeak, textBytes / 1e6, exported.ok ? "" : ", FAILED");
+                buildCpu, buildPeak, exportSeconds, exportCpu, exportPeak, textBytes / 1e6,
+                exported.ok ? "" : ", FAILED");
     std::fflush(stdout);
 }
 

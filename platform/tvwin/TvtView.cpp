@@ -8,6 +8,7 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace Tarvex
@@ -38,12 +39,39 @@ int HeadingPoints(int heading, int body)
 
 void CTvtOutputView::RecreateOutputView()
 {
+    // The old text goes before the new one is written: a long report is then never held twice,
+    // and a text box does not lay out the old text in the idle time that a long build's
+    // progress lets through.
+    std::string().swap(m_output);
+    ClearShownOutput();
     ProduceOutput();
     LayOutOutput();
 }
 
+namespace
+{
+// Empties the window's text by removing it as a range: setting an empty value instead took
+// over a gigabyte more for the text of the report of 3000 utilities.
+void ClearText(wxTextCtrl& text)
+{
+    if (const long last = text.GetLastPosition(); last > 0)
+    {
+        text.Remove(0, last);
+    }
+}
+} // namespace
+
 CTvtView::CTvtView() = default;
-CTvtView::~CTvtView() = default;
+
+CTvtView::~CTvtView()
+{
+    // The window goes a turn of the event loop after its view, and a text box that still held
+    // a long report would lay out every line of it in the meantime, for nothing.
+    if (m_text && !m_text->IsBeingDeleted())
+    {
+        ClearText(*m_text);
+    }
+}
 
 // The text of a report with its styles as spans over it: built once, then shown in the
 // window or turned into a document for printing. The text stays UTF-8 (a wide string would
@@ -136,11 +164,17 @@ int CTvtView::BodyPoints() const
 namespace
 {
 // The laid-out markup written into the styled text: tables as fixed-width rows, as the text
-// export lays them out, the other blocks as runs.
+// export lays them out, the other blocks as runs. Once the text holds `piece` bytes at the end
+// of a line it is handed to `take` and emptied (the characters counted on), so a caller that
+// passes each piece on never holds the whole text.
 class CStyledWriter : public ITvtLaidOutReader
 {
 public:
-    CStyledWriter(CTvtView::SStyledText& out, int body) : m_out(out), m_body(body) {}
+    using Take = std::function<void(const CTvtView::SStyledText&)>;
+    CStyledWriter(CTvtView::SStyledText& out, int body, std::size_t piece, const Take& take)
+        : m_out(out), m_body(body), m_piece(piece), m_take(take)
+    {
+    }
 
     void Block(const STvtBlock& block) override
     {
@@ -154,15 +188,21 @@ public:
         {
             last = Write(run, points, block.kind == STvtBlock::Heading, false, false);
         }
-        m_out.Append("\n", last);
+        EndLine(last);
     }
     void Row(const STvtRow& row, const std::vector<int>& widths) override
     {
         const bool header =
             std::all_of(row.cells.begin(), row.cells.end(), [](const STvtCell& cell) { return cell.Style().bold; });
-        const Style style =
-            Write(STvtRun{TvtRowText(row, widths) + "  ", false, false, {}}, m_body, header, row.shaded, true);
-        m_out.Append("\n", style);
+        EndLine(Write(STvtRun{TvtRowText(row, widths) + "  ", false, false, {}}, m_body, header, row.shaded, true));
+    }
+    // Hands on what is left.
+    void Finish()
+    {
+        if (m_take && !m_out.text.empty())
+        {
+            Hand();
+        }
     }
 
 private:
@@ -178,37 +218,54 @@ private:
         m_out.Append(run.text, style);
         return style;
     }
+    void EndLine(const Style& style)
+    {
+        m_out.Append("\n", style);
+        if (m_take && m_out.text.size() >= m_piece)
+        {
+            Hand();
+        }
+    }
+    void Hand()
+    {
+        m_take(m_out);
+        m_out.text.clear();
+        m_out.spans.clear();
+    }
 
     CTvtView::SStyledText& m_out;
     int m_body;
+    std::size_t m_piece;
+    Take m_take;
 };
 
-// Hands the text to the control in pieces of whole lines: a wide copy of all of it at once
-// would take four bytes a character on top of the control's own.
-void SetTextInPieces(wxTextCtrl& control, const std::string& text)
-{
-    constexpr std::size_t kPiece = 1 << 20;
-    control.ChangeValue(wxString());
-    for (std::size_t at = 0; at < text.size();)
-    {
-        std::size_t end = std::min(text.size(), at + kPiece);
-        if (end < text.size())
-        {
-            const std::size_t line = text.find('\n', end);
-            end = line == std::string::npos ? text.size() : line + 1;
-        }
-        control.AppendText(wxString::FromUTF8(text.data() + at, end - at));
-        at = end;
-    }
-}
+// What the window is given at a time: a wide copy of a piece takes four bytes a character, and
+// a piece this small stays in the heap that the next one reuses.
+constexpr std::size_t kWindowPiece = 64 * 1024;
 } // namespace
 
 CTvtView::SStyledText CTvtView::StyledText(int body) const
 {
     SStyledText out;
-    CStyledWriter writer(out, body);
+    CStyledWriter writer(out, body, 0, {});
     ReadTvtLaidOut(OutputMarkup(), writer);
     return out;
+}
+
+void CTvtView::StyledPieces(int body, std::size_t pieceBytes, const std::function<void(const SStyledText&)>& take) const
+{
+    SStyledText out;
+    CStyledWriter writer(out, body, pieceBytes, take);
+    ReadTvtLaidOut(OutputMarkup(), writer);
+    writer.Finish();
+}
+
+void CTvtView::ClearShownOutput()
+{
+    if (m_text)
+    {
+        ClearText(*m_text);
+    }
 }
 
 void CTvtView::LayOutOutput()
@@ -217,14 +274,20 @@ void CTvtView::LayOutOutput()
     {
         return;
     }
-    const SStyledText styled = StyledText(BodyPoints());
     const wxFont base = m_text->GetFont();
     m_text->Freeze();
-    SetTextInPieces(*m_text, styled.text);
-    for (const SStyledText::SSpan& span : styled.spans)
-    {
-        m_text->SetStyle(span.start, span.end, AttrOf(span.style, base));
-    }
+    ClearText(*m_text);
+    // The text is laid out and given to the window piece by piece, each piece styled as it
+    // comes: neither the whole text nor its spans are held beside the window's own copy.
+    StyledPieces(BodyPoints(), kWindowPiece,
+                 [this, &base](const SStyledText& piece)
+                 {
+                     m_text->AppendText(wxString::FromUTF8(piece.text.data(), piece.text.size()));
+                     for (const SStyledText::SSpan& span : piece.spans)
+                     {
+                         m_text->SetStyle(span.start, span.end, AttrOf(span.style, base));
+                     }
+                 });
     m_text->ShowPosition(0);
     m_text->SetInsertionPoint(0);
     m_text->Thaw();

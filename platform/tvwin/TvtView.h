@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <string>
 
 class wxRichTextBuffer;
@@ -42,6 +43,8 @@ protected:
     virtual void ProduceOutput() = 0;
     // Shows the markup in the window, when there is one.
     virtual void LayOutOutput() = 0;
+    // Lets what the window shows go before the markup is produced again.
+    virtual void ClearShownOutput() {}
 
 private:
     std::string m_output;
@@ -78,9 +81,15 @@ public:
 
 protected:
     void LayOutOutput() override;
+    void ClearShownOutput() override;
 
 private:
     SStyledText StyledText(int bodyPoints) const;
+    // The same text in pieces of about `pieceBytes` that end with a line, each handed to `take`
+    // and then dropped; spans count characters from the start of the whole text, bytes from
+    // the start of the piece.
+    void StyledPieces(int bodyPoints, std::size_t pieceBytes,
+                      const std::function<void(const SStyledText&)>& take) const;
     int BodyPoints() const;
 
     wxWeakRef<wxTextCtrl> m_text; // cleared when the window goes

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/weakref.h>
+
 using GroundelGuiTest::PumpEvents;
 
 TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
@@ -62,7 +64,40 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
         EXPECT_NE(top->GetLabel(), "Preparing Text Output");
     }
     EXPECT_TRUE(frame->IsEnabled());
+
+    // Striped, the text reaches the window in many pieces, each styled as it comes: every
+    // shaded row and only those carry the stripe, on both sides of every piece's end.
+    view->OnStripeyOutput();
+    PumpEvents({}, 100);
+    struct SShading : Tarvex::ITvtLaidOutReader
+    {
+        std::vector<bool> lines; // one per line of the window
+        void Block(const Tarvex::STvtBlock&) override { lines.push_back(false); }
+        void Row(const Tarvex::STvtRow& row, const std::vector<int>&) override { lines.push_back(row.shaded); }
+    } shading;
+    Tarvex::ReadTvtLaidOut(view->OutputMarkup(), shading);
+    ASSERT_EQ(static_cast<long>(shading.lines.size()) + 1, text->GetNumberOfLines());
+    ASSERT_GT(view->OutputMarkup().size(), 1000000u); // many pieces
+    const wxColour stripe(232, 232, 240);
+    long shaded = 0;
+    for (std::size_t line = 0; line < shading.lines.size(); ++line)
+    {
+        wxTextAttr attr;
+        ASSERT_TRUE(text->GetStyle(text->XYToPosition(0, static_cast<long>(line)), attr));
+        const bool striped = attr.HasBackgroundColour() && attr.GetBackgroundColour() == stripe;
+        ASSERT_EQ(striped, shading.lines[line]) << "line " << line;
+        shaded += striped ? 1 : 0;
+    }
+    EXPECT_GT(shaded, 1000);
     GroundelGuiTest::SaveScreenshot(frame, "large-report.png");
+
+    // A closed report's text box, which goes a turn of the event loop later, is emptied at
+    // once rather than laid out line by line for nothing.
+    wxWeakRef<wxTextCtrl> closing(text);
     view->CloseView();
+    if (closing)
+    {
+        EXPECT_TRUE(closing->IsEmpty());
+    }
     PumpEvents({}, 200);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <type_traits>
 
 namespace Tarvex
 {
@@ -563,44 +564,93 @@ private:
     std::string& m_out;
 };
 
-// The bytes of a format from one laid-out reading of `source` (a document or markup).
-template <class Source>
-std::string Export(const Source& source, ETvtExportFormat format, const std::string& title)
+// Hands every block and row on to a format's writer, then lets `flush` take what it wrote.
+template <class Flush>
+class CFlushingReader : public ITvtLaidOutReader
 {
-    std::string out;
+public:
+    CFlushingReader(ITvtLaidOutReader& writer, Flush& flush) : m_writer(writer), m_flush(flush) {}
+    void Block(const STvtBlock& block) override
+    {
+        m_writer.Block(block);
+        m_flush();
+    }
+    void StartTable() override
+    {
+        m_writer.StartTable();
+        m_flush();
+    }
+    void Row(const STvtRow& row, const std::vector<int>& widths) override
+    {
+        m_writer.Row(row, widths);
+        m_flush();
+    }
+    void EndTable() override
+    {
+        m_writer.EndTable();
+        m_flush();
+    }
+
+private:
+    ITvtLaidOutReader& m_writer;
+    Flush& m_flush;
+};
+
+// The bytes of a format from one laid-out reading of `source` (a document or markup), appended
+// to `out`; `flush` is called after each block and row and may take the bytes out.
+template <class Source, class Flush>
+void WriteFormat(const Source& source, ETvtExportFormat format, const std::string& title, std::string& out,
+                 Flush&& flush)
+{
+    auto read = [&](ITvtLaidOutReader& writer)
+    {
+        CFlushingReader<std::remove_reference_t<Flush>> flushing(writer, flush);
+        ReadTvtLaidOut(source, flushing);
+    };
     switch (format)
     {
     case ETvtExportFormat::Text:
     {
         CTextWriter writer(out);
-        ReadTvtLaidOut(source, writer);
+        read(writer);
         break;
     }
     case ETvtExportFormat::Csv:
     {
         CCsvWriter writer(out);
-        ReadTvtLaidOut(source, writer);
+        read(writer);
         break;
     }
     case ETvtExportFormat::Html:
     {
         CHtmlWriter writer(out, title);
-        ReadTvtLaidOut(source, writer);
+        read(writer);
         writer.Finish();
         break;
     }
     case ETvtExportFormat::Rtf:
     {
         CRtfWriter writer(out);
-        ReadTvtLaidOut(source, writer);
+        read(writer);
         writer.Finish();
         break;
     }
     case ETvtExportFormat::None:
         break;
     }
+}
+
+template <class Source>
+std::string Export(const Source& source, ETvtExportFormat format, const std::string& title)
+{
+    std::string out;
+    WriteFormat(source, format, title, out, [] {});
     return out;
 }
+
+// What an export to a file holds before it writes: a report's text can run to hundreds of
+// megabytes, which go to the file piece by piece.
+constexpr std::size_t kFilePiece = 1 << 20;
 } // namespace
 
 std::string ExportTvtText(const STvtDocument& doc)
@@ -668,9 +718,27 @@ STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem:
         return {false, "The export file \"" + path.string() +
                            "\" has an extension of unknown type: use .rtf, .html, .txt or .csv."};
     }
-    const std::string bytes = ExportTvtMarkup(markup, format, title);
     Util::SAtomicWriteFailure failure;
-    if (!Util::ReplaceFileAtomically(path, bytes, &failure))
+    const auto produce = [&](auto& write)
+    {
+        std::string piece;
+        piece.reserve(kFilePiece + kFilePiece / 4);
+        bool ok = true;
+        WriteFormat(std::string_view(markup), format, title, piece,
+                    [&]()
+                    {
+                        if (piece.size() >= kFilePiece)
+                        {
+                            ok = ok && write(piece);
+                            piece.clear();
+                        }
+                    });
+        if (ok)
+        {
+            write(piece);
+        }
+    };
+    if (!Util::ReplaceFileAtomicallyInPieces(path, produce, &failure))
     {
         return {false, fmt::format("Could not write \"{}\" ({} failed: {}).", path.string(), failure.step,
                                    std::strerror(failure.error))};

@@ -378,7 +378,28 @@ private:
             }
             return;
         }
-        if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '3')
+        // Cells and rows first: most of a report's tags are theirs.
+        if (name == "/td" || name == "/th")
+        {
+            m_cellOpen = false;
+        }
+        else if (name == "td" || name == "th")
+        {
+            const auto flags = Attribute(tag, "f");
+            const auto span = Attribute(tag, "s");
+            const long long s = span ? Number(*span) : 1;
+            OpenCell(flags ? static_cast<unsigned>(Number(*flags)) : 0u, s > 0 && s < 1000 ? static_cast<int>(s) : 1,
+                     name == "th");
+        }
+        else if (name == "/tr")
+        {
+            EndRow();
+        }
+        else if (name == "tr")
+        {
+            OpenRow();
+        }
+        else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '3')
         {
             OpenBlock(STvtBlock::Heading, name[1] - '0');
         }
@@ -417,26 +438,6 @@ private:
         else if (name == "/table")
         {
             EndTable();
-        }
-        else if (name == "tr")
-        {
-            OpenRow();
-        }
-        else if (name == "/tr")
-        {
-            EndRow();
-        }
-        else if (name == "td" || name == "th")
-        {
-            const auto flags = Attribute(tag, "f");
-            const auto span = Attribute(tag, "s");
-            const long long s = span ? Number(*span) : 1;
-            OpenCell(flags ? static_cast<unsigned>(Number(*flags)) : 0u, s > 0 && s < 1000 ? static_cast<int>(s) : 1,
-                     name == "th");
-        }
-        else if (name == "/td" || name == "/th")
-        {
-            m_cellOpen = false;
         }
         else if (name == "backcolor")
         {

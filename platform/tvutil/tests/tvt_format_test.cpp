@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Tarvex;
@@ -238,5 +241,41 @@ TEST(TvtExport, FileChecksPathAndKeepsTheOldFileOnFailure)
         EXPECT_FALSE(denied.message.empty());
         EXPECT_EQ(ReadFile(locked / "old.txt"), "old");
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A long export goes to its file piece by piece: the file holds the same bytes as the text in
+// memory, and a write that fails part way (a file-size limit in a child process, as a full disk
+// would) leaves the old file and no piece of the new one.
+TEST(TvtExport, LongFileIsWrittenInPiecesAndAFailedPieceKeepsTheOldFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("tvtexport-long-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string markup;
+    while (markup.size() < (6u << 20))
+    {
+        markup += SampleMarkup();
+    }
+    const std::filesystem::path target = dir / "report.txt";
+    ASSERT_TRUE(ExportTvtFile(markup, target).ok);
+    const std::string text = ExportTvtMarkup(markup, ETvtExportFormat::Text);
+    ASSERT_GT(text.size(), 2u << 20); // several pieces
+    EXPECT_EQ(ReadFile(target), text);
+
+    std::ofstream(target, std::ios::trunc) << "old";
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1u << 20, 1u << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const STvtExportResult result = ExportTvtFile(markup, target);
+        std::_Exit(!result.ok && result.message.find("write failed") != std::string::npos ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the failed write was not reported";
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(dir);
 }

@@ -54,14 +54,18 @@ inline std::string AtomicTemporarySuffix()
 
 } // namespace detail
 
-// Writes `bytes` to a fresh, unpredictably named file beside the target (created exclusively,
-// never through a link), gives it the permissions and, where allowed, the owner of the file it
-// replaces, flushes it to disk, renames it over the target and flushes the folder so that the
-// rename itself survives a power cut. On failure the target is as it was, the temporary file
-// is gone, `failure` (when given) says why and the result is false.
-inline bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                  SAtomicWriteFailure* failure = nullptr,
-                                  ELinkHandling links = ELinkHandling::ReplaceLinkTarget)
+// Writes the bytes that `produce` hands over to a fresh, unpredictably named file beside the
+// target (created exclusively, never through a link), gives it the permissions and, where
+// allowed, the owner of the file it replaces, flushes it to disk, renames it over the target
+// and flushes the folder so that the rename itself survives a power cut. `produce` is called
+// once with a function that writes one piece of the bytes and says whether all written so far
+// went; a writer of a large file hands it over in pieces and never holds it whole. On failure
+// the target is as it was, the temporary file is gone, `failure` (when given) says why and the
+// result is false.
+template <class Produce>
+inline bool ReplaceFileAtomicallyInPieces(const std::filesystem::path& target, Produce&& produce,
+                                          SAtomicWriteFailure* failure = nullptr,
+                                          ELinkHandling links = ELinkHandling::ReplaceLinkTarget)
 {
     auto failed = [failure](const char* step, int error)
     {
@@ -115,18 +119,29 @@ inline bool ReplaceFileAtomically(const std::filesystem::path& target, std::stri
         [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
     }
 
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0)
+    int writeError = 0; // the first failed write's error; nothing is written after it
+    auto write = [&](std::string_view bytes)
     {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return abandon("write", written == 0 ? EIO : errno);
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+        const char* data = bytes.data();
+        std::size_t left = bytes.size();
+        while (writeError == 0 && left > 0)
+        {
+            const ssize_t written = ::write(fd, data, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+            {
+                writeError = written == 0 ? EIO : errno;
+                break;
+            }
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        return writeError == 0;
+    };
+    produce(write);
+    if (writeError != 0)
+        return abandon("write", writeError);
     if (::fsync(fd) != 0)
         return abandon("flush", errno);
     const int closed = ::close(fd);
@@ -143,6 +158,15 @@ inline bool ReplaceFileAtomically(const std::filesystem::path& target, std::stri
         ::close(dir);
     }
     return true;
+}
+
+// The same with the bytes at hand.
+inline bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                  SAtomicWriteFailure* failure = nullptr,
+                                  ELinkHandling links = ELinkHandling::ReplaceLinkTarget)
+{
+    return ReplaceFileAtomicallyInPieces(
+        target, [bytes](auto& write) { write(bytes); }, failure, links);
 }
 
 } // namespace Tarvex::Util

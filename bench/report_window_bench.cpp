@@ -1,0 +1,192 @@
+// The "All Results" text report of a large model through its window, as a user meets it: the
+// program started on an example, the model replaced by N specific utilities under twin tunnels
+// and analysed, then the results report opened in its window, all stages chosen in its drop
+// list (the long-output question answered Yes), and exported as .txt from the window. Each
+// step is timed until the program is idle again, so the text box's own layout of the lines is
+// in. With `at-once`, all stages are chosen as soon as the window has opened, before the text
+// box has laid out its text. With `automation`, the report is opened, exported and closed as
+// the automation call does it: all stages and fully populated fields from the start.
+//
+// Needs a display (run it under Xvfb). Each size runs in a child process of its own, so that
+// the peak memory of one size does not hide the next: the peak resident memory is reset
+// (/proc/self/clear_refs) before the window opens and read after each step, as megabytes
+// added over what the process held before the window opened.
+//
+//   bench_report_window                    1000 and 3000 utilities, both ways
+//   bench_report_window <n> [at-once|automation]   one size, one way
+#include "bench_peak.h"
+#include "groundel/app/GroundelApp.h"
+#include "groundel/app/GroundelDoc.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/report/ResultsView.h"
+#include "groundel/report/tests/LargeReportModel.h"
+#include "tvwin/ModelDoc.h"
+#include "tvwin/PromptService.h"
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Lets the program handle what is queued, as its main loop would, for at least `milliseconds`.
+void Pump(int milliseconds)
+{
+    const auto end = BenchClock::now() + std::chrono::milliseconds(milliseconds);
+    do
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    } while (BenchClock::now() < end);
+}
+
+struct SStep
+{
+    const char* name;
+    double seconds;
+    double cpu;
+    double peak; // MB over the resident memory before the window opened
+};
+
+int Measure(int count, bool automation, bool atOnce, const char* model)
+{
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("groundel-report-window-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 0);
+    const std::filesystem::path copy = home / "model.gnd";
+    std::filesystem::create_directories(home);
+    std::filesystem::copy_file(model, copy);
+
+    auto* app = new CGroundelApp;
+    wxApp::SetInstance(app);
+    std::string program = "groundel";
+    std::string file = copy.string();
+    char* argv[] = {program.data(), file.data(), nullptr};
+    int argc = 2;
+    if (!wxEntryStart(argc, argv) || !app->CallOnInit() || !app->MainFrame())
+    {
+        std::printf("the program did not start (is there a display?)\n");
+        return 1;
+    }
+    app->MainFrame()->SetSize(1100, 720);
+    Pump(500);
+    CGroundelDoc* doc = app->MainFrame()->ActiveDocument();
+    doc->Data() = Groundel::Report::Testing::LargeReportModel(count, false);
+    doc->SolveSynchronously();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    Pump(200);
+
+    std::vector<SStep> steps;
+    const double before = StatusMiB("VmRSS:");
+    ResetPeak();
+    BenchClock::time_point start = BenchClock::now();
+    double cpu = ThreadSeconds();
+    // The automation call opens, exports and closes in one go; a user meets the window between
+    // steps, after the text box has laid out every line and nothing else is queued.
+    auto step = [&](const char* name)
+    {
+        const bool waits = automation ? std::strcmp(name, "close") == 0 : !(atOnce && std::strcmp(name, "open") == 0);
+        if (waits)
+        {
+            Pump(0);
+        }
+        steps.push_back({name, Since(start), ThreadSeconds() - cpu, StatusMiB("VmHWM:") - before});
+        start = BenchClock::now();
+        cpu = ThreadSeconds();
+    };
+
+    app->m_bAutomation = automation;
+    doc->m_iOutputCode = 53;
+    doc->m_iOutputStage = -1;
+    doc->m_iOutputElement = -1;
+    auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
+    if (!view)
+    {
+        std::printf("the report did not open\n");
+        return 1;
+    }
+    step("open");
+    if (!automation)
+    {
+        // All stages, as the stage drop list's "All" asks it.
+        std::vector<int> selections{doc->Data().NumStages(true, false), 0};
+        Pellar::DroplistContents contents;
+        prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+        view->GetDroplistContents(selections, contents);
+        step("all stages");
+    }
+    const std::filesystem::path text = home / "report.txt";
+    const bool exported = view->Export(text.string(), true);
+    step("export");
+    const std::size_t markup = view->OutputMarkup().size();
+    if (automation)
+    {
+        view->CloseView();
+        step("close");
+    }
+    std::error_code error;
+    const auto textBytes = std::filesystem::file_size(text, error);
+
+    double total = 0;
+    double totalCpu = 0;
+    std::printf("%5d utilities %-10s markup %6.1f MB, text %6.1f MB%s:", count, automation ? "automation" : atOnce ? "at once" : "window",
+                markup / 1e6, textBytes / 1e6, exported ? "" : " (export FAILED)");
+    for (const SStep& s : steps)
+    {
+        std::printf("  %s %.2f s (cpu %.2f) +%.0f MB", s.name, s.seconds, s.cpu, s.peak);
+        total += s.seconds;
+        totalCpu += s.cpu;
+    }
+    std::printf("  | total %.2f s (cpu %.2f), peak +%.0f MB\n", total, totalCpu, steps.back().peak);
+    std::fflush(stdout);
+    // The process ends here: closing the program is not measured.
+    std::filesystem::remove_all(home);
+    _exit(0);
+}
+
+void MeasureInChild(int count, bool automation, const char* model)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(Measure(count, automation, false, model));
+    }
+    waitpid(child, nullptr, 0);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* model = GROUNDEL_BENCH_MODEL;
+    if (argc > 1)
+    {
+        const std::string way = argc > 2 ? argv[2] : "";
+        return Measure(std::atoi(argv[1]), way == "automation", way == "at-once", model);
+    }
+    for (const bool automation : {false, true})
+    {
+        for (const int count : {1000, 3000})
+        {
+            MeasureInChild(count, automation, model);
+        }
+    }
+    return 0;
+}
