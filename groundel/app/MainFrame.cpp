@@ -596,7 +596,10 @@ void CMainFrame::BuildClassicToolBars()
     for (size_t b = 0; b < bars.size(); ++b)
     {
         const Groundel::SClassicToolBar& spec = bars[b];
-        auto* bar = new wxAuiToolBar(this, WxId(spec.resource), wxDefaultPosition, wxDefaultSize,
+        // No id of the bar's own: a resource number is also the wx id of a command (483 is 33251
+        // without its top bit), and the bar would take that command's update rule, the whole
+        // bar disabled while the command is off.
+        auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
         const int size = FromDIP(16);
         for (int id : spec.buttons)

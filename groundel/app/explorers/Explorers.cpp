@@ -179,6 +179,11 @@ CExplorerPane::CExplorerPane(wxWindow* parent, EExplorer explorer, int treeId)
     SetSizer(sizer);
     Groundel::FollowTreeExpansionImages(*m_tree);
 
+    // The tree's ids 342 and 341 are also the wx ids of the frame's "Segment Combinations"
+    // commands (33110 and 33109 lose their top bit). The idle update of the tree's own id would
+    // climb to the frame and take that command's state: a model without results would disable
+    // the tree, which then ignores the mouse. The tree's state is its own, so its update ends here.
+    m_tree->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {});
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) { ActivateItem(event.GetItem()); });
     m_tree->Bind(wxEVT_CONTEXT_MENU, &CExplorerPane::OnContextMenu, this);
     Bind(wxEVT_PAINT, &CExplorerPane::OnPaint, this);

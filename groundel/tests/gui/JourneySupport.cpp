@@ -339,16 +339,23 @@ CGroundelDoc* CScriptedJourneyTest::Begin(GroundelGuiTest::CProgramSession& sess
     return session.Doc();
 }
 
+wxPoint TreeItemCentre(wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    tree->EnsureVisible(item);
+    GroundelGuiTest::PumpEvents({}, 200);
+    wxRect rect;
+    return tree->GetBoundingRect(item, rect, true) ? wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)
+                                                   : wxDefaultPosition;
+}
+
 void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code)
 {
     ASSERT_NE(pane, nullptr);
     const wxTreeItemId item = pane->ItemOfCode(code);
     ASSERT_TRUE(item.IsOk()) << "no explorer item " << code;
-    pane->Tree()->EnsureVisible(item);
-    GroundelGuiTest::PumpEvents({}, 200);
-    wxRect rect;
-    ASSERT_TRUE(pane->Tree()->GetBoundingRect(item, rect, true));
-    user.DoubleClick(pane->Tree(), wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    const wxPoint centre = TreeItemCentre(pane->Tree(), item);
+    ASSERT_NE(centre, wxDefaultPosition);
+    user.DoubleClick(pane->Tree(), centre);
     GroundelGuiTest::PumpEvents({}, 600);
 }
 

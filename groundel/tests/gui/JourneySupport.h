@@ -14,6 +14,7 @@
 
 #include <wx/event.h>
 #include <wx/grid.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -132,6 +133,10 @@ protected:
     Tarvex::TvWin::CScriptedPrompts m_prompts;
     std::unique_ptr<Tarvex::TvWin::CPromptScope> m_scope;
 };
+
+// The middle of a tree node's text, the node scrolled into view; wxDefaultPosition when the
+// tree shows no text for it.
+wxPoint TreeItemCentre(wxTreeCtrl* tree, const wxTreeItemId& item);
 
 // Double-clicks an explorer leaf (by its item code) with the mouse, as a user opens a view.
 void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code);
