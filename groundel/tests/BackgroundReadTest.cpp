@@ -157,9 +157,9 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
         CDocumentFiles files(host, backups);
         ASSERT_TRUE(files.BeginOpen(path)) << c.name;
         EXPECT_TRUE(COpenFileLock::IsLocked(backups, path)) << c.name;
-        EXPECT_EQ(BackupFiles(), 1) << c.name;
         CBackgroundRead read;
         ReadOnWorker(files, read, c.stop);
+        EXPECT_EQ(BackupFiles(), 1) << "the worker made the copy it read";
         if (c.stop)
         {
             EXPECT_EQ(files.m_data.NumPolygonalExcavations(), 0) << "the stopped reader read no further";

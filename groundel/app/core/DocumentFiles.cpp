@@ -164,6 +164,7 @@ struct CDocumentFiles::SOpenRead
     bool modulesRead = false;
     std::vector<std::string> messages;
     SLegacyReadState legacy;
+    std::string copyFailure; // why the copy to the backup folder could not be made
 };
 
 CDocumentFiles::~CDocumentFiles()
@@ -180,6 +181,10 @@ std::uint64_t CDocumentFiles::BytesToRead() const
 void CDocumentFiles::ReadOpened(Tarvex::FileIO::SReadWatch* watch)
 {
     SOpenRead& read = *m_open;
+    if (!CopyToBackup(read))
+    {
+        return;
+    }
     std::unique_ptr<Tarvex::FileIO::CFile> memory;
     try
     {
@@ -370,43 +375,16 @@ bool CDocumentFiles::BeginOpen(const std::filesystem::path& path)
         return false;
     }
     SetBackupPaths(path, false);
-
-    bool copied = true;
     if (!reopening)
     {
         std::error_code error;
-        std::filesystem::create_directories(m_manualBackupPath.parent_path(), error);
         if (!std::filesystem::exists(path, error))
         {
             ShowFailure(kFileNotFound, path);
-            copied = false;
-        }
-        else if (Tarvex::Util::SFileReadFailure failure; !CopyFileReplacing(path, m_manualBackupPath, &failure))
-        {
-            // Something other than a file put in its place since the look above is refused as such.
-            if (failure.NotRegular())
-            {
-                Show(failure.text);
-            }
-            else
-            {
-                ShowFailure(kCopyToBackup, path);
-            }
-            copied = false;
+            ReleaseOpen(false);
+            return false;
         }
     }
-    // Without a fresh copy there is nothing safe to read: an older backup of the same file
-    // would show stale data as if it were the file.
-    if (!copied)
-    {
-        m_openLock.Release();
-        std::error_code ignored;
-        std::filesystem::remove(m_manualBackupPath.parent_path(), ignored); // only when empty
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::permissions(m_manualBackupPath, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, error);
 
     m_open = std::make_unique<SOpenRead>();
     m_open->path = path;
@@ -416,11 +394,32 @@ bool CDocumentFiles::BeginOpen(const std::filesystem::path& path)
     // backup is being reopened: then it is the backup that the user asked for, whatever the
     // user's file holds now (the backup of a JSON file is JSON too).
     m_open->source = m_open->json && !reopening ? path : m_manualBackupPath;
-    m_open->bytes = std::filesystem::file_size(m_open->source, error);
+    std::error_code error;
+    m_open->bytes = std::filesystem::file_size(reopening ? m_manualBackupPath : path, error);
     if (error)
     {
         m_open->bytes = 0;
     }
+    return true;
+}
+
+bool CDocumentFiles::CopyToBackup(SOpenRead& read)
+{
+    if (read.reopening)
+    {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(m_manualBackupPath.parent_path(), error);
+    Tarvex::Util::SFileReadFailure failure;
+    if (!CopyFileReplacing(read.path, m_manualBackupPath, &failure))
+    {
+        // Something other than a file put in its place since it was looked at is refused as such.
+        read.copyFailure = failure.NotRegular() ? failure.text : FileFailureText(kCopyToBackup, read.path);
+        return false;
+    }
+    std::filesystem::permissions(m_manualBackupPath, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, error);
     return true;
 }
 
@@ -431,6 +430,11 @@ void CDocumentFiles::ReleaseOpen(bool removeBackups)
         // The document goes away: so does the copy that was made of the file.
         RemoveBackups(m_manualBackupPath, m_autoBackupPath);
     }
+    else
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_manualBackupPath.parent_path(), ignored); // only when empty
+    }
     m_openLock.Release();
 }
 
@@ -438,7 +442,7 @@ void CDocumentFiles::AbandonOpen()
 {
     if (const std::unique_ptr<SOpenRead> read = std::move(m_open))
     {
-        ReleaseOpen(!read->reopening);
+        ReleaseOpen(!read->reopening && read->copyFailure.empty());
     }
 }
 
@@ -447,6 +451,14 @@ bool CDocumentFiles::FinishOpen()
     const std::unique_ptr<SOpenRead> read = std::move(m_open);
     if (!read)
     {
+        return false;
+    }
+    if (!read->copyFailure.empty())
+    {
+        // Without a fresh copy there is nothing safe to read: an older backup of the same file
+        // would show stale data as if it were the file.
+        Show(read->copyFailure);
+        ReleaseOpen(false);
         return false;
     }
     const bool result = ConvertAfterReading(*read);

@@ -136,14 +136,14 @@ public:
     // Opening in steps, so that a big file can be read on another thread: BeginOpen and
     // FinishOpen on the windows' thread, ReadOpened in between on any thread, while nothing
     // else uses this document.
-    // The steps before reading: the file refused, its lock taken, the backup copy made. False
+    // The steps before reading: the file refused, its lock taken, the backup paths set. False
     // when the file cannot be opened: then the message has been shown and nothing is kept.
     bool BeginOpen(const std::filesystem::path& path);
     // The size of the file that the read will read (BeginOpen's copy, or the JSON file).
     std::uint64_t BytesToRead() const;
-    // Reads the model from what BeginOpen made ready; asks nothing, shows nothing and touches
-    // nothing outside this object's model. `watch` (may be null) follows the reader and can
-    // stop it.
+    // Copies the file to its manual backup and reads the model from the copy (a JSON file from
+    // itself); asks nothing, shows nothing and touches nothing outside this object's model and
+    // backup. `watch` (may be null) follows the reader and can stop it.
     void ReadOpened(Tarvex::FileIO::SReadWatch* watch = nullptr);
     // Whether an open has begun and is not finished yet.
     bool OpenInProgress() const { return m_open != nullptr; }
@@ -225,6 +225,7 @@ private:
     void Show(const std::string& text);
     void ShowFailure(const std::string& text, const std::filesystem::path& file);
     struct SOpenRead;
+    bool CopyToBackup(SOpenRead& read);
     bool ConvertAfterReading(SOpenRead& read);
     void ReleaseOpen(bool removeBackups);
     void SetTitle(const std::string& title);
