@@ -22,7 +22,8 @@ COpenQueue::COpenQueue(std::function<wxDocument*(CGroundelDoc*, const std::strin
                        std::function<void(const std::string&)> status)
     : m_adopt(std::move(adopt)), m_status(std::move(status)), m_ticker(this)
 {
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); }, m_ticker.GetId());
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); }, m_ticker.GetId());
     Bind(wxEVT_THREAD, [this](wxThreadEvent&) { OnReadEnded(); });
 }
 
@@ -43,7 +44,8 @@ void COpenQueue::Add(const std::string& path)
 bool COpenQueue::Holds(const std::string& path) const
 {
     return (m_doc && SameFile(m_current, path)) ||
-           std::any_of(m_waiting.begin(), m_waiting.end(), [&](const std::string& file) { return SameFile(file, path); });
+           std::any_of(m_waiting.begin(), m_waiting.end(),
+                       [&](const std::string& file) { return SameFile(file, path); });
 }
 
 int COpenQueue::Count() const

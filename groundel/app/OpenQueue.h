@@ -39,8 +39,6 @@ public:
     // The read stops, nothing of it is kept (no backup copy, no lock), and the waiting files
     // are dropped. The status bar is not touched.
     void Cancel();
-    // How far the current read has come, 0 to 100 (0 when none).
-    int Percent() const { return m_read ? m_read->Percent() : 0; }
 
 private:
     void StartNext();

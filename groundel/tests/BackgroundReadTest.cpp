@@ -1,9 +1,9 @@
 // A model file read on a worker thread: the reader's position reaches the whole file in both
 // forms, the steps after the read give the same model and messages as an open in one go, and a
 // read that fails or is stopped leaves nothing behind (no copy, no hold on the file).
+#include "groundel/app/core/BackgroundRead.h"
 #include "GroundelTestSupport.h"
 #include "TestPaths.h"
-#include "groundel/app/core/BackgroundRead.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "pellar/core/fileio/JSONDataFile.h"
@@ -30,7 +30,8 @@ namespace
 class BackgroundReadTest : public ::testing::Test
 {
 protected:
-    BackgroundReadTest() : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()), prompts(script)
+    BackgroundReadTest()
+        : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()), prompts(script)
     {
         backups = scratch / "backups";
         fs::create_directories(backups);

@@ -110,8 +110,9 @@ TEST(BigModelOpenWindow, TheWindowAnswersWhileTheModelIsReadAndTheDocumentComesA
     PumpEvents({}, 200);
     CGroundelDoc* doc = OpenDocumentOf(model);
     ASSERT_NE(doc, nullptr);
-    std::cout << model.filename().string() << " (" << fs::file_size(model) / 1e6 << " MB): opened in " << opening
-              << " s (the call took " << call << " s); longest wait of the window " << timer.Longest() << " s\n";
+    std::cout << model.filename().string() << " (" << fs::file_size(model) / 1e6 << " MB): opened in "
+              << opening << " s (the call took " << call << " s); longest wait of the window "
+              << timer.Longest() << " s\n";
     EXPECT_GT(ticksWhileReading, 3) << "the timer fired while the model was read";
     EXPECT_TRUE(prompts.MessageTexts().empty());
     EXPECT_FALSE(wxGetApp().IsOpening(model.string()));
@@ -146,8 +147,8 @@ TEST(BigModelOpenFailWindow, AReadThatFailsOrIsDroppedLeavesNothingOpen)
     EXPECT_TRUE(wxGetApp().IsOpening(foreign.string()));
     PumpEvents([&] { return !wxGetApp().IsOpening(foreign.string()); }, 60000);
     PumpEvents({}, 200);
-    EXPECT_EQ(prompts.MessageTexts(),
-              std::vector<std::string>{Groundel::FileFailureText(Groundel::DocumentTexts::kNotRecognised, foreign)});
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{Groundel::FileFailureText(
+                                          Groundel::DocumentTexts::kNotRecognised, foreign)});
     EXPECT_EQ(wxGetApp().DocManager()->GetDocumentsVector().size(), documents) << "no tab for it";
     EXPECT_FALSE(Groundel::COpenFileLock::IsLocked(backups, foreign)) << "no hold on it";
     EXPECT_EQ(GroundelGuiTest::FilesBelow(backups), backupFiles) << "no copy of it";
@@ -159,7 +160,8 @@ TEST(BigModelOpenFailWindow, AReadThatFailsOrIsDroppedLeavesNothingOpen)
     fs::copy_file(model, second);
     int adopted = 0;
     {
-        COpenQueue queue([&](CGroundelDoc*, const std::string&) -> wxDocument* { return ++adopted, nullptr; }, {});
+        COpenQueue queue([&](CGroundelDoc*, const std::string&) -> wxDocument* { return ++adopted, nullptr; },
+                         {});
         queue.Add(model.string());
         queue.Add(second.string());
         EXPECT_EQ(queue.Count(), 2);
