@@ -34,7 +34,7 @@ void CBackgroundRead::Start(CDocumentFiles& files, std::function<void()> ended)
         {
             try
             {
-                files.ReadOpened(&m_watch);
+                files.ReadOpened(&m_progress);
             }
             catch (...)
             {
@@ -58,9 +58,12 @@ int CBackgroundRead::Percent() const
     {
         return 0;
     }
-    // The whole file read is not the end yet: the last models of the file are still being made.
-    const std::uint64_t position = std::min(m_watch.position.load(std::memory_order_relaxed), m_bytes);
-    return std::min(99, static_cast<int>(position * 100 / m_bytes));
+    const std::uint64_t steps = static_cast<std::uint64_t>(std::clamp(m_progress.stepsDone.load(), 0, 2));
+    const std::uint64_t position =
+        std::min(m_progress.reader.position.load(std::memory_order_relaxed), m_bytes);
+    const std::uint64_t done = steps * m_bytes + (steps == 2 ? position : 0);
+    // The whole file read is not the end yet: the model's last parts are still being made.
+    return std::min(99, static_cast<int>(done * 100 / (3 * m_bytes)));
 }
 
 void CBackgroundRead::Join()

@@ -1,6 +1,7 @@
 #include "groundel/app/core/DocumentFiles.h"
 
 #include "groundel/app/core/Availability.h"
+#include "groundel/app/core/BackgroundRead.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/Conversions.h"
 #include "groundel/app/core/FileCopy.h"
@@ -178,10 +179,18 @@ std::uint64_t CDocumentFiles::BytesToRead() const
     return m_open ? m_open->bytes : 0;
 }
 
-void CDocumentFiles::ReadOpened(Tarvex::FileIO::SReadWatch* watch)
+void CDocumentFiles::ReadOpened(SOpenProgress* progress)
 {
     SOpenRead& read = *m_open;
-    if (!CopyToBackup(read))
+    auto stepDone = [progress](int step)
+    {
+        if (progress)
+        {
+            progress->stepsDone.store(step);
+        }
+        return !progress || !progress->reader.stop.load();
+    };
+    if (!CopyToBackup(read) || !stepDone(1))
     {
         return;
     }
@@ -194,7 +203,11 @@ void CDocumentFiles::ReadOpened(Tarvex::FileIO::SReadWatch* watch)
     {
         return;
     }
-    memory->Watch(watch);
+    if (!stepDone(2))
+    {
+        return;
+    }
+    memory->Watch(progress ? &progress->reader : nullptr);
     if (!read.json && memory->GetLength() < 9)
     {
         return;

@@ -23,11 +23,6 @@
 #include <string>
 #include <vector>
 
-namespace Tarvex::FileIO
-{
-struct SReadWatch;
-}
-
 namespace Groundel
 {
 
@@ -112,6 +107,9 @@ std::string FileFailureText(const std::string& text, const std::filesystem::path
 std::string RenamedViewTitle(const std::string& label, const std::string& oldName, const std::string& newName,
                              bool modified);
 
+// How far a read has come (BackgroundRead.h).
+struct SOpenProgress;
+
 class CDocumentFiles
 {
 public:
@@ -143,8 +141,8 @@ public:
     std::uint64_t BytesToRead() const;
     // Copies the file to its manual backup and reads the model from the copy (a JSON file from
     // itself); asks nothing, shows nothing and touches nothing outside this object's model and
-    // backup. `watch` (may be null) follows the reader and can stop it.
-    void ReadOpened(Tarvex::FileIO::SReadWatch* watch = nullptr);
+    // backup. `progress` (may be null) follows the read and can stop it.
+    void ReadOpened(SOpenProgress* progress = nullptr);
     // Whether an open has begun and is not finished yet.
     bool OpenInProgress() const { return m_open != nullptr; }
     // The read's messages, the conversions of old files, the titles. False when the file could
