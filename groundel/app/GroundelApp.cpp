@@ -9,6 +9,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/MainFrame.h"
+#include "groundel/app/OpenQueue.h"
 #include "groundel/app/ProblemTypeView.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/plan/ViewGMCurveLineChart.h"
@@ -19,6 +20,7 @@
 #include "groundel/app/core/FrameLayout.h"
 #include "groundel/app/core/IconColours.h"
 #include "groundel/app/core/AppCommands.h"
+#include "groundel/app/core/BackgroundRead.h"
 #include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/CommandLine.h"
 #include "groundel/app/core/DBusActivation.h"
@@ -234,6 +236,25 @@ bool CGroundelApp::OnInit()
     Groundel::HighColourIcons() = Groundel::IsHighColourDepth(wxDisplayDepth());
     m_mainFrame = new CMainFrame(m_docManager);
     SetTopWindow(m_mainFrame);
+    m_opens = std::make_unique<COpenQueue>(
+        [this](CGroundelDoc* doc, const std::string& path) { return AdoptReadDocument(doc, path); },
+        [this](const std::string& text)
+        {
+            if (m_mainFrame)
+            {
+                m_mainFrame->SetStatusText(text.empty() ? wxString("Ready") : wxString::FromUTF8(text));
+            }
+        });
+    // A file still being read when the window goes is dropped with it: nothing of it is kept.
+    m_mainFrame->Bind(wxEVT_DESTROY,
+                      [this](wxWindowDestroyEvent& event)
+                      {
+                          if (event.GetEventObject() == m_mainFrame && m_opens)
+                          {
+                              m_opens->Cancel();
+                          }
+                          event.Skip();
+                      });
     // A session that ends, or a user who stops the program, ends it without a question: the
     // handler notes the signal and this thread looks for the note.
     Groundel::CTerminationSignals::Install();
@@ -251,7 +272,8 @@ bool CGroundelApp::OnInit()
         return false;
     }
 
-    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && OpenDocumentFile(info.fileName))
+    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen &&
+        (OpenDocumentFile(info.fileName) || IsOpening(info.fileName)))
     {
         return true;
     }
@@ -355,6 +377,8 @@ int CGroundelApp::OnExit()
     {
         m_terminationTimer->Stop();
     }
+    // A read still going on is dropped before the documents go.
+    m_opens.reset();
     // Windows still waiting for deletion talk to the document manager as they go.
     Groundel::Automation::CAutomationService::Stop();
     const int baseCode = wxApp::OnExit();
@@ -378,7 +402,40 @@ int CGroundelApp::OnExit()
 
 int CGroundelApp::OpenDocumentCount() const
 {
-    return m_docManager ? static_cast<int>(m_docManager->GetDocumentsVector().size()) : 0;
+    // A file being read counts as open: one document per program holds for it too.
+    return (m_docManager ? static_cast<int>(m_docManager->GetDocumentsVector().size()) : 0) + OpeningCount();
+}
+
+bool CGroundelApp::IsOpening(const std::string& path) const
+{
+    return m_opens && m_opens->Holds(path);
+}
+
+int CGroundelApp::OpeningCount() const
+{
+    return m_opens ? m_opens->Count() : 0;
+}
+
+wxDocument* CGroundelApp::AdoptReadDocument(CGroundelDoc* doc, const std::string& path)
+{
+    const wxString name = wxString::FromUTF8(path);
+    // On failure the template has deleted the document, whose files let go of the open.
+    if (!m_template->InitDocument(doc, name, wxDOC_SILENT))
+    {
+        return nullptr;
+    }
+    doc->SetDocumentName(m_template->GetDocumentName());
+    if (!doc->OnOpenDocument(name))
+    {
+        doc->Modify(false);
+        doc->DeleteAllViews();
+        return nullptr;
+    }
+    doc->Activate();
+    m_strLastFilePath = path;
+    AddRecentFile(path);
+    doc->UpdateMainWindowTitle();
+    return doc;
 }
 
 void CGroundelApp::StartSecondCopy(const std::string& dataFile)
@@ -395,6 +452,12 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisP
     if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
     {
         Tarvex::TvWin::MessageBox(refusal);
+        return nullptr;
+    }
+    // A file being read is on its way: a second copy of it is refused, as one open elsewhere.
+    if (IsOpening(path))
+    {
+        Tarvex::TvWin::MessageBox(Groundel::AlreadyOpenText(path));
         return nullptr;
     }
     // A file this program has open comes to the front, whichever way it is opened again (a
@@ -424,6 +487,14 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisP
         OpenDocumentCount() > 0)
     {
         StartSecondCopy(path);
+        return nullptr;
+    }
+    // A big file is read on a worker: the window goes on meanwhile. Reverting reads here, at
+    // once, as its steps expect.
+    if (!inThisProgram && m_opens && !m_bAutomation && Groundel::ReadsInBackground(path))
+    {
+        m_strLastFilePath = path;
+        m_opens->Add(path);
         return nullptr;
     }
     wxDocument* doc = m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);

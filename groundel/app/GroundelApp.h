@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class COpenQueue;
+class CGroundelDoc;
 class wxDocManager;
 class wxDocTemplate;
 class wxTimer;
@@ -49,8 +51,14 @@ public:
 
     // Opens the file here, or in a second copy of the program when the user keeps one
     // document per program and one is open (never for `inThisProgram`: reverting to a backup
-    // must read it here). The document, or null.
+    // must read it here). The document, or null. A big file is read on a worker thread while
+    // the window goes on (not for `inThisProgram`): then null, and the document comes when
+    // the read is done.
     wxDocument* OpenDocumentFile(const std::string& path, bool inThisProgram = false);
+    // Whether `path` is being read on the worker, or waits to be.
+    bool IsOpening(const std::string& path) const;
+    // How many files are being read on the worker or wait to be.
+    int OpeningCount() const;
     // An automation client's own document of the file: always a new one, in this program,
     // whatever the window has open; its backups live under `backupRoot`. Null when the file
     // cannot be opened.
@@ -81,6 +89,10 @@ public:
 
 private:
     int OpenDocumentCount() const;
+    // A document read on the worker becomes the program's, as the document manager makes one:
+    // the template's document with its view, then the rest of the open. Null when that failed.
+    wxDocument* AdoptReadDocument(CGroundelDoc* doc, const std::string& path);
+    std::unique_ptr<COpenQueue> m_opens;
     // The recent files and the user's units, as the program leaves them.
     void SaveSessionState();
     // Ends the program when a termination signal was noted (see CTerminationSignals).

@@ -218,7 +218,11 @@ bool CGroundelDoc::OnNewDocument()
 bool CGroundelDoc::OnOpenDocument(const wxString& path)
 {
     m_shownName = GetUserReadableName().utf8_string();
-    if (!m_files.OnOpenDocument(std::filesystem::path(path.utf8_string())))
+    // A big file was read before the document was handed over: only the steps after the
+    // read are left.
+    const bool opened = m_files.OpenInProgress() ? m_files.FinishOpen()
+                                                 : m_files.OnOpenDocument(std::filesystem::path(path.utf8_string()));
+    if (!opened)
     {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "groundel/app/core/DocumentFiles.h"
 
 #include "groundel/app/core/Availability.h"
+#include "groundel/app/core/BackgroundRead.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/Conversions.h"
 #include "groundel/app/core/FileCopy.h"
@@ -83,8 +84,6 @@ CDocumentFiles::CDocumentFiles(IDocumentHost& host, std::filesystem::path backup
 {
 }
 
-CDocumentFiles::~CDocumentFiles() = default;
-
 std::string OpenRefusal(const std::filesystem::path& path)
 {
     const Tarvex::Util::SFileReadFailure check = Tarvex::Util::CheckRegularFile(path);
@@ -149,26 +148,75 @@ bool CDocumentFiles::OnNewDocument(const std::string& title, const Tarvex::Data:
     return true;
 }
 
-bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json)
+// What the read of an opened file leaves for the steps after it.
+struct CDocumentFiles::SOpenRead
 {
-    // Binary: the copy in the backup folder; JSON: the user's file itself, except when the
-    // backup is being reopened: then it is the backup that the user asked for, whatever the
-    // user's file holds now (the backup of a JSON file is JSON too).
+    std::filesystem::path path; // the user's file
+    bool json = false;
+    bool reopening = false; // the backup is being reopened: it is read as it is, and kept
+    std::filesystem::path source; // what is read: the backup copy, or the JSON file itself
+    std::uint64_t bytes = 0;
+
+    enum EOutcome
+    {
+        NotRead,       // nothing to read (or too short for a header): refused without a word
+        NotRecognised, // no header of ours
+        Read,          // the header and the modules read (the modules perhaps with errors)
+    };
+    EOutcome outcome = NotRead;
+    Tarvex::CProgTitles titles;
+    bool modulesRead = false;
+    std::vector<std::string> messages;
+    SLegacyReadState legacy;
+    std::string copyFailure; // why the copy to the backup folder could not be made
+};
+
+CDocumentFiles::~CDocumentFiles()
+{
+    // A document dropped in the middle of its open keeps nothing of it.
+    AbandonOpen();
+}
+
+std::uint64_t CDocumentFiles::BytesToRead() const
+{
+    return m_open ? m_open->bytes : 0;
+}
+
+void CDocumentFiles::ReadOpened(SOpenProgress* progress)
+{
+    SOpenRead& read = *m_open;
+    auto stepDone = [progress](int step)
+    {
+        if (progress)
+        {
+            progress->stepsDone.store(step);
+        }
+        return !progress || !progress->reader.stop.load();
+    };
+    if (!CopyToBackup(read) || !stepDone(1))
+    {
+        return;
+    }
     std::unique_ptr<Tarvex::FileIO::CFile> memory;
     try
     {
-        memory = Tarvex::FileIO::CFile::Load(json && !ReopeningBackup() ? path : m_manualBackupPath);
+        memory = Tarvex::FileIO::CFile::Load(read.source);
     }
     catch (const std::exception&)
     {
-        return false;
+        return;
     }
-    if (!json && memory->GetLength() < 9)
+    if (!stepDone(2))
     {
-        return false;
+        return;
+    }
+    memory->Watch(progress ? &progress->reader : nullptr);
+    if (!read.json && memory->GetLength() < 9)
+    {
+        return;
     }
     std::unique_ptr<Tarvex::FileIO::CDataFile> file;
-    if (json)
+    if (read.json)
     {
         file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(memory.get(), nullptr);
     }
@@ -176,24 +224,23 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
     {
         file = std::make_unique<Tarvex::FileIO::CDataFile>(memory.get());
     }
-    file->SetRealFilePath(path);
+    file->SetRealFilePath(read.path);
 
-    Tarvex::CProgTitles titles;
     bool headerRead = false;
     try
     {
         // A JSON document without the header array is refused silently, as a short binary
         // file is; one whose header array is damaged, or that is no JSON, is not recognised.
-        if (json)
+        if (read.json)
         {
             file->ParseJson();
             if (!file->SelectCurrentArray(kJsonHeaderArray))
             {
-                return false;
+                return;
             }
             file->FinishCurrentArray();
         }
-        headerRead = Tarvex::ReadTarvexHeader(*file, titles);
+        headerRead = Tarvex::ReadTarvexHeader(*file, read.titles);
     }
     catch (const std::exception&)
     {
@@ -202,16 +249,39 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
     if (!headerRead)
     {
         // An empty JSON file holds no header array either.
-        if (!json || memory->GetLength() > 0)
+        read.outcome = !read.json || memory->GetLength() > 0 ? SOpenRead::NotRecognised : SOpenRead::NotRead;
+        return;
+    }
+    read.outcome = SOpenRead::Read;
+    const ModelFile::SModel model{m_data, m_history, m_units};
+    try
+    {
+        read.modulesRead = ModelFile::ReadModules(
+            *file, model, read.messages, MakeLegacyModuleReader(m_data, m_legacyPolylines, read.legacy, read.messages));
+    }
+    catch (const std::exception& error)
+    {
+        // Nothing may leave a reader on another thread; what could not be read is said as any
+        // failed read is.
+        read.messages.push_back(kReadErrorPrefix + std::string(error.what()));
+        read.modulesRead = false;
+    }
+}
+
+bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
+{
+    const std::filesystem::path& path = read.path;
+    if (read.outcome != SOpenRead::Read)
+    {
+        if (read.outcome == SOpenRead::NotRecognised)
         {
             ShowFailure(kNotRecognised, path);
         }
         return false;
     }
-
     const Tarvex::CVersion running = WithoutRevision(Tarvex::CProgTitles().ProgramVersion());
-    const Tarvex::CVersion written = WithoutRevision(titles.ProgramVersion());
-    const Tarvex::CVersion fileVersion = titles.FileVersion();
+    const Tarvex::CVersion written = WithoutRevision(read.titles.ProgramVersion());
+    const Tarvex::CVersion fileVersion = read.titles.FileVersion();
     if (written < running && RunMode() != 1)
     {
         Show(fmt::sprintf(kPreviousVersion, written.Version(3)));
@@ -223,12 +293,7 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
         m_saveAsOtherName = true;
     }
 
-    std::vector<std::string> messages;
-    SLegacyReadState legacy;
-    const ModelFile::SModel model{m_data, m_history, m_units};
-    bool result = ModelFile::ReadModules(*file, model, messages,
-                                         MakeLegacyModuleReader(m_data, m_legacyPolylines, legacy, messages));
-    for (const std::string& message : messages)
+    for (const std::string& message : read.messages)
     {
         // A module that cannot be read says which file it is in; notes about old or newer
         // modules name what they skip.
@@ -241,10 +306,11 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
             Show(message);
         }
     }
-    if (!result)
+    if (!read.modulesRead)
     {
         return false;
     }
+    SLegacyReadState& legacy = read.legacy;
     ConvertLegacyResults(legacy);
 
     // After the loop: what old files need before the model is used.
@@ -291,7 +357,7 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
             DeleteResultsAndCloseViews();
         }
     }
-    if (!json)
+    if (!read.json)
     {
         if (ConvertLegacyData(m_data, m_legacyPolylines) && RunMode() != 1)
         {
@@ -309,10 +375,20 @@ bool CDocumentFiles::ReadOpenedFile(const std::filesystem::path& path, bool json
 
 bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
 {
-    const bool json = LowerExtension(path) == "json";
+    if (!BeginOpen(path))
+    {
+        return false;
+    }
+    ReadOpened();
+    return FinishOpen();
+}
+
+bool CDocumentFiles::BeginOpen(const std::filesystem::path& path)
+{
+    const bool reopening = ReopeningBackup();
     // Refused before anything is made for it (lock, backup folder, copy): a pipe would hold
     // the program, a device would never end. Reopening the backup reads no user's file.
-    if (!ReopeningBackup())
+    if (!reopening)
     {
         if (const std::string refusal = OpenRefusal(path); !refusal.empty())
         {
@@ -330,57 +406,100 @@ bool CDocumentFiles::OnOpenDocument(const std::filesystem::path& path)
         return false;
     }
     SetBackupPaths(path, false);
-
-    bool copied = true;
-    if (!ReopeningBackup())
+    if (!reopening)
     {
         std::error_code error;
-        std::filesystem::create_directories(m_manualBackupPath.parent_path(), error);
         if (!std::filesystem::exists(path, error))
         {
             ShowFailure(kFileNotFound, path);
-            copied = false;
-        }
-        else if (Tarvex::Util::SFileReadFailure failure; !CopyFileReplacing(path, m_manualBackupPath, &failure))
-        {
-            // Something other than a file put in its place since the look above is refused as such.
-            if (failure.NotRegular())
-            {
-                Show(failure.text);
-            }
-            else
-            {
-                ShowFailure(kCopyToBackup, path);
-            }
-            copied = false;
+            ReleaseOpen(false);
+            return false;
         }
     }
-    // Without a fresh copy there is nothing safe to read: an older backup of the same file
-    // would show stale data as if it were the file.
-    if (!copied)
+
+    m_open = std::make_unique<SOpenRead>();
+    m_open->path = path;
+    m_open->json = LowerExtension(path) == "json";
+    m_open->reopening = reopening;
+    // Binary: the copy in the backup folder; JSON: the user's file itself, except when the
+    // backup is being reopened: then it is the backup that the user asked for, whatever the
+    // user's file holds now (the backup of a JSON file is JSON too).
+    m_open->source = m_open->json && !reopening ? path : m_manualBackupPath;
+    std::error_code error;
+    m_open->bytes = std::filesystem::file_size(reopening ? m_manualBackupPath : path, error);
+    if (error)
     {
-        m_openLock.Release();
-        std::error_code ignored;
-        std::filesystem::remove(m_manualBackupPath.parent_path(), ignored); // only when empty
-        return false;
+        m_open->bytes = 0;
+    }
+    return true;
+}
+
+bool CDocumentFiles::CopyToBackup(SOpenRead& read)
+{
+    if (read.reopening)
+    {
+        return true;
     }
     std::error_code error;
+    std::filesystem::create_directories(m_manualBackupPath.parent_path(), error);
+    Tarvex::Util::SFileReadFailure failure;
+    if (!CopyFileReplacing(read.path, m_manualBackupPath, &failure))
+    {
+        // Something other than a file put in its place since it was looked at is refused as such.
+        read.copyFailure = failure.NotRegular() ? failure.text : FileFailureText(kCopyToBackup, read.path);
+        return false;
+    }
     std::filesystem::permissions(m_manualBackupPath, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add, error);
+    return true;
+}
 
-    const bool result = ReadOpenedFile(path, json);
-    if (!result && !ReopeningBackup())
+void CDocumentFiles::ReleaseOpen(bool removeBackups)
+{
+    if (removeBackups)
     {
         // The document goes away: so does the copy that was made of the file.
         RemoveBackups(m_manualBackupPath, m_autoBackupPath);
     }
+    else
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_manualBackupPath.parent_path(), ignored); // only when empty
+    }
+    m_openLock.Release();
+}
+
+void CDocumentFiles::AbandonOpen()
+{
+    if (const std::unique_ptr<SOpenRead> read = std::move(m_open))
+    {
+        ReleaseOpen(!read->reopening && read->copyFailure.empty());
+    }
+}
+
+bool CDocumentFiles::FinishOpen()
+{
+    const std::unique_ptr<SOpenRead> read = std::move(m_open);
+    if (!read)
+    {
+        return false;
+    }
+    if (!read->copyFailure.empty())
+    {
+        // Without a fresh copy there is nothing safe to read: an older backup of the same file
+        // would show stale data as if it were the file.
+        Show(read->copyFailure);
+        ReleaseOpen(false);
+        return false;
+    }
+    const bool result = ConvertAfterReading(*read);
     if (!result)
     {
-        m_openLock.Release();
+        ReleaseOpen(!read->reopening);
     }
-    m_data.GetTitles().SetFileLocation(path);
-    m_currentFilePath = path;
-    SetTitle(path.filename().string());
+    m_data.GetTitles().SetFileLocation(read->path);
+    m_currentFilePath = read->path;
+    SetTitle(read->path.filename().string());
     m_host.UpdateAllViews(154);
     return result;
 }

@@ -16,7 +16,9 @@
 #include "tvutil/units/Unit.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +107,9 @@ std::string FileFailureText(const std::string& text, const std::filesystem::path
 std::string RenamedViewTitle(const std::string& label, const std::string& oldName, const std::string& newName,
                              bool modified);
 
+// How far a read has come (BackgroundRead.h).
+struct SOpenProgress;
+
 class CDocumentFiles
 {
 public:
@@ -124,7 +129,27 @@ public:
     // ---- file commands
     // `title` is the document's default title ("Untitled1"...); `defaultUnits` the program's.
     bool OnNewDocument(const std::string& title, const Tarvex::Data::CUnit& defaultUnits);
+    // BeginOpen, ReadOpened and FinishOpen in a row.
     bool OnOpenDocument(const std::filesystem::path& path);
+    // Opening in steps, so that a big file can be read on another thread: BeginOpen and
+    // FinishOpen on the windows' thread, ReadOpened in between on any thread, while nothing
+    // else uses this document.
+    // The steps before reading: the file refused, its lock taken, the backup paths set. False
+    // when the file cannot be opened: then the message has been shown and nothing is kept.
+    bool BeginOpen(const std::filesystem::path& path);
+    // The size of the file that the read will read (BeginOpen's copy, or the JSON file).
+    std::uint64_t BytesToRead() const;
+    // Copies the file to its manual backup and reads the model from the copy (a JSON file from
+    // itself); asks nothing, shows nothing and touches nothing outside this object's model and
+    // backup. `progress` (may be null) follows the read and can stop it.
+    void ReadOpened(SOpenProgress* progress = nullptr);
+    // Whether an open has begun and is not finished yet.
+    bool OpenInProgress() const { return m_open != nullptr; }
+    // The read's messages, the conversions of old files, the titles. False when the file could
+    // not be read: then nothing of the open is kept (its backup copy, its lock).
+    bool FinishOpen();
+    // An open that will not be finished (it was cancelled): lets go of what BeginOpen took.
+    void AbandonOpen();
     bool OnSaveDocument(const std::filesystem::path& path);
     // The Save As command after its dialog gave `chosen`.
     bool SaveAsChosen(const std::filesystem::path& chosen);
@@ -197,7 +222,10 @@ private:
     void RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic);
     void Show(const std::string& text);
     void ShowFailure(const std::string& text, const std::filesystem::path& file);
-    bool ReadOpenedFile(const std::filesystem::path& path, bool json);
+    struct SOpenRead;
+    bool CopyToBackup(SOpenRead& read);
+    bool ConvertAfterReading(SOpenRead& read);
+    void ReleaseOpen(bool removeBackups);
     void SetTitle(const std::string& title);
 
     IDocumentHost& m_host;
@@ -211,6 +239,7 @@ private:
     bool m_keepBackups = false;
     std::optional<Tarvex::Data::CGraphicSettings> m_savedGraphicSettings;
     COpenFileLock m_openLock; // the user's file this document edits, while it has one
+    std::unique_ptr<SOpenRead> m_open; // an open between BeginOpen and FinishOpen
 };
 
 } // namespace Groundel

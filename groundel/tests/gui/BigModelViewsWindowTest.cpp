@@ -24,36 +24,9 @@
 
 namespace
 {
+using GroundelGuiTest::CGapTimer;
 using GroundelGuiTest::PumpEvents;
 using Clock = std::chrono::steady_clock;
-
-// Ticks every 10 ms and keeps the longest time between two ticks: how long the window's
-// thread was held.
-class CGapTimer : public wxTimer
-{
-public:
-    CGapTimer() { Start(10); }
-    void Notify() override
-    {
-        const auto now = Clock::now();
-        if (m_ticks > 0)
-            m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
-        m_last = now;
-        ++m_ticks;
-    }
-    void Reset()
-    {
-        m_ticks = 0;
-        m_longest = 0.0;
-    }
-    int Ticks() const { return m_ticks; }
-    double Longest() const { return m_longest; }
-
-private:
-    Clock::time_point m_last;
-    int m_ticks = 0;
-    double m_longest = 0.0;
-};
 
 template <class View>
 View* OpenedView(CGroundelDoc& doc)

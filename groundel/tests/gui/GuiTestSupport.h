@@ -60,6 +60,34 @@ inline void PumpEvents(const std::function<bool()>& done, int milliseconds)
     }
 }
 
+// Ticks every 10 ms and keeps the longest time between two ticks: how long the window's
+// thread was held.
+class CGapTimer : public wxTimer
+{
+public:
+    CGapTimer() { Start(10); }
+    void Notify() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_ticks > 0)
+            m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+        ++m_ticks;
+    }
+    void Reset()
+    {
+        m_ticks = 0;
+        m_longest = 0.0;
+    }
+    int Ticks() const { return m_ticks; }
+    double Longest() const { return m_longest; }
+
+private:
+    std::chrono::steady_clock::time_point m_last;
+    int m_ticks = 0;
+    double m_longest = 0.0;
+};
+
 inline int FilesBelow(const std::filesystem::path& folder)
 {
     int files = 0;
@@ -143,6 +171,8 @@ public:
         if (m_started)
         {
             m_app->MainFrame()->SetSize(1100, 720);
+            // A big model is read on a worker: its document comes when the read is done.
+            PumpEvents([this] { return m_app->OpeningCount() == 0; }, 300000);
             PumpEvents({}, 800);
         }
     }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -603,10 +605,56 @@ private:
 
 } // namespace
 
-JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size)
+namespace
+{
+// The parser's way through the bytes, told to a watch every 64 KiB; a watch that says stop
+// makes the bytes end there.
+class CWatchedBytes
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CWatchedBytes(const std::uint8_t* at, const std::uint8_t* begin, SReadWatch* watch)
+        : m_at(at), m_begin(begin), m_watch(watch)
+    {
+    }
+    reference operator*() const { return *reinterpret_cast<const char*>(m_at); }
+    CWatchedBytes& operator++()
+    {
+        ++m_at;
+        if (((m_at - m_begin) & 0xFFFF) == 0)
+            m_watch->position.store(static_cast<std::uint64_t>(m_at - m_begin), std::memory_order_relaxed);
+        return *this;
+    }
+    bool operator==(const CWatchedBytes& other) const
+    {
+        return m_at == other.m_at || (other.m_watch && other.m_watch->stop.load(std::memory_order_relaxed));
+    }
+    bool operator!=(const CWatchedBytes& other) const { return !(*this == other); }
+
+private:
+    const std::uint8_t* m_at;
+    const std::uint8_t* m_begin;
+    SReadWatch* m_watch;
+};
+} // namespace
+
+JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch)
 {
     CDocumentBuilder builder;
-    JsonValue::sax_parse(data, data + size, &builder);
+    if (watch)
+    {
+        JsonValue::sax_parse(CWatchedBytes(data, data, watch), CWatchedBytes(data + size, data, watch), &builder);
+        watch->position.store(size, std::memory_order_relaxed);
+    }
+    else
+    {
+        JsonValue::sax_parse(data, data + size, &builder);
+    }
     return builder.Take();
 }
 
@@ -616,7 +664,8 @@ void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
     auto doc = std::make_unique<JsonValue>();
     try
     {
-        *doc = ParseJsonDocument(data, size);
+        // The parse of the file's own bytes is what a watch of the file follows.
+        *doc = ParseJsonDocument(data, size, m_file && data == m_file->Data().data() ? m_file->Watcher() : nullptr);
     }
     catch (const nlohmann::json::exception& e)
     {

@@ -59,17 +59,33 @@ std::vector<std::uint8_t> CFile::Detach()
     return bytes;
 }
 
+void CFile::Moved()
+{
+    if (m_watch->stop.load(std::memory_order_relaxed))
+        m_position = m_bytes.size();
+    m_watch->position.store(m_position, std::memory_order_relaxed);
+}
+
 void CFile::Seek(std::uint64_t position)
 {
     m_position = position < m_bytes.size() ? position : m_bytes.size();
+    if (m_watch)
+        Moved();
 }
 
 std::size_t CFile::Read(void* buffer, std::size_t size)
 {
+    if (m_watch && m_watch->stop.load(std::memory_order_relaxed))
+    {
+        Moved();
+        return 0;
+    }
     std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, Remaining()));
     if (n > 0)
         std::memcpy(buffer, m_bytes.data() + m_position, n);
     m_position += n;
+    if (m_watch)
+        Moved();
     return n;
 }
 

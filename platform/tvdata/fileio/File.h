@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,16 @@ namespace detail
 {
 class DataFileState;
 }
+
+// How far a reader on another thread has come through a file, and how it is stopped: the
+// file mirrors its position here after every read and seek. Once `stop` is set, the file reads
+// as if it ended where the reader is, so the reader meets the end of its input at once and
+// ends by the paths it has for a file cut short.
+struct SReadWatch
+{
+    std::atomic<std::uint64_t> position{0};
+    std::atomic<bool> stop{false};
+};
 
 // The byte stream under a data file: an in-memory file that is read from a buffer or written
 // into one. Disk files are loaded whole (`Load`) and written only through `SaveAs`, which
@@ -40,6 +51,10 @@ public:
     std::vector<std::uint8_t> Detach();
     std::uint64_t GetLength() const { return m_bytes.size(); }
     std::uint64_t GetPosition() const { return m_position; }
+    // Reports the reading of this file to `watch` from now on (null: to nobody); the watch
+    // outlives the reading.
+    void Watch(SReadWatch* watch) { m_watch = watch; }
+    SReadWatch* Watcher() const { return m_watch; }
     // Seeks to an absolute position; a position past the end is clamped to the end.
     void Seek(std::uint64_t position);
     void SeekToBegin() { m_position = 0; }
@@ -59,6 +74,8 @@ private:
 
     std::vector<std::uint8_t> m_bytes;
     std::uint64_t m_position = 0;
+    SReadWatch* m_watch = nullptr;
+    void Moved();
     // The data file that reads or writes this file, so that a skip on the file alone
     // (`_ReadToEnd`) knows where its records and modules end.
     std::weak_ptr<detail::DataFileState> m_state;
