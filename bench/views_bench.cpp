@@ -19,6 +19,7 @@
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
 #include "vistane/core/view/GridArrays.h"
+#include "vistane/core/view/GridScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +141,32 @@ void BM_GridContours(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(floats / 3);
 }
 
+Vistane::SGridSceneKey SceneKey(bool fill)
+{
+    Vistane::SGridSceneKey key;
+    key.grid = 1;
+    key.stage = Site().NumStages(false, false);
+    key.type = 5;
+    key.undeflected = true;
+    key.contoured = true;
+    key.fill = fill;
+    key.scale = {0.002, 0.002, 0.002};
+    const auto& in = GridInput();
+    key.lo = in.levels.front();
+    key.hi = in.levels.back();
+    key.interval = in.interval;
+    return key;
+}
+
+// What the window's thread does once per change before a worker makes the arrays: copying the
+// nodes, points and displacements.
+void BM_GridSceneCopy(benchmark::State& state)
+{
+    const auto key = SceneKey(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Vistane::GridSceneInput(Site().GetDisplacementGrid(1), key).nodes.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_PlanTraceCellByCell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -147,3 +174,4 @@ BENCHMARK(BM_PlanContourCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlanContourBuild)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GridOutlines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GridContours)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GridSceneCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
