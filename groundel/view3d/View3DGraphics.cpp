@@ -257,8 +257,12 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
     {
         return;
     }
-    // Any news of the document may have changed what the grids' arrays were made from.
-    MarkDataChanged();
+    // Any news of the document may have changed what the grids' arrays and the kept ranges
+    // were made from, but another stage shown changes nothing of the model.
+    if (hint != 156)
+    {
+        MarkDataChanged();
+    }
     CFrameStages* frame = StageFrame();
     if (RefreshesStageBar(hint) && frame && frame->StageBar()->Combo())
     {

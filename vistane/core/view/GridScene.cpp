@@ -18,21 +18,37 @@ SGridSceneInput GridSceneInput(const Tarvex::Data::CDisplacementGrid& grid, cons
     SGridSceneInput in;
     in.key = key;
     in.shape = {grid.NumI(), grid.NumJ()};
-    in.nodes = GridNodes(grid);
-    if (key.contoured || key.deflected)
-    {
-        const std::size_t count = in.nodes.size();
-        in.points.reserve(count);
-        in.displacements.reserve(count);
-        grid.ForEachResult(key.stage,
-                           [&](const Tarvex::Data::GeoDispResult& r)
-                           {
-                               if (in.points.size() >= count)
-                                   return;
-                               in.points.push_back(r.GetPoint());
-                               in.displacements.push_back(r.GetDisplacement());
-                           });
-    }
+    // The fields GetLocation reads, and nothing of the results.
+    auto geometry = std::make_shared<Tarvex::Data::CDisplacementGrid>();
+    geometry->SetStart(grid.GetStart());
+    geometry->SetEnd(grid.GetEnd());
+    geometry->SetIntervalsAlongLine(grid.GetIntervalsAlongLine());
+    geometry->SetIntervalsAlongExtrusion(grid.GetIntervalsAlongExtrusion());
+    geometry->SetExtrusionDistance(grid.GetExtrusionDistance());
+    geometry->SetExtrusionDirection(grid.GetExtrusionDirection());
+    in.geometry = std::move(geometry);
+    if ((!key.contoured && !key.deflected) || key.type < 1 || key.type > 5)
+        return in;
+    const std::size_t count = static_cast<std::size_t>(in.shape.a) * static_cast<std::size_t>(in.shape.c);
+    if (key.contoured)
+        in.values.reserve(count);
+    if (key.deflected)
+        in.moved.reserve(count);
+    std::size_t k = 0;
+    grid.ForEachResult(key.stage,
+                       [&](const Tarvex::Data::GeoDispResult& r)
+                       {
+                           if (k++ >= count)
+                               return;
+                           const SDisplayedResult shown = DisplayedResult(r, key.type, key.deflectionScale);
+                           if (key.contoured)
+                               in.values.push_back(shown.value);
+                           if (key.deflected)
+                               in.moved.push_back(Vec3<double>(r.GetPoint().x * key.scale[0],
+                                                               r.GetPoint().y * key.scale[1],
+                                                               r.GetPoint().z * key.scale[2]) +
+                                                  (key.contoured ? Vec3<double>() : shown.deflection));
+                       });
     return in;
 }
 
@@ -44,39 +60,21 @@ Vec3<double> Scale(const Vec3<double>& p, const std::array<double, 3>& s)
     return {p.x * s[0], p.y * s[1], p.z * s[2]};
 }
 
-// The node as the deflected drawing places it, and its shown value: every node of a grid sits
-// at the origin with no value when the result type shows nothing.
-struct SMoved
+// `values` per node: what the copy holds, 0 past it.
+template <class T> std::vector<T> PerNode(const std::vector<T>& values, std::size_t count)
 {
-    std::vector<Vec3<double>> at;
-    std::vector<double> value;
-};
-
-SMoved Moved(const SGridSceneInput& in)
-{
-    const SGridSceneKey& k = in.key;
-    SMoved out;
-    out.at.assign(in.nodes.size(), Vec3<double>());
-    out.value.assign(in.nodes.size(), 0.0);
-    if (k.type < 1 || k.type > 5)
-        return out;
-    const std::size_t n = std::min(in.points.size(), in.nodes.size());
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const SDisplayedResult shown = DisplayedResult(in.displacements[i], k.type, k.deflectionScale);
-        out.at[i] = Scale(in.points[i], k.scale) + (k.contoured ? Vec3<double>() : shown.deflection);
-        out.value[i] = shown.value;
-    }
+    std::vector<T> out(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), count)));
+    out.resize(count, T());
     return out;
 }
 
 // The deflected cells whose four nodes may be drawn: their sides, and their faces as two
 // triangles each with the cell's normal (R, P, Q) at every vertex.
-void MeshArrays(const SGridSceneInput& in, const std::vector<char>& drawable, const SMoved& moved, bool faces,
+void MeshArrays(const SGridSceneInput& in, const std::vector<char>& drawable, const std::vector<Vec3<double>>& moved, bool faces,
                 SGridArray& lines, SGridArray& triangles, unsigned threads, const std::atomic<bool>* cancel)
 {
     const int a = in.shape.a, c = in.shape.c;
-    if (a < 2 || c < 2 || moved.at.size() < static_cast<std::size_t>(a) * static_cast<std::size_t>(c))
+    if (a < 2 || c < 2 || moved.size() < static_cast<std::size_t>(a) * static_cast<std::size_t>(c))
         return;
     const auto node = [c](int j, int m) { return static_cast<std::size_t>(j) * c + m; };
     const int parts = (a - 1 + kGridRowsPerPart - 1) / kGridRowsPerPart;
@@ -95,8 +93,7 @@ void MeshArrays(const SGridSceneInput& in, const std::vector<char>& drawable, co
                             const std::size_t k[4] = {node(j, m), node(j + 1, m), node(j + 1, m + 1), node(j, m + 1)};
                             if (!drawable[k[0]] || !drawable[k[1]] || !drawable[k[2]] || !drawable[k[3]])
                                 continue;
-                            const Vec3<double> loop[4] = {moved.at[k[0]], moved.at[k[1]], moved.at[k[2]],
-                                                          moved.at[k[3]]};
+                            const Vec3<double> loop[4] = {moved[k[0]], moved[k[1]], moved[k[2]], moved[k[3]]};
                             for (int s = 0; s < 4; ++s)
                             {
                                 PutVertex(l.xyz, loop[s]);
@@ -144,7 +141,10 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
     const SGridSceneKey& k = in.key;
     SGridScene scene;
     scene.key = k;
-    const std::size_t count = in.nodes.size();
+    const std::vector<Vec3<double>> found =
+        in.nodes.empty() && in.geometry ? GridNodes(*in.geometry) : std::vector<Vec3<double>>();
+    const std::vector<Vec3<double>>& nodes = in.nodes.empty() ? found : in.nodes;
+    const std::size_t count = nodes.size();
 
     std::vector<char> drawable(count, 1);
     if (in.drawable)
@@ -157,7 +157,7 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
                             return;
                         const std::size_t end = std::min(count, static_cast<std::size_t>(part + 1) * 16384);
                         for (std::size_t i = static_cast<std::size_t>(part) * 16384; i < end; ++i)
-                            drawable[i] = in.drawable(in.nodes[i]) ? 1 : 0;
+                            drawable[i] = in.drawable(nodes[i]) ? 1 : 0;
                     });
     }
     if (cancelled())
@@ -168,7 +168,7 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
     {
         std::vector<Vec3<double>> scaled(count);
         for (std::size_t i = 0; i < count; ++i)
-            scaled[i] = Scale(in.nodes[i], k.scale);
+            scaled[i] = Scale(nodes[i], k.scale);
         SGridArray outline;
         outline.part = EGridPart::Outline;
         outline.xyz = CellOutlineSegments(scaled, in.shape, threads, cancel);
@@ -188,13 +188,12 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
         return std::nullopt;
     tell(25);
 
-    const SMoved moved = k.contoured || k.deflected ? Moved(in) : SMoved();
     if (k.contoured)
     {
         SGridContourInput contour;
         contour.shape = in.shape;
-        contour.nodes = in.nodes;
-        contour.values = moved.value;
+        contour.nodes = nodes;
+        contour.values = PerNode(in.values, count);
         contour.valid = drawable;
         contour.levels = in.levels;
         contour.interval = in.interval;
@@ -226,9 +225,10 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
         faces.primitive = 3;
         marks.part = EGridPart::MeshNodes;
         marks.primitive = 1;
+        const std::vector<Vec3<double>> moved = PerNode(in.moved, count);
         MeshArrays(in, drawable, moved, k.filledPolygons, lines, faces, threads, cancel);
         if (k.nodes)
-            for (const auto& p : moved.at)
+            for (const auto& p : moved)
                 PutVertex(marks.xyz, p);
         scene.arrays.push_back(std::move(lines));
         scene.arrays.push_back(std::move(faces));

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,23 +74,30 @@ struct SGridScene
     std::vector<SGridArray> arrays; // in drawing order
 };
 
-// A copy of what the arrays are made from, independent of the model.
+// A copy of what the arrays are made from, independent of the model. The window's thread
+// copies little: the grid's geometry without its results (the worker finds the nodes), and per
+// result only what the key draws of it.
 struct SGridSceneInput
 {
     SGridSceneKey key;
     SGridShape shape;
-    std::vector<Vec3<double>> nodes;         // as stored, node (j, m) at j * c + m
-    std::vector<Vec3<double>> points;        // per result, in the same order: its point
-    std::vector<Vec3<double>> displacements; // per result: its displacement
-    std::vector<double> levels;              // the contour levels, when contoured
+    // The nodes as stored, node (j, m) at j * c + m; when empty, those of `geometry`.
+    std::vector<Vec3<double>> nodes;
+    std::shared_ptr<const Tarvex::Data::CDisplacementGrid> geometry;
+    // Per result, in node order (a node past the results shows 0 at the origin, as the
+    // deflected drawing always placed it): the shown value (contoured), and where the
+    // deflected drawing puts it, scaled (deflected).
+    std::vector<double> values;
+    std::vector<Vec3<double>> moved;
+    std::vector<double> levels; // the contour levels, when contoured
     double interval = 0.0;
     // Whether a node may be drawn (outside the excavations of the stage); every node when empty.
     // It runs on the worker, so it must read nothing that the window's thread changes.
     std::function<bool(const Vec3<double>&)> drawable;
 };
 
-// Copies what the arrays of `grid` need at `key.stage`: its nodes always, its results when the
-// key shows contours or the deflected mesh.
+// Copies what the arrays of `grid` need at `key.stage`: its geometry always, what its results
+// show when the key shows contours or the deflected mesh.
 SGridSceneInput GridSceneInput(const Tarvex::Data::CDisplacementGrid& grid, const SGridSceneKey& key);
 
 // Makes the arrays, in `threads` parts at once (0: one per core). Nothing when `cancel` is set

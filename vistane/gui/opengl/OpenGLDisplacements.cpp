@@ -134,6 +134,22 @@ bool COpenGLView::MinMaxResults(int type, int pointType, int stage, double& min,
     return found.found;
 }
 
+void COpenGLView::DefaultContouring(int type, const std::map<int, bool>& shown, double& lo, double& hi,
+                                    double& interval)
+{
+    if (!m_defaultContouring || m_defaultContouring->dataChange != m_dataChange || m_defaultContouring->type != type ||
+        m_defaultContouring->shown != shown)
+    {
+        SDefaultContouring found{m_dataChange, type, shown, 0.0, 0.0, 0.0};
+        // The view's own numbering of result types: the model's defaults count another one.
+        Vistane::DefaultViewContouring(*m_model, shown, type, found.lo, found.hi, found.interval);
+        m_defaultContouring = std::move(found);
+    }
+    lo = m_defaultContouring->lo;
+    hi = m_defaultContouring->hi;
+    interval = m_defaultContouring->interval;
+}
+
 void COpenGLView::SetDeformationScale()
 {
     double min = 0.0;
@@ -426,8 +442,7 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
         std::map<int, bool> shown;
         for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
             shown[k] = IsDisplacementGridToBeDrawn(k);
-        // The view's own numbering of result types: the model's defaults count another one.
-        Vistane::DefaultViewContouring(*m_model, shown, type, dlo, dhi, dinterval);
+        DefaultContouring(type, shown, dlo, dhi, dinterval);
         if (!m_settings->GetEditContouringValues())
         {
             lo = dlo, hi = dhi, interval = dinterval;
@@ -468,7 +483,9 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             input.drawable = PointLocationRule();
             if (!input.drawable)
                 input.drawable = [this](const Vec3<double>& p) { return IsPointLocationValid(p); };
-            if (MakesGridsElsewhere() && !m_printing && input.nodes.size() >= kGridNodesElsewhere)
+            const std::size_t count =
+                static_cast<std::size_t>(input.shape.a) * static_cast<std::size_t>(input.shape.c);
+            if (MakesGridsElsewhere() && !m_printing && count >= kGridNodesElsewhere)
             {
                 m_gridsWanted.push_back(std::move(input));
                 continue;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -444,4 +445,15 @@ private:
         double min = 0.0, max = 0.0;
     };
     std::vector<SMinMax> m_minMaxKept;
+    // The model's default contouring of the shown grids (every result of every stage), kept
+    // until the model, the result type or the grids shown change.
+    struct SDefaultContouring
+    {
+        std::uint64_t dataChange = 0;
+        int type = 0;
+        std::map<int, bool> shown;
+        double lo = 0.0, hi = 0.0, interval = 0.0;
+    };
+    std::optional<SDefaultContouring> m_defaultContouring;
+    void DefaultContouring(int type, const std::map<int, bool>& shown, double& lo, double& hi, double& interval);
 };
