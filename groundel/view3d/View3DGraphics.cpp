@@ -551,6 +551,28 @@ void C3DGraphics::KeepFrameImage()
     glReadPixels(0, 0, m_clientWidth, m_clientHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_lastFrame.data());
 }
 
+wxImage C3DGraphics::LastFramePicture() const
+{
+    wxImage image;
+    if (m_lastFrame.empty())
+    {
+        return image;
+    }
+    image.Create(m_lastFrameWidth, m_lastFrameHeight, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < m_lastFrameHeight; ++y)
+    {
+        for (int x = 0; x < m_lastFrameWidth; ++x)
+        {
+            // OpenGL's rows run from the bottom.
+            const unsigned char* in =
+                m_lastFrame.data() + (static_cast<std::size_t>(m_lastFrameHeight - 1 - y) * m_lastFrameWidth + x) * 4;
+            std::copy_n(in, 3, out + (static_cast<std::size_t>(y) * m_lastFrameWidth + x) * 3);
+        }
+    }
+    return image;
+}
+
 void C3DGraphics::ShowLastFrame()
 {
     if (m_lastFrame.empty() || !MakeCurrent())

@@ -77,6 +77,8 @@ public:
     double AxisScale() const { return m_axisScale[0]; }
     // The picture of the window as the last frame left it.
     wxImage Snapshot(int width, int height) { return RenderToImage(width, height); }
+    // The last frame drawn in the window itself, as it was read back.
+    wxImage LastFramePicture() const;
 
     // ---- big grids: their arrays are made on workers from copies, and drawn once they arrive
     bool MakesGridsElsewhere() const override { return true; }
