@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 namespace
 {
@@ -71,6 +72,27 @@ int GridSide()
     return side ? std::max(2, std::atoi(side)) : 230;
 }
 
+// The large site with a grid of side x side points, saved, opened in the program and
+// analysed; nothing when any of that fails.
+std::unique_ptr<GroundelGuiTest::CProgramSession> OpenAnalysedSite(int side, const std::string& name)
+{
+    const std::filesystem::path model =
+        std::filesystem::temp_directory_path() / ("groundel-" + name + "-" + std::to_string(::getpid()) + ".gnd");
+    {
+        Groundel::Examples::SExample site = Groundel::Examples::LargeSite(side, 150);
+        std::vector<std::string> messages;
+        if (!Groundel::ModelFile::Save(model, site.Model(), messages))
+            return nullptr;
+    }
+    auto program = std::make_unique<GroundelGuiTest::CProgramSession>(name, model.string());
+    std::filesystem::remove(model);
+    CGroundelDoc* doc = program->Started() ? program->Doc() : nullptr;
+    if (!doc)
+        return nullptr;
+    doc->SolveSynchronously();
+    return doc->Data().ResultsExist(-1) ? std::move(program) : nullptr;
+}
+
 wxImage Saved(const wxImage& image, const std::string& name)
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
@@ -98,20 +120,10 @@ TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
 {
     const int side = GridSide();
     ASSERT_GE(static_cast<std::size_t>(side) * side, AreaPlot::kContourPointsInBackground);
-    const std::filesystem::path model =
-        std::filesystem::temp_directory_path() / ("groundel-big-" + std::to_string(::getpid()) + ".gnd");
-    {
-        Groundel::Examples::SExample site = Groundel::Examples::LargeSite(side, 150);
-        std::vector<std::string> messages;
-        ASSERT_TRUE(Groundel::ModelFile::Save(model, site.Model(), messages));
-    }
-    GroundelGuiTest::CProgramSession program("bigviews", model.string());
-    std::filesystem::remove(model);
-    ASSERT_TRUE(program.Started());
-    CGroundelDoc* doc = program.Frame()->ActiveDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
-    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    const auto session = OpenAnalysedSite(side, "bigviews");
+    ASSERT_NE(session, nullptr);
+    GroundelGuiTest::CProgramSession& program = *session;
+    CGroundelDoc* doc = program.Doc();
     const int stage = doc->Data().NumStages(false, false);
     CGapTimer timer;
 
@@ -180,30 +192,21 @@ TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
               << " s; longest wait of the window: plan " << planLongest << " s, 3D " << viewLongest << " s\n";
 }
 
-// The 3D view alone, on filled settlement contours: the grid's arrays are made on a worker when
-// the view opens and again when it shows another stage; meanwhile the window answers (a timer
-// keeps firing), the status line tells the progress and the view draws the rest of the model;
-// the grid appears once its arrays are in. The longest waits of the window are printed for
-// measuring by hand (GROUNDEL_VIEWS_SIDE=1000 for a million points).
-TEST(BigModelViewsWindow, The3DViewDrawsItsGridOnceAWorkerHasMadeIt)
+// The 3D view alone (a suite of its own: one program per process), on filled settlement
+// contours: the grid's arrays are made on a worker when the view opens and again when it shows
+// another stage; meanwhile the window answers (a timer keeps firing), the status line tells the
+// progress and the view draws the rest of the model; the grid appears once its arrays are in.
+// The longest waits of the window are printed for measuring by hand (GROUNDEL_VIEWS_SIDE=1000
+// for a million points).
+TEST(BigGrid3DWindow, DrawsItsGridOnceAWorkerHasMadeIt)
 {
     // Big enough that the build is seen under way.
     const int side = std::max(GridSide(), 400);
     ASSERT_GE(static_cast<std::size_t>(side) * side, C3DGraphics::kGridNodesElsewhere);
-    const std::filesystem::path model =
-        std::filesystem::temp_directory_path() / ("groundel-big3d-" + std::to_string(::getpid()) + ".gnd");
-    {
-        Groundel::Examples::SExample site = Groundel::Examples::LargeSite(side, 150);
-        std::vector<std::string> messages;
-        ASSERT_TRUE(Groundel::ModelFile::Save(model, site.Model(), messages));
-    }
-    GroundelGuiTest::CProgramSession program("big3d", model.string());
-    std::filesystem::remove(model);
-    ASSERT_TRUE(program.Started());
-    CGroundelDoc* doc = program.Frame()->ActiveDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
-    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    const auto session = OpenAnalysedSite(side, "big3d");
+    ASSERT_NE(session, nullptr);
+    GroundelGuiTest::CProgramSession& program = *session;
+    CGroundelDoc* doc = program.Doc();
     auto& settings = doc->Data().GetGraphicSettings();
     settings.SetResultType(5);
     settings.SetContourStyle(1);

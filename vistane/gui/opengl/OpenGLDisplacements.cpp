@@ -362,12 +362,16 @@ Vistane::SGridSceneKey COpenGLView::GridSceneKey(int g, double lo, double hi, do
     Vistane::SGridSceneKey key;
     key.dataChange = m_dataChange;
     key.grid = g;
-    key.stage = stage;
-    key.type = type;
     key.undeflected = undeflected;
     key.deflected = deflected && m_model->GetDisplacementGrid(g).ResultsExist(stage) && m_model->ResultsExist(stage);
     key.nodes = nodes;
     key.contoured = contoured;
+    // The outlines alone are the same at every stage and for every result.
+    if (key.contoured || key.deflected)
+    {
+        key.stage = stage;
+        key.type = type;
+    }
     if (contoured)
     {
         key.fill = m_settings->GetContourStyle() == 1;
