@@ -11,9 +11,13 @@
 // - BM_PlanContourBuild/<fill>/<threads>: the tracing of that copy on a worker, with one
 //   thread and with one per core (0); it is kept until the model, stage, result or settings
 //   change.
-// 3D view, the arrays its display lists take in one call per colour:
+// 3D view, the arrays its display lists take run by run:
 // - BM_GridOutlines/<threads>: every cell's outline.
 // - BM_GridContours/<fill>/<threads>: line or filled contours of the settlement, ten levels.
+// - BM_GridSceneCopy/<contoured>: what the window's thread still does once per change: copying
+//   the grid's geometry and, for contours, the value each result shows.
+// - BM_GridSceneBuild/<fill>/<threads>: all the arrays of the grid (outlines and contours)
+//   made from that copy, as the worker makes them.
 #include "examples/ExampleModels.h"
 #include "groundel/plan/core/PlanContourBuild.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
@@ -158,13 +162,28 @@ Vistane::SGridSceneKey SceneKey(bool fill)
     return key;
 }
 
-// What the window's thread does once per change before a worker makes the arrays: copying the
-// nodes, points and displacements.
 void BM_GridSceneCopy(benchmark::State& state)
 {
-    const auto key = SceneKey(false);
+    auto key = SceneKey(false);
+    key.contoured = state.range(0) != 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Vistane::GridSceneInput(Site().GetDisplacementGrid(1), key).nodes.size());
+        benchmark::DoNotOptimize(Vistane::GridSceneInput(Site().GetDisplacementGrid(1), key).values.size());
+}
+
+void BM_GridSceneBuild(benchmark::State& state)
+{
+    Vistane::SGridSceneInput in = Vistane::GridSceneInput(Site().GetDisplacementGrid(1), SceneKey(state.range(0) != 0));
+    in.levels = GridInput().levels;
+    in.interval = GridInput().interval;
+    std::size_t vertices = 0;
+    for (auto _ : state)
+    {
+        vertices = 0;
+        const std::optional<Vistane::SGridScene> scene = Vistane::BuildGridScene(in, static_cast<unsigned>(state.range(1)));
+        for (const auto& array : scene->arrays)
+            vertices += array.Vertices();
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
 }
 
 } // namespace
@@ -174,4 +193,5 @@ BENCHMARK(BM_PlanContourCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlanContourBuild)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GridOutlines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GridContours)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GridSceneCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridSceneCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridSceneBuild)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(2);
