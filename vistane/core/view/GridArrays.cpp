@@ -24,14 +24,19 @@ std::vector<float> CellOutlineSegments(const std::vector<Vec3<double>>& nodes, S
     if (a < 2 || c < 2 || nodes.size() < static_cast<std::size_t>(a) * static_cast<std::size_t>(c))
         return out;
     const std::size_t perRow = static_cast<std::size_t>(c - 1) * 8 * 3;
-    out.resize(perRow * static_cast<std::size_t>(a - 1));
     const auto node = [&](int j, int m) { return nodes[static_cast<std::size_t>(j) * c + m]; };
     const int parts = (a - 1 + kGridRowsPerPart - 1) / kGridRowsPerPart;
-    ForEachPart(parts, threads,
-                [&](int part)
+    // The array grows a wave of parts at a time: a cancel is seen between waves, not only after
+    // the whole array has been cleared in one go.
+    constexpr int kPartsPerWave = 64;
+    for (int wave = 0; wave < parts && !cancelled(); wave += kPartsPerWave)
+    {
+        const int waveEnd = std::min(parts, wave + kPartsPerWave);
+        out.resize(perRow * static_cast<std::size_t>(std::min(a - 1, waveEnd * kGridRowsPerPart)));
+        ForEachPart(waveEnd - wave, threads,
+                [&](int index)
                 {
-                    if (cancelled())
-                        return;
+                    const int part = wave + index;
                     const int end = std::min(a - 1, (part + 1) * kGridRowsPerPart);
                     for (int j = part * kGridRowsPerPart; j < end; ++j)
                     {
@@ -50,6 +55,7 @@ std::vector<float> CellOutlineSegments(const std::vector<Vec3<double>>& nodes, S
                         }
                     }
                 });
+    }
     if (cancelled())
         return {};
     return out;
@@ -141,6 +147,8 @@ bool ContourArrays(const SGridContourInput& in, std::vector<SLevelArrays>& out, 
         out[l].vertices.reserve(total);
         for (auto& p : partial)
         {
+            if (cancelled())
+                return false;
             out[l].vertices.insert(out[l].vertices.end(), p[l].begin(), p[l].end());
             std::vector<float>().swap(p[l]);
         }

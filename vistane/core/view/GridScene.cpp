@@ -109,7 +109,7 @@ void MeshArrays(const SGridSceneInput& in, const std::vector<char>& drawable, co
                             }
                         }
                 });
-    for (int p = 0; p < parts; ++p)
+    for (int p = 0; p < parts && !(cancel && cancel->load(std::memory_order_relaxed)); ++p)
     {
         auto& l = partLines[static_cast<std::size_t>(p)];
         auto& f = partFaces[static_cast<std::size_t>(p)];
