@@ -172,14 +172,16 @@ void BM_GridSceneCopy(benchmark::State& state)
 
 void BM_GridSceneBuild(benchmark::State& state)
 {
-    Vistane::SGridSceneInput in = Vistane::GridSceneInput(Site().GetDisplacementGrid(1), SceneKey(state.range(0) != 0));
+    Vistane::SGridSceneInput in =
+        Vistane::GridSceneInput(Site().GetDisplacementGrid(1), SceneKey(state.range(0) != 0));
     in.levels = GridInput().levels;
     in.interval = GridInput().interval;
     std::size_t vertices = 0;
     for (auto _ : state)
     {
         vertices = 0;
-        const std::optional<Vistane::SGridScene> scene = Vistane::BuildGridScene(in, static_cast<unsigned>(state.range(1)));
+        const std::optional<Vistane::SGridScene> scene =
+            Vistane::BuildGridScene(in, static_cast<unsigned>(state.range(1)));
         for (const auto& array : scene->arrays)
             vertices += array.Vertices();
     }

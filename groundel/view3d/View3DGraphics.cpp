@@ -525,7 +525,8 @@ void C3DGraphics::ShowGridStatus()
     {
         m_gridBuilds->statusBefore = bar->GetStatusText(0);
     }
-    const std::string text = built >= 0 ? GridBuildStatus(grid, built, -1) : GridBuildStatus(uploading, 100, uploaded);
+    const std::string text =
+        built >= 0 ? GridBuildStatus(grid, built, -1) : GridBuildStatus(uploading, 100, uploaded);
     bar->SetStatusText(wxString::FromUTF8(text), 0);
 }
 
@@ -566,7 +567,8 @@ wxImage C3DGraphics::LastFramePicture() const
         {
             // OpenGL's rows run from the bottom.
             const unsigned char* in =
-                m_lastFrame.data() + (static_cast<std::size_t>(m_lastFrameHeight - 1 - y) * m_lastFrameWidth + x) * 4;
+                m_lastFrame.data() +
+                (static_cast<std::size_t>(m_lastFrameHeight - 1 - y) * m_lastFrameWidth + x) * 4;
             std::copy_n(in, 3, out + (static_cast<std::size_t>(y) * m_lastFrameWidth + x) * 3);
         }
     }

@@ -76,8 +76,8 @@ int GridSide()
 // analysed; nothing when any of that fails.
 std::unique_ptr<GroundelGuiTest::CProgramSession> OpenAnalysedSite(int side, const std::string& name)
 {
-    const std::filesystem::path model =
-        std::filesystem::temp_directory_path() / ("groundel-" + name + "-" + std::to_string(::getpid()) + ".gnd");
+    const std::filesystem::path model = std::filesystem::temp_directory_path() /
+                                        ("groundel-" + name + "-" + std::to_string(::getpid()) + ".gnd");
     {
         Groundel::Examples::SExample site = Groundel::Examples::LargeSite(side, 150);
         std::vector<std::string> messages;
@@ -98,7 +98,8 @@ wxImage Saved(const wxImage& image, const std::string& name)
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     std::filesystem::create_directories(GROUNDEL_SCREENSHOT_DIR);
-    EXPECT_TRUE(image.SaveFile((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name).string(), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(
+        image.SaveFile((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name).string(), wxBITMAP_TYPE_PNG));
     return image;
 }
 

@@ -37,7 +37,8 @@ std::function<bool(const Vec3<double>&)> OutsideExcavationsRule(const GroundelDa
 
 std::string GridBuildStatus(int grid, int built, int uploaded)
 {
-    const int percent = uploaded < 0 ? std::clamp(built, 0, 100) * 9 / 10 : 90 + std::clamp(uploaded, 0, 100) / 10;
+    const int percent =
+        uploaded < 0 ? std::clamp(built, 0, 100) * 9 / 10 : 90 + std::clamp(uploaded, 0, 100) / 10;
     return fmt::sprintf("Building 3D grid %i: %i%%", grid, percent);
 }
 

@@ -237,9 +237,11 @@ TEST(GridScene, ACancelledBuildGivesNothing)
     const Tarvex::Data::CDisplacementGrid grid = Trough();
     std::atomic<bool> cancel{true};
     std::vector<int> heard;
-    EXPECT_FALSE(BuildGridScene(GridSceneInput(grid, Key(1, 1)), 1, &cancel, [&](int p) { heard.push_back(p); }));
+    EXPECT_FALSE(
+        BuildGridScene(GridSceneInput(grid, Key(1, 1)), 1, &cancel, [&](int p) { heard.push_back(p); }));
     cancel = false;
-    ASSERT_TRUE(BuildGridScene(GridSceneInput(grid, Key(1, 1)), 1, &cancel, [&](int p) { heard.push_back(p); }));
+    ASSERT_TRUE(
+        BuildGridScene(GridSceneInput(grid, Key(1, 1)), 1, &cancel, [&](int p) { heard.push_back(p); }));
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), 100);
     EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
@@ -249,7 +251,8 @@ TEST(GridScene, RunsEndOnWholePrimitives)
 {
     using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
     EXPECT_EQ(VertexRuns(10, 2, 4), (Runs{{0, 4}, {4, 4}, {8, 2}}));
-    EXPECT_EQ(VertexRuns(12, 3, 4), (Runs{{0, 3}, {3, 3}, {6, 3}, {9, 3}})) << "a run never splits a triangle";
+    EXPECT_EQ(VertexRuns(12, 3, 4), (Runs{{0, 3}, {3, 3}, {6, 3}, {9, 3}}))
+        << "a run never splits a triangle";
     EXPECT_EQ(VertexRuns(7, 3, 100), (Runs{{0, 6}})) << "a partial triangle is not drawn";
     EXPECT_EQ(VertexRuns(5, 3, 2), (Runs{{0, 3}})) << "a run holds one primitive at least";
     EXPECT_TRUE(VertexRuns(0, 1, 4).empty());

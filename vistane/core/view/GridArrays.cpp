@@ -15,8 +15,8 @@ void PutVertex(std::vector<float>& out, const Vec3<double>& p)
     out.push_back(static_cast<float>(p.z));
 }
 
-std::vector<float> CellOutlineSegments(const std::vector<Vec3<double>>& nodes, SGridShape shape, unsigned threads,
-                                       const std::atomic<bool>* cancel)
+std::vector<float> CellOutlineSegments(const std::vector<Vec3<double>>& nodes, SGridShape shape,
+                                       unsigned threads, const std::atomic<bool>* cancel)
 {
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const int a = shape.a, c = shape.c;
@@ -34,27 +34,27 @@ std::vector<float> CellOutlineSegments(const std::vector<Vec3<double>>& nodes, S
         const int waveEnd = std::min(parts, wave + kPartsPerWave);
         out.resize(perRow * static_cast<std::size_t>(std::min(a - 1, waveEnd * kGridRowsPerPart)));
         ForEachPart(waveEnd - wave, threads,
-                [&](int index)
-                {
-                    const int part = wave + index;
-                    const int end = std::min(a - 1, (part + 1) * kGridRowsPerPart);
-                    for (int j = part * kGridRowsPerPart; j < end; ++j)
+                    [&](int index)
                     {
-                        float* o = out.data() + perRow * static_cast<std::size_t>(j);
-                        for (int m = 0; m + 1 < c; ++m)
+                        const int part = wave + index;
+                        const int end = std::min(a - 1, (part + 1) * kGridRowsPerPart);
+                        for (int j = part * kGridRowsPerPart; j < end; ++j)
                         {
-                            const Vec3<double> loop[4] = {node(j, m), node(j + 1, m), node(j + 1, m + 1),
-                                                          node(j, m + 1)};
-                            for (int s = 0; s < 4; ++s)
-                                for (const Vec3<double>& p : {loop[s], loop[(s + 1) % 4]})
-                                {
-                                    *o++ = static_cast<float>(p.x);
-                                    *o++ = static_cast<float>(p.y);
-                                    *o++ = static_cast<float>(p.z);
-                                }
+                            float* o = out.data() + perRow * static_cast<std::size_t>(j);
+                            for (int m = 0; m + 1 < c; ++m)
+                            {
+                                const Vec3<double> loop[4] = {node(j, m), node(j + 1, m), node(j + 1, m + 1),
+                                                              node(j, m + 1)};
+                                for (int s = 0; s < 4; ++s)
+                                    for (const Vec3<double>& p : {loop[s], loop[(s + 1) % 4]})
+                                    {
+                                        *o++ = static_cast<float>(p.x);
+                                        *o++ = static_cast<float>(p.y);
+                                        *o++ = static_cast<float>(p.z);
+                                    }
+                            }
                         }
-                    }
-                });
+                    });
     }
     if (cancelled())
         return {};

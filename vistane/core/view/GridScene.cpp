@@ -63,52 +63,56 @@ Vec3<double> Scale(const Vec3<double>& p, const std::array<double, 3>& s)
 // `values` per node: what the copy holds, 0 past it.
 template <class T> std::vector<T> PerNode(const std::vector<T>& values, std::size_t count)
 {
-    std::vector<T> out(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), count)));
+    std::vector<T> out(values.begin(),
+                       values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), count)));
     out.resize(count, T());
     return out;
 }
 
 // The deflected cells whose four nodes may be drawn: their sides, and their faces as two
 // triangles each with the cell's normal (R, P, Q) at every vertex.
-void MeshArrays(const SGridSceneInput& in, const std::vector<char>& drawable, const std::vector<Vec3<double>>& moved, bool faces,
-                SGridArray& lines, SGridArray& triangles, unsigned threads, const std::atomic<bool>* cancel)
+void MeshArrays(const SGridSceneInput& in, const std::vector<char>& drawable,
+                const std::vector<Vec3<double>>& moved, bool faces, SGridArray& lines, SGridArray& triangles,
+                unsigned threads, const std::atomic<bool>* cancel)
 {
     const int a = in.shape.a, c = in.shape.c;
     if (a < 2 || c < 2 || moved.size() < static_cast<std::size_t>(a) * static_cast<std::size_t>(c))
         return;
     const auto node = [c](int j, int m) { return static_cast<std::size_t>(j) * c + m; };
     const int parts = (a - 1 + kGridRowsPerPart - 1) / kGridRowsPerPart;
-    std::vector<SGridArray> partLines(static_cast<std::size_t>(parts)), partFaces(static_cast<std::size_t>(parts));
-    ForEachPart(parts, threads,
-                [&](int part)
+    std::vector<SGridArray> partLines(static_cast<std::size_t>(parts)),
+        partFaces(static_cast<std::size_t>(parts));
+    ForEachPart(
+        parts, threads,
+        [&](int part)
+        {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                return;
+            SGridArray& l = partLines[static_cast<std::size_t>(part)];
+            SGridArray& f = partFaces[static_cast<std::size_t>(part)];
+            const int end = std::min(a - 1, (part + 1) * kGridRowsPerPart);
+            for (int j = part * kGridRowsPerPart; j < end; ++j)
+                for (int m = 0; m + 1 < c; ++m)
                 {
-                    if (cancel && cancel->load(std::memory_order_relaxed))
-                        return;
-                    SGridArray& l = partLines[static_cast<std::size_t>(part)];
-                    SGridArray& f = partFaces[static_cast<std::size_t>(part)];
-                    const int end = std::min(a - 1, (part + 1) * kGridRowsPerPart);
-                    for (int j = part * kGridRowsPerPart; j < end; ++j)
-                        for (int m = 0; m + 1 < c; ++m)
-                        {
-                            const std::size_t k[4] = {node(j, m), node(j + 1, m), node(j + 1, m + 1), node(j, m + 1)};
-                            if (!drawable[k[0]] || !drawable[k[1]] || !drawable[k[2]] || !drawable[k[3]])
-                                continue;
-                            const Vec3<double> loop[4] = {moved[k[0]], moved[k[1]], moved[k[2]], moved[k[3]]};
-                            for (int s = 0; s < 4; ++s)
-                            {
-                                PutVertex(l.xyz, loop[s]);
-                                PutVertex(l.xyz, loop[(s + 1) % 4]);
-                            }
-                            if (!faces)
-                                continue;
-                            const Vec3<double> n = UnitSurfaceNormal(loop[2], loop[0], loop[1]);
-                            for (int t : {0, 1, 2, 0, 2, 3})
-                            {
-                                PutVertex(f.xyz, loop[t]);
-                                PutVertex(f.normals, n);
-                            }
-                        }
-                });
+                    const std::size_t k[4] = {node(j, m), node(j + 1, m), node(j + 1, m + 1), node(j, m + 1)};
+                    if (!drawable[k[0]] || !drawable[k[1]] || !drawable[k[2]] || !drawable[k[3]])
+                        continue;
+                    const Vec3<double> loop[4] = {moved[k[0]], moved[k[1]], moved[k[2]], moved[k[3]]};
+                    for (int s = 0; s < 4; ++s)
+                    {
+                        PutVertex(l.xyz, loop[s]);
+                        PutVertex(l.xyz, loop[(s + 1) % 4]);
+                    }
+                    if (!faces)
+                        continue;
+                    const Vec3<double> n = UnitSurfaceNormal(loop[2], loop[0], loop[1]);
+                    for (int t : {0, 1, 2, 0, 2, 3})
+                    {
+                        PutVertex(f.xyz, loop[t]);
+                        PutVertex(f.normals, n);
+                    }
+                }
+        });
     for (int p = 0; p < parts && !(cancel && cancel->load(std::memory_order_relaxed)); ++p)
     {
         auto& l = partLines[static_cast<std::size_t>(p)];
@@ -124,7 +128,8 @@ void MeshArrays(const SGridSceneInput& in, const std::vector<char>& drawable, co
 } // namespace
 
 std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned threads,
-                                         const std::atomic<bool>* cancel, const std::function<void(int)>& progress)
+                                         const std::atomic<bool>* cancel,
+                                         const std::function<void(int)>& progress)
 {
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     // Rough shares of the work, for the progress: which nodes may be drawn, the outlines, the
@@ -201,7 +206,8 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
         for (int axis = 0; axis < 3; ++axis)
             contour.scale[axis] = k.scale[static_cast<std::size_t>(axis)];
         std::vector<SLevelArrays> bands;
-        if (!ContourArrays(contour, bands, threads, cancel, [&](int percent) { tell(25 + percent * 60 / 100); }))
+        if (!ContourArrays(contour, bands, threads, cancel,
+                           [&](int percent) { tell(25 + percent * 60 / 100); }))
             return std::nullopt;
         for (SLevelArrays& band : bands)
         {
@@ -240,7 +246,8 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
     return scene;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> VertexRuns(std::size_t vertices, int primitiveSize, std::size_t most)
+std::vector<std::pair<std::size_t, std::size_t>> VertexRuns(std::size_t vertices, int primitiveSize,
+                                                            std::size_t most)
 {
     std::vector<std::pair<std::size_t, std::size_t>> runs;
     const std::size_t size = static_cast<std::size_t>(std::max(primitiveSize, 1));
@@ -270,8 +277,9 @@ bool CGridSceneKeeper::Want(const SGridSceneKey& key)
 const SGridScene* CGridSceneKeeper::Kept(const SGridSceneKey& key) const
 {
     const auto found = m_grids.find(key.grid);
-    return found != m_grids.end() && found->second.kept && found->second.kept->key == key ? &*found->second.kept
-                                                                                          : nullptr;
+    return found != m_grids.end() && found->second.kept && found->second.kept->key == key
+               ? &*found->second.kept
+               : nullptr;
 }
 
 SGridScene* CGridSceneKeeper::Kept(const SGridSceneKey& key)
@@ -300,8 +308,10 @@ void CGridSceneKeeper::Abandon(int grid)
 bool CGridSceneKeeper::Pending() const
 {
     return std::any_of(m_grids.begin(), m_grids.end(),
-                       [](const auto& g)
-                       { return g.second.wanted && !(g.second.kept && g.second.kept->key == *g.second.wanted); });
+                       [](const auto& g) {
+                           return g.second.wanted &&
+                                  !(g.second.kept && g.second.kept->key == *g.second.wanted);
+                       });
 }
 
 } // namespace Vistane

@@ -33,13 +33,13 @@ struct SGridSceneKey
     std::uint64_t dataChange = 0; // the view counts the model's changes
     int grid = 0;                 // 1-based
     int stage = 0;
-    int type = 0;                 // result type, as the views number them
+    int type = 0; // result type, as the views number them
     bool undeflected = false;
     bool deflected = false;
     bool nodes = false;
-    bool contoured = false;       // contour bands are wanted (and the range allows them)
-    bool fill = false;            // filled bands, not lines
-    bool filledPolygons = false;  // the deflected mesh has faces
+    bool contoured = false;      // contour bands are wanted (and the range allows them)
+    bool fill = false;           // filled bands, not lines
+    bool filledPolygons = false; // the deflected mesh has faces
     double lo = 0.0, hi = 0.0, interval = 0.0;
     double deflectionScale = 0.0;
     std::array<double, 3> scale{1.0, 1.0, 1.0};
@@ -60,9 +60,9 @@ enum class EGridPart
 struct SGridArray
 {
     EGridPart part = EGridPart::Outline;
-    double level = 0.0;          // Contours only
-    std::vector<float> xyz;      // scaled
-    std::vector<float> normals;  // MeshFaces only
+    double level = 0.0;         // Contours only
+    std::vector<float> xyz;     // scaled
+    std::vector<float> normals; // MeshFaces only
     // Vertices per primitive: 1 points, 2 segments, 3 triangles.
     int primitive = 2;
     std::size_t Vertices() const { return xyz.size() / 3; }

@@ -18,7 +18,9 @@ void ForEachPart(int parts, unsigned threads, const std::function<void(int)>& bo
 class CPartProgress
 {
 public:
-    CPartProgress(int parts, const std::function<void(int)>& progress) : m_parts(parts), m_progress(progress) {}
+    CPartProgress(int parts, const std::function<void(int)>& progress) : m_parts(parts), m_progress(progress)
+    {
+    }
     void PartDone();
 
 private:

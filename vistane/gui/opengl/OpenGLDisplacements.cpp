@@ -137,8 +137,8 @@ bool COpenGLView::MinMaxResults(int type, int pointType, int stage, double& min,
 void COpenGLView::DefaultContouring(int type, const std::map<int, bool>& shown, double& lo, double& hi,
                                     double& interval)
 {
-    if (!m_defaultContouring || m_defaultContouring->dataChange != m_dataChange || m_defaultContouring->type != type ||
-        m_defaultContouring->shown != shown)
+    if (!m_defaultContouring || m_defaultContouring->dataChange != m_dataChange ||
+        m_defaultContouring->type != type || m_defaultContouring->shown != shown)
     {
         SDefaultContouring found{m_dataChange, type, shown, 0.0, 0.0, 0.0};
         // The view's own numbering of result types: the model's defaults count another one.
@@ -356,14 +356,16 @@ void COpenGLView::DrawVertexArray(const Vistane::SGridArray& array, std::size_t 
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-Vistane::SGridSceneKey COpenGLView::GridSceneKey(int g, double lo, double hi, double interval, bool contoured) const
+Vistane::SGridSceneKey COpenGLView::GridSceneKey(int g, double lo, double hi, double interval,
+                                                 bool contoured) const
 {
     const auto [stage, type, undeflected, deflected, values, nodes] = Options();
     Vistane::SGridSceneKey key;
     key.dataChange = m_dataChange;
     key.grid = g;
     key.undeflected = undeflected;
-    key.deflected = deflected && m_model->GetDisplacementGrid(g).ResultsExist(stage) && m_model->ResultsExist(stage);
+    key.deflected =
+        deflected && m_model->GetDisplacementGrid(g).ResultsExist(stage) && m_model->ResultsExist(stage);
     key.nodes = nodes;
     key.contoured = contoured;
     // The outlines alone are the same at every stage and for every result.
@@ -389,7 +391,8 @@ Vistane::SGridSceneKey COpenGLView::GridSceneKey(int g, double lo, double hi, do
 bool COpenGLView::GridDrawable(const Vistane::SGridScene& scene) const
 {
     const auto found = m_gridLists.find(scene.key.grid);
-    return found == m_gridLists.end() || !(found->second.key == scene.key) || found->second.ready || m_printing;
+    return found == m_gridLists.end() || !(found->second.key == scene.key) || found->second.ready ||
+           m_printing;
 }
 
 void COpenGLView::DrawGridPart(const Vistane::SGridScene& scene, Vistane::EGridPart part, float lineWidth,
@@ -464,7 +467,8 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             continue;
         const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
         bool contoured = false;
-        if (contouredStyle && grid.ResultsExist(-1) && m_model->ResultsExist(stage) && grid.ResultsExist(stage))
+        if (contouredStyle && grid.ResultsExist(-1) && m_model->ResultsExist(stage) &&
+            grid.ResultsExist(stage))
         {
             double min = std::numeric_limits<double>::max();
             double max = -std::numeric_limits<double>::max();
@@ -530,7 +534,8 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             }
             if (grid.GetLabel() && grid.NumI() > 0 && grid.NumJ() > 0)
             {
-                const Vec3<double> centre = (grid.GetLocation(0, 0) + grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1)) * 0.5;
+                const Vec3<double> centre =
+                    (grid.GetLocation(0, 0) + grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1)) * 0.5;
                 Text(centre, Label(LabelMode(), "DG", g, grid.GetName()));
             }
         }
@@ -554,11 +559,12 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
             if (scene)
                 DrawGridPart(*scene, Vistane::EGridPart::Contours, key.fill ? 1.0f : 2.0f,
-                             [&](const Vistane::SGridArray& band) { SetMaterialColour(levels->ColourOf(band.level)); });
+                             [&](const Vistane::SGridArray& band)
+                             { SetMaterialColour(levels->ColourOf(band.level)); });
             const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(type)) : 1.0;
             const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
-            m_contourLegend = levels->LegendRows(
-                key.fill, [&](double level) { return Helmid::StringFrom(level * factor, format); });
+            m_contourLegend = levels->LegendRows(key.fill, [&](double level)
+                                                 { return Helmid::StringFrom(level * factor, format); });
         }
         if (deflected)
         {
@@ -674,7 +680,8 @@ int COpenGLView::GridUploadProgress(int* grid) const
 bool COpenGLView::UploadGridLists(double seconds)
 {
     const auto start = std::chrono::steady_clock::now();
-    const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const auto spent = [&]
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     for (unsigned list : m_listsToFree)
         glDeleteLists(list, 1);
     m_listsToFree.clear();
@@ -753,7 +760,8 @@ bool COpenGLView::UploadGridLists(double seconds)
 void COpenGLView::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (m_listsToFree.empty() && std::all_of(m_gridLists.begin(), m_gridLists.end(), [](const auto& g) { return g.second.ready; }))
+    if (m_listsToFree.empty() &&
+        std::all_of(m_gridLists.begin(), m_gridLists.end(), [](const auto& g) { return g.second.ready; }))
         return;
     if (!MakeCurrent())
         return;

@@ -455,5 +455,6 @@ private:
         double lo = 0.0, hi = 0.0, interval = 0.0;
     };
     std::optional<SDefaultContouring> m_defaultContouring;
-    void DefaultContouring(int type, const std::map<int, bool>& shown, double& lo, double& hi, double& interval);
+    void DefaultContouring(int type, const std::map<int, bool>& shown, double& lo, double& hi,
+                           double& interval);
 };

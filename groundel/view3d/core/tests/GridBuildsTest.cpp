@@ -18,7 +18,8 @@ TEST(GridBuilds, TheWorkersTestOfExcavationsIsTheModels)
     // Inside and outside the box, in the shaft (dug at the last stage only), on the box's side,
     // at ground level.
     const double z = model.GetPolygonalExcavation(1).GetSurfaceLevel();
-    const Vec3<double> points[] = {{60, 12, z}, {-5, 12, z}, {140, 12, z}, {146, 12, z}, {0, 12, z}, {120, 30, z}};
+    const Vec3<double> points[] = {{60, 12, z},  {-5, 12, z}, {140, 12, z},
+                                   {146, 12, z}, {0, 12, z},  {120, 30, z}};
     for (int stage = 0; stage <= model.NumStages(false, false); ++stage)
     {
         const auto rule = OutsideExcavationsRule(model, stage);
