@@ -103,8 +103,13 @@ C3DGraphics::C3DGraphics() : m_gridBuilds(std::make_unique<SGridBuilds>())
 
 C3DGraphics::~C3DGraphics()
 {
-    // No news may reach a view that is gone.
+    // No news may reach a view that is gone, and the status line is not left telling of it.
     CancelGridBuilds();
+    auto* main = wxTheApp ? dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+    if (m_gridBuilds->statusBefore && main && !main->IsBeingDeleted() && main->GetStatusBar())
+    {
+        main->GetStatusBar()->SetStatusText(*m_gridBuilds->statusBefore, 0);
+    }
     if (m_ownLists != 0 && MakeCurrent())
     {
         glDeleteLists(m_ownLists, 2);
