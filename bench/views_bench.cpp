@@ -11,14 +11,19 @@
 // - BM_PlanContourBuild/<fill>/<threads>: the tracing of that copy on a worker, with one
 //   thread and with one per core (0); it is kept until the model, stage, result or settings
 //   change.
-// 3D view, the arrays its display lists take in one call per colour:
+// 3D view, the arrays its display lists take run by run:
 // - BM_GridOutlines/<threads>: every cell's outline.
 // - BM_GridContours/<fill>/<threads>: line or filled contours of the settlement, ten levels.
+// - BM_GridSceneCopy/<contoured>: what the window's thread still does once per change: copying
+//   the grid's geometry and, for contours, the value each result shows.
+// - BM_GridSceneBuild/<fill>/<threads>: all the arrays of the grid (outlines and contours)
+//   made from that copy, as the worker makes them.
 #include "examples/ExampleModels.h"
 #include "groundel/plan/core/PlanContourBuild.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
 #include "vistane/core/view/GridArrays.h"
+#include "vistane/core/view/GridScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +145,49 @@ void BM_GridContours(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(floats / 3);
 }
 
+Vistane::SGridSceneKey SceneKey(bool fill)
+{
+    Vistane::SGridSceneKey key;
+    key.grid = 1;
+    key.stage = Site().NumStages(false, false);
+    key.type = 5;
+    key.undeflected = true;
+    key.contoured = true;
+    key.fill = fill;
+    key.scale = {0.002, 0.002, 0.002};
+    const auto& in = GridInput();
+    key.lo = in.levels.front();
+    key.hi = in.levels.back();
+    key.interval = in.interval;
+    return key;
+}
+
+void BM_GridSceneCopy(benchmark::State& state)
+{
+    auto key = SceneKey(false);
+    key.contoured = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Vistane::GridSceneInput(Site().GetDisplacementGrid(1), key).values.size());
+}
+
+void BM_GridSceneBuild(benchmark::State& state)
+{
+    Vistane::SGridSceneInput in =
+        Vistane::GridSceneInput(Site().GetDisplacementGrid(1), SceneKey(state.range(0) != 0));
+    in.levels = GridInput().levels;
+    in.interval = GridInput().interval;
+    std::size_t vertices = 0;
+    for (auto _ : state)
+    {
+        vertices = 0;
+        const std::optional<Vistane::SGridScene> scene =
+            Vistane::BuildGridScene(in, static_cast<unsigned>(state.range(1)));
+        for (const auto& array : scene->arrays)
+            vertices += array.Vertices();
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+
 } // namespace
 
 BENCHMARK(BM_PlanTraceCellByCell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -147,3 +195,5 @@ BENCHMARK(BM_PlanContourCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlanContourBuild)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GridOutlines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GridContours)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GridSceneCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridSceneBuild)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(2);

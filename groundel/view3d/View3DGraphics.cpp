@@ -4,9 +4,11 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/StageFrame.h"
+#include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/view3d/core/Commands3D.h"
+#include "groundel/view3d/core/GridBuilds.h"
 #include "groundel/view3d/core/Labels3D.h"
 #include "groundel/view3d/core/Legend3D.h"
 #include "groundel/view3d/core/Projection3D.h"
@@ -32,6 +34,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <utility>
 
 using namespace Groundel::View3D;
 using Tarvex::Data::CGraphicSettings;
@@ -76,7 +81,20 @@ void Normal(const Vec3<float>& a, const Vec3<float>& b, const Vec3<float>& c)
 
 } // namespace
 
-C3DGraphics::C3DGraphics()
+// The workers making big grids' arrays, one per grid: a new build of a grid cancels only that
+// grid's build before.
+struct C3DGraphics::SGridBuilds
+{
+    struct SJob
+    {
+        Groundel::CBackgroundBuild<Vistane::SGridScene> build;
+        bool collecting = false; // started, and its end not handled yet
+    };
+    std::map<int, std::unique_ptr<SJob>> jobs;
+    std::optional<wxString> statusBefore; // the status line the progress took over
+};
+
+C3DGraphics::C3DGraphics() : m_gridBuilds(std::make_unique<SGridBuilds>())
 {
     m_sceneList = kNotBuilt;
     SetStage(0);
@@ -85,6 +103,13 @@ C3DGraphics::C3DGraphics()
 
 C3DGraphics::~C3DGraphics()
 {
+    // No news may reach a view that is gone, and the status line is not left telling of it.
+    CancelGridBuilds();
+    auto* main = wxTheApp ? dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+    if (m_gridBuilds->statusBefore && main && !main->IsBeingDeleted() && main->GetStatusBar())
+    {
+        main->GetStatusBar()->SetStatusText(*m_gridBuilds->statusBefore, 0);
+    }
     if (m_ownLists != 0 && MakeCurrent())
     {
         glDeleteLists(m_ownLists, 2);
@@ -225,8 +250,12 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
     {
         return;
     }
-    // Any news of the document may have changed what the grids' arrays were made from.
-    MarkDataChanged();
+    // Any news of the document may have changed what the grids' arrays and the kept ranges
+    // were made from, but another stage shown changes nothing of the model.
+    if (hint != 156)
+    {
+        MarkDataChanged();
+    }
     CFrameStages* frame = StageFrame();
     if (RefreshesStageBar(hint) && frame && frame->StageBar()->Combo())
     {
@@ -390,12 +419,117 @@ bool C3DGraphics::DrawLockedFrame()
     m_frameUnderWay = true;
     const bool drawn = DrawFrame(true);
     m_frameUnderWay = false;
+    StartGridBuilds();
     // The overlays go over the last whole picture, which a ghost frame does not replace.
     if (drawn && m_bGraphicInput && !DrawsGhost())
     {
         PresentOverlays();
     }
     return drawn;
+}
+
+std::function<bool(const Vec3<double>&)> C3DGraphics::PointLocationRule() const
+{
+    const GroundelData* model = Model();
+    return model ? OutsideExcavationsRule(*model, ResultStage()) : std::function<bool(const Vec3<double>&)>();
+}
+
+bool C3DGraphics::GridBuildsRunning() const
+{
+    return std::any_of(m_gridBuilds->jobs.begin(), m_gridBuilds->jobs.end(),
+                       [](const auto& job) { return job.second->build.Busy(); });
+}
+
+void C3DGraphics::StartGridBuilds()
+{
+    std::vector<Vistane::SGridSceneInput> wanted = TakeWantedGrids();
+    for (Vistane::SGridSceneInput& input : wanted)
+    {
+        std::unique_ptr<SGridBuilds::SJob>& job = m_gridBuilds->jobs[input.key.grid];
+        if (!job)
+        {
+            job = std::make_unique<SGridBuilds::SJob>();
+            // The worker only wakes the window; everything else happens on the window's thread.
+            job->build.SetNotifier([this] { CallAfter(&C3DGraphics::OnGridNews); });
+        }
+        job->collecting = true;
+        job->build.Start([input = std::move(input)](const std::atomic<bool>& cancel,
+                                                    const std::function<void(int)>& progress)
+                         { return Vistane::BuildGridScene(input, 0, &cancel, progress); });
+    }
+    if (!wanted.empty())
+    {
+        ShowGridStatus();
+    }
+}
+
+void C3DGraphics::OnGridNews()
+{
+    for (auto& [grid, job] : m_gridBuilds->jobs)
+    {
+        if (!job->collecting || job->build.Busy())
+        {
+            continue;
+        }
+        job->collecting = false;
+        if (std::optional<Vistane::SGridScene> built = job->build.TakeResult())
+        {
+            // Dropped when the view has moved on meanwhile.
+            OfferGridScene(std::move(*built));
+        }
+        else
+        {
+            AbandonGridScene(grid);
+        }
+    }
+    ShowGridStatus();
+}
+
+void C3DGraphics::ShowGridStatus()
+{
+    auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
+    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+    if (!bar || bar->GetFieldsCount() < 1)
+    {
+        return;
+    }
+    int grid = 0;
+    int built = -1;
+    for (const auto& [g, job] : m_gridBuilds->jobs)
+    {
+        if (job->build.Busy())
+        {
+            grid = g;
+            built = job->build.Progress();
+            break;
+        }
+    }
+    int uploading = 0;
+    const int uploaded = GridUploadProgress(&uploading);
+    if (built < 0 && uploaded < 0)
+    {
+        // Done: the line the progress took over comes back.
+        if (m_gridBuilds->statusBefore)
+        {
+            bar->SetStatusText(*std::exchange(m_gridBuilds->statusBefore, std::nullopt), 0);
+        }
+        return;
+    }
+    if (!m_gridBuilds->statusBefore)
+    {
+        m_gridBuilds->statusBefore = bar->GetStatusText(0);
+    }
+    const std::string text =
+        built >= 0 ? GridBuildStatus(grid, built, -1) : GridBuildStatus(uploading, 100, uploaded);
+    bar->SetStatusText(wxString::FromUTF8(text), 0);
+}
+
+void C3DGraphics::CancelGridBuilds()
+{
+    for (auto& [grid, job] : m_gridBuilds->jobs)
+    {
+        job->build.Cancel();
+    }
 }
 
 void C3DGraphics::KeepFrameImage()
@@ -410,6 +544,29 @@ void C3DGraphics::KeepFrameImage()
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, m_clientWidth, m_clientHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_lastFrame.data());
+}
+
+wxImage C3DGraphics::LastFramePicture() const
+{
+    wxImage image;
+    if (m_lastFrame.empty())
+    {
+        return image;
+    }
+    image.Create(m_lastFrameWidth, m_lastFrameHeight, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < m_lastFrameHeight; ++y)
+    {
+        for (int x = 0; x < m_lastFrameWidth; ++x)
+        {
+            // OpenGL's rows run from the bottom.
+            const unsigned char* in =
+                m_lastFrame.data() +
+                (static_cast<std::size_t>(m_lastFrameHeight - 1 - y) * m_lastFrameWidth + x) * 4;
+            std::copy_n(in, 3, out + (static_cast<std::size_t>(y) * m_lastFrameWidth + x) * 3);
+        }
+    }
+    return image;
 }
 
 void C3DGraphics::ShowLastFrame()

@@ -78,6 +78,15 @@ public:
     double AxisScale() const { return m_axisScale[0]; }
     // The picture of the window as the last frame left it.
     wxImage Snapshot(int width, int height) { return RenderToImage(width, height); }
+    // The last frame drawn in the window itself, as it was read back.
+    wxImage LastFramePicture() const;
+
+    // ---- big grids: their arrays are made on workers from copies, and drawn once they arrive
+    bool MakesGridsElsewhere() const override { return true; }
+    std::function<bool(const Vec3<double>&)> PointLocationRule() const override;
+    void OnGridUploadNews() override { ShowGridStatus(); }
+    // Some grid's arrays are being made on a worker.
+    bool GridBuildsRunning() const;
 
     // ---- commands
     void OnDisplayCommand(int id);
@@ -148,6 +157,12 @@ private:
     void KeepFrameImage();
     void ShowLastFrame();
     void Refresh(long hint);
+    // Starts a worker for each grid the last recording of the lists asked for.
+    void StartGridBuilds();
+    // On the window's thread, when a worker has news: the progress line, or the arrays.
+    void OnGridNews();
+    void ShowGridStatus();
+    void CancelGridBuilds();
 
     // ---- renderers
     void Lighting(bool on) const;
@@ -196,6 +211,8 @@ private:
     std::shared_ptr<S3DInputOverlays> m_overlays; // made by BindInput
     bool m_readBack = false;
     wxImage m_presented;
+    struct SGridBuilds;
+    std::unique_ptr<SGridBuilds> m_gridBuilds;
 
     wxDECLARE_DYNAMIC_CLASS(C3DGraphics);
 };

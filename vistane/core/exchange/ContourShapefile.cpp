@@ -67,18 +67,18 @@ bool DefaultContourValues(const SinkelGroundelData& data, int grid, int type, do
         return false;
     const Data::CDisplacementGrid& g = data.GetDisplacementGrid(grid);
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    // Every stored result is read where it is held: counting a stage's results walks its rows.
     for (int stage = 0; stage < g.NumResultStages(); ++stage)
-        for (int k = 0; k < g.NumResults(stage); ++k)
-        {
-            if (!g.HasResultAtIndex(stage, k))
-                continue;
-            const double v = SinkelGroundelData::DisplayedResultValue(g.GetResultFromIndex(stage, k), type);
-            if (std::isfinite(v))
-            {
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
-        }
+        g.ForEachResult(stage,
+                        [&](const Data::GeoDispResult& r)
+                        {
+                            const double v = SinkelGroundelData::DisplayedResultValue(r, type);
+                            if (std::isfinite(v))
+                            {
+                                lo = std::min(lo, v);
+                                hi = std::max(hi, v);
+                            }
+                        });
     if (!(lo <= hi))
         return false;
     minimum = lo;

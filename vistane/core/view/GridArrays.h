@@ -10,10 +10,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Vistane
 {
+
+// Rows of cells a thread takes at a time.
+constexpr int kGridRowsPerPart = 16;
+// Appends p in single precision, xyz.
+void PutVertex(std::vector<float>& out, const Vec3<double>& p);
 
 // Node (j, m) of an a x c grid is nodes[j * c + m].
 struct SGridShape
@@ -24,8 +30,9 @@ struct SGridShape
 
 // The four sides of every cell, as the loop P(j, m), P(j + 1, m), P(j + 1, m + 1), P(j, m + 1)
 // drew them: eight vertices (four segments) per cell, xyz each. `nodes` are scaled already.
+// Nothing when `cancel` is set before the end.
 std::vector<float> CellOutlineSegments(const std::vector<Vec3<double>>& nodes, SGridShape shape,
-                                       unsigned threads = 0);
+                                       unsigned threads = 0, const std::atomic<bool>* cancel = nullptr);
 
 struct SGridContourInput
 {
@@ -49,7 +56,8 @@ struct SLevelArrays
 
 // Contours of every cell whose four nodes are valid, level by level; a cell whose values are
 // all zero is filled whole in the band from zero. Nothing when `cancel` is set before the end.
+// `progress` hears the share of rows done, 0 to 100, now and then.
 bool ContourArrays(const SGridContourInput& input, std::vector<SLevelArrays>& out, unsigned threads = 0,
-                   const std::atomic<bool>* cancel = nullptr);
+                   const std::atomic<bool>* cancel = nullptr, const std::function<void(int)>& progress = {});
 
 } // namespace Vistane

@@ -27,4 +27,18 @@ void ForEachPart(int parts, unsigned threads, const std::function<void(int)>& bo
         t.join();
 }
 
+void CPartProgress::PartDone()
+{
+    const int done = ++m_done;
+    if (!m_progress || m_parts <= 0)
+        return;
+    const int percent = static_cast<int>(100LL * done / m_parts);
+    std::lock_guard guard(m_telling);
+    if (percent > m_told)
+    {
+        m_told = percent;
+        m_progress(percent);
+    }
+}
+
 } // namespace Vistane

@@ -359,4 +359,20 @@ int ComponentFromIndex(int i, int bits, int shift)
     }
 }
 
+Vec3<double> SurfaceNormal(const Vec3<double>& p1, const Vec3<double>& p2, const Vec3<double>& p3)
+{
+    const Vec3<double> a = p2 - p1;
+    const Vec3<double> b = p3 - p1;
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Vec3<double> UnitSurfaceNormal(const Vec3<double>& p1, const Vec3<double>& p2, const Vec3<double>& p3)
+{
+    Vec3<double> n = SurfaceNormal(p1, p2, p3);
+    const double length = n.Length();
+    if (length > 0.0)
+        n /= length;
+    return n;
+}
+
 } // namespace Vistane

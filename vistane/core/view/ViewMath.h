@@ -103,4 +103,9 @@ Colour GetDefaultSequenceColour(int i);
 // Colour component of palette entry i for a channel of `bits` bits at `shift`.
 int ComponentFromIndex(int i, int bits, int shift);
 
+// The normal (p2 - p1) x (p3 - p1) of a face, and the same of unit length (unchanged when it
+// has none).
+Vec3<double> SurfaceNormal(const Vec3<double>& p1, const Vec3<double>& p2, const Vec3<double>& p3);
+Vec3<double> UnitSurfaceNormal(const Vec3<double>& p1, const Vec3<double>& p2, const Vec3<double>& p3);
+
 } // namespace Vistane

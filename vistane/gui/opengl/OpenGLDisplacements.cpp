@@ -11,8 +11,14 @@
 
 #include <GL/glu.h>
 
+#include <wx/event.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 using namespace Tarvex::Data;
 using Vistane::DisplayedResult;
@@ -126,6 +132,22 @@ bool COpenGLView::MinMaxResults(int type, int pointType, int stage, double& min,
     if (found.found)
         min = lo, max = hi;
     return found.found;
+}
+
+void COpenGLView::DefaultContouring(int type, const std::map<int, bool>& shown, double& lo, double& hi,
+                                    double& interval)
+{
+    if (!m_defaultContouring || m_defaultContouring->dataChange != m_dataChange ||
+        m_defaultContouring->type != type || m_defaultContouring->shown != shown)
+    {
+        SDefaultContouring found{m_dataChange, type, shown, 0.0, 0.0, 0.0};
+        // The view's own numbering of result types: the model's defaults count another one.
+        Vistane::DefaultViewContouring(*m_model, shown, type, found.lo, found.hi, found.interval);
+        m_defaultContouring = std::move(found);
+    }
+    lo = m_defaultContouring->lo;
+    hi = m_defaultContouring->hi;
+    interval = m_defaultContouring->interval;
 }
 
 void COpenGLView::SetDeformationScale()
@@ -314,15 +336,93 @@ void COpenGLView::GetDeflectedGridCoordinates(int i, std::vector<SNode>& out) co
                        });
 }
 
-void COpenGLView::DrawVertexArray(unsigned mode, const std::vector<float>& xyz)
+void COpenGLView::DrawVertexArray(const Vistane::SGridArray& array, std::size_t first, std::size_t count)
 {
-    if (xyz.size() < 3)
+    if (count == 0)
         return;
-    // Recorded into the list at once: the list keeps its own copy of the vertices.
+    // Recorded into a list at once: the list keeps its own copy of the vertices.
+    const bool normals = array.normals.size() == array.xyz.size();
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
-    glDrawArrays(mode, 0, static_cast<GLsizei>(xyz.size() / 3));
+    glVertexPointer(3, GL_FLOAT, 0, array.xyz.data());
+    if (normals)
+    {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, array.normals.data());
+    }
+    const GLenum mode = array.primitive == 1 ? GL_POINTS : array.primitive == 3 ? GL_TRIANGLES : GL_LINES;
+    glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    if (normals)
+        glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+Vistane::SGridSceneKey COpenGLView::GridSceneKey(int g, double lo, double hi, double interval,
+                                                 bool contoured) const
+{
+    const auto [stage, type, undeflected, deflected, values, nodes] = Options();
+    Vistane::SGridSceneKey key;
+    key.dataChange = m_dataChange;
+    key.grid = g;
+    key.undeflected = undeflected;
+    key.deflected =
+        deflected && m_model->GetDisplacementGrid(g).ResultsExist(stage) && m_model->ResultsExist(stage);
+    key.nodes = nodes;
+    key.contoured = contoured;
+    // The outlines alone are the same at every stage and for every result.
+    if (key.contoured || key.deflected)
+    {
+        key.stage = stage;
+        key.type = type;
+    }
+    if (contoured)
+    {
+        key.fill = m_settings->GetContourStyle() == 1;
+        key.lo = lo, key.hi = hi, key.interval = interval;
+    }
+    if (key.deflected)
+    {
+        key.filledPolygons = m_settings->GetFilledPolygons() != 0;
+        key.deflectionScale = m_deflectionScale;
+    }
+    key.scale = m_axisScale;
+    return key;
+}
+
+bool COpenGLView::GridDrawable(const Vistane::SGridScene& scene) const
+{
+    const auto found = m_gridLists.find(scene.key.grid);
+    return found == m_gridLists.end() || !(found->second.key == scene.key) || found->second.ready ||
+           m_printing;
+}
+
+void COpenGLView::DrawGridPart(const Vistane::SGridScene& scene, Vistane::EGridPart part, float lineWidth,
+                               const std::function<void(const Vistane::SGridArray&)>& before)
+{
+    const auto found = m_gridLists.find(scene.key.grid);
+    const bool listed = found != m_gridLists.end() && found->second.key == scene.key && found->second.ready;
+    for (std::size_t i = 0; i < scene.arrays.size(); ++i)
+    {
+        const Vistane::SGridArray& array = scene.arrays[i];
+        if (array.part != part)
+            continue;
+        if (before)
+            before(array);
+        glLineWidth(lineWidth);
+        if (array.primitive == 1)
+            glPointSize(5.0f);
+        if (listed)
+        {
+            for (unsigned list : found->second.lists[i])
+                glCallList(list);
+        }
+        else
+        {
+            DrawVertexArray(array, 0, array.Vertices());
+        }
+        if (array.primitive == 1)
+            glPointSize(1.0f);
+        glLineWidth(1.0f);
+    }
 }
 
 void COpenGLView::DrawDisplacementGrids(bool blend)
@@ -331,155 +431,152 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
         return;
     const auto [stage, type, undeflected, deflected, values, nodes] = Options();
     const int style = m_settings->GetContourStyle();
-    const bool contoured = style == 1 || style == 2;
+    const bool contouredStyle = style == 1 || style == 2;
     glDisable(GL_LIGHTING);
+
+    // Every shown grid's arrays: kept, made now, or asked for elsewhere (then left out).
+    std::optional<Vistane::CContourLevels> levels;
+    bool levelsFound = false;
+    const auto contourLevels = [&]() -> const std::optional<Vistane::CContourLevels>&
+    {
+        if (levelsFound)
+            return levels;
+        levelsFound = true;
+        double lo = m_settings->GetMinValueToContour();
+        double hi = m_settings->GetMaxValueToContour();
+        double interval = m_settings->GetContourInterval();
+        double dlo = 0, dhi = 0, dinterval = 0;
+        std::map<int, bool> shown;
+        for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
+            shown[k] = IsDisplacementGridToBeDrawn(k);
+        DefaultContouring(type, shown, dlo, dhi, dinterval);
+        if (!m_settings->GetEditContouringValues())
+        {
+            lo = dlo, hi = dhi, interval = dinterval;
+        }
+        // An interval that cannot contour the range falls back to the model's defaults.
+        levels.emplace(lo, hi, interval, dlo, dhi, dinterval);
+        if (!levels->Valid())
+            levels.reset();
+        return levels;
+    };
+    std::map<int, Vistane::SGridSceneKey> keys;
+    for (int g = 1; g <= m_model->NumDisplacementGrids(false); ++g)
+    {
+        if (!IsDisplacementGridToBeDrawn(g))
+            continue;
+        const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
+        bool contoured = false;
+        if (contouredStyle && grid.ResultsExist(-1) && m_model->ResultsExist(stage) &&
+            grid.ResultsExist(stage))
+        {
+            double min = std::numeric_limits<double>::max();
+            double max = -std::numeric_limits<double>::max();
+            MinMaxResults(type, 3, -1, min, max);
+            contoured = max - min >= 1e-10 && contourLevels().has_value();
+        }
+        const Vistane::SGridSceneKey key =
+            contoured ? GridSceneKey(g, levels->Lo(), levels->Hi(), levels->Interval(), true)
+                      : GridSceneKey(g, 0, 0, 0, false);
+        keys[g] = key;
+        if (m_gridKeeper.Want(key) || (m_printing && !m_gridKeeper.Kept(key)))
+        {
+            ++m_gridArrayBuilds;
+            Vistane::SGridSceneInput input = Vistane::GridSceneInput(grid, key);
+            if (contoured)
+            {
+                input.levels = levels->Levels();
+                input.interval = levels->Interval();
+            }
+            input.drawable = PointLocationRule();
+            if (!input.drawable)
+                input.drawable = [this](const Vec3<double>& p) { return IsPointLocationValid(p); };
+            const std::size_t count =
+                static_cast<std::size_t>(input.shape.a) * static_cast<std::size_t>(input.shape.c);
+            if (MakesGridsElsewhere() && !m_printing && count >= kGridNodesElsewhere)
+            {
+                m_gridsWanted.push_back(std::move(input));
+                continue;
+            }
+            // Every cell of a grid, made once per change, on all cores.
+            if (auto built = Vistane::BuildGridScene(input))
+                OfferGridScene(std::move(*built));
+            else
+                m_gridKeeper.Abandon(g);
+        }
+    }
+    const auto drawable = [this](const Vistane::SGridSceneKey& key) -> const Vistane::SGridScene*
+    {
+        const Vistane::SGridScene* scene = m_gridKeeper.Kept(key);
+        return scene && GridDrawable(*scene) ? scene : nullptr;
+    };
 
     if (undeflected)
     {
-        for (int g = 1; g <= m_model->NumDisplacementGrids(false); ++g)
+        for (const auto& [g, key] : keys)
         {
-            if (!IsDisplacementGridToBeDrawn(g))
-                continue;
             const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
-            const int a = grid.NumI();
-            const int c = grid.NumJ();
-            std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
-            SGridArrays& kept = m_gridArrays[g];
-            const SGridArraysKey outlineKey{m_dataChange, 0, 0, 0, 0, 0, false, m_axisScale};
-            std::vector<Vec3<double>> scaled;
-            if (nodes || !(kept.outlineKey == outlineKey) || kept.outline.empty())
-                for (const auto& p : plain)
-                    scaled.push_back(Scaled(p));
-            if (!(kept.outlineKey == outlineKey) || kept.outline.empty())
+            if (const Vistane::SGridScene* scene = drawable(key))
             {
-                ++m_gridArrayBuilds;
-                kept.outline = Vistane::CellOutlineSegments(scaled, {a, c}, 1);
-                kept.outlineKey = outlineKey;
+                SetMaterialColour(deflected || contouredStyle ? kGrey : kBlue);
+                DrawGridPart(*scene, Vistane::EGridPart::Outline, 1.0f);
+                DrawGridPart(*scene, Vistane::EGridPart::Nodes, 1.0f);
             }
-            std::vector<SNode> moved;
-            if (values && !deflected)
-                GetDeflectedGridCoordinates(g, moved);
-            SetMaterialColour(deflected || contoured ? kGrey : kBlue);
-            DrawVertexArray(GL_LINES, kept.outline);
-            if (nodes)
-                for (const auto& p : scaled)
-                    NodeMarker(p);
             SetMaterialColour(kBlack);
             if (values && !deflected && grid.ResultsExist(stage) && type >= 1 && type <= 5)
+            {
+                const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+                std::vector<SNode> moved;
+                GetDeflectedGridCoordinates(g, moved);
                 for (std::size_t k = 0; k < plain.size() && k < moved.size(); ++k)
                     if (IsPointLocationValid(plain[k]))
                         Text(plain[k], ResultValue(moved[k].value));
-            if (grid.GetLabel())
+            }
+            if (grid.GetLabel() && grid.NumI() > 0 && grid.NumJ() > 0)
             {
-                const Vec3<double> centre = (plain.front() + plain.back()) * 0.5;
+                const Vec3<double> centre =
+                    (grid.GetLocation(0, 0) + grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1)) * 0.5;
                 Text(centre, Label(LabelMode(), "DG", g, grid.GetName()));
             }
         }
     }
 
     m_contourLegend.clear();
-    for (int g = 1; g <= m_model->NumDisplacementGrids(false); ++g)
+    for (const auto& [g, key] : keys)
     {
-        if (!IsDisplacementGridToBeDrawn(g))
-            continue;
         const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
         if (!grid.ResultsExist(-1) || !m_model->ResultsExist(stage) || !grid.ResultsExist(stage))
             continue;
-        const int a = grid.NumI();
-        const int c = grid.NumJ();
-        SetMaterialColour(contoured ? kGrey : kBlue);
+        const Vistane::SGridScene* scene = drawable(key);
+        SetMaterialColour(contouredStyle ? kGrey : kBlue);
         if (blend)
         {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        double min = std::numeric_limits<double>::max();
-        double max = -std::numeric_limits<double>::max();
-        MinMaxResults(type, 3, -1, min, max);
-        const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
-        // The shown values of every node: read only when the kept arrays will not do.
-        std::vector<SNode> moved;
-        const bool sized = plain.size() == static_cast<std::size_t>(a) * static_cast<std::size_t>(c);
-        if (sized && deflected)
-            GetDeflectedGridCoordinates(g, moved);
-        const auto node = [&](int j, int m) { return static_cast<std::size_t>(j * c + m); };
-        const auto accepted = [&](int j, int m) {
-            return IsPointLocationValid(plain[node(j, m)]) && IsPointLocationValid(plain[node(j + 1, m)]) &&
-                   IsPointLocationValid(plain[node(j + 1, m + 1)]) && IsPointLocationValid(plain[node(j, m + 1)]);
-        };
-        if (contoured && max - min >= 1e-10 && sized)
+        if (key.contoured)
         {
-            m_contourLegend.clear();
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-            double lo = m_settings->GetMinValueToContour();
-            double hi = m_settings->GetMaxValueToContour();
-            double interval = m_settings->GetContourInterval();
-            double dlo = 0, dhi = 0, dinterval = 0;
-            std::map<int, bool> shown;
-            for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
-                shown[k] = IsDisplacementGridToBeDrawn(k);
-            // The view's own numbering of result types: the model's defaults count another one.
-            Vistane::DefaultViewContouring(*m_model, shown, type, dlo, dhi, dinterval);
-            if (!m_settings->GetEditContouringValues())
-            {
-                lo = dlo, hi = dhi, interval = dinterval;
-            }
-            // An interval that cannot contour the range falls back to the model's defaults.
-            const Vistane::CContourLevels levels(lo, hi, interval, dlo, dhi, dinterval);
-            if (levels.Valid())
-            {
-                const bool fill = style == 1;
-                SGridArrays& kept = m_gridArrays[g];
-                const SGridArraysKey key{m_dataChange, stage, type, lo, hi, interval, fill, m_axisScale};
-                if (!kept.contoured || !(kept.contourKey == key))
-                {
-                    // Every cell of a big grid, traced once per change, on all cores.
-                    ++m_gridArrayBuilds;
-                    if (moved.empty())
-                        GetDeflectedGridCoordinates(g, moved);
-                    Vistane::SGridContourInput input;
-                    input.shape = {a, c};
-                    input.nodes = plain;
-                    input.values.resize(moved.size());
-                    input.valid.resize(plain.size());
-                    for (std::size_t k = 0; k < moved.size(); ++k)
-                        input.values[k] = moved[k].value;
-                    for (std::size_t k = 0; k < plain.size(); ++k)
-                        input.valid[k] = IsPointLocationValid(plain[k]);
-                    input.levels = levels.Levels();
-                    input.interval = levels.Interval();
-                    input.fill = fill;
-                    for (int axis = 0; axis < 3; ++axis)
-                        input.scale[axis] = m_axisScale[static_cast<std::size_t>(axis)];
-                    kept.contoured = Vistane::ContourArrays(input, kept.contours);
-                    kept.contourKey = key;
-                }
-                for (const Vistane::SLevelArrays& band : kept.contours)
-                {
-                    SetMaterialColour(levels.ColourOf(band.level));
-                    if (fill)
-                    {
-                        DrawVertexArray(GL_TRIANGLES, band.vertices);
-                        continue;
-                    }
-                    glLineWidth(2.0f);
-                    DrawVertexArray(GL_LINES, band.vertices);
-                    glLineWidth(1.0f);
-                }
-                const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(type)) : 1.0;
-                const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
-                m_contourLegend = levels.LegendRows(
-                    fill, [&](double level) { return Helmid::StringFrom(level * factor, format); });
-            }
+            if (scene)
+                DrawGridPart(*scene, Vistane::EGridPart::Contours, key.fill ? 1.0f : 2.0f,
+                             [&](const Vistane::SGridArray& band)
+                             { SetMaterialColour(levels->ColourOf(band.level)); });
+            const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(type)) : 1.0;
+            const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
+            m_contourLegend = levels->LegendRows(key.fill, [&](double level)
+                                                 { return Helmid::StringFrom(level * factor, format); });
         }
         if (deflected)
         {
             const bool filled = m_settings->GetFilledPolygons();
             const bool lighting = m_settings->GetLighting();
-            if (values && moved.size() == plain.size())
+            if (values)
             {
+                const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+                std::vector<SNode> moved;
+                GetDeflectedGridCoordinates(g, moved);
                 SetMaterialColour(kBlack);
-                for (std::size_t k = 0; k < plain.size(); ++k)
+                for (std::size_t k = 0; k < plain.size() && k < moved.size(); ++k)
                     if (IsPointLocationValid(plain[k]))
                     {
                         glRasterPos3d(moved[k].p.x, moved[k].p.y, moved[k].p.z);
@@ -502,36 +599,11 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
                 if (blend)
                     glDisable(GL_BLEND);
             }
-            if (moved.size() == plain.size())
+            if (scene)
             {
-                for (int j = 0; j + 1 < a; ++j)
-                    for (int m = 0; m + 1 < c; ++m)
-                    {
-                        if (!accepted(j, m))
-                            continue;
-                        const Vec3<double>& P = moved[node(j, m)].p;
-                        const Vec3<double>& Q = moved[node(j + 1, m)].p;
-                        const Vec3<double>& R = moved[node(j + 1, m + 1)].p;
-                        const Vec3<double>& S = moved[node(j, m + 1)].p;
-                        glLineWidth(2.0f);
-                        glBegin(GL_LINE_LOOP);
-                        Vertex(P), Vertex(Q), Vertex(R), Vertex(S);
-                        glEnd();
-                        glLineWidth(1.0f);
-                        if (filled)
-                        {
-                            Vec3<double> n;
-                            CalculateSurfaceNormal(R, P, Q, n);
-                            NormaliseVector(n);
-                            glBegin(GL_POLYGON);
-                            glNormal3d(n.x, n.y, n.z);
-                            Vertex(P), Vertex(Q), Vertex(R), Vertex(S);
-                            glEnd();
-                        }
-                    }
-                if (nodes)
-                    for (const SNode& k : moved)
-                        NodeMarker(k.p);
+                DrawGridPart(*scene, Vistane::EGridPart::MeshLines, 2.0f);
+                DrawGridPart(*scene, Vistane::EGridPart::MeshFaces, 1.0f);
+                DrawGridPart(*scene, Vistane::EGridPart::MeshNodes, 1.0f);
             }
             if (!filled && blend)
                 glEnable(GL_BLEND);
@@ -544,6 +616,157 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
         if (blend)
             glDisable(GL_BLEND);
     }
+}
+
+std::vector<Vistane::SGridSceneInput> COpenGLView::TakeWantedGrids()
+{
+    return std::exchange(m_gridsWanted, {});
+}
+
+bool COpenGLView::OfferGridScene(Vistane::SGridScene&& scene)
+{
+    const int g = scene.key.grid;
+    const Vistane::SGridSceneKey key = scene.key;
+    std::size_t vertices = 0;
+    for (const auto& array : scene.arrays)
+        vertices += array.Vertices();
+    if (!m_gridKeeper.Offer(std::move(scene)))
+        return false;
+    // Whatever OpenGL held of the grid before is stale now.
+    if (const auto found = m_gridLists.find(g); found != m_gridLists.end())
+    {
+        FreeGridLists(found->second);
+        m_gridLists.erase(found);
+    }
+    // Big arrays go to OpenGL a run at a time on idle time, not into the lists in one go.
+    if (MakesGridsElsewhere() && vertices >= kVerticesPerList)
+    {
+        SGridLists& lists = m_gridLists[g];
+        lists.key = key;
+        lists.verticesTotal = vertices;
+        lists.lists.resize(m_gridKeeper.Kept(key)->arrays.size());
+    }
+    return true;
+}
+
+void COpenGLView::FreeGridLists(SGridLists& lists)
+{
+    for (auto& runs : lists.lists)
+        m_listsToFree.insert(m_listsToFree.end(), runs.begin(), runs.end());
+    lists.lists.clear();
+}
+
+bool COpenGLView::GridsPending() const
+{
+    if (m_gridKeeper.Pending())
+        return true;
+    return std::any_of(m_gridLists.begin(), m_gridLists.end(), [](const auto& g) { return !g.second.ready; });
+}
+
+int COpenGLView::GridUploadProgress(int* grid) const
+{
+    std::size_t done = 0, total = 0;
+    for (const auto& [g, lists] : m_gridLists)
+        if (!lists.ready)
+        {
+            if (grid && total == 0)
+                *grid = g;
+            done += lists.verticesDone;
+            total += lists.verticesTotal;
+        }
+    return total == 0 ? -1 : static_cast<int>(100 * done / total);
+}
+
+bool COpenGLView::UploadGridLists(double seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&]
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    for (unsigned list : m_listsToFree)
+        glDeleteLists(list, 1);
+    m_listsToFree.clear();
+    bool finished = false;
+    for (auto it = m_gridLists.begin(); it != m_gridLists.end();)
+    {
+        SGridLists& lists = it->second;
+        Vistane::SGridScene* scene = m_gridKeeper.Kept(lists.key);
+        if (!scene)
+        {
+            // Not what the view shows any more.
+            FreeGridLists(lists);
+            it = m_gridLists.erase(it);
+            continue;
+        }
+        bool dropped = false;
+        while (!lists.ready && lists.array < scene->arrays.size())
+        {
+            if (spent() >= seconds)
+            {
+                OnGridUploadNews();
+                return true;
+            }
+            const Vistane::SGridArray& array = scene->arrays[lists.array];
+            std::vector<unsigned>& made = lists.lists[lists.array];
+            const auto runs = Vistane::VertexRuns(array.Vertices(), array.primitive, kVerticesPerList);
+            if (made.size() < runs.size())
+            {
+                const auto [first, count] = runs[made.size()];
+                const GLuint list = glGenLists(1);
+                if (list == 0)
+                {
+                    // OpenGL has no names left: the lists take the arrays whole, as small
+                    // grids' are.
+                    FreeGridLists(lists);
+                    dropped = true;
+                    break;
+                }
+                glNewList(list, GL_COMPILE);
+                DrawVertexArray(array, first, count);
+                glEndList();
+                made.push_back(list);
+                lists.verticesDone += count;
+                continue;
+            }
+            ++lists.array;
+            if (lists.array == scene->arrays.size())
+            {
+                // OpenGL holds its own copies now.
+                for (auto& a : scene->arrays)
+                {
+                    std::vector<float>().swap(a.xyz);
+                    std::vector<float>().swap(a.normals);
+                }
+                lists.ready = true;
+                finished = true;
+            }
+        }
+        if (dropped)
+        {
+            it = m_gridLists.erase(it);
+            finished = true;
+            continue;
+        }
+        ++it;
+    }
+    if (finished)
+    {
+        m_sceneList = kNotBuilt;
+        Invalidate();
+    }
+    OnGridUploadNews();
+    return false;
+}
+
+void COpenGLView::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_listsToFree.empty() &&
+        std::all_of(m_gridLists.begin(), m_gridLists.end(), [](const auto& g) { return g.second.ready; }))
+        return;
+    if (!MakeCurrent())
+        return;
+    if (UploadGridLists(0.03))
+        event.RequestMore();
 }
 
 void COpenGLView::DrawDisplacementPolylines()

@@ -96,6 +96,7 @@ bool COpenGLView::CreateCanvas(wxWindow* parent)
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_canvas->Bind(wxEVT_PAINT, &COpenGLView::OnPaint, this);
     m_canvas->Bind(wxEVT_SIZE, &COpenGLView::OnSize, this);
+    m_canvas->Bind(wxEVT_IDLE, &COpenGLView::OnIdle, this);
     for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN,
                                                        wxEVT_MIDDLE_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_RIGHT_DOWN})
     {
@@ -171,6 +172,8 @@ bool COpenGLView::DrawFrame(bool swap)
     {
         if (m_sceneList == kNotBuilt)
         {
+            // The grids wanted are those this recording draws.
+            m_gridKeeper.Unwant();
             BuildDisplayLists(true);
         }
         RenderScene();
@@ -448,9 +451,7 @@ void COpenGLView::DrawGhost()
 void COpenGLView::CalculateSurfaceNormal(const Vec3<double>& p1, const Vec3<double>& p2, const Vec3<double>& p3,
                                          Vec3<double>& n)
 {
-    const Vec3<double> a = p2 - p1;
-    const Vec3<double> b = p3 - p1;
-    n = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    n = Vistane::SurfaceNormal(p1, p2, p3);
 }
 
 void COpenGLView::NormaliseVector(Vec3<double>& v)
@@ -909,6 +910,7 @@ wxImage COpenGLView::RenderToImage(int width, int height)
         {
             BuildFont();
         }
+        m_gridKeeper.Unwant();
         BuildDisplayLists(true);
         RenderScene();
         glFinish();

@@ -7,7 +7,7 @@
 // arithmetic, contour levels, labels and extents are plain classes of vistane/core/view.
 
 #include "vistane/core/view/ContourLevels.h"
-#include "vistane/core/view/GridArrays.h"
+#include "vistane/core/view/GridScene.h"
 #include "vistane/core/view/Navigation.h"
 #include "vistane/core/view/ViewMath.h"
 #include "vistane/gui/StageView.h"
@@ -20,8 +20,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ class wxContextMenuEvent;
 class wxCommandEvent;
 class wxUpdateUIEvent;
 class wxImage;
+class wxIdleEvent;
 struct GLUquadric;
 
 namespace Tarvex::Data
@@ -237,8 +240,25 @@ public:
     // The model's range of a result (GetMinMaxResultsValues, which reads every result),
     // kept until the model changes: the frame asks for it on every redraw.
     bool MinMaxResults(int type, int pointType, int stage, double& min, double& max);
-    // How many times a grid's arrays were made since the view opened.
+    // How many times a grid's arrays were made (or asked for elsewhere) since the view opened.
     int GridArrayBuilds() const { return m_gridArrayBuilds; }
+    // Grids of at least this many nodes have their arrays made elsewhere when the view has a
+    // maker for them (MakesGridsElsewhere); smaller ones, prints and images are made at once.
+    static constexpr std::size_t kGridNodesElsewhere = 40000;
+    // Copies of the grids whose arrays the last recording of the lists asked for elsewhere;
+    // the lists leave those grids out until the arrays are offered back and handed to OpenGL.
+    std::vector<Vistane::SGridSceneInput> TakeWantedGrids();
+    // Arrays made elsewhere: kept when the view still shows what they were made from (true),
+    // else dropped. Kept arrays go to OpenGL in slices on idle time, then the lists are
+    // recorded again with them.
+    bool OfferGridScene(Vistane::SGridScene&& scene);
+    // A build made elsewhere ended without arrays: the next recording may ask again.
+    void AbandonGridScene(int grid) { m_gridKeeper.Abandon(grid); }
+    // Some shown grid is not drawn yet: its arrays are being made or handed to OpenGL.
+    bool GridsPending() const;
+    // The share of the kept arrays handed to OpenGL, 0 to 100, and the first grid they are of;
+    // -1 while none wait.
+    int GridUploadProgress(int* grid = nullptr) const;
 
     // ---- background data, imported displacements, annotations
     void DrawBackgroundData();
@@ -293,6 +313,14 @@ public:
     virtual void OnBackgroundDataDeleted() = 0;
     // Who the OpenGL error message names.
     virtual std::string GLErrorSource() const { return "COpenGLView"; }
+    // Whether the owner makes big grids' arrays elsewhere (it takes TakeWantedGrids after each
+    // frame and offers the arrays back); without one they are made at once.
+    virtual bool MakesGridsElsewhere() const { return false; }
+    // IsPointLocationValid as a test that reads nothing the window's thread changes, for the
+    // arrays made elsewhere; empty when every point may be drawn.
+    virtual std::function<bool(const Vec3<double>&)> PointLocationRule() const { return {}; }
+    // Told after each slice of arrays handed to OpenGL, and when they are all drawn.
+    virtual void OnGridUploadNews() {}
 
 protected:
     // Writes the contours of the grids the user picks as shapefiles (the view's stage).
@@ -334,6 +362,7 @@ protected:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     wxGLCanvas* m_canvas = nullptr;
     wxGLContext* m_context = nullptr;
@@ -379,29 +408,36 @@ protected:
 
 private:
     friend class COpenGLPrintout;
-    // What a grid's arrays were made from; any difference makes them again.
-    struct SGridArraysKey
+    // A run of vertices small enough that handing it to OpenGL keeps the window's waits short;
+    // arrays of a grid that reach it go to OpenGL in such runs on idle time.
+    static constexpr std::size_t kVerticesPerList = std::size_t{1} << 18;
+    // A grid's arrays in OpenGL: one display list per run of each array, made a few at a time.
+    struct SGridLists
     {
-        std::uint64_t dataChange = 0;
-        int stage = 0;
-        int type = 0;
-        double lo = 0, hi = 0, interval = 0;
-        bool fill = false;
-        std::array<double, 3> scale{};
-        bool operator==(const SGridArraysKey&) const = default;
+        Vistane::SGridSceneKey key;
+        std::vector<std::vector<unsigned>> lists; // per array of the scene
+        std::size_t array = 0;                    // the next array to hand over
+        std::size_t verticesDone = 0;
+        std::size_t verticesTotal = 0;
+        bool ready = false;
     };
-    struct SGridArrays
-    {
-        SGridArraysKey outlineKey;
-        std::vector<float> outline;
-        SGridArraysKey contourKey;
-        bool contoured = false;
-        std::vector<Vistane::SLevelArrays> contours;
-    };
-    static void DrawVertexArray(unsigned mode, const std::vector<float>& xyz);
+    static void DrawVertexArray(const Vistane::SGridArray& array, std::size_t first, std::size_t count);
+    // What grid g's arrays are made from as the settings and the model stand.
+    Vistane::SGridSceneKey GridSceneKey(int g, double lo, double hi, double interval, bool contoured) const;
+    // Draws one part of a kept grid: from its lists once handed over, else from its arrays.
+    void DrawGridPart(const Vistane::SGridScene& scene, Vistane::EGridPart part, float lineWidth,
+                      const std::function<void(const Vistane::SGridArray&)>& before = {});
+    // Whether a kept grid may be drawn now: not while its arrays wait to be handed over.
+    bool GridDrawable(const Vistane::SGridScene& scene) const;
+    // Hands over display lists for up to `seconds`; true while more remain.
+    bool UploadGridLists(double seconds);
+    void FreeGridLists(SGridLists& lists);
+    Vistane::CGridSceneKeeper m_gridKeeper;
+    std::vector<Vistane::SGridSceneInput> m_gridsWanted;
+    std::map<int, SGridLists> m_gridLists;
+    std::vector<unsigned> m_listsToFree;
     std::uint64_t m_dataChange = 0;
     int m_gridArrayBuilds = 0;
-    std::map<int, SGridArrays> m_gridArrays;
     struct SMinMax
     {
         std::uint64_t dataChange = 0;
@@ -411,4 +447,16 @@ private:
         double min = 0.0, max = 0.0;
     };
     std::vector<SMinMax> m_minMaxKept;
+    // The model's default contouring of the shown grids (every result of every stage), kept
+    // until the model, the result type or the grids shown change.
+    struct SDefaultContouring
+    {
+        std::uint64_t dataChange = 0;
+        int type = 0;
+        std::map<int, bool> shown;
+        double lo = 0.0, hi = 0.0, interval = 0.0;
+    };
+    std::optional<SDefaultContouring> m_defaultContouring;
+    void DefaultContouring(int type, const std::map<int, bool>& shown, double& lo, double& hi,
+                           double& interval);
 };

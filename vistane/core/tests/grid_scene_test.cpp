@@ -1,0 +1,259 @@
+// A grid's arrays made from a copy, as a worker makes them: the same outlines, contours and
+// deflected mesh the view drew from the model, whatever changes in the model afterwards; and
+// the rule that keeps a build only while the view still shows what it was made from.
+
+#include "vistane/core/view/GridScene.h"
+
+#include "vistane/core/view/DisplacementRules.h"
+#include "vistane/core/view/ViewMath.h"
+
+#include "tvdata/model/DisplacementData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Vistane;
+
+namespace
+{
+
+// A 7 x 5 grid along y, extruded along x, settling in a trough, its results at stage 1.
+Tarvex::Data::CDisplacementGrid Trough()
+{
+    Tarvex::Data::CDisplacementGrid g;
+    g.SetStart({0.0, 0.0, 10.0});
+    g.SetEnd({0.0, 12.0, 10.0});
+    g.SetIntervalsAlongLine(6);
+    g.SetIntervalsAlongExtrusion(4);
+    g.SetExtrusionDistance(8.0);
+    g.SetExtrusionDirection(0);
+    g.ResizeResults(2);
+    for (int i = 0; i < g.NumI(); ++i)
+        for (int j = 0; j < g.NumJ(); ++j)
+        {
+            const Vec3<double> p = g.GetLocation(i, j);
+            Tarvex::Data::GeoDispResult r(p.x, p.y, p.z);
+            r.SetXdisplacement(0.001 * j);
+            r.SetYdisplacement(-0.002 * i);
+            r.SetZdisplacement(0.05 * std::exp(-(p.y - 6.0) * (p.y - 6.0) / 8.0));
+            g.SetResult(1, i, j, r);
+        }
+    return g;
+}
+
+SGridSceneKey Key(int grid, int stage)
+{
+    SGridSceneKey key;
+    key.grid = grid;
+    key.stage = stage;
+    key.type = 5;
+    key.undeflected = true;
+    key.scale = {0.5, 0.5, 0.5};
+    return key;
+}
+
+const SGridArray* Part(const SGridScene& scene, EGridPart part)
+{
+    for (const SGridArray& a : scene.arrays)
+        if (a.part == part)
+            return &a;
+    return nullptr;
+}
+
+std::vector<float> Floats(std::initializer_list<Vec3<double>> points)
+{
+    std::vector<float> out;
+    for (const auto& p : points)
+        PutVertex(out, p);
+    return out;
+}
+
+} // namespace
+
+TEST(GridScene, ABuildIsKeptOnlyWhileTheViewWantsWhatItWasMadeFrom)
+{
+    const SGridSceneKey first = Key(1, 1);
+    // Each a change that comes while the first build runs.
+    SGridSceneKey stage = first, type = first, settings = first, model = first;
+    stage.stage = 2;
+    type.type = 1;
+    settings.fill = true;
+    model.dataChange = 1;
+    for (const SGridSceneKey& changed : {stage, type, settings, model})
+    {
+        CGridSceneKeeper keeper;
+        ASSERT_TRUE(keeper.Want(first));
+        EXPECT_FALSE(keeper.Want(first)) << "one build per key";
+        EXPECT_TRUE(keeper.Pending());
+        EXPECT_TRUE(keeper.Want(changed)) << "the change needs a build of its own";
+        EXPECT_FALSE(keeper.Offer(SGridScene{first, {}})) << "the first build came too late";
+        EXPECT_EQ(keeper.Kept(first), nullptr);
+        EXPECT_TRUE(keeper.Pending());
+        EXPECT_TRUE(keeper.Offer(SGridScene{changed, {}}));
+        ASSERT_NE(keeper.Kept(changed), nullptr);
+        EXPECT_FALSE(keeper.Pending());
+        EXPECT_FALSE(keeper.Want(changed)) << "kept arrays are drawn again, not made again";
+    }
+
+    // Grids are kept apart; a grid the view no longer draws takes no build, and a build that
+    // ended without arrays may be asked for again.
+    CGridSceneKeeper keeper;
+    ASSERT_TRUE(keeper.Want(Key(1, 1)));
+    ASSERT_TRUE(keeper.Want(Key(2, 1)));
+    EXPECT_TRUE(keeper.Offer(SGridScene{Key(2, 1), {}}));
+    EXPECT_TRUE(keeper.Pending()) << "grid 1 still waits";
+    keeper.Unwant();
+    EXPECT_FALSE(keeper.Pending());
+    EXPECT_FALSE(keeper.Offer(SGridScene{Key(1, 1), {}})) << "grid 1 is not drawn any more";
+    EXPECT_TRUE(keeper.Want(Key(1, 1))) << "drawn again: its build was dropped, so it is made again";
+    keeper.Abandon(1);
+    EXPECT_TRUE(keeper.Want(Key(1, 1)));
+}
+
+TEST(GridScene, TheCopyAloneGivesWhatTheModelGave)
+{
+    const Tarvex::Data::CDisplacementGrid grid = Trough();
+    SGridSceneKey key = Key(1, 1);
+    key.nodes = true;
+    key.contoured = true;
+    key.lo = 0.0, key.hi = 0.06, key.interval = 0.01;
+    SGridSceneInput in = GridSceneInput(grid, key);
+    for (double level = 0.0; level < 0.06; level += 0.01)
+        in.levels.push_back(level);
+    in.interval = 0.01;
+    // Cells near x = 4 may not be drawn, as an excavation there would say.
+    in.drawable = [](const Vec3<double>& p) { return std::abs(p.x - 4.0) > 1.0 || p.y < 5.0; };
+    EXPECT_TRUE(in.nodes.empty()) << "the window's thread copies the geometry, not every node";
+
+    // The model changes after the copy: the build does not see it.
+    Tarvex::Data::CDisplacementGrid edited = grid;
+    edited.SetExtrusionDistance(80.0);
+    edited.DeleteResults();
+
+    const std::optional<SGridScene> scene = BuildGridScene(in, 2);
+    ASSERT_TRUE(scene.has_value());
+    EXPECT_EQ(scene->key, key);
+
+    // The outline and the node marks: the scaled nodes, as the loops drew them.
+    std::vector<Vec3<double>> scaled;
+    SGridContourInput contour;
+    contour.shape = {grid.NumI(), grid.NumJ()};
+    for (const Vec3<double>& p : GridNodes(grid))
+    {
+        scaled.push_back({p.x * 0.5, p.y * 0.5, p.z * 0.5});
+        contour.nodes.push_back(p);
+        contour.valid.push_back(in.drawable(p));
+    }
+    ASSERT_NE(Part(*scene, EGridPart::Outline), nullptr);
+    EXPECT_EQ(Part(*scene, EGridPart::Outline)->xyz, CellOutlineSegments(scaled, contour.shape, 1));
+    ASSERT_NE(Part(*scene, EGridPart::Nodes), nullptr);
+    EXPECT_EQ(Part(*scene, EGridPart::Nodes)->xyz.size(), scaled.size() * 3);
+    EXPECT_EQ(Part(*scene, EGridPart::Nodes)->primitive, 1);
+
+    // The contours: those of the values the results show, cell by cell, skipping the cells
+    // that may not be drawn.
+    grid.ForEachResult(1, [&](const Tarvex::Data::GeoDispResult& r)
+                       { contour.values.push_back(DisplayedResult(r, 5, 0.0).value); });
+    contour.levels = in.levels;
+    contour.interval = 0.01;
+    contour.scale[0] = contour.scale[1] = contour.scale[2] = 0.5;
+    std::vector<SLevelArrays> expected;
+    ASSERT_TRUE(ContourArrays(contour, expected, 1));
+    std::vector<SLevelArrays> everywhere;
+    contour.valid.assign(contour.valid.size(), 1);
+    ASSERT_TRUE(ContourArrays(contour, everywhere, 1));
+    std::size_t band = 0, drawn = 0, all = 0;
+    for (const SGridArray& a : scene->arrays)
+    {
+        if (a.part != EGridPart::Contours)
+            continue;
+        ASSERT_LT(band, expected.size());
+        EXPECT_EQ(a.level, expected[band].level);
+        EXPECT_EQ(a.xyz, expected[band].vertices);
+        EXPECT_EQ(a.primitive, 2);
+        drawn += a.xyz.size();
+        all += everywhere[band].vertices.size();
+        ++band;
+    }
+    EXPECT_EQ(band, in.levels.size());
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LT(drawn, all) << "the cells that may not be drawn give nothing";
+}
+
+TEST(GridScene, TheDeflectedMeshIsTheCellsLoopsAndFaces)
+{
+    const Tarvex::Data::CDisplacementGrid grid = Trough();
+    SGridSceneKey key = Key(1, 1);
+    key.undeflected = false;
+    key.deflected = true;
+    key.filledPolygons = true;
+    key.deflectionScale = 100.0;
+    const SGridSceneInput in = GridSceneInput(grid, key);
+    const std::optional<SGridScene> scene = BuildGridScene(in, 3);
+    ASSERT_TRUE(scene.has_value());
+    EXPECT_EQ(Part(*scene, EGridPart::Outline), nullptr);
+
+    // Where the deflected drawing put each node: the scaled point moved by the result.
+    std::vector<Vec3<double>> moved;
+    grid.ForEachResult(1, [&](const Tarvex::Data::GeoDispResult& r)
+                       { moved.push_back(r.GetPoint() * 0.5 + DisplayedResult(r, 5, 100.0).deflection); });
+    const int c = grid.NumJ();
+    const auto at = [&](int j, int m) { return moved[static_cast<std::size_t>(j * c + m)]; };
+    const SGridArray* lines = Part(*scene, EGridPart::MeshLines);
+    const SGridArray* faces = Part(*scene, EGridPart::MeshFaces);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(faces, nullptr);
+    const std::size_t cells = static_cast<std::size_t>((grid.NumI() - 1) * (c - 1));
+    ASSERT_EQ(lines->Vertices(), cells * 8);
+    ASSERT_EQ(faces->Vertices(), cells * 6);
+    ASSERT_EQ(faces->normals.size(), faces->xyz.size());
+    // The second cell of the second row: its loop P Q R S, then its two triangles with the
+    // normal of (R, P, Q).
+    const Vec3<double> P = at(1, 1), Q = at(2, 1), R = at(2, 2), S = at(1, 2);
+    const std::size_t cell = static_cast<std::size_t>(c - 1) + 1;
+    const std::vector<float> loop(lines->xyz.begin() + static_cast<std::ptrdiff_t>(cell * 24),
+                                  lines->xyz.begin() + static_cast<std::ptrdiff_t>(cell * 24 + 24));
+    EXPECT_EQ(loop, Floats({P, Q, Q, R, R, S, S, P}));
+    const std::vector<float> triangles(faces->xyz.begin() + static_cast<std::ptrdiff_t>(cell * 18),
+                                       faces->xyz.begin() + static_cast<std::ptrdiff_t>(cell * 18 + 18));
+    EXPECT_EQ(triangles, Floats({P, Q, R, P, R, S}));
+    const Vec3<double> n = UnitSurfaceNormal(R, P, Q);
+    const std::vector<float> normal(faces->normals.begin() + static_cast<std::ptrdiff_t>(cell * 18),
+                                    faces->normals.begin() + static_cast<std::ptrdiff_t>(cell * 18 + 3));
+    EXPECT_EQ(normal, Floats({n}));
+
+    // A result type that shows nothing puts every node at the origin, as the view always did.
+    SGridSceneKey none = key;
+    none.type = 0;
+    const std::optional<SGridScene> flat = BuildGridScene(GridSceneInput(grid, none));
+    ASSERT_TRUE(flat.has_value());
+    for (float v : Part(*flat, EGridPart::MeshLines)->xyz)
+        ASSERT_EQ(v, 0.0f);
+}
+
+TEST(GridScene, ACancelledBuildGivesNothing)
+{
+    const Tarvex::Data::CDisplacementGrid grid = Trough();
+    std::atomic<bool> cancel{true};
+    std::vector<int> heard;
+    EXPECT_FALSE(
+        BuildGridScene(GridSceneInput(grid, Key(1, 1)), 1, &cancel, [&](int p) { heard.push_back(p); }));
+    cancel = false;
+    ASSERT_TRUE(
+        BuildGridScene(GridSceneInput(grid, Key(1, 1)), 1, &cancel, [&](int p) { heard.push_back(p); }));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), 100);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+}
+
+TEST(GridScene, RunsEndOnWholePrimitives)
+{
+    using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+    EXPECT_EQ(VertexRuns(10, 2, 4), (Runs{{0, 4}, {4, 4}, {8, 2}}));
+    EXPECT_EQ(VertexRuns(12, 3, 4), (Runs{{0, 3}, {3, 3}, {6, 3}, {9, 3}}))
+        << "a run never splits a triangle";
+    EXPECT_EQ(VertexRuns(7, 3, 100), (Runs{{0, 6}})) << "a partial triangle is not drawn";
+    EXPECT_EQ(VertexRuns(5, 3, 2), (Runs{{0, 3}})) << "a run holds one primitive at least";
+    EXPECT_TRUE(VertexRuns(0, 1, 4).empty());
+}
