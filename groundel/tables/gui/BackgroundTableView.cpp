@@ -83,7 +83,8 @@ void CTableBackgroundDataView::ShowMenu()
         return;
     }
     wxMenu menu;
-    menu.Append(kWizard, "&Wizard");
+    const CTableBackgroundData* table = BackgroundTable();
+    menu.Append(kWizard, "&Wizard", CTableGrid::WizardStatusText())->Enable(table && table->IsWizardEnabled());
     menu.AppendSeparator();
     menu.Append(kDelete, "&Delete")->Enable(!SelectedRecords().empty());
     menu.Append(kDeleteAll, "Delete &All");
@@ -103,7 +104,7 @@ void CTableBackgroundDataView::RunMenuCommand(int id)
     {
         return;
     }
-    if (id == kWizard)
+    if (id == kWizard && table->IsWizardEnabled())
     {
         table->OnWizard();
     }

@@ -1,5 +1,7 @@
 #include "groundel/tables/gui/TableGrid.h"
 
+#include "groundel/app/core/FrameLayout.h"
+
 #include "tvwin/table/HeaderLayout.h"
 
 #include <wx/clipbrd.h>
@@ -553,6 +555,11 @@ void CTableGrid::OnDoubleClick(wxGridEvent& event)
     }
 }
 
+wxString CTableGrid::WizardStatusText()
+{
+    return wxString::FromUTF8(PromptStatusText(CommandPrompt(kWizardCommand).value_or("")));
+}
+
 void CTableGrid::OnRightClick(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
@@ -576,7 +583,8 @@ void CTableGrid::OnRightClick(wxGridEvent& event)
     if (m_wizard)
     {
         menu.AppendSeparator();
-        menu.Append(id(kWizardCommand), "&Wizard...\tCtrl+W");
+        menu.Append(id(kWizardCommand), "&Wizard...\tCtrl+W", WizardStatusText())
+            ->Enable(!m_wizardEnabled || m_wizardEnabled());
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
     if (chosen == id(kInsertCommand))
@@ -592,7 +600,7 @@ void CTableGrid::OnRightClick(wxGridEvent& event)
     {
         PasteFromClipboard();
     }
-    else if (chosen == id(kWizardCommand) && m_wizard)
+    else if (chosen == id(kWizardCommand) && m_wizard && (!m_wizardEnabled || m_wizardEnabled()))
     {
         m_wizard();
     }
