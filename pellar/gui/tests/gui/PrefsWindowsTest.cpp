@@ -298,3 +298,61 @@ TEST(DisplacementTree, HiddenPointsLabelIsDisabledUntilThePointIsShown)
     EXPECT_TRUE(model.GetDisplacementPoint(2).GetShow() == false) << "the tree never changes the model";
     EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&frame, PrefsScreenshotDir() / "displacement-tree.png"));
 }
+
+#include "pellar/gui/prefs/NewTitle.h"
+
+namespace
+{
+// Refuses a text with anything but digits, without a box of its own.
+class CDigitsOnly : public wxValidator
+{
+public:
+    wxObject* Clone() const override { return new CDigitsOnly; }
+    bool Validate(wxWindow*) override
+    {
+        const wxString text = static_cast<wxTextCtrl*>(GetWindow())->GetValue();
+        return !text.empty() && text.find_first_not_of("0123456789") == wxString::npos;
+    }
+    bool TransferToWindow() override { return true; }
+    bool TransferFromWindow() override { return true; }
+};
+} // namespace
+
+TEST(NewTitlePage, NextKeepsThePageWhenAControlRefusesAndShowingItAgainShowsTheStoredTitles)
+{
+    // Next saves the recent jobs: into a folder of this test's own.
+    const fs::path config = fs::temp_directory_path() / ("pellar-newtitle-" + std::to_string(::getpid()));
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    wxFrame frame(nullptr, wxID_ANY, "New Model Wizard : Titles and Units");
+    auto* page = new CNewTitle(&frame);
+    frame.Show();
+    auto edit = [&](int id) { return static_cast<wxTextCtrl*>(page->FindWindow(id)); };
+    constexpr int kJobNumber = 6033, kJobTitle = 6028, kNotes = 6031;
+    const std::size_t jobsBefore = page->RecentJobs().Jobs().size();
+
+    // A job number that its control refuses: Next stays and nothing is stored.
+    edit(kJobNumber)->SetValidator(CDigitsOnly());
+    edit(kJobNumber)->ChangeValue("J-17");
+    edit(kJobTitle)->ChangeValue("Station box");
+    EXPECT_FALSE(page->OnWizardNext());
+    EXPECT_EQ(page->GetTarvexTitles().m_jobTitle, "");
+    EXPECT_EQ(page->RecentJobs().Jobs().size(), jobsBefore);
+
+    edit(kJobNumber)->ChangeValue("17");
+    edit(kNotes)->ChangeValue("Second pass");
+    ASSERT_TRUE(page->OnWizardNext());
+    const Tarvex::Data::CTitles titles = page->GetTarvexTitles();
+    EXPECT_EQ(titles.m_jobNumber, "17");
+    EXPECT_EQ(titles.m_jobTitle, "Station box");
+    EXPECT_EQ(titles.m_notes, "Second pass");
+    EXPECT_EQ(page->RecentJobs().Jobs().front(), (Pellar::CRecentJobs::SJob{"17", "Station box", ""}));
+
+    // Back on the page: the controls show the stored titles, not what was typed since.
+    edit(kJobTitle)->ChangeValue("Typed after Next");
+    page->Hide();
+    page->Show();
+    EXPECT_EQ(edit(kJobTitle)->GetValue(), "Station box");
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&frame, PrefsScreenshotDir() / "new-title-page.png"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
+}
