@@ -90,6 +90,7 @@ void CTableBackgroundDataView::ShowMenu()
     menu.Append(kDeleteAll, "Delete &All");
     menu.Append(kTranslateAll, "&Translate All");
     menu.Append(kCrop, "&Crop");
+    CTableGrid::ShowHelpInStatusBar(menu, Grid());
     const int chosen = Grid()->GetPopupMenuSelectionFromUser(menu);
     if (chosen != wxID_NONE)
     {

@@ -7,6 +7,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -560,6 +561,22 @@ wxString CTableGrid::WizardStatusText()
     return wxString::FromUTF8(PromptStatusText(CommandPrompt(kWizardCommand).value_or("")));
 }
 
+void CTableGrid::ShowHelpInStatusBar(wxMenu& menu, wxWindow* owner)
+{
+    menu.Bind(wxEVT_MENU_HIGHLIGHT,
+              [&menu, owner](wxMenuEvent& event)
+              {
+                  auto* frame = wxDynamicCast(wxGetTopLevelParent(owner), wxFrame);
+                  if (frame == nullptr)
+                  {
+                      event.Skip();
+                      return;
+                  }
+                  const wxMenuItem* item = menu.FindItem(event.GetMenuId());
+                  frame->DoGiveHelp(item ? item->GetHelp() : wxString(), true);
+              });
+}
+
 void CTableGrid::OnRightClick(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
@@ -586,6 +603,7 @@ void CTableGrid::OnRightClick(wxGridEvent& event)
         menu.Append(id(kWizardCommand), "&Wizard...\tCtrl+W", WizardStatusText())
             ->Enable(!m_wizardEnabled || m_wizardEnabled());
     }
+    ShowHelpInStatusBar(menu, this);
     const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
     if (chosen == id(kInsertCommand))
     {

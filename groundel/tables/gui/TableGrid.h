@@ -59,6 +59,9 @@ public:
     void SetWizardEnabledRule(std::function<bool()> rule) { m_wizardEnabled = std::move(rule); }
     // The status-bar line of the Wizard command, shown while its menu item is highlighted.
     static wxString WizardStatusText();
+    // A context menu of `owner` shows its items' help in the frame's status bar while they are
+    // highlighted (the frame itself looks only in its menu bar).
+    static void ShowHelpInStatusBar(wxMenu& menu, wxWindow* owner);
     // Brings the window in line with the engine (row count, header, spans, read-only cells).
     void Sync();
     // Hands the open editor's text to the engine: false while the field check keeps it open.

@@ -2,9 +2,13 @@
 // input tool bars' tips, as a user meets them.
 
 #include "GuiTestSupport.h"
+#include "JourneySupport.h"
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/dialogs/StartDialogs.h"
+#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/gui/TableGridView.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
 #include "pellar/gui/dialogs/DisplacementDialogRules.h"
 #include "pellar/gui/prefs/DlgPreferences.h"
@@ -127,4 +131,58 @@ TEST(ClassicToolBars, PlanAndInputTipsFollowTheDocument)
     EXPECT_EQ(hover(328, 31873), "Add generic building");
     doc->m_iLastDisplacementKind = 5;
     EXPECT_EQ(hover(328, 31874), "Add displacement entity");
+}
+
+namespace
+{
+// The Wizard item of each context menu that opens: its state and its status-bar line.
+class CWizardItemWatch : public wxEventFilter
+{
+public:
+    CWizardItemWatch() { wxEvtHandler::AddFilter(this); }
+    ~CWizardItemWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU_OPEN)
+        {
+            if (wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu())
+            {
+                if (wxMenuItem* item = menu->FindItem(Groundel::Cmd::WxId(49031)))
+                {
+                    seen.push_back({item->IsEnabled(), item->GetHelp().utf8_string()});
+                }
+            }
+        }
+        return Event_Skip;
+    }
+    struct SItem
+    {
+        bool enabled;
+        std::string help;
+    };
+    std::vector<SItem> seen;
+};
+} // namespace
+
+TEST(TableContextMenu, TheWizardItemCarriesItsPromptAndGreysWhileAnAnalysisRuns)
+{
+    GroundelGuiTest::CProgramSession session("wizard-item");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    auto* table = GroundelGuiTest::OpenTableByCommand(session, 31800, "CTableGenericBuildings");
+    ASSERT_NE(table, nullptr);
+    GroundelJourney::CUser user;
+    CWizardItemWatch watch;
+    for (bool running : {false, true})
+    {
+        doc->Files().m_bAnalysisRunning = running;
+        const auto [cellWindow, cell] = GroundelJourney::CUser::CellCentre(table->Grid(), table->Table()->HeaderRows(), 1);
+        user.RightClickAndDismiss(cellWindow, cell, running ? "wizard-item-running.png" : "wizard-item.png");
+    }
+    doc->Files().m_bAnalysisRunning = false;
+    ASSERT_EQ(watch.seen.size(), 2u);
+    EXPECT_TRUE(watch.seen[0].enabled);
+    EXPECT_EQ(watch.seen[0].help, "Open the Wizard");
+    EXPECT_FALSE(watch.seen[1].enabled) << "no wizard while an analysis holds the model";
 }
