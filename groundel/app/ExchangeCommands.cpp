@@ -7,6 +7,7 @@
 #include "groundel/app/core/LegacyModules.h"
 #include "groundel/app/core/SiblingImport.h"
 #include "groundel/dialogs/SiblingImportDialogs.h"
+#include "groundel/export/ColumnTrees.h"
 #include "groundel/export/core/CSVResultsExport.h"
 #include "pellar/core/exchange/ImportedDisplacementsCSV.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
@@ -139,9 +140,10 @@ void CGroundelDoc::OnExportCSVResults()
         model.DispResultTypes(kinds);
         std::vector<std::string> stages;
         model.GetStagesDescriptions(true, stages, false, true, true);
-        // The column choices of the generic results are offered once their editors exist.
-        CDlgCSVExport dialog(&model, Data::Groundel, typeNumbers, kinds, m_files.m_units, selection, stages, 134, {},
-                             {}, nullptr);
+        // The two "Settings..." buttons choose the columns of the generic building and utility
+        // sections; the export below copies the choices as they are when it writes.
+        CDlgCSVExport dialog(&model, Data::Groundel, typeNumbers, kinds, m_files.m_units, selection, stages, 134,
+                             Export::ChooseBuildingExportColumns, Export::ChooseUtilityExportColumns, nullptr);
         if (dialog.ShowModal() != wxID_OK)
         {
             return;

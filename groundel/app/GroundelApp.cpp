@@ -31,6 +31,7 @@
 #include "groundel/regression/core/TestProcedure.h"
 #include "groundel/export/core/ExportColumns.h"
 #include "groundelcal/fileio/ModelFile.h"
+#include "tvdata/fileio/TarvexHeader.h"
 #include "tvwin/Help.h"
 #include "tvwin/LogEvent.h"
 #include "tvwin/ModelDoc.h"
@@ -584,7 +585,7 @@ void CGroundelApp::OnAbout()
 {
     wxAboutDialogInfo about;
     about.SetName("Tarvex Groundel");
-    about.SetVersion("20.2");
+    about.SetVersion(Tarvex::CProgTitles().ProgramVersion().Version(3));
     about.SetDescription("Ground movements from tunnels, mines and excavations,\nand the damage they do to "
                          "buildings, utilities and rail tracks.");
     about.SetCopyright("(C) Tarvex");

@@ -192,6 +192,34 @@ const std::map<int, const char*>& ViewCommands()
     return views;
 }
 
+
+// The plan and graphical-input tool bars' tips follow the active document: the tip of the
+// button under the pointer is brought up to date before the bar shows it.
+void RefreshToolBarTip(wxAuiToolBar& bar, int resource, const wxPoint& at, const CGroundelDoc* doc)
+{
+    wxAuiToolBarItem* item = bar.FindToolByPosition(at.x, at.y);
+    if (item == nullptr || item->GetKind() == wxITEM_SEPARATOR)
+    {
+        return;
+    }
+    std::optional<std::string> tip;
+    if (doc != nullptr)
+    {
+        const Groundel::SPlanShows shows{doc->m_bPlanSpecificBuildings != 0, doc->m_bPlanGenericBuildings != 0,
+                                         doc->m_bPlanSpecificUtilities != 0, doc->m_bPlanGenericUtilities != 0};
+        const Groundel::SInputKinds kinds{doc->m_bInputModeForToolBar, doc->m_iLastExcavationKind,
+                                          doc->m_iLastDisplacementKind, doc->m_iLastBuildingKind,
+                                          doc->m_iLastUtilityKind};
+        tip = Groundel::ClassicToolBarTip(resource, item->GetId(), shows, kinds);
+    }
+    const wxString text = tip ? wxString::FromUTF8(*tip) : item->GetLabel();
+    if (item->GetShortHelp() != text)
+    {
+        item->SetShortHelp(text);
+        // The bar sets a tip only when the pointer enters a button: one already shown changes here.
+        bar.SetToolTip(text);
+    }
+}
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer)
@@ -339,7 +367,8 @@ void CMainFrame::BuildRibbon()
             const wxBitmap bitmap = ButtonBitmap(item.id, item.text, large, PanelTint(tint));
             const wxBitmap smallBitmap = ButtonBitmap(item.id, item.text, small, PanelTint(tint));
             const wxString label = Plain(item.text);
-            const wxString tip = wxString::FromUTF8(Groundel::GroupButtonToolTip(item.id).value_or(""));
+            const wxString tip = wxString::FromUTF8(Groundel::GroupButtonToolTip(item.id).value_or(
+                Groundel::PromptToolTip(Groundel::CommandPrompt(item.id).value_or(""))));
             if (!item.items.empty())
             {
                 bar->AddButton(WxId(item.id), label, bitmap, smallBitmap, wxNullBitmap, wxNullBitmap,
@@ -623,6 +652,15 @@ void CMainFrame::BuildClassicToolBars()
             }
         }
         bar->Realize();
+        if (spec.resource == 482 || spec.resource == 328)
+        {
+            bar->Bind(wxEVT_MOTION,
+                      [this, bar, resource = spec.resource](wxMouseEvent& event)
+                      {
+                          RefreshToolBarTip(*bar, resource, event.GetPosition(), ActiveDocument());
+                          event.Skip();
+                      });
+        }
         bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN,
                   [this, bar, resource = spec.resource](wxAuiToolBarEvent& event)
                   {

@@ -22,6 +22,9 @@ class CGroundelTitlesPropGridUtils : public TitlesPropGridUtils
 public:
     bool IsEditable() const override;
     Data::CTitles* GetTitles() const override;
+    // The model keeps no location: the titles pane shows the titles alone.
+    Data::CLocation* GetLocation() const override { return nullptr; }
+    void SetLocation(const Data::CLocation& /*location*/) override {}
     void CheckerChanged() override;
 };
 

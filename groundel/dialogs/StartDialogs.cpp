@@ -1,9 +1,16 @@
 #include "groundel/dialogs/StartDialogs.h"
 
 #include "groundel/app/CommandIds.h"
+#include "groundel/resources/AppIcon.h"
+#include "tvdata/fileio/TarvexHeader.h"
 #include "tvwin/PromptService.h"
 
+#include <fmt/printf.h>
+
 #include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/bmpbndl.h>
+#include <wx/dcclient.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/hyperlink.h>
@@ -61,16 +68,41 @@ bool GeoStartDlg::TransferDataFromWindow()
     return true;
 }
 
-GeoTipDlg::GeoTipDlg(wxWindow* parent, const std::vector<Groundel::SRecentEntry>& recent, bool showAtStartup)
-    : wxDialog(parent, wxID_ANY, "Welcome to Groundel"), m_recent(recent), m_show(showAtStartup)
+std::string GeoTipDlg::VersionLabel(const Tarvex::CVersion& version)
 {
+    return "Version " + version.Version(3);
+}
+
+GeoTipDlg::GeoTipDlg(wxWindow* parent, const std::vector<Groundel::SRecentEntry>& recent, bool showAtStartup)
+    : wxDialog(parent, wxID_ANY, wxEmptyString), m_recent(recent), m_show(showAtStartup)
+{
+    const Tarvex::CProgTitles running;
+    SetTitle(wxString::FromUTF8(fmt::sprintf("Welcome to %s", running.ProgramName())));
     const int gap = FromDIP(8);
+    // The icon is painted at 16,16; the two labels stand to its right.
+    m_icon = wxBitmapBundle::FromSVG(kGroundelIconSvg, wxSize(kIconSize, kIconSize)).GetBitmapFor(this);
+    if (!m_icon.IsOk())
+    {
+        m_icon = wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX, FromDIP(wxSize(kIconSize, kIconSize)));
+    }
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        if (m_icon.IsOk())
+        {
+            dc.DrawBitmap(m_icon, FromDIP(kIconAt), FromDIP(kIconAt), true);
+        }
+    });
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* program = new wxStaticText(this, wxID_ANY, "Groundel");
+    auto* heading = new wxBoxSizer(wxVERTICAL);
+    auto* program = new wxStaticText(this, Groundel::Cmd::WxId(kProgramLabel), wxString::FromUTF8(running.ProgramName()));
     program->SetFont(program->GetFont().Scaled(1.6f).Bold());
-    auto* version = new wxStaticText(this, wxID_ANY, "Version 20.2");
-    top->Add(program, 0, wxLEFT | wxRIGHT | wxTOP, gap * 2);
-    top->Add(version, 0, wxLEFT | wxRIGHT | wxBOTTOM, gap * 2);
+    auto* version = new wxStaticText(this, Groundel::Cmd::WxId(kVersionLabel), wxString::FromUTF8(VersionLabel(running.ProgramVersion())));
+    version->SetFont(version->GetFont().Scaled(1.2f));
+    heading->Add(program);
+    heading->Add(version, 0, wxTOP, gap / 2);
+    top->Add(heading, 0, wxLEFT, FromDIP(kIconAt + kIconSize + kIconAt));
+    top->Add(0, 0, 0, wxTOP, FromDIP(kIconAt));
+    top->SetMinSize(-1, FromDIP(kIconAt + kIconSize));
 
     m_new = new wxRadioButton(this, wxID_ANY, "Create a &new file", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_open = new wxRadioButton(this, wxID_ANY, "&Open an existing file");

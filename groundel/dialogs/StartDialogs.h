@@ -4,6 +4,9 @@
 
 #include "groundel/app/core/AppCommands.h"
 
+#include "tvdata/fileio/Version.h"
+
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 #include <string>
@@ -43,9 +46,19 @@ public:
     const std::string& RecentPath() const { return m_recentPath; }
     bool ShowAtStartup() const { return m_show; }
 
+    // The labels with the running program's name and version, and where the icon is painted.
+    static constexpr int kProgramLabel = 32800;
+    static constexpr int kVersionLabel = 32801;
+    static constexpr int kIconAt = 16;
+    static constexpr int kIconSize = 32;
+    // "Version 20.2.0": the version label's text.
+    static std::string VersionLabel(const Tarvex::CVersion& version);
+
 private:
     bool TransferDataFromWindow() override;
     void OnSelect();
+
+    wxBitmap m_icon;
 
     std::vector<Groundel::SRecentEntry> m_recent;
     wxRadioButton* m_new = nullptr;

@@ -46,6 +46,9 @@ TEST(CommandRules, ProblemTypeResultsAndARunningAnalysisDecide)
         {33109, &analysed, SCommandState{true, false}},
         {33109, &tunnels, SCommandState{false, false}},
         {32886, &analysed, SCommandState{true, false}},
+        {31823, &tunnels, SCommandState{false, false}},   // CSV results export: results only
+        {31823, &analysed, SCommandState{true, false}},
+        {31823, &none, SCommandState{false, false}},
         {3890, &tunnels, SCommandState{false, false}},    // displacement polylines need polylines
         {31842, &analysed, SCommandState{false, false}},  // never from the frame
         {3887, &none, SCommandState{false, false}},       // no document: listed commands are off

@@ -75,6 +75,23 @@ TEST(FrameLayout, ToolTipsFollowTheChosenKinds)
     EXPECT_EQ(PlanToolBarTip(31682, shows), "Specific Utility");
     shows.genericBuildings = true;
     EXPECT_EQ(PlanToolBarTip(1112, shows), "Generic Building");
+
+    // Each bar answers for its own buttons only.
+    EXPECT_EQ(ClassicToolBarTip(482, 1112, shows, kinds), "Generic Building");
+    EXPECT_EQ(ClassicToolBarTip(328, 31873, shows, kinds), "Add generic building");
+    EXPECT_FALSE(ClassicToolBarTip(328, 1112, shows, kinds).has_value());
+    EXPECT_FALSE(ClassicToolBarTip(483, 31873, shows, kinds).has_value());
+}
+
+TEST(FrameLayout, CommandPromptsSplitIntoStatusLineAndTip)
+{
+    const std::string wizard = CommandPrompt(49031).value_or("");
+    EXPECT_EQ(wizard, "Open the Wizard\nWizard");
+    EXPECT_EQ(PromptStatusText(wizard), "Open the Wizard");
+    EXPECT_EQ(PromptToolTip(wizard), "Wizard");
+    EXPECT_EQ(PromptToolTip("Plain"), "Plain");
+    EXPECT_EQ(PromptStatusText("Plain"), "Plain");
+    EXPECT_FALSE(CommandPrompt(12345).has_value());
 }
 
 TEST(FrameLayout, LooksFallBackToTheDefault)

@@ -4,6 +4,9 @@
 #include "groundel/app/core/Conversions.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "GroundelTestSupport.h"
+#include "../../groundelcal/tests/support/record_file.h"
+#include "groundelcal/damage/utilities/UtilityNames.h"
+#include "groundelcal/fileio/RecordIo.h"
 #include "tvwin/PromptService.h"
 #include "tvdata/fileio/TarvexHeader.h"
 
@@ -485,4 +488,232 @@ TEST(Conversions, DisabledExcavationsMessageListsBothKinds)
               "This data file is from a version of Groundel in which excavations could be disabled. This "
               "behaviour is now controlled by Stages.\n\nThe following Circular Excavations were "
               "disabled:\n\n3\n\nA Stage will be created to reflect these disabled excavations.");
+}
+
+namespace
+{
+
+// Records as the old versions stored them: each read back through its own reader, so it
+// carries the version it was read in.
+template <class Record> Record ReadBack(const record_file::Bytes& bytes, int version = -1)
+{
+    Record record;
+    record_file::ReadModule(bytes, record_file::kBinary,
+                            [&](const CDataFile& f, int)
+                            {
+                                if constexpr (requires { record.Read(f, version); })
+                                    record.Read(f, version);
+                                else
+                                    record.Read(f);
+                            });
+    return record;
+}
+
+// A strain of the first strain version, which had no radius of curvature.
+CUtilityStrain FirstVersionStrain()
+{
+    namespace Names = Groundel::Names::UtilityStrain;
+    return ReadBack<CUtilityStrain>(record_file::WriteModule(
+        record_file::kBinary, 1, 1,
+        record_file::WithEnd(
+            [](CDataFile& f, int)
+            {
+                f.WriteObjectStart(Names::kRecordObject);
+                f.WriteInt(1);
+                f.WriteDouble(Names::kLocation, 2.0);
+                f.WriteDouble(Names::kAxial, 1e-5);
+                f.WriteDouble(Names::kFlexural, 2e-5);
+                Groundel::RecordIo::WriteSwitchedLevel(f, Names::kOrientation, 0.3, true);
+                f.WriteObjectEnd();
+            })));
+}
+
+// A specific utility of version 8 (lever arm still stored) on criteria 1.
+CSpecificUtility OldSpecificUtility(int leverArm)
+{
+    return ReadBack<CSpecificUtility>(record_file::WriteModule(record_file::kBinary, 8, 1,
+                                                               record_file::WithEnd(
+                                                                   [&](CDataFile& f, int)
+                                                                   {
+                                                                       f.WriteString("Old");
+                                                                       f.WriteString("Sub");
+                                                                       f.WriteInt(1); // line
+                                                                       f.WriteInt(1); // dimension
+                                                                       f.WriteInt(1); // criteria
+                                                                       f.WriteDouble(0);
+                                                                       f.WriteDouble(5);
+                                                                       f.WriteChar(1);
+                                                                       f.WriteChar(0);
+                                                                       f.WriteDouble(3); // pipe length
+                                                                       f.WriteInt(leverArm);
+                                                                       f.WriteInt(1); // utility type
+                                                                       f.WriteInt(0); // data type
+                                                                       f.WriteInt(1); // polyline
+                                                                       f.WriteInt(0); // no iterations
+                                                                       f.WriteInt(0); // no strains
+                                                                       f.WriteInt(0); // no movements
+                                                                   })),
+                                      8);
+}
+
+// A generic utility of version 6 (lever arm still stored) on criteria 2, without transects.
+CGenericUtility OldGenericUtility(int leverArm)
+{
+    return ReadBack<CGenericUtility>(record_file::WriteModule(record_file::kBinary, 8, 1,
+                                                              record_file::WithEnd(
+                                                                  [&](CDataFile& f, int)
+                                                                  {
+                                                                      f.WriteInt(6);
+                                                                      f.WriteString("Old");
+                                                                      f.WriteInt(1); // polyline
+                                                                      f.WriteInt(1); // dimension
+                                                                      f.WriteInt(2); // criteria
+                                                                      f.WriteChar(1);
+                                                                      f.WriteChar(0);
+                                                                      f.WriteDouble(6); // pipe length
+                                                                      f.WriteInt(leverArm);
+                                                                      f.WriteInt(1); // continuous
+                                                                      f.WriteDouble(4);
+                                                                      f.WriteDouble(12);
+                                                                      f.WriteInt(5);
+                                                                      f.WriteInt(0); // no transects
+                                                                  })));
+}
+
+// The utility options of module version 3, which still carried the continuity flag.
+CUtilityCalculationOptions OptionsWithContinuity(bool continuous)
+{
+    return ReadBack<CUtilityCalculationOptions>(record_file::WriteModule(record_file::kBinary, 3, 1,
+                                                                         record_file::WithEnd(
+                                                                             [&](CDataFile& f, int)
+                                                                             {
+                                                                                 f.WriteBool(false);
+                                                                                 f.WriteBool(continuous);
+                                                                             })));
+}
+
+GroundelData ModelWithTwoCriteria()
+{
+    GroundelData data;
+    data.SetAcceptanceCriteria(1, CAcceptanceCriteria());
+    data.SetAcceptanceCriteria(2, CAcceptanceCriteria());
+    return data;
+}
+
+} // namespace
+
+TEST(Conversions, OldUtilitiesTakeTheBendingFactorsTheirLeverArmStoodFor)
+{
+    for (int leverArm : {0, 1})
+    {
+        SCOPED_TRACE(leverArm);
+        GroundelData data = ModelWithTwoCriteria();
+        data.SetSpecificUtility(1, OldSpecificUtility(leverArm));
+        data.SetGenericUtility(1, OldGenericUtility(1 - leverArm));
+        ASSERT_EQ(data.GetSpecificUtility(1).GetReadVersion(), 8);
+        ASSERT_EQ(data.GetGenericUtility(1).GetReadVersion(), 6);
+        std::vector<Tarvex::Data::CPolylinePlusLegacy> none;
+        EXPECT_TRUE(ConvertLegacyData(data, none)) << "results of old utilities are not reproduced";
+        const CAcceptanceCriteria& specific = data.GetAcceptanceCriteria(1);
+        const CAcceptanceCriteria& generic = data.GetAcceptanceCriteria(2);
+        EXPECT_DOUBLE_EQ(specific.GetBendingFactorTension(), leverArm == 1 ? 2.0 : 1.0);
+        EXPECT_DOUBLE_EQ(specific.GetBendingFactorCompression(), leverArm == 1 ? 0.0 : 1.0);
+        EXPECT_DOUBLE_EQ(generic.GetBendingFactorTension(), leverArm == 0 ? 2.0 : 1.0);
+        EXPECT_DOUBLE_EQ(generic.GetBendingFactorCompression(), leverArm == 0 ? 0.0 : 1.0);
+    }
+}
+
+TEST(Conversions, TheOldContinuityOptionGoesToEverySpecificUtility)
+{
+    for (bool continuous : {false, true})
+    {
+        GroundelData data = ModelWithTwoCriteria();
+        CSpecificUtility utility;
+        utility.SetPolySegContinuousPullouts(!continuous);
+        utility.SetPolySegContinuousStrains(!continuous);
+        data.SetSpecificUtility(1, utility);
+        data.SetSpecificUtility(2, utility);
+        data.SetUtilityCalcOptions(OptionsWithContinuity(continuous));
+        std::vector<Tarvex::Data::CPolylinePlusLegacy> none;
+        EXPECT_FALSE(ConvertLegacyData(data, none));
+        for (int i = 1; i <= 2; ++i)
+        {
+            EXPECT_EQ(data.GetSpecificUtility(i).GetPolySegContinuousPullouts(), continuous) << i;
+            EXPECT_EQ(data.GetSpecificUtility(i).GetPolySegContinuousStrains(), continuous) << i;
+        }
+    }
+    // Options of any other version leave the utilities' own flags.
+    GroundelData data;
+    CSpecificUtility utility;
+    utility.SetPolySegContinuousStrains(false);
+    data.SetSpecificUtility(1, utility);
+    std::vector<Tarvex::Data::CPolylinePlusLegacy> none;
+    ConvertLegacyData(data, none);
+    EXPECT_FALSE(data.GetSpecificUtility(1).GetPolySegContinuousStrains());
+}
+
+TEST(Conversions, StrainsOfTheFirstStrainVersionMakeTheResultsGo)
+{
+    const CUtilityStrain oldStrain = FirstVersionStrain();
+    ASSERT_EQ(oldStrain.GetReadVersion(), 1);
+    const CUtilityStrain currentStrain(2.0, 1e-5, 2e-5, true, 0.3, true, 500.0);
+    struct Case
+    {
+        const char* what;
+        std::function<void(GroundelData&)> build;
+        bool resultsGo;
+    };
+    const Case cases[] = {
+        {"current specific utility with current strains",
+         [&](GroundelData& d)
+         {
+             CSpecificUtility u;
+             u.SetUtilityStrain(0, 1, currentStrain);
+             d.SetSpecificUtility(1, u);
+         },
+         false},
+        {"current specific utility with first-version strains",
+         [&](GroundelData& d)
+         {
+             CSpecificUtility u;
+             u.SetUtilityStrain(0, 1, oldStrain);
+             d.SetSpecificUtility(1, u);
+         },
+         true},
+        {"current generic utility whose transect holds current strains",
+         [&](GroundelData& d)
+         {
+             CUtilityTransect t;
+             t.SetUtilityStrain(0, 1, currentStrain);
+             CGenericUtility u;
+             u.AddTransect(t);
+             d.SetGenericUtility(1, u);
+         },
+         false},
+        {"current generic utility whose transect holds first-version strains",
+         [&](GroundelData& d)
+         {
+             CUtilityTransect t;
+             t.SetUtilityStrain(0, 1, oldStrain);
+             CGenericUtility u;
+             u.AddTransect(t);
+             d.SetGenericUtility(1, u);
+         },
+         true},
+        {"utilities without results", [](GroundelData& d)
+         {
+             d.SetSpecificUtility(1, CSpecificUtility());
+             CGenericUtility u;
+             u.AddTransect(CUtilityTransect());
+             d.SetGenericUtility(1, u);
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        GroundelData data = ModelWithTwoCriteria();
+        c.build(data);
+        std::vector<Tarvex::Data::CPolylinePlusLegacy> none;
+        EXPECT_EQ(ConvertLegacyData(data, none), c.resultsGo) << c.what;
+    }
 }

@@ -47,7 +47,7 @@ std::optional<SCommandState> CommandRule(int id, const SFrameFacts& f)
     {
     case 3887: case 3888: case 3890: case 3889: case 31847: case 32852: case 31655: case 31659:
     case 31656: case 31657: case 31761: case 31764: case 31777: case 31809: case 31705: case 31792:
-    case 31840: case 32859: case 33374: case 33375: case 33380: case 33377: case 33391: case 31864:
+    case 31840: case 32859: case 33374: case 33375: case 33380: case 33377: case 33391: case 31864: case 31823:
         if (!f.document)
         {
             return SCommandState{false, false};
@@ -97,6 +97,7 @@ std::optional<SCommandState> CommandRule(int id, const SFrameFacts& f)
     case 33025: return SCommandState{idle, false};
     case 31705: return SCommandState{idle, false};
     case 31792: return SCommandState{f.results && idle, false};
+    case 31823: return SCommandState{f.results, false};
     case 31810: return SCommandState{true, false};
     case 32886: return SCommandState{f.charts && idle, false};
     case 31842: return SCommandState{false, false}; // runs only when sent directly

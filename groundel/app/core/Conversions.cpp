@@ -279,7 +279,8 @@ bool ConvertLegacyData(GroundelData& data, std::vector<Tarvex::Data::CPolylinePl
         {
             SetBendingFactorsFromLeverArm(data, utility.GetCriteria(), static_cast<int>(utility.GetLeverArm()));
         }
-        oldUtilityData = oldUtilityData || utility.GetReadVersion() <= 9;
+        // Strains of the first strain version were computed without the radius of curvature.
+        oldUtilityData = oldUtilityData || utility.GetReadVersion() <= 9 || utility.GetUtilityStrainVersion(0) <= 1;
     }
     if (const auto continuous = data.GetUtilityCalcOptions().GetPolylineSegmentsContinuous())
     {
@@ -300,8 +301,9 @@ bool ConvertLegacyData(GroundelData& data, std::vector<Tarvex::Data::CPolylinePl
         for (int t = 1; t <= utility.NumTransects(); ++t)
         {
             // 0: a transect laid by the program, never read from a file.
-            const int read = utility.GetTransect(t).GetReadVersion();
-            oldUtilityData = oldUtilityData || (read >= 1 && read <= 3);
+            const CUtilityTransect& transect = utility.GetTransect(t);
+            const int read = transect.GetReadVersion();
+            oldUtilityData = oldUtilityData || (read >= 1 && read <= 3) || transect.GetUtilityStrainVersion(0) <= 1;
         }
     }
     for (int i = 1; i <= data.NumAcceptanceCriteria(); ++i)

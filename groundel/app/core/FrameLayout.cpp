@@ -215,6 +215,38 @@ std::optional<std::string> GroupButtonToolTip(int id)
     }
 }
 
+std::optional<std::string> ClassicToolBarTip(int resource, int button, const SPlanShows& shows,
+                                             const SInputKinds& kinds)
+{
+    switch (resource)
+    {
+    case 482: return PlanToolBarTip(button, shows);
+    case 328: return GraphicalInputToolBarTip(button, kinds);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> CommandPrompt(int id)
+{
+    switch (id)
+    {
+    case 49031: return "Open the Wizard\nWizard";
+    case 31789: return "Show or hide the Groundel toolbar\nToggle Groundel toolbar";
+    default: return std::nullopt;
+    }
+}
+
+std::string PromptStatusText(const std::string& prompt)
+{
+    return prompt.substr(0, prompt.find('\n'));
+}
+
+std::string PromptToolTip(const std::string& prompt)
+{
+    const auto cut = prompt.find('\n');
+    return cut == std::string::npos ? prompt : prompt.substr(cut + 1);
+}
+
 const std::vector<SAccelerator>& FrameAccelerators()
 {
     static const std::vector<SAccelerator> keys = [] {

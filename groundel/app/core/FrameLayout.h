@@ -59,6 +59,13 @@ std::string RibbonCommandText(const SRibbonLayout& layout, int id);
 // Tool tips of the drop-down group buttons.
 std::optional<std::string> GroupButtonToolTip(int id);
 
+// A command's prompt: the status-bar line, a line break and the short tool tip
+// ("Open the Wizard\nWizard"); nothing for a command without one.
+std::optional<std::string> CommandPrompt(int id);
+// The two halves of a prompt; a prompt without a line break is its own tip.
+std::string PromptStatusText(const std::string& prompt);
+std::string PromptToolTip(const std::string& prompt);
+
 // ---- key bindings
 enum EKeyModifier
 {
@@ -111,6 +118,10 @@ struct SInputKinds
     int excavation = 1, displacement = 3, building = 0, utility = 0;
 };
 std::optional<std::string> GraphicalInputToolBarTip(int button, const SInputKinds& kinds);
+// The tip of a button of tool bar `resource` (482 plan, 328 graphical input) that follows
+// the document; nothing leaves the button's own text.
+std::optional<std::string> ClassicToolBarTip(int resource, int button, const SPlanShows& shows,
+                                             const SInputKinds& kinds);
 
 // ---- property panes: 0 Titles, 1 Units, 2 Preferences
 inline constexpr int kNumPropertyPanes = 3;

@@ -83,12 +83,14 @@ void CTableBackgroundDataView::ShowMenu()
         return;
     }
     wxMenu menu;
-    menu.Append(kWizard, "&Wizard");
+    const CTableBackgroundData* table = BackgroundTable();
+    menu.Append(kWizard, "&Wizard", CTableGrid::WizardStatusText())->Enable(table && table->IsWizardEnabled());
     menu.AppendSeparator();
     menu.Append(kDelete, "&Delete")->Enable(!SelectedRecords().empty());
     menu.Append(kDeleteAll, "Delete &All");
     menu.Append(kTranslateAll, "&Translate All");
     menu.Append(kCrop, "&Crop");
+    CTableGrid::ShowHelpInStatusBar(menu, Grid());
     const int chosen = Grid()->GetPopupMenuSelectionFromUser(menu);
     if (chosen != wxID_NONE)
     {
@@ -103,7 +105,7 @@ void CTableBackgroundDataView::RunMenuCommand(int id)
     {
         return;
     }
-    if (id == kWizard)
+    if (id == kWizard && table->IsWizardEnabled())
     {
         table->OnWizard();
     }

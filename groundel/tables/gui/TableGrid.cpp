@@ -1,10 +1,13 @@
 #include "groundel/tables/gui/TableGrid.h"
 
+#include "groundel/app/core/FrameLayout.h"
+
 #include "tvwin/table/HeaderLayout.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -553,6 +556,27 @@ void CTableGrid::OnDoubleClick(wxGridEvent& event)
     }
 }
 
+wxString CTableGrid::WizardStatusText()
+{
+    return wxString::FromUTF8(PromptStatusText(CommandPrompt(kWizardCommand).value_or("")));
+}
+
+void CTableGrid::ShowHelpInStatusBar(wxMenu& menu, wxWindow* owner)
+{
+    menu.Bind(wxEVT_MENU_HIGHLIGHT,
+              [&menu, owner](wxMenuEvent& event)
+              {
+                  auto* frame = wxDynamicCast(wxGetTopLevelParent(owner), wxFrame);
+                  if (frame == nullptr)
+                  {
+                      event.Skip();
+                      return;
+                  }
+                  const wxMenuItem* item = menu.FindItem(event.GetMenuId());
+                  frame->DoGiveHelp(item ? item->GetHelp() : wxString(), true);
+              });
+}
+
 void CTableGrid::OnRightClick(wxGridEvent& event)
 {
     const int n = m_adapter->RecordOfRow(event.GetRow());
@@ -576,8 +600,10 @@ void CTableGrid::OnRightClick(wxGridEvent& event)
     if (m_wizard)
     {
         menu.AppendSeparator();
-        menu.Append(id(kWizardCommand), "&Wizard...\tCtrl+W");
+        menu.Append(id(kWizardCommand), "&Wizard...\tCtrl+W", WizardStatusText())
+            ->Enable(!m_wizardEnabled || m_wizardEnabled());
     }
+    ShowHelpInStatusBar(menu, this);
     const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
     if (chosen == id(kInsertCommand))
     {
@@ -592,7 +618,7 @@ void CTableGrid::OnRightClick(wxGridEvent& event)
     {
         PasteFromClipboard();
     }
-    else if (chosen == id(kWizardCommand) && m_wizard)
+    else if (chosen == id(kWizardCommand) && m_wizard && (!m_wizardEnabled || m_wizardEnabled()))
     {
         m_wizard();
     }

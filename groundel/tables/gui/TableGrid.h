@@ -54,6 +54,14 @@ public:
                std::function<void()> help = {});
     ~CTableGrid() override;
 
+    // Whether the wizard can run now (the context menu greys its item otherwise); without a
+    // rule it can whenever the grid has a wizard.
+    void SetWizardEnabledRule(std::function<bool()> rule) { m_wizardEnabled = std::move(rule); }
+    // The status-bar line of the Wizard command, shown while its menu item is highlighted.
+    static wxString WizardStatusText();
+    // A context menu of `owner` shows its items' help in the frame's status bar while they are
+    // highlighted (the frame itself looks only in its menu bar).
+    static void ShowHelpInStatusBar(wxMenu& menu, wxWindow* owner);
     // Brings the window in line with the engine (row count, header, spans, read-only cells).
     void Sync();
     // Hands the open editor's text to the engine: false while the field check keeps it open.
@@ -101,6 +109,7 @@ private:
     bool m_detached = false;
     CTableGridAdapter* m_adapter;
     std::function<void()> m_wizard;
+    std::function<bool()> m_wizardEnabled;
     std::function<void()> m_help;
     int m_rows = 0;
     int m_cols = 0;

@@ -180,6 +180,7 @@ bool CTableGridView::OnCreate(wxDocument* doc, long flags)
     CGroundelTableView* table = m_table.get();
     m_grid = new CTableGrid(frame, *m_table, [table] { table->OnWizard(); }, [table] { table->OnHelp(); });
     Tarvex::Help::BindHelpKey(*frame, [table] { table->OnHelp(); });
+    m_grid->SetWizardEnabledRule([table] { return table->IsWizardEnabled(); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_grid, 1, wxEXPAND);
     frame->SetSizer(sizer);

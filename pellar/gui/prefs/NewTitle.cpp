@@ -94,7 +94,7 @@ CNewTitle::CNewTitle(wxWindow* parent) : wxPanel(parent)
     top->Add(new wxStaticText(this, wxID_ANY, "&Initials"));
     auto* job = new wxBoxSizer(wxHORIZONTAL);
     job->Add(new wxTextCtrl(this, kJobNumber, wxEmptyString, wxDefaultPosition, wxSize(110, -1)));
-    job->Add(new wxButton(this, kRecent, "...", wxDefaultPosition, wxSize(32, -1)), 0, wxLEFT, 2);
+    job->Add(new wxButton(this, kRecent, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxLEFT, 2);
     top->Add(job);
     top->Add(new wxTextCtrl(this, kInitials, wxEmptyString, wxDefaultPosition, wxSize(80, -1)));
     auto* all = new wxBoxSizer(wxVERTICAL);
@@ -120,6 +120,49 @@ CNewTitle::CNewTitle(wxWindow* parent) : wxPanel(parent)
         if (m_helpId != 0)
             Tarvex::Help::ShowContextHelp(m_helpId);
     });
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown())
+        {
+            OnSetActive();
+        }
+        event.Skip();
+    });
+}
+
+void CNewTitle::OnSetActive()
+{
+    m_texts = {m_titles.m_jobNumber, m_titles.m_initials, m_titles.GetDateSaved(), m_titles.m_jobTitle,
+               m_titles.m_subtitle,  m_titles.m_calcHeading, m_titles.m_notes};
+    TransferDataToWindow();
+}
+
+bool CNewTitle::TransferDataToWindow()
+{
+    const std::pair<int, const std::string*> fields[] = {
+        {kJobNumber, &m_texts.jobNumber}, {kInitials, &m_texts.initials},       {kJobTitle, &m_texts.jobTitle},
+        {kSubtitle, &m_texts.subtitle},   {kCalcHeading, &m_texts.calcHeading}, {kNotes, &m_texts.notes}};
+    for (const auto& [id, text] : fields)
+    {
+        Edit(id)->ChangeValue(wxString::FromUTF8(*text));
+    }
+    return wxPanel::TransferDataToWindow();
+}
+
+bool CNewTitle::TransferDataFromWindow()
+{
+    // The controls' own checks first: a refused control keeps the texts as they were.
+    if (!Validate() || !wxPanel::TransferDataFromWindow())
+    {
+        return false;
+    }
+    auto text = [this](int id) { return Edit(id)->GetValue().utf8_string(); };
+    m_texts.jobNumber = text(kJobNumber);
+    m_texts.initials = text(kInitials);
+    m_texts.jobTitle = text(kJobTitle);
+    m_texts.subtitle = text(kSubtitle);
+    m_texts.calcHeading = text(kCalcHeading);
+    m_texts.notes = text(kNotes);
+    return true;
 }
 
 wxTextCtrl* CNewTitle::Edit(int id) const
@@ -135,13 +178,17 @@ void CNewTitle::Initialise(const std::array<bool, 8>& show, Tarvex::Data::CUnit&
 
 bool CNewTitle::OnWizardNext()
 {
-    auto text = [this](int id) { return Edit(id)->GetValue().utf8_string(); };
-    m_titles.m_jobTitle = text(kJobTitle);
-    m_titles.m_subtitle = text(kSubtitle);
-    m_titles.m_calcHeading = text(kCalcHeading);
-    m_titles.m_jobNumber = text(kJobNumber);
-    m_titles.m_initials = text(kInitials);
-    m_titles.m_notes = text(kNotes);
+    if (!TransferDataFromWindow())
+    {
+        return false;
+    }
+    m_titles.m_jobTitle = m_texts.jobTitle;
+    m_titles.m_subtitle = m_texts.subtitle;
+    m_titles.m_calcHeading = m_texts.calcHeading;
+    m_titles.m_jobNumber = m_texts.jobNumber;
+    m_titles.m_initials = m_texts.initials;
+    m_titles.SetDateSaved(m_texts.dateSaved);
+    m_titles.m_notes = m_texts.notes;
     m_recent.InsertJob({m_titles.m_jobNumber, m_titles.m_jobTitle, m_titles.m_subtitle});
     m_recent.SaveJobs();
     return true;
@@ -149,9 +196,11 @@ bool CNewTitle::OnWizardNext()
 
 void CNewTitle::OnRecentJobs()
 {
-    m_recent.InsertJob({Edit(kJobNumber)->GetValue().utf8_string(), Edit(kJobTitle)->GetValue().utf8_string(),
-                        Edit(kSubtitle)->GetValue().utf8_string()});
-    m_recent.SaveJobs();
+    if (TransferDataFromWindow())
+    {
+        m_recent.InsertJob({m_texts.jobNumber, m_texts.jobTitle, m_texts.subtitle});
+        m_recent.SaveJobs();
+    }
     wxArrayString choices;
     for (const auto& j : m_recent.Jobs())
     {

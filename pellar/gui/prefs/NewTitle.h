@@ -49,14 +49,26 @@ public:
     void SetHelpID(int id) { m_helpId = id; }
     void SetUnitsHelpID(int id) { m_unitsHelpId = id; }
 
-    // What Next does: the texts go to the titles and the job to the recent jobs.
+    // Each time the page is shown: the titles go into the texts and on to the controls.
+    void OnSetActive();
+    // What Next does: false (the page stays) when the controls do not give their texts;
+    // otherwise the texts go to the titles and the job to the recent jobs.
     bool OnWizardNext();
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
     void OnRecentJobs();
     void OnUnits();
     Pellar::CRecentJobs& RecentJobs() { return m_recent; }
 
 private:
     wxTextCtrl* Edit(int id) const;
+    // The page's texts between the titles and the controls; the date saved has no control
+    // and goes through unchanged.
+    struct STexts
+    {
+        std::string jobNumber, initials, dateSaved, jobTitle, subtitle, calcHeading, notes;
+    };
+    STexts m_texts;
     Tarvex::Data::CTitles m_titles;
     Pellar::CRecentJobs m_recent;
     std::array<bool, 8> m_show{};

@@ -3,6 +3,7 @@
 #include "groundelcal/model/PrefData.h"
 #include "pellar/gui/prefs/TitlesRules.h"
 #include "tvdata/model/Settings.h"
+#include "tvutil/geo/Country.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/ModelDoc.h"
 
@@ -385,6 +386,74 @@ void TitlesPropGridUtils::AddProperties()
     // Checking is done while an analysis runs too.
     text(7, "Checked", titles->m_checker, true);
     text(15, "Checked Date", titles->m_dateChecked, false);
+
+    // The location group is shown only for an owner that keeps a location.
+    Data::CLocation* location = GetLocation();
+    if (location == nullptr)
+    {
+        return;
+    }
+    auto* place = GetGrid()->Append(new wxPropertyCategory("Location Information"));
+    auto combo = [&](std::uint64_t id, const char* title, const std::vector<std::string>& options, int index) {
+        wxArrayString labels;
+        for (const std::string& option : options)
+        {
+            labels.Add(wxString::FromUTF8(option));
+        }
+        place->AppendChild(Decorate(new wxEnumProperty(title, Name(id), labels, wxArrayInt(), index), id, e));
+    };
+    auto number = [&](std::uint64_t id, const char* title, double value, double limit) {
+        auto* item = new wxFloatProperty(title, Name(id), value);
+        place->AppendChild(Decorate(item, id, e));
+        item->SetAttribute(wxPG_ATTR_MIN, -limit);
+        item->SetAttribute(wxPG_ATTR_MAX, limit);
+    };
+    const double angle = LocationFactor(dimAngle);
+    const double length = LocationFactor(dimLength);
+    combo(9, "Country", CountryOptions(), CountryIndex(location->GetCountry()));
+    number(10, "Angle to north", location->GetAngleToNorth() * angle, 360.0);
+    number(11, "Elevation", location->GetElevation() * length, DBL_MAX);
+    number(12, "Latitude", location->GetLatitude() * angle, 360.0);
+    number(13, "Longitude", location->GetLongitude() * angle, 360.0);
+    combo(14, "Currency", CurrencyOptions(), location->GetCurrency());
+}
+
+double TitlesPropGridUtils::LocationFactor(int dimension) const
+{
+    const Data::CUnit* units = GetUnitSet();
+    const double factor = units == nullptr ? 1.0 : units->Conversion(dimension);
+    return factor > 0.0 ? factor : 1.0;
+}
+
+std::vector<std::string> TitlesPropGridUtils::CountryOptions()
+{
+    std::vector<std::string> options{"   "};
+    for (int code = Util::CCountry::NumContinent(); code < Util::CCountry::NumCountry(); ++code)
+    {
+        options.push_back(Util::CCountry::Name(code));
+    }
+    return options;
+}
+
+std::vector<std::string> TitlesPropGridUtils::CurrencyOptions()
+{
+    std::vector<std::string> options{"   "};
+    for (int i = 0; i < Util::CCurrency::NumCurrency(); ++i)
+    {
+        options.push_back(Util::CCurrency::Label(i) + " - " + Util::CCurrency::Country(i) + ", " +
+                          Util::CCurrency::Name(i));
+    }
+    return options;
+}
+
+int TitlesPropGridUtils::CountryIndex(int code)
+{
+    return code < 0 ? 0 : code + 1 - Util::CCountry::NumContinent();
+}
+
+int TitlesPropGridUtils::CountryCode(int index)
+{
+    return index <= 0 ? -1 : index + Util::CCountry::NumContinent() - 1;
 }
 
 void TitlesPropGridUtils::SetValues()
@@ -402,6 +471,17 @@ void TitlesPropGridUtils::SetValues()
     SetText(6, titles->m_notes);
     SetText(7, titles->m_checker);
     SetText(15, titles->m_dateChecked);
+    if (Data::CLocation* location = GetLocation())
+    {
+        const double angle = LocationFactor(dimAngle);
+        SetInt(9, CountryIndex(location->GetCountry()));
+        SetDouble(10, location->GetAngleToNorth() * angle);
+        SetDouble(11, location->GetElevation() * LocationFactor(dimLength));
+        SetDouble(12, location->GetLatitude() * angle);
+        SetDouble(13, location->GetLongitude() * angle);
+        SetInt(14, location->GetCurrency());
+        SetLocation(*location);
+    }
 }
 
 void TitlesPropGridUtils::GetValues()
@@ -425,6 +505,20 @@ void TitlesPropGridUtils::GetValues()
     {
         CheckerChanged();
     }
+    if (const Data::CLocation* location = GetLocation())
+    {
+        // The grid shows the user's units: read back, the values are SI again.
+        Data::CLocation edited = *location;
+        const double angle = LocationFactor(dimAngle);
+        edited.SetCountry(CountryCode(static_cast<int>(GetInt(9, CountryIndex(location->GetCountry())))));
+        edited.SetAngleToNorth(GetDouble(10, location->GetAngleToNorth() * angle) / angle);
+        edited.SetElevation(GetDouble(11, location->GetElevation() * LocationFactor(dimLength)) /
+                            LocationFactor(dimLength));
+        edited.SetLatitude(GetDouble(12, location->GetLatitude() * angle) / angle);
+        edited.SetLongitude(GetDouble(13, location->GetLongitude() * angle) / angle);
+        edited.SetCurrency(static_cast<int>(GetInt(14, location->GetCurrency())));
+        SetLocation(edited);
+    }
 }
 
 std::string TitlesPropGridUtils::CreatePropertyDesc(std::uint64_t id)
@@ -433,6 +527,19 @@ std::string TitlesPropGridUtils::CreatePropertyDesc(std::uint64_t id)
         {1, "The job number"},  {2, "Authors initials"},       {3, "The job title"}, {4, "The job subtitle"},
         {5, "The calculation heading"}, {6, "Any job notes"}, {7, "Checked by"},    {9, "Country"},
         {14, "Currency"},       {15, "Checked Date"}};
+    // The location's numbers name the unit they are shown in.
+    const auto withUnit = [this](const char* text, int dimension) {
+        const Data::CUnit* units = GetUnitSet();
+        return units == nullptr ? std::string(text) : std::string(text) + " " + units->UnitString(dimension, true);
+    };
+    switch (id)
+    {
+    case 10: return withUnit("Angle to north from global X", dimAngle);
+    case 11: return withUnit("Elevation of ground (Z)", dimLength);
+    case 12: return withUnit("Latitude", dimAngle);
+    case 13: return withUnit("Longitude", dimAngle);
+    default: break;
+    }
     const auto it = texts.find(id);
     return it != texts.end() ? it->second : CreatePropertyDesc(1);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class wxPGProperty;
 
@@ -15,6 +16,7 @@ namespace Tarvex::Data
 class CPrefData;
 class CUnit;
 class CTitles;
+class CLocation;
 } // namespace Tarvex::Data
 
 namespace Tarvex
@@ -95,9 +97,25 @@ public:
 
     virtual bool IsEditable() const = 0;
     virtual Data::CTitles* GetTitles() const = 0;
+    // The location to edit, or null when the owner keeps none (then the grid shows only the
+    // "Titles" group); SetLocation takes the location the grid shows or was given.
+    virtual Data::CLocation* GetLocation() const = 0;
+    virtual void SetLocation(const Data::CLocation& location) = 0;
+    // The units of the location's angles and elevation; SI (radians, metres) without.
+    virtual const Data::CUnit* GetUnitSet() const { return nullptr; }
+    // The options of the "Country" and "Currency" combos ("   " first, for none), and the
+    // combo index of a country code and back (-1 is no country).
+    static std::vector<std::string> CountryOptions();
+    static std::vector<std::string> CurrencyOptions();
+    static int CountryIndex(int code);
+    static int CountryCode(int index);
     // After the checker changed: the owner marks its document modified and shows the
     // checker's mark in the document title (see TitlesRules::TitleWithChecker).
     virtual void CheckerChanged() {}
+
+private:
+    // The factor from SI to the shown unit of a location value (angle or length).
+    double LocationFactor(int dimension) const;
 };
 
 } // namespace Tarvex

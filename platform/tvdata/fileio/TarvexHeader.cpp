@@ -28,7 +28,11 @@ std::mutex& RunningMutex()
 
 CProgTitles& Running()
 {
-    static CProgTitles titles("Groundel", CVersion(20, 2, 0, 0), CVersion(20, 2, 0, 0));
+    // The program's version is the build's; the file format stays the one this reader knows.
+    static CProgTitles titles("Groundel",
+                              CVersion(TVDATA_PROGRAM_VERSION_MAJOR, TVDATA_PROGRAM_VERSION_MINOR,
+                                       TVDATA_PROGRAM_VERSION_PATCH, 0),
+                              CVersion(20, 2, 0, 0));
     return titles;
 }
 

@@ -246,6 +246,36 @@ private:
     std::filesystem::path m_fileName;
 };
 
+// Where a job lies: country code (-1 none; see TvUtil's CCountry), the angle from global X to
+// north, the ground elevation, latitude and longitude (SI: radians and metres) and the currency
+// (an index into TvUtil's CCurrency list, 0 for none).
+class CLocation
+{
+public:
+    int GetCountry() const { return m_iCountry; }
+    void SetCountry(int code) { m_iCountry = code; }
+    double GetAngleToNorth() const { return m_dAngleToNorth; }
+    void SetAngleToNorth(double angle) { m_dAngleToNorth = angle; }
+    double GetElevation() const { return m_dElevation; }
+    void SetElevation(double elevation) { m_dElevation = elevation; }
+    double GetLatitude() const { return m_dLatitude; }
+    void SetLatitude(double latitude) { m_dLatitude = latitude; }
+    double GetLongitude() const { return m_dLongitude; }
+    void SetLongitude(double longitude) { m_dLongitude = longitude; }
+    int GetCurrency() const { return m_iCurrency; }
+    void SetCurrency(int currency) { m_iCurrency = currency; }
+
+    bool operator==(const CLocation&) const = default;
+
+private:
+    int m_iCountry = -1;
+    double m_dAngleToNorth = 0.0;
+    double m_dElevation = 0.0;
+    double m_dLatitude = 0.0;
+    double m_dLongitude = 0.0;
+    int m_iCurrency = 0;
+};
+
 // The file history: one record per editing session of the file.
 class CHistory
 {

@@ -5,6 +5,8 @@
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
 #include "pellar/gui/prefs/PrefsPropGridUtils.h"
 #include "tvdata/model/Settings.h"
+#include "tvutil/geo/Country.h"
+#include "tvutil/units/Unit.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PromptService.h"
 #include "tvwin/WindowTestSupport.h"
@@ -19,6 +21,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include <unistd.h>
@@ -137,8 +140,14 @@ class TestTitlesGrid : public Tarvex::TitlesPropGridUtils
 public:
     bool IsEditable() const override { return false; }
     Tarvex::Data::CTitles* GetTitles() const override { return m_titles; }
+    Tarvex::Data::CLocation* GetLocation() const override { return m_location; }
+    void SetLocation(const Tarvex::Data::CLocation& location) override { m_stored = location; }
+    const Tarvex::Data::CUnit* GetUnitSet() const override { return m_units; }
     void CheckerChanged() override { ++m_checkerChanges; }
     Tarvex::Data::CTitles* m_titles = nullptr;
+    Tarvex::Data::CLocation* m_location = nullptr;
+    Tarvex::Data::CUnit* m_units = nullptr;
+    Tarvex::Data::CLocation m_stored;
     int m_checkerChanges = 0;
 };
 } // namespace
@@ -189,6 +198,49 @@ TEST(PreferenceGrids, NothingWithoutADocumentAndValuesBothWaysWithOne)
         EXPECT_EQ(titles.m_checker, "CD");
         EXPECT_EQ(titles.m_dateChecked.size(), 11u);
         EXPECT_EQ(titleUtils.m_checkerChanges, 1);
+        EXPECT_EQ(titleGrid->GetPropertyByName("9"), nullptr) << "no location, no location group";
+        EXPECT_EQ(titleGrid->GetPropertyByLabel("Location Information"), nullptr);
+
+        // With a location: its group, shown in the user's units and read back in SI.
+        Tarvex::Data::CLocation location;
+        location.SetCountry(Tarvex::Util::CCountry::NumContinent() + 2);
+        location.SetAngleToNorth(M_PI / 2);
+        location.SetElevation(12.5);
+        location.SetCurrency(3);
+        Tarvex::Data::CUnit units;
+        units.SetCurSel(Tarvex::dimAngle, units.FindUnit(Tarvex::dimAngle, "\u00B0"));
+        units.SetCurSel(Tarvex::dimLength, units.FindUnit(Tarvex::dimLength, "mm"));
+        TestTitlesGrid placeUtils;
+        placeUtils.m_titles = &titles;
+        placeUtils.m_location = &location;
+        placeUtils.m_units = &units;
+        auto* placeGrid = new wxPropertyGrid(&frame, wxID_ANY);
+        placeUtils.SetGrid(placeGrid);
+        placeUtils.AddProperties();
+        ASSERT_NE(placeGrid->GetPropertyByLabel("Location Information"), nullptr);
+        for (int id = 9; id <= 14; ++id)
+        {
+            ASSERT_NE(placeGrid->GetPropertyByName(std::to_string(id)), nullptr) << id;
+        }
+        EXPECT_EQ(placeGrid->GetPropertyByName("9")->GetValue().GetLong(), 3);
+        EXPECT_NEAR(placeGrid->GetPropertyByName("10")->GetValue().GetDouble(), 90.0, 1e-9);
+        EXPECT_NEAR(placeGrid->GetPropertyByName("11")->GetValue().GetDouble(), 12500.0, 1e-6);
+        EXPECT_EQ(placeGrid->GetPropertyByName("14")->GetValue().GetLong(), 3);
+        EXPECT_EQ(placeUtils.CreatePropertyDesc(11), "Elevation of ground (Z) " + units.UnitString(Tarvex::dimLength, true));
+        EXPECT_EQ(placeUtils.CreatePropertyDesc(9), "Country");
+        placeGrid->GetPropertyByName("9")->SetValue(0L); // the blank entry: no country
+        placeGrid->GetPropertyByName("10")->SetValue(45.0);
+        placeUtils.GetValues();
+        EXPECT_EQ(placeUtils.m_stored.GetCountry(), -1);
+        EXPECT_NEAR(placeUtils.m_stored.GetAngleToNorth(), M_PI / 4, 1e-12);
+        EXPECT_NEAR(placeUtils.m_stored.GetElevation(), 12.5, 1e-12);
+        EXPECT_EQ(placeUtils.m_stored.GetCurrency(), 3);
+        EXPECT_EQ(location.GetCountry(), Tarvex::Util::CCountry::NumContinent() + 2) << "the owner stores it";
+        EXPECT_EQ(Tarvex::TitlesPropGridUtils::CountryIndex(-1), 0);
+        EXPECT_EQ(Tarvex::TitlesPropGridUtils::CountryCode(Tarvex::TitlesPropGridUtils::CountryIndex(12)), 12);
+        EXPECT_EQ(Tarvex::TitlesPropGridUtils::CountryOptions().front(), "   ");
+        EXPECT_EQ(Tarvex::TitlesPropGridUtils::CurrencyOptions().size(),
+                  static_cast<std::size_t>(Tarvex::Util::CCurrency::NumCurrency()) + 1);
     }
     else
     {
@@ -245,4 +297,62 @@ TEST(DisplacementTree, HiddenPointsLabelIsDisabledUntilThePointIsShown)
     EXPECT_EQ(tree->PointsLabelled(), (std::map<int, bool>{{1, false}, {2, true}}));
     EXPECT_TRUE(model.GetDisplacementPoint(2).GetShow() == false) << "the tree never changes the model";
     EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&frame, PrefsScreenshotDir() / "displacement-tree.png"));
+}
+
+#include "pellar/gui/prefs/NewTitle.h"
+
+namespace
+{
+// Refuses a text with anything but digits, without a box of its own.
+class CDigitsOnly : public wxValidator
+{
+public:
+    wxObject* Clone() const override { return new CDigitsOnly; }
+    bool Validate(wxWindow*) override
+    {
+        const wxString text = static_cast<wxTextCtrl*>(GetWindow())->GetValue();
+        return !text.empty() && text.find_first_not_of("0123456789") == wxString::npos;
+    }
+    bool TransferToWindow() override { return true; }
+    bool TransferFromWindow() override { return true; }
+};
+} // namespace
+
+TEST(NewTitlePage, NextKeepsThePageWhenAControlRefusesAndShowingItAgainShowsTheStoredTitles)
+{
+    // Next saves the recent jobs: into a folder of this test's own.
+    const fs::path config = fs::temp_directory_path() / ("pellar-newtitle-" + std::to_string(::getpid()));
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    wxFrame frame(nullptr, wxID_ANY, "New Model Wizard : Titles and Units");
+    auto* page = new CNewTitle(&frame);
+    frame.Show();
+    auto edit = [&](int id) { return static_cast<wxTextCtrl*>(page->FindWindow(id)); };
+    constexpr int kJobNumber = 6033, kJobTitle = 6028, kNotes = 6031;
+    const std::size_t jobsBefore = page->RecentJobs().Jobs().size();
+
+    // A job number that its control refuses: Next stays and nothing is stored.
+    edit(kJobNumber)->SetValidator(CDigitsOnly());
+    edit(kJobNumber)->ChangeValue("J-17");
+    edit(kJobTitle)->ChangeValue("Station box");
+    EXPECT_FALSE(page->OnWizardNext());
+    EXPECT_EQ(page->GetTarvexTitles().m_jobTitle, "");
+    EXPECT_EQ(page->RecentJobs().Jobs().size(), jobsBefore);
+
+    edit(kJobNumber)->ChangeValue("17");
+    edit(kNotes)->ChangeValue("Second pass");
+    ASSERT_TRUE(page->OnWizardNext());
+    const Tarvex::Data::CTitles titles = page->GetTarvexTitles();
+    EXPECT_EQ(titles.m_jobNumber, "17");
+    EXPECT_EQ(titles.m_jobTitle, "Station box");
+    EXPECT_EQ(titles.m_notes, "Second pass");
+    EXPECT_EQ(page->RecentJobs().Jobs().front(), (Pellar::CRecentJobs::SJob{"17", "Station box", ""}));
+
+    // Back on the page: the controls show the stored titles, not what was typed since.
+    edit(kJobTitle)->ChangeValue("Typed after Next");
+    page->Hide();
+    page->Show();
+    EXPECT_EQ(edit(kJobTitle)->GetValue(), "Station box");
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&frame, PrefsScreenshotDir() / "new-title-page.png"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
 }
