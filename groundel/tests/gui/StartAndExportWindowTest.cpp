@@ -104,10 +104,11 @@ TEST(ClassicToolBars, PlanAndInputTipsFollowTheDocument)
     program.Command(Groundel::Cmd::WxId(31779)); // show the plan tool bar
     program.Command(Groundel::Cmd::WxId(31864)); // and the graphical input one
     PumpEvents({}, 300);
-    // The tip of a button as the bar has it once the pointer moved over the button.
-    auto hover = [&](int bar, int button) -> wxString
+    // The tip of a button as the bar has it once the pointer moved over the button; a bar is
+    // named by the command that shows it.
+    auto hover = [&](int toggle, int button) -> wxString
     {
-        auto* toolBar = dynamic_cast<wxAuiToolBar*>(program.Frame()->FindWindow(Groundel::Cmd::WxId(bar)));
+        wxAuiToolBar* toolBar = program.Frame()->ClassicToolBar(toggle);
         if (toolBar == nullptr)
         {
             return "no bar";
@@ -121,16 +122,16 @@ TEST(ClassicToolBars, PlanAndInputTipsFollowTheDocument)
         return item ? item->GetShortHelp() : "no button";
     };
     doc->m_bPlanGenericBuildings = 1;
-    EXPECT_EQ(hover(482, 1112), "Generic Building");
+    EXPECT_EQ(hover(31779, 1112), "Generic Building");
     doc->m_bPlanSpecificBuildings = 1;
-    EXPECT_EQ(hover(482, 1112), "Specific Building");
+    EXPECT_EQ(hover(31779, 1112), "Specific Building");
 
-    EXPECT_EQ(hover(328, 31873), "Add building");
+    EXPECT_EQ(hover(31864, 31873), "Add building");
     doc->m_bInputModeForToolBar = true;
     doc->m_iLastBuildingKind = 1;
-    EXPECT_EQ(hover(328, 31873), "Add generic building");
+    EXPECT_EQ(hover(31864, 31873), "Add generic building");
     doc->m_iLastDisplacementKind = 5;
-    EXPECT_EQ(hover(328, 31874), "Add displacement entity");
+    EXPECT_EQ(hover(31864, 31874), "Add displacement entity");
 }
 
 namespace
