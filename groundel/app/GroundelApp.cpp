@@ -273,8 +273,9 @@ bool CGroundelApp::OnInit()
         return false;
     }
 
+    const std::string fileName = Groundel::FullModelPath(info.fileName);
     if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen &&
-        (OpenDocumentFile(info.fileName) || IsOpening(info.fileName)))
+        (OpenDocumentFile(fileName) || IsOpening(fileName)))
     {
         return true;
     }

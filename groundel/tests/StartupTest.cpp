@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 
 using namespace Groundel;
 
@@ -52,6 +53,14 @@ TEST(CommandLine, OnlyLowerCaseGntIsATestList)
     EXPECT_FALSE(IsTestList("/tests/ALL.GNT"));
     EXPECT_FALSE(IsTestList("/tests/all.gnt.gnd"));
     EXPECT_FALSE(IsTestList("gnt"));
+}
+
+TEST(CommandLine, AModelIsKeptByItsFullPath)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_EQ(FullModelPath("models/../site.gnd"), (here / "site.gnd").string());
+    EXPECT_EQ(FullModelPath("/data/./a/site.gnd"), "/data/a/site.gnd");
+    EXPECT_EQ(FullModelPath(""), "");
 }
 
 TEST(BackupPaths, StemTagAndExtension)

@@ -72,4 +72,15 @@ bool IsTestList(const std::string& fileName)
     return std::filesystem::path(fileName).extension() == ".gnt";
 }
 
+std::string FullModelPath(const std::string& fileName)
+{
+    if (fileName.empty())
+    {
+        return fileName;
+    }
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(fileName, error);
+    return error ? fileName : full.lexically_normal().string();
+}
+
 } // namespace Groundel

@@ -31,5 +31,8 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
 
 // A test list runs the regression batch: extension exactly ".gnt" (".GNT" is a data file).
 bool IsTestList(const std::string& fileName);
+// A model named relative to the folder the program started in, by its full path: the recent-file
+// list and the titles must still find it from anywhere else. Empty stays empty.
+std::string FullModelPath(const std::string& fileName);
 
 } // namespace Groundel
