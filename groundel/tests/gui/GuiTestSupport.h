@@ -171,8 +171,7 @@ public:
         if (m_started)
         {
             m_app->MainFrame()->SetSize(1100, 720);
-            // A big model is read on a worker: its document comes when the read is done.
-            PumpEvents([this] { return m_app->OpeningCount() == 0; }, 300000);
+            WaitForOpens();
             PumpEvents({}, 800);
         }
     }
@@ -199,6 +198,9 @@ public:
     CProgramSession& operator=(const CProgramSession&) = delete;
 
     bool Started() const { return m_started; }
+    // A big model is read on a worker: its document comes when the read is done, which a
+    // loaded machine can take a while over.
+    void WaitForOpens() const { PumpEvents([this] { return m_app->OpeningCount() == 0; }, 300000); }
     CGroundelApp* App() const { return m_app; }
     // The private home of the run, removed at the end.
     const std::filesystem::path& Home() const { return m_home; }

@@ -279,6 +279,7 @@ void SaveBothFormsAndReopen(GroundelGuiTest::CProgramSession& session, CUser& us
         prompts.Clear();
         prompts.QueuePath(path.string());
         session.Command(Groundel::Cmd::FileOpen);
+        session.WaitForOpens();
         PumpEvents({}, 800);
         CGroundelDoc* doc = session.Doc();
         ASSERT_NE(doc, nullptr);
@@ -548,6 +549,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     prompts.Clear();
     prompts.QueuePath(file);
     session.Command(Groundel::Cmd::FileOpen);
+    session.WaitForOpens();
     PumpEvents({}, 800);
     CGroundelDoc* reopened = session.Doc();
     ASSERT_NE(reopened, nullptr);
