@@ -2,7 +2,8 @@
 
 // What every input table shares: the document it edits, the results questions, the shared
 // bodies of starting an edit, the Tab key, the paste as one undo step and the double click,
-// the wizard's steps, and the explorer items and hints of each table kind.
+// the wizard's steps and the storing of its record, the rows' insertion and deletion as one
+// undo step, and the explorer items and hints of each table kind.
 
 #include "groundel/tables/TableDocument.h"
 #include "groundel/tables/Undoable.h"
