@@ -189,28 +189,7 @@ void CTable3DPolylines::SaveRec(int n)
 
 void CTable3DPolylines::MoveRec(int type, int first, int last, int count)
 {
-    if (type == 1)
-    {
-        if (m_moveBatchOpen)
-        {
-            LogAndDelete(Doc().UndoLog(), Polylines(), first, last);
-        }
-        else
-        {
-            UndoableDeletePolylines(Doc().UndoLog(), Polylines(), first, last);
-        }
-    }
-    else if (type == 4)
-    {
-        UndoableInsertPolylines(Doc().UndoLog(), Polylines(), first, count);
-    }
-    if (m_moveBatchOpen)
-    {
-        LogBatchEnd(Doc().UndoLog());
-        m_moveBatchOpen = false;
-    }
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Polylines(), type, first, last, count);
 }
 
 CTable3DPolylines::SReferenceSnapshot CTable3DPolylines::Snapshot()
@@ -295,8 +274,7 @@ bool CTable3DPolylines::ValidateDelete(int first, int last)
         return false;
     }
     Tarvex::CUndoRedoManager& log = Doc().UndoLog();
-    LogBatchStart(log);
-    m_moveBatchOpen = true;
+    OpenMoveBatch();
     const SReferenceSnapshot before = Snapshot();
     std::vector<int> buildings;
     std::vector<int> utilities;
@@ -313,8 +291,7 @@ bool CTable3DPolylines::ValidateDelete(int first, int last)
 
 void CTable3DPolylines::ValidateInsert(int first, int last)
 {
-    LogBatchStart(Doc().UndoLog());
-    m_moveBatchOpen = true;
+    OpenMoveBatch();
     const SReferenceSnapshot before = Snapshot();
     Model().AdjustPolylineIndicesForInsertion(first, last - first + 1);
     LogChangedReferences(before);
@@ -330,11 +307,7 @@ bool CTable3DPolylines::RunRecordDialog(int n)
 
 void CTable3DPolylines::StoreWizardRecord(int n)
 {
-    if (m_wizardResult)
-    {
-        UndoableSetPolyline(Doc().UndoLog(), Polylines(), n, *m_wizardResult);
-    }
-    m_wizardResult.reset();
+    StoreFromWizard(Polylines(), n, m_wizardResult);
 }
 
 } // namespace Groundel::Tables

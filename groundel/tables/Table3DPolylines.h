@@ -57,7 +57,6 @@ private:
     void LogChangedReferences(const SReferenceSnapshot& before);
 
     std::optional<Tarvex::Data::CPolylinePlus> m_wizardResult;
-    bool m_moveBatchOpen = false;
 };
 
 } // namespace Groundel::Tables

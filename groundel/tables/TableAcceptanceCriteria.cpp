@@ -219,9 +219,7 @@ void CTableAcceptanceCriteria::SaveRec(int n)
 
 void CTableAcceptanceCriteria::MoveRec(int type, int first, int last, int count)
 {
-    m_references.MoveRec(Criteria(), type, first, last, count);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Criteria(), type, first, last, count);
 }
 
 bool CTableAcceptanceCriteria::ValidateMove(int type, int first, int last)
@@ -237,11 +235,7 @@ bool CTableAcceptanceCriteria::RunRecordDialog(int n)
 
 void CTableAcceptanceCriteria::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetAcceptanceCriteria(Doc().UndoLog(), Criteria(), n, m_wizard->GetAcceptanceCriteria());
-    }
-    m_wizard.reset();
+    StoreFromWizard(Criteria(), n, m_wizard, &Dialogs::CAccCriteriaDialogLogic::GetAcceptanceCriteria);
 }
 
 } // namespace Groundel::Tables

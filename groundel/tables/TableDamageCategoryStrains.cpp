@@ -187,6 +187,7 @@ bool CTableDamageCategoryStrains::ValidateMove(int type, int first, int last)
 
 void CTableDamageCategoryStrains::MoveRec(int type, int first, int last, int count)
 {
+    // The strains are not undoable: the buildings that name them are renumbered with them.
     GroundelData& m = Model();
     if (type == 1)
     {
@@ -198,8 +199,7 @@ void CTableDamageCategoryStrains::MoveRec(int type, int first, int last, int cou
         m.AdjustDamageCategoryStrainsIndicesForInsertion(first, count);
         m.InsertDamageCategoryStrains(first, count);
     }
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    RecordsMoved();
 }
 
 void CTableDamageCategoryStrains::OnEditPaste()
@@ -232,11 +232,12 @@ bool CTableDamageCategoryStrains::RunRecordDialog(int n)
 
 void CTableDamageCategoryStrains::StoreWizardRecord(int n)
 {
-    if (m_wizard && n >= 2)
-    {
-        Store(n, m_wizard->GetStrains());
-    }
-    m_wizard.reset();
+    StoreFromWizard(m_wizard, [&](const Dialogs::CDamageCategoryStrainsDialogLogic& w) {
+        if (n >= 2)
+        {
+            Store(n, w.GetStrains());
+        }
+    });
 }
 
 } // namespace Groundel::Tables

@@ -87,21 +87,6 @@ bool CDisplacementTableBase::ValidateReferencedMove(int type, int first, int las
     return true;
 }
 
-void CDisplacementTableBase::OpenMoveBatch()
-{
-    LogBatchStart(Doc().UndoLog());
-    m_moveBatchOpen = true;
-}
-
-void CDisplacementTableBase::CloseMoveBatch()
-{
-    if (m_moveBatchOpen)
-    {
-        LogBatchEnd(Doc().UndoLog());
-        m_moveBatchOpen = false;
-    }
-}
-
 bool CDisplacementTableBase::ValidateField(int n, int field)
 {
     if (IsPasting())

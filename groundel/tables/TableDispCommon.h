@@ -80,7 +80,7 @@ void DeleteListedRecords(CUndoRedoManager& log, std::vector<R>& records, std::ve
 }
 
 // The base of the four tables: the mining flag, the shared checks of an intervals column and
-// the move's undo step that the reference upkeep opens and MoveRec closes.
+// the reference upkeep that opens the move's undo step.
 class CDisplacementTableBase : public CGroundelTableView
 {
 public:
@@ -103,9 +103,6 @@ protected:
     bool ValidateReferencedMove(int type, int first, int last);
     virtual bool ValidateDelete(int /*first*/, int /*last*/) { return true; }
     virtual void RaiseReferences(int /*first*/, int /*count*/) {}
-    void OpenMoveBatch();
-    void CloseMoveBatch();
-    bool MoveBatchOpen() const { return m_moveBatchOpen; }
     // Header cells of one column: caption over rows 1-2, unit label in row 3.
     void Column(int field, const std::string& caption, const std::string& unit);
     std::string LengthLabel() const { return Units().UnitString(Tarvex::dimLength, true); }
@@ -129,9 +126,6 @@ protected:
 
     // The intervals columns, if any.
     std::vector<int> m_intervalFields;
-
-private:
-    bool m_moveBatchOpen = false;
 };
 
 // The record dialog of each kind, through the installed factory.
@@ -187,24 +181,7 @@ public:
 
     void MoveRec(int type, int first, int last, int count) override
     {
-        if (type == 1)
-        {
-            if (MoveBatchOpen())
-            {
-                LogAndDelete(Doc().UndoLog(), Records(), first, last);
-            }
-            else
-            {
-                UndoableDelete(Doc().UndoLog(), Records(), first, last);
-            }
-        }
-        else if (type == 4)
-        {
-            UndoableInsert(Doc().UndoLog(), Records(), first, count);
-        }
-        CloseMoveBatch();
-        Doc().SetModifiedFlag(true);
-        AfterEditNotification();
+        MoveRecords(Records(), type, first, last, count);
     }
 
 protected:
@@ -220,14 +197,7 @@ protected:
         m_wizardResult = EditInDialog(record, Model(), Units(), IsMining());
         return m_wizardResult.has_value();
     }
-    void StoreWizardRecord(int n) override
-    {
-        if (m_wizardResult)
-        {
-            UndoableSet(Doc().UndoLog(), Records(), n, *m_wizardResult);
-        }
-        m_wizardResult.reset();
-    }
+    void StoreWizardRecord(int n) override { StoreFromWizard(Records(), n, m_wizardResult); }
 
 private:
     std::optional<R> m_wizardResult;

@@ -246,10 +246,7 @@ void CTableGenericBuildings::SaveRec(int n)
 
 void CTableGenericBuildings::MoveRec(int type, int first, int last, int count)
 {
-    bool noBatch = false;
-    LogMove(Doc().UndoLog(), Buildings(), type, first, last, count, noBatch);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Buildings(), type, first, last, count);
 }
 
 bool CTableGenericBuildings::RunRecordDialog(int n)
@@ -260,11 +257,7 @@ bool CTableGenericBuildings::RunRecordDialog(int n)
 
 void CTableGenericBuildings::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetGenericBuilding(Doc().UndoLog(), Buildings(), n, m_wizard->GetGenericBuilding());
-    }
-    m_wizard.reset();
+    StoreFromWizard(Buildings(), n, m_wizard, &Dialogs::CGenericBuildingDialogLogic::GetGenericBuilding);
 }
 
 } // namespace Groundel::Tables

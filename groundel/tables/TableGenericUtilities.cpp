@@ -211,10 +211,7 @@ void CTableGenericUtilities::SaveRec(int n)
 
 void CTableGenericUtilities::MoveRec(int type, int first, int last, int count)
 {
-    bool noBatch = false;
-    LogMove(Doc().UndoLog(), Utilities(), type, first, last, count, noBatch);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Utilities(), type, first, last, count);
 }
 
 bool CTableGenericUtilities::RunRecordDialog(int n)
@@ -225,11 +222,7 @@ bool CTableGenericUtilities::RunRecordDialog(int n)
 
 void CTableGenericUtilities::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetGenericUtility(Doc().UndoLog(), Utilities(), n, m_wizard->GetGenericUtility());
-    }
-    m_wizard.reset();
+    StoreFromWizard(Utilities(), n, m_wizard, &Dialogs::CGenericUtilityDialogLogic::GetGenericUtility);
 }
 
 } // namespace Groundel::Tables

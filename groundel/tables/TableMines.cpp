@@ -106,17 +106,11 @@ bool CTableMines::ValidateMove(int /*type*/, int /*first*/, int /*last*/)
 
 void CTableMines::MoveRec(int type, int first, int last, int count)
 {
+    MoveRecords(Model().GetMines(), type, first, last, count);
     if (type == 1)
     {
-        UndoableDeleteMines(Doc().UndoLog(), Model().GetMines(), first, last);
         NotifyChanged();
     }
-    else if (type == 4)
-    {
-        UndoableInsertMines(Doc().UndoLog(), Model().GetMines(), first, count);
-    }
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
 }
 
 bool CTableMines::RunRecordDialog(int n)
@@ -127,11 +121,7 @@ bool CTableMines::RunRecordDialog(int n)
 
 void CTableMines::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetMine(Doc().UndoLog(), Model().GetMines(), n, m_wizard->GetMine());
-    }
-    m_wizard.reset();
+    StoreFromWizard(Model().GetMines(), n, m_wizard, &Dialogs::CMineDialogLogic::GetMine);
 }
 
 } // namespace Groundel::Tables

@@ -243,9 +243,7 @@ void CTableRailAcceptanceCriteria::SaveRec(int n)
 
 void CTableRailAcceptanceCriteria::MoveRec(int type, int first, int last, int count)
 {
-    LogMove(Doc().UndoLog(), Criteria(), type, first, last, count, m_moveBatchOpen);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Criteria(), type, first, last, count);
 }
 
 void CTableRailAcceptanceCriteria::LogChangedTracks(const std::vector<int>& before)
@@ -269,8 +267,7 @@ bool CTableRailAcceptanceCriteria::ValidateMove(int type, int first, int last)
     }
     if (type == 4)
     {
-        LogBatchStart(Doc().UndoLog());
-        m_moveBatchOpen = true;
+        OpenMoveBatch();
         const std::vector<int> before = CriteriaNumbers(Model().GetRailTracks());
         Model().AdjustRailCriteriaIndicesForInsertion(first, last - first + 1);
         LogChangedTracks(before);
@@ -298,8 +295,7 @@ bool CTableRailAcceptanceCriteria::ValidateDelete(int first, int last)
         return false;
     }
     Tarvex::CUndoRedoManager& log = Doc().UndoLog();
-    LogBatchStart(log);
-    m_moveBatchOpen = true;
+    OpenMoveBatch();
     const std::vector<int> before = CriteriaNumbers(m.GetRailTracks());
     std::vector<int> listed;
     m.AdjustCriteriaIndicesOfRailTracks(listed, first, last);
@@ -321,11 +317,9 @@ bool CTableRailAcceptanceCriteria::RunRecordDialog(int n)
 
 void CTableRailAcceptanceCriteria::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetRailAcceptanceCriteria(Doc().UndoLog(), Criteria(), n, m_wizard->Apply(CriteriaOrDefault(n)));
-    }
-    m_wizard.reset();
+    // The dialog edits the stored record: what it did not show stays as it was.
+    StoreFromWizard(Criteria(), n, m_wizard,
+                    [&](const Dialogs::CRailCriteriaDialogLogic& w) { return w.Apply(CriteriaOrDefault(n)); });
 }
 
 } // namespace Groundel::Tables

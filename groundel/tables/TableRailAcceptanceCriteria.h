@@ -53,7 +53,6 @@ private:
 
     std::vector<std::string> m_yesNo{"Yes", "No"};
     std::optional<Dialogs::CRailCriteriaDialogLogic> m_wizard;
-    bool m_moveBatchOpen = false;
 };
 
 // Rail tracks whose criteria number differs from `before` (taken before an adjustment) are

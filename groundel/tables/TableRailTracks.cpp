@@ -177,10 +177,7 @@ void CTableRailTracks::SaveRec(int n)
 
 void CTableRailTracks::MoveRec(int type, int first, int last, int count)
 {
-    bool noBatch = false;
-    LogMove(Doc().UndoLog(), Tracks(), type, first, last, count, noBatch);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Tracks(), type, first, last, count);
 }
 
 bool CTableRailTracks::RunRecordDialog(int n)
@@ -191,11 +188,7 @@ bool CTableRailTracks::RunRecordDialog(int n)
 
 void CTableRailTracks::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetRailTrack(Doc().UndoLog(), Tracks(), n, m_wizard->GetRailTrack());
-    }
-    m_wizard.reset();
+    StoreFromWizard(Tracks(), n, m_wizard, &Dialogs::CRailTrackDialogLogic::GetRailTrack);
 }
 
 } // namespace Groundel::Tables

@@ -338,10 +338,7 @@ void CTableSpecificBuildings::SaveRec(int n)
 
 void CTableSpecificBuildings::MoveRec(int type, int first, int last, int count)
 {
-    bool noBatch = false;
-    LogMove(Doc().UndoLog(), Buildings(), type, first, last, count, noBatch);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Buildings(), type, first, last, count);
 }
 
 bool CTableSpecificBuildings::RunRecordDialog(int n)
@@ -352,11 +349,7 @@ bool CTableSpecificBuildings::RunRecordDialog(int n)
 
 void CTableSpecificBuildings::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetSpecificBuilding(Doc().UndoLog(), Buildings(), n, m_wizard->GetSpecificBuilding());
-    }
-    m_wizard.reset();
+    StoreFromWizard(Buildings(), n, m_wizard, &Dialogs::CSpecificBuildingDialogLogic::GetSpecificBuilding);
 }
 
 } // namespace Groundel::Tables

@@ -261,10 +261,7 @@ void CTableSpecificUtilities::SaveRec(int n)
 
 void CTableSpecificUtilities::MoveRec(int type, int first, int last, int count)
 {
-    bool noBatch = false;
-    LogMove(Doc().UndoLog(), Utilities(), type, first, last, count, noBatch);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Utilities(), type, first, last, count);
 }
 
 bool CTableSpecificUtilities::RunRecordDialog(int n)
@@ -275,11 +272,7 @@ bool CTableSpecificUtilities::RunRecordDialog(int n)
 
 void CTableSpecificUtilities::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetSpecificUtility(Doc().UndoLog(), Utilities(), n, m_wizard->GetSpecificUtility());
-    }
-    m_wizard.reset();
+    StoreFromWizard(Utilities(), n, m_wizard, &Dialogs::CSpecificUtilityDialogLogic::GetSpecificUtility);
 }
 
 } // namespace Groundel::Tables

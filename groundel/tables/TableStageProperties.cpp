@@ -171,10 +171,7 @@ void CTableStageProperties::SaveRec(int n)
 
 void CTableStageProperties::MoveRec(int type, int first, int last, int count)
 {
-    bool noBatch = false;
-    LogMove(Doc().UndoLog(), Properties(), type, first, last, count, noBatch);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Properties(), type, first, last, count);
 }
 
 bool CTableStageProperties::ValidateMove(int /*type*/, int first, int /*last*/)
@@ -204,12 +201,7 @@ bool CTableStageProperties::RunRecordDialog(int n)
 
 void CTableStageProperties::StoreWizardRecord(int n)
 {
-    if (!m_wizard)
-    {
-        return;
-    }
-    UndoableSetStageProperty(Doc().UndoLog(), Properties(), n, m_wizard->Record());
-    m_wizard.reset();
+    StoreFromWizard(Properties(), n, m_wizard, &Dialogs::CStagePropertyDialogLogic::Record);
 }
 
 } // namespace Groundel::Tables

@@ -180,8 +180,7 @@ bool CTableStages::ValidateMove(int type, int first, int last)
         {
             return false;
         }
-        LogBatchStart(Doc().UndoLog());
-        m_moveBatchOpen = true;
+        OpenMoveBatch();
         LogAdjustStageProperties(Doc().UndoLog(), Model(), true, first, std::min(last, NumStageRecords()));
         return true;
     }
@@ -191,8 +190,7 @@ bool CTableStages::ValidateMove(int type, int first, int last)
     }
     if (type == 4)
     {
-        LogBatchStart(Doc().UndoLog());
-        m_moveBatchOpen = true;
+        OpenMoveBatch();
         LogAdjustStageProperties(Doc().UndoLog(), Model(), false, first, last);
     }
     return true;
@@ -200,6 +198,7 @@ bool CTableStages::ValidateMove(int type, int first, int last)
 
 void CTableStages::MoveRec(int type, int first, int last, int count)
 {
+    // The model keeps the stages' own lists in step, logging as it goes.
     if (type == 1)
     {
         Model().DeleteStageItem(Doc().UndoLog(), first, last);
@@ -208,13 +207,7 @@ void CTableStages::MoveRec(int type, int first, int last, int count)
     {
         Model().InsertStageItem(Doc().UndoLog(), first, count);
     }
-    if (m_moveBatchOpen)
-    {
-        LogBatchEnd(Doc().UndoLog());
-        m_moveBatchOpen = false;
-    }
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    RecordsMoved();
 }
 
 bool CTableStages::RunRecordDialog(int n)
@@ -232,19 +225,16 @@ bool CTableStages::RunRecordDialog(int n)
 
 void CTableStages::StoreWizardRecord(int n)
 {
-    if (!m_wizardResult)
-    {
-        return;
-    }
-    // From stage n itself: its enabled and smoothed-results switches are not the dialog's.
-    CStage s = StageOrDefault(n);
-    s.SetName(m_wizardResult->name);
-    s.SetTunnels(CBasicList(m_wizardResult->tunnels, 0));
-    s.SetPolygonalExcavations(CBasicList(m_wizardResult->polygonal, 0));
-    s.SetCircularExcavations(CBasicList(m_wizardResult->circular, 0));
-    s.SetImportedDisplacementSets(CBasicList(m_wizardResult->importedSets, 0));
-    Model().SetStageItem(Doc().UndoLog(), n, s);
-    m_wizardResult.reset();
+    StoreFromWizard(m_wizardResult, [&](const Dialogs::SStageDialogData& r) {
+        // From stage n itself: its enabled and smoothed-results switches are not the dialog's.
+        CStage s = StageOrDefault(n);
+        s.SetName(r.name);
+        s.SetTunnels(CBasicList(r.tunnels, 0));
+        s.SetPolygonalExcavations(CBasicList(r.polygonal, 0));
+        s.SetCircularExcavations(CBasicList(r.circular, 0));
+        s.SetImportedDisplacementSets(CBasicList(r.importedSets, 0));
+        Model().SetStageItem(Doc().UndoLog(), n, s);
+    });
 }
 
 } // namespace Groundel::Tables

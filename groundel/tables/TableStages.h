@@ -55,7 +55,6 @@ private:
     CStage StageOrDefault(int n);
     std::vector<std::string> m_yesNo{"Yes", "No"};
     std::optional<Dialogs::SStageDialogData> m_wizardResult;
-    bool m_moveBatchOpen = false;
 };
 
 } // namespace Groundel::Tables

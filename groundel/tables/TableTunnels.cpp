@@ -546,17 +546,11 @@ void CTableTunnels::SaveRec(int n)
 
 void CTableTunnels::MoveRec(int type, int first, int last, int count)
 {
+    MoveRecords(Tunnels(), type, first, last, count);
     if (type == 1)
     {
-        UndoableDeleteTunnels(Doc().UndoLog(), Tunnels(), first, last);
         NotifyChanged();
     }
-    else if (type == 4)
-    {
-        UndoableInsertTunnels(Doc().UndoLog(), Tunnels(), first, count);
-    }
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
 }
 
 bool CTableTunnels::RunRecordDialog(int n)
@@ -567,11 +561,7 @@ bool CTableTunnels::RunRecordDialog(int n)
 
 void CTableTunnels::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
-        UndoableSetTunnel(Doc().UndoLog(), Tunnels(), n, m_wizard->GetTunnel());
-    }
-    m_wizard.reset();
+    StoreFromWizard(Tunnels(), n, m_wizard, &Dialogs::CTunnelDialogLogic::GetTunnel);
 }
 
 } // namespace Groundel::Tables

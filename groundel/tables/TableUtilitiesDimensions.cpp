@@ -136,9 +136,7 @@ void CTableUtilitiesDimensions::SaveRec(int n)
 
 void CTableUtilitiesDimensions::MoveRec(int type, int first, int last, int count)
 {
-    m_references.MoveRec(Dimensions(), type, first, last, count);
-    Doc().SetModifiedFlag(true);
-    AfterEditNotification();
+    MoveRecords(Dimensions(), type, first, last, count);
 }
 
 bool CTableUtilitiesDimensions::ValidateMove(int type, int first, int last)
@@ -169,17 +167,15 @@ bool CTableUtilitiesDimensions::RunRecordDialog(int n)
 
 void CTableUtilitiesDimensions::StoreWizardRecord(int n)
 {
-    if (m_wizard)
-    {
+    StoreFromWizard(Dimensions(), n, m_wizard, [&](const Dialogs::SUtilityDimensionDialogData& w) {
         const CUtilityDimension stored = DimensionOrDefault(n);
         const double f = Units().Conversion(Tarvex::dimDisplacement);
         CUtilityDimension d = SUndoKind<CUtilityDimension>::New();
-        d.SetName(m_wizard->name);
-        d.SetInternalDiameter(ShownOrStored(m_wizard->internalDiameter, stored.GetInternalDiameter(), f));
-        d.SetWallThickness(ShownOrStored(m_wizard->wallThickness, stored.GetWallThickness(), f));
-        UndoableSetUtilityDimension(Doc().UndoLog(), Dimensions(), n, d);
-    }
-    m_wizard.reset();
+        d.SetName(w.name);
+        d.SetInternalDiameter(ShownOrStored(w.internalDiameter, stored.GetInternalDiameter(), f));
+        d.SetWallThickness(ShownOrStored(w.wallThickness, stored.GetWallThickness(), f));
+        return d;
+    });
 }
 
 } // namespace Groundel::Tables

@@ -169,6 +169,23 @@ bool CGroundelTableView::OnLButtonDblClkRowCol(int row, int col)
     return true;
 }
 
+void CGroundelTableView::OpenMoveBatch()
+{
+    LogBatchStart(m_doc.UndoLog());
+    m_moveBatchOpen = true;
+}
+
+void CGroundelTableView::RecordsMoved()
+{
+    if (m_moveBatchOpen)
+    {
+        LogBatchEnd(m_doc.UndoLog());
+        m_moveBatchOpen = false;
+    }
+    m_doc.SetModifiedFlag(true);
+    AfterEditNotification();
+}
+
 bool CGroundelTableView::IsWizardEnabled() const
 {
     const int c = GetCurrentRec();

@@ -2,11 +2,15 @@
 
 // What every input table shares: the document it edits, the results questions, the shared
 // bodies of starting an edit, the Tab key, the paste as one undo step and the double click,
-// the wizard's steps, and the explorer items and hints of each table kind.
+// the wizard's steps and the storing of its record, the rows' insertion and deletion as one
+// undo step, and the explorer items and hints of each table kind.
 
 #include "groundel/tables/TableDocument.h"
+#include "groundel/tables/Undoable.h"
 #include "tvwin/table/TableView.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,17 +69,51 @@ public:
     virtual void AfterEditNotification();
     // "A blank entry is not acceptable" when the cell is blank: false on Retry.
     bool AcceptBlank(int n, int field);
+    // The undo step that a move's reference upkeep opens in ValidateMove: the move's own rows
+    // join it and the move closes it, so that one undo puts the references and the rows back.
+    void OpenMoveBatch();
+    bool MoveBatchOpen() const { return m_moveBatchOpen; }
 
 protected:
     // The wizard's dialog for record n: true on OK, having kept what it built for StoreWizardRecord.
     virtual bool RunRecordDialog(int /*n*/) { return false; }
     virtual void StoreWizardRecord(int /*n*/) {}
+    // What the wizard's dialog kept, handed to `store`, then let go (also when there is none)
+    // so that the next wizard starts afresh.
+    template <class Kept, class Store>
+    static void StoreFromWizard(std::optional<Kept>& kept, Store&& store)
+    {
+        if (kept)
+        {
+            std::invoke(store, *kept);
+        }
+        kept.reset();
+    }
+    // The same into record n of `records` as one undo entry: `make` turns what the dialog kept
+    // into the record (by default it is the record).
+    template <class R, class Kept, class Make = std::identity>
+    void StoreFromWizard(std::vector<R>& records, int n, std::optional<Kept>& kept, Make&& make = {})
+    {
+        StoreFromWizard(kept, [&](Kept& k) { UndoableSet(m_doc.UndoLog(), records, n, std::invoke(make, k)); });
+    }
+
+    // Rows deleted (type 1) or inserted (type 4) in `records`, logged for undo inside the
+    // move's undo step if one is open, then RecordsMoved.
+    template <class R>
+    void MoveRecords(std::vector<R>& records, int type, int first, int last, int count)
+    {
+        LogMove(m_doc.UndoLog(), records, type, first, last, count, m_moveBatchOpen);
+        RecordsMoved();
+    }
+    // The end of every move: its undo step closed, the document modified, explorer and views told.
+    void RecordsMoved();
     // Setting up with the title, the record count and editable unless an analysis runs.
     void SetUpTable(int records);
 
 private:
     ITableDocument& m_doc;
     const STableKind& m_kind;
+    bool m_moveBatchOpen = false;
 };
 
 } // namespace Groundel::Tables

@@ -50,12 +50,6 @@ std::vector<int> SortedUnique(std::vector<int> numbers)
 
 } // namespace
 
-void CUtilityReferenceUpkeep::OpenBatch()
-{
-    LogBatchStart(m_table.Doc().UndoLog());
-    m_batchOpen = true;
-}
-
 void CUtilityReferenceUpkeep::LogChanged(const std::vector<int>& specificBefore, const std::vector<int>& genericBefore)
 {
     GroundelData& m = m_table.Model();
@@ -81,7 +75,7 @@ bool CUtilityReferenceUpkeep::ValidateMove(int type, int first, int last)
     if (type == 4)
     {
         GroundelData& m = m_table.Model();
-        OpenBatch();
+        m_table.OpenMoveBatch();
         const std::vector<int> specific = ReferencesOf(m.GetSpecificUtilities(), m_kind.get);
         const std::vector<int> generic = ReferencesOf(m.GetGenericUtilities(), m_kind.get);
         (m.*m_kind.adjustForInsertion)(first, last - first + 1);
@@ -128,7 +122,7 @@ bool CUtilityReferenceUpkeep::ValidateDelete(int first, int last)
     {
         return false;
     }
-    OpenBatch();
+    m_table.OpenMoveBatch();
     const std::vector<int> specificBefore = ReferencesOf(m.GetSpecificUtilities(), m_kind.get);
     const std::vector<int> genericBefore = ReferencesOf(m.GetGenericUtilities(), m_kind.get);
     std::vector<int> specificListed;

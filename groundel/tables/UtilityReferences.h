@@ -41,22 +41,14 @@ public:
     // The table's ValidateMove: on deletion the question about referring utilities comes
     // before the results question, so that No to it never costs the results.
     bool ValidateMove(int type, int first, int last);
-    // The table's MoveRec: the rows' change, logged in the batch the references opened.
-    template <class R>
-    void MoveRec(std::vector<R>& records, int type, int first, int last, int count)
-    {
-        LogMove(m_table.Doc().UndoLog(), records, type, first, last, count, m_batchOpen);
-    }
 
 private:
     bool ValidateDelete(int first, int last);
-    void OpenBatch();
     // Utilities whose reference differs from `before` are logged as replaced.
     void LogChanged(const std::vector<int>& specificBefore, const std::vector<int>& genericBefore);
 
     CGroundelTableView& m_table;
     const SUtilityReferenceKind& m_kind;
-    bool m_batchOpen = false;
 };
 
 } // namespace Groundel::Tables
