@@ -6,7 +6,6 @@
 #include "groundel/dialogs/core/ChartDialogs.h"
 #include "groundel/export/core/ChartImages.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -23,7 +22,6 @@
 #include <wx/textctrl.h>
 
 using namespace Groundel::Dialogs;
-namespace TvWin = Tarvex::TvWin;
 
 namespace
 {
@@ -67,17 +65,6 @@ void BindHelp(wxDialog& dialog)
         wxID_HELP);
 }
 
-bool ReadSide(wxTextCtrl& text, int& value)
-{
-    long number = 0;
-    const wxString s = text.GetValue().Strip(wxString::both);
-    if (!s.ToLong(&number) || number < Groundel::Export::kMinImageSide || number > Groundel::Export::kMaxImageSide)
-    {
-        return false;
-    }
-    value = static_cast<int>(number);
-    return true;
-}
 } // namespace
 
 // ---- selections
@@ -245,9 +232,7 @@ void CDlgChartExportSelections::OnOk()
     filter.iCriterion = std::max(0, m_levels->GetSelection());
     filter.iDamageCategory = std::max(0, m_categories->GetSelection()) + 1;
     const int stage = m_stageList->GetSelection();
-    const int stages = stage == m_stages ? m_stages : 1;
-    const std::string question = LongChartExportQuestion(stages, ChartEntities(m_data, codes));
-    if (!question.empty() && TvWin::MessageBox(question, TvWin::kYesNo | TvWin::kIconQuestion) != TvWin::kAnswerYes)
+    if (!ConfirmChartSelections(m_data, codes, stage, m_stages))
     {
         return;
     }
@@ -296,20 +281,19 @@ CDlgChartExportSettings::CDlgChartExportSettings(wxWindow* parent, int format, i
 
 void CDlgChartExportSettings::OnOk()
 {
-    int width = 0, height = 0;
-    for (auto [text, value] : {std::pair{m_width, &width}, std::pair{m_height, &height}})
+    int bad = -1;
+    const auto size = AcceptImageSize(m_width->GetValue().utf8_string(), m_height->GetValue().utf8_string(),
+                                      Groundel::Export::kMinImageSide, Groundel::Export::kMaxImageSide, bad);
+    if (!size)
     {
-        if (!ReadSide(*text, *value))
-        {
-            TvWin::MessageBox("Please enter an integer between 10 and 2000.", TvWin::kOk | TvWin::kIconWarning);
-            text->SetFocus();
-            text->SelectAll();
-            return;
-        }
+        wxTextCtrl* text = bad == 0 ? m_width : m_height;
+        text->SetFocus();
+        text->SelectAll();
+        return;
     }
     m_iFormat = m_format->GetSelection();
-    m_iWidth = width;
-    m_iHeight = height;
+    m_iWidth = size->width;
+    m_iHeight = size->height;
     EndModal(wxID_OK);
 }
 
@@ -470,9 +454,8 @@ void CDlgChartExportFilePaths::RestoreStatusBar()
 void CDlgChartExportFilePaths::OnOk()
 {
     Read();
-    if (!Groundel::Export::StagesTold(m_edit, m_stage))
+    if (!AcceptChartPaths(Groundel::Export::StagesTold(m_edit, m_stage)))
     {
-        TvWin::MessageBox(Groundel::Dialogs::kStagesOverwriteMessage, TvWin::kOk | TvWin::kIconWarning);
         return;
     }
     m_options = m_edit;

@@ -214,26 +214,19 @@ void CDlgSegmentCombinations::ApplyEnabling()
 
 void CDlgSegmentCombinations::OnCombine()
 {
-    std::vector<int> selected = SelectedSegments();
-    if (!m_logic.CanCombine(selected))
+    const SCombineChoice choice = m_logic.ChooseCombination(SelectedSegments());
+    if (choice.outcome == SCombineChoice::Refused)
     {
         return;
     }
-    const std::vector<int> isolated = CSegmentCombinationLogic::IsolatedSegments(selected);
-    if (!isolated.empty())
+    if (choice.outcome == SCombineChoice::Combine)
     {
-        if (Tv::MessageBox(CSegmentCombinationLogic::IsolatedQuestion(isolated), Tv::kYesNo) != Tv::kAnswerYes)
         {
-            m_list->SetFocus();
-            return;
+            wxBusyCursor busy;
+            m_logic.Combine(choice.segments);
         }
-        std::erase_if(selected, [&isolated](int s) { return std::find(isolated.begin(), isolated.end(), s) != isolated.end(); });
+        RefreshColumn();
     }
-    {
-        wxBusyCursor busy;
-        m_logic.Combine(selected);
-    }
-    RefreshColumn();
     m_list->SetFocus();
 }
 

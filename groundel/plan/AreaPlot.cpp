@@ -522,13 +522,10 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
             m_strCaption);
     m_bResultsReadable = false;
 
-    if (m_bLevelWarningDue)
+    if (auto warning = m_levelWarning.Take())
     {
         // After the paint: a box inside the paint would start the paint again.
-        m_bLevelWarningDue = false;
-        CallAfter([] {
-            Tarvex::TvWin::MessageBox(fmt::sprintf("More than %i contours.  Reset the contour interval.", kWarnLevels));
-        });
+        CallAfter([text = *warning] { Tarvex::TvWin::MessageBox(text); });
     }
 }
 
@@ -944,11 +941,7 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
     if (built.ranged)
     {
         m_dInterval = built.range.interval;
-        if (built.range.tooMany && m_dWarnedInterval != m_state.storedInterval)
-        {
-            m_dWarnedInterval = m_state.storedInterval;
-            m_bLevelWarningDue = true;
-        }
+        m_levelWarning.Traced(built.range.tooMany, m_state.storedInterval);
     }
     return &built;
 }
@@ -1230,17 +1223,45 @@ void AreaPlot::OnSetScaleFactor()
     Invalidate();
 }
 
+Groundel::Plan::SPlotLook AreaPlot::PlotLook() const
+{
+    Groundel::Plan::SPlotLook look;
+    look.niceScale = m_bNiceScale;
+    look.zoomed = m_bZoomed;
+    look.fixedScale = m_bFixedScale;
+    look.grid = m_bGrid;
+    look.xScale = m_dXScale;
+    look.xMin = m_dXMin;
+    look.xMax = m_dXMax;
+    look.yMin = m_dYMin;
+    look.yMax = m_dYMax;
+    look.fixedXScale = m_dFixedXScale;
+    look.resetScroll = m_bResetScroll;
+    look.zoomHistory = m_zoomHistory;
+    return look;
+}
+
+void AreaPlot::SetPlotLook(const Groundel::Plan::SPlotLook& look)
+{
+    m_bNiceScale = look.niceScale;
+    m_bZoomed = look.zoomed;
+    m_bFixedScale = look.fixedScale;
+    m_bGrid = look.grid;
+    m_dXScale = look.xScale;
+    m_dXMin = look.xMin;
+    m_dXMax = look.xMax;
+    m_dYMin = look.yMin;
+    m_dYMax = look.yMax;
+    m_dFixedXScale = look.fixedXScale;
+    m_bResetScroll = look.resetScroll;
+    m_zoomHistory = look.zoomHistory;
+}
+
 void AreaPlot::OnResetDefaults()
 {
-    m_bZoomed = false;
-    m_bFixedScale = false;
-    m_bNiceScale = false;
-    m_dFixedXScale = 100.0;
-    m_bResetScroll = true;
-    m_bGrid = true;
-    m_zoomHistory.clear();
-    CPlanCommands::ResetDefaults(m_state);
-    m_dWarnedInterval = 0.0;
+    Groundel::Plan::SPlotLook look = PlotLook();
+    ResetPlanView(m_state, look, m_levelWarning);
+    SetPlotLook(look);
     OnInitialUpdate();
     Invalidate();
 }
@@ -1256,26 +1277,7 @@ void AreaPlot::OnSaveTemplate()
     const auto path = Tarvex::TvWin::Prompts().FileDialog(request);
     if (!path)
         return;
-    SDisplayTemplate t;
-    t.ints = {m_bNiceScale,
-              m_bZoomed,
-              m_bFixedScale,
-              m_bGrid,
-              m_state.showDisplacementData,
-              m_state.templateSpare1,
-              m_state.templateSpare1,
-              m_state.lineContours,
-              m_state.showTunnels,
-              m_state.verticalResult,
-              m_state.horizontalResult,
-              m_state.majorStrainResult,
-              m_state.minorStrainResult,
-              m_state.showVectors,
-              m_state.templateSpare2,
-              m_state.labelDisplacementData};
-    t.floats = {static_cast<float>(m_dXScale), static_cast<float>(m_dXMin), static_cast<float>(m_dXMax),
-                static_cast<float>(m_dYMin), static_cast<float>(m_dYMax)};
-    if (!WriteTemplateFile(*path, t))
+    if (!WriteTemplateFile(*path, TemplateOf(m_state, PlotLook())))
         Tarvex::TvWin::MessageBox(kTemplateWriteError);
 }
 
@@ -1296,35 +1298,9 @@ void AreaPlot::OnLoadTemplate()
         Tarvex::TvWin::MessageBox(kTemplateReadError);
         return;
     }
-    const auto& i = t->ints;
-    m_bNiceScale = i[0];
-    m_bZoomed = i[1];
-    m_bFixedScale = i[2];
-    m_bGrid = i[3];
-    m_state.showDisplacementData = i[4];
-    m_state.templateSpare1 = i[6];
-    m_state.lineContours = i[7];
-    m_state.showTunnels = i[8];
-    m_state.verticalResult = i[9];
-    m_state.horizontalResult = i[10];
-    m_state.majorStrainResult = i[11];
-    m_state.minorStrainResult = i[12];
-    m_state.showVectors = i[13];
-    m_state.templateSpare2 = i[14];
-    m_state.labelDisplacementData = i[15];
-    // The three result displays stay exclusive.
-    if (m_state.showVectors)
-        m_state.lineContours = m_state.fillContours = 0;
-    else if (m_state.lineContours)
-        m_state.fillContours = 0;
-    m_dXScale = t->floats[0];
-    m_dXMin = t->floats[1];
-    m_dXMax = t->floats[2];
-    m_dYMin = t->floats[3];
-    m_dYMax = t->floats[4];
-    if (m_bFixedScale)
-        m_dFixedXScale = t->floats[0];
-    m_bResetScroll = true;
+    Groundel::Plan::SPlotLook look = PlotLook();
+    ApplyTemplate(*t, m_state, look);
+    SetPlotLook(look);
     Invalidate();
 }
 

@@ -6,6 +6,7 @@
 // lives in groundel/plan/core; this class draws it and wires it to the window.
 
 #include "groundel/plan/core/PlanEntities.h"
+#include "groundel/plan/core/PlanLook.h"
 #include "groundel/plan/core/PlanState.h"
 #include "pellar/gui/plot/Plot.h"
 #include "tvwin/ViewRegistry.h"
@@ -98,6 +99,9 @@ private:
     void Invalidate();
     void BindPlanCommands();
     void SetStatus(const std::string& text);
+    // The plot's settings that templates and Reset Defaults change, out and back in.
+    Groundel::Plan::SPlotLook PlotLook() const;
+    void SetPlotLook(const Groundel::Plan::SPlotLook& look);
 
     // The passes.
     void DrawCross(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint at) const;
@@ -140,10 +144,8 @@ private:
     double m_dContourMax = -9e10;
     double m_dInterval = 0.0;
     double m_dVectorScale = 0.0;
-    // The too-many-levels warning: shown once after the paint that found it, again only when
-    // the interval changes.
-    bool m_bLevelWarningDue = false;
-    double m_dWarnedInterval = 0.0;
+    // The too-many-levels warning: shown once after the paint that found it.
+    Groundel::Plan::CContourLevelWarning m_levelWarning;
     std::array<std::vector<int>, 8> m_picked;
     // Held for the length of one paint: the worker writes results while it runs.
     bool m_bResultsReadable = false;

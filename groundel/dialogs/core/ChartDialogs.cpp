@@ -4,8 +4,13 @@
 #include "groundel/app/core/Explorers.h"
 #include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
 #include "groundelcal/model/GroundelData.h"
+#include "tvwin/PromptService.h"
 
 #include <fmt/printf.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 
 namespace Groundel::Dialogs
 {
@@ -177,6 +182,61 @@ std::string LongChartExportQuestion(int stages, int entities)
         text += fmt::sprintf("%i", stages) + " stages";
     }
     return text + ". This may take a considerable time.\n\nDo you wish to continue?";
+}
+
+bool ConfirmChartSelections(const GroundelData& data, const std::set<int>& codes, int stage, int stagesInList)
+{
+    const int stages = stage == stagesInList ? stagesInList : 1;
+    const std::string question = LongChartExportQuestion(stages, ChartEntities(data, codes));
+    namespace Tv = Tarvex::TvWin;
+    return question.empty() || Tv::MessageBox(question, Tv::kYesNo | Tv::kIconQuestion) == Tv::kAnswerYes;
+}
+
+namespace
+{
+std::optional<int> ReadImageSide(const std::string& text, int minSide, int maxSide)
+{
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::size_t first = 0, last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    const std::string digits = text.substr(first, last - first);
+    if (digits.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(digits.c_str(), &end, 10);
+    if (errno == ERANGE || end != digits.c_str() + digits.size() || number < minSide || number > maxSide)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+} // namespace
+
+std::optional<SImageSize> AcceptImageSize(const std::string& width, const std::string& height, int minSide,
+                                          int maxSide, int& badSide)
+{
+    const std::optional<int> sides[] = {ReadImageSide(width, minSide, maxSide),
+                                        ReadImageSide(height, minSide, maxSide)};
+    for (int n = 0; n < 2; ++n)
+    {
+        if (!sides[n])
+        {
+            badSide = n;
+            Tarvex::TvWin::MessageBox(kImageSideMessage, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
+            return std::nullopt;
+        }
+    }
+    badSide = -1;
+    return SImageSize{*sides[0], *sides[1]};
+}
+
+bool AcceptChartPaths(bool stagesTold)
+{
+    if (!stagesTold)
+        Tarvex::TvWin::MessageBox(kStagesOverwriteMessage, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
+    return stagesTold;
 }
 
 std::vector<std::string> DamageCategoryTexts()

@@ -4,6 +4,7 @@
 // choices apply to the picked object, the resets a building's "By" choice makes, the chart
 // tree of the selections dialog, and the questions before a long export. No window here.
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,11 +68,33 @@ inline constexpr const char* kLevelTexts[] = {"Threshold", "Limit"};
 // "Cat. 1 (Very Slight)" .. "Cat. 4 (Severe)".
 std::vector<std::string> DamageCategoryTexts();
 
+// What OK does in the selections dialog: `stage` is the list position, `stagesInList` the
+// position of "All" (every stage). Asks (through the prompt service) before a long export;
+// false when the user answers No and the dialog stays open.
+bool ConfirmChartSelections(const GroundelData& data, const std::set<int>& codes, int stage, int stagesInList);
+
+// ---- bulk export: settings
+inline constexpr const char* kImageSideMessage = "Please enter an integer between 10 and 2000.";
+struct SImageSize
+{
+    int width = 0;
+    int height = 0;
+};
+// What OK does in the settings dialog: each side typed must be a whole number from `minSide` to
+// `maxSide` (blanks around it allowed). The first that is not is refused with kImageSideMessage
+// and named in `badSide` (0 width, 1 height) for the window to focus.
+std::optional<SImageSize> AcceptImageSize(const std::string& width, const std::string& height, int minSide,
+                                          int maxSide, int& badSide);
+
 // ---- bulk export: file paths
 inline constexpr const char* kStagesOverwriteMessage =
     "You have chosen to export charts for more than one stage without identifying the stage index either in the "
     "stage intermediate folder or in the file name. This would result in charts from one stage overwriting those "
     "from another.\n\nPlease amend your selection to include the stage index or choose only a single stage.";
+
+// What OK does in the file paths dialog: refused with kStagesOverwriteMessage unless the paths
+// tell the stages apart (or only one stage is exported).
+bool AcceptChartPaths(bool stagesTold);
 
 // ---- the texts of the choice dialogs' resets
 namespace ChartChoiceTexts

@@ -3,6 +3,7 @@
 #include "groundel/app/core/JoinIndexList.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
+#include "tvwin/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -244,6 +245,29 @@ std::string CSegmentCombinationLogic::IsolatedQuestion(const std::vector<int>& i
         return {};
     }
     return fmt::sprintf(isolated.size() == 1 ? kIsolatedOne : kIsolatedMany, JoinIndexList(isolated, ", ", true));
+}
+
+SCombineChoice CSegmentCombinationLogic::ChooseCombination(std::vector<int> selected) const
+{
+    SCombineChoice choice;
+    if (!CanCombine(selected))
+    {
+        return choice;
+    }
+    const std::vector<int> isolated = IsolatedSegments(selected);
+    if (!isolated.empty())
+    {
+        if (Tarvex::TvWin::MessageBox(IsolatedQuestion(isolated), Tarvex::TvWin::kYesNo) != Tarvex::TvWin::kAnswerYes)
+        {
+            choice.outcome = SCombineChoice::Declined;
+            return choice;
+        }
+        std::erase_if(selected,
+                      [&isolated](int s) { return std::find(isolated.begin(), isolated.end(), s) != isolated.end(); });
+    }
+    choice.outcome = SCombineChoice::Combine;
+    choice.segments = std::move(selected);
+    return choice;
 }
 
 void CSegmentCombinationLogic::SetMark(int segment, bool mark)

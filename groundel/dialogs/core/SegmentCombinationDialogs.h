@@ -58,6 +58,19 @@ enum class ESeparateScope
     Offset
 };
 
+// What a Combine of the selection comes to: nothing to combine, the user kept the isolated
+// segments by answering No, or the segments to combine (isolated ones left out).
+struct SCombineChoice
+{
+    enum EOutcome
+    {
+        Refused,
+        Declined,
+        Combine
+    } outcome = Refused;
+    std::vector<int> segments;
+};
+
 struct SSegmentEnabling
 {
     bool all = false;
@@ -114,6 +127,9 @@ public:
     static std::vector<int> IsolatedSegments(const std::vector<int>& selected);
     // The question before isolated segments are left out, or empty when there are none.
     static std::string IsolatedQuestion(const std::vector<int>& isolated);
+    // Whether and what to combine of the selection; asks (through the prompt service) before
+    // isolated segments are left out.
+    SCombineChoice ChooseCombination(std::vector<int> selected) const;
     // Marks the selected segments (isolated ones already left out) as one combined segment,
     // ends it before the next segment, and recomputes the combined results.
     void Combine(const std::vector<int>& selected);

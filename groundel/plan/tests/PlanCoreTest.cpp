@@ -3,6 +3,7 @@
 
 #include "groundel/plan/core/PlanContours.h"
 #include "groundel/plan/core/PlanEntities.h"
+#include "groundel/plan/core/PlanLook.h"
 #include "groundel/plan/core/PlanPicking.h"
 #include "groundel/plan/core/PlanState.h"
 #include "groundel/plan/core/PlanTemplate.h"
@@ -430,6 +431,102 @@ TEST(PlanTemplate, RoundTripAndRefusals)
     EXPECT_FALSE(WriteTemplateFile(dir / "missing" / "x.vmt", t));
     EXPECT_FALSE(ReadTemplateFile(dir / "none.vmt"));
     fs::remove_all(dir);
+}
+
+TEST(PlanLook, TemplateRecordsTheViewAndLoadsBackExclusive)
+{
+    SPlanDisplay s;
+    s.showDisplacementData = 0;
+    s.templateSpare1 = 7;
+    s.templateSpare2 = -5;
+    s.showTunnels = 0;
+    s.SetResult(EResult::Minor);
+    s.labelDisplacementData = 1;
+    SPlotLook plot;
+    plot.niceScale = true;
+    plot.fixedScale = true;
+    plot.grid = false;
+    plot.xScale = 12.5;
+    plot.xMin = -10;
+    plot.xMax = 90;
+    plot.yMin = -5;
+    plot.yMax = 40;
+    const SDisplayTemplate t = TemplateOf(s, plot);
+    const std::array<std::int32_t, 16> ints{1, 0, 1, 0, 0, 7, 7, 1, 0, 0, 0, 0, 1, 0, -5, 1};
+    EXPECT_EQ(t.ints, ints);
+    EXPECT_EQ(t.floats, (std::array<float, 5>{12.5f, -10.f, 90.f, -5.f, 40.f}));
+    ASSERT_TRUE(DecodeTemplate(EncodeTemplate(t))); // what the view writes, it can read
+
+    // Loaded into a view that looks otherwise: the recorded parts come back, the rest stays.
+    SPlanDisplay other;
+    other.showGrids = 0;
+    SPlotLook otherPlot;
+    ApplyTemplate(t, other, otherPlot);
+    EXPECT_EQ(TemplateOf(other, otherPlot).ints, ints);
+    EXPECT_EQ(other.Result(), EResult::Minor);
+    EXPECT_EQ(other.showGrids, 0);
+    EXPECT_DOUBLE_EQ(otherPlot.fixedXScale, 12.5); // an exact scale keeps the recorded one
+    EXPECT_TRUE(otherPlot.resetScroll);
+
+    // The three result displays stay exclusive: vectors win, then line contours.
+    struct Case
+    {
+        int line, vectors, fillBefore;
+        int lineAfter, fillAfter;
+    };
+    for (const Case c : {Case{1, 1, 1, 0, 0}, Case{1, 0, 1, 1, 0}, Case{0, 0, 1, 0, 1}, Case{0, 1, 1, 0, 0}})
+    {
+        SDisplayTemplate u = t;
+        u.ints[7] = c.line;
+        u.ints[13] = c.vectors;
+        u.ints[2] = 0; // no exact scale: the fixed scale is left alone
+        SPlanDisplay v;
+        v.fillContours = c.fillBefore;
+        SPlotLook p;
+        ApplyTemplate(u, v, p);
+        EXPECT_EQ(v.lineContours, c.lineAfter) << c.line << c.vectors;
+        EXPECT_EQ(v.fillContours, c.fillAfter) << c.line << c.vectors;
+        EXPECT_EQ(v.showVectors, c.vectors);
+        EXPECT_DOUBLE_EQ(p.fixedXScale, 100.0);
+    }
+}
+
+TEST(PlanLook, LevelWarningOncePerIntervalAndResetDefaults)
+{
+    CContourLevelWarning warning;
+    EXPECT_FALSE(warning.Take());
+    warning.Traced(false, 0.05);
+    EXPECT_FALSE(warning.Take());
+    warning.Traced(true, 0.05);
+    warning.Traced(true, 0.05); // the next paint of the same interval says nothing more
+    EXPECT_EQ(warning.Take(), "More than 100 contours.  Reset the contour interval.");
+    EXPECT_FALSE(warning.Take());
+    warning.Traced(true, 0.05);
+    EXPECT_FALSE(warning.Take());
+    warning.Traced(true, 0.02); // a new interval warns again
+    EXPECT_TRUE(warning.Take());
+
+    SPlanDisplay s;
+    s.SetResult(EResult::Major);
+    s.storedInterval = 0.02;
+    SPlotLook plot;
+    plot.zoomed = plot.fixedScale = plot.niceScale = true;
+    plot.grid = false;
+    plot.fixedXScale = 250;
+    plot.xScale = 3;
+    plot.zoomHistory = {1.0, 2.0};
+    ResetPlanView(s, plot, warning);
+    EXPECT_FALSE(plot.zoomed || plot.fixedScale || plot.niceScale);
+    EXPECT_TRUE(plot.grid);
+    EXPECT_TRUE(plot.resetScroll);
+    EXPECT_DOUBLE_EQ(plot.fixedXScale, 100.0);
+    EXPECT_DOUBLE_EQ(plot.xScale, 3); // the next paint works the scale out again
+    EXPECT_TRUE(plot.zoomHistory.empty());
+    EXPECT_EQ(s.Result(), EResult::Vertical);
+    EXPECT_EQ(s.storedInterval, kAutomatic);
+    // After a reset the same interval, chosen again, warns again.
+    warning.Traced(true, 0.02);
+    EXPECT_TRUE(warning.Take());
 }
 
 TEST(PlanEntities, OutlinesPiecesAndTicks)

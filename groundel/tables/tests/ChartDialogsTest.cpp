@@ -2,6 +2,7 @@
 #include "groundel/dialogs/core/ChartDialogs.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
+#include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +101,65 @@ TEST(ChartExportRules, LongExportQuestion)
               "You have chosen to export charts for 101 stages. This may take a considerable time.\n\nDo you wish "
               "to continue?");
     EXPECT_EQ(LongChartExportQuestion(2, 50), "");
+}
+
+TEST(ChartExportRules, OkOfTheThreeDialogsAsksOrRefusesWithTheirTexts)
+{
+    namespace Tv = Tarvex::TvWin;
+    Tv::CScriptedPrompts prompts;
+    Tv::CPromptScope scope(prompts);
+    const Groundel::Examples::SExample e = Groundel::Examples::StationBox();
+    const std::set<int> codes{103, 112};
+    const int entities = ChartEntities(e.data, codes);
+    ASSERT_GT(entities, 0);
+    // "All" of 101 / entities + 1 stages passes 100 charts; one stage of them does not.
+    const int all = 100 / entities + 1;
+    EXPECT_TRUE(ConfirmChartSelections(e.data, codes, 0, all));
+    EXPECT_TRUE(prompts.Records().empty());
+    prompts.QueueAnswer(Tv::kAnswerNo);
+    EXPECT_FALSE(ConfirmChartSelections(e.data, codes, all, all));
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, LongChartExportQuestion(all, entities));
+    EXPECT_EQ(prompts.Records()[0].style, Tv::kYesNo | Tv::kIconQuestion);
+    prompts.QueueAnswer(Tv::kAnswerYes);
+    EXPECT_TRUE(ConfirmChartSelections(e.data, codes, all, all));
+
+    const struct
+    {
+        const char* width;
+        const char* height;
+        int bad; // -1: accepted
+    } sides[] = {
+        {"1000", "500", -1}, {" 10\t", "2000 ", -1}, {"9", "500", 0},        {"1000", "2001", 1},
+        {"", "500", 0},      {"12a", "500", 0},       {"1000", "1e3", 1},     {"99999999999999999999", "5", 0},
+        {"1000", "-20", 1},  {"abc", "x", 0},
+    };
+    for (const auto& c : sides)
+    {
+        prompts.Clear();
+        int bad = 7;
+        const auto size = AcceptImageSize(c.width, c.height, 10, 2000, bad);
+        EXPECT_EQ(bad, c.bad) << c.width << "/" << c.height;
+        EXPECT_EQ(size.has_value(), c.bad < 0) << c.width << "/" << c.height;
+        if (c.bad < 0)
+        {
+            EXPECT_TRUE(prompts.Records().empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.Records().size(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text, "Please enter an integer between 10 and 2000.");
+        EXPECT_EQ(prompts.Records()[0].style, Tv::kOk | Tv::kIconWarning);
+    }
+    int bad = -1;
+    const auto size = AcceptImageSize(" 10\t", "2000 ", 10, 2000, bad);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 10);
+    EXPECT_EQ(size->height, 2000);
+
+    prompts.Clear();
+    EXPECT_TRUE(AcceptChartPaths(true));
+    EXPECT_TRUE(prompts.Records().empty());
+    EXPECT_FALSE(AcceptChartPaths(false));
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kStagesOverwriteMessage});
+    EXPECT_EQ(prompts.PendingAnswers(), 0u);
 }

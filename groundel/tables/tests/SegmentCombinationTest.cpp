@@ -1,6 +1,7 @@
 #include "groundel/dialogs/core/SegmentCombinationDialogs.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
+#include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,44 @@ TEST_F(SegmentCombination, IsolatedSegmentsAreNamed)
               "Segments 1, 3 and 5 are not part of any contiguous series of selected segments so will not combined.  Do you "
               "wish to continue?");
     EXPECT_EQ(CSegmentCombinationLogic::IsolatedQuestion({}), "");
+}
+
+TEST_F(SegmentCombination, CombineAsksBeforeLeavingIsolatedSegmentsOut)
+{
+    namespace Tv = Tarvex::TvWin;
+    const CSegmentCombinationLogic d = Dialog();
+    Tv::CScriptedPrompts prompts;
+    Tv::CPromptScope scope(prompts);
+    const struct
+    {
+        std::vector<int> selected;
+        int answer; // 0: no question expected
+        SCombineChoice::EOutcome outcome;
+        std::vector<int> segments;
+    } cases[] = {
+        {{2, 3}, 0, SCombineChoice::Combine, {2, 3}},
+        {{1, 2, 4}, Tv::kAnswerYes, SCombineChoice::Combine, {1, 2}},
+        {{1, 2, 4}, Tv::kAnswerNo, SCombineChoice::Declined, {}},
+        {{2, 4}, 0, SCombineChoice::Refused, {}}, // no run of two: nothing asked
+        {{}, 0, SCombineChoice::Refused, {}},
+    };
+    for (const auto& c : cases)
+    {
+        prompts.Clear();
+        if (c.answer)
+            prompts.QueueAnswer(c.answer);
+        const SCombineChoice choice = d.ChooseCombination(c.selected);
+        EXPECT_EQ(choice.outcome, c.outcome) << c.selected.size();
+        EXPECT_EQ(choice.segments, c.segments);
+        EXPECT_EQ(prompts.Records().size(), c.answer ? 1u : 0u);
+        if (c.answer)
+        {
+            EXPECT_EQ(prompts.Records()[0].text, CSegmentCombinationLogic::IsolatedQuestion({4}));
+            EXPECT_EQ(prompts.Records()[0].style, Tv::kYesNo);
+        }
+    }
+    EXPECT_EQ(prompts.PendingAnswers(), 0u);
+    EXPECT_TRUE(changed.empty()) << "choosing marks nothing";
 }
 
 TEST_F(SegmentCombination, SeparateAsksWithItsScopeAndRestoresTheMarks)
