@@ -272,26 +272,6 @@ private:
     std::function<void()> m_enterBase;
 };
 
-int CursorIdOf(int mode)
-{
-    switch (mode)
-    {
-    case kModeTunnel: return 332;
-    case kModeDisplacementLine: return 333;
-    case kModeDisplacementPoint: return 337;
-    case kModeDisplacementGrid: return 334;
-    case kModePolygonalExcavation: return 335;
-    case kModeCircularExcavation: return 336;
-    case kModeSpecificBuilding:
-    case kModeGenericBuilding: return 385;
-    case kModeSpecificUtility:
-    case kModeGenericUtility: return 31129;
-    case kModePolyline: return 31141;
-    case kModeRailTrack: return 33306;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 // ---- state and commands
@@ -1116,19 +1096,7 @@ void C3DGraphics::SetInputCursor()
     {
         return;
     }
-    int id = 0;
-    if (m_inputState.m_iElementMode == kElementSelecting)
-    {
-        id = 445;
-    }
-    else if (m_inputState.m_iElementMode == kElementNone && m_inputState.m_iCursorMode == kModeRotate)
-    {
-        id = 338;
-    }
-    else if (m_inputState.m_iElementMode == kElementEntering)
-    {
-        id = m_overlays->vertexCursor ? 31107 : CursorIdOf(m_inputState.m_iCursorMode);
-    }
+    const int id = InputCursorId(m_inputState.m_iElementMode, m_inputState.m_iCursorMode, m_overlays->vertexCursor);
     if (id != 0)
     {
         m_canvas->SetCursor(CursorOf(id));
