@@ -26,7 +26,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <fmt/printf.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -842,8 +841,7 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
                 o.Toggle(item);
             }
             const Tarvex::Data::CUnit& units = m_pDoc->Files().m_units;
-            const double r = std::hypot(plane->x - a.x, plane->y - a.y) * units.Conversion(2);
-            const std::string tip = fmt::sprintf("%lf %s", r, units.Label(2, false, false));
+            const std::string tip = CircleRadiusTip(a, *plane, units.Conversion(2), units.Label(2, false, false));
             if (tip.substr(0, 20) != o.lastTip)
             {
                 m_canvas->SetToolTip(wxString::FromUTF8(tip));
