@@ -7,6 +7,7 @@
 
 #include "groundel/view3d/core/Picking.h"
 #include "groundel/view3d/core/InputModes.h"
+#include "groundel/view3d/core/InputMouse.h"
 #include "groundel/view3d/core/InputPointer.h"
 #include "tvwin/ViewRegistry.h"
 #include "vistane/gui/opengl/OpenGLView.h"
@@ -111,6 +112,7 @@ public:
     // ---- graphical input (groundel/view3d/input/View3DInput.cpp)
     Groundel::View3D::CInputModeState m_inputState;
     Groundel::View3D::CPointerInput m_pointer;
+    Groundel::View3D::CInputMouse m_mouse;
     // The input commands and their rules; false for any other id.
     bool OnInputCommand(int wxId);
     bool OnInputUpdateUI(wxUpdateUIEvent& event);
@@ -119,6 +121,10 @@ public:
     std::optional<Vec3<double>> ClientToConstructionPlane(int x, int y) const;
     // What the mouse handlers do, as a user's events drive them.
     void OnInputMouse(wxMouseEvent& event);
+    void OnInputCaptureLost(wxMouseCaptureLostEvent& event);
+    void ApplyMouseOutcome(const Groundel::View3D::SMouseOutcome& out, const wxPoint& p, bool shift);
+    void OutlineHover();
+    void AddInputPoint(const wxPoint& p, bool shift);
     void OnInputKey(wxKeyEvent& event);
     void OnDelete();
     void OnEdit();

@@ -1,4 +1,5 @@
 #include "groundel/view3d/core/InputCursors.h"
+#include "groundel/view3d/core/InputModes.h"
 
 #include <algorithm>
 
@@ -40,6 +41,42 @@ const SInputCursor* FindInputCursor(int id)
 {
     const auto* found = std::find_if(std::begin(kCursors), std::end(kCursors), [id](const SInputCursor& c) { return c.id == id; });
     return found == std::end(kCursors) ? nullptr : found;
+}
+
+int InputCursorId(int elementMode, int cursorMode, bool overVertex)
+{
+    if (elementMode == kElementSelecting)
+    {
+        return 445;
+    }
+    if (elementMode == kElementNone)
+    {
+        return cursorMode == kModeRotate ? 338 : 0;
+    }
+    if (elementMode != kElementEntering)
+    {
+        return 0;
+    }
+    if (overVertex)
+    {
+        return 31107;
+    }
+    switch (cursorMode)
+    {
+    case kModeTunnel: return 332;
+    case kModeDisplacementLine: return 333;
+    case kModeDisplacementPoint: return 337;
+    case kModeDisplacementGrid: return 334;
+    case kModePolygonalExcavation: return 335;
+    case kModeCircularExcavation: return 336;
+    case kModeSpecificBuilding:
+    case kModeGenericBuilding: return 385;
+    case kModeSpecificUtility:
+    case kModeGenericUtility: return 31129;
+    case kModePolyline: return 31141;
+    case kModeRailTrack: return 33306;
+    default: return 0;
+    }
 }
 
 } // namespace Groundel::View3D

@@ -34,6 +34,10 @@ struct SInputCursor
 std::span<const SInputCursor> InputCursors();
 // Null for an id that has no picture.
 const SInputCursor* FindInputCursor(int id);
+// The cursor the pointer shows in the input's element mode and cursor mode: the select arrow,
+// the rotate hand, the entity being entered, or the vertex mover over an entered vertex;
+// 0 keeps the cursor the view has.
+int InputCursorId(int elementMode, int cursorMode, bool overVertex);
 // The PNG bytes of a picture by its file name; empty for a name the library does not hold.
 std::span<const unsigned char> CursorPicture(std::string_view file);
 

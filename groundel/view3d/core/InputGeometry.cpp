@@ -2,6 +2,8 @@
 
 #include "tvdata/geometry/PolygonOps.h"
 
+#include <fmt/printf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -142,6 +144,11 @@ std::optional<std::array<Vec3<double>, 4>> CircleBandSquare(const Vec3<double>& 
     const Vec3<double> rim(b.x, b.y, a.z);
     const Vec3<double> opposite(2 * a.x - b.x, 2 * a.y - b.y, a.z);
     return std::array<Vec3<double>, 4>{rim + n * r, rim - n * r, opposite - n * r, opposite + n * r};
+}
+
+std::string CircleRadiusTip(const Vec3<double>& a, const Vec3<double>& b, double conversion, const std::string& label)
+{
+    return fmt::sprintf("%lf %s", std::hypot(b.x - a.x, b.y - a.y) * conversion, label);
 }
 
 } // namespace Groundel::View3D

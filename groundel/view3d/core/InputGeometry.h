@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Groundel::View3D
@@ -41,6 +42,9 @@ SClientPoint LineRubberBandOffset(double dx, double dy);
 // The square around the circle with centre a through rim point b, at the level of a: the
 // corners whose inscribed ellipse the circle band draws. Nothing for a circle of radius 0.
 std::optional<std::array<Vec3<double>, 4>> CircleBandSquare(const Vec3<double>& a, const Vec3<double>& b);
+// The tool tip beside the circle band: the plan radius from centre a to rim point b in the
+// length unit (`conversion` from metres, `label` its name), six decimals.
+std::string CircleRadiusTip(const Vec3<double>& a, const Vec3<double>& b, double conversion, const std::string& label);
 
 template <typename Shown>
 int HitPolyline(const SClientPoint& cursor, const ScreenGeometryCache& cache, Shown shown)

@@ -13,6 +13,7 @@
 #include "groundel/view3d/core/InputCursors.h"
 #include "groundel/view3d/core/InputEditing.h"
 #include "groundel/view3d/core/InputGeometry.h"
+#include "groundel/view3d/core/InputMouse.h"
 #include "groundel/view3d/core/Projection3D.h"
 #include "groundel/view3d/core/SceneRules.h"
 #include "groundel/view3d/input/AmbiguousSelection.h"
@@ -25,7 +26,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <fmt/printf.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -81,7 +81,6 @@ struct S3DInputOverlays
         }
     }
 
-    wxPoint lDown, rDown;
     wxPoint cross;
     bool crossShown = false;
     bool hoverHit = false;
@@ -272,26 +271,6 @@ private:
     std::function<void()> m_enterBase;
 };
 
-int CursorIdOf(int mode)
-{
-    switch (mode)
-    {
-    case kModeTunnel: return 332;
-    case kModeDisplacementLine: return 333;
-    case kModeDisplacementPoint: return 337;
-    case kModeDisplacementGrid: return 334;
-    case kModePolygonalExcavation: return 335;
-    case kModeCircularExcavation: return 336;
-    case kModeSpecificBuilding:
-    case kModeGenericBuilding: return 385;
-    case kModeSpecificUtility:
-    case kModeGenericUtility: return 31129;
-    case kModePolyline: return 31141;
-    case kModeRailTrack: return 33306;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 // ---- state and commands
@@ -307,6 +286,7 @@ void C3DGraphics::BindInput()
     }
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &C3DGraphics::OnInputMouse, this);
     m_canvas->Bind(wxEVT_RIGHT_UP, &C3DGraphics::OnInputMouse, this);
+    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &C3DGraphics::OnInputCaptureLost, this);
     m_canvas->Unbind(wxEVT_KEY_DOWN, &C3DGraphics::OnKey, static_cast<COpenGLView*>(this));
     m_canvas->Bind(wxEVT_KEY_DOWN, &C3DGraphics::OnInputKey, this);
     m_canvas->Unbind(wxEVT_CONTEXT_MENU, &C3DGraphics::OnContextMenu, static_cast<COpenGLView*>(this));
@@ -502,21 +482,232 @@ std::optional<Vec3<double>> C3DGraphics::ClientToConstructionPlane(int x, int y)
 void C3DGraphics::OnInputMouse(wxMouseEvent& event)
 {
     const wxEventType type = event.GetEventType();
-    if (!m_bGraphicInput || !m_pDoc || !m_overlays)
+    const bool inputOn = m_bGraphicInput && m_pDoc && m_overlays;
+    if (inputOn)
     {
-        if (type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_UP)
-        {
-            event.Skip();
-            return;
-        }
-        OnMouse(event);
+        SyncInputFromView();
+    }
+    static const std::map<wxEventType, SMouseInput::EType> kTypes = {
+        {wxEVT_LEFT_DOWN, SMouseInput::LeftDown},     {wxEVT_LEFT_UP, SMouseInput::LeftUp},
+        {wxEVT_LEFT_DCLICK, SMouseInput::LeftDoubleClick}, {wxEVT_MIDDLE_DOWN, SMouseInput::MiddleDown},
+        {wxEVT_MIDDLE_UP, SMouseInput::MiddleUp},     {wxEVT_RIGHT_DOWN, SMouseInput::RightDown},
+        {wxEVT_RIGHT_UP, SMouseInput::RightUp},       {wxEVT_MOTION, SMouseInput::Motion},
+        {wxEVT_MOUSEWHEEL, SMouseInput::Wheel}};
+    const auto known = kTypes.find(type);
+    if (known == kTypes.end())
+    {
+        event.Skip();
         return;
     }
-    SyncInputFromView();
-    S3DInputOverlays& o = *m_overlays;
     const wxPoint p = event.GetPosition();
-    const SClientPoint cursor{p.x, p.y};
+    const SMouseInput in{known->second, {p.x, p.y}, event.LeftIsDown(), event.RightIsDown(), event.ControlDown()};
+    GroundelData* model = inputOn ? &m_pDoc->Data() : nullptr;
+    const SViewDisplay display(*this);
+    const SPickScene scene{m_screenCache, model, display,
+                           [this, model](const std::vector<SelectedEntity>& hits)
+                           { return CAmbiguousSelection::Choose(m_canvas, *model, hits); }};
+    const SMouseOutcome out = m_mouse.OnMouse(in, inputOn, inputOn && m_inputState.Selecting(),
+                                              inputOn && m_inputState.Entering(), m_selection, scene);
+    if (out.action == SMouseOutcome::PassOn)
+    {
+        event.Skip();
+        return;
+    }
+    if (out.navigate == SMouseOutcome::NavigateFirst)
+    {
+        OnMouse(event);
+    }
+    if (inputOn)
+    {
+        ApplyMouseOutcome(out, p, event.ShiftDown());
+    }
+    if (out.navigate == SMouseOutcome::NavigateAfter)
+    {
+        OnMouse(event);
+    }
+}
+
+void C3DGraphics::ApplyMouseOutcome(const SMouseOutcome& out, const wxPoint& p, bool shift)
+{
+    S3DInputOverlays& o = *m_overlays;
+    if (out.freshOverlays)
+    {
+        o.items.clear();
+        o.crossShown = false;
+        o.hoverHit = out.namesHover;
+        o.showPointerStatus = false;
+    }
+    if (out.hideCross)
+    {
+        o.crossShown = false;
+    }
+    if (out.dropArea)
+    {
+        o.items.clear();
+    }
+    if (out.redraw)
+    {
+        MarkListsStale();
+        Invalidate();
+    }
+    switch (out.action)
+    {
+    case SMouseOutcome::TrackEntry: TrackInputHover(p); break;
+    case SMouseOutcome::HoverSelect:
+        if (out.pointerStatus)
+        {
+            if (const auto plane = ClientToConstructionPlane(p.x, p.y))
+            {
+                o.hoverPoint = *plane;
+                o.showPointerStatus = true;
+            }
+        }
+        OutlineHover();
+        if (out.areaRect)
+        {
+            S3DInputOverlays::SItem rect;
+            rect.shape = S3DInputOverlays::AreaRect;
+            rect.points = {{out.areaRect->first.x, out.areaRect->first.y}, {out.areaRect->second.x, out.areaRect->second.y}};
+            o.Toggle(rect);
+        }
+        break;
+    case SMouseOutcome::AddPoint: AddInputPoint(p, shift); break;
+    case SMouseOutcome::FinishEntry:
+    {
+        CViewDocument doc(*m_pDoc, this);
+        CViewDialogs dialogs(*m_pDoc, m_canvas);
+        CEntityCreator creator(doc, dialogs);
+        if (m_pointer.DoubleClick(m_inputState.m_iCursorMode, creator))
+        {
+            MarkListsStale();
+            Invalidate();
+        }
+        break;
+    }
+    case SMouseOutcome::ContextMenu: ShowInputContextMenu(p); break;
+    case SMouseOutcome::CancelEntry:
+        if (m_pointer.Escape(m_inputState.m_iCursorMode))
+        {
+            MarkListsStale();
+            Invalidate();
+        }
+        break;
+    default: break;
+    }
+    if (out.freshOverlays)
+    {
+        SetInputCursor();
+        PresentOverlays();
+        if (o.showPointerStatus)
+        {
+            ShowPointerStatus(o.hoverPoint, o.hoverHit);
+        }
+    }
+}
+
+// The entities under the pointer show their outlines: inverted, or black when selected.
+void C3DGraphics::OutlineHover()
+{
+    S3DInputOverlays& o = *m_overlays;
+    for (const SelectedEntity& hit : m_selection.m_vecHits)
+    {
+        S3DInputOverlays::SItem item;
+        item.width = 2;
+        item.op = m_selection.IsSelected(hit.index, hit.kind) ? GL_COPY : GL_EQUIV;
+        const auto& c = m_screenCache;
+        const auto at = [](const auto& list, int i) -> decltype(&list[0])
+        { return i >= 0 && i < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(i)] : nullptr; };
+        const auto trace = [&item](S3DInputOverlays::EShape shape, const auto& points)
+        {
+            item.shape = shape;
+            for (const SScreenPoint& q : points)
+            {
+                item.points.push_back(Pixel(q));
+            }
+        };
+        switch (hit.kind)
+        {
+        case kTunnel:
+            if (auto* e = at(c.tunnels, hit.index))
+            {
+                trace(S3DInputOverlays::Lines, *e);
+            }
+            break;
+        case kDisplacementLine:
+            if (auto* e = at(c.displacementLines, hit.index))
+            {
+                trace(S3DInputOverlays::Lines, *e);
+            }
+            break;
+        case kSpecificUtility:
+            if (auto* e = at(c.specificUtilities, hit.index))
+            {
+                trace(S3DInputOverlays::Lines, *e);
+            }
+            break;
+        case kDisplacementPoint:
+            if (auto* e = at(c.displacementPoints, hit.index))
+            {
+                const wxPoint q = Pixel(*e);
+                item.op = GL_EQUIV;
+                item.points = {{q.x + 5, q.y - 5}, {q.x - 5, q.y + 5}, {q.x + 5, q.y + 5}, {q.x - 5, q.y - 5}};
+            }
+            break;
+        case kDisplacementGrid:
+            if (auto* e = at(c.displacementGrids, hit.index))
+            {
+                trace(S3DInputOverlays::Loop, *e);
+            }
+            break;
+        case kSpecificBuilding:
+            if (auto* e = at(c.specificBuildings, hit.index))
+            {
+                trace(S3DInputOverlays::Loop, *e);
+            }
+            break;
+        case kPolygonalExcavation:
+            if (auto* e = at(c.polygonalExcavations, hit.index))
+            {
+                item.shape = S3DInputOverlays::Loop;
+                for (int i = 0; i < e->polygon.NumPoint(); ++i)
+                {
+                    item.points.push_back({static_cast<int>(e->polygon.Point(i).x),
+                                           static_cast<int>(e->polygon.Point(i).y)});
+                }
+            }
+            break;
+        case kCircularExcavation:
+            if (auto* e = at(c.circularExcavations, hit.index))
+            {
+                item.shape = S3DInputOverlays::Loop;
+                const Tarvex::Data::CPolygon outline = FlattenBezierOutline(e->outline);
+                for (int i = 0; i < outline.NumPoint(); ++i)
+                {
+                    item.points.push_back({static_cast<int>(outline.Point(i).x),
+                                           static_cast<int>(outline.Point(i).y)});
+                }
+            }
+            break;
+        case kPolyline:
+            if (auto* e = at(c.polylines, hit.index))
+            {
+                trace(S3DInputOverlays::Strip, *e);
+            }
+            break;
+        default: break;
+        }
+        if (!item.points.empty())
+        {
+            o.Toggle(item);
+        }
+    }
+}
+
+// A released left button places the next point of the entity being entered.
+void C3DGraphics::AddInputPoint(const wxPoint& p, bool shift)
+{
     GroundelData& model = m_pDoc->Data();
+    const SClientPoint cursor{p.x, p.y};
     const SViewDisplay display(*this);
     CViewDocument doc(*m_pDoc, this);
     CViewDialogs dialogs(*m_pDoc, m_canvas);
@@ -526,290 +717,30 @@ void C3DGraphics::OnInputMouse(wxMouseEvent& event)
         const wxPoint c = ModelToClient(m);
         return SClientPoint{c.x, c.y};
     };
-    const bool selecting = m_inputState.Selecting();
-    const bool entering = m_inputState.Entering();
-
-    if (type == wxEVT_MOTION)
+    SRelease r;
+    r.mode = m_inputState.m_iCursorMode;
+    r.point = ClientToConstructionPlane(p.x, p.y);
+    r.client = cursor;
+    r.shift = shift;
+    if (r.mode == kModeSpecificBuilding || r.mode == kModeSpecificUtility)
     {
-        OnMouse(event);
-        o.items.clear();
-        o.crossShown = false;
-        o.hoverHit = false;
-        o.showPointerStatus = false;
-        if (entering)
-        {
-            TrackInputHover(p);
-        }
-        else if (selecting)
-        {
-            if (event.LeftIsDown() && (std::abs(p.x - o.lDown.x) > 4 || std::abs(p.y - o.lDown.y) > 4))
-            {
-                m_selection.m_iDragMode = 1;
-                m_selection.m_ptAnchor = {o.lDown.x, o.lDown.y};
-                m_selection.m_ptCurrent = cursor;
-            }
-            else if (event.RightIsDown() && (std::abs(p.x - o.rDown.x) > 4 || std::abs(p.y - o.rDown.y) > 4))
-            {
-                m_selection.m_iDragMode = 2;
-                m_selection.m_ptAnchor = {o.rDown.x, o.rDown.y};
-                m_selection.m_ptCurrent = cursor;
-            }
-            else
-            {
-                m_selection.m_vecHits.clear();
-                m_selection.m_bHit = false;
-                o.hoverHit = m_selection.HitTest(m_screenCache, cursor, &model, display);
-                // Over an entity the status line names it, at the pointer's place on the plane.
-                if (o.hoverHit)
-                {
-                    if (const auto plane = ClientToConstructionPlane(p.x, p.y))
-                    {
-                        o.hoverPoint = *plane;
-                        o.showPointerStatus = true;
-                    }
-                }
-            }
-            // The entity under the pointer shows its outline: inverted, or black when selected.
-            for (const SelectedEntity& hit : m_selection.m_vecHits)
-            {
-                S3DInputOverlays::SItem item;
-                item.width = 2;
-                item.op = m_selection.IsSelected(hit.index, hit.kind) ? GL_COPY : GL_EQUIV;
-                const auto& c = m_screenCache;
-                const auto at = [](const auto& list, int i) -> decltype(&list[0])
-                { return i >= 0 && i < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(i)] : nullptr; };
-                switch (hit.kind)
-                {
-                case kTunnel:
-                    if (auto* e = at(c.tunnels, hit.index))
-                    {
-                        item.points = {Pixel((*e)[0]), Pixel((*e)[1])};
-                    }
-                    break;
-                case kDisplacementLine:
-                    if (auto* e = at(c.displacementLines, hit.index))
-                    {
-                        item.points = {Pixel((*e)[0]), Pixel((*e)[1])};
-                    }
-                    break;
-                case kSpecificUtility:
-                    if (auto* e = at(c.specificUtilities, hit.index))
-                    {
-                        item.points = {Pixel((*e)[0]), Pixel((*e)[1])};
-                    }
-                    break;
-                case kDisplacementPoint:
-                    if (auto* e = at(c.displacementPoints, hit.index))
-                    {
-                        const wxPoint q = Pixel(*e);
-                        item.op = GL_EQUIV;
-                        item.points = {{q.x + 5, q.y - 5}, {q.x - 5, q.y + 5}, {q.x + 5, q.y + 5}, {q.x - 5, q.y - 5}};
-                    }
-                    break;
-                case kDisplacementGrid:
-                    if (auto* e = at(c.displacementGrids, hit.index))
-                    {
-                        item.shape = S3DInputOverlays::Loop;
-                        for (const SScreenPoint& q : *e)
-                        {
-                            item.points.push_back(Pixel(q));
-                        }
-                    }
-                    break;
-                case kSpecificBuilding:
-                    if (auto* e = at(c.specificBuildings, hit.index))
-                    {
-                        item.shape = S3DInputOverlays::Loop;
-                        for (const SScreenPoint& q : *e)
-                        {
-                            item.points.push_back(Pixel(q));
-                        }
-                    }
-                    break;
-                case kPolygonalExcavation:
-                    if (auto* e = at(c.polygonalExcavations, hit.index))
-                    {
-                        item.shape = S3DInputOverlays::Loop;
-                        for (int i = 0; i < e->polygon.NumPoint(); ++i)
-                        {
-                            item.points.push_back({static_cast<int>(e->polygon.Point(i).x),
-                                                   static_cast<int>(e->polygon.Point(i).y)});
-                        }
-                    }
-                    break;
-                case kCircularExcavation:
-                    if (auto* e = at(c.circularExcavations, hit.index))
-                    {
-                        item.shape = S3DInputOverlays::Loop;
-                        const Tarvex::Data::CPolygon outline = FlattenBezierOutline(e->outline);
-                        for (int i = 0; i < outline.NumPoint(); ++i)
-                        {
-                            item.points.push_back({static_cast<int>(outline.Point(i).x),
-                                                   static_cast<int>(outline.Point(i).y)});
-                        }
-                    }
-                    break;
-                case kPolyline:
-                    if (auto* e = at(c.polylines, hit.index))
-                    {
-                        item.shape = S3DInputOverlays::Strip;
-                        for (const SScreenPoint& q : *e)
-                        {
-                            item.points.push_back(Pixel(q));
-                        }
-                    }
-                    break;
-                default: break;
-                }
-                if (!item.points.empty())
-                {
-                    o.Toggle(item);
-                }
-            }
-            m_selection.m_vecHover = m_selection.m_vecHits;
-            if (m_selection.m_iDragMode != 0)
-            {
-                S3DInputOverlays::SItem rect;
-                rect.shape = S3DInputOverlays::AreaRect;
-                rect.points = {{m_selection.m_ptAnchor.x, m_selection.m_ptAnchor.y}, p};
-                o.Toggle(rect);
-            }
-        }
-        SetInputCursor();
-        PresentOverlays();
-        if (o.showPointerStatus)
-        {
-            ShowPointerStatus(o.hoverPoint, o.hoverHit);
-        }
-        return;
-    }
-    if (type == wxEVT_LEFT_DOWN)
-    {
-        o.lDown = p;
-        if (selecting)
-        {
-            m_selection.m_vecHits.clear();
-            if (m_selection.HitTest(m_screenCache, cursor, &model, display))
-            {
-                if (m_selection.m_vecHits.size() >= 2)
-                {
-                    const auto chosen = CAmbiguousSelection::Choose(m_canvas, model, m_selection.m_vecHits);
-                    if (chosen && *chosen >= 0 && *chosen < static_cast<int>(m_selection.m_vecHits.size()))
-                    {
-                        m_selection.KeepHit(m_selection.m_vecHits[static_cast<std::size_t>(*chosen)]);
-                    }
-                    else
-                    {
-                        m_selection.m_vecHits.clear();
-                    }
-                }
-                if (m_selection.m_vecHits.size() == 1)
-                {
-                    const SelectedEntity e = m_selection.m_vecHits.front();
-                    if (m_selection.IsSelected(e.index, e.kind))
-                    {
-                        m_selection.RemoveEntities({e.index}, e.kind);
-                    }
-                    else if (event.ControlDown())
-                    {
-                        m_selection.m_vecSelected.push_back(e);
-                    }
-                    else
-                    {
-                        m_selection.SelectOnly(e);
-                    }
-                }
-            }
-            else
-            {
-                m_selection.Reset();
-            }
-            MarkListsStale();
-            Invalidate();
-        }
-        OnMouse(event);
-        return;
-    }
-    if (type == wxEVT_LEFT_UP)
-    {
-        if (selecting && m_selection.m_iDragMode != 0)
-        {
-            m_selection.m_ptCurrent = cursor;
-            m_selection.SelectArea(m_screenCache, &model, display);
-            m_selection.m_iDragMode = 0;
-            MarkListsStale();
-            Invalidate();
-        }
-        else if (entering)
-        {
-            SRelease r;
-            r.mode = m_inputState.m_iCursorMode;
-            r.point = ClientToConstructionPlane(p.x, p.y);
-            r.client = cursor;
-            r.shift = event.ShiftDown();
-            if (r.mode == kModeSpecificBuilding || r.mode == kModeSpecificUtility)
-            {
-                ProjectDisplacementLines(model, [this](const Vec3<double>& q)
-                                         { Vec3<double> c; ModelToClient(q, c); return SScreenPoint{c.x, c.y, c.z}; },
-                                         m_screenCache);
-                r.hitLine = HitDisplacementLine(cursor, m_screenCache, display);
-            }
-            else
-            {
-                ProjectPolylines(model, [this](const Vec3<double>& q)
+        ProjectDisplacementLines(model, [this](const Vec3<double>& q)
                                  { Vec3<double> c; ModelToClient(q, c); return SScreenPoint{c.x, c.y, c.z}; },
                                  m_screenCache);
-                r.hitPolyline = HitPolyline(cursor, m_screenCache, [&model](int n) { return model.GetPolyline(n).GetShow(); });
-            }
-            if (m_pointer.Release(r, toClient, creator) == EReleaseEffect::Redraw)
-            {
-                MarkListsStale();
-                Invalidate();
-            }
-        }
-        OnMouse(event);
-        return;
+        r.hitLine = HitDisplacementLine(cursor, m_screenCache, display);
     }
-    if (type == wxEVT_LEFT_DCLICK)
+    else
     {
-        if (entering && m_pointer.DoubleClick(m_inputState.m_iCursorMode, creator))
-        {
-            MarkListsStale();
-            Invalidate();
-        }
-        return;
+        ProjectPolylines(model, [this](const Vec3<double>& q)
+                         { Vec3<double> c; ModelToClient(q, c); return SScreenPoint{c.x, c.y, c.z}; },
+                         m_screenCache);
+        r.hitPolyline = HitPolyline(cursor, m_screenCache, [&model](int n) { return model.GetPolyline(n).GetShow(); });
     }
-    if (type == wxEVT_RIGHT_DOWN)
+    if (m_pointer.Release(r, toClient, creator) == EReleaseEffect::Redraw)
     {
-        // Not passed on: the menu opens on release, after a possible area drag.
-        o.rDown = p;
-        return;
+        MarkListsStale();
+        Invalidate();
     }
-    if (type == wxEVT_RIGHT_UP)
-    {
-        if (selecting && m_selection.m_iDragMode == 2)
-        {
-            m_selection.m_ptCurrent = cursor;
-            m_selection.SelectArea(m_screenCache, &model, display);
-            m_selection.m_iDragMode = 0;
-            MarkListsStale();
-            Invalidate();
-            return;
-        }
-        if (selecting)
-        {
-            m_selection.m_vecHits.clear();
-            m_selection.m_bHit = false;
-            m_selection.HitTest(m_screenCache, cursor, &model, display);
-        }
-        ShowInputContextMenu(p);
-        return;
-    }
-    if (type == wxEVT_MOUSEWHEEL)
-    {
-        o.crossShown = false;
-    }
-    OnMouse(event);
 }
 
 void C3DGraphics::TrackInputHover(const wxPoint& point)
@@ -910,8 +841,7 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
                 o.Toggle(item);
             }
             const Tarvex::Data::CUnit& units = m_pDoc->Files().m_units;
-            const double r = std::hypot(plane->x - a.x, plane->y - a.y) * units.Conversion(2);
-            const std::string tip = fmt::sprintf("%lf %s", r, units.Label(2, false, false));
+            const std::string tip = CircleRadiusTip(a, *plane, units.Conversion(2), units.Label(2, false, false));
             if (tip.substr(0, 20) != o.lastTip)
             {
                 m_canvas->SetToolTip(wxString::FromUTF8(tip));
@@ -972,19 +902,10 @@ void C3DGraphics::OnInputKey(wxKeyEvent& event)
     if (m_bGraphicInput && m_pDoc)
     {
         SyncInputFromView();
-        if (key == WXK_ESCAPE)
+        if (key == WXK_ESCAPE && m_overlays)
         {
-            if (m_inputState.Selecting())
-            {
-                m_selection.m_vecSelected.clear();
-                MarkListsStale();
-                Invalidate();
-            }
-            else if (m_inputState.Entering() && m_pointer.Escape(m_inputState.m_iCursorMode))
-            {
-                MarkListsStale();
-                Invalidate();
-            }
+            ApplyMouseOutcome(m_mouse.Escape(m_inputState.Selecting(), m_inputState.Entering(), m_selection),
+                              wxDefaultPosition, false);
         }
         else if (key == WXK_DELETE && m_inputState.Selecting())
         {
@@ -992,6 +913,14 @@ void C3DGraphics::OnInputKey(wxKeyEvent& event)
         }
     }
     OnKey(event);
+}
+
+void C3DGraphics::OnInputCaptureLost(wxMouseCaptureLostEvent&)
+{
+    if (m_overlays)
+    {
+        ApplyMouseOutcome(m_mouse.CaptureLost(m_selection), wxDefaultPosition, false);
+    }
 }
 
 void C3DGraphics::OnInputContextMenu(wxContextMenuEvent& event)
@@ -1165,19 +1094,7 @@ void C3DGraphics::SetInputCursor()
     {
         return;
     }
-    int id = 0;
-    if (m_inputState.m_iElementMode == kElementSelecting)
-    {
-        id = 445;
-    }
-    else if (m_inputState.m_iElementMode == kElementNone && m_inputState.m_iCursorMode == kModeRotate)
-    {
-        id = 338;
-    }
-    else if (m_inputState.m_iElementMode == kElementEntering)
-    {
-        id = m_overlays->vertexCursor ? 31107 : CursorIdOf(m_inputState.m_iCursorMode);
-    }
+    const int id = InputCursorId(m_inputState.m_iElementMode, m_inputState.m_iCursorMode, m_overlays->vertexCursor);
     if (id != 0)
     {
         m_canvas->SetCursor(CursorOf(id));

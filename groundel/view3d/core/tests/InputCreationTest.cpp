@@ -110,6 +110,8 @@ TEST(InputGeometry, BandOffsetsAndCircleSquare)
     EXPECT_EQ(std::abs((*square)[0].y), 3.0);
     EXPECT_EQ((*square)[2].x, -3.0);
     EXPECT_EQ((*square)[0].z, 2.0);
+    // The radius tip measures in plan only, in the length unit.
+    EXPECT_EQ(CircleRadiusTip({0, 0, 2}, {3, 4, 0}, 1000.0, "mm"), "5000.000000 mm");
 }
 
 TEST(InputCreation, CircleFromTwoClicks)

@@ -2,6 +2,7 @@
 // that decodes to 32x32 with a clear background, and its hot spot is on what is drawn.
 
 #include "groundel/view3d/core/InputCursors.h"
+#include "groundel/view3d/core/InputModes.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -65,4 +66,37 @@ TEST(InputCursors, EveryCursorOfTheViewHasAPictureWithItsHotSpotOnTheDrawing)
     EXPECT_EQ(files.size(), listed.size()) << "two cursors share a picture";
     EXPECT_EQ(FindInputCursor(0), nullptr);
     EXPECT_TRUE(CursorPicture("no-such-cursor.png").empty());
+}
+
+TEST(InputCursors, ThePointerShowsTheModeAndAVertexItCanMove)
+{
+    struct SCase
+    {
+        int element, mode;
+        bool vertex;
+        int id;
+    };
+    const SCase cases[] = {
+        {kElementSelecting, kModeTunnel, true, 445},
+        {kElementNone, kModeRotate, false, 338},
+        {kElementNone, kModeTunnel, false, 0},
+        {kElementEntering, kModeTunnel, false, 332},
+        {kElementEntering, kModeTunnel, true, 31107},
+        {kElementEntering, kModeGenericBuilding, false, 385},
+        {kElementEntering, kModeSpecificUtility, false, 31129},
+        {kElementEntering, kModeRailTrack, false, 33306},
+        {kElementEntering, kModeDisplacementPolyline, false, 0},
+    };
+    for (const SCase& k : cases)
+    {
+        EXPECT_EQ(InputCursorId(k.element, k.mode, k.vertex), k.id) << k.element << " " << k.mode << " " << k.vertex;
+    }
+    // Every mode's cursor has its picture.
+    for (int mode = kModeRotate; mode <= kModeRailTrack; ++mode)
+    {
+        if (const int id = InputCursorId(kElementEntering, mode, false))
+        {
+            EXPECT_NE(FindInputCursor(id), nullptr) << mode;
+        }
+    }
 }
