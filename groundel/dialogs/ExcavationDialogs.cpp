@@ -41,8 +41,6 @@ using Tarvex::GeoGlobal::HORIZONTAL;
 using Tarvex::GeoGlobal::VERTICAL;
 namespace TvWin = Tarvex::TvWin;
 
-constexpr const char* kTitleNew = "New Excavation";
-constexpr const char* kPromptName = "Excavation Name";
 constexpr int kModuleCircular = 15;
 
 std::vector<std::string> CurveNames(const GroundelData& model, Tarvex::GeoGlobal::EDirection d)
@@ -71,73 +69,14 @@ void RefreshExplorers(CGroundelDoc& doc, int input, int output)
     }
 }
 
-// The name box of New and Copy: nothing on Cancel; a name already in the list is refused with
-// the duplicate message (and nothing returned) when `clash` is given.
-std::optional<std::string> AskNewName(const std::vector<std::string>& names, const std::string& proposal, bool& clash)
-{
-    const auto name = Tables::DialogFactory().EditString(kTitleNew, kPromptName, proposal);
-    clash = name && NameInUse(names, *name);
-    if (clash)
-    {
-        TvWin::MessageBox(fmt::sprintf(kNameExists, *name), TvWin::kOk);
-        return std::nullopt;
-    }
-    return name;
-}
-
-// New and Copy of both dialogs: the name box (with its clash message), then `pattern` under
-// the name at the end of the working list and in the name list.
-enum class ENamedAdd
-{
-    Added,
-    Cancelled,
-    Clash
-};
-
-template <class Excavation>
-ENamedAdd AddNamedExcavation(CExcavationWorkingList<Excavation>& list, wxChoice& names, const std::string& proposal,
-                             Excavation pattern)
-{
-    bool clash = false;
-    const auto name = AskNewName(list.Names(), proposal, clash);
-    if (clash)
-    {
-        return ENamedAdd::Clash;
-    }
-    if (!name)
-    {
-        return ENamedAdd::Cancelled;
-    }
-    pattern.SetName(*name);
-    list.Append(pattern);
-    names.Set(ChoiceTexts(list.Names()));
-    return ENamedAdd::Added;
-}
-
-// Rename asks again until the name is free or the box is cancelled; true when renamed.
-template <class Excavation>
-bool RenameCurrent(CExcavationWorkingList<Excavation>& list)
-{
-    for (;;)
-    {
-        const auto name = Tables::DialogFactory().EditString("Rename Excavation", kPromptName, list.Current().GetName());
-        if (!name)
-        {
-            return false;
-        }
-        if (list.RenameCurrent(*name))
-        {
-            return true;
-        }
-        TvWin::MessageBox(fmt::sprintf(kNameExists, *name), TvWin::kOk);
-    }
-}
+} // namespace
 
 // Saving an excavation invalidates the analysis: the user agrees first, then the results go
 // with the views that show them. False when the user keeps the results (nothing is saved).
-bool ResultsGiveWay(CGroundelDoc& doc)
+template <class Excavation>
+bool CExcavationDocOwner<Excavation>::ResultsGiveWay()
 {
-    if (!doc.Data().ResultsExist(-1))
+    if (!m_ownerDoc.Data().ResultsExist(-1))
     {
         return true;
     }
@@ -145,17 +84,26 @@ bool ResultsGiveWay(CGroundelDoc& doc)
     {
         return false;
     }
-    doc.DeleteResultsAndCloseViews();
-    doc.SendHint(152);
-    RefreshExplorers(doc, 0, 152);
+    m_ownerDoc.DeleteResultsAndCloseViews();
+    m_ownerDoc.SendHint(152);
+    RefreshExplorers(m_ownerDoc, 0, 152);
     return true;
 }
 
-} // namespace
+template <class Excavation>
+std::optional<std::string> CExcavationDocOwner<Excavation>::AskName(const std::string& title,
+                                                                    const std::string& prompt,
+                                                                    const std::string& proposal)
+{
+    return Tables::DialogFactory().EditString(title, prompt, proposal);
+}
+
+template class CExcavationDocOwner<CCircularExcavation>;
+template class CExcavationDocOwner<CPolygonalExcavation>;
 
 CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc& doc,
                                                  const CCircularExcavation& excavation, int n, bool single)
-    : wxDialog(parent, wxID_ANY, "Circular Excavations"), m_doc(doc), m_single(single)
+    : wxDialog(parent, wxID_ANY, "Circular Excavations"), CExcavationDocOwner(doc), m_doc(doc), m_single(single)
 {
     const auto& units = doc.Files().m_units;
     const GroundelData& model = doc.Data();
@@ -245,7 +193,7 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
         box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             if (!m_filling)
             {
-                m_list.changed = true;
+                m_flow.list.changed = true;
                 UpdateControls();
             }
         });
@@ -253,30 +201,30 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
     auto fieldChanged = [this](wxCommandEvent&) {
         m_contribution = std::max(0, m_contributionList->GetSelection());
         m_applyToLevel = m_applyCheck->GetValue();
-        m_list.changed = true;
+        m_flow.list.changed = true;
         UpdateControls();
     };
     m_contributionList->Bind(wxEVT_CHOICE, fieldChanged);
     m_applyCheck->Bind(wxEVT_CHECKBOX, fieldChanged);
     BindDialogHelp(*this, 29);
 
-    m_list.Init(model.GetCircularExcavations(), &excavation, n, single);
-    m_names->Set(ChoiceTexts(m_list.Names()));
+    m_flow.list.Init(model.GetCircularExcavations(), &excavation, n, single);
+    m_names->Set(ChoiceTexts(m_flow.list.Names()));
     LoadCurrentExcavation();
 }
 
 void CDlgCircularExcavations::LoadCurrentExcavation()
 {
     const GroundelData& model = m_doc.Data();
-    if (m_list.Empty())
+    if (m_flow.list.Empty())
     {
         m_vertical = m_horizontal = 0;
         m_surface = 0;
         m_contribution = 0;
     }
-    else if (m_list.HasCurrent())
+    else if (m_flow.list.HasCurrent())
     {
-        const auto& e = m_list.Current();
+        const auto& e = m_flow.list.Current();
         m_vertical = e.GetGMCurve(VERTICAL);
         m_horizontal = e.GetGMCurve(HORIZONTAL);
         m_surface = e.GetSurfaceLevel() * m_factor;
@@ -299,8 +247,9 @@ void CDlgCircularExcavations::LoadCurrentExcavation()
             TvWin::MessageBox(kHorizontalCurveDeleted, TvWin::kOk);
         }
     }
-    m_list.Loaded();
-    m_ref->SetLabel(m_list.Empty() ? wxString("N/A") : wxString::FromUTF8(fmt::sprintf("%i", m_list.current + 1)));
+    m_flow.list.Loaded();
+    m_ref->SetLabel(m_flow.list.Empty() ? wxString("N/A")
+                                        : wxString::FromUTF8(fmt::sprintf("%i", m_flow.list.current + 1)));
     FillControls();
     UpdateControls();
 }
@@ -308,7 +257,7 @@ void CDlgCircularExcavations::LoadCurrentExcavation()
 void CDlgCircularExcavations::FillControls()
 {
     m_filling = true;
-    m_names->SetSelection(m_list.HasCurrent() ? m_list.current : wxNOT_FOUND);
+    m_names->SetSelection(m_flow.list.HasCurrent() ? m_flow.list.current : wxNOT_FOUND);
     m_verticalList->SetSelection(m_vertical < static_cast<int>(m_verticalList->GetCount()) ? m_vertical : wxNOT_FOUND);
     m_horizontalList->SetSelection(m_horizontal < static_cast<int>(m_horizontalList->GetCount()) ? m_horizontal
                                                                                                  : wxNOT_FOUND);
@@ -336,31 +285,33 @@ bool CDlgCircularExcavations::ReadControls()
 
 void CDlgCircularExcavations::UpdateControls()
 {
-    const bool empty = m_list.Empty();
-    m_delete->Enable(!empty && !m_single);
-    m_copy->Enable(!empty && !m_single);
-    m_new->Enable(!m_single);
-    m_names->Enable(!empty && !m_single);
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_rename, m_verticalList, m_horizontalList, m_contributionList,
-                                                       m_surfaceEdit, m_baseEdit, m_diameterEdit, m_xEdit, m_yEdit})
-    {
-        w->Enable(!empty);
-    }
-    CCircularExcavation probe = m_list.HasCurrent() ? m_list.Current() : CCircularExcavation();
+    CCircularExcavation probe = m_flow.list.HasCurrent() ? m_flow.list.Current() : CCircularExcavation();
     probe.SetGMCurve(VERTICAL, m_vertical);
     probe.SetGMCurve(HORIZONTAL, m_horizontal);
-    const bool surfaceOnly = m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe);
-    m_applyCheck->Enable(surfaceOnly);
-    m_levelEdit->Enable(surfaceOnly && m_applyCheck->GetValue());
+    const auto states = ExcavationControls(m_flow.list.Empty(), m_single,
+                                           m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe),
+                                           m_applyCheck->GetValue());
+    m_delete->Enable(states.remove);
+    m_copy->Enable(states.copy);
+    m_new->Enable(states.add);
+    m_names->Enable(states.names);
+    m_rename->Enable(states.rename);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_verticalList, m_horizontalList, m_contributionList,
+                                                       m_surfaceEdit, m_baseEdit, m_diameterEdit, m_xEdit, m_yEdit})
+    {
+        w->Enable(states.values);
+    }
+    m_applyCheck->Enable(states.applyToLevel);
+    m_levelEdit->Enable(states.level);
 }
 
 bool CDlgCircularExcavations::CheckValues()
 {
-    if (!m_list.HasCurrent())
+    if (!m_flow.list.HasCurrent())
     {
         return true;
     }
-    CCircularExcavation probe = m_list.Current();
+    CCircularExcavation probe = m_flow.list.Current();
     probe.SetGMCurve(VERTICAL, m_vertical);
     probe.SetGMCurve(HORIZONTAL, m_horizontal);
     SLevelValues levels{m_surface, m_base, m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe),
@@ -375,11 +326,11 @@ bool CDlgCircularExcavations::CheckValues()
 
 void CDlgCircularExcavations::WriteCurrent()
 {
-    if (!m_list.HasCurrent())
+    if (!m_flow.list.HasCurrent())
     {
         return;
     }
-    auto& e = m_list.Current();
+    auto& e = m_flow.list.Current();
     e.SetContribution(static_cast<CExcavation::EContribution>(m_contribution));
     e.SetSurfaceLevel(m_surface / m_factor);
     e.SetBaseLevel(m_base / m_factor);
@@ -394,86 +345,32 @@ void CDlgCircularExcavations::WriteCurrent()
 // The excavations drawn in the 3D view are logged for undo by their numbers, so every other
 // change of the lists is logged too (the whole list as one step): else an Undo would reach a
 // record that has moved.
-void CDlgCircularExcavations::SaveCurrentExcavation()
+void CDlgCircularExcavations::Store(const std::vector<CCircularExcavation>& list)
 {
-    WriteCurrent();
-    if (!ResultsGiveWay(m_doc))
-    {
-        return;
-    }
-    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetCircularExcavations(), m_list.list);
+    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetCircularExcavations(), list);
     m_doc.Modify(true);
     RefreshExplorers(m_doc, kModuleCircular, 0);
-    m_list.Loaded();
 }
 
-void CDlgCircularExcavations::AskSave()
+void CDlgCircularExcavations::ShowNames()
 {
-    m_list.changed = false;
-    if (TvWin::MessageBox(kSaveCircularQuestion, TvWin::kOkCancel) == TvWin::kAnswerOk)
-    {
-        SaveCurrentExcavation();
-    }
-    else
-    {
-        // Declining drops every edit of this excavation, the curves written at once included.
-        m_list.Restore();
-        LoadCurrentExcavation();
-    }
+    m_names->Set(ChoiceTexts(m_flow.list.Names()));
 }
 
 void CDlgCircularExcavations::OnNew()
 {
-    if (!m_list.Empty() && (!ReadControls() || !CheckValues()))
-    {
-        return;
-    }
-    if (m_list.changed)
-    {
-        AskSave();
-    }
-    ENamedAdd added = ENamedAdd::Clash;
-    while (added == ENamedAdd::Clash)
-    {
-        added = AddNamedExcavation(m_list, *m_names, kTitleNew, CCircularExcavation());
-    }
-    if (added == ENamedAdd::Cancelled)
-    {
-        UpdateControls();
-        return;
-    }
-    LoadCurrentExcavation();
+    m_flow.New();
 }
 
 void CDlgCircularExcavations::OnCopy()
 {
-    if (!m_list.HasCurrent() || !ReadControls() || !CheckValues())
-    {
-        return;
-    }
-    if (m_list.changed)
-    {
-        AskSave();
-    }
-    switch (AddNamedExcavation(m_list, *m_names, MakeCopyName(m_list.Names(), m_list.Current().GetName()),
-                               m_list.Current()))
-    {
-    case ENamedAdd::Clash: OnNew(); return;
-    case ENamedAdd::Cancelled: UpdateControls(); return;
-    case ENamedAdd::Added: break;
-    }
-    LoadCurrentExcavation();
+    m_flow.Copy();
 }
 
 void CDlgCircularExcavations::OnRename()
 {
-    if (!m_list.HasCurrent())
+    if (m_flow.Rename())
     {
-        return;
-    }
-    if (RenameCurrent(m_list))
-    {
-        m_names->Set(ChoiceTexts(m_list.Names()));
         FillControls();
         UpdateControls();
     }
@@ -481,29 +378,20 @@ void CDlgCircularExcavations::OnRename()
 
 void CDlgCircularExcavations::OnDelete()
 {
-    m_list.changed = false;
-    if (!m_list.HasCurrent() ||
-        !m_doc.Files().ConfirmStageReferences(kModuleCircular, 0, m_list.current + 1, m_list.current + 1))
+    m_flow.list.changed = false;
+    if (!m_flow.list.HasCurrent() ||
+        !m_doc.Files().ConfirmStageReferences(kModuleCircular, 0, m_flow.list.current + 1, m_flow.list.current + 1))
     {
         return;
     }
-    m_list.RemoveCurrent();
-    m_names->Set(ChoiceTexts(m_list.Names()));
+    m_flow.list.RemoveCurrent();
+    m_names->Set(ChoiceTexts(m_flow.list.Names()));
     LoadCurrentExcavation();
 }
 
 void CDlgCircularExcavations::OnSelectExcavation(int position)
 {
-    if (ReadControls() && CheckValues() && position >= 0 && position < static_cast<int>(m_list.list.size()))
-    {
-        if (m_list.changed)
-        {
-            AskSave();
-        }
-        m_list.Select(position);
-        LoadCurrentExcavation();
-    }
-    FillControls();
+    m_flow.Select(position);
 }
 
 void CDlgCircularExcavations::OnCurveChosen(Tarvex::GeoGlobal::EDirection d, int position)
@@ -531,13 +419,13 @@ void CDlgCircularExcavations::OnCurveChosen(Tarvex::GeoGlobal::EDirection d, int
     }
     changed = position;
     other = pairing.partner;
-    if (m_list.HasCurrent())
+    if (m_flow.list.HasCurrent())
     {
-        m_list.Current().SetGMCurve(VERTICAL, m_vertical);
-        m_list.Current().SetGMCurve(HORIZONTAL, m_horizontal);
+        m_flow.list.Current().SetGMCurve(VERTICAL, m_vertical);
+        m_flow.list.Current().SetGMCurve(HORIZONTAL, m_horizontal);
     }
     FillControls();
-    m_list.changed = true;
+    m_flow.list.changed = true;
     UpdateControls();
 }
 
@@ -547,7 +435,7 @@ bool CDlgCircularExcavations::TransferDataFromWindow()
     {
         return false;
     }
-    if (m_list.HasCurrent())
+    if (m_flow.list.HasCurrent())
     {
         if (!CheckValues())
         {
@@ -607,7 +495,7 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
                                                    const CPolygonalExcavation& excavation, int n, bool single)
     : wxDialog(parent, wxID_ANY, "Polygonal Excavations", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_doc(doc), m_single(single)
+      CExcavationDocOwner(doc), m_doc(doc), m_single(single)
 {
     const auto& units = doc.Files().m_units;
     const GroundelData& model = doc.Data();
@@ -726,8 +614,8 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
         },
         wxID_CANCEL);
 
-    m_list.Init(model.GetPolygonalExcavations(), &excavation, n, single);
-    m_names->Set(ChoiceTexts(m_list.Names()));
+    m_flow.list.Init(model.GetPolygonalExcavations(), &excavation, n, single);
+    m_names->Set(ChoiceTexts(m_flow.list.Names()));
     SetGridExcavation();
     LoadCurrentExcavation();
     // The grids lay out their columns once they have synchronised, which they do after this.
@@ -861,12 +749,12 @@ bool CDlgPolygonalExcavations::IsReEntrantCornerSmoothingOn() const
 
 void CDlgPolygonalExcavations::OnGridExcavationChanged(const CPolygonalExcavation& excavation)
 {
-    if (!m_list.HasCurrent())
+    if (!m_flow.list.HasCurrent())
     {
         return;
     }
-    m_list.Current() = excavation;
-    m_list.changed = true;
+    m_flow.list.Current() = excavation;
+    m_flow.list.changed = true;
     FillControls();
     UpdateControls();
     m_sketch->Refresh();
@@ -874,22 +762,23 @@ void CDlgPolygonalExcavations::OnGridExcavationChanged(const CPolygonalExcavatio
 
 void CDlgPolygonalExcavations::LoadCurrentExcavation()
 {
-    if (m_list.Empty())
+    if (m_flow.list.Empty())
     {
         m_surface = 0;
         m_contribution = 0;
     }
-    else if (m_list.HasCurrent())
+    else if (m_flow.list.HasCurrent())
     {
-        const auto& e = m_list.Current();
+        const auto& e = m_flow.list.Current();
         m_surface = e.GetSurfaceLevel() * m_factor;
         m_contribution = e.GetContribution();
         m_applyToLevel = e.GetAllowGMCalcnToLevel();
         m_level = e.GetAllowGMCalcnToLevelValue() * m_factor;
     }
-    m_list.Loaded();
+    m_flow.list.Loaded();
     SetGridExcavation();
-    m_ref->SetLabel(m_list.Empty() ? wxString("N/A") : wxString::FromUTF8(fmt::sprintf("%i", m_list.current + 1)));
+    m_ref->SetLabel(m_flow.list.Empty() ? wxString("N/A")
+                                        : wxString::FromUTF8(fmt::sprintf("%i", m_flow.list.current + 1)));
     FillControls();
     UpdateControls();
     m_sketch->Refresh();
@@ -897,8 +786,8 @@ void CDlgPolygonalExcavations::LoadCurrentExcavation()
 
 void CDlgPolygonalExcavations::SetGridExcavation()
 {
-    const bool selected = m_list.HasCurrent();
-    const CPolygonalExcavation e = selected ? m_list.Current() : CPolygonalExcavation();
+    const bool selected = m_flow.list.HasCurrent();
+    const CPolygonalExcavation e = selected ? m_flow.list.Current() : CPolygonalExcavation();
     m_cornerGrid->SetExcavation(e, selected);
     m_curveGrid->SetExcavation(e, selected);
     m_applyCheck->Enable(m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(e));
@@ -907,7 +796,7 @@ void CDlgPolygonalExcavations::SetGridExcavation()
 void CDlgPolygonalExcavations::FillControls()
 {
     m_filling = true;
-    m_names->SetSelection(m_list.HasCurrent() ? m_list.current : wxNOT_FOUND);
+    m_names->SetSelection(m_flow.list.HasCurrent() ? m_flow.list.current : wxNOT_FOUND);
     m_contributionList->SetSelection(m_contribution);
     m_surfaceEdit->ChangeValue(NumberText(m_surface));
     m_levelEdit->ChangeValue(NumberText(m_level));
@@ -928,33 +817,34 @@ void CDlgPolygonalExcavations::OnFieldChanged()
     {
         return;
     }
-    m_list.changed = true;
+    m_flow.list.changed = true;
     UpdateControls();
 }
 
 void CDlgPolygonalExcavations::UpdateControls()
 {
-    const bool empty = m_list.Empty();
-    m_delete->Enable(!empty && !m_single);
-    m_copy->Enable(!empty && !m_single);
-    m_new->Enable(!m_single);
-    m_names->Enable(!empty && !m_single);
-    m_rename->Enable(!empty);
-    m_surfaceEdit->Enable(!empty);
-    m_contributionList->Enable(!empty);
-    const CPolygonalExcavation probe = m_list.HasCurrent() ? m_list.Current() : CPolygonalExcavation();
-    const bool surfaceOnly = m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe);
-    m_applyCheck->Enable(surfaceOnly);
-    m_levelEdit->Enable(surfaceOnly && m_applyCheck->GetValue());
+    const CPolygonalExcavation probe = m_flow.list.HasCurrent() ? m_flow.list.Current() : CPolygonalExcavation();
+    const auto states = ExcavationControls(m_flow.list.Empty(), m_single,
+                                           m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe),
+                                           m_applyCheck->GetValue());
+    m_delete->Enable(states.remove);
+    m_copy->Enable(states.copy);
+    m_new->Enable(states.add);
+    m_names->Enable(states.names);
+    m_rename->Enable(states.rename);
+    m_surfaceEdit->Enable(states.values);
+    m_contributionList->Enable(states.values);
+    m_applyCheck->Enable(states.applyToLevel);
+    m_levelEdit->Enable(states.level);
 }
 
 bool CDlgPolygonalExcavations::CheckPerimeter()
 {
-    if (!m_list.HasCurrent())
+    if (!m_flow.list.HasCurrent())
     {
         return true;
     }
-    if (const auto failure = Dialogs::CheckPerimeter(m_list.Current(), IsReEntrantCornerSmoothingOn()))
+    if (const auto failure = Dialogs::CheckPerimeter(m_flow.list.Current(), IsReEntrantCornerSmoothingOn()))
     {
         ShowCheckFailure(*this, *failure, TvWin::kOk);
         if (failure->focusId == kIdGridFrame)
@@ -968,11 +858,11 @@ bool CDlgPolygonalExcavations::CheckPerimeter()
 
 bool CDlgPolygonalExcavations::CheckLevels()
 {
-    if (!m_list.HasCurrent())
+    if (!m_flow.list.HasCurrent())
     {
         return true;
     }
-    const auto& e = m_list.Current();
+    const auto& e = m_flow.list.Current();
     const SLevelValues levels{m_surface, e.GetMaxBaseLevel() * m_factor,
                               m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(e), m_applyToLevel, m_level};
     const auto failures = Dialogs::CheckLevels(levels, kIdPolySurfaceLevel, kIdPolySurfaceCurveLevel);
@@ -985,7 +875,7 @@ bool CDlgPolygonalExcavations::CheckLevels()
 
 bool CDlgPolygonalExcavations::ConfirmReEntrantCorners()
 {
-    if (!m_list.HasCurrent() || !NeedsReEntrantWarning(m_list.Current()))
+    if (!m_flow.list.HasCurrent() || !NeedsReEntrantWarning(m_flow.list.Current()))
     {
         return true;
     }
@@ -994,114 +884,56 @@ bool CDlgPolygonalExcavations::ConfirmReEntrantCorners()
 
 void CDlgPolygonalExcavations::WriteHeader()
 {
-    if (!m_list.HasCurrent())
+    if (!m_flow.list.HasCurrent())
     {
         return;
     }
-    auto& e = m_list.Current();
+    auto& e = m_flow.list.Current();
     e.SetSurfaceLevel(m_surface / m_factor);
     e.SetContribution(static_cast<CExcavation::EContribution>(m_contribution));
     e.SetAllowGMCalcnToLevel(m_applyToLevel);
     e.SetAllowGMCalcnToLevelValue(m_level / m_factor);
 }
 
-void CDlgPolygonalExcavations::SaveCurrentExcavation()
+void CDlgPolygonalExcavations::Store(const std::vector<CPolygonalExcavation>& list)
 {
-    WriteHeader();
-    if (!ResultsGiveWay(m_doc))
-    {
-        return;
-    }
-    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetPolygonalExcavations(), m_list.list);
+    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetPolygonalExcavations(), list);
     m_doc.Modify(true);
     m_doc.SendHint(0);
     RefreshExplorers(m_doc, kModulePolygonal, 0);
-    m_list.Loaded();
 }
 
-bool CDlgPolygonalExcavations::AskSave()
+void CDlgPolygonalExcavations::ShowNames()
 {
-    if (TvWin::MessageBox(kSavePolygonalQuestion, TvWin::kOkCancel) == TvWin::kAnswerOk)
+    m_names->Set(ChoiceTexts(m_flow.list.Names()));
+}
+
+void CDlgPolygonalExcavations::ShowAdded(bool fresh)
+{
+    LoadCurrentExcavation();
+    if (fresh)
     {
-        if (!ConfirmReEntrantCorners())
-        {
-            return false;
-        }
-        SaveCurrentExcavation();
+        // A new excavation starts on its corners.
+        m_tabs->ChangeSelection(0);
+        SetGridExcavation();
+        FillControls();
     }
-    // Declining stores nothing in the model. The grids wrote their rows into the working list
-    // as they were edited, and they stay there for OK to store; the header values shown are
-    // written only by a save or OK, so the next excavation's replace them.
-    return true;
 }
 
 void CDlgPolygonalExcavations::OnNew()
 {
-    for (;;)
-    {
-        if (!ReadControls() || (!m_list.Empty() && !(CheckPerimeter() && CheckLevels())))
-        {
-            return;
-        }
-        if (m_list.changed)
-        {
-            m_list.changed = false;
-            if (!AskSave())
-            {
-                return;
-            }
-        }
-        const ENamedAdd added = AddNamedExcavation(m_list, *m_names, kTitleNew, CPolygonalExcavation());
-        if (added == ENamedAdd::Clash)
-        {
-            continue;
-        }
-        if (added == ENamedAdd::Cancelled)
-        {
-            UpdateControls();
-            return;
-        }
-        LoadCurrentExcavation();
-        m_tabs->ChangeSelection(0);
-        SetGridExcavation();
-        FillControls();
-        m_list.changed = true;
-        UpdateControls();
-        return;
-    }
+    m_flow.New();
 }
 
 void CDlgPolygonalExcavations::OnCopy()
 {
-    if (!m_list.HasCurrent() || !ReadControls() || !CheckPerimeter() || !CheckLevels())
-    {
-        return;
-    }
-    if (m_list.changed && !AskSave())
-    {
-        return;
-    }
-    switch (AddNamedExcavation(m_list, *m_names, MakeCopyName(m_list.Names(), m_list.Current().GetName()),
-                               m_list.Current()))
-    {
-    case ENamedAdd::Clash: OnNew(); return;
-    case ENamedAdd::Cancelled: UpdateControls(); return;
-    case ENamedAdd::Added: break;
-    }
-    LoadCurrentExcavation();
-    m_list.changed = true;
-    UpdateControls();
+    m_flow.Copy();
 }
 
 void CDlgPolygonalExcavations::OnRename()
 {
-    if (!m_list.HasCurrent() || !ReadControls())
+    if (m_flow.list.HasCurrent() && ReadControls() && m_flow.Rename())
     {
-        return;
-    }
-    if (RenameCurrent(m_list))
-    {
-        m_names->Set(ChoiceTexts(m_list.Names()));
         FillControls();
         UpdateControls();
     }
@@ -1109,39 +941,19 @@ void CDlgPolygonalExcavations::OnRename()
 
 void CDlgPolygonalExcavations::OnDelete()
 {
-    if (!m_list.HasCurrent() || !ReadControls() ||
-        !m_doc.Files().ConfirmStageReferences(kModulePolygonal, 0, m_list.current + 1, m_list.current + 1))
+    if (!m_flow.list.HasCurrent() || !ReadControls() ||
+        !m_doc.Files().ConfirmStageReferences(kModulePolygonal, 0, m_flow.list.current + 1, m_flow.list.current + 1))
     {
         return;
     }
-    m_list.RemoveCurrent();
-    m_names->Set(ChoiceTexts(m_list.Names()));
+    m_flow.list.RemoveCurrent();
+    m_names->Set(ChoiceTexts(m_flow.list.Names()));
     LoadCurrentExcavation();
 }
 
 void CDlgPolygonalExcavations::OnSelectExcavation(int position)
 {
-    if (!ReadControls() || position < 0 || position >= static_cast<int>(m_list.list.size()))
-    {
-        FillControls();
-        return;
-    }
-    if (m_list.changed)
-    {
-        if (!CheckPerimeter() || !CheckLevels())
-        {
-            FillControls();
-            return;
-        }
-        m_list.changed = false;
-        if (!AskSave())
-        {
-            FillControls();
-            return;
-        }
-    }
-    m_list.Select(position);
-    LoadCurrentExcavation();
+    m_flow.Select(position);
 }
 
 bool CDlgPolygonalExcavations::SwitchTab(int tab)
@@ -1163,9 +975,9 @@ bool CDlgPolygonalExcavations::TransferDataFromWindow()
     }
     m_cornerGrid->ForceSaveRec();
     m_curveGrid->ForceSaveRec();
-    if (m_list.HasCurrent())
+    if (m_flow.list.HasCurrent())
     {
-        if (!CheckPerimeter() || !CheckLevels() || (m_list.changed && !ConfirmReEntrantCorners()))
+        if (!CheckPerimeter() || !CheckLevels() || (m_flow.list.changed && !ConfirmReEntrantCorners()))
         {
             return false;
         }
@@ -1188,15 +1000,15 @@ bool CDlgPolygonalExcavations::ConfirmDiscard()
     }
     pending = pending || (m_cornerWindow && m_cornerWindow->IsCellEditControlShown()) ||
               (m_curveWindow && m_curveWindow->IsCellEditControlShown());
-    if (!pending && m_list.HasCurrent())
+    if (!pending && m_flow.list.HasCurrent())
     {
-        const auto& e = m_list.Current();
+        const auto& e = m_flow.list.Current();
         pending = m_surfaceEdit->GetValue() != NumberText(e.GetSurfaceLevel() * m_factor) ||
                   m_levelEdit->GetValue() != NumberText(e.GetAllowGMCalcnToLevelValue() * m_factor) ||
                   m_contributionList->GetSelection() != static_cast<int>(e.GetContribution()) ||
                   m_applyCheck->GetValue() != e.GetAllowGMCalcnToLevel();
     }
-    if (!pending && SamePolygonalExcavations(m_list.list, m_doc.Data().GetPolygonalExcavations()))
+    if (!pending && SamePolygonalExcavations(m_flow.list.list, m_doc.Data().GetPolygonalExcavations()))
     {
         return true;
     }
@@ -1208,7 +1020,7 @@ void CDlgPolygonalExcavations::PaintSketch()
 {
     wxPaintDC dc(m_sketch);
     const wxSize size = m_sketch->GetClientSize();
-    const CPolygonalExcavation* e = m_list.HasCurrent() ? &m_list.Current() : nullptr;
+    const CPolygonalExcavation* e = m_flow.list.HasCurrent() ? &m_flow.list.Current() : nullptr;
     CExcavationSketch sketch;
     sketch.SetUp(size.x, size.y, e);
     // The isotropic mapping of logical units onto the panel, y upwards from its centre.
