@@ -53,6 +53,34 @@ std::vector<std::string> CurveNames(const GroundelData& model, Tarvex::GeoGlobal
     return names;
 }
 
+// The controls that both dialogs have, in the order the enabling rules name them.
+struct SCommonControls
+{
+    wxWindow* add;
+    wxWindow* copy;
+    wxWindow* remove;
+    wxWindow* names;
+    wxWindow* rename;
+    wxWindow* applyToLevel;
+    wxWindow* level;
+};
+
+void EnableControls(const SExcavationControls& states, const SCommonControls& c,
+                    std::initializer_list<wxWindow*> values)
+{
+    c.add->Enable(states.add);
+    c.copy->Enable(states.copy);
+    c.remove->Enable(states.remove);
+    c.names->Enable(states.names);
+    c.rename->Enable(states.rename);
+    for (wxWindow* w : values)
+    {
+        w->Enable(states.values);
+    }
+    c.applyToLevel->Enable(states.applyToLevel);
+    c.level->Enable(states.level);
+}
+
 // The explorers live in the main frame; a dialog shown without one refreshes nothing.
 void RefreshExplorers(CGroundelDoc& doc, int input, int output)
 {
@@ -103,7 +131,8 @@ template class CExcavationDocOwner<CPolygonalExcavation>;
 
 CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc& doc,
                                                  const CCircularExcavation& excavation, int n, bool single)
-    : wxDialog(parent, wxID_ANY, "Circular Excavations"), CExcavationDocOwner(doc), m_doc(doc), m_single(single)
+    : wxDialog(parent, wxID_ANY, "Circular Excavations"), CExcavationDocOwner(doc), m_doc(doc),
+      m_single(single)
 {
     const auto& units = doc.Files().m_units;
     const GroundelData& model = doc.Data();
@@ -193,7 +222,7 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
         box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             if (!m_filling)
             {
-                m_flow.list.changed = true;
+                m_list.changed = true;
                 UpdateControls();
             }
         });
@@ -201,30 +230,30 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
     auto fieldChanged = [this](wxCommandEvent&) {
         m_contribution = std::max(0, m_contributionList->GetSelection());
         m_applyToLevel = m_applyCheck->GetValue();
-        m_flow.list.changed = true;
+        m_list.changed = true;
         UpdateControls();
     };
     m_contributionList->Bind(wxEVT_CHOICE, fieldChanged);
     m_applyCheck->Bind(wxEVT_CHECKBOX, fieldChanged);
     BindDialogHelp(*this, 29);
 
-    m_flow.list.Init(model.GetCircularExcavations(), &excavation, n, single);
-    m_names->Set(ChoiceTexts(m_flow.list.Names()));
+    m_list.Init(model.GetCircularExcavations(), &excavation, n, single);
+    m_names->Set(ChoiceTexts(m_list.Names()));
     LoadCurrentExcavation();
 }
 
 void CDlgCircularExcavations::LoadCurrentExcavation()
 {
     const GroundelData& model = m_doc.Data();
-    if (m_flow.list.Empty())
+    if (m_list.Empty())
     {
         m_vertical = m_horizontal = 0;
         m_surface = 0;
         m_contribution = 0;
     }
-    else if (m_flow.list.HasCurrent())
+    else if (m_list.HasCurrent())
     {
-        const auto& e = m_flow.list.Current();
+        const auto& e = m_list.Current();
         m_vertical = e.GetGMCurve(VERTICAL);
         m_horizontal = e.GetGMCurve(HORIZONTAL);
         m_surface = e.GetSurfaceLevel() * m_factor;
@@ -247,9 +276,9 @@ void CDlgCircularExcavations::LoadCurrentExcavation()
             TvWin::MessageBox(kHorizontalCurveDeleted, TvWin::kOk);
         }
     }
-    m_flow.list.Loaded();
-    m_ref->SetLabel(m_flow.list.Empty() ? wxString("N/A")
-                                        : wxString::FromUTF8(fmt::sprintf("%i", m_flow.list.current + 1)));
+    m_list.Loaded();
+    m_ref->SetLabel(m_list.Empty() ? wxString("N/A")
+                                        : wxString::FromUTF8(fmt::sprintf("%i", m_list.current + 1)));
     FillControls();
     UpdateControls();
 }
@@ -257,7 +286,7 @@ void CDlgCircularExcavations::LoadCurrentExcavation()
 void CDlgCircularExcavations::FillControls()
 {
     m_filling = true;
-    m_names->SetSelection(m_flow.list.HasCurrent() ? m_flow.list.current : wxNOT_FOUND);
+    m_names->SetSelection(m_list.HasCurrent() ? m_list.current : wxNOT_FOUND);
     m_verticalList->SetSelection(m_vertical < static_cast<int>(m_verticalList->GetCount()) ? m_vertical : wxNOT_FOUND);
     m_horizontalList->SetSelection(m_horizontal < static_cast<int>(m_horizontalList->GetCount()) ? m_horizontal
                                                                                                  : wxNOT_FOUND);
@@ -285,33 +314,24 @@ bool CDlgCircularExcavations::ReadControls()
 
 void CDlgCircularExcavations::UpdateControls()
 {
-    CCircularExcavation probe = m_flow.list.HasCurrent() ? m_flow.list.Current() : CCircularExcavation();
+    CCircularExcavation probe = m_list.HasCurrent() ? m_list.Current() : CCircularExcavation();
     probe.SetGMCurve(VERTICAL, m_vertical);
     probe.SetGMCurve(HORIZONTAL, m_horizontal);
-    const auto states = ExcavationControls(m_flow.list.Empty(), m_single,
+    const auto states = ExcavationControls(m_list.Empty(), m_single,
                                            m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe),
                                            m_applyCheck->GetValue());
-    m_delete->Enable(states.remove);
-    m_copy->Enable(states.copy);
-    m_new->Enable(states.add);
-    m_names->Enable(states.names);
-    m_rename->Enable(states.rename);
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_verticalList, m_horizontalList, m_contributionList,
-                                                       m_surfaceEdit, m_baseEdit, m_diameterEdit, m_xEdit, m_yEdit})
-    {
-        w->Enable(states.values);
-    }
-    m_applyCheck->Enable(states.applyToLevel);
-    m_levelEdit->Enable(states.level);
+    EnableControls(states, {m_new, m_copy, m_delete, m_names, m_rename, m_applyCheck, m_levelEdit},
+                   {m_verticalList, m_horizontalList, m_contributionList, m_surfaceEdit, m_baseEdit,
+                    m_diameterEdit, m_xEdit, m_yEdit});
 }
 
 bool CDlgCircularExcavations::CheckValues()
 {
-    if (!m_flow.list.HasCurrent())
+    if (!m_list.HasCurrent())
     {
         return true;
     }
-    CCircularExcavation probe = m_flow.list.Current();
+    CCircularExcavation probe = m_list.Current();
     probe.SetGMCurve(VERTICAL, m_vertical);
     probe.SetGMCurve(HORIZONTAL, m_horizontal);
     SLevelValues levels{m_surface, m_base, m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe),
@@ -326,11 +346,11 @@ bool CDlgCircularExcavations::CheckValues()
 
 void CDlgCircularExcavations::WriteCurrent()
 {
-    if (!m_flow.list.HasCurrent())
+    if (!m_list.HasCurrent())
     {
         return;
     }
-    auto& e = m_flow.list.Current();
+    auto& e = m_list.Current();
     e.SetContribution(static_cast<CExcavation::EContribution>(m_contribution));
     e.SetSurfaceLevel(m_surface / m_factor);
     e.SetBaseLevel(m_base / m_factor);
@@ -354,7 +374,7 @@ void CDlgCircularExcavations::Store(const std::vector<CCircularExcavation>& list
 
 void CDlgCircularExcavations::ShowNames()
 {
-    m_names->Set(ChoiceTexts(m_flow.list.Names()));
+    m_names->Set(ChoiceTexts(m_list.Names()));
 }
 
 void CDlgCircularExcavations::OnNew()
@@ -378,14 +398,14 @@ void CDlgCircularExcavations::OnRename()
 
 void CDlgCircularExcavations::OnDelete()
 {
-    m_flow.list.changed = false;
-    if (!m_flow.list.HasCurrent() ||
-        !m_doc.Files().ConfirmStageReferences(kModuleCircular, 0, m_flow.list.current + 1, m_flow.list.current + 1))
+    m_list.changed = false;
+    if (!m_list.HasCurrent() ||
+        !m_doc.Files().ConfirmStageReferences(kModuleCircular, 0, m_list.current + 1, m_list.current + 1))
     {
         return;
     }
-    m_flow.list.RemoveCurrent();
-    m_names->Set(ChoiceTexts(m_flow.list.Names()));
+    m_list.RemoveCurrent();
+    m_names->Set(ChoiceTexts(m_list.Names()));
     LoadCurrentExcavation();
 }
 
@@ -419,13 +439,13 @@ void CDlgCircularExcavations::OnCurveChosen(Tarvex::GeoGlobal::EDirection d, int
     }
     changed = position;
     other = pairing.partner;
-    if (m_flow.list.HasCurrent())
+    if (m_list.HasCurrent())
     {
-        m_flow.list.Current().SetGMCurve(VERTICAL, m_vertical);
-        m_flow.list.Current().SetGMCurve(HORIZONTAL, m_horizontal);
+        m_list.Current().SetGMCurve(VERTICAL, m_vertical);
+        m_list.Current().SetGMCurve(HORIZONTAL, m_horizontal);
     }
     FillControls();
-    m_flow.list.changed = true;
+    m_list.changed = true;
     UpdateControls();
 }
 
@@ -435,7 +455,7 @@ bool CDlgCircularExcavations::TransferDataFromWindow()
     {
         return false;
     }
-    if (m_flow.list.HasCurrent())
+    if (m_list.HasCurrent())
     {
         if (!CheckValues())
         {
@@ -614,8 +634,8 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
         },
         wxID_CANCEL);
 
-    m_flow.list.Init(model.GetPolygonalExcavations(), &excavation, n, single);
-    m_names->Set(ChoiceTexts(m_flow.list.Names()));
+    m_list.Init(model.GetPolygonalExcavations(), &excavation, n, single);
+    m_names->Set(ChoiceTexts(m_list.Names()));
     SetGridExcavation();
     LoadCurrentExcavation();
     // The grids lay out their columns once they have synchronised, which they do after this.
@@ -749,12 +769,12 @@ bool CDlgPolygonalExcavations::IsReEntrantCornerSmoothingOn() const
 
 void CDlgPolygonalExcavations::OnGridExcavationChanged(const CPolygonalExcavation& excavation)
 {
-    if (!m_flow.list.HasCurrent())
+    if (!m_list.HasCurrent())
     {
         return;
     }
-    m_flow.list.Current() = excavation;
-    m_flow.list.changed = true;
+    m_list.Current() = excavation;
+    m_list.changed = true;
     FillControls();
     UpdateControls();
     m_sketch->Refresh();
@@ -762,23 +782,23 @@ void CDlgPolygonalExcavations::OnGridExcavationChanged(const CPolygonalExcavatio
 
 void CDlgPolygonalExcavations::LoadCurrentExcavation()
 {
-    if (m_flow.list.Empty())
+    if (m_list.Empty())
     {
         m_surface = 0;
         m_contribution = 0;
     }
-    else if (m_flow.list.HasCurrent())
+    else if (m_list.HasCurrent())
     {
-        const auto& e = m_flow.list.Current();
+        const auto& e = m_list.Current();
         m_surface = e.GetSurfaceLevel() * m_factor;
         m_contribution = e.GetContribution();
         m_applyToLevel = e.GetAllowGMCalcnToLevel();
         m_level = e.GetAllowGMCalcnToLevelValue() * m_factor;
     }
-    m_flow.list.Loaded();
+    m_list.Loaded();
     SetGridExcavation();
-    m_ref->SetLabel(m_flow.list.Empty() ? wxString("N/A")
-                                        : wxString::FromUTF8(fmt::sprintf("%i", m_flow.list.current + 1)));
+    m_ref->SetLabel(m_list.Empty() ? wxString("N/A")
+                                        : wxString::FromUTF8(fmt::sprintf("%i", m_list.current + 1)));
     FillControls();
     UpdateControls();
     m_sketch->Refresh();
@@ -786,8 +806,8 @@ void CDlgPolygonalExcavations::LoadCurrentExcavation()
 
 void CDlgPolygonalExcavations::SetGridExcavation()
 {
-    const bool selected = m_flow.list.HasCurrent();
-    const CPolygonalExcavation e = selected ? m_flow.list.Current() : CPolygonalExcavation();
+    const bool selected = m_list.HasCurrent();
+    const CPolygonalExcavation e = selected ? m_list.Current() : CPolygonalExcavation();
     m_cornerGrid->SetExcavation(e, selected);
     m_curveGrid->SetExcavation(e, selected);
     m_applyCheck->Enable(m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(e));
@@ -796,7 +816,7 @@ void CDlgPolygonalExcavations::SetGridExcavation()
 void CDlgPolygonalExcavations::FillControls()
 {
     m_filling = true;
-    m_names->SetSelection(m_flow.list.HasCurrent() ? m_flow.list.current : wxNOT_FOUND);
+    m_names->SetSelection(m_list.HasCurrent() ? m_list.current : wxNOT_FOUND);
     m_contributionList->SetSelection(m_contribution);
     m_surfaceEdit->ChangeValue(NumberText(m_surface));
     m_levelEdit->ChangeValue(NumberText(m_level));
@@ -817,34 +837,27 @@ void CDlgPolygonalExcavations::OnFieldChanged()
     {
         return;
     }
-    m_flow.list.changed = true;
+    m_list.changed = true;
     UpdateControls();
 }
 
 void CDlgPolygonalExcavations::UpdateControls()
 {
-    const CPolygonalExcavation probe = m_flow.list.HasCurrent() ? m_flow.list.Current() : CPolygonalExcavation();
-    const auto states = ExcavationControls(m_flow.list.Empty(), m_single,
+    const CPolygonalExcavation probe = m_list.HasCurrent() ? m_list.Current() : CPolygonalExcavation();
+    const auto states = ExcavationControls(m_list.Empty(), m_single,
                                            m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe),
                                            m_applyCheck->GetValue());
-    m_delete->Enable(states.remove);
-    m_copy->Enable(states.copy);
-    m_new->Enable(states.add);
-    m_names->Enable(states.names);
-    m_rename->Enable(states.rename);
-    m_surfaceEdit->Enable(states.values);
-    m_contributionList->Enable(states.values);
-    m_applyCheck->Enable(states.applyToLevel);
-    m_levelEdit->Enable(states.level);
+    EnableControls(states, {m_new, m_copy, m_delete, m_names, m_rename, m_applyCheck, m_levelEdit},
+                   {m_surfaceEdit, m_contributionList});
 }
 
 bool CDlgPolygonalExcavations::CheckPerimeter()
 {
-    if (!m_flow.list.HasCurrent())
+    if (!m_list.HasCurrent())
     {
         return true;
     }
-    if (const auto failure = Dialogs::CheckPerimeter(m_flow.list.Current(), IsReEntrantCornerSmoothingOn()))
+    if (const auto failure = Dialogs::CheckPerimeter(m_list.Current(), IsReEntrantCornerSmoothingOn()))
     {
         ShowCheckFailure(*this, *failure, TvWin::kOk);
         if (failure->focusId == kIdGridFrame)
@@ -858,11 +871,11 @@ bool CDlgPolygonalExcavations::CheckPerimeter()
 
 bool CDlgPolygonalExcavations::CheckLevels()
 {
-    if (!m_flow.list.HasCurrent())
+    if (!m_list.HasCurrent())
     {
         return true;
     }
-    const auto& e = m_flow.list.Current();
+    const auto& e = m_list.Current();
     const SLevelValues levels{m_surface, e.GetMaxBaseLevel() * m_factor,
                               m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(e), m_applyToLevel, m_level};
     const auto failures = Dialogs::CheckLevels(levels, kIdPolySurfaceLevel, kIdPolySurfaceCurveLevel);
@@ -875,7 +888,7 @@ bool CDlgPolygonalExcavations::CheckLevels()
 
 bool CDlgPolygonalExcavations::ConfirmReEntrantCorners()
 {
-    if (!m_flow.list.HasCurrent() || !NeedsReEntrantWarning(m_flow.list.Current()))
+    if (!m_list.HasCurrent() || !NeedsReEntrantWarning(m_list.Current()))
     {
         return true;
     }
@@ -884,11 +897,11 @@ bool CDlgPolygonalExcavations::ConfirmReEntrantCorners()
 
 void CDlgPolygonalExcavations::WriteHeader()
 {
-    if (!m_flow.list.HasCurrent())
+    if (!m_list.HasCurrent())
     {
         return;
     }
-    auto& e = m_flow.list.Current();
+    auto& e = m_list.Current();
     e.SetSurfaceLevel(m_surface / m_factor);
     e.SetContribution(static_cast<CExcavation::EContribution>(m_contribution));
     e.SetAllowGMCalcnToLevel(m_applyToLevel);
@@ -905,7 +918,7 @@ void CDlgPolygonalExcavations::Store(const std::vector<CPolygonalExcavation>& li
 
 void CDlgPolygonalExcavations::ShowNames()
 {
-    m_names->Set(ChoiceTexts(m_flow.list.Names()));
+    m_names->Set(ChoiceTexts(m_list.Names()));
 }
 
 void CDlgPolygonalExcavations::ShowAdded(bool fresh)
@@ -932,7 +945,7 @@ void CDlgPolygonalExcavations::OnCopy()
 
 void CDlgPolygonalExcavations::OnRename()
 {
-    if (m_flow.list.HasCurrent() && ReadControls() && m_flow.Rename())
+    if (m_list.HasCurrent() && ReadControls() && m_flow.Rename())
     {
         FillControls();
         UpdateControls();
@@ -941,13 +954,13 @@ void CDlgPolygonalExcavations::OnRename()
 
 void CDlgPolygonalExcavations::OnDelete()
 {
-    if (!m_flow.list.HasCurrent() || !ReadControls() ||
-        !m_doc.Files().ConfirmStageReferences(kModulePolygonal, 0, m_flow.list.current + 1, m_flow.list.current + 1))
+    if (!m_list.HasCurrent() || !ReadControls() ||
+        !m_doc.Files().ConfirmStageReferences(kModulePolygonal, 0, m_list.current + 1, m_list.current + 1))
     {
         return;
     }
-    m_flow.list.RemoveCurrent();
-    m_names->Set(ChoiceTexts(m_flow.list.Names()));
+    m_list.RemoveCurrent();
+    m_names->Set(ChoiceTexts(m_list.Names()));
     LoadCurrentExcavation();
 }
 
@@ -975,9 +988,9 @@ bool CDlgPolygonalExcavations::TransferDataFromWindow()
     }
     m_cornerGrid->ForceSaveRec();
     m_curveGrid->ForceSaveRec();
-    if (m_flow.list.HasCurrent())
+    if (m_list.HasCurrent())
     {
-        if (!CheckPerimeter() || !CheckLevels() || (m_flow.list.changed && !ConfirmReEntrantCorners()))
+        if (!CheckPerimeter() || !CheckLevels() || (m_list.changed && !ConfirmReEntrantCorners()))
         {
             return false;
         }
@@ -1000,15 +1013,15 @@ bool CDlgPolygonalExcavations::ConfirmDiscard()
     }
     pending = pending || (m_cornerWindow && m_cornerWindow->IsCellEditControlShown()) ||
               (m_curveWindow && m_curveWindow->IsCellEditControlShown());
-    if (!pending && m_flow.list.HasCurrent())
+    if (!pending && m_list.HasCurrent())
     {
-        const auto& e = m_flow.list.Current();
+        const auto& e = m_list.Current();
         pending = m_surfaceEdit->GetValue() != NumberText(e.GetSurfaceLevel() * m_factor) ||
                   m_levelEdit->GetValue() != NumberText(e.GetAllowGMCalcnToLevelValue() * m_factor) ||
                   m_contributionList->GetSelection() != static_cast<int>(e.GetContribution()) ||
                   m_applyCheck->GetValue() != e.GetAllowGMCalcnToLevel();
     }
-    if (!pending && SamePolygonalExcavations(m_flow.list.list, m_doc.Data().GetPolygonalExcavations()))
+    if (!pending && SamePolygonalExcavations(m_list.list, m_doc.Data().GetPolygonalExcavations()))
     {
         return true;
     }
@@ -1020,7 +1033,7 @@ void CDlgPolygonalExcavations::PaintSketch()
 {
     wxPaintDC dc(m_sketch);
     const wxSize size = m_sketch->GetClientSize();
-    const CPolygonalExcavation* e = m_flow.list.HasCurrent() ? &m_flow.list.Current() : nullptr;
+    const CPolygonalExcavation* e = m_list.HasCurrent() ? &m_list.Current() : nullptr;
     CExcavationSketch sketch;
     sketch.SetUp(size.x, size.y, e);
     // The isotropic mapping of logical units onto the panel, y upwards from its centre.

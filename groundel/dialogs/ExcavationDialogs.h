@@ -66,8 +66,8 @@ public:
     // (appended when n is one past the model's list).
     CDlgCircularExcavations(wxWindow* parent, CGroundelDoc& doc, const CCircularExcavation& excavation, int n,
                             bool single);
-    const std::vector<CCircularExcavation>& Excavations() const { return m_flow.list.list; }
-    bool Changed() const { return m_flow.list.changed; }
+    const std::vector<CCircularExcavation>& Excavations() const { return m_list.list; }
+    bool Changed() const { return m_list.changed; }
 
     // The commands, as their buttons run them.
     void OnNew();
@@ -103,6 +103,8 @@ private:
     double m_factor = 1;
     bool m_single;
     CExcavationEditFlow<CCircularExcavation> m_flow{kCircularFlow, *this};
+    // The flow's working list, as the window reads and edits it.
+    CExcavationWorkingList<CCircularExcavation>& m_list = m_flow.list;
     // The values shown, in the user's units.
     int m_vertical = 0;
     int m_horizontal = 0;
@@ -154,8 +156,8 @@ public:
     CDlgPolygonalExcavations(wxWindow* parent, CGroundelDoc& doc, const CPolygonalExcavation& excavation, int n,
                              bool single);
     ~CDlgPolygonalExcavations() override;
-    const std::vector<CPolygonalExcavation>& Excavations() const { return m_flow.list.list; }
-    bool Changed() const { return m_flow.list.changed; }
+    const std::vector<CPolygonalExcavation>& Excavations() const { return m_list.list; }
+    bool Changed() const { return m_list.changed; }
     Tables::CTableDlgExcavationCoords& CornerGrid() { return *m_cornerGrid; }
     Tables::CTableDlgExcavationGMCurves& CurveGrid() { return *m_curveGrid; }
     wxNotebook* Tabs() { return m_tabs; }
@@ -209,6 +211,8 @@ private:
     double m_factor = 1;
     bool m_single;
     CExcavationEditFlow<CPolygonalExcavation> m_flow{kPolygonalFlow, *this};
+    // The flow's working list, as the window reads and edits it.
+    CExcavationWorkingList<CPolygonalExcavation>& m_list = m_flow.list;
     double m_surface = 0;
     double m_level = 0;
     int m_contribution = 0;
