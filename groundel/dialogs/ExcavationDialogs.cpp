@@ -41,8 +41,6 @@ using Tarvex::GeoGlobal::HORIZONTAL;
 using Tarvex::GeoGlobal::VERTICAL;
 namespace TvWin = Tarvex::TvWin;
 
-constexpr const char* kTitleNew = "New Excavation";
-constexpr const char* kPromptName = "Excavation Name";
 constexpr int kModuleCircular = 15;
 
 std::vector<std::string> CurveNames(const GroundelData& model, Tarvex::GeoGlobal::EDirection d)
@@ -53,6 +51,34 @@ std::vector<std::string> CurveNames(const GroundelData& model, Tarvex::GeoGlobal
         names.push_back(model.GetGMCurve(d, i).GetName());
     }
     return names;
+}
+
+// The controls that both dialogs have, in the order the enabling rules name them.
+struct SCommonControls
+{
+    wxWindow* add;
+    wxWindow* copy;
+    wxWindow* remove;
+    wxWindow* names;
+    wxWindow* rename;
+    wxWindow* applyToLevel;
+    wxWindow* level;
+};
+
+void EnableControls(const SExcavationControls& states, const SCommonControls& c,
+                    std::initializer_list<wxWindow*> values)
+{
+    c.add->Enable(states.add);
+    c.copy->Enable(states.copy);
+    c.remove->Enable(states.remove);
+    c.names->Enable(states.names);
+    c.rename->Enable(states.rename);
+    for (wxWindow* w : values)
+    {
+        w->Enable(states.values);
+    }
+    c.applyToLevel->Enable(states.applyToLevel);
+    c.level->Enable(states.level);
 }
 
 // The explorers live in the main frame; a dialog shown without one refreshes nothing.
@@ -71,73 +97,14 @@ void RefreshExplorers(CGroundelDoc& doc, int input, int output)
     }
 }
 
-// The name box of New and Copy: nothing on Cancel; a name already in the list is refused with
-// the duplicate message (and nothing returned) when `clash` is given.
-std::optional<std::string> AskNewName(const std::vector<std::string>& names, const std::string& proposal, bool& clash)
-{
-    const auto name = Tables::DialogFactory().EditString(kTitleNew, kPromptName, proposal);
-    clash = name && NameInUse(names, *name);
-    if (clash)
-    {
-        TvWin::MessageBox(fmt::sprintf(kNameExists, *name), TvWin::kOk);
-        return std::nullopt;
-    }
-    return name;
-}
-
-// New and Copy of both dialogs: the name box (with its clash message), then `pattern` under
-// the name at the end of the working list and in the name list.
-enum class ENamedAdd
-{
-    Added,
-    Cancelled,
-    Clash
-};
-
-template <class Excavation>
-ENamedAdd AddNamedExcavation(CExcavationWorkingList<Excavation>& list, wxChoice& names, const std::string& proposal,
-                             Excavation pattern)
-{
-    bool clash = false;
-    const auto name = AskNewName(list.Names(), proposal, clash);
-    if (clash)
-    {
-        return ENamedAdd::Clash;
-    }
-    if (!name)
-    {
-        return ENamedAdd::Cancelled;
-    }
-    pattern.SetName(*name);
-    list.Append(pattern);
-    names.Set(ChoiceTexts(list.Names()));
-    return ENamedAdd::Added;
-}
-
-// Rename asks again until the name is free or the box is cancelled; true when renamed.
-template <class Excavation>
-bool RenameCurrent(CExcavationWorkingList<Excavation>& list)
-{
-    for (;;)
-    {
-        const auto name = Tables::DialogFactory().EditString("Rename Excavation", kPromptName, list.Current().GetName());
-        if (!name)
-        {
-            return false;
-        }
-        if (list.RenameCurrent(*name))
-        {
-            return true;
-        }
-        TvWin::MessageBox(fmt::sprintf(kNameExists, *name), TvWin::kOk);
-    }
-}
+} // namespace
 
 // Saving an excavation invalidates the analysis: the user agrees first, then the results go
 // with the views that show them. False when the user keeps the results (nothing is saved).
-bool ResultsGiveWay(CGroundelDoc& doc)
+template <class Excavation>
+bool CExcavationDocOwner<Excavation>::ResultsGiveWay()
 {
-    if (!doc.Data().ResultsExist(-1))
+    if (!m_ownerDoc.Data().ResultsExist(-1))
     {
         return true;
     }
@@ -145,17 +112,27 @@ bool ResultsGiveWay(CGroundelDoc& doc)
     {
         return false;
     }
-    doc.DeleteResultsAndCloseViews();
-    doc.SendHint(152);
-    RefreshExplorers(doc, 0, 152);
+    m_ownerDoc.DeleteResultsAndCloseViews();
+    m_ownerDoc.SendHint(152);
+    RefreshExplorers(m_ownerDoc, 0, 152);
     return true;
 }
 
-} // namespace
+template <class Excavation>
+std::optional<std::string> CExcavationDocOwner<Excavation>::AskName(const std::string& title,
+                                                                    const std::string& prompt,
+                                                                    const std::string& proposal)
+{
+    return Tables::DialogFactory().EditString(title, prompt, proposal);
+}
+
+template class CExcavationDocOwner<CCircularExcavation>;
+template class CExcavationDocOwner<CPolygonalExcavation>;
 
 CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc& doc,
                                                  const CCircularExcavation& excavation, int n, bool single)
-    : wxDialog(parent, wxID_ANY, "Circular Excavations"), m_doc(doc), m_single(single)
+    : wxDialog(parent, wxID_ANY, "Circular Excavations"), CExcavationDocOwner(doc), m_doc(doc),
+      m_single(single)
 {
     const auto& units = doc.Files().m_units;
     const GroundelData& model = doc.Data();
@@ -300,7 +277,8 @@ void CDlgCircularExcavations::LoadCurrentExcavation()
         }
     }
     m_list.Loaded();
-    m_ref->SetLabel(m_list.Empty() ? wxString("N/A") : wxString::FromUTF8(fmt::sprintf("%i", m_list.current + 1)));
+    m_ref->SetLabel(m_list.Empty() ? wxString("N/A")
+                                        : wxString::FromUTF8(fmt::sprintf("%i", m_list.current + 1)));
     FillControls();
     UpdateControls();
 }
@@ -336,22 +314,15 @@ bool CDlgCircularExcavations::ReadControls()
 
 void CDlgCircularExcavations::UpdateControls()
 {
-    const bool empty = m_list.Empty();
-    m_delete->Enable(!empty && !m_single);
-    m_copy->Enable(!empty && !m_single);
-    m_new->Enable(!m_single);
-    m_names->Enable(!empty && !m_single);
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_rename, m_verticalList, m_horizontalList, m_contributionList,
-                                                       m_surfaceEdit, m_baseEdit, m_diameterEdit, m_xEdit, m_yEdit})
-    {
-        w->Enable(!empty);
-    }
     CCircularExcavation probe = m_list.HasCurrent() ? m_list.Current() : CCircularExcavation();
     probe.SetGMCurve(VERTICAL, m_vertical);
     probe.SetGMCurve(HORIZONTAL, m_horizontal);
-    const bool surfaceOnly = m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe);
-    m_applyCheck->Enable(surfaceOnly);
-    m_levelEdit->Enable(surfaceOnly && m_applyCheck->GetValue());
+    const auto states = ExcavationControls(m_list.Empty(), m_single,
+                                           m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe),
+                                           m_applyCheck->GetValue());
+    EnableControls(states, {m_new, m_copy, m_delete, m_names, m_rename, m_applyCheck, m_levelEdit},
+                   {m_verticalList, m_horizontalList, m_contributionList, m_surfaceEdit, m_baseEdit,
+                    m_diameterEdit, m_xEdit, m_yEdit});
 }
 
 bool CDlgCircularExcavations::CheckValues()
@@ -394,86 +365,32 @@ void CDlgCircularExcavations::WriteCurrent()
 // The excavations drawn in the 3D view are logged for undo by their numbers, so every other
 // change of the lists is logged too (the whole list as one step): else an Undo would reach a
 // record that has moved.
-void CDlgCircularExcavations::SaveCurrentExcavation()
+void CDlgCircularExcavations::Store(const std::vector<CCircularExcavation>& list)
 {
-    WriteCurrent();
-    if (!ResultsGiveWay(m_doc))
-    {
-        return;
-    }
-    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetCircularExcavations(), m_list.list);
+    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetCircularExcavations(), list);
     m_doc.Modify(true);
     RefreshExplorers(m_doc, kModuleCircular, 0);
-    m_list.Loaded();
 }
 
-void CDlgCircularExcavations::AskSave()
+void CDlgCircularExcavations::ShowNames()
 {
-    m_list.changed = false;
-    if (TvWin::MessageBox(kSaveCircularQuestion, TvWin::kOkCancel) == TvWin::kAnswerOk)
-    {
-        SaveCurrentExcavation();
-    }
-    else
-    {
-        // Declining drops every edit of this excavation, the curves written at once included.
-        m_list.Restore();
-        LoadCurrentExcavation();
-    }
+    m_names->Set(ChoiceTexts(m_list.Names()));
 }
 
 void CDlgCircularExcavations::OnNew()
 {
-    if (!m_list.Empty() && (!ReadControls() || !CheckValues()))
-    {
-        return;
-    }
-    if (m_list.changed)
-    {
-        AskSave();
-    }
-    ENamedAdd added = ENamedAdd::Clash;
-    while (added == ENamedAdd::Clash)
-    {
-        added = AddNamedExcavation(m_list, *m_names, kTitleNew, CCircularExcavation());
-    }
-    if (added == ENamedAdd::Cancelled)
-    {
-        UpdateControls();
-        return;
-    }
-    LoadCurrentExcavation();
+    m_flow.New();
 }
 
 void CDlgCircularExcavations::OnCopy()
 {
-    if (!m_list.HasCurrent() || !ReadControls() || !CheckValues())
-    {
-        return;
-    }
-    if (m_list.changed)
-    {
-        AskSave();
-    }
-    switch (AddNamedExcavation(m_list, *m_names, MakeCopyName(m_list.Names(), m_list.Current().GetName()),
-                               m_list.Current()))
-    {
-    case ENamedAdd::Clash: OnNew(); return;
-    case ENamedAdd::Cancelled: UpdateControls(); return;
-    case ENamedAdd::Added: break;
-    }
-    LoadCurrentExcavation();
+    m_flow.Copy();
 }
 
 void CDlgCircularExcavations::OnRename()
 {
-    if (!m_list.HasCurrent())
+    if (m_flow.Rename())
     {
-        return;
-    }
-    if (RenameCurrent(m_list))
-    {
-        m_names->Set(ChoiceTexts(m_list.Names()));
         FillControls();
         UpdateControls();
     }
@@ -494,16 +411,7 @@ void CDlgCircularExcavations::OnDelete()
 
 void CDlgCircularExcavations::OnSelectExcavation(int position)
 {
-    if (ReadControls() && CheckValues() && position >= 0 && position < static_cast<int>(m_list.list.size()))
-    {
-        if (m_list.changed)
-        {
-            AskSave();
-        }
-        m_list.Select(position);
-        LoadCurrentExcavation();
-    }
-    FillControls();
+    m_flow.Select(position);
 }
 
 void CDlgCircularExcavations::OnCurveChosen(Tarvex::GeoGlobal::EDirection d, int position)
@@ -607,7 +515,7 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
                                                    const CPolygonalExcavation& excavation, int n, bool single)
     : wxDialog(parent, wxID_ANY, "Polygonal Excavations", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_doc(doc), m_single(single)
+      CExcavationDocOwner(doc), m_doc(doc), m_single(single)
 {
     const auto& units = doc.Files().m_units;
     const GroundelData& model = doc.Data();
@@ -889,7 +797,8 @@ void CDlgPolygonalExcavations::LoadCurrentExcavation()
     }
     m_list.Loaded();
     SetGridExcavation();
-    m_ref->SetLabel(m_list.Empty() ? wxString("N/A") : wxString::FromUTF8(fmt::sprintf("%i", m_list.current + 1)));
+    m_ref->SetLabel(m_list.Empty() ? wxString("N/A")
+                                        : wxString::FromUTF8(fmt::sprintf("%i", m_list.current + 1)));
     FillControls();
     UpdateControls();
     m_sketch->Refresh();
@@ -934,18 +843,12 @@ void CDlgPolygonalExcavations::OnFieldChanged()
 
 void CDlgPolygonalExcavations::UpdateControls()
 {
-    const bool empty = m_list.Empty();
-    m_delete->Enable(!empty && !m_single);
-    m_copy->Enable(!empty && !m_single);
-    m_new->Enable(!m_single);
-    m_names->Enable(!empty && !m_single);
-    m_rename->Enable(!empty);
-    m_surfaceEdit->Enable(!empty);
-    m_contributionList->Enable(!empty);
     const CPolygonalExcavation probe = m_list.HasCurrent() ? m_list.Current() : CPolygonalExcavation();
-    const bool surfaceOnly = m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe);
-    m_applyCheck->Enable(surfaceOnly);
-    m_levelEdit->Enable(surfaceOnly && m_applyCheck->GetValue());
+    const auto states = ExcavationControls(m_list.Empty(), m_single,
+                                           m_doc.Data().IsThereAnyCurveWith_SurfaceMovementsOnly(probe),
+                                           m_applyCheck->GetValue());
+    EnableControls(states, {m_new, m_copy, m_delete, m_names, m_rename, m_applyCheck, m_levelEdit},
+                   {m_surfaceEdit, m_contributionList});
 }
 
 bool CDlgPolygonalExcavations::CheckPerimeter()
@@ -1005,103 +908,45 @@ void CDlgPolygonalExcavations::WriteHeader()
     e.SetAllowGMCalcnToLevelValue(m_level / m_factor);
 }
 
-void CDlgPolygonalExcavations::SaveCurrentExcavation()
+void CDlgPolygonalExcavations::Store(const std::vector<CPolygonalExcavation>& list)
 {
-    WriteHeader();
-    if (!ResultsGiveWay(m_doc))
-    {
-        return;
-    }
-    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetPolygonalExcavations(), m_list.list);
+    Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetPolygonalExcavations(), list);
     m_doc.Modify(true);
     m_doc.SendHint(0);
     RefreshExplorers(m_doc, kModulePolygonal, 0);
-    m_list.Loaded();
 }
 
-bool CDlgPolygonalExcavations::AskSave()
+void CDlgPolygonalExcavations::ShowNames()
 {
-    if (TvWin::MessageBox(kSavePolygonalQuestion, TvWin::kOkCancel) == TvWin::kAnswerOk)
+    m_names->Set(ChoiceTexts(m_list.Names()));
+}
+
+void CDlgPolygonalExcavations::ShowAdded(bool fresh)
+{
+    LoadCurrentExcavation();
+    if (fresh)
     {
-        if (!ConfirmReEntrantCorners())
-        {
-            return false;
-        }
-        SaveCurrentExcavation();
+        // A new excavation starts on its corners.
+        m_tabs->ChangeSelection(0);
+        SetGridExcavation();
+        FillControls();
     }
-    // Declining stores nothing in the model. The grids wrote their rows into the working list
-    // as they were edited, and they stay there for OK to store; the header values shown are
-    // written only by a save or OK, so the next excavation's replace them.
-    return true;
 }
 
 void CDlgPolygonalExcavations::OnNew()
 {
-    for (;;)
-    {
-        if (!ReadControls() || (!m_list.Empty() && !(CheckPerimeter() && CheckLevels())))
-        {
-            return;
-        }
-        if (m_list.changed)
-        {
-            m_list.changed = false;
-            if (!AskSave())
-            {
-                return;
-            }
-        }
-        const ENamedAdd added = AddNamedExcavation(m_list, *m_names, kTitleNew, CPolygonalExcavation());
-        if (added == ENamedAdd::Clash)
-        {
-            continue;
-        }
-        if (added == ENamedAdd::Cancelled)
-        {
-            UpdateControls();
-            return;
-        }
-        LoadCurrentExcavation();
-        m_tabs->ChangeSelection(0);
-        SetGridExcavation();
-        FillControls();
-        m_list.changed = true;
-        UpdateControls();
-        return;
-    }
+    m_flow.New();
 }
 
 void CDlgPolygonalExcavations::OnCopy()
 {
-    if (!m_list.HasCurrent() || !ReadControls() || !CheckPerimeter() || !CheckLevels())
-    {
-        return;
-    }
-    if (m_list.changed && !AskSave())
-    {
-        return;
-    }
-    switch (AddNamedExcavation(m_list, *m_names, MakeCopyName(m_list.Names(), m_list.Current().GetName()),
-                               m_list.Current()))
-    {
-    case ENamedAdd::Clash: OnNew(); return;
-    case ENamedAdd::Cancelled: UpdateControls(); return;
-    case ENamedAdd::Added: break;
-    }
-    LoadCurrentExcavation();
-    m_list.changed = true;
-    UpdateControls();
+    m_flow.Copy();
 }
 
 void CDlgPolygonalExcavations::OnRename()
 {
-    if (!m_list.HasCurrent() || !ReadControls())
+    if (m_list.HasCurrent() && ReadControls() && m_flow.Rename())
     {
-        return;
-    }
-    if (RenameCurrent(m_list))
-    {
-        m_names->Set(ChoiceTexts(m_list.Names()));
         FillControls();
         UpdateControls();
     }
@@ -1121,27 +966,7 @@ void CDlgPolygonalExcavations::OnDelete()
 
 void CDlgPolygonalExcavations::OnSelectExcavation(int position)
 {
-    if (!ReadControls() || position < 0 || position >= static_cast<int>(m_list.list.size()))
-    {
-        FillControls();
-        return;
-    }
-    if (m_list.changed)
-    {
-        if (!CheckPerimeter() || !CheckLevels())
-        {
-            FillControls();
-            return;
-        }
-        m_list.changed = false;
-        if (!AskSave())
-        {
-            FillControls();
-            return;
-        }
-    }
-    m_list.Select(position);
-    LoadCurrentExcavation();
+    m_flow.Select(position);
 }
 
 bool CDlgPolygonalExcavations::SwitchTab(int tab)

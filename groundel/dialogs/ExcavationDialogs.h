@@ -4,6 +4,7 @@
 // once, on a working list that the caller stores after OK.
 
 #include "groundel/dialogs/core/ExcavationDialogs.h"
+#include "groundel/dialogs/core/ExcavationEditFlow.h"
 #include "groundel/tables/TableExcavationGrids.h"
 
 #include <wx/dialog.h>
@@ -27,6 +28,21 @@ class CTableGrid;
 namespace Groundel::Dialogs
 {
 
+// What both excavation dialogs answer their flow alike: the analysis results give way to a
+// save when the user agrees, and names are asked in the program's name box.
+template <class Excavation>
+class CExcavationDocOwner : public IExcavationFlowOwner<Excavation>
+{
+protected:
+    explicit CExcavationDocOwner(CGroundelDoc& doc) : m_ownerDoc(doc) {}
+    bool ResultsGiveWay() override;
+    std::optional<std::string> AskName(const std::string& title, const std::string& prompt,
+                                       const std::string& proposal) override;
+
+private:
+    CGroundelDoc& m_ownerDoc;
+};
+
 // Control ids of the circular excavations dialog; those from 0x8000 go without their top bit.
 inline constexpr int kIdCircRef = 33339 - 0x8000;
 inline constexpr int kIdCircNames = 1050;
@@ -43,7 +59,7 @@ inline constexpr int kIdCircCentreX = 1065;
 inline constexpr int kIdCircCentreY = 1071;
 inline constexpr int kIdCircApplyToLevel = 31652;
 
-class CDlgCircularExcavations : public wxDialog
+class CDlgCircularExcavations : public wxDialog, private CExcavationDocOwner<CCircularExcavation>
 {
 public:
     // n is the 1-based number of `excavation`; in single-excavation mode it is shown alone
@@ -71,13 +87,24 @@ private:
     void UpdateControls();
     bool CheckValues();
     void WriteCurrent();
-    void SaveCurrentExcavation();
-    void AskSave();
+
+    // The flow's calls into the window.
+    bool ReadShown() override { return ReadControls(); }
+    bool CheckShown() override { return CheckValues(); }
+    void WriteShown() override { WriteCurrent(); }
+    void Store(const std::vector<CCircularExcavation>& list) override;
+    void ShowNames() override;
+    void ShowCurrent() override { LoadCurrentExcavation(); }
+    void ShowAdded(bool /*fresh*/) override { LoadCurrentExcavation(); }
+    void ShowValues() override { FillControls(); }
+    void ShowStates() override { UpdateControls(); }
 
     CGroundelDoc& m_doc;
     double m_factor = 1;
     bool m_single;
-    CExcavationWorkingList<CCircularExcavation> m_list;
+    CExcavationEditFlow<CCircularExcavation> m_flow{kCircularFlow, *this};
+    // The flow's working list, as the window reads and edits it.
+    CExcavationWorkingList<CCircularExcavation>& m_list = m_flow.list;
     // The values shown, in the user's units.
     int m_vertical = 0;
     int m_horizontal = 0;
@@ -121,7 +148,9 @@ inline constexpr int kIdPolyTabs = 1194;
 inline constexpr int kIdPolyCornerGrid = 1062;
 inline constexpr int kIdPolyCurveGrid = 1195;
 
-class CDlgPolygonalExcavations : public wxDialog, public Tables::IExcavationGridOwner
+class CDlgPolygonalExcavations : public wxDialog,
+                                 public Tables::IExcavationGridOwner,
+                                 private CExcavationDocOwner<CPolygonalExcavation>
 {
 public:
     CDlgPolygonalExcavations(wxWindow* parent, CGroundelDoc& doc, const CPolygonalExcavation& excavation, int n,
@@ -162,17 +191,28 @@ private:
     bool CheckLevels();
     bool ConfirmReEntrantCorners();
     void WriteHeader();
-    void SaveCurrentExcavation();
-    // False when the re-entrant-corner warning was cancelled (the command ends).
-    bool AskSave();
     void PaintSketch();
     // Widens the dialog so that every column of both grids shows, within the display.
     void FitGridColumns();
 
+    // The flow's calls into the window.
+    bool ReadShown() override { return ReadControls(); }
+    bool CheckShown() override { return CheckPerimeter() && CheckLevels(); }
+    void WriteShown() override { WriteHeader(); }
+    bool ConfirmSave() override { return ConfirmReEntrantCorners(); }
+    void Store(const std::vector<CPolygonalExcavation>& list) override;
+    void ShowNames() override;
+    void ShowCurrent() override { LoadCurrentExcavation(); }
+    void ShowAdded(bool fresh) override;
+    void ShowValues() override { FillControls(); }
+    void ShowStates() override { UpdateControls(); }
+
     CGroundelDoc& m_doc;
     double m_factor = 1;
     bool m_single;
-    CExcavationWorkingList<CPolygonalExcavation> m_list;
+    CExcavationEditFlow<CPolygonalExcavation> m_flow{kPolygonalFlow, *this};
+    // The flow's working list, as the window reads and edits it.
+    CExcavationWorkingList<CPolygonalExcavation>& m_list = m_flow.list;
     double m_surface = 0;
     double m_level = 0;
     int m_contribution = 0;
