@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class GroundelData;
 class CBuildingDamageResult;
-class CBuildingTransect;
 class CCriticalSegmentInformation;
 class CPulloutAndRotation;
 class CUtilityStrain;
@@ -358,6 +358,9 @@ private:
     void AddUtilityFillerRow(int stage, int utility, int& rowCounter, const std::string& name,
                              const std::string& subName, const std::string& message, unsigned flags, int columns);
     void AddIterationCell(int iteration, bool first);
+    // A joint's location (with `locationFlags`), its point and the displacements at the joint
+    // and a pipe length either side.
+    void AddJointDisplacementCells(const CPulloutAndRotation& joint, const Vec3<double>& at, unsigned locationFlags);
     void StartGenericUtilityTable(int columns, const std::vector<int>& further);
     void AddTransectCell(int transect, bool first);
     // "(x|y|z) to (x|y|z)" of a transect's first and last point at stage 0, in the length unit;
@@ -379,7 +382,9 @@ private:
     // blank cells to the table's end.
     void AddGenericFillerRow(int stage, int utility, int& rowCounter, const std::vector<std::string>& lead,
                              const std::string& message, unsigned flags, int columns);
-    void AddFailureSummary(bool anyFailure, const std::string& summary);
+    // Ends a table of checked pull-outs or strains: the summary naming the last failure when a
+    // check failed, then the table's notes.
+    void EndCheckedTable(bool anyFailure, const std::string& summary, bool strains);
     // The note on polyline segments treated as continuous: for all elements, or the chosen one.
     void AddPolylineNote(unsigned allId, unsigned oneId);
     // The loops of the utility tables: every admitted stage, and in it every admitted element.
@@ -395,6 +400,27 @@ private:
     // A (location, value) pair of a maximum, or two "-" when it was not found.
     void AddMaximumPair(bool found, double location, const std::string& value,
                         const Tarvex::Util::CNumFormat& locationFormat);
+    // The factored maxima of a utility or a transect at a stage, each with whether it was found;
+    // the rotation in radians, the strains in micro-strain.
+    struct SUtilityMaxima
+    {
+        bool pulloutFound = false;
+        Vec2<double> pullout;
+        bool rotationFound = false;
+        Vec2<double> rotation;
+        bool tensionFound = false;
+        double tension = 0.0;
+        double tensionAt = 0.0;
+        bool compressionFound = false;
+        double compression = 0.0;
+        double compressionAt = 0.0;
+        bool radiusFound = false;
+        Vec2<double> radius;
+    };
+    // The (location, value) pairs of the maximum pull-out, rotation, tension and compression
+    // and of the least radius of curvature, a value beyond a criterion in use starred.
+    void AddCheckedMaximumCells(const SUtilityMaxima& maxima, const CAcceptanceCriteria& criteria,
+                                const Tarvex::Util::CNumFormat& rotationLocationFormat);
     std::string FailureSentence(const char* kind, int stage, int element, const Vec3<double>& at) const;
     // The generic utilities' sentences name only the point (in the length unit).
     std::string GenericFailureSentence(const char* format, const Vec3<double>& at) const;
@@ -406,14 +432,20 @@ private:
     void StartGenericBuildingTable(const std::vector<int>& further);
     void AddRepeatingTransectCell(int transect, bool first);
     void AddRepeatingOffsetCell(double offset, bool first);
-    // Dist. from the transect's first point at the stage ("-" without points), then x, y, z.
-    void AddTransectPointCells(const CBuildingTransect& transect, int stage, const Tarvex::Data::GeoDispResult& point);
+    // The identification cells of a generic building's row, then its transect and its offset,
+    // each named on its first row only (or always, fully populated); clears both first marks.
+    void AddGenericBuildingLeadCells(int stage, int building, int& rowCounter, int transect, bool& firstOfTransect,
+                                     double offset, bool& firstOfOffset);
     void StartSpecificBuildingTable(const std::vector<int>& further);
-    // Dist. from the line's first point ("-" without a line), then x, y, z.
-    void AddBuildingPointCells(const Tarvex::Data::GeoDispResult& point, const Tarvex::Data::CDisplacementLine* line);
+    // Dist. from the origin (the building's line start or the transect's first point; "-"
+    // without one), then x, y, z.
+    void AddPointCells(const Tarvex::Data::GeoDispResult& point, const std::optional<Vec3<double>>& origin);
+    // The imported-displacement marker "d" when the point carries `importBit`; true then.
+    bool AddImportMarkCell(const Tarvex::Data::GeoDispResult& point, int importBit);
     void AddGradientCell(bool set, double value);
-    // Start, length, curvature, deflection ratio, horizontal and tensile strain of a segment.
-    void AddSegmentDamageCells(const CBuildingDamageResult& result);
+    // Start, length, curvature, deflection ratio, horizontal and tensile strain of a segment;
+    // with `detail` the largest gradients and the radius of curvature; then the damage category.
+    void AddSegmentResultCells(const CBuildingDamageResult& result, bool detail);
     static std::string DamageCategoryText(int category);
     void AddCriticalSegmentCells(const CCriticalSegmentInformation& record, int parameter);
     // The note that results of interpolating elements need caution: kind "specific building"
