@@ -257,29 +257,39 @@ void CResultsReport::StartSpecificUtilityPulloutTable()
 
 void CResultsReport::WriteSpecificUtilityPulloutsAndRotations()
 {
-    const GroundelData& d = *m_source.data;
     Heading(Text(31));
     StartSpecificUtilityPulloutTable();
+    WriteCheckedUtilityRows(true, false, &CResultsReport::AddSpecificUtilityPulloutRows);
+}
+
+void CResultsReport::WriteCheckedUtilityRows(bool specific, bool strains, CheckedUtilityRows rows)
+{
+    const GroundelData& d = *m_source.data;
     std::string summary;
     bool anyFailure = false;
-    bool pulloutNote = false;
+    bool polylineNote = false;
     int row = 0;
-    ForEachStageAndElement(d.NumSpecificUtilities(),
+    ForEachStageAndElement(specific ? d.NumSpecificUtilities() : d.NumGenericUtilities(),
                            [&](int stage, int j)
                            {
-                               const CSpecificUtility& u = d.GetSpecificUtility(j);
-                               pulloutNote = pulloutNote || (u.GetDisplacementDataType() ==
-                                                                 CSpecificUtility::DISPLACEMENT_POLYLINE &&
-                                                             u.GetPolySegContinuousPullouts());
-                               if (!AddSpecificUtilityPulloutRows(stage, j, row, summary))
+                               if (specific)
+                               {
+                                   const CSpecificUtility& u = d.GetSpecificUtility(j);
+                                   polylineNote = polylineNote ||
+                                                  (u.GetDisplacementDataType() ==
+                                                       CSpecificUtility::DISPLACEMENT_POLYLINE &&
+                                                   (strains ? u.GetPolySegContinuousStrains()
+                                                            : u.GetPolySegContinuousPullouts()));
+                               }
+                               if (!(this->*rows)(stage, j, row, summary))
                                {
                                    anyFailure = true;
                                }
                            });
-    EndCheckedTable(anyFailure, summary, false);
-    if (pulloutNote)
+    EndCheckedTable(anyFailure, summary, strains);
+    if (polylineNote)
     {
-        AddPolylineNote(166, 59);
+        AddPolylineNote(strains ? 65 : 166, strains ? 64 : 59);
     }
 }
 
@@ -425,30 +435,9 @@ bool CResultsReport::AddSpecificUtilityPulloutRows(int stage, int utility, int& 
 
 void CResultsReport::WriteSpecificUtilityStrains()
 {
-    const GroundelData& d = *m_source.data;
     Heading(Text(32));
     StartSpecificUtilityStrainTable();
-    std::string summary;
-    bool anyFailure = false;
-    bool strainNote = false;
-    int row = 0;
-    ForEachStageAndElement(d.NumSpecificUtilities(),
-                           [&](int stage, int j)
-                           {
-                               const CSpecificUtility& u = d.GetSpecificUtility(j);
-                               strainNote = strainNote || (u.GetDisplacementDataType() ==
-                                                               CSpecificUtility::DISPLACEMENT_POLYLINE &&
-                                                           u.GetPolySegContinuousStrains());
-                               if (!AddSpecificUtilityStrainRows(stage, j, row, summary))
-                               {
-                                   anyFailure = true;
-                               }
-                           });
-    EndCheckedTable(anyFailure, summary, true);
-    if (strainNote)
-    {
-        AddPolylineNote(65, 64);
-    }
+    WriteCheckedUtilityRows(true, true, &CResultsReport::AddSpecificUtilityStrainRows);
 }
 
 void CResultsReport::AddPolylineNote(unsigned allId, unsigned oneId)
@@ -873,23 +862,10 @@ std::string CResultsReport::GenericFailureSentence(const char* format, const Vec
 
 void CResultsReport::WriteGenericUtilityPulloutsAndRotations()
 {
-    const GroundelData& d = *m_source.data;
     Heading(Text(33));
     StartGenericUtilityTable(31, {});
     WritePulloutHeaders(kGenericUtilityIds);
-
-    std::string summary;
-    bool anyFailure = false;
-    int row = 0;
-    ForEachStageAndElement(d.NumGenericUtilities(),
-                           [&](int stage, int j)
-                           {
-                               if (!AddGenericUtilityPulloutRows(stage, j, row, summary))
-                               {
-                                   anyFailure = true;
-                               }
-                           });
-    EndCheckedTable(anyFailure, summary, false);
+    WriteCheckedUtilityRows(false, false, &CResultsReport::AddGenericUtilityPulloutRows);
 }
 
 bool CResultsReport::AddGenericUtilityPulloutRows(int stage, int utility, int& rowCounter, std::string& summary)
@@ -949,25 +925,12 @@ bool CResultsReport::AddGenericUtilityPulloutRows(int stage, int utility, int& r
 
 void CResultsReport::WriteGenericUtilityStrains()
 {
-    const GroundelData& d = *m_source.data;
     Heading(Text(34));
     std::vector<int> further(20, 8);
     further.push_back(15);
     StartGenericUtilityTable(25, further);
     WriteStrainHeaders(kGenericUtilityIds);
-
-    std::string summary;
-    bool anyFailure = false;
-    int row = 0;
-    ForEachStageAndElement(d.NumGenericUtilities(),
-                           [&](int stage, int j)
-                           {
-                               if (!AddGenericUtilityStrainRows(stage, j, row, summary))
-                               {
-                                   anyFailure = true;
-                               }
-                           });
-    EndCheckedTable(anyFailure, summary, true);
+    WriteCheckedUtilityRows(false, true, &CResultsReport::AddGenericUtilityStrainRows);
 }
 
 bool CResultsReport::AddGenericUtilityStrainRows(int stage, int utility, int& rowCounter, std::string& summary)

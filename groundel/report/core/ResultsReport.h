@@ -385,6 +385,12 @@ private:
     // Ends a table of checked pull-outs or strains: the summary naming the last failure when a
     // check failed, then the table's notes.
     void EndCheckedTable(bool anyFailure, const std::string& summary, bool strains);
+    // (stage, utility, row counter, summary) -> false when a check of the utility fails
+    using CheckedUtilityRows = bool (CResultsReport::*)(int, int, int&, std::string&);
+    // The rows of a started pull-out or strain table for every admitted stage and utility, the
+    // table's end, and for specific utilities the note on polyline segments treated as
+    // continuous when one is.
+    void WriteCheckedUtilityRows(bool specific, bool strains, CheckedUtilityRows rows);
     // The note on polyline segments treated as continuous: for all elements, or the chosen one.
     void AddPolylineNote(unsigned allId, unsigned oneId);
     // The loops of the utility tables: every admitted stage, and in it every admitted element.
