@@ -140,9 +140,7 @@ void CResultsReport::AddInterpolationNote(const std::vector<int>& elements, cons
                           "Results that include imported displacements should be treated with caution.",
                           kind, numbers);
     CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, text, 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(text);
 }
 
 void CResultsReport::StartSpecificBuildingHorizontalDisplacementTable()
@@ -300,16 +298,10 @@ void CResultsReport::AddSegmentResultCells(const CBuildingDamageResult& r, bool 
 
 void CResultsReport::WriteSpecificBuildingDetail()
 {
-    const GroundelData& d = *m_source.data;
-    Heading(Text(3826));
-    StartSpecificBuildingDetailTable();
-    int row = 0;
-    ForEachStageAndElement(d.NumSpecificBuildings(),
-                           [&](int stage, int j) { AddSpecificBuildingDetailRows(stage, j, row); });
-    CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddList(m_output, Text(3848), 0);
-    CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddBlankLine(m_output);
+    WriteStageElementTable(Text(3826), m_source.data->NumSpecificBuildings(),
+                           [this] { StartSpecificBuildingDetailTable(); },
+                           [this](int stage, int j, int& row) { AddSpecificBuildingDetailRows(stage, j, row); },
+                           Text(3848), 2);
 }
 
 void CResultsReport::StartSpecificBuildingDetailTable()
@@ -404,15 +396,10 @@ void CResultsReport::AddSpecificBuildingCriticalValuesRows(int stage, int buildi
 
 void CResultsReport::WriteSpecificBuildingCombinedSegments()
 {
-    const GroundelData& d = *m_source.data;
-    Heading(Text(3842));
-    StartSpecificBuildingCombinedSegmentsTable();
-    int row = 0;
-    ForEachStageAndElement(d.NumSpecificBuildings(),
-                           [&](int stage, int j) { AddSpecificBuildingCombinedSegmentsRows(stage, j, row); });
-    CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddList(m_output, Text(3848), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    WriteStageElementTable(Text(3842), m_source.data->NumSpecificBuildings(),
+                           [this] { StartSpecificBuildingCombinedSegmentsTable(); },
+                           [this](int stage, int j, int& row) { AddSpecificBuildingCombinedSegmentsRows(stage, j, row); },
+                           Text(3848));
 }
 
 void CResultsReport::StartSpecificBuildingCombinedSegmentsTable()
@@ -611,15 +598,10 @@ bool CResultsReport::AddGenericBuildingVerticalDisplacementRows(int stage, int b
 
 void CResultsReport::WriteGenericBuildingDetail()
 {
-    const GroundelData& d = *m_source.data;
-    Heading(Text(151));
-    StartGenericBuildingDetailTable();
-    int row = 0;
-    ForEachStageAndElement(d.NumGenericBuildings(),
-                           [&](int stage, int j) { AddGenericBuildingDetailRows(stage, j, row); });
-    CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddList(m_output, Text(3848), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    WriteStageElementTable(Text(151), m_source.data->NumGenericBuildings(),
+                           [this] { StartGenericBuildingDetailTable(); },
+                           [this](int stage, int j, int& row) { AddGenericBuildingDetailRows(stage, j, row); },
+                           Text(3848));
 }
 
 void CResultsReport::StartGenericBuildingDetailTable()

@@ -302,9 +302,7 @@ void CResultsReport::EndCheckedTable(bool anyFailure, const std::string& summary
         CTvtFormat::AddString(m_output, "Summary: ", 1);
         CTvtFormat::AddString(m_output, summary, 0);
     }
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(strains ? 388 : 29), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(Text(strains ? 388 : 29));
     if (strains)
     {
         CTvtFormat::AddList(m_output,
@@ -442,9 +440,7 @@ void CResultsReport::WriteSpecificUtilityStrains()
 
 void CResultsReport::AddPolylineNote(unsigned allId, unsigned oneId)
 {
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, m_iElement == -1 ? Text(allId) : fmt::sprintf(Text(oneId), m_iElement + 1), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(m_iElement == -1 ? Text(allId) : fmt::sprintf(Text(oneId), m_iElement + 1));
 }
 
 void CResultsReport::ForEachStageAndElement(int elements, const std::function<void(int, int)>& visit)
@@ -602,9 +598,7 @@ void CResultsReport::WriteSpecificUtilityMaximumValues()
                            });
     CTvtFormat::EndTable(m_output);
     CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(30), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(Text(30));
     if (pulloutNote)
     {
         AddPolylineNote(166, 59);
@@ -987,9 +981,7 @@ void CResultsReport::WriteGenericUtilityMaximumValues()
     ForEachStageAndElement(d.NumGenericUtilities(),
                            [&](int stage, int j) { AddGenericUtilityMaximumValuesRows(stage, j, row); });
     CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(30), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(Text(30));
 }
 
 void CResultsReport::AddGenericUtilityMaximumValuesRows(int stage, int utility, int& rowCounter)

@@ -129,9 +129,10 @@ public:
     // rows of one element (codes 64, 72-74, 77, 83 by stage and element; 68, 82 by element):
     // heading, blank line, the table start, rows for every stage and element the selection
     // admits (new-stage and new-element marks set, one row counter for the table), table end
-    // and a blank line.
+    // and a blank line (or the note under the table and `blankLines`).
     void WriteStageElementTable(const std::string& heading, int elements, const std::function<void()>& startTable,
-                                const std::function<void(int stage, int element, int& row)>& addRows);
+                                const std::function<void(int stage, int element, int& row)>& addRows,
+                                const std::string& note = {}, int blankLines = 1);
     void WriteElementTable(const std::string& heading, int elements, const std::function<void()>& startTable,
                            const std::function<void(int element, int& row)>& addRows);
 
@@ -315,6 +316,8 @@ protected:
     // A row of header cells (labels or units); an empty text is an empty cell.
     void HeaderRow(const std::vector<std::string>& cells);
     void EndTableAndBlank(int blankLines = 1);
+    // "Note: " and the text as a list item, and a blank line under it.
+    void AddNote(const std::string& text);
     // The cells of one segment of a combination table: its number, start, length, curvature
     // and the running number of the combination it belongs to.
     void AddSegmentCells(int segment, const CBuildingDamageResult& result, int& combination);
