@@ -38,12 +38,20 @@ void CResultsReport::HeaderCell(const std::string& text, unsigned flags)
     CTvtFormat::AddTableHeader(m_output, text, flags);
 }
 
-void CResultsReport::HeaderRow(const std::vector<std::string>& cells)
+void CResultsReport::HeaderRow(const std::vector<std::string>& cells, unsigned emptyFlags)
 {
     CTvtFormat::StartTableRow(m_output);
     for (const std::string& c : cells)
     {
-        HeaderCell(c, c.empty() ? 0u : kHeaderFlags);
+        // Headers with Greek letters are markup already.
+        if (c.find("<symbol>") != std::string::npos)
+        {
+            CTvtFormat::AddTableHeader(m_output, CTvtFormat::Markup(c), kHeaderFlags);
+        }
+        else
+        {
+            HeaderCell(c, c.empty() ? emptyFlags : kHeaderFlags);
+        }
     }
     CTvtFormat::EndTableRow(m_output);
 }
@@ -101,14 +109,8 @@ void CResultsReport::WritePolylines()
     Heading(Text(127));
     CTvtFormat::StartTable(m_output, {3, ClampedNameWidth(MaxNameLength(d.GetPolylines())), 5, 5, 5});
     HeaderRow({"Ref.", Text(3806), "x", "y", "z"});
-    CTvtFormat::StartTableRow(m_output);
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    CTvtFormat::EndTableRow(m_output);
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", length, length, length});
     CTvtFormat::AddBlankLine(m_output);
 
     int row = 0;
@@ -185,14 +187,8 @@ void CResultsReport::WriteDisplacementPoints()
     const int name = ClampedNameWidth(LongestOf(count, [&](int i) -> const auto& { return d.GetDisplacementPoint(i); }));
     CTvtFormat::StartTable(m_output, {3, name, 5, 5, 5, 5, 5, 5});
     HeaderRow({"Ref.", "Name", "X", "Y", "Z(level)", "Surface type for tunnels", "Calculate"});
-    CTvtFormat::StartTableRow(m_output);
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    CTvtFormat::EndTableRow(m_output);
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", length, length, length});
     CTvtFormat::AddBlankLine(m_output);
     for (int i = 1; i <= count; ++i)
     {
@@ -225,19 +221,8 @@ void CResultsReport::WriteDisplacementLines()
     CTvtFormat::StartTable(m_output, {3, name, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     HeaderRow({"Ref.", "Name", "x1", "y1", "z1", "x2", "y2", "z2", "Intervals", "Surface type for tunnels",
                           "Interpolate imported displacements", "Calculate"});
-    CTvtFormat::StartTableRow(m_output);
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    for (int i = 0; i < 6; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    HeaderCell("[No.]");
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    CTvtFormat::EndTableRow(m_output);
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", length, length, length, length, length, length, "[No.]", "", "", ""});
     CTvtFormat::AddBlankLine(m_output);
     for (int i = 1; i <= count; ++i)
     {
@@ -275,17 +260,7 @@ void CResultsReport::WriteDisplacementPolylines()
     CTvtFormat::StartTable(m_output, {3, name, 5, 5, 5, 7, 5});
     HeaderRow({"Ref.", "Name", "Polyline", "Intervals", "Surface type for tunnels",
                           "Interpolate imported displacements", "Calculate"});
-    CTvtFormat::StartTableRow(m_output);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    HeaderCell("[No.]");
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({"", "", "", "[No.]", "", "", ""});
     CTvtFormat::AddBlankLine(m_output);
     for (int i = 1; i <= count; ++i)
     {
@@ -318,19 +293,8 @@ void CResultsReport::WriteDisplacementGrids()
                           "Base line start: Z(level)", "Base line end: X", "Base line end: Y", "Base line end: Z(level)",
                           "Base line: Intervals", "Extrusion: Distance", "Extrusion: Intervals",
                           "Surface type for tunnels", "Calculate"});
-    CTvtFormat::StartTableRow(m_output);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    for (int i = 0; i < 6; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    HeaderCell("[No.]");
-    HeaderCell(UnitLabel(kLength));
-    HeaderCell("[No.]");
-    CTvtFormat::EndTableRow(m_output);
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", "", length, length, length, length, length, length, "[No.]", length, "[No.]"});
     CTvtFormat::AddBlankLine(m_output);
     for (int i = 1; i <= count; ++i)
     {
@@ -388,36 +352,12 @@ void CResultsReport::WriteImportedDisplacementsSet()
         longest = std::max(longest, Tarvex::TvtTextLength(d.GetImportedDisplacementsSet(t).GetName()));
     }
     CTvtFormat::StartTable(m_output, {4, std::clamp(longest, 7, 60), 4, 5, 5, 5, 5, 5, 5, 15});
-    CTvtFormat::StartTableRow(m_output);
-    for (const char* h : {"Set:", "Set:", "Result:", "Coordinates:", "Coordinates:", "Coordinates:", "Displacements:",
-                          "Displacements:", "Displacements:"})
-    {
-        HeaderCell(h);
-    }
-    HeaderCell("", 0);
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (const char* h : {"Ref.", "Name", "Ref.", "x", "y", "z", "x", "y", "z"})
-    {
-        HeaderCell(h);
-    }
-    HeaderCell("", 0);
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kDisplacement));
-    }
-    HeaderCell("", 0);
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({"Set:", "Set:", "Result:", "Coordinates:", "Coordinates:", "Coordinates:", "Displacements:",
+               "Displacements:", "Displacements:", ""});
+    HeaderRow({"Ref.", "Name", "Ref.", "x", "y", "z", "x", "y", "z", ""});
+    const std::string length = UnitLabel(kLength);
+    const std::string displacement = UnitLabel(kDisplacement);
+    HeaderRow({"", "", "", length, length, length, displacement, displacement, displacement, ""});
     CTvtFormat::AddBlankLine(m_output);
 
     unsigned occurred = 0;

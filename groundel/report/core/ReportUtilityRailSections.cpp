@@ -41,12 +41,7 @@ void CResultsReport::WriteUtilityDimensions()
     Heading(Text(67));
     CTvtFormat::StartTable(m_output, {4, ClampedNameWidth(MaxNameLength(d.GetUtilityDimensions())), 7, 7});
     HeaderRow({Text(4041), Text(3806), Text(72), Text(73)});
-    CTvtFormat::StartTableRow(m_output);
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    HeaderCell(UnitLabel(kDisplacement));
-    HeaderCell(UnitLabel(kDisplacement));
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({"", "", UnitLabel(kDisplacement), UnitLabel(kDisplacement)});
     CTvtFormat::AddBlankLine(m_output);
     for (int j = 1; j <= count; ++j)
     {
@@ -76,7 +71,7 @@ void CResultsReport::WriteAcceptanceCriteria()
     CTvtFormat::StartTable(m_output, widths);
     const std::string disp = UnitLabel(kDisplacement);
     const std::string len = UnitLabel(kLength);
-    const std::string microStrain = "[<symbol>m</symbol><symbol>e</symbol>]";
+    const std::string microStrain = MicroStrainLabel();
     const std::vector<std::pair<const char*, std::string>> columns = {
         {"Ref.", ""},
         {"Name", ""},
@@ -104,29 +99,15 @@ void CResultsReport::WriteAcceptanceCriteria()
         {"Factors: Flex. Strain: Tension", ""},
         {"Factors: Flex. Strain: Compn.", ""},
     };
-    CTvtFormat::StartTableRow(m_output);
-    for (const auto& c : columns)
+    std::vector<std::string> titles;
+    std::vector<std::string> units;
+    for (const auto& [title, unit] : columns)
     {
-        HeaderCell(c.first);
+        titles.push_back(title);
+        units.push_back(unit);
     }
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (const auto& c : columns)
-    {
-        if (c.second.empty())
-        {
-            HeaderCell("", 0);
-        }
-        else if (c.second == microStrain)
-        {
-            CTvtFormat::AddTableHeader(m_output, CTvtFormat::Markup(microStrain), kHeaderFlags);
-        }
-        else
-        {
-            HeaderCell(c.second);
-        }
-    }
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow(titles);
+    HeaderRow(units);
     CTvtFormat::AddBlankLine(m_output);
     for (int j = 1; j <= count; ++j)
     {
@@ -213,28 +194,12 @@ void CResultsReport::WriteSpecificUtilities()
                                                 [&](int i) { return utility(i).GetDisplacementPolyline(); },
                                                 polylineName)),
          5, 5, 5, 5, 5, 5});
-    CTvtFormat::StartTableRow(m_output);
     // "Utility Name" has no number here: the libraries serve another text under 104.
-    for (const std::string& h : {Text(4041), std::string("Utility Name"), Text(226), Text(273), Text(71), Text(68),
-                                 Text(10), Text(366), Text(427), Text(3813), std::string("Poly segs continuous : Pullout"),
-                                 std::string("Poly segs continuous : Strain"), Text(3833), Text(3834), Text(157)})
-    {
-        HeaderCell(h);
-    }
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (int i = 0; i < 9; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    HeaderCell(UnitLabel(kLength));
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({Text(4041), "Utility Name", Text(226), Text(273), Text(71), Text(68), Text(10), Text(366), Text(427),
+               Text(3813), "Poly segs continuous : Pullout", "Poly segs continuous : Strain", Text(3833), Text(3834),
+               Text(157)});
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", "", "", "", "", "", "", "", length, "", "", length, length, length});
     for (int i = 1; i <= count; ++i)
     {
         const CSpecificUtility& u = utility(i);
@@ -395,18 +360,15 @@ void CResultsReport::WriteRailAcceptanceCriteria()
         {"Twist (long base): Limit", ""},
         {"Twist (long base): Limit: Value", disp},
     };
-    CTvtFormat::StartTableRow(m_output);
-    for (const auto& c : columns)
+    std::vector<std::string> titles;
+    std::vector<std::string> units;
+    for (const auto& [title, unit] : columns)
     {
-        HeaderCell(c.first);
+        titles.push_back(title);
+        units.push_back(unit);
     }
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (const auto& c : columns)
-    {
-        HeaderCell(c.second, c.second.empty() ? 0u : kHeaderFlags);
-    }
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow(titles);
+    HeaderRow(units);
     CTvtFormat::AddBlankLine(m_output);
     for (int j = 1; j <= count; ++j)
     {
@@ -468,14 +430,8 @@ void CResultsReport::WriteRailTracks()
                                               [&](int i) { return track(i).GetCriteria(); }, criteriaName)),
          8, 0});
     HeaderRow({Text(4041), Text(450), Text(451), Text(138), Text(3816), Text(4055), Text(4057), Text(449), Text(452), Text(120), Text(3818)});
-    CTvtFormat::StartTableRow(m_output);
     const std::string len = UnitLabel(kLength);
-    for (const std::string& u : {std::string(), std::string(), std::string(), std::string(), len, len, len, len,
-                                 std::string(), len, std::string()})
-    {
-        HeaderCell(u, u.empty() ? 0u : kHeaderFlags);
-    }
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({"", "", "", "", len, len, len, len, "", len, ""});
     for (int i = 1; i <= count; ++i)
     {
         const CRailTrack& t = track(i);

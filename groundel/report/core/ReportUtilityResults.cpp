@@ -155,20 +155,8 @@ void CResultsReport::StartUtilityTable(int columns, const std::vector<int>& furt
 
 void CResultsReport::ResultHeaderRow(const std::vector<std::string>& cells)
 {
-    CTvtFormat::StartTableRow(m_output);
-    for (const std::string& c : cells)
-    {
-        // Headers with Greek letters are markup already; every header keeps the header style.
-        if (c.find("<symbol>") != std::string::npos)
-        {
-            CTvtFormat::AddTableHeader(m_output, CTvtFormat::Markup(c), kHeaderFlags);
-        }
-        else
-        {
-            CTvtFormat::AddTableHeader(m_output, c, kHeaderFlags);
-        }
-    }
-    CTvtFormat::EndTableRow(m_output);
+    // Every header of a results table keeps the header style, an empty one too.
+    HeaderRow(cells, kHeaderFlags);
 }
 
 void CResultsReport::AddUtilityFillerRow(int stage, int utility, int& rowCounter, const std::string& name,

@@ -313,8 +313,9 @@ protected:
     // A heading of the report's size and the blank line under it.
     void Heading(const std::string& text);
     void HeaderCell(const std::string& text, unsigned flags = 0x400001);
-    // A row of header cells (labels or units); an empty text is an empty cell.
-    void HeaderRow(const std::vector<std::string>& cells);
+    // A row of header cells (labels or units); an empty text is an empty cell with
+    // `emptyFlags`, a text with Greek letters is written as markup.
+    void HeaderRow(const std::vector<std::string>& cells, unsigned emptyFlags = 0);
     void EndTableAndBlank(int blankLines = 1);
     // "Note: " and the text as a list item, and a blank line under it.
     void AddNote(const std::string& text);
@@ -343,6 +344,8 @@ protected:
     // A text of the program's string table.
     static std::string Text(unsigned id);
     static std::string YesNo(bool yes);
+    // "[µε]" in the report's markup.
+    static std::string MicroStrainLabel();
 
 private:
     // What the utility tables share: the table start with its identification columns, a row
@@ -398,7 +401,6 @@ private:
     void AddPolylineNote(unsigned allId, unsigned oneId);
     // The loops of the utility tables: every admitted stage, and in it every admitted element.
     void ForEachStageAndElement(int elements, const std::function<void(int stage, int element)>& visit);
-    static std::string MicroStrainLabel();
     // The cells of one joint (from its location to the curvature) and of one strain point (from
     // its location to the orientation angle); false, with the failure point set, when a check
     // fails.
