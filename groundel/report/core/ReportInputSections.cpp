@@ -56,6 +56,19 @@ void CResultsReport::HeaderRow(const std::vector<std::string>& cells, unsigned e
     CTvtFormat::EndTableRow(m_output);
 }
 
+void CResultsReport::TitleAndUnitRows(const std::vector<std::pair<std::string, std::string>>& columns)
+{
+    std::vector<std::string> titles;
+    std::vector<std::string> units;
+    for (const auto& [title, unit] : columns)
+    {
+        titles.push_back(title);
+        units.push_back(unit);
+    }
+    HeaderRow(titles);
+    HeaderRow(units);
+}
+
 void CResultsReport::EndTableAndBlank(int blankLines)
 {
     CTvtFormat::EndTable(m_output);

@@ -72,7 +72,7 @@ void CResultsReport::WriteAcceptanceCriteria()
     const std::string disp = UnitLabel(kDisplacement);
     const std::string len = UnitLabel(kLength);
     const std::string microStrain = MicroStrainLabel();
-    const std::vector<std::pair<const char*, std::string>> columns = {
+    const std::vector<std::pair<std::string, std::string>> columns = {
         {"Ref.", ""},
         {"Name", ""},
         {"Criteria: Pullout: Threshold", ""},
@@ -99,15 +99,7 @@ void CResultsReport::WriteAcceptanceCriteria()
         {"Factors: Flex. Strain: Tension", ""},
         {"Factors: Flex. Strain: Compn.", ""},
     };
-    std::vector<std::string> titles;
-    std::vector<std::string> units;
-    for (const auto& [title, unit] : columns)
-    {
-        titles.push_back(title);
-        units.push_back(unit);
-    }
-    HeaderRow(titles);
-    HeaderRow(units);
+    TitleAndUnitRows(columns);
     CTvtFormat::AddBlankLine(m_output);
     for (int j = 1; j <= count; ++j)
     {
@@ -360,15 +352,7 @@ void CResultsReport::WriteRailAcceptanceCriteria()
         {"Twist (long base): Limit", ""},
         {"Twist (long base): Limit: Value", disp},
     };
-    std::vector<std::string> titles;
-    std::vector<std::string> units;
-    for (const auto& [title, unit] : columns)
-    {
-        titles.push_back(title);
-        units.push_back(unit);
-    }
-    HeaderRow(titles);
-    HeaderRow(units);
+    TitleAndUnitRows(columns);
     CTvtFormat::AddBlankLine(m_output);
     for (int j = 1; j <= count; ++j)
     {

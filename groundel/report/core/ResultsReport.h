@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GroundelData;
@@ -316,6 +317,8 @@ protected:
     // A row of header cells (labels or units); an empty text is an empty cell with
     // `emptyFlags`, a text with Greek letters is written as markup.
     void HeaderRow(const std::vector<std::string>& cells, unsigned emptyFlags = 0);
+    // The titles row and the units row of a table given as (title, unit) columns.
+    void TitleAndUnitRows(const std::vector<std::pair<std::string, std::string>>& columns);
     void EndTableAndBlank(int blankLines = 1);
     // "Note: " and the text as a list item, and a blank line under it.
     void AddNote(const std::string& text);
