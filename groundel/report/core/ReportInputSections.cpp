@@ -89,6 +89,13 @@ void CResultsReport::StartStripedRow(int number)
     StartRow();
 }
 
+void CResultsReport::StartNumberedRow(int number, const std::string& name, unsigned numberFlags, unsigned nameFlags)
+{
+    StartStripedRow(number);
+    Cell(Int(number), numberFlags);
+    Cell(name, nameFlags);
+}
+
 int CResultsReport::ClampedNameWidth(int longest)
 {
     return std::clamp(longest, 7, 39) + 1;
@@ -206,9 +213,7 @@ void CResultsReport::WriteDisplacementPoints()
     for (int i = 1; i <= count; ++i)
     {
         const Tarvex::Data::CDisplacementPoint& point = d.GetDisplacementPoint(i);
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(point.GetName(), kNameFlags);
+        StartNumberedRow(i, point.GetName(), kNameFlags, kNameFlags);
         for (const double v : {point.GetPoint().x, point.GetPoint().y, point.GetPoint().z})
         {
             Cell(FormatValue(v, kLength, m_decimalFormat), 0);
@@ -240,9 +245,7 @@ void CResultsReport::WriteDisplacementLines()
     for (int i = 1; i <= count; ++i)
     {
         const Tarvex::Data::CDisplacementLine& line = d.GetDisplacementLine(i);
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(line.GetName(), kNameFlags);
+        StartNumberedRow(i, line.GetName(), kNameFlags, kNameFlags);
         for (const Vec3<double>& p : {line.GetStart(), line.GetEnd()})
         {
             for (const double v : {p.x, p.y, p.z})
@@ -278,9 +281,7 @@ void CResultsReport::WriteDisplacementPolylines()
     for (int i = 1; i <= count; ++i)
     {
         const Tarvex::Data::CDisplacementPolyline& polyline = d.GetDisplacementPolyline(i);
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(polyline.GetName(), kNameFlags);
+        StartNumberedRow(i, polyline.GetName(), kNameFlags, kNameFlags);
         Cell(Int(polyline.GetPolyline()), 0);
         Cell(Int(polyline.GetIntervalsAlongLine()), 0);
         Cell(SurfaceTypeText(polyline), 0);
@@ -315,9 +316,7 @@ void CResultsReport::WriteDisplacementGrids()
         const int direction = grid.GetExtrusionDirection();
         // The grid lays any direction but x (0) and y (1) out along z: so does its dash.
         const int extruded = direction == 0 ? 0 : direction == 1 ? 1 : 2;
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(grid.GetName(), kNameFlags);
+        StartNumberedRow(i, grid.GetName(), kNameFlags, kNameFlags);
         Cell(Tarvex::Data::CDisplacementGrid::StringifyExtrusionDirection(direction), kNameFlags);
         const Vec3<double>& s = grid.GetStart();
         const Vec3<double>& e = grid.GetEnd();
@@ -476,9 +475,7 @@ void CResultsReport::WriteMines()
     for (int j = 1; j <= d.NumMines(); ++j)
     {
         const GeoMine& mine = d.GetMine(j);
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(mine.GetName(), kNameFlags);
+        StartNumberedRow(j, mine.GetName(), kNameFlags, kNameFlags);
         for (const double v : {mine.GetClosure(), mine.GetPanelWidth(), mine.GetLowerStratumThickness(),
                                mine.GetUpperStratumThickness()})
         {
@@ -529,9 +526,7 @@ void CResultsReport::WriteTunnels()
     for (int j = 1; j <= d.NumTunnels(); ++j)
     {
         const GeoTunnel& t = d.GetTunnel(j);
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(t.GetName(), kNameFlags);
+        StartNumberedRow(j, t.GetName(), kNameFlags, kNameFlags);
         Cell(FormatValue(t.GetDiameter(), kLength, m_engineeringFormat), 0);
         for (const double v : {t.GetXCentreLine1(), t.GetYCentreLine1(), t.GetZCentreLine1(), t.GetXCentreLine2(),
                                t.GetYCentreLine2(), t.GetZCentreLine2()})
@@ -577,9 +572,7 @@ void CResultsReport::WriteTunnels()
         const int method = t.GetSubSurfaceMethod();
         auto number = [&](double v, int dimension, unsigned flags)
         { Cell(FormatValue(v, dimension, m_engineeringFormat), flags); };
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(t.GetName(), 0);
+        StartNumberedRow(j, t.GetName(), kNameFlags, 0);
         number(t.GetPercentLoss(), 0, 0);
         Cell(TextAt(GeoTunnel::K_DERIVATION_STRINGS, surfaceK), kMarkFlags);
         if (t.GetNumLayers() == 1)

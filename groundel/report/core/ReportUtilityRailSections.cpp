@@ -46,9 +46,7 @@ void CResultsReport::WriteUtilityDimensions()
     for (int j = 1; j <= count; ++j)
     {
         const CUtilityDimension& u = d.GetUtilityDimension(j);
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(u.GetName(), 0);
+        StartNumberedRow(j, u.GetName(), kNameFlags, 0);
         Cell(FormatValue(u.GetInternalDiameter(), kDisplacement, m_engineeringFormat), 0);
         Cell(FormatValue(u.GetWallThickness(), kDisplacement, m_engineeringFormat), 0);
         EndRow();
@@ -104,9 +102,7 @@ void CResultsReport::WriteAcceptanceCriteria()
     for (int j = 1; j <= count; ++j)
     {
         const CAcceptanceCriteria& c = d.GetAcceptanceCriteria(j);
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(c.GetName(), 0);
+        StartNumberedRow(j, c.GetName(), kNameFlags, 0);
         // Rotations and strains are shown as held (degrees, micro-strain).
         const struct
         {
@@ -196,9 +192,7 @@ void CResultsReport::WriteSpecificUtilities()
     {
         const CSpecificUtility& u = utility(i);
         const bool jointed = u.GetUtilityType() == CUtility::JOINTED;
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(u.GetName(), kNameFlags);
+        StartNumberedRow(i, u.GetName(), kNameFlags, kNameFlags);
         Cell(u.GetSubUtilityName(), kNameFlags);
         Cell(YesNo(jointed), kValueFlags);
         Cell(NameOrNumber(u.GetDimension(), d.NumUtilityDimensions(), dimensionName), kNameFlags);
@@ -304,9 +298,7 @@ void CResultsReport::WriteGenericUtilities()
     {
         const CGenericUtility& u = utility(i);
         const bool jointed = u.GetUtilityType() == CUtility::JOINTED;
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(u.GetName(), kNameFlags);
+        StartNumberedRow(i, u.GetName(), kNameFlags, kNameFlags);
         Cell(YesNo(jointed), kMarkFlags);
         Cell(NameOrNumber(u.GetDimension(), d.NumUtilityDimensions(), dimensionName), kMarkFlags);
         Cell(NameOrNumber(u.GetCriteria(), d.NumAcceptanceCriteria(), criteriaName), kMarkFlags);
@@ -369,9 +361,7 @@ void CResultsReport::WriteRailAcceptanceCriteria()
                 Cell("-", kMarkFlags);
             }
         };
-        StartStripedRow(j);
-        Cell(Int(j), 0);
-        Cell(c.GetName(), 0);
+        StartNumberedRow(j, c.GetName(), 0, 0);
         for (int type = 0; type < 3; ++type)
         {
             if (type > 0)
@@ -420,9 +410,7 @@ void CResultsReport::WriteRailTracks()
     {
         const CRailTrack& t = track(i);
         const int polyline = t.GetPolyline();
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(t.GetName(), kNameFlags);
+        StartNumberedRow(i, t.GetName(), kNameFlags, kNameFlags);
         Cell(t.GetSubRailTrackName(), kNameFlags);
         Cell(NameOrNumber(polyline, d.NumPolylines(), polylineName), kNameFlags);
         if (Exists(polyline, d.NumPolylines()))
@@ -468,9 +456,7 @@ void CResultsReport::WriteStages()
     for (int i = 1; i <= count; ++i)
     {
         const CStage& stage = d.GetStage(i, true);
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(stage.GetName(), kNameFlags);
+        StartNumberedRow(i, stage.GetName(), kNameFlags, kNameFlags);
         Cell(stage.GetTunnels().GetText(), kValueFlags);
         Cell(stage.GetPolygonalExcavations().GetText(), kValueFlags);
         Cell(stage.GetCircularExcavations().GetText(), kValueFlags);

@@ -330,6 +330,8 @@ protected:
     void Cell(const std::string& text, unsigned flags, int span = 1);
     // Opens data row `number` (from 1) of a table: every second row is shaded.
     void StartStripedRow(int number);
+    // A striped row of a list of records that opens with the record's number and name.
+    void StartNumberedRow(int number, const std::string& name, unsigned numberFlags, unsigned nameFlags);
     // A name column: the longest name, at least 7 and at most 39, and one more.
     static int ClampedNameWidth(int longest);
     // The length of the longest name of the records the element selection shows (all, or the
