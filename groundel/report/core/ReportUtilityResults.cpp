@@ -159,13 +159,19 @@ void CResultsReport::ResultHeaderRow(const std::vector<std::string>& cells)
     HeaderRow(cells, kHeaderFlags);
 }
 
-void CResultsReport::AddUtilityFillerRow(int stage, int utility, int& rowCounter, const std::string& name,
-                                         const std::string& subName, const std::string& message, unsigned flags,
-                                         int columns)
+void CResultsReport::AddUtilityFillerRow(int stage, int utility, int& rowCounter, bool withSubName,
+                                         const std::vector<std::string>& lead, const std::string& message,
+                                         unsigned flags, int columns)
 {
-    AddStageAndElementCells(stage, utility, rowCounter, name, true, subName);
+    const CSpecificUtility& u = m_source.data->GetSpecificUtility(utility);
+    AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), withSubName,
+                            withSubName ? u.GetSubUtilityName() : std::string());
+    for (const std::string& text : lead)
+    {
+        Cell(text, 0);
+    }
     Cell(message, flags, 7);
-    AddBlankCells(columns - 5 - 7);
+    AddBlankCells(columns - (withSubName ? 5 : 4) - static_cast<int>(lead.size()) - 7);
     EndRow();
 }
 
@@ -212,13 +218,12 @@ void CResultsReport::AddSpecificUtilityDisplacementRows(int stage, int utility, 
     const CSpecificUtility& u = d.GetSpecificUtility(utility);
     if (u.GetUtilityType() == CUtility::CONTINUOUS)
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), "Unjointed", kNameFlags, 25);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, "Unjointed", kNameFlags, 25);
         return;
     }
     if (u.NumPulloutAndRotationIterations(stage) == 0)
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), "No iterations", kNameFlags,
-                            25);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, "No iterations", kNameFlags, 25);
         return;
     }
     const auto& iterations = u.GetPulloutAndRotationIterations(stage);
@@ -363,23 +368,19 @@ bool CResultsReport::AddSpecificUtilityPulloutRows(int stage, int utility, int& 
     const CSpecificUtility& u = d.GetSpecificUtility(utility);
     if (u.GetUtilityType() == CUtility::CONTINUOUS)
     {
-        AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), false, std::string());
-        Cell("Unjointed", kMarkFlags, 7);
-        AddBlankCells(20);
-        EndRow();
+        AddUtilityFillerRow(stage, utility, rowCounter, false, {}, "Unjointed", kMarkFlags, 31);
         return true;
     }
     std::vector<std::string> messages;
     const CAcceptanceCriteria* criteria = CriteriaOf(d, u);
     if (criteria == nullptr || !d.ValidSpecificUtility(utility, false, messages))
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), Text(119), 0, 31);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, Text(119), 0, 31);
         return true;
     }
     if (u.NumPulloutAndRotationIterations(stage) == 0)
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), "No iterations", kNameFlags,
-                            31);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, "No iterations", kNameFlags, 31);
         return true;
     }
     bool ok = true;
@@ -390,11 +391,7 @@ bool CResultsReport::AddSpecificUtilityPulloutRows(int stage, int utility, int& 
         const int number = static_cast<int>(it) + 1;
         if (iterations[it].empty())
         {
-            AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), true, u.GetSubUtilityName());
-            Cell(Int(number), 0);
-            Cell("No Results", kNameFlags, 7);
-            AddBlankCells(18);
-            EndRow();
+            AddUtilityFillerRow(stage, utility, rowCounter, true, {Int(number)}, "No Results", kNameFlags, 31);
             continue;
         }
         bool first = true;
@@ -536,13 +533,12 @@ bool CResultsReport::AddSpecificUtilityStrainRows(int stage, int utility, int& r
     const CAcceptanceCriteria* criteria = CriteriaOf(d, u);
     if (criteria == nullptr || !d.ValidSpecificUtility(utility, false, messages))
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), Text(119), 0, 25);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, Text(119), 0, 25);
         return true;
     }
     if (u.NumUtilityStrains(stage) == 0)
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), "No Results", kNameFlags,
-                            25);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, "No Results", kNameFlags, 25);
         return true;
     }
     const bool neglect = d.GetUtilityCalcOptions().GetNeglectBenificialContribution();
@@ -660,22 +656,15 @@ void CResultsReport::AddSpecificUtilityMaximumValuesRow(int stage, int utility, 
     const CSpecificUtility& u = d.GetSpecificUtility(utility);
     std::vector<std::string> messages;
     const CAcceptanceCriteria* criteria = CriteriaOf(d, u);
-    auto filler = [&](const std::string& text, unsigned flags)
-    {
-        AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), false, std::string());
-        Cell(text, flags, 7);
-        AddBlankCells(21 - 4 - 7);
-        EndRow();
-    };
     if (criteria == nullptr || !d.ValidSpecificUtility(utility, false, messages))
     {
-        filler(Text(119), kNameFlags);
+        AddUtilityFillerRow(stage, utility, rowCounter, false, {}, Text(119), kNameFlags, 21);
         return;
     }
     const int strains = u.NumUtilityStrains(stage);
     if (!u.PulloutAndRotationsExist(stage) && strains == 0)
     {
-        filler(" No Results", 0);
+        AddUtilityFillerRow(stage, utility, rowCounter, false, {}, " No Results", 0, 21);
         return;
     }
     const CAcceptanceCriteria& c = *criteria;

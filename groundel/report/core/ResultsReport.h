@@ -366,8 +366,12 @@ private:
     void WritePulloutHeaders(const std::vector<std::string>& ids);
     void WriteStrainHeaders(const std::vector<std::string>& ids);
     void WriteMaximumHeaders(const std::vector<std::string>& ids, const std::string& verticalValue);
-    void AddUtilityFillerRow(int stage, int utility, int& rowCounter, const std::string& name,
-                             const std::string& subName, const std::string& message, unsigned flags, int columns);
+    // A specific utility's row that says why it has no values: the identification cells (with
+    // or without the sub-utility name), the lead cells, the message over 7 columns and blank
+    // cells to the table's `columns`.
+    void AddUtilityFillerRow(int stage, int utility, int& rowCounter, bool withSubName,
+                             const std::vector<std::string>& lead, const std::string& message, unsigned flags,
+                             int columns);
     void AddIterationCell(int iteration, bool first);
     // A joint's location (with `locationFlags`), its point and the displacements at the joint
     // and a pipe length either side.
