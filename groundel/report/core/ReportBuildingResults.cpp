@@ -9,6 +9,7 @@
 #include "tvutil/units/Unit.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Groundel::Report
 {
@@ -25,6 +26,20 @@ constexpr int kMarkerWidth = 2;
 
 const std::vector<std::string> kSpecificIds = {"Stage: Ref.", "Stage: Name", "Specific Building: Ref.",
                                                "Specific Building: Name", "Sub-building Name"};
+
+// Where the distances along a specific building start: its line's first point; none when the
+// line is gone (a file can hold that).
+std::optional<Vec3<double>> LineOrigin(const Tarvex::Data::CDisplacementLine* line)
+{
+    return line != nullptr ? std::optional<Vec3<double>>(line->GetStart()) : std::nullopt;
+}
+
+// Where the distances along a generic building's transect start at a stage.
+std::optional<Vec3<double>> TransectOrigin(const CBuildingTransect& transect, int stage)
+{
+    return transect.NumberOfPoints(stage) >= 1 ? std::optional<Vec3<double>>(transect.GetPoint(stage, 1))
+                                               : std::nullopt;
+}
 
 std::vector<std::string> With(std::vector<std::string> first, const std::vector<std::string>& more)
 {
@@ -125,9 +140,7 @@ void CResultsReport::AddInterpolationNote(const std::vector<int>& elements, cons
                           "Results that include imported displacements should be treated with caution.",
                           kind, numbers);
     CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, text, 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(text);
 }
 
 void CResultsReport::StartSpecificBuildingHorizontalDisplacementTable()
@@ -142,12 +155,11 @@ void CResultsReport::StartSpecificBuildingHorizontalDisplacementTable()
     CTvtFormat::AddBlankLine(m_output);
 }
 
-void CResultsReport::AddBuildingPointCells(const GeoDispResult& point, const Tarvex::Data::CDisplacementLine* line)
+void CResultsReport::AddPointCells(const GeoDispResult& point, const std::optional<Vec3<double>>& origin)
 {
-    if (line != nullptr)
+    if (origin)
     {
-        const Vec3<double>& origin = line->GetStart();
-        Cell(FormatValue(std::hypot(point.GetXpoint() - origin.x, point.GetYpoint() - origin.y), kLength,
+        Cell(FormatValue(std::hypot(point.GetXpoint() - origin->x, point.GetYpoint() - origin->y), kLength,
                          m_engineeringFormat),
              kValueFlags);
     }
@@ -159,6 +171,16 @@ void CResultsReport::AddBuildingPointCells(const GeoDispResult& point, const Tar
     {
         Cell(FormatValue(v, kLength, m_decimalFormat), kValueFlags);
     }
+}
+
+bool CResultsReport::AddImportMarkCell(const GeoDispResult& point, int importBit)
+{
+    if ((point.GetImportMatch() & importBit) == 0)
+    {
+        return false;
+    }
+    Cell("d", kValueFlags);
+    return true;
 }
 
 bool CResultsReport::AddSpecificBuildingHorizontalDisplacementRows(int stage, int building, int& rowCounter)
@@ -174,7 +196,7 @@ bool CResultsReport::AddSpecificBuildingHorizontalDisplacementRows(int stage, in
     {
         const GeoDispResult& point = b.GetHorizontalMovementResult(stage, p);
         AddStageAndElementCells(stage, building, rowCounter, b.GetName(), true, b.GetSubBuildingName());
-        AddBuildingPointCells(point, line);
+        AddPointCells(point, LineOrigin(line));
         Cell(FormatValue(point.GetXdisplacement(), kDisplacement, m_engineeringFormat), kValueFlags);
         Cell(FormatValue(point.GetYdisplacement(), kDisplacement, m_engineeringFormat), kValueFlags);
         double along = 0.0;
@@ -190,11 +212,7 @@ bool CResultsReport::AddSpecificBuildingHorizontalDisplacementRows(int stage, in
             Cell("-", kMarkFlags);
             Cell("-", kMarkFlags);
         }
-        if ((point.GetImportMatch() & kHorizontalImportBit) != 0)
-        {
-            Cell("d", kValueFlags);
-            marked = true;
-        }
+        marked = AddImportMarkCell(point, kHorizontalImportBit) || marked;
         EndRow();
     }
     return marked;
@@ -242,13 +260,9 @@ bool CResultsReport::AddSpecificBuildingVerticalDisplacementRows(int stage, int 
             {
                 Cell("", kMarkFlags);
             }
-            AddBuildingPointCells(point, line);
+            AddPointCells(point, LineOrigin(line));
             Cell(FormatValue(point.GetZdisplacement(), kDisplacement, m_engineeringFormat), kValueFlags);
-            if ((point.GetImportMatch() & kVerticalImportBit) != 0)
-            {
-                Cell("d", kValueFlags);
-                marked = true;
-            }
+            marked = AddImportMarkCell(point, kVerticalImportBit) || marked;
             EndRow();
         }
     }
@@ -262,7 +276,7 @@ void CResultsReport::AddGradientCell(bool set, double value)
     Cell(set ? FormatValue(value, 0, m_engineeringFormat) : std::string("-"), 0);
 }
 
-void CResultsReport::AddSegmentDamageCells(const CBuildingDamageResult& r)
+void CResultsReport::AddSegmentResultCells(const CBuildingDamageResult& r, bool detail)
 {
     Cell(FormatValue(r.GetStart(), kLength, m_engineeringFormat), 0);
     Cell(FormatValue(r.GetLength(), kLength, m_engineeringFormat), 0);
@@ -270,20 +284,24 @@ void CResultsReport::AddSegmentDamageCells(const CBuildingDamageResult& r)
     Cell(FormatValue(r.GetDeflectionRatio(), kPercentage, m_engineeringFormat), 0);
     Cell(FormatValue(r.GetHStrain(), kPercentage, m_engineeringFormat), 0);
     Cell(FormatValue(r.GetMaxTensileStrain(), kPercentage, m_engineeringFormat), 0);
+    if (detail)
+    {
+        AddGradientCell(r.GetMaxGradientOfHDispCurveSet(), r.GetMaxGradientOfHDispCurve());
+        AddGradientCell(r.GetMaxGradientOfVDispCurveSet(), r.GetMaxGradientOfVDispCurve());
+        Cell(r.GetMaxCurvature() != 0.0
+                 ? FormatValue(1.0 / std::fabs(r.GetMaxCurvature()), kLength, m_engineeringFormat)
+                 : std::string("-"),
+             0);
+    }
+    Cell(DamageCategoryText(r.GetDamageCategory()), 0);
 }
 
 void CResultsReport::WriteSpecificBuildingDetail()
 {
-    const GroundelData& d = *m_source.data;
-    Heading(Text(3826));
-    StartSpecificBuildingDetailTable();
-    int row = 0;
-    ForEachStageAndElement(d.NumSpecificBuildings(),
-                           [&](int stage, int j) { AddSpecificBuildingDetailRows(stage, j, row); });
-    CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddList(m_output, Text(3848), 0);
-    CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddBlankLine(m_output);
+    WriteStageElementTable(Text(3826), m_source.data->NumSpecificBuildings(),
+                           [this] { StartSpecificBuildingDetailTable(); },
+                           [this](int stage, int j, int& row) { AddSpecificBuildingDetailRows(stage, j, row); },
+                           Text(3848), 2);
 }
 
 void CResultsReport::StartSpecificBuildingDetailTable()
@@ -329,14 +347,7 @@ void CResultsReport::AddSpecificBuildingDetailRows(int stage, int building, int&
             AddStageAndElementCells(stage, building, rowCounter, b.GetName(), true, b.GetSubBuildingName());
             Cell(s == 1 || m_bFullyPopulate ? offsetText : std::string(), s == 1 || m_bFullyPopulate ? kValueFlags : 0u);
             Cell(Int(s), kMarkFlags);
-            AddSegmentDamageCells(r);
-            AddGradientCell(r.GetMaxGradientOfHDispCurveSet(), r.GetMaxGradientOfHDispCurve());
-            AddGradientCell(r.GetMaxGradientOfVDispCurveSet(), r.GetMaxGradientOfVDispCurve());
-            Cell(r.GetMaxCurvature() != 0.0
-                     ? FormatValue(1.0 / std::fabs(r.GetMaxCurvature()), kLength, m_engineeringFormat)
-                     : std::string("-"),
-                 0);
-            Cell(DamageCategoryText(r.GetDamageCategory()), 0);
+            AddSegmentResultCells(r, true);
             EndRow();
         }
     }
@@ -385,15 +396,10 @@ void CResultsReport::AddSpecificBuildingCriticalValuesRows(int stage, int buildi
 
 void CResultsReport::WriteSpecificBuildingCombinedSegments()
 {
-    const GroundelData& d = *m_source.data;
-    Heading(Text(3842));
-    StartSpecificBuildingCombinedSegmentsTable();
-    int row = 0;
-    ForEachStageAndElement(d.NumSpecificBuildings(),
-                           [&](int stage, int j) { AddSpecificBuildingCombinedSegmentsRows(stage, j, row); });
-    CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddList(m_output, Text(3848), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    WriteStageElementTable(Text(3842), m_source.data->NumSpecificBuildings(),
+                           [this] { StartSpecificBuildingCombinedSegmentsTable(); },
+                           [this](int stage, int j, int& row) { AddSpecificBuildingCombinedSegmentsRows(stage, j, row); },
+                           Text(3848));
 }
 
 void CResultsReport::StartSpecificBuildingCombinedSegmentsTable()
@@ -431,8 +437,7 @@ void CResultsReport::AddSpecificBuildingCombinedSegmentsRows(int stage, int buil
             AddStageAndElementCells(stage, building, rowCounter, b.GetName(), true, b.GetSubBuildingName());
             Cell(s == 1 || m_bFullyPopulate ? offsetText : std::string(" "), kValueFlags);
             Cell(Int(s), 0);
-            AddSegmentDamageCells(r);
-            Cell(DamageCategoryText(r.GetDamageCategory()), 0);
+            AddSegmentResultCells(r, false);
             EndRow();
         }
     }
@@ -472,6 +477,17 @@ void CResultsReport::AddRepeatingOffsetCell(double offset, bool first)
     {
         Cell("", kValueFlags);
     }
+}
+
+void CResultsReport::AddGenericBuildingLeadCells(int stage, int building, int& rowCounter, int transect,
+                                                 bool& firstOfTransect, double offset, bool& firstOfOffset)
+{
+    AddStageAndElementCells(stage, building, rowCounter, m_source.data->GetGenericBuilding(building).GetName(), false,
+                            std::string());
+    AddRepeatingTransectCell(transect, firstOfTransect);
+    AddRepeatingOffsetCell(offset, firstOfOffset);
+    firstOfTransect = false;
+    firstOfOffset = false;
 }
 
 void CResultsReport::StartGenericBuildingTransectsTable()
@@ -518,25 +534,6 @@ void CResultsReport::StartGenericBuildingHorizontalDisplacementTable()
     CTvtFormat::AddBlankLine(m_output);
 }
 
-void CResultsReport::AddTransectPointCells(const CBuildingTransect& transect, int stage, const GeoDispResult& point)
-{
-    if (transect.NumberOfPoints(stage) >= 1)
-    {
-        const Vec3<double> origin = transect.GetPoint(stage, 1);
-        Cell(FormatValue(std::hypot(point.GetXpoint() - origin.x, point.GetYpoint() - origin.y), kLength,
-                         m_engineeringFormat),
-             kValueFlags);
-    }
-    else
-    {
-        Cell("-", kMarkFlags);
-    }
-    for (double v : {point.GetXpoint(), point.GetYpoint(), point.GetZpoint()})
-    {
-        Cell(FormatValue(v, kLength, m_decimalFormat), kValueFlags);
-    }
-}
-
 bool CResultsReport::AddGenericBuildingHorizontalDisplacementRows(int stage, int building, int& rowCounter)
 {
     const CGenericBuilding& b = m_source.data->GetGenericBuilding(building);
@@ -549,18 +546,14 @@ bool CResultsReport::AddGenericBuildingHorizontalDisplacementRows(int stage, int
             const GeoDispResult& point = transect.GetHorizontalMovementResult(stage, p);
             AddStageAndElementCells(stage, building, rowCounter, b.GetName(), false, std::string());
             AddRepeatingTransectCell(t, p == 1);
-            AddTransectPointCells(transect, stage, point);
+            AddPointCells(point, TransectOrigin(transect, stage));
             for (double v : {point.GetXdisplacement(), point.GetYdisplacement(),
                              transect.GetDisplacementParallelToTransect(stage, point),
                              transect.GetDisplacementPerpendicularToTransect(stage, point)})
             {
                 Cell(FormatValue(v, kDisplacement, m_engineeringFormat), kValueFlags);
             }
-            if ((point.GetImportMatch() & kGenericHorizontalImportBit) != 0)
-            {
-                Cell("d", kValueFlags);
-                marked = true;
-            }
+            marked = AddImportMarkCell(point, kGenericHorizontalImportBit) || marked;
             EndRow();
         }
     }
@@ -590,17 +583,12 @@ bool CResultsReport::AddGenericBuildingVerticalDisplacementRows(int stage, int b
             for (int p = 1; p <= transect.NumVerticalMovementResults(stage, offset); ++p)
             {
                 const GeoDispResult& point = transect.GetVerticalMovementResult(stage, offset, p);
-                AddStageAndElementCells(stage, building, rowCounter, b.GetName(), false, std::string());
-                AddRepeatingTransectCell(t, firstOfTransect);
-                firstOfTransect = false;
-                AddRepeatingOffsetCell(properties.GetVerticalOffset(offset + 1), p == 1);
-                AddTransectPointCells(transect, stage, point);
+                bool firstOfOffset = p == 1;
+                AddGenericBuildingLeadCells(stage, building, rowCounter, t, firstOfTransect,
+                                            properties.GetVerticalOffset(offset + 1), firstOfOffset);
+                AddPointCells(point, TransectOrigin(transect, stage));
                 Cell(FormatValue(point.GetZdisplacement(), kDisplacement, m_engineeringFormat), kValueFlags);
-                if ((point.GetImportMatch() & kGenericVerticalImportBit) != 0)
-                {
-                    Cell("d", kValueFlags);
-                    marked = true;
-                }
+                marked = AddImportMarkCell(point, kGenericVerticalImportBit) || marked;
                 EndRow();
             }
         }
@@ -610,15 +598,10 @@ bool CResultsReport::AddGenericBuildingVerticalDisplacementRows(int stage, int b
 
 void CResultsReport::WriteGenericBuildingDetail()
 {
-    const GroundelData& d = *m_source.data;
-    Heading(Text(151));
-    StartGenericBuildingDetailTable();
-    int row = 0;
-    ForEachStageAndElement(d.NumGenericBuildings(),
-                           [&](int stage, int j) { AddGenericBuildingDetailRows(stage, j, row); });
-    CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddList(m_output, Text(3848), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    WriteStageElementTable(Text(151), m_source.data->NumGenericBuildings(),
+                           [this] { StartGenericBuildingDetailTable(); },
+                           [this](int stage, int j, int& row) { AddGenericBuildingDetailRows(stage, j, row); },
+                           Text(3848));
 }
 
 void CResultsReport::StartGenericBuildingDetailTable()
@@ -651,11 +634,8 @@ void CResultsReport::AddGenericBuildingDetailRows(int stage, int building, int& 
                 const int n = transect.NumBuildingDamageResults(stage, false, offset, lh);
                 auto lead = [&]
                 {
-                    AddStageAndElementCells(stage, building, rowCounter, b.GetName(), false, std::string());
-                    AddRepeatingTransectCell(t, firstOfTransect);
-                    AddRepeatingOffsetCell(properties.GetVerticalOffset(offset + 1), firstOfOffset);
-                    firstOfTransect = false;
-                    firstOfOffset = false;
+                    AddGenericBuildingLeadCells(stage, building, rowCounter, t, firstOfTransect,
+                                                properties.GetVerticalOffset(offset + 1), firstOfOffset);
                     Cell(b.StringifyLOverH(lh + 1), 0);
                 };
                 if (n == 0)
@@ -671,14 +651,7 @@ void CResultsReport::AddGenericBuildingDetailRows(int stage, int building, int& 
                     const CBuildingDamageResult& r = transect.GetBuildingDamageResult(stage, false, offset, lh, s);
                     lead();
                     Cell(Int(s), 0);
-                    AddSegmentDamageCells(r);
-                    AddGradientCell(r.GetMaxGradientOfHDispCurveSet(), r.GetMaxGradientOfHDispCurve());
-                    AddGradientCell(r.GetMaxGradientOfVDispCurveSet(), r.GetMaxGradientOfVDispCurve());
-                    Cell(r.GetMaxCurvature() != 0.0
-                             ? FormatValue(1.0 / std::fabs(r.GetMaxCurvature()), kLength, m_engineeringFormat)
-                             : std::string("-"),
-                         0);
-                    Cell(DamageCategoryText(r.GetDamageCategory()), 0);
+                    AddSegmentResultCells(r, true);
                     EndRow();
                 }
             }
@@ -706,11 +679,8 @@ void CResultsReport::AddGenericBuildingMaxStrainByLOverHRows(int stage, int buil
             bool firstOfOffset = true;
             for (int lh = 0; lh < b.NumLOverH(); ++lh)
             {
-                AddStageAndElementCells(stage, building, rowCounter, b.GetName(), false, std::string());
-                AddRepeatingTransectCell(t, firstOfTransect);
-                AddRepeatingOffsetCell(properties.GetVerticalOffset(offset + 1), firstOfOffset);
-                firstOfTransect = false;
-                firstOfOffset = false;
+                AddGenericBuildingLeadCells(stage, building, rowCounter, t, firstOfTransect,
+                                            properties.GetVerticalOffset(offset + 1), firstOfOffset);
                 Cell(b.StringifyLOverH(lh + 1), 0);
                 if (transect.NumBuildingDamageResults(stage, false, offset, lh) != 0)
                 {
@@ -745,9 +715,10 @@ void CResultsReport::AddGenericBuildingMaxStrainRows(int stage, int building, in
         for (int offset = 0; offset < properties.NumberOfVerticalOffsets(); ++offset)
         {
             // One row per offset: the largest over the L/H values that have results.
-            AddStageAndElementCells(stage, building, rowCounter, b.GetName(), false, std::string());
-            AddRepeatingTransectCell(t, offset == 0);
-            AddRepeatingOffsetCell(properties.GetVerticalOffset(offset + 1), true);
+            bool firstOfTransect = offset == 0;
+            bool firstOfOffset = true;
+            AddGenericBuildingLeadCells(stage, building, rowCounter, t, firstOfTransect,
+                                        properties.GetVerticalOffset(offset + 1), firstOfOffset);
             if (transect.NumBuildingDamageResults(stage, false, offset) > 0)
             {
                 Cell(FormatValue(b.GetMaximumTensileStrain_Offset(stage, t, offset, false), kPercentage,
@@ -802,15 +773,11 @@ void CResultsReport::AddGenericBuildingCombinedSegmentsRows(int stage, int build
                 for (int s = 1; s <= transect.NumBuildingDamageResults(stage, true, offset, lh); ++s)
                 {
                     const CBuildingDamageResult& r = transect.GetBuildingDamageResult(stage, true, offset, lh, s);
-                    AddStageAndElementCells(stage, building, rowCounter, b.GetName(), false, std::string());
-                    AddRepeatingTransectCell(t, firstOfTransect);
-                    AddRepeatingOffsetCell(offsetValue, firstOfOffset);
-                    firstOfTransect = false;
-                    firstOfOffset = false;
+                    AddGenericBuildingLeadCells(stage, building, rowCounter, t, firstOfTransect, offsetValue,
+                                                firstOfOffset);
                     Cell(b.StringifyLOverH(lh + 1), 0);
                     Cell(Int(s), 0);
-                    AddSegmentDamageCells(r);
-                    Cell(DamageCategoryText(r.GetDamageCategory()), 0);
+                    AddSegmentResultCells(r, false);
                     EndRow();
                 }
             }

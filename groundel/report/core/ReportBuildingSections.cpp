@@ -112,9 +112,7 @@ void CResultsReport::WriteDamageCategoryStrains()
     for (int s = 1; s <= count; ++s)
     {
         const CDamageCategoryStrains& set = d.GetDamageCategoryStrains(s);
-        StartStripedRow(s);
-        Cell(Int(s), kNameFlags);
-        Cell(set.GetName(), 0);
+        StartNumberedRow(s, set.GetName(), kNameFlags, 0);
         for (int c = 1; c <= 4; ++c)
         {
             Cell(FormatValue(set.GetStrainLimit(static_cast<CDamageCategoryStrains::EDamageCategory>(c)), 0,
@@ -167,9 +165,7 @@ void CResultsReport::WriteSpecificBuildings()
         const CBuildingDamageProperties& p = building.GetBuildingDamageProperties();
         std::string offsets;
         p.GetVerticalOffsets(offsets, Units(), &m_engineeringFormat);
-        StartStripedRow(b);
-        Cell(Int(b), 0);
-        Cell(building.GetName(), 0);
+        StartNumberedRow(b, building.GetName(), 0, 0);
         Cell(building.GetSubBuildingName(), 0);
         Cell(NameOrNumber(building.GetLine(), d.NumDisplacementLines(false),
                           [&](int n) -> const std::string& { return d.GetDisplacementLine(n).GetName(); }),
@@ -200,9 +196,7 @@ void CResultsReport::WriteSpecificBuildings()
         const CSpecificBuilding& building = d.GetSpecificBuilding(b);
         const CBuildingDamageProperties& p = building.GetBuildingDamageProperties();
         const double h = building.GetHeight();
-        StartStripedRow(b);
-        Cell(Int(b), 0);
-        Cell(building.GetName(), 0);
+        StartNumberedRow(b, building.GetName(), 0, 0);
         Cell(building.GetSubBuildingName(), 0);
         Cell(FormatValue(h, kLength, m_engineeringFormat), kValueFlags);
         Cell(YesNo(p.GetDefaultProperties()), kMarkFlags);
@@ -321,9 +315,7 @@ void CResultsReport::WriteGenericBuildings()
         const CGenericBuilding& building = d.GetGenericBuilding(b);
         const CBuildingDamageProperties& p = building.GetBuildingDamageProperties();
         const int polyline = building.GetPolyline();
-        StartStripedRow(b);
-        Cell(Int(b), kNameFlags);
-        Cell(building.GetName(), 0);
+        StartNumberedRow(b, building.GetName(), kNameFlags, 0);
         Cell(Int(polyline), 0);
         Cell(NameOrNumber(polyline, d.NumPolylines(), polylineName), 0);
         if (Exists(polyline, d.NumPolylines()))
@@ -360,9 +352,7 @@ void CResultsReport::WriteGenericBuildings()
     {
         const CGenericBuilding& building = d.GetGenericBuilding(b);
         const CBuildingDamageProperties& p = building.GetBuildingDamageProperties();
-        StartStripedRow(b);
-        Cell(Int(b), kNameFlags);
-        Cell(building.GetName(), 0);
+        StartNumberedRow(b, building.GetName(), kNameFlags, 0);
         Cell(StrainSetName(d, p.GetDamageCategoryStrains()), 0);
         Cell(FormatValue(p.GetPoissonsRatio(), 0, m_engineeringFormat), 0);
         Cell(FormatValue(p.GetEOverG(), 0, m_engineeringFormat), 0);

@@ -38,14 +38,35 @@ void CResultsReport::HeaderCell(const std::string& text, unsigned flags)
     CTvtFormat::AddTableHeader(m_output, text, flags);
 }
 
-void CResultsReport::HeaderRow(const std::vector<std::string>& cells)
+void CResultsReport::HeaderRow(const std::vector<std::string>& cells, unsigned emptyFlags)
 {
     CTvtFormat::StartTableRow(m_output);
     for (const std::string& c : cells)
     {
-        HeaderCell(c, c.empty() ? 0u : kHeaderFlags);
+        // Headers with Greek letters are markup already.
+        if (c.find("<symbol>") != std::string::npos)
+        {
+            CTvtFormat::AddTableHeader(m_output, CTvtFormat::Markup(c), kHeaderFlags);
+        }
+        else
+        {
+            HeaderCell(c, c.empty() ? emptyFlags : kHeaderFlags);
+        }
     }
     CTvtFormat::EndTableRow(m_output);
+}
+
+void CResultsReport::TitleAndUnitRows(const std::vector<std::pair<std::string, std::string>>& columns)
+{
+    std::vector<std::string> titles;
+    std::vector<std::string> units;
+    for (const auto& [title, unit] : columns)
+    {
+        titles.push_back(title);
+        units.push_back(unit);
+    }
+    HeaderRow(titles);
+    HeaderRow(units);
 }
 
 void CResultsReport::EndTableAndBlank(int blankLines)
@@ -66,6 +87,13 @@ void CResultsReport::StartStripedRow(int number)
 {
     m_bOddRow = number % 2 == 0;
     StartRow();
+}
+
+void CResultsReport::StartNumberedRow(int number, const std::string& name, unsigned numberFlags, unsigned nameFlags)
+{
+    StartStripedRow(number);
+    Cell(Int(number), numberFlags);
+    Cell(name, nameFlags);
 }
 
 int CResultsReport::ClampedNameWidth(int longest)
@@ -101,14 +129,8 @@ void CResultsReport::WritePolylines()
     Heading(Text(127));
     CTvtFormat::StartTable(m_output, {3, ClampedNameWidth(MaxNameLength(d.GetPolylines())), 5, 5, 5});
     HeaderRow({"Ref.", Text(3806), "x", "y", "z"});
-    CTvtFormat::StartTableRow(m_output);
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    CTvtFormat::EndTableRow(m_output);
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", length, length, length});
     CTvtFormat::AddBlankLine(m_output);
 
     int row = 0;
@@ -185,21 +207,13 @@ void CResultsReport::WriteDisplacementPoints()
     const int name = ClampedNameWidth(LongestOf(count, [&](int i) -> const auto& { return d.GetDisplacementPoint(i); }));
     CTvtFormat::StartTable(m_output, {3, name, 5, 5, 5, 5, 5, 5});
     HeaderRow({"Ref.", "Name", "X", "Y", "Z(level)", "Surface type for tunnels", "Calculate"});
-    CTvtFormat::StartTableRow(m_output);
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    CTvtFormat::EndTableRow(m_output);
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", length, length, length});
     CTvtFormat::AddBlankLine(m_output);
     for (int i = 1; i <= count; ++i)
     {
         const Tarvex::Data::CDisplacementPoint& point = d.GetDisplacementPoint(i);
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(point.GetName(), kNameFlags);
+        StartNumberedRow(i, point.GetName(), kNameFlags, kNameFlags);
         for (const double v : {point.GetPoint().x, point.GetPoint().y, point.GetPoint().z})
         {
             Cell(FormatValue(v, kLength, m_decimalFormat), 0);
@@ -225,26 +239,13 @@ void CResultsReport::WriteDisplacementLines()
     CTvtFormat::StartTable(m_output, {3, name, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     HeaderRow({"Ref.", "Name", "x1", "y1", "z1", "x2", "y2", "z2", "Intervals", "Surface type for tunnels",
                           "Interpolate imported displacements", "Calculate"});
-    CTvtFormat::StartTableRow(m_output);
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    for (int i = 0; i < 6; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    HeaderCell("[No.]");
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    CTvtFormat::EndTableRow(m_output);
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", length, length, length, length, length, length, "[No.]", "", "", ""});
     CTvtFormat::AddBlankLine(m_output);
     for (int i = 1; i <= count; ++i)
     {
         const Tarvex::Data::CDisplacementLine& line = d.GetDisplacementLine(i);
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(line.GetName(), kNameFlags);
+        StartNumberedRow(i, line.GetName(), kNameFlags, kNameFlags);
         for (const Vec3<double>& p : {line.GetStart(), line.GetEnd()})
         {
             for (const double v : {p.x, p.y, p.z})
@@ -275,24 +276,12 @@ void CResultsReport::WriteDisplacementPolylines()
     CTvtFormat::StartTable(m_output, {3, name, 5, 5, 5, 7, 5});
     HeaderRow({"Ref.", "Name", "Polyline", "Intervals", "Surface type for tunnels",
                           "Interpolate imported displacements", "Calculate"});
-    CTvtFormat::StartTableRow(m_output);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    HeaderCell("[No.]");
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({"", "", "", "[No.]", "", "", ""});
     CTvtFormat::AddBlankLine(m_output);
     for (int i = 1; i <= count; ++i)
     {
         const Tarvex::Data::CDisplacementPolyline& polyline = d.GetDisplacementPolyline(i);
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(polyline.GetName(), kNameFlags);
+        StartNumberedRow(i, polyline.GetName(), kNameFlags, kNameFlags);
         Cell(Int(polyline.GetPolyline()), 0);
         Cell(Int(polyline.GetIntervalsAlongLine()), 0);
         Cell(SurfaceTypeText(polyline), 0);
@@ -318,19 +307,8 @@ void CResultsReport::WriteDisplacementGrids()
                           "Base line start: Z(level)", "Base line end: X", "Base line end: Y", "Base line end: Z(level)",
                           "Base line: Intervals", "Extrusion: Distance", "Extrusion: Intervals",
                           "Surface type for tunnels", "Calculate"});
-    CTvtFormat::StartTableRow(m_output);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    for (int i = 0; i < 6; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    HeaderCell("[No.]");
-    HeaderCell(UnitLabel(kLength));
-    HeaderCell("[No.]");
-    CTvtFormat::EndTableRow(m_output);
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", "", length, length, length, length, length, length, "[No.]", length, "[No.]"});
     CTvtFormat::AddBlankLine(m_output);
     for (int i = 1; i <= count; ++i)
     {
@@ -338,9 +316,7 @@ void CResultsReport::WriteDisplacementGrids()
         const int direction = grid.GetExtrusionDirection();
         // The grid lays any direction but x (0) and y (1) out along z: so does its dash.
         const int extruded = direction == 0 ? 0 : direction == 1 ? 1 : 2;
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(grid.GetName(), kNameFlags);
+        StartNumberedRow(i, grid.GetName(), kNameFlags, kNameFlags);
         Cell(Tarvex::Data::CDisplacementGrid::StringifyExtrusionDirection(direction), kNameFlags);
         const Vec3<double>& s = grid.GetStart();
         const Vec3<double>& e = grid.GetEnd();
@@ -388,36 +364,12 @@ void CResultsReport::WriteImportedDisplacementsSet()
         longest = std::max(longest, Tarvex::TvtTextLength(d.GetImportedDisplacementsSet(t).GetName()));
     }
     CTvtFormat::StartTable(m_output, {4, std::clamp(longest, 7, 60), 4, 5, 5, 5, 5, 5, 5, 15});
-    CTvtFormat::StartTableRow(m_output);
-    for (const char* h : {"Set:", "Set:", "Result:", "Coordinates:", "Coordinates:", "Coordinates:", "Displacements:",
-                          "Displacements:", "Displacements:"})
-    {
-        HeaderCell(h);
-    }
-    HeaderCell("", 0);
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (const char* h : {"Ref.", "Name", "Ref.", "x", "y", "z", "x", "y", "z"})
-    {
-        HeaderCell(h);
-    }
-    HeaderCell("", 0);
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kDisplacement));
-    }
-    HeaderCell("", 0);
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({"Set:", "Set:", "Result:", "Coordinates:", "Coordinates:", "Coordinates:", "Displacements:",
+               "Displacements:", "Displacements:", ""});
+    HeaderRow({"Ref.", "Name", "Ref.", "x", "y", "z", "x", "y", "z", ""});
+    const std::string length = UnitLabel(kLength);
+    const std::string displacement = UnitLabel(kDisplacement);
+    HeaderRow({"", "", "", length, length, length, displacement, displacement, displacement, ""});
     CTvtFormat::AddBlankLine(m_output);
 
     unsigned occurred = 0;
@@ -523,9 +475,7 @@ void CResultsReport::WriteMines()
     for (int j = 1; j <= d.NumMines(); ++j)
     {
         const GeoMine& mine = d.GetMine(j);
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(mine.GetName(), kNameFlags);
+        StartNumberedRow(j, mine.GetName(), kNameFlags, kNameFlags);
         for (const double v : {mine.GetClosure(), mine.GetPanelWidth(), mine.GetLowerStratumThickness(),
                                mine.GetUpperStratumThickness()})
         {
@@ -576,9 +526,7 @@ void CResultsReport::WriteTunnels()
     for (int j = 1; j <= d.NumTunnels(); ++j)
     {
         const GeoTunnel& t = d.GetTunnel(j);
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(t.GetName(), kNameFlags);
+        StartNumberedRow(j, t.GetName(), kNameFlags, kNameFlags);
         Cell(FormatValue(t.GetDiameter(), kLength, m_engineeringFormat), 0);
         for (const double v : {t.GetXCentreLine1(), t.GetYCentreLine1(), t.GetZCentreLine1(), t.GetXCentreLine2(),
                                t.GetYCentreLine2(), t.GetZCentreLine2()})
@@ -624,9 +572,7 @@ void CResultsReport::WriteTunnels()
         const int method = t.GetSubSurfaceMethod();
         auto number = [&](double v, int dimension, unsigned flags)
         { Cell(FormatValue(v, dimension, m_engineeringFormat), flags); };
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(t.GetName(), 0);
+        StartNumberedRow(j, t.GetName(), kNameFlags, 0);
         number(t.GetPercentLoss(), 0, 0);
         Cell(TextAt(GeoTunnel::K_DERIVATION_STRINGS, surfaceK), kMarkFlags);
         if (t.GetNumLayers() == 1)

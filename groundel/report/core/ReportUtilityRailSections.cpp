@@ -41,19 +41,12 @@ void CResultsReport::WriteUtilityDimensions()
     Heading(Text(67));
     CTvtFormat::StartTable(m_output, {4, ClampedNameWidth(MaxNameLength(d.GetUtilityDimensions())), 7, 7});
     HeaderRow({Text(4041), Text(3806), Text(72), Text(73)});
-    CTvtFormat::StartTableRow(m_output);
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    HeaderCell(UnitLabel(kDisplacement));
-    HeaderCell(UnitLabel(kDisplacement));
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({"", "", UnitLabel(kDisplacement), UnitLabel(kDisplacement)});
     CTvtFormat::AddBlankLine(m_output);
     for (int j = 1; j <= count; ++j)
     {
         const CUtilityDimension& u = d.GetUtilityDimension(j);
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(u.GetName(), 0);
+        StartNumberedRow(j, u.GetName(), kNameFlags, 0);
         Cell(FormatValue(u.GetInternalDiameter(), kDisplacement, m_engineeringFormat), 0);
         Cell(FormatValue(u.GetWallThickness(), kDisplacement, m_engineeringFormat), 0);
         EndRow();
@@ -76,8 +69,8 @@ void CResultsReport::WriteAcceptanceCriteria()
     CTvtFormat::StartTable(m_output, widths);
     const std::string disp = UnitLabel(kDisplacement);
     const std::string len = UnitLabel(kLength);
-    const std::string microStrain = "[<symbol>m</symbol><symbol>e</symbol>]";
-    const std::vector<std::pair<const char*, std::string>> columns = {
+    const std::string microStrain = MicroStrainLabel();
+    const std::vector<std::pair<std::string, std::string>> columns = {
         {"Ref.", ""},
         {"Name", ""},
         {"Criteria: Pullout: Threshold", ""},
@@ -104,36 +97,12 @@ void CResultsReport::WriteAcceptanceCriteria()
         {"Factors: Flex. Strain: Tension", ""},
         {"Factors: Flex. Strain: Compn.", ""},
     };
-    CTvtFormat::StartTableRow(m_output);
-    for (const auto& c : columns)
-    {
-        HeaderCell(c.first);
-    }
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (const auto& c : columns)
-    {
-        if (c.second.empty())
-        {
-            HeaderCell("", 0);
-        }
-        else if (c.second == microStrain)
-        {
-            CTvtFormat::AddTableHeader(m_output, CTvtFormat::Markup(microStrain), kHeaderFlags);
-        }
-        else
-        {
-            HeaderCell(c.second);
-        }
-    }
-    CTvtFormat::EndTableRow(m_output);
+    TitleAndUnitRows(columns);
     CTvtFormat::AddBlankLine(m_output);
     for (int j = 1; j <= count; ++j)
     {
         const CAcceptanceCriteria& c = d.GetAcceptanceCriteria(j);
-        StartStripedRow(j);
-        Cell(Int(j), kNameFlags);
-        Cell(c.GetName(), 0);
+        StartNumberedRow(j, c.GetName(), kNameFlags, 0);
         // Rotations and strains are shown as held (degrees, micro-strain).
         const struct
         {
@@ -213,35 +182,17 @@ void CResultsReport::WriteSpecificUtilities()
                                                 [&](int i) { return utility(i).GetDisplacementPolyline(); },
                                                 polylineName)),
          5, 5, 5, 5, 5, 5});
-    CTvtFormat::StartTableRow(m_output);
     // "Utility Name" has no number here: the libraries serve another text under 104.
-    for (const std::string& h : {Text(4041), std::string("Utility Name"), Text(226), Text(273), Text(71), Text(68),
-                                 Text(10), Text(366), Text(427), Text(3813), std::string("Poly segs continuous : Pullout"),
-                                 std::string("Poly segs continuous : Strain"), Text(3833), Text(3834), Text(157)})
-    {
-        HeaderCell(h);
-    }
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (int i = 0; i < 9; ++i)
-    {
-        HeaderCell("", 0);
-    }
-    HeaderCell(UnitLabel(kLength));
-    HeaderCell("", 0);
-    HeaderCell("", 0);
-    for (int i = 0; i < 3; ++i)
-    {
-        HeaderCell(UnitLabel(kLength));
-    }
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({Text(4041), "Utility Name", Text(226), Text(273), Text(71), Text(68), Text(10), Text(366), Text(427),
+               Text(3813), "Poly segs continuous : Pullout", "Poly segs continuous : Strain", Text(3833), Text(3834),
+               Text(157)});
+    const std::string length = UnitLabel(kLength);
+    HeaderRow({"", "", "", "", "", "", "", "", "", length, "", "", length, length, length});
     for (int i = 1; i <= count; ++i)
     {
         const CSpecificUtility& u = utility(i);
         const bool jointed = u.GetUtilityType() == CUtility::JOINTED;
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(u.GetName(), kNameFlags);
+        StartNumberedRow(i, u.GetName(), kNameFlags, kNameFlags);
         Cell(u.GetSubUtilityName(), kNameFlags);
         Cell(YesNo(jointed), kValueFlags);
         Cell(NameOrNumber(u.GetDimension(), d.NumUtilityDimensions(), dimensionName), kNameFlags);
@@ -347,9 +298,7 @@ void CResultsReport::WriteGenericUtilities()
     {
         const CGenericUtility& u = utility(i);
         const bool jointed = u.GetUtilityType() == CUtility::JOINTED;
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(u.GetName(), kNameFlags);
+        StartNumberedRow(i, u.GetName(), kNameFlags, kNameFlags);
         Cell(YesNo(jointed), kMarkFlags);
         Cell(NameOrNumber(u.GetDimension(), d.NumUtilityDimensions(), dimensionName), kMarkFlags);
         Cell(NameOrNumber(u.GetCriteria(), d.NumAcceptanceCriteria(), criteriaName), kMarkFlags);
@@ -395,18 +344,7 @@ void CResultsReport::WriteRailAcceptanceCriteria()
         {"Twist (long base): Limit", ""},
         {"Twist (long base): Limit: Value", disp},
     };
-    CTvtFormat::StartTableRow(m_output);
-    for (const auto& c : columns)
-    {
-        HeaderCell(c.first);
-    }
-    CTvtFormat::EndTableRow(m_output);
-    CTvtFormat::StartTableRow(m_output);
-    for (const auto& c : columns)
-    {
-        HeaderCell(c.second, c.second.empty() ? 0u : kHeaderFlags);
-    }
-    CTvtFormat::EndTableRow(m_output);
+    TitleAndUnitRows(columns);
     CTvtFormat::AddBlankLine(m_output);
     for (int j = 1; j <= count; ++j)
     {
@@ -423,9 +361,7 @@ void CResultsReport::WriteRailAcceptanceCriteria()
                 Cell("-", kMarkFlags);
             }
         };
-        StartStripedRow(j);
-        Cell(Int(j), 0);
-        Cell(c.GetName(), 0);
+        StartNumberedRow(j, c.GetName(), 0, 0);
         for (int type = 0; type < 3; ++type)
         {
             if (type > 0)
@@ -468,21 +404,13 @@ void CResultsReport::WriteRailTracks()
                                               [&](int i) { return track(i).GetCriteria(); }, criteriaName)),
          8, 0});
     HeaderRow({Text(4041), Text(450), Text(451), Text(138), Text(3816), Text(4055), Text(4057), Text(449), Text(452), Text(120), Text(3818)});
-    CTvtFormat::StartTableRow(m_output);
     const std::string len = UnitLabel(kLength);
-    for (const std::string& u : {std::string(), std::string(), std::string(), std::string(), len, len, len, len,
-                                 std::string(), len, std::string()})
-    {
-        HeaderCell(u, u.empty() ? 0u : kHeaderFlags);
-    }
-    CTvtFormat::EndTableRow(m_output);
+    HeaderRow({"", "", "", "", len, len, len, len, "", len, ""});
     for (int i = 1; i <= count; ++i)
     {
         const CRailTrack& t = track(i);
         const int polyline = t.GetPolyline();
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(t.GetName(), kNameFlags);
+        StartNumberedRow(i, t.GetName(), kNameFlags, kNameFlags);
         Cell(t.GetSubRailTrackName(), kNameFlags);
         Cell(NameOrNumber(polyline, d.NumPolylines(), polylineName), kNameFlags);
         if (Exists(polyline, d.NumPolylines()))
@@ -528,9 +456,7 @@ void CResultsReport::WriteStages()
     for (int i = 1; i <= count; ++i)
     {
         const CStage& stage = d.GetStage(i, true);
-        StartStripedRow(i);
-        Cell(Int(i), kNameFlags);
-        Cell(stage.GetName(), kNameFlags);
+        StartNumberedRow(i, stage.GetName(), kNameFlags, kNameFlags);
         Cell(stage.GetTunnels().GetText(), kValueFlags);
         Cell(stage.GetPolygonalExcavations().GetText(), kValueFlags);
         Cell(stage.GetCircularExcavations().GetText(), kValueFlags);

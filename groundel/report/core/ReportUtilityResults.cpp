@@ -155,29 +155,23 @@ void CResultsReport::StartUtilityTable(int columns, const std::vector<int>& furt
 
 void CResultsReport::ResultHeaderRow(const std::vector<std::string>& cells)
 {
-    CTvtFormat::StartTableRow(m_output);
-    for (const std::string& c : cells)
-    {
-        // Headers with Greek letters are markup already; every header keeps the header style.
-        if (c.find("<symbol>") != std::string::npos)
-        {
-            CTvtFormat::AddTableHeader(m_output, CTvtFormat::Markup(c), kHeaderFlags);
-        }
-        else
-        {
-            CTvtFormat::AddTableHeader(m_output, c, kHeaderFlags);
-        }
-    }
-    CTvtFormat::EndTableRow(m_output);
+    // Every header of a results table keeps the header style, an empty one too.
+    HeaderRow(cells, kHeaderFlags);
 }
 
-void CResultsReport::AddUtilityFillerRow(int stage, int utility, int& rowCounter, const std::string& name,
-                                         const std::string& subName, const std::string& message, unsigned flags,
-                                         int columns)
+void CResultsReport::AddUtilityFillerRow(int stage, int utility, int& rowCounter, bool withSubName,
+                                         const std::vector<std::string>& lead, const std::string& message,
+                                         unsigned flags, int columns)
 {
-    AddStageAndElementCells(stage, utility, rowCounter, name, true, subName);
+    const CSpecificUtility& u = m_source.data->GetSpecificUtility(utility);
+    AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), withSubName,
+                            withSubName ? u.GetSubUtilityName() : std::string());
+    for (const std::string& text : lead)
+    {
+        Cell(text, 0);
+    }
     Cell(message, flags, 7);
-    AddBlankCells(columns - 5 - 7);
+    AddBlankCells(columns - (withSubName ? 5 : 4) - static_cast<int>(lead.size()) - 7);
     EndRow();
 }
 
@@ -199,19 +193,37 @@ void CResultsReport::AddIterationCell(int iteration, bool first)
     }
 }
 
+void CResultsReport::AddJointDisplacementCells(const CPulloutAndRotation& joint, const Vec3<double>& at,
+                                              unsigned locationFlags)
+{
+    Cell(FormatValue(joint.GetLocation(), kLength, m_decimalFormat), locationFlags);
+    for (double v : {at.x, at.y, at.z})
+    {
+        Cell(FormatValue(v, kLength, m_decimalFormat), 0);
+    }
+    const CUtilityLocationInfo& info = joint.GetLocationInfo();
+    for (int place = 0; place < CUtilityLocationInfo::NUM_POSITIONS; ++place)
+    {
+        const Vec3<double>& m = info.GetPosition(place);
+        for (double v : {m.x, m.y, m.z, info.GetValue(2 * place), info.GetValue(2 * place + 1)})
+        {
+            Cell(FormatValue(v, kDisplacement, m_decimalFormat), 0);
+        }
+    }
+}
+
 void CResultsReport::AddSpecificUtilityDisplacementRows(int stage, int utility, int& rowCounter)
 {
     const GroundelData& d = *m_source.data;
     const CSpecificUtility& u = d.GetSpecificUtility(utility);
     if (u.GetUtilityType() == CUtility::CONTINUOUS)
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), "Unjointed", kNameFlags, 25);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, "Unjointed", kNameFlags, 25);
         return;
     }
     if (u.NumPulloutAndRotationIterations(stage) == 0)
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), "No iterations", kNameFlags,
-                            25);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, "No iterations", kNameFlags, 25);
         return;
     }
     const auto& iterations = u.GetPulloutAndRotationIterations(stage);
@@ -223,21 +235,8 @@ void CResultsReport::AddSpecificUtilityDisplacementRows(int stage, int utility, 
             AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), true, u.GetSubUtilityName());
             AddIterationCell(static_cast<int>(g) + 1, first);
             first = false;
-            Cell(FormatValue(joint.GetLocation(), kLength, m_decimalFormat), kValueFlags);
-            const Vec3<double> at = d.GetUtilityPointAtADistFromItsStart(utility, joint.GetLocation());
-            for (double v : {at.x, at.y, at.z})
-            {
-                Cell(FormatValue(v, kLength, m_decimalFormat), 0);
-            }
-            const CUtilityLocationInfo& info = joint.GetLocationInfo();
-            for (int place = 0; place < CUtilityLocationInfo::NUM_POSITIONS; ++place)
-            {
-                const Vec3<double>& m = info.GetPosition(place);
-                for (double v : {m.x, m.y, m.z, info.GetValue(2 * place), info.GetValue(2 * place + 1)})
-                {
-                    Cell(FormatValue(v, kDisplacement, m_decimalFormat), 0);
-                }
-            }
+            AddJointDisplacementCells(joint, d.GetUtilityPointAtADistFromItsStart(utility, joint.GetLocation()),
+                                      kValueFlags);
             EndRow();
         }
     }
@@ -251,60 +250,61 @@ void CResultsReport::StartSpecificUtilityPulloutTable()
 
 void CResultsReport::WriteSpecificUtilityPulloutsAndRotations()
 {
-    const GroundelData& d = *m_source.data;
     Heading(Text(31));
     StartSpecificUtilityPulloutTable();
+    WriteCheckedUtilityRows(true, false, &CResultsReport::AddSpecificUtilityPulloutRows);
+}
+
+void CResultsReport::WriteCheckedUtilityRows(bool specific, bool strains, CheckedUtilityRows rows)
+{
+    const GroundelData& d = *m_source.data;
     std::string summary;
     bool anyFailure = false;
-    bool pulloutNote = false;
+    bool polylineNote = false;
     int row = 0;
-    for (int stage = 0; stage < d.NumStages(true, false); ++stage)
+    ForEachStageAndElement(specific ? d.NumSpecificUtilities() : d.NumGenericUtilities(),
+                           [&](int stage, int j)
+                           {
+                               if (specific)
+                               {
+                                   const CSpecificUtility& u = d.GetSpecificUtility(j);
+                                   polylineNote = polylineNote ||
+                                                  (u.GetDisplacementDataType() ==
+                                                       CSpecificUtility::DISPLACEMENT_POLYLINE &&
+                                                   (strains ? u.GetPolySegContinuousStrains()
+                                                            : u.GetPolySegContinuousPullouts()));
+                               }
+                               if (!(this->*rows)(stage, j, row, summary))
+                               {
+                                   anyFailure = true;
+                               }
+                           });
+    EndCheckedTable(anyFailure, summary, strains);
+    if (polylineNote)
     {
-        if (m_iStage != -1 && stage != m_iStage)
-        {
-            continue;
-        }
-        m_bNewStage = true;
-        for (int j = 1; j <= d.NumSpecificUtilities(); ++j)
-        {
-            if (m_iElement != -1 && j != m_iElement + 1)
-            {
-                continue;
-            }
-            m_bNewElement = true;
-            const CSpecificUtility& u = d.GetSpecificUtility(j);
-            if (u.GetDisplacementDataType() == CSpecificUtility::DISPLACEMENT_POLYLINE && u.GetPolySegContinuousPullouts())
-            {
-                pulloutNote = true;
-            }
-            if (!AddSpecificUtilityPulloutRows(stage, j, row, summary))
-            {
-                anyFailure = true;
-            }
-        }
-    }
-    CTvtFormat::EndTable(m_output);
-    AddFailureSummary(anyFailure, summary);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(29), 0);
-    CTvtFormat::AddBlankLine(m_output);
-    if (pulloutNote)
-    {
-        CTvtFormat::AddList(m_output, "Note: ", 0);
-        CTvtFormat::AddList(m_output, m_iElement == -1 ? Text(166) : fmt::sprintf(Text(59), m_iElement + 1), 0);
-        CTvtFormat::AddBlankLine(m_output);
+        AddPolylineNote(strains ? 65 : 166, strains ? 64 : 59);
     }
 }
 
-void CResultsReport::AddFailureSummary(bool anyFailure, const std::string& summary)
+void CResultsReport::EndCheckedTable(bool anyFailure, const std::string& summary, bool strains)
 {
-    if (!anyFailure)
+    CTvtFormat::EndTable(m_output);
+    if (anyFailure)
     {
-        return;
+        CTvtFormat::AddBlankLine(m_output);
+        CTvtFormat::AddString(m_output, "Summary: ", 1);
+        CTvtFormat::AddString(m_output, summary, 0);
     }
-    CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddString(m_output, "Summary: ", 1);
-    CTvtFormat::AddString(m_output, summary, 0);
+    AddNote(Text(strains ? 388 : 29));
+    if (strains)
+    {
+        CTvtFormat::AddList(m_output,
+                            "Note: The peak flexural tensile strain orientation angle is measured with respect to "
+                            "the global z-axis by looking at the end point of the utility from the start point. "
+                            "Anti-clockwise is positive.",
+                            0);
+        CTvtFormat::AddBlankLine(m_output);
+    }
 }
 
 std::string CResultsReport::FailureSentence(const char* kind, int stage, int element, const Vec3<double>& at) const
@@ -368,23 +368,19 @@ bool CResultsReport::AddSpecificUtilityPulloutRows(int stage, int utility, int& 
     const CSpecificUtility& u = d.GetSpecificUtility(utility);
     if (u.GetUtilityType() == CUtility::CONTINUOUS)
     {
-        AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), false, std::string());
-        Cell("Unjointed", kMarkFlags, 7);
-        AddBlankCells(20);
-        EndRow();
+        AddUtilityFillerRow(stage, utility, rowCounter, false, {}, "Unjointed", kMarkFlags, 31);
         return true;
     }
     std::vector<std::string> messages;
     const CAcceptanceCriteria* criteria = CriteriaOf(d, u);
     if (criteria == nullptr || !d.ValidSpecificUtility(utility, false, messages))
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), Text(119), 0, 31);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, Text(119), 0, 31);
         return true;
     }
     if (u.NumPulloutAndRotationIterations(stage) == 0)
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), "No iterations", kNameFlags,
-                            31);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, "No iterations", kNameFlags, 31);
         return true;
     }
     bool ok = true;
@@ -395,11 +391,7 @@ bool CResultsReport::AddSpecificUtilityPulloutRows(int stage, int utility, int& 
         const int number = static_cast<int>(it) + 1;
         if (iterations[it].empty())
         {
-            AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), true, u.GetSubUtilityName());
-            Cell(Int(number), 0);
-            Cell("No Results", kNameFlags, 7);
-            AddBlankCells(18);
-            EndRow();
+            AddUtilityFillerRow(stage, utility, rowCounter, true, {Int(number)}, "No Results", kNameFlags, 31);
             continue;
         }
         bool first = true;
@@ -426,47 +418,14 @@ bool CResultsReport::AddSpecificUtilityPulloutRows(int stage, int utility, int& 
 
 void CResultsReport::WriteSpecificUtilityStrains()
 {
-    const GroundelData& d = *m_source.data;
     Heading(Text(32));
     StartSpecificUtilityStrainTable();
-    std::string summary;
-    bool anyFailure = false;
-    bool strainNote = false;
-    int row = 0;
-    ForEachStageAndElement(d.NumSpecificUtilities(),
-                           [&](int stage, int j)
-                           {
-                               const CSpecificUtility& u = d.GetSpecificUtility(j);
-                               strainNote = strainNote || (u.GetDisplacementDataType() ==
-                                                               CSpecificUtility::DISPLACEMENT_POLYLINE &&
-                                                           u.GetPolySegContinuousStrains());
-                               if (!AddSpecificUtilityStrainRows(stage, j, row, summary))
-                               {
-                                   anyFailure = true;
-                               }
-                           });
-    CTvtFormat::EndTable(m_output);
-    AddFailureSummary(anyFailure, summary);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(388), 0);
-    CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddList(m_output,
-                        "Note: The peak flexural tensile strain orientation angle is measured with respect to the "
-                        "global z-axis by looking at the end point of the utility from the start point. "
-                        "Anti-clockwise is positive.",
-                        0);
-    CTvtFormat::AddBlankLine(m_output);
-    if (strainNote)
-    {
-        AddPolylineNote(65, 64);
-    }
+    WriteCheckedUtilityRows(true, true, &CResultsReport::AddSpecificUtilityStrainRows);
 }
 
 void CResultsReport::AddPolylineNote(unsigned allId, unsigned oneId)
 {
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, m_iElement == -1 ? Text(allId) : fmt::sprintf(Text(oneId), m_iElement + 1), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(m_iElement == -1 ? Text(allId) : fmt::sprintf(Text(oneId), m_iElement + 1));
 }
 
 void CResultsReport::ForEachStageAndElement(int elements, const std::function<void(int, int)>& visit)
@@ -574,13 +533,12 @@ bool CResultsReport::AddSpecificUtilityStrainRows(int stage, int utility, int& r
     const CAcceptanceCriteria* criteria = CriteriaOf(d, u);
     if (criteria == nullptr || !d.ValidSpecificUtility(utility, false, messages))
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), Text(119), 0, 25);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, Text(119), 0, 25);
         return true;
     }
     if (u.NumUtilityStrains(stage) == 0)
     {
-        AddUtilityFillerRow(stage, utility, rowCounter, u.GetName(), u.GetSubUtilityName(), "No Results", kNameFlags,
-                            25);
+        AddUtilityFillerRow(stage, utility, rowCounter, true, {}, "No Results", kNameFlags, 25);
         return true;
     }
     const bool neglect = d.GetUtilityCalcOptions().GetNeglectBenificialContribution();
@@ -624,9 +582,7 @@ void CResultsReport::WriteSpecificUtilityMaximumValues()
                            });
     CTvtFormat::EndTable(m_output);
     CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(30), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(Text(30));
     if (pulloutNote)
     {
         AddPolylineNote(166, 59);
@@ -661,78 +617,71 @@ void CResultsReport::AddMaximumPair(bool found, double location, const std::stri
     Cell(value, kMarkFlags);
 }
 
+void CResultsReport::AddCheckedMaximumCells(const SUtilityMaxima& m, const CAcceptanceCriteria& c,
+                                           const Tarvex::Util::CNumFormat& rotationLocationFormat)
+{
+    // A value beyond a criterion in use is marked with a star.
+    auto marked = [](const std::string& text, bool exceeds) { return exceeds ? text + "*" : text; };
+    AddMaximumPair(m.pulloutFound, m.pullout.x,
+                   marked(FormatValue(m.pullout.y, kDisplacement, m_engineeringFormat),
+                          (c.IsPullout_Threshold_Used() && m.pullout.y > c.GetPullout_Threshold()) ||
+                              (c.IsPullout_Limit_Used() && m.pullout.y > c.GetPullout_Limit())),
+                   m_engineeringFormat);
+    // Rotations are stored in radians and the criteria hold degrees.
+    const double degrees = m.rotation.y * kDegreesPerRadian;
+    AddMaximumPair(m.rotationFound, m.rotation.x,
+                   marked(FormatValue(degrees, 0, m_decimalFormat),
+                          (c.IsRotation_Threshold_Used() && degrees > c.GetRotation_Threshold()) ||
+                              (c.IsRotation_Limit_Used() && degrees > c.GetRotation_Limit())),
+                   rotationLocationFormat);
+    // The maxima are in micro-strain already: shown as they are, as the strain table shows them.
+    AddMaximumPair(m.tensionFound, m.tensionAt,
+                   marked(FormatValue(m.tension, 0, m_decimalFormat),
+                          c.IsAllowableStrain_Tension_Used() && m.tension > c.GetAllowableStrain_Tension()),
+                   m_decimalFormat);
+    AddMaximumPair(m.compressionFound, m.compressionAt,
+                   marked(FormatValue(-m.compression, 0, m_decimalFormat),
+                          c.IsAllowableStrain_Compression_Used() && m.compression > c.GetAllowableStrain_Compression()),
+                   m_decimalFormat);
+    AddMaximumPair(m.radiusFound, m.radius.x,
+                   marked(FormatValue(m.radius.y, kLength, m_scientificFormat),
+                          (c.IsRAD_Threshold_Used() && m.radius.y < c.GetRAD_Threshold()) ||
+                              (c.IsRAD_Limit_Used() && m.radius.y < c.GetRAD_Limit())),
+                   m_engineeringFormat);
+}
+
 void CResultsReport::AddSpecificUtilityMaximumValuesRow(int stage, int utility, int& rowCounter)
 {
     const GroundelData& d = *m_source.data;
     const CSpecificUtility& u = d.GetSpecificUtility(utility);
     std::vector<std::string> messages;
     const CAcceptanceCriteria* criteria = CriteriaOf(d, u);
-    auto filler = [&](const std::string& text, unsigned flags)
-    {
-        AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), false, std::string());
-        Cell(text, flags, 7);
-        AddBlankCells(21 - 4 - 7);
-        EndRow();
-    };
     if (criteria == nullptr || !d.ValidSpecificUtility(utility, false, messages))
     {
-        filler(Text(119), kNameFlags);
+        AddUtilityFillerRow(stage, utility, rowCounter, false, {}, Text(119), kNameFlags, 21);
         return;
     }
     const int strains = u.NumUtilityStrains(stage);
     if (!u.PulloutAndRotationsExist(stage) && strains == 0)
     {
-        filler(" No Results", 0);
+        AddUtilityFillerRow(stage, utility, rowCounter, false, {}, " No Results", 0, 21);
         return;
     }
     const CAcceptanceCriteria& c = *criteria;
     const bool neglect = d.GetUtilityCalcOptions().GetNeglectBenificialContribution();
     AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), false, std::string());
     Cell(YesNo(u.GetUtilityType() == CUtility::JOINTED), 0);
-    auto marked = [](const std::string& text, bool exceeds) { return exceeds ? text + "*" : text; };
-
+    SUtilityMaxima m;
     const bool joints = u.NumPulloutAndRotations(stage) > 0;
-    const Vec2<double> pullout = joints ? u.GetMaximumPullout_Factored(stage, c) : Vec2<double>();
-    const Vec2<double> rotation = joints ? u.GetMaximumRotation_Factored(stage, c) : Vec2<double>();
+    m.pullout = joints ? u.GetMaximumPullout_Factored(stage, c) : Vec2<double>();
+    m.rotation = joints ? u.GetMaximumRotation_Factored(stage, c) : Vec2<double>();
     // A maximum left at the lowest double was never found.
-    const bool pulloutFound = joints && pullout.y != std::numeric_limits<double>::lowest();
-    const bool rotationFound = joints && rotation.y != std::numeric_limits<double>::lowest();
-    AddMaximumPair(pulloutFound, pullout.x,
-                   marked(FormatValue(pullout.y, kDisplacement, m_engineeringFormat),
-                          (c.IsPullout_Threshold_Used() && pullout.y > c.GetPullout_Threshold()) ||
-                              (c.IsPullout_Limit_Used() && pullout.y > c.GetPullout_Limit())),
-                   m_engineeringFormat);
-    // Rotations are stored in radians and the criteria hold degrees.
-    const double degrees = rotation.y * kDegreesPerRadian;
-    AddMaximumPair(rotationFound, rotation.x,
-                   marked(FormatValue(degrees, 0, m_decimalFormat),
-                          (c.IsRotation_Threshold_Used() && degrees > c.GetRotation_Threshold()) ||
-                              (c.IsRotation_Limit_Used() && degrees > c.GetRotation_Limit())),
-                   m_engineeringFormat);
-
-    double tension = 0.0;
-    double tensionAt = 0.0;
-    double compression = 0.0;
-    double compressionAt = 0.0;
-    Vec2<double> radius;
-    const bool tensionFound = strains > 0 && u.GetMaximumTensileStrain(stage, tension, tensionAt, c, neglect);
-    const bool compressionFound =
-        strains > 0 && u.GetMaximumCompressiveStrain(stage, compression, compressionAt, c, neglect);
-    const bool radiusFound = strains > 0 && u.GetMinRAD(stage, radius);
-    // The maxima are in micro-strain already: shown as they are, as the strain table shows them.
-    AddMaximumPair(tensionFound, tensionAt,
-                   marked(FormatValue(tension, 0, m_decimalFormat),
-                          c.IsAllowableStrain_Tension_Used() && tension > c.GetAllowableStrain_Tension()),
-                   m_decimalFormat);
-    AddMaximumPair(compressionFound, compressionAt,
-                   marked(FormatValue(-compression, 0, m_decimalFormat),
-                          c.IsAllowableStrain_Compression_Used() && compression > c.GetAllowableStrain_Compression()),
-                   m_decimalFormat);
-    AddMaximumPair(radiusFound, radius.x,
-                   marked(FormatValue(radius.y, kLength, m_scientificFormat),
-                          (c.IsRAD_Threshold_Used() && radius.y < c.GetRAD_Threshold()) ||
-                              (c.IsRAD_Limit_Used() && radius.y < c.GetRAD_Limit())),
-                   m_engineeringFormat);
+    m.pulloutFound = joints && m.pullout.y != std::numeric_limits<double>::lowest();
+    m.rotationFound = joints && m.rotation.y != std::numeric_limits<double>::lowest();
+    m.tensionFound = strains > 0 && u.GetMaximumTensileStrain(stage, m.tension, m.tensionAt, c, neglect);
+    m.compressionFound = strains > 0 && u.GetMaximumCompressiveStrain(stage, m.compression, m.compressionAt, c, neglect);
+    m.radiusFound = strains > 0 && u.GetMinRAD(stage, m.radius);
+    AddCheckedMaximumCells(m, c, m_engineeringFormat);
 
     Vec2<double> vertical;
     const bool verticalFound = d.GetMaxVerticalDisplacementsWRTSpecificUtility(stage, utility, vertical);
@@ -853,21 +802,8 @@ void CResultsReport::AddGenericUtilityDisplacementRows(int stage, int utility, i
                 AddIterationCell(static_cast<int>(g) + 1, first);
                 first = false;
                 firstOfTransect = false;
-                Cell(FormatValue(joint.GetLocation(), kLength, m_decimalFormat), 0);
-                const Vec3<double> at = d.GetUtilityTransectPointAtADistFromItsStart(stage, utility, t, joint.GetLocation());
-                for (double v : {at.x, at.y, at.z})
-                {
-                    Cell(FormatValue(v, kLength, m_decimalFormat), 0);
-                }
-                const CUtilityLocationInfo& info = joint.GetLocationInfo();
-                for (int place = 0; place < CUtilityLocationInfo::NUM_POSITIONS; ++place)
-                {
-                    const Vec3<double>& m = info.GetPosition(place);
-                    for (double v : {m.x, m.y, m.z, info.GetValue(2 * place), info.GetValue(2 * place + 1)})
-                    {
-                        Cell(FormatValue(v, kDisplacement, m_decimalFormat), 0);
-                    }
-                }
+                AddJointDisplacementCells(
+                    joint, d.GetUtilityTransectPointAtADistFromItsStart(stage, utility, t, joint.GetLocation()), 0);
                 EndRow();
             }
         }
@@ -897,27 +833,10 @@ std::string CResultsReport::GenericFailureSentence(const char* format, const Vec
 
 void CResultsReport::WriteGenericUtilityPulloutsAndRotations()
 {
-    const GroundelData& d = *m_source.data;
     Heading(Text(33));
     StartGenericUtilityTable(31, {});
     WritePulloutHeaders(kGenericUtilityIds);
-
-    std::string summary;
-    bool anyFailure = false;
-    int row = 0;
-    ForEachStageAndElement(d.NumGenericUtilities(),
-                           [&](int stage, int j)
-                           {
-                               if (!AddGenericUtilityPulloutRows(stage, j, row, summary))
-                               {
-                                   anyFailure = true;
-                               }
-                           });
-    CTvtFormat::EndTable(m_output);
-    AddFailureSummary(anyFailure, summary);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(29), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    WriteCheckedUtilityRows(false, false, &CResultsReport::AddGenericUtilityPulloutRows);
 }
 
 bool CResultsReport::AddGenericUtilityPulloutRows(int stage, int utility, int& rowCounter, std::string& summary)
@@ -977,35 +896,12 @@ bool CResultsReport::AddGenericUtilityPulloutRows(int stage, int utility, int& r
 
 void CResultsReport::WriteGenericUtilityStrains()
 {
-    const GroundelData& d = *m_source.data;
     Heading(Text(34));
     std::vector<int> further(20, 8);
     further.push_back(15);
     StartGenericUtilityTable(25, further);
     WriteStrainHeaders(kGenericUtilityIds);
-
-    std::string summary;
-    bool anyFailure = false;
-    int row = 0;
-    ForEachStageAndElement(d.NumGenericUtilities(),
-                           [&](int stage, int j)
-                           {
-                               if (!AddGenericUtilityStrainRows(stage, j, row, summary))
-                               {
-                                   anyFailure = true;
-                               }
-                           });
-    CTvtFormat::EndTable(m_output);
-    AddFailureSummary(anyFailure, summary);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(388), 0);
-    CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddList(m_output,
-                        "Note: The peak flexural tensile strain orientation angle is measured with respect to the "
-                        "global z-axis by looking at the end point of the utility from the start point. "
-                        "Anti-clockwise is positive.",
-                        0);
-    CTvtFormat::AddBlankLine(m_output);
+    WriteCheckedUtilityRows(false, true, &CResultsReport::AddGenericUtilityStrainRows);
 }
 
 bool CResultsReport::AddGenericUtilityStrainRows(int stage, int utility, int& rowCounter, std::string& summary)
@@ -1062,9 +958,7 @@ void CResultsReport::WriteGenericUtilityMaximumValues()
     ForEachStageAndElement(d.NumGenericUtilities(),
                            [&](int stage, int j) { AddGenericUtilityMaximumValuesRows(stage, j, row); });
     CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
-    CTvtFormat::AddList(m_output, Text(30), 0);
-    CTvtFormat::AddBlankLine(m_output);
+    AddNote(Text(30));
 }
 
 void CResultsReport::AddGenericUtilityMaximumValuesRows(int stage, int utility, int& rowCounter)
@@ -1085,7 +979,6 @@ void CResultsReport::AddGenericUtilityMaximumValuesRows(int stage, int utility, 
     Tarvex::Data::CTableD parallel;
     Tarvex::Data::CTableD perpendicular;
     d.GetMaxParallelAndPerpendicularDisplacementProfileOfGenericUtility(stage, utility, parallel, perpendicular);
-    auto marked = [](const std::string& text, bool exceeds) { return exceeds ? text + "*" : text; };
     for (int t = 1; t <= u.NumTransects(); ++t)
     {
         const CUtilityTransect& transect = u.GetTransect(t);
@@ -1097,45 +990,20 @@ void CResultsReport::AddGenericUtilityMaximumValuesRows(int stage, int utility, 
         AddStageAndElementCells(stage, utility, rowCounter, u.GetName(), false, std::string());
         Cell(YesNo(jointed), 0);
         Cell(Int(t), kMarkFlags);
-        const Vec2<double> pullout = transect.GetMaximumPullout_Factored(stage, c);
-        const Vec2<double> rotation = transect.GetMaximumRotation_Factored(stage, c);
+        SUtilityMaxima m;
+        m.pullout = transect.GetMaximumPullout_Factored(stage, c);
+        m.rotation = transect.GetMaximumRotation_Factored(stage, c);
         const double lowest = std::numeric_limits<double>::lowest();
-        AddMaximumPair(jointed && pullout.y != lowest, pullout.x,
-                       marked(FormatValue(pullout.y, kDisplacement, m_engineeringFormat),
-                              (c.IsPullout_Threshold_Used() && pullout.y > c.GetPullout_Threshold()) ||
-                                  (c.IsPullout_Limit_Used() && pullout.y > c.GetPullout_Limit())),
-                       m_engineeringFormat);
-        const double degrees = rotation.y * kDegreesPerRadian;
-        AddMaximumPair(jointed && rotation.y != lowest, rotation.x,
-                       marked(FormatValue(degrees, 0, m_decimalFormat),
-                              (c.IsRotation_Threshold_Used() && degrees > c.GetRotation_Threshold()) ||
-                                  (c.IsRotation_Limit_Used() && degrees > c.GetRotation_Limit())),
-                       m_decimalFormat);
+        m.pulloutFound = jointed && m.pullout.y != lowest;
+        m.rotationFound = jointed && m.rotation.y != lowest;
         const bool strains = transect.NumUtilityStrains(stage) > 0;
-        double tension = 0.0;
-        double tensionAt = 0.0;
-        double compression = 0.0;
-        double compressionAt = 0.0;
-        Vec2<double> radius;
-        const bool tensionFound =
-            strains && transect.GetMaximumTensileStrain_Factored(stage, tension, tensionAt, c, neglect);
-        const bool compressionFound =
-            strains && transect.GetMaximumCompressiveStrain_Factored(stage, compression, compressionAt, c, neglect);
-        const bool radiusFound = strains && transect.GetMinRAD(stage, radius);
-        AddMaximumPair(tensionFound, tensionAt,
-                       marked(FormatValue(tension, 0, m_decimalFormat),
-                              c.IsAllowableStrain_Tension_Used() && tension > c.GetAllowableStrain_Tension()),
-                       m_decimalFormat);
-        AddMaximumPair(compressionFound, compressionAt,
-                       marked(FormatValue(-compression, 0, m_decimalFormat),
-                              c.IsAllowableStrain_Compression_Used() &&
-                                  compression > c.GetAllowableStrain_Compression()),
-                       m_decimalFormat);
-        AddMaximumPair(radiusFound, radius.x,
-                       marked(FormatValue(radius.y, kLength, m_scientificFormat),
-                              (c.IsRAD_Threshold_Used() && radius.y < c.GetRAD_Threshold()) ||
-                                  (c.IsRAD_Limit_Used() && radius.y < c.GetRAD_Limit())),
-                       m_engineeringFormat);
+        m.tensionFound = strains && transect.GetMaximumTensileStrain_Factored(stage, m.tension, m.tensionAt, c, neglect);
+        m.compressionFound =
+            strains && transect.GetMaximumCompressiveStrain_Factored(stage, m.compression, m.compressionAt, c, neglect);
+        m.radiusFound = strains && transect.GetMinRAD(stage, m.radius);
+        // The generic table gives the rotation's location in decimals, the specific one in
+        // engineering notation.
+        AddCheckedMaximumCells(m, c, m_decimalFormat);
         // The profiles hold one point per transect; a short one has nothing for this transect.
         const int k = t - 1;
         AddMaximumPair(verticalFound && k < vertical.NumPoint(), k < vertical.NumPoint() ? vertical.GetX(k) : 0.0,

@@ -612,31 +612,22 @@ void CResultsReport::WriteSection(int code)
 
 void CResultsReport::WriteStageElementTable(const std::string& heading, int elements,
                                             const std::function<void()>& startTable,
-                                            const std::function<void(int, int, int&)>& addRows)
+                                            const std::function<void(int, int, int&)>& addRows,
+                                            const std::string& note, int blankLines)
 {
-    CTvtFormat::AddHeader(m_output, heading, 1, 5);
-    CTvtFormat::AddBlankLine(m_output);
+    Heading(heading);
     startTable();
     int row = 0;
-    const int stages = m_source.data ? m_source.data->NumStages(true, false) : 0;
-    for (int stage = 0; stage < stages; ++stage)
-    {
-        if (m_iStage != -1 && stage != m_iStage)
-        {
-            continue;
-        }
-        m_bNewStage = true;
-        for (int element = 1; element <= elements; ++element)
-        {
-            if (m_iElement == -1 || element == m_iElement + 1)
-            {
-                m_bNewElement = true;
-                addRows(stage, element, row);
-            }
-        }
-    }
+    ForEachStageAndElement(elements, [&](int stage, int element) { addRows(stage, element, row); });
     CTvtFormat::EndTable(m_output);
-    CTvtFormat::AddBlankLine(m_output);
+    if (!note.empty())
+    {
+        CTvtFormat::AddList(m_output, note, 0);
+    }
+    for (int i = 0; i < blankLines; ++i)
+    {
+        CTvtFormat::AddBlankLine(m_output);
+    }
 }
 
 void CResultsReport::WriteElementTable(const std::string& heading, int elements,
@@ -926,12 +917,16 @@ int CResultsReport::GenericUtilitySpanTextWidth() const
 
 void CResultsReport::AddDisplacementNote(int elementNumber, const std::string& kindWord)
 {
-    CTvtFormat::AddBlankLine(m_output);
-    CTvtFormat::AddList(m_output, "Note: ", 0);
     const bool all = elementNumber == -1;
     const std::string pattern = Tarvex::Data::SinkelGroundelData::GetDisplacementMessageTemplate(all);
-    const std::string text = all ? fmt::format(fmt::runtime(pattern), kindWord)
-                                 : fmt::format(fmt::runtime(pattern), kindWord, elementNumber);
+    CTvtFormat::AddBlankLine(m_output);
+    AddNote(all ? fmt::format(fmt::runtime(pattern), kindWord)
+                : fmt::format(fmt::runtime(pattern), kindWord, elementNumber));
+}
+
+void CResultsReport::AddNote(const std::string& text)
+{
+    CTvtFormat::AddList(m_output, "Note: ", 0);
     CTvtFormat::AddList(m_output, text, 0);
     CTvtFormat::AddBlankLine(m_output);
 }

@@ -15,12 +15,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GroundelData;
 class CBuildingDamageResult;
-class CBuildingTransect;
 class CCriticalSegmentInformation;
 class CPulloutAndRotation;
 class CUtilityStrain;
@@ -129,9 +130,10 @@ public:
     // rows of one element (codes 64, 72-74, 77, 83 by stage and element; 68, 82 by element):
     // heading, blank line, the table start, rows for every stage and element the selection
     // admits (new-stage and new-element marks set, one row counter for the table), table end
-    // and a blank line.
+    // and a blank line (or the note under the table and `blankLines`).
     void WriteStageElementTable(const std::string& heading, int elements, const std::function<void()>& startTable,
-                                const std::function<void(int stage, int element, int& row)>& addRows);
+                                const std::function<void(int stage, int element, int& row)>& addRows,
+                                const std::string& note = {}, int blankLines = 1);
     void WriteElementTable(const std::string& heading, int elements, const std::function<void()>& startTable,
                            const std::function<void(int element, int& row)>& addRows);
 
@@ -312,9 +314,14 @@ protected:
     // A heading of the report's size and the blank line under it.
     void Heading(const std::string& text);
     void HeaderCell(const std::string& text, unsigned flags = 0x400001);
-    // A row of header cells (labels or units); an empty text is an empty cell.
-    void HeaderRow(const std::vector<std::string>& cells);
+    // A row of header cells (labels or units); an empty text is an empty cell with
+    // `emptyFlags`, a text with Greek letters is written as markup.
+    void HeaderRow(const std::vector<std::string>& cells, unsigned emptyFlags = 0);
+    // The titles row and the units row of a table given as (title, unit) columns.
+    void TitleAndUnitRows(const std::vector<std::pair<std::string, std::string>>& columns);
     void EndTableAndBlank(int blankLines = 1);
+    // "Note: " and the text as a list item, and a blank line under it.
+    void AddNote(const std::string& text);
     // The cells of one segment of a combination table: its number, start, length, curvature
     // and the running number of the combination it belongs to.
     void AddSegmentCells(int segment, const CBuildingDamageResult& result, int& combination);
@@ -323,6 +330,8 @@ protected:
     void Cell(const std::string& text, unsigned flags, int span = 1);
     // Opens data row `number` (from 1) of a table: every second row is shaded.
     void StartStripedRow(int number);
+    // A striped row of a list of records that opens with the record's number and name.
+    void StartNumberedRow(int number, const std::string& name, unsigned numberFlags, unsigned nameFlags);
     // A name column: the longest name, at least 7 and at most 39, and one more.
     static int ClampedNameWidth(int longest);
     // The length of the longest name of the records the element selection shows (all, or the
@@ -340,6 +349,8 @@ protected:
     // A text of the program's string table.
     static std::string Text(unsigned id);
     static std::string YesNo(bool yes);
+    // "[µε]" in the report's markup.
+    static std::string MicroStrainLabel();
 
 private:
     // What the utility tables share: the table start with its identification columns, a row
@@ -355,9 +366,16 @@ private:
     void WritePulloutHeaders(const std::vector<std::string>& ids);
     void WriteStrainHeaders(const std::vector<std::string>& ids);
     void WriteMaximumHeaders(const std::vector<std::string>& ids, const std::string& verticalValue);
-    void AddUtilityFillerRow(int stage, int utility, int& rowCounter, const std::string& name,
-                             const std::string& subName, const std::string& message, unsigned flags, int columns);
+    // A specific utility's row that says why it has no values: the identification cells (with
+    // or without the sub-utility name), the lead cells, the message over 7 columns and blank
+    // cells to the table's `columns`.
+    void AddUtilityFillerRow(int stage, int utility, int& rowCounter, bool withSubName,
+                             const std::vector<std::string>& lead, const std::string& message, unsigned flags,
+                             int columns);
     void AddIterationCell(int iteration, bool first);
+    // A joint's location (with `locationFlags`), its point and the displacements at the joint
+    // and a pipe length either side.
+    void AddJointDisplacementCells(const CPulloutAndRotation& joint, const Vec3<double>& at, unsigned locationFlags);
     void StartGenericUtilityTable(int columns, const std::vector<int>& further);
     void AddTransectCell(int transect, bool first);
     // "(x|y|z) to (x|y|z)" of a transect's first and last point at stage 0, in the length unit;
@@ -379,12 +397,19 @@ private:
     // blank cells to the table's end.
     void AddGenericFillerRow(int stage, int utility, int& rowCounter, const std::vector<std::string>& lead,
                              const std::string& message, unsigned flags, int columns);
-    void AddFailureSummary(bool anyFailure, const std::string& summary);
+    // Ends a table of checked pull-outs or strains: the summary naming the last failure when a
+    // check failed, then the table's notes.
+    void EndCheckedTable(bool anyFailure, const std::string& summary, bool strains);
+    // (stage, utility, row counter, summary) -> false when a check of the utility fails
+    using CheckedUtilityRows = bool (CResultsReport::*)(int, int, int&, std::string&);
+    // The rows of a started pull-out or strain table for every admitted stage and utility, the
+    // table's end, and for specific utilities the note on polyline segments treated as
+    // continuous when one is.
+    void WriteCheckedUtilityRows(bool specific, bool strains, CheckedUtilityRows rows);
     // The note on polyline segments treated as continuous: for all elements, or the chosen one.
     void AddPolylineNote(unsigned allId, unsigned oneId);
     // The loops of the utility tables: every admitted stage, and in it every admitted element.
     void ForEachStageAndElement(int elements, const std::function<void(int stage, int element)>& visit);
-    static std::string MicroStrainLabel();
     // The cells of one joint (from its location to the curvature) and of one strain point (from
     // its location to the orientation angle); false, with the failure point set, when a check
     // fails.
@@ -395,6 +420,27 @@ private:
     // A (location, value) pair of a maximum, or two "-" when it was not found.
     void AddMaximumPair(bool found, double location, const std::string& value,
                         const Tarvex::Util::CNumFormat& locationFormat);
+    // The factored maxima of a utility or a transect at a stage, each with whether it was found;
+    // the rotation in radians, the strains in micro-strain.
+    struct SUtilityMaxima
+    {
+        bool pulloutFound = false;
+        Vec2<double> pullout;
+        bool rotationFound = false;
+        Vec2<double> rotation;
+        bool tensionFound = false;
+        double tension = 0.0;
+        double tensionAt = 0.0;
+        bool compressionFound = false;
+        double compression = 0.0;
+        double compressionAt = 0.0;
+        bool radiusFound = false;
+        Vec2<double> radius;
+    };
+    // The (location, value) pairs of the maximum pull-out, rotation, tension and compression
+    // and of the least radius of curvature, a value beyond a criterion in use starred.
+    void AddCheckedMaximumCells(const SUtilityMaxima& maxima, const CAcceptanceCriteria& criteria,
+                                const Tarvex::Util::CNumFormat& rotationLocationFormat);
     std::string FailureSentence(const char* kind, int stage, int element, const Vec3<double>& at) const;
     // The generic utilities' sentences name only the point (in the length unit).
     std::string GenericFailureSentence(const char* format, const Vec3<double>& at) const;
@@ -406,14 +452,20 @@ private:
     void StartGenericBuildingTable(const std::vector<int>& further);
     void AddRepeatingTransectCell(int transect, bool first);
     void AddRepeatingOffsetCell(double offset, bool first);
-    // Dist. from the transect's first point at the stage ("-" without points), then x, y, z.
-    void AddTransectPointCells(const CBuildingTransect& transect, int stage, const Tarvex::Data::GeoDispResult& point);
+    // The identification cells of a generic building's row, then its transect and its offset,
+    // each named on its first row only (or always, fully populated); clears both first marks.
+    void AddGenericBuildingLeadCells(int stage, int building, int& rowCounter, int transect, bool& firstOfTransect,
+                                     double offset, bool& firstOfOffset);
     void StartSpecificBuildingTable(const std::vector<int>& further);
-    // Dist. from the line's first point ("-" without a line), then x, y, z.
-    void AddBuildingPointCells(const Tarvex::Data::GeoDispResult& point, const Tarvex::Data::CDisplacementLine* line);
+    // Dist. from the origin (the building's line start or the transect's first point; "-"
+    // without one), then x, y, z.
+    void AddPointCells(const Tarvex::Data::GeoDispResult& point, const std::optional<Vec3<double>>& origin);
+    // The imported-displacement marker "d" when the point carries `importBit`; true then.
+    bool AddImportMarkCell(const Tarvex::Data::GeoDispResult& point, int importBit);
     void AddGradientCell(bool set, double value);
-    // Start, length, curvature, deflection ratio, horizontal and tensile strain of a segment.
-    void AddSegmentDamageCells(const CBuildingDamageResult& result);
+    // Start, length, curvature, deflection ratio, horizontal and tensile strain of a segment;
+    // with `detail` the largest gradients and the radius of curvature; then the damage category.
+    void AddSegmentResultCells(const CBuildingDamageResult& result, bool detail);
     static std::string DamageCategoryText(int category);
     void AddCriticalSegmentCells(const CCriticalSegmentInformation& record, int parameter);
     // The note that results of interpolating elements need caution: kind "specific building"

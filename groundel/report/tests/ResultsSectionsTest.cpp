@@ -630,3 +630,48 @@ TEST(ResultsSections, BuildingAndUtilitySectionsMatchTheirReviewedText)
     // The marker of the survey point has a column of its own, as the span rule checks.
     ExpectRowsFitTheirTables(Section(model.Source(), 61), "terrace");
 }
+
+// A specific utility with nothing to show says why in one row that spans its table to the last
+// column: unjointed, or jointed but not analysed, in each of its four tables.
+TEST(ResultsSections, SpecificUtilityRowsWithoutValuesSpanTheirTables)
+{
+    struct SCase
+    {
+        CUtility::EUtilityType type;
+        int code;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {CUtility::CONTINUOUS, 77, "Unjointed"},   {CUtility::CONTINUOUS, 78, "Unjointed"},
+        {CUtility::CONTINUOUS, 79, "No Results"},  {CUtility::CONTINUOUS, 80, " No Results"},
+        {CUtility::JOINTED, 77, "No iterations"},  {CUtility::JOINTED, 78, "No iterations"},
+        {CUtility::JOINTED, 79, "No Results"},     {CUtility::JOINTED, 80, " No Results"},
+    };
+    for (const SCase& c : cases)
+    {
+        SResultsModel model;
+        AddWaterMain(model.data);
+        CUtilityDimension size;
+        size.SetName("150 mm");
+        size.SetInternalDiameter(0.15);
+        size.SetWallThickness(0.01);
+        model.data.SetUtilityDimension(1, size);
+        CSpecificUtility pipe("Gas main");
+        pipe.SetDisplacementDataType(CSpecificUtility::DISPLACEMENT_LINE);
+        pipe.SetLine(1);
+        pipe.SetLineStart(0);
+        pipe.SetLineEnd(10);
+        pipe.SetDimension(1);
+        pipe.SetCriteria(1);
+        pipe.SetPipeLength(2);
+        pipe.SetUtilityType(c.type);
+        model.data.SetSpecificUtility(1, pipe);
+        const STvtDocument doc = CTvtFormat::Parse(Build(model.Source(), c.code, 0));
+        const auto& table = *Tables(doc).at(0);
+        ASSERT_FALSE(table.rows.empty()) << c.code;
+        const auto& row = table.rows.back();
+        EXPECT_EQ(row.Columns(), table.Columns()) << c.type << " " << c.code;
+        const auto cells = Rows(table).back();
+        EXPECT_NE(std::find(cells.begin(), cells.end(), c.message), cells.end()) << c.type << " " << c.code;
+    }
+}
