@@ -1,5 +1,6 @@
 #include "tvwin/PromptService.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -81,9 +82,11 @@ std::optional<SFontChoice> CSilentPrompts::ChooseFont(const SFontChoice& initial
     return std::nullopt;
 }
 
-std::optional<SRgb> CSilentPrompts::ChooseColour(SRgb)
+std::optional<SRgb> CSilentPrompts::ChooseColour(SRgb initial)
 {
-    m_records.push_back({SPromptRecord::Colour, {}, {}, 0, {}, {}});
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", initial.red, initial.green, initial.blue);
+    m_records.push_back({SPromptRecord::Colour, {}, {}, 0, hex, {}});
     return std::nullopt;
 }
 

@@ -53,7 +53,7 @@ TEST(Prompts, TextChoiceFontAndColourAreScriptedAndRecorded)
     EXPECT_FALSE(Prompts().ChooseOne("Pick one", "List", list, 0).has_value());
     EXPECT_EQ(Prompts().ChooseOne("Pick one", "List", list, 2), std::optional<std::size_t>(2));
     EXPECT_EQ(Prompts().ChooseFont({}), serif);
-    EXPECT_EQ(Prompts().ChooseColour({}), (SRgb{255, 128, 0}));
+    EXPECT_EQ(Prompts().ChooseColour({10, 0, 255}), (SRgb{255, 128, 0}));
     EXPECT_EQ(script.PendingAnswers(), 0u);
     // Nothing queued: Cancel, so that nothing changes.
     EXPECT_FALSE(Prompts().AskText("Name", "Rename", "Old").has_value());
@@ -71,6 +71,7 @@ TEST(Prompts, TextChoiceFontAndColourAreScriptedAndRecorded)
     EXPECT_EQ(records[2].initial, "c");
     EXPECT_EQ(records[5].kind, SPromptRecord::Font);
     EXPECT_EQ(records[6].kind, SPromptRecord::Colour);
+    EXPECT_EQ(records[6].initial, "#0a00ff");
     EXPECT_TRUE(script.MessageTexts().empty());
 
     // The silent service of batch runs cancels the same questions.
