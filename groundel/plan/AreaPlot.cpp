@@ -28,10 +28,10 @@
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
-#include <wx/choicdlg.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -140,28 +140,6 @@ AreaPlot::ValueDialog& AreaPlot::ScaleDialogRunner()
 {
     static ValueDialog runner = [](const std::string&, const std::string& unit, float& value) {
         return Groundel::Plan::RunScaleDlg(wxTheApp->GetTopWindow(), unit, value);
-    };
-    return runner;
-}
-
-AreaPlot::EntityChoice& AreaPlot::EntityChoiceRunner()
-{
-    static EntityChoice runner = [](const std::vector<std::string>& texts,
-                                    const std::string& preselected) -> std::optional<std::string> {
-        wxArrayString choices;
-        int selection = 0;
-        for (const std::string& t : texts)
-        {
-            if (t == preselected)
-                selection = static_cast<int>(choices.size());
-            choices.Add(wxString::FromUTF8(t));
-        }
-        wxSingleChoiceDialog dialog(wxTheApp->GetTopWindow(), wxString::FromUTF8(kAmbiguousMessage), "Entity",
-                                    choices);
-        dialog.SetSelection(selection);
-        if (dialog.ShowModal() != wxID_OK)
-            return std::nullopt;
-        return dialog.GetStringSelection().utf8_string();
     };
     return runner;
 }
@@ -1488,10 +1466,13 @@ void AreaPlot::ClickAt(SPoint p)
     std::string text = texts.front();
     if (texts.size() > 1)
     {
-        const auto answer = EntityChoiceRunner()(texts, preselected);
-        if (!answer || !chosen.count(*answer))
+        const auto first = std::find(texts.begin(), texts.end(), preselected);
+        const auto answer = Tarvex::TvWin::Prompts().ChooseOne(
+            Groundel::Plan::kAmbiguousMessage, "Entity", texts,
+            first == texts.end() ? 0 : static_cast<std::size_t>(first - texts.begin()));
+        if (!answer)
             return;
-        text = *answer;
+        text = texts[*answer];
     }
     const auto [kind, record] = chosen[text];
     lock.unlock();

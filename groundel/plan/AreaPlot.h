@@ -84,10 +84,6 @@ public:
     using ValueDialog = std::function<bool(const std::string& label, const std::string& unit, float& value)>;
     static ValueDialog& IntervalDialogRunner();
     static ValueDialog& ScaleDialogRunner();
-    // The entity choice of an ambiguous click: the chosen text, or nothing on Cancel.
-    using EntityChoice = std::function<std::optional<std::string>(const std::vector<std::string>& texts,
-                                                                   const std::string& preselected)>;
-    static EntityChoice& EntityChoiceRunner();
     // Where a picked chart opens; empty (the default) opens it on the view's own document.
     using ChartOpener = std::function<void(int code, int stage, int entity)>;
     static ChartOpener& ChartOpenerHook();

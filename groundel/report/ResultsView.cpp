@@ -10,13 +10,13 @@
 #include "tvwin/LogEvent.h"
 #include "tvwin/PrintParameters.h"
 #include "tvwin/PromptService.h"
+#include "tvwin/WxPrompts.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/dialog.h>
 #include <wx/docmdi.h>
 #include <wx/evtloop.h>
 #include <wx/button.h>
-#include <wx/fontdlg.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/richtext/richtextprint.h>
@@ -411,15 +411,12 @@ void CResultsView::OnQuickFontScale(int commandId)
 
 void CResultsView::OnCustomFont()
 {
-    wxFontData data;
-    if (GetOutputWindow())
+    using Tarvex::TvWin::CWxPrompts;
+    const auto chosen = Tarvex::TvWin::Prompts().ChooseFont(
+        GetOutputWindow() ? CWxPrompts::FontChoiceOf(GetOutputWindow()->GetFont()) : Tarvex::TvWin::SFontChoice());
+    if (chosen && GetOutputWindow())
     {
-        data.SetInitialFont(GetOutputWindow()->GetFont());
-    }
-    wxFontDialog dialog(GetFrame(), data);
-    if (dialog.ShowModal() == wxID_OK && GetOutputWindow())
-    {
-        GetOutputWindow()->SetFont(dialog.GetFontData().GetChosenFont());
+        GetOutputWindow()->SetFont(CWxPrompts::FontOf(*chosen));
         LayOutOutput();
     }
 }

@@ -3,12 +3,16 @@
 #include "tvwin/UnitsFileDialog.h"
 
 #include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/colordlg.h>
 #include <wx/config.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 
 namespace Tarvex::TvWin
 {
@@ -18,6 +22,14 @@ namespace
 wxWindow* Owner()
 {
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+// The window the user is working in (a modal dialog asking for a colour, say), so that the
+// question stays above it; the top window when none is active.
+wxWindow* ActiveOwner()
+{
+    wxWindow* active = wxGetTopLevelParent(wxGetActiveWindow());
+    return active && active->IsShown() ? active : Owner();
 }
 
 // The folder the user last chose a file or folder in, kept in the settings so that the next
@@ -177,6 +189,90 @@ std::optional<std::string> CWxPrompts::FolderDialog(const std::string& title, co
     }
     RememberFolder(dialog.GetPath());
     return std::string(dialog.GetPath().utf8_str());
+}
+
+std::optional<std::string> CWxPrompts::AskText(const std::string& prompt, const std::string& caption,
+                                               const std::string& initial)
+{
+    wxTextEntryDialog dialog(ActiveOwner(), wxString::FromUTF8(prompt), wxString::FromUTF8(caption),
+                             wxString::FromUTF8(initial));
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return std::nullopt;
+    }
+    return dialog.GetValue().utf8_string();
+}
+
+std::optional<std::size_t> CWxPrompts::ChooseOne(const std::string& prompt, const std::string& caption,
+                                                 const std::vector<std::string>& choices, std::size_t selected)
+{
+    wxArrayString texts;
+    for (const std::string& choice : choices)
+    {
+        texts.Add(wxString::FromUTF8(choice));
+    }
+    wxSingleChoiceDialog dialog(ActiveOwner(), wxString::FromUTF8(prompt), wxString::FromUTF8(caption), texts);
+    if (selected < choices.size())
+    {
+        dialog.SetSelection(static_cast<int>(selected));
+    }
+    if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
+    {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(dialog.GetSelection());
+}
+
+SFontChoice CWxPrompts::FontChoiceOf(const wxFont& font)
+{
+    SFontChoice choice;
+    if (font.IsOk())
+    {
+        choice.face = font.GetFaceName().utf8_string();
+        choice.pointSize = font.GetFractionalPointSize();
+        choice.weight = font.GetNumericWeight();
+        choice.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
+        choice.underlined = font.GetUnderlined();
+    }
+    return choice;
+}
+
+wxFont CWxPrompts::FontOf(const SFontChoice& choice)
+{
+    wxFontInfo info(choice.pointSize);
+    info.FaceName(wxString::FromUTF8(choice.face)).Italic(choice.italic).Underlined(choice.underlined);
+    wxFont font(info);
+    font.SetNumericWeight(choice.weight);
+    return font;
+}
+
+std::optional<SFontChoice> CWxPrompts::ChooseFont(const SFontChoice& initial)
+{
+    wxFontData data;
+    if (!initial.face.empty())
+    {
+        data.SetInitialFont(FontOf(initial));
+    }
+    wxFontDialog dialog(ActiveOwner(), data);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return std::nullopt;
+    }
+    return FontChoiceOf(dialog.GetFontData().GetChosenFont());
+}
+
+std::optional<SRgb> CWxPrompts::ChooseColour(SRgb initial)
+{
+    wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(wxColour(initial.red, initial.green, initial.blue));
+    wxColourDialog dialog(ActiveOwner(), &data);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return std::nullopt;
+    }
+    const wxColour chosen = dialog.GetColourData().GetColour();
+    return SRgb{chosen.Red(), chosen.Green(), chosen.Blue()};
 }
 
 } // namespace Tarvex::TvWin

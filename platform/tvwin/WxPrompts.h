@@ -1,12 +1,13 @@
 #pragma once
 
-// The prompt service of an interactive run: real message boxes, file dialogs and the folder
-// picker, owned by the program's top window.
+// The prompt service of an interactive run: real message boxes, file dialogs, folder picker,
+// text entry, choice, font and colour dialogs, owned by the program's top window.
 
 #include "tvwin/PromptService.h"
 
 #include <string>
 
+class wxFont;
 class wxWindow;
 
 namespace Tarvex::TvWin
@@ -18,12 +19,21 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
     std::optional<std::string> FileDialog(const SFileRequest& request) override;
     std::optional<std::string> FolderDialog(const std::string& title, const std::string& initialFolder) override;
+    std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
+                                       const std::string& initial) override;
+    std::optional<std::size_t> ChooseOne(const std::string& prompt, const std::string& caption,
+                                         const std::vector<std::string>& choices, std::size_t selected) override;
+    std::optional<SFontChoice> ChooseFont(const SFontChoice& initial) override;
+    std::optional<SRgb> ChooseColour(SRgb initial) override;
 
     // The wxFileDialog style of a request, and its filter in wx's "description|pattern|..." form.
     static long FileDialogStyle(const SFileRequest& request);
     static std::string Wildcard(const std::string& filter);
     // The file name the dialog proposes: an open dialog's only when its first filter shows it.
     static std::string ProposedName(const SFileRequest& request);
+    // A window font as the prompt service passes it, and back.
+    static SFontChoice FontChoiceOf(const wxFont& font);
+    static wxFont FontOf(const SFontChoice& choice);
 };
 
 } // namespace Tarvex::TvWin

@@ -5,12 +5,12 @@
 #include "groundel/tables/TableImportedDisplacements.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
+#include "tvwin/PromptService.h"
 
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/textdlg.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(Groundel::Tables::CTableImportedDisplacementsView, wxView);
 
@@ -142,6 +142,17 @@ int CTableImportedDisplacementsView::DeletePage(int page)
     return done;
 }
 
+int CTableImportedDisplacementsView::AskRenamePage(int page)
+{
+    if (!m_tabs || page < 0 || static_cast<std::size_t>(page) >= m_tabs->GetPageCount())
+    {
+        return 0;
+    }
+    const auto name = Tarvex::TvWin::Prompts().AskText(
+        "Name", "Rename", m_tabs->GetPageText(static_cast<std::size_t>(page)).utf8_string());
+    return name ? RenamePage(page, *name) : 0;
+}
+
 void CTableImportedDisplacementsView::OnTabMenu(int page, const wxPoint& where)
 {
     wxMenu menu;
@@ -150,11 +161,7 @@ void CTableImportedDisplacementsView::OnTabMenu(int page, const wxPoint& where)
     const int chosen = m_tabs->GetPopupMenuSelectionFromUser(menu, where);
     if (chosen == kRenameTab)
     {
-        wxTextEntryDialog ask(GetFrame(), "Name", "Rename", m_tabs->GetPageText(static_cast<std::size_t>(page)));
-        if (ask.ShowModal() == wxID_OK)
-        {
-            RenamePage(page, ask.GetValue().utf8_string());
-        }
+        AskRenamePage(page);
     }
     else if (chosen == kDeleteTab)
     {

@@ -23,6 +23,8 @@ public:
     wxNotebook* Tabs() { return m_tabs; }
     // The gestures of the tabs, as the user makes them: 1 when done.
     int RenamePage(int page, const std::string& name);
+    // Rename... on a tab: asks for the new name, proposing the present one; Cancel keeps it.
+    int AskRenamePage(int page);
     int DeletePage(int page);
     void ShowPage(int page);
     // Menu commands 33155 and 33356; Delete All closes the table when the last set goes.

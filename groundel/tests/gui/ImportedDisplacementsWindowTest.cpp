@@ -77,6 +77,21 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     EXPECT_EQ(model.GetImportedDisplacementsSet(2).GetName(), "Survey south (March)");
     EXPECT_EQ(view->Tabs()->GetPageText(1), "Survey south (March)");
     EXPECT_TRUE(doc->IsModified());
+    // Rename... asks for the name, proposing the tab's own; Cancel keeps it.
+    prompts.QueueText(std::string("Survey north (April)"));
+    prompts.QueueText(std::nullopt);
+    EXPECT_EQ(view->AskRenamePage(0), 1);
+    EXPECT_EQ(view->AskRenamePage(1), 0);
+    ASSERT_GE(prompts.Records().size(), 2u);
+    const auto& asked = prompts.Records()[prompts.Records().size() - 2];
+    EXPECT_EQ(asked.kind, Tarvex::TvWin::SPromptRecord::Text);
+    EXPECT_EQ(asked.text, "Name");
+    EXPECT_EQ(asked.caption, "Rename");
+    EXPECT_EQ(asked.initial, "Survey north");
+    EXPECT_EQ(prompts.Records().back().initial, "Survey south (March)");
+    EXPECT_EQ(model.GetImportedDisplacementsSet(1).GetName(), "Survey north (April)");
+    EXPECT_EQ(view->Tabs()->GetPageText(0), "Survey north (April)");
+    EXPECT_EQ(model.GetImportedDisplacementsSet(2).GetName(), "Survey south (March)");
     view->ShowPage(1);
     PumpEvents({}, 400);
     EXPECT_EQ(view->Table()->GetTotalRecs(), 12);

@@ -12,6 +12,7 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/view3d/input/ProgramCursors.h"
+#include "groundel/plan/core/PlanPicking.h"
 #include "groundel/plan/core/PlanTemplate.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/PromptService.h"
@@ -51,7 +52,6 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
 {
     const auto oldInterval = AreaPlot::IntervalDialogRunner();
     const auto oldOpener = AreaPlot::ChartOpenerHook();
-    const auto oldChoice = AreaPlot::EntityChoiceRunner();
     CProgramSession program("planview");
     ASSERT_TRUE(program.Started());
     CGroundelDoc* doc = program.Doc();
@@ -169,12 +169,44 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
                                          (line.GetStart().y + line.GetEnd().y) / 2);
         plan->MouseMoveAt(mid);
         EXPECT_NE(plan->StatusPrompt().find("Click to plot"), std::string::npos) << plan->StatusPrompt();
-        AreaPlot::EntityChoiceRunner() = [](const std::vector<std::string>& texts, const std::string& pre) {
-            return std::optional<std::string>(pre.empty() ? texts.front() : pre);
-        };
+        // Should the click find more than one entity, the one proposed is taken.
+        Tarvex::TvWin::CScriptedPrompts choice;
+        Tarvex::TvWin::CPromptScope choiceScope(choice);
+        choice.QueueChoice(Tarvex::TvWin::CScriptedPrompts::kAcceptSelection);
         plan->ClickAt(mid);
         ASSERT_FALSE(opened.empty());
         EXPECT_EQ(opened[0][1], stage);
+
+        // A second line over the first: the user is asked which, and Cancel opens nothing.
+        const int copyOf = d.NumDisplacementLines() + 1;
+        const Tarvex::Data::CDisplacementLine copy = line;
+        d.InsertDisplacementLine(copyOf, copy);
+        Shot(plan, "plan-two-lines.png");
+        plan->MouseMoveAt(mid);
+        Tarvex::TvWin::CScriptedPrompts which;
+        Tarvex::TvWin::CPromptScope whichScope(which);
+        opened.clear();
+        which.QueueChoice(1);
+        plan->ClickAt(mid);
+        ASSERT_EQ(which.Records().size(), 1u);
+        const auto& asked = which.Records().front();
+        EXPECT_EQ(asked.kind, Tarvex::TvWin::SPromptRecord::Choice);
+        EXPECT_EQ(asked.text, Groundel::Plan::kAmbiguousMessage);
+        EXPECT_EQ(asked.caption, "Entity");
+        ASSERT_EQ(asked.choices.size(), 2u);
+        EXPECT_EQ(asked.choices[0], asked.initial);
+        EXPECT_EQ(asked.choices[1].rfind("Displacement Line " + std::to_string(copyOf) + ": ", 0), 0u)
+            << asked.choices[1];
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0][2], copyOf - 1); // charts number their entities from 0
+        opened.clear();
+        which.QueueChoice(std::nullopt);
+        plan->ClickAt(mid);
+        EXPECT_EQ(which.Records().size(), 2u);
+        EXPECT_TRUE(opened.empty());
+        d.DeleteDisplacementLine(copyOf);
+        Shot(plan, "plan-one-line-again.png");
+        plan->MouseMoveAt(mid);
     }
 
     // Templates: saved, changed, loaded back whole; a bad file changes nothing.
@@ -213,6 +245,5 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     EXPECT_EQ(s.Result(), EResult::Vertical);
     AreaPlot::IntervalDialogRunner() = oldInterval;
     AreaPlot::ChartOpenerHook() = oldOpener;
-    AreaPlot::EntityChoiceRunner() = oldChoice;
     plan->OnActivateView(false, nullptr, plan);
 }

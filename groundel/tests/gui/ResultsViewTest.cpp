@@ -14,6 +14,7 @@
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PrintParameters.h"
 #include "tvwin/PromptService.h"
+#include "tvwin/WxPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,36 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     }
     view->Activate(true);
     view->OnQuickFontScale(CResultsView::kFirstScale + 4);
+
+    // Custom Font: the dialog starts from the report's font, the font chosen becomes the
+    // report's, and Cancel keeps it.
+    {
+        using Tarvex::TvWin::CWxPrompts;
+        const wxFont before = view->GetOutputWindow()->GetFont();
+        Tarvex::TvWin::SFontChoice serif = CWxPrompts::FontChoiceOf(before);
+        serif.face = "DejaVu Serif";
+        serif.pointSize = 14;
+        serif.italic = true;
+        prompts.QueueFont(serif);
+        prompts.QueueFont(std::nullopt);
+        const auto custom = [&] {
+            wxCommandEvent event(wxEVT_MENU, CResultsView::kCustom);
+            view->GetFrame()->GetEventHandler()->ProcessEvent(event);
+        };
+        custom();
+        ASSERT_FALSE(prompts.Records().empty());
+        EXPECT_EQ(prompts.Records().back().kind, Tarvex::TvWin::SPromptRecord::Font);
+        EXPECT_EQ(prompts.Records().back().initial, before.GetFaceName().utf8_string());
+        const wxFont after = view->GetOutputWindow()->GetFont();
+        EXPECT_EQ(after.GetFaceName(), "DejaVu Serif");
+        EXPECT_EQ(after.GetPointSize(), 14);
+        EXPECT_EQ(after.GetStyle(), wxFONTSTYLE_ITALIC);
+        custom();
+        EXPECT_EQ(prompts.PendingAnswers(), 0u);
+        EXPECT_TRUE(view->GetOutputWindow()->GetFont() == after);
+        view->GetOutputWindow()->SetFont(before);
+        prompts.Clear();
+    }
 
     // The Wizard has nothing to run here: enabled while the model is idle (asked of the main
     // frame, as the ribbon asks, while the report is in front).

@@ -2,9 +2,9 @@
 
 #include "pellar/gui/plot/Plot.h"
 #include "pellar/gui/plot/WxPainter.h"
+#include "tvwin/PromptService.h"
 
 #include <wx/button.h>
-#include <wx/colordlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -16,16 +16,6 @@ CColourEditDialog::CColourEditDialog(CPlot* view, wxWindow* parent)
     : wxDialog(parent, IDD, "Edit Colours"), m_lineColours(Plot::LineColours()), m_fillColours(Plot::FillColours()),
       m_view(view)
 {
-    m_pick = [this](Draw::Colour current) -> std::optional<Draw::Colour> {
-        wxColourData data;
-        data.SetChooseFull(true);
-        data.SetColour(CWxPainter::ToWx(current));
-        wxColourDialog dialog(this, &data);
-        if (dialog.ShowModal() != wxID_OK)
-            return std::nullopt;
-        const wxColour c = dialog.GetColourData().GetColour();
-        return Draw::Rgb(c.Red(), c.Green(), c.Blue());
-    };
     auto* grid = new wxFlexGridSizer(5, FromDIP(6), FromDIP(10));
     for (const char* heading : {"", "Line", "", "Fill", ""})
         grid->Add(new wxStaticText(this, wxID_ANY, heading));
@@ -72,9 +62,12 @@ void CColourEditDialog::Edit(int id)
     if (!line && !fill)
         return;
     Draw::Colour& entry = line ? m_lineColours[id - kLineButton1] : m_fillColours[id - kFillButton1];
-    if (const auto chosen = m_pick(entry))
+    const Tarvex::TvWin::SRgb current{static_cast<std::uint8_t>(Draw::RedOf(entry)),
+                                      static_cast<std::uint8_t>(Draw::GreenOf(entry)),
+                                      static_cast<std::uint8_t>(Draw::BlueOf(entry))};
+    if (const auto chosen = TvWin::Prompts().ChooseColour(current))
     {
-        entry = *chosen;
+        entry = Draw::Rgb(chosen->red, chosen->green, chosen->blue);
         ShowSwatches();
     }
 }

@@ -6,9 +6,6 @@
 
 #include <wx/dialog.h>
 
-#include <functional>
-#include <optional>
-
 class wxPanel;
 
 namespace Tarvex
@@ -31,12 +28,10 @@ public:
 
     CColourEditDialog(CPlot* view, wxWindow* parent);
 
-    // The colour picker (the common colour dialog unless a test sets another).
-    std::function<std::optional<Draw::Colour>(Draw::Colour)> m_pick;
-
     Plot::ColourTable m_lineColours;
     Plot::ColourTable m_fillColours;
 
+    // Edit... beside a swatch: asks for the colour (the prompt service's colour question).
     void Edit(int buttonId);
     void Reset();
 

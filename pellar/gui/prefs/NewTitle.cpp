@@ -3,9 +3,9 @@
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
 #include "pellar/gui/prefs/TitlesRules.h"
 #include "tvwin/Help.h"
+#include "tvwin/PromptService.h"
 
 #include <wx/button.h>
-#include <wx/choicdlg.h>
 #include <wx/config.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -201,21 +201,21 @@ void CNewTitle::OnRecentJobs()
         m_recent.InsertJob({m_texts.jobNumber, m_texts.jobTitle, m_texts.subtitle});
         m_recent.SaveJobs();
     }
-    wxArrayString choices;
+    std::vector<std::string> choices;
     for (const auto& j : m_recent.Jobs())
     {
-        choices.Add(wxString::FromUTF8(j.number + "  " + j.title));
+        choices.push_back(j.number + "  " + j.title);
     }
     if (choices.empty())
     {
         return;
     }
-    wxSingleChoiceDialog dlg(this, "Select a recent job", "Recent Jobs", choices);
-    if (dlg.ShowModal() != wxID_OK)
+    const auto chosen = Tarvex::TvWin::Prompts().ChooseOne("Select a recent job", "Recent Jobs", choices, 0);
+    if (!chosen)
     {
         return;
     }
-    const auto& job = m_recent.Jobs()[static_cast<std::size_t>(dlg.GetSelection())];
+    const auto& job = m_recent.Jobs()[*chosen];
     Edit(kJobNumber)->ChangeValue(wxString::FromUTF8(job.number));
     Edit(kJobTitle)->ChangeValue(wxString::FromUTF8(job.title));
     Edit(kSubtitle)->ChangeValue(wxString::FromUTF8(job.subtitle));

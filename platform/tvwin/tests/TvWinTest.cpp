@@ -34,6 +34,52 @@ TEST(Prompts, ScriptedAnswersInOrderAndSilentAfter)
     EXPECT_EQ(script.Records().size(), 4u);
 }
 
+TEST(Prompts, TextChoiceFontAndColourAreScriptedAndRecorded)
+{
+    CScriptedPrompts script;
+    script.QueueText(std::string("Renamed"));
+    script.QueueText(std::nullopt);
+    script.QueueChoice(1);
+    script.QueueChoice(5); // beyond the list: no dialog could answer it
+    script.QueueChoice(CScriptedPrompts::kAcceptSelection);
+    const SFontChoice serif{"Serif", 11.5, 700, true, false};
+    script.QueueFont(serif);
+    script.QueueColour(SRgb{255, 128, 0});
+    CPromptScope scope(script);
+    EXPECT_EQ(Prompts().AskText("Name", "Rename", "Old"), std::optional<std::string>("Renamed"));
+    EXPECT_FALSE(Prompts().AskText("Name", "Rename", "Old").has_value());
+    const std::vector<std::string> list{"a", "b", "c"};
+    EXPECT_EQ(Prompts().ChooseOne("Pick one", "List", list, 2), std::optional<std::size_t>(1));
+    EXPECT_FALSE(Prompts().ChooseOne("Pick one", "List", list, 0).has_value());
+    EXPECT_EQ(Prompts().ChooseOne("Pick one", "List", list, 2), std::optional<std::size_t>(2));
+    EXPECT_EQ(Prompts().ChooseFont({}), serif);
+    EXPECT_EQ(Prompts().ChooseColour({10, 0, 255}), (SRgb{255, 128, 0}));
+    EXPECT_EQ(script.PendingAnswers(), 0u);
+    // Nothing queued: Cancel, so that nothing changes.
+    EXPECT_FALSE(Prompts().AskText("Name", "Rename", "Old").has_value());
+    EXPECT_FALSE(Prompts().ChooseFont(serif).has_value());
+    EXPECT_FALSE(Prompts().ChooseColour({}).has_value());
+
+    const auto& records = script.Records();
+    ASSERT_EQ(records.size(), 10u);
+    EXPECT_EQ(records[0].kind, SPromptRecord::Text);
+    EXPECT_EQ(records[0].text, "Name");
+    EXPECT_EQ(records[0].caption, "Rename");
+    EXPECT_EQ(records[0].initial, "Old");
+    EXPECT_EQ(records[2].kind, SPromptRecord::Choice);
+    EXPECT_EQ(records[2].choices, list);
+    EXPECT_EQ(records[2].initial, "c");
+    EXPECT_EQ(records[5].kind, SPromptRecord::Font);
+    EXPECT_EQ(records[6].kind, SPromptRecord::Colour);
+    EXPECT_EQ(records[6].initial, "#0a00ff");
+    EXPECT_TRUE(script.MessageTexts().empty());
+
+    // The silent service of batch runs cancels the same questions.
+    CSilentPrompts silent;
+    EXPECT_FALSE(silent.AskText("Name", "Rename", "Old").has_value());
+    EXPECT_FALSE(silent.ChooseOne("Pick one", "List", list, 0).has_value());
+}
+
 TEST(Prompts, ScopeRestoresPreviousService)
 {
     CScriptedPrompts outer;

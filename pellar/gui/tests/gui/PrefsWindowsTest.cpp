@@ -21,6 +21,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -327,7 +328,7 @@ TEST(NewTitlePage, NextKeepsThePageWhenAControlRefusesAndShowingItAgainShowsTheS
     auto* page = new CNewTitle(&frame);
     frame.Show();
     auto edit = [&](int id) { return static_cast<wxTextCtrl*>(page->FindWindow(id)); };
-    constexpr int kJobNumber = 6033, kJobTitle = 6028, kNotes = 6031;
+    constexpr int kJobNumber = 6033, kJobTitle = 6028, kNotes = 6031, kSubtitle = 6029;
     const std::size_t jobsBefore = page->RecentJobs().Jobs().size();
 
     // A job number that its control refuses: Next stays and nothing is stored.
@@ -353,6 +354,29 @@ TEST(NewTitlePage, NextKeepsThePageWhenAControlRefusesAndShowingItAgainShowsTheS
     page->Show();
     EXPECT_EQ(edit(kJobTitle)->GetValue(), "Station box");
     EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(&frame, PrefsScreenshotDir() / "new-title-page.png"));
+
+    // Recent Jobs: the job chosen fills number, title and subtitle; Cancel leaves the texts.
+    page->RecentJobs().InsertJob({"9", "Shaft", "North portal"});
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    prompts.QueueChoice(std::nullopt);
+    edit(kJobTitle)->ChangeValue("Typed");
+    page->OnRecentJobs();
+    EXPECT_EQ(edit(kJobTitle)->GetValue(), "Typed");
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    const auto& asked = prompts.Records().front();
+    EXPECT_EQ(asked.kind, Tarvex::TvWin::SPromptRecord::Choice);
+    EXPECT_EQ(asked.text, "Select a recent job");
+    EXPECT_EQ(asked.caption, "Recent Jobs");
+    ASSERT_GE(asked.choices.size(), 2u);
+    EXPECT_EQ(asked.choices[0], "17  Typed"); // what the page shows goes first
+    const auto shaft = std::find(asked.choices.begin(), asked.choices.end(), "9  Shaft");
+    ASSERT_NE(shaft, asked.choices.end());
+    prompts.QueueChoice(static_cast<std::size_t>(shaft - asked.choices.begin()));
+    page->OnRecentJobs();
+    EXPECT_EQ(edit(kJobNumber)->GetValue(), "9");
+    EXPECT_EQ(edit(kJobTitle)->GetValue(), "Shaft");
+    EXPECT_EQ(edit(kSubtitle)->GetValue(), "North portal");
     ::unsetenv("XDG_CONFIG_HOME");
     fs::remove_all(config);
 }

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -499,10 +500,27 @@ TEST_F(PlotView, ColoursFontListAndProfile)
     EXPECT_NE(profile.find("LineColours=ff ff0000 ff00 80ff ff00ff a000a0 ffff00 287c"), std::string::npos);
 
     CColourEditDialog dialog(m_plot, m_frame);
-    dialog.m_pick = [](Draw::Colour) { return std::optional<Draw::Colour>(0x00FF00); };
+    TvWin::CScriptedPrompts prompts;
+    TvWin::CPromptScope scope(prompts);
+    prompts.QueueColour(TvWin::SRgb{0, 255, 0});
     dialog.Edit(CColourEditDialog::kLineButton1 + 1);
     EXPECT_EQ(dialog.m_lineColours[1], 0x00FF00u);
     EXPECT_EQ(dialog.FindWindow(CColourEditDialog::kLineSwatch1 + 1)->GetBackgroundColour(), wxColour(0, 255, 0));
+    // The dialog starts from the swatch's colour; Cancel keeps the one chosen.
+    const Draw::Colour fill = dialog.m_fillColours[0];
+    prompts.QueueColour(TvWin::SRgb{16, 32, 200});
+    prompts.QueueColour(std::nullopt);
+    dialog.Edit(CColourEditDialog::kFillButton1);
+    dialog.Edit(CColourEditDialog::kFillButton1);
+    EXPECT_EQ(dialog.m_fillColours[0], Draw::Rgb(16, 32, 200));
+    EXPECT_EQ(dialog.FindWindow(CColourEditDialog::kFillSwatch1)->GetBackgroundColour(), wxColour(16, 32, 200));
+    ASSERT_EQ(prompts.Records().size(), 3u);
+    EXPECT_EQ(prompts.Records()[1].kind, TvWin::SPromptRecord::Colour);
+    char startHex[8];
+    std::snprintf(startHex, sizeof startHex, "#%02x%02x%02x", Draw::RedOf(fill), Draw::GreenOf(fill), Draw::BlueOf(fill));
+    EXPECT_EQ(prompts.Records()[1].initial, startHex);
+    EXPECT_EQ(prompts.Records()[2].initial, "#1020c8");
+    EXPECT_EQ(prompts.PendingAnswers(), 0u);
     dialog.Reset();
     EXPECT_EQ(Plot::LineColours(), Plot::DefaultLineColours());
 
