@@ -15,6 +15,7 @@
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -105,6 +106,9 @@ inline wxImage SaveScreenshot(wxWindow* window, const std::string& name)
 {
     const std::filesystem::path file = ScreenshotDir() / name;
     Tarvex::TvWin::SaveWindowPicture(window, file);
+    // A picture that could not be read back is an empty image to the test; wx's own error log
+    // would otherwise wait in a modal box when the session ends, until the test times out.
+    wxLogNull quiet;
     return wxImage(wxString(file.string()), wxBITMAP_TYPE_PNG);
 }
 
