@@ -27,18 +27,9 @@ namespace fs = std::filesystem;
 namespace
 {
 
-class BackgroundReadTest : public ::testing::Test
+class BackgroundReadTest : public GroundelTest::CDocumentFilesTest
 {
 protected:
-    BackgroundReadTest()
-        : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()), prompts(script)
-    {
-        backups = scratch / "backups";
-        fs::create_directories(backups);
-        model = scratch / "station-box.gnd";
-        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd", model);
-    }
-
     // Reads `files` (BeginOpen done) on a worker and waits for its notice of the end; a read
     // stopped at once stops at its first step.
     static void ReadOnWorker(CDocumentFiles& files, CBackgroundRead& read, bool stopAtOnce = false)
@@ -70,13 +61,6 @@ protected:
             files += entry.is_regular_file() ? 1 : 0;
         return files;
     }
-
-    CScratch scratch;
-    CScriptedPrompts script;
-    CPromptScope prompts;
-    GroundelTest::CRecordingHost host;
-    fs::path backups;
-    fs::path model;
 };
 
 } // namespace

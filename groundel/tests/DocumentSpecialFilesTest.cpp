@@ -31,18 +31,9 @@ namespace fs = std::filesystem;
 namespace
 {
 
-class SpecialFilesTest : public ::testing::Test
+class SpecialFilesTest : public GroundelTest::CDocumentFilesTest
 {
 protected:
-    SpecialFilesTest() : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()), prompts(script)
-    {
-        backups = scratch / "backups";
-        fs::create_directories(backups);
-        model = scratch / "models" / "station-box.gnd";
-        fs::create_directories(model.parent_path());
-        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd", model);
-    }
-
     // Everything below the backup folder, folders included.
     std::vector<fs::path> BackupEntries() const
     {
@@ -53,13 +44,6 @@ protected:
         }
         return entries;
     }
-
-    CScratch scratch;
-    CScriptedPrompts script;
-    CPromptScope prompts;
-    CRecordingHost host;
-    fs::path backups;
-    fs::path model;
 };
 
 } // namespace

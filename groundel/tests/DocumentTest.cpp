@@ -30,17 +30,12 @@ namespace fs = std::filesystem;
 namespace
 {
 
-class DocumentTest : public ::testing::Test
+class DocumentTest : public GroundelTest::CDocumentFilesTest
 {
 protected:
-    DocumentTest() : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()), prompts(script)
+    DocumentTest()
     {
         ::setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
-        backups = scratch / "backups";
-        fs::create_directories(backups);
-        model = scratch / "models" / "station-box.gnd";
-        fs::create_directories(model.parent_path());
-        fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd", model);
         Tarvex::TvWin::ClearLoggedEvents();
     }
     ~DocumentTest() override { ::unsetenv("XDG_STATE_HOME"); }
@@ -66,13 +61,6 @@ protected:
         ASSERT_TRUE(solver.Solve());
         ASSERT_TRUE(AnyResultsExist(data));
     }
-
-    CScratch scratch;
-    CScriptedPrompts script;
-    CPromptScope prompts;
-    CRecordingHost host;
-    fs::path backups;
-    fs::path model;
 };
 
 } // namespace

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "TestPaths.h"
 #include "groundel/app/core/DocumentFiles.h"
+#include "tvwin/PromptService.h"
+
+#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -66,6 +70,30 @@ public:
     std::vector<int> inputRefreshes;
     std::vector<int> outputRefreshes;
     std::vector<std::filesystem::path> recent;
+};
+
+// What the document-file tests share: a scratch folder per test with a backup folder and a copy
+// of the station box, scripted prompts in place, and a host that records what the document
+// asks of its windows.
+class CDocumentFilesTest : public ::testing::Test
+{
+protected:
+    CDocumentFilesTest()
+        : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()), prompts(script)
+    {
+        backups = scratch / "backups";
+        std::filesystem::create_directories(backups);
+        model = scratch / "models" / "station-box.gnd";
+        std::filesystem::create_directories(model.parent_path());
+        std::filesystem::copy_file(std::filesystem::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd", model);
+    }
+
+    CScratch scratch;
+    Tarvex::TvWin::CScriptedPrompts script;
+    Tarvex::TvWin::CPromptScope prompts;
+    CRecordingHost host;
+    std::filesystem::path backups;
+    std::filesystem::path model;
 };
 
 } // namespace GroundelTest

@@ -6,7 +6,6 @@
 #include "vistane/core/view/ParallelParts.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace Groundel::Plan
 {
@@ -127,9 +126,7 @@ std::optional<SContourBuild> BuildContours(const SContourInput& in, unsigned thr
     constexpr int kCellsPerPart = 4096;
     const int parts = (cellCount + kCellsPerPart - 1) / kCellsPerPart;
     std::vector<SPart> results(static_cast<std::size_t>(parts));
-    std::atomic<int> partsDone{0};
-    std::mutex reporting;
-    int reported = -1;
+    Vistane::CPartProgress told(parts, progress);
     const auto point = [&](int k) { return in.points[static_cast<std::size_t>(k)]; };
     const auto value = [&](int k) { return in.values[static_cast<std::size_t>(k)]; };
     const bool fill = in.key.fill;
@@ -176,17 +173,7 @@ std::optional<SContourBuild> BuildContours(const SContourInput& in, unsigned thr
                         if (box.endPiece > box.firstPiece)
                             out.cells.push_back(box);
                     }
-                    const int done = ++partsDone;
-                    if (progress)
-                    {
-                        const int percent = static_cast<int>(100LL * done / parts);
-                        std::lock_guard guard(reporting);
-                        if (percent > reported)
-                        {
-                            reported = percent;
-                            progress(percent);
-                        }
-                    }
+                    told.PartDone();
                 });
     if (cancelled())
         return std::nullopt;
