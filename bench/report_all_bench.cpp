@@ -15,7 +15,7 @@
 // after it.
 #include "bench_peak.h"
 #include "groundel/report/core/ResultsReport.h"
-#include "groundel/report/tests/LargeReportModel.h"
+#include "groundel/report/core/tests/LargeReportModel.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"

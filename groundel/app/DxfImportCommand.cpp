@@ -6,7 +6,7 @@
 #include "groundel/app/core/DXFProcessor.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/BackgroundDialogs.h"
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 #include "tvwin/LogEvent.h"
 #include "tvwin/PromptService.h"
 #include "tvwin/UnitsFileDialog.h"

@@ -40,7 +40,7 @@
 #include "tvwin/WxPrompts.h"
 #include "groundel/dialogs/StartDialogs.h"
 #include "groundel/dialogs/PolylineDialogs.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 #include "groundel/app/core/Launch.h"
 #include "groundel/app/core/TerminationSignals.h"
 #include "support/registry/Settings.h"

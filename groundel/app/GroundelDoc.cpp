@@ -7,7 +7,7 @@
 #include "tvwin/Hint.h"
 #include "tvwin/PromptService.h"
 #include "groundel/app/core/Launch.h"
-#include "groundel/tables/UndoApplier.h"
+#include "groundel/tables/core/UndoApplier.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 
 #include <fmt/printf.h>

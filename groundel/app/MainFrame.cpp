@@ -12,7 +12,7 @@
 #include "groundel/app/explorers/Explorers.h"
 #include "groundel/report/ResultsView.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/dialogs/GeoTestDlg.h"

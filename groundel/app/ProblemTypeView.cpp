@@ -3,7 +3,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/core/TemplateTable.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
 

@@ -11,7 +11,7 @@
 #include "groundel/automation/core/AutomationCalls.h"
 #include "groundel/automation/core/AutomationClients.h"
 #include "groundel/automation/core/AutomationMethods.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 #include "tvwin/LogEvent.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PromptService.h"

@@ -2,8 +2,8 @@
 
 #include "tvutil/format/NumFormat.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
-#include "groundel/tables/gui/TableGrid.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/Help.h"
 #include "tvwin/PromptService.h"

@@ -5,7 +5,7 @@
 // dialog and the crop dialog. Their logic is in dialogs/core/BackgroundDialogs.
 
 #include "groundel/dialogs/core/BackgroundDialogs.h"
-#include "groundel/tables/TableDlgBackgCoords.h"
+#include "groundel/tables/core/TableDlgBackgCoords.h"
 
 #include <wx/colour.h>
 #include <wx/dialog.h>

@@ -6,8 +6,8 @@
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/Undoable.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/strings/ServeString.h"
 #include "tvutil/units/Unit.h"
@@ -15,8 +15,8 @@
 
 #include <fmt/printf.h>
 
-#include "groundel/tables/gui/TableGrid.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -5,7 +5,7 @@
 
 #include "groundel/dialogs/core/ExcavationDialogs.h"
 #include "groundel/dialogs/core/ExcavationEditFlow.h"
-#include "groundel/tables/TableExcavationGrids.h"
+#include "groundel/tables/core/TableExcavationGrids.h"
 
 #include <wx/dialog.h>
 

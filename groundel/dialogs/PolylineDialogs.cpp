@@ -7,7 +7,7 @@
 #include "groundel/dialogs/TunnelMineDialogs.h"
 #include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
 
 #include <wx/app.h>

@@ -1,6 +1,6 @@
 #include "groundel/dialogs/StageDialogs.h"
 
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 #include "tvwin/Help.h"
 #include "tvwin/PromptService.h"
 

@@ -1,9 +1,9 @@
-#include "groundel/tables/gui/BackgroundTableView.h"
+#include "groundel/tables/BackgroundTableView.h"
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
-#include "groundel/tables/TableBackgroundData.h"
-#include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/core/TableBackgroundData.h"
+#include "groundel/tables/TableGrid.h"
 
 #include <wx/menu.h>
 

@@ -3,7 +3,7 @@
 // The window of the background-data table: its own context menu of drawing commands and the
 // records the grid's selection covers.
 
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 
 namespace Groundel::Tables
 {

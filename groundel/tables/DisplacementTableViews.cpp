@@ -1,11 +1,11 @@
-#include "groundel/tables/gui/DisplacementTableViews.h"
+#include "groundel/tables/DisplacementTableViews.h"
 
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
-#include "groundel/tables/TableDispGrids.h"
-#include "groundel/tables/TableDispLines.h"
-#include "groundel/tables/TableDispPoints.h"
-#include "groundel/tables/TableDispPolylines.h"
+#include "groundel/tables/core/TableDispGrids.h"
+#include "groundel/tables/core/TableDispLines.h"
+#include "groundel/tables/core/TableDispPoints.h"
+#include "groundel/tables/core/TableDispPolylines.h"
 
 #include <wx/menu.h>
 

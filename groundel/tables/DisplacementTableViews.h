@@ -2,7 +2,7 @@
 
 // The displacement point, line, polyline and grid tables in tabs of the main frame.
 
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "groundel/tables/gui/ImportedDisplacementsView.h"
+#include "groundel/tables/ImportedDisplacementsView.h"
 
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/core/TemplateTable.h"
-#include "groundel/tables/TableImportedDisplacements.h"
-#include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/core/TableImportedDisplacements.h"
+#include "groundel/tables/TableGrid.h"
 #include "tvwin/Hint.h"
 #include "tvwin/PromptService.h"
 

@@ -3,7 +3,7 @@
 // The imported displacements table in its tab: a tab per set above the grid, the tabs' own
 // menu (rename, delete) and the sets' menu on the grid (Delete All, Delete Duplicates).
 
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 
 class wxNotebook;
 

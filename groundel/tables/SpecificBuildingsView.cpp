@@ -1,8 +1,8 @@
-#include "groundel/tables/gui/SpecificBuildingsView.h"
+#include "groundel/tables/SpecificBuildingsView.h"
 
 #include "groundel/app/core/TemplateTable.h"
-#include "groundel/tables/TableSpecificBuildings.h"
-#include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/core/TableSpecificBuildings.h"
+#include "groundel/tables/TableGrid.h"
 
 #include <wx/notebook.h>
 #include <wx/panel.h>

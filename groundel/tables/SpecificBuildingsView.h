@@ -3,7 +3,7 @@
 // The specific buildings table in its tab: the pages "All Data", "Geometry" and "Bending
 // Parameters" as tabs above the one grid, each showing its share of the columns.
 
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 
 class wxNotebook;
 

@@ -1,4 +1,4 @@
-#include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/TableGrid.h"
 
 #include "groundel/app/core/FrameLayout.h"
 

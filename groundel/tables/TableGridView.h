@@ -3,8 +3,8 @@
 // A table of the document in a tab of the main frame: a wxView whose frame holds the grid of
 // one table, and the document seam over the program's document.
 
-#include "groundel/tables/TableViewBase.h"
-#include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/core/TableViewBase.h"
+#include "groundel/tables/TableGrid.h"
 #include "tvwin/ViewRegistry.h"
 
 #include <wx/docview.h>

@@ -1,7 +1,7 @@
 #include "groundel/dialogs/core/BuildingDialogs.h"
 
 #include "groundel/app/core/Globals.h"
-#include "groundel/tables/TableReferences.h"
+#include "groundel/dialogs/core/TableReferences.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvutil/units/Unit.h"

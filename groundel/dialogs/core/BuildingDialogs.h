@@ -6,7 +6,7 @@
 // list-valued cells (offsets, L/H values) and the derived bending values from here.
 
 #include "groundel/dialogs/core/RecordChecks.h"
-#include "groundel/tables/TableReferences.h"
+#include "groundel/dialogs/core/TableReferences.h"
 #include "groundelcal/damage/buildings/DamageCategoryStrains.h"
 #include "groundelcal/damage/buildings/GenericBuilding.h"
 #include "groundelcal/damage/buildings/SpecificBuilding.h"

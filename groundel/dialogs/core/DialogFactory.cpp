@@ -1,4 +1,4 @@
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 
 namespace Groundel::Tables
 {

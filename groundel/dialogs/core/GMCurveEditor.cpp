@@ -1,7 +1,7 @@
 #include "groundel/dialogs/core/GMCurveEditor.h"
 
 #include "groundel/app/core/GMCurveChecks.h"
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/printf.h>

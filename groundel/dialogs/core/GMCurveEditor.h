@@ -6,8 +6,8 @@
 // window reads its controls into the members below, calls an operation and writes the
 // members back into the controls.
 
-#include "groundel/tables/TableDlgCoords.h"
-#include "groundel/tables/TableDocument.h"
+#include "groundel/dialogs/core/TableDlgCoords.h"
+#include "groundel/dialogs/core/TableDocument.h"
 #include "groundelcal/sources/curves/GMCurve.h"
 
 #include <array>

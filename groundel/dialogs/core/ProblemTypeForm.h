@@ -4,7 +4,7 @@
 // options as the form shows them, its enabling, and Apply and Undo. The form edits a copy on
 // screen and stores it only on Apply, without an undo entry.
 
-#include "groundel/tables/TableDocument.h"
+#include "groundel/dialogs/core/TableDocument.h"
 
 namespace Groundel::Dialogs
 {

@@ -1,6 +1,6 @@
 #include "groundel/dialogs/core/RailDialogs.h"
 
-#include "groundel/tables/TableReferences.h"
+#include "groundel/dialogs/core/TableReferences.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
 #include "tvdata/model/DisplacementData.h"

@@ -1,4 +1,4 @@
-#include "groundel/tables/TableDlgCoords.h"
+#include "groundel/dialogs/core/TableDlgCoords.h"
 
 #include "tvwin/PromptService.h"
 

@@ -1,4 +1,4 @@
-#include "groundel/tables/TableReferences.h"
+#include "groundel/dialogs/core/TableReferences.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>

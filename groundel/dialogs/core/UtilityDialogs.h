@@ -6,7 +6,7 @@
 // enabling, the checks of its OK and the record it gives back.
 
 #include "groundel/dialogs/core/RecordChecks.h"
-#include "groundel/tables/TableReferences.h"
+#include "groundel/dialogs/core/TableReferences.h"
 #include "groundelcal/damage/utilities/AcceptanceCriteria.h"
 #include "groundelcal/damage/utilities/GenericUtility.h"
 #include "groundelcal/damage/utilities/SpecificUtility.h"

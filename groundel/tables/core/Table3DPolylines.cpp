@@ -1,7 +1,7 @@
-#include "groundel/tables/Table3DPolylines.h"
+#include "groundel/tables/core/Table3DPolylines.h"
 
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/Undoable.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvwin/PromptService.h"
 

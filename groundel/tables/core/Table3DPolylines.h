@@ -5,7 +5,7 @@
 // (generic buildings, generic utilities, rail tracks, displacement polylines) pointing at the
 // same polylines, and the whole move, those renumberings included, is one undo step.
 
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 #include "groundelcal/model/DependantTexts.h"
 #include "tvdata/model/PolylinePlus.h"
 

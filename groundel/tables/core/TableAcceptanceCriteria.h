@@ -6,8 +6,8 @@
 // keep their numbers in order.
 
 #include "groundel/dialogs/core/UtilityDialogs.h"
-#include "groundel/tables/TableViewBase.h"
-#include "groundel/tables/UtilityReferences.h"
+#include "groundel/tables/core/TableViewBase.h"
+#include "groundel/tables/core/UtilityReferences.h"
 
 #include <optional>
 

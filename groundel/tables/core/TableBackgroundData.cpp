@@ -1,6 +1,6 @@
-#include "groundel/tables/TableBackgroundData.h"
+#include "groundel/tables/core/TableBackgroundData.h"
 
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/printf.h>

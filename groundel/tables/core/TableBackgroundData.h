@@ -5,7 +5,7 @@
 // and crop to a box. The drawing is not analysed, so no results question and no undo; but it
 // is saved with the model, so every change marks the document modified.
 
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "groundel/tables/TableDamageCategoryStrains.h"
+#include "groundel/tables/core/TableDamageCategoryStrains.h"
 
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/format.h>

@@ -5,7 +5,7 @@
 // buildings' set numbers follow when sets are inserted or deleted.
 
 #include "groundel/dialogs/core/BuildingDialogs.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

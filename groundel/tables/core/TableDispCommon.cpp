@@ -1,6 +1,6 @@
-#include "groundel/tables/TableDispCommon.h"
+#include "groundel/tables/core/TableDispCommon.h"
 
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 #include "tvwin/PromptService.h"
 
 #include <cmath>

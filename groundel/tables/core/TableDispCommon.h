@@ -5,8 +5,8 @@
 // references that buildings and utilities hold to displacement lines and polylines, logged in
 // the move's undo step.
 
-#include "groundel/tables/TableViewBase.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/tables/core/TableViewBase.h"
+#include "groundel/tables/core/Undoable.h"
 
 #include <algorithm>
 #include <optional>

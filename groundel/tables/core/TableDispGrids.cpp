@@ -1,4 +1,4 @@
-#include "groundel/tables/TableDispGrids.h"
+#include "groundel/tables/core/TableDispGrids.h"
 
 #include "tvwin/PromptService.h"
 

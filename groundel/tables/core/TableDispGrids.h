@@ -4,7 +4,7 @@
 // end coordinate along the extrusion axis is not typed (the base line lies across it), and a
 // double click opens no wizard.
 
-#include "groundel/tables/TableDispCommon.h"
+#include "groundel/tables/core/TableDispCommon.h"
 
 namespace Groundel::Tables
 {

@@ -1,4 +1,4 @@
-#include "groundel/tables/TableDispLines.h"
+#include "groundel/tables/core/TableDispLines.h"
 
 #include "tvwin/PromptService.h"
 

@@ -4,7 +4,7 @@
 // line by number: deleting lines they name deletes them (after asking), and deleting or
 // inserting lines keeps every other number pointing at the same line, in the move's undo step.
 
-#include "groundel/tables/TableDispCommon.h"
+#include "groundel/tables/core/TableDispCommon.h"
 #include "groundelcal/model/DependantTexts.h"
 
 namespace Groundel::Tables

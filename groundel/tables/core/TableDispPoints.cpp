@@ -1,4 +1,4 @@
-#include "groundel/tables/TableDispPoints.h"
+#include "groundel/tables/core/TableDispPoints.h"
 
 namespace Groundel::Tables
 {

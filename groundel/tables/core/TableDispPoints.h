@@ -2,7 +2,7 @@
 
 // The grid of the model's displacement points: where single-point movements are computed.
 
-#include "groundel/tables/TableDispCommon.h"
+#include "groundel/tables/core/TableDispCommon.h"
 
 namespace Groundel::Tables
 {

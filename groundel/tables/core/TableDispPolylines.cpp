@@ -1,4 +1,4 @@
-#include "groundel/tables/TableDispPolylines.h"
+#include "groundel/tables/core/TableDispPolylines.h"
 
 #include "tvwin/PromptService.h"
 

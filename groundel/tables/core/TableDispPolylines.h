@@ -5,7 +5,7 @@
 // name deletes them (after asking), and moves keep the other numbers right, in the move's undo
 // step.
 
-#include "groundel/tables/TableDispCommon.h"
+#include "groundel/tables/core/TableDispCommon.h"
 
 namespace Groundel::Tables
 {

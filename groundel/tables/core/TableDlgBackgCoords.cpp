@@ -1,4 +1,4 @@
-#include "groundel/tables/TableDlgBackgCoords.h"
+#include "groundel/tables/core/TableDlgBackgCoords.h"
 
 namespace Groundel::Tables
 {

@@ -1,6 +1,6 @@
-#include "groundel/tables/TableExcavationGrids.h"
+#include "groundel/tables/core/TableExcavationGrids.h"
 
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/printf.h>

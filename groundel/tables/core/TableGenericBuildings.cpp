@@ -1,8 +1,8 @@
-#include "groundel/tables/TableGenericBuildings.h"
+#include "groundel/tables/core/TableGenericBuildings.h"
 
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/TableSpecificBuildings.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/TableSpecificBuildings.h"
+#include "groundel/tables/core/Undoable.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/format.h>

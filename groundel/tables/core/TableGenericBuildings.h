@@ -5,8 +5,8 @@
 // properties its bending columns are not shown at all.
 
 #include "groundel/dialogs/core/BuildingDialogs.h"
-#include "groundel/tables/TableReferences.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/dialogs/core/TableReferences.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

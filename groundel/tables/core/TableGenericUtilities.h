@@ -5,8 +5,8 @@
 // pipe is hidden, its value kept.
 
 #include "groundel/dialogs/core/UtilityDialogs.h"
-#include "groundel/tables/TableReferences.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/dialogs/core/TableReferences.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

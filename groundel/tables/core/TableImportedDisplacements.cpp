@@ -1,4 +1,4 @@
-#include "groundel/tables/TableImportedDisplacements.h"
+#include "groundel/tables/core/TableImportedDisplacements.h"
 
 #include "tvwin/PromptService.h"
 

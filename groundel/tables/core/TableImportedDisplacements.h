@@ -4,7 +4,7 @@
 // Sets are managed as whole pages: deleted, renamed, cleared of duplicate points or, for the
 // last one, deleted through the context menu.
 
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <string>
 #include <vector>

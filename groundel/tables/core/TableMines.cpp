@@ -1,8 +1,8 @@
-#include "groundel/tables/TableMines.h"
+#include "groundel/tables/core/TableMines.h"
 
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/TableReferences.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/dialogs/core/TableReferences.h"
+#include "groundel/tables/core/Undoable.h"
 
 namespace Groundel::Tables
 {

@@ -5,7 +5,7 @@
 // stored.
 
 #include "groundel/dialogs/core/TunnelMineDialogs.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

@@ -7,7 +7,7 @@
 // move is one undo step.
 
 #include "groundel/dialogs/core/RailDialogs.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

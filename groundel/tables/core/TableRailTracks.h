@@ -4,8 +4,8 @@
 // assessed against a set of rail acceptance criteria. The polyline's length is shown beside it.
 
 #include "groundel/dialogs/core/RailDialogs.h"
-#include "groundel/tables/TableReferences.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/dialogs/core/TableReferences.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "groundel/tables/TableSpecificBuildings.h"
+#include "groundel/tables/core/TableSpecificBuildings.h"
 
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/Undoable.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/format.h>

@@ -7,8 +7,8 @@
 // the line of one on a polyline) are hidden, their values kept.
 
 #include "groundel/dialogs/core/UtilityDialogs.h"
-#include "groundel/tables/TableReferences.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/dialogs/core/TableReferences.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

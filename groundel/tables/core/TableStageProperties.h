@@ -5,7 +5,7 @@
 // indices the analysis runs, smoothed ones included.
 
 #include "groundel/dialogs/core/StageDialogs.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "groundel/tables/TableStages.h"
+#include "groundel/tables/core/TableStages.h"
 
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/Undoable.h"
 #include "tvdata/model/BasicList.h"
 #include "tvwin/PromptService.h"
 

@@ -6,7 +6,7 @@
 // them (removing those of deleted stages), and the whole move is one undo step.
 
 #include "groundel/dialogs/core/StageDialogs.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 // the sub-surface type.
 
 #include "groundel/dialogs/core/TunnelMineDialogs.h"
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "groundel/tables/TableUtilitiesDimensions.h"
+#include "groundel/tables/core/TableUtilitiesDimensions.h"
 
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/TableReferences.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/dialogs/core/TableReferences.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/format.h>

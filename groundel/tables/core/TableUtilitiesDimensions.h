@@ -5,8 +5,8 @@
 // records by number, so moves of rows keep their numbers in order.
 
 #include "groundel/dialogs/core/UtilityDialogs.h"
-#include "groundel/tables/TableViewBase.h"
-#include "groundel/tables/UtilityReferences.h"
+#include "groundel/tables/core/TableViewBase.h"
+#include "groundel/tables/core/UtilityReferences.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "groundel/tables/TableViewBase.h"
+#include "groundel/tables/core/TableViewBase.h"
 
 #include "groundel/app/core/DocumentFiles.h"
 #include "tvwin/PromptService.h"

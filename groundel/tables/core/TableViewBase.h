@@ -5,8 +5,8 @@
 // the wizard's steps and the storing of its record, the rows' insertion and deletion as one
 // undo step, and the explorer items and hints of each table kind.
 
-#include "groundel/tables/TableDocument.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/dialogs/core/TableDocument.h"
+#include "groundel/tables/core/Undoable.h"
 #include "tvwin/table/TableView.h"
 
 #include <functional>

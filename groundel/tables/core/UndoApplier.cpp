@@ -1,6 +1,6 @@
-#include "groundel/tables/UndoApplier.h"
+#include "groundel/tables/core/UndoApplier.h"
 
-#include "groundel/tables/Undoable.h"
+#include "groundel/tables/core/Undoable.h"
 #include "groundelcal/model/GroundelData.h"
 
 namespace Groundel::Tables

@@ -1,4 +1,4 @@
-#include "groundel/tables/UtilityReferences.h"
+#include "groundel/tables/core/UtilityReferences.h"
 
 #include "tvwin/PromptService.h"
 

@@ -5,8 +5,8 @@
 // them (after a question) and renumbers the others, and inserting rows renumbers them. The
 // utilities' changes are logged with the rows' own, so that one undo puts all back.
 
-#include "groundel/tables/TableViewBase.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/tables/core/TableViewBase.h"
+#include "groundel/tables/core/Undoable.h"
 
 #include <string>
 #include <vector>

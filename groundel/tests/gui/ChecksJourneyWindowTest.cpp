@@ -12,7 +12,7 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/BuildingDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/PromptService.h"
 

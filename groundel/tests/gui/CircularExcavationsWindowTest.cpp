@@ -5,7 +5,7 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
-#include "groundel/tables/tests/ScriptedDialogs.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/PromptService.h"

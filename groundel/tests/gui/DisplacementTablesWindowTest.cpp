@@ -2,12 +2,12 @@
 // model, a row typed and the model checked; the grid wizard's dialog filled in and accepted;
 // the point dialog of a mining model and the grid selection.
 
-#include "groundel/tables/TableDispGrids.h"
-#include "groundel/tables/TableDispLines.h"
-#include "groundel/tables/TableDispPoints.h"
-#include "groundel/tables/TableDispPolylines.h"
-#include "groundel/tables/gui/TableGrid.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/core/TableDispGrids.h"
+#include "groundel/tables/core/TableDispLines.h"
+#include "groundel/tables/core/TableDispPoints.h"
+#include "groundel/tables/core/TableDispPolylines.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
 #include "tvwin/PromptService.h"
 

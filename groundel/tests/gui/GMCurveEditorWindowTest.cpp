@@ -7,7 +7,7 @@
 #include "groundel/plan/ViewGMCurveLineChart.h"
 #include "groundel/plan/ViewGMCurveSurfaceChart.h"
 #include "groundel/plan/ViewGMCurves.h"
-#include "groundel/tables/tests/ScriptedDialogs.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/PromptService.h"

@@ -4,7 +4,7 @@
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -10,8 +10,8 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/report/ResultsView.h"
-#include "groundel/tables/gui/TableGrid.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
 #include "tvwin/Help.h"
 #include "tvwin/ModelDoc.h"
 

@@ -8,9 +8,9 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/export/core/CSVResultsExport.h"
-#include "groundel/tables/TableImportedDisplacements.h"
-#include "groundel/tables/gui/ImportedDisplacementsView.h"
-#include "groundel/tables/gui/TableGrid.h"
+#include "groundel/tables/core/TableImportedDisplacements.h"
+#include "groundel/tables/ImportedDisplacementsView.h"
+#include "groundel/tables/TableGrid.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
 #include "tvwin/PromptService.h"
 

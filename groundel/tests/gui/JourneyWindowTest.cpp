@@ -19,7 +19,7 @@
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/plan/core/PlanContours.h"
 #include "groundel/report/ResultsView.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGridView.h"
 #include "groundel/view3d/View3DGraphics.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"

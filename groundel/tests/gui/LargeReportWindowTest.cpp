@@ -7,7 +7,7 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/report/ResultsView.h"
-#include "groundel/report/tests/LargeReportModel.h"
+#include "groundel/report/core/tests/LargeReportModel.h"
 #include "tvutil/format/TvtExport.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PromptService.h"

@@ -12,8 +12,8 @@
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/report/ResultsView.h"
-#include "groundel/tables/TableDispLines.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/core/TableDispLines.h"
+#include "groundel/tables/TableGridView.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/PromptService.h"
 

@@ -9,8 +9,8 @@
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/StageDialogs.h"
-#include "groundel/tables/gui/TableGrid.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
 #include "tvwin/PromptService.h"
 
 #include "GuiTestSupport.h"

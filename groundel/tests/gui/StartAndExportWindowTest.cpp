@@ -6,9 +6,9 @@
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/dialogs/StartDialogs.h"
-#include "groundel/tables/TableViewBase.h"
-#include "groundel/tables/gui/TableGrid.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/core/TableViewBase.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
 #include "pellar/gui/dialogs/DisplacementDialogRules.h"
 #include "pellar/gui/prefs/DlgPreferences.h"

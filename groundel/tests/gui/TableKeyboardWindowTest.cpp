@@ -7,9 +7,9 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
-#include "groundel/tables/TableTunnels.h"
-#include "groundel/tables/gui/TableGrid.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/core/TableTunnels.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
 #include "tvwin/PromptService.h"
 
 #include "GuiTestSupport.h"

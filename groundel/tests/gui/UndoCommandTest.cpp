@@ -2,7 +2,7 @@
 // user is asked first; Cancel keeps both the step and the results.
 
 #include "groundel/app/CommandIds.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/tables/core/Undoable.h"
 #include "GuiTestSupport.h"
 #include "tvwin/PromptService.h"
 

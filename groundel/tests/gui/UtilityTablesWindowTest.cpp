@@ -7,8 +7,8 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/UtilityDialogs.h"
-#include "groundel/tables/gui/TableGrid.h"
-#include "groundel/tables/gui/TableGridView.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
 #include "tvwin/PromptService.h"
 
 #include "GuiTestSupport.h"

@@ -7,7 +7,7 @@
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/view3d/View3DGraphics.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "tvwin/PromptService.h"

@@ -4,7 +4,7 @@
 // same undo log and in the same forms: each finished input (a drawing, an edit, a deletion) is
 // one step, and the log's record numbers stay true for the steps logged before it.
 
-#include "groundel/tables/Undoable.h"
+#include "groundel/tables/core/Undoable.h"
 #include "groundelcal/model/GroundelData.h"
 
 #include <algorithm>

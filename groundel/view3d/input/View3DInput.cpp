@@ -8,7 +8,7 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/StageFrame.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/view3d/core/ConstructionGrid3D.h"
 #include "groundel/view3d/core/InputCursors.h"
 #include "groundel/view3d/core/InputEditing.h"

@@ -3,7 +3,7 @@
 
 #include "groundel/app/core/SiblingImport.h"
 
-#include "groundel/tests/SiblingFixture.h"
+#include "groundel/app/core/tests/SiblingFixture.h"
 
 #include <gtest/gtest.h>
 

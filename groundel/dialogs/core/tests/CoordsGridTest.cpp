@@ -1,6 +1,6 @@
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/dialogs/core/RecordChecks.h"
-#include "groundel/tables/TableDlgCoords.h"
+#include "groundel/dialogs/core/TableDlgCoords.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "groundel/tables/TableDocument.h"
+#include "groundel/dialogs/core/TableDocument.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "groundel/tables/DialogFactory.h"
+#include "groundel/dialogs/core/DialogFactory.h"
 
 #include <functional>
 #include <optional>

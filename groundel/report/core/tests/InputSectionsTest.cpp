@@ -5,7 +5,7 @@
 #include "examples/ExampleModels.h"
 #include "TestPaths.h"
 #include "groundel/report/core/ResultsReport.h"
-#include "groundel/report/tests/ReportTestSupport.h"
+#include "groundel/report/core/tests/ReportTestSupport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/format/TvtExport.h"
 #include "tvutil/format/TvtFormat.h"

@@ -3,8 +3,8 @@
 
 #include "TestPaths.h"
 #include "groundel/report/core/ResultsReport.h"
-#include "groundel/report/tests/LargeReportModel.h"
-#include "groundel/report/tests/ReportTestSupport.h"
+#include "groundel/report/core/tests/LargeReportModel.h"
+#include "groundel/report/core/tests/ReportTestSupport.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvutil/units/Unit.h"

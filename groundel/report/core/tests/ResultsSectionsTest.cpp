@@ -6,7 +6,7 @@
 #include "examples/ExampleModels.h"
 #include "TestPaths.h"
 #include "groundel/report/core/ResultsReport.h"
-#include "groundel/report/tests/ReportTestSupport.h"
+#include "groundel/report/core/tests/ReportTestSupport.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"

@@ -1,10 +1,10 @@
-#include "FakeTableDocument.h"
-#include "ScriptedDialogs.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 
 #include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
-#include "groundel/tables/TableBackgroundData.h"
-#include "groundel/tables/TableDlgBackgCoords.h"
+#include "groundel/tables/core/TableBackgroundData.h"
+#include "groundel/tables/core/TableDlgBackgCoords.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "FakeTableDocument.h"
-#include "ScriptedDialogs.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/dialogs/core/BuildingDialogs.h"
-#include "groundel/tables/TableDamageCategoryStrains.h"
-#include "groundel/tables/TableGenericBuildings.h"
-#include "groundel/tables/TableSpecificBuildings.h"
+#include "groundel/tables/core/TableDamageCategoryStrains.h"
+#include "groundel/tables/core/TableGenericBuildings.h"
+#include "groundel/tables/core/TableSpecificBuildings.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "FakeTableDocument.h"
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/TableDispGrids.h"
-#include "groundel/tables/TableDispLines.h"
-#include "groundel/tables/TableDispPoints.h"
-#include "groundel/tables/TableDispPolylines.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/TableDispGrids.h"
+#include "groundel/tables/core/TableDispLines.h"
+#include "groundel/tables/core/TableDispPoints.h"
+#include "groundel/tables/core/TableDispPolylines.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

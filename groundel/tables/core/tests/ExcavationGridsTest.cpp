@@ -1,4 +1,4 @@
-#include "groundel/tables/TableExcavationGrids.h"
+#include "groundel/tables/core/TableExcavationGrids.h"
 
 #include "tvwin/PromptService.h"
 

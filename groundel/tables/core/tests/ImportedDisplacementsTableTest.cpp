@@ -1,10 +1,10 @@
 // The imported displacements table: pages per set, read-only rows in the user's units, and
 // the page and menu operations with their questions.
 
-#include "groundel/tables/TableImportedDisplacements.h"
+#include "groundel/tables/core/TableImportedDisplacements.h"
 
 #include "groundel/app/core/DocumentFiles.h"
-#include "groundel/tables/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "FakeTableDocument.h"
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/Table3DPolylines.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/Table3DPolylines.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "FakeTableDocument.h"
-#include "ScriptedDialogs.h"
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/TableRailAcceptanceCriteria.h"
-#include "groundel/tables/TableRailTracks.h"
-#include "groundel/tables/UndoApplier.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/TableRailAcceptanceCriteria.h"
+#include "groundel/tables/core/TableRailTracks.h"
+#include "groundel/tables/core/UndoApplier.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // each move is one undo step that puts the list back as it was, and every change tells the
 // explorer and the other views what the table kind names.
 
-#include "FakeTableDocument.h"
-#include "ScriptedDialogs.h"
-#include "groundel/tables/TableGenericUtilities.h"
-#include "groundel/tables/TableMines.h"
-#include "groundel/tables/TableRailAcceptanceCriteria.h"
-#include "groundel/tables/TableTunnels.h"
-#include "groundel/tables/TableUtilitiesDimensions.h"
-#include "groundel/tables/UndoApplier.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
+#include "groundel/tables/core/TableGenericUtilities.h"
+#include "groundel/tables/core/TableMines.h"
+#include "groundel/tables/core/TableRailAcceptanceCriteria.h"
+#include "groundel/tables/core/TableTunnels.h"
+#include "groundel/tables/core/TableUtilitiesDimensions.h"
+#include "groundel/tables/core/UndoApplier.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

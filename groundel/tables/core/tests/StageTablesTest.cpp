@@ -1,9 +1,9 @@
-#include "FakeTableDocument.h"
-#include "ScriptedDialogs.h"
-#include "groundel/tables/DialogFactory.h"
-#include "groundel/tables/TableStageProperties.h"
-#include "groundel/tables/TableStages.h"
-#include "groundel/tables/UndoApplier.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/TableStageProperties.h"
+#include "groundel/tables/core/TableStages.h"
+#include "groundel/tables/core/UndoApplier.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

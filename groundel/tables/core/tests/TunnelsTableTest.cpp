@@ -1,7 +1,7 @@
-#include "FakeTableDocument.h"
-#include "ScriptedDialogs.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/app/core/DocumentFiles.h"
-#include "groundel/tables/TableTunnels.h"
+#include "groundel/tables/core/TableTunnels.h"
 #include "tvwin/PromptService.h"
 
 #include <gtest/gtest.h>

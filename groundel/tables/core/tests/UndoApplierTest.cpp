@@ -1,7 +1,7 @@
 // Undo and Redo through the model's own collections: each step goes back whole, and its
 // inverse comes forward again.
-#include "groundel/tables/UndoApplier.h"
-#include "groundel/tables/Undoable.h"
+#include "groundel/tables/core/UndoApplier.h"
+#include "groundel/tables/core/Undoable.h"
 #include "groundelcal/model/GroundelData.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "groundel/tables/Undoable.h"
+#include "groundel/tables/core/Undoable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // entry mode, the release table, names, rounding, the tunnels of a multi-point entry, the
 // re-entrant warning and what the document and the views are told.
 
-#include "groundel/tables/Undoable.h"
+#include "groundel/tables/core/Undoable.h"
 #include "groundel/view3d/core/InputGeometry.h"
 #include "groundel/view3d/core/InputModes.h"
 #include "groundel/view3d/core/InputPointer.h"

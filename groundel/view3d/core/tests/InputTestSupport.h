@@ -5,7 +5,7 @@
 
 #include "groundel/view3d/core/InputCreators.h"
 #include "groundelcal/model/GroundelData.h"
-#include "groundel/tables/UndoApplier.h"
+#include "groundel/tables/core/UndoApplier.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
 
