@@ -78,8 +78,7 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
     ASSERT_NE(doc, nullptr);
     wxInitAllImageHandlers();
     GroundelData& model = doc->Data();
-    // The window tests run in the tests folder, beside their data.
-    const fs::path drawing = fs::absolute("data/layers.dxf");
+    const fs::path drawing = fs::path(GROUNDEL_APP_TEST_DATA_DIR) / "layers.dxf";
     const int tunnels = model.NumTunnels();
     const int buildings = model.NumSpecificBuildings();
     const int lines = model.NumDisplacementLines(false);

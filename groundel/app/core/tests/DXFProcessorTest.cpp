@@ -27,13 +27,14 @@ struct Imported
     CDXFProcessor processor{model};
     std::array<int, 4> background{};
 
-    explicit Imported(const char* file = "data/layers.dxf", const GroundelData& start = GroundelData())
+    explicit Imported(const char* name = "layers.dxf", const GroundelData& start = GroundelData())
         : model(start)
     {
         auto& dxf = model.GetDXFData();
         const std::array<int, 4> first{dxf.NumLines() + 1, dxf.NumPolylines() + 1, dxf.NumLWPolylines() + 1,
                                        dxf.NumCircles() + 1};
         std::string error;
+        const std::string file = (std::filesystem::path(GROUNDEL_APP_TEST_DATA_DIR) / name).string();
         EXPECT_TRUE(dxf.Import(file, Tarvex::Data::CUnit(), {}, &error)) << error;
         background = CDXFProcessor::StayingBackground(dxf, first);
         processor.ProcessLines();
@@ -138,7 +139,7 @@ TEST(DXFProcessor, SummaryCountsOnlyThisFilesBackground)
     old.SetLayer("tunnels");
     old.m_end = {1, 0, 0};
     start.GetDXFData().m_lines.push_back(old);
-    const Imported run("data/background-only.dxf", start);
+    const Imported run("background-only.dxf", start);
     EXPECT_EQ(run.model.NumTunnels(), 1);
     EXPECT_EQ(run.model.GetTunnel(1).GetName(), "LINE T1");
     const std::string text = run.processor.Summary("/x/background-only.dxf", run.background);
@@ -194,7 +195,7 @@ TEST(DXFProcessor, ExistingRecordsAreNotDuplicated)
     start.SetUtilityDimension(1, CUtilityDimension(true, "Mine"));
     start.SetAcceptanceCriteria(1, CAcceptanceCriteria(true, "Mine"));
     start.SetRailAcceptanceCriteria(1, CRailAcceptanceCriteria("Mine"));
-    const Imported run("data/layers.dxf", start);
+    const Imported run("layers.dxf", start);
     EXPECT_EQ(run.model.NumUtilityDimensions(), 1);
     EXPECT_EQ(run.model.NumAcceptanceCriteria(), 1);
     EXPECT_EQ(run.model.NumRailAcceptanceCriteria(), 1);

@@ -4,7 +4,7 @@
 #include "groundel/app/core/Conversions.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "GroundelTestSupport.h"
-#include "../../groundelcal/tests/support/record_file.h"
+#include "../../../../groundelcal/tests/support/record_file.h"
 #include "groundelcal/damage/utilities/UtilityNames.h"
 #include "groundelcal/fileio/RecordIo.h"
 #include "tvwin/PromptService.h"
