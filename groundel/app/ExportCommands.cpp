@@ -132,17 +132,3 @@ void OnExportCharts(CGroundelDoc* doc, wxFrame* frame)
     exporter.m_pProgress = &progress;
     exporter.Export(*folder);
 }
-
-Groundel::Export::SChartExportResult ExportChartsQuietly(CGroundelDoc& doc, const std::set<int>& codes,
-                                                         const Groundel::Export::ChartExportPathOptions& paths,
-                                                         const Groundel::Charts::ChartExportFilter& filter,
-                                                         int format, int stage, const std::string& folder)
-{
-    InstallChartImageTargets();
-    const Groundel::Export::SExportDocument source = Source(doc);
-    Groundel::Export::CExporterCharts exporter(&source, &codes, &paths, &filter);
-    exporter.m_iImageType = format;
-    exporter.m_size = {1000, 500};
-    exporter.m_iStage = stage;
-    return exporter.Run(folder);
-}

@@ -117,8 +117,23 @@ bool InNestedEventLoop()
 }
 } // namespace
 
-CGroundelApp::CGroundelApp() = default;
-CGroundelApp::~CGroundelApp() = default;
+CGroundelApp::CGroundelApp()
+{
+    Groundel::SetApplication(this);
+}
+
+CGroundelApp::~CGroundelApp()
+{
+    if (Groundel::Application() == this)
+    {
+        Groundel::SetApplication(nullptr);
+    }
+}
+
+Groundel::IMainWindow* CGroundelApp::MainWindow() const
+{
+    return m_mainFrame;
+}
 
 int CGroundelApp::RunTestBatch(const std::string& listFile)
 {

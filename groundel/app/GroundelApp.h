@@ -4,6 +4,7 @@
 // About, the recent files and the user's default units.
 
 #include "groundel/app/StartupController.h"
+#include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvutil/units/Unit.h"
 
@@ -29,7 +30,7 @@ namespace Groundel::Export
 struct SExportColumnChoices;
 }
 
-class CGroundelApp : public wxApp
+class CGroundelApp : public wxApp, public Groundel::IApplication
 {
 public:
     CGroundelApp();
@@ -42,12 +43,14 @@ public:
     int OnRun() override;
     int OnExit() override;
 
-    const Tarvex::Data::CUnit& DefaultUnits() const { return m_defaultUnits; }
-    Tarvex::Data::CSinkelGroundelPrefData& Preferences() { return *m_preferences; }
+    const Tarvex::Data::CUnit& DefaultUnits() const override { return m_defaultUnits; }
+    Tarvex::Data::CSinkelGroundelPrefData& Preferences() override { return *m_preferences; }
     // The columns of the generic-building and generic-utility CSV files, for the whole run.
     Groundel::Export::SExportColumnChoices& ExportColumns() { return *m_exportColumns; }
-    wxDocManager* DocManager() const { return m_docManager; }
+    wxDocManager* DocManager() const override { return m_docManager; }
     CMainFrame* MainFrame() const { return m_mainFrame; }
+    Groundel::IMainWindow* MainWindow() const override;
+    bool AutomationRun() const override { return m_bAutomation; }
 
     // Opens the file here, or in a second copy of the program when the user keeps one
     // document per program and one is open (never for `inThisProgram`: reverting to a backup
@@ -62,8 +65,8 @@ public:
     // An automation client's own document of the file: always a new one, in this program,
     // whatever the window has open; its backups live under `backupRoot`. Null when the file
     // cannot be opened.
-    wxDocument* OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot);
-    void AddRecentFile(const std::string& path);
+    wxDocument* OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot) override;
+    void AddRecentFile(const std::string& path) override;
 
     void OnFileNew();
     void OnFileOpen();

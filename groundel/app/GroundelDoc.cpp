@@ -1,8 +1,8 @@
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
 
 #include "groundel/app/CommandIds.h"
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "tvwin/Hint.h"
 #include "tvwin/PromptService.h"
@@ -69,7 +69,7 @@ CGroundelDoc::CGroundelDoc()
                 RefreshInputExplorer(module);
             }
         });
-    const Tarvex::Data::CSinkelGroundelPrefData& preferences = wxGetApp().Preferences();
+    const Tarvex::Data::CSinkelGroundelPrefData& preferences = Groundel::Application()->Preferences();
     m_undoLog.Enable(preferences.GetUndo());
     m_undoLog.SetStepLimit(preferences.GetUndoSteps());
 }
@@ -116,7 +116,7 @@ bool CGroundelDoc::StartAnalysis()
     }
     m_files.PrepareAnalysisRun();
     Groundel::SRunContext run{Data(), m_runMutex, m_abortEvent, m_runChannel, m_runTimes, m_checkMessages};
-    return m_worker.Start(run, Groundel::RealSolver(Data(), wxGetApp().Preferences()));
+    return m_worker.Start(run, Groundel::RealSolver(Data(), Groundel::Application()->Preferences()));
 }
 
 bool CGroundelDoc::StartClientAnalysis(std::function<void(bool finished)> ended)
@@ -132,7 +132,7 @@ bool CGroundelDoc::StartClientAnalysis(std::function<void(bool finished)> ended)
 void CGroundelDoc::SolveSynchronously()
 {
     Data().DeleteResults();
-    Tarvex::GroundelSolver solver(&Data(), &wxGetApp().Preferences(), nullptr, {});
+    Tarvex::GroundelSolver solver(&Data(), &Groundel::Application()->Preferences(), nullptr, {});
     static_cast<void>(solver.Solve());
 }
 
@@ -212,7 +212,7 @@ bool CGroundelDoc::OnNewDocument()
     {
         return false;
     }
-    return m_files.OnNewDocument(std::string(GetUserReadableName().utf8_str()), wxGetApp().DefaultUnits());
+    return m_files.OnNewDocument(std::string(GetUserReadableName().utf8_str()), Groundel::Application()->DefaultUnits());
 }
 
 bool CGroundelDoc::OnOpenDocument(const wxString& path)
@@ -396,7 +396,7 @@ void CGroundelDoc::UpdateAllViews(long hint)
     Tarvex::TvWin::CHint object(hint);
     Tarvex::CModelDoc::UpdateAllViews(nullptr, &object);
     // The frame's panes show the document too.
-    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         frame->OnDocumentHint(*this, hint);
     }
@@ -404,7 +404,7 @@ void CGroundelDoc::UpdateAllViews(long hint)
 
 void CGroundelDoc::RefreshInputExplorer(int item)
 {
-    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         frame->RefreshInputExplorer(*this, item);
     }
@@ -412,7 +412,7 @@ void CGroundelDoc::RefreshInputExplorer(int item)
 
 void CGroundelDoc::RefreshOutputExplorer(int code)
 {
-    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         frame->RefreshOutputExplorer(*this, code);
     }
@@ -433,7 +433,10 @@ void CGroundelDoc::CloseViewsTitled(const std::string& title)
 
 void CGroundelDoc::AddToRecentFiles(const std::filesystem::path& path)
 {
-    wxGetApp().AddRecentFile(path.string());
+    if (Groundel::IApplication* app = Groundel::Application())
+    {
+        app->AddRecentFile(path.string());
+    }
 }
 
 void CGroundelDoc::OnSendMail(wxCommandEvent&)

@@ -1425,3 +1425,25 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
         wxGetApp().OpenDocumentFile(path);
     }
 }
+
+// ---- Groundel::IMainWindow
+
+std::string CMainFrame::StatusShown() const
+{
+    wxStatusBar* bar = GetStatusBar();
+    return bar && bar->GetFieldsCount() > 0 ? bar->GetStatusText(0).utf8_string() : std::string();
+}
+
+void CMainFrame::ShowStatus(const std::string& text)
+{
+    if (wxStatusBar* bar = GetStatusBar(); bar && bar->GetFieldsCount() > 0)
+    {
+        bar->SetStatusText(wxString::FromUTF8(text), 0);
+    }
+}
+
+void CMainFrame::ShowAndRaise()
+{
+    Show();
+    Raise();
+}

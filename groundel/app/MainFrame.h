@@ -5,6 +5,7 @@
 // settings, and the commands the frame itself answers. The 70 template slots through which
 // the rest of the program opens views of the document are reached through OpenSlot.
 
+#include "groundel/app/core/AppServices.h"
 #include "pellar/gui/frames/PropertyPaneFrame.h"
 
 #include <wx/timer.h>
@@ -28,7 +29,7 @@ namespace Groundel
 struct SRibbonItem;
 }
 
-class CMainFrame : public CPropertyPaneFrame
+class CMainFrame : public CPropertyPaneFrame, public Groundel::IMainWindow
 {
 public:
     static constexpr int kBackupTimer = 48910;
@@ -103,6 +104,13 @@ public:
     wxString PaneTitle(int type) const override;
     int NumPanes() const override;
     void RepositionViews() override;
+
+    // Groundel::IMainWindow: what the windows below the frame may ask of it (the explorer
+    // refreshes, the document hint, the context categories, the quick font and the grid
+    // output above are its too).
+    std::string StatusShown() const override;
+    void ShowStatus(const std::string& text) override;
+    void ShowAndRaise() override;
 
 private:
     void BuildRibbon();

@@ -1,8 +1,7 @@
 #include "groundel/automation/AutomationService.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DBusActivation.h"
@@ -37,13 +36,20 @@ namespace
 {
 using Error = int16_t;
 
+// The program's documents; null before the application has made its manager, or without one.
+wxDocManager* AutomationDocuments()
+{
+    const Groundel::IApplication* app = Groundel::Application();
+    return app != nullptr ? app->DocManager() : nullptr;
+}
+
 bool DocumentIsOpen(const CGroundelDoc* doc)
 {
-    if (doc == nullptr || wxGetApp().DocManager() == nullptr)
+    if (doc == nullptr || AutomationDocuments() == nullptr)
     {
         return false;
     }
-    for (wxDocument* open : wxGetApp().DocManager()->GetDocumentsVector())
+    for (wxDocument* open : AutomationDocuments()->GetDocumentsVector())
     {
         if (open == doc)
         {
@@ -104,7 +110,7 @@ public:
     {
         m_doc.DeleteResultsAndCloseViews();
         m_doc.SendHint(152);
-        if (CMainFrame* frame = wxGetApp().MainFrame())
+        if (Groundel::IMainWindow* frame = Groundel::MainWindow())
         {
             frame->RefreshOutputExplorer(m_doc, 152);
         }
@@ -127,7 +133,7 @@ public:
             items = notices ? notices->explorerItems : std::vector<int>{};
             hints = notices ? notices->hints : std::vector<int>{0};
         }
-        if (CMainFrame* frame = wxGetApp().MainFrame())
+        if (Groundel::IMainWindow* frame = Groundel::MainWindow())
         {
             for (int item : items)
             {
@@ -190,18 +196,18 @@ public:
         }
         for (CGroundelDoc* doc : m_clients.Opened(name))
         {
-            if (DocumentIsOpen(doc) && wxGetApp().DocManager() != nullptr)
+            if (DocumentIsOpen(doc) && AutomationDocuments() != nullptr)
             {
                 doc->Modify(false);
-                wxGetApp().DocManager()->CloseDocument(doc, true);
+                AutomationDocuments()->CloseDocument(doc, true);
             }
         }
         if (m_clients.Leave(name) && m_automationRun)
         {
             // What the clients left unsaved they did not want kept: nobody is asked.
-            if (wxGetApp().DocManager() != nullptr)
+            if (AutomationDocuments() != nullptr)
             {
-                for (wxDocument* doc : wxGetApp().DocManager()->GetDocumentsVector())
+                for (wxDocument* doc : AutomationDocuments()->GetDocumentsVector())
                 {
                     doc->Modify(false);
                 }
@@ -274,10 +280,9 @@ private:
     void Show() override
     {
         m_clients.SetShown();
-        if (wxGetApp().MainFrame())
+        if (Groundel::IMainWindow* frame = Groundel::MainWindow())
         {
-            wxGetApp().MainFrame()->Show();
-            wxGetApp().MainFrame()->Raise();
+            frame->ShowAndRaise();
         }
     }
     Error Open(const std::string& path) override
@@ -295,7 +300,7 @@ private:
         CGroundelDoc* opened = nullptr;
         try
         {
-            opened = dynamic_cast<CGroundelDoc*>(wxGetApp().OpenClientDocument(path, ClientBackupRoot()));
+            opened = dynamic_cast<CGroundelDoc*>(Groundel::Application()->OpenClientDocument(path, ClientBackupRoot()));
         }
         catch (const std::exception& e)
         {
@@ -339,7 +344,7 @@ private:
                               // The client closes without the save question: what it wanted
                               // kept it saved.
                               doc->Modify(false);
-                              wxGetApp().DocManager()->CloseDocument(doc, true);
+                              AutomationDocuments()->CloseDocument(doc, true);
                               return kOk;
                           });
     }

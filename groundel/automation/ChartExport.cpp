@@ -2,14 +2,34 @@
 
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/Availability.h"
-#include "groundel/app/ExportCommands.h"
 #include "groundel/charts/core/ResultsChart.h"
+#include "groundel/export/ChartImageTarget.h"
 #include "groundel/export/core/ChartPaths.h"
+#include "groundel/export/core/ExporterCharts.h"
 
 #include <set>
 
 namespace Groundel::Automation
 {
+namespace
+{
+// The bulk chart export with no dialog, progress window or box: the chosen kinds, layout,
+// skips, image format (0 JPEG, 1 BMP, 2 WMF) at 1000 x 500, stage (-1 all).
+Export::SChartExportResult ExportChartsQuietly(CGroundelDoc& doc, const std::set<int>& codes,
+                                               const Export::ChartExportPathOptions& paths,
+                                               const Charts::ChartExportFilter& filter, int format, int stage,
+                                               const std::string& folder)
+{
+    InstallChartImageTargets();
+    const Export::SExportDocument source{&doc.Data(), &doc.Files().m_units, doc.GetFilename().utf8_string(),
+                                         doc.GetUserReadableName().utf8_string(), &doc};
+    Export::CExporterCharts exporter(&source, &codes, &paths, &filter);
+    exporter.m_iImageType = format;
+    exporter.m_size = {1000, 500};
+    exporter.m_iStage = stage;
+    return exporter.Run(folder);
+}
+} // namespace
 
 int ExportChartsOfDocument(CGroundelDoc& doc, const SChartExportRequest& request)
 {

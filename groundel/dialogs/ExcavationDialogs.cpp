@@ -1,8 +1,7 @@
 #include "groundel/dialogs/ExcavationDialogs.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
@@ -84,7 +83,7 @@ void EnableControls(const SExcavationControls& states, const SCommonControls& c,
 // The explorers live in the main frame; a dialog shown without one refreshes nothing.
 void RefreshExplorers(CGroundelDoc& doc, int input, int output)
 {
-    if (CMainFrame* frame = wxGetApp().MainFrame())
+    if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         if (input != 0)
         {

@@ -1,6 +1,7 @@
 #include "groundel/dialogs/GeoTestDlg.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/regression/core/TestProcedure.h"
 
 #include <wx/button.h>
@@ -76,7 +77,7 @@ void OnBatchTesting(wxWindow* parent)
     {
         return;
     }
-    Groundel::CTestProcedure procedure(false, wxGetApp().Preferences());
+    Groundel::CTestProcedure procedure(false, Groundel::Application()->Preferences());
     procedure.SetReportOpener([](const std::string& path)
                               { return wxLaunchDefaultApplication(wxString::FromUTF8(path)); });
     wxBusyCursor busy;

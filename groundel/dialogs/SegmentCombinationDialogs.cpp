@@ -1,6 +1,7 @@
 #include "groundel/dialogs/SegmentCombinationDialogs.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
@@ -263,7 +264,7 @@ void RunSegmentCombinations(wxWindow* parent, CGroundelDoc& doc, bool generic, c
     CSegmentCombinationLogic logic(
         doc.Data(), doc.Files().m_units, generic, chart.iStage, chart.iEntity, chart.iTransect, chart.iOffset,
         [generic](GroundelData& model, int stage, int building, int transect, int offset) {
-            Tarvex::GroundelSolver solver(&model, &wxGetApp().Preferences(), nullptr, {});
+            Tarvex::GroundelSolver solver(&model, &Groundel::Application()->Preferences(), nullptr, {});
             if (generic)
             {
                 solver.GenericBuildingDamageAssessment(model, stage, building, transect, offset, true);

@@ -1,9 +1,8 @@
 #include "groundel/plan/AreaPlot.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
-#include "groundel/app/MainFrame.h"
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"
@@ -82,11 +81,6 @@ private:
     CGroundelDoc& m_doc;
 };
 
-CMainFrame* MainFrame()
-{
-    return wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, CMainFrame);
-}
-
 std::string ResultName(EResult r, bool prompt)
 {
     switch (r)
@@ -113,12 +107,9 @@ AreaPlot::AreaPlot() : m_contourCache(std::make_unique<SContourCache>())
     SetStage(0);
     m_bKeyMargin = true;
     m_bRuler = false;
-    if (CMainFrame* main = MainFrame())
+    if (Groundel::IMainWindow* main = Groundel::MainWindow())
     {
-        if (wxStatusBar* bar = main->GetStatusBar(); bar && bar->GetFieldsCount() > 0)
-        {
-            m_strStatusText = bar->GetStatusText(0).utf8_string();
-        }
+        m_strStatusText = main->StatusShown();
     }
 }
 
@@ -298,7 +289,7 @@ void AreaPlot::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
     SetFontComboBoxSelection();
     if (activate)
     {
-        if (CMainFrame* main = MainFrame())
+        if (Groundel::IMainWindow* main = Groundel::MainWindow())
         {
             main->ShowContextCategory(33397, false);
             main->ShowContextCategory(33480, true);
@@ -930,9 +921,8 @@ void AreaPlot::OnContourNews()
     // The progress goes to the status bar only; the view's own prompt stays as it was.
     const auto status = [](const std::string& text)
     {
-        if (CMainFrame* main = MainFrame())
-            if (wxStatusBar* bar = main->GetStatusBar(); bar && bar->GetFieldsCount() > 0)
-                bar->SetStatusText(wxString::FromUTF8(text), 0);
+        if (Groundel::IMainWindow* main = Groundel::MainWindow())
+            main->ShowStatus(text);
     };
     if (cache.job.Busy())
     {
@@ -1287,10 +1277,9 @@ void AreaPlot::OnLoadTemplate()
 void AreaPlot::SetStatus(const std::string& text)
 {
     m_strPrompt = text;
-    if (CMainFrame* main = MainFrame())
+    if (Groundel::IMainWindow* main = Groundel::MainWindow())
     {
-        if (wxStatusBar* bar = main->GetStatusBar(); bar && bar->GetFieldsCount() > 0)
-            bar->SetStatusText(wxString::FromUTF8(text), 0);
+        main->ShowStatus(text);
     }
 }
 

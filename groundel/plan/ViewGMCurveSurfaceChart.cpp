@@ -1,6 +1,7 @@
 #include "groundel/plan/ViewGMCurveSurfaceChart.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/core/TemplateTable.h"
@@ -521,7 +522,7 @@ void CViewGMCurveSurfaceChart::DrawLegend()
         return;
     }
     Tarvex::Util::CNumFormat format;
-    if (auto* app = dynamic_cast<CGroundelApp*>(wxTheApp))
+    if (Groundel::IApplication* app = Groundel::Application())
     {
         format = app->Preferences().NumFormat(2);
     }

@@ -1,8 +1,8 @@
 #include "groundel/report/ResultsView.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
 #include "groundel/app/GroundelFrameMultiDroplist.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "tvwin/Help.h"
@@ -67,8 +67,8 @@ void LetPreparingDialogPaint(wxDialog* dialog)
 
 bool Automation()
 {
-    auto* app = dynamic_cast<CGroundelApp*>(wxApp::GetInstance());
-    return app != nullptr && app->m_bAutomation;
+    const Groundel::IApplication* app = Groundel::Application();
+    return app != nullptr && app->AutomationRun();
 }
 } // namespace
 
@@ -140,7 +140,7 @@ void CResultsView::RefreshSource()
         m_report.SetSource({});
         return;
     }
-    auto* app = dynamic_cast<CGroundelApp*>(wxApp::GetInstance());
+    Groundel::IApplication* app = Groundel::Application();
     m_report.SetSource({&doc->Data(), &doc->Files().m_units, &doc->Files().m_history,
                         app ? &app->Preferences() : nullptr, doc->Files().CurrentFilePath()});
 }
@@ -429,7 +429,7 @@ void CResultsView::OnGridView()
         grid->RecreateOutputView();
         return;
     }
-    CMainFrame* frame = wxGetApp().MainFrame();
+    Groundel::IMainWindow* frame = Groundel::MainWindow();
     CTvtViewGridGeo* grid = frame ? frame->OpenGridOutputView() : nullptr;
     if (!grid)
     {
@@ -451,7 +451,7 @@ void CResultsView::LogPrintEvents()
 
 void CResultsView::SetFontComboBoxSelection()
 {
-    if (CMainFrame* frame = wxGetApp().MainFrame())
+    if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         frame->SelectQuickFont(GetFontScale());
     }

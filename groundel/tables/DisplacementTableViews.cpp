@@ -1,7 +1,6 @@
 #include "groundel/tables/DisplacementTableViews.h"
 
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
 #include "groundel/tables/core/TableDispGrids.h"
 #include "groundel/tables/core/TableDispLines.h"
 #include "groundel/tables/core/TableDispPoints.h"

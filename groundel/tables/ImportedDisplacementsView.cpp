@@ -1,6 +1,7 @@
 #include "groundel/tables/ImportedDisplacementsView.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/core/TableImportedDisplacements.h"
 #include "groundel/tables/TableGrid.h"
@@ -36,7 +37,7 @@ int CTableImportedDisplacementsView::TemplateSlot() const
 std::unique_ptr<CGroundelTableView> CTableImportedDisplacementsView::MakeTable(ITableDocument& doc)
 {
     auto table = std::make_unique<CTableImportedDisplacements>(doc);
-    table->SetDuplicateTolerance(wxGetApp().Preferences().GetImportedDispTolerance());
+    table->SetDuplicateTolerance(Groundel::Application()->Preferences().GetImportedDispTolerance());
     return table;
 }
 

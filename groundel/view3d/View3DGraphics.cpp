@@ -1,8 +1,8 @@
 #include "groundel/view3d/View3DGraphics.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"
@@ -235,7 +235,7 @@ void C3DGraphics::OnInitialUpdate()
 void C3DGraphics::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
 {
     // The "3D View" context stays up on deactivation too: the ribbon follows the last 3D view.
-    if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+    if (Groundel::IMainWindow* main = Groundel::MainWindow())
     {
         main->ShowContextCategory(33480, false);
         main->ShowContextCategory(33397, true);
@@ -344,7 +344,7 @@ void C3DGraphics::OnBackgroundDataDeleted()
         return;
     }
     m_pDoc->Data().GetDXFData().Empty();
-    if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+    if (Groundel::IMainWindow* main = Groundel::MainWindow())
     {
         main->RefreshInputExplorer(*m_pDoc, 0);
     }
@@ -398,7 +398,7 @@ void C3DGraphics::OnSizeRebinding(wxSizeEvent& event)
     SetData(&m_pDoc->Data());
     SetGrSettings(&m_pDoc->Data().GetGraphicSettings());
     SetUnits(&m_pDoc->Files().m_units);
-    m_pDoc->Data().GetGraphicSettings().SetPreferencesDecSigFigs(wxGetApp().Preferences().DecDecPla());
+    m_pDoc->Data().GetGraphicSettings().SetPreferencesDecSigFigs(Groundel::Application()->Preferences().DecDecPla());
     COpenGLView::OnSize(event);
 }
 
@@ -2100,6 +2100,6 @@ void C3DGraphics::OnExportToSHPFile()
     }
     else if (m_pDoc)
     {
-        ExportToSHPFile(&m_pDoc->Data(), &m_pDoc->Files().m_units, &wxGetApp().Preferences(), m_pDoc->GetFilename());
+        ExportToSHPFile(&m_pDoc->Data(), &m_pDoc->Files().m_units, &Groundel::Application()->Preferences(), m_pDoc->GetFilename());
     }
 }

@@ -2,7 +2,8 @@
 #include "groundel/charts/ViewGroundelResultsChart.h"
 
 #include "groundel/app/CommandIds.h"
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/IconColours.h"
 #include "groundel/app/core/TemplateTable.h"
@@ -29,7 +30,7 @@ public:
     bool AnalysisRunning() const override { return m_doc.AnalysisRunning(); }
     int TextOutputRows(int code) const override
     {
-        auto* app = dynamic_cast<CGroundelApp*>(wxApp::GetInstance());
+        Groundel::IApplication* app = Groundel::Application();
         const Groundel::Report::SReportSource source{&m_doc.Data(), &m_doc.Files().m_units, &m_doc.Files().m_history,
                                                      app ? &app->Preferences() : nullptr,
                                                      m_doc.Files().CurrentFilePath()};

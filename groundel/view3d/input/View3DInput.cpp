@@ -5,7 +5,7 @@
 #include "groundel/view3d/View3DGraphics.h"
 
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/AppServices.h"
 #include "groundel/app/StageFrame.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/dialogs/core/DialogFactory.h"
@@ -129,7 +129,7 @@ public:
     Tarvex::CUndoRedoManager& UndoLog() override { return m_doc.UndoManager(); }
     void RefreshExplorer(int id) override
     {
-        if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+        if (Groundel::IMainWindow* main = Groundel::MainWindow())
         {
             main->RefreshInputExplorer(m_doc, id);
         }
