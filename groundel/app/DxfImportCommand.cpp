@@ -1,8 +1,7 @@
 #include "groundel/app/DxfImportCommand.h"
 
-#include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/AppServices.h"
 #include "groundel/app/core/DXFProcessor.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/BackgroundDialogs.h"
@@ -29,7 +28,7 @@ constexpr long kHintBackgroundChanged = 32851;
 void Tell(CGroundelDoc& doc, long hint)
 {
     doc.SendHint(hint);
-    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         frame->RefreshInputExplorer(doc, static_cast<int>(hint));
     }
@@ -134,7 +133,7 @@ void OnImportDXF(CGroundelDoc& doc)
         }
     }
     doc.SendHint(kHintBackgroundChanged);
-    if (CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr)
+    if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         frame->RefreshInputExplorer(doc, 0);
     }

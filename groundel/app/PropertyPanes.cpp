@@ -1,9 +1,9 @@
 #include "groundel/app/PropertyPanes.h"
 
-#include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
+#include "groundel/app/core/AppServices.h"
 #include "groundel/app/core/FrameLayout.h"
+#include "groundelcal/model/PrefData.h"
 #include "pellar/gui/prefs/PreferencesRules.h"
 #include "tvwin/CompanyDialogs.h"
 
@@ -22,7 +22,7 @@ constexpr int kLengthDimension = 2;
 
 CGroundelDoc* PaneDocument()
 {
-    CMainFrame* frame = wxTheApp ? wxGetApp().MainFrame() : nullptr;
+    const Groundel::IMainWindow* frame = Groundel::MainWindow();
     return frame ? frame->ActiveDocument() : nullptr;
 }
 
@@ -73,7 +73,8 @@ bool CGroundelPreferencesPropGridUtils::IsEditable() const
 
 Data::CPrefData* CGroundelPreferencesPropGridUtils::GetPrefData() const
 {
-    return wxTheApp ? &wxGetApp().Preferences() : nullptr;
+    Groundel::IApplication* app = Groundel::Application();
+    return app != nullptr ? &app->Preferences() : nullptr;
 }
 
 void CGroundelPreferencesPropGridUtils::AddProperties()
@@ -88,7 +89,7 @@ void CGroundelPreferencesPropGridUtils::AddProperties()
     auto* group = new wxPropertyCategory("Imported Displacements");
     GetGrid()->Append(group);
     auto* tolerance = new wxFloatProperty("Tolerance", Name(kToleranceId),
-                                          units.ToUser(kLengthDimension, wxGetApp().Preferences().GetImportedDispTolerance()));
+                                          units.ToUser(kLengthDimension, Groundel::Application()->Preferences().GetImportedDispTolerance()));
     // The smallest tolerance is 2 mm whatever unit the user reads it in.
     tolerance->SetAttribute(wxPG_ATTR_MIN, units.ToUser(kLengthDimension, 0.002));
     tolerance->SetAttribute(wxPG_ATTR_MAX, std::numeric_limits<double>::max());
@@ -116,7 +117,7 @@ void CGroundelPreferencesPropGridUtils::SetValues()
     }
     PreferencesPropGridUtils::SetValues();
     SetDouble(kToleranceId,
-              doc->Files().m_units.ToUser(kLengthDimension, wxGetApp().Preferences().GetImportedDispTolerance()));
+              doc->Files().m_units.ToUser(kLengthDimension, Groundel::Application()->Preferences().GetImportedDispTolerance()));
     // The company items are kept with the company details, which the printed header reads.
     const SCompanyInfo company = ReadCompanyInfo();
     SetText(kBitmapId, company.bitmap);
@@ -131,7 +132,7 @@ void CGroundelPreferencesPropGridUtils::GetValues()
     {
         return;
     }
-    auto& prefs = wxGetApp().Preferences();
+    auto& prefs = Groundel::Application()->Preferences();
     const Data::CUnit& units = doc->Files().m_units;
     const double shown = GetDouble(kToleranceId, units.ToUser(kLengthDimension, prefs.GetImportedDispTolerance()));
     prefs.SetImportedDispTolerance(std::max(units.ToBase(kLengthDimension, shown), 0.002));

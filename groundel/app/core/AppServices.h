@@ -26,6 +26,8 @@ namespace Groundel
 class IMainWindow
 {
 public:
+    // The document of the active tab, or null.
+    virtual CGroundelDoc* ActiveDocument() const = 0;
     // A document asks its explorer items to be refreshed (only the active one is shown).
     virtual void RefreshInputExplorer(CGroundelDoc& doc, int item) = 0;
     virtual void RefreshOutputExplorer(CGroundelDoc& doc, int code) = 0;

@@ -4,6 +4,7 @@
 
 #include "JourneySupport.h"
 
+#include "groundel/app/CommandIds.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/view3d/View3DGraphics.h"
