@@ -4,13 +4,10 @@
 // 0x8000, so an id at or above it is used without its top bit (WxId). Every menu, button and
 // accelerator goes through WxId, so all of them send the same id.
 
+#include "groundel/app/core/CommandNumbers.h"
+
 namespace Groundel::Cmd
 {
-constexpr int WxId(int commandId)
-{
-    return commandId >= 0x8000 ? commandId - 0x8000 : commandId;
-}
-
 inline constexpr int FileNew = WxId(57600);
 inline constexpr int FileOpen = WxId(57601);
 inline constexpr int FileClose = WxId(57602);
