@@ -1,6 +1,7 @@
 #include "groundel/app/AnalysisView.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundelcal/model/PrefData.h"
@@ -173,7 +174,7 @@ void CDlgDataCheckAnalProg::OnRunEvent(const Groundel::SRunEvent& event)
         {
             Append(line);
         }
-        if (wxGetApp().Preferences().GetSaveFileAfterAnalysis())
+        if (Groundel::Application()->Preferences().GetSaveFileAfterAnalysis())
         {
             const std::string path = doc->Files().CurrentFilePath().string();
             for (const SLogLine& line : SaveLines(path, doc->RunTimes(), true))

@@ -1,8 +1,8 @@
 #include "groundel/app/ExchangeCommands.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/LegacyModules.h"
 #include "groundel/app/core/SiblingImport.h"
@@ -56,7 +56,7 @@ bool AskUnits(bool displacement, bool length, CUnit& units, const wxString& titl
 void RefreshAfterImport(CGroundelDoc& doc)
 {
     doc.SendHint(10);
-    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+    if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         frame->RefreshInputExplorer(doc, 0);
         frame->RefreshOutputExplorer(doc, 34);
@@ -150,7 +150,7 @@ void CGroundelDoc::OnExportCSVResults()
         }
         selection = dialog.GetSelection();
     }
-    const Export::SCSVFormats formats = Export::CSVFormats(wxGetApp().Preferences());
+    const Export::SCSVFormats formats = Export::CSVFormats(Groundel::Application()->Preferences());
     // The file's units start from the document's and are chosen beside the file name; the
     // document's own are never switched.
     CUnit fileUnits;
@@ -269,7 +269,7 @@ void CGroundelDoc::OnImportSinkel()
         Prompt::MessageBox(kSurfaceTypeNotice, Prompt::kOk | Prompt::kIconInformation);
     }
     MergeSiblingFile(Data(), file, selections, kind, step, std::filesystem::path(*path).extension().string(),
-                     wxGetApp().Preferences().GetImportedDispTolerance());
+                     Groundel::Application()->Preferences().GetImportedDispTolerance());
     Modify(true);
     for (long hint : {11L, 5L, 4L, 10L})
     {

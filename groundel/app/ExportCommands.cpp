@@ -1,6 +1,7 @@
 #include "groundel/app/ExportCommands.h"
 
-#include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/AppServices.h"
+#include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
@@ -87,7 +88,7 @@ void OnExportBuildingDamage(CGroundelDoc* doc)
         return true;
     };
     const Groundel::Export::SExportDocument source = Source(*doc);
-    Groundel::Export::ExportBuildingDamage(source, &wxGetApp().Preferences());
+    Groundel::Export::ExportBuildingDamage(source, &Groundel::Application()->Preferences());
 }
 
 void OnExportCharts(CGroundelDoc* doc, wxFrame* frame)
