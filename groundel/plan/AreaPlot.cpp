@@ -1,5 +1,7 @@
 #include "groundel/plan/AreaPlot.h"
 
+#include <wx/ribbon/buttonbar.h>
+
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
@@ -295,15 +297,9 @@ void AreaPlot::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
             Canvas()->SetCursor(wxNullCursor);
         m_state.captured = 0;
     }
+    // The main frame shows the plan's context page and font scale while it is in front
+    // (IRibbonClient).
     SetFontComboBoxSelection();
-    if (activate)
-    {
-        if (CMainFrame* main = MainFrame())
-        {
-            main->ShowContextCategory(33397, false);
-            main->ShowContextCategory(33480, true);
-        }
-    }
     CPlot::OnActivateView(activate, activeView, deactiveView);
 }
 
@@ -1107,7 +1103,9 @@ void AreaPlot::BindPlanCommands()
              [this, id](wxUpdateUIEvent& ui) {
                  const SCommandState state = CommandState(id);
                  ui.Enable(state.enabled);
-                 if (ui.IsCheckable())
+                 // Ribbon toggles ask without saying they are checkable; a plain menu item
+                 // must not be checked.
+                 if (ui.IsCheckable() || dynamic_cast<wxRibbonButtonBar*>(ui.GetEventObject()))
                      ui.Check(state.checked);
              },
              WxId(id));

@@ -234,12 +234,7 @@ void C3DGraphics::OnInitialUpdate()
 
 void C3DGraphics::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
 {
-    // The "3D View" context stays up on deactivation too: the ribbon follows the last 3D view.
-    if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
-    {
-        main->ShowContextCategory(33480, false);
-        main->ShowContextCategory(33397, true);
-    }
+    // The main frame shows the view's context page while the view is in front (IRibbonClient).
     COpenGLView::OnActivateView(activate, activeView, deactiveView);
 }
 
