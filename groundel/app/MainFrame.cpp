@@ -983,6 +983,22 @@ void CMainFrame::OnCommandUpdate(int command, wxUpdateUIEvent& event)
         event.Skip();
         return;
     }
+    // The commands of a view or a document ask the view in front first, as their clicks go to
+    // it; the frame's rule stands where none answers.
+    const Groundel::SCommand* row = Groundel::FindCommand(command);
+    if (row && (row->owner == Groundel::ECommandOwner::kViewOwns || row->owner == Groundel::ECommandOwner::kDocumentOwns))
+    {
+        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
+            child && child->GetView() && child->GetView()->ProcessEventLocally(event))
+        {
+            return;
+        }
+        if (CGroundelDoc* doc = ActiveDocument();
+            doc && row->owner == Groundel::ECommandOwner::kDocumentOwns && doc->ProcessEventLocally(event))
+        {
+            return;
+        }
+    }
     ApplyCommandRule(command, event);
 }
 
