@@ -1113,6 +1113,20 @@ void AreaPlot::BindPlanCommands()
     for (int id = 33030; id <= 33038; ++id)
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { OnQuickFontPercent(id); }, WxId(id));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCustomFont(); }, WxId(33046));
+    // The main frame's Quick Font list sends the chosen percent, 0 for Custom.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            if (e.GetInt() <= 0)
+            {
+                OnCustomFont();
+                return;
+            }
+            SetCondensedFontPcent(e.GetInt());
+            SetFontComboBoxSelection();
+            Invalidate();
+        },
+        WxId(Groundel::Cmd::kQuickFont));
     // Printing is counted before the plot's own print command takes it; the plot always prints
     // on a calculation sheet.
     Bind(wxEVT_MENU,

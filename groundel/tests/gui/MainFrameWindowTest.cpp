@@ -6,6 +6,7 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/CommandTable.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/plan/AreaPlot.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/explorers/Explorers.h"
@@ -340,6 +341,19 @@ TEST(RibbonFollowsViews, ContextPagesTogglesOneViewAndNoModel)
     EXPECT_FALSE(RibbonStateOf(ribbon, C::kPlanLineContours).enabled);
     EXPECT_FALSE(RibbonStateOf(ribbon, C::kPlanLineContours).checked);
     GroundelGuiTest::SaveScreenshot(&frame, "ribbon-plan-page.png");
+
+    // The Quick Font list shows the plan's font scale, and its choice scales the plan.
+    auto* area = dynamic_cast<AreaPlot*>(plan);
+    ASSERT_NE(area, nullptr);
+    wxCommandEvent quickFont(wxEVT_MENU, WxId(C::kQuickFont));
+    quickFont.SetInt(150);
+    frame.ProcessWindowEvent(quickFont);
+    EXPECT_EQ(area->CondensedFontPcent(), 150);
+    PumpEvents([&] { return frame.QuickFontPercent() == 150; }, 2000);
+    EXPECT_EQ(frame.QuickFontPercent(), 150);
+    area->OnQuickFontPercent(33032); // 70 %
+    PumpEvents([&] { return frame.QuickFontPercent() == 70; }, 2000);
+    EXPECT_EQ(frame.QuickFontPercent(), 70);
 
     // A table in front: the page goes. Plan again brings the same plan back, and its page.
     GroundelGuiTest::OpenTableByCommand(program, C::kDataDisplacementPoints, "CTableDisplacementPoints");
