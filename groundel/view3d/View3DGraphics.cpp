@@ -2079,7 +2079,7 @@ void C3DGraphics::OnSettingsWizard()
 {
     if (wxWindow* main = wxTheApp->GetTopWindow())
     {
-        wxCommandEvent command(wxEVT_MENU, WxId(31810));
+        wxCommandEvent command(wxEVT_MENU, WxId(Groundel::Cmd::kGraphicsSettings));
         command.SetEventObject(main);
         main->GetEventHandler()->ProcessEvent(command);
     }
