@@ -370,18 +370,20 @@ void CMainFrame::BuildRibbon()
             const wxString label = Plain(item.text);
             const wxString tip = wxString::FromUTF8(Groundel::GroupButtonToolTip(item.id).value_or(
                 Groundel::PromptToolTip(Groundel::CommandPrompt(item.id).value_or(""))));
+            const Groundel::SCommand* row = Groundel::FindCommand(item.id);
+            const auto kind = row ? row->kind : Groundel::ECommandKind::kButton;
             if (!item.items.empty())
             {
                 bar->AddButton(WxId(item.id), label, bitmap, smallBitmap, wxNullBitmap, wxNullBitmap,
                                wxRIBBON_BUTTON_DROPDOWN, tip);
                 (*dropdowns)[WxId(item.id)] = item.items;
             }
-            else if (item.id == Groundel::Cmd::kQuickFont)
+            else if (kind == Groundel::ECommandKind::kGroup)
             {
                 // The quick font: its sizes drop down; the choice goes to the view with the focus.
-                bar->AddDropdownButton(WxId(item.id), label, bitmap, "Quick Font");
+                bar->AddDropdownButton(WxId(item.id), label, bitmap, wxString::FromUTF8(row->tip));
             }
-            else if (Groundel::FindCommand(item.id) && Groundel::FindCommand(item.id)->kind == Groundel::ECommandKind::kToggle)
+            else if (kind == Groundel::ECommandKind::kToggle)
             {
                 bar->AddToggleButton(WxId(item.id), label, bitmap, tip);
             }
@@ -986,7 +988,8 @@ void CMainFrame::OnCommandUpdate(int command, wxUpdateUIEvent& event)
     // The commands of a view or a document ask the view in front first, as their clicks go to
     // it; the frame's rule stands where none answers.
     const Groundel::SCommand* row = Groundel::FindCommand(command);
-    if (row && (row->owner == Groundel::ECommandOwner::kViewOwns || row->owner == Groundel::ECommandOwner::kDocumentOwns))
+    if (row && (row->owner == Groundel::ECommandOwner::kViewOwns ||
+                row->owner == Groundel::ECommandOwner::kDocumentOwns))
     {
         if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
             child && child->GetView() && child->GetView()->ProcessEventLocally(event))

@@ -80,8 +80,8 @@ TEST(CommandTable, EveryCommandOfTheWindowHasOneRowAndOneWxId)
 TEST(CommandTable, KindsAndOwnersFollowTheLayout)
 {
     const SRibbonLayout& ribbon = MainRibbon();
-    std::function<void(const std::vector<SRibbonItem>&, int)> check = [&](const std::vector<SRibbonItem>& items,
-                                                                          int context)
+    std::function<void(const std::vector<SRibbonItem>&, int)> check =
+        [&](const std::vector<SRibbonItem>& items, int context)
     {
         for (const SRibbonItem& item : items)
         {

@@ -30,11 +30,13 @@ SRibbonLayout BuildRibbon()
         I("Save &As", Cmd::kFileSaveAs),
         I("", 0),
         I("Import", Cmd::kFileImport,
-          {I("&Import AutoCAD (dxf)", Cmd::kFileImportDxf), I("Import &Sinkel(skd)...", Cmd::kFileImportSinkel),
+          {I("&Import AutoCAD (dxf)", Cmd::kFileImportDxf),
+           I("Import &Sinkel(skd)...", Cmd::kFileImportSinkel),
            I("Import Displacement &Results (csv)", Cmd::kImportDisplacements)}),
         I("", 0),
         I("Export", Cmd::kFileExport,
-          {I("Export &Tabular Output...", Cmd::kFileExportText), I("Export &CSV Results File...", Cmd::kFileExportCsv), I("Export &DXF...", Cmd::kFileExportDxf),
+          {I("Export &Tabular Output...", Cmd::kFileExportText),
+           I("Export &CSV Results File...", Cmd::kFileExportCsv), I("Export &DXF...", Cmd::kFileExportDxf),
            I("Export &Charts...", Cmd::kExportCharts)}),
         I("", 0),
         I("&Print", Cmd::kFilePrint),
@@ -46,88 +48,140 @@ SRibbonLayout BuildRibbon()
     };
 
     SRibbonPage home{"Home", 0, "", {}};
-    home.panels.push_back({"Edit",
-                           {I("Paste", Cmd::kEditPaste), I("Cut", Cmd::kEditCut), I("Copy", Cmd::kEditCopy), I("Select All", Cmd::kEditSelectAll),
-                            I("Undo", Cmd::kEditDocUndo), I("Redo", Cmd::kEditDocRedo)}});
     home.panels.push_back(
-        {"Layout", {I("Explorer", Cmd::kViewExplorers), I("Custom Font", Cmd::kCustomFont), I("Quick Font", Cmd::kQuickFont), I("Reset Layout", Cmd::kResetLayout)}});
-    home.panels.push_back({"Global Data",
-                           {I("Titles", Cmd::kDataTitles), I("Units", Cmd::kDataUnits), I("Preferences", Cmd::kDataPreferences), I("Specification", Cmd::kDataSpecification),
-                            I("Background", Cmd::kDataBackgroundData), I("Tunnels", Cmd::kDataTunnels), I("Mines", Cmd::kDataMines),
-                            I("Stages", Cmd::kStagesGroup, {I("Stages", Cmd::kDataStages), I("Properties", Cmd::kDataStageProperties)}), I("Wizard", Cmd::kTableWizard),
-                            I("Gfx Input", Cmd::kView3DGraphics)}});
+        {"Edit",
+         {I("Paste", Cmd::kEditPaste), I("Cut", Cmd::kEditCut), I("Copy", Cmd::kEditCopy),
+          I("Select All", Cmd::kEditSelectAll), I("Undo", Cmd::kEditDocUndo), I("Redo", Cmd::kEditDocRedo)}});
+    home.panels.push_back({"Layout",
+                           {I("Explorer", Cmd::kViewExplorers), I("Custom Font", Cmd::kCustomFont),
+                            I("Quick Font", Cmd::kQuickFont), I("Reset Layout", Cmd::kResetLayout)}});
+    home.panels.push_back(
+        {"Global Data",
+         {I("Titles", Cmd::kDataTitles), I("Units", Cmd::kDataUnits), I("Preferences", Cmd::kDataPreferences),
+          I("Specification", Cmd::kDataSpecification), I("Background", Cmd::kDataBackgroundData),
+          I("Tunnels", Cmd::kDataTunnels), I("Mines", Cmd::kDataMines),
+          I("Stages", Cmd::kStagesGroup,
+            {I("Stages", Cmd::kDataStages), I("Properties", Cmd::kDataStageProperties)}),
+          I("Wizard", Cmd::kTableWizard), I("Gfx Input", Cmd::kView3DGraphics)}});
     home.panels.push_back(
         {"Damage Assessment",
          {I("Buildings", Cmd::kBuildingsGroup,
-            {I("DCS", Cmd::kDataDamageCategoryStrains), I("Generic", Cmd::kGenericBuildingsGroup, {I("Buildings", Cmd::kDataGenericBuildings), I("Segment Combinations", Cmd::kDataGenericBuildingSegmentCombinations)}),
-             I("Specific", Cmd::kSpecificBuildingsGroup, {I("Buildings", Cmd::kDataSpecificBuildings), I("Segment Combinations", Cmd::kDataSpecificBuildingSegmentCombinations)})}),
+            {I("DCS", Cmd::kDataDamageCategoryStrains),
+             I("Generic", Cmd::kGenericBuildingsGroup,
+               {I("Buildings", Cmd::kDataGenericBuildings),
+                I("Segment Combinations", Cmd::kDataGenericBuildingSegmentCombinations)}),
+             I("Specific", Cmd::kSpecificBuildingsGroup,
+               {I("Buildings", Cmd::kDataSpecificBuildings),
+                I("Segment Combinations", Cmd::kDataSpecificBuildingSegmentCombinations)})}),
           I("Utilities", Cmd::kUtilitiesGroup,
-            {I("Dimensions", Cmd::kDataUtilityDimensions), I("Acceptance Criteria", Cmd::kDataAcceptanceCriteria),
-             I("Utilities", Cmd::kUtilityKindsGroup, {I("Specific", Cmd::kDataSpecificUtilities), I("Generic", Cmd::kDataGenericUtilities)})}),
-          I("Rail", Cmd::kRailGroup, {I("Acceptance Criteria", Cmd::kDataRailAcceptanceCriteria), I("Tracks", Cmd::kDataRailTracks)})}});
-    home.panels.push_back({"Displacement Data",
-                           {I("Points", Cmd::kDataDisplacementPoints), I("Lines", Cmd::kDataDisplacementLines), I("Polylines", Cmd::kDataDisplacementPolylines), I("Grids", Cmd::kDataDisplacementGrids),
-                            I("Imported", Cmd::kDataImportedDisplacements)}});
+            {I("Dimensions", Cmd::kDataUtilityDimensions),
+             I("Acceptance Criteria", Cmd::kDataAcceptanceCriteria),
+             I("Utilities", Cmd::kUtilityKindsGroup,
+               {I("Specific", Cmd::kDataSpecificUtilities), I("Generic", Cmd::kDataGenericUtilities)})}),
+          I("Rail", Cmd::kRailGroup,
+            {I("Acceptance Criteria", Cmd::kDataRailAcceptanceCriteria),
+             I("Tracks", Cmd::kDataRailTracks)})}});
     home.panels.push_back(
-        {"Embedded Wall Excavation", {I("Polygonal", Cmd::kDataPolygonalExcavations), I("Circular", Cmd::kDataCircularExcavations), I("GMS", Cmd::kDataGMCurves)}});
-    home.panels.push_back(
-        {"Analyse/Report", {I("Analyse", Cmd::kAnalyse), I("Delete Results", Cmd::kDeleteResults), I("Plan", Cmd::kViewPlan), I("3D", Cmd::kView3DGraphics)}});
+        {"Displacement Data",
+         {I("Points", Cmd::kDataDisplacementPoints), I("Lines", Cmd::kDataDisplacementLines),
+          I("Polylines", Cmd::kDataDisplacementPolylines), I("Grids", Cmd::kDataDisplacementGrids),
+          I("Imported", Cmd::kDataImportedDisplacements)}});
+    home.panels.push_back({"Embedded Wall Excavation",
+                           {I("Polygonal", Cmd::kDataPolygonalExcavations),
+                            I("Circular", Cmd::kDataCircularExcavations), I("GMS", Cmd::kDataGMCurves)}});
+    home.panels.push_back({"Analyse/Report",
+                           {I("Analyse", Cmd::kAnalyse), I("Delete Results", Cmd::kDeleteResults),
+                            I("Plan", Cmd::kViewPlan), I("3D", Cmd::kView3DGraphics)}});
     r.pages.push_back(std::move(home));
 
     SRibbonPage graphics3d{"Graphics", Cmd::kView3DContext, "3D View", {}};
     graphics3d.panels.push_back(
-        {"View", {I("Fit", Cmd::kView3DScaleToFit), I("X", Cmd::kView3DX), I("Y", Cmd::kView3DY), I("Z", Cmd::kView3DZ), I("Iso", Cmd::kView3DIsometric)}});
+        {"View",
+         {I("Fit", Cmd::kView3DScaleToFit), I("X", Cmd::kView3DX), I("Y", Cmd::kView3DY),
+          I("Z", Cmd::kView3DZ), I("Iso", Cmd::kView3DIsometric)}});
     graphics3d.panels.push_back(
         {"Input",
-         {I("Input/Output", Cmd::kInputOutput), I("DefineGrid", Cmd::kDefineGrid), I("Snap", Cmd::kSnap), I("Tunnel", Cmd::kAddTunnel),
-          I("Excavation", Cmd::kAddExcavation, {I("Polygonal", Cmd::kAddPolygonalExcavation), I("Circular", Cmd::kAddCircularExcavation)}),
-          I("Building", Cmd::kAddBuildingGroup, {I("General", Cmd::kGenericBuilding), I("Specific", Cmd::kSpecificBuilding)}),
-          I("Utility", Cmd::kAddUtility, {I("Specific", Cmd::kSpecificUtility), I("Generic", Cmd::kGenericUtility)}), I("Railtrack", Cmd::kAddRailTrack),
+         {I("Input/Output", Cmd::kInputOutput), I("DefineGrid", Cmd::kDefineGrid), I("Snap", Cmd::kSnap),
+          I("Tunnel", Cmd::kAddTunnel),
+          I("Excavation", Cmd::kAddExcavation,
+            {I("Polygonal", Cmd::kAddPolygonalExcavation), I("Circular", Cmd::kAddCircularExcavation)}),
+          I("Building", Cmd::kAddBuildingGroup,
+            {I("General", Cmd::kGenericBuilding), I("Specific", Cmd::kSpecificBuilding)}),
+          I("Utility", Cmd::kAddUtility,
+            {I("Specific", Cmd::kSpecificUtility), I("Generic", Cmd::kGenericUtility)}),
+          I("Railtrack", Cmd::kAddRailTrack),
           I("Displacement Grid", Cmd::kAddDisplacementEntity,
-            {I("Point", Cmd::kAddDispPoint), I("Line", Cmd::kAddDispLine), I("Polyline", Cmd::kAddDispPolyline), I("Grid", Cmd::kAddDispGrid)}),
+            {I("Point", Cmd::kAddDispPoint), I("Line", Cmd::kAddDispLine),
+             I("Polyline", Cmd::kAddDispPolyline), I("Grid", Cmd::kAddDispGrid)}),
           I("Select", Cmd::kSelectMode), I("Rotate", Cmd::kRotateMode)}});
     graphics3d.panels.push_back(
         {"Show Item",
          {I("Tunnels", Cmd::kView3DTunnels), I("Excavations", Cmd::kView3DExcavations),
-          I("Buildings", Cmd::kView3DBuildings, {I("Specific", Cmd::kView3DSpecificBuildings), I("Generic", Cmd::kView3DGenericBuildings)}),
-          I("Utilities", Cmd::kView3DUtilities, {I("Specific", Cmd::kView3DSpecificUtilities), I("Generic", Cmd::kView3DGenericUtilities)}), I("Railtracks", Cmd::kView3DRailTracks),
+          I("Buildings", Cmd::kView3DBuildings,
+            {I("Specific", Cmd::kView3DSpecificBuildings), I("Generic", Cmd::kView3DGenericBuildings)}),
+          I("Utilities", Cmd::kView3DUtilities,
+            {I("Specific", Cmd::kView3DSpecificUtilities), I("Generic", Cmd::kView3DGenericUtilities)}),
+          I("Railtracks", Cmd::kView3DRailTracks),
           I("Displacement Data", Cmd::kView3DDisplacementData,
-            {I("Points", Cmd::kView3DDisplacementPoints), I("Lines", Cmd::kView3DDisplacementLines), I("Polylines", Cmd::kView3DDisplacementPolylines), I("Grids", Cmd::kView3DDisplacementGrids)}),
+            {I("Points", Cmd::kView3DDisplacementPoints), I("Lines", Cmd::kView3DDisplacementLines),
+             I("Polylines", Cmd::kView3DDisplacementPolylines), I("Grids", Cmd::kView3DDisplacementGrids)}),
           I("Polylines", Cmd::kView3DPolylines),
           I("Labels", Cmd::kView3DLabels,
-            {I("Polyline", Cmd::kView3DLabelsPolylines), I("Tunnels", Cmd::kView3DLabelsTunnels), I("Excavations", Cmd::kView3DLabelsExcavations), I("Buildings", Cmd::kView3DLabelsBuildings),
-             I("Utilities", Cmd::kView3DLabelsUtilities), I("Railtracks", Cmd::kView3DLabelsRailTracks), I("Displacement Data", Cmd::kView3DLabelsDisplacementData)})}});
+            {I("Polyline", Cmd::kView3DLabelsPolylines), I("Tunnels", Cmd::kView3DLabelsTunnels),
+             I("Excavations", Cmd::kView3DLabelsExcavations), I("Buildings", Cmd::kView3DLabelsBuildings),
+             I("Utilities", Cmd::kView3DLabelsUtilities), I("Railtracks", Cmd::kView3DLabelsRailTracks),
+             I("Displacement Data", Cmd::kView3DLabelsDisplacementData)})}});
     graphics3d.panels.push_back(
         {"Results",
-         {I("Buildings", Cmd::kView3DBuildingsResults, {I("Fill", Cmd::kView3DBuildingsResultsFill), I("Bauble", Cmd::kView3DBuildingsResultsBauble), I("Combined Segments", Cmd::kView3DBuildingsResultsCombinedSegments)}),
+         {I("Buildings", Cmd::kView3DBuildingsResults,
+            {I("Fill", Cmd::kView3DBuildingsResultsFill), I("Bauble", Cmd::kView3DBuildingsResultsBauble),
+             I("Combined Segments", Cmd::kView3DBuildingsResultsCombinedSegments)}),
           I("Utilities", Cmd::kView3DUtilitiesResults,
-            {I("Rotation", Cmd::kView3DUtilitiesResultsRotation), I("Pullout", Cmd::kView3DUtilitiesResultsPullout), I("Strain: Tension", Cmd::kView3DUtilitiesResultsTension),
-             I("Strain: Compression", Cmd::kView3DUtilitiesResultsCompression), I("Radius Of Curvature", Cmd::kView3DUtilitiesResultsRadiusOfCurvature)}),
+            {I("Rotation", Cmd::kView3DUtilitiesResultsRotation),
+             I("Pullout", Cmd::kView3DUtilitiesResultsPullout),
+             I("Strain: Tension", Cmd::kView3DUtilitiesResultsTension),
+             I("Strain: Compression", Cmd::kView3DUtilitiesResultsCompression),
+             I("Radius Of Curvature", Cmd::kView3DUtilitiesResultsRadiusOfCurvature)}),
           I("Railtrack", Cmd::kView3DRailTracksResults,
-            {I("Cant", Cmd::kView3DRailTracksResultsCant), I("Twist(Short Base)", Cmd::kView3DRailTracksResultsTwistShortBase), I("Twist(Long Base)", Cmd::kView3DRailTracksResultsTwistLongBase)}),
+            {I("Cant", Cmd::kView3DRailTracksResultsCant),
+             I("Twist(Short Base)", Cmd::kView3DRailTracksResultsTwistShortBase),
+             I("Twist(Long Base)", Cmd::kView3DRailTracksResultsTwistLongBase)}),
           I("Line Contours", Cmd::kView3DLineContours,
-            {I("Horizontal", Cmd::kView3DLineContoursHorizontal), I("Resultant", Cmd::kView3DLineContoursResultant), I("X", Cmd::kView3DLineContoursX), I("Y", Cmd::kView3DLineContoursY), I("Z", Cmd::kView3DLineContoursZ)}),
+            {I("Horizontal", Cmd::kView3DLineContoursHorizontal),
+             I("Resultant", Cmd::kView3DLineContoursResultant), I("X", Cmd::kView3DLineContoursX),
+             I("Y", Cmd::kView3DLineContoursY), I("Z", Cmd::kView3DLineContoursZ)}),
           I("Filled Contours", Cmd::kView3DFillContours,
-            {I("Horizontal", Cmd::kView3DFillContoursHorizontal), I("Resultant", Cmd::kView3DFillContoursResultant), I("X", Cmd::kView3DFillContoursX), I("Y", Cmd::kView3DFillContoursY), I("Z", Cmd::kView3DFillContoursZ)}),
+            {I("Horizontal", Cmd::kView3DFillContoursHorizontal),
+             I("Resultant", Cmd::kView3DFillContoursResultant), I("X", Cmd::kView3DFillContoursX),
+             I("Y", Cmd::kView3DFillContoursY), I("Z", Cmd::kView3DFillContoursZ)}),
           I("Deflected Shape", Cmd::kView3DShape,
-            {I("Horizontal", Cmd::kView3DShapeHorizontal), I("Resultant", Cmd::kView3DShapeResultant), I("X", Cmd::kView3DShapeX), I("Y", Cmd::kView3DShapeY), I("Z", Cmd::kView3DShapeZ)}),
+            {I("Horizontal", Cmd::kView3DShapeHorizontal), I("Resultant", Cmd::kView3DShapeResultant),
+             I("X", Cmd::kView3DShapeX), I("Y", Cmd::kView3DShapeY), I("Z", Cmd::kView3DShapeZ)}),
           I("Annotate", Cmd::kView3DValues)}});
-    graphics3d.panels.push_back({"Panel2",
-                                 {I("Transparency", Cmd::kView3DTransparent), I("Wireframe", Cmd::kView3DWireFrame), I("Perspective", Cmd::kView3DPerspective),
-                                  I("Lighting", Cmd::kView3DLighting)}});
+    graphics3d.panels.push_back(
+        {"Panel2",
+         {I("Transparency", Cmd::kView3DTransparent), I("Wireframe", Cmd::kView3DWireFrame),
+          I("Perspective", Cmd::kView3DPerspective), I("Lighting", Cmd::kView3DLighting)}});
     r.pages.push_back(std::move(graphics3d));
 
     SRibbonPage graphics2d{"Graphics", Cmd::kView2DContext, "2D View", {}};
-    graphics2d.panels.push_back(
-        {"Zoom / Scale", {I("Set Scale", Cmd::kPlotSetScale), I("Unzoom", Cmd::kPlotUnzoom), I("Edit Axes", Cmd::kPlotAxes)}});
+    graphics2d.panels.push_back({"Zoom / Scale",
+                                 {I("Set Scale", Cmd::kPlotSetScale), I("Unzoom", Cmd::kPlotUnzoom),
+                                  I("Edit Axes", Cmd::kPlotAxes)}});
     graphics2d.panels.push_back(
         {"Show Items",
-         {I("Edit Colours", Cmd::kPlotEditColours), I("Tunnels", Cmd::kPlanTunnels), I("Excavation", Cmd::kPlanExcavations),
-          I("Buildings", Cmd::kPlanBuildings, {I("Specific", Cmd::kSpecificBuilding), I("Generic", Cmd::kGenericBuilding)}),
-          I("Utilities", Cmd::kPlanUtilities, {I("Specific", Cmd::kSpecificUtility), I("Generic", Cmd::kGenericUtility)}), I("Rail Tracks", Cmd::kPlanRailTracks),
-          I("Grids", Cmd::kPlanGrids), I("Polylines", Cmd::kPlanPolylines), I("Line Contours", Cmd::kPlanLineContours), I("Filled Contours", Cmd::kPlanFillContours),
-          I("Set Contour Interval", Cmd::kPlanSetContourInterval), I("Annotation", Cmd::kPlanAnnotation), I("Vectors", Cmd::kPlanVectors), I("Up", Cmd::kPlanUp),
-          I("Down", Cmd::kPlanDown), I("Chart", Cmd::kPlanChart), I("Labels", Cmd::kPlanLabels)}});
+         {I("Edit Colours", Cmd::kPlotEditColours), I("Tunnels", Cmd::kPlanTunnels),
+          I("Excavation", Cmd::kPlanExcavations),
+          I("Buildings", Cmd::kPlanBuildings,
+            {I("Specific", Cmd::kSpecificBuilding), I("Generic", Cmd::kGenericBuilding)}),
+          I("Utilities", Cmd::kPlanUtilities,
+            {I("Specific", Cmd::kSpecificUtility), I("Generic", Cmd::kGenericUtility)}),
+          I("Rail Tracks", Cmd::kPlanRailTracks), I("Grids", Cmd::kPlanGrids),
+          I("Polylines", Cmd::kPlanPolylines), I("Line Contours", Cmd::kPlanLineContours),
+          I("Filled Contours", Cmd::kPlanFillContours),
+          I("Set Contour Interval", Cmd::kPlanSetContourInterval), I("Annotation", Cmd::kPlanAnnotation),
+          I("Vectors", Cmd::kPlanVectors), I("Up", Cmd::kPlanUp), I("Down", Cmd::kPlanDown),
+          I("Chart", Cmd::kPlanChart), I("Labels", Cmd::kPlanLabels)}});
     r.pages.push_back(std::move(graphics2d));
     return r;
 }
@@ -261,58 +315,116 @@ const std::vector<SAccelerator>& FrameAccelerators()
 const std::vector<SClassicToolBar>& ClassicToolBars()
 {
     static const std::vector<SClassicToolBar> bars = {
-        {"CMFCToolBar", kGroundelToolBar, Cmd::kToolBarGroundel, "&Groundel", {Cmd::kViewExplorers, Cmd::kView3DGraphics, 0, Cmd::kCustomFont, Cmd::kQuickFont, 0, Cmd::kTableWizard, 0, Cmd::kAnalyse, Cmd::kDeleteResults}},
+        {"CMFCToolBar",
+         kGroundelToolBar,
+         Cmd::kToolBarGroundel,
+         "&Groundel",
+         {Cmd::kViewExplorers, Cmd::kView3DGraphics, 0, Cmd::kCustomFont, Cmd::kQuickFont, 0,
+          Cmd::kTableWizard, 0, Cmd::kAnalyse, Cmd::kDeleteResults}},
         {"CPlanToolBar",
          kPlanToolBar,
          Cmd::kToolBarPlan,
          "&Plan",
-         {Cmd::kPlotAxes, Cmd::kPlotSetScale, Cmd::kPlotUnzoom, 0, Cmd::kPlotEditColours, 0, Cmd::kPlanTunnels, Cmd::kPlanExcavations, Cmd::kPlanBuildings, Cmd::kPlanUtilities, Cmd::kPlanRailTracks, Cmd::kPlanGrids, Cmd::kPlanPolylines, 0, Cmd::kPlanLineContours, Cmd::kPlanFillContours, Cmd::kPlanAnnotation,
-          Cmd::kPlanVectors, Cmd::kPlanDown, Cmd::kPlanUp, Cmd::kPlanChart, Cmd::kPlanLabels}},
+         {Cmd::kPlotAxes,         Cmd::kPlotSetScale,
+          Cmd::kPlotUnzoom,       0,
+          Cmd::kPlotEditColours,  0,
+          Cmd::kPlanTunnels,      Cmd::kPlanExcavations,
+          Cmd::kPlanBuildings,    Cmd::kPlanUtilities,
+          Cmd::kPlanRailTracks,   Cmd::kPlanGrids,
+          Cmd::kPlanPolylines,    0,
+          Cmd::kPlanLineContours, Cmd::kPlanFillContours,
+          Cmd::kPlanAnnotation,   Cmd::kPlanVectors,
+          Cmd::kPlanDown,         Cmd::kPlanUp,
+          Cmd::kPlanChart,        Cmd::kPlanLabels}},
         {"CGraphicalInputToolbar",
          kGraphicalInputToolBar,
          Cmd::kToolBarGraphicalInput,
          "Graphical &Input",
-         {Cmd::kInputOutput, Cmd::kDefineGrid, Cmd::kSnap, Cmd::kAddTunnel, Cmd::kAddExcavation, Cmd::kAddBuilding, Cmd::kAddUtility, Cmd::kAddRailTrackTool, Cmd::kAddDisplacementEntity, Cmd::kAddDispPolylineTool, Cmd::kSelectMode, Cmd::kRotateMode}},
+         {Cmd::kInputOutput, Cmd::kDefineGrid, Cmd::kSnap, Cmd::kAddTunnel, Cmd::kAddExcavation,
+          Cmd::kAddBuilding, Cmd::kAddUtility, Cmd::kAddRailTrackTool, Cmd::kAddDisplacementEntity,
+          Cmd::kAddDispPolylineTool, Cmd::kSelectMode, Cmd::kRotateMode}},
         {"CMFCToolBar",
          kStandardToolBar,
          Cmd::kToolBarStandard,
          "&Standard",
-         {Cmd::kFileNew, Cmd::kFileOpen, Cmd::kFileSave, 0, Cmd::kEditCut, Cmd::kEditCopy, Cmd::kEditPaste, 0, Cmd::kFilePrint, Cmd::kFilePrintPreview, 0, Cmd::kAboutGroundel, Cmd::kAppHome, Cmd::kToolBarIndex, 0, Cmd::kEditDocUndo, Cmd::kEditDocRedo}},
+         {Cmd::kFileNew, Cmd::kFileOpen, Cmd::kFileSave, 0, Cmd::kEditCut, Cmd::kEditCopy, Cmd::kEditPaste, 0,
+          Cmd::kFilePrint, Cmd::kFilePrintPreview, 0, Cmd::kAboutGroundel, Cmd::kAppHome, Cmd::kToolBarIndex,
+          0, Cmd::kEditDocUndo, Cmd::kEditDocRedo}},
         {"CMFCToolBar",
          k3DGraphicsToolBar,
          Cmd::kToolBar3DGraphics,
          "3D &Graphics",
-         {Cmd::kView3DTunnels, Cmd::kView3DExcavations, Cmd::kView3DBuildings, Cmd::kView3DUtilities, Cmd::kView3DRailTracks, Cmd::kView3DDisplacementData, 0, Cmd::kView3DPolylines, 0, Cmd::kView3DLabels, 0, Cmd::kView3DBuildingsResults, Cmd::kView3DUtilitiesResults, Cmd::kView3DRailTracksResults, Cmd::kView3DLineContours, Cmd::kView3DFillContours, Cmd::kView3DShape,
-          Cmd::kView3DValues, 0, Cmd::kView3DX, Cmd::kView3DY, Cmd::kView3DZ, Cmd::kView3DIsometric, Cmd::kView3DPerspective, Cmd::kView3DScaleToFit, 0, Cmd::kView3DWireFrame, Cmd::kView3DNodes, Cmd::kView3DTransparent, Cmd::kView3DLighting}},
+         {Cmd::kView3DTunnels,
+          Cmd::kView3DExcavations,
+          Cmd::kView3DBuildings,
+          Cmd::kView3DUtilities,
+          Cmd::kView3DRailTracks,
+          Cmd::kView3DDisplacementData,
+          0,
+          Cmd::kView3DPolylines,
+          0,
+          Cmd::kView3DLabels,
+          0,
+          Cmd::kView3DBuildingsResults,
+          Cmd::kView3DUtilitiesResults,
+          Cmd::kView3DRailTracksResults,
+          Cmd::kView3DLineContours,
+          Cmd::kView3DFillContours,
+          Cmd::kView3DShape,
+          Cmd::kView3DValues,
+          0,
+          Cmd::kView3DX,
+          Cmd::kView3DY,
+          Cmd::kView3DZ,
+          Cmd::kView3DIsometric,
+          Cmd::kView3DPerspective,
+          Cmd::kView3DScaleToFit,
+          0,
+          Cmd::kView3DWireFrame,
+          Cmd::kView3DNodes,
+          Cmd::kView3DTransparent,
+          Cmd::kView3DLighting}},
     };
     return bars;
 }
 
 std::optional<std::vector<SRibbonItem>> ToolBarButtonMenu(int resource, int button)
 {
-    static const Items excavations = {I("&Polygonal Excavation", Cmd::kAddPolygonalExcavation), I("&Circular Excavation", Cmd::kAddCircularExcavation)};
-    static const Items buildings = {I("&Specific Building", Cmd::kSpecificBuilding), I("&Generic Building", Cmd::kGenericBuilding)};
-    static const Items utilities = {I("&Specific Utility", Cmd::kSpecificUtility), I("&Generic Utility", Cmd::kGenericUtility)};
-    static const Items displacements = {I("Displacement &Point", Cmd::kAddDispPoint), I("Displacement &Line", Cmd::kAddDispLine),
-                                        I("Displacement P&olyline", Cmd::kAddDispPolyline), I("Displacement &Grid", Cmd::kAddDispGrid)};
+    static const Items excavations = {I("&Polygonal Excavation", Cmd::kAddPolygonalExcavation),
+                                      I("&Circular Excavation", Cmd::kAddCircularExcavation)};
+    static const Items buildings = {I("&Specific Building", Cmd::kSpecificBuilding),
+                                    I("&Generic Building", Cmd::kGenericBuilding)};
+    static const Items utilities = {I("&Specific Utility", Cmd::kSpecificUtility),
+                                    I("&Generic Utility", Cmd::kGenericUtility)};
+    static const Items displacements = {
+        I("Displacement &Point", Cmd::kAddDispPoint), I("Displacement &Line", Cmd::kAddDispLine),
+        I("Displacement P&olyline", Cmd::kAddDispPolyline), I("Displacement &Grid", Cmd::kAddDispGrid)};
     if (resource == kGraphicalInputToolBar)
     {
         switch (button)
         {
-        case Cmd::kAddExcavation: return excavations;
-        case Cmd::kAddBuilding: return buildings;
-        case Cmd::kAddUtility: return utilities;
-        case Cmd::kAddDisplacementEntity: return displacements;
-        default: break;
+        case Cmd::kAddExcavation:
+            return excavations;
+        case Cmd::kAddBuilding:
+            return buildings;
+        case Cmd::kAddUtility:
+            return utilities;
+        case Cmd::kAddDisplacementEntity:
+            return displacements;
+        default:
+            break;
         }
     }
     if (resource == kPlanToolBar)
     {
         switch (button)
         {
-        case Cmd::kPlanBuildings: return buildings;
-        case Cmd::kPlanUtilities: return utilities;
-        default: break;
+        case Cmd::kPlanBuildings:
+            return buildings;
+        case Cmd::kPlanUtilities:
+            return utilities;
+        default:
+            break;
         }
     }
     return std::nullopt;
@@ -411,8 +523,12 @@ SLookStyle LookStyle(int look)
 
 const std::vector<SRibbonItem>& StyleMenu()
 {
-    static const Items items = {I("VS 2008", Cmd::kLookVS2008),        I("Office (Blue)", Cmd::kLookOfficeBlue), I("Office (Black)", Cmd::kLookOfficeBlack),
-                                I("Office (Silver)", Cmd::kLookOfficeSilver), I("Office (Aqua)", Cmd::kLookOfficeAqua), I("Windows 7", Cmd::kLookWindows7),
+    static const Items items = {I("VS 2008", Cmd::kLookVS2008),
+                                I("Office (Blue)", Cmd::kLookOfficeBlue),
+                                I("Office (Black)", Cmd::kLookOfficeBlack),
+                                I("Office (Silver)", Cmd::kLookOfficeSilver),
+                                I("Office (Aqua)", Cmd::kLookOfficeAqua),
+                                I("Windows 7", Cmd::kLookWindows7),
                                 I("Windows 10", Cmd::kLookWindows10)};
     return items;
 }
