@@ -13,8 +13,6 @@ class CGroundelDoc;
 class CViewGMCurveLineChart : public Tarvex::CGrGraphView, public Tarvex::TvWin::ITarvexView
 {
 public:
-    static constexpr long kHintCurveChart = 151;
-
     CViewGMCurveLineChart();
     ~CViewGMCurveLineChart() override;
 

@@ -315,7 +315,7 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
     case EHintAction::Refresh: break;
     }
     // Records may have moved: picked numbers would name others.
-    if (hint >= 1 && hint <= 33)
+    if (Groundel::IsModuleHint(hint))
     {
         m_selection.Reset();
     }
@@ -329,7 +329,7 @@ void C3DGraphics::Refresh(long hint)
     {
         SetFrustum();
     }
-    if (hint != 0)
+    if (hint != Groundel::kHintAll)
     {
         CalculateExtents();
     }

@@ -673,7 +673,7 @@ bool CDocumentFiles::ConfirmResultsInvalidation(bool ask)
     }
     DeleteResultsAndCloseViews();
     m_host.UpdateAllViews(kHintResultsDeleted);
-    m_host.RefreshOutputExplorer(152);
+    m_host.RefreshOutputExplorer(kHintResultsDeleted);
     return true;
 }
 

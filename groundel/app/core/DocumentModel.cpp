@@ -146,7 +146,7 @@ void CDocumentFiles::PrepareAnalysisRun()
 {
     m_data.DeleteResults();
     m_data.ResizeResultsAndSetupTransects();
-    OnAnalysisState(32847);
+    OnAnalysisState(RunStarted);
 }
 
 void CDocumentFiles::UpdateConstructionGrid()

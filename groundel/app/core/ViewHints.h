@@ -94,9 +94,10 @@ enum EViewHint : long
     kHintBeforeFileHistory = 200090,
 };
 
-constexpr EViewHint ModuleHint(GroundelData::EModuleID module)
+// One of the input modules' hints: records of that module may have been added, moved or removed.
+constexpr bool IsModuleHint(long hint)
 {
-    return static_cast<EViewHint>(module);
+    return hint >= kHintTitles && hint <= kHintGraphicalInput;
 }
 
 // Started, finished, aborted or failed: what a view that follows the running flag reacts to.
