@@ -118,15 +118,17 @@ void OnImportDXF(CGroundelDoc& doc)
     MessageBox(processor.Summary(path, background), kOk | kIconInformation);
 
     doc.Modify(true);
-    for (long hint : {kHintTunnels, kHintSpecificBuildings, kHintDisplacementData, kHintPolylines,
-                       kHintPolygonalExcavations, kHintCircularExcavations, kHintSpecificUtilities, kHintRailTracks})
+    for (long hint :
+         {kHintTunnels, kHintSpecificBuildings, kHintDisplacementData, kHintPolylines,
+          kHintPolygonalExcavations, kHintCircularExcavations, kHintSpecificUtilities, kHintRailTracks})
     {
         Tell(doc, hint);
     }
     // The default dimension and criteria records made for imported utilities and rail tracks.
     const std::array<int, 3> recordsNow{model.NumUtilityDimensions(), model.NumAcceptanceCriteria(),
                                         model.NumRailAcceptanceCriteria()};
-    const std::array<long, 3> recordHints{kHintUtilityDimensions, kHintAcceptanceCriteria, kHintRailAcceptanceCriteria};
+    const std::array<long, 3> recordHints{kHintUtilityDimensions, kHintAcceptanceCriteria,
+                                          kHintRailAcceptanceCriteria};
     for (std::size_t k = 0; k < records.size(); ++k)
     {
         if (recordsNow[k] != records[k])

@@ -272,8 +272,8 @@ void CGroundelDoc::OnImportSinkel()
     MergeSiblingFile(Data(), file, selections, kind, step, std::filesystem::path(*path).extension().string(),
                      wxGetApp().Preferences().GetImportedDispTolerance());
     Modify(true);
-    for (long hint : {Groundel::kHintBackgroundData, Groundel::kHintDisplacementData, Groundel::kHintPolylines,
-                      Groundel::kHintImportedDisplacements})
+    for (long hint : {Groundel::kHintBackgroundData, Groundel::kHintDisplacementData,
+                      Groundel::kHintPolylines, Groundel::kHintImportedDisplacements})
     {
         SendHint(hint);
     }

@@ -58,7 +58,8 @@ bool CTableBackgroundData::DoUpdateTableView(const void* /*sender*/, long hint)
         DeleteAll();
         return false;
     }
-    return hint == kHintUnits || hint == kHintBackgroundData || hint == kHintFileRenamed || hint == kHintBackgroundChanged;
+    return hint == kHintUnits || hint == kHintBackgroundData || hint == kHintFileRenamed ||
+           hint == kHintBackgroundChanged;
 }
 
 bool CTableBackgroundData::OnRButtonClickedRowCol(int row, int /*col*/)

@@ -127,7 +127,8 @@ int CTableImportedDisplacements::MovePage(int type, int page, const std::string&
             return 0;
         }
         // Stages name sets by number: deleting one renumbers those above it.
-        if (!Doc().ConfirmStageReferences(GroundelData::MOD_IMPORTED_DISPLACEMENTS, 0, set, set) || !InlineResultsQuestion())
+        if (!Doc().ConfirmStageReferences(GroundelData::MOD_IMPORTED_DISPLACEMENTS, 0, set, set) ||
+            !InlineResultsQuestion())
         {
             return 0;
         }
@@ -165,7 +166,9 @@ bool CTableImportedDisplacements::DeleteAll()
     {
         return false;
     }
-    if (!Doc().ConfirmStageReferences(GroundelData::MOD_IMPORTED_DISPLACEMENTS, 0, CurrentSet(), CurrentSet()) || !InlineResultsQuestion())
+    if (!Doc().ConfirmStageReferences(GroundelData::MOD_IMPORTED_DISPLACEMENTS, 0, CurrentSet(),
+                                      CurrentSet()) ||
+        !InlineResultsQuestion())
     {
         return false;
     }

@@ -68,10 +68,10 @@ EHintAction ClassifyHint(long hint)
     // Input modules; mines change the picture as much as tunnels do.
     case kHintUnits: case kHintSpecification: case kHintPolylines: case kHintDisplacementData:
     case kHintDisplacementPoints: case kHintDisplacementLines: case kHintDisplacementPolylines:
-    case kHintDisplacementGrids: case kHintImportedDisplacements: case kHintBackgroundData: case kHintTunnels:
-    case kHintMines: case kHintPolygonalExcavations: case kHintCircularExcavations: case kHintSpecificBuildings:
-    case kHintGenericBuildings: case kHintUtilityDimensions: case kHintSpecificUtilities:
-    case kHintGenericUtilities: case kHintRailTracks: case kHintStageProperties:
+    case kHintDisplacementGrids: case kHintImportedDisplacements: case kHintBackgroundData:
+    case kHintTunnels: case kHintMines: case kHintPolygonalExcavations: case kHintCircularExcavations:
+    case kHintSpecificBuildings: case kHintGenericBuildings: case kHintUtilityDimensions:
+    case kHintSpecificUtilities: case kHintGenericUtilities: case kHintRailTracks: case kHintStageProperties:
     // Segment combinations, stage shown, analysis finished, background change, display settings;
     // an aborted or failed run deletes what the picture coloured by.
     case kHintSpecificSegmentCombinations: case kHintStageShown: case kHintAnalysisFinished:
