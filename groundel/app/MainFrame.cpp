@@ -23,6 +23,7 @@
 #include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/FrameLayout.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/app/core/FrameRules.h"
 #include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/RevertToBackup.h"
@@ -887,7 +888,7 @@ void CMainFrame::OnDocumentHint(CGroundelDoc& doc, long hint)
     {
         return;
     }
-    if (hint >= 32847 && hint <= 32849)
+    if (Groundel::IsAnalysisHint(hint))
     {
         RenewPropertyPanes();
         return;
@@ -1023,7 +1024,7 @@ void CMainFrame::OnRevertToBackup(CGroundelDoc& doc)
     {
         if (CGroundelDoc* reopened = ActiveDocument())
         {
-            reopened->SendHint(0);
+            reopened->SendHint(Groundel::kHintAll);
         }
     }
 }
@@ -1287,7 +1288,7 @@ void CMainFrame::OnCommand(int id, wxCommandEvent& event)
     case 31739:
         if (doc)
         {
-            doc->SendHint(200090);
+            doc->SendHint(Groundel::kHintBeforeFileHistory);
             Tarvex::CHistoryDialog dialog(this);
             dialog.SetHistory(doc->Files().m_history);
             dialog.ShowModal();

@@ -2,6 +2,7 @@
 
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/FrameRules.h"
+#include "groundel/app/core/ViewHints.h"
 #include "tvwin/PromptService.h"
 #include "vistane/gui/StageView.h"
 
@@ -14,7 +15,6 @@
 
 namespace
 {
-constexpr int kHintStage = 156;
 
 // A right-pointing triangle: the animation's button (the stock art has no "play").
 wxBitmap PlayBitmap(const wxSize& size)
@@ -229,7 +229,7 @@ void CFrameStages::ChangeStage(int stage)
         return;
     }
     view->SetStage(stage);
-    doc->SendHint(kHintStage);
+    doc->SendHint(Groundel::kHintStageShown);
     doc->Data().GetGraphicSettings().SetSmoothed(stage >= doc->Data().NumActualStages(true, false));
 }
 

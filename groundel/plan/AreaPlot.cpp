@@ -7,6 +7,7 @@
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/dialogs/ChartChoiceDialogs.h"
 #include "groundel/plan/PlanDialogs.h"
@@ -265,7 +266,7 @@ void AreaPlot::OnUpdate(wxView*, wxObject* hint)
 {
     ++m_modelChange;
     const long code = Tarvex::TvWin::CHint::CodeOf(hint);
-    if (code == 31)
+    if (code == Groundel::kHintStages)
     {
         if (auto* frame = dynamic_cast<CFrameStages*>(GetFrame()); frame && Doc())
         {

@@ -2,6 +2,7 @@
 
 #include "groundel/tables/DialogFactory.h"
 #include "groundel/tables/TableReferences.h"
+#include "groundel/app/core/ViewHints.h"
 #include "tvwin/PromptService.h"
 
 #include <fmt/format.h>
@@ -147,7 +148,7 @@ bool CTableUtilitiesDimensions::ValidateMove(int type, int first, int last)
 void CTableUtilitiesDimensions::AfterEditNotification()
 {
     Doc().RefreshInputExplorer(24);
-    Doc().UpdateAllViews(this, 24);
+    Doc().UpdateAllViews(this, kHintUtilityDimensions);
     Doc().RefreshInputExplorer(27);
     Doc().RefreshInputExplorer(28);
 }
