@@ -5,7 +5,7 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 #include "groundel/tables/TableImportedDisplacements.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <algorithm>
 

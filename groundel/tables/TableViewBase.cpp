@@ -1,7 +1,7 @@
 #include "groundel/tables/TableViewBase.h"
 
 #include "groundel/app/core/DocumentFiles.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <algorithm>
 #include <stdexcept>

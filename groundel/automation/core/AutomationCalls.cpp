@@ -3,7 +3,7 @@
 #include "groundel/automation/core/PartnerRule.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/DocumentFiles.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
 

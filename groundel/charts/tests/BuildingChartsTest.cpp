@@ -6,7 +6,7 @@
 #include "groundel/charts/core/BuildingCharts.h"
 #include "groundel/charts/core/ChartUpdates.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
-#include "tvwin/graph/GraphLayout.h"
+#include "tvwin/core/graph/GraphLayout.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 
 #include "groundel/app/core/GMCurveChecks.h"
 #include "groundel/tables/DialogFactory.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

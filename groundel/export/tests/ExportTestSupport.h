@@ -3,7 +3,7 @@
 #include "groundel/export/core/ExporterBDA.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "groundel/app/core/GMCurveChecks.h"
 #include "groundel/dialogs/core/GMCurveEditor.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

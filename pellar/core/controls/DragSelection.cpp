@@ -1,4 +1,4 @@
-#include "pellar/gui/controls/DragSelection.h"
+#include "pellar/core/controls/DragSelection.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pellar/gui/controls/MirroredTree.h"
+#include "pellar/core/controls/MirroredTree.h"
 
 namespace Pellar
 {

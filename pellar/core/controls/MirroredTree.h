@@ -4,7 +4,7 @@
 // what is labelled. A label entry is enabled only while its shown entry is checked. Used by the
 // displacement tree and the element tree of the graphics settings; kept free of windows.
 
-#include "pellar/gui/controls/TreeState.h"
+#include "pellar/core/controls/TreeState.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "pellar/gui/controls/TreeState.h"
+#include "pellar/core/controls/TreeState.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pellar/gui/dialogs/CSVExchangeRules.h"
+#include "pellar/core/dialogs/CSVExchangeRules.h"
 
 #include "tvdata/model/Settings.h"
 

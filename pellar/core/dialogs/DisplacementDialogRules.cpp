@@ -1,8 +1,8 @@
-#include "pellar/gui/dialogs/DisplacementDialogRules.h"
+#include "pellar/core/dialogs/DisplacementDialogRules.h"
 
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/format/NumFormat.h"
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <fmt/printf.h>
 

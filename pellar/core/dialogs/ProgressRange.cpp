@@ -1,4 +1,4 @@
-#include "pellar/gui/dialogs/ProgressRange.h"
+#include "pellar/core/dialogs/ProgressRange.h"
 
 #include <algorithm>
 #include <cstdint>

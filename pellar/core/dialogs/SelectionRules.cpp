@@ -1,4 +1,4 @@
-#include "pellar/gui/dialogs/SelectionRules.h"
+#include "pellar/core/dialogs/SelectionRules.h"
 
 #include <fmt/printf.h>
 

@@ -2,7 +2,7 @@
 
 // What the pick dialogs show and return, apart from their windows.
 
-#include "pellar/gui/controls/TreeState.h"
+#include "pellar/core/controls/TreeState.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "pellar/gui/frames/PaneOrder.h"
+#include "pellar/core/frames/PaneOrder.h"
 
 #include <utility>
 

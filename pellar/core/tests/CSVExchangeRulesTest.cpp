@@ -1,7 +1,7 @@
 // The CSV import options and results export dialogs without windows: units of the
 // tolerance, the lists, the enabling rules, the contour check and the selection returned.
 
-#include "pellar/gui/dialogs/CSVExchangeRules.h"
+#include "pellar/core/dialogs/CSVExchangeRules.h"
 
 #include <gtest/gtest.h>
 

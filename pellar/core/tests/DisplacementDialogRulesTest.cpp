@@ -1,7 +1,7 @@
 // The displacement dialogs' rules: what they show, the checks of OK in order, and the records
 // they give back.
 
-#include "pellar/gui/dialogs/DisplacementDialogRules.h"
+#include "pellar/core/dialogs/DisplacementDialogRules.h"
 #include "tvdata/model/SinkelGroundelData.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "pellar/gui/droplist/DroplistModel.h"
+#include "pellar/core/droplist/DroplistModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The two-root check tree of the graphics settings: build, load, label mirror and store.
 
-#include "pellar/gui/controls/MirroredTree.h"
+#include "pellar/core/controls/MirroredTree.h"
 
 #include <gtest/gtest.h>
 

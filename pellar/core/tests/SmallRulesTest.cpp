@@ -1,6 +1,6 @@
-#include "pellar/gui/controls/DragSelection.h"
-#include "pellar/gui/dialogs/ProgressRange.h"
-#include "pellar/gui/dialogs/SelectionRules.h"
+#include "pellar/core/controls/DragSelection.h"
+#include "pellar/core/dialogs/ProgressRange.h"
+#include "pellar/core/dialogs/SelectionRules.h"
 
 #include <gtest/gtest.h>
 

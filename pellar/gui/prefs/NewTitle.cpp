@@ -3,7 +3,7 @@
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
 #include "pellar/gui/prefs/TitlesRules.h"
 #include "tvwin/Help.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/button.h>
 #include <wx/config.h>

@@ -1,6 +1,6 @@
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 
-#include "tvwin/UserFolders.h"
+#include "tvwin/core/UserFolders.h"
 
 #include <fcntl.h>
 #include <unistd.h>

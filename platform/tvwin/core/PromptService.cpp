@@ -1,4 +1,4 @@
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tvwin/StartupController.h"
+#include "tvwin/core/StartupController.h"
 
 namespace Tarvex::TvWin
 {

@@ -1,4 +1,4 @@
-#include "tvwin/UserFolders.h"
+#include "tvwin/core/UserFolders.h"
 
 #include "support/file/FileUtil.h"
 

@@ -1,9 +1,9 @@
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/ModelDoc.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
 #include "tvwin/UnitProfile.h"
-#include "tvwin/UserFolders.h"
+#include "tvwin/core/UserFolders.h"
 #include "tvutil/units/Unit.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "vistane/gui/dialogs/GridDialogLogic.h"
+#include "vistane/core/dialogs/GridDialogLogic.h"
 
 #include "tvutil/units/Unit.h"
 #include "vistane/core/grids/Grids.h"

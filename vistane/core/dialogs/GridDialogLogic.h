@@ -4,7 +4,7 @@
 // plane and layout lists, which record an editor opens, the values an editor shows, the
 // ranges it accepts and how an edited record is stored.
 
-#include "vistane/gui/dialogs/KeyComboLogic.h"
+#include "vistane/core/dialogs/KeyComboLogic.h"
 
 #include <array>
 #include <string>

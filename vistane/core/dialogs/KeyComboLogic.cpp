@@ -1,4 +1,4 @@
-#include "vistane/gui/dialogs/KeyComboLogic.h"
+#include "vistane/core/dialogs/KeyComboLogic.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "vistane/gui/elements/InputElements.h"
+#include "vistane/core/elements/InputElements.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "vistane/gui/opengl/BitmapFont.h"
+#include "vistane/core/opengl/BitmapFont.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC

@@ -1,7 +1,7 @@
 // The bitmap font of the OpenGL views: glyphs for codes 0 to 254, nothing above, and label
 // boxes measured with the glyphs drawn.
 
-#include "vistane/gui/opengl/BitmapFont.h"
+#include "vistane/core/opengl/BitmapFont.h"
 
 #include <gtest/gtest.h>
 

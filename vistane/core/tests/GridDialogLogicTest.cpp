@@ -1,7 +1,7 @@
 // The rules of the key combo box and of the construction-grid dialogs.
 
-#include "vistane/gui/dialogs/GridDialogLogic.h"
-#include "vistane/gui/dialogs/KeyComboLogic.h"
+#include "vistane/core/dialogs/GridDialogLogic.h"
+#include "vistane/core/dialogs/KeyComboLogic.h"
 
 #include "tvutil/units/Unit.h"
 #include "vistane/core/grids/Grids.h"

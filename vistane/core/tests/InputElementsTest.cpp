@@ -1,9 +1,9 @@
 // The picked points of graphical input: duplicates, toggling, and deletions that would leave a
 // re-entrant corner, with the user's messages through the prompt service.
 
-#include "vistane/gui/elements/InputElements.h"
+#include "vistane/core/elements/InputElements.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The libraries come up with the first controller of the process and go down with the last,
 // whichever order the program and Vistane build and drop theirs in.
 #include "pellar/gui/startup/StartupController.h"
-#include "tvwin/StartupController.h"
-#include "vistane/gui/StageView.h"
+#include "tvwin/core/StartupController.h"
+#include "vistane/core/StageView.h"
 #include "vistane/gui/StartupController.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tvwin/graph/GraphLayout.h"
+#include "tvwin/core/graph/GraphLayout.h"
 
 #include <fmt/format.h>
 

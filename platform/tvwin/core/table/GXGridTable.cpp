@@ -1,4 +1,4 @@
-#include "tvwin/table/GXGridTable.h"
+#include "tvwin/core/table/GXGridTable.h"
 
 #include "tvutil/format/NumFormat.h"
 

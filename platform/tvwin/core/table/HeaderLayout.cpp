@@ -1,4 +1,4 @@
-#include "tvwin/table/HeaderLayout.h"
+#include "tvwin/core/table/HeaderLayout.h"
 
 #include <algorithm>
 #include <numeric>

@@ -5,7 +5,7 @@
 // header rows are tall enough for the lines each caption wraps into. Measuring is the window's;
 // the arithmetic is here, where it is tested without a display.
 
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 

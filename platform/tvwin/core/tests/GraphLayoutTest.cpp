@@ -1,6 +1,6 @@
 // What the graph view works out before it draws: scales, tick texts, layout, hits, zoom.
 
-#include "tvwin/graph/GraphLayout.h"
+#include "tvwin/core/graph/GraphLayout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

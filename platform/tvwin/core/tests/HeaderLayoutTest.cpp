@@ -1,7 +1,7 @@
 // Captions of a table header wrap at blanks and size their columns and rows, measured here in
 // a font of ten units a character.
 
-#include "tvwin/table/HeaderLayout.h"
+#include "tvwin/core/table/HeaderLayout.h"
 
 #include <gtest/gtest.h>
 

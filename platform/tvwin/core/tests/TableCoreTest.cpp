@@ -1,8 +1,8 @@
 // The table engine's order of calls, played through the gestures a grid window makes.
 
-#include "tvwin/PromptService.h"
-#include "tvwin/table/GXGridTable.h"
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/PromptService.h"
+#include "tvwin/core/table/GXGridTable.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <gtest/gtest.h>
 
