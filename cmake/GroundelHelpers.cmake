@@ -256,8 +256,8 @@ endfunction()
 # groundel_add_folder_library(<name> [GUI] [INCLUDE_ROOT <dir>] [LIBS <public targets...>]
 #                             [PRIVATE_LIBS <targets...>] [TEST_LIBS <targets...>]
 #                             [PCH <headers...>] [UNITY_BATCH <n>] [TEST_UNITY_BATCH <n>])
-# A shared library made of every .cpp below the current folder except tests/, fuzz/ and
-# tools/, so that several people can add files to one library without editing its build file.
+# A shared library made of every .cpp below the current folder except tests/, fuzz/, tools/
+# and a core/ folder inside it (the window-free half, a library of its own), so that several people can add files to one library without editing its build file.
 # Headers sit beside their sources and are included as "<folder>/<sub>/<File>.h", the folder
 # named from INCLUDE_ROOT (default: the parent of the current folder). GUI libraries (GUI) are
 # built on the wxWidgets toolkit, precompile its headers and compile with the light flags.
@@ -273,7 +273,7 @@ function(groundel_add_folder_library name)
     get_filename_component(ARG_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/(tests|fuzz|tools)/")
+  list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/(tests|fuzz|tools|core)/")
   if(NOT srcs)
     message(FATAL_ERROR "${name}: no source files in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()

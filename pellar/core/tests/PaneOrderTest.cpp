@@ -11,9 +11,9 @@ namespace
 {
 enum
 {
-    kTitles = 0,
-    kUnits = 1,
-    kPreferences = 2,
+    kTitlesPane = 0,
+    kUnitsPane = 1,
+    kPreferencesPane = 2,
 };
 
 struct FakePanes : IPaneWindows
@@ -67,19 +67,19 @@ TEST(PaneOrder, UnitsThenTitlesDockAsOneGroupAndOnlyTheFirstRepositions)
 {
     FakePanes panes;
     CPaneOrder order(panes, 3);
-    EXPECT_EQ(order.PaneIndex(kTitles), -1);
-    order.OnDataPropertyPaneItem(kUnits);
-    order.OnDataPropertyPaneItem(kTitles);
-    EXPECT_EQ(order.PaneIndex(kUnits), 0);
-    EXPECT_EQ(order.PaneIndex(kTitles), 1);
-    EXPECT_EQ(order.PaneIndex(kPreferences), -1);
-    EXPECT_EQ(panes.docked, (std::vector<int>{kUnits, kTitles}));
+    EXPECT_EQ(order.PaneIndex(kTitlesPane), -1);
+    order.OnDataPropertyPaneItem(kUnitsPane);
+    order.OnDataPropertyPaneItem(kTitlesPane);
+    EXPECT_EQ(order.PaneIndex(kUnitsPane), 0);
+    EXPECT_EQ(order.PaneIndex(kTitlesPane), 1);
+    EXPECT_EQ(order.PaneIndex(kPreferencesPane), -1);
+    EXPECT_EQ(panes.docked, (std::vector<int>{kUnitsPane, kTitlesPane}));
     EXPECT_EQ(panes.log,
               (std::vector<std::string>{"object 1", "create 1", "reposition", "object 0", "create 0"}));
 
     // Asking again for a pane that is open only shows it.
     panes.log.clear();
-    order.OnDataPropertyPaneItem(kUnits);
+    order.OnDataPropertyPaneItem(kUnitsPane);
     EXPECT_EQ(panes.log, (std::vector<std::string>{"show 1"}));
 }
 
@@ -87,38 +87,38 @@ TEST(PaneOrder, AClosedPaneGoesToTheEndAndIsCreatedAgainOnRequest)
 {
     FakePanes panes;
     CPaneOrder order(panes, 3);
-    order.OnDataPropertyPaneItem(kTitles);
-    order.OnDataPropertyPaneItem(kUnits);
+    order.OnDataPropertyPaneItem(kTitlesPane);
+    order.OnDataPropertyPaneItem(kUnitsPane);
     // The user closes the titles pane: hidden, window still there.
-    panes.shown[kTitles] = false;
+    panes.shown[kTitlesPane] = false;
     panes.log.clear();
-    order.OnDataPropertyPaneItem(kUnits);
+    order.OnDataPropertyPaneItem(kUnitsPane);
     EXPECT_EQ(panes.log, (std::vector<std::string>{"destroy 0", "show 1"}));
-    EXPECT_EQ(order.PaneIndex(kUnits), 0);
-    EXPECT_EQ(order.PaneIndex(kTitles), 1);
-    EXPECT_EQ(order.Panes(), (std::vector<int>{kUnits, kTitles}));
+    EXPECT_EQ(order.PaneIndex(kUnitsPane), 0);
+    EXPECT_EQ(order.PaneIndex(kTitlesPane), 1);
+    EXPECT_EQ(order.Panes(), (std::vector<int>{kUnitsPane, kTitlesPane}));
 
     // Asking for titles again creates its window; it is not first, so no repositioning.
     panes.log.clear();
-    order.OnDataPropertyPaneItem(kTitles);
+    order.OnDataPropertyPaneItem(kTitlesPane);
     EXPECT_EQ(panes.log, (std::vector<std::string>{"create 0"}));
-    EXPECT_EQ(panes.docked, (std::vector<int>{kUnits, kTitles}));
+    EXPECT_EQ(panes.docked, (std::vector<int>{kUnitsPane, kTitlesPane}));
 }
 
 TEST(PaneOrder, ARequestedPaneMovesIntoAnEarlierClosedSlot)
 {
     FakePanes panes;
     CPaneOrder order(panes, 3);
-    order.OnDataPropertyPaneItem(kTitles);
-    order.OnDataPropertyPaneItem(kUnits);
-    order.OnDataPropertyPaneItem(kPreferences);
+    order.OnDataPropertyPaneItem(kTitlesPane);
+    order.OnDataPropertyPaneItem(kUnitsPane);
+    order.OnDataPropertyPaneItem(kPreferencesPane);
     // The titles pane lost its window some other way (its slot 0 is empty).
-    panes.window[kTitles] = false;
+    panes.window[kTitlesPane] = false;
     panes.log.clear();
-    order.OnDataPropertyPaneItem(kPreferences);
-    EXPECT_EQ(order.PaneIndex(kPreferences), 0);
-    EXPECT_EQ(order.PaneIndex(kTitles), 2);
-    EXPECT_EQ(order.Panes(), (std::vector<int>{kPreferences, kUnits, kTitles}));
+    order.OnDataPropertyPaneItem(kPreferencesPane);
+    EXPECT_EQ(order.PaneIndex(kPreferencesPane), 0);
+    EXPECT_EQ(order.PaneIndex(kTitlesPane), 2);
+    EXPECT_EQ(order.Panes(), (std::vector<int>{kPreferencesPane, kUnitsPane, kTitlesPane}));
     EXPECT_EQ(panes.log, (std::vector<std::string>{"show 2"}));
 }
 
@@ -127,14 +127,14 @@ TEST(PaneOrder, AFailedWindowIsTriedAgainAndDeleteForgetsAll)
     FakePanes panes;
     CPaneOrder order(panes, 3);
     panes.failCreate = true;
-    order.OnDataPropertyPaneItem(kPreferences);
-    EXPECT_EQ(order.PaneIndex(kPreferences), 0);
+    order.OnDataPropertyPaneItem(kPreferencesPane);
+    EXPECT_EQ(order.PaneIndex(kPreferencesPane), 0);
     EXPECT_TRUE(panes.docked.empty());
     panes.failCreate = false;
-    order.OnDataPropertyPaneItem(kPreferences);
-    EXPECT_EQ(panes.docked, (std::vector<int>{kPreferences}));
+    order.OnDataPropertyPaneItem(kPreferencesPane);
+    EXPECT_EQ(panes.docked, (std::vector<int>{kPreferencesPane}));
     order.DeletePropertyPanes();
-    EXPECT_EQ(order.PaneIndex(kPreferences), -1);
+    EXPECT_EQ(order.PaneIndex(kPreferencesPane), -1);
     EXPECT_TRUE(order.Panes().empty());
     order.OnDataPropertyPaneItem(99); // no such type
     EXPECT_TRUE(order.Panes().empty());

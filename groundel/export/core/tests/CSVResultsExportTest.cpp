@@ -4,7 +4,7 @@
 
 #include "groundel/export/core/CSVResultsExport.h"
 
-#include "groundel/export/tests/ExportTestSupport.h"
+#include "groundel/export/core/tests/ExportTestSupport.h"
 #include "groundelcal/export/CSVTextFile.h"
 #include "pellar/core/exchange/ImportedDisplacementsCSV.h"
 
