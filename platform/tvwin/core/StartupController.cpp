@@ -1,63 +1,63 @@
 #include "tvwin/core/StartupController.h"
 
+#include "tvutil/util/CountedStart.h"
+
 namespace Tarvex::TvWin
 {
 namespace
 {
-struct SStartState
+struct STvWinStart
 {
-    unsigned live = 0;
     std::optional<std::string> identifier;
     std::string applicationName;
     int flags = 0;
 };
 
-SStartState& State()
+// Built on first use, so a controller of any library's static objects finds it ready.
+TvUtil::CCountedStart<STvWinStart>& TvWinStart()
 {
-    static SStartState state;
-    return state;
+    static TvUtil::CCountedStart<STvWinStart> start;
+    return start;
+}
+
+const STvWinStart& TvWinStarted()
+{
+    static const STvWinStart stopped;
+    const STvWinStart* started = TvWinStart().Started();
+    return started != nullptr ? *started : stopped;
 }
 } // namespace
 
 CStartupController::CStartupController(const char* identifier, const std::string& applicationName,
                                        const std::string& /*module*/, int flags)
 {
-    SStartState& state = State();
-    if (state.live++ == 0)
-    {
-        state.identifier = identifier != nullptr ? std::optional<std::string>(identifier) : std::nullopt;
-        state.applicationName = applicationName;
-        state.flags = flags;
-    }
+    TvWinStart().Up(identifier != nullptr ? std::optional<std::string>(identifier) : std::nullopt, applicationName,
+                    flags);
 }
 
 CStartupController::~CStartupController()
 {
-    SStartState& state = State();
-    if (state.live > 0 && --state.live == 0)
-    {
-        state = SStartState{};
-    }
+    TvWinStart().Down();
 }
 
 unsigned CStartupController::LiveCount()
 {
-    return State().live;
+    return TvWinStart().Live();
 }
 
 std::optional<std::string> CStartupController::Identifier()
 {
-    return State().identifier;
+    return TvWinStarted().identifier;
 }
 
 std::string CStartupController::ApplicationName()
 {
-    return State().applicationName;
+    return TvWinStarted().applicationName;
 }
 
 int CStartupController::Flags()
 {
-    return State().flags;
+    return TvWinStarted().flags;
 }
 
 } // namespace Tarvex::TvWin
