@@ -1,4 +1,4 @@
-#include "pellar/gui/prefs/TitlesRules.h"
+#include "pellar/core/prefs/TitlesRules.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "pellar/gui/prefs/UnitsRules.h"
+#include "pellar/core/prefs/UnitsRules.h"
 
 #include "tvdata/model/SinkelGroundelData.h"
 

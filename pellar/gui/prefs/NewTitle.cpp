@@ -1,7 +1,7 @@
 #include "pellar/gui/prefs/NewTitle.h"
 
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
-#include "pellar/gui/prefs/TitlesRules.h"
+#include "pellar/core/prefs/TitlesRules.h"
 #include "tvwin/Help.h"
 #include "tvwin/core/PromptService.h"
 

@@ -2,8 +2,8 @@
 
 #include "groundelcal/model/PrefData.h"
 #include "pellar/gui/prefs/PreferencesRules.h"
-#include "pellar/gui/prefs/TitlesRules.h"
-#include "pellar/gui/prefs/UnitsRules.h"
+#include "pellar/core/prefs/TitlesRules.h"
+#include "pellar/core/prefs/UnitsRules.h"
 
 #include <gtest/gtest.h>
 
