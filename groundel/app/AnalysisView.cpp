@@ -6,7 +6,7 @@
 #include "groundel/app/core/ViewHints.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/button.h>

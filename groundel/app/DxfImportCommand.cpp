@@ -8,8 +8,8 @@
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/tables/DialogFactory.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/UnitsFileDialog.h"
 
 #include <fmt/printf.h>

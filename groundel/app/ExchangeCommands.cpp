@@ -13,8 +13,8 @@
 #include "pellar/core/exchange/ImportedDisplacementsCSV.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/UnitsFileDialog.h"
 
 #include <wx/utils.h>

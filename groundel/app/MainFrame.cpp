@@ -33,8 +33,8 @@
 #include "support/registry/Settings.h"
 #include "tvwin/Help.h"
 #include "tvwin/HistoryDialog.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/RepositionView.h"
 
 #include <wx/artprov.h>

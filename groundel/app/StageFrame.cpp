@@ -3,8 +3,8 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/FrameRules.h"
 #include "groundel/app/core/ViewHints.h"
-#include "tvwin/PromptService.h"
-#include "vistane/gui/StageView.h"
+#include "tvwin/core/PromptService.h"
+#include "vistane/core/StageView.h"
 
 #include <wx/artprov.h>
 #include <wx/choice.h>

@@ -13,9 +13,9 @@
 #include "groundel/automation/core/AutomationClients.h"
 #include "groundel/automation/core/AutomationMethods.h"
 #include "groundel/tables/TableViewBase.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/ModelDoc.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/TvtView.h"
 
 #include "GroundelAutomationAdaptor.h"

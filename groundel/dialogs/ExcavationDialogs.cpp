@@ -12,7 +12,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/strings/ServeString.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -6,7 +6,7 @@
 #include "pellar/gui/controls/DispTreeCtrl.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "vistane/core/view/DisplacementRules.h"
 
 #include <wx/bookctrl.h>

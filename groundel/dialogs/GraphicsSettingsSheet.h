@@ -6,7 +6,7 @@
 
 #include "groundel/app/core/GraphicsSettingsRules.h"
 #include "pellar/gui/controls/GeoTrCtrl.h"
-#include "pellar/gui/controls/MirroredTree.h"
+#include "pellar/core/controls/MirroredTree.h"
 
 #include <wx/panel.h>
 #include <wx/propdlg.h>

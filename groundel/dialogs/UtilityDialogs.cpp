@@ -4,7 +4,7 @@
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

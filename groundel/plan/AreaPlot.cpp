@@ -17,13 +17,13 @@
 #include "groundel/view3d/input/ProgramCursors.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/plot/Elements.h"
-#include "pellar/gui/plot/PlotCommands.h"
+#include "pellar/core/plot/PlotCommands.h"
 #include "tvdata/model/Spectrum.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

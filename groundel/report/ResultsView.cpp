@@ -8,9 +8,9 @@
 #include "groundel/app/core/ViewHints.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/PrintParameters.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
 
 #include <wx/aui/tabmdi.h>

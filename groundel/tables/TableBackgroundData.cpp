@@ -2,7 +2,7 @@
 
 #include "groundel/tables/DialogFactory.h"
 #include "groundel/app/core/ViewHints.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

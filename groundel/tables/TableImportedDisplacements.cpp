@@ -1,7 +1,7 @@
 #include "groundel/tables/TableImportedDisplacements.h"
 
 #include "groundel/app/core/ViewHints.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/ViewHints.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -17,9 +17,9 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/PrintParameters.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvutil/units/Unit.h"
 #include "vistane/core/view/DisplacementRules.h"
 

@@ -9,8 +9,8 @@
 #include "groundel/app/core/ViewHints.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "pellar/core/fileio/JSONDataFile.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/util/RegularFile.h"
 

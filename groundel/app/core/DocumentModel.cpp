@@ -7,7 +7,7 @@
 
 #include "tvdata/geometry/Axis.h"
 #include "tvutil/strings/ServeString.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

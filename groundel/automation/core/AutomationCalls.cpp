@@ -4,7 +4,7 @@
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/ViewHints.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
 

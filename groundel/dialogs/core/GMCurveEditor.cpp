@@ -3,7 +3,7 @@
 #include "groundel/app/core/GMCurveChecks.h"
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/tables/DialogFactory.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -6,7 +6,7 @@
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/TableBackgroundData.h"
 #include "groundel/tables/TableDlgBackgCoords.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "groundel/app/core/GMCurveChecks.h"
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/core/GMCurveEditor.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "pellar/gui/controls/DispTreeCtrl.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

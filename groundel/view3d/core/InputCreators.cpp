@@ -7,7 +7,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
 #include "tvutil/strings/NameTemplate.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -14,7 +14,7 @@
 #include "groundelcal/sources/excavations/PolygonalExcavation.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/PolylinePlus.h"
-#include "vistane/gui/elements/InputElements.h"
+#include "vistane/core/elements/InputElements.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/view3d/core/InputUndo.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
