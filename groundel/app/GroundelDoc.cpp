@@ -5,7 +5,7 @@
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "groundel/app/core/Launch.h"
 #include "groundel/tables/UndoApplier.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"

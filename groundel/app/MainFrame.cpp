@@ -24,6 +24,7 @@
 #include "groundel/app/core/CommandTable.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/FrameLayout.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/app/core/FrameRules.h"
 #include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/RevertToBackup.h"
@@ -33,8 +34,8 @@
 #include "support/registry/Settings.h"
 #include "tvwin/Help.h"
 #include "tvwin/HistoryDialog.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/RepositionView.h"
 
 #include <wx/artprov.h>
@@ -918,7 +919,7 @@ void CMainFrame::OnDocumentHint(CGroundelDoc& doc, long hint)
     {
         return;
     }
-    if (hint >= 32847 && hint <= 32849)
+    if (Groundel::IsAnalysisHint(hint))
     {
         RenewPropertyPanes();
         return;
@@ -1051,7 +1052,7 @@ void CMainFrame::OnRevertToBackup(CGroundelDoc& doc)
     {
         if (CGroundelDoc* reopened = ActiveDocument())
         {
-            reopened->SendHint(0);
+            reopened->SendHint(Groundel::kHintAll);
         }
     }
 }
@@ -1233,7 +1234,7 @@ void CMainFrame::RegisterHandlers()
     on(kBatchTesting, [this] { Groundel::Dialogs::OnBatchTesting(this); });
     onModel(kFileHistory, [this](CGroundelDoc& doc)
             {
-                doc.SendHint(200090);
+                doc.SendHint(Groundel::kHintBeforeFileHistory);
                 Tarvex::CHistoryDialog dialog(this);
                 dialog.SetHistory(doc.Files().m_history);
                 dialog.ShowModal();

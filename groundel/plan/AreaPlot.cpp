@@ -9,6 +9,7 @@
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/dialogs/ChartChoiceDialogs.h"
 #include "groundel/plan/PlanDialogs.h"
@@ -18,13 +19,13 @@
 #include "groundel/view3d/input/ProgramCursors.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/plot/Elements.h"
-#include "pellar/gui/plot/PlotCommands.h"
+#include "pellar/core/plot/PlotCommands.h"
 #include "tvdata/model/Spectrum.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -267,7 +268,7 @@ void AreaPlot::OnUpdate(wxView*, wxObject* hint)
 {
     ++m_modelChange;
     const long code = Tarvex::TvWin::CHint::CodeOf(hint);
-    if (code == 31)
+    if (code == Groundel::kHintStages)
     {
         if (auto* frame = dynamic_cast<CFrameStages*>(GetFrame()); frame && Doc())
         {

@@ -11,7 +11,7 @@
 #include "groundel/plan/core/PlanState.h"
 #include "pellar/gui/plot/Plot.h"
 #include "tvwin/ViewRegistry.h"
-#include "vistane/gui/StageView.h"
+#include "vistane/core/StageView.h"
 
 #include <array>
 #include <cstdint>

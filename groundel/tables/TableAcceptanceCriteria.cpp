@@ -2,7 +2,7 @@
 
 #include "groundel/tables/DialogFactory.h"
 #include "groundel/tables/TableReferences.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>

@@ -1,7 +1,7 @@
 #include "groundel/tables/TableDamageCategoryStrains.h"
 
 #include "groundel/tables/DialogFactory.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>

@@ -2,7 +2,7 @@
 
 #include "groundel/tables/DialogFactory.h"
 #include "groundel/tables/Undoable.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>

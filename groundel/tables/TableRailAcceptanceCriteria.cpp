@@ -3,7 +3,7 @@
 #include "groundel/tables/DialogFactory.h"
 #include "groundel/tables/TableReferences.h"
 #include "groundel/tables/Undoable.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -7,7 +7,7 @@
 
 #include "groundel/tables/TableDocument.h"
 #include "groundel/tables/Undoable.h"
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <functional>
 #include <optional>

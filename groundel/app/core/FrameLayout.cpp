@@ -1,4 +1,5 @@
 #include "groundel/app/core/FrameLayout.h"
+#include "groundel/app/core/ViewHints.h"
 
 #include "groundel/app/core/CommandTable.h"
 
@@ -494,7 +495,7 @@ std::string PropertyPaneTitle(int type)
 
 long PropertyPaneHint(int type)
 {
-    return type == 1 ? 3909 : type == 2 ? 3910 : 3908;
+    return type == 1 ? kHintUnitsPane : type == 2 ? kHintPreferencesPane : kHintTitlesPane;
 }
 
 bool PaneEditModifiesDocument(int type)

@@ -5,7 +5,7 @@
 #include "groundel/tables/TableImportedDisplacements.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/menu.h>
 #include <wx/notebook.h>

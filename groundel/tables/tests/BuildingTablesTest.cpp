@@ -4,7 +4,7 @@
 #include "groundel/tables/TableDamageCategoryStrains.h"
 #include "groundel/tables/TableGenericBuildings.h"
 #include "groundel/tables/TableSpecificBuildings.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "groundel/tables/TableDispLines.h"
 #include "groundel/tables/TableDispPoints.h"
 #include "groundel/tables/TableDispPolylines.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/tables/TableMines.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

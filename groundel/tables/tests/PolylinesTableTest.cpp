@@ -1,7 +1,7 @@
 #include "FakeTableDocument.h"
 #include "groundel/tables/DialogFactory.h"
 #include "groundel/tables/Table3DPolylines.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

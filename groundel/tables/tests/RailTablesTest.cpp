@@ -4,7 +4,7 @@
 #include "groundel/tables/TableRailAcceptanceCriteria.h"
 #include "groundel/tables/TableRailTracks.h"
 #include "groundel/tables/UndoApplier.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "groundel/tables/TableTunnels.h"
 #include "groundel/tables/TableUtilitiesDimensions.h"
 #include "groundel/tables/UndoApplier.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "groundel/tables/TableBackgroundData.h"
 #include "groundel/tables/gui/BackgroundTableView.h"
 #include "groundel/tables/gui/TableGrid.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "groundel/tables/gui/SpecificBuildingsView.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "pellar/gui/controls/ListCtrlDragSelection.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "groundel/tables/gui/TableGrid.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -16,8 +16,8 @@
 #include "tvwin/Hint.h"
 #include "tvwin/HistoryDialog.h"
 #include <wx/listctrl.h>
-#include "tvwin/PromptService.h"
-#include "vistane/gui/StageView.h"
+#include "tvwin/core/PromptService.h"
+#include "vistane/core/StageView.h"
 
 #include <gtest/gtest.h>
 

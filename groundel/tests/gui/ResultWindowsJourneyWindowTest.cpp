@@ -15,7 +15,7 @@
 #include "groundel/tables/TableDispLines.h"
 #include "groundel/tables/gui/TableGridView.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

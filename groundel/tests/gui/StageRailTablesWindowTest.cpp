@@ -11,7 +11,7 @@
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "groundel/tables/gui/TableGridView.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "groundel/tables/TableTunnels.h"
 #include "groundel/tables/gui/TableGrid.h"
 #include "groundel/tables/gui/TableGridView.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 
