@@ -22,7 +22,7 @@
 #include "groundel/report/ResultsView.h"
 #include "groundel/report/core/tests/LargeReportModel.h"
 #include "tvwin/ModelDoc.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

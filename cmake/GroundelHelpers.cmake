@@ -256,8 +256,8 @@ endfunction()
 # groundel_add_folder_library(<name> [GUI] [INCLUDE_ROOT <dir>] [LIBS <public targets...>]
 #                             [PRIVATE_LIBS <targets...>] [TEST_LIBS <targets...>]
 #                             [PCH <headers...>] [UNITY_BATCH <n>] [TEST_UNITY_BATCH <n>])
-# A shared library made of every .cpp below the current folder except tests/, fuzz/ and
-# tools/, so that several people can add files to one library without editing its build file.
+# A shared library made of every .cpp below the current folder except tests/, fuzz/, tools/
+# and a core/ folder inside it (the window-free half, a library of its own), so that several people can add files to one library without editing its build file.
 # Headers sit beside their sources and are included as "<folder>/<sub>/<File>.h", the folder
 # named from INCLUDE_ROOT (default: the parent of the current folder). GUI libraries (GUI) are
 # built on the wxWidgets toolkit, precompile its headers and compile with the light flags.
@@ -273,7 +273,7 @@ function(groundel_add_folder_library name)
     get_filename_component(ARG_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/(tests|fuzz|tools)/")
+  list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/(tests|fuzz|tools|core)/")
   if(NOT srcs)
     message(FATAL_ERROR "${name}: no source files in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -308,4 +308,56 @@ function(groundel_add_folder_library name)
   if(gui_tests)
     groundel_add_tests(${name}_gui_tests ${wx} SOURCES ${gui_tests} LIBS ${name} ${ARG_TEST_LIBS} LABELS gui)
   endif()
+endfunction()
+
+# The targets that are the GUI: the toolkit's windows and OpenGL.
+set(GROUNDEL_GUI_TARGETS groundel_wxgui groundel_wxgl OpenGL::GL OpenGL::GLU OpenGL::OpenGL OpenGL::GLX
+  OpenGL::EGL GLEW::GLEW GLEW::glew)
+
+# groundel_check_gui_free(<targets...>)
+# Stops the configuration when one of the targets reaches a GUI target through its link lines,
+# naming the chain. The linker drops a library that nothing uses (--as-needed, except in a
+# sanitizer build), so a stray GUI library on a link line shows in the built files only once
+# code uses it; the link lines say it at once, and alike in every build.
+function(groundel_check_gui_free)
+  foreach(start IN LISTS ARGN)
+    set(queue ${start})
+    set(seen ${start})
+    set(from_${start} "")
+    while(queue)
+      list(POP_FRONT queue current)
+      get_target_property(type ${current} TYPE)
+      set(deps)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(own ${current} LINK_LIBRARIES)
+        if(own)
+          list(APPEND deps ${own})
+        endif()
+      endif()
+      get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+      if(interface)
+        list(APPEND deps ${interface})
+      endif()
+      foreach(dep IN LISTS deps)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+        string(REGEX REPLACE "::@.*$" "" dep "${dep}")
+        if(dep MATCHES "\\$<" OR NOT TARGET ${dep} OR dep IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${dep})
+        set(from_${dep} ${current})
+        if(dep IN_LIST GROUNDEL_GUI_TARGETS)
+          set(chain ${dep})
+          set(at ${current})
+          while(at)
+            list(PREPEND chain ${at})
+            set(at ${from_${at}})
+          endwhile()
+          list(JOIN chain " -> " text)
+          message(FATAL_ERROR "${start} must link no GUI, but its link lines reach it: ${text}")
+        endif()
+        list(APPEND queue ${dep})
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()

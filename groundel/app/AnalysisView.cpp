@@ -4,9 +4,10 @@
 #include "groundelcal/model/PrefData.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/button.h>
@@ -188,7 +189,7 @@ void CDlgDataCheckAnalProg::OnRunEvent(const Groundel::SRunEvent& event)
             }
         }
         Step();
-        Tarvex::TvWin::CHint finished(Groundel::RunFinished);
+        Tarvex::TvWin::CHint finished(Groundel::kHintAnalysisFinished);
         doc->wxDocument::UpdateAllViews(nullptr, &finished);
         return;
     }

@@ -4,10 +4,14 @@
 #include "groundel/app/core/AppServices.h"
 #include "groundel/app/core/DXFProcessor.h"
 #include "groundel/app/core/DocumentFiles.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/dialogs/core/DialogFactory.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/UnitsFileDialog.h"
 
 #include <fmt/printf.h>
@@ -23,7 +27,6 @@ namespace
 {
 
 constexpr unsigned kOpenFlags = 0x800806;
-constexpr long kHintBackgroundChanged = 32851;
 
 void Tell(CGroundelDoc& doc, long hint)
 {
@@ -117,14 +120,17 @@ void OnImportDXF(CGroundelDoc& doc)
     MessageBox(processor.Summary(path, background), kOk | kIconInformation);
 
     doc.Modify(true);
-    for (long hint : {12L, 20L, 5L, 4L, 14L, 15L, 27L, 30L})
+    for (long hint :
+         {kHintTunnels, kHintSpecificBuildings, kHintDisplacementData, kHintPolylines,
+          kHintPolygonalExcavations, kHintCircularExcavations, kHintSpecificUtilities, kHintRailTracks})
     {
         Tell(doc, hint);
     }
     // The default dimension and criteria records made for imported utilities and rail tracks.
     const std::array<int, 3> recordsNow{model.NumUtilityDimensions(), model.NumAcceptanceCriteria(),
                                         model.NumRailAcceptanceCriteria()};
-    const std::array<long, 3> recordHints{24L, 25L, 29L};
+    const std::array<long, 3> recordHints{kHintUtilityDimensions, kHintAcceptanceCriteria,
+                                          kHintRailAcceptanceCriteria};
     for (std::size_t k = 0; k < records.size(); ++k)
     {
         if (recordsNow[k] != records[k])

@@ -6,14 +6,15 @@
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/LegacyModules.h"
 #include "groundel/app/core/SiblingImport.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/SiblingImportDialogs.h"
 #include "groundel/export/ColumnTrees.h"
 #include "groundel/export/core/CSVResultsExport.h"
 #include "pellar/core/exchange/ImportedDisplacementsCSV.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/UnitsFileDialog.h"
 
 #include <wx/utils.h>
@@ -55,7 +56,7 @@ bool AskUnits(bool displacement, bool length, CUnit& units, const wxString& titl
 
 void RefreshAfterImport(CGroundelDoc& doc)
 {
-    doc.SendHint(10);
+    doc.SendHint(kHintImportedDisplacements);
     if (Groundel::IMainWindow* frame = Groundel::MainWindow())
     {
         frame->RefreshInputExplorer(doc, 0);
@@ -261,8 +262,8 @@ void CGroundelDoc::OnImportSinkel()
             return;
         }
         DeleteResultsAndCloseViews();
-        SendHint(152);
-        RefreshOutputExplorer(152);
+        SendHint(Groundel::kHintResultsDeleted);
+        RefreshOutputExplorer(Groundel::kHintResultsDeleted);
     }
     if (selections.m_bImportLocations)
     {
@@ -271,7 +272,8 @@ void CGroundelDoc::OnImportSinkel()
     MergeSiblingFile(Data(), file, selections, kind, step, std::filesystem::path(*path).extension().string(),
                      Groundel::Application()->Preferences().GetImportedDispTolerance());
     Modify(true);
-    for (long hint : {11L, 5L, 4L, 10L})
+    for (long hint : {Groundel::kHintBackgroundData, Groundel::kHintDisplacementData,
+                      Groundel::kHintPolylines, Groundel::kHintImportedDisplacements})
     {
         SendHint(hint);
     }

@@ -9,8 +9,8 @@
 #include "groundel/export/ChartImageTarget.h"
 #include "groundel/export/core/ExporterCharts.h"
 #include "pellar/gui/dialogs/DlgProgress.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/evtloop.h>
 #include <wx/frame.h>

@@ -5,7 +5,7 @@
 #include "groundelcal/model/PrefData.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "groundel/app/core/Launch.h"
 #include "groundel/tables/core/UndoApplier.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
@@ -53,8 +53,8 @@ CGroundelDoc::CGroundelDoc()
     m_runChannel.SetNotifier([this] { wxQueueEvent(this, new wxThreadEvent()); });
     Bind(wxEVT_MENU, &CGroundelDoc::OnSendMail, this, Groundel::Cmd::FileSendMail);
     Bind(wxEVT_MENU, &CGroundelDoc::OnSaveManualBackup, this, Groundel::Cmd::SaveManualBackup);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnExportCSVResults(); }, Groundel::Cmd::WxId(31823));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnImportSinkel(); }, Groundel::Cmd::WxId(33027));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnExportCSVResults(); }, Groundel::Cmd::WxId(Groundel::Cmd::kFileExportCsv));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnImportSinkel(); }, Groundel::Cmd::WxId(Groundel::Cmd::kFileImportSinkel));
     Bind(wxEVT_MENU, &CGroundelDoc::OnUndoRedo, this, Groundel::Cmd::EditUndo);
     Bind(wxEVT_MENU, &CGroundelDoc::OnUndoRedo, this, Groundel::Cmd::EditRedo);
     Bind(wxEVT_UPDATE_UI, &CGroundelDoc::OnUpdateUndoRedo, this, Groundel::Cmd::EditUndo);

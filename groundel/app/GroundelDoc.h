@@ -71,8 +71,8 @@ public:
     void OnChangeFilename(bool notifyViews) override;
 
     void UpdateMainWindowTitle();
-    // The Graphics Settings sheet applied its pages (200030) or its defaults (200040): the
-    // model's settings changed, which a save keeps.
+    // The Graphics Settings sheet applied its pages or its defaults (kHintGraphicSettingsApplied
+    // or kHintGraphicSettingsReset): the model's settings changed, which a save keeps.
     void GraphicSettingsChanged(long hint);
     // Tells every view of the document (the hint object carries the code).
     void SendHint(long hint) { UpdateAllViews(hint); }

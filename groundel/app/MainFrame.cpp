@@ -21,8 +21,10 @@
 #include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/CommandRules.h"
+#include "groundel/app/core/CommandTable.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/FrameLayout.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/app/core/FrameRules.h"
 #include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/RevertToBackup.h"
@@ -32,8 +34,8 @@
 #include "support/registry/Settings.h"
 #include "tvwin/Help.h"
 #include "tvwin/HistoryDialog.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/RepositionView.h"
 
 #include <wx/artprov.h>
@@ -43,6 +45,7 @@
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/sizer.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
@@ -63,6 +66,8 @@ constexpr const char* kLookEntry = "ApplicationLook";
 constexpr const char* kPlacementEntry = "WindowPlacement";
 constexpr int kStyleButton = 33390; // the Style menu's drop-down on the Layout panel
 constexpr int kRecentButton = 33389;
+constexpr int kRibbonWindow = 59398;
+constexpr int kStatusBarWindow = 59393;
 
 class CDropTarget : public wxFileDropTarget
 {
@@ -83,16 +88,6 @@ wxString ExplorerPaneName(int paneId)
     return wxString::Format("explorer%d", paneId);
 }
 
-// The commands whose ribbon element carries a check mark (data of that kind exists, or a
-// window is shown).
-bool IsCheckable(int id)
-{
-    static const std::set<int> ids = {3887,  3888,  3890,  3889,  31690, 31655, 31659, 31761, 31799, 31798,
-                                      31800, 33306, 33305, 32860, 31731, 31656, 31657, 33109, 33110, 31766,
-                                      31771, 33112, 31789, 31779, 31854, 31864};
-    return ids.count(id) > 0;
-}
-
 wxString Plain(const std::string& text)
 {
     wxString label = wxString::FromUTF8(text);
@@ -104,15 +99,9 @@ wxString Plain(const std::string& text)
 // by the panel, so every button reads at a glance.
 wxBitmap ButtonBitmap(int id, const std::string& text, int size, const wxColour& tint)
 {
-    static const std::map<int, wxArtID> stock = {
-        {57600, wxART_NEW},      {57601, wxART_FILE_OPEN}, {57603, wxART_FILE_SAVE}, {57604, wxART_FILE_SAVE_AS},
-        {57607, wxART_PRINT},    {57634, wxART_COPY},      {57635, wxART_CUT},       {57637, wxART_PASTE},
-        {284, wxART_UNDO},       {285, wxART_REDO},        {57665, wxART_QUIT},      {57602, wxART_CLOSE},
-        {31705, wxART_EXECUTABLE_FILE}, {31792, wxART_DELETE}, {31719, wxART_REPORT_VIEW}, {49031, wxART_TIP},
-        {57642, wxART_LIST_VIEW}};
-    if (const auto it = stock.find(id); it != stock.end())
+    if (const Groundel::SCommand* row = Groundel::FindCommand(id); row && *row->icon)
     {
-        wxBitmap bitmap = wxArtProvider::GetBitmap(it->second, wxART_TOOLBAR, wxSize(size, size));
+        wxBitmap bitmap = wxArtProvider::GetBitmap(wxString::FromUTF8(row->icon), wxART_TOOLBAR, wxSize(size, size));
         if (bitmap.IsOk())
         {
             return bitmap;
@@ -175,19 +164,32 @@ wxAcceleratorEntry AcceleratorOf(const Groundel::SAccelerator& a)
 // The view class each table or form command opens.
 const std::map<int, const char*>& ViewCommands()
 {
+    using namespace Groundel::Cmd;
     static const std::map<int, const char*> views = {
-        {3887, "CTableDisplacementPoints"},  {3888, "CTableDisplacementLines"},
-        {3890, "CTableDisplacementPolylines"}, {3889, "CTableDisplacementGrids"},
-        {31847, "CTableImportedDisplacements"}, {32852, "CTableBackgroundData"},
-        {31690, "CTable3DPolylines"},         {31655, "CTableTunnels"},
-        {31659, "CTableMines"},               {31761, "CViewGMCurves"},
-        {31799, "CTableDamageCategoryStrains"}, {31798, "CTableSpecificBuildings"},
-        {31800, "CTableGenericBuildings"},    {31677, "CTableUtilitiesDimensions"},
-        {31678, "CTableAcceptanceCriteria"},  {31680, "CTableSpecificUtilities"},
-        {31729, "CTableGenericUtilities"},    {33306, "CTableRailAcceptanceCriteria"},
-        {33305, "CTableRailTracks"},          {32860, "CTableStages"},
-        {31731, "CTableStageProperties"},     {31764, "ProblemType"},
-        {31777, "AreaPlot"},                  {31809, "C3DGraphics"},
+        {kDataDisplacementPoints, "CTableDisplacementPoints"},
+        {kDataDisplacementLines, "CTableDisplacementLines"},
+        {kDataDisplacementPolylines, "CTableDisplacementPolylines"},
+        {kDataDisplacementGrids, "CTableDisplacementGrids"},
+        {kDataImportedDisplacements, "CTableImportedDisplacements"},
+        {kDataBackgroundData, "CTableBackgroundData"},
+        {kDataPolylines, "CTable3DPolylines"},
+        {kDataTunnels, "CTableTunnels"},
+        {kDataMines, "CTableMines"},
+        {kDataGMCurves, "CViewGMCurves"},
+        {kDataDamageCategoryStrains, "CTableDamageCategoryStrains"},
+        {kDataSpecificBuildings, "CTableSpecificBuildings"},
+        {kDataGenericBuildings, "CTableGenericBuildings"},
+        {kDataUtilityDimensions, "CTableUtilitiesDimensions"},
+        {kDataAcceptanceCriteria, "CTableAcceptanceCriteria"},
+        {kDataSpecificUtilities, "CTableSpecificUtilities"},
+        {kDataGenericUtilities, "CTableGenericUtilities"},
+        {kDataRailAcceptanceCriteria, "CTableRailAcceptanceCriteria"},
+        {kDataRailTracks, "CTableRailTracks"},
+        {kDataStages, "CTableStages"},
+        {kDataStageProperties, "CTableStageProperties"},
+        {kDataSpecification, "ProblemType"},
+        {kViewPlan, "AreaPlot"},
+        {kView3DGraphics, "C3DGraphics"},
     };
     return views;
 }
@@ -342,7 +344,7 @@ wxMenu* CMainFrame::MakeMenu(const std::vector<Groundel::SRibbonItem>& items)
         else
         {
             menu->Append(WxId(item.id), wxString::FromUTF8(item.text), wxEmptyString,
-                         IsCheckable(item.id) || ShowsCheck(WxId(item.id)) ? wxITEM_CHECK : wxITEM_NORMAL);
+                         Groundel::ShowsCheckMark(item.id) || ShowsCheck(WxId(item.id)) ? wxITEM_CHECK : wxITEM_NORMAL);
         }
     }
     return menu;
@@ -351,7 +353,7 @@ wxMenu* CMainFrame::MakeMenu(const std::vector<Groundel::SRibbonItem>& items)
 void CMainFrame::BuildRibbon()
 {
     const Groundel::SRibbonLayout& layout = Groundel::MainRibbon();
-    m_ribbon = new wxRibbonBar(this, WxId(59398), wxDefaultPosition, wxDefaultSize,
+    m_ribbon = new wxRibbonBar(this, WxId(kRibbonWindow), wxDefaultPosition, wxDefaultSize,
                                wxRIBBON_BAR_DEFAULT_STYLE | wxRIBBON_BAR_SHOW_HELP_BUTTON);
     const int large = FromDIP(32), small = FromDIP(16);
     // Drop-downs and their sub-items, by the wx id of the button.
@@ -369,18 +371,20 @@ void CMainFrame::BuildRibbon()
             const wxString label = Plain(item.text);
             const wxString tip = wxString::FromUTF8(Groundel::GroupButtonToolTip(item.id).value_or(
                 Groundel::PromptToolTip(Groundel::CommandPrompt(item.id).value_or(""))));
+            const Groundel::SCommand* row = Groundel::FindCommand(item.id);
+            const auto kind = row ? row->kind : Groundel::ECommandKind::kButton;
             if (!item.items.empty())
             {
                 bar->AddButton(WxId(item.id), label, bitmap, smallBitmap, wxNullBitmap, wxNullBitmap,
                                wxRIBBON_BUTTON_DROPDOWN, tip);
                 (*dropdowns)[WxId(item.id)] = item.items;
             }
-            else if (item.id == 33000)
+            else if (kind == Groundel::ECommandKind::kGroup)
             {
                 // The quick font: its sizes drop down; the choice goes to the view with the focus.
-                bar->AddDropdownButton(WxId(item.id), label, bitmap, "Quick Font");
+                bar->AddDropdownButton(WxId(item.id), label, bitmap, wxString::FromUTF8(row->tip));
             }
-            else if (IsCheckable(item.id))
+            else if (kind == Groundel::ECommandKind::kToggle)
             {
                 bar->AddToggleButton(WxId(item.id), label, bitmap, tip);
             }
@@ -443,8 +447,8 @@ void CMainFrame::BuildRibbon()
     }
     m_ribbon->Realize();
     m_ribbon->SetActivePage(size_t{1});
-    ShowContextCategory(33397, false);
-    ShowContextCategory(33480, false);
+    ShowContextCategory(Groundel::Cmd::kView3DContext, false);
+    ShowContextCategory(Groundel::Cmd::kView2DContext, false);
 
     m_ribbon->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,
                    [this](wxRibbonButtonBarEvent& event)
@@ -471,7 +475,7 @@ void CMainFrame::BuildRibbon()
                            event.PopupMenu(&menu);
                            return;
                        }
-                       if (event.GetId() == WxId(33000))
+                       if (event.GetId() == WxId(Groundel::Cmd::kQuickFont))
                        {
                            wxMenu menu;
                            const auto& sizes = Tarvex::CFontComboBoxButton::Items();
@@ -486,7 +490,7 @@ void CMainFrame::BuildRibbon()
                                      [this, &sizes](wxCommandEvent& chosen)
                                      {
                                          const size_t index = static_cast<size_t>(chosen.GetId() - wxID_HIGHEST - 1);
-                                         wxCommandEvent command(wxEVT_MENU, WxId(33000));
+                                         wxCommandEvent command(wxEVT_MENU, WxId(Groundel::Cmd::kQuickFont));
                                          command.SetInt(index < sizes.size() ? sizes[index].second : 0);
                                          ProcessWindowEvent(command);
                                      });
@@ -504,13 +508,13 @@ void CMainFrame::BuildRibbon()
                    [this](wxRibbonBarEvent&)
                    {
                        wxMenu menu;
-                       menu.Append(WxId(49801), "Groundel &Help");
+                       menu.Append(WxId(Groundel::Cmd::kManual), "Groundel &Help");
                        menu.AppendSeparator();
-                       menu.Append(WxId(9633), "&Contact the support team");
+                       menu.Append(WxId(Groundel::Cmd::kContactSupport), "&Contact the support team");
                        menu.AppendSeparator();
-                       menu.Append(WxId(49811), "Check for &updates");
+                       menu.Append(WxId(Groundel::Cmd::kCheckForUpdates), "Check for &updates");
                        menu.AppendSeparator();
-                       menu.Append(WxId(49812), "&About Groundel");
+                       menu.Append(WxId(Groundel::Cmd::kAboutGroundel), "&About Groundel");
                        PopupMenu(&menu, ScreenToClient(wxGetMousePosition()));
                    });
     DockManager().AddPane(m_ribbon, wxAuiPaneInfo()
@@ -566,6 +570,34 @@ void CMainFrame::ShowContextCategory(int context, bool show)
     }
 }
 
+void CMainFrame::FollowActiveView()
+{
+    // The view in front says which context page it wants; every other one goes, also once the
+    // last view or the model has closed.
+    const Groundel::IRibbonClient* client = nullptr;
+    if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild()); child && child->GetView())
+    {
+        client = dynamic_cast<const Groundel::IRibbonClient*>(child->GetView());
+    }
+    const int wanted = client ? client->RibbonContext() : 0;
+    const int contexts[] = {Groundel::Cmd::kView3DContext, Groundel::Cmd::kView2DContext};
+    for (int context : contexts)
+    {
+        if (context != wanted && ContextCategoryShown(context))
+        {
+            ShowContextCategory(context, false);
+        }
+    }
+    if (wanted != 0 && !ContextCategoryShown(wanted))
+    {
+        ShowContextCategory(wanted, true);
+    }
+    if (const std::optional<int> percent = client ? client->RibbonFontPercent() : std::nullopt)
+    {
+        m_quickFontPercent = *percent;
+    }
+}
+
 bool CMainFrame::ContextCategoryShown(int context) const
 {
     for (size_t i = 0; m_ribbon && i < m_ribbon->GetPageCount(); ++i)
@@ -582,7 +614,7 @@ bool CMainFrame::ContextCategoryShown(int context) const
 
 void CMainFrame::BuildStatusBar()
 {
-    wxStatusBar* bar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, WxId(59393));
+    wxStatusBar* bar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, WxId(kStatusBarWindow));
     const int widths[] = {-1, FromDIP(40), FromDIP(40), FromDIP(44)};
     bar->SetStatusWidths(4, widths);
     SetStatusText("Ready");
@@ -639,20 +671,24 @@ void CMainFrame::BuildClassicToolBars()
                 continue;
             }
             std::string text = Groundel::RibbonCommandText(layout, id);
+            if (const Groundel::SCommand* row = Groundel::FindCommand(id); text.empty() && row)
+            {
+                text = row->label;
+            }
             if (text.empty())
             {
                 text = std::to_string(id);
             }
             const bool menu = Groundel::ToolBarButtonMenu(spec.resource, id).has_value();
             bar->AddTool(WxId(id), wxString::FromUTF8(text), ButtonBitmap(id, text, size, PanelTint(b)),
-                         wxString::FromUTF8(text), IsCheckable(id) ? wxITEM_CHECK : wxITEM_NORMAL);
+                         wxString::FromUTF8(text), Groundel::ShowsCheckMark(id) ? wxITEM_CHECK : wxITEM_NORMAL);
             if (menu)
             {
                 bar->SetToolDropDown(WxId(id), true);
             }
         }
         bar->Realize();
-        if (spec.resource == 482 || spec.resource == 328)
+        if (spec.resource == Groundel::kPlanToolBar || spec.resource == Groundel::kGraphicalInputToolBar)
         {
             bar->Bind(wxEVT_MOTION,
                       [this, bar, resource = spec.resource](wxMouseEvent& event)
@@ -664,12 +700,8 @@ void CMainFrame::BuildClassicToolBars()
         bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN,
                   [this, bar, resource = spec.resource](wxAuiToolBarEvent& event)
                   {
-                      // Back from the wx id to the command: ids at or above 0x8000 lost their top bit.
-                      auto items = Groundel::ToolBarButtonMenu(resource, event.GetId());
-                      if (!items)
-                      {
-                          items = Groundel::ToolBarButtonMenu(resource, event.GetId() + 0x8000);
-                      }
+                      const Groundel::SCommand* row = Groundel::FindCommandByWxId(event.GetId());
+                      const auto items = row ? Groundel::ToolBarButtonMenu(resource, row->id) : std::nullopt;
                       if (items && event.IsDropDownClicked())
                       {
                           std::unique_ptr<wxMenu> menu(MakeMenu(*items));
@@ -887,7 +919,7 @@ void CMainFrame::OnDocumentHint(CGroundelDoc& doc, long hint)
     {
         return;
     }
-    if (hint >= 32847 && hint <= 32849)
+    if (Groundel::IsAnalysisHint(hint))
     {
         RenewPropertyPanes();
         return;
@@ -906,17 +938,22 @@ void CMainFrame::ApplyCommandRule(int command, wxUpdateUIEvent& event)
                                      std::filesystem::exists(doc->Files().ManualBackupPath(), error))
             : Groundel::SFrameFacts{};
     facts.applicationLook = m_look;
-    facts.inputExplorer = ExplorerShown(205);
-    facts.outputExplorer = ExplorerShown(340);
-    const int toggles[] = {33112, 31789, 31779, 31854, 31864}; // the order of the facts
-    for (size_t b = 0; b < std::size(toggles); ++b)
+    facts.inputExplorer = ExplorerShown(CInputExplorer::kPaneId);
+    facts.outputExplorer = ExplorerShown(COutputExplorer::kPaneId);
+    const auto& bars = Groundel::ClassicToolBars();
+    // The facts hold the bars in the order: standard, Groundel, plan, 3D graphics, graphical input.
+    const int toggles[] = {Groundel::Cmd::kToolBarStandard, Groundel::Cmd::kToolBarGroundel,
+                           Groundel::Cmd::kToolBarPlan, Groundel::Cmd::kToolBar3DGraphics,
+                           Groundel::Cmd::kToolBarGraphicalInput};
+    static_assert(std::size(toggles) == std::size(Groundel::SFrameFacts{}.toolBars));
+    for (size_t b = 0; b < std::size(toggles) && b < bars.size(); ++b)
     {
         facts.toolBars[b] = ClassicToolBarShown(toggles[b]);
     }
     if (const auto state = Groundel::CommandRule(command, facts))
     {
         event.Enable(state->enabled);
-        if (IsCheckable(command) || (command >= 32954 && command <= 32965))
+        if (Groundel::ShowsCheckMark(command))
         {
             event.Check(state->checked);
         }
@@ -925,63 +962,55 @@ void CMainFrame::ApplyCommandRule(int command, wxUpdateUIEvent& event)
 
 void CMainFrame::BindCommands()
 {
-    using namespace Groundel::Cmd;
-    std::set<int> commands;
-    for (int id : Groundel::RibbonCommandIds(Groundel::MainRibbon()))
+    RegisterHandlers();
+    for (const Groundel::SCommand& row : Groundel::CommandTable())
     {
-        commands.insert(id);
-    }
-    for (const auto& bar : Groundel::ClassicToolBars())
-    {
-        commands.insert(bar.toggle);
-    }
-    for (const auto& item : Groundel::StyleMenu())
-    {
-        commands.insert(item.id);
-    }
-    for (int id : {57600, 57601, 57602, 57603, 57604, 57606, 57612, 57665, 57664, 49812, 49801, 31747, 49802, 49803,
-                   49804, 49805, 49806, 49807, 49808, 49810, 49811, 9633, 31721, 33352, 33353, 3899, 31775, 31739,
-                   31793, 31795, 31814, 31740, 33025, 31810, 31842, 57667, 57670})
-    {
-        commands.insert(id);
-    }
-    for (const auto& [id, view] : ViewCommands())
-    {
-        commands.insert(id);
-    }
-    for (int id : {31656, 31657, 33109, 33110, 31792, 32886, 31843, 31739, 31745, 31766, 31771})
-    {
-        commands.insert(id);
-    }
-    for (int id = 31855; id <= 31863; ++id)
-    {
-        commands.insert(id);
-    }
-    for (int id = 32954; id <= 32965; ++id)
-    {
-        commands.insert(id);
-    }
-    for (int command : commands)
-    {
+        const int command = row.id;
         Bind(wxEVT_MENU, [this, command](wxCommandEvent& event) { OnCommand(command, event); }, WxId(command));
-        Bind(
-            wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { ApplyCommandRule(command, event); },
-            WxId(command));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { OnCommandUpdate(command, event); },
+             WxId(command));
     }
-    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, FileMru1, FileMru1 + Groundel::kRecentFiles - 1);
-    for (int id : {FileClose, FileSave, FileSaveAs, FileSendMail, SaveManualBackup, ResultsTextOutput})
-    {
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ActiveDocument() != nullptr); }, id);
-    }
-    // Never enabled by the frame: the export of building damage runs only when sent directly.
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, WxId(31842));
-    for (int id : {203, 31822})
-    {
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, WxId(id));
-    }
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, Groundel::Cmd::FileMru1,
+         Groundel::Cmd::FileMru1 + Groundel::kRecentFiles - 1);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnBackupTick(); }, kBackupTimer);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+}
+
+void CMainFrame::OnCommandUpdate(int command, wxUpdateUIEvent& event)
+{
+    // A window whose own id is a command's wx id (a tree, a tool bar, a panel) asks for its own
+    // state with that id: it is no command source, and the command's rule is not its state.
+    if (!IsCommandSource(event.GetEventObject()))
+    {
+        event.Skip();
+        return;
+    }
+    // The commands of a view or a document ask the view in front first, as their clicks go to
+    // it; the frame's rule stands where none answers.
+    const Groundel::SCommand* row = Groundel::FindCommand(command);
+    if (row && (row->owner == Groundel::ECommandOwner::kViewOwns ||
+                row->owner == Groundel::ECommandOwner::kDocumentOwns))
+    {
+        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
+            child && child->GetView() && child->GetView()->ProcessEventLocally(event))
+        {
+            return;
+        }
+        if (CGroundelDoc* doc = ActiveDocument();
+            doc && row->owner == Groundel::ECommandOwner::kDocumentOwns && doc->ProcessEventLocally(event))
+        {
+            return;
+        }
+    }
+    ApplyCommandRule(command, event);
+}
+
+bool CMainFrame::IsCommandSource(const wxObject* source) const
+{
+    return source == nullptr || source == this || dynamic_cast<const wxMenu*>(source) ||
+           dynamic_cast<const wxRibbonButtonBar*>(source) || dynamic_cast<const wxAuiToolBar*>(source) ||
+           dynamic_cast<const wxToolBar*>(source);
 }
 
 void CMainFrame::OnAnalyse(CGroundelDoc& doc)
@@ -1023,7 +1052,7 @@ void CMainFrame::OnRevertToBackup(CGroundelDoc& doc)
     {
         if (CGroundelDoc* reopened = ActiveDocument())
         {
-            reopened->SendHint(0);
+            reopened->SendHint(Groundel::kHintAll);
         }
     }
 }
@@ -1099,230 +1128,176 @@ void CMainFrame::OnHelpF1()
     }
 }
 
-void CMainFrame::OnCommand(int id, wxCommandEvent& event)
+void CMainFrame::RegisterHandlers()
 {
     using namespace Groundel::Cmd;
     CGroundelApp& app = wxGetApp();
-    CGroundelDoc* doc = ActiveDocument();
-    if (const auto view = ViewCommands().find(id); view != ViewCommands().end())
+    // A handler that needs the model runs only with one; the rest take what they find.
+    auto on = [this](int id, std::function<void()> run) { m_handlers[id] = [run](CGroundelDoc*) { run(); }; };
+    auto onModel = [this](int id, std::function<void(CGroundelDoc&)> run)
     {
-        if (doc)
+        m_handlers[id] = [run](CGroundelDoc* doc)
         {
-            if (id == 31777)
+            if (doc)
             {
-                Tarvex::TvWin::LogEvent("view::plan");
+                run(*doc);
             }
-            OpenView(view->second);
-        }
-        return;
-    }
-    if (id >= 31855 && id <= 31863)
+        };
+    };
+    for (const auto& [id, view] : ViewCommands())
     {
-        OnPositionChild(id - 31855 + 1);
-        return;
+        onModel(id, [this, id, viewClass = view](CGroundelDoc&)
+                {
+                    if (id == kViewPlan)
+                    {
+                        Tarvex::TvWin::LogEvent("view::plan");
+                    }
+                    OpenView(viewClass);
+                });
     }
-    if (id >= 32954 && id <= 32965)
+    for (int id = kWindowPosition1; id <= kWindowPosition9; ++id)
     {
-        SetApplicationLook(id);
-        return;
+        on(id, [this, id] { OnPositionChild(id - kWindowPosition1 + 1); });
+    }
+    for (int id = kLookPlain; id <= kLookWindows10; ++id)
+    {
+        on(id, [this, id] { SetApplicationLook(id); });
     }
     for (const auto& bar : Groundel::ClassicToolBars())
     {
-        if (bar.toggle == id)
-        {
-            ToggleClassicToolBar(id);
-            return;
-        }
+        on(bar.toggle, [this, toggle = bar.toggle] { ToggleClassicToolBar(toggle); });
     }
-    switch (id)
-    {
-    case 57600: app.OnFileNew(); break;
-    case 57601: app.OnFileOpen(); break;
-    case 57602:
-        if (doc)
-        {
-            GetDocumentManager()->CloseDocument(doc);
-        }
-        break;
-    case 57603:
-        if (doc)
-        {
-            doc->Save();
-        }
-        break;
-    case 57604:
-        if (doc)
-        {
-            doc->SaveAs();
-        }
-        break;
-    case 57612:
-    case 33352:
-        if (doc)
-        {
-            doc->ProcessEvent(event);
-        }
-        break;
-    case 57665: Close(); break;
-    case 57664:
-    case 49812: app.OnAbout(); break;
-    case 49801: OpenHelp(); break;
-    case 57667: Tarvex::Help::ShowContextHelp(Groundel::Help::kMainWindow); break;
-    case 57670: OnHelpF1(); break;
-    case 31747: app.OnHelpPage(Groundel::kReleaseNotesPage, Groundel::kReleaseNotesMissing); break;
-    case 31721: app.OnStartDialog(); break;
-    case 31705:
-        if (doc)
-        {
-            OnAnalyse(*doc);
-        }
-        break;
-    case 31792:
-        if (doc)
-        {
-            doc->ConfirmResultsInvalidation(true);
-        }
-        break;
-    case 57606: app.OnPrintSetup(); break;
-    case 49807: app.OnTutorials(); break;
-    case 49810: Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::ChangeLogWebPage()); break;
-    case 49802: Tarvex::Help::DoAppHelpPDF(Groundel::kApplicationName); break;
-    case 49803: Tarvex::Help::DoTarvexHome(); break;
-    case 49804: Tarvex::Help::DoAppHome(Groundel::kApplicationName); break;
-    case 49805: Tarvex::Help::DoDocumentation(Groundel::kApplicationName); break;
-    case 49806: Tarvex::Help::DoUserVoice(Groundel::kApplicationName); break;
-    case 49808: Tarvex::Help::DoTechSupport(); break;
-    case 9633: Tarvex::Help::DoContactSupport(); break;
-    case 49811: Tarvex::Help::DoCheckForUpdates(Groundel::kApplicationName); break;
-    case 31793: Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::Globals::kWebProduct); break;
-    case 31795: Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::Globals::kWebSupport); break;
-    case 31814: app.OnVideos(); break;
-    case 31740: app.OnSupportMail(); break;
-    case 31810:
-        if (doc)
-        {
-            // In graphical input the elements page is left out.
-            const unsigned flags = doc->Files().m_bGraphicalInput ? ~1u : ~0u;
-            CPropertySheet3DGraphics sheet(this, doc->Data(), doc->Files().m_units, flags,
-                                           [doc](long hint) { doc->GraphicSettingsChanged(hint); });
-            sheet.ShowModal();
-        }
-        break;
-    case 31719:
-    case 31704:
-    case 31840:
-        if (doc)
-        {
-            OnDataPropertyPaneItem(id == 31719 ? 0 : id == 31704 ? 1 : 2);
-        }
-        break;
-    case 33062:
-    {
-        // Both explorers shown, or both hidden.
-        wxAuiPaneInfo& input = DockManager().GetPane(ExplorerPaneName(CInputExplorer::kPaneId));
-        wxAuiPaneInfo& output = DockManager().GetPane(ExplorerPaneName(COutputExplorer::kPaneId));
-        const bool bothShown = input.IsOk() && output.IsOk() && input.IsShown() && output.IsShown();
-        if (input.IsOk())
-        {
-            input.Show(!bothShown);
-        }
-        if (output.IsOk())
-        {
-            output.Show(!bothShown);
-        }
-        DockManager().Update();
-        break;
-    }
-    case 31766:
-    case 31771:
-    {
-        wxAuiPaneInfo& pane =
-            DockManager().GetPane(ExplorerPaneName(id == 31766 ? CInputExplorer::kPaneId : COutputExplorer::kPaneId));
-        if (pane.IsOk())
-        {
-            pane.Show(!pane.IsShown());
-            DockManager().Update();
-        }
-        break;
-    }
-    case 33353:
-        if (doc)
-        {
-            OnRevertToBackup(*doc);
-        }
-        break;
-    case 31842: OnExportBuildingDamage(doc); break;
-    case 31656:
-        if (doc)
-        {
-            Groundel::Dialogs::EditPolygonalExcavations(this, *doc);
-        }
-        break;
-    case 31657:
-        if (doc)
-        {
-            Groundel::Dialogs::EditCircularExcavations(this, *doc);
-        }
-        break;
-    case 32886: OnExportCharts(doc, this); break;
-    case 33109:
-    case 33110:
-        if (doc)
-        {
-            Groundel::Dialogs::RunSegmentCombinations(this, *doc, id == 33110, [this, doc](int code) {
-                RefreshInputExplorer(*doc, code);
-                RefreshOutputExplorer(*doc, code);
+    on(kFileNew, [&app] { app.OnFileNew(); });
+    on(kFileOpen, [&app] { app.OnFileOpen(); });
+    onModel(kFileClose, [this](CGroundelDoc& doc) { GetDocumentManager()->CloseDocument(&doc); });
+    onModel(kFileSave, [](CGroundelDoc& doc) { doc.Save(); });
+    onModel(kFileSaveAs, [](CGroundelDoc& doc) { doc.SaveAs(); });
+    on(kAppExit, [this] { Close(); });
+    on(kAppAbout, [&app] { app.OnAbout(); });
+    on(kAboutGroundel, [&app] { app.OnAbout(); });
+    on(kManual, [this] { OpenHelp(); });
+    on(kTopicsFinder, [] { Tarvex::Help::ShowContextHelp(Groundel::Help::kMainWindow); });
+    on(kF1Topic, [this] { OnHelpF1(); });
+    on(kReleaseNotes, [&app] { app.OnHelpPage(Groundel::kReleaseNotesPage, Groundel::kReleaseNotesMissing); });
+    on(kStartDialog, [&app] { app.OnStartDialog(); });
+    onModel(kAnalyse, [this](CGroundelDoc& doc) { OnAnalyse(doc); });
+    onModel(kDeleteResults, [](CGroundelDoc& doc) { doc.ConfirmResultsInvalidation(true); });
+    on(kFilePrintSetup, [&app] { app.OnPrintSetup(); });
+    on(kTutorials, [&app] { app.OnTutorials(); });
+    on(kChangeLog, [] { Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::ChangeLogWebPage()); });
+    on(kManualPdf, [] { Tarvex::Help::DoAppHelpPDF(Groundel::kApplicationName); });
+    on(kTarvexHome, [] { Tarvex::Help::DoTarvexHome(); });
+    on(kAppHome, [] { Tarvex::Help::DoAppHome(Groundel::kApplicationName); });
+    on(kDocumentation, [] { Tarvex::Help::DoDocumentation(Groundel::kApplicationName); });
+    on(kUserVoice, [] { Tarvex::Help::DoUserVoice(Groundel::kApplicationName); });
+    on(kTechSupport, [] { Tarvex::Help::DoTechSupport(); });
+    on(kContactSupport, [] { Tarvex::Help::DoContactSupport(); });
+    on(kCheckForUpdates, [] { Tarvex::Help::DoCheckForUpdates(Groundel::kApplicationName); });
+    on(kWebProductPage, [] { Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::Globals::kWebProduct); });
+    on(kWebSupportPage, [] { Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::Globals::kWebSupport); });
+    on(kVideos, [&app] { app.OnVideos(); });
+    on(kSupportMail, [&app] { app.OnSupportMail(); });
+    onModel(kGraphicsSettings, [this](CGroundelDoc& doc)
+            {
+                // In graphical input the elements page is left out.
+                const unsigned flags = doc.Files().m_bGraphicalInput ? ~1u : ~0u;
+                CPropertySheet3DGraphics sheet(this, doc.Data(), doc.Files().m_units, flags,
+                                               [d = &doc](long hint) { d->GraphicSettingsChanged(hint); });
+                sheet.ShowModal();
             });
-        }
-        break;
-    case 33025: OnUtilityStrainCalcOptions(doc, this); break;
-    case 31817:
-        if (doc)
-        {
-            Groundel::OnImportDXF(*doc);
-        }
-        break;
-    case 31843: OnImportDisplacementsCSV(doc, this); break;
-    case 31745: Groundel::Dialogs::OnBatchTesting(this); break;
-    case 31739:
-        if (doc)
-        {
-            doc->SendHint(200090);
-            Tarvex::CHistoryDialog dialog(this);
-            dialog.SetHistory(doc->Files().m_history);
-            dialog.ShowModal();
-        }
-        break;
-    case 3899:
-        if (doc)
-        {
-            OpenSlot(Groundel::SlotOfView("CResultsView") + 1);
-        }
-        break;
-    case 32953:
-        if (doc)
-        {
-            OnExportTabularOutput(*doc);
-        }
-        break;
-    case 31775:
-        if (doc)
-        {
-            OpenSlot(Groundel::SlotOfView("CResultsView"));
-        }
-        break;
-    default:
-        // The frame's own commands that the tab in front answers (Print, Print Preview, the
-        // view's ribbon buttons) go to that tab's view: the document manager knows no current
-        // view once a closed tab has deactivated its own, and would pick the document's first.
-        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
-            child && child->GetView() && child->GetView()->ProcessEventLocally(event))
-        {
-            break;
-        }
-        event.Skip();
-        break;
+    onModel(kDataTitles, [this](CGroundelDoc&) { OnDataPropertyPaneItem(0); });
+    onModel(kDataUnits, [this](CGroundelDoc&) { OnDataPropertyPaneItem(1); });
+    onModel(kDataPreferences, [this](CGroundelDoc&) { OnDataPropertyPaneItem(2); });
+    on(kViewExplorers, [this] { ToggleBothExplorers(); });
+    on(kViewInputExplorer, [this] { ToggleExplorer(CInputExplorer::kPaneId); });
+    on(kViewOutputExplorer, [this] { ToggleExplorer(COutputExplorer::kPaneId); });
+    onModel(kRevertToBackup, [this](CGroundelDoc& doc) { OnRevertToBackup(doc); });
+    m_handlers[kExportBuildingDamage] = [](CGroundelDoc* doc) { OnExportBuildingDamage(doc); };
+    onModel(kDataPolygonalExcavations,
+            [this](CGroundelDoc& doc) { Groundel::Dialogs::EditPolygonalExcavations(this, doc); });
+    onModel(kDataCircularExcavations,
+            [this](CGroundelDoc& doc) { Groundel::Dialogs::EditCircularExcavations(this, doc); });
+    m_handlers[kExportCharts] = [this](CGroundelDoc* doc) { OnExportCharts(doc, this); };
+    for (int id : {kDataSpecificBuildingSegmentCombinations, kDataGenericBuildingSegmentCombinations})
+    {
+        onModel(id, [this, generic = id == kDataGenericBuildingSegmentCombinations](CGroundelDoc& doc)
+                {
+                    Groundel::Dialogs::RunSegmentCombinations(this, doc, generic, [this, d = &doc](int code) {
+                        RefreshInputExplorer(*d, code);
+                        RefreshOutputExplorer(*d, code);
+                    });
+                });
     }
+    m_handlers[kUtilityStrainOptions] = [this](CGroundelDoc* doc) { OnUtilityStrainCalcOptions(doc, this); };
+    onModel(kFileImportDxf, [](CGroundelDoc& doc) { Groundel::OnImportDXF(doc); });
+    m_handlers[kImportDisplacements] = [this](CGroundelDoc* doc) { OnImportDisplacementsCSV(doc, this); };
+    on(kBatchTesting, [this] { Groundel::Dialogs::OnBatchTesting(this); });
+    onModel(kFileHistory, [this](CGroundelDoc& doc)
+            {
+                doc.SendHint(Groundel::kHintBeforeFileHistory);
+                Tarvex::CHistoryDialog dialog(this);
+                dialog.SetHistory(doc.Files().m_history);
+                dialog.ShowModal();
+            });
+    onModel(kTextOutputResults, [this](CGroundelDoc&) { OpenSlot(Groundel::SlotOfView("CResultsView") + 1); });
+    onModel(kFileExportText, [this](CGroundelDoc& doc) { OnExportTabularOutput(doc); });
+    onModel(kTextOutputInput, [this](CGroundelDoc&) { OpenSlot(Groundel::SlotOfView("CResultsView")); });
+}
+
+void CMainFrame::ToggleBothExplorers()
+{
+    // Both explorers shown, or both hidden.
+    wxAuiPaneInfo& input = DockManager().GetPane(ExplorerPaneName(CInputExplorer::kPaneId));
+    wxAuiPaneInfo& output = DockManager().GetPane(ExplorerPaneName(COutputExplorer::kPaneId));
+    const bool bothShown = input.IsOk() && output.IsOk() && input.IsShown() && output.IsShown();
+    if (input.IsOk())
+    {
+        input.Show(!bothShown);
+    }
+    if (output.IsOk())
+    {
+        output.Show(!bothShown);
+    }
+    DockManager().Update();
+}
+
+void CMainFrame::ToggleExplorer(int paneId)
+{
+    wxAuiPaneInfo& pane = DockManager().GetPane(ExplorerPaneName(paneId));
+    if (pane.IsOk())
+    {
+        pane.Show(!pane.IsShown());
+        DockManager().Update();
+    }
+}
+
+bool CMainFrame::HandlesCommand(int command) const
+{
+    return m_handlers.count(command) > 0;
+}
+
+void CMainFrame::OnCommand(int id, wxCommandEvent& event)
+{
+    CGroundelDoc* doc = ActiveDocument();
+    if (const auto handler = m_handlers.find(id); handler != m_handlers.end())
+    {
+        handler->second(doc);
+        return;
+    }
+    // The commands of the tab in front (Print, Print Preview, the views' ribbon buttons) go to
+    // that tab's view: the document manager knows no current view once a closed tab has
+    // deactivated its own, and would pick the document's first.
+    if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(GetActiveChild());
+        child && child->GetView() && child->GetView()->ProcessEventLocally(event))
+    {
+        return;
+    }
+    const Groundel::SCommand* row = Groundel::FindCommand(id);
+    if (doc && row && row->owner == Groundel::ECommandOwner::kDocumentOwns && doc->ProcessEventLocally(event))
+    {
+        return;
+    }
+    event.Skip();
 }
 
 CGroundelDoc* CMainFrame::ActiveDocument() const
@@ -1336,6 +1311,18 @@ bool CMainFrame::OpenSlot(int slot)
     if (!doc || !Groundel::TemplateSlot(slot))
     {
         return false;
+    }
+    // A view of the slot already open comes to the front instead of a second one.
+    if (Tarvex::TvWin::ITarvexView* open = doc->Views().FindSlot(slot))
+    {
+        if (auto* view = dynamic_cast<wxView*>(open))
+        {
+            if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()))
+            {
+                child->Activate();
+            }
+        }
+        return true;
     }
     return Tarvex::OpenTarvexView(*doc, slot) != nullptr;
 }
@@ -1400,6 +1387,7 @@ void CMainFrame::OnIdleTitle(wxIdleEvent& event)
     // so follow them here.
     RefreshTitle();
     RefreshLockIndicators();
+    FollowActiveView();
     CGroundelDoc* doc = ActiveDocument();
     if (m_inputExplorer)
     {

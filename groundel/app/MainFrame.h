@@ -6,6 +6,7 @@
 // the rest of the program opens views of the document are reached through OpenSlot.
 
 #include "groundel/app/core/AppServices.h"
+#include "groundel/app/core/Commands.h"
 #include "pellar/gui/frames/PropertyPaneFrame.h"
 
 #include <wx/timer.h>
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 class CGroundelDoc;
 class CTvtViewGridGeo;
@@ -55,14 +57,14 @@ public:
     // "<file> - Tarvex Groundel 20.2", or the program's name without a document.
     void RefreshTitle();
 
-    // ---- look: ids 32954 to 32965, kept in the settings ("ApplicationLook")
+    // ---- look: ids Cmd::kLookPlain to Cmd::kLookWindows10, kept in the settings ("ApplicationLook")
     void SetApplicationLook(int look);
     int ApplicationLook() const { return m_look; }
 
     // ---- ribbon
     wxRibbonBar* Ribbon() const { return m_ribbon; }
-    // Shows or hides the pages of a context category (33397 the 3D view, 33480 the plan view);
-    // a shown context becomes the active page.
+    // Shows or hides the pages of a context category (Cmd::kView3DContext, Cmd::kView2DContext);
+    // a shown context becomes the active page. The frame shows the one the view in front wants.
     void ShowContextCategory(int context, bool show);
     bool ContextCategoryShown(int context) const;
     // The "Quick Font" list shows the font scale of the active view that has one (percent).
@@ -93,8 +95,10 @@ public:
     void OnBackupTick();
 
     // ---- frame commands that tests drive
-    // The rule state of a command id (wx id) on the active document.
+    // The rule state of a command id on the active document.
     void ApplyCommandRule(int command, wxUpdateUIEvent& event);
+    // Whether the frame itself (or the application through it) answers a command id.
+    bool HandlesCommand(int command) const;
 
     // CPropertyPaneFrame
     void SetFramePaneState(wxWindow* child, int state) override;
@@ -128,7 +132,17 @@ private:
     bool ShowsCheck(int wxId);
     void PopupRecentFiles(wxRibbonButtonBarEvent& event);
 
+    // The frame's and the application's handlers by command id; the command table says which
+    // commands exist, and those without a handler here go to the view in front.
+    void RegisterHandlers();
     void OnCommand(int command, wxCommandEvent& event);
+    void OnCommandUpdate(int command, wxUpdateUIEvent& event);
+    // Menus, tool bars, the ribbon and the frame's own probes; not a window that shares an id.
+    bool IsCommandSource(const wxObject* source) const;
+    // The context pages and the Quick Font list follow the view in front.
+    void FollowActiveView();
+    void ToggleBothExplorers();
+    void ToggleExplorer(int paneId);
     void OpenHelp();
     void OnRecentFile(wxCommandEvent& event);
     void OnIdleTitle(wxIdleEvent& event);
@@ -147,5 +161,6 @@ private:
     COutputExplorer* m_outputExplorer = nullptr;
     std::array<wxAuiToolBar*, 5> m_toolBars{};
     wxTimer m_backupTimer;
-    int m_look = 32959;
+    int m_look = Groundel::Cmd::kLookVS2008;
+    std::unordered_map<int, std::function<void(CGroundelDoc*)>> m_handlers;
 };

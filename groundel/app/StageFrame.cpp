@@ -2,8 +2,9 @@
 
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/FrameRules.h"
-#include "tvwin/PromptService.h"
-#include "vistane/gui/StageView.h"
+#include "groundel/app/core/ViewHints.h"
+#include "tvwin/core/PromptService.h"
+#include "vistane/core/StageView.h"
 
 #include <wx/artprov.h>
 #include <wx/choice.h>
@@ -14,7 +15,6 @@
 
 namespace
 {
-constexpr int kHintStage = 156;
 
 // A right-pointing triangle: the animation's button (the stock art has no "play").
 wxBitmap PlayBitmap(const wxSize& size)
@@ -229,7 +229,7 @@ void CFrameStages::ChangeStage(int stage)
         return;
     }
     view->SetStage(stage);
-    doc->SendHint(kHintStage);
+    doc->SendHint(Groundel::kHintStageShown);
     doc->Data().GetGraphicSettings().SetSmoothed(stage >= doc->Data().NumActualStages(true, false));
 }
 

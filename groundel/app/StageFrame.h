@@ -67,7 +67,7 @@ public:
     // The view's window goes below the tool bar.
     void SetViewWindow(wxWindow* window);
 
-    // Shows stage s in the view and tells every view of the document (hint 156); nothing when
+    // Shows stage s in the view and tells every view of the document (kHintStageShown); nothing when
     // the view shows it already.
     void ChangeStage(int stage);
     void EnableStageSelection(bool enable);

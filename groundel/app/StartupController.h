@@ -6,7 +6,7 @@
 
 #include "pellar/gui/startup/StartupController.h"
 #include "tvutil/util/StartupController.h"
-#include "tvwin/StartupController.h"
+#include "tvwin/core/StartupController.h"
 #include "vistane/gui/StartupController.h"
 
 #include <string>

@@ -6,14 +6,17 @@
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DBusActivation.h"
 #include "groundel/app/core/OpenFileLock.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/automation/ChartExport.h"
 #include "groundel/automation/core/AutomationCalls.h"
 #include "groundel/automation/core/AutomationClients.h"
 #include "groundel/automation/core/AutomationMethods.h"
 #include "groundel/tables/core/TableViewBase.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
+#include "groundel/tables/core/TableViewBase.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/ModelDoc.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/TvtView.h"
 
 #include "GroundelAutomationAdaptor.h"
@@ -109,10 +112,10 @@ public:
     void DeleteResultsAndCloseViews() override
     {
         m_doc.DeleteResultsAndCloseViews();
-        m_doc.SendHint(152);
+        m_doc.SendHint(Groundel::kHintResultsDeleted);
         if (Groundel::IMainWindow* frame = Groundel::MainWindow())
         {
-            frame->RefreshOutputExplorer(m_doc, 152);
+            frame->RefreshOutputExplorer(m_doc, Groundel::kHintResultsDeleted);
         }
     }
     void ModelChanged(const std::string& tableViewClass) override
@@ -131,7 +134,7 @@ public:
             // Excavations are edited in their dialogs: the same notices as those send.
             const auto notices = Groundel::Automation::DialogRecordNotices(tableViewClass);
             items = notices ? notices->explorerItems : std::vector<int>{};
-            hints = notices ? notices->hints : std::vector<int>{0};
+            hints = notices ? notices->hints : std::vector<int>{Groundel::kHintAll};
         }
         if (Groundel::IMainWindow* frame = Groundel::MainWindow())
         {

@@ -4,6 +4,7 @@
 
 #include "groundel/app/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/charts/core/BuildingCharts.h"
 #include "groundel/charts/core/ChartUpdates.h"
 #include "groundel/charts/core/DisplacementCharts.h"
@@ -125,13 +126,13 @@ void CViewGroundelResultsChart::OnUpdate(wxView* sender, wxObject* hint)
     }
     switch (code)
     {
-    case 2:
-    case 3909: // the Units pane's change
+    case Groundel::kHintUnits:
+    case Groundel::kHintUnitsPane:
         // New units: the chart shows what its lists show, with axes in the new units.
         Attached().RebuildAxes();
         OnGraphicsRescale();
         break;
-    case 155:
+    case Groundel::kHintFileRenamed:
         UpdateTitle();
         break;
     default:

@@ -7,7 +7,7 @@
 #include "groundel/charts/core/ResultsChart.h"
 #include "pellar/gui/frames/ViewMultiDroplist.h"
 #include "tvwin/ViewRegistry.h"
-#include "vistane/gui/StageView.h"
+#include "vistane/core/StageView.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "groundel/tables/TableGridView.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/Help.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 
 #include <wx/app.h>

@@ -2,7 +2,7 @@
 
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/dialogs/core/ChartDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/radiobut.h>
 #include <wx/sizer.h>

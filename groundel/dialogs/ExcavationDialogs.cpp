@@ -3,6 +3,7 @@
 #include "groundel/app/core/AppServices.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/core/DocumentFiles.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/dialogs/core/DialogFactory.h"
@@ -10,7 +11,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/strings/ServeString.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -39,8 +40,6 @@ namespace
 using Tarvex::GeoGlobal::HORIZONTAL;
 using Tarvex::GeoGlobal::VERTICAL;
 namespace TvWin = Tarvex::TvWin;
-
-constexpr int kModuleCircular = 15;
 
 std::vector<std::string> CurveNames(const GroundelData& model, Tarvex::GeoGlobal::EDirection d)
 {
@@ -112,8 +111,8 @@ bool CExcavationDocOwner<Excavation>::ResultsGiveWay()
         return false;
     }
     m_ownerDoc.DeleteResultsAndCloseViews();
-    m_ownerDoc.SendHint(152);
-    RefreshExplorers(m_ownerDoc, 0, 152);
+    m_ownerDoc.SendHint(kHintResultsDeleted);
+    RefreshExplorers(m_ownerDoc, 0, kHintResultsDeleted);
     return true;
 }
 
@@ -368,7 +367,7 @@ void CDlgCircularExcavations::Store(const std::vector<CCircularExcavation>& list
 {
     Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetCircularExcavations(), list);
     m_doc.Modify(true);
-    RefreshExplorers(m_doc, kModuleCircular, 0);
+    RefreshExplorers(m_doc, GroundelData::MOD_CIRCULAR_EXCAVATIONS, 0);
 }
 
 void CDlgCircularExcavations::ShowNames()
@@ -399,7 +398,8 @@ void CDlgCircularExcavations::OnDelete()
 {
     m_list.changed = false;
     if (!m_list.HasCurrent() ||
-        !m_doc.Files().ConfirmStageReferences(kModuleCircular, 0, m_list.current + 1, m_list.current + 1))
+        !m_doc.Files().ConfirmStageReferences(GroundelData::MOD_CIRCULAR_EXCAVATIONS, 0, m_list.current + 1,
+                                              m_list.current + 1))
     {
         return;
     }
@@ -462,8 +462,8 @@ bool CDlgCircularExcavations::TransferDataFromWindow()
         }
         WriteCurrent();
     }
-    RefreshExplorers(m_doc, kModuleCircular, kModuleCircular);
-    m_doc.SendHint(kModuleCircular);
+    RefreshExplorers(m_doc, GroundelData::MOD_CIRCULAR_EXCAVATIONS, GroundelData::MOD_CIRCULAR_EXCAVATIONS);
+    m_doc.SendHint(kHintCircularExcavations);
     return true;
 }
 
@@ -476,8 +476,8 @@ void EditCircularExcavations(wxWindow* parent, CGroundelDoc& doc)
     }
     Tables::UndoableStoreAll(doc.UndoManager(), doc.Data().GetCircularExcavations(), dialog.Excavations());
     doc.Modify(true);
-    doc.SendHint(0);
-    RefreshExplorers(doc, kModuleCircular, 0);
+    doc.SendHint(kHintAll);
+    RefreshExplorers(doc, GroundelData::MOD_CIRCULAR_EXCAVATIONS, 0);
 }
 
 // ---- polygonal excavations
@@ -485,7 +485,6 @@ void EditCircularExcavations(wxWindow* parent, CGroundelDoc& doc)
 namespace
 {
 
-constexpr int kModulePolygonal = 14;
 const wxColour kSketchGrey(199, 199, 199);
 const wxColour kSketchRed(255, 0, 0);
 
@@ -911,8 +910,8 @@ void CDlgPolygonalExcavations::Store(const std::vector<CPolygonalExcavation>& li
 {
     Tables::UndoableStoreAll(m_doc.UndoManager(), m_doc.Data().GetPolygonalExcavations(), list);
     m_doc.Modify(true);
-    m_doc.SendHint(0);
-    RefreshExplorers(m_doc, kModulePolygonal, 0);
+    m_doc.SendHint(kHintAll);
+    RefreshExplorers(m_doc, GroundelData::MOD_POLYGONAL_EXCAVATIONS, 0);
 }
 
 void CDlgPolygonalExcavations::ShowNames()
@@ -954,7 +953,8 @@ void CDlgPolygonalExcavations::OnRename()
 void CDlgPolygonalExcavations::OnDelete()
 {
     if (!m_list.HasCurrent() || !ReadControls() ||
-        !m_doc.Files().ConfirmStageReferences(kModulePolygonal, 0, m_list.current + 1, m_list.current + 1))
+        !m_doc.Files().ConfirmStageReferences(GroundelData::MOD_POLYGONAL_EXCAVATIONS, 0, m_list.current + 1,
+                                              m_list.current + 1))
     {
         return;
     }
@@ -995,8 +995,8 @@ bool CDlgPolygonalExcavations::TransferDataFromWindow()
         }
         WriteHeader();
     }
-    RefreshExplorers(m_doc, kModulePolygonal, kModulePolygonal);
-    m_doc.SendHint(kModulePolygonal);
+    RefreshExplorers(m_doc, GroundelData::MOD_POLYGONAL_EXCAVATIONS, GroundelData::MOD_POLYGONAL_EXCAVATIONS);
+    m_doc.SendHint(kHintPolygonalExcavations);
     return true;
 }
 
@@ -1120,8 +1120,8 @@ void EditPolygonalExcavations(wxWindow* parent, CGroundelDoc& doc)
     }
     Tables::UndoableStoreAll(doc.UndoManager(), doc.Data().GetPolygonalExcavations(), dialog.Excavations());
     doc.Modify(true);
-    doc.SendHint(kModulePolygonal);
-    RefreshExplorers(doc, kModulePolygonal, 0);
+    doc.SendHint(kHintPolygonalExcavations);
+    RefreshExplorers(doc, GroundelData::MOD_POLYGONAL_EXCAVATIONS, 0);
 }
 
 } // namespace Groundel::Dialogs

@@ -1,11 +1,12 @@
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/dialogs/RailDialogs.h"
+#include "groundel/app/core/ViewHints.h"
 
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/gui/controls/DispTreeCtrl.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "vistane/core/view/DisplacementRules.h"
 
 #include <wx/bookctrl.h>
@@ -802,7 +803,7 @@ bool CPropertySheet3DGraphics::Apply()
     m_general->Rules().applySnapshot = 0;
     if (m_notify)
     {
-        m_notify(kHintApplied);
+        m_notify(Groundel::kHintGraphicSettingsApplied);
     }
     return true;
 }
@@ -838,6 +839,6 @@ void CPropertySheet3DGraphics::Defaults()
     }
     if (m_notify)
     {
-        m_notify(kHintDefaults);
+        m_notify(Groundel::kHintGraphicSettingsReset);
     }
 }

@@ -6,7 +6,7 @@
 
 #include "groundel/app/core/GraphicsSettingsRules.h"
 #include "pellar/gui/controls/GeoTrCtrl.h"
-#include "pellar/gui/controls/MirroredTree.h"
+#include "pellar/core/controls/MirroredTree.h"
 
 #include <wx/panel.h>
 #include <wx/propdlg.h>
@@ -119,8 +119,6 @@ class CPropertySheet3DGraphics : public wxPropertySheetDialog
 {
 public:
     static constexpr int kDefaultsId = 31811;
-    static constexpr long kHintApplied = 200030;
-    static constexpr long kHintDefaults = 200040;
 
     // `notify` sends a view-update hint to the document's views.
     CPropertySheet3DGraphics(wxWindow* parent, GroundelData& model, const Tarvex::Data::CUnit& units, unsigned flags,

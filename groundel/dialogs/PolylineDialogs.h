@@ -5,7 +5,7 @@
 
 #include "tvdata/model/PolylinePlus.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/table/GXGridTable.h"
+#include "tvwin/core/table/GXGridTable.h"
 
 #include <wx/dialog.h>
 

@@ -2,7 +2,7 @@
 
 #include "groundel/dialogs/StageDialogs.h"
 #include "tvutil/format/NumFormat.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 
 #include <wx/choice.h>

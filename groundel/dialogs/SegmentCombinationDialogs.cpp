@@ -6,7 +6,7 @@
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "pellar/gui/controls/ListCtrlDragSelection.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

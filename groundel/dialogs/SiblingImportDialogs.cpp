@@ -1,6 +1,6 @@
 #include "groundel/dialogs/SiblingImportDialogs.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -2,7 +2,7 @@
 
 #include "groundel/tables/TableGridView.h"
 #include "tvwin/Help.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

@@ -3,7 +3,7 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/resources/AppIcon.h"
 #include "tvdata/fileio/TarvexHeader.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

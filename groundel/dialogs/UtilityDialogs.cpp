@@ -1,9 +1,10 @@
 #include "groundel/dialogs/UtilityDialogs.h"
 
 #include "groundel/app/GroundelDoc.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -513,6 +514,6 @@ void OnUtilityStrainCalcOptions(CGroundelDoc* doc, wxWindow* parent)
         [doc] { return doc->ConfirmResultsInvalidation(true); },
         [doc] {
             doc->Modify(true);
-            doc->SendHint(0);
+            doc->SendHint(Groundel::kHintAll);
         });
 }

@@ -1,6 +1,6 @@
 #include "groundel/export/BuildingDamageExport.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/utils.h>
 

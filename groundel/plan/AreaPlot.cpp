@@ -1,11 +1,12 @@
 #include "groundel/plan/AreaPlot.h"
 
-#include "groundel/app/core/AppServices.h"
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/StageFrame.h"
+#include "groundel/app/core/AppServices.h"
 #include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/dialogs/ChartChoiceDialogs.h"
 #include "groundel/plan/PlanDialogs.h"
@@ -15,18 +16,19 @@
 #include "groundel/view3d/input/ProgramCursors.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/plot/Elements.h"
-#include "pellar/gui/plot/PlotCommands.h"
+#include "pellar/core/plot/PlotCommands.h"
 #include "tvdata/model/Spectrum.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -256,7 +258,7 @@ void AreaPlot::OnUpdate(wxView*, wxObject* hint)
 {
     ++m_modelChange;
     const long code = Tarvex::TvWin::CHint::CodeOf(hint);
-    if (code == 31)
+    if (code == Groundel::kHintStages)
     {
         if (auto* frame = dynamic_cast<CFrameStages*>(GetFrame()); frame && Doc())
         {
@@ -286,15 +288,9 @@ void AreaPlot::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
             Canvas()->SetCursor(wxNullCursor);
         m_state.captured = 0;
     }
+    // The main frame shows the plan's context page and font scale while it is in front
+    // (IRibbonClient).
     SetFontComboBoxSelection();
-    if (activate)
-    {
-        if (Groundel::IMainWindow* main = Groundel::MainWindow())
-        {
-            main->ShowContextCategory(33397, false);
-            main->ShowContextCategory(33480, true);
-        }
-    }
     CPlot::OnActivateView(activate, activeView, deactiveView);
 }
 
@@ -1097,7 +1093,9 @@ void AreaPlot::BindPlanCommands()
              [this, id](wxUpdateUIEvent& ui) {
                  const SCommandState state = CommandState(id);
                  ui.Enable(state.enabled);
-                 if (ui.IsCheckable())
+                 // Ribbon toggles ask without saying they are checkable; a plain menu item
+                 // must not be checked.
+                 if (ui.IsCheckable() || dynamic_cast<wxRibbonButtonBar*>(ui.GetEventObject()))
                      ui.Check(state.checked);
              },
              WxId(id));
@@ -1105,6 +1103,20 @@ void AreaPlot::BindPlanCommands()
     for (int id = 33030; id <= 33038; ++id)
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { OnQuickFontPercent(id); }, WxId(id));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCustomFont(); }, WxId(33046));
+    // The main frame's Quick Font list sends the chosen percent, 0 for Custom.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            if (e.GetInt() <= 0)
+            {
+                OnCustomFont();
+                return;
+            }
+            SetCondensedFontPcent(e.GetInt());
+            SetFontComboBoxSelection();
+            Invalidate();
+        },
+        WxId(Groundel::Cmd::kQuickFont));
     // Printing is counted before the plot's own print command takes it; the plot always prints
     // on a calculation sheet.
     Bind(wxEVT_MENU,

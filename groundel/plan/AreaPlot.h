@@ -5,12 +5,13 @@
 // "2D View" commands, annotation and click-to-chart, and display templates. The arithmetic
 // lives in groundel/plan/core; this class draws it and wires it to the window.
 
+#include "groundel/app/core/CommandTable.h"
 #include "groundel/plan/core/PlanEntities.h"
 #include "groundel/plan/core/PlanLook.h"
 #include "groundel/plan/core/PlanState.h"
 #include "pellar/gui/plot/Plot.h"
 #include "tvwin/ViewRegistry.h"
-#include "vistane/gui/StageView.h"
+#include "vistane/core/StageView.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,10 @@ namespace Groundel::Plan
 struct SContourBuild;
 }
 
-class AreaPlot : public Tarvex::CPlot, public CStageView, public Tarvex::TvWin::ITarvexView
+class AreaPlot : public Tarvex::CPlot,
+                 public CStageView,
+                 public Tarvex::TvWin::ITarvexView,
+                 public Groundel::IRibbonClient
 {
 public:
     AreaPlot();
@@ -52,6 +56,10 @@ public:
     int TemplateSlot() const override;
     std::string ViewTitle() const override;
     void CloseView() override;
+
+    // IRibbonClient: the plan's context page, and its font scale in the Quick Font list.
+    int RibbonContext() const override { return Groundel::Cmd::kView2DContext; }
+    std::optional<int> RibbonFontPercent() const override { return CondensedFontPcent(); }
 
     // The commands as a user sends them (tests use them too).
     void OnCommand(int id);

@@ -1,7 +1,7 @@
 #include "groundel/plan/PlanDialogs.h"
 
 #include "groundel/plan/core/PlanState.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 

@@ -3,6 +3,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/charts/core/GMCurveLineChart.h"
 #include "tvwin/Hint.h"
 
@@ -62,7 +63,7 @@ void CViewGMCurveLineChart::OnInitialUpdate()
 
 void CViewGMCurveLineChart::OnUpdate(wxView* sender, wxObject* hint)
 {
-    if (Tarvex::TvWin::CHint::CodeOf(hint) != kHintCurveChart || !m_pDoc)
+    if (Tarvex::TvWin::CHint::CodeOf(hint) != Groundel::kHintCurveChart || !m_pDoc)
     {
         return;
     }

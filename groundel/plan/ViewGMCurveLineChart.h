@@ -2,7 +2,7 @@
 
 // The line chart of a surface-only ground-movement curve: the document's current curve as a
 // graph of its data points and fit, opened by the curve editor's View Graph and following the
-// editor's selection (hint 151).
+// editor's selection (kHintCurveChart).
 
 #include "tvdata/graph/GraphData.h"
 #include "tvwin/GrGraphView.h"
@@ -13,8 +13,6 @@ class CGroundelDoc;
 class CViewGMCurveLineChart : public Tarvex::CGrGraphView, public Tarvex::TvWin::ITarvexView
 {
 public:
-    static constexpr long kHintCurveChart = 151;
-
     CViewGMCurveLineChart();
     ~CViewGMCurveLineChart() override;
 

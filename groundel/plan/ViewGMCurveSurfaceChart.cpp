@@ -5,6 +5,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelView.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/charts/core/GMCurveLineChart.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvdata/geometry/Contour.h"
@@ -598,7 +599,7 @@ void CViewGMCurveSurfaceChart::MarkStale()
 void CViewGMCurveSurfaceChart::OnUpdate(wxView* /*sender*/, wxObject* hint)
 {
     // Only the editor's curve hint reaches the chart, which keeps the curve it opened with.
-    if (Tarvex::TvWin::CHint::CodeOf(hint) == Groundel::Charts::kCurveChartHint)
+    if (Tarvex::TvWin::CHint::CodeOf(hint) == Groundel::kHintCurveChart)
     {
         MarkStale();
     }

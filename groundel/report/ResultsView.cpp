@@ -5,11 +5,12 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/GroundelFrameMultiDroplist.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/PrintParameters.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
 
 #include <wx/aui/tabmdi.h>
@@ -169,61 +170,63 @@ void CResultsView::OnInitialUpdate()
 
 bool CResultsView::HintRebuilds(long hint, int code)
 {
-    // The property panes' hints stand for the titles (3908), the units (3909) and a whole
-    // refresh (3910).
-    if (hint == 3908 || hint == 3909 || hint == 3910)
+    // The property panes' hints stand for the titles, the units and a whole refresh.
+    if (hint == Groundel::kHintTitlesPane || hint == Groundel::kHintUnitsPane ||
+        hint == Groundel::kHintPreferencesPane)
     {
-        hint = hint == 3908 ? 1 : hint == 3909 ? 2 : 0;
+        hint = hint == Groundel::kHintTitlesPane  ? Groundel::kHintTitles
+               : hint == Groundel::kHintUnitsPane ? Groundel::kHintUnits
+                                                  : Groundel::kHintAll;
     }
     switch (hint)
     {
-    case 0:
-    case 2:
-    case 35:
+    case Groundel::kHintAll:
+    case Groundel::kHintUnits:
+    case Groundel::kHintReportRebuild:
     case 36:
-    case 155:
+    case Groundel::kHintFileRenamed:
         return true;
-    case 1:
-    case 3:
+    case Groundel::kHintTitles:
+    case Groundel::kHintSpecification:
         return code == 39;
-    case 4:
+    case Groundel::kHintPolylines:
         return code == 41;
-    case 5:
+    case Groundel::kHintDisplacementData:
         return code == 42;
-    case 10:
+    case Groundel::kHintImportedDisplacements:
         return code == 43;
-    case 12:
+    case Groundel::kHintTunnels:
         return code == 45;
-    case 13:
+    case Groundel::kHintMines:
         return code == 44;
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
+    case Groundel::kHintPolygonalExcavations:
+    case Groundel::kHintCircularExcavations:
+    case Groundel::kHintGMCurvesReplaced:
+    case Groundel::kHintHorizontalGMCurves:
+    case Groundel::kHintVerticalGMCurves:
         return code == 46;
-    case 19:
-    case 20:
-    case 22:
+    case Groundel::kHintDamageCategoryStrains:
+    case Groundel::kHintSpecificBuildings:
+    case Groundel::kHintGenericBuildings:
         return code == 47;
-    case 21:
+    case Groundel::kHintSpecificSegmentCombinations:
         return code == 47 || code == 66;
-    case 23:
+    case Groundel::kHintGenericSegmentCombinations:
         return code == 47 || code == 74;
-    case 24:
-    case 25:
-    case 27:
-    case 28:
+    case Groundel::kHintUtilityDimensions:
+    case Groundel::kHintAcceptanceCriteria:
+    case Groundel::kHintSpecificUtilities:
+    case Groundel::kHintGenericUtilities:
         return code == 48;
-    case 29:
-    case 30:
+    case Groundel::kHintRailAcceptanceCriteria:
+    case Groundel::kHintRailTracks:
         return code == 49;
-    case 31:
-    case 32:
+    case Groundel::kHintStages:
+    case Groundel::kHintStageProperties:
         return code == 50;
-    case 152:
+    case Groundel::kHintResultsDeleted:
         return code >= 53 && code <= 96;
-    case 200090:
+    case Groundel::kHintBeforeFileHistory:
         return code == 40;
     default:
         return false;
@@ -362,7 +365,7 @@ bool CResultsView::GetDroplistContents(std::vector<int>& selections, Pellar::Dro
             entries.push_back(wxString::FromUTF8(entry));
         }
     }
-    Tarvex::TvWin::CHint hint(35);
+    Tarvex::TvWin::CHint hint(Groundel::kHintReportRebuild);
     OnUpdate(this, &hint);
     return true;
 }

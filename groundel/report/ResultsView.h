@@ -61,13 +61,13 @@ public:
     static constexpr int kStripeyOutput = Groundel::Cmd::WxId(33041);
     static constexpr int kFullyPopulate = Groundel::Cmd::WxId(33107);
     static constexpr int kGridView = Groundel::Cmd::WxId(33028);
-    static constexpr int kExportTextOutput = Groundel::Cmd::WxId(31742);
-    static constexpr int kExportTextOutputOther = Groundel::Cmd::WxId(32953);
-    static constexpr int kQuickFont = Groundel::Cmd::WxId(33000); // the ribbon's combo: the percent in the event
-    static constexpr int kCustomFont = Groundel::Cmd::WxId(32999);
+    static constexpr int kExportTextOutput = Groundel::Cmd::WxId(Groundel::Cmd::kFileExport);
+    static constexpr int kExportTextOutputOther = Groundel::Cmd::WxId(Groundel::Cmd::kFileExportText);
+    static constexpr int kQuickFont = Groundel::Cmd::WxId(Groundel::Cmd::kQuickFont); // the ribbon's combo: the percent in the event
+    static constexpr int kCustomFont = Groundel::Cmd::WxId(Groundel::Cmd::kCustomFont);
     static constexpr int kCustom = Groundel::Cmd::WxId(33046);
     static constexpr int kFirstScale = Groundel::Cmd::WxId(33030); // 50 % ... 33038: 200 %
-    static constexpr int kWizard = Groundel::Cmd::WxId(49031); // nothing to run here; enabled while idle
+    static constexpr int kWizard = Groundel::Cmd::WxId(Groundel::Cmd::kTableWizard); // nothing to run here; enabled while idle
 
 protected:
     void ProduceOutput() override;

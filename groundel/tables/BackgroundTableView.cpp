@@ -16,7 +16,7 @@ namespace Groundel::Tables
 
 namespace
 {
-constexpr int kWizard = Cmd::WxId(49031);
+constexpr int kWizard = Cmd::WxId(Groundel::Cmd::kTableWizard);
 constexpr int kDelete = Cmd::WxId(kCmdBackgroundDelete);
 constexpr int kDeleteAll = Cmd::WxId(kCmdBackgroundDeleteAll);
 constexpr int kTranslateAll = Cmd::WxId(kCmdBackgroundTranslateAll);

@@ -6,7 +6,7 @@
 #include "groundel/tables/core/TableImportedDisplacements.h"
 #include "groundel/tables/TableGrid.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/menu.h>
 #include <wx/notebook.h>

@@ -2,7 +2,7 @@
 
 #include "groundel/app/core/FrameLayout.h"
 
-#include "tvwin/table/HeaderLayout.h"
+#include "tvwin/core/table/HeaderLayout.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>

@@ -5,7 +5,7 @@
 // leaving a cell or a row, insert, delete, paste, the wizard, F1) goes to the table engine,
 // which decides.
 
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <wx/grid.h>
 

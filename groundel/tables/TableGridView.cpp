@@ -265,21 +265,21 @@ struct STableCommand
     int command;
     const char* viewClass;
 };
-constexpr STableCommand kTableCommands[] = {{Cmd::WxId(32860), "CTableStages"},
-                                            {Cmd::WxId(31731), "CTableStageProperties"},
-                                            {Cmd::WxId(33306), "CTableRailAcceptanceCriteria"},
-                                            {Cmd::WxId(33305), "CTableRailTracks"},
-                                            {Cmd::WxId(31655), "CTableTunnels"},
-                                            {Cmd::WxId(31659), "CTableMines"},
-                                            {Cmd::WxId(31798), "CTableSpecificBuildings"},
-                                            {Cmd::WxId(31800), "CTableGenericBuildings"},
-                                            {Cmd::WxId(31799), "CTableDamageCategoryStrains"},
-                                            {Cmd::WxId(31677), "CTableUtilitiesDimensions"},
-                                            {Cmd::WxId(31678), "CTableAcceptanceCriteria"},
-                                            {Cmd::WxId(31680), "CTableSpecificUtilities"},
-                                            {Cmd::WxId(31729), "CTableGenericUtilities"},
-                                            {Cmd::WxId(32852), "CTableBackgroundData"},
-                                            {Cmd::WxId(31847), "CTableImportedDisplacements"}};
+constexpr STableCommand kTableCommands[] = {{Cmd::WxId(Groundel::Cmd::kDataStages), "CTableStages"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataStageProperties), "CTableStageProperties"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataRailAcceptanceCriteria), "CTableRailAcceptanceCriteria"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataRailTracks), "CTableRailTracks"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataTunnels), "CTableTunnels"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataMines), "CTableMines"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataSpecificBuildings), "CTableSpecificBuildings"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataGenericBuildings), "CTableGenericBuildings"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataDamageCategoryStrains), "CTableDamageCategoryStrains"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataUtilityDimensions), "CTableUtilitiesDimensions"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataAcceptanceCriteria), "CTableAcceptanceCriteria"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataSpecificUtilities), "CTableSpecificUtilities"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataGenericUtilities), "CTableGenericUtilities"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataBackgroundData), "CTableBackgroundData"},
+                                            {Cmd::WxId(Groundel::Cmd::kDataImportedDisplacements), "CTableImportedDisplacements"}};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/view3d/core/Commands3D.h"
 #include "groundel/view3d/core/GridBuilds.h"
@@ -16,9 +17,9 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/PrintParameters.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvutil/units/Unit.h"
 #include "vistane/core/view/DisplacementRules.h"
 
@@ -43,6 +44,10 @@ using Tarvex::Data::CGraphicSettings;
 using Vistane::Colour;
 
 wxIMPLEMENT_DYNAMIC_CLASS(C3DGraphics, wxView);
+
+// The OpenGL base answers its own numbers, which must be the document's.
+static_assert(COpenGLView::kHintRefresh == Groundel::kHintGraphicSettingsApplied);
+static_assert(COpenGLView::kHintSettingsReset == Groundel::kHintGraphicSettingsReset);
 
 namespace
 {
@@ -234,12 +239,7 @@ void C3DGraphics::OnInitialUpdate()
 
 void C3DGraphics::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
 {
-    // The "3D View" context stays up on deactivation too: the ribbon follows the last 3D view.
-    if (Groundel::IMainWindow* main = Groundel::MainWindow())
-    {
-        main->ShowContextCategory(33480, false);
-        main->ShowContextCategory(33397, true);
-    }
+    // The main frame shows the view's context page while the view is in front (IRibbonClient).
     COpenGLView::OnActivateView(activate, activeView, deactiveView);
 }
 
@@ -252,7 +252,7 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
     }
     // Any news of the document may have changed what the grids' arrays and the kept ranges
     // were made from, but another stage shown changes nothing of the model.
-    if (hint != 156)
+    if (hint != Groundel::kHintStageShown)
     {
         MarkDataChanged();
     }
@@ -310,7 +310,7 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
     case EHintAction::Refresh: break;
     }
     // Records may have moved: picked numbers would name others.
-    if (hint >= 1 && hint <= 33)
+    if (Groundel::IsModuleHint(hint))
     {
         m_selection.Reset();
     }
@@ -324,7 +324,7 @@ void C3DGraphics::Refresh(long hint)
     {
         SetFrustum();
     }
-    if (hint != 0)
+    if (hint != Groundel::kHintAll)
     {
         CalculateExtents();
     }
@@ -340,7 +340,7 @@ void C3DGraphics::OnBackgroundDataDeleted()
     }
     if (Tarvex::IsTarvexViewOpen(*m_pDoc, "Background Data", true))
     {
-        m_pDoc->SendHint(32857);
+        m_pDoc->SendHint(Groundel::kHintBackgroundDeletedIn3D);
         return;
     }
     m_pDoc->Data().GetDXFData().Empty();
@@ -2048,7 +2048,7 @@ void C3DGraphics::OnDisplayCommand(int id)
         return;
     }
     C3DCommandState(m_pDoc->Data(), ResultStage()).Execute(id);
-    m_pDoc->SendHint(kDisplaySettingsHint);
+    m_pDoc->SendHint(Groundel::kHintGraphicSettingsApplied);
 }
 
 void C3DGraphics::OnFilePrint()
@@ -2084,7 +2084,7 @@ void C3DGraphics::OnSettingsWizard()
 {
     if (wxWindow* main = wxTheApp->GetTopWindow())
     {
-        wxCommandEvent command(wxEVT_MENU, WxId(31810));
+        wxCommandEvent command(wxEVT_MENU, WxId(Groundel::Cmd::kGraphicsSettings));
         command.SetEventObject(main);
         main->GetEventHandler()->ProcessEvent(command);
     }

@@ -5,6 +5,7 @@
 // "3D View" ribbon context. The decisions (scale, extents, colours, labels, legend rows,
 // command rules, picking) are the plain classes of groundel/view3d/core; this class draws them.
 
+#include "groundel/app/core/CommandTable.h"
 #include "groundel/view3d/core/Picking.h"
 #include "groundel/view3d/core/InputModes.h"
 #include "groundel/view3d/core/InputMouse.h"
@@ -25,7 +26,7 @@ class CFrameStages;
 class wxStatusBar;
 struct S3DInputOverlays;
 
-class C3DGraphics : public COpenGLView, public Tarvex::TvWin::ITarvexView
+class C3DGraphics : public COpenGLView, public Tarvex::TvWin::ITarvexView, public Groundel::IRibbonClient
 {
 public:
     static constexpr int kHelpContext = 10;
@@ -60,6 +61,9 @@ public:
     int TemplateSlot() const override;
     std::string ViewTitle() const override;
     void CloseView() override;
+
+    // ---- IRibbonClient: the 3D view's context page
+    int RibbonContext() const override { return Groundel::Cmd::kView3DContext; }
 
     // ---- the frame
     // One frame under the document's run lock; while a run holds it the last picture is shown.

@@ -7,7 +7,7 @@
 // over a point and zooms to a dragged rectangle.
 
 #include "tvdata/graph/GraphData.h"
-#include "tvwin/graph/GraphLayout.h"
+#include "tvwin/core/graph/GraphLayout.h"
 
 #include <wx/bitmap.h>
 #include <wx/docview.h>

@@ -1,7 +1,7 @@
 #include "tvwin/TvtView.h"
 
 #include "tvutil/format/TvtExport.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/TvtMarkup.h"
 
 #include <wx/grid.h>

@@ -3,7 +3,7 @@
 // The file dialog that also asks in which units the file's numbers are: one unit chooser per
 // dimension beside the file list. It asks through the prompt service, so tests script it.
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // The prompt service of an interactive run: real message boxes, file dialogs, folder picker,
 // text entry, choice, font and colour dialogs, owned by the program's top window.
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // The rules behind the application's file commands, start-up screens and help: plain
 // functions that the windows call and the tests check.
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "groundel/app/core/BackupPaths.h"
 
-#include "tvwin/UserFolders.h"
+#include "tvwin/core/UserFolders.h"
 #include "support/file/FileUtil.h"
 
 #include <fmt/format.h>

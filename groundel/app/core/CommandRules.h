@@ -1,7 +1,9 @@
 #pragma once
 
-// When the main frame's commands are enabled and checked: one table over a few facts about
-// the active document, read once per update pass. The windows only apply the answers.
+// When the main frame's commands are enabled and checked: the command table's rules over a few
+// facts about the active document, read once per update pass. The windows only apply the answers.
+
+#include "groundel/app/core/Commands.h"
 
 #include <optional>
 
@@ -27,8 +29,9 @@ struct SFrameFacts
     bool combinedSpecific = false, combinedGeneric = false;
     bool manualBackup = false; // the document's manual backup file is there
     bool inputExplorer = false, outputExplorer = false;
-    bool toolBars[5] = {}; // visible: 33112, 31789, 31779, 31854, 31864
-    int applicationLook = 32959;
+    // visible: the standard, Groundel, plan, 3D graphics and graphical input tool bars
+    bool toolBars[5] = {};
+    int applicationLook = Cmd::kLookVS2008;
 };
 
 // The facts of a document's model (`running` and `manualBackup` come from the document).

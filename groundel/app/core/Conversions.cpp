@@ -2,7 +2,7 @@
 
 #include "groundelcal/model/GroundelData.h"
 #include "tvdata/model/ResultLimits.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

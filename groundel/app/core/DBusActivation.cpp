@@ -1,7 +1,7 @@
 #include "groundel/app/core/DBusActivation.h"
 
 #include "groundel/app/core/FileCopy.h"
-#include "tvwin/UserFolders.h"
+#include "tvwin/core/UserFolders.h"
 
 #include <system_error>
 

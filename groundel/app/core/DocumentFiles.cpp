@@ -6,10 +6,11 @@
 #include "groundel/app/core/Conversions.h"
 #include "groundel/app/core/FileCopy.h"
 #include "groundel/app/core/LegacyModules.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "pellar/core/fileio/JSONDataFile.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/util/RegularFile.h"
 
@@ -500,7 +501,7 @@ bool CDocumentFiles::FinishOpen()
     m_data.GetTitles().SetFileLocation(read->path);
     m_currentFilePath = read->path;
     SetTitle(read->path.filename().string());
-    m_host.UpdateAllViews(154);
+    m_host.UpdateAllViews(kHintFileOpened);
     return result;
 }
 
@@ -625,7 +626,7 @@ bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
     {
         LogEvent("file::save_as::json");
     }
-    m_host.UpdateAllViews(155);
+    m_host.UpdateAllViews(kHintFileRenamed);
     return true;
 }
 
@@ -671,8 +672,8 @@ bool CDocumentFiles::ConfirmResultsInvalidation(bool ask)
         return false;
     }
     DeleteResultsAndCloseViews();
-    m_host.UpdateAllViews(152);
-    m_host.RefreshOutputExplorer(152);
+    m_host.UpdateAllViews(kHintResultsDeleted);
+    m_host.RefreshOutputExplorer(kHintResultsDeleted);
     return true;
 }
 
@@ -693,7 +694,7 @@ void CDocumentFiles::DeleteResultsAndCloseViews()
         }
     }
     m_modified = true;
-    m_host.UpdateAllViews(152);
+    m_host.UpdateAllViews(kHintResultsDeleted);
     m_host.RefreshInputExplorer(0);
 }
 

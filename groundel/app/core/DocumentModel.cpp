@@ -2,11 +2,12 @@
 // stages name are deleted, and the construction grid's drawable geometry.
 #include "groundel/app/core/DocumentFiles.h"
 
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/app/core/Conversions.h"
 
 #include "tvdata/geometry/Axis.h"
 #include "tvutil/strings/ServeString.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -27,8 +28,6 @@ constexpr const char* kReferDirectly =
     "The following %s refer directly (i.e. not using 'all') to the %s selected for deletion:\n\n%s\n\n";
 constexpr const char* kReferAbove = "The following %s refer directly (i.e. not using 'all') to %s whose indices are "
                                     "higher than those selected for deletion:\n\n%s\n\n";
-constexpr int kStagesModule = 31;
-constexpr int kStagePropertiesModule = 32;
 } // namespace
 
 bool CDocumentFiles::ConfirmStageReferences(int moduleId, int mode, int first, int last)
@@ -38,8 +37,8 @@ bool CDocumentFiles::ConfirmStageReferences(int moduleId, int mode, int first, i
         return true;
     }
     const std::string kind = Title(moduleId);
-    const std::string stages = Title(kStagesModule);
-    const std::string properties = Title(kStagePropertiesModule);
+    const std::string stages = Title(GroundelData::MOD_STAGES);
+    const std::string properties = Title(GroundelData::MOD_STAGE_PROPERTIES);
     std::string a, b, c, d;
     std::vector<int> found;
     if (mode == 0)
@@ -91,27 +90,26 @@ void CDocumentFiles::OnAnalysisState(long state)
             m_host.RefreshInputExplorer(item);
         }
     };
-    constexpr long kGraphicSettingsChanged = 200030;
     switch (state)
     {
-    case 32847:
+    case RunStarted:
         m_bAnalysisRunning = true;
         refreshLockedItems();
         DeleteResultsAndCloseViews();
         SaveAutoBackup();
         m_savedGraphicSettings = m_data.GetGraphicSettings();
         m_data.GetGraphicSettings().SetDefaultResults();
-        m_host.UpdateAllViews(kGraphicSettingsChanged);
+        m_host.UpdateAllViews(kHintGraphicSettingsApplied);
         break;
-    case 32848:
-    case 32849:
+    case RunFinished:
+    case RunFailed:
         m_bAnalysisRunning = false;
-        if (state == 32848)
+        if (state == RunFinished)
         {
             SetModified(true);
         }
         refreshLockedItems();
-        if (state == 32848)
+        if (state == RunFinished)
         {
             m_host.RefreshInputExplorer(0);
             m_host.RefreshOutputExplorer(34);
@@ -126,16 +124,16 @@ void CDocumentFiles::OnAnalysisState(long state)
             m_data.SetGraphicSettings(*m_savedGraphicSettings);
             m_savedGraphicSettings.reset();
         }
-        m_host.UpdateAllViews(kGraphicSettingsChanged);
+        m_host.UpdateAllViews(kHintGraphicSettingsApplied);
         break;
-    case 32850:
+    case RunWindowClosed:
         if (m_host.IsViewOpen(ServeString(1609), false) && m_bGraphicalInput)
         {
-            m_host.UpdateAllViews(152);
+            m_host.UpdateAllViews(kHintResultsDeleted);
         }
         if (m_host.IsViewOpen(ServeString(326), true))
         {
-            m_host.UpdateAllViews(0);
+            m_host.UpdateAllViews(kHintAll);
         }
         break;
     default:
@@ -148,7 +146,7 @@ void CDocumentFiles::PrepareAnalysisRun()
 {
     m_data.DeleteResults();
     m_data.ResizeResultsAndSetupTransects();
-    OnAnalysisState(32847);
+    OnAnalysisState(RunStarted);
 }
 
 void CDocumentFiles::UpdateConstructionGrid()

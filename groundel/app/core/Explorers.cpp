@@ -3,7 +3,7 @@
 #include "groundel/app/core/Availability.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/strings/ServeString.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -1,4 +1,7 @@
 #include "groundel/app/core/FrameLayout.h"
+#include "groundel/app/core/ViewHints.h"
+
+#include "groundel/app/core/CommandTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,112 +23,166 @@ SRibbonItem I(std::string text, int id, Items items = {})
 SRibbonLayout BuildRibbon()
 {
     SRibbonLayout r;
-    r.quickAccess = {57600, 57601, 57603, 57634, 57643};
+    r.quickAccess = {Cmd::kFileNew, Cmd::kFileOpen, Cmd::kFileSave, Cmd::kEditCopy, Cmd::kEditUndo};
     r.applicationMenu = {
-        I("&New", 57600),
-        I("&Open", 57601),
-        I("&Save", 57603),
-        I("Save &As", 57604),
+        I("&New", Cmd::kFileNew),
+        I("&Open", Cmd::kFileOpen),
+        I("&Save", Cmd::kFileSave),
+        I("Save &As", Cmd::kFileSaveAs),
         I("", 0),
-        I("Import", 31815,
-          {I("&Import AutoCAD (dxf)", 31817), I("Import &Sinkel(skd)...", 33027),
-           I("Import Displacement &Results (csv)", 31843)}),
+        I("Import", Cmd::kFileImport,
+          {I("&Import AutoCAD (dxf)", Cmd::kFileImportDxf),
+           I("Import &Sinkel(skd)...", Cmd::kFileImportSinkel),
+           I("Import Displacement &Results (csv)", Cmd::kImportDisplacements)}),
         I("", 0),
-        I("Export", 31742,
-          {I("Export &Tabular Output...", 32953), I("Export &CSV Results File...", 31823), I("Export &DXF...", 31822),
-           I("Export &Charts...", 32886)}),
+        I("Export", Cmd::kFileExport,
+          {I("Export &Tabular Output...", Cmd::kFileExportText),
+           I("Export &CSV Results File...", Cmd::kFileExportCsv), I("Export &DXF...", Cmd::kFileExportDxf),
+           I("Export &Charts...", Cmd::kExportCharts)}),
         I("", 0),
-        I("&Print", 57607),
-        I("Print Preview", 49023),
-        I("Print Setup", 57606),
+        I("&Print", Cmd::kFilePrint),
+        I("Print Preview", Cmd::kFilePrintPreviewTabbed),
+        I("Print Setup", Cmd::kFilePrintSetup),
         I("", 0),
-        I("&Close", 57602),
-        I("E&xit", 57665),
+        I("&Close", Cmd::kFileClose),
+        I("E&xit", Cmd::kAppExit),
     };
 
     SRibbonPage home{"Home", 0, "", {}};
-    home.panels.push_back({"Edit",
-                           {I("Paste", 57637), I("Cut", 57635), I("Copy", 57634), I("Select All", 57642),
-                            I("Undo", 284), I("Redo", 285)}});
     home.panels.push_back(
-        {"Layout", {I("Explorer", 33062), I("Custom Font", 32999), I("Quick Font", 33000), I("Reset Layout", 203)}});
-    home.panels.push_back({"Global Data",
-                           {I("Titles", 31719), I("Units", 31704), I("Preferences", 31840), I("Specification", 31764),
-                            I("Background", 32852), I("Tunnels", 31655), I("Mines", 31659),
-                            I("Stages", 33391, {I("Stages", 32860), I("Properties", 31731)}), I("Wizard", 49031),
-                            I("Gfx Input", 31809)}});
+        {"Edit",
+         {I("Paste", Cmd::kEditPaste), I("Cut", Cmd::kEditCut), I("Copy", Cmd::kEditCopy),
+          I("Select All", Cmd::kEditSelectAll), I("Undo", Cmd::kEditDocUndo), I("Redo", Cmd::kEditDocRedo)}});
+    home.panels.push_back({"Layout",
+                           {I("Explorer", Cmd::kViewExplorers), I("Custom Font", Cmd::kCustomFont),
+                            I("Quick Font", Cmd::kQuickFont), I("Reset Layout", Cmd::kResetLayout)}});
+    home.panels.push_back(
+        {"Global Data",
+         {I("Titles", Cmd::kDataTitles), I("Units", Cmd::kDataUnits), I("Preferences", Cmd::kDataPreferences),
+          I("Specification", Cmd::kDataSpecification), I("Background", Cmd::kDataBackgroundData),
+          I("Tunnels", Cmd::kDataTunnels), I("Mines", Cmd::kDataMines),
+          I("Stages", Cmd::kStagesGroup,
+            {I("Stages", Cmd::kDataStages), I("Properties", Cmd::kDataStageProperties)}),
+          I("Wizard", Cmd::kTableWizard), I("Gfx Input", Cmd::kView3DGraphics)}});
     home.panels.push_back(
         {"Damage Assessment",
-         {I("Buildings", 32859,
-            {I("DCS", 31799), I("Generic", 33380, {I("Buildings", 31800), I("Segment Combinations", 33110)}),
-             I("Specific", 33377, {I("Buildings", 31798), I("Segment Combinations", 33109)})}),
-          I("Utilities", 33374,
-            {I("Dimensions", 31677), I("Acceptance Criteria", 31678),
-             I("Utilities", 33386, {I("Specific", 31680), I("Generic", 31729)})}),
-          I("Rail", 33375, {I("Acceptance Criteria", 33306), I("Tracks", 33305)})}});
-    home.panels.push_back({"Displacement Data",
-                           {I("Points", 3887), I("Lines", 3888), I("Polylines", 3890), I("Grids", 3889),
-                            I("Imported", 31847)}});
+         {I("Buildings", Cmd::kBuildingsGroup,
+            {I("DCS", Cmd::kDataDamageCategoryStrains),
+             I("Generic", Cmd::kGenericBuildingsGroup,
+               {I("Buildings", Cmd::kDataGenericBuildings),
+                I("Segment Combinations", Cmd::kDataGenericBuildingSegmentCombinations)}),
+             I("Specific", Cmd::kSpecificBuildingsGroup,
+               {I("Buildings", Cmd::kDataSpecificBuildings),
+                I("Segment Combinations", Cmd::kDataSpecificBuildingSegmentCombinations)})}),
+          I("Utilities", Cmd::kUtilitiesGroup,
+            {I("Dimensions", Cmd::kDataUtilityDimensions),
+             I("Acceptance Criteria", Cmd::kDataAcceptanceCriteria),
+             I("Utilities", Cmd::kUtilityKindsGroup,
+               {I("Specific", Cmd::kDataSpecificUtilities), I("Generic", Cmd::kDataGenericUtilities)})}),
+          I("Rail", Cmd::kRailGroup,
+            {I("Acceptance Criteria", Cmd::kDataRailAcceptanceCriteria),
+             I("Tracks", Cmd::kDataRailTracks)})}});
     home.panels.push_back(
-        {"Embedded Wall Excavation", {I("Polygonal", 31656), I("Circular", 31657), I("GMS", 31761)}});
-    home.panels.push_back(
-        {"Analyse/Report", {I("Analyse", 31705), I("Delete Results", 31792), I("Plan", 31777), I("3D", 31809)}});
+        {"Displacement Data",
+         {I("Points", Cmd::kDataDisplacementPoints), I("Lines", Cmd::kDataDisplacementLines),
+          I("Polylines", Cmd::kDataDisplacementPolylines), I("Grids", Cmd::kDataDisplacementGrids),
+          I("Imported", Cmd::kDataImportedDisplacements)}});
+    home.panels.push_back({"Embedded Wall Excavation",
+                           {I("Polygonal", Cmd::kDataPolygonalExcavations),
+                            I("Circular", Cmd::kDataCircularExcavations), I("GMS", Cmd::kDataGMCurves)}});
+    home.panels.push_back({"Analyse/Report",
+                           {I("Analyse", Cmd::kAnalyse), I("Delete Results", Cmd::kDeleteResults),
+                            I("Plan", Cmd::kViewPlan), I("3D", Cmd::kView3DGraphics)}});
     r.pages.push_back(std::move(home));
 
-    SRibbonPage graphics3d{"Graphics", 33397, "3D View", {}};
+    SRibbonPage graphics3d{"Graphics", Cmd::kView3DContext, "3D View", {}};
     graphics3d.panels.push_back(
-        {"View", {I("Fit", 31615), I("X", 31600), I("Y", 31611), I("Z", 31612), I("Iso", 31613)}});
+        {"View",
+         {I("Fit", Cmd::kView3DScaleToFit), I("X", Cmd::kView3DX), I("Y", Cmd::kView3DY),
+          I("Z", Cmd::kView3DZ), I("Iso", Cmd::kView3DIsometric)}});
     graphics3d.panels.push_back(
         {"Input",
-         {I("Input/Output", 31865), I("DefineGrid", 31866), I("Snap", 31867), I("Tunnel", 31869),
-          I("Excavation", 31870, {I("Polygonal", 31871), I("Circular", 31872)}),
-          I("Building", 33396, {I("General", 32839), I("Specific", 32838)}),
-          I("Utility", 31686, {I("Specific", 32840), I("Generic", 32829)}), I("Railtrack", 33323),
-          I("Displacement Grid", 31874,
-            {I("Point", 31875), I("Line", 31876), I("Polyline", 33021), I("Grid", 31877)}),
-          I("Select", 31878), I("Rotate", 31868)}});
+         {I("Input/Output", Cmd::kInputOutput), I("DefineGrid", Cmd::kDefineGrid), I("Snap", Cmd::kSnap),
+          I("Tunnel", Cmd::kAddTunnel),
+          I("Excavation", Cmd::kAddExcavation,
+            {I("Polygonal", Cmd::kAddPolygonalExcavation), I("Circular", Cmd::kAddCircularExcavation)}),
+          I("Building", Cmd::kAddBuildingGroup,
+            {I("General", Cmd::kGenericBuilding), I("Specific", Cmd::kSpecificBuilding)}),
+          I("Utility", Cmd::kAddUtility,
+            {I("Specific", Cmd::kSpecificUtility), I("Generic", Cmd::kGenericUtility)}),
+          I("Railtrack", Cmd::kAddRailTrack),
+          I("Displacement Grid", Cmd::kAddDisplacementEntity,
+            {I("Point", Cmd::kAddDispPoint), I("Line", Cmd::kAddDispLine),
+             I("Polyline", Cmd::kAddDispPolyline), I("Grid", Cmd::kAddDispGrid)}),
+          I("Select", Cmd::kSelectMode), I("Rotate", Cmd::kRotateMode)}});
     graphics3d.panels.push_back(
         {"Show Item",
-         {I("Tunnels", 33170), I("Excavations", 33171),
-          I("Buildings", 33172, {I("Specific", 33200), I("Generic", 33201)}),
-          I("Utilities", 33173, {I("Specific", 33210), I("Generic", 33211)}), I("Railtracks", 33309),
-          I("Displacement Data", 33174,
-            {I("Points", 33220), I("Lines", 33221), I("Polylines", 33222), I("Grids", 33223)}),
-          I("Polylines", 33169),
-          I("Labels", 33178,
-            {I("Polyline", 33229), I("Tunnels", 33230), I("Excavations", 33231), I("Buildings", 33232),
-             I("Utilities", 33233), I("Railtracks", 33320), I("Displacement Data", 33234)})}});
+         {I("Tunnels", Cmd::kView3DTunnels), I("Excavations", Cmd::kView3DExcavations),
+          I("Buildings", Cmd::kView3DBuildings,
+            {I("Specific", Cmd::kView3DSpecificBuildings), I("Generic", Cmd::kView3DGenericBuildings)}),
+          I("Utilities", Cmd::kView3DUtilities,
+            {I("Specific", Cmd::kView3DSpecificUtilities), I("Generic", Cmd::kView3DGenericUtilities)}),
+          I("Railtracks", Cmd::kView3DRailTracks),
+          I("Displacement Data", Cmd::kView3DDisplacementData,
+            {I("Points", Cmd::kView3DDisplacementPoints), I("Lines", Cmd::kView3DDisplacementLines),
+             I("Polylines", Cmd::kView3DDisplacementPolylines), I("Grids", Cmd::kView3DDisplacementGrids)}),
+          I("Polylines", Cmd::kView3DPolylines),
+          I("Labels", Cmd::kView3DLabels,
+            {I("Polyline", Cmd::kView3DLabelsPolylines), I("Tunnels", Cmd::kView3DLabelsTunnels),
+             I("Excavations", Cmd::kView3DLabelsExcavations), I("Buildings", Cmd::kView3DLabelsBuildings),
+             I("Utilities", Cmd::kView3DLabelsUtilities), I("Railtracks", Cmd::kView3DLabelsRailTracks),
+             I("Displacement Data", Cmd::kView3DLabelsDisplacementData)})}});
     graphics3d.panels.push_back(
         {"Results",
-         {I("Buildings", 33179, {I("Fill", 33350), I("Bauble", 33351), I("Combined Segments", 33241)}),
-          I("Utilities", 33180,
-            {I("Rotation", 33250), I("Pullout", 33251), I("Strain: Tension", 33252),
-             I("Strain: Compression", 33253), I("Radius Of Curvature", 33255)}),
-          I("Railtrack", 33310,
-            {I("Cant", 33315), I("Twist(Short Base)", 33316), I("Twist(Long Base)", 33317)}),
-          I("Line Contours", 33181,
-            {I("Horizontal", 33260), I("Resultant", 33261), I("X", 33262), I("Y", 33263), I("Z", 33264)}),
-          I("Filled Contours", 33182,
-            {I("Horizontal", 33270), I("Resultant", 33271), I("X", 33272), I("Y", 33273), I("Z", 33274)}),
-          I("Deflected Shape", 33183,
-            {I("Horizontal", 33280), I("Resultant", 33281), I("X", 33282), I("Y", 33283), I("Z", 33284)}),
-          I("Annotate", 33184)}});
-    graphics3d.panels.push_back({"Panel2",
-                                 {I("Transparency", 33193), I("Wireframe", 33191), I("Perspective", 31614),
-                                  I("Lighting", 33194)}});
+         {I("Buildings", Cmd::kView3DBuildingsResults,
+            {I("Fill", Cmd::kView3DBuildingsResultsFill), I("Bauble", Cmd::kView3DBuildingsResultsBauble),
+             I("Combined Segments", Cmd::kView3DBuildingsResultsCombinedSegments)}),
+          I("Utilities", Cmd::kView3DUtilitiesResults,
+            {I("Rotation", Cmd::kView3DUtilitiesResultsRotation),
+             I("Pullout", Cmd::kView3DUtilitiesResultsPullout),
+             I("Strain: Tension", Cmd::kView3DUtilitiesResultsTension),
+             I("Strain: Compression", Cmd::kView3DUtilitiesResultsCompression),
+             I("Radius Of Curvature", Cmd::kView3DUtilitiesResultsRadiusOfCurvature)}),
+          I("Railtrack", Cmd::kView3DRailTracksResults,
+            {I("Cant", Cmd::kView3DRailTracksResultsCant),
+             I("Twist(Short Base)", Cmd::kView3DRailTracksResultsTwistShortBase),
+             I("Twist(Long Base)", Cmd::kView3DRailTracksResultsTwistLongBase)}),
+          I("Line Contours", Cmd::kView3DLineContours,
+            {I("Horizontal", Cmd::kView3DLineContoursHorizontal),
+             I("Resultant", Cmd::kView3DLineContoursResultant), I("X", Cmd::kView3DLineContoursX),
+             I("Y", Cmd::kView3DLineContoursY), I("Z", Cmd::kView3DLineContoursZ)}),
+          I("Filled Contours", Cmd::kView3DFillContours,
+            {I("Horizontal", Cmd::kView3DFillContoursHorizontal),
+             I("Resultant", Cmd::kView3DFillContoursResultant), I("X", Cmd::kView3DFillContoursX),
+             I("Y", Cmd::kView3DFillContoursY), I("Z", Cmd::kView3DFillContoursZ)}),
+          I("Deflected Shape", Cmd::kView3DShape,
+            {I("Horizontal", Cmd::kView3DShapeHorizontal), I("Resultant", Cmd::kView3DShapeResultant),
+             I("X", Cmd::kView3DShapeX), I("Y", Cmd::kView3DShapeY), I("Z", Cmd::kView3DShapeZ)}),
+          I("Annotate", Cmd::kView3DValues)}});
+    graphics3d.panels.push_back(
+        {"Panel2",
+         {I("Transparency", Cmd::kView3DTransparent), I("Wireframe", Cmd::kView3DWireFrame),
+          I("Perspective", Cmd::kView3DPerspective), I("Lighting", Cmd::kView3DLighting)}});
     r.pages.push_back(std::move(graphics3d));
 
-    SRibbonPage graphics2d{"Graphics", 33480, "2D View", {}};
-    graphics2d.panels.push_back(
-        {"Zoom / Scale", {I("Set Scale", 49702), I("Unzoom", 49705), I("Edit Axes", 49700)}});
+    SRibbonPage graphics2d{"Graphics", Cmd::kView2DContext, "2D View", {}};
+    graphics2d.panels.push_back({"Zoom / Scale",
+                                 {I("Set Scale", Cmd::kPlotSetScale), I("Unzoom", Cmd::kPlotUnzoom),
+                                  I("Edit Axes", Cmd::kPlotAxes)}});
     graphics2d.panels.push_back(
         {"Show Items",
-         {I("Edit Colours", 49711), I("Tunnels", 31664), I("Excavation", 31753),
-          I("Buildings", 1112, {I("Specific", 32838), I("Generic", 32839)}),
-          I("Utilities", 31682, {I("Specific", 32840), I("Generic", 32829)}), I("Rail Tracks", 33327),
-          I("Grids", 31695), I("Polylines", 33312), I("Line Contours", 31665), I("Filled Contours", 31741),
-          I("Set Contour Interval", 31725), I("Annotation", 31714), I("Vectors", 31671), I("Up", 31701),
-          I("Down", 31699), I("Chart", 31689), I("Labels", 31802)}});
+         {I("Edit Colours", Cmd::kPlotEditColours), I("Tunnels", Cmd::kPlanTunnels),
+          I("Excavation", Cmd::kPlanExcavations),
+          I("Buildings", Cmd::kPlanBuildings,
+            {I("Specific", Cmd::kSpecificBuilding), I("Generic", Cmd::kGenericBuilding)}),
+          I("Utilities", Cmd::kPlanUtilities,
+            {I("Specific", Cmd::kSpecificUtility), I("Generic", Cmd::kGenericUtility)}),
+          I("Rail Tracks", Cmd::kPlanRailTracks), I("Grids", Cmd::kPlanGrids),
+          I("Polylines", Cmd::kPlanPolylines), I("Line Contours", Cmd::kPlanLineContours),
+          I("Filled Contours", Cmd::kPlanFillContours),
+          I("Set Contour Interval", Cmd::kPlanSetContourInterval), I("Annotation", Cmd::kPlanAnnotation),
+          I("Vectors", Cmd::kPlanVectors), I("Up", Cmd::kPlanUp), I("Down", Cmd::kPlanDown),
+          I("Chart", Cmd::kPlanChart), I("Labels", Cmd::kPlanLabels)}});
     r.pages.push_back(std::move(graphics2d));
     return r;
 }
@@ -205,14 +262,8 @@ std::string RibbonCommandText(const SRibbonLayout& layout, int id)
 
 std::optional<std::string> GroupButtonToolTip(int id)
 {
-    switch (id)
-    {
-    case 32859: return "Buildings Damage Assessment";
-    case 33374: return "Utility Damage Assessment";
-    case 33375: return "Rail Damage Assessment";
-    case 31799: return "Damage Category Strains";
-    default: return std::nullopt;
-    }
+    const SCommand* row = FindCommand(id);
+    return row && *row->tip && row->kind == ECommandKind::kGroup ? std::optional<std::string>(row->tip) : std::nullopt;
 }
 
 std::optional<std::string> ClassicToolBarTip(int resource, int button, const SPlanShows& shows,
@@ -220,20 +271,16 @@ std::optional<std::string> ClassicToolBarTip(int resource, int button, const SPl
 {
     switch (resource)
     {
-    case 482: return PlanToolBarTip(button, shows);
-    case 328: return GraphicalInputToolBarTip(button, kinds);
+    case kPlanToolBar: return PlanToolBarTip(button, shows);
+    case kGraphicalInputToolBar: return GraphicalInputToolBarTip(button, kinds);
     default: return std::nullopt;
     }
 }
 
 std::optional<std::string> CommandPrompt(int id)
 {
-    switch (id)
-    {
-    case 49031: return "Open the Wizard\nWizard";
-    case 31789: return "Show or hide the Groundel toolbar\nToggle Groundel toolbar";
-    default: return std::nullopt;
-    }
+    const SCommand* row = FindCommand(id);
+    return row && *row->prompt ? std::optional<std::string>(row->prompt) : std::nullopt;
 }
 
 std::string PromptStatusText(const std::string& prompt)
@@ -250,17 +297,16 @@ std::string PromptToolTip(const std::string& prompt)
 const std::vector<SAccelerator>& FrameAccelerators()
 {
     static const std::vector<SAccelerator> keys = [] {
-        std::vector<SAccelerator> k = {
-            {kKeyCtrl, 'N', 57600},         {kKeyCtrl, 'O', 57601},         {kKeyCtrl, 'S', 57603},
-            {kKeyCtrl, 'P', 57607},         {kKeyCtrl, 'C', 57634},         {kKeyCtrl, kKeyInsert, 57634},
-            {kKeyCtrl, 'X', 57635},         {kKeyShift, kKeyDelete, 57635}, {kKeyCtrl, 'V', 57637},
-            {kKeyShift, kKeyInsert, 57637}, {kKeyCtrl, 'Z', 284},           {kKeyCtrl, 'Y', 285},
-            {kKeyCtrl, 'W', 49031},         {kKeyPlain, kKeyF1, 57670},     {kKeyShift, kKeyF1, 57669},
-            {kKeyPlain, kKeyF6, 57680},     {kKeyShift, kKeyF6, 57681},
-        };
-        for (int i = 0; i < 9; ++i)
+        std::vector<SAccelerator> k;
+        for (const SCommand& row : CommandTable())
         {
-            k.push_back({kKeyCtrl, kKeyNumpad1 + i, 31855 + i});
+            for (const SKey& key : row.keys)
+            {
+                if (key.key != 0)
+                {
+                    k.push_back({key.modifiers, key.key, row.id});
+                }
+            }
         }
         return k;
     }();
@@ -270,58 +316,116 @@ const std::vector<SAccelerator>& FrameAccelerators()
 const std::vector<SClassicToolBar>& ClassicToolBars()
 {
     static const std::vector<SClassicToolBar> bars = {
-        {"CMFCToolBar", 483, 31789, "&Groundel", {33062, 31809, 0, 32999, 33000, 0, 49031, 0, 31705, 31792}},
+        {"CMFCToolBar",
+         kGroundelToolBar,
+         Cmd::kToolBarGroundel,
+         "&Groundel",
+         {Cmd::kViewExplorers, Cmd::kView3DGraphics, 0, Cmd::kCustomFont, Cmd::kQuickFont, 0,
+          Cmd::kTableWizard, 0, Cmd::kAnalyse, Cmd::kDeleteResults}},
         {"CPlanToolBar",
-         482,
-         31779,
+         kPlanToolBar,
+         Cmd::kToolBarPlan,
          "&Plan",
-         {49700, 49702, 49705, 0, 49711, 0, 31664, 31753, 1112, 31682, 33327, 31695, 33312, 0, 31665, 31741, 31714,
-          31671, 31699, 31701, 31689, 31802}},
+         {Cmd::kPlotAxes,         Cmd::kPlotSetScale,
+          Cmd::kPlotUnzoom,       0,
+          Cmd::kPlotEditColours,  0,
+          Cmd::kPlanTunnels,      Cmd::kPlanExcavations,
+          Cmd::kPlanBuildings,    Cmd::kPlanUtilities,
+          Cmd::kPlanRailTracks,   Cmd::kPlanGrids,
+          Cmd::kPlanPolylines,    0,
+          Cmd::kPlanLineContours, Cmd::kPlanFillContours,
+          Cmd::kPlanAnnotation,   Cmd::kPlanVectors,
+          Cmd::kPlanDown,         Cmd::kPlanUp,
+          Cmd::kPlanChart,        Cmd::kPlanLabels}},
         {"CGraphicalInputToolbar",
-         328,
-         31864,
+         kGraphicalInputToolBar,
+         Cmd::kToolBarGraphicalInput,
          "Graphical &Input",
-         {31865, 31866, 31867, 31869, 31870, 31873, 31686, 33024, 31874, 32827, 31878, 31868}},
+         {Cmd::kInputOutput, Cmd::kDefineGrid, Cmd::kSnap, Cmd::kAddTunnel, Cmd::kAddExcavation,
+          Cmd::kAddBuilding, Cmd::kAddUtility, Cmd::kAddRailTrackTool, Cmd::kAddDisplacementEntity,
+          Cmd::kAddDispPolylineTool, Cmd::kSelectMode, Cmd::kRotateMode}},
         {"CMFCToolBar",
-         195,
-         33112,
+         kStandardToolBar,
+         Cmd::kToolBarStandard,
          "&Standard",
-         {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 57609, 0, 49812, 49804, 49809, 0, 284, 285}},
+         {Cmd::kFileNew, Cmd::kFileOpen, Cmd::kFileSave, 0, Cmd::kEditCut, Cmd::kEditCopy, Cmd::kEditPaste, 0,
+          Cmd::kFilePrint, Cmd::kFilePrintPreview, 0, Cmd::kAboutGroundel, Cmd::kAppHome, Cmd::kToolBarIndex,
+          0, Cmd::kEditDocUndo, Cmd::kEditDocRedo}},
         {"CMFCToolBar",
-         484,
-         31854,
+         k3DGraphicsToolBar,
+         Cmd::kToolBar3DGraphics,
          "3D &Graphics",
-         {33170, 33171, 33172, 33173, 33309, 33174, 0, 33169, 0, 33178, 0, 33179, 33180, 33310, 33181, 33182, 33183,
-          33184, 0, 31600, 31611, 31612, 31613, 31614, 31615, 0, 33191, 33192, 33193, 33194}},
+         {Cmd::kView3DTunnels,
+          Cmd::kView3DExcavations,
+          Cmd::kView3DBuildings,
+          Cmd::kView3DUtilities,
+          Cmd::kView3DRailTracks,
+          Cmd::kView3DDisplacementData,
+          0,
+          Cmd::kView3DPolylines,
+          0,
+          Cmd::kView3DLabels,
+          0,
+          Cmd::kView3DBuildingsResults,
+          Cmd::kView3DUtilitiesResults,
+          Cmd::kView3DRailTracksResults,
+          Cmd::kView3DLineContours,
+          Cmd::kView3DFillContours,
+          Cmd::kView3DShape,
+          Cmd::kView3DValues,
+          0,
+          Cmd::kView3DX,
+          Cmd::kView3DY,
+          Cmd::kView3DZ,
+          Cmd::kView3DIsometric,
+          Cmd::kView3DPerspective,
+          Cmd::kView3DScaleToFit,
+          0,
+          Cmd::kView3DWireFrame,
+          Cmd::kView3DNodes,
+          Cmd::kView3DTransparent,
+          Cmd::kView3DLighting}},
     };
     return bars;
 }
 
 std::optional<std::vector<SRibbonItem>> ToolBarButtonMenu(int resource, int button)
 {
-    static const Items excavations = {I("&Polygonal Excavation", 31871), I("&Circular Excavation", 31872)};
-    static const Items buildings = {I("&Specific Building", 32838), I("&Generic Building", 32839)};
-    static const Items utilities = {I("&Specific Utility", 32840), I("&Generic Utility", 32829)};
-    static const Items displacements = {I("Displacement &Point", 31875), I("Displacement &Line", 31876),
-                                        I("Displacement P&olyline", 33021), I("Displacement &Grid", 31877)};
-    if (resource == 328)
+    static const Items excavations = {I("&Polygonal Excavation", Cmd::kAddPolygonalExcavation),
+                                      I("&Circular Excavation", Cmd::kAddCircularExcavation)};
+    static const Items buildings = {I("&Specific Building", Cmd::kSpecificBuilding),
+                                    I("&Generic Building", Cmd::kGenericBuilding)};
+    static const Items utilities = {I("&Specific Utility", Cmd::kSpecificUtility),
+                                    I("&Generic Utility", Cmd::kGenericUtility)};
+    static const Items displacements = {
+        I("Displacement &Point", Cmd::kAddDispPoint), I("Displacement &Line", Cmd::kAddDispLine),
+        I("Displacement P&olyline", Cmd::kAddDispPolyline), I("Displacement &Grid", Cmd::kAddDispGrid)};
+    if (resource == kGraphicalInputToolBar)
     {
         switch (button)
         {
-        case 31870: return excavations;
-        case 31873: return buildings;
-        case 31686: return utilities;
-        case 31874: return displacements;
-        default: break;
+        case Cmd::kAddExcavation:
+            return excavations;
+        case Cmd::kAddBuilding:
+            return buildings;
+        case Cmd::kAddUtility:
+            return utilities;
+        case Cmd::kAddDisplacementEntity:
+            return displacements;
+        default:
+            break;
         }
     }
-    if (resource == 482)
+    if (resource == kPlanToolBar)
     {
         switch (button)
         {
-        case 1112: return buildings;
-        case 31682: return utilities;
-        default: break;
+        case Cmd::kPlanBuildings:
+            return buildings;
+        case Cmd::kPlanUtilities:
+            return utilities;
+        default:
+            break;
         }
     }
     return std::nullopt;
@@ -329,11 +433,11 @@ std::optional<std::vector<SRibbonItem>> ToolBarButtonMenu(int resource, int butt
 
 std::optional<std::string> PlanToolBarTip(int button, const SPlanShows& shows)
 {
-    if (button == 31682)
+    if (button == Cmd::kPlanUtilities)
     {
         return shows.specificUtilities ? "Specific Utility" : shows.genericUtilities ? "Generic Utility" : "Utility";
     }
-    if (button == 1112)
+    if (button == Cmd::kPlanBuildings)
     {
         return shows.specificBuildings ? "Specific Building" : shows.genericBuildings ? "Generic Building" : "Building";
     }
@@ -357,17 +461,17 @@ std::optional<std::string> GraphicalInputToolBarTip(int button, const SInputKind
     };
     switch (button)
     {
-    case 31870:
+    case Cmd::kAddExcavation:
         return pick("Add excavation", k.excavation, {{1, "Add polygonal excavation"}, {2, "Add circular excavation"}});
-    case 31874:
+    case Cmd::kAddDisplacementEntity:
         return pick("Add displacement entity", k.displacement,
                     {{1, "Add displacement point"},
                      {2, "Add displacement line"},
                      {3, "Add displacement grid"},
                      {4, "Add displacement polyline"}});
-    case 31873:
+    case Cmd::kAddBuilding:
         return pick("Add building", k.building, {{0, "Add specific building"}, {1, "Add generic building"}});
-    case 31686:
+    case Cmd::kAddUtility:
         return pick("Add utility", k.utility, {{0, "Add specific utility"}, {1, "Add generic utility"}});
     default: return std::nullopt;
     }
@@ -391,7 +495,7 @@ std::string PropertyPaneTitle(int type)
 
 long PropertyPaneHint(int type)
 {
-    return type == 1 ? 3909 : type == 2 ? 3910 : 3908;
+    return type == 1 ? kHintUnitsPane : type == 2 ? kHintPreferencesPane : kHintTitlesPane;
 }
 
 bool PaneEditModifiesDocument(int type)
@@ -403,26 +507,30 @@ SLookStyle LookStyle(int look)
 {
     switch (look)
     {
-    case 32954: return {true, 0, 0, 0};
-    case 32955: return {true, 0xE8E8E8, 0x6A8CCB, 0x404040};
-    case 32956: return {false, 0xECE9D8, 0x316AC5, 0x000000};
-    case 32957: return {false, 0xC4DAFA, 0x3B5998, 0x15428B};
-    case 32958: return {true, 0xD4D0C8, 0x5D7DB5, 0x000000};
-    case 32960: return {false, 0xC2D9F2, 0x5F8ED2, 0x15428B}; // blue
-    case 32961: return {false, 0x535353, 0x9FA5AE, 0xF0F0F0}; // black
-    case 32962: return {false, 0xD5DAE3, 0x8A96A8, 0x363636}; // silver
-    case 32963: return {false, 0xCDE2E8, 0x5AA0B3, 0x1F4B57}; // aqua
-    case 32964: return {false, 0xDAE6F4, 0x7C9ECA, 0x1E395B};
-    case 32965: return {true, 0xFFFFFF, 0x2B579A, 0x202020};
-    default: return {true, 0xE6E9EF, 0x4A6FA5, 0x1B1B1B}; // 32959, and any other id
+    case Cmd::kLookPlain: return {true, 0, 0, 0};
+    case Cmd::kLookOfficeXP: return {true, 0xE8E8E8, 0x6A8CCB, 0x404040};
+    case Cmd::kLookWindowsXP: return {false, 0xECE9D8, 0x316AC5, 0x000000};
+    case Cmd::kLookOffice2003: return {false, 0xC4DAFA, 0x3B5998, 0x15428B};
+    case Cmd::kLookVS2005: return {true, 0xD4D0C8, 0x5D7DB5, 0x000000};
+    case Cmd::kLookOfficeBlue: return {false, 0xC2D9F2, 0x5F8ED2, 0x15428B}; // blue
+    case Cmd::kLookOfficeBlack: return {false, 0x535353, 0x9FA5AE, 0xF0F0F0}; // black
+    case Cmd::kLookOfficeSilver: return {false, 0xD5DAE3, 0x8A96A8, 0x363636}; // silver
+    case Cmd::kLookOfficeAqua: return {false, 0xCDE2E8, 0x5AA0B3, 0x1F4B57}; // aqua
+    case Cmd::kLookWindows7: return {false, 0xDAE6F4, 0x7C9ECA, 0x1E395B};
+    case Cmd::kLookWindows10: return {true, 0xFFFFFF, 0x2B579A, 0x202020};
+    default: return {true, 0xE6E9EF, 0x4A6FA5, 0x1B1B1B}; // Cmd::kLookVS2008, and any other id
     }
 }
 
 const std::vector<SRibbonItem>& StyleMenu()
 {
-    static const Items items = {I("VS 2008", 32959),        I("Office (Blue)", 32960), I("Office (Black)", 32961),
-                                I("Office (Silver)", 32962), I("Office (Aqua)", 32963), I("Windows 7", 32964),
-                                I("Windows 10", 32965)};
+    static const Items items = {I("VS 2008", Cmd::kLookVS2008),
+                                I("Office (Blue)", Cmd::kLookOfficeBlue),
+                                I("Office (Black)", Cmd::kLookOfficeBlack),
+                                I("Office (Silver)", Cmd::kLookOfficeSilver),
+                                I("Office (Aqua)", Cmd::kLookOfficeAqua),
+                                I("Windows 7", Cmd::kLookWindows7),
+                                I("Windows 10", Cmd::kLookWindows10)};
     return items;
 }
 

@@ -5,6 +5,8 @@
 // property panes, and the few texts that depend on the document (tool tips).
 // Kept free of the toolkit so the layout can be checked without a display.
 
+#include "groundel/app/core/CommandTable.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -43,7 +45,7 @@ struct SRibbonLayout
 {
     std::vector<int> quickAccess;
     // The application menu: the main button's id and its items (separators have id 0).
-    int applicationButton = 33357;
+    int applicationButton = Cmd::kApplicationButton;
     std::vector<SRibbonItem> applicationMenu;
     std::string recentDocumentsLabel = "Recent Documents";
     std::vector<SRibbonPage> pages;
@@ -66,30 +68,22 @@ std::optional<std::string> CommandPrompt(int id);
 std::string PromptStatusText(const std::string& prompt);
 std::string PromptToolTip(const std::string& prompt);
 
-// ---- key bindings
-enum EKeyModifier
-{
-    kKeyPlain = 0,
-    kKeyCtrl = 1,
-    kKeyShift = 2,
-};
-enum ESpecialKey
-{
-    kKeyInsert = 0x10000,
-    kKeyDelete,
-    kKeyF1,
-    kKeyF6,
-    kKeyNumpad1, // ... to kKeyNumpad1 + 8
-};
+// ---- key bindings, from the command table
 struct SAccelerator
 {
     int modifiers;
-    int key; // an upper-case letter, or an ESpecialKey
+    int key; // an upper-case letter, or an ESpecialKey (CommandTable.h)
     int command;
 };
 const std::vector<SAccelerator>& FrameAccelerators();
 
-// ---- the five classic tool bars (hidden at start; the ribbon carries their commands)
+// ---- the five classic tool bars (hidden at start; the ribbon carries their commands), by
+// their resource numbers
+inline constexpr int kStandardToolBar = 195;
+inline constexpr int kGraphicalInputToolBar = 328;
+inline constexpr int kPlanToolBar = 482;
+inline constexpr int kGroundelToolBar = 483;
+inline constexpr int k3DGraphicsToolBar = 484;
 struct SClassicToolBar
 {
     std::string className;
@@ -118,7 +112,7 @@ struct SInputKinds
     int excavation = 1, displacement = 3, building = 0, utility = 0;
 };
 std::optional<std::string> GraphicalInputToolBarTip(int button, const SInputKinds& kinds);
-// The tip of a button of tool bar `resource` (482 plan, 328 graphical input) that follows
+// The tip of a button of tool bar `resource` (the plan or the graphical input bar) that follows
 // the document; nothing leaves the button's own text.
 std::optional<std::string> ClassicToolBarTip(int resource, int button, const SPlanShows& shows,
                                              const SInputKinds& kinds);

@@ -3,7 +3,7 @@
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "tvutil/util/RegularFile.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 namespace Groundel
 {

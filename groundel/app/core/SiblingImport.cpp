@@ -6,7 +6,7 @@
 #include "tvdata/fileio/Keys.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/util/RegularFile.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -3,7 +3,8 @@
 #include "groundel/automation/core/PartnerRule.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/DocumentFiles.h"
-#include "tvwin/PromptService.h"
+#include "groundel/app/core/ViewHints.h"
+#include "tvwin/core/PromptService.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
 
@@ -24,8 +25,6 @@ constexpr const char* kBuildings = "CTableSpecificBuildings";
 constexpr const char* kUtilities = "CTableSpecificUtilities";
 constexpr const char* kCriteria = "CTableAcceptanceCriteria";
 constexpr const char* kDimensions = "CTableUtilitiesDimensions";
-constexpr int kModulePolygonal = 14;
-constexpr int kModuleCircular = 15;
 
 bool InRange(int i, int count)
 {
@@ -37,11 +36,11 @@ std::optional<SRecordNotices> DialogRecordNotices(const std::string& tableViewCl
 {
     if (tableViewClass == kPolygonal)
     {
-        return SRecordNotices{{kModulePolygonal}, {kModulePolygonal}};
+        return SRecordNotices{{GroundelData::MOD_POLYGONAL_EXCAVATIONS}, {kHintPolygonalExcavations}};
     }
     if (tableViewClass == kCircular)
     {
-        return SRecordNotices{{kModuleCircular}, {kModuleCircular}};
+        return SRecordNotices{{GroundelData::MOD_CIRCULAR_EXCAVATIONS}, {kHintCircularExcavations}};
     }
     return std::nullopt;
 }

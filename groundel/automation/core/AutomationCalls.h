@@ -53,7 +53,7 @@ public:
     // An analysis (started by a client or in the window) is solving the model.
     virtual bool AnalysisRunning() = 0;
     // Results go, the windows that show them close, and the views and output explorer hear
-    // of it (hint 152).
+    // of it (kHintResultsDeleted).
     virtual void DeleteResultsAndCloseViews() = 0;
     // A record of the table of that view class changed or went: the document is modified,
     // and the explorers and views hear of it as after an edit in the table.

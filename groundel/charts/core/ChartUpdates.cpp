@@ -1,5 +1,7 @@
 #include "groundel/charts/core/ChartUpdates.h"
 
+#include "groundel/app/core/ViewHints.h"
+
 namespace Groundel::Charts
 {
 
@@ -21,7 +23,7 @@ EChartUpdate ChartUpdateAction(int code, long hint)
             return EChartUpdate::Rebuild;
         case kHintSpecificSegmentCombinations:
             return EChartUpdate::Droplists;
-        case kHintTitle:
+        case kHintFileRenamed:
             return EChartUpdate::Retitle;
         default:
             return EChartUpdate::Ignore;
@@ -33,7 +35,7 @@ EChartUpdate ChartUpdateAction(int code, long hint)
             return EChartUpdate::Rebuild;
         case kHintGenericSegmentCombinations:
             return EChartUpdate::Droplists;
-        case kHintTitle:
+        case kHintFileRenamed:
             return EChartUpdate::Retitle;
         default:
             return EChartUpdate::Ignore;
@@ -44,7 +46,7 @@ EChartUpdate ChartUpdateAction(int code, long hint)
     if (code == 113 || genericUtilityByTransect)
     {
         return hint == kHintUnits ? EChartUpdate::Rebuild
-                                  : (hint == kHintTitle ? EChartUpdate::Retitle : EChartUpdate::Ignore);
+                                  : (hint == kHintFileRenamed ? EChartUpdate::Retitle : EChartUpdate::Ignore);
     }
     return EChartUpdate::Base;
 }

@@ -15,13 +15,6 @@ enum class EChartUpdate
     Ignore     // nothing at all, not even the graph view's update
 };
 
-// Hint numbers the charts answer.
-inline constexpr long kHintUnits = 2;
-inline constexpr long kHintSpecificSegmentCombinations = 21;
-inline constexpr long kHintGenericSegmentCombinations = 23;
-inline constexpr long kHintResultsShown = 153;
-inline constexpr long kHintTitle = 155;
-
 EChartUpdate ChartUpdateAction(int code, long hint);
 
 } // namespace Groundel::Charts

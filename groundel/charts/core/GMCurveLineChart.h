@@ -21,8 +21,6 @@ inline constexpr const char* kCurvePolynomial =
     "Polynomial x order: %i; Polynomial y order: %i; Coefficient of determination: %s";
 inline constexpr const char* kCurveNoFit = "No curve fit";
 inline constexpr int kCurveFitPoints = 1000;
-// The editor's hint that its selection or its selected curve changed.
-inline constexpr long kCurveChartHint = 151;
 
 // The curve a chart reads from the model (direction 0/1, key = number - 1); nothing when the
 // number lies outside the list, as for a curve created in the editor and not yet applied.

@@ -6,7 +6,7 @@
 // choices, and fills the graph for a selection, with or without a view around it.
 
 #include "tvdata/graph/GraphData.h"
-#include "tvwin/graph/GraphLayout.h"
+#include "tvwin/core/graph/GraphLayout.h"
 
 #include <memory>
 #include <optional>

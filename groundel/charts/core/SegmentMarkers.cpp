@@ -1,6 +1,6 @@
 #include "groundel/charts/core/SegmentMarkers.h"
 
-#include "tvwin/graph/GraphLayout.h"
+#include "tvwin/core/graph/GraphLayout.h"
 
 #include <fmt/printf.h>
 

@@ -7,7 +7,7 @@
 // different image size keeps them across the plot.
 
 #include "tvdata/graph/GraphData.h"
-#include "tvwin/graph/GraphLayout.h"
+#include "tvwin/core/graph/GraphLayout.h"
 
 #include <optional>
 #include <string>

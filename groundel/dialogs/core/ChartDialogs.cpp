@@ -4,7 +4,7 @@
 #include "groundel/app/core/Explorers.h"
 #include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

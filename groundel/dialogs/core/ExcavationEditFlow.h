@@ -6,7 +6,7 @@
 // The two dialogs differ only in the few points that SExcavationFlowKind names.
 
 #include "groundel/dialogs/core/ExcavationDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <optional>
 #include <string>

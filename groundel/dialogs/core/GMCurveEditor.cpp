@@ -2,7 +2,10 @@
 
 #include "groundel/app/core/GMCurveChecks.h"
 #include "groundel/dialogs/core/DialogFactory.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/app/core/ViewHints.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -623,7 +626,7 @@ bool CGMCurveEditorForm::OnApply()
         m_iPrevCurveKey = m_iCurveKey;
     }
     m_doc.SetModifiedFlag(true);
-    m_doc.UpdateAllViews(this, kHintCurvesApplied);
+    m_doc.UpdateAllViews(this, kHintGMCurvesReplaced);
     m_doc.RefreshInputExplorer(17);
     m_doc.RefreshInputExplorer(18);
     return true;
@@ -663,11 +666,11 @@ CGMCurveEditorForm::EUpdate CGMCurveEditorForm::OnHint(long hint)
 {
     switch (hint)
     {
-    case kHintCurvesApplied: Reload(); return kRefill;
-    case 17:
-    case 18:
+    case kHintGMCurvesReplaced: Reload(); return kRefill;
+    case kHintHorizontalGMCurves:
+    case kHintVerticalGMCurves:
     {
-        const int tab = hint == 17 ? 0 : 1;
+        const int tab = hint == kHintHorizontalGMCurves ? 0 : 1;
         if (m_tab != tab && Selected() && !ValidateCurve(*Selected()))
         {
             m_tab = tab;
@@ -676,9 +679,9 @@ CGMCurveEditorForm::EUpdate CGMCurveEditorForm::OnHint(long hint)
         }
         return kIgnore;
     }
-    case 32847:
-    case 32848:
-    case 32849: return kEnabling;
+    case kHintAnalysisStarted:
+    case kHintAnalysisFinished:
+    case kHintAnalysisFailed: return kEnabling;
     default: return kIgnore;
     }
 }

@@ -83,8 +83,6 @@ class CGMCurveEditorForm : public Tables::ICoordsOwner
 {
 public:
     static constexpr int kHelpContext = 59;
-    static constexpr long kHintCurvesApplied = 16;
-    static constexpr long kHintCurveChart = 151;
     static constexpr int kWaitPoints = 100;
 
     // What an update hint asks of the window after the form has handled it.

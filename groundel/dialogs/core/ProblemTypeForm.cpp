@@ -1,5 +1,7 @@
 #include "groundel/dialogs/core/ProblemTypeForm.h"
 
+#include "groundel/app/core/ViewHints.h"
+
 namespace Groundel::Dialogs
 {
 
@@ -31,7 +33,7 @@ bool CProblemTypeForm::Apply()
     model.SetReEntrantCornerOptions(corners);
     m_modified = false;
     m_doc.SetModifiedFlag(true);
-    m_doc.UpdateAllViews(this, kProblemTypeHint);
+    m_doc.UpdateAllViews(this, kHintSpecification);
     // The explorer offers the records of one problem type: it follows a new type.
     if (type != before)
     {
@@ -44,10 +46,10 @@ CProblemTypeForm::EUpdate CProblemTypeForm::OnHint(long hint)
 {
     switch (hint)
     {
-    case 2: return kReload;
-    case 32847:
-    case 32848:
-    case 32849: return kEnabling;
+    case kHintUnits: return kReload;
+    case kHintAnalysisStarted:
+    case kHintAnalysisFinished:
+    case kHintAnalysisFailed: return kEnabling;
     default: return kIgnore;
     }
 }

@@ -20,7 +20,6 @@ public:
     static constexpr int kIdApply = 1010;
     static constexpr int kIdUndo = 31653;
     static constexpr int kHelpContext = 19;
-    static constexpr int kProblemTypeHint = 3;
 
     // What an update hint asks of the form.
     enum EUpdate

@@ -4,7 +4,7 @@
 // values and lists they show, their enabling, the checks of their OK and the records built
 // from what the user left in them.
 
-#include "groundel/app/core/CommandNumbers.h"
+#include "groundel/app/core/Commands.h"
 #include "groundel/dialogs/core/RecordChecks.h"
 #include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
 #include "groundelcal/damage/rail/RailTrack.h"

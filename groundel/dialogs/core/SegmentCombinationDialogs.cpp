@@ -3,7 +3,7 @@
 #include "groundel/app/core/JoinIndexList.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -5,7 +5,7 @@
 // separations are offered, and the marks they set. Every position a list offers belongs to
 // the chosen building, so nothing reaches past its stored results.
 
-#include "groundel/app/core/CommandNumbers.h"
+#include "groundel/app/core/Commands.h"
 
 #include <functional>
 #include <string>

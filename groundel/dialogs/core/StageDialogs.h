@@ -3,7 +3,7 @@
 // What the stage and stage-property dialogs do apart from their windows: the texts they show,
 // which property list and unit they show for an element type, and the checks of their OK.
 
-#include "groundel/app/core/CommandNumbers.h"
+#include "groundel/app/core/Commands.h"
 #include "groundel/dialogs/core/RecordChecks.h"
 #include "groundelcal/sources/StageProperty.h"
 

@@ -1,6 +1,6 @@
 #include "groundel/dialogs/core/TableDlgCoords.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <algorithm>
 #include <limits>

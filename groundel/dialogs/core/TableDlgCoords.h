@@ -5,7 +5,7 @@
 
 #include "tvdata/geometry/Vec.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <string>
 #include <utility>

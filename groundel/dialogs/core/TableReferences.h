@@ -4,7 +4,7 @@
 // records of another kind, and the reading back of a number cell that may still show its
 // stored value rounded.
 
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <functional>
 #include <string>

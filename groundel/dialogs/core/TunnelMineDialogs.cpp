@@ -1,7 +1,7 @@
 #include "groundel/dialogs/core/TunnelMineDialogs.h"
 
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

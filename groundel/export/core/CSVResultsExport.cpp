@@ -6,7 +6,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvutil/util/AtomicFile.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

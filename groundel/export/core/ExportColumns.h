@@ -7,7 +7,7 @@
 
 #include "groundelcal/export/ExportItemsCSV.h"
 #include "groundelcal/export/UDAExportItems.h"
-#include "pellar/gui/controls/TreeState.h"
+#include "pellar/core/controls/TreeState.h"
 
 #include <functional>
 #include <string>

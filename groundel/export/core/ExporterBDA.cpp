@@ -7,7 +7,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

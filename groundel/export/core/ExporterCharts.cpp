@@ -3,7 +3,7 @@
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -1,5 +1,7 @@
 #include "groundel/plan/core/PlanState.h"
 
+#include "groundel/app/core/ViewHints.h"
+
 namespace Groundel::Plan
 {
 
@@ -265,12 +267,14 @@ bool PlanRepaintsOn(long hint)
 {
     // Every edit of something the plan draws repaints it; results states too, so a finished or
     // deleted run is never left on screen.
-    if ((hint >= 2 && hint <= 15) || hint == 20 || hint == 22 || hint == 27 || hint == 28 || hint == 30 ||
-        hint == 31 || hint == 32 || hint == 152 || hint == 156)
+    if ((hint >= kHintUnits && hint <= kHintCircularExcavations) || hint == kHintSpecificBuildings ||
+        hint == kHintGenericBuildings || hint == kHintSpecificUtilities || hint == kHintGenericUtilities ||
+        hint == kHintRailTracks || hint == kHintStages || hint == kHintStageProperties ||
+        hint == kHintResultsDeleted || hint == kHintStageShown)
     {
         return true;
     }
-    return hint >= 32847 && hint <= 32849;
+    return IsAnalysisHint(hint);
 }
 
 bool ParseDialogValue(const std::string& text, float& value)

@@ -5,7 +5,7 @@
 #include "groundelcal/model/PrefData.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>

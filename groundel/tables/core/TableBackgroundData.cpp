@@ -1,7 +1,8 @@
 #include "groundel/tables/core/TableBackgroundData.h"
 
 #include "groundel/dialogs/core/DialogFactory.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/app/core/ViewHints.h"
 
 #include <fmt/printf.h>
 
@@ -13,7 +14,6 @@ namespace Groundel::Tables
 
 namespace
 {
-constexpr int kBackgroundModule = 11;
 constexpr int kHelpBackground = 166;
 } // namespace
 
@@ -46,8 +46,8 @@ void CTableBackgroundData::LoadRec(int n)
 
 void CTableBackgroundData::MoveRec(int, int, int, int)
 {
-    Doc().RefreshInputExplorer(kBackgroundModule);
-    Doc().UpdateAllViews(this, kBackgroundModule);
+    Doc().RefreshInputExplorer(kHintBackgroundData);
+    Doc().UpdateAllViews(this, kHintBackgroundData);
     Doc().RefreshInputExplorer(0);
 }
 
@@ -58,7 +58,8 @@ bool CTableBackgroundData::DoUpdateTableView(const void* /*sender*/, long hint)
         DeleteAll();
         return false;
     }
-    return hint == 2 || hint == 11 || hint == 155 || hint == 32851;
+    return hint == kHintUnits || hint == kHintBackgroundData || hint == kHintFileRenamed ||
+           hint == kHintBackgroundChanged;
 }
 
 bool CTableBackgroundData::OnRButtonClickedRowCol(int row, int /*col*/)
@@ -73,7 +74,7 @@ bool CTableBackgroundData::OnRButtonClickedRowCol(int row, int /*col*/)
 void CTableBackgroundData::Changed()
 {
     Doc().SetModifiedFlag(true);
-    Doc().UpdateAllViews(nullptr, kBackgroundModule);
+    Doc().UpdateAllViews(nullptr, kHintBackgroundData);
     Doc().RefreshInputExplorer(0);
 }
 
@@ -93,8 +94,8 @@ void CTableBackgroundData::DeleteAll()
     {
         Doc().SetModifiedFlag(true);
     }
-    Doc().RefreshInputExplorer(kBackgroundModule);
-    Doc().UpdateAllViews(this, kBackgroundModule);
+    Doc().RefreshInputExplorer(kHintBackgroundData);
+    Doc().UpdateAllViews(this, kHintBackgroundData);
     Doc().RefreshInputExplorer(0);
     CloseWindow();
 }

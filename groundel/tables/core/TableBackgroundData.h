@@ -17,7 +17,6 @@ inline constexpr int kCmdBackgroundDelete = 32805;
 inline constexpr int kCmdBackgroundDeleteAll = 32806;
 inline constexpr int kCmdBackgroundTranslateAll = 32807;
 inline constexpr int kCmdBackgroundCrop = 32808;
-inline constexpr int kHintBackgroundDeletedIn3D = 32857;
 
 inline constexpr const char* kNothingCropped = "No DXF entities lie in the cropping volume. None have been deleted.";
 inline constexpr const char* kCropped =

@@ -1,7 +1,7 @@
 #include "groundel/tables/core/TableDamageCategoryStrains.h"
 
 #include "groundel/dialogs/core/DialogFactory.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>

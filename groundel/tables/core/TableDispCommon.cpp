@@ -1,7 +1,7 @@
 #include "groundel/tables/core/TableDispCommon.h"
 
 #include "groundel/dialogs/core/DialogFactory.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <cmath>
 

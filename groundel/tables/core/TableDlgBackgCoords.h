@@ -5,7 +5,7 @@
 
 #include "tvdata/model/Background.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 namespace Groundel::Tables
 {

@@ -1,7 +1,7 @@
 #include "groundel/tables/core/TableExcavationGrids.h"
 
 #include "groundel/tables/core/TableViewBase.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

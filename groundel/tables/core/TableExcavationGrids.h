@@ -7,7 +7,7 @@
 
 #include "groundel/dialogs/core/ExcavationDialogs.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <optional>
 #include <string>

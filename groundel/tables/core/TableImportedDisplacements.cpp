@@ -1,6 +1,7 @@
 #include "groundel/tables/core/TableImportedDisplacements.h"
 
-#include "tvwin/PromptService.h"
+#include "groundel/app/core/ViewHints.h"
+#include "tvwin/core/PromptService.h"
 
 #include <algorithm>
 
@@ -18,7 +19,6 @@ enum EField
     kDy,
     kDz
 };
-constexpr int kImportedModule = 10;
 } // namespace
 
 CTableImportedDisplacements::CTableImportedDisplacements(ITableDocument& doc)
@@ -101,14 +101,14 @@ void CTableImportedDisplacements::LoadRec(int n)
 
 void CTableImportedDisplacements::MoveRec(int, int, int, int)
 {
-    Doc().RefreshInputExplorer(kImportedModule);
-    Doc().UpdateAllViews(this, kImportedModule);
+    Doc().RefreshInputExplorer(kHintImportedDisplacements);
+    Doc().UpdateAllViews(this, kHintImportedDisplacements);
 }
 
 void CTableImportedDisplacements::SetsChanged(bool includeSelf)
 {
     Doc().SetModifiedFlag(true);
-    Doc().UpdateAllViews(includeSelf ? nullptr : this, kImportedModule);
+    Doc().UpdateAllViews(includeSelf ? nullptr : this, kHintImportedDisplacements);
     Doc().RefreshInputExplorer(0);
 }
 
@@ -127,7 +127,8 @@ int CTableImportedDisplacements::MovePage(int type, int page, const std::string&
             return 0;
         }
         // Stages name sets by number: deleting one renumbers those above it.
-        if (!Doc().ConfirmStageReferences(kImportedModule, 0, set, set) || !InlineResultsQuestion())
+        if (!Doc().ConfirmStageReferences(GroundelData::MOD_IMPORTED_DISPLACEMENTS, 0, set, set) ||
+            !InlineResultsQuestion())
         {
             return 0;
         }
@@ -165,7 +166,9 @@ bool CTableImportedDisplacements::DeleteAll()
     {
         return false;
     }
-    if (!Doc().ConfirmStageReferences(kImportedModule, 0, CurrentSet(), CurrentSet()) || !InlineResultsQuestion())
+    if (!Doc().ConfirmStageReferences(GroundelData::MOD_IMPORTED_DISPLACEMENTS, 0, CurrentSet(),
+                                      CurrentSet()) ||
+        !InlineResultsQuestion())
     {
         return false;
     }

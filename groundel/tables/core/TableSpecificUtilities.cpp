@@ -2,7 +2,7 @@
 
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/tables/core/Undoable.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>

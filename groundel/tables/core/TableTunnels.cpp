@@ -4,7 +4,7 @@
 #include "groundel/dialogs/core/TableReferences.h"
 #include "groundel/tables/core/Undoable.h"
 #include "tvdata/model/DisplacementData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>

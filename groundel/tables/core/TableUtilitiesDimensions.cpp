@@ -2,7 +2,8 @@
 
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/dialogs/core/TableReferences.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/app/core/ViewHints.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>
@@ -147,7 +148,7 @@ bool CTableUtilitiesDimensions::ValidateMove(int type, int first, int last)
 void CTableUtilitiesDimensions::AfterEditNotification()
 {
     Doc().RefreshInputExplorer(24);
-    Doc().UpdateAllViews(this, 24);
+    Doc().UpdateAllViews(this, kHintUtilityDimensions);
     Doc().RefreshInputExplorer(27);
     Doc().RefreshInputExplorer(28);
 }

@@ -1,7 +1,8 @@
 #include "groundel/tables/core/TableViewBase.h"
 
 #include "groundel/app/core/DocumentFiles.h"
-#include "tvwin/PromptService.h"
+#include "groundel/app/core/ViewHints.h"
+#include "tvwin/core/PromptService.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,7 +17,7 @@ constexpr int kWxTab = 9; // WXK_TAB
 
 std::vector<int> WithAnalysis(std::vector<int> hints)
 {
-    hints.insert(hints.end(), {32847, 32848, 32849});
+    hints.insert(hints.end(), {kHintAnalysisStarted, kHintAnalysisFinished, kHintAnalysisFailed});
     return hints;
 }
 
@@ -24,6 +25,8 @@ std::vector<int> WithAnalysis(std::vector<int> hints)
 
 const std::vector<STableKind>& TableKinds()
 {
+    // Explorer items and hints by number, one row a table: module ids (EViewHint's first block),
+    // 155 kHintFileRenamed, 3909 kHintUnitsPane, 32851 kHintBackgroundChanged.
     static const std::vector<STableKind> kinds = {
         {"CTable3DPolylines", "Polylines", 119, {4, 22, 28, 8, 5}, {4}, WithAnalysis({2, 4, 155, 3909})},
         {"CTableDisplacementPoints", "Displacement Points", 181, {5, 6}, {5, 6}, WithAnalysis({2, 5, 6, 155, 3909})},
@@ -87,8 +90,8 @@ bool CGroundelTableView::InlineResultsQuestion()
         return false;
     }
     m_doc.DeleteResultsAndCloseViews();
-    m_doc.UpdateAllViews(nullptr, 152);
-    m_doc.RefreshOutputExplorer(152);
+    m_doc.UpdateAllViews(nullptr, kHintResultsDeleted);
+    m_doc.RefreshOutputExplorer(kHintResultsDeleted);
     return true;
 }
 

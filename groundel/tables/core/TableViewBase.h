@@ -7,7 +7,7 @@
 
 #include "groundel/dialogs/core/TableDocument.h"
 #include "groundel/tables/core/Undoable.h"
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <functional>
 #include <optional>

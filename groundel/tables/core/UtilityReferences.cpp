@@ -1,6 +1,6 @@
 #include "groundel/tables/core/UtilityReferences.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

@@ -13,7 +13,12 @@
 #include "groundel/tables/core/TableBackgroundData.h"
 #include "groundel/tables/BackgroundTableView.h"
 #include "groundel/tables/TableGrid.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/TableBackgroundData.h"
+#include "groundel/tables/BackgroundTableView.h"
+#include "groundel/tables/TableGrid.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

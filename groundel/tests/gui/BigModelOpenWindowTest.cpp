@@ -11,7 +11,7 @@
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/OpenFileLock.h"
 #include "groundelcal/fileio/ModelFile.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "groundel/dialogs/ChartExportDialogs.h"
 #include "groundel/export/BuildingDamageExport.h"
 #include "groundel/export/core/ExportColumns.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

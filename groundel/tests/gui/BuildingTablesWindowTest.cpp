@@ -12,7 +12,7 @@
 #include "groundel/tables/SpecificBuildingsView.h"
 #include "groundel/tables/TableGridView.h"
 #include "pellar/gui/controls/ListCtrlDragSelection.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

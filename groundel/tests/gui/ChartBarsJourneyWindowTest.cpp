@@ -11,7 +11,7 @@
 #include "pellar/gui/droplist/ToolBarMultiDroplist.h"
 #include "pellar/gui/frames/FrameMultiDroplist.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

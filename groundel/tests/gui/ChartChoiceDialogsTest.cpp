@@ -3,7 +3,7 @@
 
 #include "GuiTestSupport.h"
 #include "groundel/dialogs/ChartChoiceDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "GuiTestSupport.h"
 #include "groundel/app/CommandIds.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
-#include "tvwin/LogEvent.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/LogEvent.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/tables/TableGridView.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

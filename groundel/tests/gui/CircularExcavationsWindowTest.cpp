@@ -8,7 +8,7 @@
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

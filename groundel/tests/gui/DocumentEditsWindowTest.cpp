@@ -9,7 +9,7 @@
 #include "groundel/app/core/AppCommands.h"
 #include "GuiTestSupport.h"
 #include "tvwin/CompanyDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

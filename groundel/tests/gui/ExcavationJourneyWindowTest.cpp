@@ -14,7 +14,7 @@
 #include "groundel/dialogs/PolylineDialogs.h"
 #include "groundel/plan/ViewGMCurves.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The Graphics Settings sheet on the sample model: its pages, Apply without the displacement
 // page ever opened, and pictures of the Elements and Displacement Locations pages.
 
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "TestPaths.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
@@ -9,7 +10,7 @@
 #include "pellar/gui/controls/DispTreeCtrl.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
 
         // Apply while only the elements page was seen: the displacement settings stay.
         ASSERT_TRUE(sheet->Apply());
-        EXPECT_EQ(hints, std::vector<long>{CPropertySheet3DGraphics::kHintApplied});
+        EXPECT_EQ(hints, std::vector<long>{Groundel::kHintGraphicSettingsApplied});
         EXPECT_EQ(model.GetGraphicSettings().GetContourStyle(), before.GetContourStyle());
         EXPECT_EQ(model.GetGraphicSettings().GetResultType(), before.GetResultType());
         EXPECT_FALSE(sheet->Displacements()->Rules().shown);
@@ -59,7 +60,7 @@ TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
         GroundelGuiTest::SaveScreenshot(sheet, "graphics-general.png");
 
         sheet->Defaults();
-        EXPECT_EQ(hints.back(), CPropertySheet3DGraphics::kHintDefaults);
+        EXPECT_EQ(hints.back(), Groundel::kHintGraphicSettingsReset);
         EXPECT_EQ(model.GetGraphicSettings().GetLabelStyle(), Tarvex::Data::CGraphicSettings().GetLabelStyle());
         sheet->Destroy();
         GroundelGuiTest::PumpEvents({}, 100);

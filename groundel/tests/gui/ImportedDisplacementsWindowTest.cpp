@@ -12,7 +12,7 @@
 #include "groundel/tables/ImportedDisplacementsView.h"
 #include "groundel/tables/TableGrid.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

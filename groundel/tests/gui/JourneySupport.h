@@ -8,7 +8,7 @@
 #include "GuiTestSupport.h"
 
 #include "groundel/app/core/TemplateTable.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

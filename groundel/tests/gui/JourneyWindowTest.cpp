@@ -23,7 +23,7 @@
 #include "groundel/view3d/View3DGraphics.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

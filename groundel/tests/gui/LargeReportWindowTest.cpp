@@ -10,7 +10,7 @@
 #include "groundel/report/core/tests/LargeReportModel.h"
 #include "tvutil/format/TvtExport.h"
 #include "tvwin/ModelDoc.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

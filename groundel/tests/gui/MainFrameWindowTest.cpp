@@ -4,6 +4,9 @@
 // 3D and plan views stepping, wrapping and animating.
 
 #include "groundel/app/CommandIds.h"
+#include "groundel/app/core/CommandTable.h"
+#include "groundel/app/core/TemplateTable.h"
+#include "groundel/plan/AreaPlot.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/StageFrame.h"
 #include "groundel/app/explorers/Explorers.h"
@@ -13,15 +16,18 @@
 #include "tvwin/Hint.h"
 #include "tvwin/HistoryDialog.h"
 #include <wx/listctrl.h>
-#include "tvwin/PromptService.h"
-#include "vistane/gui/StageView.h"
+#include "tvwin/core/PromptService.h"
+#include "vistane/core/StageView.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/menu.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
 #include <wx/slider.h>
 
 using GroundelGuiTest::PumpEvents;
@@ -267,4 +273,136 @@ TEST(StageFrameWindow, StepsWrapsAndAnimates)
     frame->EnableStageSelection(true);
     frame->Close(true);
     PumpEvents({}, 200);
+}
+
+namespace
+{
+// The ribbon bar that carries a command's button, or null.
+wxRibbonButtonBar* RibbonBarOf(wxRibbonBar& ribbon, int command)
+{
+    for (size_t p = 0; p < ribbon.GetPageCount(); ++p)
+    {
+        for (wxWindow* panel : ribbon.GetPage(p)->GetChildren())
+        {
+            for (wxWindow* child : panel->GetChildren())
+            {
+                if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(WxId(command)))
+                {
+                    return bar;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The state a ribbon button is given in an update pass: the bar asks with itself as the source.
+SRule RibbonStateOf(wxRibbonBar& ribbon, int command)
+{
+    wxRibbonButtonBar* bar = RibbonBarOf(ribbon, command);
+    if (!bar)
+    {
+        ADD_FAILURE() << "no ribbon button " << command;
+        return {false, false};
+    }
+    wxUpdateUIEvent event(WxId(command));
+    event.SetEventObject(bar);
+    bar->ProcessWindowEvent(event);
+    return {!event.GetSetEnabled() || event.GetEnabled(), event.GetSetChecked() && event.GetChecked()};
+}
+} // namespace
+
+// A suite of its own: the ribbon as the views in front and the model make it.
+TEST(RibbonFollowsViews, ContextPagesTogglesOneViewAndNoModel)
+{
+    namespace C = Groundel::Cmd;
+    GroundelGuiTest::CProgramSession program("ribbonviews");
+    ASSERT_TRUE(program.Started());
+    CMainFrame& frame = *program.Frame();
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    wxRibbonBar& ribbon = *frame.Ribbon();
+
+    // The plan's page comes with the plan, without a change of tabs.
+    program.Command(WxId(C::kViewPlan));
+    PumpEvents([&] { return frame.ContextCategoryShown(C::kView2DContext); }, 3000);
+    EXPECT_TRUE(frame.ContextCategoryShown(C::kView2DContext));
+    EXPECT_FALSE(frame.ContextCategoryShown(C::kView3DContext));
+    const int planSlot = Groundel::SlotOfView("AreaPlot");
+    Tarvex::TvWin::ITarvexView* plan = doc->Views().FindSlot(planSlot);
+    ASSERT_NE(plan, nullptr);
+    const size_t views = doc->Views().Views().size();
+
+    // Its toggles show the plan's switches; a click turns the excavations off, and the button
+    // follows. Contours want results, which the sample has none of yet.
+    EXPECT_TRUE(RibbonStateOf(ribbon, C::kPlanExcavations).checked);
+    program.Command(WxId(C::kPlanExcavations));
+    EXPECT_FALSE(RibbonStateOf(ribbon, C::kPlanExcavations).checked);
+    EXPECT_FALSE(RibbonStateOf(ribbon, C::kPlanLineContours).enabled);
+    EXPECT_FALSE(RibbonStateOf(ribbon, C::kPlanLineContours).checked);
+    GroundelGuiTest::SaveScreenshot(&frame, "ribbon-plan-page.png");
+
+    // The Quick Font list shows the plan's font scale, and its choice scales the plan.
+    auto* area = dynamic_cast<AreaPlot*>(plan);
+    ASSERT_NE(area, nullptr);
+    wxCommandEvent quickFont(wxEVT_MENU, WxId(C::kQuickFont));
+    quickFont.SetInt(150);
+    frame.ProcessWindowEvent(quickFont);
+    EXPECT_EQ(area->CondensedFontPcent(), 150);
+    PumpEvents([&] { return frame.QuickFontPercent() == 150; }, 2000);
+    EXPECT_EQ(frame.QuickFontPercent(), 150);
+    area->OnQuickFontPercent(33032); // 70 %
+    PumpEvents([&] { return frame.QuickFontPercent() == 70; }, 2000);
+    EXPECT_EQ(frame.QuickFontPercent(), 70);
+
+    // A table in front: the page goes. Plan again brings the same plan back, and its page.
+    GroundelGuiTest::OpenTableByCommand(program, C::kDataDisplacementPoints, "CTableDisplacementPoints");
+    PumpEvents([&] { return !frame.ContextCategoryShown(C::kView2DContext); }, 3000);
+    EXPECT_FALSE(frame.ContextCategoryShown(C::kView2DContext));
+    const size_t withTable = doc->Views().Views().size();
+    program.Command(WxId(C::kViewPlan));
+    PumpEvents([&] { return frame.ContextCategoryShown(C::kView2DContext); }, 3000);
+    EXPECT_EQ(doc->Views().Views().size(), withTable);
+    EXPECT_EQ(doc->Views().FindSlot(planSlot), plan);
+    EXPECT_TRUE(frame.ContextCategoryShown(C::kView2DContext));
+    EXPECT_GT(withTable, views);
+
+    // A window that shares a command's wx id is no source of that command: its own state stands.
+    auto* panel = new wxPanel(&frame, WxId(C::kDeleteResults));
+    EXPECT_FALSE(RuleOf(frame, C::kDeleteResults).enabled);
+    panel->UpdateWindowUI();
+    EXPECT_TRUE(panel->IsEnabled());
+    panel->Destroy();
+
+    // Every command the table gives to the frame or the application has its handler there.
+    for (const Groundel::SCommand& row : Groundel::CommandTable())
+    {
+        if ((row.owner == Groundel::ECommandOwner::kFrameOwns || row.owner == Groundel::ECommandOwner::kApplicationOwns) &&
+            row.kind != Groundel::ECommandKind::kGroup)
+        {
+            EXPECT_TRUE(frame.HandlesCommand(row.id)) << row.id;
+        }
+    }
+
+    // With the model closed no context page stays, and the file commands that need a model rest.
+    doc->Modify(false);
+    program.Command(WxId(C::kFileClose));
+    PumpEvents([&] { return program.Doc() == nullptr && !frame.ContextCategoryShown(C::kView2DContext); }, 3000);
+    ASSERT_EQ(program.Doc(), nullptr);
+    EXPECT_FALSE(frame.ContextCategoryShown(C::kView2DContext));
+    EXPECT_FALSE(frame.ContextCategoryShown(C::kView3DContext));
+    for (int id : {C::kFileSaveAs, C::kFileSave, C::kFilePrint, C::kFileImport, C::kFileExport})
+    {
+        EXPECT_FALSE(RibbonStateOf(ribbon, id).enabled) << id;
+    }
+    EXPECT_TRUE(RibbonStateOf(ribbon, C::kFileNew).enabled);
+    // The items of the Import and Export drop-downs, as their menu asks.
+    for (int id : {C::kFileImportDxf, C::kFileExportCsv, C::kExportCharts})
+    {
+        wxMenu menu;
+        wxUpdateUIEvent event(WxId(id));
+        event.SetEventObject(&menu);
+        frame.ProcessWindowEvent(event);
+        EXPECT_TRUE(event.GetSetEnabled() && !event.GetEnabled()) << id;
+    }
 }

@@ -15,7 +15,7 @@
 #include "groundel/plan/core/PlanPicking.h"
 #include "groundel/plan/core/PlanTemplate.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

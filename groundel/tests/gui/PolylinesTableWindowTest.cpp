@@ -11,7 +11,12 @@
 #include "groundel/dialogs/core/TableDlgCoords.h"
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/tables/core/Table3DPolylines.h"
+#include "groundel/dialogs/core/TableDlgCoords.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
 #include "groundel/dialogs/GeoTestDlg.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "groundel/tables/core/TableDispLines.h"
 #include "groundel/tables/TableGridView.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/report/ResultsView.h"
 #include "tvutil/format/TvtFormat.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PrintParameters.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "groundel/app/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "tvutil/tests/SpecialFiles.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,10 @@
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
-#include "pellar/gui/dialogs/DisplacementDialogRules.h"
+#include "pellar/core/dialogs/DisplacementDialogRules.h"
 #include "pellar/gui/prefs/DlgPreferences.h"
 #include "support/version/GeneratedVersion.h"
 #include "tvdata/fileio/TarvexHeader.h"

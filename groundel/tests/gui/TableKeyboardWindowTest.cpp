@@ -10,7 +10,11 @@
 #include "groundel/tables/core/TableTunnels.h"
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/tables/core/TableTunnels.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -13,7 +13,12 @@
 #include "groundel/tables/core/TableTunnels.h"
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/tables/core/TableMines.h"
+#include "groundel/tables/core/TableTunnels.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "groundel/app/CommandIds.h"
 #include "groundel/tables/core/Undoable.h"
 #include "GuiTestSupport.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

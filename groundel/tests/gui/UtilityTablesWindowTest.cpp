@@ -9,7 +9,10 @@
 #include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/TableGridView.h"
+#include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/view3d/View3DGraphics.h"
 #include "groundelcal/fileio/ModelFile.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "vistane/core/grids/Grids.h"
 
 #include <gtest/gtest.h>

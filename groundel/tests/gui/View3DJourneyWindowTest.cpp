@@ -14,7 +14,7 @@
 #include "groundel/plan/ViewGMCurves.h"
 #include "groundel/view3d/View3DGraphics.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "vistane/core/view/Navigation.h"
 
 #include <gtest/gtest.h>

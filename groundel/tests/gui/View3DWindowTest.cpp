@@ -10,7 +10,7 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/view3d/View3DGraphics.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "tvwin/PrintParameters.h"
 
 #include <gtest/gtest.h>

@@ -36,9 +36,6 @@ struct SCommand3D
 const std::vector<SCommand3D>& Commands3D();
 const SCommand3D* FindCommand3D(int id);
 
-// The display hint every command ends with.
-constexpr long kDisplaySettingsHint = 200030;
-
 class C3DCommandState
 {
 public:

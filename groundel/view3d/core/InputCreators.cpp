@@ -1,11 +1,13 @@
 #include "groundel/view3d/core/InputCreators.h"
+
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/view3d/core/InputUndo.h"
 #include "groundel/view3d/core/SceneRules.h"
 
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
 #include "tvutil/strings/NameTemplate.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -100,7 +102,7 @@ bool CEntityCreator::CreateTunnels(Tarvex::CMultipleLinesElement& element)
                 }
             }
             Tables::LogBatchEnd(m_doc.UndoLog());
-            Stored(ModuleId::kTunnels, ModuleId::kTunnels);
+            Stored(kHintTunnels, kHintTunnels);
             stored = true;
         }
     }
@@ -127,7 +129,7 @@ bool CEntityCreator::CreateDisplacementLine(const Vec3<double>& start, const Vec
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetDisplacementLines(), *edited);
-    Stored(ModuleId::kDisplacementData, ModuleId::kDisplacementData);
+    Stored(kHintDisplacementData, kHintDisplacementData);
     return true;
 }
 
@@ -148,7 +150,7 @@ bool CEntityCreator::CreateDisplacementPoint(const Vec3<double>& p)
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetDisplacementPoints(), *edited);
-    Stored(ModuleId::kDisplacementPoints, ModuleId::kDisplacementPoints);
+    Stored(kHintDisplacementPoints, kHintDisplacementPoints);
     return true;
 }
 
@@ -176,7 +178,7 @@ bool CEntityCreator::CreateDisplacementGrid(Tarvex::CGridElement& grid)
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetDisplacementGrids(), *edited);
-    Stored(ModuleId::kDisplacementGrids, ModuleId::kDisplacementGrids);
+    Stored(kHintDisplacementGrids, kHintDisplacementGrids);
     return true;
 }
 
@@ -201,7 +203,7 @@ bool CEntityCreator::CreateDisplacementPolyline(int polyline)
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetDisplacementPolylines(), *edited);
-    Stored(ModuleId::kDisplacementPolylines, ModuleId::kDisplacementPolylines);
+    Stored(kHintDisplacementPolylines, kHintDisplacementPolylines);
     return true;
 }
 
@@ -237,8 +239,8 @@ bool CEntityCreator::CreatePolygonalExcavation(Tarvex::CPolygonalElement& elemen
     }
     UndoableStoreAll(m_doc.UndoLog(), m.GetPolygonalExcavations(), *list);
     m_doc.SetModified();
-    m_doc.SendHint(0, true);
-    m_doc.RefreshExplorer(ModuleId::kPolygonalExcavations);
+    m_doc.SendHint(kHintAll, true);
+    m_doc.RefreshExplorer(kHintPolygonalExcavations);
     return true;
 }
 
@@ -264,7 +266,7 @@ bool CEntityCreator::CreateCircularExcavation(const Vec3<double>& centre, const 
         return false;
     }
     UndoableStoreAll(m_doc.UndoLog(), m.GetCircularExcavations(), *list);
-    Stored(ModuleId::kCircularExcavations, ModuleId::kCircularExcavations);
+    Stored(kHintCircularExcavations, kHintCircularExcavations);
     return true;
 }
 
@@ -287,7 +289,7 @@ bool CEntityCreator::CreateSpecificBuilding(int line)
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetSpecificBuildings(), *edited);
-    Stored(ModuleId::kSpecificBuildings, ModuleId::kSpecificBuildings);
+    Stored(kHintSpecificBuildings, kHintSpecificBuildings);
     return true;
 }
 
@@ -310,7 +312,7 @@ bool CEntityCreator::CreateSpecificUtility(int line)
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetSpecificUtilities(), *edited);
-    Stored(ModuleId::kSpecificUtilities, ModuleId::kSpecificUtilities);
+    Stored(kHintSpecificUtilities, kHintSpecificUtilities);
     return true;
 }
 
@@ -330,7 +332,7 @@ bool CEntityCreator::CreatePolyline(Tarvex::CMultipleLinesElement& element)
         if (const auto edited = m_dialogs.Polyline(n + 1, polyline, m_doc.Units()))
         {
             UndoableAppend(m_doc.UndoLog(), m.GetPolylines(), *edited);
-            Stored(ModuleId::kPolylines, ModuleId::kPolylines);
+            Stored(kHintPolylines, kHintPolylines);
             stored = true;
         }
     }
@@ -355,7 +357,7 @@ bool CEntityCreator::CreateGenericUtility(int polyline)
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetGenericUtilities(), *edited);
-    Stored(ModuleId::kGenericUtilities, ModuleId::kGenericUtilities);
+    Stored(kHintGenericUtilities, kHintGenericUtilities);
     return true;
 }
 
@@ -376,7 +378,7 @@ bool CEntityCreator::CreateGenericBuilding(int polyline)
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetGenericBuildings(), *edited);
-    Stored(ModuleId::kGenericBuildings, ModuleId::kGenericBuildings);
+    Stored(kHintGenericBuildings, kHintGenericBuildings);
     return true;
 }
 
@@ -397,7 +399,7 @@ bool CEntityCreator::CreateRailTrack(int polyline)
         return false;
     }
     UndoableAppend(m_doc.UndoLog(), m.GetRailTracks(), *edited);
-    Stored(ModuleId::kRailTracks, ModuleId::kRailTracks);
+    Stored(kHintRailTracks, kHintRailTracks);
     return true;
 }
 

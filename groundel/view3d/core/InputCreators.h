@@ -14,7 +14,7 @@
 #include "groundelcal/sources/excavations/PolygonalExcavation.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/PolylinePlus.h"
-#include "vistane/gui/elements/InputElements.h"
+#include "vistane/core/elements/InputElements.h"
 
 #include <optional>
 #include <string>
@@ -43,25 +43,6 @@ inline constexpr const char* kReentrantCornersAdvice =
     "no allowance for interaction or stiffening of the corner. Please refer to help manual for artificial smoothing "
     "options.\n\nRe-entrant corners should be used with caution.  Results in their vicinity should be validated "
     "independently.";
-
-// The module ids that name each kind to the input explorer and to the views.
-namespace ModuleId
-{
-inline constexpr int kPolylines = 4;
-inline constexpr int kDisplacementData = 5;
-inline constexpr int kDisplacementPoints = 6;
-inline constexpr int kDisplacementLines = 7;
-inline constexpr int kDisplacementPolylines = 8;
-inline constexpr int kDisplacementGrids = 9;
-inline constexpr int kTunnels = 12;
-inline constexpr int kPolygonalExcavations = 14;
-inline constexpr int kCircularExcavations = 15;
-inline constexpr int kSpecificBuildings = 20;
-inline constexpr int kGenericBuildings = 22;
-inline constexpr int kSpecificUtilities = 27;
-inline constexpr int kGenericUtilities = 28;
-inline constexpr int kRailTracks = 30;
-} // namespace ModuleId
 
 // What input changes of its document.
 class IInputDocument

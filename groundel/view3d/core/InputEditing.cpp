@@ -1,8 +1,9 @@
 #include "groundel/view3d/core/InputEditing.h"
 
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/view3d/core/InputUndo.h"
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -294,10 +295,10 @@ bool CEntityDeleter::DeleteOne(const SelectedEntity& e, SRun& run, C3DSelection*
 void CEntityDeleter::Finish(const SRun& run)
 {
     static constexpr int kModule[kGroups] = {
-        ModuleId::kTunnels,           ModuleId::kDisplacementData,  ModuleId::kCircularExcavations,
-        ModuleId::kPolygonalExcavations, ModuleId::kSpecificBuildings, ModuleId::kSpecificUtilities,
-        ModuleId::kPolylines,         ModuleId::kGenericBuildings,  ModuleId::kGenericUtilities,
-        ModuleId::kRailTracks};
+        kHintTunnels,          kHintDisplacementData,     kHintCircularExcavations,
+        kHintPolygonalExcavations, kHintSpecificBuildings, kHintSpecificUtilities,
+        kHintPolylines,        kHintGenericBuildings,     kHintGenericUtilities,
+        kHintRailTracks};
     const bool any = std::any_of(std::begin(run.changed), std::end(run.changed), [](bool b) { return b; });
     if (!any)
     {
@@ -386,8 +387,8 @@ bool CEntityEditor::EditTunnel(int n)
     }
     Tables::UndoableSet(m_doc.UndoLog(), m.GetTunnels(), n, *edited);
     m_doc.SetModified();
-    m_doc.RefreshExplorer(ModuleId::kTunnels);
-    m_doc.SendHint(ModuleId::kTunnels, false);
+    m_doc.RefreshExplorer(kHintTunnels);
+    m_doc.SendHint(kHintTunnels, false);
     return true;
 }
 
@@ -403,9 +404,9 @@ bool CEntityEditor::EditCircularExcavation(int n)
     {
         UndoableStoreAll(m_doc.UndoLog(), m.GetCircularExcavations(), *list);
         m_doc.SetModified();
-        m_doc.SendHint(ModuleId::kCircularExcavations, false);
+        m_doc.SendHint(kHintCircularExcavations, false);
     }
-    m_doc.RefreshExplorer(ModuleId::kCircularExcavations);
+    m_doc.RefreshExplorer(kHintCircularExcavations);
     return list.has_value();
 }
 
@@ -421,9 +422,9 @@ bool CEntityEditor::EditSpecificBuilding(int n)
     {
         Tables::UndoableSet(m_doc.UndoLog(), m.GetSpecificBuildings(), n, *edited);
         m_doc.SetModified();
-        m_doc.SendHint(ModuleId::kSpecificBuildings, false);
+        m_doc.SendHint(kHintSpecificBuildings, false);
     }
-    m_doc.RefreshExplorer(ModuleId::kSpecificBuildings);
+    m_doc.RefreshExplorer(kHintSpecificBuildings);
     return edited.has_value();
 }
 
@@ -457,7 +458,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         {
             Tables::UndoableSet(m_doc.UndoLog(), m.GetDisplacementLines(), n, *edited);
         }
-        return after(edited.has_value(), ModuleId::kDisplacementLines);
+        return after(edited.has_value(), kHintDisplacementLines);
     }
     case kDisplacementPoint:
     {
@@ -466,7 +467,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         {
             Tables::UndoableSet(m_doc.UndoLog(), m.GetDisplacementPoints(), n, *edited);
         }
-        return after(edited.has_value(), ModuleId::kDisplacementPoints);
+        return after(edited.has_value(), kHintDisplacementPoints);
     }
     case kDisplacementGrid:
     {
@@ -475,7 +476,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         {
             Tables::UndoableSet(m_doc.UndoLog(), m.GetDisplacementGrids(), n, *edited);
         }
-        return after(edited.has_value(), ModuleId::kDisplacementGrids);
+        return after(edited.has_value(), kHintDisplacementGrids);
     }
     case kDisplacementPolyline:
     {
@@ -489,7 +490,7 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         {
             Tables::UndoableSet(m_doc.UndoLog(), m.GetDisplacementPolylines(), n, *edited);
         }
-        return after(edited.has_value(), ModuleId::kDisplacementPolylines);
+        return after(edited.has_value(), kHintDisplacementPolylines);
     }
     case kCircularExcavation: return EditCircularExcavation(n);
     case kPolygonalExcavation:
@@ -499,8 +500,8 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         {
             UndoableStoreAll(m_doc.UndoLog(), m.GetPolygonalExcavations(), *list);
             m_doc.SetModified();
-            m_doc.SendHint(0, true);
-            m_doc.RefreshExplorer(ModuleId::kPolygonalExcavations);
+            m_doc.SendHint(kHintAll, true);
+            m_doc.RefreshExplorer(kHintPolygonalExcavations);
         }
         return list.has_value();
     }
@@ -512,9 +513,9 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         {
             Tables::UndoableSet(m_doc.UndoLog(), m.GetSpecificUtilities(), n, *edited);
             m_doc.SetModified();
-            m_doc.SendHint(ModuleId::kSpecificUtilities, false);
+            m_doc.SendHint(kHintSpecificUtilities, false);
         }
-        m_doc.RefreshExplorer(ModuleId::kSpecificUtilities);
+        m_doc.RefreshExplorer(kHintSpecificUtilities);
         return edited.has_value();
     }
     case kPolyline:
@@ -524,9 +525,9 @@ bool CEntityEditor::EditPickedEntity(const SelectedEntity& e)
         {
             Tables::UndoableSet(m_doc.UndoLog(), m.GetPolylines(), n, *edited);
             m_doc.SetModified();
-            m_doc.SendHint(ModuleId::kPolylines, false);
+            m_doc.SendHint(kHintPolylines, false);
         }
-        m_doc.RefreshExplorer(ModuleId::kPolylines);
+        m_doc.RefreshExplorer(kHintPolylines);
         return edited.has_value();
     }
     default: return false;

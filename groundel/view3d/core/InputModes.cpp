@@ -1,7 +1,7 @@
 #include "groundel/view3d/core/InputModes.h"
 
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "groundel/view3d/core/SceneRules.h"
 
+#include "groundel/app/core/ViewHints.h"
 #include "groundelcal/model/GroundelData.h"
 #include "vistane/core/grids/Grids.h"
 
@@ -60,16 +61,21 @@ EHintAction ClassifyHint(long hint)
 {
     switch (hint)
     {
-    case 31: return EHintAction::Stages;
-    case 155: return EHintAction::Title;
-    case 32847: return EHintAction::AnalysisStarted;
-    case 152: return EHintAction::ResultsDeleted;
-    // Input modules; mines (13) change the picture as much as tunnels do.
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
-    case 14: case 15: case 20: case 22: case 24: case 27: case 28: case 30: case 32:
+    case kHintStages: return EHintAction::Stages;
+    case kHintFileRenamed: return EHintAction::Title;
+    case kHintAnalysisStarted: return EHintAction::AnalysisStarted;
+    case kHintResultsDeleted: return EHintAction::ResultsDeleted;
+    // Input modules; mines change the picture as much as tunnels do.
+    case kHintUnits: case kHintSpecification: case kHintPolylines: case kHintDisplacementData:
+    case kHintDisplacementPoints: case kHintDisplacementLines: case kHintDisplacementPolylines:
+    case kHintDisplacementGrids: case kHintImportedDisplacements: case kHintBackgroundData:
+    case kHintTunnels: case kHintMines: case kHintPolygonalExcavations: case kHintCircularExcavations:
+    case kHintSpecificBuildings: case kHintGenericBuildings: case kHintUtilityDimensions:
+    case kHintSpecificUtilities: case kHintGenericUtilities: case kHintRailTracks: case kHintStageProperties:
     // Segment combinations, stage shown, analysis finished, background change, display settings;
     // an aborted or failed run deletes what the picture coloured by.
-    case 21: case 156: case 32848: case 32849: case 32851: case 200030:
+    case kHintSpecificSegmentCombinations: case kHintStageShown: case kHintAnalysisFinished:
+    case kHintAnalysisFailed: case kHintBackgroundChanged: case kHintGraphicSettingsApplied:
         return EHintAction::Refresh;
     default: return EHintAction::Ignore;
     }
@@ -77,7 +83,7 @@ EHintAction ClassifyHint(long hint)
 
 bool RefreshesStageBar(long hint)
 {
-    return hint == 154 || hint == 156;
+    return hint == kHintFileOpened || hint == kHintStageShown;
 }
 
 void EmptyBox(Vec3<float>& min, Vec3<float>& max)

@@ -21,7 +21,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvdata/geometry/PolygonOps.h"
 #include "tvwin/Hint.h"
-#include "tvwin/LogEvent.h"
+#include "tvwin/core/LogEvent.h"
 #include "vistane/gui/dialogs/GridDialogs.h"
 
 #include <GL/gl.h>

@@ -5,7 +5,7 @@
 // model: its owner reads the maps after a store.
 
 #include "pellar/gui/controls/GeoTrCtrl.h"
-#include "pellar/gui/controls/MirroredTree.h"
+#include "pellar/core/controls/MirroredTree.h"
 
 #include <map>
 #include <vector>

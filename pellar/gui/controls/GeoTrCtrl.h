@@ -4,7 +4,7 @@
 // carry check boxes whose marks pass down to descendants and up to ancestors. The rules are
 // CTreeState's; the control mirrors them after every change.
 
-#include "pellar/gui/controls/TreeState.h"
+#include "pellar/core/controls/TreeState.h"
 
 #include <wx/treectrl.h>
 

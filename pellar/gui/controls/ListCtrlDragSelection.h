@@ -3,7 +3,7 @@
 // A report list in which a click toggles a row, a drag selects or deselects further rows and
 // a shift-click toggles a range (the segment lists of the combination dialogs).
 
-#include "pellar/gui/controls/DragSelection.h"
+#include "pellar/core/controls/DragSelection.h"
 
 #include <wx/listctrl.h>
 

@@ -1,9 +1,9 @@
 #include "pellar/gui/dialogs/CSVDialogs.h"
 
-#include "pellar/gui/dialogs/DisplacementDialogRules.h"
+#include "pellar/core/dialogs/DisplacementDialogRules.h"
 #include "tvwin/Help.h"
-#include "tvwin/PromptService.h"
-#include "tvwin/table/TableView.h"
+#include "tvwin/core/PromptService.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -3,7 +3,7 @@
 // The CSV import options and CSV results export dialogs: windows over CCSVImportRules and
 // CCSVExportRules, which hold everything they decide.
 
-#include "pellar/gui/dialogs/CSVExchangeRules.h"
+#include "pellar/core/dialogs/CSVExchangeRules.h"
 
 #include <wx/dialog.h>
 

@@ -1,7 +1,7 @@
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
 
 #include "tvdata/model/SinkelGroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

@@ -4,7 +4,7 @@
 // selection. Each edits a copy of the record it is given; the rules are
 // CDisplacementDialogRules'.
 
-#include "pellar/gui/dialogs/DisplacementDialogRules.h"
+#include "pellar/core/dialogs/DisplacementDialogRules.h"
 
 #include <wx/dialog.h>
 

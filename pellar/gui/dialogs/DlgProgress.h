@@ -6,7 +6,7 @@
 // any thread; calls from other threads reach the window in order on the UI thread.
 
 #include "groundelcal/checks/DataCheck.h"
-#include "pellar/gui/dialogs/ProgressRange.h"
+#include "pellar/core/dialogs/ProgressRange.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 #include "pellar/gui/dialogs/DlgSelectVectorIndex.h"
 
 #include "pellar/gui/controls/GeoTrCtrl.h"
-#include "pellar/gui/dialogs/SelectionRules.h"
+#include "pellar/core/dialogs/SelectionRules.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

@@ -5,7 +5,7 @@
 // the frame decides what a choice means. CToolBarMultiDroplist shares the lists' width as
 // the classic bar did, CToolBarMultiDroplistEx as the newer one; both lay out the same way.
 
-#include "pellar/gui/droplist/DroplistModel.h"
+#include "pellar/core/droplist/DroplistModel.h"
 
 #include <wx/aui/auibar.h>
 

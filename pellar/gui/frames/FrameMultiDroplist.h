@@ -4,7 +4,7 @@
 // what the lists hold and whether a choice is acceptable; the frame fills the bar, passes the
 // user's choices on and puts rejected lists back to their last accepted entries.
 
-#include "pellar/gui/droplist/DroplistModel.h"
+#include "pellar/core/droplist/DroplistModel.h"
 #include "pellar/gui/droplist/ToolBarMultiDroplist.h"
 
 #include <wx/aui/tabmdi.h>

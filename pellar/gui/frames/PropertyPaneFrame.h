@@ -5,7 +5,7 @@
 // remembers their order, and places the child frames beside them. The derived frame says how
 // many pane types there are and how to make each.
 
-#include "pellar/gui/frames/PaneOrder.h"
+#include "pellar/core/frames/PaneOrder.h"
 #include "tvwin/PaneModifyProperties.h"
 
 #include <wx/aui/aui.h>

@@ -3,7 +3,7 @@
 // The abstract chart and report views of the drop-list windows: each tells its frame the
 // lists' titles, first selections and contents (IDroplistView) and shows what is chosen.
 
-#include "pellar/gui/droplist/DroplistModel.h"
+#include "pellar/core/droplist/DroplistModel.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
 #include "tvdata/graph/GraphData.h"
 #include "tvwin/GrGraphView.h"

@@ -4,7 +4,7 @@
 #include "pellar/tv3d/Context.h"
 #include "pellar/tv3d/Error.h"
 #include "pellar/tv3d/Mesh.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 
 #include "pellar/gui/plot/Plot.h"
 #include "pellar/gui/plot/WxPainter.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/button.h>
 #include <wx/panel.h>

@@ -4,12 +4,12 @@
 #include "pellar/core/wmf/WmfWriter.h"
 #include "pellar/gui/plot/ColourEditDialog.h"
 #include "pellar/gui/plot/FontComboBoxButton.h"
-#include "pellar/gui/plot/PlotCommands.h"
+#include "pellar/core/plot/PlotCommands.h"
 #include "pellar/gui/plot/WxPainter.h"
 #include "support/registry/Settings.h"
 #include "tvwin/CalcSheet.h"
 #include "tvwin/PlotDialogs.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvutil/util/AtomicFile.h"
 
 #include <fmt/printf.h>

@@ -4,7 +4,7 @@
 #include "pellar/gui/controls/GeoTrCtrl.h"
 #include "tvwin/CompanyDialogs.h"
 #include "tvwin/Help.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -3,7 +3,7 @@
 // The Units dialog: one row per quantity that the caller switches on, a unit list and a live
 // conversion factor per row, and four presets. It edits a copy of the caller's unit set.
 
-#include "pellar/gui/prefs/UnitsRules.h"
+#include "pellar/core/prefs/UnitsRules.h"
 
 #include <wx/dialog.h>
 

@@ -1,9 +1,9 @@
 #include "pellar/gui/prefs/NewTitle.h"
 
 #include "pellar/gui/prefs/GeoUnitsDialog.h"
-#include "pellar/gui/prefs/TitlesRules.h"
+#include "pellar/core/prefs/TitlesRules.h"
 #include "tvwin/Help.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/button.h>
 #include <wx/config.h>

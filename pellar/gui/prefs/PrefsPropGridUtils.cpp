@@ -1,7 +1,7 @@
 #include "pellar/gui/prefs/PrefsPropGridUtils.h"
 
 #include "groundelcal/model/PrefData.h"
-#include "pellar/gui/prefs/TitlesRules.h"
+#include "pellar/core/prefs/TitlesRules.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/geo/Country.h"
 #include "tvutil/units/Unit.h"

@@ -1,7 +1,7 @@
 #include "pellar/gui/startup/StartupController.h"
 
 #include "pellar/gui/startup/CountedStart.h"
-#include "tvwin/StartupController.h"
+#include "tvwin/core/StartupController.h"
 
 namespace Pellar
 {

@@ -1,56 +1,50 @@
 #include "tvutil/util/StartupController.h"
 
+#include "tvutil/util/CountedStart.h"
+
 namespace Tarvex::TvUtil
 {
 namespace
 {
-struct SStartState
+struct STvUtilStart
 {
-    unsigned live = 0;
     std::string applicationName;
     std::string module;
 };
 
-SStartState& State()
+// Built on first use, so a controller of any library's static objects finds it ready.
+CCountedStart<STvUtilStart>& TvUtilStart()
 {
-    static SStartState state;
-    return state;
+    static CCountedStart<STvUtilStart> start;
+    return start;
 }
 } // namespace
 
 CStartupController::CStartupController(const std::string& applicationName, const std::string& module)
 {
-    SStartState& state = State();
-    if (state.live++ == 0)
-    {
-        state.applicationName = applicationName;
-        state.module = module;
-    }
+    TvUtilStart().Up(applicationName, module);
 }
 
 CStartupController::~CStartupController()
 {
-    SStartState& state = State();
-    if (state.live > 0 && --state.live == 0)
-    {
-        state.applicationName.clear();
-        state.module.clear();
-    }
+    TvUtilStart().Down();
 }
 
 unsigned CStartupController::LiveCount()
 {
-    return State().live;
+    return TvUtilStart().Live();
 }
 
 std::string CStartupController::ApplicationName()
 {
-    return State().applicationName;
+    const STvUtilStart* started = TvUtilStart().Started();
+    return started != nullptr ? started->applicationName : std::string();
 }
 
 std::string CStartupController::Module()
 {
-    return State().module;
+    const STvUtilStart* started = TvUtilStart().Started();
+    return started != nullptr ? started->module : std::string();
 }
 
 } // namespace Tarvex::TvUtil

@@ -1,7 +1,7 @@
 #include "vistane/gui/dialogs/GridDialogs.h"
 
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "vistane/core/grids/Grids.h"
 
 #include <wx/button.h>

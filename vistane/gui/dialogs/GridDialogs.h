@@ -4,8 +4,8 @@
 // plane and one layout. Their rules live in GridDialogLogic; these classes wire them to
 // controls. Values are shown in the user's length unit and stored in metres.
 
-#include "vistane/gui/dialogs/GridDialogLogic.h"
-#include "vistane/gui/dialogs/KeyComboLogic.h"
+#include "vistane/core/dialogs/GridDialogLogic.h"
+#include "vistane/core/dialogs/KeyComboLogic.h"
 
 #include <wx/combobox.h>
 #include <wx/dialog.h>

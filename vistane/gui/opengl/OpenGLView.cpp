@@ -10,7 +10,7 @@
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <GL/glu.h>
 #include <wx/glcanvas.h>

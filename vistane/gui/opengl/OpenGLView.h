@@ -10,8 +10,8 @@
 #include "vistane/core/view/GridScene.h"
 #include "vistane/core/view/Navigation.h"
 #include "vistane/core/view/ViewMath.h"
-#include "vistane/gui/StageView.h"
-#include "vistane/gui/opengl/BitmapFont.h"
+#include "vistane/core/StageView.h"
+#include "vistane/core/opengl/BitmapFont.h"
 
 #include "tvdata/geometry/Vec.h"
 #include "tvutil/format/NumFormat.h"

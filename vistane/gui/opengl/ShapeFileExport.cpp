@@ -2,7 +2,7 @@
 
 #include "tvdata/model/DisplacementData.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/UnitsFileDialog.h"
 #include "vistane/core/exchange/ContourShapefile.h"
 #include "vistane/core/view/DisplacementRules.h"

@@ -4,7 +4,7 @@
 
 #include "tvdata/model/DisplacementData.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "vistane/gui/opengl/ShapeFileExport.h"
 
 #include <fmt/format.h>

@@ -1,8 +1,7 @@
 // The libraries come up with the first controller of the process and go down with the last,
 // whichever order the program and Vistane build and drop theirs in.
 #include "pellar/gui/startup/StartupController.h"
-#include "tvwin/StartupController.h"
-#include "vistane/gui/StageView.h"
+#include "tvwin/core/StartupController.h"
 #include "vistane/gui/StartupController.h"
 
 #include <gtest/gtest.h>
@@ -71,16 +70,6 @@ TEST(StartupController, TheProgramsPellarAndVistanesShareOneStart)
     // A null first text is passed on as null, not as an empty text.
     Vistane::CStartupController vistane(nullptr, "Groundel", kModule);
     EXPECT_FALSE(Tarvex::TvWin::CStartupController::Identifier().has_value());
-}
-
-TEST(StageView, StartsAtTheBaseModelAndCopiesItsStage)
-{
-    CStageView view;
-    EXPECT_EQ(view.ResultStage(), 0);
-    view.SetStage(3);
-    CStageView other;
-    other = view;
-    EXPECT_EQ(other.ResultStage(), 3);
 }
 
 } // namespace

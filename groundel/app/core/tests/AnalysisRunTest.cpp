@@ -3,7 +3,7 @@
 #include "groundel/app/core/AnalysisRun.h"
 
 #include "groundelcal/model/GroundelData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "groundelcal/fileio/ModelFile.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvdata/fileio/TarvexHeader.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // grid geometry.
 #include "groundel/app/core/DocumentFiles.h"
 #include "GroundelTestSupport.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "GroundelTestSupport.h"
 #include "SiblingFixture.h"
 #include "tvutil/tests/SpecialFiles.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

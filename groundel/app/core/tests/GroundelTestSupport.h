@@ -2,7 +2,7 @@
 
 #include "TestPaths.h"
 #include "groundel/app/core/DocumentFiles.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

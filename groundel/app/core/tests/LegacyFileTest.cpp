@@ -7,7 +7,7 @@
 #include "../../../../groundelcal/tests/support/record_file.h"
 #include "groundelcal/damage/utilities/UtilityNames.h"
 #include "groundelcal/fileio/RecordIo.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvdata/fileio/TarvexHeader.h"
 
 #include <gtest/gtest.h>

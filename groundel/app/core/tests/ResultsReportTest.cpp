@@ -1,7 +1,7 @@
 #include "examples/ExampleModels.h"
 #include "groundel/report/core/ResultsReport.h"
 #include "tvdata/model/Settings.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "groundel/automation/core/PartnerRule.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/DocumentFiles.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "examples/ExampleModels.h"
 #include "TestPaths.h"
 #include "groundelcal/sources/curves/GMCurve.h"

@@ -1,7 +1,7 @@
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/dialogs/core/RecordChecks.h"
 #include "groundel/dialogs/core/TableDlgCoords.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

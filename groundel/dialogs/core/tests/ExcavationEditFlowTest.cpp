@@ -3,7 +3,7 @@
 // select flow, and which controls are enabled.
 
 #include "groundel/dialogs/core/ExcavationEditFlow.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #include "FakeTableDocument.h"
 #include "ScriptedDialogs.h"
 #include "groundel/app/core/GMCurveChecks.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/core/GMCurveEditor.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST_F(GMCurveEditor, ApplyRenumbersReferencesAndTheNextApplyStillMatches)
     EXPECT_EQ(doc.model.GetCircularExcavation(1).GetGMCurve(HORIZONTAL), standard);
     EXPECT_EQ(doc.model.GetGMCurve(HORIZONTAL, standard + 1).GetName(), "Mine B");
     EXPECT_EQ(doc.model.GetGMCurve(HORIZONTAL, standard + 2).GetName(), "Mine C");
-    EXPECT_EQ(doc.hints.back().second, CGMCurveEditorForm::kHintCurvesApplied);
+    EXPECT_EQ(doc.hints.back().second, Groundel::kHintGMCurvesReplaced);
     EXPECT_EQ(doc.explorer, (std::vector<int>{17, 18, 17, 18}));
 }
 
@@ -357,7 +358,7 @@ TEST_F(GMCurveEditor, ALineChartFollowsSurfaceCurvesOnly)
     Pick(standard + 3);
     EXPECT_TRUE(host.open);
     EXPECT_EQ(host.current, std::make_pair(0, standard + 3));
-    EXPECT_EQ(doc.hints.back().second, CGMCurveEditorForm::kHintCurveChart);
+    EXPECT_EQ(doc.hints.back().second, Groundel::kHintCurveChart);
     Pick(standard);
     EXPECT_FALSE(host.open);
 }

@@ -1,7 +1,7 @@
 #include "groundel/dialogs/core/SegmentCombinationDialogs.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

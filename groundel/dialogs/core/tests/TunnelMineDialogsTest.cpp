@@ -1,6 +1,6 @@
 #include "groundel/dialogs/core/TunnelMineDialogs.h"
 #include "tvutil/units/Unit.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // pictures under <build>/screenshots).
 
 #include "TestPaths.h"
-#include "groundel/export/tests/AnalysedStationBox.h"
+#include "groundel/export/core/tests/AnalysedStationBox.h"
 #include "groundel/charts/core/ResultsChart.h"
 #include "groundel/export/ChartImageTarget.h"
 #include "tvwin/ImageFiles.h"

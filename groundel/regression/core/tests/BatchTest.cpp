@@ -4,7 +4,7 @@
 #include "LogText.h"
 #include "tvutil/tests/SpecialFiles.h"
 #include "groundelcal/model/PrefData.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -139,6 +139,9 @@ class CommandLineBatch : public ::testing::Test
 protected:
     void SetUp() override
     {
+#ifndef GROUNDEL_PROGRAM
+        GTEST_SKIP() << "built without the GUI: there is no program to start";
+#endif
         m_dir = fs::temp_directory_path() / ("groundel-mismatch-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
@@ -150,7 +153,10 @@ protected:
     {
         ::unsetenv("XDG_STATE_HOME");
         ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(m_dir);
+        if (!m_dir.empty())
+        {
+            fs::remove_all(m_dir);
+        }
     }
     fs::path Models() const { return m_dir / "models"; }
     void WriteList(const std::string& name, const std::string& text) const
@@ -159,7 +165,12 @@ protected:
     }
     SProgramRun Batch(const std::string& list) const
     {
+#ifdef GROUNDEL_PROGRAM
         return RunProgram({GROUNDEL_PROGRAM, (Models() / list).string()}, m_dir / "console.txt");
+#else
+        (void)list;
+        return {};
+#endif
     }
     fs::path m_dir;
 };

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "groundel/regression/core/TestReport.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,13 @@ TEST(TestReport, SystemDetailsNameOurLibrariesAndLinux)
     EXPECT_EQ(e.componentVersions[0].rfind("libtarvexcore.so\t", 0), 0u);
     for (const std::string& component : e.componentVersions)
     {
+#ifndef GROUNDEL_PROGRAM
+        // A build without the GUI has neither the program nor its window libraries.
+        if (component == "libpellar.so\tnot installed" || component == "libvistane.so\tnot installed")
+        {
+            continue;
+        }
+#endif
         EXPECT_TRUE(std::regex_search(component, std::regex("\t[0-9]+\\.[0-9]+\\.[0-9]+$"))) << component;
     }
 }

@@ -1,11 +1,12 @@
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/dialogs/core/PolylineSketch.h"
 #include "groundel/tables/core/TableBackgroundData.h"
 #include "groundel/tables/core/TableDlgBackgCoords.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST(BackgroundTable, DeleteSelectedLaterFirstThenRenumbers)
 TEST(BackgroundTable, DeleteAllAndTheHintFromThe3DView)
 {
     Fixture f;
-    EXPECT_FALSE(f.table->DoUpdateTableView(nullptr, kHintBackgroundDeletedIn3D));
+    EXPECT_FALSE(f.table->DoUpdateTableView(nullptr, Groundel::kHintBackgroundDeletedIn3D));
     EXPECT_TRUE(f.doc.model.GetDXFData().IsEmpty());
     EXPECT_TRUE(f.doc.modified);
     EXPECT_EQ(f.closed, 1);

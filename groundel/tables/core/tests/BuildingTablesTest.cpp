@@ -4,7 +4,7 @@
 #include "groundel/tables/core/TableDamageCategoryStrains.h"
 #include "groundel/tables/core/TableGenericBuildings.h"
 #include "groundel/tables/core/TableSpecificBuildings.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

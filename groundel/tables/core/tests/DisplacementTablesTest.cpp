@@ -4,7 +4,8 @@
 #include "groundel/tables/core/TableDispLines.h"
 #include "groundel/tables/core/TableDispPoints.h"
 #include "groundel/tables/core/TableDispPolylines.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "groundel/tables/core/TableExcavationGrids.h"
 
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

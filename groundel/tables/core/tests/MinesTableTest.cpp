@@ -2,7 +2,7 @@
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/tables/core/TableMines.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

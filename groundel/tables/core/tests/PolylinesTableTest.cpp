@@ -1,7 +1,8 @@
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/tables/core/Table3DPolylines.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
 
 #include <gtest/gtest.h>
 

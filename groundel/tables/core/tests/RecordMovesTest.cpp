@@ -10,7 +10,9 @@
 #include "groundel/tables/core/TableTunnels.h"
 #include "groundel/tables/core/TableUtilitiesDimensions.h"
 #include "groundel/tables/core/UndoApplier.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@
 #include "groundel/tables/core/TableStageProperties.h"
 #include "groundel/tables/core/TableStages.h"
 #include "groundel/tables/core/UndoApplier.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
+#include "groundel/dialogs/core/tests/FakeTableDocument.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "groundel/tables/core/TableUtilitiesDimensions.h"
 #include "groundel/tables/core/UndoApplier.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "groundel/view3d/core/InputModes.h"
 #include "groundel/view3d/core/InputPointer.h"
 #include "groundel/view3d/core/tests/InputTestSupport.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

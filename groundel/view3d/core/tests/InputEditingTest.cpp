@@ -2,7 +2,7 @@
 
 #include "groundel/view3d/core/InputEditing.h"
 #include "groundel/view3d/core/tests/InputTestSupport.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

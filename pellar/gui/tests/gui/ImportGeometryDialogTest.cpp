@@ -5,7 +5,7 @@
 #include "pellar/gui/geometry/DlgImportGeometry.h"
 #include "pellar/tv3d/Camera.h"
 #include "pellar/tv3d/Mesh.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/WindowTestSupport.h"
 
 #include "TestPaths.h"

@@ -8,7 +8,7 @@
 #include "tvutil/geo/Country.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/ModelDoc.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/WindowTestSupport.h"
 
 #include <gtest/gtest.h>

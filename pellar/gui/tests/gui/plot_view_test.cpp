@@ -5,10 +5,10 @@
 #include "pellar/gui/plot/ColourEditDialog.h"
 #include "pellar/gui/plot/FontComboBoxButton.h"
 #include "pellar/gui/plot/Plot.h"
-#include "pellar/gui/plot/PlotCommands.h"
+#include "pellar/core/plot/PlotCommands.h"
 #include "tvwin/CompanyDialogs.h"
 #include "tvwin/ModelDoc.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/Hint.h"
-#include "tvwin/PromptService.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/WindowTestSupport.h"
 #include "tvutil/units/Unit.h"
 

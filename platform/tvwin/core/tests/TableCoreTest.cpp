@@ -1,0 +1,254 @@
+// The table engine's order of calls, played through the gestures a grid window makes.
+
+#include "tvwin/core/PromptService.h"
+#include "tvwin/core/table/GXGridTable.h"
+#include "tvwin/core/table/TableView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Tarvex::CTableView;
+
+// A table over a plain list of (name, number, yes/no) rows that records every call.
+class CRecordingTable : public CTableView
+{
+public:
+    void CreateTableView() override
+    {
+        Header(1, 1, 0, 0, "Ref.");
+        AddStringField(10, Tarvex::kFlagEditable);
+        AddDoubleField(8, 2, Tarvex::kFlagEditable);
+        AddBOOLField(4, Tarvex::kFlagEditable, {"No", "Yes"});
+        SetFieldDefault(2, "7");
+        SetUp(Tarvex::CTableViewSetUp("Rows", static_cast<int>(names.size()), true));
+        if (lockRow > 0)
+        {
+            SetDisplayFlag(lockRow, 2, Tarvex::kFlagHidden);
+        }
+    }
+    void LoadRec(int n) override
+    {
+        SetFieldValue(n, 1, names[static_cast<std::size_t>(n - 1)]);
+        SetFieldValue(n, 2, values[static_cast<std::size_t>(n - 1)]);
+        SetFieldValue(n, 3, flags[static_cast<std::size_t>(n - 1)] ? 2 : 1);
+    }
+    void SaveRec(int n) override
+    {
+        calls.push_back("SaveRec " + std::to_string(n) + (IsPasting() ? " pasting" : ""));
+        if (n > static_cast<int>(names.size()))
+        {
+            names.resize(static_cast<std::size_t>(n));
+            values.resize(static_cast<std::size_t>(n));
+            flags.resize(static_cast<std::size_t>(n));
+        }
+        names[static_cast<std::size_t>(n - 1)] = GetStringFieldValue(n, 1);
+        values[static_cast<std::size_t>(n - 1)] = GetDoubleFieldValue(n, 2);
+        flags[static_cast<std::size_t>(n - 1)] = GetBOOLFieldValue(n, 3);
+    }
+    void MoveRec(int type, int first, int last, int count) override
+    {
+        calls.push_back("MoveRec " + std::to_string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
+                        " " + std::to_string(count));
+        if (type == 1)
+        {
+            names.erase(names.begin() + first - 1, names.begin() + std::min<int>(last, int(names.size()) + 0));
+        }
+    }
+    bool ValidateField(int n, int field) override
+    {
+        calls.push_back("ValidateField " + std::to_string(n) + " " + std::to_string(field));
+        if (duringCheck)
+        {
+            duringCheck();
+        }
+        return GetFieldText(n, field) != "bad";
+    }
+    bool ValidateRec(int n) override
+    {
+        calls.push_back("ValidateRec " + std::to_string(n) + " blank2=" + (IsFieldBlank(n, 2) ? "1" : "0"));
+        if (duringCheck)
+        {
+            duringCheck();
+        }
+        return true;
+    }
+    bool ValidateMove(int type, int first, int last) override
+    {
+        calls.push_back("ValidateMove " + std::to_string(type) + " " + std::to_string(first) + " " +
+                        std::to_string(last));
+        return allowMove;
+    }
+    bool OnStartEditing(int row, int col) override
+    {
+        calls.push_back("OnStartEditing " + std::to_string(row) + " " + std::to_string(col));
+        return CTableView::OnStartEditing(row, col);
+    }
+
+    std::vector<std::string> names{"a", "b", "c"};
+    std::vector<double> values{1, 2, 3};
+    std::vector<bool> flags{false, true, false};
+    std::vector<std::string> calls;
+    bool allowMove = true;
+    int lockRow = 0;
+    // Work that the window runs while a check asks the user (its queued events).
+    std::function<void()> duringCheck;
+};
+
+TEST(TableCore, EditingLeavingARowAndMovingRowsCallInOrder)
+{
+    CRecordingTable t;
+    t.RegenerateTableView();
+    EXPECT_EQ(t.GetFieldText(2, 3), "Yes");
+    EXPECT_TRUE(t.GetBOOLFieldValue(2, 3)) << "read by position in the field's own list";
+
+    ASSERT_TRUE(t.BeginEdit(1, 1));
+    EXPECT_FALSE(t.EnterText("bad")) << "a refused field keeps the editor";
+    EXPECT_FALSE(t.GotoRecord(2));
+    EXPECT_TRUE(t.EnterText("A"));
+    EXPECT_TRUE(t.TypeCell(1, 2, "not a number"));
+    EXPECT_TRUE(t.GotoRecord(3));
+    EXPECT_EQ(t.names[0], "A");
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"OnStartEditing 1 1", "ValidateField 1 1", "ValidateField 1 1",
+                                                 "OnStartEditing 1 2", "ValidateField 1 2",
+                                                 "ValidateRec 1 blank2=1", "SaveRec 1"}));
+
+    t.calls.clear();
+    ASSERT_TRUE(t.InsertRows(2, 2));
+    t.allowMove = false;
+    EXPECT_FALSE(t.DeleteRows(1, 1));
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"ValidateMove 4 2 3", "MoveRec 4 2 3 2", "ValidateMove 1 1 1"}));
+}
+
+TEST(TableCore, PasteSavesEachRowAppendsAndDropsExtraColumns)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CRecordingTable t;
+    t.lockRow = 3;
+    t.RegenerateTableView();
+    ASSERT_TRUE(t.GotoRecord(3));
+    t.SetClipboard("x\t9\tYes\tdropped\r\ny\tfoo\tNo\r\n");
+    t.Paste();
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"ValidateRec 3 blank2=0", "SaveRec 3 pasting",
+                                                 "ValidateRec 4 blank2=1", "SaveRec 4 pasting"}));
+    EXPECT_EQ(t.GetTotalRecs(), 4);
+    EXPECT_EQ(t.values[2], 3.0) << "a locked cell keeps its value";
+    EXPECT_EQ(t.DisplayText(3, 2), "");
+    EXPECT_TRUE(t.flags[2]);
+    EXPECT_EQ(t.names[3], "y");
+    EXPECT_FALSE(t.IsPasting());
+}
+
+TEST(TableCore, AStoredRowShowsItsRecordAsTheTableFormatsIt)
+{
+    CRecordingTable t;
+    t.RegenerateTableView();
+    ASSERT_TRUE(t.TypeCell(1, 2, " 2.5"));
+    EXPECT_EQ(t.GetFieldText(1, 2), "2.5") << "typed text until the row is stored";
+    ASSERT_TRUE(t.ForceSaveRec());
+    EXPECT_EQ(t.GetFieldText(1, 2), "2.50");
+    ASSERT_TRUE(t.TypeCell(4, 1, "d"));
+    EXPECT_EQ(t.GetFieldText(4, 2), "7.00") << "a new row's default in the column's format";
+    ASSERT_TRUE(t.TypeCell(4, 2, "1.23456"));
+    ASSERT_TRUE(t.GotoRecord(1));
+    EXPECT_EQ(t.values[3], 1.23456) << "stored as typed";
+    EXPECT_EQ(t.GetFieldText(4, 2), "1.23");
+    EXPECT_EQ(t.GetTotalRecs(), 4);
+}
+
+TEST(TableCore, AnEditorLeftUnchangedEscapedOrDroppedKeepsTheStoredValues)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CRecordingTable t;
+    t.RegenerateTableView();
+
+    // Leaving an editor without a change checks nothing and leaves the row clean.
+    ASSERT_TRUE(t.BeginEdit(2, 1));
+    EXPECT_TRUE(t.LeaveCellUnchanged());
+    EXPECT_FALSE(t.IsEditingCell());
+    EXPECT_FALSE(t.IsRowDirty());
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"OnStartEditing 2 1"}));
+
+    // A refused value is checked again when the editor is left as it is; Escape then shows the
+    // stored value and the row has nothing to store.
+    t.calls.clear();
+    ASSERT_TRUE(t.BeginEdit(2, 1));
+    EXPECT_FALSE(t.EnterText("bad"));
+    EXPECT_FALSE(t.LeaveCellUnchanged());
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"OnStartEditing 2 1", "ValidateField 2 1", "ValidateField 2 1"}));
+    t.CancelEdit();
+    EXPECT_FALSE(t.IsEditingCell());
+    EXPECT_EQ(t.GetFieldText(2, 1), "b");
+    EXPECT_TRUE(t.GotoRecord(3));
+    EXPECT_EQ(t.names[1], "b");
+
+    // In a row with an accepted change, Escape undoes only the cell being edited.
+    ASSERT_TRUE(t.TypeCell(3, 2, "7"));
+    ASSERT_TRUE(t.BeginEdit(3, 1));
+    EXPECT_FALSE(t.EnterText("bad"));
+    t.CancelEdit();
+    EXPECT_EQ(t.GetFieldText(3, 1), "c");
+    EXPECT_EQ(t.GetFieldText(3, 2), "7");
+    EXPECT_TRUE(t.IsRowDirty());
+
+    // Escape outside an editor drops the row's changes: a stored row shows its record, the
+    // append row goes blank and nothing is saved.
+    t.DiscardRow();
+    EXPECT_EQ(t.GetFieldText(3, 2), "3.00");
+    ASSERT_TRUE(t.GotoRecord(4));
+    ASSERT_TRUE(t.TypeCell(4, 1, "new"));
+    t.DiscardRow();
+    EXPECT_EQ(t.GetFieldText(4, 1), "");
+    EXPECT_TRUE(t.GotoRecord(1));
+    EXPECT_EQ(t.GetTotalRecs(), 3);
+    EXPECT_EQ(t.names.size(), 3u);
+}
+
+TEST(TableCore, NothingEntersLeavesOrCommitsWhileACheckAsks)
+{
+    CRecordingTable t;
+    t.RegenerateTableView();
+    std::vector<bool> answers;
+    t.duringCheck = [&] {
+        EXPECT_TRUE(t.IsCheckingField());
+        answers.push_back(t.EnterText("x"));
+        answers.push_back(t.LeaveCellUnchanged());
+        answers.push_back(t.ForceSaveRec());
+        t.CancelEdit();
+    };
+    ASSERT_TRUE(t.BeginEdit(1, 1));
+    ASSERT_TRUE(t.EnterText("A"));
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(t.GetFieldText(1, 1), "A");
+    answers.clear();
+    ASSERT_TRUE(t.ForceSaveRec());
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false})) << "the row's own check";
+    EXPECT_EQ(t.names[0], "A");
+    EXPECT_FALSE(t.IsCheckingField());
+}
+
+TEST(GXGridTable, EditsRowsInPlace)
+{
+    std::vector<Tarvex::CGXVector<double>> rows{{1, 2, 3}};
+    Tarvex::CGXGridTable grid;
+    grid.SetRows(&rows);
+    EXPECT_TRUE(grid.SetCell(2, 1, " 4.5 "));
+    EXPECT_FALSE(grid.SetCell(1, 1, "nan"));
+    EXPECT_FALSE(grid.SetCell(1, 4, "1"));
+    EXPECT_FALSE(grid.SetCell(4, 1, "1"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][0], 4.5);
+    EXPECT_EQ(grid.CellText(1, 3), "3");
+    grid.DeleteRows(1, 9);
+    EXPECT_TRUE(rows.empty());
+}
+
+} // namespace
