@@ -1,6 +1,6 @@
 #include "groundel/app/DxfImportCommand.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/AppServices.h"
 #include "groundel/app/core/DXFProcessor.h"
 #include "groundel/app/core/DocumentFiles.h"

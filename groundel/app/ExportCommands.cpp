@@ -2,7 +2,7 @@
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
 #include "groundel/export/BuildingDamageExport.h"

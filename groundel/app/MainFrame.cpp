@@ -2,9 +2,9 @@
 
 #include "groundel/app/AnalysisView.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/DxfImportCommand.h"
 #include "groundel/app/ExportCommands.h"
 #include "groundel/app/ExchangeCommands.h"

@@ -1,6 +1,6 @@
 #include "groundel/app/OpenQueue.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 
 #include <algorithm>
 #include <filesystem>

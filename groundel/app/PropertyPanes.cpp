@@ -1,6 +1,6 @@
 #include "groundel/app/PropertyPanes.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/AppServices.h"
 #include "groundel/app/core/FrameLayout.h"
 #include "groundelcal/model/PrefData.h"

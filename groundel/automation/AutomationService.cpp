@@ -1,7 +1,7 @@
 #include "groundel/automation/AutomationService.h"
 
 #include "groundel/app/core/AppServices.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DBusActivation.h"

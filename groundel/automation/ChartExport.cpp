@@ -1,6 +1,6 @@
 #include "groundel/automation/ChartExport.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/charts/core/ResultsChart.h"
 #include "groundel/export/ChartImageTarget.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/charts/core/BuildingCharts.h"

@@ -1,6 +1,6 @@
 #include "groundel/dialogs/ChartChoiceDialogs.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/dialogs/core/ChartDialogs.h"
 #include "tvwin/core/PromptService.h"
 

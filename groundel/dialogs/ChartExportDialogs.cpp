@@ -1,7 +1,7 @@
 #include "groundel/dialogs/ChartExportDialogs.h"
 
-#include "groundel/app/explorers/Explorers.h"
-#include "groundel/app/explorers/TreeExpansion.h"
+#include "groundel/base/ExplorerImages.h"
+#include "groundel/base/TreeExpansion.h"
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundel/dialogs/core/ChartDialogs.h"
 #include "groundel/export/core/ChartImages.h"
@@ -92,7 +92,7 @@ CDlgChartExportSelections::CDlgChartExportSelections(const GroundelData& data, w
     auto* chartBox = new wxStaticBoxSizer(wxVERTICAL, this, "Chart Types");
     m_tree = new wxTreeCtrl(chartBox->GetStaticBox(), Id(32002), wxDefaultPosition, FromDIP(wxSize(380, 300)),
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
-    m_tree->AssignImageList(Groundel::OutputExplorerImages());
+    m_tree->AssignImageList(Groundel::ExplorerImages(Groundel::EExplorer::Output));
     m_tree->AssignStateImageList(CheckImages(*m_tree));
     chartBox->Add(m_tree, 1, wxEXPAND | wxALL, gap);
     top->Add(chartBox, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));

@@ -1,7 +1,7 @@
 #include "groundel/dialogs/ExcavationDialogs.h"
 
 #include "groundel/app/core/AppServices.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/RailDialogs.h"

@@ -2,7 +2,7 @@
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/dialogs/StageDialogs.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "pellar/gui/controls/ListCtrlDragSelection.h"

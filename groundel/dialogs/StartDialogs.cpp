@@ -1,6 +1,6 @@
 #include "groundel/dialogs/StartDialogs.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/resources/AppIcon.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvwin/core/PromptService.h"

@@ -1,6 +1,6 @@
 #include "groundel/dialogs/UtilityDialogs.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"

@@ -1,8 +1,8 @@
 #include "groundel/plan/AreaPlot.h"
 
-#include "groundel/app/GroundelDoc.h"
-#include "groundel/app/GroundelView.h"
-#include "groundel/app/StageFrame.h"
+#include "groundel/base/GroundelDoc.h"
+#include "groundel/base/GroundelView.h"
+#include "groundel/base/StageFrame.h"
 #include "groundel/app/core/AppServices.h"
 #include "groundel/app/core/BackgroundBuild.h"
 #include "groundel/app/core/TemplateTable.h"

@@ -1,7 +1,7 @@
 #include "groundel/plan/ViewGMCurveLineChart.h"
 
-#include "groundel/app/GroundelDoc.h"
-#include "groundel/app/GroundelView.h"
+#include "groundel/base/GroundelDoc.h"
+#include "groundel/base/GroundelView.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/charts/core/GMCurveLineChart.h"

@@ -1,7 +1,7 @@
 #include "groundel/plan/ViewGMCurves.h"
 
-#include "groundel/app/GroundelDoc.h"
-#include "groundel/app/GroundelView.h"
+#include "groundel/base/GroundelDoc.h"
+#include "groundel/base/GroundelView.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"

@@ -2,8 +2,8 @@
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
-#include "groundel/app/GroundelDoc.h"
-#include "groundel/app/GroundelFrameMultiDroplist.h"
+#include "groundel/base/GroundelDoc.h"
+#include "groundel/base/GroundelFrameMultiDroplist.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/core/ViewHints.h"
 #include "tvwin/Help.h"

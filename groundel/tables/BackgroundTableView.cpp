@@ -1,6 +1,6 @@
 #include "groundel/tables/BackgroundTableView.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/core/TableBackgroundData.h"
 #include "groundel/tables/TableGrid.h"

@@ -1,6 +1,6 @@
 #include "groundel/tables/DisplacementTableViews.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/tables/core/TableDispGrids.h"
 #include "groundel/tables/core/TableDispLines.h"
 #include "groundel/tables/core/TableDispPoints.h"

@@ -1,10 +1,10 @@
 #include "groundel/tables/TableGridView.h"
 
-#include "groundel/app/GroundelDoc.h"
-#include "groundel/app/GroundelView.h"
+#include "groundel/base/GroundelDoc.h"
+#include "groundel/base/GroundelView.h"
 #include "groundel/app/core/Availability.h"
 #include "tvwin/Help.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/core/Table3DPolylines.h"
 #include "groundel/tables/core/TableDamageCategoryStrains.h"

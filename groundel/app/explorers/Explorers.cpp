@@ -1,13 +1,14 @@
 #include "groundel/app/explorers/Explorers.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/IconColours.h"
 #include "groundel/app/core/TemplateTable.h"
-#include "groundel/app/explorers/TreeExpansion.h"
+#include "groundel/base/ExplorerImages.h"
+#include "groundel/base/TreeExpansion.h"
 #include "groundel/report/core/ResultsReport.h"
 #include "tvwin/ModelDoc.h"
 
@@ -50,110 +51,12 @@ private:
 
 namespace
 {
-const wxColour kTransparent(255, 0, 255);
-
 class CNodeData : public wxTreeItemData
 {
 public:
     explicit CNodeData(int node) : node(node) {}
     int node;
 };
-
-// 16 x 16 pictures on the transparent colour, drawn so that no image file can go missing.
-template <class Draw>
-wxBitmap Picture(Draw draw)
-{
-    wxBitmap bitmap(16, 16, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(kTransparent));
-        dc.Clear();
-        draw(dc);
-    }
-    if (!Groundel::HighColourIcons())
-    {
-        wxImage image = bitmap.ConvertToImage();
-        Groundel::ReduceToFourBitColours(image.GetData(),
-                                         static_cast<std::size_t>(image.GetWidth()) * image.GetHeight());
-        bitmap = wxBitmap(image, 24);
-    }
-    bitmap.SetMask(new wxMask(bitmap, kTransparent));
-    return bitmap;
-}
-
-void Folder(wxDC& dc, bool open)
-{
-    dc.SetPen(wxPen(wxColour(150, 110, 30)));
-    dc.SetBrush(wxBrush(wxColour(230, 180, 60)));
-    dc.DrawRectangle(1, 2, 6, 3);
-    dc.DrawRectangle(1, 4, 14, 10);
-    if (open)
-    {
-        dc.SetBrush(wxBrush(wxColour(255, 226, 130)));
-        const wxPoint flap[] = {{4, 7}, {15, 7}, {13, 13}, {1, 13}};
-        dc.DrawPolygon(4, flap);
-    }
-}
-
-void Page(wxDC& dc, const wxColour& lines, int count)
-{
-    dc.SetPen(wxPen(wxColour(110, 110, 110)));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(3, 1, 10, 14);
-    dc.SetPen(wxPen(lines));
-    for (int i = 0; i < count; ++i)
-    {
-        dc.DrawLine(5, 4 + 2 * i, 11, 4 + 2 * i);
-    }
-}
-
-wxImageList* Images(EExplorer explorer)
-{
-    auto* images = new wxImageList(16, 16, true, 5);
-    images->Add(Picture([](wxDC& dc) { Folder(dc, false); }));
-    images->Add(Picture([](wxDC& dc) { Folder(dc, true); }));
-    if (explorer == EExplorer::Input)
-    {
-        images->Add(Picture([](wxDC& dc) { Page(dc, wxColour(200, 200, 200), 0); }));
-        images->Add(Picture([](wxDC& dc) { Page(dc, wxColour(30, 90, 200), 5); }));
-        images->Add(Picture([](wxDC& dc) {
-            // a pencil over a sheet: drawing on the model
-            Page(dc, wxColour(200, 200, 200), 0);
-            dc.SetPen(wxPen(wxColour(200, 120, 20), 3));
-            dc.DrawLine(13, 3, 5, 11);
-            dc.SetPen(wxPen(wxColour(60, 60, 60), 2));
-            dc.DrawLine(5, 11, 3, 13);
-        }));
-    }
-    else
-    {
-        images->Add(Picture([](wxDC& dc) { Page(dc, wxColour(90, 90, 90), 5); }));
-        images->Add(Picture([](wxDC& dc) {
-            // a framed landscape: the plan and 3D views
-            dc.SetPen(wxPen(wxColour(60, 60, 60)));
-            dc.SetBrush(wxBrush(wxColour(170, 210, 245)));
-            dc.DrawRectangle(1, 2, 14, 12);
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(wxColour(70, 150, 70)));
-            const wxPoint hill[] = {{2, 13}, {7, 6}, {10, 10}, {12, 8}, {14, 13}};
-            dc.DrawPolygon(5, hill);
-        }));
-        images->Add(Picture([](wxDC& dc) {
-            // a bar chart: the result charts
-            dc.SetPen(wxPen(wxColour(60, 60, 60)));
-            dc.DrawLine(2, 1, 2, 14);
-            dc.DrawLine(2, 14, 15, 14);
-            const wxColour bars[] = {{40, 100, 210}, {60, 170, 60}, {210, 60, 50}};
-            const int heights[] = {6, 11, 8};
-            for (int i = 0; i < 3; ++i)
-            {
-                dc.SetBrush(wxBrush(bars[i]));
-                dc.DrawRectangle(4 + 4 * i, 14 - heights[i], 3, heights[i]);
-            }
-        }));
-    }
-    return images;
-}
 
 // The main frame: the top-level window, or the owner of a floating pane's frame.
 wxWindow* CommandTarget(wxWindow* pane)
@@ -174,7 +77,7 @@ CExplorerPane::CExplorerPane(wxWindow* parent, EExplorer explorer, int treeId)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_tree = new wxTreeCtrl(this, treeId, wxDefaultPosition, wxDefaultSize,
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE);
-    m_tree->AssignImageList(Images(explorer));
+    m_tree->AssignImageList(Groundel::ExplorerImages(explorer));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tree, 1, wxEXPAND | wxALL, 1);
     SetSizer(sizer);
@@ -400,11 +303,6 @@ void COutputExplorer::OnActivated(unsigned data)
     {
         Groundel::OpenChartView(*Document(), action.id, 0);
     }
-}
-
-wxImageList* Groundel::OutputExplorerImages()
-{
-    return Images(EExplorer::Output);
 }
 
 bool Groundel::OpenChartView(CGroundelDoc& doc, int code, int objectIndex)

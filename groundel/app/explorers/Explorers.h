@@ -86,6 +86,4 @@ namespace Groundel
 // Opens the result chart of an output code on one object of the document (the chart's view
 // in its drop-list frame); false for a code without chart or a chart this build lacks.
 bool OpenChartView(CGroundelDoc& doc, int code, int objectIndex);
-// The output explorer's pictures (the chart-export tree shows the same), for a tree to own.
-wxImageList* OutputExplorerImages();
 } // namespace Groundel

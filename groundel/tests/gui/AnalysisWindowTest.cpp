@@ -2,9 +2,9 @@
 // run, then a model with errors and the box that names them once the run is over.
 
 #include "groundel/app/AnalysisView.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "GuiTestSupport.h"

@@ -3,9 +3,9 @@
 // table opened by its command, its wizard, a delete, and pictures of the table and of the
 // LWPOLYLINE dialog.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "TestPaths.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/BackgroundDialogs.h"

@@ -7,8 +7,8 @@
 #include "TestPaths.h"
 
 #include "examples/ExampleModels.h"
-#include "groundel/app/CommandIds.h"
-#include "groundel/app/StageFrame.h"
+#include "groundel/base/CommandIds.h"
+#include "groundel/base/StageFrame.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/view3d/View3DGraphics.h"
 

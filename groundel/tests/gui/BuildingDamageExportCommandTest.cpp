@@ -2,9 +2,9 @@
 // directly it exports the open model into the chosen folder and shows the log it wrote.
 
 #include "GuiTestSupport.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
 #include "groundel/export/BuildingDamageExport.h"

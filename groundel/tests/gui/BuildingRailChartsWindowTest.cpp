@@ -6,7 +6,7 @@
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "groundel/charts/core/BuildingCharts.h"

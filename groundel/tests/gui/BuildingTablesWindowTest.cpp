@@ -1,8 +1,8 @@
 // The building and strain-set tables as a user reaches them, their record dialogs, and the
 // segment-combination dialogs on the sample model solved in the test.
 
-#include "groundel/app/CommandIds.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/CommandIds.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/BuildingDialogs.h"

@@ -5,7 +5,7 @@
 #include "JourneySupport.h"
 
 #include "groundel/app/AnalysisView.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/Availability.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
 #include "pellar/gui/droplist/ToolBarMultiDroplist.h"

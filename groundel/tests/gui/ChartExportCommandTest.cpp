@@ -2,7 +2,7 @@
 // window, and the files of an analysed sample model in each image format.
 
 #include "GuiTestSupport.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"

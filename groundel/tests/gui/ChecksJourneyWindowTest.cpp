@@ -8,7 +8,7 @@
 #include "JourneySupport.h"
 
 #include "groundel/app/AnalysisView.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/BuildingDialogs.h"
 #include "groundel/dialogs/StageDialogs.h"

@@ -2,8 +2,8 @@
 // question, the diameter check of OK, and a declined save that puts the excavation back.
 
 #include "groundel/dialogs/ExcavationDialogs.h"
-#include "groundel/app/CommandIds.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/CommandIds.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/tests/gui/GuiTestSupport.h"

@@ -2,7 +2,7 @@
 // (the 3D view of a model without results): every bar stays usable and its buttons answer.
 
 #include "JourneySupport.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/FrameLayout.h"
 
 #include <gtest/gtest.h>

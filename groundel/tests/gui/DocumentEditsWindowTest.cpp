@@ -3,7 +3,7 @@
 // document's own tab; the text output exports from the File menu; the company details of the
 // Preferences pane survive; a file already open comes to the front instead of opening twice.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/core/AppCommands.h"

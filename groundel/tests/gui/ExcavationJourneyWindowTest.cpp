@@ -7,8 +7,8 @@
 
 #include "JourneySupport.h"
 
-#include "groundel/app/CommandIds.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/CommandIds.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/dialogs/PolylineDialogs.h"

@@ -3,10 +3,10 @@
 // after an analysis, and an empty pair once no document is shown.
 
 #include "GuiTestSupport.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/explorers/Explorers.h"
-#include "groundel/app/explorers/TreeExpansion.h"
+#include "groundel/base/TreeExpansion.h"
 #include "tvwin/ModelDoc.h"
 
 #include <gtest/gtest.h>

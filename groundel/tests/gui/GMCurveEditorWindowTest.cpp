@@ -2,7 +2,7 @@
 // curve's line chart that follows the selection, a sub-surface curve's surface chart in both
 // of its views, and a new curve applied to the model.
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/plan/ViewGMCurveLineChart.h"
 #include "groundel/plan/ViewGMCurveSurfaceChart.h"

@@ -2,7 +2,7 @@
 
 #include "TestPaths.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/tables/TableGridView.h"
 

@@ -4,7 +4,7 @@
 // picture of a window as the screen shows it.
 
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 
 #include "tvwin/WindowTestSupport.h"

@@ -2,9 +2,9 @@
 // Titles pane each ask for their own help topic. The opener is replaced so no browser starts.
 
 #include "GuiTestSupport.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/TemplateTable.h"

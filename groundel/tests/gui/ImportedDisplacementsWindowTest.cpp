@@ -2,10 +2,10 @@
 // opened by its command, a tab renamed; the CSV results export run by its command and read
 // back by the CSV import command; pictures of the table and of the export dialog.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "TestPaths.h"
 #include "groundel/app/ExchangeCommands.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/export/core/CSVResultsExport.h"
 #include "groundel/tables/core/TableImportedDisplacements.h"

@@ -4,7 +4,7 @@
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/report/ResultsView.h"

@@ -2,7 +2,7 @@
 
 #include "groundel/app/AnalysisView.h"
 #include "groundel/app/explorers/Explorers.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "TestPaths.h"
 
 #include "groundel/app/AnalysisView.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/PropertyPanes.h"
-#include "groundel/app/StageFrame.h"
+#include "groundel/base/StageFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/explorers/Explorers.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"

@@ -3,7 +3,7 @@
 
 #include "GuiTestSupport.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/report/ResultsView.h"

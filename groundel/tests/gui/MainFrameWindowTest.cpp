@@ -3,12 +3,12 @@
 // the settings, the timed backup, reverting to the manual backup, and the stage tool bar of the
 // 3D and plan views stepping, wrapping and animating.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/CommandTable.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/app/PropertyPanes.h"
-#include "groundel/app/StageFrame.h"
+#include "groundel/base/StageFrame.h"
 #include "groundel/app/explorers/Explorers.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
 #include "GuiTestSupport.h"

@@ -4,8 +4,8 @@
 // File menu comes up with flags and a wildcard that wx accepts.
 
 #include "GuiTestSupport.h"
-#include "groundel/app/CommandIds.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/CommandIds.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/report/ResultsView.h"

@@ -5,10 +5,10 @@
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
 
-#include "groundel/app/CommandIds.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/CommandIds.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
-#include "groundel/app/StageFrame.h"
+#include "groundel/base/StageFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/view3d/input/ProgramCursors.h"

@@ -3,7 +3,7 @@
 // the grid edits in the working list.
 
 #include "groundel/dialogs/ExcavationDialogs.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/tests/gui/GuiTestSupport.h"

@@ -1,10 +1,10 @@
 // The polylines table as a user reaches it: opened by its command on a sample model, a row
 // typed, the model checked; pictures of the table and of the polyline dialog.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "TestPaths.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/PolylineDialogs.h"
 #include "groundel/tables/core/Table3DPolylines.h"

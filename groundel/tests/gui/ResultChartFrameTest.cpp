@@ -1,6 +1,6 @@
 // The result-chart frame: its tool bar appears only once the chart has filled it.
 
-#include "groundel/app/GroundelFrameMultiDroplist.h"
+#include "groundel/base/GroundelFrameMultiDroplist.h"
 #include "pellar/gui/frames/ViewMultiDroplist.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/WindowTestSupport.h"

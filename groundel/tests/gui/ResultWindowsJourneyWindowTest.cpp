@@ -6,7 +6,7 @@
 #include "JourneySupport.h"
 
 #include "groundel/app/AnalysisView.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/explorers/Explorers.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"

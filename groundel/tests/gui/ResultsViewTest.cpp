@@ -3,9 +3,9 @@
 // its own frame, and a report opened in automation.
 
 #include "GuiTestSupport.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/report/ResultsView.h"

@@ -4,10 +4,10 @@
 
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/ExchangeCommands.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "tvutil/tests/SpecialFiles.h"
 #include "tvwin/core/PromptService.h"

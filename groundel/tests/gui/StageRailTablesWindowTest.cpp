@@ -2,9 +2,9 @@
 // model, a row typed, the model checked; pictures of the stages and rail tracks tables and of
 // the stage-property dialog.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "TestPaths.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/RailDialogs.h"
 #include "groundel/app/core/TemplateTable.h"

@@ -4,7 +4,7 @@
 #include "GuiTestSupport.h"
 #include "JourneySupport.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/StartDialogs.h"
 #include "groundel/tables/core/TableViewBase.h"
 #include "groundel/tables/TableGrid.h"

@@ -2,7 +2,7 @@
 
 #include "groundel/app/GroundelApp.h"
 #include "TestPaths.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "GuiTestSupport.h"
 

@@ -2,9 +2,9 @@
 // display (wxUIActionSimulator), so the grid's own editor, cursor and key handling take part.
 // A new model's tunnels table, and a table of an analysed model.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/GroundelApp.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
 #include "groundel/tables/core/TableTunnels.h"

@@ -2,9 +2,9 @@
 // as a user reaches them: each opened by its command, edited, the model checked, pictures
 // saved.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "TestPaths.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/ProblemTypeView.h"
 #include "groundel/app/core/TemplateTable.h"

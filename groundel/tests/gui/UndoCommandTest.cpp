@@ -1,7 +1,7 @@
 // Undo and Redo from the Edit menu: a table's step goes back and forth, and with results the
 // user is asked first; Cancel keeps both the step and the results.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/tables/core/Undoable.h"
 #include "GuiTestSupport.h"
 #include "tvwin/core/PromptService.h"

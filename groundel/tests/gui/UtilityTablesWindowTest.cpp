@@ -2,9 +2,9 @@
 // row typed, the model checked; pictures of the specific utilities and acceptance criteria
 // tables and of the specific utility dialog.
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "TestPaths.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/UtilityDialogs.h"
 #include "groundel/tables/TableGrid.h"

@@ -4,8 +4,8 @@
 
 #include "JourneySupport.h"
 
-#include "groundel/app/CommandIds.h"
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/CommandIds.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/view3d/View3DGraphics.h"
 #include "tvwin/core/PromptService.h"

@@ -5,7 +5,7 @@
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/view3d/View3DGraphics.h"

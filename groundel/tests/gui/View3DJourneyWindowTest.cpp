@@ -8,7 +8,7 @@
 #include "TestPaths.h"
 
 #include "groundel/app/AnalysisView.h"
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
 #include "groundel/plan/ViewGMCurveSurfaceChart.h"
 #include "groundel/plan/ViewGMCurves.h"

@@ -5,8 +5,8 @@
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
 
-#include "groundel/app/CommandIds.h"
-#include "groundel/app/StageFrame.h"
+#include "groundel/base/CommandIds.h"
+#include "groundel/base/StageFrame.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/view3d/View3DGraphics.h"
 #include "tvwin/Hint.h"

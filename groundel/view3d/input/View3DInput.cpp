@@ -4,9 +4,9 @@
 
 #include "groundel/view3d/View3DGraphics.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/AppServices.h"
-#include "groundel/app/StageFrame.h"
+#include "groundel/base/StageFrame.h"
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/view3d/core/ConstructionGrid3D.h"

@@ -1,6 +1,6 @@
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
 #include "groundel/app/core/BackupPaths.h"

@@ -1,6 +1,6 @@
-#include "groundel/app/GroundelView.h"
+#include "groundel/base/GroundelView.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/ModelSummary.h"
 #include "tvwin/Help.h"

@@ -1,6 +1,6 @@
-#include "groundel/app/StageFrame.h"
+#include "groundel/base/StageFrame.h"
 
-#include "groundel/app/GroundelDoc.h"
+#include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/FrameRules.h"
 #include "groundel/app/core/ViewHints.h"
 #include "tvwin/core/PromptService.h"

@@ -1,6 +1,6 @@
-#include "groundel/app/explorers/TreeExpansion.h"
+#include "groundel/base/TreeExpansion.h"
 
-#include "groundel/app/CommandIds.h"
+#include "groundel/base/CommandIds.h"
 
 #include <wx/menu.h>
 #include <wx/window.h>

@@ -1,4 +1,4 @@
-#include "groundel/app/GroundelFrameMultiDroplist.h"
+#include "groundel/base/GroundelFrameMultiDroplist.h"
 
 CToolBarMultiDroplist* CGroundelFrameMultiDroplist::CreateToolBarMultiDroplist()
 {
