@@ -915,6 +915,7 @@ void CMainFrame::RenewPropertyPanes()
 
 void CMainFrame::OnDocumentHint(CGroundelDoc& doc, long hint)
 {
+    m_modelFacts.reset();
     if (&doc != ActiveDocument())
     {
         return;
@@ -931,12 +932,25 @@ void CMainFrame::OnDocumentHint(CGroundelDoc& doc, long hint)
 
 void CMainFrame::ApplyCommandRule(int command, wxUpdateUIEvent& event)
 {
+    // Asked from outside an update pass: the facts are read as they stand now.
+    m_modelFacts.reset();
+    ApplyPassRule(command, event);
+}
+
+void CMainFrame::ApplyPassRule(int command, wxUpdateUIEvent& event)
+{
+    // An update pass asks every command of the ribbon, the menus and the tool bars in turn: the
+    // model's facts are read once for all of them, and read again after anything could change them.
     CGroundelDoc* doc = ActiveDocument();
-    std::error_code error;
-    Groundel::SFrameFacts facts =
-        doc ? Groundel::FrameFactsOf(doc->Data(), doc->AnalysisRunning(),
-                                     std::filesystem::exists(doc->Files().ManualBackupPath(), error))
-            : Groundel::SFrameFacts{};
+    if (!m_modelFacts || m_modelFactsDoc != doc)
+    {
+        std::error_code error;
+        m_modelFacts = doc ? Groundel::FrameFactsOf(doc->Data(), doc->AnalysisRunning(),
+                                                    std::filesystem::exists(doc->Files().ManualBackupPath(), error))
+                           : Groundel::SFrameFacts{};
+        m_modelFactsDoc = doc;
+    }
+    Groundel::SFrameFacts facts = *m_modelFacts;
     facts.applicationLook = m_look;
     facts.inputExplorer = ExplorerShown(CInputExplorer::kPaneId);
     facts.outputExplorer = ExplorerShown(COutputExplorer::kPaneId);
@@ -1003,7 +1017,7 @@ void CMainFrame::OnCommandUpdate(int command, wxUpdateUIEvent& event)
             return;
         }
     }
-    ApplyCommandRule(command, event);
+    ApplyPassRule(command, event);
 }
 
 bool CMainFrame::IsCommandSource(const wxObject* source) const
@@ -1278,6 +1292,7 @@ bool CMainFrame::HandlesCommand(int command) const
 
 void CMainFrame::OnCommand(int id, wxCommandEvent& event)
 {
+    m_modelFacts.reset();
     CGroundelDoc* doc = ActiveDocument();
     if (const auto handler = m_handlers.find(id); handler != m_handlers.end())
     {
@@ -1383,6 +1398,8 @@ void CMainFrame::RefreshTitle()
 
 void CMainFrame::OnIdleTitle(wxIdleEvent& event)
 {
+    // Idle time follows every change of the model: the next update pass reads its facts anew.
+    m_modelFacts.reset();
     // The active tab decides the title and what the explorers show; tabs change in many ways,
     // so follow them here.
     RefreshTitle();

@@ -6,6 +6,7 @@
 // the rest of the program opens views of the document are reached through OpenSlot.
 
 #include "groundel/app/core/AppServices.h"
+#include "groundel/app/core/CommandRules.h"
 #include "groundel/app/core/Commands.h"
 #include "pellar/gui/frames/PropertyPaneFrame.h"
 
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -137,6 +139,8 @@ private:
     void RegisterHandlers();
     void OnCommand(int command, wxCommandEvent& event);
     void OnCommandUpdate(int command, wxUpdateUIEvent& event);
+    // The rule state within an update pass, from the facts read once for the pass.
+    void ApplyPassRule(int command, wxUpdateUIEvent& event);
     // Menus, tool bars, the ribbon and the frame's own probes; not a window that shares an id.
     bool IsCommandSource(const wxObject* source) const;
     // The context pages and the Quick Font list follow the view in front.
@@ -163,4 +167,7 @@ private:
     wxTimer m_backupTimer;
     int m_look = Groundel::Cmd::kLookVS2008;
     std::unordered_map<int, std::function<void(CGroundelDoc*)>> m_handlers;
+    // The active model's facts for the update pass under way (see ApplyCommandRule).
+    std::optional<Groundel::SFrameFacts> m_modelFacts;
+    CGroundelDoc* m_modelFactsDoc = nullptr;
 };
