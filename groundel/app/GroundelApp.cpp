@@ -612,10 +612,13 @@ void CGroundelApp::OnHelpPage(const std::string& page, const std::string& missin
 {
     const std::filesystem::path folder = DataFolder();
     const std::filesystem::path path = Groundel::HelpPage(folder, page);
-    if (path.empty() || !wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(path.string())))
+    // A page that is there but finds no browser is reported by the opener, naming the page.
+    if (path.empty())
     {
         Tarvex::TvWin::MessageBox(missingText + (folder / page).string());
+        return;
     }
+    Tarvex::Help::OpenInBrowser("file://" + path.string());
 }
 
 void CGroundelApp::OnHelpTopic(int id)
@@ -625,11 +628,12 @@ void CGroundelApp::OnHelpTopic(int id)
     const std::filesystem::path path = Groundel::HelpPage(folder, page);
     const std::string address = Groundel::Help::TopicAddress(id);
     const auto anchor = address.find('#');
-    if (path.empty() ||
-        !Tarvex::Help::OpenInBrowser("file://" + path.string() + (anchor == std::string::npos ? "" : address.substr(anchor))))
+    if (path.empty())
     {
         Tarvex::TvWin::MessageBox(Groundel::Help::kHelpMissing + (folder / page).string());
+        return;
     }
+    Tarvex::Help::OpenInBrowser("file://" + path.string() + (anchor == std::string::npos ? "" : address.substr(anchor)));
 }
 
 void CGroundelApp::OnVideos()
@@ -638,7 +642,7 @@ void CGroundelApp::OnVideos()
         Groundel::LocalVideoIndex(Groundel::HelpPage(DataFolder(), "index.html").string());
     std::error_code error;
     if (!local.empty() && std::filesystem::exists(local, error) &&
-        wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(local)))
+        Tarvex::Help::OpenInBrowser("file://" + local, false))
     {
         return;
     }
@@ -717,7 +721,7 @@ void CGroundelApp::OnTutorials()
     const std::filesystem::path page = Groundel::TutorialsPage(DataFolder());
     std::error_code error;
     if (!std::filesystem::is_regular_file(page, error) ||
-        !Tarvex::Help::OpenInBrowser("file://" + page.string()))
+        !Tarvex::Help::OpenInBrowser("file://" + page.string(), false))
     {
         Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::TutorialsWebPage());
     }
