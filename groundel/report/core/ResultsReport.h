@@ -300,6 +300,9 @@ public:
     bool m_bOddRow = false;
     bool m_bNewStage = false;
     bool m_bNewElement = false;
+    // A twist-results row of this rail section was written for a point whose base reaches
+    // past an end of its track: the table is followed by what such a row means.
+    bool m_invalidChainageWritten = false;
     Tarvex::Util::CNumFormat m_decimalFormat;
     Tarvex::Util::CNumFormat m_engineeringFormat;
     Tarvex::Util::CNumFormat m_scientificFormat;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -383,6 +385,15 @@ TEST(ResultsSections, RailChecksAndMarks)
     const auto twist = DataRows(CTvtFormat::Parse(Build(model.Source(), 93, 0)), 0);
     ASSERT_EQ(twist.size(), 3u);
     EXPECT_EQ(twist[0][5], "Invalid Chainage");
+    // ... and the table says what such a row means, once.
+    const STvtDocument twistDoc = CTvtFormat::Parse(Build(model.Source(), 93, 0));
+    const auto notes = ListItems(twistDoc);
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const std::string& n) { return n.rfind("Invalid Chainage: the twist base", 0) == 0; }),
+              1);
+    // No such row, no such note: the cant results never have one.
+    for (const std::string& n : ListItems(CTvtFormat::Parse(Build(model.Source(), 90, 0))))
+        EXPECT_EQ(n.find("Invalid Chainage"), std::string::npos) << n;
     EXPECT_EQ(twist[1][14], "OK"); // 3 m x 0.001 = 3 mm at a threshold of 3 mm
     EXPECT_EQ(twist[1][15], "-");
     EXPECT_EQ(twist[1][16], "DR");
