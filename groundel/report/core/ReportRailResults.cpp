@@ -26,6 +26,9 @@ constexpr int kCantType = 0;
 constexpr const char* kInvalidChainageNote =
     "Invalid Chainage: the twist base centred on this chainage reaches beyond an end of the rail track, so "
     "twist over that base is not assessed there.";
+constexpr const char* kUncheckedTwistNote =
+    "Invalid Chainage: the rail track's acceptance criteria use neither a threshold nor a limit for twist over "
+    "this base, so it is not assessed.";
 
 // The track's criteria record, or none when its number points outside the list (a file can
 // hold that; the analysis refuses it, but a report of stored results must not rely on it).
@@ -83,6 +86,7 @@ void CResultsReport::WriteRailSection(const std::string& heading, void (CResults
     std::string note;
     bool anyMark = false;
     m_invalidChainageWritten = false;
+    m_uncheckedTwistWritten = false;
     int row = 0;
     for (int stage = 0; stage < d.NumStages(true, false); ++stage)
     {
@@ -116,6 +120,10 @@ void CResultsReport::WriteRailSection(const std::string& heading, void (CResults
     if (m_invalidChainageWritten)
     {
         CTvtFormat::AddList(m_output, kInvalidChainageNote, 0);
+    }
+    if (m_uncheckedTwistWritten)
+    {
+        CTvtFormat::AddList(m_output, kUncheckedTwistNote, 0);
     }
     CTvtFormat::AddBlankLine(m_output);
 }
@@ -392,7 +400,9 @@ bool CResultsReport::WriteRailTwistResultRows(int baseKind, int stage, int track
             {
                 Cell("Invalid Chainage", kNameFlags, 7);
                 AddBlankCells(5);
-                m_invalidChainageWritten = true;
+                const bool checked = criteria != nullptr && (criteria->IsThresholdUsed(baseKind + 1) ||
+                                                             criteria->IsLimitUsed(baseKind + 1));
+                (checked ? m_invalidChainageWritten : m_uncheckedTwistWritten) = true;
                 return std::string(kNoMarkCell);
             }
             for (int end = 0; end < 2; ++end)
