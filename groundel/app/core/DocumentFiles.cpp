@@ -245,6 +245,7 @@ struct CDocumentFiles::SOpenRead
     SLegacyReadState legacy;
     std::string copyFailure; // why the copy to the backup folder could not be made
     bool cutShort = false;   // a binary file whose frames run past its end
+    int historyBefore = 0;   // sessions before the modules were read
 };
 
 CDocumentFiles::~CDocumentFiles()
@@ -342,6 +343,7 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
         return;
     }
     read.outcome = SOpenRead::Read;
+    read.historyBefore = m_history.NumRecords();
     const ModelFile::SModel model{m_data, m_history, m_units};
     try
     {
@@ -431,8 +433,12 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
         general.SetNewAndBowers(0);
         m_data.DeleteResults();
     }
-    // This session follows those the file lists (or is the first, for a file without any).
-    m_history.OpenSession(ModelFile::ProgramVersionText());
+    // This session follows those the file lists, which the history's reader opened; a file
+    // without a history gets its first here.
+    if (m_history.NumRecords() == read.historyBefore)
+    {
+        m_history.OpenSession(ModelFile::ProgramVersionText());
+    }
     if (!ConvertDisabledExcavations(m_data))
     {
         return false;

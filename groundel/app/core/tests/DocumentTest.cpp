@@ -510,3 +510,29 @@ TEST(ViewTitles, OnlyTheDocumentsNamePartFollowsARename)
         EXPECT_EQ(RenamedViewTitle(c.label, "station-box.gnd", "renamed.gnd", c.modified), c.expected) << c.label;
     }
 }
+
+TEST_F(DocumentTest, EachOpeningAddsOneSessionToTheHistory)
+{
+    int before = 0;
+    const fs::path copy = scratch / "models" / "sessions.gnd";
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(model));
+        before = doc.m_history.NumRecords();
+        ASSERT_GT(before, 0);
+        EXPECT_FALSE(doc.m_history.Sessions().back().programVersion.empty());
+        ASSERT_TRUE(doc.OnSaveDocument(copy));
+        doc.OnCloseDocument();
+    }
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(copy));
+        EXPECT_EQ(doc.m_history.NumRecords(), before + opening);
+        const auto& last = doc.m_history.Sessions().back();
+        EXPECT_FALSE(last.programVersion.empty());
+        EXPECT_TRUE(last.saved.empty());
+        ASSERT_TRUE(doc.OnSaveDocument(copy));
+        doc.OnCloseDocument();
+    }
+}
