@@ -68,15 +68,20 @@ struct STempDir
     STempDir() { fs::create_directories(path); }
     ~STempDir() { fs::remove_all(path); }
 };
-} // namespace
-
-TEST(ShapeFileExport, AllGridsGoIntoFoldersOfTheirNumbers)
+// The model, the caller's units, a scratch folder and the scripted questions of one export.
+class ShapeFileExport : public ::testing::Test
 {
-    auto data = Model();
+protected:
+    Tarvex::Data::SinkelGroundelData data = Model();
     Tarvex::Data::CUnit units;
     STempDir dir;
     CScriptedPrompts prompts;
-    CPromptScope scope(prompts);
+    CPromptScope scope{prompts};
+};
+} // namespace
+
+TEST_F(ShapeFileExport, AllGridsGoIntoFoldersOfTheirNumbers)
+{
     prompts.QueuePath(dir.path.string());
     Tarvex::shape_file_util::ExportGrids(data, units, nullptr, "/models/site.gnd", 0, -1);
     EXPECT_GT(Shapes(dir.path / "Grid1" / "Grid1.shp"), 0);
@@ -100,15 +105,10 @@ TEST(ShapeFileExport, AllGridsGoIntoFoldersOfTheirNumbers)
               fmt::format("Failed to create directory:\n{}\nError code: {}", (dir.path / "Grid1").string(), EEXIST));
 }
 
-TEST(ShapeFileExport, OneGridInTheUnitsChosenLeavesTheCallersUnits)
+TEST_F(ShapeFileExport, OneGridInTheUnitsChosenLeavesTheCallersUnits)
 {
-    auto data = Model();
-    Tarvex::Data::CUnit units;
     ASSERT_TRUE(units.SetCurSel(2, 1));
     const int length = units.GetCurSel(2);
-    STempDir dir;
-    CScriptedPrompts prompts;
-    CPromptScope scope(prompts);
     // Cancel writes nothing.
     prompts.QueuePath(std::nullopt);
     Tarvex::shape_file_util::ExportGrids(data, units, nullptr, (dir.path / "site.gnd").string(), 0, 2);
@@ -130,13 +130,8 @@ TEST(ShapeFileExport, OneGridInTheUnitsChosenLeavesTheCallersUnits)
     EXPECT_EQ(prompts.MessageTexts().back(), "Error writing file\n" + bad.string());
 }
 
-TEST(ShapeFileExport, SaysWhyNothingIsWritten)
+TEST_F(ShapeFileExport, SaysWhyNothingIsWritten)
 {
-    auto data = Model();
-    Tarvex::Data::CUnit units;
-    STempDir dir;
-    CScriptedPrompts prompts;
-    CPromptScope scope(prompts);
 
     // No contours shown: told before any file or folder is asked for.
     data.GetGraphicSettings().SetResultType(0);
