@@ -246,6 +246,8 @@ bool CGroundelApp::OnInit()
     {
         AddRecentFile(*it);
     }
+    // What was read is no change of this program's.
+    m_recentChanges = {};
     m_strLastFilePath = recent.empty() ? std::string() : recent.front();
 
     // The explorers' pictures in 24-bit colour, or in 16 colours on a display of 256 or fewer.
@@ -319,17 +321,12 @@ int CGroundelApp::OnRun()
 
 void CGroundelApp::SaveSessionState()
 {
-    if (m_docManager)
+    // Another copy of the program may have written the list since this one read it: its
+    // files stay, with this program's own opened and removed files applied over them.
+    if (m_docManager && !m_recentChanges.Empty())
     {
-        std::vector<std::string> files;
-        if (wxFileHistory* history = m_docManager->GetFileHistory())
-        {
-            for (size_t i = 0; i < history->GetCount(); ++i)
-            {
-                files.push_back(history->GetHistoryFile(i).utf8_string());
-            }
-        }
-        Groundel::SaveRecentFiles(files);
+        Groundel::SaveRecentFiles(m_recentChanges.MergedInto(Groundel::LoadRecentFiles()));
+        m_recentChanges = {};
     }
     if (!m_shortRun)
     {
@@ -567,6 +564,7 @@ void CGroundelApp::AddRecentFile(const std::string& path)
         files.push_back(history->GetHistoryFile(i).utf8_string());
     }
     files = Groundel::AddRecentFile(std::move(files), path);
+    m_recentChanges.Opened(path);
     while (history->GetCount() > 0)
     {
         history->RemoveFileFromHistory(0);
@@ -574,6 +572,20 @@ void CGroundelApp::AddRecentFile(const std::string& path)
     for (auto it = files.rbegin(); it != files.rend(); ++it)
     {
         history->AddFileToHistory(wxString::FromUTF8(*it));
+    }
+}
+
+void CGroundelApp::RemoveRecentFile(const std::string& path)
+{
+    m_recentChanges.Removed(path);
+    wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;
+    for (size_t i = 0; history && i < history->GetCount(); ++i)
+    {
+        if (history->GetHistoryFile(i).utf8_string() == path)
+        {
+            history->RemoveFileFromHistory(i);
+            return;
+        }
     }
 }
 
@@ -612,10 +624,13 @@ void CGroundelApp::OnHelpPage(const std::string& page, const std::string& missin
 {
     const std::filesystem::path folder = DataFolder();
     const std::filesystem::path path = Groundel::HelpPage(folder, page);
-    if (path.empty() || !wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(path.string())))
+    // A page that is there but finds no browser is reported by the opener, naming the page.
+    if (path.empty())
     {
         Tarvex::TvWin::MessageBox(missingText + (folder / page).string());
+        return;
     }
+    Tarvex::Help::OpenInBrowser("file://" + path.string());
 }
 
 void CGroundelApp::OnHelpTopic(int id)
@@ -625,11 +640,12 @@ void CGroundelApp::OnHelpTopic(int id)
     const std::filesystem::path path = Groundel::HelpPage(folder, page);
     const std::string address = Groundel::Help::TopicAddress(id);
     const auto anchor = address.find('#');
-    if (path.empty() ||
-        !Tarvex::Help::OpenInBrowser("file://" + path.string() + (anchor == std::string::npos ? "" : address.substr(anchor))))
+    if (path.empty())
     {
         Tarvex::TvWin::MessageBox(Groundel::Help::kHelpMissing + (folder / page).string());
+        return;
     }
+    Tarvex::Help::OpenInBrowser("file://" + path.string() + (anchor == std::string::npos ? "" : address.substr(anchor)));
 }
 
 void CGroundelApp::OnVideos()
@@ -638,7 +654,7 @@ void CGroundelApp::OnVideos()
         Groundel::LocalVideoIndex(Groundel::HelpPage(DataFolder(), "index.html").string());
     std::error_code error;
     if (!local.empty() && std::filesystem::exists(local, error) &&
-        wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(local)))
+        Tarvex::Help::OpenInBrowser("file://" + local, false))
     {
         return;
     }
@@ -717,7 +733,7 @@ void CGroundelApp::OnTutorials()
     const std::filesystem::path page = Groundel::TutorialsPage(DataFolder());
     std::error_code error;
     if (!std::filesystem::is_regular_file(page, error) ||
-        !Tarvex::Help::OpenInBrowser("file://" + page.string()))
+        !Tarvex::Help::OpenInBrowser("file://" + page.string(), false))
     {
         Tarvex::TvWeb::ConnectToTarvexHomePage(Groundel::TutorialsWebPage());
     }

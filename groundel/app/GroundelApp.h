@@ -4,6 +4,7 @@
 // About, the recent files and the user's default units.
 
 #include "groundel/app/StartupController.h"
+#include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvutil/units/Unit.h"
@@ -67,6 +68,8 @@ public:
     // cannot be opened.
     wxDocument* OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot) override;
     void AddRecentFile(const std::string& path) override;
+    // Takes a file off the recent list (it no longer exists).
+    void RemoveRecentFile(const std::string& path);
 
     void OnFileNew();
     void OnFileOpen();
@@ -89,6 +92,8 @@ public:
     bool m_bTestMode = false;
     bool m_bTestResult = false;
     std::string m_strLastFilePath;
+    // This program's changes to the shared recent list since it was read.
+    Groundel::CRecentFileChanges m_recentChanges;
 
 private:
     int OpenDocumentCount() const;

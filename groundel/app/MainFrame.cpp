@@ -1424,7 +1424,7 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
         if (Groundel::ResolveRecentChoice(path) == Groundel::ERecentChoice::Missing)
         {
             Tarvex::TvWin::MessageBox(Groundel::MissingFileText(path));
-            history->RemoveFileFromHistory(index);
+            wxGetApp().RemoveRecentFile(path);
             return;
         }
         wxGetApp().OpenDocumentFile(path);

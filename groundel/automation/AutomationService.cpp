@@ -694,8 +694,9 @@ bool CAutomationService::Start(bool automationRun)
     }
     sdbus::IConnection* connection = impl->connection.get();
     impl->pump = std::make_unique<wxTimer>();
+    wxTimer* pump = impl->pump.get();
     impl->pump->Bind(wxEVT_TIMER,
-                     [connection, automationRun](wxTimerEvent&)
+                     [connection, pump, automationRun](wxTimerEvent&)
                      {
                          try
                          {
@@ -705,15 +706,23 @@ bool CAutomationService::Start(bool automationRun)
                          }
                          catch (const std::exception& e)
                          {
-                             // A bus that went away ends a program that only served it.
-                             std::fprintf(stderr, "groundel: the session bus failed: %s\n", e.what());
-                             if (automationRun && wxTheApp)
+                             // A bus that went away does not come back on this connection: say
+                             // so once and stop serving. A program that only served it ends; one
+                             // with its window goes on without automation.
+                             pump->Stop();
+                             std::fprintf(stderr, "groundel: the session bus failed: %s\n%s\n", e.what(),
+                                          automationRun ? "groundel: the automation run ends"
+                                                        : "groundel: automation is off until the program is started again");
+                             if (wxTheApp)
                              {
                                  wxTheApp->CallAfter(
-                                     []
+                                     [automationRun]
                                      {
                                          CAutomationService::Stop();
-                                         wxTheApp->ExitMainLoop();
+                                         if (automationRun)
+                                         {
+                                             wxTheApp->ExitMainLoop();
+                                         }
                                      });
                              }
                          }

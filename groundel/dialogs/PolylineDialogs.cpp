@@ -117,12 +117,14 @@ public:
         return RunTranslateDialog(logic, prompt);
     }
     bool EditCropDXF(CCropDXFLogic& logic, int helpContext) override { return RunCropDialog(logic, helpContext); }
-    // The tables always offer the surface-type choice.
+    // The tables always offer the surface-type choice. The shared dialogs know no help book:
+    // F1 in them opens the topic of their table.
     std::optional<Tarvex::Data::CDisplacementPoint> EditDisplacementPoint(const Tarvex::Data::CDisplacementPoint& p,
                                                                           const Tarvex::Data::CUnit& units,
                                                                           bool mining) override
     {
         Pellar::CDlgDisplacementPoint dialog(p, &units, true, mining, wxTheApp->GetTopWindow());
+        BindDialogHelp(dialog, 181);
         return dialog.ShowModal() == wxID_OK ? std::optional(dialog.GetDisplacementPoint()) : std::nullopt;
     }
     std::optional<Tarvex::Data::CDisplacementLine> EditDisplacementLine(const Tarvex::Data::CDisplacementLine& l,
@@ -130,6 +132,7 @@ public:
                                                                         bool mining) override
     {
         Pellar::CDlgDisplacementLine dialog(l, &units, true, mining, wxTheApp->GetTopWindow());
+        BindDialogHelp(dialog, 182);
         return dialog.ShowModal() == wxID_OK ? std::optional(dialog.GetDisplacementLine()) : std::nullopt;
     }
     std::optional<Tarvex::Data::CDisplacementPolyline> EditDisplacementPolyline(
@@ -137,6 +140,7 @@ public:
         const std::vector<Tarvex::Data::CPolylinePlus>& polylines, bool mining) override
     {
         Pellar::CDlgDisplacementPolyline dialog(d, &units, polylines, true, mining, wxTheApp->GetTopWindow());
+        BindDialogHelp(dialog, 183);
         return dialog.ShowModal() == wxID_OK ? std::optional(dialog.GetDisplacementPolyline()) : std::nullopt;
     }
     std::optional<Tarvex::Data::CDisplacementGrid> EditDisplacementGrid(const Tarvex::Data::CDisplacementGrid& g,
@@ -144,6 +148,7 @@ public:
                                                                         bool mining) override
     {
         Pellar::CDlgDisplacementGrid dialog(g, &units, true, mining, wxTheApp->GetTopWindow());
+        BindDialogHelp(dialog, 21);
         return dialog.ShowModal() == wxID_OK ? std::optional(dialog.GetDisplacementGrid()) : std::nullopt;
     }
 };
@@ -156,6 +161,8 @@ CDlgPolyline::CDlgPolyline(wxWindow* parent, int record, const Tarvex::Data::CPo
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_record(record), m_polyline(polyline), m_units(units)
 {
+    // The polylines table's topic: the dialog has none of its own.
+    BindDialogHelp(*this, 119);
     const double f = m_units.Conversion(Tarvex::dimLength);
     for (const auto& p : m_polyline.Points())
     {

@@ -3,6 +3,7 @@
 #include "groundel/base/CommandIds.h"
 #include "groundel/resources/AppIcon.h"
 #include "tvdata/fileio/TarvexHeader.h"
+#include "tvwin/Help.h"
 #include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
@@ -141,7 +142,7 @@ GeoTipDlg::GeoTipDlg(wxWindow* parent, const std::vector<Groundel::SRecentEntry>
             wxTheApp->GetTopWindow()->GetEventHandler()->ProcessEvent(command);
         }
     });
-    home->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { wxLaunchDefaultBrowser(kProductPage); });
+    home->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { Tarvex::Help::OpenInBrowser(kProductPage); });
     buttons->Add(about, 0, wxRIGHT, gap);
     buttons->Add(home, 0);
     top->Add(buttons, 0, wxLEFT | wxRIGHT | wxTOP, gap);

@@ -145,6 +145,7 @@ private:
     void ShowInputContextMenu(const wxPoint& at);
     void TrackInputHover(const wxPoint& point);
     void PresentOverlays();
+    void DropRadiusTip();
     void DrawConstructionGrid();
     // The shapes being entered: the tunnel, the polyline and the excavation's plan polygon.
     void DrawInputElements(double elevation);

@@ -1,9 +1,14 @@
 #include "tvwin/Help.h"
 
 #include "support/registry/Settings.h"
+#include "tvwin/core/PromptService.h"
 
+#include <fmt/printf.h>
+
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/filefn.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -27,7 +32,67 @@ ContextHelpOpener& ContextOpener()
     static ContextHelpOpener opener;
     return opener;
 }
+
+// xdg-open hands the address on and reports by its exit code whether anything took it, which
+// comes after the call that started it has returned: the failure is told from here.
+class CDesktopOpener : public wxProcess
+{
+public:
+    explicit CDesktopOpener(std::string address) : m_address(std::move(address)) {}
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0)
+        {
+            const std::string address = m_address;
+            if (wxTheApp)
+                wxTheApp->CallAfter([address] { ReportBrowserFailure(address); });
+            else
+                ReportBrowserFailure(address);
+        }
+        delete this;
+    }
+
+private:
+    std::string m_address;
+};
+
+bool StartDesktopOpener(const std::string& address)
+{
+    wxString opener;
+    wxString path;
+    if (!wxGetEnv("PATH", &path) || !wxFindFileInPath(&opener, path, "xdg-open"))
+        return false;
+    const wxScopedCharBuffer programArg = opener.utf8_str();
+    const char* const argv[] = {programArg.data(), address.c_str(), nullptr};
+    auto* process = new CDesktopOpener(address);
+    if (wxExecute(argv, wxEXEC_ASYNC, process) > 0)
+        return true;
+    delete process;
+    return false;
+}
+
+// The user's browser; false when none could be started.
+bool OpenWithDesktop(const std::string& address)
+{
+    if (StartDesktopOpener(address))
+        return true;
+    // The toolkit hands a local page to the desktop as a file path, and a path with "#anchor"
+    // names no file: without xdg-open such a page opens at its top.
+    const bool local = address.starts_with("file://");
+    return wxLaunchDefaultBrowser(wxString::FromUTF8(local ? address.substr(0, address.find('#')) : address));
+}
 } // namespace
+
+std::string BrowserFailureText(const std::string& address)
+{
+    const std::string shown = address.starts_with("file://") ? address.substr(7) : address;
+    return fmt::sprintf(kBrowserFailure, shown);
+}
+
+void ReportBrowserFailure(const std::string& address)
+{
+    TvWin::MessageBox(BrowserFailureText(address), TvWin::kOk | TvWin::kIconWarning);
+}
 
 ContextHelpOpener SetContextHelpOpener(ContextHelpOpener opener)
 {
@@ -78,32 +143,12 @@ BrowserOpener SetBrowserOpener(BrowserOpener opener)
     return previous;
 }
 
-bool OpenInBrowser(const std::string& address)
+bool OpenInBrowser(const std::string& address, bool reportFailure)
 {
-    if (Opener())
-    {
-        return Opener()(address);
-    }
-    // The toolkit hands a local page to the desktop as a file path, and a path with "#anchor"
-    // names no file: such an address goes to the desktop's opener as it is.
-    if (address.starts_with("file://") && address.find('#') != std::string::npos)
-    {
-        wxString opener;
-        wxString path;
-        if (wxGetEnv("PATH", &path) && wxFindFileInPath(&opener, path, "xdg-open"))
-        {
-            const wxString url = wxString::FromUTF8(address);
-            const wxScopedCharBuffer programArg = opener.utf8_str();
-            const wxScopedCharBuffer urlArg = url.utf8_str();
-            const char* const argv[] = {programArg.data(), urlArg.data(), nullptr};
-            if (wxExecute(argv, wxEXEC_ASYNC) > 0)
-            {
-                return true;
-            }
-        }
-        return wxLaunchDefaultBrowser(wxString::FromUTF8(address.substr(0, address.find('#'))));
-    }
-    return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+    const bool opened = Opener() ? Opener()(address) : OpenWithDesktop(address);
+    if (!opened && reportFailure)
+        ReportBrowserFailure(address);
+    return opened;
 }
 
 bool DoAppHelpPDF(const std::string& application)

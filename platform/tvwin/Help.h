@@ -26,7 +26,16 @@ namespace Tarvex::Help
 using BrowserOpener = std::function<bool(const std::string& address)>;
 // Replaces the opener (an empty one restores the user's browser); returns the previous one.
 BrowserOpener SetBrowserOpener(BrowserOpener opener);
-bool OpenInBrowser(const std::string& address);
+// False when no browser could be started; the user is told so, naming the page, unless
+// `reportFailure` is false (a caller with somewhere else to go). A browser that fails after it
+// was started is always reported, once the desktop says so.
+bool OpenInBrowser(const std::string& address, bool reportFailure = true);
+
+inline constexpr const char* kBrowserFailure =
+    "Unable to start a web browser to show\n%s\n\nOpen it in a browser of your choice.";
+// The failure's text: the address, a local page by its path.
+std::string BrowserFailureText(const std::string& address);
+void ReportBrowserFailure(const std::string& address);
 
 // The pages of the help menu; `application` is the program's name in lower case.
 bool DoAppHelpPDF(const std::string& application);

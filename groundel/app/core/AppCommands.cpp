@@ -80,6 +80,40 @@ std::vector<std::string> AddRecentFile(std::vector<std::string> files, const std
     return files;
 }
 
+void CRecentFileChanges::Opened(const std::string& path)
+{
+    const std::string entry = RecentFilePath(path);
+    std::erase(m_removed, entry);
+    std::erase(m_opened, entry);
+    m_opened.push_back(entry);
+}
+
+void CRecentFileChanges::Removed(const std::string& path)
+{
+    const std::string entry = RecentFilePath(path);
+    std::erase(m_opened, entry);
+    if (std::find(m_removed.begin(), m_removed.end(), entry) == m_removed.end())
+    {
+        m_removed.push_back(entry);
+    }
+}
+
+std::vector<std::string> CRecentFileChanges::MergedInto(std::vector<std::string> stored) const
+{
+    std::erase_if(stored, [&](const std::string& file) {
+        return std::find(m_removed.begin(), m_removed.end(), RecentFilePath(file)) != m_removed.end();
+    });
+    for (const std::string& path : m_opened)
+    {
+        stored = AddRecentFile(std::move(stored), path);
+    }
+    if (stored.size() > static_cast<std::size_t>(kRecentFiles))
+    {
+        stored.resize(kRecentFiles);
+    }
+    return stored;
+}
+
 std::vector<SRecentEntry> WelcomeRecentFiles(const std::function<std::string(int number)>& fileEntry)
 {
     std::vector<SRecentEntry> entries;

@@ -28,6 +28,24 @@ std::vector<std::string> AddRecentFile(std::vector<std::string> files, const std
 // The form in which a file enters the recent list.
 std::string RecentFilePath(const std::string& path);
 
+// What one program did to the recent-files list that every copy of the program shares: the
+// files it opened (oldest first) and those it took off. Written over the list as it is stored
+// when the program writes it, so that a second copy's files, written meanwhile, stay in it.
+class CRecentFileChanges
+{
+public:
+    void Opened(const std::string& path);
+    void Removed(const std::string& path);
+    // `stored` with the removed files taken off and the opened ones moved to its front, the
+    // latest first.
+    std::vector<std::string> MergedInto(std::vector<std::string> stored) const;
+    bool Empty() const { return m_opened.empty() && m_removed.empty(); }
+
+private:
+    std::vector<std::string> m_opened;
+    std::vector<std::string> m_removed;
+};
+
 // ---- welcome dialog: the first four recent files, by their number
 struct SRecentEntry
 {

@@ -11,10 +11,12 @@
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
+#include "tvdata/fileio/BinaryCodec.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/util/RegularFile.h"
 
 #include <fmt/printf.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -101,6 +103,77 @@ void CDocumentFiles::Show(const std::string& text)
     Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kOk);
 }
 
+bool BinaryFileCutShort(const std::vector<std::uint8_t>& bytes)
+{
+    using Tarvex::FileIO::codec::kMagic;
+    // The ninth byte tells old 8-bit files from ours; the eight before it are the same.
+    const std::size_t magic = kMagic.size() - 1;
+    const std::size_t start = std::min(bytes.size(), magic);
+    if (bytes.empty() || !std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(start), kMagic.begin()))
+    {
+        return false;
+    }
+    if (bytes.size() <= kMagic.size())
+    {
+        return true;
+    }
+    // Frames follow one another to the end: 'M', a 64-bit length of what follows it, ..., 'Z'.
+    std::size_t at = kMagic.size();
+    while (at < bytes.size())
+    {
+        if (bytes[at] != Tarvex::FileIO::codec::TagFrame || bytes.size() - at < 9)
+        {
+            return true;
+        }
+        std::uint64_t length = 0;
+        for (int i = 7; i >= 0; --i)
+        {
+            length = (length << 8) | bytes[at + 1 + static_cast<std::size_t>(i)];
+        }
+        const std::size_t left = bytes.size() - at - 9;
+        if (length == 0 || length > left || bytes[at + 9 + length - 1] != Tarvex::FileIO::codec::TagFrameEnd)
+        {
+            return true;
+        }
+        at += 9 + length;
+    }
+    return false;
+}
+
+bool JsonFileCutShort(const std::vector<std::uint8_t>& bytes)
+{
+    // Where the parser gives up: at the end of the bytes, the text stopped inside a value.
+    struct SWhereItFails : nlohmann::json_sax<nlohmann::json>
+    {
+        std::size_t at = 0;
+        bool failed = false;
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+        {
+            failed = true;
+            at = position;
+            return false;
+        }
+    } sax;
+    if (bytes.empty())
+    {
+        return false;
+    }
+    nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &sax);
+    return sax.failed && sax.at >= bytes.size();
+}
+
 void CDocumentFiles::ShowFailure(const std::string& text, const std::filesystem::path& file)
 {
     Show(FileFailureText(text, file));
@@ -162,6 +235,7 @@ struct CDocumentFiles::SOpenRead
     {
         NotRead,       // nothing to read (or too short for a header): refused without a word
         NotRecognised, // no header of ours
+        Damaged,       // a file of ours that stops short or does not hold together
         Read,          // the header and the modules read (the modules perhaps with errors)
     };
     EOutcome outcome = NotRead;
@@ -170,6 +244,8 @@ struct CDocumentFiles::SOpenRead
     std::vector<std::string> messages;
     SLegacyReadState legacy;
     std::string copyFailure; // why the copy to the backup folder could not be made
+    bool cutShort = false;   // a binary file whose frames run past its end
+    int historyBefore = 0;   // sessions before the modules were read
 };
 
 CDocumentFiles::~CDocumentFiles()
@@ -212,8 +288,17 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
         return;
     }
     memory->Watch(progress ? &progress->reader : nullptr);
+    if (!read.json)
+    {
+        read.cutShort = BinaryFileCutShort(memory->Data());
+    }
     if (!read.json && memory->GetLength() < 9)
     {
+        // Too short for the magic: the start of ours was cut off, anything else is refused.
+        if (read.cutShort)
+        {
+            read.outcome = SOpenRead::Damaged;
+        }
         return;
     }
     std::unique_ptr<Tarvex::FileIO::CDataFile> file;
@@ -251,9 +336,14 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
     {
         // An empty JSON file holds no header array either.
         read.outcome = !read.json || memory->GetLength() > 0 ? SOpenRead::NotRecognised : SOpenRead::NotRead;
+        if (read.json ? JsonFileCutShort(memory->Data()) : read.cutShort)
+        {
+            read.outcome = SOpenRead::Damaged;
+        }
         return;
     }
     read.outcome = SOpenRead::Read;
+    read.historyBefore = m_history.NumRecords();
     const ModelFile::SModel model{m_data, m_history, m_units};
     try
     {
@@ -277,6 +367,10 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
         if (read.outcome == SOpenRead::NotRecognised)
         {
             ShowFailure(kNotRecognised, path);
+        }
+        else if (read.outcome == SOpenRead::Damaged)
+        {
+            ShowFailure(kDamagedFile, path);
         }
         return false;
     }
@@ -307,6 +401,12 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
             Show(message);
         }
     }
+    // The module texts say what could not be read; this says why.
+    if (read.cutShort)
+    {
+        ShowFailure(kDamagedFile, path);
+        return false;
+    }
     if (!read.modulesRead)
     {
         return false;
@@ -333,8 +433,12 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
         general.SetNewAndBowers(0);
         m_data.DeleteResults();
     }
-    // This session follows those the file lists (or is the first, for a file without any).
-    m_history.OpenSession(ModelFile::ProgramVersionText());
+    // This session follows those the file lists, which the history's reader opened; a file
+    // without a history gets its first here.
+    if (m_history.NumRecords() == read.historyBefore)
+    {
+        m_history.OpenSession(ModelFile::ProgramVersionText());
+    }
     if (!ConvertDisabledExcavations(m_data))
     {
         return false;

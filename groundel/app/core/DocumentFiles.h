@@ -71,6 +71,10 @@ inline constexpr const char* kFileNotFound = "File not found.";
 inline constexpr const char* kCopyToBackup = "Error copying file to backup folder.";
 inline constexpr const char* kNotRecognised =
     "Not a file Tarvex Groundel recognises. May be from a later version of the program.";
+// A file that stops before the data it holds does (a copy or a save that did not finish), or
+// whose frames do not hold together: not a file of an unknown kind or version.
+inline constexpr const char* kDamagedFile =
+    "This file is damaged or cut short, so it cannot be opened. It may not have been copied or saved in full.";
 inline constexpr const char* kPreviousVersion =
     "This file was written by a previous version of Groundel - Groundel %s.\nResults will be removed. You "
     "will be prompted to save the data with another filename.";
@@ -88,6 +92,14 @@ inline constexpr const char* kInvalidateResults =
     "will be closed.";
 inline constexpr const char* kAppTitle = "Tarvex Groundel 20.2";
 } // namespace DocumentTexts
+
+// Whether the bytes of a binary data file stop short of what they promise: a start of the
+// file's magic that ends before it does, or a module frame whose stated length runs past the
+// end of the file (or that does not end where its length says). False for a whole file and for
+// bytes that are no data file of ours at all.
+bool BinaryFileCutShort(const std::vector<std::uint8_t>& bytes);
+// Whether a JSON text stops inside its values (the parser fails at its very end).
+bool JsonFileCutShort(const std::vector<std::uint8_t>& bytes);
 
 // Why `path` cannot be opened as a data file when it names something other than a regular file
 // (a folder, a named pipe, a device, a socket): the text that names it; empty for a regular file

@@ -183,6 +183,8 @@ public:
         fs::remove_all(m_home);
     }
     bool Started() const { return m_bus->Started(); }
+    // The bus goes, as a session's bus goes when the session ends.
+    void StopBus() { m_bus.reset(); }
     const fs::path& Home() const { return m_home; }
     // A copy of a sample model in the scratch folder.
     fs::path Copy(const char* sample, const std::string& as) const
@@ -229,6 +231,7 @@ public:
         ::waitpid(m_pid, nullptr, 0);
     }
     bool Serving() const { return m_pid > 0 && NameHasOwner(); }
+    bool Running() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
 
 private:
     pid_t m_pid;
@@ -488,4 +491,31 @@ TEST(AutomationExample, ScriptOpensAnalysesReadsAndExports)
     const std::string text = FileText(report);
     EXPECT_NE(text.find("Displacement"), std::string::npos);
     EXPECT_NE(printed.find(report.string()), std::string::npos) << printed;
+}
+
+// The bus a program with its window serves goes away (the session that started the first copy
+// of the program ended): the program says so once and goes on without automation.
+TEST(AutomationBusLoss, TheWindowProgramSaysSoOnceAndGoesOn)
+{
+    CScratch scratch("groundel-bus-loss");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    const fs::path model = scratch.Copy("twin-tunnels.gnd", "model.gnd");
+    const fs::path log = scratch.Home() / "program.log";
+    CWindowProgram program(model, log);
+    ASSERT_TRUE(program.Serving()) << FileText(log);
+    scratch.StopBus();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(program.Running());
+    const std::string text = FileText(log);
+    std::size_t count = 0;
+    for (std::size_t at = text.find("the session bus failed"); at != std::string::npos;
+         at = text.find("the session bus failed", at + 1))
+    {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u) << text;
+    EXPECT_NE(text.find("automation is off until the program is started again"), std::string::npos) << text;
 }

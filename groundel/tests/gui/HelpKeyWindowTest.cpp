@@ -8,17 +8,26 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/dialogs/TunnelMineDialogs.h"
+#include "groundel/dialogs/core/TunnelMineDialogs.h"
+#include "pellar/gui/dialogs/DisplacementDialogs.h"
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/report/ResultsView.h"
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
 #include "tvwin/Help.h"
 #include "tvwin/ModelDoc.h"
+#include "tvwin/core/PromptService.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 using GroundelGuiTest::PumpEvents;
@@ -61,6 +70,9 @@ public:
         return m_asked;
     }
 
+    const std::vector<int>& Asked() const { return m_asked; }
+    void Clear() { m_asked.clear(); }
+
 private:
     Tarvex::Help::ContextHelpOpener m_previous;
     std::vector<int> m_asked;
@@ -98,4 +110,108 @@ TEST(HelpKeyWindow, F1AsksForTheTopicOfTheWindowInHand)
     wxWindow* titles = session.Frame()->Pane(0);
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(help.PressF1In(Focusable(titles)), std::vector<int>{Groundel::Help::kTitles});
+}
+
+// The topics asked for while F1 is pressed in the dialog of class `Dialog` that the wizard of
+// `tables` opens on its first record; {-1} when no such dialog showed.
+template <class Dialog> std::vector<int> F1InWizardDialog(CHelpRequests& help, Groundel::Tables::CTableGridView* tables)
+{
+    if (!tables || !tables->Table() || !tables->Table()->GotoRecord(1))
+        return {-2};
+    help.Clear();
+    wxUIActionSimulator keys;
+    int step = 0;
+    std::vector<int> asked{-1};
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        Dialog* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+        {
+            if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsShown())
+                dialog = d;
+        }
+        if (!dialog)
+        {
+            timer.StartOnce(200);
+            return;
+        }
+        if (step++ == 0)
+        {
+            if (wxWindow* box = Focusable(dialog))
+                box->SetFocus();
+            keys.Char(WXK_F1);
+            timer.StartOnce(600);
+            return;
+        }
+        asked = help.Asked();
+        dialog->EndModal(wxID_CANCEL);
+    });
+    timer.StartOnce(600);
+    tables->Table()->OnWizard();
+    return asked;
+}
+
+// A record dialog is modal: F1 pressed in one of its boxes asks for the dialog's topic, which for
+// the dialogs shared with the sibling programs is their table's.
+TEST(HelpKeyDialogWindow, F1InARecordDialogAsksForItsTopic)
+{
+    GroundelGuiTest::CProgramSession session("help-dialog", std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+    ASSERT_TRUE(session.Started());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CHelpRequests help;
+    EXPECT_EQ(F1InWizardDialog<Groundel::Dialogs::CDlgTunnelData>(
+                  help, GroundelGuiTest::OpenTableByCommand(session, 31655, "CTableTunnels")),
+              std::vector<int>{22});
+    EXPECT_EQ(F1InWizardDialog<Pellar::CDlgDisplacementLine>(
+                  help, GroundelGuiTest::OpenTableByCommand(session, 3888, "CTableDisplacementLines")),
+              std::vector<int>{182});
+}
+
+// With no browser to start, the help menu and F1 say so and name the page.
+TEST(HelpBrowserWindow, NoBrowserIsReportedWithThePage)
+{
+    GroundelGuiTest::CProgramSession session("help-browser");
+    ASSERT_TRUE(session.Started());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    std::vector<std::string> opened;
+    const auto previous = Tarvex::Help::SetBrowserOpener([&](const std::string& address) {
+        opened.push_back(address);
+        return false;
+    });
+    session.Command(Groundel::Cmd::HelpFile);
+    PumpEvents({}, 300);
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0], Tarvex::Help::BrowserFailureText(opened[0]));
+    EXPECT_NE(prompts.MessageTexts()[0].find("index.html"), std::string::npos) << prompts.MessageTexts()[0];
+
+    Tarvex::Help::ShowContextHelp(22);
+    PumpEvents({}, 300);
+    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(prompts.MessageTexts().size(), 2u);
+    EXPECT_EQ(prompts.MessageTexts()[1], Tarvex::Help::BrowserFailureText(opened[1]));
+    EXPECT_EQ(opened[1].rfind("file://", 0), 0u) << opened[1];
+    Tarvex::Help::SetBrowserOpener(previous);
+
+    // The desktop's own opener starts but finds no browser: its exit code is reported.
+    const std::filesystem::path bin = std::filesystem::temp_directory_path() / ("help-bin-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    prompts.Clear();
+    EXPECT_TRUE(Tarvex::Help::OpenInBrowser("file:///opt/groundel/help/tunnels.html#diameter"));
+    for (int i = 0; i < 20 && prompts.MessageTexts().empty(); ++i)
+        PumpEvents({}, 200);
+    ::setenv("PATH", path.c_str(), 1);
+    std::filesystem::remove_all(bin);
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0], "Unable to start a web browser to show\n/opt/groundel/help/tunnels.html#diameter"
+                                         "\n\nOpen it in a browser of your choice.");
 }

@@ -197,9 +197,14 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
     EXPECT_EQ(view->m_pointer.m_vecCircleCentre.y, 20.0);
     Mouse(*view, wxEVT_MOTION, view->ModelToClient(Vec3<double>(12, 21, 0)));
     EXPECT_GT(view->OverlayCount(), 0);
+    ASSERT_NE(view->Canvas()->GetToolTip(), nullptr) << "the radius is shown while the circle is drawn";
     Click(*view, At(*view, 13, 20));
     PumpEvents({}, 300);
     EXPECT_EQ(view->m_pointer.m_vecCircleRim.x, 13.0);
+    // The circle is placed: its radius tip goes, and the next move brings no stale one back.
+    EXPECT_EQ(view->Canvas()->GetToolTip(), nullptr);
+    Mouse(*view, wxEVT_MOTION, view->ModelToClient(Vec3<double>(20, 25, 0)));
+    EXPECT_EQ(view->Canvas()->GetToolTip(), nullptr);
     ASSERT_EQ(model.NumCircularExcavations(), circles + 1);
     const CCircularExcavation& circle = model.GetCircularExcavation(circles + 1);
     EXPECT_EQ(circle.GetName(), "Circular Excavation " + std::to_string(circles + 1));

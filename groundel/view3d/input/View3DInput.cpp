@@ -571,7 +571,17 @@ void C3DGraphics::ApplyMouseOutcome(const SMouseOutcome& out, const wxPoint& p, 
             o.Toggle(rect);
         }
         break;
-    case SMouseOutcome::AddPoint: AddInputPoint(p, shift); break;
+    case SMouseOutcome::AddPoint:
+        // The click that places a circle opens its dialog: the radius tip must not stay over it.
+        if (m_inputState.m_iCursorMode == kModeCircularExcavation && m_pointer.m_bCircleCentreSet &&
+            !o.lastTip.empty())
+        {
+            m_canvas->UnsetToolTip();
+            o.lastTip.clear();
+        }
+        AddInputPoint(p, shift);
+        DropRadiusTip();
+        break;
     case SMouseOutcome::FinishEntry:
     {
         CViewDocument doc(*m_pDoc, this);
@@ -591,6 +601,7 @@ void C3DGraphics::ApplyMouseOutcome(const SMouseOutcome& out, const wxPoint& p, 
             MarkListsStale();
             Invalidate();
         }
+        DropRadiusTip();
         break;
     default: break;
     }
@@ -889,7 +900,16 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
             o.Toggle(item);
         }
     }
-    if (mode != kModeCircularExcavation && !o.lastTip.empty())
+    DropRadiusTip();
+}
+
+void C3DGraphics::DropRadiusTip()
+{
+    // The radius belongs to the circle being drawn: once it is placed, given up or another mode
+    // is on, the tip goes with it.
+    S3DInputOverlays& o = *m_overlays;
+    const bool drawing = m_inputState.m_iCursorMode == kModeCircularExcavation && m_pointer.m_bCircleCentreSet;
+    if (!drawing && !o.lastTip.empty())
     {
         m_canvas->UnsetToolTip();
         o.lastTip.clear();

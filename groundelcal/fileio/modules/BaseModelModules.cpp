@@ -1,5 +1,7 @@
 #include "groundelcal/fileio/modules/BaseModelModules.h"
 
+#include "groundelcal/fileio/ModelFile.h"
+
 #include <utility>
 
 using Tarvex::FileIO::CDataFile;
@@ -21,7 +23,9 @@ int GroundelDataHistory::WriteData(CDataFile& file) const
 int GroundelDataHistory::ReadDataElements(const CDataFile& file, int count, int /*version*/)
 {
     Tarvex::Data::ReadHistory(file, m_data, count);
-    m_data.OpenSession();
+    // This opening's session, after those of the file; the document opens none of its own
+    // when a history was read.
+    m_data.OpenSession(Groundel::ModelFile::ProgramVersionText());
     return 1;
 }
 

@@ -165,8 +165,12 @@ std::string ResultTypeName(int type)
 }
 
 EWriteResult WriteContourShapefile(const SinkelGroundelData& data, const SinkelGroundelData::SCSVExportData& request,
-                                   const SShapeTarget& target)
+                                   const SShapeTarget& target, int* shapes)
 {
+    int written = 0;
+    if (!shapes)
+        shapes = &written;
+    *shapes = 0;
     std::unique_ptr<SHPInfo, void (*)(SHPHandle)> shp(SHPCreate(target.path.c_str(), SHPT_ARC), SHPClose);
     std::unique_ptr<DBFInfo, void (*)(DBFHandle)> dbf(DBFCreate(target.path.c_str()), DBFClose);
     if (!shp || !dbf || DBFAddField(dbf.get(), "Grid", FTInteger, 5, 0) < 0 ||
@@ -217,6 +221,7 @@ EWriteResult WriteContourShapefile(const SinkelGroundelData& data, const SinkelG
                 {
                     return EWriteResult::WriteFailed;
                 }
+                ++*shapes;
             }
         }
     }

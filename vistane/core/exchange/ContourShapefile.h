@@ -70,8 +70,10 @@ struct SShapeTarget
     std::string unitsText;    // "Units"
 };
 
-// Writes the request's grids (0-based indices) into one shapefile.
+// Writes the request's grids (0-based indices) into one shapefile; `shapes`, when given, counts
+// the shapes written (also when the export stops early).
 EWriteResult WriteContourShapefile(const Data::SinkelGroundelData& data,
-                                   const Data::SinkelGroundelData::SCSVExportData& request, const SShapeTarget& target);
+                                   const Data::SinkelGroundelData::SCSVExportData& request, const SShapeTarget& target,
+                                   int* shapes = nullptr);
 
 } // namespace Tarvex::shape_file_util

@@ -72,8 +72,8 @@ void ContourValues(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCS
 }
 } // namespace
 
-void ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExportData request,
-               const Data::CPrefData*, Data::CUnit& units, const std::string& givenPath, bool pathGiven, bool quiet)
+int ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExportData request,
+              const Data::CPrefData*, Data::CUnit& units, const std::string& givenPath, bool pathGiven, bool quiet)
 {
     Data::CUnit exportUnits;
     for (int d : kDimensions)
@@ -86,7 +86,7 @@ void ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExp
                                 CUnitsFileDialog::kOverwritePrompt | CUnitsFileDialog::kPathMustExist, kShapeFilter,
                                 kShapeTitle);
         if (!dialog.DoModal())
-            return;
+            return -1;
         path = dialog.GetPathName();
     }
     const CUnitRestore restore(units);
@@ -98,18 +98,27 @@ void ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExp
     target.valueFactor = exportUnits.Conversion(6);
     target.unitsText =
         std::to_string(exportUnits.GetCurSel(Vistane::ResultDimension(request.m_iContourResultType)));
-    switch (WriteContourShapefile(data, request, target))
+    int shapes = 0;
+    switch (WriteContourShapefile(data, request, target, &shapes))
     {
     case EWriteResult::CannotCreate:
+        TvWin::MessageBox(fmt::sprintf(kWriteError, path), TvWin::kOk | TvWin::kIconWarning);
+        return -1;
     case EWriteResult::WriteFailed:
         TvWin::MessageBox(fmt::sprintf(kWriteError, path), TvWin::kOk | TvWin::kIconWarning);
         break;
     case EWriteResult::NoContours:
         if (!quiet)
             TvWin::MessageBox(kNoContours);
+        // Already explained (or to be, by the caller of a quiet export): not a file of no shapes.
+        return quiet ? 0 : -1;
+    case EWriteResult::Ok:
+        if (shapes == 0 && !quiet)
+            TvWin::MessageBox(fmt::sprintf(kNoShapes, ResultTypeName(request.m_iContourResultType), path),
+                              TvWin::kOk | TvWin::kIconInformation);
         break;
-    case EWriteResult::Ok: break;
     }
+    return shapes;
 }
 
 void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data::CPrefData* prefs,
@@ -119,6 +128,12 @@ void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data:
     request.m_iStage = stage;
     request.m_iContourResultType = data.GetGraphicSettings().GetResultType();
     request.m_iContouringOption = 0;
+    // Without a contoured result every file would hold no shapes: say so before asking where.
+    if (request.m_iContourResultType <= 0)
+    {
+        TvWin::MessageBox(kNothingShown, TvWin::kOk | TvWin::kIconInformation);
+        return;
+    }
     if (grid >= 0)
     {
         if (grid >= data.NumDisplacementGrids())
@@ -131,6 +146,7 @@ void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data:
     const auto folder = TvWin::Prompts().FolderDialog("", "");
     if (!folder)
         return;
+    std::string empty;
     for (int i = 1; i <= data.NumDisplacementGrids(); ++i)
     {
         if (!Eligible(data, i))
@@ -147,8 +163,13 @@ void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data:
                               TvWin::kOk | TvWin::kIconError);
             continue;
         }
-        ExportSHP(data, request, prefs, units, (dir / fmt::format("Grid{}.shp", i)).string(), true, true);
+        if (ExportSHP(data, request, prefs, units, (dir / fmt::format("Grid{}.shp", i)).string(), true, true) == 0)
+            empty += fmt::format("\nGrid{}", i);
     }
+    // The files are written quietly, one per grid: the ones left without shapes are named once.
+    if (!empty.empty())
+        TvWin::MessageBox(fmt::sprintf(kNoShapesAll, ResultTypeName(request.m_iContourResultType)) + empty,
+                          TvWin::kOk | TvWin::kIconInformation);
 }
 
 } // namespace Tarvex::shape_file_util

@@ -18,11 +18,19 @@ namespace Tarvex::shape_file_util
 
 inline constexpr const char* kShapeFilter = "ESRI shape files (*.shp)|*.shp||";
 inline constexpr const char* kShapeTitle = "Export Results to SHP";
+inline constexpr const char* kNothingShown =
+    "No contours are shown, so there are none to export.\n\n"
+    "Show line or filled contours of a result in the 3D view, then export again.";
+inline constexpr const char* kNoShapes = "No contour line of \"%s\" crosses the grid at this stage.\n\n"
+                                         "%s was written without shapes.";
+inline constexpr const char* kNoShapesAll = "No contour line of \"%s\" crosses these grids at this stage; "
+                                            "their shapefiles were written without shapes:";
 
 // One shapefile for the request (grids 0-based). Without `pathGiven` the user picks the file
-// and its units; the caller's units are the same afterwards.
-void ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExportData request,
-               const Data::CPrefData* prefs, Data::CUnit& units, const std::string& path, bool pathGiven, bool quiet);
+// and its units; the caller's units are the same afterwards. Gives the number of shapes written,
+// -1 when no file was made or the user has already been told why it holds none.
+int ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExportData request,
+              const Data::CPrefData* prefs, Data::CUnit& units, const std::string& path, bool pathGiven, bool quiet);
 
 // The grids of the export at a stage: one grid (0-based `grid`) into a file the user picks, or
 // every shown grid marked for calculation (`grid` -1) into folders "Grid%d" of a folder the user

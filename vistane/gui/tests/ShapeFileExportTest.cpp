@@ -68,15 +68,20 @@ struct STempDir
     STempDir() { fs::create_directories(path); }
     ~STempDir() { fs::remove_all(path); }
 };
-} // namespace
-
-TEST(ShapeFileExport, AllGridsGoIntoFoldersOfTheirNumbers)
+// The model, the caller's units, a scratch folder and the scripted questions of one export.
+class ShapeFileExport : public ::testing::Test
 {
-    auto data = Model();
+protected:
+    Tarvex::Data::SinkelGroundelData data = Model();
     Tarvex::Data::CUnit units;
     STempDir dir;
     CScriptedPrompts prompts;
-    CPromptScope scope(prompts);
+    CPromptScope scope{prompts};
+};
+} // namespace
+
+TEST_F(ShapeFileExport, AllGridsGoIntoFoldersOfTheirNumbers)
+{
     prompts.QueuePath(dir.path.string());
     Tarvex::shape_file_util::ExportGrids(data, units, nullptr, "/models/site.gnd", 0, -1);
     EXPECT_GT(Shapes(dir.path / "Grid1" / "Grid1.shp"), 0);
@@ -100,15 +105,10 @@ TEST(ShapeFileExport, AllGridsGoIntoFoldersOfTheirNumbers)
               fmt::format("Failed to create directory:\n{}\nError code: {}", (dir.path / "Grid1").string(), EEXIST));
 }
 
-TEST(ShapeFileExport, OneGridInTheUnitsChosenLeavesTheCallersUnits)
+TEST_F(ShapeFileExport, OneGridInTheUnitsChosenLeavesTheCallersUnits)
 {
-    auto data = Model();
-    Tarvex::Data::CUnit units;
     ASSERT_TRUE(units.SetCurSel(2, 1));
     const int length = units.GetCurSel(2);
-    STempDir dir;
-    CScriptedPrompts prompts;
-    CPromptScope scope(prompts);
     // Cancel writes nothing.
     prompts.QueuePath(std::nullopt);
     Tarvex::shape_file_util::ExportGrids(data, units, nullptr, (dir.path / "site.gnd").string(), 0, 2);
@@ -128,4 +128,43 @@ TEST(ShapeFileExport, OneGridInTheUnitsChosenLeavesTheCallersUnits)
     Tarvex::shape_file_util::ExportGrids(data, units, nullptr, "", 0, 0);
     ASSERT_FALSE(prompts.MessageTexts().empty());
     EXPECT_EQ(prompts.MessageTexts().back(), "Error writing file\n" + bad.string());
+}
+
+TEST_F(ShapeFileExport, SaysWhyNothingIsWritten)
+{
+
+    // No contours shown: told before any file or folder is asked for.
+    data.GetGraphicSettings().SetResultType(0);
+    for (int grid : {0, -1})
+    {
+        Tarvex::shape_file_util::ExportGrids(data, units, nullptr, (dir.path / "site.gnd").string(), 0, grid);
+        ASSERT_EQ(prompts.MessageTexts().size(), 1u) << grid;
+        EXPECT_EQ(prompts.MessageTexts()[0], Tarvex::shape_file_util::kNothingShown);
+        EXPECT_EQ(prompts.Records().size(), 1u) << "no file or folder dialog";
+        EXPECT_TRUE(fs::is_empty(dir.path));
+        prompts.Clear();
+    }
+
+    // Contour levels of the user's own that no result reaches: the files are written and the
+    // user is told that they hold no shapes.
+    data.GetGraphicSettings().SetResultType(5);
+    data.GetGraphicSettings().SetEditContouringValues(1);
+    data.GetGraphicSettings().SetContourInterval(0.01);
+    data.GetGraphicSettings().SetMinValueToContour(1.0);
+    data.GetGraphicSettings().SetMaxValueToContour(1.1);
+    const fs::path file = dir.path / "first.shp";
+    prompts.QueuePath(file.string());
+    Tarvex::shape_file_util::ExportGrids(data, units, nullptr, (dir.path / "site.gnd").string(), 0, 0);
+    EXPECT_EQ(Shapes(file), 0);
+    ASSERT_FALSE(prompts.MessageTexts().empty());
+    EXPECT_EQ(prompts.MessageTexts().back(), "No contour line of \"Displacement - Z - Elastic\" crosses the grid at "
+                                             "this stage.\n\n" + file.string() + " was written without shapes.");
+
+    prompts.Clear();
+    prompts.QueuePath(dir.path.string());
+    Tarvex::shape_file_util::ExportGrids(data, units, nullptr, "", 0, -1);
+    EXPECT_EQ(Shapes(dir.path / "Grid3" / "Grid3.shp"), 0);
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0], "No contour line of \"Displacement - Z - Elastic\" crosses these grids at "
+                                         "this stage; their shapefiles were written without shapes:\nGrid1\nGrid3");
 }

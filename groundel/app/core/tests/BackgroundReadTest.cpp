@@ -128,7 +128,7 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
         const char* name;
         std::string bytes;
         bool stop;
-        bool readErrorShown; // "Error reading data - ..." naming the file
+        bool readErrorShown; // "Error reading data - ..." naming the file, then why
     } cases[] = {
         {"foreign.gnd", "PK\x03\x04 this is a zip file, not a model", false, false},
         {"cut.gnd", whole.substr(0, whole.size() / 2), false, true},
@@ -157,7 +157,12 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
             ASSERT_FALSE(script.MessageTexts().empty()) << c.name;
             const std::string last = script.MessageTexts().back();
             if (c.readErrorShown)
-                EXPECT_EQ(last.rfind(kReadErrorPrefix, 0), 0u) << last;
+            {
+                const auto texts = script.MessageTexts();
+                ASSERT_GE(texts.size(), 2u);
+                EXPECT_EQ(texts[texts.size() - 2].rfind(kReadErrorPrefix, 0), 0u) << texts[texts.size() - 2];
+                EXPECT_EQ(last, FileFailureText(kDamagedFile, path));
+            }
             else
                 EXPECT_EQ(last, FileFailureText(kNotRecognised, path));
             EXPECT_NE(last.find(path.string()), std::string::npos) << last;

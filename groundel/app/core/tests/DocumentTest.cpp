@@ -109,9 +109,12 @@ TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
         std::vector<std::string> messages;
     } cases[] = {
         {"missing.gnd", nullptr, {kFileNotFound}},
-        {"short.gnd", "TVXDATA", {}},
+        // The start of a file of ours, cut off: said to be cut short, not of a later version.
+        {"short.gnd", "TVXDATA", {kDamagedFile}},
+        {"tiny.gnd", "PK", {}},
         {"foreign.gnd", "PK\x03\x04 this is a zip file, not a model", {kNotRecognised}},
-        {"cut.gnd", "TVXDATA1U\x01\x02", {kNotRecognised}},
+        {"cut.gnd", "TVXDATA1U\x01\x02", {kDamagedFile}},
+        {"cut-header.gnd", "TVXDATA1UM\x40\0\0\0\0\0\0\0\x01", {kDamagedFile}},
         // A JSON object without the header array is refused without a word; one whose header
         // is damaged, or that is no JSON object, is not recognised.
         {"empty.json", "", {}},
@@ -120,6 +123,7 @@ TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
         {"top-array.json", "[1, 2]", {kNotRecognised}},
         {"damaged-header.json", "{\"FileHeader\": [{\"ProgramName\": 7}]}", {kNotRecognised}},
         {"not-json.json", "Tunnels: none", {kNotRecognised}},
+        {"cut-short.json", "{\"FileHeader\": [{\"ProgramName\": \"Groundel\", ", {kDamagedFile}},
     };
     for (const Case& c : cases)
     {
@@ -149,10 +153,35 @@ TEST_F(DocumentTest, ATruncatedFileNamesItselfInItsReadError)
     WriteBytes(cut, whole.substr(0, whole.size() - 7));
     CDocumentFiles doc(host, backups);
     EXPECT_FALSE(doc.OnOpenDocument(cut));
-    ASSERT_FALSE(script.MessageTexts().empty());
-    const std::string text = script.MessageTexts().back();
+    // The module that could not be read is named, and then why: the file stops short.
+    ASSERT_GE(script.MessageTexts().size(), 2u);
+    const std::vector<std::string> texts = script.MessageTexts();
+    const std::string text = texts[texts.size() - 2];
     EXPECT_EQ(text.rfind(kReadErrorPrefix, 0), 0u) << text;
     EXPECT_NE(text.find(cut.string()), std::string::npos) << text;
+    EXPECT_EQ(texts.back(), FileFailureText(kDamagedFile, cut));
+
+    // Cut anywhere, a binary file is said to be cut short; a whole one is not.
+    EXPECT_FALSE(BinaryFileCutShort(std::vector<std::uint8_t>(whole.begin(), whole.end())));
+    for (std::size_t n = 1; n < whole.size(); n += 1 + n / 8)
+    {
+        EXPECT_TRUE(BinaryFileCutShort(std::vector<std::uint8_t>(whole.begin(), whole.begin() + n))) << n;
+    }
+
+    // A JSON file cut short says so too.
+    script.Clear();
+    CDocumentFiles json(host, backups);
+    ASSERT_TRUE(json.OnOpenDocument(model));
+    const fs::path jsonPath = scratch / "models" / "whole.json";
+    ASSERT_TRUE(json.OnSaveDocument(jsonPath));
+    json.OnCloseDocument();
+    const std::string text2 = ReadBytes(jsonPath);
+    const fs::path jsonCut = scratch / "models" / "cut-short.json";
+    WriteBytes(jsonCut, text2.substr(0, text2.size() / 2));
+    script.Clear();
+    CDocumentFiles cutJson(host, backups);
+    EXPECT_FALSE(cutJson.OnOpenDocument(jsonCut));
+    EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{FileFailureText(kDamagedFile, jsonCut)});
 }
 
 TEST_F(DocumentTest, OneEditableCopyOfAFileAtATime)
@@ -479,5 +508,31 @@ TEST(ViewTitles, OnlyTheDocumentsNamePartFollowsARename)
     for (const Case& c : cases)
     {
         EXPECT_EQ(RenamedViewTitle(c.label, "station-box.gnd", "renamed.gnd", c.modified), c.expected) << c.label;
+    }
+}
+
+TEST_F(DocumentTest, EachOpeningAddsOneSessionToTheHistory)
+{
+    int before = 0;
+    const fs::path copy = scratch / "models" / "sessions.gnd";
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(model));
+        before = doc.m_history.NumRecords();
+        ASSERT_GT(before, 0);
+        EXPECT_FALSE(doc.m_history.Sessions().back().programVersion.empty());
+        ASSERT_TRUE(doc.OnSaveDocument(copy));
+        doc.OnCloseDocument();
+    }
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(copy));
+        EXPECT_EQ(doc.m_history.NumRecords(), before + opening);
+        const auto& last = doc.m_history.Sessions().back();
+        EXPECT_FALSE(last.programVersion.empty());
+        EXPECT_TRUE(last.saved.empty());
+        ASSERT_TRUE(doc.OnSaveDocument(copy));
+        doc.OnCloseDocument();
     }
 }

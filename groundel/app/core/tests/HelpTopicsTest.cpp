@@ -153,3 +153,23 @@ TEST(HelpTopics, AddressesAndPanes)
     EXPECT_EQ(PaneHelpContext("Specification"), std::nullopt);
     EXPECT_EQ(PaneHelpContext(""), std::nullopt);
 }
+
+// The methods page states the constants the solver uses (the calculation's own tests hold the
+// numbers): a formula that drops one tells the user a different method.
+TEST(HelpTopics, TheMethodsPageCarriesTheSolversConstants)
+{
+    const std::string page = ReadText(kBook / "methods.html");
+    for (const char* formula : {
+             // mines: 900 x the subsidence factor x the closure (mm for metres), the ring weights
+             "S<sub>max</sub> = 0.9 · a(W/H) · m",
+             "w<sub>j</sub> = exp(−π (j/40)²) − exp(−π ((j + 1)/40)²) + 0.00108",
+             // tunnels: Mair et al. scales the movement along the axis too
+             "multiplied by\n0.325·Δz/i",
+             // Harris and Alvarado's movement along the axis
+             "S<sub>l</sub> = m·V·exp(−t²/2i²)",
+             "b = k′·V/(2D·√(2π))",
+         })
+    {
+        EXPECT_NE(page.find(formula), std::string::npos) << formula;
+    }
+}

@@ -182,3 +182,30 @@ TEST(FolderPicker, TrimsSeparatorsAndKeepsChoicesBelowTheRoot)
         EXPECT_FALSE(FolderWithinRoot(folder, root)) << folder << " in " << root;
     }
 }
+
+// Two copies of the program share one list: each writes its own changes over the list as the
+// other left it, so neither loses the other's files.
+TEST(RecentFiles, TwoProgramsKeepEachOthersFiles)
+{
+    GroundelTest::CScratch scratch("recenttwo");
+    ::setenv("XDG_CONFIG_HOME", scratch.Root().c_str(), 1);
+    SaveRecentFiles({"/m/old.gnd", "/m/gone.gnd"});
+    CRecentFileChanges first;
+    CRecentFileChanges second;
+    first.Opened("/m/a.gnd");
+    second.Opened("/m/b.gnd");
+    second.Removed("/m/gone.gnd");
+    SaveRecentFiles(second.MergedInto(LoadRecentFiles()));
+    SaveRecentFiles(first.MergedInto(LoadRecentFiles()));
+    EXPECT_EQ(LoadRecentFiles(), (std::vector<std::string>{"/m/a.gnd", "/m/b.gnd", "/m/old.gnd"}));
+
+    // Opened after it was removed (or the other way round): the later change holds.
+    CRecentFileChanges third;
+    third.Removed("/m/a.gnd");
+    third.Opened("/m/a.gnd");
+    third.Opened("/m/c.gnd");
+    third.Removed("/m/old.gnd");
+    EXPECT_EQ(third.MergedInto(LoadRecentFiles()), (std::vector<std::string>{"/m/c.gnd", "/m/a.gnd", "/m/b.gnd"}));
+    EXPECT_TRUE(CRecentFileChanges().Empty());
+    ::unsetenv("XDG_CONFIG_HOME");
+}

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -383,6 +385,23 @@ TEST(ResultsSections, RailChecksAndMarks)
     const auto twist = DataRows(CTvtFormat::Parse(Build(model.Source(), 93, 0)), 0);
     ASSERT_EQ(twist.size(), 3u);
     EXPECT_EQ(twist[0][5], "Invalid Chainage");
+    // ... and the table says what such a row means, once.
+    const STvtDocument twistDoc = CTvtFormat::Parse(Build(model.Source(), 93, 0));
+    const auto notes = ListItems(twistDoc);
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const std::string& n) { return n.rfind("Invalid Chainage: the twist base", 0) == 0; }),
+              1);
+    // A base the criteria do not check has only such rows, and says so.
+    model.data.GetRailAcceptanceCriteria(1).SetThresholdUsed(1, false);
+    model.data.GetRailAcceptanceCriteria(1).SetLimitUsed(1, false);
+    const auto unchecked = ListItems(CTvtFormat::Parse(Build(model.Source(), 93, 0)));
+    EXPECT_NE(std::find(unchecked.begin(), unchecked.end(),
+                        "Invalid Chainage: the rail track's acceptance criteria use neither a threshold nor a limit for "
+                        "twist over this base, so it is not assessed."),
+              unchecked.end());
+    // No such row, no such note: the cant results never have one.
+    for (const std::string& n : ListItems(CTvtFormat::Parse(Build(model.Source(), 90, 0))))
+        EXPECT_EQ(n.find("Invalid Chainage"), std::string::npos) << n;
     EXPECT_EQ(twist[1][14], "OK"); // 3 m x 0.001 = 3 mm at a threshold of 3 mm
     EXPECT_EQ(twist[1][15], "-");
     EXPECT_EQ(twist[1][16], "DR");
