@@ -662,6 +662,27 @@ TEST_F(JourneyPaneTabs, ClickingAPaneTabShowsThatPaneAndLeavesTheDocumentTabs)
         EXPECT_GT(grid->GetClientSize().x - grid->GetSplitterPosition(), grid->FromDIP(40))
             << pane->GetCaption() << ": the values keep room";
     }
+
+    // With the model closed the panes show nothing of it; the next model opened fills them.
+    const std::string file = doc->Files().CurrentFilePath().string();
+    const std::string jobTitle = doc->Data().GetTitles().m_jobTitle;
+    doc->Modify(false);
+    session.Command(Groundel::Cmd::FileClose);
+    PumpEvents([&] { return session.Doc() == nullptr; }, 3000);
+    PumpEvents({}, 300);
+    ASSERT_EQ(session.Doc(), nullptr);
+    EXPECT_EQ(titles->GetGrid()->GetRoot()->GetChildCount(), 0u);
+    EXPECT_EQ(units->GetGrid()->GetRoot()->GetChildCount(), 0u);
+    m_prompts.Clear();
+    m_prompts.QueuePath(file);
+    session.Command(Groundel::Cmd::FileOpen);
+    session.WaitForOpens();
+    PumpEvents([&] { return session.Doc() != nullptr; }, 3000);
+    PumpEvents({}, 400);
+    ASSERT_NE(session.Doc(), nullptr);
+    wxPGProperty* title = titles->GetGrid()->GetPropertyByName("3");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetValueAsString().utf8_string(), jobTitle);
 }
 
 // ---------------------------------------------------------------------------------------------
