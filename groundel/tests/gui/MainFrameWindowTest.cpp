@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
 #include <wx/propgrid/propgrid.h>
@@ -411,6 +414,18 @@ TEST(RibbonFollowsViews, ContextPagesTogglesOneViewAndNoModel)
     // drop-downs, after an idle pass and at once.
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
+    // A failed open first: it leaves the window without a model, as the close did.
+    const std::filesystem::path damaged = program.Home() / "damaged.gnd";
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "not a model";
+    }
+    prompts.QueuePath(damaged.string());
+    program.Command(WxId(C::kFileOpen));
+    program.WaitForOpens();
+    PumpEvents({}, 400);
+    EXPECT_EQ(program.Doc(), nullptr);
+    EXPECT_FALSE(prompts.MessageTexts().empty()) << "the failed open says why";
     prompts.QueuePath(file);
     program.Command(WxId(C::kFileOpen));
     program.WaitForOpens();
