@@ -1411,6 +1411,14 @@ void CMainFrame::OnIdleTitle(wxIdleEvent& event)
         m_inputExplorer->SetDocument(doc);
         m_outputExplorer->SetDocument(doc);
     }
+    // The panes show the active model, and nothing without one: an edit goes to the active
+    // model with every value the grid shows, so a grid still showing another model's (or a
+    // closed one's) values would write those into it.
+    if (doc != m_paneDocument)
+    {
+        m_paneDocument = doc;
+        RenewPropertyPanes();
+    }
     event.Skip();
 }
 

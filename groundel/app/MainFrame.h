@@ -170,4 +170,6 @@ private:
     // The active model's facts for the update pass under way (see ApplyCommandRule).
     std::optional<Groundel::SFrameFacts> m_modelFacts;
     CGroundelDoc* m_modelFactsDoc = nullptr;
+    // The document the property panes were last filled from.
+    CGroundelDoc* m_paneDocument = nullptr;
 };

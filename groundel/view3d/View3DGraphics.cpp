@@ -294,11 +294,20 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
         }
         break;
     case EHintAction::AnalysisStarted:
+    {
+        // The run ends input as switching it off does: the stage list comes back, so that the
+        // results can be stepped through, and the tool bars show input off.
+        const bool wasInput = m_bGraphicInput;
         m_inputState.AnalysisStarted();
-        m_bGraphicInput = false;
+        ApplyInputEffect(SModeEffect{.handled = true, .resetElements = wasInput, .rebuild = wasInput});
         m_pDoc->Files().m_bGraphicalInput = false;
-        SetCursorMode(CURSOR_ROTATE);
+        m_pDoc->m_bInputModeForToolBar = false;
+        if (frame)
+        {
+            frame->EnableStageSelection(true);
+        }
         break;
+    }
     case EHintAction::ResultsDeleted:
         if (model.ResultsExist(ResultStage()) && m_bGraphicInput)
         {

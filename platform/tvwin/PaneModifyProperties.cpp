@@ -4,6 +4,8 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace Tarvex
 {
 
@@ -23,12 +25,23 @@ bool CPaneModifyProperties::Create(wxWindow* parent, const wxString& caption, un
     }
     m_caption = caption;
     SetName(caption);
-    m_grid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    m_grid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxPG_BOLD_MODIFIED);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_grid, 1, wxEXPAND);
     SetSizer(sizer);
     m_grid->Bind(wxEVT_PG_CHANGED, &CPaneModifyProperties::OnGridChanged, this);
+    // Until the user moves the splitter, it follows the pane's width.
+    m_grid->Bind(wxEVT_PG_COL_END_DRAG, [this](wxPropertyGridEvent& event) {
+        event.Skip();
+        m_splitterMoved = true;
+    });
+    m_grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (!m_splitterMoved)
+        {
+            FitLabels();
+        }
+    });
     if (m_utils)
     {
         m_utils->SetGrid(m_grid);
@@ -38,7 +51,25 @@ bool CPaneModifyProperties::Create(wxWindow* parent, const wxString& caption, un
             m_utils->SetValues();
         }
     }
+    FitLabels();
     return true;
+}
+
+void CPaneModifyProperties::FitLabels()
+{
+    if (!m_grid)
+    {
+        return;
+    }
+    // The labels are shown whole, as long as the values keep a column wide enough to read and
+    // edit; a pane narrower than that halves its width between them.
+    const int width = m_grid->GetClientSize().x;
+    const int valueRoom = m_grid->FromDIP(90);
+    m_grid->SetSplitterLeft(true);
+    if (width > 0 && m_grid->GetSplitterPosition() > width - valueRoom)
+    {
+        m_grid->SetSplitterPosition(std::max(width - valueRoom, width / 2));
+    }
 }
 
 void CPaneModifyProperties::OnUpdate(long)
@@ -48,6 +79,7 @@ void CPaneModifyProperties::OnUpdate(long)
         if (m_grid->GetRoot()->GetChildCount() == 0)
         {
             m_utils->AddProperties();
+            FitLabels();
         }
         m_utils->SetValues();
     }
@@ -65,6 +97,7 @@ void CPaneModifyProperties::SetUtils(std::unique_ptr<CPropGridUtils> utils)
             m_utils->AddProperties();
             m_utils->SetValues();
         }
+        FitLabels();
     }
 }
 

@@ -59,10 +59,13 @@ protected:
 
 private:
     void OnGridChanged(wxPropertyGridEvent& event);
+    // Places the splitter so that the labels show whole.
+    void FitLabels();
 
     std::unique_ptr<CPropGridUtils> m_utils;
     wxPropertyGrid* m_grid = nullptr;
     wxString m_caption;
+    bool m_splitterMoved = false;
 };
 
 } // namespace Tarvex

@@ -49,17 +49,27 @@ std::optional<SCommandState> CommandRule(int id, const SFrameFacts& f)
     {
         return std::nullopt;
     }
+    // A view's or the model's command has nothing to act on without a model, as a command
+    // without a handler has nothing to act on.
+    const bool modelOwns = row->owner == ECommandOwner::kViewOwns || row->owner == ECommandOwner::kDocumentOwns;
     if (!f.document)
     {
         switch (row->withoutModel)
         {
         case EWithoutModel::kOffWithoutModel: return SCommandState{false, false};
-        case EWithoutModel::kDefaultWithoutModel: return std::nullopt;
+        case EWithoutModel::kDefaultWithoutModel:
+            return modelOwns ? std::optional<SCommandState>(SCommandState{false, false}) : std::nullopt;
         case EWithoutModel::kRuleWithoutModel: break;
         }
     }
     if (!row->rule)
     {
+        // What was turned off for want of a model is turned on again with one: a button keeps
+        // the last state it was given.
+        if (row->withoutModel == EWithoutModel::kOffWithoutModel || modelOwns)
+        {
+            return SCommandState{true, false};
+        }
         return std::nullopt;
     }
     return row->rule(id, f);

@@ -426,7 +426,7 @@ std::vector<SCommand> BuildCommandTable()
         {.id = Cmd::kView3DY, .label = "Y", .owner = kViewOwns},
         {.id = Cmd::kView3DZ, .label = "Z", .owner = kViewOwns},
         {.id = Cmd::kView3DIsometric, .label = "Iso", .owner = kViewOwns},
-        {.id = Cmd::kInputOutput, .label = "Input/Output", .owner = kViewOwns},
+        {.id = Cmd::kInputOutput, .label = "Input/Output", .kind = kToggle, .owner = kViewOwns},
         {.id = Cmd::kDefineGrid, .label = "DefineGrid", .owner = kViewOwns},
         {.id = Cmd::kSnap, .label = "Snap", .owner = kViewOwns},
         {.id = Cmd::kAddTunnel, .label = "Tunnel", .owner = kViewOwns},

@@ -83,6 +83,28 @@ TEST_F(ChartBarsJourney, ChartToolBarsShowEveryListWhole)
         }
     }
     EXPECT_GT(wide, 0) << "some bar is wider than a 1200 pixel main window";
+
+    // At 1600 pixels every bar fits its window: a list that needs more than its share takes it
+    // from the others, and the last list (a building's Segments) stays on the screen.
+    frame->SetSize(1600, 1000);
+    PumpEvents({}, 500);
+    for (const int code : {105, 107, 108, 111, 127})
+    {
+        ASSERT_TRUE(frame->OpenChartView(code, 0)) << code;
+        PumpEvents({}, 500);
+        auto* view = dynamic_cast<CViewGroundelResultsChart*>(
+            doc->Views().FindTitle(Groundel::ChartViewTitle(Groundel::ChartViewTitleId(code)), true));
+        ASSERT_NE(view, nullptr) << code;
+        CToolBarMultiDroplist* bar = dynamic_cast<CFrameMultiDroplist*>(view->GetFrame())->GetToolBarMultiDroplist();
+        auto* scroller = dynamic_cast<wxScrolledWindow*>(bar->GetParent());
+        ASSERT_NE(scroller, nullptr) << code;
+        scroller->Scroll(0, 0);
+        PumpEvents({}, 200);
+        EXPECT_LE(bar->GetSize().x, scroller->GetClientSize().x) << code;
+        const wxRect last = bar->GetList(bar->NumSets() - 1)->GetScreenRect();
+        EXPECT_LE(last.GetRight(), scroller->GetScreenRect().GetRight()) << code;
+        GroundelJourney::SaveScreen("chart-bars-1600-" + std::to_string(code) + ".png");
+    }
     doc->Modify(false);
 }
 

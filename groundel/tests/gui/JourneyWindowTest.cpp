@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
@@ -56,6 +57,7 @@ using Journey = GroundelJourney::CScriptedJourneyTest;
 class JourneyNewModel : public Journey {};
 class JourneySample : public Journey {};
 class JourneyTitles : public Journey {};
+class JourneyPaneTabs : public Journey {};
 class JourneyContextMenus : public Journey {};
 class JourneyBatch : public Journey {};
 
@@ -559,6 +561,128 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     session.Command(WxId(31719));
     PumpEvents({}, 400);
     JourneySnap(frame, "titles-reopened");
+}
+
+// ---------------------------------------------------------------------------------------------
+// 2b. The property panes share one tabbed group beside the document tabs: a click on a pane's
+// tab changes the pane shown and its caption, and leaves the document tabs alone.
+
+namespace
+{
+// Clicks the tab of a page of a tabbed group with the mouse.
+void ClickTab(CUser& user, wxAuiNotebook* book, wxWindow* page)
+{
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = -1;
+    ASSERT_TRUE(book->FindTab(page, &tabs, &index));
+    ASSERT_NE(tabs, nullptr);
+    const wxRect rect = tabs->GetPage(static_cast<size_t>(index)).rect;
+    ASSERT_FALSE(rect.IsEmpty());
+    // Left of the middle: the active tab carries its close button at the right.
+    user.Click(tabs, wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
+    PumpEvents({}, 300);
+}
+
+// The widest label of a grid's items, as the grid draws it, with its indent.
+int WidestLabel(wxPropertyGrid* grid)
+{
+    int widest = 0;
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+    {
+        if ((*it)->IsCategory())
+        {
+            continue;
+        }
+        const int indent = grid->GetMarginWidth() + static_cast<int>((*it)->GetDepth() - 1) * grid->GetFontHeight();
+        widest = std::max(widest, indent + grid->GetTextExtent((*it)->GetLabel()).x);
+    }
+    return widest;
+}
+} // namespace
+
+TEST_F(JourneyPaneTabs, ClickingAPaneTabShowsThatPaneAndLeavesTheDocumentTabs)
+{
+    GroundelGuiTest::CProgramSession session("journey-panetabs");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = Begin(session);
+    ASSERT_NE(doc, nullptr);
+    CUser user;
+    CMainFrame* frame = session.Frame();
+    // Two document tabs, so that a page change that strays into them would show.
+    session.Command(WxId(Groundel::Cmd::kViewPlan));
+    PumpEvents({}, 600);
+    wxAuiNotebook* documents = frame->GetNotebook();
+    ASSERT_NE(documents, nullptr);
+    const size_t documentTabs = documents->GetPageCount();
+    const int documentTab = documents->GetSelection();
+    ASSERT_GE(documentTabs, 1u);
+
+    session.Command(WxId(31719));               // Titles
+    session.Command(WxId(Groundel::Cmd::kDataPreferences));
+    PumpEvents({}, 400);
+    wxAuiNotebook* group = frame->PaneGroup();
+    ASSERT_EQ(group->GetPageCount(), 2u);
+    auto* titles = dynamic_cast<CGroundelPaneModifyProperties*>(frame->Pane(0));
+    auto* preferences = dynamic_cast<CGroundelPaneModifyProperties*>(frame->Pane(2));
+    ASSERT_TRUE(titles && preferences);
+    EXPECT_EQ(group->GetCurrentPage(), preferences);
+    EXPECT_EQ(frame->DockManager().GetPane(group).caption, "Preferences") << "the caption names the pane in front";
+
+    ClickTab(user, group, titles);
+    EXPECT_EQ(group->GetCurrentPage(), titles);
+    EXPECT_EQ(frame->DockManager().GetPane(group).caption, "Titles");
+    ClickTab(user, group, preferences);
+    EXPECT_EQ(group->GetCurrentPage(), preferences);
+    EXPECT_EQ(frame->DockManager().GetPane(group).caption, "Preferences");
+    JourneySnap(frame, "pane-tabs-preferences");
+
+    // A third pane, and its tab.
+    session.Command(WxId(Groundel::Cmd::kDataUnits));
+    PumpEvents({}, 400);
+    auto* units = dynamic_cast<CGroundelPaneModifyProperties*>(frame->Pane(1));
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(frame->DockManager().GetPane(group).caption, "Units");
+    ClickTab(user, group, titles);
+    ClickTab(user, group, units);
+    EXPECT_EQ(group->GetCurrentPage(), units);
+    EXPECT_EQ(frame->DockManager().GetPane(group).caption, "Units");
+
+    // The document tabs saw none of it, and the model is still open.
+    EXPECT_EQ(session.Doc(), doc);
+    EXPECT_EQ(documents->GetPageCount(), documentTabs);
+    EXPECT_EQ(documents->GetSelection(), documentTab);
+
+    // Every pane's labels are shown whole ("Show welcome screen", not "Show welcome scree").
+    for (CGroundelPaneModifyProperties* pane : {titles, units, preferences})
+    {
+        ClickTab(user, group, pane);
+        wxPropertyGrid* grid = pane->GetGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GE(grid->GetSplitterPosition(), WidestLabel(grid)) << pane->GetCaption();
+        EXPECT_GT(grid->GetClientSize().x - grid->GetSplitterPosition(), grid->FromDIP(40))
+            << pane->GetCaption() << ": the values keep room";
+    }
+
+    // With the model closed the panes show nothing of it; the next model opened fills them.
+    const std::string file = doc->Files().CurrentFilePath().string();
+    const std::string jobTitle = doc->Data().GetTitles().m_jobTitle;
+    doc->Modify(false);
+    session.Command(Groundel::Cmd::FileClose);
+    PumpEvents([&] { return session.Doc() == nullptr; }, 3000);
+    PumpEvents({}, 300);
+    ASSERT_EQ(session.Doc(), nullptr);
+    EXPECT_EQ(titles->GetGrid()->GetRoot()->GetChildCount(), 0u);
+    EXPECT_EQ(units->GetGrid()->GetRoot()->GetChildCount(), 0u);
+    m_prompts.Clear();
+    m_prompts.QueuePath(file);
+    session.Command(Groundel::Cmd::FileOpen);
+    session.WaitForOpens();
+    PumpEvents([&] { return session.Doc() != nullptr; }, 3000);
+    PumpEvents({}, 400);
+    ASSERT_NE(session.Doc(), nullptr);
+    wxPGProperty* title = titles->GetGrid()->GetPropertyByName("3");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetValueAsString().utf8_string(), jobTitle);
 }
 
 // ---------------------------------------------------------------------------------------------

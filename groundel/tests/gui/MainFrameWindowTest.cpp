@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
 #include <wx/propgrid/propgrid.h>
@@ -385,6 +388,7 @@ TEST(RibbonFollowsViews, ContextPagesTogglesOneViewAndNoModel)
     }
 
     // With the model closed no context page stays, and the file commands that need a model rest.
+    const std::string file = doc->Files().CurrentFilePath().string();
     doc->Modify(false);
     program.Command(WxId(C::kFileClose));
     PumpEvents([&] { return program.Doc() == nullptr && !frame.ContextCategoryShown(C::kView2DContext); }, 3000);
@@ -404,5 +408,61 @@ TEST(RibbonFollowsViews, ContextPagesTogglesOneViewAndNoModel)
         event.SetEventObject(&menu);
         frame.ProcessWindowEvent(event);
         EXPECT_TRUE(event.GetSetEnabled() && !event.GetEnabled()) << id;
+    }
+
+    // The next model opened in the same window has them all again, on the ribbon and in the
+    // drop-downs, after an idle pass and at once.
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    // A failed open first: it leaves the window without a model, as the close did.
+    const std::filesystem::path damaged = program.Home() / "damaged.gnd";
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "not a model";
+    }
+    prompts.QueuePath(damaged.string());
+    program.Command(WxId(C::kFileOpen));
+    program.WaitForOpens();
+    PumpEvents({}, 400);
+    EXPECT_EQ(program.Doc(), nullptr);
+    EXPECT_FALSE(prompts.MessageTexts().empty()) << "the failed open says why";
+    prompts.QueuePath(file);
+    program.Command(WxId(C::kFileOpen));
+    program.WaitForOpens();
+    PumpEvents([&] { return program.Doc() != nullptr; }, 3000);
+    ASSERT_NE(program.Doc(), nullptr);
+    PumpEvents({}, 400);
+    // A button keeps the state it was last given: the update must turn these on, not leave them.
+    for (int id : {C::kFileSaveAs, C::kFileImport, C::kFileExport, C::kFilePrintPreviewTabbed, C::kFileClose})
+    {
+        wxRibbonButtonBar* bar = RibbonBarOf(ribbon, id);
+        ASSERT_NE(bar, nullptr) << id;
+        wxUpdateUIEvent event(WxId(id));
+        event.SetEventObject(bar);
+        bar->ProcessWindowEvent(event);
+        EXPECT_TRUE(event.GetSetEnabled() && event.GetEnabled()) << id;
+    }
+    for (int id : {C::kFileImportSinkel, C::kImportDisplacements, C::kFileExportText})
+    {
+        wxMenu menu;
+        wxUpdateUIEvent event(WxId(id));
+        event.SetEventObject(&menu);
+        frame.ProcessWindowEvent(event);
+        EXPECT_TRUE(event.GetSetEnabled() && event.GetEnabled()) << id;
+    }
+    // The Edit group rests without a model too, and wakes with one.
+    const auto editState = [&](int id) {
+        wxUpdateUIEvent event(WxId(id));
+        event.SetEventObject(RibbonBarOf(ribbon, id));
+        RibbonBarOf(ribbon, id)->ProcessWindowEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
+    };
+    EXPECT_TRUE(editState(C::kEditSelectAll));
+    program.Doc()->Modify(false);
+    program.Command(WxId(C::kFileClose));
+    PumpEvents([&] { return program.Doc() == nullptr; }, 3000);
+    for (int id : {C::kEditPaste, C::kEditCut, C::kEditCopy, C::kEditSelectAll, C::kEditDocUndo, C::kEditDocRedo})
+    {
+        EXPECT_FALSE(RibbonStateOf(ribbon, id).enabled) << id;
     }
 }

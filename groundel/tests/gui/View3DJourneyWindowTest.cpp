@@ -8,6 +8,8 @@
 #include "TestPaths.h"
 
 #include "groundel/app/AnalysisView.h"
+#include "groundel/app/core/CommandTable.h"
+#include "groundel/base/StageFrame.h"
 #include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
 #include "groundel/plan/ViewGMCurveSurfaceChart.h"
@@ -19,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/glcanvas.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
@@ -69,6 +75,7 @@ protected:
 class Journey3DTunnels : public Journey3D {};
 class Journey3DAnalysedInput : public Journey3D {};
 class Journey3DSurfaceChart : public Journey3D {};
+class Journey3DInputAndAnalysis : public Journey3D {};
 
 template <class View> View* Find(CGroundelDoc* doc)
 {
@@ -281,6 +288,117 @@ TEST_F(Journey3DAnalysedInput, OkToTheResultsQuestionEntersInputAtOnce)
     session.Frame()->ProcessWindowEvent(tunnel);
     EXPECT_TRUE(tunnel.GetEnabled());
     View3DSnap(session.Frame(), "analysed-input-on");
+}
+
+// The ribbon button of a command (a wx id) and its bar, its page brought to the front.
+wxRibbonButtonBar* RibbonButton(wxRibbonBar& ribbon, int wxId)
+{
+    for (size_t p = 0; p < ribbon.GetPageCount(); ++p)
+    {
+        for (wxWindow* panel : ribbon.GetPage(p)->GetChildren())
+        {
+            for (wxWindow* child : panel->GetChildren())
+            {
+                if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(wxId))
+                {
+                    ribbon.SetActivePage(p);
+                    PumpEvents({}, 200);
+                    return bar;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void ClickRibbonButton(CUser& user, wxRibbonBar& ribbon, int wxId)
+{
+    wxRibbonButtonBar* bar = RibbonButton(ribbon, wxId);
+    ASSERT_NE(bar, nullptr) << wxId;
+    const wxRect rect = bar->GetItemRect(wxId);
+    ASSERT_FALSE(rect.IsEmpty()) << wxId;
+    user.Click(bar, wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    PumpEvents({}, 300);
+}
+
+// The check state an update pass gives a ribbon button: -1 when it gives none.
+int RibbonCheck(wxRibbonBar& ribbon, int wxId)
+{
+    wxRibbonButtonBar* bar = RibbonButton(ribbon, wxId);
+    if (!bar)
+    {
+        return -1;
+    }
+    wxUpdateUIEvent event(wxId);
+    event.SetEventObject(bar);
+    bar->ProcessWindowEvent(event);
+    return event.GetSetChecked() ? (event.GetChecked() ? 1 : 0) : -1;
+}
+
+// Input on, an analysis, input asked for again and refused: the stage list and the
+// Input/Output button say what holds after each step.
+TEST_F(Journey3DInputAndAnalysis, AnalysingEndsInputAndACancelLeavesTheButtonOff)
+{
+    GroundelGuiTest::CProgramSession session("journey3d-input-run");
+    C3DGraphics* view = Start(session);
+    ASSERT_NE(view, nullptr);
+    CGroundelDoc* doc = session.Doc();
+    CUser user;
+    wxRibbonBar& ribbon = *session.Frame()->Ribbon();
+    auto* frame = dynamic_cast<CFrameStages*>(view->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    wxChoice* stages = frame->StageBar()->Combo();
+    ASSERT_NE(stages, nullptr);
+    const int toggle = WxId(InputCommand::kToggle);
+    // The ribbon shows input on or off.
+    EXPECT_TRUE(Groundel::ShowsCheckMark(InputCommand::kToggle));
+
+    // Input on from the ribbon: base model, no stage list.
+    ClickRibbonButton(user, ribbon, toggle);
+    ASSERT_TRUE(view->m_bGraphicInput);
+    EXPECT_FALSE(stages->IsEnabled());
+    EXPECT_EQ(RibbonCheck(ribbon, toggle), 1);
+
+    // An analysis ends input: the stage list is back, the button off.
+    GroundelJourney::AnalyseAndClickOk(session, user);
+    ASSERT_TRUE(doc->Data().ResultsExist(0));
+    PumpEvents({}, 300);
+    EXPECT_FALSE(view->m_bGraphicInput);
+    EXPECT_FALSE(doc->Files().m_bGraphicalInput);
+    EXPECT_FALSE(doc->m_bInputModeForToolBar);
+    EXPECT_TRUE(stages->IsEnabled()) << "the stage list comes back after the run";
+    EXPECT_EQ(RibbonCheck(ribbon, toggle), 0);
+
+    // Input/Output again, and Cancel to the results question: nothing changes.
+    m_prompts.Clear();
+    m_prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
+    ClickRibbonButton(user, ribbon, toggle);
+    EXPECT_EQ(m_prompts.MessageTexts().size(), 1u);
+    EXPECT_FALSE(view->m_bGraphicInput);
+    EXPECT_FALSE(doc->m_bInputModeForToolBar);
+    EXPECT_TRUE(doc->Data().ResultsExist(0));
+    EXPECT_TRUE(stages->IsEnabled());
+    EXPECT_EQ(RibbonCheck(ribbon, toggle), 0);
+
+    // On a later stage: Cancel to the base-model question leaves the stage and input off.
+    ASSERT_GT(stages->GetCount(), 1u);
+    stages->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, stages->GetId());
+    chosen.SetEventObject(stages);
+    chosen.SetInt(1);
+    stages->GetEventHandler()->ProcessEvent(chosen);
+    PumpEvents({}, 300);
+    ASSERT_EQ(view->ResultStage(), 1);
+    m_prompts.Clear();
+    m_prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
+    ClickRibbonButton(user, ribbon, toggle);
+    EXPECT_EQ(m_prompts.MessageTexts().size(), 1u);
+    EXPECT_FALSE(view->m_bGraphicInput);
+    EXPECT_EQ(view->ResultStage(), 1);
+    EXPECT_TRUE(stages->IsEnabled());
+    EXPECT_EQ(RibbonCheck(ribbon, toggle), 0);
+    View3DSnap(session.Frame(), "input-cancelled");
+    doc->Modify(false);
 }
 
 // The wheel over the 3D view: each notch zooms by the same factor, about the pointer, which

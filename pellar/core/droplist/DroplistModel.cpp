@@ -40,18 +40,61 @@ int DroplistAvailableWidth(int width, double percentage, int fixed)
 std::vector<int> DroplistWidths(const std::vector<SButtonSetSettings>& settings, int available, bool classic,
                                 const std::vector<int>& needed)
 {
-    std::vector<int> widths;
+    const int shared = available - (classic ? 5 : 20);
+    const auto need = [&](std::size_t i) { return i < needed.size() ? needed[i] : 0; };
     double total = 0;
     for (const auto& set : settings)
     {
         total += set.m_iDropdownWidth;
     }
-    const int shared = available - (classic ? 5 : 20);
+    std::vector<int> widths;
+    bool someShort = false;
     for (const auto& set : settings)
     {
         const int share = total > 0 ? static_cast<int>(set.m_iDropdownWidth / total * shared) : 0;
         const std::size_t index = widths.size();
-        widths.push_back(std::max({share, 50, index < needed.size() ? needed[index] : 0}));
+        widths.push_back(std::max(share, 50));
+        someShort = someShort || need(index) > widths.back();
+    }
+    if (!someShort)
+    {
+        return widths;
+    }
+    // A list that needs more than its share takes it from the others, which share what is left
+    // by weight down to their own needs: widening one list alone would push the last ones off
+    // the window's edge, though all of them fit.
+    std::vector<bool> fixed(settings.size(), false);
+    for (bool changed = true; changed;)
+    {
+        changed = false;
+        double weight = 0;
+        int left = shared;
+        for (std::size_t i = 0; i < settings.size(); ++i)
+        {
+            if (fixed[i])
+            {
+                left -= widths[i];
+            }
+            else
+            {
+                weight += settings[i].m_iDropdownWidth;
+            }
+        }
+        for (std::size_t i = 0; i < settings.size(); ++i)
+        {
+            if (fixed[i])
+            {
+                continue;
+            }
+            const int share = weight > 0 ? static_cast<int>(settings[i].m_iDropdownWidth / weight * left) : 0;
+            const int least = std::max(50, need(i));
+            widths[i] = std::max(share, least);
+            if (share < least)
+            {
+                fixed[i] = true;
+                changed = true;
+            }
+        }
     }
     return widths;
 }

@@ -59,7 +59,9 @@ int DroplistAvailableWidth(int width, double percentage, int fixed);
 // Each list's width from the available width: its weight's share of (available - 5) on the
 // classic bar and of (available - 20) on the Ex bar, at least 50 pixels, and never narrower than
 // what the list needs to show its longest entry whole (`needed`, by set; missing sets need
-// nothing): a list cut to "B..." cannot be read, so the bar grows past the window and scrolls.
+// nothing): a list cut to "B..." cannot be read. A list that needs more than its share takes it
+// from the others as far as their own needs allow; only when the needs together pass the width
+// does the bar grow past the window and scroll.
 std::vector<int> DroplistWidths(const std::vector<SButtonSetSettings>& settings, int available, bool classic,
                                 const std::vector<int>& needed = {});
 

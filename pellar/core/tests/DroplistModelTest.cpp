@@ -91,7 +91,9 @@ TEST(Droplist, WidthsShareTheAvailableWidthByWeight)
         std::vector<int> widths;
     };
     for (const SCase& c : std::vector<SCase>{
-             {{100, 300}, 420, {180, 120}, {180, 300}}, // the narrow share grows, the wide one stays
+             {{100, 300}, 420, {180, 120}, {180, 220}}, // the narrow share grows, the wide one gives way
+             {{100, 100, 100, 100}, 420, {0, 0, 0, 250}, {50, 50, 50, 250}}, // the others give way to their floor
+             {{100, 100, 100}, 620, {0, 300, 0}, {150, 300, 150}},           // and the bar still fits
              {{100, 300}, 420, {0, 0}, {100, 300}},     // nothing measured: the shares
              {{10, 390}, 420, {40}, {50, 390}},         // the 50 pixel floor still holds
              {{100, 100, 100}, 150, {90, 60, 200}, {90, 60, 200}}, // too narrow a bar: each its need

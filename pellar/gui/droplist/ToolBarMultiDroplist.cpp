@@ -95,6 +95,10 @@ bool CToolBarMultiDroplist::Create(wxWindow* parent, wxWindowID id)
     {
         return false;
     }
+    // Tight packing: a bar of five or six sets must leave its lists the room to show their
+    // entries whole in a window beside the explorers.
+    SetToolPacking(FromDIP(1));
+    SetToolBorderPadding(FromDIP(2));
     Bind(wxEVT_CHOICE, &CToolBarMultiDroplist::OnChoice, this);
     return true;
 }

@@ -22,10 +22,27 @@ void CPropertyPaneFrame::InitialisePanes()
         return;
     }
     m_manager.SetManagedWindow(this);
-    m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("children").CenterPane().PaneBorder(false));
+    wxWindow* client = GetClientWindow();
+    m_manager.AddPane(client, wxAuiPaneInfo().Name("children").CenterPane().PaneBorder(false));
+    // The children's tabs act on their own page events only. A frame passes every command event
+    // to its active child first, and from there it climbs to the children's tabs: another tab
+    // control's page change or close (a pane group's, a view's own) would otherwise activate or
+    // close a child by that control's page number, or one past the end.
+    if (client)
+    {
+        const auto ownEventsOnly = [client](wxAuiNotebookEvent& event) {
+            if (event.GetEventObject() == client)
+            {
+                event.Skip();
+            }
+        };
+        client->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, ownEventsOnly);
+        client->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, ownEventsOnly);
+    }
     m_group = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(325, 300)),
                                 wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
     m_group->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &CPropertyPaneFrame::OnPageClose, this);
+    m_group->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CPropertyPaneFrame::OnPageChanged, this);
     m_manager.AddPane(m_group, wxAuiPaneInfo()
                                    .Name(kGroupName)
                                    .Right()
@@ -90,7 +107,9 @@ bool CPropertyPaneFrame::HasWindow(int type) const
 
 bool CPropertyPaneFrame::IsShown(int type) const
 {
-    return HasWindow(type) && Pane(type)->IsShown() && m_group->GetPageIndex(Pane(type)) != wxNOT_FOUND;
+    // A pane behind another's tab is hidden by the tabs but still open; one the user closed
+    // has left the group.
+    return HasWindow(type) && m_group->GetPageIndex(Pane(type)) != wxNOT_FOUND;
 }
 
 bool CPropertyPaneFrame::CreatePaneWindow(int type)
@@ -143,6 +162,20 @@ void CPropertyPaneFrame::ShowPane(int type)
     pane->Show();
     m_group->SetSelection(static_cast<size_t>(page));
     m_manager.GetPane(kGroupName).Show();
+    FollowSelectedPane();
+}
+
+void CPropertyPaneFrame::FollowSelectedPane()
+{
+    if (!m_group)
+    {
+        return;
+    }
+    const int page = m_group->GetSelection();
+    if (page != wxNOT_FOUND)
+    {
+        m_manager.GetPane(kGroupName).Caption(m_group->GetPageText(static_cast<size_t>(page)));
+    }
     m_manager.Update();
 }
 
@@ -158,7 +191,6 @@ void CPropertyPaneFrame::PositionPanes(const std::vector<int>& order)
 {
     ShowAllDockingPanes(false);
     UndockAll();
-    bool first = true;
     for (int type : order)
     {
         if (!HasWindow(type))
@@ -167,12 +199,8 @@ void CPropertyPaneFrame::PositionPanes(const std::vector<int>& order)
         }
         Tarvex::CPaneModifyProperties* pane = Pane(type);
         pane->Show();
-        m_group->AddPage(pane, pane->GetCaption(), first);
-        if (first)
-        {
-            m_manager.GetPane(kGroupName).Caption(pane->GetCaption());
-        }
-        first = false;
+        // Each pane attached comes to the front, as a tab attached to a docked pane does.
+        m_group->AddPage(pane, pane->GetCaption(), true);
     }
     ShowAllDockingPanes(true);
 }
@@ -184,7 +212,7 @@ void CPropertyPaneFrame::ShowAllDockingPanes(bool show)
         return;
     }
     m_manager.GetPane(kGroupName).Show(show && m_group->GetPageCount() > 0);
-    m_manager.Update();
+    FollowSelectedPane();
 }
 
 void CPropertyPaneFrame::ClosePaneAndUpdatePaneOrder(int position)
@@ -201,6 +229,15 @@ void CPropertyPaneFrame::OnDataPropertyPaneItem(int type)
     if (m_order)
     {
         m_order->OnDataPropertyPaneItem(type);
+        // The pane asked for is the one in front, wherever the order placed it.
+        if (Tarvex::CPaneModifyProperties* pane = Pane(type); pane && m_group)
+        {
+            if (const int page = m_group->GetPageIndex(pane); page != wxNOT_FOUND)
+            {
+                m_group->SetSelection(static_cast<size_t>(page));
+                FollowSelectedPane();
+            }
+        }
     }
 }
 
@@ -219,8 +256,19 @@ void CPropertyPaneFrame::OnPageClose(wxAuiNotebookEvent& event)
     if (m_group->GetPageCount() == 0)
     {
         m_manager.GetPane(kGroupName).Hide();
-        m_manager.Update();
     }
+    FollowSelectedPane();
+}
+
+void CPropertyPaneFrame::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    // Handled here, so that it goes no further: the children's tabs must not see it.
+    if (event.GetEventObject() == m_group)
+    {
+        FollowSelectedPane();
+        return;
+    }
+    event.Skip();
 }
 
 int CPropertyPaneFrame::GetFramePaneState(wxWindow* child) const

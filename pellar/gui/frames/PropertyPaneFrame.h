@@ -74,6 +74,9 @@ private:
     void PositionPanes(const std::vector<int>& order) override;
 
     void OnPageClose(wxAuiNotebookEvent& event);
+    void OnPageChanged(wxAuiNotebookEvent& event);
+    // The group's caption names the pane in front.
+    void FollowSelectedPane();
 
     wxAuiManager m_manager;
     wxAuiNotebook* m_group = nullptr;

@@ -53,6 +53,14 @@ TEST(CommandRules, ProblemTypeResultsAndARunningAnalysisDecide)
         {31842, &analysed, SCommandState{false, false}},  // never from the frame
         {3887, &none, SCommandState{false, false}},       // no document: listed commands are off
         {31690, &none, std::nullopt},                     // others keep the default
+        {3887, &tunnels, SCommandState{true, false}},     // ... and, with a model, are on again
+        {57602, &none, SCommandState{false, false}},      // Close, Save As, Import: off, then on
+        {57602, &tunnels, SCommandState{true, false}},
+        {57604, &tunnels, SCommandState{true, false}},
+        {31815, &tunnels, SCommandState{true, false}},
+        {57634, &none, SCommandState{false, false}},      // Copy: a view's, so off without one
+        {57634, &tunnels, SCommandState{true, false}},    // the view in front answers first
+        {57665, &none, std::nullopt},                     // Exit: the application's, as it stands
         {32960, &tunnels, SCommandState{true, false}},    // looks: the radio mark on the current one
         {32959, &tunnels, SCommandState{true, true}},
         {12345, &tunnels, std::nullopt},
