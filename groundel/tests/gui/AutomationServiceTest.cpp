@@ -460,6 +460,75 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
     EXPECT_TRUE(program.Serving()) << FileText(log);
 }
 
+// A client that leaves during its own Analyse, at any point of the run, takes its document with
+// it unsaved: stopping the run deletes the results and marks the model changed, and nobody is
+// left to be asked about saving, so nothing may reach the file. Each case leaves the file byte
+// for byte as it was; a second client keeps the program started for clients serving.
+TEST(AutomationService, ClientThatLeavesDuringItsAnalyseNeverWritesItsFile)
+{
+    CScratch scratch("groundel-leaving-analyse");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    ASSERT_EQ(RunCommand({GROUNDEL_PROGRAM, "--register"}), 0);
+    const fs::path slow = SlowModel(scratch.Home());
+    ASSERT_FALSE(slow.empty());
+    const std::string original = FileText(slow);
+    CClient keeper;
+    ASSERT_EQ(keeper.Error("Close"), 0); // known to the service, with no document
+
+    const fs::path clientFolders = scratch.Home() / "state" / "groundel" / "backups" / "automation";
+    const auto documentsOpen = [&]
+    {
+        std::error_code error;
+        return fs::exists(clientFolders, error) ? std::distance(fs::directory_iterator(clientFolders, error),
+                                                                fs::directory_iterator())
+                                                : 0;
+    };
+    // Calibrated by the first case, which waits for the run's end.
+    std::chrono::milliseconds runTime{0};
+    struct SCase
+    {
+        const char* when;
+        int percentOfRun; // when the client leaves; -1: once its Analyse has answered
+    };
+    for (const SCase& leave : {SCase{"just after the run ended", -1}, SCase{"before the run started", 0},
+                               SCase{"during the checks", 1}, SCase{"during the solve", 50},
+                               SCase{"near the end of the solve", 90}})
+    {
+        SCOPED_TRACE(leave.when);
+        const fs::path model = scratch.Home() / "leaving.gnd";
+        fs::copy_file(slow, model, fs::copy_options::overwrite_existing);
+        {
+            CClient leaving;
+            ASSERT_EQ(leaving.Error("Open", model.string()), 0);
+            const auto started = std::chrono::steady_clock::now();
+            std::future<int16_t> analysis = leaving.AnalyseLater();
+            if (leave.percentOfRun < 0)
+            {
+                ASSERT_EQ(analysis.get(), 0);
+                runTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            }
+            else if (leave.percentOfRun > 0)
+            {
+                std::this_thread::sleep_for(runTime * leave.percentOfRun / 100);
+                EXPECT_NE(analysis.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+                    << "the run of " << runTime.count() << " ms ended before the client left";
+            }
+        } // the connection closes without Save
+        for (int i = 0; i < 1500 && documentsOpen() > 0; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(documentsOpen(), 0) << "the leaving client's document is still open";
+        EXPECT_TRUE(FileText(model) == original) << "the file was written: " << fs::file_size(model) << " bytes, "
+                                                 << original.size() << " before";
+    }
+    // The one who stayed is served still.
+    EXPECT_EQ(keeper.Error("Close"), 0);
+}
+
 // The example of the automation guide runs as a user would run it, against the program that the
 // bus starts for it.
 TEST(AutomationExample, ScriptOpensAnalysesReadsAndExports)
