@@ -70,7 +70,12 @@ struct SShapeTarget
     std::string unitsText;    // "Units"
 };
 
-// Writes the request's grids (0-based indices) into one shapefile.
+// Why the shapefile named `path` (its .shp, .shx and .dbf) must not be written: one of them,
+// or the path itself, is a pipe, a device, a socket or a folder. Empty when all may be.
+std::string ShapefileTargetRefusal(const std::string& path);
+
+// Writes the request's grids (0-based indices) into one shapefile; a target refused by
+// ShapefileTargetRefusal is not created.
 EWriteResult WriteContourShapefile(const Data::SinkelGroundelData& data,
                                    const Data::SinkelGroundelData::SCSVExportData& request, const SShapeTarget& target);
 

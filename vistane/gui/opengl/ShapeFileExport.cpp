@@ -102,7 +102,10 @@ void ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExp
     {
     case EWriteResult::CannotCreate:
     case EWriteResult::WriteFailed:
-        TvWin::MessageBox(fmt::sprintf(kWriteError, path), TvWin::kOk | TvWin::kIconWarning);
+        if (const std::string refusal = ShapefileTargetRefusal(path); !refusal.empty())
+            TvWin::MessageBox(refusal, TvWin::kOk | TvWin::kIconWarning);
+        else
+            TvWin::MessageBox(fmt::sprintf(kWriteError, path), TvWin::kOk | TvWin::kIconWarning);
         break;
     case EWriteResult::NoContours:
         if (!quiet)
