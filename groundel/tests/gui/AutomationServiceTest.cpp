@@ -308,6 +308,15 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
             EXPECT_EQ(client.Error("SetUnits", int32_t(0), int32_t(0), int32_t(999)), -1);
             ASSERT_EQ(client.Error("ExportAllResults", (home / "all").string(), int32_t(3), int16_t(-1)), 0);
             EXPECT_GT(fs::file_size(home / "all.txt"), 0u);
+            // Nothing is exported over a pipe, nor beside one named by the path.
+            const fs::path pipe = home / "pipe";
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+            ASSERT_EQ(::mkfifo((home / "all-pipe.txt").c_str(), 0600), 0);
+            EXPECT_EQ(client.Error("ExportAllResults", pipe.string(), int32_t(3), int16_t(-1)), -1);
+            EXPECT_EQ(client.Error("ExportAllResults", (home / "all-pipe").string(), int32_t(3), int16_t(-1)), -1);
+            EXPECT_FALSE(fs::exists(home / "pipe.txt"));
+            EXPECT_TRUE(fs::is_fifo(pipe));
+            EXPECT_TRUE(fs::is_fifo(home / "all-pipe.txt"));
             // Charts of one stage, flat in one folder, as JPEG with no skips; a stage past the
             // model's is refused.
             const fs::path charts = home / "charts";
@@ -380,6 +389,11 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         // A file the window does not have: opened here, not in a second copy of the program.
         ASSERT_EQ(first.Error("Open", other.string()), 0) << FileText(log);
         EXPECT_GT(std::get<0>(first.Call<int16_t, int16_t>("NumTunnels")), 0);
+        // Nor is a pipe ever saved over: refused with Open's text.
+        const std::string refusal = pipe.string() + " is not a regular file: it is a named pipe (FIFO).";
+        EXPECT_EQ(first.Error("SaveAs", pipe.string()), -1);
+        EXPECT_NE(FileText(log).find("SaveAs refused: " + refusal), std::string::npos) << FileText(log);
+        EXPECT_TRUE(fs::is_fifo(pipe));
 
         // Both clients open the file the window shows: three documents of one file.
         ASSERT_EQ(first.Error("Open", shown.string()), 0) << FileText(log);
