@@ -489,8 +489,8 @@ TEST(AutomationService, ClientThatLeavesDuringItsAnalyseNeverWritesItsFile)
     const fs::path slow = SlowModel(scratch.Home());
     ASSERT_FALSE(slow.empty());
     const std::string original = FileText(slow);
-    CClient keeper;
-    ASSERT_EQ(keeper.Error("Close"), 0); // known to the service, with no document
+    auto keeper = std::make_unique<CClient>();
+    ASSERT_EQ(keeper->Error("Close"), 0); // known to the service, with no document
 
     const fs::path clientFolders = scratch.Home() / "state" / "groundel" / "backups" / "automation";
     const auto documentsOpen = [&]
@@ -539,8 +539,15 @@ TEST(AutomationService, ClientThatLeavesDuringItsAnalyseNeverWritesItsFile)
         EXPECT_TRUE(FileText(model) == original) << "the file was written: " << fs::file_size(model) << " bytes, "
                                                  << original.size() << " before";
     }
-    // The one who stayed is served still.
-    EXPECT_EQ(keeper.Error("Close"), 0);
+    // The one who stayed is served still; when it leaves, the program ends before the scratch
+    // folder it writes in goes.
+    EXPECT_EQ(keeper->Error("Close"), 0);
+    keeper.reset();
+    for (int i = 0; i < 500 && NameHasOwner(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(NameHasOwner());
 }
 
 // The example of the automation guide runs as a user would run it, against the program that the
