@@ -266,7 +266,7 @@ bool CGroundelDoc::Save()
 
 bool CGroundelDoc::SaveAs()
 {
-    if (!Views().CommitEdits())
+    if (m_dropUnsaved || !Views().CommitEdits())
     {
         return false;
     }
