@@ -201,7 +201,9 @@ public:
         {
             if (DocumentIsOpen(doc) && AutomationDocuments() != nullptr)
             {
-                doc->Modify(false);
+                // Not the modified flag alone: closing stops a run on the document first, and
+                // the run's end deletes the results and marks the model changed again.
+                doc->DropUnsavedChanges();
                 AutomationDocuments()->CloseDocument(doc, true);
             }
         }
@@ -212,6 +214,10 @@ public:
             {
                 for (wxDocument* doc : AutomationDocuments()->GetDocumentsVector())
                 {
+                    if (auto* groundelDoc = dynamic_cast<CGroundelDoc*>(doc))
+                    {
+                        groundelDoc->DropUnsavedChanges();
+                    }
                     doc->Modify(false);
                 }
             }
@@ -346,7 +352,7 @@ private:
                               m_clients.Forget(doc);
                               // The client closes without the save question: what it wanted
                               // kept it saved.
-                              doc->Modify(false);
+                              doc->DropUnsavedChanges();
                               AutomationDocuments()->CloseDocument(doc, true);
                               return kOk;
                           });

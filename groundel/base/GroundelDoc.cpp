@@ -234,6 +234,10 @@ bool CGroundelDoc::OnOpenDocument(const wxString& path)
 
 bool CGroundelDoc::OnSaveDocument(const wxString& path)
 {
+    if (m_dropUnsaved)
+    {
+        return false;
+    }
     const bool saved = m_files.OnSaveDocument(std::filesystem::path(path.utf8_string()));
     if (saved && !Groundel::SamePath(path.utf8_string(), m_files.ManualBackupPath()) &&
         !Groundel::SamePath(path.utf8_string(), m_files.AutoBackupPath()))
@@ -262,7 +266,7 @@ bool CGroundelDoc::Save()
 
 bool CGroundelDoc::SaveAs()
 {
-    if (!Views().CommitEdits())
+    if (m_dropUnsaved || !Views().CommitEdits())
     {
         return false;
     }
@@ -369,7 +373,7 @@ void CGroundelDoc::GraphicSettingsChanged(long hint)
 
 bool CGroundelDoc::OnSaveModified()
 {
-    if (!IsModified())
+    if (m_dropUnsaved || !IsModified())
     {
         return true;
     }

@@ -76,6 +76,11 @@ public:
     void GraphicSettingsChanged(long hint);
     // Tells every view of the document (the hint object carries the code).
     void SendHint(long hint) { UpdateAllViews(hint); }
+    // The document goes for a client that has left the bus: nobody is there to answer the
+    // question about saving, and what the client did not save must never reach its file. From
+    // now on a close drops the changes and nothing saves the document, whatever the end of a
+    // run that the close stops makes of the modified flag.
+    void DropUnsavedChanges() { m_dropUnsaved = true; }
     bool ConfirmResultsInvalidation(bool ask) { return m_files.ConfirmResultsInvalidation(ask); }
     void DeleteResultsAndCloseViews() { m_files.DeleteResultsAndCloseViews(); }
 
@@ -140,6 +145,7 @@ private:
     std::string m_pendingErrors; // shown once the run that found them is over
     std::function<void(bool)> m_clientRunEnded; // set while a client's run goes on
     std::filesystem::path m_ownBackupRoot;      // a client document's own backup folder
+    bool m_dropUnsaved = false;                 // closed for a departed client: never saved
     Groundel::CAnalysisWorker m_worker; // last: joined before the rest goes
 
     wxDECLARE_DYNAMIC_CLASS(CGroundelDoc);

@@ -1,5 +1,7 @@
 #include "groundelcal/export/CSVTextFile.h"
 
+#include "tvutil/util/FileKind.h"
+
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/File.h"
 
@@ -17,7 +19,9 @@ bool CCSVTextFile::Close(std::string& error)
     }
     catch (const std::exception&)
     {
-        error = fmt::sprintf("Error writing file\n%s", m_target.string());
+        // A pipe, a device or a socket in the file's place is named for what it is.
+        const std::string refusal = Tarvex::Util::WriteTargetRefusal(m_target);
+        error = refusal.empty() ? fmt::sprintf("Error writing file\n%s", m_target.string()) : refusal;
         return false;
     }
 }

@@ -1,51 +1,45 @@
 #include "tvwin/ImageFiles.h"
 
+#include "tvutil/util/AtomicFile.h"
+
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/log.h>
 
 #include <wx/gdicmn.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <functional>
+#include <string_view>
 #include <system_error>
 
 namespace
 {
-// Writes through a file beside the target (`write` fills it and says whether it is whole), then
-// renames it over the target; the file beside is removed when anything fails.
-bool WriteReplacing(const std::filesystem::path& path, const std::function<bool(const std::filesystem::path&)>& write)
+// Images replace their file as every other writer does: never half written, never over a pipe,
+// a device or a socket of the target's name, and never through a predictable file beside it.
+bool WriteReplacing(const std::filesystem::path& path, std::string_view bytes)
 {
-    if (path.empty() || !path.has_filename())
-    {
-        return false;
-    }
-    std::filesystem::path part = path;
-    part += ".part";
-    std::error_code error;
-    if (write(part))
-    {
-        std::filesystem::rename(part, path, error);
-        if (!error)
-        {
-            return true;
-        }
-    }
-    std::filesystem::remove(part, error);
-    return false;
+    return !path.empty() && path.has_filename() && !bytes.empty() && Tarvex::Util::ReplaceFileAtomically(path, bytes);
 }
 
 bool SaveReplacing(wxImage& image, const std::filesystem::path& path, wxBitmapType type)
 {
-    return image.IsOk() && WriteReplacing(path,
-                                          [&](const std::filesystem::path& part)
-                                          {
-                                              // The file's own error goes back to the caller, not
-                                              // into a log window.
-                                              wxLogNull quiet;
-                                              return image.SaveFile(wxString::FromUTF8(part.string()), type);
-                                          });
+    if (!image.IsOk())
+    {
+        return false;
+    }
+    wxMemoryOutputStream encoded;
+    {
+        // The file's own error goes back to the caller, not into a log window.
+        wxLogNull quiet;
+        if (!image.SaveFile(encoded, type))
+        {
+            return false;
+        }
+    }
+    std::string bytes(encoded.GetLength(), '\0');
+    encoded.CopyTo(bytes.data(), bytes.size());
+    return WriteReplacing(path, bytes);
 }
 } // namespace
 
@@ -163,12 +157,7 @@ bool WriteBitmapFile(const wxBitmap& bitmap, const std::filesystem::path& path, 
     {
         return false;
     }
-    return WriteReplacing(path,
-                          [&](const std::filesystem::path& part)
-                          {
-                              std::ofstream out(part, std::ios::binary | std::ios::trunc);
-                              return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush().good();
-                          });
+    return WriteReplacing(path, bytes);
 }
 
 } // namespace Tarvex::TvWin

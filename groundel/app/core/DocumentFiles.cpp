@@ -618,6 +618,13 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     bool renamed = false;
     std::filesystem::path target = path;
     const std::filesystem::path previousLocked = m_openLock.LockedFile();
+    // A pipe, a device or a socket of that name is no file to replace: refused as Open refuses
+    // it, before the hold, the backups or the date saved change.
+    if (const std::string refusal = Tarvex::Util::WriteTargetRefusal(path); !refusal.empty())
+    {
+        Show(refusal);
+        return false;
+    }
     if (!toBackup && !m_openLock.Acquire(m_backupRoot, path))
     {
         // Another window edits that file: saving here would overwrite its work.
@@ -723,7 +730,11 @@ bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
     const bool saved = OnSaveDocument(chosen);
     if (!saved)
     {
-        ShowFailure(kSaveError, chosen);
+        // A refused target has been named with its reason already.
+        if (Tarvex::Util::WriteTargetRefusal(chosen).empty())
+        {
+            ShowFailure(kSaveError, chosen);
+        }
         return false;
     }
     if (wasJson)

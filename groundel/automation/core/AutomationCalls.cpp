@@ -7,6 +7,7 @@
 #include "tvwin/core/PromptService.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
+#include "tvutil/util/FileKind.h"
 
 #include <fmt/format.h>
 
@@ -146,6 +147,11 @@ short CAutomationCalls::SaveAs(const std::string& path)
             if (path.empty())
             {
                 return Refuse("no file path was given");
+            }
+            // Saving renames a file into place: never over a pipe, a device or a socket.
+            if (const std::string refusal = Tarvex::Util::WriteTargetRefusal(path); !refusal.empty())
+            {
+                return Refuse(refusal);
             }
             std::string why;
             return m_doc.SaveTo(path, why) ? kOk : Refuse(why.empty() ? "the file could not be saved" : why);
@@ -606,6 +612,15 @@ short CAutomationCalls::ExportTextOutput(const std::string& path, int format, in
                 return Refuse("no file path was given");
             }
             const std::string file = path + TextExportExtension(format);
+            // The export replaces `file`, and is named by its stem: nothing is written over or
+            // beside a pipe, a device or a socket.
+            for (const std::string& refusal : {Tarvex::Util::WriteStemRefusal(path), Tarvex::Util::WriteTargetRefusal(file)})
+            {
+                if (!refusal.empty())
+                {
+                    return Refuse(refusal);
+                }
+            }
             const int elementIndex = element > 0 ? element - 1 : -1;
             return m_doc.ExportText(file, code, stage, elementIndex) ? kOk
                                                                      : Refuse("nothing could be written to " + file);

@@ -96,6 +96,13 @@ bool ExportCSVResults(const GroundelData& data, const Tarvex::Data::CUnit& docum
                       const std::filesystem::path& target, const SaveText& save)
 {
     using namespace Tarvex::TvWin;
+    // Replaced only when it is a file: a pipe, a device or a socket of that name is refused as
+    // Open refuses it.
+    if (const std::string refusal = Tarvex::Util::WriteTargetRefusal(target); !refusal.empty())
+    {
+        MessageBox(refusal, kOk | kIconWarning);
+        return false;
+    }
     CCSVTextFile file(target);
     bool written = false;
     try

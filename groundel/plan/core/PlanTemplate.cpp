@@ -1,5 +1,6 @@
 #include "groundel/plan/core/PlanTemplate.h"
 
+#include "tvutil/util/AtomicFile.h"
 #include "tvutil/util/RegularFile.h"
 
 #include <bit>
@@ -90,29 +91,11 @@ std::optional<SDisplayTemplate> ReadTemplateFile(const std::filesystem::path& pa
 
 bool WriteTemplateFile(const std::filesystem::path& path, const SDisplayTemplate& t)
 {
+    // As every file the user names: replaced whole, and never where a pipe, a device or a
+    // socket of that name is.
     const std::vector<std::uint8_t> bytes = EncodeTemplate(t);
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-    {
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code error;
-    if (ok)
-    {
-        std::filesystem::rename(temp, path, error);
-        ok = !error;
-    }
-    if (!ok)
-    {
-        std::filesystem::remove(temp, error);
-    }
-    return ok;
+    return Tarvex::Util::ReplaceFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace Groundel::Plan

@@ -214,6 +214,13 @@ int CGeoTestProcedure::DoTest(const std::string& path, bool keepLog)
     }
     int result = TestError;
     {
+        // The logs are written in place: a pipe of that name would hold the batch for ever, a
+        // device would take the text.
+        if (const std::string refusal = Tarvex::Util::WriteTargetRefusal(logPath); !refusal.empty())
+        {
+            Err() << path << " : " << refusal << "\n";
+            return LogFileError;
+        }
         std::ofstream log(logPath, std::ios::out | std::ios::trunc);
         if (!log)
         {
@@ -272,22 +279,34 @@ bool CGeoTestProcedure::RunBatch(bool keepLogs)
         return false;
     }
     const auto batchStart = std::chrono::steady_clock::now();
-    std::ofstream report(kResultsReport, std::ios::out | std::ios::trunc);
-    if (!report)
+    const std::string reportRefusal = Tarvex::Util::WriteTargetRefusal(kResultsReport);
+    std::ofstream report;
+    if (reportRefusal.empty())
     {
+        report.open(kResultsReport, std::ios::out | std::ios::trunc);
+    }
+    if (!report.is_open())
+    {
+        const std::string why = "Unable to open test report file: " +
+                                (reportRefusal.empty() ? std::string(kResultsReport) : reportRefusal);
         if (m_console)
         {
-            Err() << "Unable to open test report file: " << kResultsReport << "\n";
+            Err() << why << "\n";
         }
         else
         {
-            ShowMessage(std::string("Unable to open test report file: ") + kResultsReport);
+            ShowMessage(why);
         }
         return false;
     }
     std::ofstream xml;
     if (!m_xmlLogPath.empty())
     {
+        if (const std::string refusal = Tarvex::Util::WriteTargetRefusal(m_xmlLogPath); !refusal.empty())
+        {
+            Err() << "Failed to open " << refusal << "\n";
+            return false;
+        }
         xml.open(m_xmlLogPath, std::ios::out | std::ios::trunc);
         if (!xml)
         {
@@ -342,12 +361,23 @@ void CGeoTestProcedure::Update()
         return;
     }
     const auto batchStart = std::chrono::steady_clock::now();
-    std::ofstream report(kUpdateReport, std::ios::out | std::ios::trunc);
-    if (!report)
+    const std::string reportRefusal = Tarvex::Util::WriteTargetRefusal(kUpdateReport);
+    std::ofstream report;
+    if (reportRefusal.empty())
     {
-        if (!m_console)
+        report.open(kUpdateReport, std::ios::out | std::ios::trunc);
+    }
+    if (!report.is_open())
+    {
+        const std::string why = "Unable to open update report file: " +
+                                (reportRefusal.empty() ? std::string(kUpdateReport) : reportRefusal);
+        if (m_console)
         {
-            ShowMessage(std::string("Unable to open update report file: ") + kUpdateReport);
+            Err() << why << "\n";
+        }
+        else
+        {
+            ShowMessage(why);
         }
         return;
     }

@@ -311,6 +311,15 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
             EXPECT_EQ(client.Error("SetUnits", int32_t(0), int32_t(0), int32_t(999)), -1);
             ASSERT_EQ(client.Error("ExportAllResults", (home / "all").string(), int32_t(3), int16_t(-1)), 0);
             EXPECT_GT(fs::file_size(home / "all.txt"), 0u);
+            // Nothing is exported over a pipe, nor beside one named by the path.
+            const fs::path pipe = home / "pipe";
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+            ASSERT_EQ(::mkfifo((home / "all-pipe.txt").c_str(), 0600), 0);
+            EXPECT_EQ(client.Error("ExportAllResults", pipe.string(), int32_t(3), int16_t(-1)), -1);
+            EXPECT_EQ(client.Error("ExportAllResults", (home / "all-pipe").string(), int32_t(3), int16_t(-1)), -1);
+            EXPECT_FALSE(fs::exists(home / "pipe.txt"));
+            EXPECT_TRUE(fs::is_fifo(pipe));
+            EXPECT_TRUE(fs::is_fifo(home / "all-pipe.txt"));
             // Charts of one stage, flat in one folder, as JPEG with no skips; a stage past the
             // model's is refused.
             const fs::path charts = home / "charts";
@@ -383,6 +392,11 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         // A file the window does not have: opened here, not in a second copy of the program.
         ASSERT_EQ(first.Error("Open", other.string()), 0) << FileText(log);
         EXPECT_GT(std::get<0>(first.Call<int16_t, int16_t>("NumTunnels")), 0);
+        // Nor is a pipe ever saved over: refused with Open's text.
+        const std::string refusal = pipe.string() + " is not a regular file: it is a named pipe (FIFO).";
+        EXPECT_EQ(first.Error("SaveAs", pipe.string()), -1);
+        EXPECT_NE(FileText(log).find("SaveAs refused: " + refusal), std::string::npos) << FileText(log);
+        EXPECT_TRUE(fs::is_fifo(pipe));
 
         // Both clients open the file the window shows: three documents of one file.
         ASSERT_EQ(first.Error("Open", shown.string()), 0) << FileText(log);
@@ -461,6 +475,82 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
     }
     EXPECT_FALSE(clientDocuments()) << "documents of clients that left are still open";
     EXPECT_TRUE(program.Serving()) << FileText(log);
+}
+
+// A client that leaves during its own Analyse, at any point of the run, takes its document with
+// it unsaved: stopping the run deletes the results and marks the model changed, and nobody is
+// left to be asked about saving, so nothing may reach the file. Each case leaves the file byte
+// for byte as it was; a second client keeps the program started for clients serving.
+TEST(AutomationService, ClientThatLeavesDuringItsAnalyseNeverWritesItsFile)
+{
+    CScratch scratch("groundel-leaving-analyse");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    ASSERT_EQ(RunCommand({GROUNDEL_PROGRAM, "--register"}), 0);
+    const fs::path slow = SlowModel(scratch.Home());
+    ASSERT_FALSE(slow.empty());
+    const std::string original = FileText(slow);
+    auto keeper = std::make_unique<CClient>();
+    ASSERT_EQ(keeper->Error("Close"), 0); // known to the service, with no document
+
+    const fs::path clientFolders = scratch.Home() / "state" / "groundel" / "backups" / "automation";
+    const auto documentsOpen = [&]
+    {
+        std::error_code error;
+        return fs::exists(clientFolders, error) ? std::distance(fs::directory_iterator(clientFolders, error),
+                                                                fs::directory_iterator())
+                                                : 0;
+    };
+    // Calibrated by the first case, which waits for the run's end.
+    std::chrono::milliseconds runTime{0};
+    struct SCase
+    {
+        const char* when;
+        int percentOfRun; // when the client leaves; -1: once its Analyse has answered
+    };
+    for (const SCase& leave : {SCase{"just after the run ended", -1}, SCase{"before the run started", 0},
+                               SCase{"during the checks", 1}, SCase{"during the solve", 40}})
+    {
+        SCOPED_TRACE(leave.when);
+        const fs::path model = scratch.Home() / "leaving.gnd";
+        fs::copy_file(slow, model, fs::copy_options::overwrite_existing);
+        {
+            CClient leaving;
+            ASSERT_EQ(leaving.Error("Open", model.string()), 0);
+            const auto started = std::chrono::steady_clock::now();
+            std::future<int16_t> analysis = leaving.AnalyseLater();
+            if (leave.percentOfRun < 0)
+            {
+                ASSERT_EQ(analysis.get(), 0);
+                runTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            }
+            else if (leave.percentOfRun > 0)
+            {
+                std::this_thread::sleep_for(runTime * leave.percentOfRun / 100);
+                // The run holds the document until it ends: busy now, so the client leaves during it.
+                EXPECT_EQ(std::get<1>(leaving.Call<int16_t, int16_t>("NumTunnels")), -2)
+                    << "the run of " << runTime.count() << " ms ended before the client left";
+            }
+        } // the connection closes without Save
+        for (int i = 0; i < 1500 && documentsOpen() > 0; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(documentsOpen(), 0) << "the leaving client's document is still open";
+        EXPECT_TRUE(FileText(model) == original) << "the file was written: " << fs::file_size(model) << " bytes, "
+                                                 << original.size() << " before";
+    }
+    // The one who stayed is served still; when it leaves, the program ends before the scratch
+    // folder it writes in goes.
+    EXPECT_EQ(keeper->Error("Close"), 0);
+    keeper.reset();
+    for (int i = 0; i < 500 && NameHasOwner(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(NameHasOwner());
 }
 
 // The example of the automation guide runs as a user would run it, against the program that the

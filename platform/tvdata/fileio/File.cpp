@@ -45,6 +45,10 @@ void CFile::SaveAs(const std::filesystem::path& target) const
     const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
     if (!Util::ReplaceFileAtomically(target, bytes, &failure))
     {
+        if (!failure.text.empty())
+        {
+            throw CDataFileException(failure.text, failure.text);
+        }
         const std::string reason = std::strerror(failure.error);
         throw CDataFileException(fmt::format("cannot save {}: {} failed: {}", target.string(), failure.step, reason),
                                  reason);

@@ -740,6 +740,10 @@ STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem:
     };
     if (!Util::ReplaceFileAtomicallyInPieces(path, produce, &failure))
     {
+        if (!failure.text.empty())
+        {
+            return {false, failure.text};
+        }
         return {false, fmt::format("Could not write \"{}\" ({} failed: {}).", path.string(), failure.step,
                                    std::strerror(failure.error))};
     }

@@ -36,8 +36,9 @@ class CSpecialFiles
 {
 public:
     // Made in `folder`, which must exist; each path ends in `extension` (".gnd", ".csv"...)
-    // so that readers that go by the extension take it for one of theirs.
-    CSpecialFiles(const std::filesystem::path& folder, const std::string& extension)
+    // so that readers that go by the extension take it for one of theirs. The tests of writers
+    // leave out the endless device: nothing a test writes may ever be aimed at the system's.
+    CSpecialFiles(const std::filesystem::path& folder, const std::string& extension, bool withDevice = true)
     {
         const std::filesystem::path fifo = folder / ("pipe" + extension);
         if (::mkfifo(fifo.c_str(), 0600) != 0)
@@ -70,7 +71,10 @@ public:
         m_files.push_back({"socket", socketPath, "a socket"});
 
         // Endless: reading it to its end would fill the memory.
-        m_files.push_back({"/dev/zero", "/dev/zero", "a character device"});
+        if (withDevice)
+        {
+            m_files.push_back({"/dev/zero", "/dev/zero", "a character device"});
+        }
     }
     ~CSpecialFiles()
     {

@@ -1,4 +1,6 @@
 #include "tvutil/util/RegularFile.h"
+#include "tvutil/util/AtomicFile.h"
+#include "tvutil/format/TvtExport.h"
 
 #include "SpecialFiles.h"
 
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 using namespace Tarvex::Util;
 namespace fs = std::filesystem;
@@ -121,4 +124,72 @@ TEST_F(RegularFileTest, TheOpenedDescriptorReadsAndBlocksNormally)
     char buffer[16] = {};
     EXPECT_EQ(::read(fd, buffer, sizeof buffer), 6);
     ::close(fd);
+}
+
+// Every whole-file writer replaces only a regular file: a pipe, a socket, a folder or a link to
+// a pipe at the target is refused with the text Open gives, before anything is written beside
+// it; the special file stays as it was. Writers x kinds of target.
+TEST_F(RegularFileTest, EveryWriterRefusesToReplaceWhatIsNoRegularFile)
+{
+    struct SWriter
+    {
+        const char* name;
+        const char* extension;
+        std::function<std::string(const fs::path&)> write; // the refusal text, empty when written
+    };
+    const auto atomic = [](ELinkHandling links)
+    {
+        return [links](const fs::path& target)
+        {
+            SAtomicWriteFailure failure;
+            return ReplaceFileAtomically(target, "new", &failure, links) ? std::string() : failure.text;
+        };
+    };
+    const auto report = [](const fs::path& target)
+    {
+        const Tarvex::STvtExportResult result = Tarvex::ExportTvtFile("Title\n", target, "Report");
+        return result.ok ? std::string() : result.message;
+    };
+    bool produced = false;
+    const std::vector<SWriter> writers = {
+        {"atomic replacement", ".gnd", atomic(ELinkHandling::ReplaceLinkTarget)},
+        {"atomic replacement of a link", ".ini", atomic(ELinkHandling::ReplaceLink)},
+        {"piecewise replacement", ".dat",
+         [&](const fs::path& target)
+         {
+             SAtomicWriteFailure failure;
+             const auto produce = [&](auto& write)
+             {
+                 produced = true;
+                 write("new");
+             };
+             return ReplaceFileAtomicallyInPieces(target, produce, &failure) ? std::string() : failure.text;
+         }},
+        {"report .rtf", ".rtf", report},
+        {"report .html", ".html", report},
+        {"report .txt", ".txt", report},
+        {"report .csv", ".csv", report},
+    };
+    for (const SWriter& writer : writers)
+    {
+        const fs::path own = folder / writer.name;
+        fs::create_directories(own);
+        TvUtilTest::CSpecialFiles special(own, writer.extension, false);
+        for (const auto& file : special.Files())
+        {
+            const fs::file_type before = fs::status(file.path).type();
+            produced = false;
+            const std::string refusal =
+                TvUtilTest::WithinSeconds(10, std::string(writer.name) + " " + file.name, [&] { return writer.write(file.path); });
+            EXPECT_EQ(refusal, TvUtilTest::NotRegularText(file)) << writer.name << ", " << file.name;
+            EXPECT_EQ(fs::status(file.path).type(), before) << writer.name << ", " << file.name;
+            EXPECT_FALSE(produced) << "refused before any bytes were made";
+        }
+        // Nothing was left beside the targets, and a free name is written as ever.
+        EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 4) << writer.name;
+        const fs::path free = own / (std::string("free") + writer.extension);
+        EXPECT_EQ(writer.write(free), "") << writer.name;
+        EXPECT_TRUE(fs::is_regular_file(free)) << writer.name;
+        EXPECT_EQ(writer.write(free), "") << writer.name << ": a regular file is replaced";
+    }
 }

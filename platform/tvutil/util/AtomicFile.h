@@ -8,6 +8,8 @@
 // archive with hidden symbols, and must not take a link dependency on the platform libraries
 // to use it.
 
+#include "tvutil/util/FileKind.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,12 +23,14 @@
 namespace Tarvex::Util
 {
 
-// What failed, for the message that tells the user why: the step ("create", "chmod",
-// "write", "flush", "close", "rename") and the system's error number.
+// What failed, for the message that tells the user why: the step ("refuse", "create",
+// "chmod", "write", "flush", "close", "rename") and the system's error number; a target
+// refused for what it is ("refuse", error 0) has the refusal's text, which names it.
 struct SAtomicWriteFailure
 {
     const char* step = "";
     int error = 0;
+    std::string text;
 };
 
 enum class ELinkHandling
@@ -70,9 +74,17 @@ inline bool ReplaceFileAtomicallyInPieces(const std::filesystem::path& target, P
     auto failed = [failure](const char* step, int error)
     {
         if (failure != nullptr)
-            *failure = {step, error};
+            *failure = {step, error, {}};
         return false;
     };
+    // Only a regular file is ever replaced: the rename would put a file where a pipe, a device
+    // or a socket was (a device the system depends on, for a writer running as root).
+    if (std::string refusal = WriteTargetRefusal(target); !refusal.empty())
+    {
+        if (failure != nullptr)
+            *failure = {"refuse", 0, std::move(refusal)};
+        return false;
+    }
 
     std::filesystem::path path = target;
     std::error_code ec;

@@ -16,20 +16,6 @@ namespace Tarvex::Util
 namespace
 {
 
-EFileKind KindOfMode(mode_t mode)
-{
-    switch (mode & S_IFMT)
-    {
-    case S_IFREG: return EFileKind::Regular;
-    case S_IFDIR: return EFileKind::Directory;
-    case S_IFIFO: return EFileKind::Fifo;
-    case S_IFCHR: return EFileKind::CharacterDevice;
-    case S_IFBLK: return EFileKind::BlockDevice;
-    case S_IFSOCK: return EFileKind::Socket;
-    default: return EFileKind::Other;
-    }
-}
-
 bool Fail(SFileReadFailure* failure, SFileReadFailure why)
 {
     if (failure != nullptr)
@@ -127,43 +113,6 @@ bool ReadInto(const std::filesystem::path& path, Bytes& bytes, SFileReadFailure*
 
 } // namespace
 
-EFileKind FileKindOf(const std::filesystem::path& path, int* error)
-{
-    struct stat st
-    {
-    };
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-    {
-        if (error != nullptr)
-        {
-            *error = path.empty() ? ENOENT : errno;
-        }
-        return EFileKind::Missing;
-    }
-    return KindOfMode(st.st_mode);
-}
-
-const char* FileKindName(EFileKind kind)
-{
-    switch (kind)
-    {
-    case EFileKind::Missing: return "missing";
-    case EFileKind::Regular: return "a regular file";
-    case EFileKind::Directory: return "a folder";
-    case EFileKind::Fifo: return "a named pipe (FIFO)";
-    case EFileKind::CharacterDevice: return "a character device";
-    case EFileKind::BlockDevice: return "a block device";
-    case EFileKind::Socket: return "a socket";
-    case EFileKind::Other: break;
-    }
-    return "a special file";
-}
-
-std::string NotRegularFileText(const std::filesystem::path& path, EFileKind kind)
-{
-    return fmt::format("{} is not a regular file: it is {}.", path.string(), FileKindName(kind));
-}
-
 SFileReadFailure CheckRegularFile(const std::filesystem::path& path)
 {
     int error = 0;
@@ -209,7 +158,7 @@ int OpenRegularFile(const std::filesystem::path& path, SFileReadFailure* failure
     if (!S_ISREG(st.st_mode))
     {
         ::close(fd);
-        Fail(failure, RefusedKind(path, KindOfMode(st.st_mode)));
+        Fail(failure, RefusedKind(path, FileKindOfMode(st.st_mode)));
         return -1;
     }
     // Reads of a regular file never wait anyway; the flag goes so that nothing is surprised.

@@ -6,6 +6,8 @@
 // comes through here, so such a path is refused at once with a text that names it, before
 // anything opens it for reading, and a read never takes more than the file's size.
 
+#include "tvutil/util/FileKind.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -14,25 +16,6 @@
 
 namespace Tarvex::Util
 {
-
-// What a path names, links followed (a link to a regular file is that file).
-enum class EFileKind
-{
-    Missing, // nothing there, or it cannot be looked at
-    Regular,
-    Directory,
-    Fifo,
-    CharacterDevice,
-    BlockDevice,
-    Socket,
-    Other,
-};
-
-EFileKind FileKindOf(const std::filesystem::path& path, int* error = nullptr);
-// "a folder", "a named pipe (FIFO)", ...
-const char* FileKindName(EFileKind kind);
-// "<path> is not a regular file: it is a named pipe (FIFO)."
-std::string NotRegularFileText(const std::filesystem::path& path, EFileKind kind);
 
 // Why a file could not be opened or read.
 struct SFileReadFailure

@@ -2,11 +2,13 @@
 
 #include "tvdata/geometry/Contour.h"
 #include "tvdata/model/DisplacementData.h"
+#include "tvutil/util/FileKind.h"
 
 #include <shapefil.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -164,6 +166,25 @@ std::string ResultTypeName(int type)
     return type >= 0 && type <= 12 ? names[type] : std::string();
 }
 
+std::string ShapefileTargetRefusal(const std::string& path)
+{
+    // The library writes the three files in place, opened for writing: a pipe would hold the
+    // program, a device would take the shapes.
+    const std::filesystem::path named(path);
+    std::filesystem::path stem = named;
+    stem.replace_extension();
+    for (const std::filesystem::path& file :
+         {named, std::filesystem::path(stem).concat(".shp"), std::filesystem::path(stem).concat(".shx"),
+          std::filesystem::path(stem).concat(".dbf")})
+    {
+        if (std::string refusal = Util::WriteTargetRefusal(file); !refusal.empty())
+        {
+            return refusal;
+        }
+    }
+    return {};
+}
+
 EWriteResult WriteContourShapefile(const SinkelGroundelData& data, const SinkelGroundelData::SCSVExportData& request,
                                    const SShapeTarget& target, int* shapes)
 {
@@ -171,6 +192,10 @@ EWriteResult WriteContourShapefile(const SinkelGroundelData& data, const SinkelG
     if (!shapes)
         shapes = &written;
     *shapes = 0;
+    if (!ShapefileTargetRefusal(target.path).empty())
+    {
+        return EWriteResult::CannotCreate;
+    }
     std::unique_ptr<SHPInfo, void (*)(SHPHandle)> shp(SHPCreate(target.path.c_str(), SHPT_ARC), SHPClose);
     std::unique_ptr<DBFInfo, void (*)(DBFHandle)> dbf(DBFCreate(target.path.c_str()), DBFClose);
     if (!shp || !dbf || DBFAddField(dbf.get(), "Grid", FTInteger, 5, 0) < 0 ||

@@ -70,8 +70,13 @@ struct SShapeTarget
     std::string unitsText;    // "Units"
 };
 
+// Why the shapefile named `path` (its .shp, .shx and .dbf) must not be written: one of them,
+// or the path itself, is a pipe, a device, a socket or a folder. Empty when all may be.
+std::string ShapefileTargetRefusal(const std::string& path);
+
 // Writes the request's grids (0-based indices) into one shapefile; `shapes`, when given, counts
-// the shapes written (also when the export stops early).
+// the shapes written (also when the export stops early). A target refused by
+// ShapefileTargetRefusal is not created.
 EWriteResult WriteContourShapefile(const Data::SinkelGroundelData& data,
                                    const Data::SinkelGroundelData::SCSVExportData& request, const SShapeTarget& target,
                                    int* shapes = nullptr);

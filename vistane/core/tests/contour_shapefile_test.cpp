@@ -6,6 +6,8 @@
 #include "vistane/core/view/ViewContouring.h"
 
 #include <fmt/format.h>
+#include "tvutil/tests/SpecialFiles.h"
+
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
@@ -145,6 +147,31 @@ TEST(ContourShapefile, WritesShapesAndReadsThemBack)
     EXPECT_EQ(values, (std::set<double>{5.0, 10.0, 15.0}));
     SHPClose(shp);
     DBFClose(dbf);
+}
+
+// Any of the three files, or the path named, being a pipe or a socket: nothing is created,
+// the special file stays, and the refusal names it as Open would.
+TEST(ContourShapefile, SpecialFilesInAnyOfItsThreePlacesAreRefused)
+{
+    const auto data = GridModel();
+    STempDir dir;
+    const auto request = SettlementRequest();
+    for (const char* extension : {".shp", ".shx", ".dbf"})
+    {
+        const std::filesystem::path folder = dir.path / (std::string("at") + extension);
+        std::filesystem::create_directories(folder);
+        TvUtilTest::CSpecialFiles special(folder, extension, false);
+        for (const auto& file : special.Files())
+        {
+            std::filesystem::path shp = file.path;
+            SShapeTarget target;
+            target.path = shp.replace_extension(".shp").string();
+            EXPECT_EQ(ShapefileTargetRefusal(target.path), TvUtilTest::NotRegularText(file)) << file.name << extension;
+            EXPECT_EQ(WriteContourShapefile(data, request, target), EWriteResult::CannotCreate) << file.name;
+        }
+        EXPECT_TRUE(std::filesystem::is_fifo(folder / (std::string("pipe") + extension)));
+    }
+    EXPECT_EQ(ShapefileTargetRefusal((dir.path / "free.shp").string()), "");
 }
 
 TEST(ContourShapefile, FailuresAreReported)

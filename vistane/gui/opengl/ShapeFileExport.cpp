@@ -102,11 +102,12 @@ int ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExpo
     switch (WriteContourShapefile(data, request, target, &shapes))
     {
     case EWriteResult::CannotCreate:
-        TvWin::MessageBox(fmt::sprintf(kWriteError, path), TvWin::kOk | TvWin::kIconWarning);
-        return -1;
     case EWriteResult::WriteFailed:
-        TvWin::MessageBox(fmt::sprintf(kWriteError, path), TvWin::kOk | TvWin::kIconWarning);
-        break;
+        if (const std::string refusal = ShapefileTargetRefusal(path); !refusal.empty())
+            TvWin::MessageBox(refusal, TvWin::kOk | TvWin::kIconWarning);
+        else
+            TvWin::MessageBox(fmt::sprintf(kWriteError, path), TvWin::kOk | TvWin::kIconWarning);
+        return -1;
     case EWriteResult::NoContours:
         if (!quiet)
             TvWin::MessageBox(kNoContours);

@@ -13,7 +13,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 using namespace Groundel;
 using GroundelTest::CRecordingHost;
@@ -78,6 +80,69 @@ TEST_F(SpecialFilesTest, OpenRefusesThemByNameBeforeAnythingIsMadeForThem)
     // A regular file, and a missing one (Open says "File not found." itself), are not refused.
     EXPECT_EQ(OpenRefusal(model), "");
     EXPECT_EQ(OpenRefusal(scratch / "missing.gnd"), "");
+}
+
+// Save, Save As and both backups replace their file by renaming a new one over it: a pipe, a
+// socket, a folder or a link to a pipe in its place is refused with the text Open gives, and
+// stays; the document keeps its file, its backups and its changes. Writers x kinds of target.
+TEST_F(SpecialFilesTest, SavesAndBackupsNeverReplaceWhatIsNoRegularFile)
+{
+    struct SWriter
+    {
+        const char* name;
+        std::function<fs::path(CDocumentFiles&)> target;
+        std::function<bool(CDocumentFiles&, const fs::path&)> save;
+    };
+    const std::vector<SWriter> writers = {
+        {"Save As", [&](CDocumentFiles&) { return scratch / "models" / "saved-as.gnd"; },
+         [](CDocumentFiles& doc, const fs::path& path) { return doc.SaveAsChosen(path); }},
+        {"Save", [&](CDocumentFiles& doc) { return doc.CurrentFilePath(); },
+         [](CDocumentFiles& doc, const fs::path& path) { return doc.OnSaveDocument(path); }},
+        {"automatic backup", [](CDocumentFiles& doc) { return doc.AutoBackupPath(); },
+         [](CDocumentFiles& doc, const fs::path&) { return doc.SaveAutoBackup(); }},
+        {"manual backup", [](CDocumentFiles& doc) { return doc.ManualBackupPath(); },
+         [](CDocumentFiles& doc, const fs::path&) { return doc.SaveManualBackup(); }},
+    };
+    int round = 0;
+    for (const SWriter& writer : writers)
+    {
+        for (const char* kind : {"pipe", "link-to-pipe", "socket", "folder"})
+        {
+            SCOPED_TRACE(std::string(writer.name) + " over a " + kind);
+            const fs::path made = scratch / ("special-" + std::to_string(++round));
+            fs::create_directories(made);
+            TvUtilTest::CSpecialFiles special(made, ".gnd", false);
+            const auto file = std::find_if(special.Files().begin(), special.Files().end(),
+                                           [&](const auto& f) { return f.path.stem() == kind; });
+            ASSERT_NE(file, special.Files().end());
+
+            fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd", model,
+                          fs::copy_options::overwrite_existing);
+            CDocumentFiles doc(host, backups);
+            ASSERT_TRUE(doc.OnOpenDocument(model));
+            doc.SetModified();
+            ASSERT_TRUE(doc.SaveAutoBackup());
+            const fs::path target = writer.target(doc);
+            const std::string manualBytes = ReadBytes(doc.ManualBackupPath());
+            fs::remove(target);
+            ASSERT_EQ(::rename(file->path.c_str(), target.c_str()), 0) << target;
+            const fs::file_type before = fs::symlink_status(target).type();
+            script.Clear();
+
+            EXPECT_FALSE(TvUtilTest::WithinSeconds(20, writer.name, [&] { return writer.save(doc, target); }));
+            EXPECT_EQ(script.MessageTexts(),
+                      std::vector<std::string>{target.string() + " is not a regular file: it is " + file->kind + "."});
+            EXPECT_EQ(fs::symlink_status(target).type(), before);
+            EXPECT_EQ(doc.CurrentFilePath(), model);
+            EXPECT_TRUE(doc.IsModified());
+            if (target != doc.ManualBackupPath())
+            {
+                EXPECT_EQ(ReadBytes(doc.ManualBackupPath()), manualBytes);
+            }
+            doc.OnCloseDocument();
+            fs::remove(target);
+        }
+    }
 }
 
 TEST_F(SpecialFilesTest, SiblingImportRefusesThemByNameAndReadsRegularFiles)

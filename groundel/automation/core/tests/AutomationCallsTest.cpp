@@ -7,6 +7,7 @@
 #include "tvwin/core/PromptService.h"
 #include "examples/ExampleModels.h"
 #include "TestPaths.h"
+#include "tvutil/tests/SpecialFiles.h"
 #include "groundelcal/sources/curves/GMCurve.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,55 @@ TEST(AutomationCalls, CriteriaCurvesUnitsAndExportsAreChecked)
     EXPECT_EQ(doc.exports, (std::vector<std::string>{"/tmp/out.csv 61 -1 -1", "/tmp/all.html 53 0 -1"}));
     doc.writes = false; // a view that wrote nothing is no success
     EXPECT_EQ(calls.ExportAllResults("/tmp/all", 2, 0), kFailed);
+}
+
+// Saving and exporting replace a file: a pipe, a socket or a folder at the path (or, for an
+// export, at its stem) is refused with the reason Open gives, and the document is never asked
+// to write; the special file stays what it was.
+TEST(AutomationCalls, SaveAndExportRefuseTargetsThatAreNoRegularFile)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("automation-special-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    for (const char* kind : {"models", "exports", "stems"})
+    {
+        std::filesystem::create_directories(folder / kind);
+    }
+    {
+        TvUtilTest::CSpecialFiles models(folder / "models", ".gnd", false);
+        TvUtilTest::CSpecialFiles exports(folder / "exports", ".csv", false);
+        TvUtilTest::CSpecialFiles stems(folder / "stems", "", false);
+        CFakeDocument doc;
+        CAutomationCalls calls(doc);
+        for (const auto& file : models.Files())
+        {
+            EXPECT_EQ(calls.SaveAs(file.path.string()), kFailed) << file.name;
+            EXPECT_EQ(calls.Refusal(), TvUtilTest::NotRegularText(file)) << file.name;
+        }
+        for (const auto& file : exports.Files())
+        {
+            const std::string stem = file.path.parent_path() / file.path.stem();
+            EXPECT_EQ(calls.ExportTextOutput(stem, 0, 61, -1, -1), kFailed) << file.name;
+            EXPECT_EQ(calls.Refusal(), TvUtilTest::NotRegularText(file)) << file.name;
+        }
+        for (const auto& file : stems.Files())
+        {
+            // A folder of the stem's name is only a neighbour of the file written beside it.
+            const short expected = file.kind == "a folder" ? kOk : kFailed;
+            EXPECT_EQ(calls.ExportAllResults(file.path.string(), 3, -1), expected) << file.name;
+            if (expected == kFailed)
+            {
+                EXPECT_EQ(calls.Refusal(), TvUtilTest::NotRegularText(file)) << file.name;
+            }
+        }
+        EXPECT_TRUE(doc.saved.empty());
+        EXPECT_EQ(doc.exports, std::vector<std::string>{(folder / "stems" / "folder").string() + ".txt 53 -1 -1"});
+        EXPECT_TRUE(std::filesystem::is_fifo(folder / "models" / "pipe.gnd"));
+        EXPECT_TRUE(std::filesystem::is_fifo(folder / "stems" / "pipe"));
+        // A free path and a regular file are written as ever.
+        EXPECT_EQ(calls.SaveAs((folder / "free.gnd").string()), kOk);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Every setter of a number stores only finite numbers: NaN or an infinity would be saved in the

@@ -5,6 +5,7 @@
 #include "groundel/export/core/CSVResultsExport.h"
 
 #include "groundel/export/core/tests/ExportTestSupport.h"
+#include "tvutil/tests/SpecialFiles.h"
 #include "groundelcal/export/CSVTextFile.h"
 #include "pellar/core/exchange/ImportedDisplacementsCSV.h"
 
@@ -168,6 +169,27 @@ TEST(CSVResultsExport, ContoursComeFirstAndResetIntervalsAreTold)
     Tarvex::TvWin::CPromptScope scope(prompts);
     EXPECT_TRUE(ExportCSVResults(data, units, units, s, {}, {}, scratch.Root() / "r.csv"));
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kContourIntervalsReset});
+}
+
+// A pipe, a socket, a folder or a link to a pipe in the export's place is refused with the text
+// Open gives, and stays as it was.
+TEST(CSVResultsExport, WhatIsNoRegularFileIsRefusedByNameAndKept)
+{
+    ExportTest::CScratch scratch("csv-special");
+    const GroundelData data = CSVModel();
+    const SCSVExportData s = InitialCSVSelection(data);
+    TvUtilTest::CSpecialFiles special(scratch.Root(), ".csv", false);
+    for (const auto& file : special.Files())
+    {
+        Tarvex::TvWin::CScriptedPrompts prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        const std::filesystem::file_type before = std::filesystem::symlink_status(file.path).type();
+        EXPECT_FALSE(TvUtilTest::WithinSeconds(10, file.name,
+                                               [&] { return ExportCSVResults(data, CUnit(), CUnit(), s, {}, {}, file.path); }))
+            << file.name;
+        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{TvUtilTest::NotRegularText(file)}) << file.name;
+        EXPECT_EQ(std::filesystem::symlink_status(file.path).type(), before) << file.name;
+    }
 }
 
 TEST(CSVResultsExport, AFailedSaveLeavesNoFileAndSaysSo)

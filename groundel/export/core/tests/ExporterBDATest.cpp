@@ -2,6 +2,7 @@
 // against golden copies, and the failures a user can meet.
 
 #include "ExportTestSupport.h"
+#include "tvutil/tests/SpecialFiles.h"
 
 #include <fmt/format.h>
 
@@ -234,6 +235,28 @@ TEST(BuildingDamageExport, FilesMatchTheirGoldenCopiesInImperialUnitsWithStrains
     ExpectGoldenTree(scratch.Root() / "Site", "golden-imperial");
 }
 
+// A pipe or a socket in a file's place is never replaced: refused by name, kept, and the other
+// files of the set are written.
+TEST(BuildingDamageExport, PipesAndSocketsInTheSetAreRefusedAndKept)
+{
+    CScratch scratch("special");
+    GroundelData data = Model({Building("Block A", "North", true), Building("Block B", "East", false)});
+    const fs::path response = scratch.Root() / "Site" / "Block A" / "Building_Response.csv";
+    fs::create_directories(response.parent_path());
+    TvUtilTest::CSpecialFiles special(response.parent_path(), ".csv", false);
+    ASSERT_EQ(::rename((response.parent_path() / "pipe.csv").c_str(), response.c_str()), 0);
+    const fs::path log = scratch.Root() / "Site" / "Log.txt";
+    ASSERT_EQ(::rename((response.parent_path() / "socket.csv").c_str(), log.c_str()), 0);
+
+    const SRun run = Export(data, scratch.Root());
+    EXPECT_EQ(run.messages, (std::vector<std::string>{response.string() + " is not a regular file: it is a named pipe (FIFO).",
+                                                      log.string() + " is not a regular file: it is a socket.",
+                                                      "Building data exported, but 2 file(s) could not be written."}));
+    EXPECT_TRUE(fs::is_fifo(response));
+    EXPECT_TRUE(fs::is_socket(log));
+    EXPECT_TRUE(fs::exists(response.parent_path() / "North" / "Sub_Building_Details.csv"));
+}
+
 TEST(BuildingDamageExport, AFileThatCannotBeWrittenIsReportedKeptAndTheExportGoesOn)
 {
     CScratch scratch("failed");
@@ -246,10 +269,12 @@ TEST(BuildingDamageExport, AFileThatCannotBeWrittenIsReportedKeptAndTheExportGoe
     fs::create_directories(scratch.Root() / "Site" / "Log.txt");
 
     const SRun run = Export(data, scratch.Root());
+    // A folder in a file's place is named for what it is, as Open names it.
     EXPECT_EQ(run.messages,
               (std::vector<std::string>{
-                  "Error writing file\n" + blocked.string(), "Error writing file\n" + response.string(),
-                  "Error writing file\n" + (scratch.Root() / "Site" / "Log.txt").string(),
+                  blocked.string() + " is not a regular file: it is a folder.",
+                  response.string() + " is not a regular file: it is a folder.",
+                  (scratch.Root() / "Site" / "Log.txt").string() + " is not a regular file: it is a folder.",
                   "Building data exported, but 3 file(s) could not be written."}));
     EXPECT_EQ(run.styles, (std::vector<unsigned>(4, TvWin::kOk | TvWin::kIconWarning)));
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));

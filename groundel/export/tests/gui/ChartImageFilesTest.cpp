@@ -7,6 +7,8 @@
 #include "groundel/charts/core/ResultsChart.h"
 #include "groundel/export/ChartImageTarget.h"
 #include "tvwin/ImageFiles.h"
+#include "pellar/core/wmf/WmfWriter.h"
+#include "tvutil/tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,47 @@ TEST(ChartImageFiles, DamageInteractionChartInEveryFormat)
         const std::string toPng = "wmf2gd -t png --wmf-fontdir='" + fonts.string() + "' -o '" + png.string() + "' '" +
                                   file.string() + "' 2>/dev/null";
         EXPECT_EQ(std::system(toPng.c_str()), 0);
+    }
+    fs::remove_all(dir);
+}
+
+// A chart image replaces only a regular file: a pipe, a socket, a folder or a link to a pipe of
+// the image's name is left as it was, in every format, and a free name is written.
+TEST(ChartImageFiles, NoFormatReplacesWhatIsNoRegularFile)
+{
+    const fs::path dir = Scratch("special");
+    const char* names[] = {"jpg", "bmp", "wmf"};
+    // A picture of the format, written to the path without its extension as the export does;
+    // a metafile is written by the writer itself, which a chart would draw on.
+    const auto write = [](int kind, const fs::path& stem)
+    {
+        if (kind == 2)
+        {
+            return Tarvex::Wmf::CWmfWriter(Tarvex::Draw::SPoint{0, 0}, 100, 50)
+                .Save(Groundel::Export::WithImageExtension(stem, kind));
+        }
+        ChartImageTarget target;
+        const bool written = target.Initialise(kind, 100, 50) && target.WriteImage(stem);
+        target.Release();
+        return written;
+    };
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        const fs::path own = dir / names[kind];
+        fs::create_directories(own);
+        TvUtilTest::CSpecialFiles special(own, std::string(".") + names[kind], false);
+        for (const auto& file : special.Files())
+        {
+            const fs::file_type before = fs::symlink_status(file.path).type();
+            fs::path stem = file.path;
+            stem.replace_extension();
+            EXPECT_FALSE(TvUtilTest::WithinSeconds(10, file.name, [&] { return write(kind, stem); }))
+                << names[kind] << ", " << file.name;
+            EXPECT_EQ(fs::symlink_status(file.path).type(), before) << names[kind] << ", " << file.name;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 4) << "nothing beside them";
+        EXPECT_TRUE(write(kind, own / "free")) << names[kind];
+        EXPECT_TRUE(fs::is_regular_file(own / (std::string("free.") + names[kind]))) << names[kind];
     }
     fs::remove_all(dir);
 }

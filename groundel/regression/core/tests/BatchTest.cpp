@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +163,58 @@ TEST_F(BatchTest, RunBatchWritesReportXmlAndLogs)
               std::string::npos);
     const std::string log = ReadAll("fail_Log.html");
     EXPECT_NE(log.find("<h2>fail_Log.html</h2>\n<p>Test Procedure</p>\n<p>Test run on "), std::string::npos);
+}
+
+// The batch writes its logs in place: a pipe or a socket where a log goes is refused by name
+// (opening a pipe to write would hold the batch for ever) and stays. Logs x kinds of target.
+TEST_F(BatchTest, LogsNeverGoIntoPipesOrSockets)
+{
+    struct SLog
+    {
+        const char* file;
+        std::string refusal; // how the batch reports it, before the refusal's text
+    };
+    const std::vector<SLog> logs = {{"good_Log.html", "good.gnd : "},
+                                    {"Test_Results.html", "Unable to open test report file: "},
+                                    {"Test_Results.xml", "Failed to open "},
+                                    {"Test_Update.html", "Unable to open update report file: "}};
+    int round = 0;
+    for (const SLog& log : logs)
+    {
+        for (const char* kind : {"pipe", "socket"})
+        {
+            SCOPED_TRACE(std::string(log.file) + " as a " + kind);
+            const fs::path made = m_dir / ("special-" + std::to_string(++round));
+            fs::create_directories(made);
+            TvUtilTest::CSpecialFiles special(made, ".html", false);
+            const auto file = std::find_if(special.Files().begin(), special.Files().end(),
+                                           [&](const auto& f) { return f.path.stem() == kind; });
+            ASSERT_NE(file, special.Files().end());
+            fs::remove_all(m_dir / log.file);
+            ASSERT_EQ(::rename(file->path.c_str(), (m_dir / log.file).c_str()), 0);
+            Write("good.gnd", "x");
+            CFakeProcedure procedure(true);
+            std::ostringstream out;
+            std::ostringstream err;
+            procedure.SetStreams(out, err);
+            procedure.SetXmlLog("Test_Results.xml", "suite");
+            procedure.AddTestFile("good.gnd");
+            TvUtilTest::WithinSeconds(20, log.file,
+                                      [&]
+                                      {
+                                          if (std::string(log.file) == "Test_Update.html")
+                                              procedure.Update();
+                                          else
+                                              procedure.RunBatch(true);
+                                          return 0;
+                                      });
+            const std::string text = log.refusal + log.file + " is not a regular file: it is " + file->kind + ".\n";
+            EXPECT_NE(err.str().find(text), std::string::npos) << err.str();
+            EXPECT_EQ(fs::symlink_status(m_dir / log.file).type(),
+                      std::string(kind) == "pipe" ? fs::file_type::fifo : fs::file_type::socket);
+            fs::remove(m_dir / log.file);
+        }
+    }
 }
 
 TEST_F(BatchTest, ConsoleWithoutFilesThrowsAndWindowAsksForThem)
