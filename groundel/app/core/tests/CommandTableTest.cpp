@@ -198,9 +198,10 @@ TEST(CommandTable, RulesByProblemTypeModelAndRun)
         {C::kFileExportCsv, &none, SCommandState{false, false}},
         {C::kExportCharts, &none, SCommandState{false, false}},
         {C::kDataTitles, &none, SCommandState{false, false}},
-        // ...and with one the views and the document decide for themselves.
-        {C::kFileSaveAs, &tunnels, std::nullopt},
-        {C::kFilePrint, &tunnels, std::nullopt},
+        // ...and with one they are on again (the view in front and the document are asked
+        // first; this is what stands where neither answers), since a button keeps its last state.
+        {C::kFileSaveAs, &tunnels, SCommandState{true, false}},
+        {C::kFilePrint, &tunnels, SCommandState{true, false}},
         {C::kFileNew, &none, std::nullopt},
         {C::kFileOpen, &none, std::nullopt},
         // The explorers, tool bars and looks answer without a model too.
@@ -211,8 +212,9 @@ TEST(CommandTable, RulesByProblemTypeModelAndRun)
         {C::kExportBuildingDamage, &tunnels, SCommandState{false, false}},
         {C::kResetLayout, &tunnels, SCommandState{false, false}},
         {C::kFileExportDxf, &tunnels, SCommandState{false, false}},
-        // A view's own command: its view answers, the frame has no rule.
-        {C::kPlanLineContours, &tunnels, std::nullopt},
+        // A view's own command: its view answers first; where none does it stays usable.
+        {C::kPlanLineContours, &tunnels, SCommandState{true, false}},
+        {C::kPlanLineContours, &none, SCommandState{false, false}},
         {C::kGraphicsSettings, &tunnels, SCommandState{true, false}},
         {C::kGraphicsSettings, &none, SCommandState{false, false}},
     };
