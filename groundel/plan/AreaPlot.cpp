@@ -360,11 +360,12 @@ void AreaPlot::SetRange()
     for (int n = 1; n <= d.NumPolylines(); ++n)
         for (const auto& p : d.GetPolyline(n).Points())
             widen(p.x, p.y);
+    const double f = doc->ChartUnits().Conversion(kLength);
+    m_dUnitsPerMetre = f;
     if (m_dXMin > m_dXMax)
     {
         return; // nothing: the plot's default range
     }
-    const double f = doc->ChartUnits().Conversion(kLength);
     m_dXMin *= f;
     m_dXMax *= f;
     m_dYMin *= f;
