@@ -252,7 +252,7 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
 // Filled contours and their key on the picture a user sees: at the centre of every cell whose
 // value lies well inside one band, the plot shows the colour of the key's swatch for that band.
 // The station box at stage 3 drew an amber band round the shaft that the key named lime.
-TEST(PlanViewWindow, FilledBandsWearTheColoursOfTheirKeyRows)
+TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
 {
     CProgramSession program("plankey");
     ASSERT_TRUE(program.Started());
