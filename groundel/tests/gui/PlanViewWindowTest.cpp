@@ -47,6 +47,18 @@ wxImage Shot(AreaPlot* plan, const std::string& name)
     PumpEvents({}, 400);
     return SaveScreenshot(plan->GetFrame(), name);
 }
+
+// The example solved and its plan opened by the ribbon's command; null when either fails.
+AreaPlot* OpenSolvedPlan(CProgramSession& program)
+{
+    CGroundelDoc* doc = program.Started() ? program.Doc() : nullptr;
+    if (doc == nullptr)
+        return nullptr;
+    doc->SolveSynchronously();
+    program.Command(Groundel::Cmd::WxId(31777));
+    PumpEvents({}, 800);
+    return dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
+}
 } // namespace
 
 TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
@@ -54,18 +66,12 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     const auto oldInterval = AreaPlot::IntervalDialogRunner();
     const auto oldOpener = AreaPlot::ChartOpenerHook();
     CProgramSession program("planview");
-    ASSERT_TRUE(program.Started());
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
     CGroundelDoc* doc = program.Doc();
-    ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
     GroundelData& d = doc->Data();
     ASSERT_GT(d.NumDisplacementGrids(), 0) << "the example needs a displacement grid";
     const int stage = d.NumStages(false, false);
-
-    program.Command(Groundel::Cmd::WxId(31777));
-    PumpEvents({}, 800);
-    auto* plan = dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
-    ASSERT_NE(plan, nullptr);
     auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(plan->ViewTitle().ends_with(" : Plan"));
@@ -255,18 +261,12 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
 TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
 {
     CProgramSession program("plankey");
-    ASSERT_TRUE(program.Started());
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
     CGroundelDoc* doc = program.Doc();
-    ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
     GroundelData& d = doc->Data();
     ASSERT_GT(d.NumDisplacementGrids(), 0);
     const int stage = std::min(3, d.NumStages(false, false));
-
-    program.Command(Groundel::Cmd::WxId(31777));
-    PumpEvents({}, 800);
-    auto* plan = dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
-    ASSERT_NE(plan, nullptr);
     auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
     ASSERT_NE(frame, nullptr);
     frame->StageBar()->Combo()->SetSelection(stage);
