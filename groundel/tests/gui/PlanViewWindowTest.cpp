@@ -358,4 +358,18 @@ TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GE(sampled.size(), 3u) << "bands sampled";
+
+    // The scale read out is ground against paper on the picture, in metres and in feet: the
+    // grid's width on the ground over its width on the bitmap (0.1 mm a logical unit).
+    Tarvex::Data::CUnit& units = doc->Files().m_units;
+    for (const char* unit : {"m", "ft"})
+    {
+        ASSERT_TRUE(units.SetCurSel(Tarvex::dimLength, units.FindUnit(Tarvex::dimLength, unit)));
+        plan->RenderBitmap(size);
+        const Tarvex::Draw::SPoint left = plan->Map().LPtoDP(plan->ToLogical(f.xmin, f.ymin));
+        const Tarvex::Draw::SPoint right = plan->Map().LPtoDP(plan->ToLogical(f.xmax, f.ymin));
+        const double paper = (right.x - left.x) / plan->Map().Kx() * 1e-4;
+        const double ground = f.xmax - f.xmin;
+        EXPECT_NEAR(plan->ScaleDialogInput().nx, ground / paper, ground / paper * 0.01) << unit;
+    }
 }
