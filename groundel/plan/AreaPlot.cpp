@@ -360,11 +360,12 @@ void AreaPlot::SetRange()
     for (int n = 1; n <= d.NumPolylines(); ++n)
         for (const auto& p : d.GetPolyline(n).Points())
             widen(p.x, p.y);
+    const double f = doc->ChartUnits().Conversion(kLength);
+    m_dUnitsPerMetre = f;
     if (m_dXMin > m_dXMax)
     {
         return; // nothing: the plot's default range
     }
-    const double f = doc->ChartUnits().Conversion(kLength);
     m_dXMin *= f;
     m_dXMax *= f;
     m_dYMin *= f;
@@ -424,6 +425,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     if (m_state.showVectors && results)
         DrawVectors(dc);
     bool contoursPending = false;
+    m_keyPlan = {};
     if ((m_state.fillContours || m_state.lineContours) && m_bResultsReadable && d.DisplacementGridResultsExist(stage))
     {
         const Groundel::Plan::SContourBuild* built = Contours(stage);
@@ -443,6 +445,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
         }
     }
     dc.ResetClip();
+    m_keyRows.clear();
     if (m_state.fillContours && !m_state.uniformField && results && !contoursPending)
         DrawColourKey(dc);
     if (m_bZoomed)
@@ -1003,6 +1006,8 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
     m_dInterval = plan.interval;
     m_fHighestLevel = plan.highest;
     m_fLowestLevel = plan.lowest;
+    // The key lists the very bands just filled, in their colours.
+    m_keyPlan = plan;
     dc.SetBrush({0xFFFFFF, true});
     dc.SetTextColour(0);
     dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
@@ -1013,8 +1018,9 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
 void AreaPlot::DrawColourKey(IPainter& dc)
 {
     ReadNumFormat();
-    const auto rows = ColourKeyRows(m_dContourMin, m_dContourMax, m_fLowestLevel, m_fHighestLevel, m_dInterval,
-                                    m_dZeroTolerance, [this](double v) { return Helmid::StringFrom(v, m_format); });
+    m_keyRows = ColourKeyRows(m_keyPlan, m_dContourMax, m_dZeroTolerance,
+                              [this](double v) { return Helmid::StringFrom(v, m_format); });
+    const auto& rows = m_keyRows;
     dc.SetFont(SFont{"Arial", m_nFontSize, 0});
     dc.SetTextColour(0x000011);
     dc.SetTextAlign(Tarvex::Draw::kAlignBottom);

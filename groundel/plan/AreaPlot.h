@@ -6,6 +6,7 @@
 // lives in groundel/plan/core; this class draws it and wires it to the window.
 
 #include "groundel/app/core/CommandTable.h"
+#include "groundel/plan/core/PlanContours.h"
 #include "groundel/plan/core/PlanEntities.h"
 #include "groundel/plan/core/PlanLook.h"
 #include "groundel/plan/core/PlanState.h"
@@ -87,6 +88,9 @@ public:
     int ContourProgress() const;
     // How many times contours were traced since the view opened.
     int ContourBuilds() const { return m_contourBuilds; }
+    // The colour key's rows as the last paint drew them, top of the plot downward; empty when
+    // no key was drawn.
+    const std::vector<Groundel::Plan::SKeyRow>& KeyRows() const { return m_keyRows; }
 
     // What the dialogs answer; tests put scripted answers in place of the windows.
     using ValueDialog = std::function<bool(const std::string& label, const std::string& unit, float& value)>;
@@ -159,6 +163,9 @@ private:
     bool m_bWindowPaint = false;
     int m_contourBuilds = 0;
     std::unique_ptr<SContourCache> m_contourCache;
+    std::vector<Groundel::Plan::SKeyRow> m_keyRows;
+    // The levels of the contours the paint filled; no levels when it filled none.
+    Groundel::Plan::SContourPlan m_keyPlan;
 
     wxDECLARE_DYNAMIC_CLASS(AreaPlot);
 };

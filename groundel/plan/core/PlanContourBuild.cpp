@@ -114,11 +114,10 @@ std::optional<SContourBuild> BuildContours(const SContourInput& in, unsigned thr
     // The levels and their colours are the same for every cell.
     std::vector<double> levels;
     std::vector<std::uint32_t> colours;
-    const Tarvex::Data::CSpectrum spectrum(plan.levels + 2, 3);
-    for (int s = 0; s <= plan.levels + 1; ++s)
+    for (const SBand& band : PlanBands(plan))
     {
-        levels.push_back(plan.Level(s));
-        colours.push_back(spectrum.Colour(levels.back(), plan.colourMin, plan.colourMax));
+        levels.push_back(band.lower);
+        colours.push_back(band.colour);
     }
 
     const SGridFrame& f = in.frame;

@@ -115,6 +115,23 @@ std::uint32_t LevelColour(double level, double lo, double hi, int colours)
     return Tarvex::Data::CSpectrum(std::max(colours, 1), 3).Colour(level, lo, hi);
 }
 
+std::vector<SBand> PlanBands(const SContourPlan& plan)
+{
+    std::vector<SBand> bands;
+    if (plan.levels <= 0 || !(plan.interval > 0.0) || plan.levels > kMaxLevels)
+    {
+        return bands;
+    }
+    const Tarvex::Data::CSpectrum spectrum(plan.levels + 2, 3);
+    bands.reserve(static_cast<std::size_t>(plan.levels) + 2);
+    for (int s = 0; s <= plan.levels + 1; ++s)
+    {
+        const double level = plan.Level(s);
+        bands.push_back({level, spectrum.Colour(level, plan.colourMin, plan.colourMax)});
+    }
+    return bands;
+}
+
 SGridFrame FrameOf(const Tarvex::Data::CDisplacementGrid& grid)
 {
     SGridFrame f;
@@ -197,13 +214,12 @@ std::vector<STraced> TraceCell(const SCell& cell, SContourPlan& plan, bool fill)
     }
     const Vec3<double> centre{(cell.p[0].x + cell.p[2].x) / 2, (cell.p[0].y + cell.p[2].y) / 2, 0};
     const double qc = (cell.q[0] + cell.q[1] + cell.q[2] + cell.q[3]) / 4;
-    const Tarvex::Data::CSpectrum spectrum(plan.levels + 2, 3);
-    for (int s = 0; s <= plan.levels + 1; ++s)
+    for (const SBand& band : PlanBands(plan))
     {
-        const double level = plan.Level(s);
+        const double level = band.lower;
         plan.lowest = std::min(plan.lowest, static_cast<float>(level));
         plan.highest = std::max(plan.highest, static_cast<float>(level));
-        const std::uint32_t colour = spectrum.Colour(level, plan.colourMin, plan.colourMax);
+        const std::uint32_t colour = band.colour;
         for (int k = 0; k < 4; ++k)
         {
             const Vec3<double> tri[3] = {cell.p[k], cell.p[(k + 1) % 4], centre};
@@ -260,23 +276,29 @@ std::string LevelLabel(double level)
     return Helmid::StringFrom(level, format);
 }
 
-std::vector<SKeyRow> ColourKeyRows(double contourMin, double contourMax, float lowest, float highest, double& interval,
-                                   double zeroTolerance, const std::function<std::string(double)>& format)
+std::vector<SKeyRow> ColourKeyRows(const SContourPlan& plan, double dataMax, double zeroTolerance,
+                                   const std::function<std::string(double)>& format)
 {
     std::vector<SKeyRow> rows;
-    const double hi = std::min(contourMax, static_cast<double>(highest));
-    const double lo = std::max(contourMin, static_cast<double>(lowest));
-    double j = interval;
-    if (!(j > 0.0) || !std::isfinite(j) || !(hi > lo) || !std::isfinite(hi - lo))
+    const std::vector<SBand> bands = PlanBands(plan);
+    const double j = plan.interval;
+    if (bands.empty())
     {
         return rows;
     }
-    double bands = std::ceil((hi - lo) / j);
-    if (bands > kMaxLevels)
+    // From the lowest band drawn up to the top of the data (never past the highest level).
+    const double hi = std::min(dataMax, static_cast<double>(plan.highest));
+    const double lo = std::max(plan.colourMin, static_cast<double>(plan.lowest));
+    if (!(hi > lo) || !std::isfinite(hi - lo))
     {
         return rows;
     }
-    int g = static_cast<int>(bands);
+    const double bandsOver = std::ceil((hi - lo) / j);
+    if (bandsOver > kMaxLevels)
+    {
+        return rows;
+    }
+    const int g = static_cast<int>(bandsOver);
     int h = 1;
     if (g > 20)
     {
@@ -286,24 +308,18 @@ std::vector<SKeyRow> ColourKeyRows(double contourMin, double contourMax, float l
             h *= 2;
         }
     }
-    else
-    {
-        while (g < 4)
-        {
-            j *= 0.5;
-            g = static_cast<int>(std::ceil((hi - lo) / j));
-        }
-        interval = j;
-    }
-    const double t0 = std::floor(lo / j) * j;
-    const Tarvex::Data::CSpectrum spectrum(g + 2, 3);
+    // The band the lowest value drawn falls in: the first one, unless the drawn levels were
+    // widened below the plan's own.
+    const int last = static_cast<int>(bands.size()) - 1;
+    const int first = std::clamp(static_cast<int>(std::floor((lo - bands.front().lower) / j + 1e-9)), 0, last);
     std::string prefix = "< ";
     for (int r = 0; r <= g; r += h)
     {
-        const double t = t0 + r * j;
+        const SBand& band = bands[static_cast<std::size_t>(std::min(first + r, last))];
+        const double t = band.lower;
         SKeyRow row;
         row.band = t;
-        row.colour = spectrum.Colour(t, contourMin, contourMax);
+        row.colour = band.colour;
         std::string value = std::fabs(t + j) < zeroTolerance ? std::string("0") : format(t + j);
         if (r == g)
         {

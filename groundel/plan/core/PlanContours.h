@@ -84,6 +84,18 @@ SContourPlan PlanLevels(const SContourRange& range);
 // A colour of spectrum kind 3 over [lo, hi] with the count of colours.
 std::uint32_t LevelColour(double level, double lo, double hi, int colours);
 
+// One filled band: the values from `lower` to `lower` + the plan's interval, in `colour`.
+struct SBand
+{
+    double lower = 0.0;
+    std::uint32_t colour = 0;
+};
+// The bands of a plan, lowest first: the K + 2 levels from L - J to L + K J, each coloured from
+// a spectrum of K + 2 colours over the plan's colour range. The tracing fills with these and
+// the colour key lists these, so a band and its key row can never disagree. Empty for a plan
+// without levels.
+std::vector<SBand> PlanBands(const SContourPlan& plan);
+
 // One grid cell: corners P0..P3 round its edge (display length units) with their values.
 struct SCell
 {
@@ -141,10 +153,11 @@ struct SKeyRow
     std::uint32_t colour = 0;
     std::string text;
 };
-// `interval` may be halved (to at least four bands), as the drawing keeps it. Empty when the
-// range or interval cannot make bands.
-std::vector<SKeyRow> ColourKeyRows(double contourMin, double contourMax, float lowest, float highest,
-                                   double& interval, double zeroTolerance,
+// The key of the plan's bands over the data up to `dataMax`: from the lowest band drawn to the
+// band holding the largest value, every band when there are 20 or fewer, otherwise every
+// second, fourth... one. Each row carries its band's own colour and lower value. Empty when the
+// plan has no bands or the range cannot make them.
+std::vector<SKeyRow> ColourKeyRows(const SContourPlan& plan, double dataMax, double zeroTolerance,
                                    const std::function<std::string(double)>& format);
 
 // The caption of the contours; displacement and strain forms.

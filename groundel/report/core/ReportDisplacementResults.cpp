@@ -19,6 +19,8 @@ using Tarvex::Data::GeoDispResult;
 namespace
 {
 constexpr unsigned kSpanningMarkFlags = 0x600000;
+constexpr int kNoConversion = 0;
+constexpr const char* kPrincipalStrainLabel = "[%]";
 constexpr double kDisplacementDegreesPerRadian = 180.0 / std::numbers::pi;
 
 int ElementCount(const GroundelData& d, int kind)
@@ -235,9 +237,10 @@ void CResultsReport::StartDisplacementResultsTable(int kind)
     }
     if (strains)
     {
-        // Principal strains are stored as ratios: they are shown in the unit of ratios.
-        HeaderCell(UnitLabel(kPercentage));
-        HeaderCell(UnitLabel(kPercentage));
+        // The point formulas give principal strains in per cent and the results keep them so:
+        // the columns are per cent whatever the units chosen for ratios or strains.
+        HeaderCell(kPrincipalStrainLabel);
+        HeaderCell(kPrincipalStrainLabel);
         HeaderCell("[\u00B0]");
     }
     CTvtFormat::EndTableRow(m_output);
@@ -299,8 +302,8 @@ bool CResultsReport::AddDisplacementResultRow(const CDisplacementData& element, 
         }
         if (strains)
         {
-            number(result.GetMajorPrincipalStrain(), kPercentage, m_engineeringFormat);
-            number(result.GetMinorPrincipalStrain(), kPercentage, m_engineeringFormat);
+            number(result.GetMajorPrincipalStrain(), kNoConversion, m_engineeringFormat);
+            number(result.GetMinorPrincipalStrain(), kNoConversion, m_engineeringFormat);
             number(result.GetPrincipalStrainAngle() * kDisplacementDegreesPerRadian, 0, m_engineeringFormat);
         }
     }

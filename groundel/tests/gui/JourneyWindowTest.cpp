@@ -60,6 +60,7 @@ class JourneyTitles : public Journey {};
 class JourneyPaneTabs : public Journey {};
 class JourneyContextMenus : public Journey {};
 class JourneyBatch : public Journey {};
+class JourneyStrainUnit : public Journey {};
 
 void JourneySnap(wxWindow* window, const std::string& step)
 {
@@ -793,4 +794,61 @@ TEST_F(JourneyBatch, PassesTheAnalysedModelAndFailsTheSameModelWithoutResults)
     const std::string log = GroundelGuiTest::FileText(folder / "without-results_Log.html");
     EXPECT_NE(log.find("(old):</td><td>0</td>"), std::string::npos) << "the log shows the missing results";
     EXPECT_NE(log.find("<font color=\"red\">FAIL"), std::string::npos) << log.substr(0, 3000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// 6. The strain unit chosen in the Units pane, with the mouse and the keys: the results
+// report's principal strains stay in per cent under "[%]" (the analysis keeps them so), so the
+// report reads the same before and after, and no column says one unit while showing another.
+
+TEST_F(JourneyStrainUnit, ChoosingAStrainUnitLeavesThePerCentStrainsTrue)
+{
+    // The twin tunnels: no excavation, so the report shows principal strains.
+    GroundelGuiTest::CProgramSession session("journey-strain-unit", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
+    ASSERT_TRUE(session.Started());
+    Begin(session);
+    CUser user;
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    AnalyseAndAcknowledge(session, user, "strain-unit-analysed");
+    ASSERT_TRUE(doc->Data().ValidStrains()) << "the example needs principal strains";
+
+    CResultsView* report = OpenResultsReport(session, user);
+    ASSERT_NE(report, nullptr);
+    const std::string before = ResultsText(report);
+    const auto heading = before.find("Displacement Results - Displacement Lines");
+    ASSERT_NE(heading, std::string::npos);
+    const std::string lineTable = before.substr(heading, 2000);
+    EXPECT_NE(lineTable.find("[%]"), std::string::npos) << lineTable;
+    EXPECT_EQ(lineTable.find("[-]"), std::string::npos) << lineTable;
+
+    // Units pane, Strain row: a click on its value, the next unit with the arrow key, Enter.
+    const Tarvex::Data::CUnit& units = doc->ChartUnits();
+    const int strainBefore = units.GetCurSel(Tarvex::dimStrain);
+    session.Command(WxId(31704));
+    PumpEvents({}, 400);
+    auto* pane = dynamic_cast<CGroundelPaneModifyProperties*>(session.Frame()->Pane(1));
+    ASSERT_NE(pane, nullptr);
+    wxPropertyGrid* grid = pane->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    wxPGProperty* strain = grid->GetPropertyByName("7");
+    ASSERT_NE(strain, nullptr);
+    grid->EnsureVisible(strain);
+    PumpEvents({}, 200);
+    const wxRect rect = grid->GetPropertyRect(strain, strain);
+    const wxPoint value =
+        grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 30, rect.y + rect.height / 2));
+    user.Click(grid, value);
+    PumpEvents({}, 200);
+    user.Press(WXK_DOWN);
+    user.Press(WXK_RETURN);
+    PumpEvents({}, 600);
+    JourneySnap(session.Frame(), "strain-unit-chosen");
+    ASSERT_NE(doc->ChartUnits().GetCurSel(Tarvex::dimStrain), strainBefore) << "the keys chose another strain unit";
+
+    // The report, rebuilt for the new units, says the same.
+    report = OpenResultsReport(session, user);
+    ASSERT_NE(report, nullptr);
+    const std::string after = ResultsText(report);
+    EXPECT_EQ(FirstDifference(before, after), "");
 }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 using namespace GroundelGuiTest;
 using Groundel::Plan::EResult;
@@ -46,6 +47,18 @@ wxImage Shot(AreaPlot* plan, const std::string& name)
     PumpEvents({}, 400);
     return SaveScreenshot(plan->GetFrame(), name);
 }
+
+// The example solved and its plan opened by the ribbon's command; null when either fails.
+AreaPlot* OpenSolvedPlan(CProgramSession& program)
+{
+    CGroundelDoc* doc = program.Started() ? program.Doc() : nullptr;
+    if (doc == nullptr)
+        return nullptr;
+    doc->SolveSynchronously();
+    program.Command(Groundel::Cmd::WxId(31777));
+    PumpEvents({}, 800);
+    return dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
+}
 } // namespace
 
 TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
@@ -53,18 +66,12 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     const auto oldInterval = AreaPlot::IntervalDialogRunner();
     const auto oldOpener = AreaPlot::ChartOpenerHook();
     CProgramSession program("planview");
-    ASSERT_TRUE(program.Started());
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
     CGroundelDoc* doc = program.Doc();
-    ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
     GroundelData& d = doc->Data();
     ASSERT_GT(d.NumDisplacementGrids(), 0) << "the example needs a displacement grid";
     const int stage = d.NumStages(false, false);
-
-    program.Command(Groundel::Cmd::WxId(31777));
-    PumpEvents({}, 800);
-    auto* plan = dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
-    ASSERT_NE(plan, nullptr);
     auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(plan->ViewTitle().ends_with(" : Plan"));
@@ -246,4 +253,123 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     AreaPlot::IntervalDialogRunner() = oldInterval;
     AreaPlot::ChartOpenerHook() = oldOpener;
     plan->OnActivateView(false, nullptr, plan);
+}
+
+// Filled contours and their key on the picture a user sees: at the centre of every cell whose
+// value lies well inside one band, the plot shows the colour of the key's swatch for that band.
+// The station box at stage 3 drew an amber band round the shaft that the key named lime.
+TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
+{
+    CProgramSession program("plankey");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    CGroundelDoc* doc = program.Doc();
+    GroundelData& d = doc->Data();
+    ASSERT_GT(d.NumDisplacementGrids(), 0);
+    const int stage = std::min(3, d.NumStages(false, false));
+    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->StageBar()->Combo()->SetSelection(stage);
+    frame->OnSelectStage();
+    plan->OnCommand(31741); // filled contours
+    PumpEvents({}, 400);
+
+    const wxSize size(1400, 900);
+    wxImage picture;
+    for (int attempt = 0; attempt < 50 && plan->KeyRows().empty(); ++attempt)
+    {
+        picture = plan->RenderBitmap(size).ConvertToImage();
+        PumpEvents({}, 100);
+    }
+    picture = plan->RenderBitmap(size).ConvertToImage();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    std::filesystem::create_directories(ScreenshotDir());
+    picture.SaveFile(wxString((ScreenshotDir() / "plan-key-bands.png").string()), wxBITMAP_TYPE_PNG);
+    const auto rows = plan->KeyRows();
+    ASSERT_GE(rows.size(), 4u) << plan->Caption();
+    const double interval = plan->Interval();
+    ASSERT_GT(interval, 0.0);
+
+    const auto pixel = [&](Tarvex::Draw::SPoint logical, std::uint32_t& colour)
+    {
+        const Tarvex::Draw::SPoint p = plan->Map().LPtoDP(logical);
+        if (p.x < 1 || p.y < 1 || p.x + 1 >= picture.GetWidth() || p.y + 1 >= picture.GetHeight())
+            return false;
+        const auto at = [&](int x, int y)
+        {
+            return std::uint32_t(picture.GetRed(x, y)) | std::uint32_t(picture.GetGreen(x, y)) << 8 |
+                   std::uint32_t(picture.GetBlue(x, y)) << 16;
+        };
+        colour = at(p.x, p.y);
+        // Only where no line or edge crosses: the pixel and its four neighbours agree.
+        return at(p.x - 1, p.y) == colour && at(p.x + 1, p.y) == colour && at(p.x, p.y - 1) == colour &&
+               at(p.x, p.y + 1) == colour;
+    };
+
+    // The swatches as the key lays them out (logical units, 0.1 mm, y up), one row per band.
+    const int keyX = static_cast<int>(plan->m_dXMax * plan->m_dXScale) + 30;
+    const int keyY = static_cast<int>(plan->m_dYMax * plan->m_dYScale) - 30;
+    std::vector<std::uint32_t> swatch(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+    {
+        ASSERT_TRUE(pixel({keyX + 30, keyY + 10 - 40 * static_cast<int>(r)}, swatch[r])) << "swatch " << r;
+        EXPECT_EQ(swatch[r], rows[r].colour) << "swatch " << r << " " << rows[r].text;
+    }
+
+    const auto& g = d.GetDisplacementGrid(plan->Display().grid + 1);
+    const Groundel::Plan::SGridFrame f = Groundel::Plan::FrameOf(g);
+    const double factor = doc->ChartUnits().Conversion(6);
+    const double lengthFactor = doc->ChartUnits().Conversion(2);
+    const auto value = [&](int k)
+    { return Groundel::Plan::ResultValue(g.GetResultFromIndex(stage, k), plan->Display().Result(), factor); };
+    const auto point = [&](int k) { return g.GetResultFromIndex(stage, k).GetPoint(); };
+    std::map<std::size_t, int> sampled; // key row -> cells checked
+    int mismatches = 0;
+    for (int m = 0; m + f.e + 1 < g.NumResults(stage); ++m)
+    {
+        if (Groundel::Plan::IsEdgeBase(f, point(m)))
+            continue;
+        bool hole = false;
+        for (int k : {m, m + 1, m + f.e, m + f.e + 1})
+            hole = hole || d.IsPointInAnyExcavation(point(k), stage);
+        if (hole)
+            continue;
+        const Groundel::Plan::SCell cell = Groundel::Plan::BuildCell(f, m, lengthFactor, point, value);
+        const double centre = (cell.q[0] + cell.q[1] + cell.q[2] + cell.q[3]) / 4;
+        // The row whose band holds the centre's value, well inside it.
+        std::size_t row = rows.size();
+        for (std::size_t r = 0; r < rows.size(); ++r)
+        {
+            const double inside = (centre - rows[r].band) / interval;
+            if (inside > 0.1 && inside < 0.9)
+                row = r;
+        }
+        if (row == rows.size())
+            continue;
+        std::uint32_t colour = 0;
+        const double cx = (cell.p[0].x + cell.p[2].x) / 2, cy = (cell.p[0].y + cell.p[2].y) / 2;
+        if (!pixel({static_cast<int>(cx * plan->m_dXScale), static_cast<int>(cy * plan->m_dYScale)}, colour))
+            continue;
+        ++sampled[row];
+        if (colour != swatch[row] && ++mismatches <= 5)
+            ADD_FAILURE() << "cell " << m << " value " << centre << " drawn " << std::hex << colour << " but its key row \""
+                          << rows[row].text << "\" shows " << swatch[row];
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GE(sampled.size(), 3u) << "bands sampled";
+
+    // The scale read out is ground against paper on the picture, in metres and in feet: the
+    // grid's width on the ground over its width on the bitmap (0.1 mm a logical unit).
+    Tarvex::Data::CUnit& units = doc->Files().m_units;
+    for (const char* unit : {"m", "ft"})
+    {
+        ASSERT_TRUE(units.SetCurSel(Tarvex::dimLength, units.FindUnit(Tarvex::dimLength, unit)));
+        plan->RenderBitmap(size);
+        const Tarvex::Draw::SPoint left = plan->Map().LPtoDP(plan->ToLogical(f.xmin, f.ymin));
+        const Tarvex::Draw::SPoint right = plan->Map().LPtoDP(plan->ToLogical(f.xmax, f.ymin));
+        const double paper = (right.x - left.x) / plan->Map().Kx() * 1e-4;
+        const double ground = f.xmax - f.xmin;
+        EXPECT_NEAR(plan->ScaleDialogInput().nx, ground / paper, ground / paper * 0.01) << unit;
+    }
 }

@@ -6,7 +6,9 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Tarvex
@@ -115,6 +117,20 @@ void StoreWalk(Store& store, int stage, const Damage::SUtilityWalkResult& walk, 
         }
         store.SetPulloutAndRotationIteration(stage, static_cast<int>(k) + 1, iteration);
     }
+}
+
+// 64 units in the last place of the largest coordinate or length of the transect: well above
+// the rounding that building its points and measuring between them leaves, and far below any
+// length an engineer would tell apart (7 nm at national-grid coordinates of 500 km).
+double CoordinateRounding(const CUtilityTransect& transect, int stage)
+{
+    double magnitude = transect.GetLength(stage);
+    for (int p : {1, transect.NumberOfPoints(stage)})
+    {
+        const Vec3<double> at = transect.GetPoint(stage, p);
+        magnitude = std::max({magnitude, std::fabs(at.x), std::fabs(at.y), std::fabs(at.z)});
+    }
+    return 64.0 * std::numeric_limits<double>::epsilon() * magnitude;
 }
 
 Damage::SUtilityInputs UtilityInputs(const GroundelData& model, const CUtility& utility)
@@ -330,6 +346,11 @@ void GroundelSolver::CalculateGenericUtilityDamage(GroundelData& model, int stag
             const Vec3<double> d = transect.GetPoint(stage, 2) - transect.GetPoint(stage, 1);
             in.interval = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
             in.length = transect.GetLength(stage);
+            // The distances along a transect come from its points' coordinates, so on a segment
+            // whose direction is not a round number a point 3 m along may stand 2.9999999999999996
+            // m along, and a joint there would be lost on some segments and kept on others. A
+            // few units in the last place of the coordinates are allowed for, nothing more.
+            in.rounding = CoordinateRounding(transect, stage);
 
             SProfileTables tables;
             model.GetInitialAndDisplPositionsWRTUtilityTransect(stage, i, k, tables.x0, tables.y0, tables.z0,
@@ -339,7 +360,7 @@ void GroundelSolver::CalculateGenericUtilityDamage(GroundelData& model, int stag
             tables.Into(profiles);
             Damage::SUtilityWalkResult walk;
             Damage::WalkUtility(profiles, in, nullptr, [this] { return IsCancelled(); }, walk);
-            StoreWalk(transect, stage, walk, in.pipeLength, 0.0);
+            StoreWalk(transect, stage, walk, in.pipeLength, in.rounding);
         }
         return 1;
     });

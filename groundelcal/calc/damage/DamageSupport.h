@@ -51,6 +51,11 @@ struct SUtilityInputs
     double interval = 0.0;         // Z, spacing of the result points
     double length = 0.0;           // of the utility or transect
     bool jointed = true;
+    // What the distances may be off by from the rounding of the coordinates they are measured
+    // between: a joint exactly one pipe length from an end counts as clear of it, a point
+    // exactly one interval from the start as a strain point, and a last interval that ends
+    // exactly at the end as inside.
+    double rounding = 0.0;
 };
 
 // The polyline rules of a specific utility on a polyline: its run may be cut at the polyline's

@@ -184,7 +184,7 @@ void WalkUtility(SUtilityProfiles& p, const SUtilityInputs& in, const SPolylineR
             continue;
         }
         const double a = p.X0.GetX(j);
-        if (a + Z > last)
+        if (a + Z > last + in.rounding)
         {
             break;
         }
@@ -213,8 +213,8 @@ void WalkUtility(SUtilityProfiles& p, const SUtilityInputs& in, const SPolylineR
                 strainClear = Z <= as && Z <= segmentLength - as;
             }
         }
-        const bool joint = in.jointed && a >= L && in.length - a >= L && jointClear;
-        const bool strain = j != 0 && j < n - 1 && Z <= a && strainClear;
+        const bool joint = in.jointed && a + in.rounding >= L && in.length - a + in.rounding >= L && jointClear;
+        const bool strain = j != 0 && j < n - 1 && Z <= a + in.rounding && strainClear;
         if (joint)
         {
             result.joints.push_back(JointValues(j, p, in));

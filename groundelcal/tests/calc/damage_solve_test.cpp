@@ -118,3 +118,74 @@ TEST(DamageSolve, JointedGenericUtilityHasAJointEveryPipeLength)
         EXPECT_EQ(placements, (std::vector<std::vector<double>>{{3.0, 6.0}, {4.0, 7.0}, {5.0}})) << "transect " << t;
     }
 }
+
+// The joint placements of a jointed generic utility depend on the transect alone: every
+// transect of every polyline, whatever the direction of its segment, gets the placements a
+// hand count gives. Joints 3 m apart on 10 m transects of 11 points (1 m apart) may stand
+// 3 to 7 m along: 3 and 6, 4 and 7, 5 alone. 2.5 m pipes on 10 m transects of 5 points
+// (2.5 m apart) may stand at 2.5, 5 and 7.5 m; the second candidate is already one pipe length
+// on, so there is one placement only, all three. 4 m pipes on 12 m transects of 7 points:
+// 4, 6, 8 m, the first one 4 m on at 8 m, so 4 and 8, then 6.
+TEST(DamageSolve, JointedGenericUtilityPlacesJointsAlikeOnEverySegment)
+{
+    using Placements = std::vector<std::vector<double>>;
+    const std::vector<std::vector<Vec3<double>>> routes = {
+        {{0, 0, 0}, {40, 0, 0}},                       // along x
+        {{10, 30, 0}, {90, 26, 0}, {190, 30, 0}},      // two slightly turned segments
+        {{-17.3, 4.1, 0}, {23.9, 41.7, 0}, {71.3, 12.2, 0}}, // steep, then falling
+        {{0, 0, 0}, {0, 35, 0}, {-30.7, 60.1, 0}},     // along y, then back
+    };
+    struct
+    {
+        double pipe, transect;
+        int points;
+        Placements expected;
+    } cases[] = {
+        {3.0, 10.0, 11, {{3.0, 6.0}, {4.0, 7.0}, {5.0}}},
+        {2.5, 10.0, 5, {{2.5, 5.0, 7.5}}},
+        {4.0, 12.0, 7, {{4.0, 8.0}, {6.0}}},
+    };
+    for (std::size_t r = 0; r < routes.size(); ++r)
+    {
+        for (const auto& c : cases)
+        {
+            GroundelData model = SolvedMixedModel();
+            model.SetPolyline(1, Polyline(routes[r]));
+            CGenericUtility& utility = model.GetGenericUtility(1);
+            utility.SetUtilityType(CUtility::JOINTED);
+            utility.SetPipeLength(c.pipe);
+            utility.SetLength(c.transect);
+            utility.SetDispPoints(c.points);
+            utility.SetInterval(3.7);
+            // Only the generic utility is wanted here; the other records of the model stay on
+            // the first route's polyline and need not pass their checks.
+            model.GetGenericBuildings().clear();
+            model.GetRailTracks().clear();
+            Tarvex::Data::CSinkelGroundelPrefData preferences;
+            Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
+            ASSERT_TRUE(solver.Solve());
+
+            const CGenericUtility& solved = model.GetGenericUtility(1);
+            ASSERT_GT(solved.NumTransects(), 3) << "route " << r;
+            for (int t = 1; t <= solved.NumTransects(); ++t)
+            {
+                const auto& stages = solved.GetTransect(t).GetPulloutAndRotations();
+                ASSERT_FALSE(stages.empty()) << "route " << r << " transect " << t;
+                Placements placements;
+                for (const auto& iteration : stages[0])
+                {
+                    placements.emplace_back();
+                    for (const CPulloutAndRotation& joint : iteration)
+                    {
+                        placements.back().push_back(std::round(joint.GetLocation() * 1e6) / 1e6);
+                    }
+                }
+                EXPECT_EQ(placements, c.expected)
+                    << "route " << r << ", pipe " << c.pipe << ", transect " << t;
+                // Strains at every point but the two ends, one interval clear of them.
+                EXPECT_EQ(solved.GetTransect(t).NumUtilityStrains(0), c.points - 2)
+                    << "route " << r << ", pipe " << c.pipe << ", transect " << t;
+            }
+        }
+    }
+}

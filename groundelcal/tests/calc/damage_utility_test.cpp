@@ -167,6 +167,10 @@ TEST(DamageUtility, GroupingTableWithAndWithoutTolerance)
         // A second candidate 1e-9 short of L: the specific rule takes it, the generic does not.
         {{4.0, 7.0 - 1e-9}, 1e-5, {{0, 1}}},
         {{4.0, 7.0 - 1e-9}, 0.0, {{0}}},
+        // The generic rule allows for the rounding of coordinates only (64 units in the last
+        // place of 200 m): one pipe length to rounding is taken, 1e-9 short still is not.
+        {{4.0, 7.0 - 4e-15}, 64 * 2.220446049250313e-16 * 200, {{0, 1}}},
+        {{4.0, 7.0 - 1e-9}, 64 * 2.220446049250313e-16 * 200, {{0}}},
         // Irregular spacing: the first candidate at least L on closes the placements.
         {{0.0, 1.5, 2.0, 3.5, 6.5}, 0.0, {{0, 3, 4}, {1, 4}, {2, 4}}},
     };

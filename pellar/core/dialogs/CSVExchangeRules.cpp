@@ -82,7 +82,7 @@ int CCSVExportRules::ItemData(const std::vector<SItem>& list, int pos) const
 
 double CCSVExportRules::ResultFactor() const
 {
-    return m_units.Conversion(CGraphicSettings::GetDimension(ItemData(resultTypes, resultType)));
+    return CGraphicSettings::ResultFactor(m_units, ItemData(resultTypes, resultType));
 }
 
 bool CCSVExportRules::ContoursLive() const

@@ -66,7 +66,7 @@ void CPlotGeometry::DrawAxes(Draw::IPainter& dc)
     dc.Text({T((m_dXMin + m_dXMax) / 2 * sX), T(sY * m_dYMin - 3 * h)}, m_strXCaption);
     dc.SetTextAlign(Draw::kAlignTop | Draw::kAlignLeft);
     dc.Text({T(sX * m_dXMin - 2.5 * h), T(sY * m_dYMin - 2 * h)},
-            fmt::sprintf("Scale x 1:%.0f  y 1:%.0f", 10000 / sX, 10000 / sY));
+            fmt::sprintf("Scale x 1:%.0f  y 1:%.0f", ScaleDenominator(sX), ScaleDenominator(sY)));
 
     dc.SetTextAlign(Draw::kAlignBottom | Draw::kAlignRight);
     const int xl = T(sX * m_dXMin);

@@ -125,7 +125,8 @@ EPrepareResult CPlotGeometry::PrepareAxes(const SDeviceInfo& device, Draw::SPoin
     if (m_bNiceScale && !m_bFixedScale)
     {
         m_bEqualScales = true;
-        m_dXScale = m_dYScale = RoundedScale(s);
+        // Rounded as the readout shows it, in paper against ground.
+        m_dXScale = m_dYScale = RoundedScale(s * m_dUnitsPerMetre) / m_dUnitsPerMetre;
     }
     const double sX = m_dXScale, sY = m_dYScale;
     int ox = 0, oy = 0;
@@ -352,22 +353,25 @@ SScaleDialogValues CPlotGeometry::ScaleDialogInput() const
     SScaleDialogValues v;
     v.mode = m_bFixedScale ? 0 : (m_bNiceScale ? 2 : 1);
     v.different = !m_bEqualScales;
-    v.nx = Trunc(10000.0 / m_dXScale);
-    v.ny = Trunc(10000.0 / m_dYScale);
+    v.nx = Trunc(ScaleDenominator(m_dXScale));
+    v.ny = Trunc(ScaleDenominator(m_dYScale));
     return v;
 }
 
 bool CPlotGeometry::ApplyScaleDialog(const SScaleDialogValues& v)
 {
-    const auto inRange = [](int n, double scale) { return 100.0 / scale <= n && n <= 1000000.0 / scale; };
+    // A hundredth to a hundred times the current denominator.
+    const auto inRange = [this](int n, double scale)
+    { return ScaleDenominator(scale) / 100.0 <= n && n <= ScaleDenominator(scale) * 100.0; };
     if (!inRange(v.nx, m_dXScale) || !inRange(v.ny, m_dYScale) || v.nx <= 0 || v.ny <= 0)
         return false;
     m_bResetScroll = m_bFixedScale;
     m_bFixedScale = v.mode == 0;
     m_bNiceScale = v.mode == 2;
     m_bEqualScales = !v.different;
-    m_dFixedXScale = static_cast<double>(10000.0f / static_cast<float>(v.nx));
-    m_dFixedYScale = v.different ? static_cast<double>(10000.0f / static_cast<float>(v.ny)) : m_dFixedXScale;
+    m_dFixedXScale = static_cast<double>(10000.0f / static_cast<float>(v.nx)) / m_dUnitsPerMetre;
+    m_dFixedYScale =
+        v.different ? static_cast<double>(10000.0f / static_cast<float>(v.ny)) / m_dUnitsPerMetre : m_dFixedXScale;
     return true;
 }
 

@@ -83,6 +83,11 @@ public:
     // power of ten (rounded up).
     static double RoundedScale(double s);
 
+    // The n of the readout "1:n": ground per paper for a scale in logical units (0.1 mm) per
+    // plot unit, whatever length unit the plot's coordinates are in; and back.
+    double ScaleDenominator(double scale) const { return 10000.0 / (scale * m_dUnitsPerMetre); }
+    double ScaleFromDenominator(double n) const { return 10000.0 / (n * m_dUnitsPerMetre); }
+
     void InvertAxis(bool invert) { m_nAxisSign = invert ? -1 : 1; }
 
     // The frame of the picture.
@@ -119,6 +124,9 @@ public:
     double m_dFixedXScale = 100.0, m_dFixedYScale = 100.0;
     double m_dXExtent = 0, m_dYExtent = 0;
     double m_dXScale = 0, m_dYScale = 0;
+    // Plot units per metre of ground: a view that plots in feet sets 1/0.3048, so that the
+    // readout and the scale dialog speak of paper against ground and not of feet against metres.
+    double m_dUnitsPerMetre = 1.0;
     Draw::SPoint m_ptOrigin;
     int m_nXMinL = 0, m_nXMaxL = 0, m_nYMinL = 0, m_nYMaxL = 0;
     bool m_bResetScroll = true;

@@ -153,3 +153,53 @@ TEST(CSVExportRules, ContourValuesDefaultAndTheirCheck)
     rules.maximum = 1;
     EXPECT_DOUBLE_EQ(rules.GetSelection().m_dContourMaximum, 0.001);
 }
+
+// Principal strains are held in per cent, as the analysis gives them; the dialog offers their
+// contour values, and the export writes its levels, in the strain unit the user chose.
+TEST(CSVExportRules, StrainContoursReadInTheChosenStrainUnit)
+{
+    SinkelGroundelData model = ModelWithGrids();
+    Tarvex::Data::CDisplacementGrid& grid = model.GetDisplacementGrid(1);
+    const double percent[2][2] = {{-0.0872, -0.02}, {0.01, 0.05}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+        {
+            Tarvex::Data::GeoDispResult r = grid.GetResultFromPosition(0, i, j);
+            r.SetMajorPrincipalStrain(percent[i][j]);
+            grid.SetResult(0, i, j, r);
+        }
+    const struct
+    {
+        const char* unit;
+        double perRatio;
+    } cases[] = {{"-", 1.0}, {"%", 100.0}, {"\u00B5\u03B5", 1e6}};
+    for (const auto& c : cases)
+    {
+        CUnit units;
+        ASSERT_TRUE(units.SetCurSel(Tarvex::dimStrain, units.FindUnit(Tarvex::dimStrain, c.unit))) << c.unit;
+        SinkelGroundelData::SCSVExportData initial;
+        initial.m_grids = {1};
+        auto rules = CCSVExportRules(&model, SinkelGroundelData::Groundel, {1, 2, 3, 5}, {0}, units, initial,
+                                     {"Base", "All"});
+        rules.grid = 1; // Grid 1
+        rules.resultType = 3; // principal strains
+        rules.Update();
+        EXPECT_EQ(rules.ResultUnitLabel(), c.unit);
+        // -0.0872 per cent is a ratio of -8.72e-4.
+        EXPECT_NEAR(rules.minimum, -8.72e-4 * c.perRatio, 1e-12 * c.perRatio) << c.unit;
+        EXPECT_NEAR(rules.maximum, 5e-4 * c.perRatio, 1e-12 * c.perRatio) << c.unit;
+
+        // A level typed in the unit comes back as that level in the file.
+        rules.editContouring = true;
+        rules.minimum = -8e-4 * c.perRatio;
+        rules.maximum = 4e-4 * c.perRatio;
+        rules.interval = 4e-4 * c.perRatio;
+        const auto selection = rules.GetSelection();
+        std::string out;
+        model.WriteCSVContourResults(out, units, selection);
+        const auto first = out.find("CONTOUR_RESULT,1,5,");
+        ASSERT_NE(first, std::string::npos) << out;
+        const double level = std::stod(out.substr(first + 19));
+        EXPECT_NEAR(level, -8e-4 * c.perRatio, 1e-9 * c.perRatio) << c.unit << "\n" << out;
+    }
+}

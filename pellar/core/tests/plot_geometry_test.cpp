@@ -156,6 +156,53 @@ TEST(PlotGeometry, RoundedScaleAndScaleDialog)
     EXPECT_DOUBLE_EQ(g.m_dFixedYScale, 40.0);
 }
 
+// The same 100 m of ground in the same window reads the same scale whatever length unit the
+// plot's coordinates are in: the readout is paper against ground, never feet against metres.
+TEST(PlotGeometry, ScaleReadoutIsTheSameInEveryLengthUnit)
+{
+    struct
+    {
+        const char* unit;
+        double perMetre;
+    } cases[] = {{"m", 1.0}, {"mm", 1000.0}, {"ft", 1.0 / 0.3048}, {"in", 1.0 / 0.0254}};
+    for (const auto& c : cases)
+    {
+        CTestGeometry g;
+        g.m_dUnitsPerMetre = c.perMetre;
+        g.x1 = g.y1 = 100.0 * c.perMetre;
+        g.intervals = false;
+        g.m_dXInterval = g.m_dYInterval = 10.0 * c.perMetre;
+        ASSERT_EQ(g.Prepare(Screen(1000, 370)), EPrepareResult::Ok) << c.unit;
+        // 1000 x 370 pixels at 96 per inch fit 100 m at 1:1428 (as in the metric case above).
+        const SScaleDialogValues in = g.ScaleDialogInput();
+        EXPECT_NEAR(in.nx, 1428, 2) << c.unit;
+        plot_test::CRecordingPainter dc;
+        g.DrawAxes(dc);
+        const auto texts = dc.Texts();
+        const auto readout = std::find_if(texts.begin(), texts.end(), [](const std::string& t)
+                                          { return t.rfind("Scale x 1:", 0) == 0; });
+        ASSERT_NE(readout, texts.end()) << c.unit;
+        EXPECT_NEAR(std::stod(readout->substr(10)), 1428, 2) << c.unit << ": " << *readout;
+
+        // Rounded scales round the ground scale: 1:1428 becomes 1:2000.
+        ASSERT_TRUE(g.ApplyScaleDialog({2, false, in.nx, in.ny})) << c.unit;
+        ASSERT_EQ(g.Prepare(Screen(1000, 370)), EPrepareResult::Ok);
+        plot_test::CRecordingPainter rounded;
+        g.DrawAxes(rounded);
+        const auto r = rounded.Texts();
+        EXPECT_NE(std::find(r.begin(), r.end(), "Scale x 1:2000  y 1:2000"), r.end()) << c.unit;
+
+        // A typed 1:500 is 500 m of ground per metre of paper: 20 logical units per metre.
+        ASSERT_TRUE(g.ApplyScaleDialog({0, false, 500, 500})) << c.unit;
+        EXPECT_NEAR(g.m_dFixedXScale * c.perMetre, 20.0, 1e-9) << c.unit;
+        ASSERT_EQ(g.Prepare(Screen(1000, 370)), EPrepareResult::Ok);
+        EXPECT_EQ(g.ScaleDialogInput().nx, 500) << c.unit;
+        // The allowed denominators stay a hundredth to a hundred times the current one.
+        EXPECT_FALSE(g.ApplyScaleDialog({0, false, 4, 4})) << c.unit;
+        EXPECT_FALSE(g.ApplyScaleDialog({0, false, 50001, 50001})) << c.unit;
+    }
+}
+
 TEST(PlotGeometry, ZoomStepsAndTheFortyUnitRule)
 {
     CTestGeometry g;

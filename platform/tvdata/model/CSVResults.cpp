@@ -2,6 +2,7 @@
 // displacement sets as whole sets (adding, finding and removing duplicates).
 
 #include "tvdata/geometry/Contour.h"
+#include "tvdata/model/Settings.h"
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/units/Unit.h"
 
@@ -102,8 +103,9 @@ bool SinkelGroundelData::WriteCSVContourResults(std::string& out, const CUnit& u
     {
         return true;
     }
-    const int dimension = type == GeoGlobal::RT_PrincipalStrains ? dimStrain : dimDisplacement;
-    const double valueFactor = units.Conversion(dimension);
+    // In the unit the export dialog showed the levels in: the strain unit for principal strains
+    // (held in per cent), the displacement unit for the rest.
+    const double valueFactor = CGraphicSettings::ResultFactor(units, type);
     const double lengthFactor = units.Conversion(dimLength);
     bool intervalsKept = true;
     for (int grid : selection.m_grids)

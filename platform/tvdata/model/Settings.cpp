@@ -2,6 +2,7 @@
 
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/model/ModelNames.h"
+#include "tvutil/units/Unit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,14 @@ int CGraphicSettings::GetDimension(int resultType)
 bool CGraphicSettings::IsResultTypeDisplacement(int resultType)
 {
     return resultType >= 1 && resultType <= 4;
+}
+
+double CGraphicSettings::ResultFactor(const CUnit& units, int resultType)
+{
+    constexpr int kPrincipalStrains = 5;
+    constexpr double kRatioPerPercent = 0.01;
+    const double factor = units.Conversion(GetDimension(resultType));
+    return resultType == kPrincipalStrains ? factor * kRatioPerPercent : factor;
 }
 
 std::string CGraphicSettings::GetResultTypeTitle(int resultType)

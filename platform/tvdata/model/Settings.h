@@ -15,6 +15,7 @@ class CDataFile;
 
 namespace Tarvex::Data
 {
+class CUnit;
 
 // Display settings of a model that are stored with it.
 class CGraphicSettings
@@ -40,6 +41,10 @@ public:
     // What a result type shows: its unit dimension (6 displacement, 13 strain, 7 stress; 0 for
     // none), whether it is a displacement, and its title in lists.
     static int GetDimension(int resultType);
+    // What a stored value of the result type is multiplied by to read in the user's unit of its
+    // dimension. Principal strains are kept in per cent, as the point formulas give them, so
+    // they are first made ratios: the strain unit's "-" then shows a ratio and "%" per cent.
+    static double ResultFactor(const CUnit& units, int resultType);
     static bool IsResultTypeDisplacement(int resultType);
     static std::string GetResultTypeTitle(int resultType);
     // Titles of the utility (index 0 to 5) and rail (0 to 3) damage displays; index 0 is none.

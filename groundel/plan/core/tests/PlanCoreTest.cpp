@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -82,11 +83,28 @@ TEST(PlanContours, LevelsOfTracedCellSpanOneIntervalBeyond)
     EXPECT_FALSE(TraceCell(cell, plan, true).empty());
 }
 
+namespace
+{
+// The levels of values from `min` to `max`, widened as tracing a cell leaves them.
+SContourPlan TracedPlan(double min, double max, double stored = kAutomatic)
+{
+    SContourRange range;
+    ComputeContourRange({min, max}, stored, range);
+    SContourPlan plan = PlanLevels(range);
+    if (plan.levels > 0)
+    {
+        plan.lowest = std::min(plan.lowest, static_cast<float>(plan.Level(0)));
+        plan.highest = std::max(plan.highest, static_cast<float>(plan.Level(plan.levels + 1)));
+    }
+    return plan;
+}
+} // namespace
+
 TEST(PlanContours, ColourKeyRows)
 {
     const auto format = [](double v) { return fmt::format("{:g}", v); };
-    double interval = 1.0;
-    const auto rows = ColourKeyRows(-4.0, 5.0, -4.0f, 6.0f, interval, 1e-10, format);
+    const SContourPlan plan = TracedPlan(-3.2, 5.0);
+    const auto rows = ColourKeyRows(plan, 5.0, 1e-10, format);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows.front().text, "< -3");
     EXPECT_EQ(rows[1].text, "-3 - -2");
@@ -95,19 +113,66 @@ TEST(PlanContours, ColourKeyRows)
     EXPECT_EQ(rows.back().text, "> 5");
 
     // 45 bands show every fourth.
-    interval = 1.0;
-    const auto many = ColourKeyRows(0.0, 45.0, 0.0f, 45.0f, interval, 1e-10, format);
+    const auto many = ColourKeyRows(TracedPlan(0.0, 45.0, 1.0), 45.0, 1e-10, format);
     ASSERT_GE(many.size(), 2u);
     EXPECT_DOUBLE_EQ(many[1].band - many[0].band, 4.0);
-    // Fewer than four bands are halved, and the drawing keeps the halved interval.
-    interval = 1.0;
-    EXPECT_EQ(ColourKeyRows(0.0, 2.0, 0.0f, 2.0f, interval, 1e-10, format).size(), 5u);
-    EXPECT_DOUBLE_EQ(interval, 0.5);
-    // Nothing for an empty range or an unusable interval.
-    interval = 0.0;
-    EXPECT_TRUE(ColourKeyRows(0.0, 2.0, 0.0f, 2.0f, interval, 1e-10, format).empty());
-    interval = 1.0;
-    EXPECT_TRUE(ColourKeyRows(2.0, 2.0, 2.0f, 2.0f, interval, 1e-10, format).empty());
+    // Fewer than four bands: the key lists the halved bands the drawing filled.
+    const SContourPlan halved = TracedPlan(0.0, 2.0);
+    EXPECT_DOUBLE_EQ(halved.interval, 0.5);
+    const auto fine = ColourKeyRows(halved, 2.0, 1e-10, format);
+    ASSERT_GE(fine.size(), 2u);
+    EXPECT_DOUBLE_EQ(fine[1].band - fine[0].band, 0.5);
+    // Nothing for a plan without levels (an empty or uniform range).
+    EXPECT_TRUE(ColourKeyRows(SContourPlan{}, 2.0, 1e-10, format).empty());
+    EXPECT_TRUE(ColourKeyRows(TracedPlan(2.0, 2.0), 2.0, 1e-10, format).empty());
+}
+
+// Key and bands come from one list: every key row shows the colour its band is filled with,
+// whatever the number of levels (the colour count of the spectrum follows the levels, and a key
+// that counted its own rows used another spectrum: an amber band round the shaft read as lime
+// in the key).
+TEST(PlanContours, KeyRowsWearTheColoursOfTheirBands)
+{
+    const auto format = [](double v) { return fmt::format("{:g}", v); };
+    const struct
+    {
+        double min, max, stored;
+    } cases[] = {{0.0, 7.3, kAutomatic}, {-3.2, 5.0, kAutomatic}, {0.0, 0.25, kAutomatic}, {-0.087, 0.012, kAutomatic},
+                 {0.0, 45.0, 1.0},       {12.0, 87.0, kAutomatic}, {0.0, 7.5, 0.05}};
+    for (const auto& c : cases)
+    {
+        const SContourPlan plan = TracedPlan(c.min, c.max, c.stored);
+        const std::vector<SBand> bands = PlanBands(plan);
+        ASSERT_EQ(bands.size(), static_cast<std::size_t>(plan.levels) + 2) << c.min << ".." << c.max;
+        // The cell tracer fills with the same colours, level by level.
+        SCell cell;
+        cell.p[1] = {0, 1, 0};
+        cell.p[2] = {1, 1, 0};
+        cell.p[3] = {1, 0, 0};
+        cell.q[0] = cell.q[1] = c.min;
+        cell.q[2] = cell.q[3] = c.max;
+        SContourPlan traced = plan;
+        for (const STraced& piece : TraceCell(cell, traced, true))
+        {
+            const auto band = std::find_if(bands.begin(), bands.end(),
+                                           [&](const SBand& b) { return b.lower == piece.level; });
+            ASSERT_NE(band, bands.end()) << piece.level;
+            EXPECT_EQ(piece.colour, band->colour) << piece.level;
+        }
+        const auto rows = ColourKeyRows(plan, c.max, 1e-10, format);
+        ASSERT_FALSE(rows.empty()) << c.min << ".." << c.max;
+        for (const SKeyRow& row : rows)
+        {
+            const auto band = std::find_if(bands.begin(), bands.end(), [&](const SBand& b)
+                                           { return std::fabs(b.lower - row.band) < 1e-9 * plan.interval; });
+            ASSERT_NE(band, bands.end()) << row.text;
+            EXPECT_EQ(row.colour, band->colour) << c.min << ".." << c.max << " " << row.text;
+        }
+        // The key reaches the band holding the largest value.
+        const double step = rows.size() > 1 ? rows[1].band - rows[0].band : plan.interval;
+        EXPECT_LE(rows.back().band, c.max) << c.min << ".." << c.max;
+        EXPECT_GT(rows.back().band + step, c.max - 1e-9) << c.min << ".." << c.max;
+    }
 }
 
 TEST(PlanContours, EdgeLabelsAndCaptions)

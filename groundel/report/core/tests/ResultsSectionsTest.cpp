@@ -325,27 +325,41 @@ TEST(ResultsSections, DisplacementCasesFromTheEdgeLists)
     ASSERT_EQ(Tables(none).size(), 1u);
     EXPECT_TRUE(DataRows(none, 0).empty());
 
-    // With strains valid (no excavation, no imported set) the principal strains are shown in
-    // the unit of ratios, here per cent, and the angle in degrees.
+    // With strains valid (no excavation, no imported set) the principal strains are shown as
+    // the analysis stores them, in per cent, under "[%]", whatever units are chosen for ratios
+    // or strains; the angle in degrees. A strain of -8.7215e-4 (a trough's centreline) is
+    // -0.087215 per cent.
     d.DeletePolygonalExcavation(1);
     d.DeleteImportedDisplacementsSet(1);
     ASSERT_TRUE(d.ValidStrains());
-    model.units.SetCurSel(Tarvex::dimFactor, model.units.FindUnit(Tarvex::dimFactor, "%"));
     GeoDispResult strained = Result({20, 0, 0}, {0, 0, 0});
-    strained.SetMajorPrincipalStrain(0.0015);
-    strained.SetMinorPrincipalStrain(-0.0005);
+    strained.SetMajorPrincipalStrain(0.15);
+    strained.SetMinorPrincipalStrain(-0.087215);
     strained.SetPrincipalStrainAngle(std::atan(1.0));
     d.GetDisplacementGrid(1).SetResult(0, 0, 0, strained);
-    CResultsReport report = Report(model.Source(), 58, 0, -1);
-    report.BuildOutput();
-    const STvtDocument doc = CTvtFormat::Parse(report.Output());
-    const auto table = Rows(*Tables(doc).at(0));
-    EXPECT_EQ(table[0][10], "\u03B51");
-    EXPECT_EQ(table[1][10], "[%]");
-    const auto grid = DataRows(doc, 0);
-    EXPECT_EQ(grid[0][10], report.FormatValue(0.15, 0, report.m_engineeringFormat));
-    EXPECT_EQ(grid[0][11], report.FormatValue(-0.05, 0, report.m_engineeringFormat));
-    EXPECT_EQ(grid[0][12], report.FormatValue(45.0, 0, report.m_engineeringFormat));
+    const struct
+    {
+        const char* ratio;
+        const char* strain;
+    } settings[] = {{"-", "-"}, {"%", "-"}, {"-", "%"}, {"%", "\u00B5\u03B5"}};
+    for (const auto& u : settings)
+    {
+        model.units.SetCurSel(Tarvex::dimFactor, model.units.FindUnit(Tarvex::dimFactor, u.ratio));
+        model.units.SetCurSel(Tarvex::dimStrain, model.units.FindUnit(Tarvex::dimStrain, u.strain));
+        CResultsReport report = Report(model.Source(), 58, 0, -1);
+        report.BuildOutput();
+        const STvtDocument doc = CTvtFormat::Parse(report.Output());
+        const auto table = Rows(*Tables(doc).at(0));
+        EXPECT_EQ(table[0][10], "\u03B51");
+        EXPECT_EQ(table[1][10], "[%]") << u.ratio << " " << u.strain;
+        EXPECT_EQ(table[1][11], "[%]") << u.ratio << " " << u.strain;
+        const auto grid = DataRows(doc, 0);
+        EXPECT_EQ(grid[0][10], report.FormatValue(0.15, 0, report.m_engineeringFormat)) << u.ratio << " " << u.strain;
+        EXPECT_EQ(grid[0][11], report.FormatValue(-0.087215, 0, report.m_engineeringFormat))
+            << u.ratio << " " << u.strain;
+        EXPECT_EQ(grid[0][11], "-0.08722") << u.ratio << " " << u.strain;
+        EXPECT_EQ(grid[0][12], report.FormatValue(45.0, 0, report.m_engineeringFormat));
+    }
 }
 
 TEST(ResultsSections, RailChecksAndMarks)
