@@ -98,6 +98,11 @@ bool CGroundelTableView::InlineResultsQuestion()
 
 bool CGroundelTableView::AskBeforeEditing(int n)
 {
+    // The next cell of a row the user already let change: asked once per row.
+    if (n >= 1 && n == m_rowAgreed)
+    {
+        return true;
+    }
     m_rowAgreed = 0;
     if (!m_doc.ResultsExist())
     {
@@ -186,7 +191,7 @@ bool CGroundelTableView::OnStartEditing(int row, int col)
 bool CGroundelTableView::ProcessKeys(int key, bool down)
 {
     // Tab stores the row being edited: the results go then, not when the question is answered.
-    if (down && key == kWxTab && m_rowAgreed != GetCurrentRec() && !AskBeforeEditing(GetCurrentRec()))
+    if (down && key == kWxTab && !AskBeforeEditing(GetCurrentRec()))
     {
         return false;
     }

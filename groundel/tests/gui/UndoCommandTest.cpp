@@ -4,6 +4,14 @@
 #include "groundel/base/CommandIds.h"
 #include "groundel/tables/core/Undoable.h"
 #include "GuiTestSupport.h"
+#include "JourneySupport.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/explorers/Explorers.h"
+#include "groundel/dialogs/core/BackgroundDialogs.h"
+#include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/BackgroundTableView.h"
+#include "groundel/tables/TableGrid.h"
+#include "groundel/tables/core/TableBackgroundData.h"
 #include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +52,76 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
     program.Command(Groundel::Cmd::EditUndo);
     EXPECT_EQ(data.GetPolyline(1).GetName(), name);
     EXPECT_FALSE(data.ResultsExist(-1));
+}
+
+namespace
+{
+class UndoJourney : public GroundelJourney::CScriptedJourneyTest
+{
+};
+
+// The crop dialog answered with a box that leaves out the north of the drawing.
+class CCropDialogs : public Groundel::Tables::IRecordDialogFactory
+{
+public:
+    CCropDialogs() : m_previous(Groundel::Tables::SetDialogFactory(this)) {}
+    ~CCropDialogs() override { Groundel::Tables::SetDialogFactory(m_previous); }
+    std::optional<Tarvex::Data::CPolylinePlus> EditPolyline(int, const Tarvex::Data::CPolylinePlus&,
+                                                            const Tarvex::Data::CUnit&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> EditString(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    bool EditCropDXF(Groundel::Dialogs::CCropDXFLogic& d, int) override
+    {
+        Vec3<double> min, max;
+        d.GetMinMaxCropDXF(min, max);
+        d.Crop()[3] = (min.y + max.y) / 2;
+        return !d.Check();
+    }
+
+private:
+    Groundel::Tables::IRecordDialogFactory* m_previous;
+};
+} // namespace
+
+// The user's report: an earlier stage edit, the drawing cropped in its table, then Undo from
+// the keyboard. The crop comes back, the stage stays edited, and Redo crops again.
+TEST_F(UndoJourney, CropThenUndoPutsTheDrawingBackAndLeavesTheEarlierEdit)
+{
+    GroundelGuiTest::CProgramSession session("undo-crop");
+    CGroundelDoc* doc = Begin(session);
+    ASSERT_NE(doc, nullptr);
+    GroundelData& data = doc->Data();
+    const Tarvex::Data::CDXFData drawing = data.GetDXFData();
+    ASSERT_GE(drawing.NumTotalData(), 2);
+    CStage stage = data.GetStage(1);
+    stage.SetName("Edited first");
+    data.SetStageItem(doc->UndoManager(), 1, stage);
+    CCropDialogs dialogs;
+    GroundelJourney::CUser user;
+
+    GroundelJourney::DoubleClickExplorerItem(user, session.Frame()->InputExplorer(), GroundelData::MOD_BACKGROUND_DATA);
+    auto* view = GroundelJourney::ViewOf<Groundel::Tables::CTableBackgroundDataView>(doc, "CTableBackgroundData");
+    ASSERT_NE(view, nullptr) << "a double-click on \"Background Data\" opened no table";
+    view->RunMenuCommand(Groundel::Cmd::WxId(Groundel::Tables::kCmdBackgroundCrop));
+    PumpEvents({}, 300);
+    const int cropped = data.GetDXFData().NumTotalData();
+    ASSERT_LT(cropped, drawing.NumTotalData()) << "the crop took nothing away";
+
+    user.ClickCell(view->Grid(), view->BackgroundTable()->HeaderRows(), 1);
+    user.Press('Z', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    EXPECT_EQ(data.GetDXFData().NumTotalData(), drawing.NumTotalData()) << "Undo left the cropped lines deleted";
+    EXPECT_EQ(data.GetStage(1).GetName(), "Edited first") << "Undo reverted the earlier edit instead";
+    EXPECT_EQ(view->BackgroundTable()->GetTotalRecs(), drawing.NumTotalData()) << "the table shows the drawing back";
+    EXPECT_TRUE(session.Frame()->InputExplorer()->ItemOfCode(GroundelData::MOD_TUNNELS).IsOk());
+
+    user.Press('Y', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    EXPECT_EQ(data.GetDXFData().NumTotalData(), cropped);
+    EXPECT_EQ(data.GetStage(1).GetName(), "Edited first");
 }
