@@ -48,6 +48,32 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
     EXPECT_EQ(prompts.MessageTexts()[0].rfind("This change will invalidate your results", 0), 0u);
     EXPECT_EQ(data.GetPolyline(1).GetName(), "Renamed");
     EXPECT_TRUE(data.ResultsExist(-1));
+    // Segments combined by the user are start marks in the results: the question says they go too.
+    ASSERT_GE(data.NumGenericBuildings(), 1);
+    CGenericBuilding& building = data.GetGenericBuilding(1);
+    bool combined = false;
+    for (int t = 1; t <= building.NumTransects() && !combined; ++t)
+    {
+        for (int stage = 0; stage <= data.NumStages(false, false) && !combined; ++stage)
+        {
+            CBuildingTransect& transect = building.GetTransect(t);
+            if (transect.NumBuildingDamageResults(stage, false, 0, 0) >= 2)
+            {
+                transect.GetBuildingDamageResult(stage, false, 0, 0, 2).SetStartOfCombinedSegment(false);
+                combined = true;
+            }
+        }
+    }
+    ASSERT_TRUE(combined) << "no transect with two segments to combine";
+    ASSERT_TRUE(data.CombinedSegmentsExist_GenericBuilding(-1, -1, -1, -1));
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
+    program.Command(Groundel::Cmd::EditUndo);
+    ASSERT_EQ(prompts.MessageTexts().size(), 2u);
+    EXPECT_EQ(prompts.MessageTexts()[1],
+              "This change will invalidate your results so they will be deleted.\n\nWindows which rely on results "
+              "will be closed.\n\nThe buildings' segment combinations are part of the results and will be deleted "
+              "with them.");
+    EXPECT_TRUE(data.CombinedSegmentsExist_GenericBuilding(-1, -1, -1, -1));
     // OK: the results go and the step is undone.
     program.Command(Groundel::Cmd::EditUndo);
     EXPECT_EQ(data.GetPolyline(1).GetName(), name);
