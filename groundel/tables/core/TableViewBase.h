@@ -121,7 +121,9 @@ private:
     ITableDocument& m_doc;
     const STableKind& m_kind;
     bool m_moveBatchOpen = false;
-    int m_rowAgreed = 0; // the row whose editing the user let delete the results, or 0
+    // The row whose editing the user let delete the results, or 0: the results go when that row
+    // is stored; a paste, a move or another row asks anew.
+    int m_rowAgreed = 0;
 };
 
 } // namespace Groundel::Tables
