@@ -16,7 +16,34 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using GroundelGuiTest::PumpEvents;
+
+namespace
+{
+// The translation of an imported drawing answered with OK and no shift.
+class CTranslateOk : public Groundel::Tables::IRecordDialogFactory
+{
+public:
+    CTranslateOk() : m_previous(Groundel::Tables::SetDialogFactory(this)) {}
+    ~CTranslateOk() override { Groundel::Tables::SetDialogFactory(m_previous); }
+    std::optional<Tarvex::Data::CPolylinePlus> EditPolyline(int, const Tarvex::Data::CPolylinePlus&,
+                                                            const Tarvex::Data::CUnit&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> EditString(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    bool EditTranslate(Groundel::Dialogs::CTranslateLogic&, const std::string&) override { return true; }
+
+private:
+    Groundel::Tables::IRecordDialogFactory* m_previous;
+};
+} // namespace
 
 TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
 {
@@ -42,6 +69,24 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
     program.Command(Groundel::Cmd::Analyse);
     PumpEvents([&] { return !doc->WorkerRunning() && !doc->AnalysisRunning() && data.ResultsExist(-1); }, 60000);
     ASSERT_TRUE(data.ResultsExist(-1));
+
+    // OK to the question of a drawing import, then a file that is no drawing: nothing was read,
+    // so nothing was lost and nothing is logged.
+    {
+        CTranslateOk translate;
+        const std::filesystem::path bad = program.Home() / "not-a-drawing.dxf";
+        std::ofstream(bad) << "not a drawing\n";
+        const int steps = doc->UndoManager().NumEntries();
+        prompts.QueuePath(bad.string());
+        prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+        program.Command(Groundel::Cmd::WxId(31817));
+        ASSERT_GE(prompts.MessageTexts().size(), 2u);
+        EXPECT_EQ(prompts.MessageTexts()[0].rfind("This change will invalidate your results", 0), 0u);
+        EXPECT_TRUE(data.ResultsExist(-1)) << "a drawing that could not be read cost the results";
+        EXPECT_EQ(doc->UndoManager().NumEntries(), steps);
+        prompts.Clear();
+    }
+
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
     program.Command(Groundel::Cmd::EditUndo);
     ASSERT_EQ(prompts.MessageTexts().size(), 1u);
