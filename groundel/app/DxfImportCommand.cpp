@@ -7,6 +7,7 @@
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/core/BackgroundDialogs.h"
 #include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/UndoInputParts.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/dialogs/core/DialogFactory.h"
@@ -72,12 +73,16 @@ void OnImportDXF(CGroundelDoc& doc)
     }
     const Vec3<double> offset = translate.GetTranslation();
 
-    // Asked only now, so that a Cancel in the dialogs above costs no results.
-    if (!doc.ConfirmResultsInvalidation(true))
+    // Asked only now, so that a Cancel in the dialogs above costs no results; they go once the
+    // drawing has been read, so that a file that cannot be read costs none either.
+    if (!doc.Files().AskResultsInvalidation())
     {
         return;
     }
 
+    // The drawing's records go to every kind of record list and to the background: the step
+    // holds the whole input as it was.
+    const Tables::CInputPartsBefore inputBefore(model, GroundelData::PART_ALL_INPUT);
     bool read = false;
     std::string why;
     {
@@ -89,6 +94,7 @@ void OnImportDXF(CGroundelDoc& doc)
         MessageBox(fmt::sprintf(kDxfReadFailure, path, why), kOk | kIconError);
         return;
     }
+    doc.Files().DeleteResultsForEdit();
     const std::array<int, 4> firstNew{before[0] + 1, before[1] + 1, before[2] + 1, before[3] + 1};
     for (int i = firstNew[0]; i <= dxf.NumLines(); ++i)
     {
@@ -117,6 +123,7 @@ void OnImportDXF(CGroundelDoc& doc)
     processor.ProcessPolylines();
     processor.ProcessLWPolylines();
     processor.ProcessCircles();
+    inputBefore.Log(doc.UndoManager());
     MessageBox(processor.Summary(path, background), kOk | kIconInformation);
 
     doc.Modify(true);

@@ -1,4 +1,5 @@
 #include "groundel/app/ExchangeCommands.h"
+#include "groundel/tables/core/UndoInputParts.h"
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
@@ -89,7 +90,9 @@ void OnImportDisplacementsCSV(CGroundelDoc* doc, wxWindow* parent)
         return;
     }
     wxBusyCursor wait;
-    if (!doc->ConfirmResultsInvalidation(true))
+    // Asked before the settings, deleted only once a set has come in: a Cancel in the dialog or
+    // a file with nothing to take keeps the results.
+    if (!doc->Files().AskResultsInvalidation())
     {
         return;
     }
@@ -113,10 +116,15 @@ void OnImportDisplacementsCSV(CGroundelDoc* doc, wxWindow* parent)
         Pellar::SImportPrompts prompts{
             [](bool d, bool l, CUnit& u) { return AskUnits(d, l, u, "Units"); },
             [](const std::string& text, unsigned style) { Prompt::MessageBox(text, Prompt::kOk | style); }};
-        Pellar::CImportedDisplacements().Import(std::filesystem::path(*path), doc->Data(), units, settings, prompts);
+        const Tables::CInputPartsBefore before(doc->Data(), GroundelData::PART_IMPORTED_DISPLACEMENTS);
+        if (Pellar::CImportedDisplacements().Import(std::filesystem::path(*path), doc->Data(), units, settings, prompts))
+        {
+            doc->Files().DeleteResultsForEdit();
+            before.Log(doc->UndoManager());
+            RefreshAfterImport(*doc);
+            doc->Modify(true);
+        }
     }
-    RefreshAfterImport(*doc);
-    doc->Modify(true);
 }
 
 void CGroundelDoc::OnExportCSVResults()
@@ -257,7 +265,7 @@ void CGroundelDoc::OnImportSinkel()
     }
     if (Data().ResultsExist(-1))
     {
-        if (Prompt::MessageBox(DocumentTexts::kInvalidateResults, Prompt::kOkCancel) != Prompt::kAnswerOk)
+        if (Prompt::MessageBox(DocumentTexts::ResultsQuestionText(Data()), Prompt::kOkCancel) != Prompt::kAnswerOk)
         {
             return;
         }
@@ -269,8 +277,10 @@ void CGroundelDoc::OnImportSinkel()
     {
         Prompt::MessageBox(kSurfaceTypeNotice, Prompt::kOk | Prompt::kIconInformation);
     }
+    const Groundel::Tables::CInputPartsBefore before(Data(), GroundelData::PART_ALL_INPUT);
     MergeSiblingFile(Data(), file, selections, kind, step, std::filesystem::path(*path).extension().string(),
                      Groundel::Application()->Preferences().GetImportedDispTolerance());
+    before.Log(UndoManager());
     Modify(true);
     for (long hint : {Groundel::kHintBackgroundData, Groundel::kHintDisplacementData,
                       Groundel::kHintPolylines, Groundel::kHintImportedDisplacements})

@@ -8,6 +8,7 @@
 #include "tvwin/core/PromptService.h"
 #include "groundel/app/core/Launch.h"
 #include "groundel/tables/core/UndoApplier.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 
 #include <fmt/printf.h>
@@ -63,7 +64,24 @@ CGroundelDoc::CGroundelDoc()
         [this](const Tarvex::CUndoRedoManager::SEntry& entry)
         {
             const int module = Groundel::Tables::ApplyUndoRecord(Data(), m_undoLog, entry);
-            if (module != 0)
+            if (module == Groundel::Tables::kInputPartsApplied)
+            {
+                const unsigned parts = static_cast<unsigned>(entry.count);
+                for (int changed : GroundelData::ModulesOfInputParts(parts))
+                {
+                    UpdateAllViews(changed);
+                }
+                if (parts & GroundelData::PART_BACKGROUND)
+                {
+                    UpdateAllViews(Groundel::kHintBackgroundChanged);
+                }
+                if (parts & GroundelData::PART_GM_CURVES)
+                {
+                    UpdateAllViews(Groundel::kHintGMCurvesReplaced);
+                }
+                RefreshInputExplorer(0);
+            }
+            else if (module != 0)
             {
                 UpdateAllViews(module);
                 RefreshInputExplorer(module);

@@ -1,3 +1,4 @@
+#include "groundel/tables/core/UndoInputParts.h"
 #include "groundel/dialogs/UtilityDialogs.h"
 
 #include "groundel/base/GroundelDoc.h"
@@ -511,7 +512,15 @@ void OnUtilityStrainCalcOptions(CGroundelDoc* doc, wxWindow* parent)
             CDlgUtilityStrainCalcOptions dialog(parent, neglect);
             return dialog.ShowModal() == wxID_OK ? std::optional(dialog.Neglect()) : std::nullopt;
         },
-        [doc] { return doc->ConfirmResultsInvalidation(true); },
+        [doc] {
+            // Said yes to, the option is stored next: its undo step holds it as it was.
+            if (!doc->ConfirmResultsInvalidation(true))
+            {
+                return false;
+            }
+            Groundel::Tables::CInputPartsBefore(doc->Data(), GroundelData::PART_SPECIFICATION).Log(doc->UndoManager());
+            return true;
+        },
         [doc] {
             doc->Modify(true);
             doc->SendHint(Groundel::kHintAll);

@@ -1,4 +1,5 @@
 #include "groundel/view3d/View3DGraphics.h"
+#include "groundel/tables/core/UndoInputParts.h"
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
@@ -351,6 +352,10 @@ void C3DGraphics::OnBackgroundDataDeleted()
     {
         m_pDoc->SendHint(Groundel::kHintBackgroundDeletedIn3D);
         return;
+    }
+    if (!m_pDoc->Data().GetDXFData().IsEmpty())
+    {
+        Groundel::Tables::CInputPartsBefore(m_pDoc->Data(), GroundelData::PART_BACKGROUND).Log(m_pDoc->UndoManager());
     }
     m_pDoc->Data().GetDXFData().Empty();
     if (Groundel::IMainWindow* main = Groundel::MainWindow())

@@ -103,6 +103,25 @@ public:
     // Empties the base model only; the model's own collections and options stay.
     void Empty() override;
 
+    // Parts of the input that a command changes as a whole (an import, a crop, the problem
+    // specification), so that its undo step can hold the part as it was.
+    enum EInputPart : unsigned
+    {
+        PART_BACKGROUND = 1u << 0,
+        PART_IMPORTED_DISPLACEMENTS = 1u << 1,
+        PART_DAMAGE_CATEGORY_STRAINS = 1u << 2,
+        PART_SPECIFICATION = 1u << 3, // problem options, re-entrant corners, utility strain options
+        PART_GM_CURVES = 1u << 4,
+        PART_RECORDS = 1u << 5, // every record list: polylines, displacement data, sources, damage records, stages
+        PART_ALL_INPUT = (1u << 6) - 1
+    };
+    // Exchanges the parts named with those of `other`; everything else of both models stays.
+    void SwapInputParts(GroundelData& other, unsigned parts);
+    // Takes copies of the parts named from `other`.
+    void AssignInputParts(const GroundelData& other, unsigned parts);
+    // The input modules whose records the parts hold (the views' hints, the explorer's items).
+    static std::vector<int> ModulesOfInputParts(unsigned parts);
+
     // ---- module table
     int NumRecord(int moduleId) const override;
     static unsigned TitleID(EModuleID moduleId);
@@ -1072,6 +1091,7 @@ public:
     // ==== end of generic-building transect queries and the imported-displacement merge ====
 
 private:
+    template <class F> void EachInputPart(GroundelData& other, unsigned parts, F operation);
     int NumStageRecords() const { return m_Stages.Num(); }
     // The stage indices an analysis computes: n + 1, or 2n + 2 with smoothing on.
     int NumAnalysisStageIndices() const { return NumStages(true, false); }

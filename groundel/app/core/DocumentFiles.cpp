@@ -782,14 +782,29 @@ bool CDocumentFiles::ConfirmResultsInvalidation(bool ask)
     {
         return true;
     }
-    if (MessageBox(kInvalidateResults, ask ? kOkCancel : kOk) == kAnswerCancel)
+    if (MessageBox(ResultsQuestionText(m_data), ask ? kOkCancel : kOk) == kAnswerCancel)
     {
         return false;
+    }
+    DeleteResultsForEdit();
+    return true;
+}
+
+bool CDocumentFiles::AskResultsInvalidation()
+{
+    using namespace Tarvex::TvWin;
+    return !AnyResultsExist(m_data) || MessageBox(ResultsQuestionText(m_data), kOkCancel) != kAnswerCancel;
+}
+
+void CDocumentFiles::DeleteResultsForEdit()
+{
+    if (!AnyResultsExist(m_data))
+    {
+        return;
     }
     DeleteResultsAndCloseViews();
     m_host.UpdateAllViews(kHintResultsDeleted);
     m_host.RefreshOutputExplorer(kHintResultsDeleted);
-    return true;
 }
 
 void CDocumentFiles::DeleteResultsAndCloseViews()

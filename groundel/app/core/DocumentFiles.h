@@ -91,6 +91,20 @@ inline constexpr const char* kInvalidateResults =
     "This change will invalidate your results so they will be deleted.\n\nWindows which rely on results "
     "will be closed.";
 inline constexpr const char* kAppTitle = "Tarvex Groundel 20.2";
+// The buildings' segment combinations are start marks kept in the per-segment results, so they
+// go with the results: the question says so whenever there are any to lose.
+inline constexpr const char* kInvalidateCombinedSegments =
+    "\n\nThe buildings' segment combinations are part of the results and will be deleted with them.";
+inline std::string ResultsQuestionText(const GroundelData& model)
+{
+    std::string text = kInvalidateResults;
+    if (model.CombinedSegmentsExist_SpecificBuilding(-1, -1, -1) ||
+        model.CombinedSegmentsExist_GenericBuilding(-1, -1, -1, -1))
+    {
+        text += kInvalidateCombinedSegments;
+    }
+    return text;
+}
 } // namespace DocumentTexts
 
 // Whether the bytes of a binary data file stop short of what they promise: a start of the
@@ -180,6 +194,11 @@ public:
 
     // ---- results
     bool ConfirmResultsInvalidation(bool ask);
+    // The question alone, for a command that may still be cancelled or find nothing to do:
+    // true when there are no results or the user says OK. Nothing is deleted.
+    bool AskResultsInvalidation();
+    // The results go as an edit is stored (after AskResultsInvalidation said yes).
+    void DeleteResultsForEdit();
     void DeleteResultsAndCloseViews();
 
     // ---- the analysis run's states (32847 started, 32848 finished, 32849 aborted or failed,

@@ -1,4 +1,5 @@
 #include "groundel/dialogs/core/GMCurveEditor.h"
+#include "groundel/tables/core/UndoInputParts.h"
 
 #include "groundel/app/core/GMCurveChecks.h"
 #include "groundel/dialogs/core/DialogFactory.h"
@@ -600,6 +601,8 @@ bool CGMCurveEditorForm::OnApply()
         return false;
     }
     GroundelData& model = m_doc.Model();
+    // The excavations' curve numbers follow the curves: the step holds both.
+    Tables::CInputPartsBefore(model, GroundelData::PART_GM_CURVES | GroundelData::PART_RECORDS).Log(m_doc.UndoLog());
     for (int d = 0; d < 2; ++d)
     {
         const auto direction = d == 0 ? HORIZONTAL : VERTICAL;

@@ -1,6 +1,7 @@
 #include "groundel/dialogs/core/ProblemTypeForm.h"
 
 #include "groundel/app/core/ViewHints.h"
+#include "groundel/tables/core/UndoInputParts.h"
 
 namespace Groundel::Dialogs
 {
@@ -24,6 +25,7 @@ bool CProblemTypeForm::Apply()
     GroundelData& model = m_doc.Model();
     const GeoGroundelGeneral::EProblemType before = model.GetGeneral().GetProblemType();
     const GeoGroundelGeneral::EProblemType type = problemIndex == 1 ? GeoGroundelGeneral::MINE : GeoGroundelGeneral::TUNNEL;
+    Tables::CInputPartsBefore(model, GroundelData::PART_SPECIFICATION).Log(m_doc.UndoLog());
     model.GetGeneral().SetProblemType(type);
     CUtilityCalculationOptions utility = model.GetUtilityCalcOptions();
     utility.SetNeglectBenificialContribution(neglect);

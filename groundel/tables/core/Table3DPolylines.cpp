@@ -165,7 +165,7 @@ bool CTable3DPolylines::ValidateRec(int n)
 
 void CTable3DPolylines::SaveRec(int n)
 {
-    if (!InlineResultsQuestion())
+    if (!StoreRowQuestion(n))
     {
         if (n > Model().NumPolylines())
         {

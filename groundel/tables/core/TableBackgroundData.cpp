@@ -1,6 +1,7 @@
 #include "groundel/tables/core/TableBackgroundData.h"
 
 #include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/UndoInputParts.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/app/core/ViewHints.h"
 
@@ -89,9 +90,11 @@ void CTableBackgroundData::CloseWindow()
 void CTableBackgroundData::DeleteAll()
 {
     const bool had = !Drawing().IsEmpty();
+    const CInputPartsBefore before(Model(), GroundelData::PART_BACKGROUND);
     Drawing().Empty();
     if (had)
     {
+        before.Log(Doc().UndoLog());
         Doc().SetModifiedFlag(true);
     }
     Doc().RefreshInputExplorer(kHintBackgroundData);
@@ -106,6 +109,7 @@ void CTableBackgroundData::DeleteSelected(const std::vector<int>& rows)
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
     int deleted = 0;
+    const CInputPartsBefore before(Model(), GroundelData::PART_BACKGROUND);
     // Later numbers go first, so the earlier ones still name the same entities.
     for (auto it = list.rbegin(); it != list.rend(); ++it)
     {
@@ -119,6 +123,7 @@ void CTableBackgroundData::DeleteSelected(const std::vector<int>& rows)
     {
         return;
     }
+    before.Log(Doc().UndoLog());
     RegenerateTableView();
     Changed();
     if (Drawing().IsEmpty())
@@ -139,6 +144,7 @@ void CTableBackgroundData::TranslateAll()
     {
         return;
     }
+    CInputPartsBefore(Model(), GroundelData::PART_BACKGROUND).Log(Doc().UndoLog());
     Drawing().Translate(d);
     RegenerateTableView();
     Changed();
@@ -168,6 +174,7 @@ void CTableBackgroundData::Crop()
     {
         return;
     }
+    const CInputPartsBefore unCropped(Model(), GroundelData::PART_BACKGROUND);
     dxf.Crop(min, max);
     const std::array<int, 4> removed{before[0] - dxf.NumLines(), before[1] - dxf.NumPolylines(),
                                      before[2] - dxf.NumLWPolylines(), before[3] - dxf.NumCircles()};
@@ -176,6 +183,7 @@ void CTableBackgroundData::Crop()
         MessageBox(kNothingCropped, kOk);
         return;
     }
+    unCropped.Log(Doc().UndoLog());
     RegenerateTableView();
     Changed();
     MessageBox(fmt::sprintf(kCropped, removed[0], removed[1], removed[2], removed[3]), kOk | kIconInformation);

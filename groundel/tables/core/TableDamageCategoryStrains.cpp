@@ -1,6 +1,8 @@
 #include "groundel/tables/core/TableDamageCategoryStrains.h"
 
 #include "groundel/dialogs/core/DialogFactory.h"
+#include "groundel/tables/core/UndoInputParts.h"
+#include "groundel/tables/core/Undoable.h"
 #include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
@@ -109,6 +111,8 @@ bool CTableDamageCategoryStrains::ValidateRec(int n)
 void CTableDamageCategoryStrains::Store(int n, const CDamageCategoryStrains& set)
 {
     GroundelData& m = Model();
+    // The sets have no record helpers of their own: the step holds the whole list.
+    CInputPartsBefore(m, GroundelData::PART_DAMAGE_CATEGORY_STRAINS).Log(Doc().UndoLog());
     if (n > m.NumDamageCategoryStrains())
     {
         m.InsertDamageCategoryStrains(m.NumDamageCategoryStrains() + 1, set);
@@ -127,7 +131,7 @@ void CTableDamageCategoryStrains::SaveRec(int n)
         LoadRec(1);
         return;
     }
-    if (!Doc().ConfirmResultsInvalidation(true))
+    if (!TakeAgreedDeletion(n) && !Doc().ConfirmResultsInvalidation(true))
     {
         if (n > Model().NumDamageCategoryStrains())
         {
@@ -187,8 +191,12 @@ bool CTableDamageCategoryStrains::ValidateMove(int type, int first, int last)
 
 void CTableDamageCategoryStrains::MoveRec(int type, int first, int last, int count)
 {
-    // The strains are not undoable: the buildings that name them are renumbered with them.
+    // The buildings that name the sets are renumbered with them: the step holds both.
     GroundelData& m = Model();
+    if (type == 1 || type == 4)
+    {
+        CInputPartsBefore(m, GroundelData::PART_DAMAGE_CATEGORY_STRAINS | GroundelData::PART_RECORDS).Log(Doc().UndoLog());
+    }
     if (type == 1)
     {
         m.AdjustDamageCategoryStrainsIndicesOfBuildings(first, last);
@@ -210,7 +218,10 @@ void CTableDamageCategoryStrains::OnEditPaste()
         return;
     }
     Doc().SetModifiedFlag(true);
+    // The rows pasted are one step.
+    LogBatchStart(Doc().UndoLog());
     BasePaste();
+    LogBatchEnd(Doc().UndoLog());
 }
 
 bool CTableDamageCategoryStrains::OnRButtonClickedRowCol(int row, int col)

@@ -66,7 +66,7 @@ void ReadYes(const Tarvex::CTableCore& t, int n, int field, bool& value)
 
 bool CDisplacementTableBase::ResultsThenRefuseType2(int type)
 {
-    return InlineResultsQuestion() && type != 2;
+    return type != 2 && InlineResultsQuestion();
 }
 
 bool CDisplacementTableBase::ValidateReferencedMove(int type, int first, int last)

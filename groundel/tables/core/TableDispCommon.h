@@ -167,7 +167,7 @@ public:
     void SaveRec(int n) override
     {
         const int count = Count();
-        if (!InlineResultsQuestion())
+        if (!StoreRowQuestion(n))
         {
             PutRowBack(n, count);
             return;

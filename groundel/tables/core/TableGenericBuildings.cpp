@@ -202,7 +202,7 @@ bool CTableGenericBuildings::ValidateRec(int n)
 bool CTableGenericBuildings::ValidateMove(int type, int /*first*/, int /*last*/)
 {
     // Asked first: the results go even when the move itself is then refused.
-    return InlineResultsQuestion() && type != 2;
+    return type != 2 && InlineResultsQuestion();
 }
 
 void CTableGenericBuildings::SaveRec(int n)

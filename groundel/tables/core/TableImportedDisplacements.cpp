@@ -1,4 +1,5 @@
 #include "groundel/tables/core/TableImportedDisplacements.h"
+#include "groundel/tables/core/UndoInputParts.h"
 
 #include "groundel/app/core/ViewHints.h"
 #include "tvwin/core/PromptService.h"
@@ -127,11 +128,13 @@ int CTableImportedDisplacements::MovePage(int type, int page, const std::string&
             return 0;
         }
         // Stages name sets by number: deleting one renumbers those above it.
+        const CInputPartsBefore before(Model(), GroundelData::PART_IMPORTED_DISPLACEMENTS | GroundelData::PART_RECORDS);
         if (!Doc().ConfirmStageReferences(GroundelData::MOD_IMPORTED_DISPLACEMENTS, 0, set, set) ||
             !InlineResultsQuestion())
         {
             return 0;
         }
+        before.Log(Doc().UndoLog());
         Model().DeleteImportedDisplacementsSet(set);
         if (m_page >= NumPages())
         {
@@ -141,6 +144,10 @@ int CTableImportedDisplacements::MovePage(int type, int page, const std::string&
     else if (type == kPageRename)
     {
         auto renamed = Model().GetImportedDisplacementsSet(set);
+        if (renamed.GetName() != name)
+        {
+            CInputPartsBefore(Model(), GroundelData::PART_IMPORTED_DISPLACEMENTS).Log(Doc().UndoLog());
+        }
         renamed.SetName(name);
         Model().SetImportedDisplacementsSet(set, renamed);
     }
@@ -166,12 +173,14 @@ bool CTableImportedDisplacements::DeleteAll()
     {
         return false;
     }
+    const CInputPartsBefore before(Model(), GroundelData::PART_IMPORTED_DISPLACEMENTS | GroundelData::PART_RECORDS);
     if (!Doc().ConfirmStageReferences(GroundelData::MOD_IMPORTED_DISPLACEMENTS, 0, CurrentSet(),
                                       CurrentSet()) ||
         !InlineResultsQuestion())
     {
         return false;
     }
+    before.Log(Doc().UndoLog());
     Model().DeleteImportedDisplacementsSet(CurrentSet());
     m_page = 0;
     SetsChanged(true);
@@ -184,6 +193,7 @@ void CTableImportedDisplacements::DeleteDuplicates()
     {
         return;
     }
+    CInputPartsBefore(Model(), GroundelData::PART_IMPORTED_DISPLACEMENTS).Log(Doc().UndoLog());
     Model().DeleteDuplicatesInImportedDisplacementSet(CurrentSet(), m_tolerance);
     SetsChanged(true);
     RegenerateTableView();

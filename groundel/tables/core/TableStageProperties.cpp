@@ -181,7 +181,7 @@ bool CTableStageProperties::ValidateMove(int /*type*/, int first, int /*last*/)
 
 bool CTableStageProperties::OnStartEditing(int row, int col)
 {
-    if (row >= 1 && !Doc().ConfirmResultsInvalidation(true))
+    if (row >= 1 && !AskBeforeEditing(row))
     {
         return false;
     }

@@ -85,7 +85,8 @@ bool CGroundelTableView::InlineResultsQuestion()
     {
         return true;
     }
-    if (MessageBox(DocumentTexts::kInvalidateResults, kOkCancel) == kAnswerCancel)
+    m_rowAgreed = 0;
+    if (MessageBox(DocumentTexts::ResultsQuestionText(m_doc.Model()), kOkCancel) == kAnswerCancel)
     {
         return false;
     }
@@ -95,9 +96,51 @@ bool CGroundelTableView::InlineResultsQuestion()
     return true;
 }
 
+bool CGroundelTableView::AskBeforeEditing(int n)
+{
+    // The next cell of a row the user already let change: asked once per row.
+    if (n >= 1 && n == m_rowAgreed)
+    {
+        return true;
+    }
+    m_rowAgreed = 0;
+    if (!m_doc.ResultsExist())
+    {
+        return true;
+    }
+    if (!m_doc.AskResultsInvalidation())
+    {
+        return false;
+    }
+    m_rowAgreed = n;
+    return true;
+}
+
+bool CGroundelTableView::TakeAgreedDeletion(int n)
+{
+    if (n != m_rowAgreed || n < 1 || IsPasting())
+    {
+        return false;
+    }
+    // The user said OK as the row's editing began; the row is stored now.
+    m_rowAgreed = 0;
+    if (m_doc.ResultsExist())
+    {
+        m_doc.DeleteResultsAndCloseViews();
+        m_doc.UpdateAllViews(nullptr, kHintResultsDeleted);
+        m_doc.RefreshOutputExplorer(kHintResultsDeleted);
+    }
+    return true;
+}
+
+bool CGroundelTableView::StoreRowQuestion(int n)
+{
+    return TakeAgreedDeletion(n) || InlineResultsQuestion();
+}
+
 bool CGroundelTableView::SaveRowQuestion(int n, int records)
 {
-    if (InlineResultsQuestion())
+    if (StoreRowQuestion(n))
     {
         return true;
     }
@@ -137,7 +180,7 @@ bool CGroundelTableView::AcceptBlank(int n, int field)
 
 bool CGroundelTableView::OnStartEditing(int row, int col)
 {
-    if (row >= 1 && !m_doc.ConfirmResultsInvalidation(true))
+    if (row >= 1 && !AskBeforeEditing(row))
     {
         NotifyChanged();
         return false;
@@ -147,7 +190,8 @@ bool CGroundelTableView::OnStartEditing(int row, int col)
 
 bool CGroundelTableView::ProcessKeys(int key, bool down)
 {
-    if (down && key == kWxTab && !m_doc.ConfirmResultsInvalidation(true))
+    // Tab stores the row being edited: the results go then, not when the question is answered.
+    if (down && key == kWxTab && !AskBeforeEditing(GetCurrentRec()))
     {
         return false;
     }
@@ -156,6 +200,7 @@ bool CGroundelTableView::ProcessKeys(int key, bool down)
 
 void CGroundelTableView::OnEditPaste()
 {
+    m_rowAgreed = 0;
     Tarvex::CUndoRedoManager& log = m_doc.UndoLog();
     log.Log(Tarvex::CUndoRedoManager::StartBatchID(), 0, 0, nullptr);
     BasePaste();

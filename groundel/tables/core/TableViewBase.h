@@ -64,7 +64,14 @@ public:
     bool InlineResultsQuestion();
     // The results question as a row of `records` records is saved: on Cancel the row is put
     // back as stored (a new row by regenerating the table) and the answer is false.
+    // A row whose editing began with the user's OK (OnStartEditing) is not asked again.
     bool SaveRowQuestion(int n, int records);
+    // The question as row n is stored (SaveRec): none when its editing began with an OK.
+    bool StoreRowQuestion(int n);
+    // Row n's editing began with the user's OK: the results go now, and true. False otherwise.
+    bool TakeAgreedDeletion(int n);
+    // The question alone, as editing of row n begins: the results go only once the row is stored.
+    bool AskBeforeEditing(int n);
     // Explorer items, then hints to the other views.
     virtual void AfterEditNotification();
     // "A blank entry is not acceptable" when the cell is blank: false on Retry.
@@ -114,6 +121,9 @@ private:
     ITableDocument& m_doc;
     const STableKind& m_kind;
     bool m_moveBatchOpen = false;
+    // The row whose editing the user let delete the results, or 0: the results go when that row
+    // is stored; a paste, a move or another row asks anew.
+    int m_rowAgreed = 0;
 };
 
 } // namespace Groundel::Tables

@@ -1,5 +1,6 @@
 #include "groundel/tables/core/UndoApplier.h"
 
+#include "groundel/tables/core/UndoInputParts.h"
 #include "groundel/tables/core/Undoable.h"
 #include "groundelcal/model/GroundelData.h"
 
@@ -125,6 +126,16 @@ int ApplyUndoRecord(GroundelData& data, CUndoRedoManager& log, const SEntry& e)
     case 202270:
         Apply(log, data.GetRailTracks(), e);
         return GroundelData::MOD_RAIL_TRACKS;
+    case kInputPartsKey:
+        if (const auto* before = dynamic_cast<const GroundelData*>(e.entity.get()))
+        {
+            // After the exchange the copy holds the parts as they are now: what Redo puts back.
+            GroundelData parts(*before);
+            data.SwapInputParts(parts, static_cast<unsigned>(e.count));
+            log.Log(kInputPartsKey, 0, e.count, &parts);
+            return kInputPartsApplied;
+        }
+        return 0;
     default:
         return 0;
     }

@@ -10,6 +10,10 @@ class GroundelData;
 namespace Groundel::Tables
 {
 
+// What ApplyUndoRecord returns for a step that put whole parts of the input back: the modules
+// to tell are GroundelData::ModulesOfInputParts of the entry's count.
+inline constexpr int kInputPartsApplied = -1;
+
 // Applies one logged entry to the model; returns the input module it touched (the views' hint
 // and the explorer item), or 0 for an entry of a kind that is not edited this way.
 int ApplyUndoRecord(GroundelData& data, Tarvex::CUndoRedoManager& log, const Tarvex::CUndoRedoManager::SEntry& entry);

@@ -183,4 +183,20 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
     PumpEvents({}, 600);
     EXPECT_TRUE(dxf.IsEmpty());
     EXPECT_EQ(doc->Views().FindSlot(Groundel::SlotOfView("CTableBackgroundData")), nullptr);
+
+    // Undo goes back through the drawing's edits one at a time, the import last: each step puts
+    // back what that command changed and nothing older.
+    session.Command(Groundel::Cmd::EditUndo);
+    EXPECT_EQ(dxf.NumTotalData(), 2) << "Delete All undone";
+    session.Command(Groundel::Cmd::EditUndo);
+    EXPECT_EQ(dxf.NumTotalData(), 4) << "the deleted lines are back";
+    EXPECT_EQ(model.NumTunnels(), tunnels + 2);
+    session.Command(Groundel::Cmd::EditUndo);
+    EXPECT_TRUE(dxf.IsEmpty()) << "the import undone";
+    EXPECT_EQ(model.NumTunnels(), tunnels);
+    EXPECT_EQ(model.NumSpecificBuildings(), buildings);
+    EXPECT_EQ(model.NumDisplacementLines(false), lines);
+    session.Command(Groundel::Cmd::EditRedo);
+    EXPECT_EQ(model.NumTunnels(), tunnels + 2);
+    EXPECT_EQ(dxf.NumTotalData(), 4);
 }

@@ -128,6 +128,15 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     ASSERT_TRUE(fs::exists(csv));
     EXPECT_EQ(doc->Files().m_units, unitsBefore);
     std::ofstream(csv, std::ios::app) << "POINT_RESULT,1,2,3,4,5,6\n";
+    // Cancel in the import settings: nothing comes in and nothing is logged.
+    const int steps = doc->UndoManager().NumEntries();
+    hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return false; };
+    prompts.QueuePath(csv.string());
+    session.Command(WxId(31843));
+    PumpEvents({}, 300);
+    EXPECT_EQ(model.NumImportedDisplacementsSets(), 2);
+    EXPECT_EQ(doc->UndoManager().NumEntries(), steps);
+    hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return true; };
     prompts.QueuePath(csv.string());
     session.Command(WxId(31843));
     PumpEvents({}, 300);
@@ -137,4 +146,10 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     ASSERT_GE(imported.NumDisplacements(), 1);
     EXPECT_DOUBLE_EQ(imported.GetDisplacements().back().GetZdisplacement(), 0.006);
     EXPECT_EQ(view->Tabs()->GetPageCount(), 3u);
+
+    // The import is one step: Undo takes the set out again, Redo brings it back.
+    session.Command(Groundel::Cmd::EditUndo);
+    EXPECT_EQ(model.NumImportedDisplacementsSets(), 2);
+    session.Command(Groundel::Cmd::EditRedo);
+    EXPECT_EQ(model.NumImportedDisplacementsSets(), 3);
 }

@@ -233,15 +233,17 @@ TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksOnceAndKeepsTheKeys)
     EXPECT_TRUE(prompts.MessageTexts().empty());
     EXPECT_TRUE(doc->Data().ResultsExist(-1));
 
-    // The first key asks; after OK every key typed is in the cell.
+    // The first key asks; after OK every key typed is in the cell. The results go only when
+    // the row is stored.
     table.Type("Bore D");
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kInvalidate});
-    EXPECT_FALSE(doc->Data().ResultsExist(-1));
+    EXPECT_TRUE(doc->Data().ResultsExist(-1));
     table.Key(WXK_TAB);
     table.Type("7");
     table.Picture("keys-tunnels-analysed.png");
     table.Key(WXK_RETURN);
     ASSERT_EQ(doc->Data().NumTunnels(), n);
+    EXPECT_FALSE(doc->Data().ResultsExist(-1));
     EXPECT_EQ(doc->Data().GetTunnel(n).GetName(), "Bore D");
     EXPECT_NEAR(doc->Data().GetTunnel(n).GetDiameter(), 7 / doc->Files().m_units.Conversion(Tarvex::dimLength),
                 1e-12);

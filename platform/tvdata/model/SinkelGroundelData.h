@@ -231,6 +231,7 @@ public:
     void SetImportedDisplacementsSet(int n, const CImportedDisplacementsSet& s);
     void InsertImportedDisplacementsSet(int n, const CImportedDisplacementsSet& s);
     void DeleteImportedDisplacementsSet(int first, int last = -1);
+    std::vector<CImportedDisplacementsSet>& GetImportedDisplacementsSets() { return m_importedSets; }
     // Appends a set named `name` holding `entries` (file order kept).
     void AddImportedDispacementSet(const std::vector<CImportedDisplacement>& entries, const std::string& name,
                                    const std::string& fileName = std::string());

@@ -1,4 +1,5 @@
 #include "FakeTableDocument.h"
+#include "groundel/tables/core/UndoInputParts.h"
 #include "groundel/dialogs/core/ProblemTypeForm.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_F(ProblemTypeForm, LoadsFromTheModelAndUndoDropsTheScreen)
     EXPECT_TRUE(doc.hints.empty());
 }
 
-TEST_F(ProblemTypeForm, ApplyStoresTheThreeOptionsWithoutAnUndoEntry)
+TEST_F(ProblemTypeForm, ApplyStoresTheThreeOptionsAsOneUndoStepEach)
 {
     form.smoothing = true;
     form.Changed();
@@ -62,7 +63,16 @@ TEST_F(ProblemTypeForm, ApplyStoresTheThreeOptionsWithoutAnUndoEntry)
     EXPECT_EQ(doc.model.GetGeneral().GetProblemType(), GeoGroundelGeneral::MINE);
     EXPECT_TRUE(doc.model.GetUtilityCalcOptions().GetNeglectBenificialContribution());
     EXPECT_EQ(doc.explorer, std::vector<int>{0});
-    EXPECT_EQ(doc.log.NumEntries(), 0);
+    // Each Apply is one step that puts the three options back as they were.
+    EXPECT_EQ(doc.log.NumEntries(), 2);
+    const auto& step = doc.log.Entries().back();
+    ASSERT_EQ(step.id, Groundel::Tables::kInputPartsKey);
+    EXPECT_EQ(static_cast<unsigned>(step.count), GroundelData::PART_SPECIFICATION);
+    GroundelData before(*dynamic_cast<const GroundelData*>(step.entity.get()));
+    doc.model.SwapInputParts(before, GroundelData::PART_SPECIFICATION);
+    EXPECT_EQ(doc.model.GetGeneral().GetProblemType(), GeoGroundelGeneral::TUNNEL);
+    EXPECT_FALSE(doc.model.GetUtilityCalcOptions().GetNeglectBenificialContribution());
+    EXPECT_TRUE(doc.model.GetReEntrantCornerOptions().GetReEntrantCornerSmoothing());
 }
 
 TEST_F(ProblemTypeForm, CancellingTheResultsQuestionPutsTheStoredTypeBack)

@@ -309,15 +309,18 @@ TEST_F(BuildingTables, GenericDefaultPropertiesHideTheBendingColumns)
     EXPECT_NEAR(p.GetI(Tarvex::GeoGlobal::Sagging, 0), 250.0 / 3, 1e-9);
 }
 
-TEST_F(BuildingTables, GenericMoveOfTypeTwoIsRefusedAfterTheResultsQuestion)
+TEST_F(BuildingTables, GenericMoveOfTypeTwoIsRefusedBeforeTheResultsQuestion)
 {
     CTableGenericBuildings table(doc);
     table.RegenerateTableView();
     doc.results = true;
-    prompts.QueueAnswer(Tv::kAnswerOk);
+    // A move that is refused anyway costs no results.
     EXPECT_FALSE(table.ValidateMove(2, 1, 1));
-    EXPECT_EQ(doc.resultsDeleted, 1);
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_EQ(doc.resultsDeleted, 0);
+    prompts.QueueAnswer(Tv::kAnswerOk);
     EXPECT_TRUE(table.ValidateMove(1, 1, 1));
+    EXPECT_EQ(doc.resultsDeleted, 1);
 }
 
 // ---- damage-category strains

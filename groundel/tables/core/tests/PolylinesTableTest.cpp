@@ -241,9 +241,31 @@ TEST_F(PolylinesTable, ResultsQuestionOnEditingCancelLeavesRowAlone)
     EXPECT_TRUE(doc.results);
     doc.confirmAnswer = true;
     ASSERT_TRUE(table.TypeCell(1, 1, "Renamed"));
-    EXPECT_FALSE(doc.results);
+    EXPECT_TRUE(doc.results) << "the results go when the row is stored, not when the question is answered";
     ASSERT_TRUE(table.GotoRecord(2));
+    EXPECT_FALSE(doc.results);
     EXPECT_EQ(doc.model.GetPolyline(1).GetName(), "Renamed");
+}
+
+// OK to the question, then the edit is refused or abandoned: the results stay.
+TEST_F(PolylinesTable, ResultsStayWhenTheEditIsCancelledOrRefused)
+{
+    doc.results = true;
+    doc.confirmAnswer = true;
+    ASSERT_TRUE(table.BeginEdit(1, 1));
+    table.CancelEdit();
+    EXPECT_TRUE(doc.results);
+    EXPECT_EQ(doc.resultsDeleted, 0);
+    // Points that cannot be read are refused where they are typed; the user gives up on the row.
+    const std::string before = doc.model.GetPolyline(1).GetName();
+    ASSERT_TRUE(table.BeginEdit(1, CTable3DPolylines::kCoordinates));
+    EXPECT_FALSE(table.EnterText("not points"));
+    table.CancelEdit();
+    table.DiscardRow();
+    ASSERT_TRUE(table.GotoRecord(2));
+    EXPECT_TRUE(doc.results);
+    EXPECT_EQ(doc.resultsDeleted, 0);
+    EXPECT_EQ(doc.model.GetPolyline(1).GetName(), before);
 }
 
 TEST_F(PolylinesTable, ReadOnlyWhileAnalysisRunsAndUnlistedHintsIgnored)
