@@ -349,13 +349,14 @@ void CDlgCircularExcavations::WriteCurrent()
         return;
     }
     auto& e = m_list.Current();
+    const double f = m_factor;
     e.SetContribution(static_cast<CExcavation::EContribution>(m_contribution));
-    e.SetSurfaceLevel(m_surface / m_factor);
-    e.SetBaseLevel(m_base / m_factor);
-    e.SetDiameter(m_diameter / m_factor);
-    e.SetCentre(Vec2<double>(m_x / m_factor, m_y / m_factor));
+    e.SetSurfaceLevel(ShownOrStored(m_surface, e.GetSurfaceLevel(), f));
+    e.SetBaseLevel(ShownOrStored(m_base, e.GetBaseLevel(), f));
+    e.SetDiameter(ShownOrStored(m_diameter, e.GetDiameter(), f));
+    e.SetCentre(Vec2<double>(ShownOrStored(m_x, e.GetCentre().x, f), ShownOrStored(m_y, e.GetCentre().y, f)));
     e.SetAllowGMCalcnToLevel(m_applyToLevel);
-    e.SetAllowGMCalcnToLevelValue(m_level / m_factor);
+    e.SetAllowGMCalcnToLevelValue(ShownOrStored(m_level, e.GetAllowGMCalcnToLevelValue(), f));
     e.SetGMCurve(VERTICAL, m_vertical);
     e.SetGMCurve(HORIZONTAL, m_horizontal);
 }
@@ -900,10 +901,10 @@ void CDlgPolygonalExcavations::WriteHeader()
         return;
     }
     auto& e = m_list.Current();
-    e.SetSurfaceLevel(m_surface / m_factor);
+    e.SetSurfaceLevel(ShownOrStored(m_surface, e.GetSurfaceLevel(), m_factor));
     e.SetContribution(static_cast<CExcavation::EContribution>(m_contribution));
     e.SetAllowGMCalcnToLevel(m_applyToLevel);
-    e.SetAllowGMCalcnToLevelValue(m_level / m_factor);
+    e.SetAllowGMCalcnToLevelValue(ShownOrStored(m_level, e.GetAllowGMCalcnToLevelValue(), m_factor));
 }
 
 void CDlgPolygonalExcavations::Store(const std::vector<CPolygonalExcavation>& list)
