@@ -234,6 +234,16 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
     m_contributionList->Bind(wxEVT_CHOICE, fieldChanged);
     m_applyCheck->Bind(wxEVT_CHECKBOX, fieldChanged);
     BindDialogHelp(*this, 29);
+    // Escape and the title bar's close come here as the Cancel button does.
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& e) {
+            if (ConfirmDiscard())
+            {
+                e.Skip();
+            }
+        },
+        wxID_CANCEL);
 
     m_list.Init(model.GetCircularExcavations(), &excavation, n, single);
     m_names->Set(ChoiceTexts(m_list.Names()));
@@ -340,6 +350,30 @@ bool CDlgCircularExcavations::CheckValues()
         ShowCheckFailure(*this, failure, TvWin::kOk);
     }
     return failures.empty();
+}
+
+bool CDlgCircularExcavations::ConfirmDiscard()
+{
+    // Values typed but not yet taken in count as entered data, as the working list does.
+    bool pending = false;
+    if (m_list.HasCurrent())
+    {
+        const auto& e = m_list.Current();
+        const double f = m_factor;
+        pending = m_surfaceEdit->GetValue() != NumberText(e.GetSurfaceLevel() * f) ||
+                  m_baseEdit->GetValue() != NumberText(e.GetBaseLevel() * f) ||
+                  m_diameterEdit->GetValue() != NumberText(e.GetDiameter() * f) ||
+                  m_xEdit->GetValue() != NumberText(e.GetCentre().x * f) ||
+                  m_yEdit->GetValue() != NumberText(e.GetCentre().y * f) ||
+                  m_levelEdit->GetValue() != NumberText(e.GetAllowGMCalcnToLevelValue() * f) ||
+                  m_contributionList->GetSelection() != static_cast<int>(e.GetContribution()) ||
+                  m_applyCheck->GetValue() != e.GetAllowGMCalcnToLevel();
+    }
+    if (!pending && SameCircularExcavations(m_list.list, m_doc.Data().GetCircularExcavations()))
+    {
+        return true;
+    }
+    return TvWin::MessageBox(kDiscardCircularQuestion, TvWin::kOkCancel | TvWin::kIconQuestion) == TvWin::kAnswerOk;
 }
 
 void CDlgCircularExcavations::WriteCurrent()

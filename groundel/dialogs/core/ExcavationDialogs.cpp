@@ -166,6 +166,22 @@ bool SamePolygonalExcavations(const std::vector<CPolygonalExcavation>& a, const 
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
 }
 
+bool SameCircularExcavations(const std::vector<CCircularExcavation>& a, const std::vector<CCircularExcavation>& b)
+{
+    using Tarvex::GeoGlobal::HORIZONTAL;
+    using Tarvex::GeoGlobal::VERTICAL;
+    const auto same = [](const CCircularExcavation& x, const CCircularExcavation& y) {
+        return x.GetName() == y.GetName() && x.GetSurfaceLevel() == y.GetSurfaceLevel() &&
+               x.GetBaseLevel() == y.GetBaseLevel() && x.GetDiameter() == y.GetDiameter() &&
+               x.GetCentre().x == y.GetCentre().x && x.GetCentre().y == y.GetCentre().y &&
+               x.GetContribution() == y.GetContribution() && x.GetShow() == y.GetShow() &&
+               x.GetLabel() == y.GetLabel() && x.GetAllowGMCalcnToLevel() == y.GetAllowGMCalcnToLevel() &&
+               x.GetAllowGMCalcnToLevelValue() == y.GetAllowGMCalcnToLevelValue() &&
+               x.GetGMCurve(VERTICAL) == y.GetGMCurve(VERTICAL) && x.GetGMCurve(HORIZONTAL) == y.GetGMCurve(HORIZONTAL);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
 bool NameInUse(const std::vector<std::string>& names, const std::string& name, int except)
 {
     for (std::size_t i = 0; i < names.size(); ++i)
