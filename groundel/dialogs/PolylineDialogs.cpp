@@ -345,6 +345,16 @@ CDlgStringEditor::CDlgStringEditor(wxWindow* parent, const std::string& title, c
     sizer->Add(m_edit, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
     sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(10));
     SetSizerAndFit(sizer);
+    // The name is what the box is for: it takes the keys at once, its text selected so that
+    // typing replaces the suggestion. Set when the dialog starts, after the toolkit has given
+    // the focus to the default button.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
+        e.Skip();
+        CallAfter([this] {
+            m_edit->SetFocus();
+            m_edit->SelectAll();
+        });
+    });
 }
 
 bool CDlgStringEditor::TransferDataFromWindow()

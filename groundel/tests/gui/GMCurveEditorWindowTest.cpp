@@ -9,6 +9,8 @@
 #include "groundel/plan/ViewGMCurves.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
+#include "groundel/tests/gui/JourneySupport.h"
+#include "groundel/dialogs/PolylineDialogs.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/core/PromptService.h"
 
@@ -211,4 +213,54 @@ TEST(GMCurveEditorWindow, EditsCurvesAndShowsTheirCharts)
     EXPECT_EQ(doc->Data().GetGMCurve(VERTICAL, count + 1).GetName(), "Trial curve");
     EXPECT_EQ(doc->Data().GetGMCurve(VERTICAL, count + 1).NumDataCoords(), 3);
     GroundelGuiTest::SaveScreenshot(editor->GetFrame(), "gmcurve-editor-applied.png");
+}
+
+// New: the name box takes the keys at once, its suggestion selected, so the user types the
+// name straight away and Enter takes it.
+class GMCurveNewName : public GroundelJourney::CJourneyTest
+{
+};
+
+TEST_F(GMCurveNewName, TheNameBoxHasTheKeyboardFocus)
+{
+    GroundelGuiTest::CProgramSession session("gmcurve-new-name");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    doc->m_iGMCurveDirection = 1;
+    session.Command(31761);
+    GroundelGuiTest::PumpEvents({}, 600);
+    CViewGMCurves* editor = Find<CViewGMCurves>(*doc);
+    ASSERT_NE(editor, nullptr);
+    const auto before = editor->Form().Names().size();
+
+    GroundelJourney::CUser user;
+    bool asked = false;
+    wxWindow* focused = nullptr;
+    wxWindow* nameBox = nullptr;
+    GroundelGuiTest::WhenDialogShown<Groundel::Dialogs::CDlgStringEditor>(
+        [&](Groundel::Dialogs::CDlgStringEditor& box)
+        {
+            asked = true;
+            GroundelGuiTest::PumpEvents({}, 300);
+            focused = wxWindow::FindFocus();
+            nameBox = box.FindWindow(Groundel::Dialogs::kIdStringValue);
+            GroundelGuiTest::SaveScreenshot(&box, "gmcurve-new-name.png");
+            user.Type("Soft clay");
+            user.Press(WXK_RETURN);
+            GroundelGuiTest::PumpEvents({}, 300);
+            if (box.IsShown())
+            {
+                box.EndModal(wxID_CANCEL); // the keys went elsewhere: end the test, not hang it
+            }
+        });
+    user.ClickCentre(editor->Panel()->FindWindow(1038));
+    GroundelGuiTest::PumpEvents([&] { return editor->Form().Names().size() == before + 1; }, 3000);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(focused, nameBox) << "the name box has the keyboard focus";
+    ASSERT_EQ(editor->Form().Names().size(), before + 1);
+    EXPECT_EQ(IndexOf(editor->Form(), "Soft clay"), static_cast<int>(before)) << "typed over the suggestion";
 }
