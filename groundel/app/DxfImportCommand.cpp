@@ -61,6 +61,25 @@ void OnImportDXF(CGroundelDoc& doc)
         return;
     }
 
+    // The file is read and checked before anything is asked: a drawing that cannot be read
+    // costs neither the offsets nor the results. What it holds decides the results question.
+    bool backgroundOnly = false;
+    {
+        Tarvex::Data::CDXFData drawing;
+        std::string why;
+        bool read = false;
+        {
+            wxBusyCursor wait;
+            read = drawing.Import(path, drawingUnits, {0.0, 0.0, 0.0}, &why);
+        }
+        if (!read)
+        {
+            MessageBox(fmt::sprintf(kDxfReadFailure, path, why), kOk | kIconError);
+            return;
+        }
+        backgroundOnly = CDXFProcessor::BackgroundOnly(drawing);
+    }
+
     GroundelData& model = doc.Data();
     Tarvex::Data::CDXFData& dxf = model.GetDXFData();
     const std::array<int, 4> before{dxf.NumLines(), dxf.NumPolylines(), dxf.NumLWPolylines(), dxf.NumCircles()};
@@ -72,8 +91,9 @@ void OnImportDXF(CGroundelDoc& doc)
     }
     const Vec3<double> offset = translate.GetTranslation();
 
-    // Asked only now, so that a Cancel in the dialogs above costs no results.
-    if (!doc.ConfirmResultsInvalidation(true))
+    // Asked only now, so that a Cancel in the dialogs above costs no results; a drawing that
+    // only adds background changes no result and does not ask.
+    if (!backgroundOnly && !doc.ConfirmResultsInvalidation(true))
     {
         return;
     }
