@@ -212,7 +212,7 @@ void CGroundelTableView::OnWizard()
     {
         return;
     }
-    if (!RunRecordDialog(n))
+    if (!RunRecordDialog(n) || WizardRecordUnchanged(n))
     {
         AfterEditNotification();
         return;
