@@ -10,9 +10,6 @@
 #include "groundel/tables/core/UndoInputParts.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/dialogs/core/DialogFactory.h"
-#include "tvwin/core/LogEvent.h"
-#include "tvwin/core/PromptService.h"
 #include "tvwin/UnitsFileDialog.h"
 
 #include <fmt/printf.h>
@@ -62,6 +59,25 @@ void OnImportDXF(CGroundelDoc& doc)
         return;
     }
 
+    // The file is read and checked before anything is asked: a drawing that cannot be read
+    // costs neither the offsets nor the results. What it holds decides the results question.
+    bool backgroundOnly = false;
+    {
+        Tarvex::Data::CDXFData drawing;
+        std::string why;
+        bool read = false;
+        {
+            wxBusyCursor wait;
+            read = drawing.Import(path, drawingUnits, {0.0, 0.0, 0.0}, &why);
+        }
+        if (!read)
+        {
+            MessageBox(fmt::sprintf(kDxfReadFailure, path, why), kOk | kIconError);
+            return;
+        }
+        backgroundOnly = CDXFProcessor::BackgroundOnly(drawing);
+    }
+
     GroundelData& model = doc.Data();
     Tarvex::Data::CDXFData& dxf = model.GetDXFData();
     const std::array<int, 4> before{dxf.NumLines(), dxf.NumPolylines(), dxf.NumLWPolylines(), dxf.NumCircles()};
@@ -74,8 +90,9 @@ void OnImportDXF(CGroundelDoc& doc)
     const Vec3<double> offset = translate.GetTranslation();
 
     // Asked only now, so that a Cancel in the dialogs above costs no results; they go once the
-    // drawing has been read, so that a file that cannot be read costs none either.
-    if (!doc.Files().AskResultsInvalidation())
+    // drawing has been read, so that a file that cannot be read costs none either. A drawing
+    // that only adds background changes no result and does not ask.
+    if (!backgroundOnly && !doc.Files().AskResultsInvalidation())
     {
         return;
     }
@@ -94,7 +111,10 @@ void OnImportDXF(CGroundelDoc& doc)
         MessageBox(fmt::sprintf(kDxfReadFailure, path, why), kOk | kIconError);
         return;
     }
-    doc.Files().DeleteResultsForEdit();
+    if (!backgroundOnly)
+    {
+        doc.Files().DeleteResultsForEdit();
+    }
     const std::array<int, 4> firstNew{before[0] + 1, before[1] + 1, before[2] + 1, before[3] + 1};
     for (int i = firstNew[0]; i <= dxf.NumLines(); ++i)
     {

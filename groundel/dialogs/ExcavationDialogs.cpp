@@ -234,6 +234,16 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
     m_contributionList->Bind(wxEVT_CHOICE, fieldChanged);
     m_applyCheck->Bind(wxEVT_CHECKBOX, fieldChanged);
     BindDialogHelp(*this, 29);
+    // Escape and the title bar's close come here as the Cancel button does.
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& e) {
+            if (ConfirmDiscard())
+            {
+                e.Skip();
+            }
+        },
+        wxID_CANCEL);
 
     m_list.Init(model.GetCircularExcavations(), &excavation, n, single);
     m_names->Set(ChoiceTexts(m_list.Names()));
@@ -342,6 +352,30 @@ bool CDlgCircularExcavations::CheckValues()
     return failures.empty();
 }
 
+bool CDlgCircularExcavations::ConfirmDiscard()
+{
+    // Values typed but not yet taken in count as entered data, as the working list does.
+    bool pending = false;
+    if (m_list.HasCurrent())
+    {
+        const auto& e = m_list.Current();
+        const double f = m_factor;
+        pending = m_surfaceEdit->GetValue() != NumberText(e.GetSurfaceLevel() * f) ||
+                  m_baseEdit->GetValue() != NumberText(e.GetBaseLevel() * f) ||
+                  m_diameterEdit->GetValue() != NumberText(e.GetDiameter() * f) ||
+                  m_xEdit->GetValue() != NumberText(e.GetCentre().x * f) ||
+                  m_yEdit->GetValue() != NumberText(e.GetCentre().y * f) ||
+                  m_levelEdit->GetValue() != NumberText(e.GetAllowGMCalcnToLevelValue() * f) ||
+                  m_contributionList->GetSelection() != static_cast<int>(e.GetContribution()) ||
+                  m_applyCheck->GetValue() != e.GetAllowGMCalcnToLevel();
+    }
+    if (!pending && SameCircularExcavations(m_list.list, m_doc.Data().GetCircularExcavations()))
+    {
+        return true;
+    }
+    return TvWin::MessageBox(kDiscardCircularQuestion, TvWin::kOkCancel | TvWin::kIconQuestion) == TvWin::kAnswerOk;
+}
+
 void CDlgCircularExcavations::WriteCurrent()
 {
     if (!m_list.HasCurrent())
@@ -349,13 +383,14 @@ void CDlgCircularExcavations::WriteCurrent()
         return;
     }
     auto& e = m_list.Current();
+    const double f = m_factor;
     e.SetContribution(static_cast<CExcavation::EContribution>(m_contribution));
-    e.SetSurfaceLevel(m_surface / m_factor);
-    e.SetBaseLevel(m_base / m_factor);
-    e.SetDiameter(m_diameter / m_factor);
-    e.SetCentre(Vec2<double>(m_x / m_factor, m_y / m_factor));
+    e.SetSurfaceLevel(ShownOrStored(m_surface, e.GetSurfaceLevel(), f));
+    e.SetBaseLevel(ShownOrStored(m_base, e.GetBaseLevel(), f));
+    e.SetDiameter(ShownOrStored(m_diameter, e.GetDiameter(), f));
+    e.SetCentre(Vec2<double>(ShownOrStored(m_x, e.GetCentre().x, f), ShownOrStored(m_y, e.GetCentre().y, f)));
     e.SetAllowGMCalcnToLevel(m_applyToLevel);
-    e.SetAllowGMCalcnToLevelValue(m_level / m_factor);
+    e.SetAllowGMCalcnToLevelValue(ShownOrStored(m_level, e.GetAllowGMCalcnToLevelValue(), f));
     e.SetGMCurve(VERTICAL, m_vertical);
     e.SetGMCurve(HORIZONTAL, m_horizontal);
 }
@@ -900,10 +935,10 @@ void CDlgPolygonalExcavations::WriteHeader()
         return;
     }
     auto& e = m_list.Current();
-    e.SetSurfaceLevel(m_surface / m_factor);
+    e.SetSurfaceLevel(ShownOrStored(m_surface, e.GetSurfaceLevel(), m_factor));
     e.SetContribution(static_cast<CExcavation::EContribution>(m_contribution));
     e.SetAllowGMCalcnToLevel(m_applyToLevel);
-    e.SetAllowGMCalcnToLevelValue(m_level / m_factor);
+    e.SetAllowGMCalcnToLevelValue(ShownOrStored(m_level, e.GetAllowGMCalcnToLevelValue(), m_factor));
 }
 
 void CDlgPolygonalExcavations::Store(const std::vector<CPolygonalExcavation>& list)

@@ -87,6 +87,8 @@ private:
     void UpdateControls();
     bool CheckValues();
     void WriteCurrent();
+    // Cancel's question when entered data would be lost; true to let the dialog close.
+    bool ConfirmDiscard();
 
     // The flow's calls into the window.
     bool ReadShown() override { return ReadControls(); }

@@ -334,9 +334,14 @@ Tarvex::Data::CPolylinePlus CDlgPolyline::GetPolyline() const
     Tarvex::Data::CPolylinePlus p("Polyline #");
     p.SetName(m_name->GetValue().ToStdString(wxConvUTF8));
     const double f = m_units.Conversion(Tarvex::dimLength);
-    for (const auto& r : m_rows)
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
     {
-        p.AddPoint({r[0] / f, r[1] / f, r[2] / f});
+        const auto& r = m_rows[i];
+        // A coordinate left as shown keeps the stored value bit for bit.
+        const bool had = i < static_cast<std::size_t>(m_polyline.NumPoint());
+        const Vec3<double> old = had ? m_polyline.Point(static_cast<int>(i)) : Vec3<double>();
+        p.AddPoint({had ? ShownOrStored(r[0], old.x, f) : r[0] / f, had ? ShownOrStored(r[1], old.y, f) : r[1] / f,
+                    had ? ShownOrStored(r[2], old.z, f) : r[2] / f});
     }
     return p;
 }
@@ -352,6 +357,16 @@ CDlgStringEditor::CDlgStringEditor(wxWindow* parent, const std::string& title, c
     sizer->Add(m_edit, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
     sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(10));
     SetSizerAndFit(sizer);
+    // The name is what the box is for: it takes the keys at once, its text selected so that
+    // typing replaces the suggestion. Set when the dialog starts, after the toolkit has given
+    // the focus to the default button.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
+        e.Skip();
+        CallAfter([this] {
+            m_edit->SetFocus();
+            m_edit->SelectAll();
+        });
+    });
 }
 
 bool CDlgStringEditor::TransferDataFromWindow()

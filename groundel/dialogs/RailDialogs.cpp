@@ -2,6 +2,7 @@
 
 #include "groundel/dialogs/StageDialogs.h"
 #include "tvutil/format/NumFormat.h"
+#include "support/numbers/UsableNumber.h"
 #include "tvwin/core/PromptService.h"
 
 
@@ -24,13 +25,8 @@ wxString NumberText(double value)
 
 std::optional<double> ParseNumber(const wxString& boxText)
 {
-    std::string text = boxText.utf8_string();
-    const auto first = text.find_first_not_of(" \t");
-    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
     double parsed = 0;
-    const auto r = std::from_chars(begin, text.data() + text.size(), parsed);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(parsed))
+    if (Helmid::Util::ClassifyNumberText(boxText.utf8_string(), parsed) != Helmid::Util::ENumberText::Usable)
     {
         return std::nullopt;
     }
@@ -45,14 +41,18 @@ bool ReadNumber(wxTextCtrl* box, double& value)
     {
         return true;
     }
-    const std::optional<double> parsed = ParseNumber(box->GetValue());
-    if (!parsed)
+    double parsed = 0;
+    const auto read = Helmid::Util::ClassifyNumberText(box->GetValue().utf8_string(), parsed);
+    if (read != Helmid::Util::ENumberText::Usable)
     {
-        Tarvex::TvWin::MessageBox("Please enter a number.", Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
+        // 1e308 or "nan" is a number the calculations cannot take: say so, not "a number".
+        Tarvex::TvWin::MessageBox(read == Helmid::Util::ENumberText::Unusable ? Helmid::Util::kUnusableNumberMessage
+                                                                             : "Please enter a number.",
+                                  Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
         box->SetFocus();
         return false;
     }
-    value = *parsed;
+    value = parsed;
     return true;
 }
 

@@ -55,11 +55,12 @@ private:
 // (DialogNumberText).
 wxString NumberText(double value);
 // A number box's text as a number in the C locale, blanks around it and a leading "+" allowed;
-// nothing when it is not wholly a finite number.
+// nothing when it is not wholly a number the calculations can take (Helmid::Util::IsUsableNumber).
 std::optional<double> ParseNumber(const wxString& text);
 // Reads a number box into `value`, which holds what the box was filled with; a box whose text is
 // still NumberText(value) leaves `value` exactly as it is. False (after saying so, the focus on
-// the box) when ParseNumber finds no number in an edited box.
+// the box) when ParseNumber finds no usable number in an edited box; a number outside the rule
+// is refused with Helmid::Util::kUnusableNumberMessage.
 bool ReadNumber(wxTextCtrl* box, double& value);
 
 } // namespace Groundel::Dialogs

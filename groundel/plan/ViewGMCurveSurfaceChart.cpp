@@ -97,7 +97,7 @@ bool CViewGMCurveSurfaceChart::OnCreate(wxDocument* doc, long flags)
                                                          m_pDoc->m_iCurrentSubObject);
     m_hasCurve = curve != nullptr;
     m_surface = Groundel::Charts::BuildCurveSurface(curve ? *curve : CGMCurve());
-    m_radius = Groundel::Charts::DataPointRadius(m_surface.maxX, m_surface.maxY);
+    m_radius = Groundel::Charts::DataPointRadius(m_surface.maxX, m_surface.maxY, m_surface.zExtent);
 
     SetData(&m_pDoc->Data());
     SetGrSettings(&m_pDoc->Data().GetGraphicSettings());
@@ -111,7 +111,7 @@ bool CViewGMCurveSurfaceChart::OnCreate(wxDocument* doc, long flags)
     {
         m_nav.rotation = {0, 0, 0};
     }
-    const double dz = m_surface.maxZ;
+    const double dz = m_surface.zExtent;
     m_zScale = dz != 0 && std::isfinite(dz) ? 5 * dz : 1.0;
 
     auto* frame = new CTitleFrame(doc, this, parent, wxID_ANY, ViewTitle());
@@ -167,7 +167,7 @@ Vec3<double> CViewGMCurveSurfaceChart::S(double x, double y, double z) const
 void CViewGMCurveSurfaceChart::SetAxisScaleFactors()
 {
     ZoomAndPositionForLegend();
-    const auto [sx, sy] = Groundel::Charts::CurveAxisScales(m_surface.maxX, m_surface.maxY, m_surface.maxZ);
+    const auto [sx, sy] = Groundel::Charts::CurveAxisScales(m_surface.maxX, m_surface.maxY, m_surface.zExtent);
     // The factors keep the plane's proportions; normalised curves are a few hundredths wide
     // in them, so the whole picture is brought to the size the camera frames at zoom 1 (as
     // the model view frames its model), and Fit returns to it.

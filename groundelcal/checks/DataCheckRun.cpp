@@ -133,10 +133,10 @@ std::string AnalysisErrorsHeading()
 
 bool GroundelData::ErrorsExist() const
 {
-    // The general check is not among these, but a model too large for this computer is an
-    // error whoever asks.
+    // The general check is not among these, but a model too large for this computer, or one
+    // holding a number the formulas cannot evaluate, is in error whoever asks.
     std::vector<std::string> storage;
-    return ResultStorageErrors(storage) || AnyFound(
+    return ResultStorageErrors(storage) || UnusableValueErrors(storage) || AnyFound(
         *this, {&GroundelData::TunnelErrors},
         {&SinkelGroundelData::DisplacementPointErrors, &SinkelGroundelData::DisplacementLineErrors,
          &SinkelGroundelData::DisplacementPolylineErrors, &SinkelGroundelData::DisplacementGridErrors},

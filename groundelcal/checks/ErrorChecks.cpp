@@ -99,6 +99,8 @@ bool GroundelData::GeneralErrors(CheckList& m, bool& cancelled, IProgressSink* p
     }
     // Refused here, before anything is sized, rather than by running out of memory later.
     ResultStorageErrors(check.Messages());
+    // A value that the formulas cannot evaluate would end as silent zeros in the results.
+    UnusableValueErrors(check.Messages());
     return check.Finish(CHECK_GENERAL_ERRORS, check.AnyMessage());
 }
 GROUNDEL_CHECK_SHORT_FORM(GeneralErrors)

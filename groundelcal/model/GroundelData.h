@@ -295,6 +295,10 @@ public:
     // (Tarvex::Data::MaxResultPoints), naming the record and the figure; when every record fits
     // but all of them together do not, one text for the whole model. True when any.
     bool ResultStorageErrors(std::vector<std::string>& messages) const;
+    // One text per number of a record that the calculations cannot evaluate (not finite, or
+    // beyond Helmid::Util::kLargestUsableNumber in size) and per size that is negative, naming
+    // the record, the value and what is wrong. True when any.
+    bool UnusableValueErrors(std::vector<std::string>& messages) const;
     // ==== end of data checks ====
 
     // ==== damage-assessment records (members 5, 6, 9 and 13 to 19) ====

@@ -86,6 +86,13 @@ std::array<int, 4> CDXFProcessor::StayingBackground(const CDXFData& dxf, const s
     return n;
 }
 
+bool CDXFProcessor::BackgroundOnly(const CDXFData& drawing)
+{
+    const std::array<int, 4> staying = StayingBackground(drawing, {1, 1, 1, 1});
+    return staying == std::array<int, 4>{drawing.NumLines(), drawing.NumPolylines(), drawing.NumLWPolylines(),
+                                         drawing.NumCircles()};
+}
+
 std::array<int, 4> CDXFProcessor::Recognised() const
 {
     return {Counter(LinesBuildings) + Counter(LinesUtilities) + Counter(LinesTunnels) + Counter(LinesRailTracks),

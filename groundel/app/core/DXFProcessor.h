@@ -67,6 +67,9 @@ public:
     static bool HandlesLayer(int kind, const std::string& layer);
     // Of the entities from firstNew[kind] (1-based) on, those that no pass will take.
     static std::array<int, 4> StayingBackground(const Tarvex::Data::CDXFData& dxf, const std::array<int, 4>& firstNew);
+    // Whether no pass would take any entity of the drawing: importing it adds background only,
+    // which no result depends on.
+    static bool BackgroundOnly(const Tarvex::Data::CDXFData& drawing);
 
     // The closing summary of a drawing import.
     std::string Summary(const std::string& path, const std::array<int, 4>& background) const;

@@ -123,6 +123,14 @@ double DataPointRadius(double rangeX, double rangeY)
     return std::isfinite(range) && range > 0 ? 0.05 / range : 0.05;
 }
 
+double DataPointRadius(double rangeX, double rangeY, double rangeZ)
+{
+    const double radius = DataPointRadius(rangeX, rangeY);
+    const auto [sx, sy] = CurveAxisScales(rangeX, rangeY, rangeZ);
+    const double plan = std::max(rangeX * sx, rangeY * sy);
+    return std::isfinite(plan) && plan > 0 ? std::min(radius, 0.01 * plan) : radius;
+}
+
 std::pair<double, double> SCurveSurface::ValueRange() const
 {
     double lo = 0;
@@ -168,6 +176,7 @@ SCurveSurface BuildCurveSurface(const CGMCurve& curve)
         s.maxX = s.curve.GetMaxDataX();
         s.maxY = s.curve.GetMaxDataY();
         s.maxZ = s.curve.GetMaxDataZ();
+        s.zExtent = std::max(std::fabs(s.curve.GetMinDataZ()), std::fabs(s.curve.GetMaxDataZ()));
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
     s.grid.fill(Vec3<double>(nan, nan, nan));

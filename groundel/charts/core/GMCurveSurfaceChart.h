@@ -39,6 +39,10 @@ std::vector<std::string> WrapLegendText(const std::string& text);
 // The initial radius of the data-point spheres: 0.05 of the larger plan range, whose scaled
 // size is 1; points that all coincide in plan take 0.05.
 double DataPointRadius(double rangeX, double rangeY);
+// The same, but no larger than a hundredth of the picture's plan size (the ranges scaled by
+// CurveAxisScales): a normalised curve is a few hundredths wide in those units, where 0.05 over
+// its range would give spheres larger than the whole surface they mark.
+double DataPointRadius(double rangeX, double rangeY, double rangeZ);
 
 // What the chart draws of one curve: its own copy (triangulated for a linear sub-surface
 // curve), the 26 x 26 grid of a fitted surface or the triangles, the ranges and the fitted
@@ -53,6 +57,10 @@ struct SCurveSurface
     double maxX = 0;
     double maxY = 0;
     double maxZ = 0;
+    // The size of the data's z extent from 0, whatever its sign: a settlement curve's values
+    // all lie below 0, where maxZ - 0 is negative and would turn the axis scales negative and
+    // shrink the picture to a dot under its own markers.
+    double zExtent = 0;
     std::vector<double> fitted;
 
     const Vec3<double>& At(int i, int j) const { return grid[static_cast<std::size_t>(i * kGrid + j)]; }

@@ -53,17 +53,29 @@ std::optional<SCheckFailure> CheckBending(const SBendingValues& v, const std::ar
 }
 
 // The damage properties of either building dialog: the record's, with what the dialog shows.
+// `height` is the record's height (0 for a generic building), from which the bending values
+// were shown.
 template <class Logic>
-CBuildingDamageProperties DialogProperties(CBuildingDamageProperties p, const Logic& d,
+CBuildingDamageProperties DialogProperties(CBuildingDamageProperties p, const Logic& d, double height,
                                            const Tables::CReferenceList& strains, const Tarvex::Data::CUnit& units)
 {
-    p.SetEndVDispSensitivity(d.sensitivity / units.Conversion(Tarvex::dimDisplacement));
+    p.SetEndVDispSensitivity(
+        ShownOrStored(d.sensitivity, p.GetEndVDispSensitivity(), units.Conversion(Tarvex::dimDisplacement)));
     p.SetDamageCategoryStrains(NumberAt(d.strainPosition, strains, p.GetDamageCategoryStrains()));
     p.SetPoissonsRatio(d.poisson);
     p.SetEOverG(d.eOverG);
+    const bool defaultsBefore = p.GetDefaultProperties();
     p.SetDefaultProperties(d.defaults);
-    SetBendingValues(p, d.bending, units);
-    p.SetVerticalOffsets(ParseListText(d.offsets, units.Conversion(Tarvex::dimLength)));
+    if (d.defaults != defaultsBefore || d.bending != BendingValues(p, height, units))
+    {
+        SetBendingValues(p, d.bending, units);
+    }
+    std::string shownOffsets;
+    p.GetVerticalOffsets(shownOffsets, units, nullptr);
+    if (d.offsets != shownOffsets)
+    {
+        p.SetVerticalOffsets(ParseListText(d.offsets, units.Conversion(Tarvex::dimLength)));
+    }
     return p;
 }
 
@@ -277,7 +289,7 @@ std::optional<SCheckFailure> CSpecificBuildingDialogLogic::Check() const
     const char* startCaption = "Start Distance Along Line";
     const char* endCaption = "End Distance Along Line";
     for (auto f : {CheckNotNegative(startCaption, start, kIdSbStart), CheckNotNegative(endCaption, end, kIdSbEnd),
-                   CheckNotGreater(startCaption, start, endCaption, end, kIdSbStart),
+                   CheckNotGreater(startCaption, start, endCaption, end, kIdSbStart), CheckEndOnLine(),
                    CheckNotNegative("Vertical Displacement Limit Sensitivity", sensitivity, kIdSbSensitivity),
                    CheckNotNegative("Height", height, kIdSbHeight),
                    CheckNotNegative("Poisson's Ratio", poisson, kIdSbPoisson),
@@ -297,17 +309,40 @@ std::optional<SCheckFailure> CSpecificBuildingDialogLogic::Check() const
     return std::nullopt;
 }
 
+std::optional<SCheckFailure> CSpecificBuildingDialogLogic::CheckEndOnLine() const
+{
+    // The analysis refuses a building that reaches beyond its line (measured in plan); the
+    // dialog refuses it at once, where the value is typed. A line that does not exist is the
+    // analysis's to report.
+    const int line = NumberAt(linePosition, m_lines, 0);
+    if (line < 1 || line > m_model.NumDisplacementLines(false))
+    {
+        return std::nullopt;
+    }
+    const double f = m_units.Conversion(Tarvex::dimLength);
+    const double storedEnd = m_record.GetLineEnd();
+    // An end left as shown is judged by its stored value, as the analysis will judge it.
+    const double endMetres = ShownOrStored(end, storedEnd, f);
+    const double planLength = m_model.GetDisplacementLine(line).GetLength(true);
+    if (endMetres > planLength)
+    {
+        return CheckNotGreater("End Distance Along Line", end, "Line Length", -1.0, kIdSbEnd);
+    }
+    return std::nullopt;
+}
+
 CSpecificBuilding CSpecificBuildingDialogLogic::GetSpecificBuilding() const
 {
     const double f = m_units.Conversion(Tarvex::dimLength);
     CSpecificBuilding b = m_record;
-    b.SetBuildingDamageProperties(DialogProperties(b.GetBuildingDamageProperties(), *this, m_strains, m_units));
+    b.SetBuildingDamageProperties(
+        DialogProperties(b.GetBuildingDamageProperties(), *this, m_record.GetHeight(), m_strains, m_units));
     b.SetName(name);
     b.SetSubBuildingName(subName);
     b.SetLine(NumberAt(linePosition, m_lines, b.GetLine()));
-    b.SetLineStart(start / f);
-    b.SetLineEnd(end / f);
-    b.SetHeight(height / f);
+    b.SetLineStart(ShownOrStored(start, m_record.GetLineStart(), f));
+    b.SetLineEnd(ShownOrStored(end, m_record.GetLineEnd(), f));
+    b.SetHeight(ShownOrStored(height, m_record.GetHeight(), f));
     return b;
 }
 
@@ -378,13 +413,18 @@ CGenericBuilding CGenericBuildingDialogLogic::GetGenericBuilding() const
 {
     const double f = m_units.Conversion(Tarvex::dimLength);
     CGenericBuilding b = m_record;
-    b.SetBuildingDamageProperties(DialogProperties(b.GetBuildingDamageProperties(), *this, m_strains, m_units));
+    b.SetBuildingDamageProperties(DialogProperties(b.GetBuildingDamageProperties(), *this, 0.0, m_strains, m_units));
     b.SetName(name);
     b.SetPolyline(NumberAt(polylinePosition, m_polylines, b.GetPolyline()));
-    b.SetLOverH(ParseListText(lOverH, 1.0));
+    std::string shownLOverH;
+    m_record.GetLOverH(shownLOverH);
+    if (lOverH != shownLOverH)
+    {
+        b.SetLOverH(ParseListText(lOverH, 1.0));
+    }
     b.SetDispPoints(points);
-    b.SetInterval(interval / f);
-    b.SetLength(length / f);
+    b.SetInterval(ShownOrStored(interval, m_record.GetInterval(), f));
+    b.SetLength(ShownOrStored(length, m_record.GetLength(), f));
     return b;
 }
 

@@ -152,6 +152,10 @@ public:
     CSpecificBuilding GetSpecificBuilding() const;
 
 private:
+    // The end beyond the chosen line's plan length: "End Distance Along Line" must not be
+    // greater than "Line Length".
+    std::optional<SCheckFailure> CheckEndOnLine() const;
+
     const GroundelData& m_model;
     const Tarvex::Data::CUnit& m_units;
     CSpecificBuilding m_record;

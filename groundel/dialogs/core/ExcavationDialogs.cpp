@@ -166,6 +166,22 @@ bool SamePolygonalExcavations(const std::vector<CPolygonalExcavation>& a, const 
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
 }
 
+bool SameCircularExcavations(const std::vector<CCircularExcavation>& a, const std::vector<CCircularExcavation>& b)
+{
+    using Tarvex::GeoGlobal::HORIZONTAL;
+    using Tarvex::GeoGlobal::VERTICAL;
+    const auto same = [](const CCircularExcavation& x, const CCircularExcavation& y) {
+        return x.GetName() == y.GetName() && x.GetSurfaceLevel() == y.GetSurfaceLevel() &&
+               x.GetBaseLevel() == y.GetBaseLevel() && x.GetDiameter() == y.GetDiameter() &&
+               x.GetCentre().x == y.GetCentre().x && x.GetCentre().y == y.GetCentre().y &&
+               x.GetContribution() == y.GetContribution() && x.GetShow() == y.GetShow() &&
+               x.GetLabel() == y.GetLabel() && x.GetAllowGMCalcnToLevel() == y.GetAllowGMCalcnToLevel() &&
+               x.GetAllowGMCalcnToLevelValue() == y.GetAllowGMCalcnToLevelValue() &&
+               x.GetGMCurve(VERTICAL) == y.GetGMCurve(VERTICAL) && x.GetGMCurve(HORIZONTAL) == y.GetGMCurve(HORIZONTAL);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
 bool NameInUse(const std::vector<std::string>& names, const std::string& name, int except)
 {
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -385,21 +401,40 @@ void SaveCornerRow(CPolygonalExcavation& excavation, int n, const SCornerRow& ro
     {
         return;
     }
-    excavation.SetCoord(n, Vec2<double>(row.x / factors.length, row.y / factors.length));
-    excavation.SetBaseLevel(n, row.baseLevel / factors.length);
+    // A value left as the row showed it keeps the stored one bit for bit (a stored 0.0001 m
+    // shown in feet and divided back would not): an unchanged row changes nothing.
+    const bool had = excavation.CoordExists(n);
+    const SCornerRow shown = LoadCornerRow(excavation, n, factors);
+    const Vec2<double> oldCoord = had ? excavation.GetCoord(n) : Vec2<double>();
+    const double oldBase = excavation.BaseLevelExists(n) ? excavation.GetBaseLevel(n) : 0.0;
     const bool stored = excavation.ExcavationCornerExists(n);
     const CExcavationCorner old = StoredOrDefault(excavation, n);
+    const auto keep = [had](double value, double shownValue, double storedValue, double factor)
+    { return had && value == shownValue ? storedValue : value / factor; };
+    const auto keepCorner = [stored](double value, double shownValue, double storedValue, double factor)
+    { return stored && value == shownValue ? storedValue : value / factor; };
+    excavation.SetCoord(n, Vec2<double>(keep(row.x, shown.x, oldCoord.x, factors.length),
+                                        keep(row.y, shown.y, oldCoord.y, factors.length)));
+    excavation.SetBaseLevel(n, keep(row.baseLevel, shown.baseLevel, oldBase, factors.length));
     const int vertical = stored ? old.GetGMCurve(Tarvex::GeoGlobal::VERTICAL) : 0;
     const int horizontal = stored ? old.GetGMCurve(Tarvex::GeoGlobal::HORIZONTAL) : 0;
     const double prevFraction =
-        smoothing ? row.prevFraction / factors.fraction : (stored ? old.GetPreviousEdge_TransitionZoneFraction() : 0.0);
+        smoothing ? keepCorner(row.prevFraction, shown.prevFraction, old.GetPreviousEdge_TransitionZoneFraction(),
+                               factors.fraction)
+                  : (stored ? old.GetPreviousEdge_TransitionZoneFraction() : 0.0);
     const double nextFraction =
-        smoothing ? row.nextFraction / factors.fraction : (stored ? old.GetNextEdge_TransitionZoneFraction() : 0.0);
+        smoothing ? keepCorner(row.nextFraction, shown.nextFraction, old.GetNextEdge_TransitionZoneFraction(),
+                               factors.fraction)
+                  : (stored ? old.GetNextEdge_TransitionZoneFraction() : 0.0);
     excavation.SetExcavationCorner(
-        n, CExcavationCorner(row.stiffened, row.linear, row.prevD / factors.length, row.prevP1 / factors.fraction,
-                             row.prevP2 / factors.fraction, prevFraction, row.nextD / factors.length,
-                             row.nextP1 / factors.fraction, row.nextP2 / factors.fraction, nextFraction, row.arc,
-                             vertical, horizontal));
+        n, CExcavationCorner(row.stiffened, row.linear,
+                             keepCorner(row.prevD, shown.prevD, old.GetPreviousEdge_d(), factors.length),
+                             keepCorner(row.prevP1, shown.prevP1, old.GetPreviousEdge_p1Star(), factors.fraction),
+                             keepCorner(row.prevP2, shown.prevP2, old.GetPreviousEdge_p2Star(), factors.fraction),
+                             prevFraction, keepCorner(row.nextD, shown.nextD, old.GetNextEdge_d(), factors.length),
+                             keepCorner(row.nextP1, shown.nextP1, old.GetNextEdge_p1Star(), factors.fraction),
+                             keepCorner(row.nextP2, shown.nextP2, old.GetNextEdge_p2Star(), factors.fraction),
+                             nextFraction, row.arc, vertical, horizontal));
 }
 
 void DeleteCornerRows(CPolygonalExcavation& excavation, int first, int last)

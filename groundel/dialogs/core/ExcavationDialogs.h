@@ -61,6 +61,9 @@ inline constexpr const char* kSavePolygonalQuestion = "Do you wish to save the c
 // Cancel (or Escape) with entered data that the model does not hold yet.
 inline constexpr const char* kDiscardPolygonalQuestion =
     "The changes made to the polygonal excavations have not been stored.\n\nDo you wish to discard them?";
+// The circular dialog's Cancel asks as the polygonal one does.
+inline constexpr const char* kDiscardCircularQuestion =
+    "The changes made to the circular excavations have not been stored.\n\nDo you wish to discard them?";
 inline constexpr const char* kSaveCircularQuestion = "Do you want to save the changes made to this excavation.";
 std::string ReEntrantCornerWarning();
 
@@ -89,6 +92,7 @@ SCurvePairing PairCurveChange(Tarvex::GeoGlobal::EDirection changed, int positio
 // Whether two lists hold the same excavations, value for value (what Cancel would throw away
 // when they differ).
 bool SamePolygonalExcavations(const std::vector<CPolygonalExcavation>& a, const std::vector<CPolygonalExcavation>& b);
+bool SameCircularExcavations(const std::vector<CCircularExcavation>& a, const std::vector<CCircularExcavation>& b);
 
 // A pasted row whose two curves do not form a CIRIA pair.
 bool BreaksCiriaPair(int vertical, int horizontal);

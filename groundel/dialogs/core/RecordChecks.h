@@ -18,6 +18,15 @@ struct SCheckFailure
     int focusId;
 };
 
+// The stored value a dialog's value stands for: the stored one itself, bit for bit, while the
+// value is still the stored one as shown (stored x factor); otherwise the value converted back.
+// Converting a shown value back (0.0001 m through feet gives 9.999999999999999e-05) would
+// change the model, and count as an edit, on an OK that changed nothing.
+inline double ShownOrStored(double value, double stored, double factor)
+{
+    return value == stored * factor || factor == 0 ? stored : value / factor;
+}
+
 std::optional<SCheckFailure> CheckNotNegative(const std::string& caption, double value, int focusId);
 std::optional<SCheckFailure> CheckNotGreater(const std::string& caption, double value, const std::string& limitCaption,
                                              double limit, int focusId);

@@ -255,6 +255,11 @@ bool CTableGenericBuildings::RunRecordDialog(int n)
     return DialogFactory().EditGenericBuilding(*m_wizard);
 }
 
+bool CTableGenericBuildings::WizardRecordUnchanged(int n)
+{
+    return WizardKeeps(Buildings(), n, m_wizard, &Dialogs::CGenericBuildingDialogLogic::GetGenericBuilding);
+}
+
 void CTableGenericBuildings::StoreWizardRecord(int n)
 {
     StoreFromWizard(Buildings(), n, m_wizard, &Dialogs::CGenericBuildingDialogLogic::GetGenericBuilding);

@@ -119,6 +119,11 @@ bool CTableMines::RunRecordDialog(int n)
     return DialogFactory().EditMine(*m_wizard);
 }
 
+bool CTableMines::WizardRecordUnchanged(int n)
+{
+    return WizardKeeps(Model().GetMines(), n, m_wizard, &Dialogs::CMineDialogLogic::GetMine);
+}
+
 void CTableMines::StoreWizardRecord(int n)
 {
     StoreFromWizard(Model().GetMines(), n, m_wizard, &Dialogs::CMineDialogLogic::GetMine);

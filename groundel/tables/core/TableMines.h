@@ -43,6 +43,7 @@ public:
 protected:
     bool RunRecordDialog(int n) override;
     void StoreWizardRecord(int n) override;
+    bool WizardRecordUnchanged(int n) override;
 
 private:
     GeoMine MineOrDefault(int n);

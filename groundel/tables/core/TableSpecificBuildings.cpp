@@ -347,6 +347,11 @@ bool CTableSpecificBuildings::RunRecordDialog(int n)
     return DialogFactory().EditSpecificBuilding(*m_wizard);
 }
 
+bool CTableSpecificBuildings::WizardRecordUnchanged(int n)
+{
+    return WizardKeeps(Buildings(), n, m_wizard, &Dialogs::CSpecificBuildingDialogLogic::GetSpecificBuilding);
+}
+
 void CTableSpecificBuildings::StoreWizardRecord(int n)
 {
     StoreFromWizard(Buildings(), n, m_wizard, &Dialogs::CSpecificBuildingDialogLogic::GetSpecificBuilding);

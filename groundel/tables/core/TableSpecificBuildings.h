@@ -54,6 +54,7 @@ public:
 protected:
     bool RunRecordDialog(int n) override;
     void StoreWizardRecord(int n) override;
+    bool WizardRecordUnchanged(int n) override;
 
 private:
     std::vector<CSpecificBuilding>& Buildings() { return Model().GetSpecificBuildings(); }

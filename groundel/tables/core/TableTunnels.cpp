@@ -559,6 +559,11 @@ bool CTableTunnels::RunRecordDialog(int n)
     return DialogFactory().EditTunnel(*m_wizard);
 }
 
+bool CTableTunnels::WizardRecordUnchanged(int n)
+{
+    return WizardKeeps(Tunnels(), n, m_wizard, &Dialogs::CTunnelDialogLogic::GetTunnel);
+}
+
 void CTableTunnels::StoreWizardRecord(int n)
 {
     StoreFromWizard(Tunnels(), n, m_wizard, &Dialogs::CTunnelDialogLogic::GetTunnel);

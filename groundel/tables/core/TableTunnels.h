@@ -61,6 +61,7 @@ public:
 protected:
     bool RunRecordDialog(int n) override;
     void StoreWizardRecord(int n) override;
+    bool WizardRecordUnchanged(int n) override;
 
 private:
     std::vector<GeoTunnel>& Tunnels() { return Model().GetTunnels(); }

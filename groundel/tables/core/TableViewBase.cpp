@@ -257,7 +257,7 @@ void CGroundelTableView::OnWizard()
     {
         return;
     }
-    if (!RunRecordDialog(n))
+    if (!RunRecordDialog(n) || WizardRecordUnchanged(n))
     {
         AfterEditNotification();
         return;

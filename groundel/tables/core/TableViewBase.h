@@ -85,6 +85,9 @@ protected:
     // The wizard's dialog for record n: true on OK, having kept what it built for StoreWizardRecord.
     virtual bool RunRecordDialog(int /*n*/) { return false; }
     virtual void StoreWizardRecord(int /*n*/) {}
+    // Whether what the wizard's dialog built is record n exactly as stored: OK on a dialog left
+    // as it was is no edit (no results question, no undo step, the document not modified).
+    virtual bool WizardRecordUnchanged(int /*n*/) { return false; }
     // What the wizard's dialog kept, handed to `store`, then let go (also when there is none)
     // so that the next wizard starts afresh.
     template <class Kept, class Store>
@@ -102,6 +105,14 @@ protected:
     void StoreFromWizard(std::vector<R>& records, int n, std::optional<Kept>& kept, Make&& make = {})
     {
         StoreFromWizard(kept, [&](Kept& k) { UndoableSet(m_doc.UndoLog(), records, n, std::invoke(make, k)); });
+    }
+
+    // Whether `make` turns what the dialog kept into record n of `records` as it is.
+    template <class R, class Kept, class Make>
+    static bool WizardKeeps(const std::vector<R>& records, int n, const std::optional<Kept>& kept, Make&& make)
+    {
+        return kept && n >= 1 && n <= static_cast<int>(records.size()) &&
+               std::invoke(make, *kept) == records[static_cast<std::size_t>(n - 1)];
     }
 
     // Rows deleted (type 1) or inserted (type 4) in `records`, logged for undo inside the

@@ -7,6 +7,8 @@
 #include "TestPaths.h"
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
+#include "groundel/app/core/Availability.h"
+#include "groundel/app/core/DocumentFiles.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/dialogs/BackgroundDialogs.h"
 #include "groundel/dialogs/core/DialogFactory.h"
@@ -21,6 +23,7 @@
 #include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
+#include "JourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -199,4 +202,53 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
     session.Command(Groundel::Cmd::EditRedo);
     EXPECT_EQ(model.NumTunnels(), tunnels + 2);
     EXPECT_EQ(dxf.NumTotalData(), 4);
+}
+
+// The file is checked before anything is asked, and a drawing that only adds background keeps
+// the results: it changes none of them.
+class BackgroundImportKeepsResults : public GroundelJourney::CJourneyTest
+{
+};
+
+TEST_F(BackgroundImportKeepsResults, AFileIsCheckedFirstAndBackgroundAloneKeepsTheResults)
+{
+    GroundelGuiTest::CProgramSession session("background-keeps-results",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    GroundelData& model = doc->Data();
+    GroundelJourney::CUser user;
+    GroundelJourney::AnalyseAndClickOk(session, user);
+    ASSERT_TRUE(Groundel::AnyResultsExist(model));
+
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CImportDialogs dialogs;
+
+    // A file that is not a drawing: refused before the offsets are asked for.
+    const fs::path bad = session.Home() / "cut-short.dxf";
+    { std::ofstream(bad) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n"; }
+    prompts.QueuePath(bad.string());
+    session.Command(WxId(31817));
+    PumpEvents({}, 300);
+    EXPECT_TRUE(dialogs.prompt.empty()) << "no offsets asked for a file that cannot be read";
+    ASSERT_FALSE(prompts.MessageTexts().empty());
+    EXPECT_EQ(prompts.MessageTexts().back().rfind("The DXF file could not be read:", 0), 0u);
+    EXPECT_TRUE(Groundel::AnyResultsExist(model));
+
+    // Background only: imported and translated, no results question, the results kept.
+    prompts.Clear();
+    const fs::path drawing = fs::path(GROUNDEL_APP_TEST_DATA_DIR) / "background-only.dxf";
+    prompts.QueuePath(drawing.string());
+    session.Command(WxId(31817));
+    PumpEvents({}, 300);
+    EXPECT_EQ(dialogs.prompt, "Translate imported data by:");
+    for (const std::string& text : prompts.MessageTexts())
+    {
+        EXPECT_NE(text, Groundel::DocumentTexts::kInvalidateResults);
+    }
+    EXPECT_FALSE(model.GetDXFData().IsEmpty());
+    EXPECT_TRUE(Groundel::AnyResultsExist(model)) << "background changes no result";
 }

@@ -7,6 +7,7 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
+#include "groundel/tests/gui/JourneySupport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/core/PromptService.h"
 
@@ -114,4 +115,61 @@ TEST(CircularExcavationsUndo, AStoredChangeIsOneUndoStep)
     session.Command(Groundel::Cmd::EditRedo);
     GroundelGuiTest::PumpEvents({}, 200);
     EXPECT_NE(doc->Data().GetCircularExcavations()[0].GetDiameter(), before);
+}
+
+// Cancel (Escape) with a value typed asks before the entered data goes, as the polygonal
+// dialog does; an untouched dialog closes without a word.
+class CircularExcavationsCancel : public GroundelJourney::CJourneyTest
+{
+};
+
+TEST_F(CircularExcavationsCancel, EscapeAsksBeforeTypedValuesAreDiscarded)
+{
+    GroundelGuiTest::CProgramSession session("circular-excavations-cancel");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    const auto stored = doc->Data().GetCircularExcavations();
+    ASSERT_FALSE(stored.empty());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    GroundelJourney::CUser user;
+
+    auto* untouched = new CDlgCircularExcavations(session.Frame(), *doc, CCircularExcavation(), 0, false);
+    untouched->Show();
+    GroundelGuiTest::PumpEvents({}, 300);
+    untouched->Raise();
+    user.ClickCentre(untouched->FindWindow(kIdCircDiameter));
+    user.Press(WXK_ESCAPE);
+    GroundelGuiTest::PumpEvents({}, 300);
+    EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
+    EXPECT_FALSE(untouched->IsShown()) << "nothing entered: Escape closes at once";
+    untouched->Destroy();
+    GroundelGuiTest::PumpEvents({}, 100);
+
+    auto* dialog = new CDlgCircularExcavations(session.Frame(), *doc, CCircularExcavation(), 0, false);
+    dialog->Show();
+    GroundelGuiTest::PumpEvents({}, 300);
+    dialog->Raise();
+    user.Retype(dialog->FindWindow(kIdCircDiameter), "7.5");
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
+    user.Press(WXK_ESCAPE);
+    GroundelGuiTest::PumpEvents({}, 300);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kDiscardCircularQuestion});
+    EXPECT_TRUE(dialog->IsShown()) << "Cancel on the question keeps the dialog and what was typed";
+    auto* diameter = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kIdCircDiameter));
+    ASSERT_NE(diameter, nullptr);
+    EXPECT_EQ(diameter->GetValue(), "7.5");
+    GroundelGuiTest::SaveScreenshot(dialog, "circular-excavations-cancel-kept.png");
+
+    prompts.Clear();
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+    user.Press(WXK_ESCAPE);
+    GroundelGuiTest::PumpEvents({}, 300);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kDiscardCircularQuestion});
+    EXPECT_FALSE(dialog->IsShown()) << "OK on the question discards";
+    EXPECT_EQ(doc->Data().GetCircularExcavations()[0].GetDiameter(), stored[0].GetDiameter());
+    dialog->Destroy();
+    GroundelGuiTest::PumpEvents({}, 100);
 }

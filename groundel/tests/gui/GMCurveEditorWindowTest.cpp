@@ -9,6 +9,8 @@
 #include "groundel/plan/ViewGMCurves.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
+#include "groundel/tests/gui/JourneySupport.h"
+#include "groundel/dialogs/PolylineDialogs.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/core/PromptService.h"
 
@@ -211,4 +213,113 @@ TEST(GMCurveEditorWindow, EditsCurvesAndShowsTheirCharts)
     EXPECT_EQ(doc->Data().GetGMCurve(VERTICAL, count + 1).GetName(), "Trial curve");
     EXPECT_EQ(doc->Data().GetGMCurve(VERTICAL, count + 1).NumDataCoords(), 3);
     GroundelGuiTest::SaveScreenshot(editor->GetFrame(), "gmcurve-editor-applied.png");
+}
+
+// New: the name box takes the keys at once, its suggestion selected, so the user types the
+// name straight away and Enter takes it.
+class GMCurveNewName : public GroundelJourney::CJourneyTest
+{
+};
+
+TEST_F(GMCurveNewName, TheNameBoxHasTheKeyboardFocus)
+{
+    GroundelGuiTest::CProgramSession session("gmcurve-new-name");
+    ASSERT_TRUE(session.Started());
+    Watch();
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    doc->m_iGMCurveDirection = 1;
+    session.Command(31761);
+    GroundelGuiTest::PumpEvents({}, 600);
+    CViewGMCurves* editor = Find<CViewGMCurves>(*doc);
+    ASSERT_NE(editor, nullptr);
+    const auto before = editor->Form().Names().size();
+
+    GroundelJourney::CUser user;
+    bool asked = false;
+    wxWindow* focused = nullptr;
+    wxWindow* nameBox = nullptr;
+    GroundelGuiTest::WhenDialogShown<Groundel::Dialogs::CDlgStringEditor>(
+        [&](Groundel::Dialogs::CDlgStringEditor& box)
+        {
+            asked = true;
+            GroundelGuiTest::PumpEvents({}, 300);
+            focused = wxWindow::FindFocus();
+            nameBox = box.FindWindow(Groundel::Dialogs::kIdStringValue);
+            GroundelGuiTest::SaveScreenshot(&box, "gmcurve-new-name.png");
+            user.Type("Soft clay");
+            user.Press(WXK_RETURN);
+            GroundelGuiTest::PumpEvents({}, 300);
+            if (box.IsShown())
+            {
+                box.EndModal(wxID_CANCEL); // the keys went elsewhere: end the test, not hang it
+            }
+        });
+    user.ClickCentre(editor->Panel()->FindWindow(1038));
+    GroundelGuiTest::PumpEvents([&] { return editor->Form().Names().size() == before + 1; }, 3000);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(focused, nameBox) << "the name box has the keyboard focus";
+    ASSERT_EQ(editor->Form().Names().size(), before + 1);
+    EXPECT_EQ(IndexOf(editor->Form(), "Soft clay"), static_cast<int>(before)) << "typed over the suggestion";
+}
+
+// The relief of a normalised curve (a few hundredths wide once scaled): its data markers stay
+// small beside the fitted surface, whose mesh shows between them.
+TEST(GMCurveRelief, MarkersLeaveTheFittedSurfaceInView)
+{
+    GroundelGuiTest::CProgramSession session("gmcurve-relief-markers");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    CGMCurve body(true, VERTICAL, CGMCurve::POLYNOMIAL, "Normalised body");
+    body.SetSurfaceOnly(false);
+    body.SetXOrder(2);
+    body.SetYOrder(2);
+    std::vector<Vec3<double>> points;
+    for (int i = 0; i <= 8; ++i)
+    {
+        for (int j = 0; j <= 4; ++j)
+        {
+            const double x = i * 0.25, y = j * 0.25;
+            points.push_back({x, y, -0.005 * std::exp(-x) * (1 - 0.5 * y)});
+        }
+    }
+    body.SetDataCoords(points);
+    body.CalculateCoeffs();
+    auto curves = doc->Data().GetGMCurves(VERTICAL);
+    curves.push_back(body);
+    doc->Data().SetGMCurves(VERTICAL, curves);
+    doc->m_iGMCurveDirection = 1;
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+
+    session.Command(31761);
+    GroundelGuiTest::PumpEvents({}, 600);
+    CViewGMCurves* editor = Find<CViewGMCurves>(*doc);
+    ASSERT_NE(editor, nullptr);
+    editor->SelectName(IndexOf(editor->Form(), "Normalised body"));
+    GroundelGuiTest::PumpEvents({}, 300);
+    editor->Press(1037);
+    GroundelGuiTest::PumpEvents({}, 800);
+    auto* chart = Find<CViewGMCurveSurfaceChart>(*doc);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->HasContext());
+    chart->Command(CViewGMCurveSurfaceChart::kCmdRelief);
+    const wxImage relief = chart->RenderToImage(900, 600);
+    SaveImage(relief, "gmcurve-relief-normalised.png");
+    int red = 0, blue = 0;
+    for (int y = 0; y < relief.GetHeight(); ++y)
+    {
+        for (int x = 0; x < relief.GetWidth(); ++x)
+        {
+            const int r = relief.GetRed(x, y), g = relief.GetGreen(x, y), b = relief.GetBlue(x, y);
+            red += r > 120 && g < 90 && b < 90;
+            blue += b > 120 && r < 90 && g < 90;
+        }
+    }
+    EXPECT_GT(blue, 2000) << "the fitted surface's mesh is in view";
+    EXPECT_LT(red, blue) << "the markers do not cover it";
+    EXPECT_EQ(chart->GLErrorReports(), 0);
 }

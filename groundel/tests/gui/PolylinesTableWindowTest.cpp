@@ -113,6 +113,27 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
         dialog->Destroy();
     }
     {
+        // Shown in feet and left as shown, every coordinate comes back bit for bit (0.1 m through
+        // feet and back would not).
+        Tarvex::Data::CUnit feet;
+        ASSERT_TRUE(feet.SetCurSel(Tarvex::dimLength, feet.FindUnit(Tarvex::dimLength, "ft")));
+        Tarvex::Data::CPolylinePlus stored("Kerb line");
+        stored.AddPoint({0.1, 0.7, 0.0007});
+        stored.AddPoint({12.5, 0.1, -0.1});
+        auto* dialog = new Groundel::Dialogs::CDlgPolyline(frame, n, stored, feet);
+        dialog->Show();
+        PumpEvents({}, 200);
+        const Tarvex::Data::CPolylinePlus back = dialog->GetPolyline();
+        ASSERT_EQ(back.NumPoint(), 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(back.Point(i).x, stored.Point(i).x) << i;
+            EXPECT_EQ(back.Point(i).y, stored.Point(i).y) << i;
+            EXPECT_EQ(back.Point(i).z, stored.Point(i).z) << i;
+        }
+        dialog->Destroy();
+    }
+    {
         auto* editor = new Groundel::Dialogs::CDlgStringEditor(frame, "New Excavation", "Excavation Name", "Pit A");
         editor->Show();
         PumpEvents({}, 400);

@@ -121,12 +121,25 @@ TEST(TunnelsTableWindow, OpensOnTwinTunnelsAndTheWizardEditsATunnel)
         SetBox(dialog, kIdTunnelDiameter, "6.5x");
         ClickOk(dialog);
         EXPECT_TRUE(dialog.IsModal());
+        // Numbers the formulas cannot take are refused with the reason, the dialog kept open.
+        for (const char* unusable : {"1e308", "nan", "-inf"})
+        {
+            SetBox(dialog, kIdTunnelDiameter, unusable);
+            ClickOk(dialog);
+            EXPECT_TRUE(dialog.IsModal()) << unusable;
+        }
         SetBox(dialog, kIdTunnelDiameter, "6.5");
         ClickOk(dialog);
     });
     EXPECT_TRUE(seen);
     ASSERT_FALSE(prompts.MessageTexts().empty());
     EXPECT_EQ(prompts.MessageTexts().front(), "Please enter a number.") << "refused before any check";
+    const std::vector<std::string> texts = prompts.MessageTexts();
+    ASSERT_GE(texts.size(), 4u);
+    for (std::size_t k = 1; k <= 3; ++k)
+    {
+        EXPECT_EQ(texts[k], "Please enter a number between -1E+15 and 1E+15.") << k;
+    }
     EXPECT_NEAR(model.GetTunnel(1).GetDiameter(), 6.5 / factor, 1e-12);
     PumpEvents({}, 300);
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(view->Grid(), "tunnels-table.png"));

@@ -12,6 +12,7 @@
 #include <fmt/printf.h>
 
 #include <cmath>
+#include <optional>
 
 namespace Groundel::View3D
 {
@@ -207,6 +208,28 @@ bool CEntityCreator::CreateDisplacementPolyline(int polyline)
     return true;
 }
 
+namespace
+{
+
+// The ground level the model's excavations already stand on, if it has any. The construction
+// plane the user clicks on is at level 0 unless moved, so a new excavation taken at the
+// clicked level would sit far below a model whose ground is elsewhere (the station box's at
+// 100 m) and move nothing at the surface without a word.
+std::optional<double> ModelGroundLevel(const GroundelData& m)
+{
+    if (m.NumPolygonalExcavations() > 0)
+    {
+        return m.GetPolygonalExcavation(1).GetSurfaceLevel();
+    }
+    if (m.NumCircularExcavations() > 0)
+    {
+        return m.GetCircularExcavation(1).GetSurfaceLevel();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool CEntityCreator::CreatePolygonalExcavation(Tarvex::CPolygonalElement& element)
 {
     if (element.NumPoint() < 3)
@@ -218,8 +241,16 @@ bool CEntityCreator::CreatePolygonalExcavation(Tarvex::CPolygonalElement& elemen
     CPolygonalExcavation excavation;
     excavation.SetName(fmt::sprintf("Polygonal Excavation %d", n + 1));
     excavation.SetPolygon(element.GetPolygon());
-    excavation.SetSurfaceLevel(Rounded3(element.GetSurfaceLevel()));
-    excavation.SetBaseLevels(element.GetBaseLevelVector());
+    // The depths below the clicked level are kept; the levels move to the model's ground.
+    const double clicked = element.GetSurfaceLevel();
+    const double surface = ModelGroundLevel(m).value_or(clicked);
+    std::vector<double> bases = element.GetBaseLevelVector();
+    for (double& base : bases)
+    {
+        base = Rounded3(base + (surface - clicked));
+    }
+    excavation.SetSurfaceLevel(Rounded3(surface));
+    excavation.SetBaseLevels(bases);
     for (int i = 1; i <= element.NumPoint(); ++i)
     {
         excavation.SetExcavationCorner(i, CExcavationCorner());
@@ -258,8 +289,9 @@ bool CEntityCreator::CreateCircularExcavation(const Vec3<double>& centre, const 
     excavation.SetName(fmt::sprintf("Circular Excavation %i", n + 1));
     excavation.SetDiameter(Rounded3(diameter));
     excavation.SetCentre(Vec2<double>(Rounded3(centre.x), Rounded3(centre.y)));
-    excavation.SetSurfaceLevel(Rounded3(centre.z));
-    excavation.SetBaseLevel(Rounded3(centre.z - 10.0));
+    const double surface = ModelGroundLevel(m).value_or(centre.z);
+    excavation.SetSurfaceLevel(Rounded3(surface));
+    excavation.SetBaseLevel(Rounded3(surface - 10.0));
     const auto list = m_dialogs.CircularExcavations(excavation, n + 1);
     if (!list)
     {

@@ -370,3 +370,19 @@ TEST(DXFProcessor, R12AndLaterLayoutsImportAlike)
     EXPECT_NEAR(placed.y, 2.0, 1e-12);
     EXPECT_NEAR(placed.z, 0.0, 1e-12);
 }
+
+// A drawing whose entities all stay background changes no result; one with any entity a pass
+// takes does.
+TEST(DXFProcessor, BackgroundOnlyDrawings)
+{
+    for (const auto& [name, backgroundOnly] : {std::pair{"background-only.dxf", true}, std::pair{"layers.dxf", false}})
+    {
+        Tarvex::Data::CDXFData drawing;
+        std::string error;
+        ASSERT_TRUE(drawing.Import((std::filesystem::path(GROUNDEL_APP_TEST_DATA_DIR) / name).string(),
+                                   Tarvex::Data::CUnit(), {}, &error))
+            << error;
+        EXPECT_EQ(CDXFProcessor::BackgroundOnly(drawing), backgroundOnly) << name;
+    }
+    EXPECT_TRUE(CDXFProcessor::BackgroundOnly(Tarvex::Data::CDXFData())) << "an empty drawing adds nothing";
+}

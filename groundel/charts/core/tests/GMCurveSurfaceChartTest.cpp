@@ -103,3 +103,24 @@ TEST(GMCurveSurfaceChart, GridOrTrianglesRangesTitlesAndKeyColours)
 }
 
 } // namespace
+
+// The markers stay small beside the surface they mark: a normalised curve (a few hundredths
+// wide once scaled) gets spheres a hundredth of the picture, not five times its size.
+TEST(GMCurveSurfaceChart, DataPointsNeverHideTheFittedSurface)
+{
+    struct SCase
+    {
+        double x, y, z;
+    };
+    for (const SCase c : {SCase{2, 1, 0.005}, SCase{3, 3, 1}, SCase{1, 0.5, 0.002}, SCase{40, 20, 0.05}})
+    {
+        const auto [sx, sy] = CurveAxisScales(c.x, c.y, c.z);
+        const double plan = std::max(c.x * sx, c.y * sy);
+        const double radius = DataPointRadius(c.x, c.y, c.z);
+        EXPECT_LE(radius, 0.01 * plan * (1 + 1e-12)) << c.x << " " << c.y << " " << c.z;
+        EXPECT_GT(radius, 0) << c.x;
+        EXPECT_LE(radius, DataPointRadius(c.x, c.y)) << "never larger than the first size";
+    }
+    EXPECT_DOUBLE_EQ(DataPointRadius(3, 3, 1), DataPointRadius(3, 3)) << "a picture large enough keeps it";
+    EXPECT_DOUBLE_EQ(DataPointRadius(0, 0, 0), 0.05);
+}

@@ -379,3 +379,26 @@ TEST(ExcavationSketch, ExtentsOfDegenerateOutlinesAndClamping)
 }
 
 } // namespace
+
+// A row saved as it was loaded in feet keeps every stored value bit for bit.
+TEST(ExcavationCornerGrid, AnUnchangedImperialRowKeepsTheStoredValues)
+{
+    auto e = Outline({{0.1, 0}, {10, 0.0007}, {10, 10}});
+    e.SetBaseLevel(2, -0.1);
+    e.SetExcavationCorner(2, CExcavationCorner(true, true, 0.1, 0.67, 0.25, 0.3, 0.0007, 0.67, 0.25, 0.4, true, 9, 8));
+    const auto before = e;
+    const SCornerFactors feet{1 / 0.3048, 100};
+    for (int n = 1; n <= e.NumCoords(); ++n)
+    {
+        SaveCornerRow(e, n, LoadCornerRow(e, n, feet), true, feet);
+    }
+    for (int n = 1; n <= e.NumCoords(); ++n)
+    {
+        EXPECT_EQ(e.GetCoord(n).x, before.GetCoord(n).x) << n;
+        EXPECT_EQ(e.GetCoord(n).y, before.GetCoord(n).y) << n;
+        EXPECT_EQ(e.GetBaseLevel(n), before.GetBaseLevel(n)) << n;
+        EXPECT_EQ(e.GetExcavationCorner(n), before.GetExcavationCorner(n)) << n;
+    }
+    EXPECT_EQ(e.GetCoord(1).x, 0.1);
+    EXPECT_EQ(e.GetExcavationCorner(2).GetPreviousEdge_d(), 0.1);
+}

@@ -248,6 +248,27 @@ TEST_F(BuildingTables, SpecificWizardAppendsTheDialogsBuilding)
     EXPECT_TRUE(doc.modified);
 }
 
+// OK on the wizard's dialog left as it was is no edit: no results question, no undo step,
+// nothing modified; one value changed is an edit.
+TEST_F(BuildingTables, AnUnchangedWizardDialogIsNoEdit)
+{
+    CTableSpecificBuildings table(doc);
+    table.RegenerateTableView();
+    const int entries = doc.log.NumEntries();
+    ASSERT_TRUE(table.GotoRecord(1));
+    table.OnWizard();
+    EXPECT_EQ(doc.confirmCalls, 0);
+    EXPECT_EQ(doc.log.NumEntries(), entries);
+    EXPECT_FALSE(doc.modified);
+
+    dialogs.specificEdit = [](CSpecificBuildingDialogLogic& d) { d.height = 12; };
+    table.OnWizard();
+    EXPECT_EQ(doc.confirmCalls, 1);
+    EXPECT_GT(doc.log.NumEntries(), entries);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(doc.model.GetSpecificBuilding(1).GetHeight(), 12);
+}
+
 // ---- generic buildings
 
 TEST_F(BuildingTables, GenericLOverHChecksAndStorage)

@@ -211,7 +211,7 @@ TEST_F(UtilityTables, SpecificUtilityFieldChecks)
         {13, "-0.5", "End Distance Along Line must not be negative."},
         {12, "0", nullptr},
         {12, "20", nullptr}, // beyond the end: for the data checks
-        {14, "1e999", "A blank entry is not acceptable"}, // not a finite number
+        {14, "1e999", "Please enter a number between -1E+15 and 1E+15."}, // beyond what the formulas take
         {1, "", "A blank entry is not acceptable"},
     };
     for (const Case& c : cases)

@@ -125,8 +125,8 @@ TEST(InputCreation, CircleFromTwoClicks)
     EXPECT_EQ(c.GetName(), "Circular Excavation 2");
     EXPECT_EQ(c.GetDiameter(), 6.0);
     EXPECT_EQ(c.GetCentre().x, 10.0);
-    EXPECT_EQ(c.GetSurfaceLevel(), 0.0);
-    EXPECT_EQ(c.GetBaseLevel(), -10.0);
+    EXPECT_EQ(c.GetSurfaceLevel(), 100.0) << "on the ground of the model's excavations, not the plane at 0";
+    EXPECT_EQ(c.GetBaseLevel(), 90.0);
     EXPECT_EQ(f.dialogs.recordNumber, 2);
     EXPECT_TRUE(f.doc.modified);
     EXPECT_EQ(f.doc.explorer, std::vector<int>{15});
@@ -401,6 +401,42 @@ TEST(InputCreation, ReentrantPolygonWarnsFirst)
     EXPECT_EQ(e.NumCoords(), 6);
     EXPECT_EQ(f.doc.hints, (std::vector<std::pair<long, bool>>{{0, true}}));
     EXPECT_EQ(f.input.m_polygonElement.NumPoint(), 0);
+}
+
+// An excavation drawn on the construction plane (level 0) stands on the ground the model's
+// excavations use; in a model without any, on the level clicked.
+TEST(InputCreation, DrawnExcavationsStandOnTheModelsGround)
+{
+    {
+        SFixture f;
+        f.Click(kModeCircularExcavation, {0, 0, 0});
+        f.Click(kModeCircularExcavation, {2.5, 0, 0});
+        ASSERT_EQ(f.doc.model.NumCircularExcavations(), 1);
+        EXPECT_EQ(f.doc.model.GetCircularExcavation(1).GetSurfaceLevel(), 0.0);
+        EXPECT_EQ(f.doc.model.GetCircularExcavation(1).GetBaseLevel(), -10.0);
+    }
+    SFixture f;
+    CPolygonalExcavation existing;
+    existing.SetSurfaceLevel(37.5);
+    f.doc.model.InsertPolygonalExcavation(1, existing);
+    for (Vec3<double> p : {Vec3<double>{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}})
+    {
+        f.Click(kModePolygonalExcavation, p);
+    }
+    ASSERT_TRUE(f.input.DoubleClick(kModePolygonalExcavation, f.creator));
+    ASSERT_EQ(f.doc.model.NumPolygonalExcavations(), 2);
+    const CPolygonalExcavation& e = f.doc.model.GetPolygonalExcavation(2);
+    EXPECT_EQ(e.GetSurfaceLevel(), 37.5);
+    ASSERT_EQ(e.NumBaseLevels(), 4);
+    for (int i = 1; i <= 4; ++i)
+    {
+        EXPECT_EQ(e.GetBaseLevel(i), 27.5) << i;
+    }
+    f.Click(kModeCircularExcavation, {0, 0, 0});
+    f.Click(kModeCircularExcavation, {2.5, 0, 0});
+    ASSERT_EQ(f.doc.model.NumCircularExcavations(), 1);
+    EXPECT_EQ(f.doc.model.GetCircularExcavation(1).GetSurfaceLevel(), 37.5);
+    EXPECT_EQ(f.doc.model.GetCircularExcavation(1).GetBaseLevel(), 27.5);
 }
 
 // Every entity mode says how its entry ends; the drawn paths name the double-click.

@@ -1,5 +1,6 @@
 #include "tvwin/core/table/TableView.h"
 
+#include "support/numbers/UsableNumber.h"
 #include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
@@ -498,6 +499,15 @@ bool CTableCore::EnterText(const std::string& text)
     }
     const int n = m_currentRec;
     const int field = m_currentField;
+    double typed = 0;
+    if (Field(field).kind == kDoubleField &&
+        Helmid::Util::ClassifyNumberText(text, typed) == Helmid::Util::ENumberText::Unusable)
+    {
+        // A number the calculations cannot take would be stored as a blank and read as 0 later:
+        // refuse it here, with the cell and the row as they were.
+        Tarvex::TvWin::MessageBox(Helmid::Util::kUnusableNumberMessage, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
+        return false;
+    }
     const bool newRow = n > m_totalRecs && !m_dirty;
     if (newRow)
     {

@@ -252,3 +252,41 @@ TEST(GXGridTable, EditsRowsInPlace)
 }
 
 } // namespace
+
+// A typed number the calculations cannot take is refused where it is typed, with the reason,
+// and the row keeps what it had; one too small to hold is 0, and words stay the table's
+// business (its own checks see them as blank).
+TEST(TableCore, ATypedNumberOutsideTheUsableRangeIsRefusedInTheCell)
+{
+    struct SCase
+    {
+        const char* text;
+        bool refused;
+    };
+    const SCase cases[] = {{"1e308", true},  {"-1e308", true}, {"nan", true},    {" inf", true},
+                           {"-infinity", true}, {"1e400", true}, {"2e15", true}, {"1e15", false},
+                           {"-5", false},    {"0", false},     {"1e-400", false}, {"x", false}};
+    for (const SCase& c : cases)
+    {
+        Tarvex::TvWin::CScriptedPrompts prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        CRecordingTable t;
+        t.RegenerateTableView();
+        ASSERT_TRUE(t.BeginEdit(1, 2));
+        EXPECT_EQ(t.EnterText(c.text), !c.refused) << c.text;
+        if (c.refused)
+        {
+            EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Please enter a number between -1E+15 and 1E+15."})
+                << c.text;
+            EXPECT_EQ(t.GetFieldText(1, 2), "1.00") << c.text << ": the cell keeps its value";
+            EXPECT_TRUE(t.IsEditingCell()) << c.text << ": the editor stays open for a new value";
+            t.CancelEdit();
+            EXPECT_TRUE(t.GotoRecord(2));
+            EXPECT_EQ(t.values[0], 1.0) << c.text << ": the record is as it was";
+        }
+        else
+        {
+            EXPECT_TRUE(prompts.MessageTexts().empty()) << c.text;
+        }
+    }
+}
