@@ -70,18 +70,17 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
     PumpEvents([&] { return !doc->WorkerRunning() && !doc->AnalysisRunning() && data.ResultsExist(-1); }, 60000);
     ASSERT_TRUE(data.ResultsExist(-1));
 
-    // OK to the question of a drawing import, then a file that is no drawing: nothing was read,
-    // so nothing was lost and nothing is logged.
+    // A drawing import of a file that is no drawing: it is read before anything is asked, so
+    // the results are neither asked for nor lost, and nothing is logged.
     {
         CTranslateOk translate;
         const std::filesystem::path bad = program.Home() / "not-a-drawing.dxf";
         std::ofstream(bad) << "not a drawing\n";
         const int steps = doc->UndoManager().NumEntries();
         prompts.QueuePath(bad.string());
-        prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
         program.Command(Groundel::Cmd::WxId(31817));
-        ASSERT_GE(prompts.MessageTexts().size(), 2u);
-        EXPECT_EQ(prompts.MessageTexts()[0].rfind("This change will invalidate your results", 0), 0u);
+        ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+        EXPECT_EQ(prompts.MessageTexts()[0].rfind("The DXF file could not be read", 0), 0u);
         EXPECT_TRUE(data.ResultsExist(-1)) << "a drawing that could not be read cost the results";
         EXPECT_EQ(doc->UndoManager().NumEntries(), steps);
         prompts.Clear();
