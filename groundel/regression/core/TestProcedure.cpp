@@ -867,6 +867,11 @@ int RunCommandLineBatch(const std::string& listPath, Tarvex::Data::CSinkelGround
         std::filesystem::current_path(folder, error);
         out << "_chdir return code: " << (error ? -1 : 0) << "\n";
         out << "Working directory: " << folder << "\n";
+        if (error)
+        {
+            // Still in the old folder: a list of the same name there is not the one asked for.
+            fileName = listPath;
+        }
     }
     else
     {

@@ -237,6 +237,18 @@ TEST_F(BatchTest, CommandLineListErrorsEndWithExitStatusOne)
     }
 }
 
+// A list in a folder that does not exist is not taken from the folder the batch started in.
+TEST_F(BatchTest, AListInAMissingFolderIsNotReadFromTheCurrentOne)
+{
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    fs::current_path(m_dir);
+    Write("same.gnt", "! nothing here either\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(Groundel::RunCommandLineBatch("absent/same.gnt", preferences, out, err), 1);
+    EXPECT_EQ(err.str(), "unable to open test input file: " + (fs::current_path() / "absent/same.gnt").string() + "\n");
+}
+
 TEST_F(BatchTest, UnreadableFileFails)
 {
     Write("garbage.gnd", "not a model at all");
