@@ -49,6 +49,7 @@
 
 #include <fmt/printf.h>
 
+#include <wx/log.h>
 #include <wx/aboutdlg.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/filehistory.h>
@@ -149,8 +150,19 @@ int CGroundelApp::RunTestBatch(const std::string& listFile)
     return Groundel::RunCommandLineBatch(listFile, preferences, std::cout, std::cerr) == 0 ? 0 : 1;
 }
 
+namespace
+{
+bool g_toolkitStarted = false;
+} // namespace
+
+bool CGroundelApp::ToolkitStarted()
+{
+    return g_toolkitStarted;
+}
+
 bool CGroundelApp::OnInit()
 {
+    g_toolkitStarted = true;
     SetAppName("Groundel");
     SetVendorName("Tarvex");
     std::vector<std::string> arguments;
@@ -171,11 +183,23 @@ bool CGroundelApp::OnInit()
     if (info.automation)
     {
         m_bAutomation = true;
+        // Nobody is at the screen to dismiss an assertion's box, and a client would wait on it.
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString& function, const wxString& condition,
+               const wxString& message)
+            {
+                std::cerr << "groundel: " << file.utf8_string() << "(" << line << "): assertion \""
+                          << condition.utf8_string() << "\" failed in " << function.utf8_string() << "(): "
+                          << message.utf8_string() << std::endl;
+            });
         Groundel::RunMode() = 2;
         Tarvex::TvWin::LogEvent("feature::COM");
     }
     else
     {
+        // The toolkit's own errors in message boxes again, as the windows' are (the start-up
+        // sent them to the error output); automation keeps them there.
+        delete wxLog::SetActiveTarget(nullptr);
         Tarvex::TvWin::SetPrompts(&WindowPrompts());
         // Every window's F1 and Help button come here with the window's help context id.
         Tarvex::Help::SetContextHelpOpener([this](int id) { OnHelpTopic(id); });

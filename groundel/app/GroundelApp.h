@@ -41,6 +41,8 @@ public:
     // The regression batch of a list file (`groundel dir/x.gnt`): 0 when every file passed, else
     // 1. It opens no window, so the program runs it before the toolkit starts.
     static int RunTestBatch(const std::string& listFile);
+    // Whether the toolkit came up (OnInit was reached): false when it found no display.
+    static bool ToolkitStarted();
     int OnRun() override;
     int OnExit() override;
 

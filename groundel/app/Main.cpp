@@ -2,10 +2,31 @@
 #include "groundel/app/core/CommandLine.h"
 #include "groundel/app/core/DBusActivation.h"
 
+#include <wx/log.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
+
+namespace
+{
+// The toolkit's own messages until the program has its windows, and for good in automation:
+// without a display (or for a client, who sees no window) a message box is no way to say
+// anything.
+class CErrorOutputLog : public wxLog
+{
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Message)
+        {
+            std::cerr << "groundel: " << text.utf8_string() << std::endl;
+        }
+    }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,9 +60,27 @@ int main(int argc, char** argv)
     // Every GL view needs GLX, which Debian's GLEW alone provides: run on X11 (or XWayland)
     // unless the user chose a backend.
     ::setenv("GDK_BACKEND", "x11", 0);
+    // Every other mode, automation too, runs in the toolkit, which cannot start without a
+    // display: say so plainly instead of letting it fail.
+    if (const std::string missing = Groundel::MissingDisplay(std::getenv("GDK_BACKEND"), std::getenv("DISPLAY"));
+        !missing.empty())
+    {
+        std::cerr << Groundel::NoDisplayMessage(missing) << std::endl;
+        return 1;
+    }
     // The solver's threads wait for work passively between loops rather than spinning, which
     // costs the stores between loops (and the user's other programs) CPU. A user's own choice stays.
     ::setenv("OMP_WAIT_POLICY", "passive", 0);
+    delete wxLog::SetActiveTarget(new CErrorOutputLog);
     wxApp::SetInstance(new CGroundelApp);
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    if (!CGroundelApp::ToolkitStarted())
+    {
+        const char* display = std::getenv("DISPLAY");
+        std::cerr << Groundel::NoDisplayMessage(std::string("the display \"") + (display ? display : "") +
+                                                "\" could not be opened")
+                  << std::endl;
+        return 1;
+    }
+    return status;
 }

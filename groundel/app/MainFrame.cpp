@@ -1328,7 +1328,7 @@ bool CMainFrame::OpenSlot(int slot)
         return false;
     }
     // A view of the slot already open comes to the front instead of a second one.
-    if (Tarvex::TvWin::ITarvexView* open = doc->Views().FindSlot(slot))
+    if (Tarvex::TvWin::ITarvexView* open = Tarvex::ReopenTarvexView(*doc, slot))
     {
         if (auto* view = dynamic_cast<wxView*>(open))
         {

@@ -178,6 +178,30 @@ bool CResultsView::HintRebuilds(long hint, int code)
                : hint == Groundel::kHintUnitsPane ? Groundel::kHintUnits
                                                   : Groundel::kHintAll;
     }
+    // A group is the sections it gathers: stale when any of them is. The whole report also
+    // takes a finished run's results, which none of its sections is told of on its own.
+    const auto anyOf = [hint](int first, int last)
+    {
+        for (int c = first; c <= last; ++c)
+        {
+            if (HintRebuilds(hint, c))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    switch (code)
+    {
+    case kAllInputAndResults:
+        return hint == Groundel::kHintAnalysisFinished || anyOf(39, 95);
+    case kAllInput:
+        return anyOf(39, 50);
+    case kAllResults:
+        return hint == Groundel::kHintAnalysisFinished || anyOf(54, 95);
+    default:
+        break;
+    }
     switch (hint)
     {
     case Groundel::kHintAll:
@@ -192,6 +216,10 @@ bool CResultsView::HintRebuilds(long hint, int code)
     case Groundel::kHintPolylines:
         return code == 41;
     case Groundel::kHintDisplacementData:
+    case Groundel::kHintDisplacementPoints:
+    case Groundel::kHintDisplacementLines:
+    case Groundel::kHintDisplacementPolylines:
+    case Groundel::kHintDisplacementGrids:
         return code == 42;
     case Groundel::kHintImportedDisplacements:
         return code == 43;
@@ -215,6 +243,7 @@ bool CResultsView::HintRebuilds(long hint, int code)
         return code == 47 || code == 74;
     case Groundel::kHintUtilityDimensions:
     case Groundel::kHintAcceptanceCriteria:
+    case Groundel::kHintUtilityStrainOptions:
     case Groundel::kHintSpecificUtilities:
     case Groundel::kHintGenericUtilities:
         return code == 48;
@@ -388,6 +417,19 @@ void CResultsView::CloseView()
     {
         GetFrame()->Close();
     }
+}
+
+bool CResultsView::Reopen()
+{
+    CGroundelDoc* doc = Doc();
+    if (!doc || doc->m_iOutputCode != m_report.m_iItemCode)
+    {
+        return false;
+    }
+    // The user who opens the report again expects it as the model stands now, whatever hint
+    // may have missed it.
+    RecreateOutputView();
+    return true;
 }
 
 void CResultsView::OnStripeyOutput()

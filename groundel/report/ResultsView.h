@@ -39,6 +39,8 @@ public:
     int TemplateSlot() const override;
     std::string ViewTitle() const override;
     void CloseView() override;
+    // Asked for again: built afresh when it shows the section asked for, else another opens.
+    bool Reopen() override;
 
     Groundel::Report::CResultsReport& Report() { return m_report; }
     bool IsResultsReport() const { return m_bResultsFrame; }

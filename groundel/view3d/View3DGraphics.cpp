@@ -183,7 +183,15 @@ bool C3DGraphics::OnCreate(wxDocument* doc, long flags)
 bool C3DGraphics::OnClose(bool deleteWindow)
 {
     // Closing the 3D tab is closing one view: the document goes (and asks) only with its last one.
-    return Tarvex::CloseModelDocView(*this, *this, deleteWindow);
+    if (!Tarvex::CloseModelDocView(*this, *this, deleteWindow))
+    {
+        return false;
+    }
+    if (m_bGraphicInput)
+    {
+        ClearPointerStatus();
+    }
+    return true;
 }
 
 void C3DGraphics::BindCommands()

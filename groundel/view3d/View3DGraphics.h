@@ -157,6 +157,8 @@ private:
     void FrameConstructionGrid(Vec3<float>& min, Vec3<float>& max, bool any);
     void SetInputCursor();
     void ShowPointerStatus(const Vec3<double>& p, bool hoverHit);
+    // The status line's idle text again, when input ends.
+    void ClearPointerStatus();
     GroundelData* Model() const;
     Tarvex::Data::CGraphicSettings* Settings() const;
     CFrameStages* StageFrame() const;

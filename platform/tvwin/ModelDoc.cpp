@@ -27,9 +27,23 @@ const CModelDoc::ViewOpener& CModelDoc::GetViewOpener()
     return RegisteredOpener();
 }
 
+TvWin::ITarvexView* ReopenTarvexView(CModelDoc& doc, int slot)
+{
+    // A copy: a view may not outlive its Reopen.
+    const std::vector<TvWin::ITarvexView*> views = doc.Views().Views();
+    for (TvWin::ITarvexView* view : views)
+    {
+        if (view->TemplateSlot() == slot && view->Reopen())
+        {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 TvWin::ITarvexView* OpenTarvexView(CModelDoc& doc, int slot)
 {
-    if (TvWin::ITarvexView* open = doc.Views().FindSlot(slot))
+    if (TvWin::ITarvexView* open = ReopenTarvexView(doc, slot))
     {
         return open;
     }

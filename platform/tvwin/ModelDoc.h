@@ -41,9 +41,12 @@ private:
     bool m_bSaveAsOtherName = false;
 };
 
-// The view of the slot in this document: the open one when there is one, else a new one from
-// the opener; null when the slot has no view.
+// The view of the slot in this document: an open one that can show what is asked now
+// (ITarvexView::Reopen) when there is one, else a new one from the opener; null when the slot
+// has no view.
 TvWin::ITarvexView* OpenTarvexView(CModelDoc& doc, int slot);
+// The open view of the slot that shows what is asked now, brought up to date; null when none.
+TvWin::ITarvexView* ReopenTarvexView(CModelDoc& doc, int slot);
 // Closes one view of a model document: only the document's last view, closed by the user,
 // closes the document (and so asks about saving it); a view closed by the program (result
 // windows when results are deleted) never does. The view leaves the document's registry.

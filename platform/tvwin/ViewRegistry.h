@@ -21,6 +21,9 @@ public:
     // Stores an entry the user is still typing (a table's open row) before the document is
     // saved, closed or analysed: false when the entry was refused and stays open.
     virtual bool CommitEdits() { return true; }
+    // Asked for again while open: brings what it shows up to date and says true, or says
+    // false when it cannot show what is asked now, and a view of its own is opened for that.
+    virtual bool Reopen() { return true; }
 };
 
 class CViewRegistry

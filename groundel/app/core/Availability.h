@@ -21,6 +21,8 @@ std::string ChartViewTitle(unsigned stringId);
 
 inline constexpr unsigned kTextOutputResultsTitleId = 32922;
 inline constexpr const char* kTextOutputResultsTitle = "Text Output - Results";
+// The report of all input data and results goes by its own title, and shows results too.
+inline constexpr const char* kAllInputAndResultsTitle = "All Input Data & Results";
 
 // One test for "the model has results" that the question and the deletion share: any result,
 // generic-utility results or generic-building damage results.

@@ -83,4 +83,25 @@ std::string FullModelPath(const std::string& fileName)
     return error ? fileName : full.lexically_normal().string();
 }
 
+std::string MissingDisplay(const char* backend, const char* display)
+{
+    const std::string backends = backend ? LowerOption(backend) : std::string();
+    const std::string first = backends.substr(0, backends.find(','));
+    if (!first.empty() && first != "x11" && first != "*")
+    {
+        return {};
+    }
+    if (display == nullptr || *display == '\0')
+    {
+        return "DISPLAY is not set";
+    }
+    return {};
+}
+
+std::string NoDisplayMessage(const std::string& reason)
+{
+    return "groundel needs an X display: " + reason +
+           ". Start it in a desktop session, or under a virtual display (xvfb-run groundel ...).";
+}
+
 } // namespace Groundel

@@ -35,4 +35,11 @@ bool IsTestList(const std::string& fileName);
 // list and the titles must still find it from anywhere else. Empty stays empty.
 std::string FullModelPath(const std::string& fileName);
 
+// Why the windowing toolkit cannot start, told before it tries (it would report that only as a
+// message box it cannot show): the X11 backend (`backend` unset, or naming x11 first) with no
+// DISPLAY. Empty when nothing is known to be missing; the toolkit then has its own say.
+std::string MissingDisplay(const char* backend, const char* display);
+// The first line of what the program writes to its error output when there is no display.
+std::string NoDisplayMessage(const std::string& reason);
+
 } // namespace Groundel

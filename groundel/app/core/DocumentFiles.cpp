@@ -815,6 +815,9 @@ void CDocumentFiles::DeleteResultsAndCloseViews()
     }
     m_data.DeleteResults();
     m_host.CloseViewsTitled(kTextOutputResultsTitle);
+    // The whole report holds the results after the input: it would go on showing the
+    // deleted ones, and the next run's would never reach it.
+    m_host.CloseViewsTitled(kAllInputAndResultsTitle);
     for (int code = 101; code <= 149; ++code)
     {
         const unsigned id = ChartViewTitleId(code);

@@ -855,6 +855,8 @@ int RunCommandLineBatch(const std::string& listPath, Tarvex::Data::CSinkelGround
                         std::ostream& out, std::ostream& err)
 {
     std::string fileName = listPath;
+    std::error_code absoluteError;
+    const std::filesystem::path fullListPath = std::filesystem::absolute(listPath, absoluteError);
     const std::size_t separator = listPath.find_last_of('/');
     if (separator != std::string::npos)
     {
@@ -865,6 +867,11 @@ int RunCommandLineBatch(const std::string& listPath, Tarvex::Data::CSinkelGround
         std::filesystem::current_path(folder, error);
         out << "_chdir return code: " << (error ? -1 : 0) << "\n";
         out << "Working directory: " << folder << "\n";
+        if (error)
+        {
+            // Still in the old folder: a list of the same name there is not the one asked for.
+            fileName = listPath;
+        }
     }
     else
     {
@@ -876,6 +883,19 @@ int RunCommandLineBatch(const std::string& listPath, Tarvex::Data::CSinkelGround
     try
     {
         procedure.ParseListFile(fileName);
+    }
+    catch (const std::exception& e)
+    {
+        // The list is the one thing read here: the message names it, by the path it has from
+        // where the program was started.
+        const std::string what = e.what();
+        const std::size_t lineEnd = what.find('\n');
+        err << what.substr(0, lineEnd) << ": " << (absoluteError ? listPath : fullListPath.string())
+            << (lineEnd == std::string::npos ? std::string() : what.substr(lineEnd)) << "\n";
+        return 1;
+    }
+    try
+    {
         return procedure.RunBatch(true) ? 0 : 1;
     }
     catch (const std::exception& e)

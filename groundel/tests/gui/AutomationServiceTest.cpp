@@ -609,3 +609,24 @@ TEST(AutomationBusLoss, TheWindowProgramSaysSoOnceAndGoesOn)
     EXPECT_EQ(count, 1u) << text;
     EXPECT_NE(text.find("automation is off until the program is started again"), std::string::npos) << text;
 }
+
+// A program started for clients where there is no display to start the toolkit on: it says so
+// on its error output and ends with status 1, with no toolkit assertion on the way.
+TEST(AutomationWithoutDisplay, SaysItNeedsOneAndEndsWithStatusOne)
+{
+    CScratch scratch("groundel-no-display");
+    const fs::path errors = scratch.Home() / "errors.txt";
+    const struct
+    {
+        const char* display;
+        const char* reason;
+    } cases[] = {{nullptr, "DISPLAY is not set"}, {":987", "the display \":987\" could not be opened"}};
+    for (const auto& c : cases)
+    {
+        const std::string where = c.display ? c.display : "(unset)";
+        EXPECT_EQ(GroundelGuiTest::RunProgramWithoutDisplay({"--automation"}, errors, true, c.display), 1) << where;
+        const std::string text = FileText(errors);
+        EXPECT_NE(text.find(std::string("groundel needs an X display: ") + c.reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("assert"), std::string::npos) << text;
+    }
+}

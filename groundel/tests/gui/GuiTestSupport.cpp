@@ -50,7 +50,13 @@ std::string FileText(const std::filesystem::path& path)
 int RunBatchWithoutDisplay(const std::filesystem::path& list, const std::filesystem::path& errors,
                            bool withStandardOutput)
 {
-    // The batch must need no display: the child gets this environment without one.
+    return RunProgramWithoutDisplay({list.string()}, errors, withStandardOutput);
+}
+
+int RunProgramWithoutDisplay(const std::vector<std::string>& arguments, const std::filesystem::path& errors,
+                             bool withStandardOutput, const char* display)
+{
+    // The child gets this environment without a display, or with the one given.
     std::vector<char*> environment;
     for (char** entry = environ; *entry; ++entry)
     {
@@ -59,6 +65,11 @@ int RunBatchWithoutDisplay(const std::filesystem::path& list, const std::filesys
         {
             environment.push_back(*entry);
         }
+    }
+    std::string displayEntry = display ? std::string("DISPLAY=") + display : std::string();
+    if (display)
+    {
+        environment.push_back(displayEntry.data());
     }
     environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -72,11 +83,14 @@ int RunBatchWithoutDisplay(const std::filesystem::path& list, const std::filesys
     {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     }
-    const std::string path = list.string();
-    const char* argv[] = {GROUNDEL_PROGRAM, path.c_str(), nullptr};
+    std::vector<char*> argv{const_cast<char*>(GROUNDEL_PROGRAM)};
+    for (const std::string& argument : arguments)
+    {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned =
-        ::posix_spawn(&pid, GROUNDEL_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environment.data());
+    const int spawned = ::posix_spawn(&pid, GROUNDEL_PROGRAM, &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
     {

@@ -49,6 +49,10 @@ std::string FileText(const std::filesystem::path& path);
 // too when asked, else nowhere.
 int RunBatchWithoutDisplay(const std::filesystem::path& list, const std::filesystem::path& errors,
                            bool withStandardOutput);
+// The same for any arguments; `display` (when given) is put in the child's DISPLAY, one that
+// cannot be reached, say.
+int RunProgramWithoutDisplay(const std::vector<std::string>& arguments, const std::filesystem::path& errors,
+                             bool withStandardOutput, const char* display = nullptr);
 
 inline void PumpEvents(const std::function<bool()>& done, int milliseconds)
 {

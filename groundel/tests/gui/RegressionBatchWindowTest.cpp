@@ -94,5 +94,7 @@ TEST(BatchTestingWindow, DialogChoosesAndTheCommandReportsTheRun)
     EXPECT_EQ(RunBatchWithoutDisplay(folder / "empty.gnt", errors, false), 1);
     EXPECT_NE(FileText(errors).find("No files to test\n"), std::string::npos);
     EXPECT_EQ(RunBatchWithoutDisplay(folder / "none.gnt", errors, false), 1);
-    EXPECT_NE(FileText(errors).find("unable to open test input file\n"), std::string::npos);
+    EXPECT_NE(FileText(errors).find("unable to open test input file: " + (folder / "none.gnt").string() + "\n"),
+              std::string::npos)
+        << FileText(errors);
 }

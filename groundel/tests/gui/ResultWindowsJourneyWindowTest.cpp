@@ -13,10 +13,12 @@
 #include "groundel/plan/AreaPlot.h"
 #include "groundel/report/ResultsView.h"
 #include "groundel/tables/core/TableDispLines.h"
+#include "groundel/tables/core/TableGenericUtilities.h"
 #include "groundel/tables/TableGridView.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/core/PromptService.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <wx/aui/tabmdi.h>
@@ -38,6 +40,7 @@ class ResultWindowsJourney : public GroundelJourney::CScriptedJourneyTest {};
 class ResultWindowsJourneyFirstRun : public ResultWindowsJourney {};
 class ResultWindowsJourneyPrint : public ResultWindowsJourney {};
 class BuildingWizardJourney : public ResultWindowsJourney {};
+class AllResultsReportJourney : public ResultWindowsJourney {};
 
 void ResultsSnap(wxWindow* window, const std::string& step)
 {
@@ -284,6 +287,85 @@ TEST_F(BuildingWizardJourney, CtrlWOpensTheRecordDialogAgainAfterEscape)
                 << viewClass << ": Ctrl+W number " << time;
         }
     }
+    doc->Modify(false);
+}
+
+// The report of all input data and results of an analysed model: an edit in the generic
+// utilities table closes it with the other result windows; opened again after the next run it
+// shows the value typed, and opened once more while open it is built afresh.
+TEST_F(AllResultsReportJourney, TheWholeReportFollowsARunAndATableEdit)
+{
+    GroundelGuiTest::CProgramSession session("all-results-journey");
+    CGroundelDoc* doc = Begin(session);
+    ASSERT_NE(doc, nullptr);
+    CUser user;
+    CMainFrame* frame = session.Frame();
+    ASSERT_GE(doc->Data().NumGenericUtilities(), 1);
+    const auto wholeReport = [doc]() -> CResultsView*
+    {
+        for (Tarvex::TvWin::ITarvexView* view : doc->Views().Views())
+        {
+            if (auto* report = dynamic_cast<CResultsView*>(view); report && report->Report().m_iItemCode == 36)
+            {
+                return report;
+            }
+        }
+        return nullptr;
+    };
+    const auto openWholeReport = [&]
+    {
+        GroundelJourney::DoubleClickExplorerItem(user, frame->OutputExplorer(), 36);
+        PumpEvents([&] { return wholeReport() != nullptr; }, 5000);
+        PumpEvents({}, 300);
+        return wholeReport();
+    };
+    constexpr const char* kResultsHeading = "Generic Utility Damage Results - Maximum Values";
+
+    Analyse(session, user, "whole-analysed");
+    CResultsView* report = openWholeReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(report->OutputMarkup().find(kResultsHeading), std::string::npos);
+
+    // The first generic utility's transect interval, typed into its cell; OK to the question.
+    const CGenericUtility& utility = doc->Data().GetGenericUtility(1);
+    const double typed = utility.GetInterval() + 1.25;
+    const std::string typedText = fmt::format("{:.2f}", typed);
+    const std::string typedCell = fmt::format(">{:.5f}<", typed);
+    // The utility's row of the input table (its name, then input cells), as the report has it.
+    const auto inputRow = [name = ">" + utility.GetName() + "</td><td f=\"0x400000\">"](const std::string& markup)
+    {
+        const std::size_t at = markup.find(name);
+        return at == std::string::npos ? std::string() : markup.substr(at, markup.find("</tr>", at) - at);
+    };
+    ASSERT_FALSE(inputRow(report->OutputMarkup()).empty());
+    ASSERT_EQ(inputRow(report->OutputMarkup()).find(typedCell), std::string::npos);
+    m_prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+    using Utilities = Groundel::Tables::CTableGenericUtilities;
+    auto* utilities = GroundelGuiTest::OpenTableByCommand(session, 31729, "CTableGenericUtilities");
+    ASSERT_NE(utilities, nullptr);
+    const int row = utilities->Table()->HeaderRows();
+    user.ClickCell(utilities->Grid(), row, Utilities::kName);
+    user.ClickCell(utilities->Grid(), row, Utilities::kInterval);
+    user.Type(typedText);
+    user.Press(WXK_RETURN);
+    PumpEvents({}, 800);
+    ResultsSnap(frame, "whole-edited");
+    ASSERT_FALSE(doc->Data().ResultsExist(-1));
+    EXPECT_DOUBLE_EQ(doc->Data().GetGenericUtility(1).GetInterval(), typed);
+    EXPECT_EQ(wholeReport(), nullptr) << "the report relied on the results and is closed";
+
+    Analyse(session, user, "whole-analysed-again");
+    report = openWholeReport();
+    ASSERT_NE(report, nullptr);
+    ResultsSnap(frame, "whole-reopened");
+    EXPECT_NE(inputRow(report->OutputMarkup()).find(typedCell), std::string::npos)
+        << "the interval typed: " << inputRow(report->OutputMarkup());
+    EXPECT_NE(report->OutputMarkup().find(kResultsHeading), std::string::npos);
+
+    // Opened again while open: the same window, built again.
+    report->SetOutputMarkup({});
+    EXPECT_EQ(openWholeReport(), report);
+    EXPECT_NE(inputRow(report->OutputMarkup()).find(typedCell), std::string::npos);
     doc->Modify(false);
 }
 

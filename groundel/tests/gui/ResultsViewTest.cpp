@@ -8,6 +8,7 @@
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/app/core/ViewHints.h"
 #include "groundel/report/ResultsView.h"
 #include "tvutil/format/TvtFormat.h"
 #include "tvwin/core/LogEvent.h"
@@ -60,6 +61,13 @@ TEST(ResultsView, HintsRebuildOnlyTheReportsTheyConcern)
         {21, 47, true},    {21, 66, true},    {21, 64, false},   {23, 74, true},    {152, 53, true},
         {152, 96, true},   {152, 50, false},  {200090, 40, true}, {200090, 39, false}, {3908, 39, true},
         {3909, 80, true},  {3910, 45, true},  {31, 50, true},    {31, 61, false},   {99, 36, false},
+        // Each displacement kind's own hint, and the utility strain options.
+        {7, 42, true},     {9, 42, true},     {26, 48, true},    {7, 41, false},
+        // A group is stale when one of its sections is; the whole report also after a run.
+        {28, 36, true},    {28, 38, true},    {28, 53, false},   {152, 36, true},   {152, 38, false},
+        {152, 53, true},   {1, 38, true},     {200090, 36, true},
+        {Groundel::kHintAnalysisFinished, 36, true}, {Groundel::kHintAnalysisFinished, 53, true},
+        {Groundel::kHintAnalysisFinished, 38, false}, {Groundel::kHintAnalysisFinished, 48, false},
     };
     for (const auto& c : cases)
     {

@@ -303,10 +303,16 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
     ASSERT_FALSE(prompts.MessageTexts().empty());
     EXPECT_NE(prompts.MessageTexts().back().find("will also be deleted"), std::string::npos);
 
-    // Input off: back to Rotate with the stage choice open again.
+    // Input off: back to Rotate with the stage choice open again, and the status line no
+    // longer speaks of the pointer's place or of an entry.
+    Mouse(*view, wxEVT_MOTION, view->ModelToClient(Vec3<double>(10, 20, 0)));
+    wxStatusBar* bar = program.Frame()->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->GetStatusText(0), "Ready");
     Command(*view, InputCommand::kToggle);
     EXPECT_FALSE(view->m_bGraphicInput);
     EXPECT_EQ(view->GetCursorMode(), kModeRotate);
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
 }
 
 namespace

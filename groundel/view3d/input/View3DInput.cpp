@@ -306,6 +306,11 @@ void C3DGraphics::SyncInputFromView()
 
 void C3DGraphics::ApplyInputEffect(const SModeEffect& effect)
 {
+    // The pointer's place and the entry prompt belong to input: they go with it.
+    if (m_bGraphicInput && !m_inputState.m_bGraphicInput)
+    {
+        ClearPointerStatus();
+    }
     m_bGraphicInput = m_inputState.m_bGraphicInput;
     m_bSnapToGrid = m_inputState.m_bSnapToGrid;
     SetCursorMode(static_cast<CURSOR>(m_inputState.m_iCursorMode));
@@ -1138,6 +1143,15 @@ void C3DGraphics::ShowPointerStatus(const Vec3<double>& p, bool hoverHit)
         text += "     " + hint;
     }
     bar->SetStatusText(wxString::FromUTF8(text), 0);
+}
+
+void C3DGraphics::ClearPointerStatus()
+{
+    auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
+    if (wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr)
+    {
+        bar->SetStatusText("Ready", 0);
+    }
 }
 
 void C3DGraphics::FitConstructionGridToData(const Vec3<float>& min, const Vec3<float>& max, bool any)

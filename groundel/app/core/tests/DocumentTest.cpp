@@ -396,8 +396,9 @@ TEST_F(DocumentTest, ResultsInvalidationAsksOnlyWhenResultsExist)
     EXPECT_EQ(host.inputRefreshes, std::vector<int>{0});
     ASSERT_FALSE(host.closed.empty());
     EXPECT_EQ(host.closed.front(), "Text Output - Results");
+    EXPECT_EQ(host.closed[1], "All Input Data & Results");
     EXPECT_EQ(host.closed.back(), "Rail Track - Twist (long base) Chart");
-    EXPECT_EQ(host.closed.size(), 41u); // the report and forty chart titles, each once
+    EXPECT_EQ(host.closed.size(), 42u); // the two reports and forty chart titles, each once
 }
 
 TEST_F(DocumentTest, GenericUtilityResultsAloneAreAskedAboutAndDeleted)

@@ -47,6 +47,28 @@ TEST(CommandLine, SwitchesTakeOneOrTwoDashesInAnyCase)
     EXPECT_EQ(ParseCommandLine({"-bogus"}).unknown, std::vector<std::string>{"-bogus"});
 }
 
+TEST(CommandLine, TheX11BackendWithoutDisplayIsToldBeforeTheToolkitStarts)
+{
+    const struct
+    {
+        const char* backend;
+        const char* display;
+        bool missing;
+    } cases[] = {
+        {"x11", nullptr, true},  {"x11", "", true},       {nullptr, nullptr, true}, {"X11,wayland", nullptr, true},
+        {"*", nullptr, true},    {"x11", ":121", false},  {"x11", "host:0.0", false},
+        {"wayland", nullptr, false}, // the toolkit judges other backends itself
+        {"wayland,x11", nullptr, false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string why = MissingDisplay(c.backend, c.display);
+        EXPECT_EQ(!why.empty(), c.missing) << (c.backend ? c.backend : "(unset)") << " " << (c.display ? c.display : "(unset)");
+    }
+    EXPECT_EQ(NoDisplayMessage(MissingDisplay("x11", nullptr)).rfind("groundel needs an X display: DISPLAY is not set", 0),
+              0u);
+}
+
 TEST(CommandLine, OnlyLowerCaseGntIsATestList)
 {
     EXPECT_TRUE(IsTestList("/tests/all.gnt"));

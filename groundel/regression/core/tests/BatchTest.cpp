@@ -276,8 +276,10 @@ TEST_F(BatchTest, CommandLineListErrorsEndWithExitStatusOne)
         const char* list;
         const char* error;
     };
-    for (const SCase& c : {SCase{"models/empty.gnt", "No files to test\n"},
-                           SCase{"models/none.gnt", "unable to open test input file\n"}})
+    // A list that cannot be read is named by its full path.
+    fs::current_path(m_dir);
+    const std::string none = "unable to open test input file: " + (fs::current_path() / "models/none.gnt").string() + "\n";
+    for (const SCase& c : {SCase{"models/empty.gnt", "No files to test\n"}, SCase{"models/none.gnt", none.c_str()}})
     {
         fs::current_path(m_dir);
         std::ostringstream out;
@@ -286,6 +288,18 @@ TEST_F(BatchTest, CommandLineListErrorsEndWithExitStatusOne)
         EXPECT_EQ(err.str(), c.error) << c.list;
         EXPECT_NE(out.str().find("Working directory: models/"), std::string::npos);
     }
+}
+
+// A list in a folder that does not exist is not taken from the folder the batch started in.
+TEST_F(BatchTest, AListInAMissingFolderIsNotReadFromTheCurrentOne)
+{
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    fs::current_path(m_dir);
+    Write("same.gnt", "! nothing here either\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(Groundel::RunCommandLineBatch("absent/same.gnt", preferences, out, err), 1);
+    EXPECT_EQ(err.str(), "unable to open test input file: " + (fs::current_path() / "absent/same.gnt").string() + "\n");
 }
 
 TEST_F(BatchTest, UnreadableFileFails)
@@ -314,8 +328,8 @@ TEST_F(BatchTest, SpecialFilesAsListOrDataFilesAreRefusedByName)
             20, file.name, [&] { return Groundel::RunCommandLineBatch(file.path.string(), preferences, out, err); });
         EXPECT_EQ(status, 1) << file.name;
         // The batch reads the list from its own folder, by its name.
-        EXPECT_EQ(err.str(), "unable to open test input file\n" + file.path.filename().string() +
-                                 " is not a regular file: it is " + file.kind + ".\n")
+        EXPECT_EQ(err.str(), "unable to open test input file: " + file.path.string() + "\n" +
+                                 file.path.filename().string() + " is not a regular file: it is " + file.kind + ".\n")
             << file.name;
     }
 
