@@ -1,4 +1,5 @@
 #include "groundel/plan/ViewGMCurves.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/base/GroundelView.h"
@@ -28,7 +29,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CViewGMCurves, wxView);
 namespace
 {
 
-using CTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CTitleFrame = Tarvex::TvWin::CDocTabFrame;
 using EditorForm = Groundel::Dialogs::CGMCurveEditorForm;
 
 constexpr int kIdName = 1036;
