@@ -5,10 +5,10 @@
 // the toolkit starts or stops) fails the program.
 //
 // GTK's criticals (a widget given a negative size, a call on the wrong kind of widget) and
-// GObject's warnings (invalid casts) are the same kind of fault, found one layer lower. They
-// are counted here, and a test that checks a window for them asks for the count
-// (GroundelGuiTest::ToolkitFaults); GTK's plain warnings are left out, as some depend on the
-// machine's themes and fonts.
+// GObject's warnings (invalid casts) are the same kind of fault, found one layer lower, and fail
+// the test that prints them in the same way. They are also kept in order, so that a test can
+// name the window it checks (GroundelGuiTest::ToolkitFaults). GTK's plain warnings are left
+// out, as some depend on the machine's themes and fonts.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@
 namespace
 {
 std::atomic<int> g_assertionsOutsideTests{0};
+std::atomic<int> g_toolkitFaultsOutsideTests{0};
 std::mutex g_faultsMutex;
 std::vector<std::string> g_faults;
 
@@ -99,8 +100,18 @@ int RecordToolkitFault(int level, const SLogField* fields, std::size_t count, vo
         const std::string what = std::string(domain.empty() ? "GLib" : domain) +
                                  ((level & kLogLevelCritical) != 0 ? "-CRITICAL: " : "-WARNING: ") +
                                  std::string(FieldText(fields, count, "MESSAGE"));
-        std::lock_guard<std::mutex> lock(g_faultsMutex);
-        g_faults.push_back(what);
+        {
+            std::lock_guard<std::mutex> lock(g_faultsMutex);
+            g_faults.push_back(what);
+        }
+        if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        {
+            ADD_FAILURE() << what;
+        }
+        else
+        {
+            ++g_toolkitFaultsOutsideTests;
+        }
     }
     // The text still reaches the error output where GLib would have put it.
     return g_glibDefaultWriter(level, fields, count, data);
@@ -143,6 +154,11 @@ int main(int argc, char** argv)
     if (g_assertionsOutsideTests > 0)
     {
         std::fprintf(stderr, "%d wx assertion(s) outside any test\n", g_assertionsOutsideTests.load());
+        result = 1;
+    }
+    if (g_toolkitFaultsOutsideTests > 0)
+    {
+        std::fprintf(stderr, "%d GTK critical(s) outside any test\n", g_toolkitFaultsOutsideTests.load());
         result = 1;
     }
     return result;

@@ -122,8 +122,10 @@ void CTableGridAdapter::SetValue(int, int, const wxString&)
 
 CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function<void()> wizard,
                        std::function<void()> help)
-    : wxGrid(parent, wxID_ANY), m_core(core), m_adapter(new CTableGridAdapter(core)), m_wizard(std::move(wizard)),
-      m_help(std::move(help))
+    // A grid on a page not yet laid out (a tab not shown) keeps the size it is made with, with
+    // its scroll bars on: made at wx's default, the scroll bars had less room than they need.
+    : wxGrid(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(120, 90))), m_core(core),
+      m_adapter(new CTableGridAdapter(core)), m_wizard(std::move(wizard)), m_help(std::move(help))
 {
     SetTable(m_adapter, true, wxGridSelectCells);
     m_rows = GetNumberRows();
