@@ -1,4 +1,5 @@
 #include "groundel/app/AnalysisView.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
@@ -21,7 +22,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CDlgDataCheckAnalProg, wxView);
 
 namespace
 {
-using CAnalTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CAnalTitleFrame = Tarvex::TvWin::CDocTabFrame;
 
 wxColour Colour(std::uint32_t rgb)
 {

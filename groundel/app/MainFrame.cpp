@@ -1,4 +1,5 @@
 #include "groundel/app/MainFrame.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/app/AnalysisView.h"
 #include "groundel/charts/ViewGroundelResultsChart.h"
@@ -1365,7 +1366,7 @@ CTvtViewGridGeo* CMainFrame::OpenGridOutputView()
     {
         auto* grid = new CTvtViewGridGeo;
         grid->SetDocument(doc);
-        auto* frame = new wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(doc, grid, this, wxID_ANY,
+        auto* frame = new Tarvex::TvWin::CDocTabFrame(doc, grid, this, wxID_ANY,
                                                                                       "Grid Output");
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(grid->CreateOutputWindow(frame), 1, wxEXPAND);

@@ -1,4 +1,5 @@
 #include "groundel/app/ProblemTypeView.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/base/GroundelView.h"
@@ -20,7 +21,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(ProblemType, wxView);
 
 namespace
 {
-using CTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CTitleFrame = Tarvex::TvWin::CDocTabFrame;
 using TypeForm = Groundel::Dialogs::CProblemTypeForm;
 } // namespace
 

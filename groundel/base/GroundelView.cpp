@@ -1,4 +1,5 @@
 #include "groundel/base/GroundelView.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/HelpTopics.h"
@@ -18,7 +19,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CGroundelView, wxView);
 
 namespace
 {
-using CChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CChildFrame = Tarvex::TvWin::CDocTabFrame;
 }
 
 bool CGroundelView::OnCreate(wxDocument* doc, long flags)

@@ -4,6 +4,8 @@
 // stage the view shows (a list, previous and next, an animation that steps through the stages
 // on a timer with a speed slider) and the re-entrant corner smoothing toggle.
 
+#include "tvwin/TabChildFrame.h"
+
 #include <wx/aui/tabmdi.h>
 #include <wx/docmdi.h>
 #include <wx/docview.h>
@@ -52,7 +54,7 @@ private:
     bool m_stageSelection = true;
 };
 
-using CFrameStagesBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CFrameStagesBase = Tarvex::TvWin::CDocTabFrame;
 
 class CFrameStages : public CFrameStagesBase
 {

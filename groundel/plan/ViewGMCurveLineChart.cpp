@@ -1,4 +1,5 @@
 #include "groundel/plan/ViewGMCurveLineChart.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/base/GroundelView.h"
@@ -15,7 +16,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CViewGMCurveLineChart, wxView);
 
 namespace
 {
-using CTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CTitleFrame = Tarvex::TvWin::CDocTabFrame;
 } // namespace
 
 CViewGMCurveLineChart::CViewGMCurveLineChart() : Tarvex::CGrGraphView(false), m_strTitle(Groundel::Charts::kCurveChartTitle)

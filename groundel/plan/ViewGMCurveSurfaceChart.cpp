@@ -1,4 +1,5 @@
 #include "groundel/plan/ViewGMCurveSurfaceChart.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
@@ -31,7 +32,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CViewGMCurveSurfaceChart, wxView);
 namespace
 {
 
-using CTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CTitleFrame = Tarvex::TvWin::CDocTabFrame;
 using Groundel::Charts::SCurveSurface;
 constexpr int kN = SCurveSurface::kGrid - 1;
 

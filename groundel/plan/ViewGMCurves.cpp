@@ -1,4 +1,5 @@
 #include "groundel/plan/ViewGMCurves.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/base/GroundelView.h"
@@ -28,7 +29,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CViewGMCurves, wxView);
 namespace
 {
 
-using CTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CTitleFrame = Tarvex::TvWin::CDocTabFrame;
 using EditorForm = Groundel::Dialogs::CGMCurveEditorForm;
 
 constexpr int kIdName = 1036;
@@ -181,6 +182,9 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     m_rSquared = new wxRichTextCtrl(box, kIdRSquared, "", wxDefaultPosition, p->FromDIP(wxSize(300, 28)),
                                     wxRE_READONLY | wxBORDER_SUNKEN);
     m_rSquaredStandIn = new wxTextCtrl(box, 1070, "", wxDefaultPosition, p->FromDIP(wxSize(300, -1)), wxTE_READONLY);
+    // One line of text: a scroll bar would not fit in its height (GTK reports the scroll bar
+    // squeezed below its own size) and nothing is ever hidden to scroll to.
+    m_rSquared->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
     for (wxTextCtrl* t : {m_equationStandIn, m_rSquaredStandIn})
     {
         t->Disable();

@@ -1,4 +1,5 @@
 #include "groundel/report/ResultsView.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
@@ -33,7 +34,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CResultsView, wxView);
 
 namespace
 {
-using CReportTitleFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CReportTitleFrame = Tarvex::TvWin::CDocTabFrame;
 using namespace Groundel::Report;
 
 constexpr int kScales[] = {50, 60, 70, 80, 100, 120, 150, 175, 200};

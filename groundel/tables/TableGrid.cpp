@@ -122,8 +122,10 @@ void CTableGridAdapter::SetValue(int, int, const wxString&)
 
 CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function<void()> wizard,
                        std::function<void()> help)
-    : wxGrid(parent, wxID_ANY), m_core(core), m_adapter(new CTableGridAdapter(core)), m_wizard(std::move(wizard)),
-      m_help(std::move(help))
+    // A grid on a page not yet laid out (a tab not shown) keeps the size it is made with, with
+    // its scroll bars on: made at wx's default, the scroll bars had less room than they need.
+    : wxGrid(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(120, 90))), m_core(core),
+      m_adapter(new CTableGridAdapter(core)), m_wizard(std::move(wizard)), m_help(std::move(help))
 {
     SetTable(m_adapter, true, wxGridSelectCells);
     m_rows = GetNumberRows();
@@ -317,6 +319,16 @@ void CTableGrid::OnSelectCell(wxGridEvent& event)
 
 void CTableGrid::OnEditorShown(wxGridEvent& event)
 {
+    // A control parked outside the grid window would open in the wrong place: the grid makes a
+    // new one in the cell.
+    if (wxGridCellEditor* editor = GetCellEditor(event.GetRow(), event.GetCol()))
+    {
+        if (editor->IsCreated() && editor->GetWindow()->GetParent() == this)
+        {
+            editor->Destroy();
+        }
+        editor->DecRef();
+    }
     const int n = m_adapter->RecordOfRow(event.GetRow());
     if (!m_core.BeginEdit(n, event.GetCol()))
     {
@@ -331,7 +343,7 @@ void CTableGrid::OnEditorHidden(wxGridEvent& event)
     event.Skip();
     // An editor closed with its text unchanged sends no change: the engine is told so here,
     // once the grid is done with the editor.
-    CallAfter([this] {
+    CallAfter([this, row = event.GetRow(), col = event.GetCol()] {
         if (!m_detached && !m_refused && !m_core.IsCheckingField() && !IsCellEditControlEnabled() &&
             m_core.IsEditingCell())
         {
@@ -341,7 +353,51 @@ void CTableGrid::OnEditorHidden(wxGridEvent& event)
             }
             Sync();
         }
+        DropHiddenEditor(row, col);
     });
+}
+
+wxGridCellEditor* CTableGrid::HiddenEditor(int row, int col) const
+{
+    if (m_detached || IsCellEditControlEnabled() || row < 0 || col < 0 || row >= GetNumberRows() ||
+        col >= GetNumberCols())
+    {
+        return nullptr;
+    }
+    wxGridCellEditor* editor = GetCellEditor(row, col);
+    if (editor != nullptr && (!editor->IsCreated() || editor->GetWindow()->IsShown()))
+    {
+        editor->DecRef();
+        return nullptr;
+    }
+    return editor;
+}
+
+void CTableGrid::ParkHiddenEditor(int row, int col)
+{
+    // An editor closed by a key that also moves the cursor is still inside its own key event,
+    // so it cannot be destroyed yet, and the move may scroll: it waits outside the scrolled grid
+    // window until the closing call below drops it.
+    if (wxGridCellEditor* editor = HiddenEditor(row, col))
+    {
+        if (editor->GetWindow()->GetParent() == GetGridWindow())
+        {
+            editor->GetWindow()->Reparent(this);
+        }
+        editor->DecRef();
+    }
+}
+
+void CTableGrid::DropHiddenEditor(int row, int col)
+{
+    // wx keeps a closed editor's control as a hidden child of the grid window, and the grid's
+    // scrolling moves every child, hidden or not, which GTK reports as a critical on each
+    // scroll. The control is made again the next time the cell is edited.
+    if (wxGridCellEditor* editor = HiddenEditor(row, col))
+    {
+        editor->Destroy();
+        editor->DecRef();
+    }
 }
 
 void CTableGrid::OnCellChanging(wxGridEvent& event)
@@ -457,6 +513,8 @@ bool CTableGrid::FinishEdit()
     {
         return false; // a question of the field check is still open
     }
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
     if (IsCellEditControlEnabled())
     {
         DisableCellEditControl();
@@ -470,6 +528,7 @@ bool CTableGrid::FinishEdit()
         ReopenEditor();
         return false;
     }
+    ParkHiddenEditor(row, col);
     return true;
 }
 

@@ -84,6 +84,9 @@ private:
     void OnSelectCell(wxGridEvent& event);
     void OnEditorShown(wxGridEvent& event);
     void OnEditorHidden(wxGridEvent& event);
+    wxGridCellEditor* HiddenEditor(int row, int col) const;
+    void ParkHiddenEditor(int row, int col);
+    void DropHiddenEditor(int row, int col);
     void OnCellChanging(wxGridEvent& event);
     void OnDoubleClick(wxGridEvent& event);
     void OnKey(wxKeyEvent& event);

@@ -1,4 +1,5 @@
 #include "groundel/tables/TableGridView.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/base/GroundelView.h"
@@ -51,7 +52,7 @@ namespace Groundel::Tables
 namespace
 {
 
-using CChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CChildFrame = Tarvex::TvWin::CDocTabFrame;
 
 struct STableTemplate
 {

@@ -122,10 +122,13 @@ TEST(GMCurveEditorWindow, EditsCurvesAndShowsTheirCharts)
     Tarvex::TvWin::CPromptScope scope(prompts);
     CNames names;
 
+    const std::size_t faultsBefore = GroundelGuiTest::ToolkitFaults().size();
     session.Command(31761);
     GroundelGuiTest::PumpEvents({}, 600);
     CViewGMCurves* editor = Find<CViewGMCurves>(*doc);
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(GroundelGuiTest::ToolkitFaultsSince(faultsBefore), std::vector<std::string>{})
+        << "every control of the editor has room for its scroll bars";
     auto& form = editor->Form();
     EXPECT_EQ(form.Tab(), 1);
     EXPECT_EQ(static_cast<int>(form.Names().size()), count);

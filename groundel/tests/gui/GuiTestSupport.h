@@ -44,6 +44,16 @@ std::string ExampleModel(const std::string& file);
 // A file's whole text (empty when it cannot be read).
 std::string FileText(const std::filesystem::path& path);
 
+// The GTK criticals and GObject warnings the program has printed so far, in order (kept by the
+// window tests' main). A window checked for them compares the list before and after.
+std::vector<std::string> ToolkitFaults();
+inline std::vector<std::string> ToolkitFaultsSince(std::size_t before)
+{
+    const std::vector<std::string> all = ToolkitFaults();
+    return before < all.size() ? std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end())
+                               : std::vector<std::string>{};
+}
+
 // The built program on a test list, as a child process with no display to connect to; its exit
 // status (-1 when it could not run). Its error output goes to `errors`, and its standard output
 // too when asked, else nowhere.

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
 
@@ -102,11 +103,24 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
         const auto initial = Groundel::Export::InitialCSVSelection(model);
         std::vector<std::string> stages;
         model.GetStagesDescriptions(true, stages, false, true, true);
+        const std::size_t faultsBefore = GroundelGuiTest::ToolkitFaults().size();
         auto* dialog = new CDlgCSVExport(&model, 1, {1, 2, 3, 4}, {0}, doc->Files().m_units, initial, stages, 134, {},
                                          {}, session.Frame());
         dialog->Show();
         PumpEvents({}, 500);
         EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(dialog, "csv-export-dialog.png").IsOk());
+        // Every control at least as large as it asks to be: GTK says so when one is squeezed.
+        EXPECT_EQ(GroundelGuiTest::ToolkitFaultsSince(faultsBefore), std::vector<std::string>{});
+        for (wxWindow* control : dialog->GetChildren())
+        {
+            for (wxWindow* inner : control->GetChildren())
+            {
+                if (auto* check = dynamic_cast<wxCheckBox*>(inner); check && check->IsShown())
+                {
+                    EXPECT_GE(check->GetSize().x, check->GetBestSize().x) << check->GetLabel();
+                }
+            }
+        }
         dialog->Destroy();
     }
 

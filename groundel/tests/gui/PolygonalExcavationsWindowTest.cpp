@@ -33,9 +33,12 @@ TEST(PolygonalExcavationsWindow, ShowsBothTabsChecksThePerimeterAndKeepsDeclined
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     Groundel::Tables::Testing::CScriptedDialogs dialogs; // the name box answers Cancel
+    const std::size_t faultsBefore = GroundelGuiTest::ToolkitFaults().size();
     auto* dialog = new CDlgPolygonalExcavations(session.Frame(), *doc, CPolygonalExcavation(), 0, false);
     dialog->Show();
     GroundelGuiTest::PumpEvents({}, 400);
+    EXPECT_EQ(GroundelGuiTest::ToolkitFaultsSince(faultsBefore), std::vector<std::string>{})
+        << "the grid of the tab not shown has room for its scroll bars";
     auto* ref = dynamic_cast<wxStaticText*>(dialog->FindWindow(kIdPolyRef));
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->GetLabel(), "1");

@@ -125,6 +125,7 @@ TEST(TableKeyboardWindow, ANewModelsTunnelRowTypedWithTabEnterAndDownIsStored)
     GroundelData& model = doc->Data();
     ASSERT_EQ(model.NumTunnels(), 0);
     const double f = doc->Files().m_units.Conversion(Tarvex::dimLength);
+    const std::size_t faultsBefore = GroundelGuiTest::ToolkitFaults().size();
 
     CTunnelsTableAtTheKeyboard table(session);
     ASSERT_TRUE(table.Open());
@@ -205,6 +206,10 @@ TEST(TableKeyboardWindow, ANewModelsTunnelRowTypedWithTabEnterAndDownIsStored)
     PumpEvents({}, 500);
     ASSERT_EQ(model.NumTunnels(), 3);
     EXPECT_EQ(model.GetTunnel(3).GetName(), "Bore C");
+
+    // Opening the tab, and typing with clicks, Tab and Enter while the grid scrolls, left GTK
+    // nothing to complain of.
+    EXPECT_EQ(GroundelGuiTest::ToolkitFaultsSince(faultsBefore), std::vector<std::string>{});
 }
 
 TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksOnceAndKeepsTheKeys)

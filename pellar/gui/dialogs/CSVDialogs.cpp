@@ -219,7 +219,6 @@ CDlgCSVExport::CDlgCSVExport(const Tarvex::Data::SinkelGroundelData* model, int 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(columns, 1, wxEXPAND);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, FromDIP(10));
-    SetSizerAndFit(top);
 
     for (const auto& item : m_rules.grids)
         m_grids->Append(wxString::FromUTF8(item.text));
@@ -250,6 +249,10 @@ CDlgCSVExport::CDlgCSVExport(const Tarvex::Data::SinkelGroundelData* model, int 
     Tarvex::Help::SendHelpOnF1(*this);
     m_tolerance->SetValue(CSVNumber(m_rules.tolerance));
     ShowValues();
+    // Sized once the lists hold their entries and the unit labels their texts: fitted before,
+    // the dialog kept the width of empty lists and squeezed the check boxes beside them below
+    // their own width.
+    SetSizerAndFit(top);
     CentreOnParent();
 }
 

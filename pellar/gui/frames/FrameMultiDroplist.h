@@ -5,6 +5,7 @@
 // user's choices on and puts rejected lists back to their last accepted entries.
 
 #include "pellar/core/droplist/DroplistModel.h"
+#include "tvwin/TabChildFrame.h"
 #include "pellar/gui/droplist/ToolBarMultiDroplist.h"
 
 #include <wx/aui/tabmdi.h>
@@ -13,7 +14,7 @@
 
 #include <memory>
 
-using CFrameMultiDroplistBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CFrameMultiDroplistBase = Tarvex::TvWin::CDocTabFrame;
 
 class CFrameMultiDroplist : public CFrameMultiDroplistBase
 {

@@ -1,4 +1,5 @@
 #include "pellar/gui/plot/Plot.h"
+#include "tvwin/TabChildFrame.h"
 
 #include "pellar/core/plot/Primitives.h"
 #include "pellar/core/wmf/WmfWriter.h"
@@ -31,7 +32,7 @@ namespace Tarvex
 {
 namespace
 {
-using CChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CChildFrame = Tarvex::TvWin::CDocTabFrame;
 
 constexpr const char* kSection = "TarvexPlot";
 constexpr const char* kBitmapError = "Error opening bitmap file: \n\n%s\n\nReference to this bitmap file will be removed.";

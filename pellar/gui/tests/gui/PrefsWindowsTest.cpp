@@ -319,14 +319,25 @@ public:
 };
 } // namespace
 
+namespace GroundelGuiTest
+{
+std::vector<std::string> ToolkitFaults(); // kept by the window tests' main
+}
+
 TEST(NewTitlePage, NextKeepsThePageWhenAControlRefusesAndShowingItAgainShowsTheStoredTitles)
 {
+    const std::size_t faultsBefore = GroundelGuiTest::ToolkitFaults().size();
     // Next saves the recent jobs: into a folder of this test's own.
     const fs::path config = fs::temp_directory_path() / ("pellar-newtitle-" + std::to_string(::getpid()));
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     wxFrame frame(nullptr, wxID_ANY, "New Model Wizard : Titles and Units");
     auto* page = new CNewTitle(&frame);
+    // The page at its own size, as the wizard shows it: a frame's default size squeezes its notes
+    // box below the height of its scroll bar.
+    frame.SetClientSize(page->GetBestSize());
     frame.Show();
+    Tarvex::TvWin::PumpEvents(200);
+    EXPECT_EQ(GroundelGuiTest::ToolkitFaults().size(), faultsBefore) << "the page is laid out at a size GTK accepts";
     auto edit = [&](int id) { return static_cast<wxTextCtrl*>(page->FindWindow(id)); };
     constexpr int kJobNumber = 6033, kJobTitle = 6028, kNotes = 6031, kSubtitle = 6029;
     const std::size_t jobsBefore = page->RecentJobs().Jobs().size();
