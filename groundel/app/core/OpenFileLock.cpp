@@ -51,6 +51,44 @@ int TakeLock(const std::filesystem::path& lockPath)
     }
     return -2;
 }
+
+// The data file itself, locked: a link (symbolic or hard) reaches the same file under another
+// name, which the folder of the name alone would not see. -1 when another holder has it; -2
+// when there is no regular file there to lock (not made yet, or not ours to open).
+int TakeFileLock(const std::filesystem::path& file)
+{
+    // Non-blocking, so a pipe put in the file's place cannot hold the program.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+    {
+        return -2;
+    }
+    struct stat opened{};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+    {
+        ::close(fd);
+        return -2;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool FileLockTaken(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+    {
+        return false;
+    }
+    struct stat opened{};
+    const bool locked = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
 } // namespace
 
 bool COpenFileLock::Acquire(const std::filesystem::path& lockRoot, const std::filesystem::path& file)
@@ -59,18 +97,51 @@ bool COpenFileLock::Acquire(const std::filesystem::path& lockRoot, const std::fi
     if (m_fd >= 0 && lockPath == m_lockPath)
     {
         m_file = file;
-        return true;
+        return HoldFile();
     }
     const int fd = TakeLock(lockPath);
     if (fd == -1)
     {
         return false;
     }
+    const int fileFd = TakeFileLock(file);
+    if (fileFd == -1)
+    {
+        if (fd >= 0)
+        {
+            ::close(fd);
+        }
+        return false;
+    }
     // The file held so far is let go only now that the new one is ours.
     Release();
     m_fd = fd;
+    m_fileFd = fileFd >= 0 ? fileFd : -1;
     m_lockPath = lockPath;
     m_file = file;
+    return true;
+}
+
+bool COpenFileLock::HoldFile()
+{
+    // A save replaces the file: the lock must follow to the file now under the name.
+    struct stat named{};
+    struct stat held{};
+    if (m_fileFd >= 0 && ::stat(m_file.c_str(), &named) == 0 && ::fstat(m_fileFd, &held) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+    {
+        return true;
+    }
+    const int fileFd = TakeFileLock(m_file);
+    if (fileFd == -1)
+    {
+        return false;
+    }
+    if (m_fileFd >= 0)
+    {
+        ::close(m_fileFd);
+    }
+    m_fileFd = fileFd >= 0 ? fileFd : -1;
     return true;
 }
 
@@ -80,13 +151,22 @@ void COpenFileLock::Release()
     {
         ::close(m_fd);
     }
+    if (m_fileFd >= 0)
+    {
+        ::close(m_fileFd);
+    }
     m_fd = -1;
+    m_fileFd = -1;
     m_lockPath.clear();
     m_file.clear();
 }
 
 bool COpenFileLock::IsLocked(const std::filesystem::path& lockRoot, const std::filesystem::path& file)
 {
+    if (FileLockTaken(file))
+    {
+        return true;
+    }
     const std::filesystem::path lockPath = LockPathOf(lockRoot, file);
     const int fd = ::open(lockPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
