@@ -1,6 +1,7 @@
 #include "tvwin/core/table/TableView.h"
 
 #include "tvwin/core/PromptService.h"
+#include "tvutil/format/NumFormat.h"
 
 #include <fmt/format.h>
 
@@ -191,7 +192,7 @@ void CTableCore::SetFieldValue(int n, int field, double value)
         return;
     }
     const STableField& f = Field(field);
-    SetFieldValue(n, field, std::isfinite(value) ? fmt::format("{:.{}f}", value, std::max(0, f.decimals)) : std::string());
+    SetFieldValue(n, field, std::isfinite(value) ? Tarvex::FixedText(value, std::max(0, f.decimals)) : std::string());
 }
 
 void CTableCore::SetFieldValue(int n, int field, int value)
