@@ -211,7 +211,7 @@ TEST_F(UtilityTables, SpecificUtilityFieldChecks)
         {13, "-0.5", "End Distance Along Line must not be negative."},
         {12, "0", nullptr},
         {12, "20", nullptr}, // beyond the end: for the data checks
-        {14, "1e999", "A blank entry is not acceptable"}, // not a finite number
+        {14, "1e999", "\"1e999\" is not a number."}, // not a finite number
         {1, "", "A blank entry is not acceptable"},
     };
     for (const Case& c : cases)
@@ -375,7 +375,7 @@ TEST_F(UtilityTables, GenericUtilitiesDefaultsAndFieldChecks)
         {7, "0", "Transect Interval must be greater than zero."},
         {8, "-2", "Transect Length must not be negative."},
         {6, "0", "Pipe Segment Length must be greater than zero."},
-        {9, "2.5", "A blank entry is not acceptable"},
+        {9, "2.5", "\"2.5\" is not a whole number."},
     };
     for (const Case& c : cases)
     {

@@ -514,7 +514,9 @@ bool CTableCore::EnterText(const std::string& text)
     SetFieldValue(n, field, Normalised(field, text));
     m_dirty = true;
     m_checking = true;
+    m_enteredText = text;
     const bool accepted = ValidateField(n, field);
+    m_enteredText.clear();
     m_checking = false;
     if (!accepted)
     {
