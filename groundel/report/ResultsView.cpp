@@ -2,6 +2,7 @@
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/base/GroundelFrameMultiDroplist.h"
 #include "groundel/app/core/TemplateTable.h"
@@ -20,6 +21,7 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/prntbase.h>
 #include <wx/richtext/richtextprint.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CResultsView, wxView);
@@ -120,6 +123,13 @@ bool CResultsView::OnCreate(wxDocument* doc, long flags)
     {
         target->Bind(wxEVT_MENU, &CResultsView::OnCommand, this);
         target->Bind(wxEVT_UPDATE_UI, &CResultsView::OnUpdateCommand, this);
+    }
+    // The main frame's Print and Print Preview (ribbon, menu, keys) reach the view of the tab
+    // in front itself, not its windows.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFilePrint(); }, Groundel::Cmd::WxId(Groundel::Cmd::kFilePrint));
+    for (const int command : {Groundel::Cmd::kFilePrintPreview, Groundel::Cmd::kFilePrintPreviewTabbed})
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFilePrintPreview(); }, Groundel::Cmd::WxId(command));
     }
     Tarvex::Help::BindHelpKey(*GetFrame(), [] { Tarvex::Help::ShowContextHelp(176); });
     gdoc->Views().Add(this);
@@ -478,12 +488,46 @@ void CResultsView::OnFilePrint()
     printing.PrintBuffer(buffer);
 }
 
+namespace
+{
+constexpr const char* kNoPrintPreview =
+    "The print preview cannot be shown: the printing system could not lay out a page. Check the "
+    "printer and page set-up (Print Setup).";
+
+// A print preview that owns the copy of the text its pages show, so that it stays whole when
+// the tab it came from is closed or previewed again.
+class CTextPreviewFrame : public wxPreviewFrame
+{
+public:
+    CTextPreviewFrame(wxPrintPreview* preview, std::unique_ptr<wxRichTextBuffer> text, wxWindow* parent)
+        : wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(900, 700)),
+          m_text(std::move(text))
+    {
+    }
+
+private:
+    std::unique_ptr<wxRichTextBuffer> m_text;
+};
+} // namespace
+
 void CResultsView::OnFilePrintPreview()
 {
-    auto* printing = new wxRichTextPrinting("Text Output", GetFrame());
-    wxRichTextBuffer buffer;
-    FillPrintBuffer(buffer);
-    printing->PreviewBuffer(buffer);
+    auto text = std::make_unique<wxRichTextBuffer>();
+    FillPrintBuffer(*text);
+    auto* pages = new wxRichTextPrintout("Text Output");
+    pages->SetRichTextBuffer(text.get());
+    auto* printed = new wxRichTextPrintout("Text Output");
+    printed->SetRichTextBuffer(text.get());
+    auto* preview = new wxPrintPreview(pages, printed);
+    if (!preview->IsOk())
+    {
+        delete preview; // and its printouts
+        Tarvex::TvWin::MessageBox(kNoPrintPreview, Tarvex::TvWin::kIconWarning);
+        return;
+    }
+    auto* frame = new CTextPreviewFrame(preview, std::move(text), wxGetTopLevelParent(GetFrame()));
+    frame->Initialize();
+    frame->Show();
 }
 
 void CResultsView::OnCommand(wxCommandEvent& event)
