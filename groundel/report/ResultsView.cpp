@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -477,6 +478,21 @@ void CResultsView::OnActivateView(bool activate, wxView* activeView, wxView* dea
         SetFontComboBoxSelection();
     }
     CViewMultiDroplistReport::OnActivateView(activate, activeView, deactiveView);
+}
+
+std::string CResultsView::ExportFileName() const
+{
+    const CGroundelDoc* doc = Doc();
+    if (!doc)
+    {
+        return {};
+    }
+    std::string stem = std::filesystem::path(doc->GetFilename().utf8_string()).stem().string();
+    if (stem.empty())
+    {
+        stem = std::filesystem::path(const_cast<CGroundelDoc*>(doc)->Files().GetTitle()).stem().string();
+    }
+    return stem.empty() ? std::string() : stem + ".rtf";
 }
 
 void CResultsView::OnFilePrint()
