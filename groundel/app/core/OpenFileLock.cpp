@@ -2,6 +2,8 @@
 
 #include "groundel/app/core/BackupPaths.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -52,42 +54,46 @@ int TakeLock(const std::filesystem::path& lockPath)
     return -2;
 }
 
-// The data file itself, locked: a link (symbolic or hard) reaches the same file under another
-// name, which the folder of the name alone would not see. -1 when another holder has it; -2
-// when there is no regular file there to lock (not made yet, or not ours to open).
-int TakeFileLock(const std::filesystem::path& file)
+// The lock of the data file itself, by its device and inode: a link (symbolic or hard) reaches
+// the same file under another name, which the folder of the name alone would not see. It lives
+// under the same root as the name's lock, so the documents of an automation client, which keep
+// their own root, stay apart from the window's as before. Empty when there is no regular file
+// there (not made yet).
+std::filesystem::path IdentityLockPath(const std::filesystem::path& lockRoot, const std::filesystem::path& file)
 {
-    // Non-blocking, so a pipe put in the file's place cannot hold the program.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    struct stat named{};
+    if (::stat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
     {
-        return -2;
+        return {};
     }
-    struct stat opened{};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
-    {
-        ::close(fd);
-        return -2;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-    {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return lockRoot / fmt::format("file-{:x}-{:x}", static_cast<unsigned long long>(named.st_dev),
+                                  static_cast<unsigned long long>(named.st_ino));
 }
 
-bool FileLockTaken(const std::filesystem::path& file)
+bool LockTaken(const std::filesystem::path& lockPath)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
     {
         return false;
     }
-    struct stat opened{};
-    const bool locked = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
     ::close(fd);
     return locked;
+}
+
+// Lets go of a file's identity lock: its folder goes first, while still held, so that nobody
+// takes a lock on a folder about to vanish.
+void ReleaseIdentity(int& fd, std::filesystem::path& lockPath)
+{
+    if (fd >= 0)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(lockPath, ignored);
+        ::close(fd);
+    }
+    fd = -1;
+    lockPath.clear();
 }
 } // namespace
 
@@ -104,8 +110,9 @@ bool COpenFileLock::Acquire(const std::filesystem::path& lockRoot, const std::fi
     {
         return false;
     }
-    const int fileFd = TakeFileLock(file);
-    if (fileFd == -1)
+    const std::filesystem::path identityPath = IdentityLockPath(lockRoot, file);
+    const int identityFd = identityPath.empty() ? -2 : TakeLock(identityPath);
+    if (identityFd == -1)
     {
         if (fd >= 0)
         {
@@ -116,7 +123,9 @@ bool COpenFileLock::Acquire(const std::filesystem::path& lockRoot, const std::fi
     // The file held so far is let go only now that the new one is ours.
     Release();
     m_fd = fd;
-    m_fileFd = fileFd >= 0 ? fileFd : -1;
+    m_lockRoot = lockRoot;
+    m_identityFd = identityFd >= 0 ? identityFd : -1;
+    m_identityPath = identityFd >= 0 ? identityPath : std::filesystem::path();
     m_lockPath = lockPath;
     m_file = file;
     return true;
@@ -125,23 +134,22 @@ bool COpenFileLock::Acquire(const std::filesystem::path& lockRoot, const std::fi
 bool COpenFileLock::HoldFile()
 {
     // A save replaces the file: the lock must follow to the file now under the name.
-    struct stat named{};
-    struct stat held{};
-    if (m_fileFd >= 0 && ::stat(m_file.c_str(), &named) == 0 && ::fstat(m_fileFd, &held) == 0 &&
-        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+    const std::filesystem::path identityPath = IdentityLockPath(m_lockRoot, m_file);
+    if (m_lockPath.empty() || identityPath == m_identityPath)
     {
         return true;
     }
-    const int fileFd = TakeFileLock(m_file);
-    if (fileFd == -1)
+    const int identityFd = identityPath.empty() ? -2 : TakeLock(identityPath);
+    if (identityFd == -1)
     {
         return false;
     }
-    if (m_fileFd >= 0)
+    ReleaseIdentity(m_identityFd, m_identityPath);
+    if (identityFd >= 0)
     {
-        ::close(m_fileFd);
+        m_identityFd = identityFd;
+        m_identityPath = identityPath;
     }
-    m_fileFd = fileFd >= 0 ? fileFd : -1;
     return true;
 }
 
@@ -151,31 +159,17 @@ void COpenFileLock::Release()
     {
         ::close(m_fd);
     }
-    if (m_fileFd >= 0)
-    {
-        ::close(m_fileFd);
-    }
+    ReleaseIdentity(m_identityFd, m_identityPath);
     m_fd = -1;
-    m_fileFd = -1;
+    m_lockRoot.clear();
     m_lockPath.clear();
     m_file.clear();
 }
 
 bool COpenFileLock::IsLocked(const std::filesystem::path& lockRoot, const std::filesystem::path& file)
 {
-    if (FileLockTaken(file))
-    {
-        return true;
-    }
-    const std::filesystem::path lockPath = LockPathOf(lockRoot, file);
-    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-    {
-        return false;
-    }
-    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    ::close(fd);
-    return locked;
+    const std::filesystem::path identityPath = IdentityLockPath(lockRoot, file);
+    return LockTaken(LockPathOf(lockRoot, file)) || (!identityPath.empty() && LockTaken(identityPath));
 }
 
 std::string AlreadyOpenText(const std::filesystem::path& file)

@@ -2,8 +2,8 @@
 
 // One editable copy of a data file: while a document has a file open it holds that file's
 // lock, an advisory lock on the file's own folder in the user's backup folder (named after the
-// data file's path, it keeps the document's backups), and a lock on the data file itself, which
-// a link to the file (symbolic or hard) reaches under its other name. Another program (or another document) that tries to open or save over the same
+// data file's path, it keeps the document's backups), and a lock named after the data file's
+// device and inode, which a link to the file (symbolic or hard) reaches under its other name. Another program (or another document) that tries to open or save over the same
 // file finds the lock taken and refuses, so two windows never save over each other. The lock
 // goes when its holder closes the file, and with the process if that dies.
 
@@ -36,7 +36,9 @@ public:
 
 private:
     int m_fd = -1;
-    int m_fileFd = -1; // the data file's own lock, while the file exists
+    std::filesystem::path m_lockRoot;
+    int m_identityFd = -1; // the lock of the data file itself (its device and inode), while it exists
+    std::filesystem::path m_identityPath;
     std::filesystem::path m_lockPath;
     std::filesystem::path m_file;
 };
