@@ -942,7 +942,7 @@ void CMainFrame::ApplyPassRule(int command, wxUpdateUIEvent& event)
 {
     // An update pass asks every command of the ribbon, the menus and the tool bars in turn: the
     // model's facts are read once for all of them, and read again after anything could change them.
-    CGroundelDoc* doc = ActiveDocument();
+    CGroundelDoc* doc = ShownDocument();
     if (!m_modelFacts || m_modelFactsDoc != doc)
     {
         std::error_code error;
@@ -1386,9 +1386,17 @@ CTvtViewGridGeo* CMainFrame::OpenGridOutputView()
     return nullptr;
 }
 
+CGroundelDoc* CMainFrame::ShownDocument() const
+{
+    // The messages of an open come while it runs: what a damaged file left half read is no
+    // model to show behind them, nor is a document still without its name.
+    CGroundelDoc* doc = ActiveDocument();
+    return doc && !doc->IsOpening() ? doc : nullptr;
+}
+
 void CMainFrame::RefreshTitle()
 {
-    const CGroundelDoc* doc = ActiveDocument();
+    const CGroundelDoc* doc = ShownDocument();
     const wxString title = doc ? wxString::FromUTF8(const_cast<CGroundelDoc*>(doc)->Files().MainWindowTitle())
                                : wxString(Groundel::DocumentTexts::kAppTitle);
     if (GetTitle() != title)
@@ -1406,7 +1414,7 @@ void CMainFrame::OnIdleTitle(wxIdleEvent& event)
     RefreshTitle();
     RefreshLockIndicators();
     FollowActiveView();
-    CGroundelDoc* doc = ActiveDocument();
+    CGroundelDoc* doc = ShownDocument();
     if (m_inputExplorer)
     {
         m_inputExplorer->SetDocument(doc);

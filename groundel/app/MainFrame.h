@@ -45,6 +45,8 @@ public:
 
     // The document of the active tab, or null.
     CGroundelDoc* ActiveDocument() const;
+    // The active document, unless it is still being opened: what the title and explorers show.
+    CGroundelDoc* ShownDocument() const;
     // Opens the view of a template slot (1 to 70) for the active document; false when the
     // slot has no view in this build (slot 1 always has one).
     bool OpenSlot(int slot);

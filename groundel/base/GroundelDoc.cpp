@@ -1,6 +1,7 @@
 #include "groundel/base/GroundelDoc.h"
 
 #include "groundel/base/CommandIds.h"
+#include "groundel/base/GroundelView.h"
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
 #include "groundel/app/core/BackupPaths.h"
@@ -12,6 +13,8 @@
 #include "groundelcal/calc/solver/GroundelSolver.h"
 
 #include <fmt/printf.h>
+
+#include <utility>
 
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
@@ -230,7 +233,21 @@ bool CGroundelDoc::OnNewDocument()
     {
         return false;
     }
-    return m_files.OnNewDocument(std::string(GetUserReadableName().utf8_str()), Groundel::Application()->DefaultUnits());
+    m_modelReady = m_files.OnNewDocument(std::string(GetUserReadableName().utf8_str()),
+                                         Groundel::Application()->DefaultUnits());
+    FillOverviews();
+    return m_modelReady;
+}
+
+void CGroundelDoc::FillOverviews()
+{
+    for (wxView* view : GetViewsVector())
+    {
+        if (auto* overview = dynamic_cast<CGroundelView*>(view))
+        {
+            overview->Fill();
+        }
+    }
 }
 
 bool CGroundelDoc::OnOpenDocument(const wxString& path)
@@ -238,12 +255,16 @@ bool CGroundelDoc::OnOpenDocument(const wxString& path)
     m_shownName = GetUserReadableName().utf8_string();
     // A big file was read before the document was handed over: only the steps after the
     // read are left.
+    // A document that shows a model already (one reverted to its backup) keeps showing it.
+    const bool wasReady = std::exchange(m_modelReady, false);
     const bool opened = m_files.OpenInProgress() ? m_files.FinishOpen()
                                                  : m_files.OnOpenDocument(std::filesystem::path(path.utf8_string()));
+    m_modelReady = opened || wasReady;
     if (!opened)
     {
         return false;
     }
+    FillOverviews();
     SetFilename(path, true);
     SetDocumentSaved(true);
     Modify(m_files.IsModified());

@@ -27,6 +27,10 @@ public:
     static void SetGoneListener(std::function<void(CGroundelDoc*)> listener);
 
     Groundel::CDocumentFiles& Files() { return m_files; }
+    // Until its file is read (or its new model made) the document holds no model yet, or part
+    // of one when the file is damaged, and the main window shows none for it: the messages of
+    // an open come while it runs.
+    bool IsOpening() const { return !m_modelReady; }
 
     // What the next text output report shows: item code, stage and element (automation).
     int m_iOutputCode = 36;
@@ -134,6 +138,9 @@ private:
 
     Groundel::CDocumentFiles m_files;
     std::string m_shownName; // the document name as the tabs show it
+    bool m_modelReady = false;
+    // The overview tabs, kept empty until the model is ready, show it.
+    void FillOverviews();
     Tarvex::CUndoRedoManager m_undoLog;
 
     std::atomic<bool> m_abortEvent{false};

@@ -74,11 +74,18 @@ void CGroundelView::Fill()
     {
         return;
     }
+    m_list->DeleteAllItems();
+    if (doc->IsOpening())
+    {
+        // What a damaged file left half read is no model: its messages show over nothing.
+        m_heading->SetLabel(wxString());
+        return;
+    }
     const GroundelData& data = doc->Data();
     const auto& titles = data.GetTitles();
     const std::string name = titles.m_jobTitle.empty() ? doc->Files().GetTitle() : titles.m_jobTitle;
-    m_heading->SetLabel(wxString::FromUTF8(name + " \u2014 " + Groundel::ProblemTypeText(data)));
-    m_list->DeleteAllItems();
+    const std::string kind = Groundel::ProblemTypeText(data);
+    m_heading->SetLabel(wxString::FromUTF8(name.empty() ? kind : name + " \u2014 " + kind));
     for (const Groundel::SSummaryRow& row : Groundel::ModelSummaryRows(data))
     {
         const long item = m_list->InsertItem(m_list->GetItemCount(), wxString::FromUTF8(row.item));

@@ -28,9 +28,10 @@ public:
     int TemplateSlot() const override { return 0; }
     std::string ViewTitle() const override;
     void CloseView() override;
+    // Shows the document's model as it stands (nothing while its file is being opened).
+    void Fill();
 
 private:
-    void Fill();
     int FromDIP(int value) const;
 
     wxStaticText* m_heading = nullptr;

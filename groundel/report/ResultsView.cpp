@@ -3,6 +3,7 @@
 
 #include "groundel/app/core/AppServices.h"
 #include "groundelcal/model/PrefData.h"
+#include "groundel/base/CommandIds.h"
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/base/GroundelFrameMultiDroplist.h"
 #include "groundel/app/core/TemplateTable.h"
@@ -21,6 +22,7 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/prntbase.h>
 #include <wx/richtext/richtextprint.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -28,6 +30,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CResultsView, wxView);
@@ -121,6 +125,13 @@ bool CResultsView::OnCreate(wxDocument* doc, long flags)
     {
         target->Bind(wxEVT_MENU, &CResultsView::OnCommand, this);
         target->Bind(wxEVT_UPDATE_UI, &CResultsView::OnUpdateCommand, this);
+    }
+    // The main frame's Print and Print Preview (ribbon, menu, keys) reach the view of the tab
+    // in front itself, not its windows.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFilePrint(); }, Groundel::Cmd::WxId(Groundel::Cmd::kFilePrint));
+    for (const int command : {Groundel::Cmd::kFilePrintPreview, Groundel::Cmd::kFilePrintPreviewTabbed})
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFilePrintPreview(); }, Groundel::Cmd::WxId(command));
     }
     Tarvex::Help::BindHelpKey(*GetFrame(), [] { Tarvex::Help::ShowContextHelp(176); });
     gdoc->Views().Add(this);
@@ -512,6 +523,21 @@ void CResultsView::OnActivateView(bool activate, wxView* activeView, wxView* dea
     CViewMultiDroplistReport::OnActivateView(activate, activeView, deactiveView);
 }
 
+std::string CResultsView::ExportFileName() const
+{
+    const CGroundelDoc* doc = Doc();
+    if (!doc)
+    {
+        return {};
+    }
+    std::string stem = std::filesystem::path(doc->GetFilename().utf8_string()).stem().string();
+    if (stem.empty())
+    {
+        stem = std::filesystem::path(const_cast<CGroundelDoc*>(doc)->Files().GetTitle()).stem().string();
+    }
+    return stem.empty() ? std::string() : stem + ".rtf";
+}
+
 void CResultsView::OnFilePrint()
 {
     LogPrintEvents();
@@ -521,12 +547,46 @@ void CResultsView::OnFilePrint()
     printing.PrintBuffer(buffer);
 }
 
+namespace
+{
+constexpr const char* kNoPrintPreview =
+    "The print preview cannot be shown: the printing system could not lay out a page. Check the "
+    "printer and page set-up (Print Setup).";
+
+// A print preview that owns the copy of the text its pages show, so that it stays whole when
+// the tab it came from is closed or previewed again.
+class CTextPreviewFrame : public wxPreviewFrame
+{
+public:
+    CTextPreviewFrame(wxPrintPreview* preview, std::unique_ptr<wxRichTextBuffer> text, wxWindow* parent)
+        : wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(900, 700)),
+          m_text(std::move(text))
+    {
+    }
+
+private:
+    std::unique_ptr<wxRichTextBuffer> m_text;
+};
+} // namespace
+
 void CResultsView::OnFilePrintPreview()
 {
-    auto* printing = new wxRichTextPrinting("Text Output", GetFrame());
-    wxRichTextBuffer buffer;
-    FillPrintBuffer(buffer);
-    printing->PreviewBuffer(buffer);
+    auto text = std::make_unique<wxRichTextBuffer>();
+    FillPrintBuffer(*text);
+    auto* pages = new wxRichTextPrintout("Text Output");
+    pages->SetRichTextBuffer(text.get());
+    auto* printed = new wxRichTextPrintout("Text Output");
+    printed->SetRichTextBuffer(text.get());
+    auto* preview = new wxPrintPreview(pages, printed);
+    if (!preview->IsOk())
+    {
+        delete preview; // and its printouts
+        Tarvex::TvWin::MessageBox(kNoPrintPreview, Tarvex::TvWin::kIconWarning);
+        return;
+    }
+    auto* frame = new CTextPreviewFrame(preview, std::move(text), wxGetTopLevelParent(GetFrame()));
+    frame->Initialize();
+    frame->Show();
 }
 
 void CResultsView::OnCommand(wxCommandEvent& event)

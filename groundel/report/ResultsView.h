@@ -53,6 +53,8 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnExportTextOutput() { Export(std::string(), false); }
+    // The document's name, as the CSV results export proposes it.
+    std::string ExportFileName() const override;
     // The usage events of a print: always the report's, and the calculation sheet's when the
     // text prints on one.
     static void LogPrintEvents();

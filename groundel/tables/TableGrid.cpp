@@ -408,17 +408,19 @@ void CTableGrid::OnCellChanging(wxGridEvent& event)
     {
         return;
     }
-    if (!m_core.EnterText(event.GetString().ToStdString(wxConvUTF8)))
+    const wxString typed = event.GetString();
+    if (!m_core.EnterText(typed.ToStdString(wxConvUTF8)))
     {
-        ReopenEditor();
+        // A number cell keeps no text that is no number: the editor gives the user's back.
+        ReopenEditor(typed);
     }
     CallAfter([this] { Sync(); });
 }
 
-void CTableGrid::ReopenEditor()
+void CTableGrid::ReopenEditor(const wxString& typed)
 {
     m_refused = true;
-    CallAfter([this] {
+    CallAfter([this, typed] {
         m_refused = false;
         if (m_detached || !m_core.IsEditingCell())
         {
@@ -426,6 +428,11 @@ void CTableGrid::ReopenEditor()
         }
         PlaceCursor(m_adapter->RowOfRecord(m_core.GetCurrentRec()), m_core.GetCurrentField());
         EnableCellEditControl();
+        if (auto* text = dynamic_cast<wxTextCtrl*>(EditorWindow()); text && !typed.empty())
+        {
+            text->ChangeValue(typed);
+            text->SelectAll();
+        }
     });
 }
 

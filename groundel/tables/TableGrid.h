@@ -92,8 +92,9 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnRightClick(wxGridEvent& event);
     void ApplyLayout();
-    // Opens the editor again on the engine's current cell (its field check refused the text).
-    void ReopenEditor();
+    // Opens the editor again on the engine's current cell (its field check refused the text),
+    // holding `typed` when given, else the cell's text.
+    void ReopenEditor(const wxString& typed = wxString());
     // Escape: the editor closes and the cell shows what it held before.
     void CancelEditor();
     // Enter: the row is committed and the cursor goes down a row.

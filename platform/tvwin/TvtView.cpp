@@ -354,6 +354,7 @@ bool CTvtView::Export(const std::string& path, bool automation)
         TvWin::SFileRequest request;
         request.save = true;
         request.title = "Export Text Output";
+        request.fileName = ExportFileName();
         request.defaultExtension = "rtf";
         request.filter = "Rich Text Format (*.rtf)|*.rtf|HTML (*.html)|*.html|Text (*.txt)|*.txt|"
                          "Comma Separated Values (*.csv)|*.csv";

@@ -78,6 +78,8 @@ public:
     // .csv). An empty path asks for the file. A failure is told in a box, or in automation
     // only by the result; the old file stays as it was.
     bool Export(const std::string& path, bool automation);
+    // The file name the export's dialog proposes (none here).
+    virtual std::string ExportFileName() const { return {}; }
 
 protected:
     void LayOutOutput() override;

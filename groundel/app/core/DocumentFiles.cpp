@@ -704,6 +704,8 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
         keepPreviousLock();
         return false;
     }
+    // The save put a new file under the name: the hold moves to it.
+    static_cast<void>(m_openLock.HoldFile());
     m_modified = false;
     m_saveAsOtherName = false;
     if (renamed)

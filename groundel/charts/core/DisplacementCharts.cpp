@@ -359,6 +359,8 @@ void CAnyLocationChart::SetUpTexts()
     auto& style = Style();
     style.Abscissa().SetLabel(abscissa);
     style.Ordinate().SetLabel(ordinate);
+    // The abscissa counts stages: no tick between two of them.
+    style.Abscissa().SetWholeSteps(true);
     style.SetBorder(false);
     style.SetLegend(true);
     style.SetLegendWidth(65);

@@ -164,6 +164,10 @@ bool CTableAcceptanceCriteria::ValidateField(int n, int field)
     const bool checkedYes = criterion >= 0 && GetBOOLFieldValue(n, CheckColumn(criterion));
     if (IsFieldBlank(n, field))
     {
+        if (RefuseNotANumber(*this, n, field))
+        {
+            return false;
+        }
         return (criterion >= 0 && !checkedYes) || AcceptBlank(n, field);
     }
     const char* caption = nullptr;

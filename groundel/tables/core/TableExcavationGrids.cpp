@@ -286,6 +286,10 @@ bool CTableDlgExcavationCoords::ValidateField(int n, int field)
     {
         return true;
     }
+    if (RefuseNotANumber(*this, n, field))
+    {
+        return false;
+    }
     if (IsFieldBlank(n, field))
     {
         if (TvWin::MessageBox(kBlankEntry, TvWin::kRetryCancel | TvWin::kIconWarning) != TvWin::kAnswerCancel)

@@ -177,6 +177,10 @@ bool CTableRailAcceptanceCriteria::ValidateField(int n, int field)
     const bool checkedYes = check != 0 && GetComboFieldValue(n, check) == 1;
     if (IsFieldBlank(n, field))
     {
+        if (RefuseNotANumber(*this, n, field))
+        {
+            return false;
+        }
         if (check != 0 && !checkedYes)
         {
             return true;

@@ -346,6 +346,11 @@ bool CTableTunnels::ValidateField(int n, int field)
         m_lastAccepted = field;
         return true;
     }
+    // Text that is no number is refused in every column, also where a blank is let pass.
+    if (RefuseNotANumber(*this, n, field))
+    {
+        return false;
+    }
     if (field >= kName && field <= kY1 && !AcceptBlank(n, field))
     {
         return false;

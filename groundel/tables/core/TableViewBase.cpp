@@ -168,12 +168,50 @@ void CGroundelTableView::AfterEditNotification()
     }
 }
 
+std::string NotANumberText(const Tarvex::CTableCore& table, int n, int field)
+{
+    if (field < 1 || field > table.GetTotalFields() || !table.IsFieldBlank(n, field))
+    {
+        return {};
+    }
+    // A number cell holding text is blank to the table, but the user typed something: say
+    // what is wrong with it rather than call it blank.
+    const Tarvex::ETableFieldKind kind = table.Field(field).kind;
+    // The cell itself holds nothing of such a text: the entry's own text is read.
+    const std::string text =
+        table.IsCheckingField() && n == table.GetCurrentRec() && field == table.GetCurrentField() ? table.EnteredText()
+                                                                                                   : table.GetFieldText(n, field);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || (kind != Tarvex::kIntField && kind != Tarvex::kDoubleField))
+    {
+        return {};
+    }
+    const std::string shown = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return "\"" + shown + "\"" + (kind == Tarvex::kIntField ? kNotAWholeNumber : kNotANumber);
+}
+
+bool RefuseNotANumber(const Tarvex::CTableCore& table, int n, int field)
+{
+    const std::string text = NotANumberText(table, n, field);
+    if (text.empty())
+    {
+        return false;
+    }
+    // Nothing to accept: the entry holds no value to store.
+    Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconError);
+    return true;
+}
+
 bool CGroundelTableView::AcceptBlank(int n, int field)
 {
     using namespace Tarvex::TvWin;
     if (!IsFieldBlank(n, field))
     {
         return true;
+    }
+    if (RefuseNotANumber(*this, n, field))
+    {
+        return false;
     }
     return MessageBox(kBlankEntry, kRetryCancel | kIconWarning) == kAnswerCancel;
 }

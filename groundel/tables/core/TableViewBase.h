@@ -18,6 +18,9 @@ namespace Groundel::Tables
 {
 
 inline constexpr const char* kBlankEntry = "A blank entry is not acceptable";
+// Follow the entry's text in quotes.
+inline constexpr const char* kNotANumber = " is not a number.";
+inline constexpr const char* kNotAWholeNumber = " is not a whole number.";
 inline constexpr const char* kWizardBlock =
     "The wizard does not operate on a block of records:\nonly on a single selected record or the current record.";
 
@@ -32,6 +35,12 @@ struct STableKind
     std::vector<int> hintsSent;
     std::vector<int> hintsAnswered;
 };
+
+// The message for a number cell whose text is not empty but no number of its kind ("abc", or
+// "2.5" where a whole number goes); empty otherwise.
+std::string NotANumberText(const Tarvex::CTableCore& table, int n, int field);
+// Shows that message (OK) when there is one: true when the entry is to be refused.
+bool RefuseNotANumber(const Tarvex::CTableCore& table, int n, int field);
 
 const std::vector<STableKind>& TableKinds();
 // The kind of a view class name; throws std::out_of_range for an unknown one.
@@ -74,7 +83,8 @@ public:
     bool AskBeforeEditing(int n);
     // Explorer items, then hints to the other views.
     virtual void AfterEditNotification();
-    // "A blank entry is not acceptable" when the cell is blank: false on Retry.
+    // "A blank entry is not acceptable" when the cell is blank: false on Retry. A number cell
+    // holding text that is no number (or no whole number) is refused, saying so.
     bool AcceptBlank(int n, int field);
     // The undo step that a move's reference upkeep opens in ValidateMove: the move's own rows
     // join it and the move closes it, so that one undo puts the references and the rows back.

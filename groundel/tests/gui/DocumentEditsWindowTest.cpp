@@ -162,8 +162,11 @@ TEST(DocumentSaveAsWindow, KeepsViewTabsAndExportAndReopenWork)
     // File > Export > Export Tabular Output exports the report, opening it when none is open.
     const fs::path exported = program.Home() / "report.txt";
     prompts.QueuePath(exported.string());
+    prompts.Clear();
     program.Command(WxId(32953));
     PumpEvents({}, 300);
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].initial, "renamed.rtf") << "the file name proposed is the document's";
     ASSERT_TRUE(fs::exists(exported));
     EXPECT_GT(fs::file_size(exported), 100u);
 

@@ -16,6 +16,7 @@
 #include "groundel/tables/core/TableGenericUtilities.h"
 #include "groundel/tables/TableGridView.h"
 #include "groundelcal/model/GroundelData.h"
+#include "tvwin/ModelDoc.h"
 #include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>
@@ -232,6 +233,27 @@ TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
     AreaPlot* plan = GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(RibbonPreviewOf(plan, frame, "plan-preview")) << "the plan's preview opens";
+
+    // The text output's preview too, and it stays whole when its tab goes first.
+    auto* report = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView")));
+    ASSERT_NE(report, nullptr);
+    PumpEvents({}, 600);
+    EXPECT_TRUE(RibbonPreviewOf(report, frame, "report-preview")) << "the report's preview opens";
+    wxCommandEvent command(wxEVT_MENU, WxId(57609));
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+    PumpEvents([] { return PreviewShown() != nullptr; }, 3000);
+    wxPreviewFrame* preview = PreviewShown();
+    ASSERT_NE(preview, nullptr) << "the menu's Print Preview opens it as well";
+    report->GetFrame()->Close(true);
+    PumpEvents({}, 400);
+    // A new size lays the page out and draws it again, from the preview's own text.
+    preview->SetSize(wxSize(820, 640));
+    preview->Refresh();
+    PumpEvents({}, 400);
+    GroundelJourney::SaveScreen("results-journey-report-preview-after-close.png");
+    preview->Close(true);
+    PumpEvents([] { return PreviewShown() == nullptr; }, 3000);
     doc->Modify(false);
 }
 

@@ -1,6 +1,7 @@
 // Paths that name no regular file, through every way the program opens or imports a file, and
 // the revert to the manual backup with the one-document-per-program preference on; then the
-// program itself stopped by a termination signal while it shows a refusal.
+// program itself stopped by a termination signal while it shows a refusal; a cut-short file
+// shows no half-read model behind its messages.
 
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
@@ -14,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/stattext.h>
+
 #include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -256,4 +260,106 @@ TEST(StopProgram, ATerminationSignalEndsItWhileItShowsARefusal)
     }
     EXPECT_TRUE(fs::is_fifo(home / "pipe.gnd"));
     fs::remove_all(home);
+}
+
+namespace
+{
+// The heading of the document's overview tab: the first static text in its window.
+std::string OverviewHeading(CGroundelDoc& doc)
+{
+    std::function<wxStaticText*(wxWindow*)> find = [&find](wxWindow* window) -> wxStaticText*
+    {
+        if (auto* text = wxDynamicCast(window, wxStaticText))
+        {
+            return text;
+        }
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (wxStaticText* text = find(child))
+            {
+                return text;
+            }
+        }
+        return nullptr;
+    };
+    wxView* view = doc.GetFirstView();
+    wxStaticText* heading = view && view->GetFrame() ? find(view->GetFrame()) : nullptr;
+    return heading ? heading->GetLabel().utf8_string() : std::string("(no heading)");
+}
+
+// Answers as scripted, having first let the main window run its idle work as it does behind a
+// real message box, and notes what the window showed then.
+class CLookBehindPrompts : public Tarvex::TvWin::CScriptedPrompts
+{
+public:
+    explicit CLookBehindPrompts(CMainFrame& frame) : m_frame(frame) {}
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override
+    {
+        PumpEvents({}, 200);
+        wxTheApp->ProcessIdle();
+        titles.push_back(m_frame.GetTitle().utf8_string());
+        headings.push_back(m_frame.ActiveDocument() ? OverviewHeading(*m_frame.ActiveDocument()) : std::string());
+        explorerShowsTheOpening.push_back(m_frame.ActiveDocument() && m_frame.ActiveDocument()->IsOpening() &&
+                                          (m_frame.InputExplorer()->Document() == m_frame.ActiveDocument() ||
+                                           m_frame.OutputExplorer()->Document() == m_frame.ActiveDocument()));
+        return CScriptedPrompts::MessageBox(text, caption, style);
+    }
+    std::vector<std::string> titles;
+    std::vector<std::string> headings;
+    std::vector<bool> explorerShowsTheOpening;
+
+private:
+    CMainFrame& m_frame;
+};
+} // namespace
+
+TEST(CutShortFileWindow, ShowsNoModelBehindItsMessages)
+{
+    GroundelGuiTest::CProgramSession program("cut-short");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->Modify(false);
+    CLookBehindPrompts prompts(*program.Frame());
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    const fs::path cut = program.Home() / "models" / "cut-short.gnd";
+    {
+        const std::string whole = FileText(doc->Files().CurrentFilePath());
+        ASSERT_GT(whole.size(), 3000u);
+        std::ofstream(cut, std::ios::binary) << whole.substr(0, 3000);
+    }
+    // Into a program with no model open, as a program started on the file.
+    program.Command(WxId(57602));
+    PumpEvents({}, 300);
+    ASSERT_EQ(DocumentCount(), 0u);
+    EXPECT_EQ(wxGetApp().OpenDocumentFile(cut.string()), nullptr);
+    PumpEvents({}, 300);
+    ASSERT_FALSE(prompts.MessageTexts().empty());
+    for (std::size_t i = 0; i < prompts.titles.size(); ++i)
+    {
+        EXPECT_EQ(prompts.titles[i], Groundel::DocumentTexts::kAppTitle) << prompts.MessageTexts()[i];
+        EXPECT_FALSE(prompts.explorerShowsTheOpening[i]) << prompts.MessageTexts()[i];
+        EXPECT_EQ(prompts.headings[i], "") << prompts.MessageTexts()[i];
+    }
+    // The failed document is gone, and shows nowhere.
+    EXPECT_EQ(DocumentCount(), 0u);
+    EXPECT_EQ(program.Frame()->GetTitle().utf8_string(), Groundel::DocumentTexts::kAppTitle);
+    EXPECT_EQ(program.Frame()->InputExplorer()->Document(), nullptr);
+
+    // A file that opens shows its model once open; a new model shows it under its own name.
+    prompts.Clear();
+    ASSERT_NE(wxGetApp().OpenDocumentFile(GroundelGuiTest::ExampleModel("twin-tunnels.gnd")), nullptr);
+    PumpEvents({}, 300);
+    ASSERT_NE(program.Doc(), nullptr);
+    EXPECT_NE(OverviewHeading(*program.Doc()).find(" \u2014 Tunnels and excavations"), std::string::npos)
+        << OverviewHeading(*program.Doc());
+    program.Doc()->Modify(false);
+    program.Command(Groundel::Cmd::FileClose);
+    PumpEvents({}, 300);
+    program.Command(Groundel::Cmd::FileNew);
+    PumpEvents({}, 500);
+    ASSERT_NE(program.Doc(), nullptr);
+    const std::string name = program.Doc()->Files().GetTitle();
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(OverviewHeading(*program.Doc()), name + " \u2014 Tunnels and excavations");
 }

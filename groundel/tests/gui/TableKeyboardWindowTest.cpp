@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/textctrl.h>
+
 #include <wx/docview.h>
 #include <wx/uiaction.h>
 
@@ -196,6 +198,26 @@ TEST(TableKeyboardWindow, ANewModelsTunnelRowTypedWithTabEnterAndDownIsStored)
     EXPECT_FALSE(table.Table().IsEditingCell());
     EXPECT_EQ(table.Shown(1, F::kDiameter), "8.0000");
     EXPECT_NEAR(model.GetTunnel(1).GetDiameter(), 8 / f, 1e-12);
+
+    // Text that is no number is called so, not blank, and stays in the editor to be mended.
+    const double y1 = model.GetTunnel(1).GetYCentreLine1();
+    table.Click(1, F::kY1);
+    prompts.Clear();
+    table.Type("abc");
+    table.Key(WXK_RETURN);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"\"abc\" is not a number."});
+    PumpEvents([&] { return table.Grid().IsCellEditControlShown(); }, 1000);
+    ASSERT_TRUE(table.Grid().IsCellEditControlShown());
+    {
+        // The reference to the editor goes before the grid does.
+        const wxGridCellEditorPtr cellEditor(table.Grid().GetCellEditor(table.Row(1), F::kY1));
+        auto* editor = dynamic_cast<wxTextCtrl*>(cellEditor->GetWindow());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetValue(), "abc") << "the typed text is given back";
+    }
+    table.Key(WXK_ESCAPE);
+    EXPECT_FALSE(table.Table().IsEditingCell());
+    EXPECT_EQ(model.GetTunnel(1).GetYCentreLine1(), y1);
 
     // A row being typed when the table closes is stored first.
     table.Click(3, F::kName);

@@ -144,6 +144,9 @@ public:
     void SetAutoscale(bool on) { m_bAutoscale = on; }
     double GetAxisMax() const { return m_dAxisMax; }
     void SetAxisMax(double value) { m_dAxisMax = value; }
+    // Values that count whole things (stages): the ticks fall on whole numbers only.
+    bool GetWholeSteps() const { return m_bWholeSteps; }
+    void SetWholeSteps(bool on) { m_bWholeSteps = on; }
 
     bool operator==(const CAxisData&) const = default;
 
@@ -154,6 +157,7 @@ private:
     bool m_bMinor = false;
     bool m_bAutoscale = true;
     double m_dAxisMax = 0.0;
+    bool m_bWholeSteps = false;
 };
 
 struct TextStyle

@@ -74,9 +74,31 @@ void TrimTrailingZeros(std::string& s)
     s.erase(end);
 }
 
+// Past this magnitude a fixed-point text is all digits a double does not hold (1e308 has 309
+// of them, more than any cell or column shows): such a value is written with an exponent,
+// its mantissa carrying the decimal places asked for.
+constexpr double kLargestFixed = 1e15;
+
+std::string LargeDecimalText(double value, int places, bool bKeepZeros)
+{
+    std::string s = fmt::format("{:.{}E}", value, std::min(places, 16));
+    if (!bKeepZeros)
+    {
+        const std::size_t e = s.find('E');
+        std::string mantissa = s.substr(0, e);
+        TrimTrailingZeros(mantissa);
+        s = mantissa + s.substr(e);
+    }
+    return s;
+}
+
 std::string DecimalText(double value, int places, bool bForce)
 {
     places = std::clamp(places, 0, 30);
+    if (std::fabs(value) >= kLargestFixed)
+    {
+        return LargeDecimalText(value, places, bForce);
+    }
     std::string s = fmt::format("{:.{}f}", value, places);
     if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-')
     {
@@ -162,6 +184,20 @@ std::string StringFrom(double value)
         return NonFinite(value);
     }
     return fmt::format("{:.15g}", value);
+}
+
+std::string FixedText(double value, int places)
+{
+    if (!std::isfinite(value))
+    {
+        return NonFinite(value);
+    }
+    places = std::clamp(places, 0, 30);
+    if (std::fabs(value) >= kLargestFixed)
+    {
+        return LargeDecimalText(value, places, true);
+    }
+    return fmt::format("{:.{}f}", value, places);
 }
 
 std::string DialogNumberText(double value, int places)

@@ -78,6 +78,12 @@ private:
 // "1e-07"); "NaN", "Infinity" and "-Infinity" for the non-finite values.
 std::string StringFrom(double value);
 
+// A number with `places` decimal places, trailing zeros kept ("5.000", "5" with none); a
+// magnitude of 1e15 or more, whose fixed form would be a long run of digits the value does not
+// hold, is written with an exponent instead ("1.000E+308"). The decimal format of CNumFormat
+// follows the same rule.
+std::string FixedText(double value, int places);
+
 // The decimal point of every text made here.
 char DecimalPoint();
 

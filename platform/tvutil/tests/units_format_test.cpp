@@ -111,6 +111,12 @@ TEST(NumFormat, TextsOfEachKind)
         {CNumFormat(1, 5, 1e-10, false), 0.0005, "500.00E-6"},
         {CNumFormat(1, 3, 1e-10, false), -2.5, "-2.50"},
         {CNumFormat(3, 3, 1e-10, false), 1234.5, "1.23E+03"},
+        // Too large for a fixed-point text: an exponent, not hundreds of digits.
+        {CNumFormat(2, 3, 1e-10, true), 1e308, "1.000E+308"},
+        {CNumFormat(2, 3, 1e-10, false), -2.5e306, "-2.5E+306"},
+        {CNumFormat(2, 0, 1e-10, true), 1e15, "1E+15"},
+        {CNumFormat(2, 2, 1e-10, true), 999999999999999.0, "999999999999999.00"},
+        {CNumFormat(2, 3, 1e-10, true), std::numeric_limits<double>::max(), "1.798E+308"},
         {CNumFormat(2, 2, 1e-10, true), std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {CNumFormat(2, 2, 1e-10, true), -std::numeric_limits<double>::infinity(), "-Infinity"},
     };
@@ -119,6 +125,13 @@ TEST(NumFormat, TextsOfEachKind)
         EXPECT_EQ(Helmid::StringFrom(c.value, c.format), c.text) << c.value;
     }
     EXPECT_EQ(Helmid::StringFrom(2.5, Tarvex::Util::CFormat(CNumFormat(2, 1, 0, true))), "2.5");
+
+    // The tables' cells: trailing zeros kept, no point without places, an exponent when too large.
+    EXPECT_EQ(Tarvex::FixedText(5.0, 3), "5.000");
+    EXPECT_EQ(Tarvex::FixedText(5.0, 0), "5");
+    EXPECT_EQ(Tarvex::FixedText(1e308, 3), "1.000E+308");
+    EXPECT_EQ(Tarvex::FixedText(-1e20, 0), "-1E+20");
+    EXPECT_EQ(Tarvex::DialogNumberText(1e308, 5), "1E+308");
 }
 
 TEST(NumFormat, DefaultTextAndItsFigures)

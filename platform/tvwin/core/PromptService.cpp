@@ -51,7 +51,8 @@ int CSilentPrompts::MessageBox(const std::string& text, const std::string& capti
 
 std::optional<std::string> CSilentPrompts::FileDialog(const SFileRequest& request)
 {
-    m_records.push_back({SPromptRecord::File, request.filter, request.title, request.save ? 1u : 0u, {}, {}});
+    m_records.push_back(
+        {SPromptRecord::File, request.filter, request.title, request.save ? 1u : 0u, request.fileName, {}});
     return std::nullopt;
 }
 

@@ -85,7 +85,7 @@ struct SPromptRecord
     std::string text; // message text, file filter, folder title or the question asked
     std::string caption;
     unsigned style = 0;
-    std::string initial; // the text proposed, the choice selected at first, the font's face or "#rrggbb"
+    std::string initial; // the text or file name proposed, the choice selected at first, the font's face or "#rrggbb"
     std::vector<std::string> choices; // what a choice offered
 };
 

@@ -224,6 +224,40 @@ TEST_F(DocumentTest, OneEditableCopyOfAFileAtATime)
     EXPECT_FALSE(COpenFileLock::IsLocked(backups, renamed));
 }
 
+TEST_F(DocumentTest, ALinkToAnOpenFileIsTheSameFile)
+{
+    CDocumentFiles first(host, backups);
+    ASSERT_TRUE(first.OnOpenDocument(model));
+    const fs::path symbolic = scratch / "models" / "link-to-model.gnd";
+    const fs::path hard = scratch / "hard-link-to-model.gnd";
+    fs::create_symlink(model.filename(), symbolic);
+    fs::create_hard_link(model, hard);
+    for (const fs::path& link : {symbolic, hard})
+    {
+        script.Clear();
+        CDocumentFiles second(host, backups);
+        EXPECT_FALSE(second.OnOpenDocument(link)) << link;
+        EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{AlreadyOpenText(link)}) << link;
+        EXPECT_TRUE(COpenFileLock::IsLocked(backups, link)) << link;
+    }
+
+    // A save puts a new file under the name: the hold follows it, so the symbolic link (which
+    // still reaches it) is refused; the hard link now names the old file, a file of its own.
+    ASSERT_TRUE(first.OnSaveDocument(model));
+    script.Clear();
+    CDocumentFiles viaLink(host, backups);
+    EXPECT_FALSE(viaLink.OnOpenDocument(symbolic));
+    EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{AlreadyOpenText(symbolic)});
+    EXPECT_TRUE(COpenFileLock::IsLocked(backups, model));
+    EXPECT_FALSE(COpenFileLock::IsLocked(backups, hard));
+
+    first.OnCloseDocument();
+    EXPECT_FALSE(COpenFileLock::IsLocked(backups, symbolic));
+    script.Clear();
+    ASSERT_TRUE(viaLink.OnOpenDocument(symbolic));
+    EXPECT_TRUE(COpenFileLock::IsLocked(backups, model));
+}
+
 TEST_F(DocumentTest, SaveAsMovesTheBackupsOnlyAfterTheFileIsWritten)
 {
     CDocumentFiles doc(host, backups);

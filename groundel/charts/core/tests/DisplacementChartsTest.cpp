@@ -224,6 +224,8 @@ TEST_F(AnyLocationChart, PlotsEveryStageWithTheBaseModelLast)
     EXPECT_EQ(graph.GetTitle(), "Displacement for (5.000,0.000,-1.000) m");
     EXPECT_EQ(graph.GetSubTitle(), "");
     EXPECT_EQ(chart.Style().Abscissa().GetLabel(), "Stage (Base Model shown as Stage 4)");
+    EXPECT_TRUE(chart.Style().Abscissa().GetWholeSteps()) << "stages are ticked whole";
+    EXPECT_FALSE(chart.Style().Ordinate().GetWholeSteps());
     EXPECT_EQ(chart.Style().Ordinate().GetLabel(), "Displacement [mm]");
     EXPECT_FALSE(chart.Style().Ordinate().GetZero());
     // Location 2 settles 20 mm x (stage + 1); the base model (stage 0) plots at 4.

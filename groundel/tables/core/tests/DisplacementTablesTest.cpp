@@ -200,7 +200,9 @@ TEST_F(DisplacementTable, TypedIntervalCountsMustLieInRange)
                            {"-3", kIntervalsNotPositive},
                            {"100000", kIntervalsOutOfRange},
                            {"1", nullptr},
-                           {"99999", nullptr}};
+                           {"99999", nullptr},
+                           {"1e308", "\"1e308\" is not a whole number."},
+                           {"2.5", "\"2.5\" is not a whole number."}};
     for (const auto& [table, field] : tables)
     {
         table->RegenerateTableView();

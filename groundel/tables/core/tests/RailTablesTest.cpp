@@ -123,7 +123,7 @@ TEST_F(RailTables, CriteriaFieldChecks)
         {11, "-0.5", "Bases must not be negative."},
         {6, "0", nullptr},
         {3, "0", nullptr},
-        {5, "x", "A blank entry is not acceptable"}, // not a number: blank
+        {5, " x ", "\"x\" is not a number."},
     };
     for (const Case& c : cases)
     {

@@ -240,7 +240,8 @@ TEST_F(TunnelsTable, FieldChecksAndTheirQuestions)
         {F::kName, "", {Tv::kAnswerRetry}, {blank}, false},
         {F::kY1, "", {Tv::kAnswerCancel}, {blank}, true},
         {F::kX2, "", {}, {}, true},
-        {F::kX2, "not a number", {}, {}, true}, // does not parse: stays blank, no blank question
+        {F::kY1, "abc", {}, {"\"abc\" is not a number."}, false},
+        {F::kX2, "abc", {}, {"\"abc\" is not a number."}, false}, // where a blank passes too
     };
     for (const Case& c : cases)
     {

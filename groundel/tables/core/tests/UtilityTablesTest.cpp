@@ -375,7 +375,7 @@ TEST_F(UtilityTables, GenericUtilitiesDefaultsAndFieldChecks)
         {7, "0", "Transect Interval must be greater than zero."},
         {8, "-2", "Transect Length must not be negative."},
         {6, "0", "Pipe Segment Length must be greater than zero."},
-        {9, "2.5", "A blank entry is not acceptable"},
+        {9, "2.5", "\"2.5\" is not a whole number."},
     };
     for (const Case& c : cases)
     {

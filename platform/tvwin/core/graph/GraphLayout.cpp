@@ -232,7 +232,35 @@ std::optional<SRange> DataRange(const CGraphData& graph, bool abscissa)
     return SRange{lo, hi};
 }
 
+namespace
+{
+// Steps below one become one, and the ends move out to whole steps, unless zoomed in on.
+SAxisScale WholeSteps(SAxisScale scale, bool keepEnds)
+{
+    if (scale.major >= 1.0 && std::abs(scale.major - std::round(scale.major)) < 1e-9)
+    {
+        scale.minor = std::max(1.0, std::round(scale.minor));
+        return scale;
+    }
+    scale.major = std::max(1.0, std::round(scale.major));
+    scale.minor = scale.major;
+    if (!keepEnds)
+    {
+        scale.min = std::floor(scale.min / scale.major + 1e-9) * scale.major;
+        scale.max = std::ceil(scale.max / scale.major - 1e-9) * scale.major;
+    }
+    return scale;
+}
+} // namespace
+
 SAxisScale AxisScale(const CGraphData& graph, const CAxisData& axis, bool abscissa, const std::optional<SRange>& zoom)
+{
+    SAxisScale scale = AxisScaleOfData(graph, axis, abscissa, zoom);
+    return axis.GetWholeSteps() ? WholeSteps(scale, zoom.has_value()) : scale;
+}
+
+SAxisScale AxisScaleOfData(const CGraphData& graph, const CAxisData& axis, bool abscissa,
+                           const std::optional<SRange>& zoom)
 {
     if (zoom)
     {

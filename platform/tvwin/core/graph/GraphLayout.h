@@ -64,6 +64,9 @@ std::vector<bool> LabelledTicks(const std::vector<double>& centres, const std::v
 // when no point has a finite value.
 std::optional<SRange> DataRange(const Tarvex::Data::CGraphData& graph, bool abscissa);
 // The scale of one axis for the data, the axis settings and an optional zoomed range.
+SAxisScale AxisScaleOfData(const Tarvex::Data::CGraphData& graph, const Tarvex::Data::CAxisData& axis, bool abscissa,
+                           const std::optional<SRange>& zoom = std::nullopt);
+// The same, with the ticks of an axis of whole steps on whole numbers.
 SAxisScale AxisScale(const Tarvex::Data::CGraphData& graph, const Tarvex::Data::CAxisData& axis, bool abscissa,
                      const std::optional<SRange>& zoom = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include "support/numbers/UsableNumber.h"
 #include "tvwin/core/PromptService.h"
+#include "tvutil/format/NumFormat.h"
 
 #include <fmt/format.h>
 
@@ -192,7 +193,7 @@ void CTableCore::SetFieldValue(int n, int field, double value)
         return;
     }
     const STableField& f = Field(field);
-    SetFieldValue(n, field, std::isfinite(value) ? fmt::format("{:.{}f}", value, std::max(0, f.decimals)) : std::string());
+    SetFieldValue(n, field, std::isfinite(value) ? Tarvex::FixedText(value, std::max(0, f.decimals)) : std::string());
 }
 
 void CTableCore::SetFieldValue(int n, int field, int value)
@@ -523,7 +524,9 @@ bool CTableCore::EnterText(const std::string& text)
     SetFieldValue(n, field, Normalised(field, text));
     m_dirty = true;
     m_checking = true;
+    m_enteredText = text;
     const bool accepted = ValidateField(n, field);
+    m_enteredText.clear();
     m_checking = false;
     if (!accepted)
     {

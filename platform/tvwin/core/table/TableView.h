@@ -160,6 +160,10 @@ public:
     // True while the check of a typed field or row, or the row's save, runs (it may ask the user,
     // and the window's queued work runs meanwhile): nothing else may enter, leave or commit then.
     bool IsCheckingField() const { return m_checking; }
+    // The text as entered into the field being checked: a number cell keeps only a text that
+    // reads as its number, so a check that reports a bad entry reads it here. Empty when no
+    // field is being checked.
+    const std::string& EnteredText() const { return m_enteredText; }
     bool IsRowDirty() const { return m_dirty; }
     const std::vector<SHeaderCell>& HeaderCells() const { return m_header; }
     int HeaderRows() const;
@@ -233,6 +237,7 @@ private:
     bool m_editing = false;
     bool m_dirty = false;
     bool m_checking = false;
+    std::string m_enteredText;
     // The cell's text and the row's state when the open edit began (see CancelEdit).
     std::string m_editSnapshot;
     bool m_dirtyBeforeEdit = false;

@@ -76,6 +76,25 @@ TEST(GraphScale, FixedTopHoldsTheMaximumAndFollowsTheDataDown)
     EXPECT_EQ(fixed.min, 0);
 }
 
+TEST(GraphScale, AnAxisOfWholeStepsTicksOnlyOnWholeNumbers)
+{
+    Tarvex::Data::CAxisData axis;
+    axis.SetWholeSteps(true);
+    // Two stages and the base model: 1 to 3, which alone would step by a half.
+    const CGraphData few = Graph({{1, 0}, {2, 5}, {3, 2}});
+    EXPECT_EQ(AxisScale(few, Tarvex::Data::CAxisData(), true).major, 0.5);
+    const SAxisScale s = AxisScale(few, axis, true);
+    EXPECT_EQ(s.major, 1);
+    EXPECT_EQ(s.minor, 1);
+    EXPECT_THAT(s.MajorTicks(), ::testing::ElementsAre(0, 1, 2, 3, 4));
+    // Many stages keep their own whole step; a zoom keeps its ends.
+    EXPECT_EQ(AxisScale(Graph({{1, 0}, {40, 1}}), axis, true).major, 10);
+    const SAxisScale zoomed = AxisScale(few, axis, true, SRange{1.2, 2.6});
+    EXPECT_EQ(zoomed.min, 1.2);
+    EXPECT_EQ(zoomed.max, 2.6);
+    EXPECT_THAT(zoomed.MajorTicks(), ::testing::ElementsAre(2));
+}
+
 TEST(GraphScale, CurvesOnARoundEndKeepAStepOfRoomButZeroStaysTheEnd)
 {
     const CGraphData graph = Graph({{0, 0}, {5, -1000}, {10, 150}});
