@@ -154,11 +154,12 @@ TEST(TableCore, AStoredRowShowsItsRecordAsTheTableFormatsIt)
     EXPECT_EQ(t.GetFieldText(1, 2), "2.5") << "typed text until the row is stored";
     ASSERT_TRUE(t.ForceSaveRec());
     EXPECT_EQ(t.GetFieldText(1, 2), "2.50");
-    // A value too large for fixed decimals shows with an exponent, and is stored whole.
-    ASSERT_TRUE(t.TypeCell(2, 2, "1e308"));
+    // The largest value a cell takes is too large for fixed decimals: it shows with an
+    // exponent, and is stored whole.
+    ASSERT_TRUE(t.TypeCell(2, 2, "-1e15"));
     ASSERT_TRUE(t.ForceSaveRec());
-    EXPECT_EQ(t.GetFieldText(2, 2), "1.00E+308");
-    EXPECT_EQ(t.values[1], 1e308);
+    EXPECT_EQ(t.GetFieldText(2, 2), "-1.00E+15");
+    EXPECT_EQ(t.values[1], -1e15);
     ASSERT_TRUE(t.TypeCell(4, 1, "d"));
     EXPECT_EQ(t.GetFieldText(4, 2), "7.00") << "a new row's default in the column's format";
     ASSERT_TRUE(t.TypeCell(4, 2, "1.23456"));
