@@ -111,7 +111,9 @@ double CDXFProcessor::AppendDisplacementLine(const std::string& name, const Vec3
     line.SetEnd(b);
     m_model->InsertDisplacementLine(m_model->NumDisplacementLines(false) + 1, line);
     Raise(DisplacementLines);
-    return line.GetLength(false);
+    // The plan length: a building or utility on the line may not end beyond it, and a sloping
+    // line is longer in space than in plan.
+    return line.GetLength(true);
 }
 
 void CDXFProcessor::BuildingSegment(const std::string& name, const Vec3<double>& a, const Vec3<double>& b)

@@ -76,7 +76,7 @@ public:
 
 private:
     int& Raise(ECounter c) { return ++m_counters[static_cast<std::size_t>(c - 1)]; }
-    // The displacement line of a building or utility segment; its length.
+    // The displacement line of a building or utility segment; its length in plan.
     double AppendDisplacementLine(const std::string& name, const Vec3<double>& a, const Vec3<double>& b);
     void BuildingSegment(const std::string& name, const Vec3<double>& a, const Vec3<double>& b);
     void UtilitySegment(const std::string& name, const Vec3<double>& a, const Vec3<double>& b);

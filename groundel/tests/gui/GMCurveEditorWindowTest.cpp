@@ -266,6 +266,10 @@ TEST_F(GMCurveNewName, TheNameBoxHasTheKeyboardFocus)
     EXPECT_EQ(focused, nameBox) << "the name box has the keyboard focus";
     ASSERT_EQ(editor->Form().Names().size(), before + 1);
     EXPECT_EQ(IndexOf(editor->Form(), "Soft clay"), static_cast<int>(before)) << "typed over the suggestion";
+    // A curve with no points yet is not an error: its equation box says what it still needs.
+    GroundelGuiTest::PumpEvents({}, 500);
+    EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
+    EXPECT_NE(editor->EquationShown().find("Insufficient coordinates"), std::string::npos) << editor->EquationShown();
 }
 
 // The relief of a normalised curve (a few hundredths wide once scaled): its data markers stay

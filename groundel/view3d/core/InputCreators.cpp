@@ -314,7 +314,8 @@ bool CEntityCreator::CreateSpecificBuilding(int line)
     building.SetName(fmt::sprintf("Building %i", n + 1));
     building.SetLine(line);
     building.SetLineStart(0.0);
-    building.SetLineEnd(Rounded3(m.GetDisplacementLine(line).GetLength(false)));
+    // In plan, as the data check measures the line: a sloping line is longer in space.
+    building.SetLineEnd(Rounded3(m.GetDisplacementLine(line).GetLength(true)));
     const auto edited = m_dialogs.SpecificBuilding(n + 1, building, m, m_doc.Units());
     if (!edited)
     {
@@ -337,7 +338,7 @@ bool CEntityCreator::CreateSpecificUtility(int line)
     utility.SetName(fmt::sprintf("Utility %i", n + 1));
     utility.SetLine(line);
     utility.SetLineStart(0.0);
-    utility.SetLineEnd(Rounded3(m.GetDisplacementLine(line).GetLength(false)));
+    utility.SetLineEnd(Rounded3(m.GetDisplacementLine(line).GetLength(true)));
     const auto edited = m_dialogs.SpecificUtility(n + 1, utility, m, m_doc.Units());
     if (!edited)
     {

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -187,6 +188,33 @@ TEST(DXFProcessor, ImportedModelPassesItsChecksAndAnalyses)
     EXPECT_TRUE(run.model.GetUtilityDimension(1).GetEditable());
     EXPECT_EQ(run.model.GetAcceptanceCriteria(1).GetName(), "Acceptance Criteria #");
     EXPECT_EQ(run.model.GetRailAcceptanceCriteria(1).GetName(), "Rail Acceptance Criteria #");
+}
+
+// A building or utility drawn on a sloping line (beside a level tunnel) ends where the data checks measure the line:
+// in plan. Its length in space is longer, so an end taken from it lies beyond the line and the
+// model could not be analysed.
+TEST(DXFProcessor, SlopingLinesEndAtTheirPlanLength)
+{
+    const Imported run("sloping.dxf");
+    const auto& m = run.model;
+    ASSERT_EQ(m.NumSpecificBuildings(), 1);
+    ASSERT_EQ(m.NumSpecificUtilities(), 1);
+    const double buildingPlan = std::hypot(1.234, 2.0);
+    EXPECT_DOUBLE_EQ(m.GetSpecificBuilding(1).GetLineEnd(), std::floor(buildingPlan * 1000.0) / 1000.0);
+    EXPECT_DOUBLE_EQ(m.GetSpecificUtility(1).GetLineEnd(), std::hypot(6.0, 8.0));
+
+    CheckLists lists;
+    const ECheckRunResult result = RunDataChecks(run.model, lists, nullptr, nullptr, 0, nullptr);
+    std::string errors;
+    for (const auto& [code, texts] : lists)
+    {
+        for (const auto& t : texts)
+        {
+            errors += std::to_string(code) + ": " + t + "\n";
+        }
+    }
+    EXPECT_EQ(errors.find("beyond the extent"), std::string::npos) << errors;
+    EXPECT_EQ(result, ECheckRunResult::PASSED) << errors;
 }
 
 TEST(DXFProcessor, ExistingRecordsAreNotDuplicated)

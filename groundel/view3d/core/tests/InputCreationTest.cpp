@@ -300,6 +300,29 @@ TEST(InputCreation, RepeatedPointsShiftDeletesAndEscSteps)
     EXPECT_EQ(f.doc.model.NumDisplacementPoints(false), 0);
 }
 
+// A building or utility placed on a sloping line ends at the line's plan length, the length
+// its data check allows, not at the longer length in space.
+TEST(InputCreation, PlacedOnASlopingLineEndsAtItsPlanLength)
+{
+    SFixture f;
+    GroundelData& m = f.doc.model;
+    Tarvex::Data::CDisplacementLine line;
+    line.SetStart({0, 0, 0});
+    line.SetEnd({30, 40, 20});
+    m.InsertDisplacementLine(1, line);
+    SRelease onLine;
+    onLine.hitLine = 1;
+    for (int mode : {kModeSpecificBuilding, kModeSpecificUtility})
+    {
+        onLine.mode = mode;
+        EXPECT_EQ(f.input.Release(onLine, ToClient, f.creator), EReleaseEffect::Redraw);
+    }
+    ASSERT_EQ(m.NumSpecificBuildings(), 1);
+    ASSERT_EQ(m.NumSpecificUtilities(), 1);
+    EXPECT_EQ(m.GetSpecificBuilding(1).GetLineEnd(), 50.0);
+    EXPECT_EQ(m.GetSpecificUtility(1).GetLineEnd(), 50.0);
+}
+
 TEST(InputCreation, DisplacementRecordsAndPlacedEntities)
 {
     SFixture f;
