@@ -276,6 +276,12 @@ public:
     // (Tarvex::Data::MaxResultPoints), naming the record and the figure; when every record fits
     // but all of them together do not, one text for the whole model. True when any.
     bool ResultStorageErrors(std::vector<std::string>& messages) const;
+    // Whether ResultPointsNeeded is within this computer's limit: nothing is sized before it is.
+    bool ResultStorageFits() const;
+    // The result points the transects of one generic building or utility (from 1) would store,
+    // their stores counted even where a transect has no points.
+    std::uint64_t GenericBuildingResultPoints(int building) const;
+    std::uint64_t GenericUtilityResultPoints(int utility) const;
     // ==== end of data checks ====
 
     // ==== damage-assessment records (members 5, 6, 9 and 13 to 19) ====
