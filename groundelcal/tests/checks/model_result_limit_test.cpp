@@ -319,6 +319,8 @@ CGenericBuilding GenericBuilding(double interval, int points)
     b.SetInterval(interval);
     b.SetLength(10.0);
     b.SetDispPoints(points);
+    // Valid in all else (it has its one offset of 0), so that the set-up would lay it.
+    b.SetLOverH({1.0});
     return b;
 }
 
