@@ -390,6 +390,21 @@ TEST(ResultLimit, TransectsAndLocationsAreCountedInSixtyFourBits)
     EXPECT_EQ(GroundelModel::TransectCount(1e12, 0.001), 0);
 }
 
+TEST(ResultLimit, TransectCountsOfSeveralRecordsAreHeldNotWrapped)
+{
+    // Two billion transects each (1 m along two thousand million metres): more than an int sums.
+    GroundelData model = CleanModel();
+    model.InsertPolyline(1, PlanLine(2e9));
+    for (int i = 1; i <= 2; ++i)
+    {
+        model.InsertGenericBuilding(i, GenericBuilding(1.0, 11));
+        model.InsertGenericUtility(i, GenericUtility(1.0, 11));
+    }
+    EXPECT_EQ(model.NumGenericBuildingTransects(1), 2'000'000'001);
+    EXPECT_EQ(model.NumGenericBuildingTransects(-1), kMostInt);
+    EXPECT_EQ(model.NumGenericUtilityTransects(-1), kMostInt);
+}
+
 // The hostile model files kept for the fuzz replay: a displacement polyline or line of the
 // largest int of intervals, and a generic building or utility of the largest int of points. Opened and analysed as the batch does (stores laid first),
 // each is refused by the limit without the stores being sized.
