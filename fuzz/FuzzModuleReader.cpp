@@ -1,8 +1,7 @@
 // The whole model reader on arbitrary bytes: a data file of either form (JSON when it starts
-// with "{") opened module by module into a model, sized for an analysis and checked as an
-// analysis would, then saved again. Reading reports
-// through its messages; anything that escapes (an exception, a crash, a sanitizer report, a
-// large allocation, a hang) is a finding.
+// with "{") opened module by module into a model, sized and checked as an analysis would, then
+// saved again. Reading reports through its messages; anything that escapes (an exception, a
+// crash, a sanitizer report, a large allocation, a hang) is a finding.
 
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"

@@ -3,8 +3,8 @@
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/ModelQueryHelpers.h"
 #include "groundelcal/model/TransectLayout.h"
-#include "tvdata/model/ResultLimits.h"
 #include "groundelcal/model/UtilityChecks.h"
+#include "tvdata/model/ResultLimits.h"
 
 #include <fmt/printf.h>
 
