@@ -1,11 +1,12 @@
 // The whole model reader on arbitrary bytes: a data file of either form (JSON when it starts
-// with "{") opened module by module into a model, which is then saved again. Reading reports
-// through its messages; anything that escapes (an exception, a crash, a sanitizer report, a
-// large allocation, a hang) is a finding.
+// with "{") opened module by module into a model, sized and checked as an analysis would, then
+// saved again. Reading reports through its messages; anything that escapes (an exception, a
+// crash, a sanitizer report, a large allocation, a hang) is a finding.
 
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/fileio/JSONDataFile.h"
+#include "tvdata/model/ResultLimits.h"
 #include "tvutil/units/Unit.h"
 
 #include <cstddef>
@@ -13,6 +14,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace
+{
+constexpr std::uint64_t kFuzzResultPoints = 200'000;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -31,6 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Groundel::ModelFile::SModel whole{model, history, units};
     std::vector<std::string> messages;
     Groundel::ModelFile::Open(*file, whole, messages);
+
+    // An analysis lays its stores before the checks run: whatever a file holds, that set-up and
+    // the checks end promptly and size nothing beyond the limit (held small here, so that a
+    // model within a large machine's limit is no finding either).
+    {
+        const Tarvex::Data::CResultPointLimitOverride limit(kFuzzResultPoints);
+        model.ResizeResultsAndSetupTransects();
+        model.ErrorsExist();
+        model.DeleteResults();
+    }
 
     // Whatever was read can be written again.
     CFile saved;

@@ -299,6 +299,12 @@ public:
     // beyond Helmid::Util::kLargestUsableNumber in size) and per size that is negative, naming
     // the record, the value and what is wrong. True when any.
     bool UnusableValueErrors(std::vector<std::string>& messages) const;
+    // Whether ResultPointsNeeded is within this computer's limit: nothing is sized before it is.
+    bool ResultStorageFits() const;
+    // The result points the transects of one generic building or utility (from 1) would store,
+    // their stores counted even where a transect has no points.
+    std::uint64_t GenericBuildingResultPoints(int building) const;
+    std::uint64_t GenericUtilityResultPoints(int utility) const;
     // ==== end of data checks ====
 
     // ==== damage-assessment records (members 5, 6, 9 and 13 to 19) ====

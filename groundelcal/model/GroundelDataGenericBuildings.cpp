@@ -3,6 +3,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/ModelQueryHelpers.h"
 #include "groundelcal/model/TransectLayout.h"
+#include "tvdata/model/ResultLimits.h"
 
 #include <fmt/printf.h>
 
@@ -106,7 +107,9 @@ void GroundelData::PopulateGenericBuildingTransectsAndTheirPoints(int building)
     CGenericBuilding& b = GetGenericBuilding(building);
     b.DeleteTransects();
     const int p = b.GetPolyline();
-    if (p < 1 || p > NumPolylines())
+    // Counts beyond what this computer can hold are the checks' to refuse, with a message; laid
+    // here, they would exhaust the memory first.
+    if (p < 1 || p > NumPolylines() || GenericBuildingResultPoints(building) > Tarvex::Data::MaxResultPoints())
     {
         return;
     }

@@ -4,6 +4,7 @@
 #include "groundelcal/model/ModelQueryHelpers.h"
 #include "groundelcal/model/TransectLayout.h"
 #include "groundelcal/model/UtilityChecks.h"
+#include "tvdata/model/ResultLimits.h"
 
 #include <fmt/printf.h>
 
@@ -112,7 +113,9 @@ void GroundelData::PopulateGenericUtilityTransectsAndTheirPoints(int utility)
     CGenericUtility& u = GetGenericUtility(utility);
     u.DeleteTransects();
     const Tarvex::Data::CPolylinePlus* polyline = GenericUtilityPolyline(utility);
-    if (polyline == nullptr)
+    // Counts beyond what this computer can hold are the checks' to refuse, with a message; laid
+    // here, they would exhaust the memory first.
+    if (polyline == nullptr || GenericUtilityResultPoints(utility) > Tarvex::Data::MaxResultPoints())
     {
         return;
     }

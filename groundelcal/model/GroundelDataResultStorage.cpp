@@ -50,6 +50,27 @@ std::uint64_t RailAssessmentPoints(const CRailTrack& track)
     return static_cast<std::uint64_t>(std::floor(ratio)) + 1;
 }
 
+// Transects laid along model polyline `polyline` (from 1) at `interval`, counted in full.
+std::uint64_t TransectsAlong(const GroundelData& model, int polyline, double interval)
+{
+    if (polyline < 1 || polyline > model.NumPolylines())
+    {
+        return 0;
+    }
+    return GroundelModel::TransectsNeeded(model.GetPolyline(polyline).Len(false), interval);
+}
+
+// A transect holds its stores even where it has no points to fill them.
+std::uint64_t TransectStores(std::uint64_t transects, std::initializer_list<std::uint64_t> perTransect)
+{
+    std::uint64_t points = transects;
+    for (const std::uint64_t factor : perTransect)
+    {
+        points = SaturatingProduct(points, factor);
+    }
+    return std::max(transects, points);
+}
+
 // Every result points that an analysis sizes stores for, which each record holds per stage
 // index: displacement items at each of their locations; specific buildings a horizontal and
 // one vertical result per offset at each location of their line; specific utilities one at
@@ -90,15 +111,6 @@ void VisitResultStores(const GroundelData& model, std::uint64_t stages, const Vi
                    ? model.GetDisplacementPolyline(polyline).NumResultLocations()
                    : 0;
     };
-    const auto transects = [&](int polyline, double interval) -> std::uint64_t
-    {
-        if (polyline < 1 || polyline > model.NumPolylines())
-        {
-            return 0;
-        }
-        return Count(GroundelModel::TransectCount(model.GetPolyline(polyline).Len(false), interval));
-    };
-
     for (int i = 1; i <= model.NumSpecificBuildings(); ++i)
     {
         const CSpecificBuilding& b = model.GetSpecificBuilding(i);
@@ -115,18 +127,11 @@ void VisitResultStores(const GroundelData& model, std::uint64_t stages, const Vi
     }
     for (int i = 1; i <= model.NumGenericBuildings(); ++i)
     {
-        const CGenericBuilding& b = model.GetGenericBuilding(i);
-        // One offset at least: the analysis gives a building without any an offset of 0.
-        const std::uint64_t kinds =
-            1 + std::max<std::uint64_t>(1, Count(b.GetBuildingDamageProperties().NumberOfVerticalOffsets()));
-        visit(fmt::sprintf("Generic Building %i", i), Product({transects(b.GetPolyline(), b.GetInterval()),
-                                                               Count(b.GetDispPoints()), stages, kinds}));
+        visit(fmt::sprintf("Generic Building %i", i), model.GenericBuildingResultPoints(i));
     }
     for (int i = 1; i <= model.NumGenericUtilities(); ++i)
     {
-        const CGenericUtility& u = model.GetGenericUtility(i);
-        visit(fmt::sprintf("Generic Utility %i", i),
-              Product({transects(u.GetPolyline(), u.GetInterval()), Count(u.GetDispPoints()), stages}));
+        visit(fmt::sprintf("Generic Utility %i", i), model.GenericUtilityResultPoints(i));
     }
     for (int i = 1; i <= model.NumRailTracks(); ++i)
     {
@@ -136,6 +141,28 @@ void VisitResultStores(const GroundelData& model, std::uint64_t stages, const Vi
 }
 
 } // namespace
+
+std::uint64_t GroundelData::GenericBuildingResultPoints(int building) const
+{
+    const CGenericBuilding& b = GetGenericBuilding(building);
+    // One offset at least: the analysis gives a building without any an offset of 0.
+    const std::uint64_t kinds =
+        1 + std::max<std::uint64_t>(1, Count(b.GetBuildingDamageProperties().NumberOfVerticalOffsets()));
+    return TransectStores(TransectsAlong(*this, b.GetPolyline(), b.GetInterval()),
+                          {Count(b.GetDispPoints()), Count(NumAnalysisStageIndices()), kinds});
+}
+
+std::uint64_t GroundelData::GenericUtilityResultPoints(int utility) const
+{
+    const CGenericUtility& u = GetGenericUtility(utility);
+    return TransectStores(TransectsAlong(*this, u.GetPolyline(), u.GetInterval()),
+                          {Count(u.GetDispPoints()), Count(NumAnalysisStageIndices())});
+}
+
+bool GroundelData::ResultStorageFits() const
+{
+    return ResultPointsNeeded() <= Tarvex::Data::MaxResultPoints();
+}
 
 std::uint64_t GroundelData::ResultPointsNeeded() const
 {

@@ -7,6 +7,21 @@ using GroundelModel::AnyMatching;
 
 void GroundelData::ResizeResultsAndSetupTransects()
 {
+    // This runs before the checks, and every store below is sized from the model's counts: a
+    // model asking for more than this computer can hold gets nothing sized, and the checks that
+    // follow refuse it with their message. Transects a smaller model laid before go too.
+    if (!ResultStorageFits())
+    {
+        for (CGenericBuilding& b : GetGenericBuildings())
+        {
+            b.DeleteTransects();
+        }
+        for (CGenericUtility& u : GetGenericUtilities())
+        {
+            u.DeleteTransects();
+        }
+        return;
+    }
     // Every store gets an entry for each stage index the analysis computes.
     const int stages = NumAnalysisStageIndices();
     for (int i = 1; i <= NumDisplacementPoints(false); ++i)

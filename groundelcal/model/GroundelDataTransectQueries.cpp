@@ -53,7 +53,8 @@ int GroundelData::BuildingHighestPolyline() const
 
 int GroundelData::NumGenericBuildingTransects(int b) const
 {
-    int count = 0;
+    // In 64 bits, held at the largest int: several long polylines do not wrap the sum.
+    std::int64_t count = 0;
     for (int i = 1; i <= NumGenericBuildings(); ++i)
     {
         if (b != -1 && b != i)
@@ -64,7 +65,7 @@ int GroundelData::NumGenericBuildingTransects(int b) const
         count += GroundelModel::TransectCount(GetPolyline(building.GetPolyline()).Len(false),
                                               building.GetInterval());
     }
-    return count;
+    return static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
 }
 
 bool GroundelData::GetGenericBuildingTransectStartAndEnd(int b, int t, Vec3<double>& start,

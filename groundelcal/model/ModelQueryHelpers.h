@@ -9,6 +9,7 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -55,11 +56,14 @@ template <class Visit> void ForMatching(int filter, int from, int end, Visit&& v
                 });
 }
 
+// The counts are summed in 64 bits and held at the ends of int: several records that each
+// count near the largest int (transects along a long polyline, say) do not wrap.
 template <class Value> int Sum(int filter, int from, int end, Value&& value)
 {
-    int sum = 0;
+    std::int64_t sum = 0;
     ForMatching(filter, from, end, [&](int i) { sum += value(i); });
-    return sum;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
 }
 
 // The caption of a record: "Rail Track 3: name", "Rail Track: name", "3: name" or the name.

@@ -23,6 +23,21 @@ int TransectCount(double polylineLength, double interval)
     return static_cast<int>(std::floor(ratio + 1e-9)) + 1;
 }
 
+std::uint64_t TransectsNeeded(double polylineLength, double interval)
+{
+    if (!(interval > 0.0) || !(polylineLength >= 0.0))
+    {
+        return 0;
+    }
+    const double ratio = polylineLength / interval;
+    // 2^64 and beyond (or no finite ratio at all) do not fit.
+    if (!(ratio < 18446744073709551616.0 - 2.0))
+    {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    return static_cast<std::uint64_t>(std::floor(ratio + 1e-9)) + 1;
+}
+
 bool TransectStationAt(const Tarvex::Data::CPolyline& polyline, double chainage, TransectStation& station)
 {
     if (polyline.NumPoint() < 2)

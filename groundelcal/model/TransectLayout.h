@@ -7,6 +7,7 @@
 #include "tvdata/geometry/Vec.h"
 #include "tvdata/model/SinkelGroundelData.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace GroundelModel
 // intervals (within rounding) has a station at its end too. 0 for an interval that is not
 // positive or a count that would not be finite.
 int TransectCount(double polylineLength, double interval);
+// The same stations counted in full, for what an analysis would store: the largest value where
+// the count would not fit, so that a count TransectCount cannot give is refused, not taken as 0.
+std::uint64_t TransectsNeeded(double polylineLength, double interval);
 
 struct TransectStation
 {

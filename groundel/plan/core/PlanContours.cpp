@@ -136,7 +136,7 @@ SGridFrame FrameOf(const Tarvex::Data::CDisplacementGrid& grid)
 {
     SGridFrame f;
     f.direction = grid.GetExtrusionDirection();
-    f.e = grid.GetIntervalsAlongExtrusion() + 1;
+    f.e = grid.NumJ(); // the columns: extrusion intervals + 1, without wrapping at the largest int
     f.x1 = grid.GetStart().x;
     f.y1 = grid.GetStart().y;
     f.z1 = grid.GetStart().z;

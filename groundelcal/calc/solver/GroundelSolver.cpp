@@ -98,7 +98,7 @@ bool GroundelSolver::Solve()
     m_messages.clear();
     // The data checks refuse such a model with a message; a caller that skipped them must not
     // exhaust the machine either.
-    if (model.ResultPointsNeeded() > Tarvex::Data::MaxResultPoints())
+    if (!model.ResultStorageFits())
         return false;
     m_bHandlerFailed = false;
 

@@ -59,8 +59,7 @@ CDisplacementData::CDisplacementData(const std::string& name) : NamedEntity(name
 
 std::uint64_t CDisplacementData::NumResultLocations() const
 {
-    return SaturatingProduct(static_cast<std::uint64_t>(std::max(0, NumI())),
-                             static_cast<std::uint64_t>(std::max(0, NumJ())));
+    return SaturatingProduct(NumLocationsI(), NumLocationsJ());
 }
 
 int CDisplacementData::NumDisplacementLocations(bool /*all*/) const

@@ -6,6 +6,7 @@
 #include "tvdata/model/ResultMemory.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,14 @@ public:
     bool GetLabel() const { return m_bLabel; }
     void SetLabel(bool b) { m_bLabel = b; }
 
-    // Locations: NumI along the item (intervals + 1), NumJ across it (1 but for grids).
-    virtual int NumI() const = 0;
-    virtual int NumJ() const { return 1; }
+    // Locations along the item (intervals + 1) and across it (1 but for grids), counted in 64
+    // bits: an interval count of the largest int still has its real number of locations.
+    virtual std::uint64_t NumLocationsI() const = 0;
+    virtual std::uint64_t NumLocationsJ() const { return 1; }
+    // The same as ints, held at the largest int where the count would not fit (the analysis
+    // checks refuse such an item before anything is sized or walked by it).
+    int NumI() const { return ClampedToInt(NumLocationsI()); }
+    int NumJ() const { return ClampedToInt(NumLocationsJ()); }
     // NumI * NumJ, held at the largest int where the product would not fit (the analysis
     // checks refuse such an item before anything is sized by it).
     int NumDisplacementLocations(bool /*all*/ = true) const;
@@ -127,6 +133,17 @@ public:
                             int version = -1, EResultsLayout layout = ResultRecords);
 
 protected:
+    // intervals + 1 locations; none for a negative count.
+    static std::uint64_t LocationsOf(int intervals)
+    {
+        return intervals < 0 ? 0 : static_cast<std::uint64_t>(intervals) + 1;
+    }
+    static int ClampedToInt(std::uint64_t count)
+    {
+        constexpr int most = std::numeric_limits<int>::max();
+        return count > static_cast<std::uint64_t>(most) ? most : static_cast<int>(count);
+    }
+
     CDisplacementData(const CDisplacementData&) = default;
     CDisplacementData& operator=(const CDisplacementData&) = default;
     // Moves hand over the results: a large grid read from a file is not copied into the model.
@@ -173,7 +190,7 @@ public:
 
     const Vec3<double>& GetPoint() const { return m_point; }
     void SetPoint(const Vec3<double>& p) { m_point = p; }
-    int NumI() const override { return 1; }
+    std::uint64_t NumLocationsI() const override { return 1; }
 
 protected:
     void WriteGeometry(FileIO::CDataFile& file) const override;
@@ -208,7 +225,7 @@ public:
     void MoveBy(const Vec3<double>& d);
     // Location i of NumI: start + (end - start) * i / n.
     Vec3<double> GetLocation(int i) const;
-    int NumI() const override { return m_intervals < 0 ? 0 : m_intervals + 1; }
+    std::uint64_t NumLocationsI() const override { return LocationsOf(m_intervals); }
     // Whether imported displacements are interpolated onto the line's points.
     bool GetInterpolate_Imported_Displacement() const { return m_bInterpolate; }
     void SetInterpolate_Imported_Displacement(bool b) { m_bInterpolate = b; }
@@ -237,7 +254,7 @@ public:
     void SetPolyline(int n) { m_polyline = n; }
     int GetIntervalsAlongLine() const { return m_intervals; }
     void SetIntervalsAlongLine(int n) { m_intervals = n; }
-    int NumI() const override { return m_intervals < 0 ? 0 : m_intervals + 1; }
+    std::uint64_t NumLocationsI() const override { return LocationsOf(m_intervals); }
     // Whether imported displacements are interpolated onto the result points.
     bool GetInterpolate_Imported_Displacement() const { return m_bInterpolate; }
     void SetInterpolate_Imported_Displacement(bool b) { m_bInterpolate = b; }
@@ -281,8 +298,8 @@ public:
     // The two corner levels: the line's start and the far corner of the extrusion.
     double GetCornerLevel(int corner) const;
 
-    int NumI() const override { return m_intervalsLine < 0 ? 0 : m_intervalsLine + 1; }
-    int NumJ() const override { return m_intervalsExtrusion < 0 ? 0 : m_intervalsExtrusion + 1; }
+    std::uint64_t NumLocationsI() const override { return LocationsOf(m_intervalsLine); }
+    std::uint64_t NumLocationsJ() const override { return LocationsOf(m_intervalsExtrusion); }
 
 protected:
     void WriteGeometry(FileIO::CDataFile& file) const override;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace Groundel::Plan;
 namespace fs = std::filesystem;
@@ -196,6 +197,15 @@ TEST(PlanContours, EdgeLabelsAndCaptions)
               "Major Principal Strain Contours: Grid 2 (level 0.000m) (Interval 0.01%)");
     EXPECT_EQ(ContourUnavailableCaption(3, true),
               "Contours of displacement/strain not available. Grid 3 created by extrusion in global Z direction.");
+}
+
+TEST(PlanContours, AGridOfTheLargestIntOfExtrusionIntervalsDoesNotWrapItsColumns)
+{
+    Tarvex::Data::CDisplacementGrid grid;
+    grid.SetIntervalsAlongExtrusion(10);
+    EXPECT_EQ(FrameOf(grid).e, 11);
+    grid.SetIntervalsAlongExtrusion(std::numeric_limits<int>::max());
+    EXPECT_EQ(FrameOf(grid).e, std::numeric_limits<int>::max());
 }
 
 TEST(PlanVectors, ArrowBarbsAndScale)

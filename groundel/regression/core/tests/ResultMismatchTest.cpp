@@ -9,6 +9,8 @@
 #include "TestPaths.h"
 #include "examples/ExampleModels.h"
 #include "groundelcal/model/PrefData.h"
+#include "groundelcal/tests/checks/MemoryGrowthLimit.h"
+#include "tvdata/model/ResultLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -283,6 +286,48 @@ TEST_F(DisplacementMismatch, AModelTheChecksRefuseIsNotSolved)
     EXPECT_EQ(why, (std::vector<std::string>{"Analysis cannot proceed with these errors.", "Errors : Tunnels",
                                              "Tunnel 2 is vertical.  Vertical tunnels cannot be analysed."}));
     EXPECT_FALSE(example.data.ResultsExist(-1));
+}
+
+// In a child whose memory may grow by 64 MB: the batch's analysis of a hostile model file
+// refuses it with the limit's message (exit 3), and lays nothing first.
+void SolveHostileFileUnderMemoryLimit(const fs::path& path, const std::string& expected)
+{
+    GroundelData data;
+    Tarvex::Data::CHistory history;
+    Tarvex::Data::CUnit units;
+    std::vector<std::string> messages;
+    if (!Groundel::ModelFile::Open(path, {data, history, units}, messages))
+        std::_Exit(4);
+    memory_test::LimitMemoryGrowth();
+    try
+    {
+        Tarvex::Data::CSinkelGroundelPrefData preferences;
+        const std::vector<std::string> why = Groundel::CTestProcedure::SolveAsAnalysed(data, preferences);
+        const bool refused = std::any_of(why.begin(), why.end(),
+                                         [&](const std::string& line) { return line.rfind(expected, 0) == 0; });
+        std::_Exit(refused && !data.ResultsExist(-1) ? 3 : 5);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::_Exit(memory_test::kOutOfMemoryExit);
+    }
+}
+
+TEST(BatchResultLimit, HostileModelFilesAreRefusedWithoutBeingSized)
+{
+    if (Tarvex::Data::MaxResultPoints() >= 2'000'000'000)
+        GTEST_SKIP() << "this computer can hold the hostile counts";
+    const fs::path folder = fs::path(GROUNDEL_FUZZ_DATA_DIR) / "module";
+    // A displacement polyline of the largest int of intervals; a generic building and a generic
+    // utility of the largest int of points.
+    for (const auto& [file, expected] :
+         {std::pair{"hostile-gnd-1.gnd", "Displacement Polyline 1 would need 6.4e9 result points;"},
+          std::pair{"hostile-json-1.json", "Generic Building 1 would need 3.9e11 result points;"},
+          std::pair{"hostile-json-2.json", "Generic Utility 1 would need 4.4e11 result points;"}})
+    {
+        EXPECT_EXIT(SolveHostileFileUnderMemoryLimit(folder / file, expected), ::testing::ExitedWithCode(3), "")
+            << file;
+    }
 }
 
 TEST_F(CommandLineBatch, MissingResultsAndARefusedModelFailWithExitStatusOne)
