@@ -466,6 +466,21 @@ bool CTableCore::LeaveCellUnchanged()
     return EnterText(text);
 }
 
+bool CTableCore::RowShowsRecord(int n)
+{
+    if (n < 1 || n > m_totalRecs)
+    {
+        return false;
+    }
+    const std::vector<std::string> typed = RowTexts(n);
+    const auto flags = m_cellFlags;
+    LoadRec(n);
+    const bool same = RowTexts(n) == typed;
+    m_rows[n] = typed;
+    m_cellFlags = flags;
+    return same;
+}
+
 void CTableCore::CancelEdit()
 {
     if (!m_editing || m_checking)
