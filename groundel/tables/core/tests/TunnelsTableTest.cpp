@@ -277,6 +277,15 @@ TEST_F(TunnelsTable, ACancelledBadEntryLogsNoStep)
         EXPECT_EQ(doc.Model().GetTunnel(2), before) << typed;
         EXPECT_EQ(doc.UndoLog().Entries().size(), logged) << typed;
     }
+    // With results, the entry given up asks nothing and costs none.
+    doc.results = true;
+    prompts.Clear();
+    prompts.QueueAnswer(Tv::kAnswerCancel);
+    ASSERT_TRUE(table.TypeCell(2, F::kY1, "abc"));
+    ASSERT_TRUE(table.GotoRecord(3));
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kBlankEntry});
+    EXPECT_TRUE(doc.results);
+    EXPECT_FALSE(table.GetFieldText(2, F::kY1).empty()) << "the cell shows the stored value again";
 }
 
 TEST_F(TunnelsTable, GroundLevelsAreCheckedByFieldAndSoffitByRow)

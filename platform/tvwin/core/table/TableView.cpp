@@ -475,7 +475,14 @@ bool CTableCore::RowShowsRecord(int n)
     const std::vector<std::string> typed = RowTexts(n);
     const auto flags = m_cellFlags;
     LoadRec(n);
-    const bool same = RowTexts(n) == typed;
+    // A number cell left blank keeps the stored value when the row is stored.
+    const std::vector<std::string>& stored = RowTexts(n);
+    bool same = true;
+    for (int f = 1; f <= GetTotalFields() && same; ++f)
+    {
+        const std::string& t = typed[static_cast<std::size_t>(f - 1)];
+        same = t == stored[static_cast<std::size_t>(f - 1)] || (Field(f).kind == kDoubleField && Trimmed(t).empty());
+    }
     m_rows[n] = typed;
     m_cellFlags = flags;
     return same;

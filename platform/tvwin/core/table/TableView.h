@@ -161,8 +161,9 @@ public:
     // and the window's queued work runs meanwhile): nothing else may enter, leave or commit then.
     bool IsCheckingField() const { return m_checking; }
     bool IsRowDirty() const { return m_dirty; }
-    // True when stored row n shows exactly what its record would load: storing it changes nothing.
-    // The row's texts and cell states stay as they are.
+    // True when stored row n shows what its record would load (a number cell left blank aside,
+    // which keeps the stored value): storing it changes nothing. The row's texts and cell states
+    // stay as they are.
     bool RowShowsRecord(int n);
     const std::vector<SHeaderCell>& HeaderCells() const { return m_header; }
     int HeaderRows() const;
