@@ -776,9 +776,8 @@ void CTableGrid::OnKey(wxKeyEvent& event)
     }
     else if (plain && (key == WXK_F2 || (event.GetUnicodeKey() >= WXK_SPACE && event.GetUnicodeKey() != WXK_DELETE)))
     {
-        // A key that opens the editor: the table's question before an edit (results would be
-        // deleted) is asked before the grid sees the key. A question leaves the key without its
-        // character on this desktop, so the editor is opened here and given the character.
+        // A key that opens the editor: the table may refuse the edit before the grid sees the
+        // key, so the editor is opened here and given the character.
         const int n = m_core.GetCurrentRec();
         const int field = m_core.GetCurrentField();
         if (!m_core.IsCellEditable(n, field))

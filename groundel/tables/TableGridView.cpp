@@ -100,11 +100,6 @@ bool CGroundelTableDocument::ConfirmResultsInvalidation(bool ask)
     return m_doc.ConfirmResultsInvalidation(ask);
 }
 
-bool CGroundelTableDocument::AskResultsInvalidation()
-{
-    return m_doc.Files().AskResultsInvalidation();
-}
-
 void CGroundelTableDocument::DeleteResultsAndCloseViews()
 {
     m_doc.DeleteResultsAndCloseViews();

@@ -33,7 +33,6 @@ public:
     bool AnalysisRunning() const override;
     bool ResultsExist() const override;
     bool ConfirmResultsInvalidation(bool ask) override;
-    bool AskResultsInvalidation() override;
     void DeleteResultsAndCloseViews() override;
     bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override;
     void RefreshInputExplorer(int moduleId) override;

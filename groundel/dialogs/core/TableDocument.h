@@ -24,9 +24,6 @@ public:
     // The document's question (ask: OK and Cancel; otherwise OK only); true to go on.
     virtual bool ConfirmResultsInvalidation(bool ask) = 0;
     virtual void DeleteResultsAndCloseViews() = 0;
-    // The question alone, as the editing of a row begins: true when there are no results or
-    // the user says OK. Nothing is deleted; the results go once the row is stored.
-    virtual bool AskResultsInvalidation() = 0;
     // Before rows of tunnels (12) or excavations (14, 15) are deleted (mode 0) or inserted
     // (mode 1): the question about stages and stage properties that name them; true to go on.
     // A document without stages has nothing to ask.

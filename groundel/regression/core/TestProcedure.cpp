@@ -4,6 +4,7 @@
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/regression/core/Comparison.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvdata/fileio/File.h"
 #include "tvdata/fileio/TarvexHeader.h"
@@ -662,6 +663,10 @@ void CTestProcedure::LoadTestFile(const std::string& path)
         {
             Err() << path << " : " << line << "\n";
         }
+        if (m_notSolved.empty())
+        {
+            CarryCombinedSegments(*m_testData, m_document->m_data, m_preferences);
+        }
     }
     RunMode() = savedMode;
 }
@@ -677,10 +682,16 @@ bool CTestProcedure::UpdateTestFile(const std::string& path)
         CDocumentFiles document(*m_host, BackupFolder());
         if (document.OnOpenDocument(path))
         {
+            const GroundelData asRead = document.m_data;
             const std::vector<std::string> notSolved = SolveAsAnalysed(document.m_data, m_preferences);
             for (const std::string& line : notSolved)
             {
                 Err() << path << " : " << line << "\n";
+            }
+            if (notSolved.empty())
+            {
+                // The new reference keeps the combinations the file held.
+                CarryCombinedSegments(asRead, document.m_data, m_preferences);
             }
             // A model the analysis refuses keeps the reference it has.
             updated = notSolved.empty() && document.OnSaveDocument(path);
@@ -694,6 +705,86 @@ bool CTestProcedure::UpdateTestFile(const std::string& path)
     }
     RunMode() = savedMode;
     return updated;
+}
+
+void CTestProcedure::CarryCombinedSegments(const GroundelData& reference, GroundelData& working,
+                                           Tarvex::Data::CSinkelGroundelPrefData& preferences)
+{
+    Tarvex::GroundelSolver solver(&working, &preferences, nullptr, {});
+    const int stages = std::min(reference.NumStages(true, false), working.NumStages(true, false));
+    for (int s = 0; s < stages; ++s)
+    {
+        const int specific = std::min(reference.NumSpecificBuildings(), working.NumSpecificBuildings());
+        for (int n = 1; n <= specific; ++n)
+        {
+            const CSpecificBuilding& a = reference.GetSpecificBuilding(n);
+            CSpecificBuilding& b = working.GetSpecificBuilding(n);
+            const int offsets = std::min(a.GetBuildingDamageProperties().NumberOfVerticalOffsets(),
+                                         b.GetBuildingDamageProperties().NumberOfVerticalOffsets());
+            for (int offset = 0; offset < offsets; ++offset)
+            {
+                const int segments = a.NumBuildingDamageResults(s, false, offset);
+                if (!a.CombinedSegmentsExist(s, offset) || segments != b.NumBuildingDamageResults(s, false, offset))
+                {
+                    continue;
+                }
+                for (int k = 1; k <= segments; ++k)
+                {
+                    CBuildingDamageResult r = b.GetBuildingDamageResult(s, false, offset, k);
+                    r.SetStartOfCombinedSegment(a.GetBuildingDamageResult(s, false, offset, k).GetStartOfCombinedSegment());
+                    b.SetBuildingDamageResult(s, false, offset, k, r);
+                }
+                if (const int combined = b.NumBuildingDamageResults(s, true, offset); combined > 0)
+                {
+                    b.DeleteBuildingDamageResult(s, true, offset, 1, combined);
+                }
+                solver.SpecificBuildingDamageAssessment(working, s, n, offset, true);
+            }
+        }
+        const int generic = std::min(reference.NumGenericBuildings(), working.NumGenericBuildings());
+        for (int n = 1; n <= generic; ++n)
+        {
+            const CGenericBuilding& a = reference.GetGenericBuilding(n);
+            CGenericBuilding& b = working.GetGenericBuilding(n);
+            const int transects = std::min(a.NumTransects(), b.NumTransects());
+            const int offsets = std::min(a.GetBuildingDamageProperties().NumberOfVerticalOffsets(),
+                                         b.GetBuildingDamageProperties().NumberOfVerticalOffsets());
+            const int heights = std::min(a.NumLOverH(), b.NumLOverH());
+            for (int t = 1; t <= transects; ++t)
+            {
+                const CBuildingTransect& ta = a.GetTransect(t);
+                CBuildingTransect& tb = b.GetTransect(t);
+                for (int offset = 0; offset < offsets; ++offset)
+                {
+                    if (!ta.CombinedSegmentsExist(s, offset))
+                    {
+                        continue;
+                    }
+                    bool carried = false;
+                    for (int lh = 0; lh < heights; ++lh)
+                    {
+                        const int segments = ta.NumBuildingDamageResults(s, false, offset, lh);
+                        if (segments != tb.NumBuildingDamageResults(s, false, offset, lh))
+                        {
+                            continue;
+                        }
+                        for (int k = 1; k <= segments; ++k)
+                        {
+                            tb.GetBuildingDamageResult(s, false, offset, lh, k)
+                                .SetStartOfCombinedSegment(
+                                    ta.GetBuildingDamageResult(s, false, offset, lh, k).GetStartOfCombinedSegment());
+                        }
+                        carried = carried || segments > 0;
+                    }
+                    if (carried)
+                    {
+                        tb.DeleteBuildingDamageResultsForAnOffset(s, true, offset);
+                        solver.GenericBuildingDamageAssessment(working, s, n, t, offset, true);
+                    }
+                }
+            }
+        }
+    }
 }
 
 std::vector<std::string> CTestProcedure::SolveAsAnalysed(GroundelData& model,

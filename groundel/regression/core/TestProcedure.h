@@ -46,6 +46,14 @@ public:
     static std::vector<std::string> SolveAsAnalysed(GroundelData& model,
                                                     Tarvex::Data::CSinkelGroundelPrefData& preferences);
 
+    // The buildings' segment combinations are marks set by hand on a model's results, which a
+    // solve starts without: the marks of `reference` are set again on the same segments of the
+    // solved `working` model and its combined segments assessed from them, so that a model
+    // compares equal with itself. A segment list whose length changed keeps no marks (the
+    // comparison then shows the change).
+    static void CarryCombinedSegments(const GroundelData& reference, GroundelData& working,
+                                      Tarvex::Data::CSinkelGroundelPrefData& preferences);
+
 private:
     Tarvex::Data::CSinkelGroundelPrefData& m_preferences;
     std::unique_ptr<CNullDocumentHost> m_host;

@@ -131,7 +131,7 @@ void CTableDamageCategoryStrains::SaveRec(int n)
         LoadRec(1);
         return;
     }
-    if (!TakeAgreedDeletion(n) && !Doc().ConfirmResultsInvalidation(true))
+    if (RowChangesNothing(n) || !Doc().ConfirmResultsInvalidation(true))
     {
         if (n > Model().NumDamageCategoryStrains())
         {

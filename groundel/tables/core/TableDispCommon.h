@@ -174,7 +174,7 @@ public:
         }
         R record = n <= count ? Records()[static_cast<std::size_t>(n - 1)] : SUndoKind<R>::New();
         Read(n, record);
-        UndoableSet(Doc().UndoLog(), Records(), n, record);
+        UndoableSetIfChanged(Doc().UndoLog(), Records(), n, record);
         Doc().SetModifiedFlag(true);
         AfterEditNotification();
     }

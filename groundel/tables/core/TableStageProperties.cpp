@@ -179,15 +179,6 @@ bool CTableStageProperties::ValidateMove(int /*type*/, int first, int /*last*/)
     return first >= 1 && Doc().ConfirmResultsInvalidation(true);
 }
 
-bool CTableStageProperties::OnStartEditing(int row, int col)
-{
-    if (row >= 1 && !AskBeforeEditing(row))
-    {
-        return false;
-    }
-    return Tarvex::CTableView::OnStartEditing(row, col);
-}
-
 bool CTableStageProperties::OnRButtonClickedRowCol(int row, int /*col*/)
 {
     return row >= 1;

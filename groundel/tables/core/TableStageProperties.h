@@ -36,7 +36,6 @@ public:
     bool ValidateField(int n, int field) override;
     bool ValidateRec(int n) override;
     bool ValidateMove(int type, int first, int last) override;
-    bool OnStartEditing(int row, int col) override;
     bool OnRButtonClickedRowCol(int row, int col) override;
 
 protected:

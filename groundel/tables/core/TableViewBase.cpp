@@ -13,8 +13,6 @@ namespace Groundel::Tables
 namespace
 {
 
-constexpr int kWxTab = 9; // WXK_TAB
-
 std::vector<int> WithAnalysis(std::vector<int> hints)
 {
     hints.insert(hints.end(), {kHintAnalysisStarted, kHintAnalysisFinished, kHintAnalysisFailed});
@@ -85,7 +83,6 @@ bool CGroundelTableView::InlineResultsQuestion()
     {
         return true;
     }
-    m_rowAgreed = 0;
     if (MessageBox(DocumentTexts::ResultsQuestionText(m_doc.Model()), kOkCancel) == kAnswerCancel)
     {
         return false;
@@ -96,46 +93,17 @@ bool CGroundelTableView::InlineResultsQuestion()
     return true;
 }
 
-bool CGroundelTableView::AskBeforeEditing(int n)
+bool CGroundelTableView::RowChangesNothing(int n)
 {
-    // The next cell of a row the user already let change: asked once per row.
-    if (n >= 1 && n == m_rowAgreed)
-    {
-        return true;
-    }
-    m_rowAgreed = 0;
-    if (!m_doc.ResultsExist())
-    {
-        return true;
-    }
-    if (!m_doc.AskResultsInvalidation())
-    {
-        return false;
-    }
-    m_rowAgreed = n;
-    return true;
-}
-
-bool CGroundelTableView::TakeAgreedDeletion(int n)
-{
-    if (n != m_rowAgreed || n < 1 || IsPasting())
-    {
-        return false;
-    }
-    // The user said OK as the row's editing began; the row is stored now.
-    m_rowAgreed = 0;
-    if (m_doc.ResultsExist())
-    {
-        m_doc.DeleteResultsAndCloseViews();
-        m_doc.UpdateAllViews(nullptr, kHintResultsDeleted);
-        m_doc.RefreshOutputExplorer(kHintResultsDeleted);
-    }
-    return true;
+    // A row edited back to what it held stores nothing: no question, no undo step.
+    return !IsPasting() && RowShowsRecord(n);
 }
 
 bool CGroundelTableView::StoreRowQuestion(int n)
 {
-    return TakeAgreedDeletion(n) || InlineResultsQuestion();
+    // Asked as the row is stored, not as its editing begins: the keys typed meanwhile all reach
+    // the cell, and a row given up with Escape costs no results.
+    return !RowChangesNothing(n) && InlineResultsQuestion();
 }
 
 bool CGroundelTableView::SaveRowQuestion(int n, int records)
@@ -216,29 +184,8 @@ bool CGroundelTableView::AcceptBlank(int n, int field)
     return MessageBox(kBlankEntry, kRetryCancel | kIconWarning) == kAnswerCancel;
 }
 
-bool CGroundelTableView::OnStartEditing(int row, int col)
-{
-    if (row >= 1 && !AskBeforeEditing(row))
-    {
-        NotifyChanged();
-        return false;
-    }
-    return CTableView::OnStartEditing(row, col);
-}
-
-bool CGroundelTableView::ProcessKeys(int key, bool down)
-{
-    // Tab stores the row being edited: the results go then, not when the question is answered.
-    if (down && key == kWxTab && !AskBeforeEditing(GetCurrentRec()))
-    {
-        return false;
-    }
-    return CTableView::ProcessKeys(key, down);
-}
-
 void CGroundelTableView::OnEditPaste()
 {
-    m_rowAgreed = 0;
     Tarvex::CUndoRedoManager& log = m_doc.UndoLog();
     log.Log(Tarvex::CUndoRedoManager::StartBatchID(), 0, 0, nullptr);
     BasePaste();

@@ -1,7 +1,7 @@
 #pragma once
 
-// What every input table shares: the document it edits, the results questions, the shared
-// bodies of starting an edit, the Tab key, the paste as one undo step and the double click,
+// What every input table shares: the document it edits, the results questions (asked as a
+// row is stored), the paste as one undo step and the double click,
 // the wizard's steps and the storing of its record, the rows' insertion and deletion as one
 // undo step, and the explorer items and hints of each table kind.
 
@@ -58,8 +58,6 @@ public:
 
     // Shared bodies.
     bool DoUpdateTableView(const void* sender, long hint) override;
-    bool OnStartEditing(int row, int col) override;
-    bool ProcessKeys(int key, bool down) override;
     void OnEditPaste() override;
     bool OnLButtonDblClkRowCol(int row, int col) override;
 
@@ -72,15 +70,13 @@ public:
     // The question before an edit stores anything: true to go on (results deleted on OK).
     bool InlineResultsQuestion();
     // The results question as a row of `records` records is saved: on Cancel the row is put
-    // back as stored (a new row by regenerating the table) and the answer is false.
-    // A row whose editing began with the user's OK (OnStartEditing) is not asked again.
+    // back as stored (a new row by regenerating the table) and the answer is false. A row that
+    // changes nothing is put back without a question.
     bool SaveRowQuestion(int n, int records);
-    // The question as row n is stored (SaveRec): none when its editing began with an OK.
+    // The question as row n is stored (SaveRec): false, without asking, when the row changes nothing.
     bool StoreRowQuestion(int n);
-    // Row n's editing began with the user's OK: the results go now, and true. False otherwise.
-    bool TakeAgreedDeletion(int n);
-    // The question alone, as editing of row n begins: the results go only once the row is stored.
-    bool AskBeforeEditing(int n);
+    // Stored row n shows its record as it is (outside a paste).
+    bool RowChangesNothing(int n);
     // Explorer items, then hints to the other views.
     virtual void AfterEditNotification();
     // "A blank entry is not acceptable" when the cell is blank: false on Retry. A number cell
@@ -114,7 +110,7 @@ protected:
     template <class R, class Kept, class Make = std::identity>
     void StoreFromWizard(std::vector<R>& records, int n, std::optional<Kept>& kept, Make&& make = {})
     {
-        StoreFromWizard(kept, [&](Kept& k) { UndoableSet(m_doc.UndoLog(), records, n, std::invoke(make, k)); });
+        StoreFromWizard(kept, [&](Kept& k) { UndoableSetIfChanged(m_doc.UndoLog(), records, n, std::invoke(make, k)); });
     }
 
     // Whether `make` turns what the dialog kept into record n of `records` as it is.
@@ -142,9 +138,6 @@ private:
     ITableDocument& m_doc;
     const STableKind& m_kind;
     bool m_moveBatchOpen = false;
-    // The row whose editing the user let delete the results, or 0: the results go when that row
-    // is stored; a paste, a move or another row asks anew.
-    int m_rowAgreed = 0;
 };
 
 } // namespace Groundel::Tables

@@ -127,6 +127,33 @@ void UndoableSet(CUndoRedoManager& log, std::vector<R>& records, int n, const R&
     records[static_cast<std::size_t>(n - 1)] = record;
 }
 
+// A table's store of record n: a record that comes back as it was (an entry given up, a value
+// typed over with itself) logs no step, so that Undo never takes back nothing. The undo applier
+// keeps UndoableSet, whose every entry must log its inverse.
+// Kinds whose comparison covers the whole record (a kind that only inherits a base's comparison
+// of name and flags would call a changed record unchanged).
+template <class R>
+inline constexpr bool kWholeRecordEquality = false;
+template <>
+inline constexpr bool kWholeRecordEquality<GeoTunnel> = true;
+template <>
+inline constexpr bool kWholeRecordEquality<GeoMine> = true;
+template <>
+inline constexpr bool kWholeRecordEquality<CStageProperty> = true;
+
+template <class R>
+void UndoableSetIfChanged(CUndoRedoManager& log, std::vector<R>& records, int n, const R& record)
+{
+    if constexpr (kWholeRecordEquality<R>)
+    {
+        if (n >= 1 && n <= static_cast<int>(records.size()) && records[static_cast<std::size_t>(n - 1)] == record)
+        {
+            return;
+        }
+    }
+    UndoableSet(log, records, n, record);
+}
+
 // Appends a record as the list's last and logs its removal.
 template <class R>
 void UndoableAppend(CUndoRedoManager& log, std::vector<R>& records, const R& record)
@@ -199,7 +226,7 @@ void LogMove(CUndoRedoManager& log, std::vector<R>& records, int type, int first
     }                                                                                                        \
     inline void UndoableSet##Kind(CUndoRedoManager& log, std::vector<Record>& r, int n, const Record& rec)   \
     {                                                                                                        \
-        UndoableSet(log, r, n, rec);                                                                         \
+        UndoableSetIfChanged(log, r, n, rec);                                                                \
     }
 
 GROUNDEL_UNDO_HELPERS(Polylines, Polyline, Tarvex::Data::CPolylinePlus)

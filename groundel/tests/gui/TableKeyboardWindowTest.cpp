@@ -68,6 +68,8 @@ public:
         m_keys.Text(text);
         PumpEvents({}, 250);
     }
+    // Keys sent at once, with no pause for the program to take them one by one.
+    void Text(const char* text) { m_keys.Text(text); }
     void Key(int key, int modifiers = wxMOD_NONE)
     {
         m_keys.Char(key, modifiers);
@@ -234,7 +236,7 @@ TEST(TableKeyboardWindow, ANewModelsTunnelRowTypedWithTabEnterAndDownIsStored)
     EXPECT_EQ(GroundelGuiTest::ToolkitFaultsSince(faultsBefore), std::vector<std::string>{});
 }
 
-TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksOnceAndKeepsTheKeys)
+TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksAsTheRowIsStoredAndKeepsTheKeys)
 {
     GroundelGuiTest::CProgramSession session("table-keys-results");
     ASSERT_TRUE(session.Started());
@@ -260,19 +262,43 @@ TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksOnceAndKeepsTheKeys)
     EXPECT_TRUE(prompts.MessageTexts().empty());
     EXPECT_TRUE(doc->Data().ResultsExist(-1));
 
-    // The first key asks; after OK every key typed is in the cell. The results go only when
-    // the row is stored.
-    table.Type("Bore D");
+    // Keys typed fast, Enter among them: nothing is asked until the row is stored, so every key
+    // reaches the cell. Cancel at the store puts the row back and keeps the results.
+    const double f = doc->Files().m_units.Conversion(Tarvex::dimLength);
+    const int steps = doc->UndoManager().NumEntries();
+    table.Click(n, F::kX1);
+    table.Text("-2.5");
+    EXPECT_TRUE(prompts.MessageTexts().empty()) << "nothing asked while typing";
+    prompts.QueueAnswer(Tv::kAnswerCancel);
+    table.Key(WXK_RETURN);
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kInvalidate});
     EXPECT_TRUE(doc->Data().ResultsExist(-1));
-    table.Key(WXK_TAB);
-    table.Type("7");
-    table.Picture("keys-tunnels-analysed.png");
+    EXPECT_EQ(doc->Data().NumTunnels(), n - 1);
+    EXPECT_EQ(table.Shown(n, F::kX1), "");
+    EXPECT_EQ(doc->UndoManager().NumEntries(), steps);
+
+    // Delete on an empty cell of the new row changes nothing: nothing asked, nothing lost.
+    prompts.Clear();
+    table.Click(n, F::kName);
+    table.Key(WXK_DELETE);
     table.Key(WXK_RETURN);
-    ASSERT_EQ(doc->Data().NumTunnels(), n);
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_TRUE(doc->Data().ResultsExist(-1));
+    EXPECT_EQ(doc->Data().NumTunnels(), n - 1);
+    EXPECT_EQ(doc->UndoManager().NumEntries(), steps);
+
+    // OK stores the row whole, and the results go then.
+    prompts.Clear();
+    table.Click(n, F::kX1);
+    table.Text("-1.5");
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_TRUE(doc->Data().ResultsExist(-1));
+    prompts.QueueAnswer(Tv::kAnswerOk);
+    table.Key(WXK_RETURN);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kInvalidate});
     EXPECT_FALSE(doc->Data().ResultsExist(-1));
-    EXPECT_EQ(doc->Data().GetTunnel(n).GetName(), "Bore D");
-    EXPECT_NEAR(doc->Data().GetTunnel(n).GetDiameter(), 7 / doc->Files().m_units.Conversion(Tarvex::dimLength),
-                1e-12);
-    EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "asked once";
+    ASSERT_EQ(doc->Data().NumTunnels(), n);
+    EXPECT_NEAR(doc->Data().GetTunnel(n).GetXCentreLine1(), -1.5 / f, 1e-12);
+    EXPECT_DOUBLE_EQ(std::stod(table.Shown(n, F::kX1)), -1.5);
+    table.Picture("keys-tunnels-analysed.png");
 }

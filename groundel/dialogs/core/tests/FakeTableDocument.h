@@ -33,11 +33,6 @@ public:
         return true;
     }
     void DeleteResultsAndCloseViews() override { results = false; ++resultsDeleted; }
-    bool AskResultsInvalidation() override
-    {
-        ++confirmCalls;
-        return !results || confirmAnswer;
-    }
     bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override
     {
         stageReferenceCalls.push_back({moduleId, mode, first, last});

@@ -11,6 +11,10 @@
 #include "groundelcal/model/PrefData.h"
 #include "groundelcal/tests/checks/MemoryGrowthLimit.h"
 #include "tvdata/model/ResultLimits.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundel/app/core/DocumentFiles.h"
+
+#include <fmt/printf.h>
 
 #include <gtest/gtest.h>
 
@@ -405,4 +409,82 @@ TEST_F(CommandLineBatch, ASavedAnalysedModelPasses)
     ASSERT_TRUE(fs::exists(Models() / "solved_Log.html")); // the command line keeps passing logs
     const std::string log = ReadAll(Models() / "solved_Log.html");
     EXPECT_EQ(log.find(RegressionTests::kFailText), std::string::npos) << Section(log, "Stage 1 - Displacement Points");
+}
+
+// Segments 1 and 2 of every L/H level of a generic building's transect made one, as the
+// combination dialog makes them: the marks set on the per-segment results, then the combined
+// segments assessed from them. False when no transect holds three segments to combine.
+bool CombineFirstTwoSegments(GroundelData& model, int stage)
+{
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
+    CGenericBuilding& building = model.GetGenericBuilding(1);
+    for (int t = 1; t <= building.NumTransects(); ++t)
+    {
+        CBuildingTransect& transect = building.GetTransect(t);
+        if (transect.NumBuildingDamageResults(stage, false, 0, 0) < 3)
+        {
+            continue;
+        }
+        for (int lh = 0; lh < building.NumLOverH(); ++lh)
+        {
+            transect.GetBuildingDamageResult(stage, false, 0, lh, 2).SetStartOfCombinedSegment(false);
+        }
+        transect.DeleteBuildingDamageResultsForAnOffset(stage, true, 0);
+        solver.GenericBuildingDamageAssessment(model, stage, 1, t, 0, true);
+        return true;
+    }
+    return false;
+}
+
+// A model saved with a segment combination compares equal with itself: the batch's own solve
+// starts with every segment alone, and takes the stored combination marks over before comparing.
+TEST_F(CommandLineBatch, ASavedModelWithCombinedSegmentsPasses)
+{
+    Groundel::Examples::SExample example = Groundel::Examples::StationBox();
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    ASSERT_TRUE(Groundel::CTestProcedure::SolveAsAnalysed(example.data, preferences).empty());
+    int stage = -1;
+    for (int s = 0; s < example.data.NumStages(true, false) && stage < 0; ++s)
+    {
+        if (CombineFirstTwoSegments(example.data, s))
+        {
+            stage = s;
+        }
+    }
+    ASSERT_GE(stage, 0) << "no transect with segments to combine";
+    ASSERT_TRUE(example.data.CombinedSegmentsExist_GenericBuilding(stage, 1, -1, 0));
+    std::vector<std::string> messages;
+    ASSERT_TRUE(Groundel::ModelFile::Save(Models() / "combined.gnd", example.Model(), messages));
+
+    Groundel::CTestProcedure procedure(true, preferences);
+    std::ostringstream out;
+    procedure.SetStreams(out, out);
+    procedure.LoadTestFile((Models() / "combined.gnd").string());
+    std::ostringstream log;
+    EXPECT_EQ(procedure.RunTest(log), 0) << FailingFamilies(log.str()).size();
+    const std::string section =
+        Section(log.str(), fmt::sprintf("Stage %i - Generic Buildings - Combined Segments", stage));
+    ASSERT_FALSE(section.empty());
+    EXPECT_EQ(section.find(RegressionTests::kFailText), std::string::npos) << section;
+    EXPECT_EQ(section.find("(new):</td><td>0</td>"), std::string::npos) << section;
+    procedure.CloseTestFile();
+
+    // The batch itself, and an update that keeps the combination in the new reference.
+    {
+        Groundel::CTestProcedure updater(true, preferences);
+        updater.SetStreams(out, out);
+        ASSERT_TRUE(updater.UpdateTestFile((Models() / "combined.gnd").string()));
+    }
+    WriteList("combined.gnt", "combined.gnd\n");
+    const SProgramRun run = Batch("combined.gnt");
+    if (run.status != -1)
+    {
+        EXPECT_EQ(run.status, 0) << run.out;
+        const std::string batchLog = ReadAll(Models() / "combined_Log.html");
+        EXPECT_TRUE(FailingFamilies(batchLog).empty()) << *FailingFamilies(batchLog).begin();
+        EXPECT_EQ(Section(batchLog, fmt::sprintf("Stage %i - Generic Buildings - Combined Segments", stage))
+                      .find("(new):</td><td>0</td>"),
+                  std::string::npos);
+    }
 }

@@ -232,16 +232,37 @@ TEST_F(PolylinesTable, OversizedPasteIsRefused)
     EXPECT_EQ(doc.model.NumPolylines(), 5);
 }
 
-TEST_F(PolylinesTable, ResultsQuestionOnEditingCancelLeavesRowAlone)
+// The results question comes as the row is stored, never as its editing starts, so that no key
+// typed meanwhile goes to the question; a row that ends as it was asks nothing.
+TEST_F(PolylinesTable, ResultsQuestionComesAsTheRowIsStored)
 {
     doc.results = true;
-    doc.confirmAnswer = false;
-    EXPECT_FALSE(table.BeginEdit(1, 1));
-    EXPECT_FALSE(table.ProcessKeys(9, true));
+    ASSERT_TRUE(table.BeginEdit(1, 1));
+    EXPECT_TRUE(table.ProcessKeys(9, true)) << "Tab asks nothing";
+    ASSERT_TRUE(table.EnterText("Renamed"));
+    EXPECT_TRUE(prompts.MessageTexts().empty()) << "nothing asked while typing";
+
+    // Cancel: the row shows the record again, the results stay, nothing is logged.
+    prompts.QueueAnswer(Tv::kAnswerCancel);
+    ASSERT_TRUE(table.GotoRecord(2));
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
     EXPECT_TRUE(doc.results);
-    doc.confirmAnswer = true;
+    EXPECT_EQ(doc.model.GetPolyline(1).GetName(), "P1");
+    EXPECT_EQ(table.GetFieldText(1, 1), "P1");
+    EXPECT_TRUE(doc.log.Entries().empty());
+
+    // A row typed back to what it holds stores nothing and asks nothing.
+    prompts.Clear();
+    ASSERT_TRUE(table.TypeCell(1, 1, "Other"));
+    ASSERT_TRUE(table.TypeCell(1, 1, "P1"));
+    ASSERT_TRUE(table.GotoRecord(2));
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_TRUE(doc.results);
+    EXPECT_TRUE(doc.log.Entries().empty());
+
+    // OK: stored, and the results go then.
     ASSERT_TRUE(table.TypeCell(1, 1, "Renamed"));
-    EXPECT_TRUE(doc.results) << "the results go when the row is stored, not when the question is answered";
+    prompts.QueueAnswer(Tv::kAnswerOk);
     ASSERT_TRUE(table.GotoRecord(2));
     EXPECT_FALSE(doc.results);
     EXPECT_EQ(doc.model.GetPolyline(1).GetName(), "Renamed");

@@ -440,8 +440,10 @@ TEST_F(StageTables, PropertyMovesAndEditingAskAboutResults)
     table.SetChangedCallback([&] { ++redraws; });
     doc.results = true;
     doc.confirmAnswer = false;
-    EXPECT_FALSE(table.BeginEdit(1, 7));
-    EXPECT_EQ(redraws, 0) << "no redraw on a refused start of editing";
+    ASSERT_TRUE(table.BeginEdit(1, 7)) << "the question waits for the row's store";
+    EXPECT_EQ(redraws, 0);
+    table.CancelEdit();
+    EXPECT_TRUE(doc.results);
     EXPECT_FALSE(table.DeleteRows(1, 1));
     EXPECT_EQ(doc.model.NumStageProperties(), 2);
     doc.confirmAnswer = true;

@@ -257,6 +257,38 @@ TEST_F(TunnelsTable, FieldChecksAndTheirQuestions)
     }
 }
 
+// A cancelled bad entry leaves the tunnel as it was, and the undo history holds no step for it:
+// Undo after it takes back the edit before.
+TEST_F(TunnelsTable, ACancelledBadEntryLogsNoStep)
+{
+    CTableTunnels table(doc);
+    table.RegenerateTableView();
+    ASSERT_TRUE(table.TypeCell(1, F::kGroundLoss, "2.5"));
+    ASSERT_TRUE(table.GotoRecord(2));
+    const std::size_t logged = doc.UndoLog().Entries().size();
+    ASSERT_GT(logged, 0u);
+    const GeoTunnel before = doc.Model().GetTunnel(2);
+    for (const char* typed : {"abc", ""})
+    {
+        prompts.Clear();
+        prompts.QueueAnswer(Tv::kAnswerCancel);
+        ASSERT_TRUE(table.TypeCell(2, F::kY1, typed)) << typed;
+        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kBlankEntry}) << typed;
+        ASSERT_TRUE(table.GotoRecord(3));
+        EXPECT_EQ(doc.Model().GetTunnel(2), before) << typed;
+        EXPECT_EQ(doc.UndoLog().Entries().size(), logged) << typed;
+    }
+    // With results, the entry given up asks nothing and costs none.
+    doc.results = true;
+    prompts.Clear();
+    prompts.QueueAnswer(Tv::kAnswerCancel);
+    ASSERT_TRUE(table.TypeCell(2, F::kY1, "abc"));
+    ASSERT_TRUE(table.GotoRecord(3));
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kBlankEntry});
+    EXPECT_TRUE(doc.results);
+    EXPECT_FALSE(table.GetFieldText(2, F::kY1).empty()) << "the cell shows the stored value again";
+}
+
 TEST_F(TunnelsTable, GroundLevelsAreCheckedByFieldAndSoffitByRow)
 {
     SubSurfaceData();

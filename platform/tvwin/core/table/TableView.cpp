@@ -468,6 +468,28 @@ bool CTableCore::LeaveCellUnchanged()
     return EnterText(text);
 }
 
+bool CTableCore::RowShowsRecord(int n)
+{
+    if (n < 1 || n > m_totalRecs)
+    {
+        return false;
+    }
+    const std::vector<std::string> typed = RowTexts(n);
+    const auto flags = m_cellFlags;
+    LoadRec(n);
+    // A number cell left blank keeps the stored value when the row is stored.
+    const std::vector<std::string>& stored = RowTexts(n);
+    bool same = true;
+    for (int f = 1; f <= GetTotalFields() && same; ++f)
+    {
+        const std::string& t = typed[static_cast<std::size_t>(f - 1)];
+        same = t == stored[static_cast<std::size_t>(f - 1)] || (Field(f).kind == kDoubleField && Trimmed(t).empty());
+    }
+    m_rows[n] = typed;
+    m_cellFlags = flags;
+    return same;
+}
+
 void CTableCore::CancelEdit()
 {
     if (!m_editing || m_checking)

@@ -165,6 +165,10 @@ public:
     // field is being checked.
     const std::string& EnteredText() const { return m_enteredText; }
     bool IsRowDirty() const { return m_dirty; }
+    // True when stored row n shows what its record would load (a number cell left blank aside,
+    // which keeps the stored value): storing it changes nothing. The row's texts and cell states
+    // stay as they are.
+    bool RowShowsRecord(int n);
     const std::vector<SHeaderCell>& HeaderCells() const { return m_header; }
     int HeaderRows() const;
     std::string Title() const { return m_setUp.Title(); }
