@@ -268,21 +268,33 @@ TEST_F(TunnelsTable, ACancelledBadEntryLogsNoStep)
     const std::size_t logged = doc.UndoLog().Entries().size();
     ASSERT_GT(logged, 0u);
     const GeoTunnel before = doc.Model().GetTunnel(2);
-    for (const char* typed : {"abc", ""})
+    // Text that is no number is refused in the cell (OK only); a blank is refused with a
+    // Retry/Cancel question, here given up.
+    const struct
+    {
+        const char* typed;
+        bool accepted;
+        std::string message;
+    } cases[] = {{"abc", false, "\"abc\" is not a number."}, {"", true, kBlankEntry}};
+    for (const auto& c : cases)
     {
         prompts.Clear();
-        prompts.QueueAnswer(Tv::kAnswerCancel);
-        ASSERT_TRUE(table.TypeCell(2, F::kY1, typed)) << typed;
-        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kBlankEntry}) << typed;
+        prompts.QueueAnswer(c.accepted ? Tv::kAnswerCancel : Tv::kAnswerOk);
+        EXPECT_EQ(table.TypeCell(2, F::kY1, c.typed), c.accepted) << c.typed;
+        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{c.message}) << c.typed;
+        if (!c.accepted)
+        {
+            table.CancelEdit(); // Escape: the refused text is given up
+        }
         ASSERT_TRUE(table.GotoRecord(3));
-        EXPECT_EQ(doc.Model().GetTunnel(2), before) << typed;
-        EXPECT_EQ(doc.UndoLog().Entries().size(), logged) << typed;
+        EXPECT_EQ(doc.Model().GetTunnel(2), before) << c.typed;
+        EXPECT_EQ(doc.UndoLog().Entries().size(), logged) << c.typed;
     }
     // With results, the entry given up asks nothing and costs none.
     doc.results = true;
     prompts.Clear();
     prompts.QueueAnswer(Tv::kAnswerCancel);
-    ASSERT_TRUE(table.TypeCell(2, F::kY1, "abc"));
+    ASSERT_TRUE(table.TypeCell(2, F::kY1, ""));
     ASSERT_TRUE(table.GotoRecord(3));
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kBlankEntry});
     EXPECT_TRUE(doc.results);
