@@ -376,7 +376,7 @@ TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
 
 // The stage bar's slider keeps its place as the main window is made narrower and wider again:
 // the combo and the slider share the room the buttons leave, and neither takes the other's.
-TEST(PlanViewWindow, StageSliderStaysAsTheWindowIsResized)
+TEST(PlanViewResizeWindow, StageSliderStaysAsTheWindowIsResized)
 {
     CProgramSession program("planview-resize");
     auto* plan = OpenSolvedPlan(program);

@@ -307,7 +307,7 @@ TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksAsTheRowIsStoredAndKeepsTheK
 // A changed number in a row of an analysed model, then Return and Tab: the store asks the
 // results question, and what the cell shows is what the model holds. Then a value typed and
 // left in its editor while Analyse, Save and Close are used: each takes the typed value.
-TEST(TableKeyboardResultsWindow, WhatTheCellShowsIsWhatIsAnalysedAndSaved)
+TEST(TableKeyboardShownWindow, WhatTheCellShowsIsWhatIsAnalysedAndSaved)
 {
     GroundelGuiTest::CProgramSession session("table-keys-shown", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
