@@ -83,6 +83,9 @@ CGroundelDoc::CGroundelDoc()
                     UpdateAllViews(Groundel::kHintGMCurvesReplaced);
                 }
                 RefreshInputExplorer(0);
+                // Parts that came or went (an imported set, say) have output leaves too: a leaf
+                // left behind opens an empty tab, one missing hides what the model holds.
+                RefreshOutputExplorer(34);
             }
             else if (module != 0)
             {

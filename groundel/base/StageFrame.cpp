@@ -172,10 +172,26 @@ void CToolBarStages::LayoutControls()
     }
     const int buttons = GetToolBitmapSize().x + FromDIP(10);
     const int label = FindControl(kLabel) ? FindControl(kLabel)->GetSize().x : 0;
-    const int width = Groundel::StageBarFreeWidth(GetClientSize().x, {label, buttons, buttons, buttons});
+    int width = Groundel::StageBarFreeWidth(GetClientSize().x, {label, buttons, buttons, buttons});
     m_combo->SetSize(width, -1);
     m_slider->SetSize(width, -1);
     Realize();
+    // The toolkit's buttons, separator and padding take more than the estimate: what the bar
+    // asks for beyond the two controls is measured, so the slider is not pushed past the bar's
+    // end (where the toolkit hides it for good and the combo takes its place).
+    InvalidateBestSize();
+    const int others = GetBestSize().x - m_combo->GetSize().x - m_slider->GetSize().x;
+    if (others > 0)
+    {
+        const int fitted = Groundel::StageBarFreeWidth(GetClientSize().x, {others, 0, 0, 0});
+        if (fitted != width)
+        {
+            width = fitted;
+            m_combo->SetSize(width, -1);
+            m_slider->SetSize(width, -1);
+            Realize();
+        }
+    }
 }
 
 // ---- frame

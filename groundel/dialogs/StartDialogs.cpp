@@ -122,6 +122,14 @@ GeoTipDlg::GeoTipDlg(wxWindow* parent, const std::vector<Groundel::SRecentEntry>
     m_list->Enable(!m_recent.empty());
     top->Add(m_list, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelect(); });
+    // The list names files only, so two of one name from different folders look the same: the
+    // entry under the pointer gives its full path as a tip.
+    m_list->Bind(wxEVT_MOTION,
+                 [this](wxMouseEvent& event)
+                 {
+                     event.Skip();
+                     ShowPathTip(m_list->HitTest(event.GetPosition()));
+                 });
     m_list->Bind(wxEVT_LISTBOX_DCLICK,
                  [this](wxCommandEvent&)
                  {
@@ -162,6 +170,18 @@ void GeoTipDlg::OnSelect()
     {
         m_recentPath = m_recent[static_cast<std::size_t>(selection)].path;
         m_recentChoice->SetValue(true);
+    }
+    ShowPathTip(selection);
+}
+
+void GeoTipDlg::ShowPathTip(int entry)
+{
+    const wxString tip = entry >= 0 && static_cast<std::size_t>(entry) < m_recent.size()
+                             ? wxString::FromUTF8(m_recent[static_cast<std::size_t>(entry)].path)
+                             : wxString();
+    if (m_list->GetToolTipText() != tip)
+    {
+        m_list->SetToolTip(tip);
     }
 }
 

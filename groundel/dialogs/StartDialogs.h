@@ -57,6 +57,7 @@ public:
 private:
     bool TransferDataFromWindow() override;
     void OnSelect();
+    void ShowPathTip(int entry);
 
     wxBitmap m_icon;
 

@@ -5,6 +5,8 @@
 #include "groundel/base/CommandIds.h"
 #include "TestPaths.h"
 #include "groundel/app/ExchangeCommands.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/app/explorers/Explorers.h"
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/export/core/CSVResultsExport.h"
@@ -21,6 +23,7 @@
 #include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/treectrl.h>
 
 #include <unistd.h>
 
@@ -166,4 +169,79 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     EXPECT_EQ(model.NumImportedDisplacementsSets(), 2);
     session.Command(Groundel::Cmd::EditRedo);
     EXPECT_EQ(model.NumImportedDisplacementsSets(), 3);
+}
+
+namespace
+{
+// Whether the explorer's tree shows an item with this text.
+bool TreeShows(wxTreeCtrl* tree, const wxString& text)
+{
+    std::vector<wxTreeItemId> open{tree->GetRootItem()};
+    while (!open.empty())
+    {
+        const wxTreeItemId item = open.back();
+        open.pop_back();
+        if (!item.IsOk())
+            continue;
+        if (item != tree->GetRootItem() && tree->GetItemText(item) == text)
+            return true;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(item, cookie))
+            open.push_back(child);
+    }
+    return false;
+}
+} // namespace
+
+// A model with no imported sets takes one from a CSV file: both explorers show it, and Undo
+// takes it out of both again (a stale output leaf opened a blank text tab), Redo back in.
+TEST(ImportedDisplacementsUndoWindow, UndoOfAnImportTakesItOutOfBothExplorers)
+{
+    const fs::path csv = fs::temp_directory_path() / ("imported-undo-" + std::to_string(::getpid()) + ".csv");
+    GroundelGuiTest::CProgramSession session("imported-undo");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    GroundelData& model = doc->Data();
+    model.DeleteImportedDisplacementsSet(1, model.NumImportedDisplacementsSets());
+    doc->SolveSynchronously();
+    PumpEvents({}, 300);
+    CExplorerPane* input = session.Frame()->InputExplorer();
+    CExplorerPane* output = session.Frame()->OutputExplorer();
+    ASSERT_NE(output, nullptr);
+    session.Frame()->RefreshInputExplorer(*doc, 0);
+    session.Frame()->RefreshOutputExplorer(*doc, 34);
+    PumpEvents({}, 200);
+    ASSERT_FALSE(TreeShows(output->Tree(), "Imported Displacements"));
+
+    auto& hooks = Groundel::ExchangeDialogs();
+    hooks.csvExport = [](const GroundelData&, Tarvex::Data::SinkelGroundelData::SCSVExportData& s) {
+        s.m_bDisplacements = true;
+        return true;
+    };
+    hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return true; };
+    prompts.QueuePath(csv.string());
+    session.Command(WxId(31823));
+    PumpEvents({}, 300);
+    ASSERT_TRUE(fs::exists(csv));
+    prompts.QueuePath(csv.string());
+    session.Command(WxId(31843));
+    PumpEvents({}, 300);
+    hooks = {};
+    fs::remove(csv);
+    ASSERT_EQ(model.NumImportedDisplacementsSets(), 1);
+    EXPECT_TRUE(TreeShows(output->Tree(), "Imported Displacements"));
+
+    session.Command(Groundel::Cmd::EditUndo);
+    PumpEvents({}, 300);
+    ASSERT_EQ(model.NumImportedDisplacementsSets(), 0);
+    EXPECT_FALSE(TreeShows(output->Tree(), "Imported Displacements")) << "the output explorer follows the undo";
+    EXPECT_FALSE(TreeShows(input->Tree(), "Imported Displacements"));
+    session.Command(Groundel::Cmd::EditRedo);
+    PumpEvents({}, 300);
+    ASSERT_EQ(model.NumImportedDisplacementsSets(), 1);
+    EXPECT_TRUE(TreeShows(output->Tree(), "Imported Displacements"));
 }

@@ -373,3 +373,33 @@ TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
         EXPECT_NEAR(plan->ScaleDialogInput().nx, ground / paper, ground / paper * 0.01) << unit;
     }
 }
+
+// The stage bar's slider keeps its place as the main window is made narrower and wider again:
+// the combo and the slider share the room the buttons leave, and neither takes the other's.
+TEST(PlanViewResizeWindow, StageSliderStaysAsTheWindowIsResized)
+{
+    CProgramSession program("planview-resize");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    CToolBarStages& bar = *frame->StageBar();
+    ASSERT_NE(bar.Slider(), nullptr);
+    for (const wxSize size : {wxSize(1380, 860), wxSize(1250, 800), wxSize(1000, 700), wxSize(800, 600),
+                              wxSize(1250, 800), wxSize(1380, 860)})
+    {
+        program.Frame()->SetSize(size);
+        PumpEvents({}, 500);
+        const wxRect slider = bar.Slider()->GetRect();
+        const wxRect combo = bar.Combo()->GetRect();
+        SCOPED_TRACE(testing::Message() << "window " << size.x << "x" << size.y << ", bar " << bar.GetClientSize().x
+                                        << ", combo " << combo.x << "+" << combo.width << ", slider " << slider.x
+                                        << "+" << slider.width);
+        EXPECT_TRUE(bar.Slider()->IsShown());
+        EXPECT_GT(slider.width, 0);
+        EXPECT_GE(slider.x, combo.GetRight()) << "the slider comes after the combo";
+        EXPECT_LE(slider.GetRight(), bar.GetClientSize().x) << "the whole slider is on the bar";
+        EXPECT_EQ(slider.width, combo.width);
+    }
+    SaveScreenshot(frame, "plan-stage-bar-resized.png");
+}

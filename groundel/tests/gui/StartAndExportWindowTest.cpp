@@ -19,6 +19,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
+#include <wx/listbox.h>
 #include <wx/stattext.h>
 
 using GroundelGuiTest::PumpEvents;
@@ -47,6 +48,30 @@ TEST(WelcomeDialog, ShowsTheBuildsVersionAndPaintsTheProgramIcon)
     const int blue = picture.GetBlue(x, y), red = picture.GetRed(x, y);
     EXPECT_LT(red, 100) << "no icon at the top left";
     EXPECT_GT(blue, red);
+    dialog->Destroy();
+
+    // Two recent files of one name: the list shows the names, the chosen entry's tip its path.
+    dialog = new GeoTipDlg(program.Frame(),
+                           {{0, "/tmp/a/station-box.gnd", "station-box.gnd"}, {1, "/tmp/b/station-box.gnd", "station-box.gnd"}},
+                           true);
+    dialog->Show();
+    PumpEvents({}, 200);
+    wxListBox* list = nullptr;
+    for (wxWindow* child : dialog->GetChildren())
+    {
+        list = list ? list : dynamic_cast<wxListBox*>(child);
+    }
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetString(1), "station-box.gnd");
+    for (int entry : {1, 0})
+    {
+        list->SetSelection(entry);
+        wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
+        selected.SetEventObject(list);
+        selected.SetInt(entry);
+        list->GetEventHandler()->ProcessEvent(selected);
+        EXPECT_EQ(list->GetToolTipText(), entry == 1 ? "/tmp/b/station-box.gnd" : "/tmp/a/station-box.gnd");
+    }
     dialog->Destroy();
 }
 

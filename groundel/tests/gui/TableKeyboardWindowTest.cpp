@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/tabmdi.h>
 #include <wx/textctrl.h>
 
 #include <wx/docview.h>
@@ -301,4 +302,94 @@ TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksAsTheRowIsStoredAndKeepsTheK
     EXPECT_NEAR(doc->Data().GetTunnel(n).GetXCentreLine1(), -1.5 / f, 1e-12);
     EXPECT_DOUBLE_EQ(std::stod(table.Shown(n, F::kX1)), -1.5);
     table.Picture("keys-tunnels-analysed.png");
+}
+
+// A changed number in a row of an analysed model, then Return and Tab: the store asks the
+// results question, and what the cell shows is what the model holds. Then a value typed and
+// left in its editor while Analyse, Save and Close are used: each takes the typed value.
+TEST(TableKeyboardShownWindow, WhatTheCellShowsIsWhatIsAnalysedAndSaved)
+{
+    GroundelGuiTest::CProgramSession session("table-keys-shown", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tv::CScriptedPrompts prompts;
+    Tv::CPromptScope scope(prompts);
+    const auto analyse = [&] {
+        session.Command(Groundel::Cmd::Analyse);
+        PumpEvents([&] { return !doc->WorkerRunning() && doc->Data().ResultsExist(-1); }, 60000);
+        PumpEvents({}, 300);
+    };
+    analyse();
+    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    ASSERT_GE(doc->Data().NumTunnels(), 1);
+    prompts.Clear();
+
+    CTunnelsTableAtTheKeyboard table(session);
+    ASSERT_TRUE(table.Open());
+    const auto shownLoss = [&] { return std::stod(table.Shown(1, F::kGroundLoss)); };
+    const auto heldLoss = [&] { return doc->Data().GetTunnel(1).GetPercentLoss(); };
+    ASSERT_DOUBLE_EQ(shownLoss(), heldLoss());
+
+    table.Click(1, F::kGroundLoss);
+    table.Type("2");
+    prompts.QueueAnswer(Tv::kAnswerOk);
+    table.Key(WXK_RETURN);
+    table.Key(WXK_TAB);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kInvalidate});
+    EXPECT_FALSE(table.Grid().IsCellEditControlShown()) << "Return closed the editor";
+    EXPECT_DOUBLE_EQ(heldLoss(), 2.0);
+    EXPECT_DOUBLE_EQ(shownLoss(), heldLoss());
+
+    // Typed and left open, then Analyse: the analysis runs on the typed value.
+    analyse();
+    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    // The analysis window took the front: the user goes back to the table's tab.
+    const auto backToTable = [&] {
+        for (wxWindow* w = &table.Grid(); w; w = w->GetParent())
+        {
+            if (auto* child = wxDynamicCast(w, wxAuiMDIChildFrame))
+            {
+                child->Activate();
+                break;
+            }
+        }
+        PumpEvents({}, 400);
+    };
+    backToTable();
+    prompts.Clear();
+    table.Click(1, F::kGroundLoss);
+    table.Type("2.5");
+    prompts.QueueAnswer(Tv::kAnswerOk);
+    analyse();
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kInvalidate});
+    EXPECT_DOUBLE_EQ(heldLoss(), 2.5);
+    EXPECT_DOUBLE_EQ(shownLoss(), heldLoss());
+    EXPECT_TRUE(doc->Data().ResultsExist(-1)) << "the analysis ran on the stored row";
+
+    // Typed and left open, then Ctrl+S: the file holds the typed value.
+    backToTable();
+    prompts.Clear();
+    table.Click(1, F::kGroundLoss);
+    table.Type("1.75");
+    prompts.QueueAnswer(Tv::kAnswerOk);
+    table.Key('S', wxMOD_CONTROL);
+    PumpEvents({}, 800);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kInvalidate});
+    EXPECT_DOUBLE_EQ(heldLoss(), 1.75);
+    EXPECT_DOUBLE_EQ(shownLoss(), heldLoss());
+    EXPECT_FALSE(doc->IsModified()) << "saved";
+
+    // Typed and left open, then Close: the typed value is a change to save, so it is asked for.
+    prompts.Clear();
+    table.Click(1, F::kGroundLoss);
+    table.Type("1.25");
+    prompts.QueueAnswer(Tv::kAnswerCancel);
+    EXPECT_FALSE(doc->Close());
+    PumpEvents({}, 300);
+    ASSERT_FALSE(prompts.MessageTexts().empty()) << "closing asks about the typed value";
+    EXPECT_EQ(prompts.MessageTexts().back().rfind("Save changes to ", 0), 0u);
+    EXPECT_DOUBLE_EQ(heldLoss(), 1.25);
+    EXPECT_DOUBLE_EQ(shownLoss(), heldLoss());
+    table.Picture("keys-tunnels-shown-held.png");
 }
