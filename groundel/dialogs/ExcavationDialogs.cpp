@@ -18,6 +18,8 @@
 #include "groundel/tables/TableGrid.h"
 #include "groundel/tables/TableGridView.h"
 
+#include <functional>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -93,6 +95,22 @@ void RefreshExplorers(CGroundelDoc& doc, int input, int output)
             frame->RefreshOutputExplorer(doc, output);
         }
     }
+}
+
+
+// Escape and the title bar's close come to the Cancel button: both excavation dialogs ask there
+// before typed or listed changes are discarded.
+void AskBeforeExcavationsCancel(wxDialog& dialog, std::function<bool()> confirmDiscard)
+{
+    dialog.Bind(
+        wxEVT_BUTTON,
+        [confirm = std::move(confirmDiscard)](wxCommandEvent& e) {
+            if (confirm())
+            {
+                e.Skip();
+            }
+        },
+        wxID_CANCEL);
 }
 
 } // namespace
@@ -234,16 +252,7 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
     m_contributionList->Bind(wxEVT_CHOICE, fieldChanged);
     m_applyCheck->Bind(wxEVT_CHECKBOX, fieldChanged);
     BindDialogHelp(*this, 29);
-    // Escape and the title bar's close come here as the Cancel button does.
-    Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent& e) {
-            if (ConfirmDiscard())
-            {
-                e.Skip();
-            }
-        },
-        wxID_CANCEL);
+    AskBeforeExcavationsCancel(*this, [this] { return ConfirmDiscard(); });
 
     m_list.Init(model.GetCircularExcavations(), &excavation, n, single);
     m_names->Set(ChoiceTexts(m_list.Names()));
@@ -656,16 +665,7 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
         }
     });
     BindDialogHelp(*this, 28);
-    // Escape and the title bar's close come here as the Cancel button does.
-    Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent& e) {
-            if (ConfirmDiscard())
-            {
-                e.Skip();
-            }
-        },
-        wxID_CANCEL);
+    AskBeforeExcavationsCancel(*this, [this] { return ConfirmDiscard(); });
 
     m_list.Init(model.GetPolygonalExcavations(), &excavation, n, single);
     m_names->Set(ChoiceTexts(m_list.Names()));
