@@ -427,6 +427,77 @@ TEST(ExcavationBinary, OldStyleRecords)
     EXPECT_EQ(older.GetContribution(), CExcavation::POSITIVE);
 }
 
+TEST(ExcavationBinary, ACornerThatCannotBeReadKeepsWhatItReadAndTheRecordGoesOn)
+{
+    // Three corners of the current layout; the second is cut after its six lengths and
+    // factors, a text standing where its stiffened flag belongs.
+    const auto writeCorner = [](CDataFile& w, double d, bool whole)
+    {
+        w.WriteInt(CExcavationCorner::GetVersion());
+        for (double v : {d, 0.6, 0.2, d + 1.0, 0.7, 0.3})
+        {
+            w.WriteDouble(v);
+        }
+        if (!whole)
+        {
+            w.WriteString("damaged");
+            return;
+        }
+        w.WriteBool(true);
+        w.WriteInt(5);
+        w.WriteInt(4);
+        w.WriteBool(false);
+        w.WriteBool(false);
+        w.WriteDouble(0.25);
+        w.WriteDouble(0.5);
+    };
+    ModuleFile file(CDataFile::BinaryType, Key::PolygonalExcavations, CPolygonalExcavation::GetVersion(),
+                    [&](CDataFile& w)
+                    {
+                        WriteOldSharedPart(w, CExcavation::GetVersion(), 0, 0, true);
+                        w.WriteBool(true);
+                        w.WriteBool(false);
+                        w.WriteBool(false);
+                        w.WriteDouble(0.0);
+                        w.WriteInt(CPolygonalExcavation::GetVersion());
+                        w.WriteInt(3);
+                        for (double v : {0.0, 0.0, 0.0, 10.0, 10.0, 0.0})
+                        {
+                            w.WriteDouble(v);
+                        }
+                        w.WriteInt(3);
+                        for (double v : {40.0, 41.0, 42.0})
+                        {
+                            w.WriteDouble(v);
+                        }
+                        w.WriteInt(3);
+                        writeCorner(w, 1.0, true);
+                        writeCorner(w, 7.0, false);
+                        writeCorner(w, 3.0, true);
+                    });
+    // The record is read to its end (the module reader finds no stray bytes), the outline
+    // and levels are kept, and every stored corner takes its place.
+    const CPolygonalExcavation read = file.Read(CPolygonalExcavation());
+    EXPECT_EQ(read.GetName(), "Old");
+    EXPECT_EQ(read.NumCoords(), 3);
+    EXPECT_EQ(read.GetBaseLevels(), (std::vector<double>{40, 41, 42}));
+    ASSERT_EQ(read.NumExcavationCorners(), 3);
+    const CExcavationCorner first = read.GetExcavationCorner(1);
+    EXPECT_TRUE(first.GetStiffened());
+    EXPECT_EQ(first.GetGMCurve(VERTICAL), 5);
+    EXPECT_EQ(first.GetGMCurve(HORIZONTAL), 4);
+    EXPECT_FALSE(first.GetArcEnabled());
+    EXPECT_EQ(first.GetNextEdge_TransitionZoneFraction(), 0.5);
+    // The cut corner holds what was read of it, the defaults for the rest.
+    const CExcavationCorner cut = read.GetExcavationCorner(2);
+    EXPECT_EQ(cut.GetPreviousEdge_d(), 7.0);
+    EXPECT_EQ(cut.GetNextEdge_d(), 8.0);
+    EXPECT_EQ(cut.GetNextEdge_p1Star(), 0.7);
+    EXPECT_FALSE(cut.GetStiffened());
+    EXPECT_EQ(cut.GetGMCurve(VERTICAL), 0);
+    EXPECT_TRUE(cut.GetArcEnabled());
+}
+
 TEST(ExcavationBinary, CircularCurvePositionsByVersion)
 {
     struct Case
