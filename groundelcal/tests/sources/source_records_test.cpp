@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace record_file;
 using Tarvex::StorageName;
@@ -388,6 +389,106 @@ TEST_P(SourceRecordForms, MineRoundTripsEveryValue)
     m.SetShow(false);
     m.SetLabel(true);
     EXPECT_EQ(RoundTrip(m, GetParam(), GeoMine::GetVersion()), m);
+}
+
+namespace
+{
+
+// The JSON record of `record`, edited by `edit`, read into a new record: what a hand-edited or
+// foreign file gives.
+template <class R> R ReadEditedJson(const R& record, int moduleVersion,
+                                    const std::function<void(Tarvex::FileIO::JsonValue&)>& edit, Key key)
+{
+    const Bytes written = WriteModule(
+        kJson, moduleVersion, 1, WithEnd([&](CDataFile& file, int) { record.Write(file); }), key);
+    Tarvex::FileIO::JsonValue top = Tarvex::FileIO::JsonValue::parse(written.begin(), written.end());
+    Tarvex::FileIO::JsonValue records = top.begin().value();
+    edit(records.at(0));
+    R into;
+    ReadOneRecord(JsonModule(records), kJson, into);
+    return into;
+}
+
+} // namespace
+
+TEST(SourceRecordJson, AbsentGroupsLeaveTheDefaultsOfANewRecord)
+{
+    using Tarvex::JsonName;
+    const GeoTunnel tunnel = SampleTunnel();
+    const GeoTunnel fresh;
+    struct TunnelCase
+    {
+        const char* erased;
+        std::function<void(Tarvex::FileIO::JsonValue&)> edit;
+        bool end1Read, end2Read, interfaceRead, groundRead;
+    };
+    const TunnelCase tunnelCases[] = {
+        {"centre line", [](auto& r) { r.erase(JsonName(124)); }, false, false, true, true},
+        {"end 1", [](auto& r) { r[JsonName(124)].erase(JsonName(1627)); }, false, true, true, true},
+        {"end 2", [](auto& r) { r[JsonName(124)].erase(JsonName(313)); }, true, false, true, true},
+        {"soil-interface levels", [](auto& r) { r.erase(JsonName(1600)); }, true, true, false, true},
+        {"ground levels", [](auto& r) { r.erase(JsonName(909)); }, true, true, true, false},
+    };
+    for (const TunnelCase& c : tunnelCases)
+    {
+        SCOPED_TRACE(c.erased);
+        const GeoTunnel t = ReadEditedJson(tunnel, GeoTunnel::GetVersion(), c.edit, Key::Tunnels);
+        const GeoTunnel& end1 = c.end1Read ? tunnel : fresh;
+        const GeoTunnel& end2 = c.end2Read ? tunnel : fresh;
+        EXPECT_EQ(t.GetXCentreLine1(), end1.GetXCentreLine1());
+        EXPECT_EQ(t.GetYCentreLine1(), end1.GetYCentreLine1());
+        EXPECT_EQ(t.GetZCentreLine1(), end1.GetZCentreLine1());
+        EXPECT_EQ(t.GetXCentreLine2(), end2.GetXCentreLine2());
+        EXPECT_EQ(t.GetYCentreLine2(), end2.GetYCentreLine2());
+        EXPECT_EQ(t.GetZCentreLine2(), end2.GetZCentreLine2());
+        const GeoTunnel& interface = c.interfaceRead ? tunnel : fresh;
+        EXPECT_EQ(t.GetSoilInterfaceLevel1(), interface.GetSoilInterfaceLevel1());
+        EXPECT_EQ(t.GetSoilInterfaceLevel2(), interface.GetSoilInterfaceLevel2());
+        const GeoTunnel& ground = c.groundRead ? tunnel : fresh;
+        EXPECT_EQ(t.GetGroundLevel1(), ground.GetGroundLevel1());
+        EXPECT_EQ(t.GetGroundLevel2(), ground.GetGroundLevel2());
+        // What follows the missing group is read all the same.
+        EXPECT_EQ(t.GetDiameter(), tunnel.GetDiameter());
+        EXPECT_EQ(t.GetName(), tunnel.GetName());
+        EXPECT_EQ(t.GetLabel(), tunnel.GetLabel());
+    }
+
+    GeoMine mine;
+    mine.SetName("Panel 12");
+    mine.SetClosure(1.75);
+    mine.SetLowerAngleOfDraw(25.0);
+    mine.SetUpperAngleOfDraw(35.5);
+    mine.SetXCentreLine1(-1.0);
+    mine.SetXCentreLine2(2.0);
+    mine.SetYCentreLine1(-3.0);
+    mine.SetYCentreLine2(4.0);
+    mine.SetLabel(true);
+    struct MineCase
+    {
+        const char* erased;
+        std::function<void(Tarvex::FileIO::JsonValue&)> edit;
+        bool anglesRead, startRead, endRead;
+    };
+    const MineCase mineCases[] = {
+        {"angles of draw", [](auto& r) { r.erase(JsonName(272)); }, false, true, true},
+        {"centre line", [](auto& r) { r.erase(JsonName(124)); }, true, false, false},
+        {"start", [](auto& r) { r[JsonName(124)].erase(JsonName(1625)); }, true, false, true},
+        {"end", [](auto& r) { r[JsonName(124)].erase(JsonName(312)); }, true, true, false},
+    };
+    for (const MineCase& c : mineCases)
+    {
+        SCOPED_TRACE(c.erased);
+        const GeoMine m = ReadEditedJson(mine, GeoMine::GetVersion(), c.edit, Key::Mines);
+        EXPECT_EQ(m.GetLowerAngleOfDraw(), c.anglesRead ? 25.0 : 0.0);
+        EXPECT_EQ(m.GetUpperAngleOfDraw(), c.anglesRead ? 35.5 : 0.0);
+        EXPECT_EQ(m.GetXCentreLine1(), c.startRead ? -1.0 : 0.0);
+        EXPECT_EQ(m.GetYCentreLine1(), c.startRead ? -3.0 : 0.0);
+        EXPECT_EQ(m.GetXCentreLine2(), c.endRead ? 2.0 : 0.0);
+        EXPECT_EQ(m.GetYCentreLine2(), c.endRead ? 4.0 : 0.0);
+        EXPECT_EQ(m.GetClosure(), 1.75);
+        EXPECT_EQ(m.GetName(), "Panel 12");
+        EXPECT_TRUE(m.GetLabel());
+    }
 }
 
 TEST(MineRecord, OldBinaryVersionsKeepTheDefaultsOfWhatTheyLack)
