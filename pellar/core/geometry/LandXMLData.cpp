@@ -132,7 +132,9 @@ void CheckCoordinate(const Vec3<double>& p)
 // Keeps the faces whose corners all exist and are finite.
 void DropUnusableFaces(LandXMLData::ImportedMesh& mesh)
 {
-    std::erase_if(mesh.faces, [&](const std::array<int, 3>& f) { return !LandXMLData::FaceUsable(mesh, f); });
+    const LandXMLData::PointIndex index(mesh.points);
+    std::array<const Vec3<double>*, 3> corners{};
+    std::erase_if(mesh.faces, [&](const std::array<int, 3>& f) { return !index.Corners(f, corners); });
 }
 
 std::vector<LandXMLData::ImportedMesh> ReadSurfaces(const pugi::xml_document& doc)
@@ -198,6 +200,50 @@ bool LandXMLData::FaceUsable(const ImportedMesh& mesh, const std::array<int, 3>&
     return true;
 }
 
+LandXMLData::PointIndex::PointIndex(const std::map<int, Vec3<double>>& points) : m_points(&points)
+{
+    if (points.empty())
+    {
+        return;
+    }
+    m_first = points.begin()->first;
+    const long long span = static_cast<long long>(points.rbegin()->first) - m_first + 1;
+    // A table a few times the points at most: past that the ids are too scattered to be worth it.
+    if (span > 2 * static_cast<long long>(points.size()) + 64)
+    {
+        return;
+    }
+    m_table.assign(static_cast<std::size_t>(span), nullptr);
+    for (const auto& [id, p] : points)
+    {
+        m_table[static_cast<std::size_t>(id - m_first)] = &p;
+    }
+}
+
+const Vec3<double>* LandXMLData::PointIndex::Find(int id) const
+{
+    if (!m_table.empty())
+    {
+        const long long at = id - m_first;
+        return at >= 0 && at < static_cast<long long>(m_table.size()) ? m_table[static_cast<std::size_t>(at)] : nullptr;
+    }
+    const auto it = m_points->find(id);
+    return it == m_points->end() ? nullptr : &it->second;
+}
+
+bool LandXMLData::PointIndex::Corners(const std::array<int, 3>& face, std::array<const Vec3<double>*, 3>& corners) const
+{
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        corners[k] = Find(face[k]);
+        if (!corners[k] || !Finite(*corners[k]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool LandXMLData::ReadXmlBuffer(const void* data, std::size_t size, bool quiet)
 {
     pugi::xml_document doc;
@@ -252,6 +298,7 @@ bool LandXMLData::ReadDxfData(const std::string& name, const std::vector<Tarvex:
 {
     ImportedMesh mesh;
     mesh.name = name;
+    mesh.faces.reserve(faces.size());
     for (std::size_t f = 0; f < faces.size(); ++f)
     {
         const auto& corners = faces[f].GetPoints();
@@ -265,9 +312,10 @@ bool LandXMLData::ReadDxfData(const std::string& name, const std::vector<Tarvex:
         }
         const int i = static_cast<int>(3 * f);
         mesh.faces.push_back({i, i + 2, i + 1});
+        // The ids only grow: each point goes in at the end of the map, with no search.
         for (int k = 0; k < 3; ++k)
         {
-            mesh.points[i + k] = corners[static_cast<std::size_t>(k)];
+            mesh.points.emplace_hint(mesh.points.end(), i + k, corners[static_cast<std::size_t>(k)]);
         }
     }
     if (mesh.faces.empty())
@@ -285,16 +333,17 @@ void LandXMLData::CalculateBounds()
     m_dMaxX = m_dMaxY = m_dMaxZ = -1e20;
     for (const ImportedMesh& mesh : m_meshes)
     {
+        const PointIndex index(mesh.points);
         for (const auto& face : mesh.faces)
         {
             for (int id : face)
             {
-                const auto it = mesh.points.find(id);
-                if (it == mesh.points.end())
+                const Vec3<double>* found = index.Find(id);
+                if (!found)
                 {
                     continue;
                 }
-                const Vec3<double>& p = it->second;
+                const Vec3<double>& p = *found;
                 // A NaN never wins a comparison, so it leaves the ranges as they are.
                 if (p.x < m_dMinX) m_dMinX = p.x;
                 if (p.x > m_dMaxX) m_dMaxX = p.x;
@@ -354,17 +403,11 @@ std::vector<glm::vec3> LandXMLData::GraphicsVertices(const std::map<int, Vec3<do
     }
     std::vector<glm::vec3> vertices;
     vertices.reserve(faces.size() * count);
+    const PointIndex index(points);
     for (const auto& face : faces)
     {
         std::array<const Vec3<double>*, 3> corner{};
-        bool usable = true;
-        for (int k = 0; k < 3; ++k)
-        {
-            const auto it = points.find(face[static_cast<std::size_t>(k)]);
-            usable = usable && it != points.end() && Finite(it->second);
-            corner[static_cast<std::size_t>(k)] = usable ? &it->second : nullptr;
-        }
-        if (!usable)
+        if (!index.Corners(face, corner))
         {
             continue;
         }
