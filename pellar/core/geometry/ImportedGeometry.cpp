@@ -3,9 +3,13 @@
 #include "pellar/core/geometry/GeometryPrompts.h"
 #include "tvdata/geometry/PolygonOps.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace Pellar
 {
@@ -128,14 +132,51 @@ bool CImportedGeometry::GeneratePolylines()
     const double Lc = (E - S).Length();
     // A cut of no length crosses nothing; the profiles of earlier cuts are still tidied below.
     const std::size_t meshesToCut = Lc > 0.0 && std::isfinite(Lc) ? m_meshes.size() : 0;
+    // Only a face that the cut line passes through, within the cut's plan box, can hold a piece
+    // of the cut: the middle points that decide lie on the cut, and a point inside a face lies
+    // within its box and between its corners' sides of the line. The others are passed over
+    // without building their polygon. The margins are far beyond the rounding of the distances
+    // (which grows with the coordinates) and cover the polygon tolerance.
+    const Vec2<double> along = Lc > 0.0 ? (E - S) / Lc : Vec2<double>();
+    const double cutSize = std::max({std::fabs(S.x), std::fabs(S.y), std::fabs(E.x), std::fabs(E.y)});
+    const double cutMinX = std::min(S.x, E.x), cutMaxX = std::max(S.x, E.x);
+    const double cutMinY = std::min(S.y, E.y), cutMaxY = std::max(S.y, E.y);
+    const auto missesCut = [&](const std::array<const Vec3<double>*, 3>& corner) {
+        double size = cutSize;
+        for (const Vec3<double>* c : corner)
+        {
+            size = std::max({size, std::fabs(c->x), std::fabs(c->y)});
+        }
+        const double reach = 2.0 * kPolygonTolerance + 1e-9 * (1.0 + size);
+        const auto [loX, hiX] = std::minmax({corner[0]->x, corner[1]->x, corner[2]->x});
+        const auto [loY, hiY] = std::minmax({corner[0]->y, corner[1]->y, corner[2]->y});
+        if (hiX < cutMinX - reach || loX > cutMaxX + reach || hiY < cutMinY - reach || loY > cutMaxY + reach)
+        {
+            return true;
+        }
+        bool left = true, right = true;
+        for (const Vec3<double>* c : corner)
+        {
+            const double side = along.Cross(c->Plan() - S);
+            left = left && side > reach;
+            right = right && side < -reach;
+        }
+        return left || right;
+    };
     for (std::size_t m = 0; m < meshesToCut; ++m)
     {
         const ImportedMesh& mesh = m_meshes[m];
+        const PointIndex index(mesh.points);
         std::map<double, std::size_t> crossings;
         for (std::size_t f = 0; f < mesh.faces.size(); ++f)
         {
             const auto& face = mesh.faces[f];
-            if (!FaceUsable(mesh, face))
+            std::array<const Vec3<double>*, 3> corner{};
+            if (!index.Corners(face, corner))
+            {
+                continue;
+            }
+            if (missesCut(corner))
             {
                 continue;
             }
@@ -145,7 +186,7 @@ bool CImportedGeometry::GeneratePolylines()
             {
                 for (int k = 0; k < 3; ++k)
                 {
-                    triangle.SetPoint(k, mesh.points.at(face[static_cast<std::size_t>(k)]).Plan());
+                    triangle.SetPoint(k, corner[static_cast<std::size_t>(k)]->Plan());
                 }
                 triangle.MakeConforming(true);
                 if (!Tarvex::Data::LineIntersect(triangle, m_cutLine, first, second))
@@ -168,9 +209,9 @@ bool CImportedGeometry::GeneratePolylines()
         for (const auto& [W, f] : crossings)
         {
             const auto& face = mesh.faces[f];
-            const Vec3<double>& C1 = mesh.points.at(face[0]);
-            const Vec3<double>& C2 = mesh.points.at(face[1]);
-            const Vec3<double>& C3 = mesh.points.at(face[2]);
+            const Vec3<double>& C1 = *index.Find(face[0]);
+            const Vec3<double>& C2 = *index.Find(face[1]);
+            const Vec3<double>& C3 = *index.Find(face[2]);
             const Vec3<double> n = (C3 - C1).Cross(C3 - C2);
             if (n.z == 0.0)
             {
@@ -208,26 +249,33 @@ void CImportedGeometry::ThinProfile(CPolyline& profile, double toleranceDegrees)
         return;
     }
     const double limit = std::cos(3.141592653589793 * toleranceDegrees / 180.0);
-    int k = 2;
-    int j = 1;
+    // One pass that copies the points that stay, rather than deleting from the profile (which
+    // moves its whole tail each time). It takes the same steps as the walk over the shrinking
+    // profile would: the candidate's index there is kept.size(), the profile's length
+    // kept.size() + (n - next).
+    const std::vector<Vec3<double>>& in = profile.Points();
+    const std::size_t n = in.size();
+    std::vector<Vec3<double>> kept(in.begin(), in.begin() + 2);
+    kept.reserve(n);
+    std::size_t next = 2;
+    std::size_t j = 1;
     // The last point has no next one and is never a candidate: the profile keeps its end.
-    while (k < profile.NumPoint() - 1)
+    while (next + 1 < n)
     {
-        const Vec2<double> d1 = Unit(profile.Point2D(k) - profile.Previous(k).Plan());
-        const Vec2<double> d2 = Unit(profile.Next(k).Plan() - profile.Point2D(k));
-        if (d1.Dot(d2) >= limit)
+        const Vec2<double> d1 = Unit(in[next].Plan() - kept.back().Plan());
+        const Vec2<double> d2 = Unit(in[next + 1].Plan() - in[next].Plan());
+        if (!(d1.Dot(d2) >= limit))
         {
-            profile.DeletePoint(k, 1);
+            kept.push_back(in[next]);
         }
-        else
-        {
-            ++k;
-        }
-        if (++j >= profile.NumPoint())
+        ++next;
+        if (++j >= kept.size() + (n - next))
         {
             break;
         }
     }
+    kept.insert(kept.end(), in.begin() + static_cast<std::ptrdiff_t>(next), in.end());
+    profile.SetPoints(kept);
 }
 
 double CImportedGeometry::SnapToGrid(double v)

@@ -129,10 +129,69 @@ void CheckCoordinate(const Vec3<double>& p)
     }
 }
 
+// Plan and level ranges, from 1e20 and -1e20. A NaN never wins a comparison, so it leaves
+// them as they are.
+struct SRanges
+{
+    std::array<double, 3> min{1e20, 1e20, 1e20};
+    std::array<double, 3> max{-1e20, -1e20, -1e20};
+
+    void Add(const Vec3<double>& p)
+    {
+        const std::array<double, 3> v{p.x, p.y, p.z};
+        for (std::size_t a = 0; a < 3; ++a)
+        {
+            if (v[a] < min[a]) min[a] = v[a];
+            if (v[a] > max[a]) max[a] = v[a];
+        }
+    }
+
+    void Add(const SRanges& o)
+    {
+        for (std::size_t a = 0; a < 3; ++a)
+        {
+            if (o.min[a] < min[a]) min[a] = o.min[a];
+            if (o.max[a] > max[a]) max[a] = o.max[a];
+        }
+    }
+};
+
+// The ranges of the corners of a surface's faces: points no face uses do not count.
+void AddFaceCorners(const LandXMLData::ImportedMesh& mesh, SRanges& ranges)
+{
+    const LandXMLData::PointIndex index(mesh.points);
+    for (const auto& face : mesh.faces)
+    {
+        for (int id : face)
+        {
+            if (const Vec3<double>* p = index.Find(id))
+            {
+                ranges.Add(*p);
+            }
+        }
+    }
+}
+
+void SetBounds(LandXMLData& data, const SRanges& r)
+{
+    data.m_dMinX = r.min[0];
+    data.m_dMinY = r.min[1];
+    data.m_dMinZ = r.min[2];
+    data.m_dMaxX = r.max[0];
+    data.m_dMaxY = r.max[1];
+    data.m_dMaxZ = r.max[2];
+    data.m_dSizeX = data.m_dMaxX - data.m_dMinX;
+    data.m_dSizeY = data.m_dMaxY - data.m_dMinY;
+    data.m_dSizeZ = data.m_dMaxZ - data.m_dMinZ;
+    data.m_bBoundsValid = true;
+}
+
 // Keeps the faces whose corners all exist and are finite.
 void DropUnusableFaces(LandXMLData::ImportedMesh& mesh)
 {
-    std::erase_if(mesh.faces, [&](const std::array<int, 3>& f) { return !LandXMLData::FaceUsable(mesh, f); });
+    const LandXMLData::PointIndex index(mesh.points);
+    std::array<const Vec3<double>*, 3> corners{};
+    std::erase_if(mesh.faces, [&](const std::array<int, 3>& f) { return !index.Corners(f, corners); });
 }
 
 std::vector<LandXMLData::ImportedMesh> ReadSurfaces(const pugi::xml_document& doc)
@@ -198,6 +257,50 @@ bool LandXMLData::FaceUsable(const ImportedMesh& mesh, const std::array<int, 3>&
     return true;
 }
 
+LandXMLData::PointIndex::PointIndex(const std::map<int, Vec3<double>>& points) : m_points(&points)
+{
+    if (points.empty())
+    {
+        return;
+    }
+    m_first = points.begin()->first;
+    const long long span = static_cast<long long>(points.rbegin()->first) - m_first + 1;
+    // A table a few times the points at most: past that the ids are too scattered to be worth it.
+    if (span > 2 * static_cast<long long>(points.size()) + 64)
+    {
+        return;
+    }
+    m_table.assign(static_cast<std::size_t>(span), nullptr);
+    for (const auto& [id, p] : points)
+    {
+        m_table[static_cast<std::size_t>(id - m_first)] = &p;
+    }
+}
+
+const Vec3<double>* LandXMLData::PointIndex::Find(int id) const
+{
+    if (!m_table.empty())
+    {
+        const long long at = id - m_first;
+        return at >= 0 && at < static_cast<long long>(m_table.size()) ? m_table[static_cast<std::size_t>(at)] : nullptr;
+    }
+    const auto it = m_points->find(id);
+    return it == m_points->end() ? nullptr : &it->second;
+}
+
+bool LandXMLData::PointIndex::Corners(const std::array<int, 3>& face, std::array<const Vec3<double>*, 3>& corners) const
+{
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        corners[k] = Find(face[k]);
+        if (!corners[k] || !Finite(*corners[k]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool LandXMLData::ReadXmlBuffer(const void* data, std::size_t size, bool quiet)
 {
     pugi::xml_document doc;
@@ -252,6 +355,8 @@ bool LandXMLData::ReadDxfData(const std::string& name, const std::vector<Tarvex:
 {
     ImportedMesh mesh;
     mesh.name = name;
+    mesh.faces.reserve(faces.size());
+    SRanges read;
     for (std::size_t f = 0; f < faces.size(); ++f)
     {
         const auto& corners = faces[f].GetPoints();
@@ -265,9 +370,11 @@ bool LandXMLData::ReadDxfData(const std::string& name, const std::vector<Tarvex:
         }
         const int i = static_cast<int>(3 * f);
         mesh.faces.push_back({i, i + 2, i + 1});
+        // The ids only grow: each point goes in at the end of the map, with no search.
         for (int k = 0; k < 3; ++k)
         {
-            mesh.points[i + k] = corners[static_cast<std::size_t>(k)];
+            mesh.points.emplace_hint(mesh.points.end(), i + k, corners[static_cast<std::size_t>(k)]);
+            read.Add(corners[static_cast<std::size_t>(k)]);
         }
     }
     if (mesh.faces.empty())
@@ -275,40 +382,26 @@ bool LandXMLData::ReadDxfData(const std::string& name, const std::vector<Tarvex:
         return false;
     }
     m_meshes.push_back(std::move(mesh));
-    CalculateBounds();
+    // The bounds of every surface, as CalculateBounds finds them; every point of the new one is a
+    // corner of one of its faces, so its ranges are those of the corners as read.
+    SRanges all;
+    for (std::size_t m = 0; m + 1 < m_meshes.size(); ++m)
+    {
+        AddFaceCorners(m_meshes[m], all);
+    }
+    all.Add(read);
+    SetBounds(*this, all);
     return true;
 }
 
 void LandXMLData::CalculateBounds()
 {
-    m_dMinX = m_dMinY = m_dMinZ = 1e20;
-    m_dMaxX = m_dMaxY = m_dMaxZ = -1e20;
+    SRanges all;
     for (const ImportedMesh& mesh : m_meshes)
     {
-        for (const auto& face : mesh.faces)
-        {
-            for (int id : face)
-            {
-                const auto it = mesh.points.find(id);
-                if (it == mesh.points.end())
-                {
-                    continue;
-                }
-                const Vec3<double>& p = it->second;
-                // A NaN never wins a comparison, so it leaves the ranges as they are.
-                if (p.x < m_dMinX) m_dMinX = p.x;
-                if (p.x > m_dMaxX) m_dMaxX = p.x;
-                if (p.y < m_dMinY) m_dMinY = p.y;
-                if (p.y > m_dMaxY) m_dMaxY = p.y;
-                if (p.z < m_dMinZ) m_dMinZ = p.z;
-                if (p.z > m_dMaxZ) m_dMaxZ = p.z;
-            }
-        }
+        AddFaceCorners(mesh, all);
     }
-    m_dSizeX = m_dMaxX - m_dMinX;
-    m_dSizeY = m_dMaxY - m_dMinY;
-    m_dSizeZ = m_dMaxZ - m_dMinZ;
-    m_bBoundsValid = true;
+    SetBounds(*this, all);
 }
 
 glm::vec3 LandXMLData::GetWorldCentre()
@@ -354,17 +447,11 @@ std::vector<glm::vec3> LandXMLData::GraphicsVertices(const std::map<int, Vec3<do
     }
     std::vector<glm::vec3> vertices;
     vertices.reserve(faces.size() * count);
+    const PointIndex index(points);
     for (const auto& face : faces)
     {
         std::array<const Vec3<double>*, 3> corner{};
-        bool usable = true;
-        for (int k = 0; k < 3; ++k)
-        {
-            const auto it = points.find(face[static_cast<std::size_t>(k)]);
-            usable = usable && it != points.end() && Finite(it->second);
-            corner[static_cast<std::size_t>(k)] = usable ? &it->second : nullptr;
-        }
-        if (!usable)
+        if (!index.Corners(face, corner))
         {
             continue;
         }

@@ -96,6 +96,26 @@ public:
     // otherwise.
     static bool FaceUsable(const ImportedMesh& mesh, const std::array<int, 3>& face);
 
+    // The points of one surface found by id in constant time, for the passes over every face: a
+    // map lookup per corner costs a walk down the tree each, which for millions of faces is most
+    // of the work. Ids that run densely (as a drawing's faces number them, or a LandXML file
+    // from 1) index a table; scattered ones fall back to the map. Valid while the map is
+    // unchanged.
+    class PointIndex
+    {
+    public:
+        explicit PointIndex(const std::map<int, Vec3<double>>& points);
+        // The point of an id; nullptr when the map lacks it.
+        const Vec3<double>* Find(int id) const;
+        // The corners of a face when all three exist and are finite (FaceUsable); false otherwise.
+        bool Corners(const std::array<int, 3>& face, std::array<const Vec3<double>*, 3>& corners) const;
+
+    private:
+        const std::map<int, Vec3<double>>* m_points;
+        long long m_first = 0;
+        std::vector<const Vec3<double>*> m_table; // empty when the ids are scattered
+    };
+
     bool m_bBoundsValid = false;
     double m_dMinX = 0.0, m_dMaxX = 0.0;
     double m_dMinY = 0.0, m_dMaxY = 0.0;

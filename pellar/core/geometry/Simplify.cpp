@@ -2,6 +2,7 @@
 
 #include "pellar/core/geometry/LandXMLData.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -110,13 +111,15 @@ LandXMLData::ImportedMesh LandXMLData::Simplify(const ImportedMesh& mesh, int ta
     };
     std::vector<SPlaced> placed;
     std::size_t entries = 0;
+    const PointIndex index(mesh.points);
     for (const auto& face : mesh.faces)
     {
-        if (!FaceUsable(mesh, face))
+        std::array<const Vec3<double>*, 3> corner{};
+        if (!index.Corners(face, corner))
         {
             continue;
         }
-        const Triangle t{mesh.points.at(face[0]), mesh.points.at(face[1]), mesh.points.at(face[2])};
+        const Triangle t{*corner[0], *corner[1], *corner[2]};
         double c0 = 1e300, c1 = -1e300, r0 = 1e300, r1 = -1e300;
         for (const auto& p : t)
         {

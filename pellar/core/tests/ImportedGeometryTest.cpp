@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 using namespace Pellar;
 using Tarvex::Data::CPolyline;
@@ -111,6 +114,79 @@ TEST(ImportedGeometry, FacesThatCannotBeCutAreSkipped)
     EXPECT_EQ(g.m_meshes[0].points.size(), 7u) << "lookups never insert";
 }
 
+// Point ids need not run densely: ids spread over the whole int range, negative ones among
+// them, find their points as ids 1 to 4 do, in the bounds and in the cut.
+TEST(ImportedGeometry, ScatteredPointIdsBoundAndCutAsDenseOnesDo)
+{
+    const auto cut = [](const std::array<int, 4>& ids) {
+        LandXMLData::ImportedMesh square = Square("S", 10, 0.1);
+        LandXMLData::ImportedMesh renamed;
+        renamed.name = square.name;
+        for (int k = 0; k < 4; ++k)
+        {
+            renamed.points[ids[static_cast<std::size_t>(k)]] = square.points.at(k + 1);
+        }
+        for (const auto& f : square.faces)
+        {
+            renamed.faces.push_back({ids[static_cast<std::size_t>(f[0] - 1)], ids[static_cast<std::size_t>(f[1] - 1)],
+                                     ids[static_cast<std::size_t>(f[2] - 1)]});
+        }
+        renamed.faces.push_back({ids[0], ids[1], 12345}); // a dangling id between them
+        CImportedGeometry g;
+        g.m_meshes = {renamed};
+        g.CalculateBounds();
+        g.SetCutPlane(0, 30, 100, 70);
+        EXPECT_TRUE(g.GeneratePolylines());
+        return std::tuple{std::array{g.m_dMinX, g.m_dMaxX, g.m_dMinY, g.m_dMaxY, g.m_dMinZ, g.m_dMaxZ},
+                          g.m_sections.empty() ? std::vector<Vec3<double>>() : g.m_sections[0].Points()};
+    };
+    const auto dense = cut({1, 2, 3, 4});
+    EXPECT_EQ(std::get<0>(dense), (std::array<double, 6>{0, 100, 0, 100, 10, 30}));
+    ASSERT_FALSE(std::get<1>(dense).empty());
+    for (const auto& ids : {std::array{-2147483647 - 1, 5, 2147483647, 70000}, std::array{1000000, 7, -3, 1},
+                            std::array{4, 3, 2, 1}})
+    {
+        EXPECT_EQ(cut(ids), dense) << ids[0] << " " << ids[1] << " " << ids[2] << " " << ids[3];
+    }
+}
+
+// Faces far from the cut are passed over before their polygon is built; those it meets, however
+// it meets them, still give their piece.
+TEST(ImportedGeometry, CutsMeetTheFacesTheyCross)
+{
+    const struct
+    {
+        const char* what;
+        double x1, y1, x2, y2;
+        std::vector<Vec3<double>> section;
+    } cases[] = {
+        {"wholly inside one face", 10, 10, 20, 10, {{10, 10, 1}, {20, 10, 2}}},
+        {"reaching far beyond the face on both sides", -1e6, 10, 1e6, 10, {{0, 10, 0}, {90, 10, 9}}},
+        {"ending inside the face", -50, 50, 25, 50, {{0, 50, 0}, {25, 50, 2.5}}},
+        {"passing beside the long side", 0, 100.5, 100.5, 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        LandXMLData::ImportedMesh m;
+        m.name = "T";
+        m.points = {{0, {0, 0, 0}}, {1, {100, 0, 10}}, {2, {0, 100, 0}}};
+        m.faces = {{0, 1, 2}};
+        CImportedGeometry g;
+        g.m_meshes = {m};
+        g.CalculateBounds();
+        g.SetCutPlane(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(g.GeneratePolylines(), !c.section.empty()) << c.what;
+        const auto got = g.m_sections.empty() ? std::vector<Vec3<double>>() : g.m_sections[0].Points();
+        ASSERT_EQ(got.size(), c.section.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+        {
+            EXPECT_NEAR(got[i].x, c.section[i].x, 1e-6) << c.what << " point " << i;
+            EXPECT_NEAR(got[i].y, c.section[i].y, 1e-6) << c.what << " point " << i;
+            EXPECT_NEAR(got[i].z, c.section[i].z, 1e-6) << c.what << " point " << i;
+        }
+    }
+}
+
 TEST(ImportedGeometry, ThinningRemovesNearlyStraightPointsAndKeepsTheEnd)
 {
     const double r = 3.141592653589793 / 180;
@@ -125,6 +201,10 @@ TEST(ImportedGeometry, ThinningRemovesNearlyStraightPointsAndKeepsTheEnd)
         {"3 degree bend, tolerance 4", Line({{0, 0}, {10, 0}, {20, 0}, {30, 10 * std::tan(3 * r)}, {40, 20 * std::tan(3 * r)}}), 4.0, 3},
         {"5 degree bend, tolerance 4", Line({{0, 0}, {10, 0}, {20, 0}, {30, 10 * std::tan(5 * r)}}), 4.0, 4},
         {"three points", Line({{0, 0}, {1, 0}, {2, 0}}), 4.0, 3},
+        // The walk ends once it has taken as many steps as the profile has points left.
+        {"straight, 7 points", Line({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}), 0.0, 4},
+        {"a bend kept among straight points",
+         Line({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 4}}), 4.0, 5},
     };
     for (auto c : cases)
     {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,19 @@ TEST(LandXMLData, DxfFacesBecomeOneSurfaceOfThreePointsPerFace)
     ASSERT_EQ(m.points.size(), 6u);
     EXPECT_EQ(m.points.at(5), Vec3<double>(5, 6, 2)) << "unchanged, fourth corner ignored";
     EXPECT_EQ(data.m_dMaxZ, 2);
+
+    // A second surface widens the bounds of the first, whose points that no face uses do not
+    // count, just as finding the bounds afresh does.
+    data.m_meshes[0].points[100] = {-50, -50, -50};
+    ASSERT_TRUE(data.ReadDxfData("more", {CDXF3DFace({{-1, 2, 3}, {0, 0, 7}, {1, 1, 1}})}));
+    const auto bounds = [&] {
+        return std::array{data.m_dMinX, data.m_dMaxX, data.m_dMinY, data.m_dMaxY, data.m_dMinZ, data.m_dMaxZ};
+    };
+    EXPECT_EQ(bounds(), (std::array<double, 6>{-1, 6, 0, 6, 0, 7}));
+    EXPECT_DOUBLE_EQ(data.m_dSizeX, 7);
+    data.CalculateBounds();
+    EXPECT_EQ(bounds(), (std::array<double, 6>{-1, 6, 0, 6, 0, 7}));
+    data.m_meshes.pop_back();
 
     const double nan = std::nan("");
     EXPECT_FALSE(data.ReadDxfData("bad", {CDXF3DFace({{nan, 0, 0}, {1, 0, 0}, {0, 1, 0}})}));

@@ -26,7 +26,8 @@ public:
     static constexpr double kMaxCoordinate = 1e12;
 
     // The 3D faces of a DXF file (blocks inserted face by face), appended to `faces` only when
-    // the whole file reads. False with the reason in `error` otherwise.
+    // the whole file reads. False with the reason in `error` otherwise; the reason names the
+    // file.
     static bool ReadFile(const std::filesystem::path& path, std::vector<CDXF3DFace>& faces, std::string* error);
     // The same for a drawing held in memory.
     static bool ReadBuffer(const void* data, std::size_t size, std::vector<CDXF3DFace>& faces, std::string* error);

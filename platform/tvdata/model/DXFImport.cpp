@@ -8,6 +8,8 @@
 
 #include "tvutil/units/Unit.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <iterator>
 
@@ -129,8 +131,10 @@ void Append(std::vector<T>& to, std::vector<T>& from)
 std::vector<CDXF3DFace> Faces(std::string_view bytes)
 {
     const Dxf::Drawing drawing = Dxf::Read(bytes, Dxf::EWant::Faces);
+    std::vector<std::vector<Vec3<double>>> placed = Dxf::PlacedFaces(drawing);
     std::vector<CDXF3DFace> faces;
-    for (auto& corners : Dxf::PlacedFaces(drawing))
+    faces.reserve(placed.size());
+    for (auto& corners : placed)
     {
         for (const auto& p : corners)
         {
@@ -192,9 +196,19 @@ bool CDXFData::ImportBytes(std::string_view bytes, const CUnit& units, const Vec
 
 bool CDXF3DFace::ReadFile(const std::filesystem::path& path, std::vector<CDXF3DFace>& faces, std::string* error)
 {
-    std::vector<CDXF3DFace> got;
-    if (!Guarded([&] { got = Faces(Dxf::ReadFileBytes(path)); }, error))
+    std::string bytes;
+    if (!Guarded([&] { bytes = Dxf::ReadFileBytes(path); }, error))
     {
+        return false; // the reason names the file already
+    }
+    std::vector<CDXF3DFace> got;
+    std::string why;
+    if (!Guarded([&] { got = Faces(bytes); }, &why))
+    {
+        if (error)
+        {
+            *error = fmt::format("{}: {}", path.string(), why);
+        }
         return false;
     }
     Append(faces, got);

@@ -1098,7 +1098,14 @@ public:
         {
             throw ReadError("The drawing's faces, with its blocks inserted, have more than 10000000 corners.");
         }
+        if (top.faces - Written() > kMaxCopiedFaces)
+        {
+            throw ReadError(fmt::format("The drawing's inserts copy its faces more than {} times: they place {} "
+                                        "faces where the drawing holds {}.",
+                                        kMaxCopiedFaces, top.faces, Written()));
+        }
         std::vector<std::vector<Vec3<double>>> faces;
+        faces.reserve(static_cast<std::size_t>(top.faces));
         Place(m_top, Affine(), faces);
         return faces;
     }
@@ -1109,6 +1116,7 @@ private:
     struct Sum
     {
         long long corners = 0;
+        long long faces = 0;
         int height = 0;
     };
 
@@ -1140,6 +1148,21 @@ private:
     }
 
     static long long Saturated(long long v) { return std::min(v, kMaxPoints + 1); }
+
+    // The faces the drawing holds, placed or not.
+    long long Written() const
+    {
+        const auto faces = [](const std::vector<Entity>& entities) {
+            return static_cast<long long>(std::count_if(entities.begin(), entities.end(),
+                                                        [](const Entity& e) { return e.kind == EKind::Face; }));
+        };
+        long long n = faces(m_drawing.entities);
+        for (const Block& b : m_drawing.blocks)
+        {
+            n += faces(b.entities);
+        }
+        return n;
+    }
 
     const Sum& CountBlock(std::size_t i, int depth)
     {
@@ -1176,6 +1199,7 @@ private:
             if (e.kind == EKind::Face)
             {
                 n.corners = Saturated(n.corners + static_cast<long long>(e.points.size()));
+                n.faces = Saturated(n.faces + 1);
                 steps.push_back({&e, 0});
             }
             else if (e.kind == EKind::Insert)
@@ -1191,6 +1215,7 @@ private:
                 {
                     const long long copies = static_cast<long long>(e.columns) * e.rows;
                     n.corners = Saturated(n.corners + Saturated(copies * inner.corners));
+                    n.faces = Saturated(n.faces + Saturated(copies * inner.faces));
                     steps.push_back({&e, found->second});
                 }
             }

@@ -85,6 +85,10 @@ enum class EWant
 // Points kept by one read, and nesting of blocks, beyond which a drawing is refused.
 inline constexpr long long kMaxPoints = 10'000'000;
 inline constexpr int kMaxBlockDepth = 32;
+// Faces that inserts may place beyond those the drawing holds (copies of its blocks by nested
+// and array inserts). Real drawings repeat far fewer; without a bound a drawing of a few
+// hundred bytes asks for millions of faces.
+inline constexpr long long kMaxCopiedFaces = 1'000'000;
 
 // Reads a drawing held in memory. Throws ReadError on a file that is not a DXF drawing, is cut
 // short (no "0 / EOF"), holds an unreadable number where a kept value stands, or holds more
@@ -96,7 +100,9 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 
 // The faces of the drawing with every inserted block placed face by face (nested inserts,
 // array inserts), in file order. Throws ReadError when a block inserts itself, blocks nest
-// deeper than kMaxBlockDepth, or the faces would have more than kMaxPoints corners.
+// deeper than kMaxBlockDepth, the faces would have more than kMaxPoints corners, or there would
+// be more than kMaxCopiedFaces faces beyond those the drawing holds. All of it is found before
+// anything is placed.
 std::vector<std::vector<Vec3<double>>> PlacedFaces(const Drawing& drawing);
 
 } // namespace Tarvex::Data::Dxf

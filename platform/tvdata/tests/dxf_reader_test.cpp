@@ -392,6 +392,15 @@ TEST(DXFReader, BlocksArePlacedFaceByFace)
           {{10, 0, 0}, {11, 0, 0}, {10, 1, 0}},
           {{0, 5, 0}, {1, 5, 0}, {0, 6, 0}},
           {{10, 5, 0}, {11, 5, 0}, {10, 6, 0}}}},
+        {"an array insert of 3 columns and 2 rows, turned a quarter and moved: rows outside, columns inside",
+         Block("B", unit),
+         Insert("B", {{10, "100"}, {20, "0"}, {30, "0"}, {50, "90"}, {70, "3"}, {71, "2"}, {44, "10"}, {45, "5"}}),
+         {{{100, 0, 0}, {100, 1, 0}, {99, 0, 0}},
+          {{100, 10, 0}, {100, 11, 0}, {99, 10, 0}},
+          {{100, 20, 0}, {100, 21, 0}, {99, 20, 0}},
+          {{95, 0, 0}, {95, 1, 0}, {94, 0, 0}},
+          {{95, 10, 0}, {95, 11, 0}, {94, 10, 0}},
+          {{95, 20, 0}, {95, 21, 0}, {94, 20, 0}}}},
         {"nested: the outer insert moves the inner block's copy too, names match in any case",
          Join({Block("INNER", unit), Block("Outer", Join({unit, Insert("inner", {{10, "0"}, {20, "0"}, {30, "7"}})}))}),
          Insert("OUTER", {{10, "100"}, {20, "0"}, {30, "0"}}),
@@ -454,4 +463,42 @@ TEST(DXFReader, BlocksThatCannotBePlacedAreRefused)
         EXPECT_TRUE(Faces(Text(Drawing(c.entities, c.blocks)), &error).empty()) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// Inserts may place at most Dxf::kMaxCopiedFaces faces beyond those the drawing holds: one face
+// in a block inserted as a 101 x 9901 array is one copy short of the bound past it, and one more
+// insert of it goes over. The refusal comes before anything is placed.
+TEST(DXFReader, InsertsCopyFacesUpToTheBoundAndNoFurther)
+{
+    static_assert(101 * 9901 == Dxf::kMaxCopiedFaces + 1);
+    const Groups blocks = Block("B", Face("0", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    const Groups array = Insert("B", {{70, "101"}, {71, "9901"}, {44, "2"}, {45, "3"}});
+
+    const std::string atBound = Text(Drawing(array, blocks));
+    std::vector<CDXF3DFace> faces;
+    std::string error;
+    ASSERT_TRUE(CDXF3DFace::ReadBuffer(atBound.data(), atBound.size(), faces, &error)) << error;
+    ASSERT_EQ(faces.size(), static_cast<std::size_t>(Dxf::kMaxCopiedFaces + 1));
+    const Vec3<double> last = faces.back().GetPoints().front();
+    EXPECT_EQ(last, Vec3<double>(200, 29700, 0)) << "column 100, row 9900";
+
+    const std::string past = Text(Drawing(Join({array, Insert("B")}), blocks));
+    std::vector<CDXF3DFace> kept(1);
+    EXPECT_FALSE(CDXF3DFace::ReadBuffer(past.data(), past.size(), kept, &error));
+    EXPECT_EQ(kept.size(), 1u) << "nothing appended";
+    EXPECT_EQ(error, "The drawing's inserts copy its faces more than 1000000 times: they place 1000002 faces where "
+                     "the drawing holds 1.");
+}
+
+// The drawing that inserts one face as a 1580 x 1580 array: 277 bytes that asked for 2.5 million
+// faces (just under the corner limit) and took seconds and a gigabyte. Refused, naming the file.
+TEST(DXFReader, ATinyDrawingThatAsksForMillionsOfFacesIsRefused)
+{
+    const std::filesystem::path path = std::filesystem::path(TVDATA_DXF_REGRESSIONS) / "hostile-faces-1.dxf";
+    std::vector<CDXF3DFace> faces;
+    std::string error;
+    EXPECT_FALSE(CDXF3DFace::ReadFile(path, faces, &error));
+    EXPECT_TRUE(faces.empty());
+    EXPECT_EQ(error, path.string() + ": The drawing's inserts copy its faces more than 1000000 times: they place "
+                                     "2496400 faces where the drawing holds 1.");
 }
