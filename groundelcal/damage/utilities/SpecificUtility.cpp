@@ -129,6 +129,13 @@ bool CSpecificUtility::GetMaximumCompressiveStrain(int s, double& value, double&
     return Results::MaximumCompressiveOfStages(m_strains, s, value, location, criteria, neglect);
 }
 
+CSpecificUtility::EDamageCategory CSpecificUtility::GetStrainCategory(int s, int type,
+                                                                     const CAcceptanceCriteria& criteria,
+                                                                     bool neglect) const
+{
+    return Results::StrainCategory(m_strains, s, type, criteria, neglect, true);
+}
+
 template <class F> void CSpecificUtility::ForSelectedJoints(int s, F&& visit) const
 {
     for (int stage = 0; stage < Count(m_joints); ++stage)

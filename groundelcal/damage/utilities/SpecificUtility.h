@@ -96,6 +96,9 @@ public:
                                  bool neglect) const;
     bool GetMaximumCompressiveStrain(int s, double& value, double& location,
                                      const CAcceptanceCriteria& criteria, bool neglect) const;
+    // As the transects' categories, except that a stage holding a single strain is assessed
+    // on that strain's radius of curvature when it could be determined.
+    EDamageCategory GetStrainCategory(int s, int type, const CAcceptanceCriteria& criteria, bool neglect) const;
     // Over the joints of stage s (-1: every stage); lowest (largest) double when there are none.
     double GetMaxPulloutOrRotationValue(int s, int type, const CAcceptanceCriteria& criteria) const;
     double GetMinPulloutOrRotationValue(int s, int type, const CAcceptanceCriteria& criteria) const;

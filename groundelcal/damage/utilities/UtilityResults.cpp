@@ -159,8 +159,28 @@ bool MaximumCompressiveOfStages(const StrainStore& store, int s, double& value, 
     return MaximumOfStages(MaximumCompressive, store, s, value, location, criteria, neglect);
 }
 
+namespace
+{
+// Smallest determined radius over every strain of the selected stages, a stage's only strain
+// included; false when none was determined.
+bool SmallestDeterminedRadius(const StrainStore& store, int s, double& radius)
+{
+    bool found = false;
+    for (int stage = 0; stage < Count(store); ++stage)
+        if (s == -1 || stage == s)
+            for (const CUtilityStrain& strain : StageOf(store, stage))
+                if (strain.IsRadiusofCurvature() && (!found || strain.GetRadiusofCurvature() < radius))
+                {
+                    radius = strain.GetRadiusofCurvature();
+                    found = true;
+                }
+    return found;
+}
+} // namespace
+
 CAcceptanceCriteria::EDamageCategory StrainCategory(const StrainStore& store, int s, int type,
-                                                    const CAcceptanceCriteria& criteria, bool neglect)
+                                                    const CAcceptanceCriteria& criteria, bool neglect,
+                                                    bool loneStrainCounts)
 {
     double value = 0.0;
     double location = 0.0;
@@ -182,7 +202,9 @@ CAcceptanceCriteria::EDamageCategory StrainCategory(const StrainStore& store, in
     {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         Vec2<double> minimum(nan, nan);
-        if (!MinimumRadiusOfStages(store, s, minimum))
+        const bool found = loneStrainCounts ? SmallestDeterminedRadius(store, s, minimum.y)
+                                            : MinimumRadiusOfStages(store, s, minimum);
+        if (!found)
             return CAcceptanceCriteria::CATEGORY_0;
         return CategoryBelow(minimum.y, criteria.IsLimitUsed(CAcceptanceCriteria::RADIUS_OF_CURVATURE),
                              criteria.GetLimitValue(CAcceptanceCriteria::RADIUS_OF_CURVATURE),

@@ -60,9 +60,13 @@ bool MaximumCompressiveOfStages(const StrainStore& store, int s, double& value, 
 
 // Category of total tensile (CUtilityStrain type 5), total compressive (7) or radius of
 // curvature (8) strains of the selected stages; 0 for any other type. A strain has one level,
-// the allowable strain, so gives 0 or 2; a radius counts only when one was determined.
+// the allowable strain, so gives 0 or 2; a radius counts only when one was determined. With
+// `loneStrainCounts` a stage's only strain takes part in the radius category too: its radius
+// comes from the three points around it like any other, so a utility short enough to hold
+// one strain point is still assessed.
 CAcceptanceCriteria::EDamageCategory StrainCategory(const StrainStore& store, int s, int type,
-                                                    const CAcceptanceCriteria& criteria, bool neglect);
+                                                    const CAcceptanceCriteria& criteria, bool neglect,
+                                                    bool loneStrainCounts = false);
 
 // Strict comparison with the used levels: 2 past the limit, 1 past the threshold, else 0.
 CAcceptanceCriteria::EDamageCategory CategoryAbove(double value, bool limitUsed, double limit,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -213,6 +214,53 @@ TEST(UtilityCategories, UndeterminedRadiusIsNoCurvature)
     undetermined.SetUtilityStrain(0, 2, Strain(1, 0, 0, 0, false));
     EXPECT_FALSE(undetermined.GetMinRAD(0, minimum));
     EXPECT_EQ(undetermined.GetStrainCategory(0, CUtilityStrain::RADIUS_OF_CURVATURE, criteria, false), 0);
+}
+
+TEST(UtilityCategories, ALoneStrainIsAssessedOnASpecificUtilityOnly)
+{
+    // The radius at a strain point comes from the points either side of it, so a specific
+    // utility that holds a single strain point has a curvature to assess. A transect needs
+    // two strains before it reports a curvature.
+    CAcceptanceCriteria criteria;
+    criteria.SetRAD_Limit(10000);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        std::vector<std::vector<CUtilityStrain>> stages;
+        int stage;
+        int specific;
+        int transect;
+    };
+    const Case cases[] = {
+        {"lone sharp radius", {{Strain(0, 0, 0, 5000)}}, 0, 2, 0},
+        {"lone radius past the threshold only", {{Strain(0, 0, 0, 20000)}}, 0, 1, 0},
+        {"lone straight run", {{Strain(0, 0, 0, inf, false)}}, 0, 0, 0},
+        {"two strains", {{Strain(0, 0, 0, 30000), Strain(3, 0, 0, 5000)}}, 0, 2, 2},
+        {"lone strain in one of every stage",
+         {{Strain(0, 0, 0, 5000)}, {Strain(0, 0, 0, 30000), Strain(3, 0, 0, 40000)}},
+         -1,
+         2,
+         0},
+        {"lone strain of another stage", {{Strain(0, 0, 0, 5000)}, {Strain(0, 0, 0, 30000)}}, 1, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        CSpecificUtility specific;
+        CUtilityTransect transect;
+        for (int s = 0; s < static_cast<int>(c.stages.size()); ++s)
+            for (int p = 1; p <= static_cast<int>(c.stages[static_cast<std::size_t>(s)].size()); ++p)
+            {
+                specific.SetUtilityStrain(s, p, c.stages[static_cast<std::size_t>(s)][static_cast<std::size_t>(p - 1)]);
+                transect.SetUtilityStrain(s, p, c.stages[static_cast<std::size_t>(s)][static_cast<std::size_t>(p - 1)]);
+            }
+        EXPECT_EQ(specific.GetStrainCategory(c.stage, CUtilityStrain::RADIUS_OF_CURVATURE, criteria, false),
+                  c.specific)
+            << c.what;
+        EXPECT_EQ(transect.GetStrainCategory(c.stage, CUtilityStrain::RADIUS_OF_CURVATURE, criteria, false),
+                  c.transect)
+            << c.what;
+    }
 }
 
 TEST(UtilityMaxima, JointMaximaOverIterations)

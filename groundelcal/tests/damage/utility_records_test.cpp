@@ -99,6 +99,67 @@ TEST(SpecificUtility, StrainStoreEditing)
     }
 }
 
+TEST(SpecificUtility, JointAndIterationDeletesRemoveTheirRange)
+{
+    // Stage 1 holds three iterations of joints at 10i + 1 .. 10i + 3; the deletes work on one
+    // level each, on a specific utility and on a transect alike.
+    struct Case
+    {
+        const char* what;
+        bool iterations; // delete whole iterations, else joints of iteration 2
+        int stage, first, last;
+        std::vector<std::vector<double>> left;
+    };
+    const std::vector<std::vector<double>> all{{11, 12, 13}, {21, 22, 23}, {31, 32, 33}};
+    const Case cases[] = {
+        {"one joint", false, 1, 2, -1, {{11, 12, 13}, {21, 23}, {31, 32, 33}}},
+        {"joints to past the end", false, 1, 2, 9, {{11, 12, 13}, {21}, {31, 32, 33}}},
+        {"joints backwards", false, 1, 3, 2, all},
+        {"joints of a stage not stored", false, 4, 1, -1, all},
+        {"one iteration", true, 1, 1, -1, {{21, 22, 23}, {31, 32, 33}}},
+        {"iterations to the end", true, 1, 2, 3, {{11, 12, 13}}},
+        {"iteration past the end", true, 1, 4, -1, all},
+        {"iterations of a stage not stored", true, 2, 1, 3, all},
+    };
+    auto joints = [](const auto& owner) {
+        std::vector<std::vector<double>> locations;
+        for (const auto& iteration : owner.GetPulloutAndRotationIterations(1))
+        {
+            locations.emplace_back();
+            for (const CPulloutAndRotation& joint : iteration)
+                locations.back().push_back(joint.GetLocation());
+        }
+        return locations;
+    };
+    for (const Case& c : cases)
+    {
+        CSpecificUtility specific;
+        CUtilityTransect transect;
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+            {
+                CUtilityLocationInfo where;
+                where.SetLocation(10 * i + j);
+                const CPulloutAndRotation joint(where, 0, 0, 0, 0, 2);
+                specific.SetPulloutAndRotation(1, i, j, joint);
+                transect.SetPulloutAndRotation(1, i, j, joint);
+            }
+        if (c.iterations)
+        {
+            specific.DeletePulloutAndRotationIteration(c.stage, c.first, c.last);
+            transect.DeletePulloutAndRotationIteration(c.stage, c.first, c.last);
+        }
+        else
+        {
+            specific.DeletePulloutAndRotation(c.stage, 2, c.first, c.last);
+            transect.DeletePulloutAndRotation(c.stage, 2, c.first, c.last);
+        }
+        EXPECT_EQ(joints(specific), c.left) << c.what;
+        EXPECT_EQ(joints(transect), c.left) << c.what;
+        EXPECT_EQ(specific.GetPulloutAndRotations().size(), 2u) << c.what;
+    }
+}
+
 TEST(SpecificUtility, DeleteResultsOfAStageClearsJointsAndStrains)
 {
     // A continuous utility has strains and no joint stage at all.
