@@ -483,6 +483,8 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         CClient leaving;
         CClient staying;
         ASSERT_EQ(leaving.Error("Open", other.string()), 0) << FileText(log);
+        // Changed and not saved, so the next Open keeps it open.
+        ASSERT_EQ(leaving.Error("SetTunnelPercentLoss", int16_t(1), 1.5), 0);
         ASSERT_EQ(leaving.Error("Open", shown.string()), 0) << FileText(log);
         ASSERT_EQ(leaving.Error("SetPolygonalExcavationName", int16_t(1), std::string("unsaved")), 0);
         ASSERT_EQ(staying.Error("Open", other.string()), 0) << FileText(log);
