@@ -454,19 +454,11 @@ int CGroundelApp::OpeningCount() const
     return m_opens ? m_opens->Count() : 0;
 }
 
-wxDocument* CGroundelApp::AdoptReadDocument(CGroundelDoc* doc, const std::string& path)
+wxDocument* CGroundelApp::AdoptReadDocument(CGroundelDoc* read, const std::string& path)
 {
-    const wxString name = wxString::FromUTF8(path);
-    // On failure the template has deleted the document, whose files let go of the open.
-    if (!m_template->InitDocument(doc, name, wxDOC_SILENT))
+    auto* doc = static_cast<CGroundelDoc*>(AdoptOpenedDocument(std::unique_ptr<CGroundelDoc>(read), path));
+    if (doc == nullptr)
     {
-        return nullptr;
-    }
-    doc->SetDocumentName(m_template->GetDocumentName());
-    if (!doc->OnOpenDocument(name))
-    {
-        doc->Modify(false);
-        doc->DeleteAllViews();
         return nullptr;
     }
     doc->Activate();
@@ -572,6 +564,41 @@ wxDocument* CGroundelApp::OpenClientDocument(const std::string& path, const std:
         return nullptr;
     }
     return doc;
+}
+
+std::unique_ptr<CGroundelDoc> CGroundelApp::BeginClientDocument(const std::string& path,
+                                                                const std::filesystem::path& backupRoot)
+{
+    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
+    {
+        throw std::runtime_error(refusal);
+    }
+    CGroundelDoc::SetNextBackupRoot(backupRoot);
+    auto doc = std::make_unique<CGroundelDoc>();
+    if (!doc->Files().BeginOpen(path))
+    {
+        return nullptr;
+    }
+    return doc;
+}
+
+wxDocument* CGroundelApp::AdoptOpenedDocument(std::unique_ptr<CGroundelDoc> doc, const std::string& path)
+{
+    const wxString name = wxString::FromUTF8(path);
+    // On failure the template has deleted the document, whose files let go of the open.
+    CGroundelDoc* ours = doc.release();
+    if (!m_template->InitDocument(ours, name, wxDOC_SILENT))
+    {
+        return nullptr;
+    }
+    ours->SetDocumentName(m_template->GetDocumentName());
+    if (!ours->OnOpenDocument(name))
+    {
+        ours->Modify(false);
+        ours->DeleteAllViews();
+        return nullptr;
+    }
+    return ours;
 }
 
 void CGroundelApp::AddRecentFile(const std::string& path)

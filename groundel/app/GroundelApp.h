@@ -69,6 +69,9 @@ public:
     // whatever the window has open; its backups live under `backupRoot`. Null when the file
     // cannot be opened.
     wxDocument* OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot) override;
+    std::unique_ptr<CGroundelDoc> BeginClientDocument(const std::string& path,
+                                                      const std::filesystem::path& backupRoot) override;
+    wxDocument* AdoptOpenedDocument(std::unique_ptr<CGroundelDoc> doc, const std::string& path) override;
     void AddRecentFile(const std::string& path) override;
     // Takes a file off the recent list (it no longer exists).
     void RemoveRecentFile(const std::string& path);

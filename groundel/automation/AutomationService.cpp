@@ -3,6 +3,7 @@
 #include "groundel/app/core/AppServices.h"
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/app/core/Availability.h"
+#include "groundel/app/core/BackgroundRead.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DBusActivation.h"
 #include "groundel/app/core/OpenFileLock.h"
@@ -11,8 +12,6 @@
 #include "groundel/automation/core/AutomationCalls.h"
 #include "groundel/automation/core/AutomationClients.h"
 #include "groundel/automation/core/AutomationMethods.h"
-#include "groundel/tables/core/TableViewBase.h"
-#include "tvwin/core/LogEvent.h"
 #include "groundel/tables/core/TableViewBase.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/ModelDoc.h"
@@ -32,6 +31,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace Groundel::Automation
 {
@@ -75,6 +76,16 @@ std::filesystem::path ClientBackupRoot()
 {
     static int made = 0;
     return Groundel::BackupFolder() / "automation" / fmt::format("{}-{}", ::getpid(), ++made);
+}
+
+// Why a client's call waits: its Open is reading a big file on the worker.
+constexpr const char* kStillOpening = "the client's Open is still reading its file (wait for its answer)";
+
+// Whether a client's document may go when the client opens another: the client cannot reach
+// it again, and nothing of it is lost (no unsaved change, no run that would be stopped).
+bool NothingToLose(CGroundelDoc* doc)
+{
+    return DocumentIsOpen(doc) && !doc->IsModified() && !doc->ModelBusy();
 }
 
 // A client's document as the methods see it.
@@ -183,6 +194,8 @@ public:
     }
     ~CGroundelAutomation()
     {
+        // Reads still going are stopped, and their documents, which nobody has seen, go.
+        m_reading.clear();
         CGroundelDoc::SetGoneListener({});
         *m_alive = false;
         unregisterAdaptor();
@@ -193,6 +206,8 @@ public:
     // may be done.
     void ClientGone(const std::string& name)
     {
+        // A file it was still reading is not opened for nobody.
+        std::erase_if(m_reading, [&](const std::unique_ptr<SReading>& reading) { return reading->client == name; });
         if (!m_clients.Knows(name))
         {
             return;
@@ -232,8 +247,44 @@ public:
         }
     }
 
+    // A turn of the pump: the reads that ended are answered, then calls are served, a bounded
+    // number of them, so a flood of calls leaves the window its turn. A turn that starts while
+    // one is serving (a question asked during a call spins the event loop) waits: the bus is
+    // not served from inside one of its own calls.
+    void ServeTurn(sdbus::IConnection& connection)
+    {
+        if (m_serving)
+        {
+            return;
+        }
+        m_serving = true;
+        struct SDone
+        {
+            bool& serving;
+            ~SDone() { serving = false; }
+        } done{m_serving};
+        FinishReads();
+        for (int served = 0; served < kCallsPerTurn && connection.processPendingRequest(); ++served)
+        {
+        }
+    }
+
 private:
     using Client = CAutomationClients<CGroundelDoc>::SClient;
+
+    // A client's Open of a big file, read on a worker until it ends; its document is nobody
+    // else's meanwhile, and the client's calls answer -2 until the Open has answered.
+    struct SReading
+    {
+        std::string client;
+        std::string path;
+        sdbus::Result<int16_t> reply;
+        std::unique_ptr<CGroundelDoc> doc;
+        // Declared after the document: it stops and waits for the worker before the document goes.
+        std::unique_ptr<Groundel::CBackgroundRead> read = std::make_unique<Groundel::CBackgroundRead>();
+    };
+
+    std::string Sender() { return getObject().getCurrentlyProcessedMessage()->getSender(); }
 
     Client& Caller() { return m_clients.Client(getObject().getCurrentlyProcessedMessage()->getSender()); }
 
@@ -254,6 +305,11 @@ private:
     {
         try
         {
+            if (Caller().opening)
+            {
+                LogRefusal(method, kStillOpening);
+                return kBusy;
+            }
             CGroundelDoc* doc = Document();
             if (doc == nullptr)
             {
@@ -294,18 +350,59 @@ private:
             frame->ShowAndRaise();
         }
     }
-    Error Open(const std::string& path) override
+    // A small file is read at once; a big one on the worker the window's own opens use, and
+    // the answer comes when the read ends, other clients being served meanwhile.
+    void Open(sdbus::Result<int16_t>&& result, std::string path) override
     {
         Tarvex::TvWin::LogEvent("file::open::COM");
+        const std::string sender = Sender();
         Client& client = Caller();
+        const auto refuse = [&](short error, const std::string& why)
+        {
+            LogRefusal("Open", why);
+            result.returnResults(error);
+        };
+        if (client.opening)
+        {
+            refuse(kBusy, kStillOpening);
+            return;
+        }
         std::error_code error;
         if (path.empty() || !std::filesystem::exists(path, error))
         {
-            LogRefusal("Open", path.empty() ? "no file path was given" : "\"" + path + "\" does not exist");
-            return kFailed;
+            refuse(kFailed, path.empty() ? "no file path was given" : "\"" + path + "\" does not exist");
+            return;
+        }
+        if (!m_clients.MayOpenAnother(sender, NothingToLose(Document())))
+        {
+            refuse(kFailed, DocumentLimitText());
+            return;
+        }
+        if (Groundel::ReadsInBackground(path))
+        {
+            auto reading = std::make_unique<SReading>();
+            try
+            {
+                reading->doc = Groundel::Application()->BeginClientDocument(path, ClientBackupRoot());
+            }
+            catch (const std::exception& e)
+            {
+                LogRefusal("Open", e.what());
+            }
+            if (reading->doc == nullptr)
+            {
+                result.returnResults(Opened(sender, path, nullptr));
+                return;
+            }
+            reading->client = sender;
+            reading->path = path;
+            reading->reply = std::move(result);
+            reading->read->Start(reading->doc->Files(), {});
+            client.opening = true;
+            m_reading.push_back(std::move(reading));
+            return;
         }
         // The client's own document, never the window's nor another client's of the same file.
-        // The one it had stays open until the connection ends.
         CGroundelDoc* opened = nullptr;
         try
         {
@@ -315,14 +412,68 @@ private:
         {
             LogRefusal("Open", e.what());
         }
-        m_clients.Hold(getObject().getCurrentlyProcessedMessage()->getSender(), opened);
+        result.returnResults(Opened(sender, path, opened));
+    }
+
+    // The end of an Open: `opened` (null when the file could not be opened) is the client's
+    // document now. The one it had goes when nothing of it would be lost; one with unsaved
+    // changes or a run stays open until the connection ends.
+    Error Opened(const std::string& sender, const std::string& path, CGroundelDoc* opened)
+    {
+        Client& client = m_clients.Client(sender);
+        CGroundelDoc* earlier = DocumentIsOpen(client.document) ? client.document : nullptr;
+        m_clients.Hold(sender, opened);
         client.path = path;
+        if (earlier != nullptr && earlier != opened && NothingToLose(earlier))
+        {
+            m_clients.Forget(earlier);
+            earlier->DropUnsavedChanges();
+            AutomationDocuments()->CloseDocument(earlier, true);
+        }
         if (opened == nullptr)
         {
             LogRefusal("Open", "\"" + path + "\" could not be opened as a model");
             return kFailed;
         }
         return kOk;
+    }
+
+    // The reads that ended become their clients' documents, and their Opens are answered.
+    void FinishReads()
+    {
+        for (auto it = m_reading.begin(); it != m_reading.end();)
+        {
+            if (!(*it)->read->Ended())
+            {
+                ++it;
+                continue;
+            }
+            std::unique_ptr<SReading> reading = std::move(*it);
+            it = m_reading.erase(it);
+            reading->read->Join();
+            m_clients.Client(reading->client).opening = false;
+            CGroundelDoc* opened = nullptr;
+            try
+            {
+                opened = dynamic_cast<CGroundelDoc*>(
+                    Groundel::Application()->AdoptOpenedDocument(std::move(reading->doc), reading->path));
+            }
+            catch (const std::exception& e)
+            {
+                LogRefusal("Open", e.what());
+            }
+            const Error error = Opened(reading->client, reading->path, opened);
+            try
+            {
+                reading->reply.returnResults(error);
+            }
+            catch (const std::exception& e)
+            {
+                std::fprintf(stderr, "groundel: automation: Open answer lost: %s\n", e.what());
+            }
+            // A hand-over that asked a question may have let other reads end or go meanwhile.
+            it = m_reading.begin();
+        }
     }
     Error Save() override
     {
@@ -335,6 +486,11 @@ private:
     }
     Error Close() override
     {
+        if (Caller().opening)
+        {
+            LogRefusal(__func__, kStillOpening);
+            return kBusy;
+        }
         // Nothing open is nothing to close: that succeeds.
         if (Document() == nullptr)
         {
@@ -648,6 +804,8 @@ private:
     }
 
     CAutomationClients<CGroundelDoc> m_clients;
+    std::vector<std::unique_ptr<SReading>> m_reading;
+    bool m_serving = false;
     bool m_automationRun;
     // Answers still due when the run ends must not reach a service that has gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -699,16 +857,15 @@ bool CAutomationService::Start(bool automationRun)
         return false;
     }
     sdbus::IConnection* connection = impl->connection.get();
+    CGroundelAutomation* object = impl->object.get();
     impl->pump = std::make_unique<wxTimer>();
     wxTimer* pump = impl->pump.get();
     impl->pump->Bind(wxEVT_TIMER,
-                     [connection, pump, automationRun](wxTimerEvent&)
+                     [connection, object, pump, automationRun](wxTimerEvent&)
                      {
                          try
                          {
-                             while (connection->processPendingRequest())
-                             {
-                             }
+                             object->ServeTurn(*connection);
                          }
                          catch (const std::exception& e)
                          {

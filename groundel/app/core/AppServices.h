@@ -6,6 +6,7 @@
 // (a window shown without the application, in a test, finds none and does without).
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class CGroundelDoc;
@@ -62,6 +63,14 @@ public:
     virtual bool AutomationRun() const = 0;
     // An automation client's own document of a file (see CGroundelApp), or null.
     virtual wxDocument* OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot) = 0;
+    // The same open in steps, for a big file read on a worker: the first makes the document and
+    // begins its open (null when the file cannot be opened; a refused file throws with the
+    // reason), the read runs (CBackgroundRead), and the second makes the read document the
+    // program's, with its views, as OpenClientDocument would have (null, the document gone,
+    // when its open failed). The window's own big opens are handed over by the second too.
+    virtual std::unique_ptr<CGroundelDoc> BeginClientDocument(const std::string& path,
+                                                              const std::filesystem::path& backupRoot) = 0;
+    virtual wxDocument* AdoptOpenedDocument(std::unique_ptr<CGroundelDoc> doc, const std::string& path) = 0;
     virtual void AddRecentFile(const std::string& path) = 0;
 
 protected:

@@ -12,6 +12,10 @@ namespace Groundel::Automation
 inline constexpr const char* kObjectPath = "/com/tarvex/Groundel";
 inline constexpr const char* kInterfaceName = "com.tarvex.Groundel.Application";
 
+// The most calls served in one turn of the service's pump on the window's thread: the rest of a
+// flood waits for the next turn, so the window and its user get theirs in between.
+inline constexpr int kCallsPerTurn = 50;
+
 struct SMethod
 {
     std::string_view name;

@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
+#include "groundel/automation/AutomationService.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"
 
@@ -18,9 +19,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <mutex>
+#include <numeric>
 #include <thread>
+#include <type_traits>
 
 extern char** environ;
 
@@ -137,23 +143,48 @@ public:
     {
         return std::get<0>(Call<int16_t>(method, in...));
     }
-    // Sends Analyse without waiting for its answer, which arrives on the connection's own
-    // thread; the client goes on calling meanwhile.
-    std::future<int16_t> AnalyseLater()
+    // Sends a call that answers with its flag alone without waiting for the answer, which
+    // arrives on the connection's own thread; the client goes on calling meanwhile.
+    template <typename... In> std::future<int16_t> CallLater(const std::string& method, const In&... in)
     {
-        m_connection->enterEventLoopAsync();
+        ListenForAnswers();
         auto answer = std::make_shared<std::promise<int16_t>>();
-        m_proxy->callMethodAsync("Analyse")
+        m_proxy->callMethodAsync(method)
             .onInterface(kInterface)
             .withTimeout(std::chrono::seconds(120))
+            .withArguments(in...)
             .uponReplyInvoke([answer](const sdbus::Error* error, int16_t flag)
                              { answer->set_value(error != nullptr ? int16_t(-100) : flag); });
         return answer->get_future();
     }
+    std::future<int16_t> AnalyseLater() { return CallLater("Analyse"); }
+    // Sends a call without waiting; `answered` gets its answer (null on a D-Bus error), on
+    // the connection's own thread, in the order the answers arrive.
+    template <typename... Out, typename... In>
+    void Send(const std::string& method, std::type_identity_t<std::function<void(const sdbus::Error*, Out...)>> answered,
+              const In&... in)
+    {
+        ListenForAnswers();
+        m_proxy->callMethodAsync(method)
+            .onInterface(kInterface)
+            .withTimeout(std::chrono::seconds(120))
+            .withArguments(in...)
+            .uponReplyInvoke(std::move(answered));
+    }
 
 private:
+    void ListenForAnswers()
+    {
+        if (!m_listening)
+        {
+            m_connection->enterEventLoopAsync();
+            m_listening = true;
+        }
+    }
+
     std::unique_ptr<sdbus::IConnection> m_connection;
     std::unique_ptr<sdbus::IProxy> m_proxy;
+    bool m_listening = false;
 };
 
 bool NameHasOwner()
@@ -452,6 +483,8 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         CClient leaving;
         CClient staying;
         ASSERT_EQ(leaving.Error("Open", other.string()), 0) << FileText(log);
+        // Changed and not saved, so the next Open keeps it open.
+        ASSERT_EQ(leaving.Error("SetTunnelPercentLoss", int16_t(1), 1.5), 0);
         ASSERT_EQ(leaving.Error("Open", shown.string()), 0) << FileText(log);
         ASSERT_EQ(leaving.Error("SetPolygonalExcavationName", int16_t(1), std::string("unsaved")), 0);
         ASSERT_EQ(staying.Error("Open", other.string()), 0) << FileText(log);
@@ -551,6 +584,230 @@ TEST(AutomationService, ClientThatLeavesDuringItsAnalyseNeverWritesItsFile)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_FALSE(NameHasOwner());
+}
+
+// The client documents open in the program: each has a backup folder of its own.
+std::ptrdiff_t ClientDocumentsOpen(const fs::path& home)
+{
+    const fs::path folders = home / "state" / "groundel" / "backups" / "automation";
+    std::error_code error;
+    return fs::exists(folders, error) ? std::distance(fs::directory_iterator(folders, error), fs::directory_iterator())
+                                      : 0;
+}
+
+// One connection holds a bounded number of documents, and loses nothing to the bound: an Open
+// lets the earlier document go only when it has nothing unsaved; past the limit Open answers -1
+// with the reason and changes nothing; a Save or a Close frees a place.
+TEST(AutomationService, OneConnectionHoldsABoundedNumberOfDocuments)
+{
+    constexpr int kLimit = 32; // the documents per connection that the client guide names
+    CScratch scratch("groundel-document-limit");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    const fs::path shown = scratch.Copy("twin-tunnels.gnd", "shown.gnd");
+    const fs::path model = scratch.Copy("station-box.gnd", "model.gnd");
+    const fs::path log = scratch.Home() / "program.log";
+    CWindowProgram program(shown, log);
+    ASSERT_TRUE(program.Serving()) << FileText(log);
+    CClient client;
+    // Read only: each Open lets the one before go, however often the client opens.
+    for (int k = 0; k < kLimit + 8; ++k)
+    {
+        ASSERT_EQ(client.Error("Open", model.string()), 0) << k << FileText(log);
+    }
+    EXPECT_EQ(ClientDocumentsOpen(scratch.Home()), 1);
+    // Edited and not saved: every one is kept, up to the limit.
+    const auto name = [&] { return client.Call<std::string, int16_t>("GetPolygonalExcavationName", int16_t(1)); };
+    for (int k = 0; k < kLimit; ++k)
+    {
+        ASSERT_EQ(client.Error("Open", model.string()), 0) << k << FileText(log);
+        ASSERT_EQ(client.Error("SetPolygonalExcavationName", int16_t(1), "edit " + std::to_string(k)), 0);
+    }
+    EXPECT_EQ(ClientDocumentsOpen(scratch.Home()), kLimit);
+    EXPECT_EQ(client.Error("Open", model.string()), -1);
+    EXPECT_NE(FileText(log).find("Open refused: the connection holds 32 documents with unsaved changes or a "
+                                 "running analysis, the most one connection may hold: Save or Close its document "
+                                 "before it opens another"),
+              std::string::npos)
+        << FileText(log);
+    // The refused Open changed nothing: the client still works on its document.
+    EXPECT_EQ(name(), std::make_tuple(std::string("edit 31"), int16_t(0)));
+    EXPECT_EQ(ClientDocumentsOpen(scratch.Home()), kLimit);
+    // Saved, it goes at the next Open; closed, at once.
+    ASSERT_EQ(client.Error("Save"), 0) << FileText(log);
+    ASSERT_EQ(client.Error("Open", model.string()), 0) << FileText(log);
+    EXPECT_EQ(name(), std::make_tuple(std::string("edit 31"), int16_t(0))) << "the saved file was opened";
+    EXPECT_EQ(ClientDocumentsOpen(scratch.Home()), kLimit);
+    ASSERT_EQ(client.Error("SetPolygonalExcavationName", int16_t(1), std::string("unsaved")), 0);
+    EXPECT_EQ(client.Error("Open", model.string()), -1);
+    EXPECT_EQ(client.Error("Close"), 0);
+    EXPECT_EQ(ClientDocumentsOpen(scratch.Home()), kLimit - 1);
+    EXPECT_EQ(client.Error("Open", model.string()), 0);
+    // Another connection has places of its own.
+    CClient other;
+    EXPECT_EQ(other.Error("Open", model.string()), 0);
+    EXPECT_EQ(ClientDocumentsOpen(scratch.Home()), kLimit + 1);
+    EXPECT_TRUE(program.Serving()) << FileText(log);
+}
+
+// A big file's Open is read on the worker and answered when the read ends: the service serves
+// other clients meanwhile, the reader's own calls are told to wait (-2), and a client that
+// leaves during its read leaves nothing open.
+TEST(AutomationService, ABigOpenIsReadWhileOtherClientsAreServed)
+{
+    CScratch scratch("groundel-big-open");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    const fs::path shown = scratch.Copy("station-box.gnd", "shown.gnd");
+    const fs::path small = scratch.Copy("twin-tunnels.gnd", "small.gnd");
+    // Some 50 MB: its read lasts many of the service's turns.
+    const fs::path big = GroundelGuiTest::WriteBigSiteModel(scratch.Home(), 600);
+    ASSERT_FALSE(big.empty());
+    const fs::path log = scratch.Home() / "program.log";
+    CWindowProgram program(shown, log);
+    ASSERT_TRUE(program.Serving()) << FileText(log);
+    CClient reader;
+    CClient other;
+    ASSERT_EQ(other.Error("Open", small.string()), 0) << FileText(log);
+    ASSERT_EQ(reader.Error("Open", small.string()), 0) << FileText(log);
+
+    std::future<int16_t> opened = reader.CallLater("Open", big.string());
+    // Sent after the Open, without waiting, so served after it: the read is going.
+    std::future<int16_t> closed = reader.CallLater("Close");
+    std::future<int16_t> openedAgain = reader.CallLater("Open", small.string());
+    const auto [tunnels, tunnelsError] = other.Call<int16_t, int16_t>("NumTunnels");
+    const bool servedDuringRead = opened.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    EXPECT_EQ(closed.get(), -2);
+    EXPECT_EQ(openedAgain.get(), -2);
+    EXPECT_EQ(tunnelsError, 0);
+    EXPECT_GT(tunnels, 0);
+    EXPECT_TRUE(servedDuringRead) << "the big file was read before the other client was answered";
+    EXPECT_NE(FileText(log).find("Close refused: the client's Open is still reading its file"),
+              std::string::npos)
+        << FileText(log);
+    ASSERT_EQ(opened.get(), 0) << FileText(log);
+    const auto [excavations, excavationsError] = reader.Call<int16_t, int16_t>("NumPolygonalExcavations");
+    EXPECT_EQ(excavationsError, 0);
+    EXPECT_EQ(std::get<1>(reader.Call<int16_t, int16_t>("NumTunnels")), 0);
+    // The small file the reader had went when the big one came: two documents are open.
+    EXPECT_EQ(ClientDocumentsOpen(scratch.Home()), 2);
+
+    {
+        CClient leaving;
+        std::future<int16_t> never = leaving.CallLater("Open", big.string());
+        EXPECT_EQ(leaving.Error("Close"), -2); // the read has begun
+    }
+    for (int i = 0; i < 500 && ClientDocumentsOpen(scratch.Home()) > 2; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(ClientDocumentsOpen(scratch.Home()), 2) << "the read of a client that left was kept";
+    EXPECT_EQ(std::get<1>(other.Call<int16_t, int16_t>("NumTunnels")), 0);
+    EXPECT_TRUE(program.Serving()) << FileText(log);
+}
+
+// A flood of calls sent without waiting for their answers is served a bounded number at a time:
+// the window has its turns in between (here a timer that renames the client's excavation at each
+// of its turns, so the answers show where the turns fell), and every call is answered, in the
+// order it was sent.
+TEST(AutomationFlood, PipelinedCallsAreServedInTurnsAndAnsweredInOrder)
+{
+    GroundelGuiTest::CProgramSession program("automation-flood");
+    ASSERT_TRUE(program.Started());
+    if (!Groundel::Automation::CAutomationService::Running())
+    {
+        GTEST_SKIP() << "no session bus to serve";
+    }
+    const fs::path model = program.Home() / "models" / "client.gnd";
+    fs::copy_file(GroundelGuiTest::ExampleModel("station-box.gnd"), model);
+    // The service runs on this thread: the client's waiting calls are made on another.
+    std::unique_ptr<CClient> client;
+    std::atomic<bool> opened{false};
+    int16_t openError = -100;
+    std::thread opening(
+        [&]
+        {
+            client = std::make_unique<CClient>();
+            openError = client->Error("Open", model.string());
+            opened = true;
+        });
+    GroundelGuiTest::PumpEvents([&] { return opened.load(); }, 60000);
+    opening.join();
+    ASSERT_EQ(openError, 0);
+    CGroundelDoc* doc = nullptr;
+    for (wxDocument* open : wxGetApp().DocManager()->GetDocumentsVector())
+    {
+        auto* ours = dynamic_cast<CGroundelDoc*>(open);
+        std::error_code error;
+        if (ours && fs::equivalent(ours->Files().CurrentFilePath(), model, error))
+        {
+            doc = ours;
+        }
+    }
+    ASSERT_NE(doc, nullptr);
+
+    constexpr int kCalls = 400;
+    std::mutex guard;
+    std::vector<int> order;
+    std::vector<std::string> names;
+    std::atomic<int> answered{0};
+    for (int k = 0; k < kCalls; ++k)
+    {
+        client->Send<std::string, int16_t>(
+            "GetPolygonalExcavationName",
+            [&, k](const sdbus::Error* failed, std::string name, int16_t error)
+            {
+                std::lock_guard lock(guard);
+                order.push_back(k);
+                names.push_back(failed == nullptr && error == 0 ? name : "failed");
+                ++answered;
+            },
+            int16_t(1));
+    }
+    // The whole flood is on its way before the service's next turn, which would once have
+    // served all of it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    struct CTurns : wxTimer
+    {
+        explicit CTurns(CGroundelDoc& doc) : m_doc(doc) { Start(1); }
+        void Notify() override { m_doc.Data().GetPolygonalExcavation(1).SetName(std::to_string(++m_turn)); }
+        CGroundelDoc& m_doc;
+        int m_turn = 0;
+    } renamer(*doc);
+    GroundelGuiTest::PumpEvents([&] { return answered.load() == kCalls; }, 120000);
+    renamer.Stop();
+    std::lock_guard lock(guard);
+    ASSERT_EQ(answered.load(), kCalls);
+    std::vector<int> sent(kCalls);
+    std::iota(sent.begin(), sent.end(), 0);
+    EXPECT_EQ(order, sent);
+    // Each answer names the window's turn it was served after (none yet: the model's own name).
+    int turns = 0;
+    int last = -1;
+    for (const std::string& name : names)
+    {
+        ASSERT_NE(name, "failed");
+        const bool numbered = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+        const int turn = numbered ? std::stoi(name) : 0;
+        EXPECT_GE(turn, last) << "an answer served before one sent earlier";
+        turns += turn != last ? 1 : 0;
+        last = turn;
+    }
+    // A turn serves a bounded number of calls: 400 of them take several, with the window's
+    // turns between (served in one, they would hold the window throughout).
+    EXPECT_GE(turns, 6) << "the window had " << turns << " turns while " << kCalls << " calls were served";
+    client.reset();
+    GroundelGuiTest::PumpEvents(
+        [&]
+        {
+            const auto& open = wxGetApp().DocManager()->GetDocumentsVector();
+            return std::find(open.begin(), open.end(), doc) == open.end();
+        },
+        10000);
 }
 
 // The example of the automation guide runs as a user would run it, against the program that the

@@ -5,12 +5,10 @@
 // longest wait of the window are printed, for measuring by hand.
 #include "GuiTestSupport.h"
 
-#include "examples/ExampleModels.h"
 #include "groundel/app/OpenQueue.h"
 #include "groundel/app/core/BackgroundRead.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/OpenFileLock.h"
-#include "groundelcal/fileio/ModelFile.h"
 #include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
@@ -41,34 +39,6 @@ CGroundelDoc* OpenDocumentOf(const fs::path& path)
     return nullptr;
 }
 
-// A site whose grid carries results at two stage indices: some 12 MB, well past the size that
-// is read off the window's thread.
-fs::path WriteBigOpenModel(const fs::path& folder)
-{
-    const fs::path path = folder / "big-site.gnd";
-    Groundel::Examples::SExample site = Groundel::Examples::LargeSite(300, 100);
-    Tarvex::Data::CDisplacementGrid grid = site.data.GetDisplacementGrid(1);
-    const int side = 300;
-    grid.ResizeResults(2);
-    for (int s = 0; s < 2; ++s)
-        for (int i = 0; i < side; ++i)
-        {
-            Tarvex::Data::GeoDispResult* row = grid.ResultRow(s, i, side);
-            for (int j = 0; j < side; ++j)
-            {
-                row[j].SetName(grid.GetName());
-                row[j].SetPointType(Tarvex::Data::GeoDispResult::GridPointType);
-                row[j].SetPoint(grid.GetLocation(i, j));
-                row[j].SetDisplacement({1e-6 * j, -1e-6 * i, -1e-5 * (s + 1)});
-            }
-        }
-    site.data.SetDisplacementGrid(1, grid);
-    std::vector<std::string> messages;
-    if (!Groundel::ModelFile::Save(path, site.Model(), messages))
-        return {};
-    return path;
-}
-
 } // namespace
 
 TEST(BigModelOpenWindow, TheWindowAnswersWhileTheModelIsReadAndTheDocumentComesAfter)
@@ -79,7 +49,7 @@ TEST(BigModelOpenWindow, TheWindowAnswersWhileTheModelIsReadAndTheDocumentComesA
     Tarvex::TvWin::CPromptScope scope(prompts);
     wxGetApp().Preferences().SetOpenFileNewInstance(false);
     const char* given = std::getenv("GROUNDEL_OPEN_MODEL");
-    const fs::path model = given ? fs::path(given) : WriteBigOpenModel(program.Home() / "models");
+    const fs::path model = given ? fs::path(given) : GroundelGuiTest::WriteBigSiteModel(program.Home() / "models");
     ASSERT_FALSE(model.empty());
     ASSERT_GE(fs::file_size(model), Groundel::kBackgroundOpenBytes);
     const std::size_t documents = wxGetApp().DocManager()->GetDocumentsVector().size();
@@ -134,7 +104,7 @@ TEST(BigModelOpenFailWindow, AReadThatFailsOrIsDroppedLeavesNothingOpen)
     Tarvex::TvWin::CPromptScope scope(prompts);
     wxGetApp().Preferences().SetOpenFileNewInstance(false);
     const fs::path folder = program.Home() / "models";
-    const fs::path model = WriteBigOpenModel(folder);
+    const fs::path model = GroundelGuiTest::WriteBigSiteModel(folder);
     ASSERT_FALSE(model.empty());
     const std::size_t documents = wxGetApp().DocManager()->GetDocumentsVector().size();
     const fs::path backups = Groundel::BackupFolder();

@@ -2,8 +2,10 @@
 
 #include "TestPaths.h"
 
+#include "examples/ExampleModels.h"
 #include "groundel/base/CommandIds.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundelcal/fileio/ModelFile.h"
 #include "groundel/tables/TableGridView.h"
 
 #include <fcntl.h>
@@ -45,6 +47,31 @@ std::string FileText(const std::filesystem::path& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::filesystem::path WriteBigSiteModel(const std::filesystem::path& folder, int side)
+{
+    const std::filesystem::path path = folder / "big-site.gnd";
+    Groundel::Examples::SExample site = Groundel::Examples::LargeSite(side, 100);
+    Tarvex::Data::CDisplacementGrid grid = site.data.GetDisplacementGrid(1);
+    grid.ResizeResults(2);
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < side; ++i)
+        {
+            Tarvex::Data::GeoDispResult* row = grid.ResultRow(s, i, side);
+            for (int j = 0; j < side; ++j)
+            {
+                row[j].SetName(grid.GetName());
+                row[j].SetPointType(Tarvex::Data::GeoDispResult::GridPointType);
+                row[j].SetPoint(grid.GetLocation(i, j));
+                row[j].SetDisplacement({1e-6 * j, -1e-6 * i, -1e-5 * (s + 1)});
+            }
+        }
+    site.data.SetDisplacementGrid(1, grid);
+    std::vector<std::string> messages;
+    if (!Groundel::ModelFile::Save(path, site.Model(), messages))
+        return {};
+    return path;
 }
 
 int RunBatchWithoutDisplay(const std::filesystem::path& list, const std::filesystem::path& errors,

@@ -44,6 +44,11 @@ std::string ExampleModel(const std::string& file);
 // A file's whole text (empty when it cannot be read).
 std::string FileText(const std::filesystem::path& path);
 
+// A site whose `side` x `side` grid carries results at two stage indices, saved as
+// big-site.gnd in `folder` (some 12 MB at side 300: well past the size read off the window's
+// thread); empty when it could not be written.
+std::filesystem::path WriteBigSiteModel(const std::filesystem::path& folder, int side = 300);
+
 // The GTK criticals and GObject warnings the program has printed so far, in order (kept by the
 // window tests' main). A window checked for them compares the list before and after.
 std::vector<std::string> ToolkitFaults();

@@ -467,6 +467,31 @@ TEST(AutomationClients, DocumentsLiveAsLongAsTheirConnection)
     EXPECT_EQ(clients.Opened(":1.2"), (std::vector<int*>{&third}));
 }
 
+// One connection holds a bounded number of documents: at the limit only an Open that lets the
+// current document go may go on; a document closed elsewhere frees its place; another
+// connection has places of its own.
+TEST(AutomationClients, OneConnectionHoldsABoundedNumberOfDocuments)
+{
+    std::vector<int> documents(kMaxDocumentsPerConnection + 1);
+    CAutomationClients<int> clients;
+    EXPECT_TRUE(clients.MayOpenAnother(":1.1", false)); // unknown yet
+    for (std::size_t k = 0; k + 1 < kMaxDocumentsPerConnection; ++k)
+    {
+        clients.Hold(":1.1", &documents[k]);
+    }
+    EXPECT_TRUE(clients.MayOpenAnother(":1.1", false)); // one place left
+    clients.Hold(":1.1", &documents[kMaxDocumentsPerConnection - 1]);
+    EXPECT_FALSE(clients.MayOpenAnother(":1.1", false));
+    EXPECT_TRUE(clients.MayOpenAnother(":1.1", true)) << "the current document frees its place";
+    EXPECT_TRUE(clients.MayOpenAnother(":1.2", false));
+    // A failed Open leaves no current document: there is none to let go.
+    clients.Hold(":1.1", nullptr);
+    EXPECT_FALSE(clients.MayOpenAnother(":1.1", true));
+    clients.Forget(&documents[3]);
+    EXPECT_TRUE(clients.MayOpenAnother(":1.1", false));
+    EXPECT_NE(DocumentLimitText().find(std::to_string(kMaxDocumentsPerConnection) + " documents"), std::string::npos);
+}
+
 TEST(AutomationMethods, IntrospectionDescribesTheMethodTable)
 {
     std::ifstream in(GROUNDEL_AUTOMATION_XML);
