@@ -547,33 +547,45 @@ TEST(AutomationService, ClientThatLeavesDuringItsAnalyseNeverWritesItsFile)
                                SCase{"during the checks", 1}, SCase{"during the solve", 40}})
     {
         SCOPED_TRACE(leave.when);
-        const fs::path model = scratch.Home() / "leaving.gnd";
-        fs::copy_file(slow, model, fs::copy_options::overwrite_existing);
+        // A run's length varies with the machine's load, so a leave timed as a fraction of the
+        // first run can come after a later run has ended: then the client leaves again, sooner.
+        // Whether it left during the run or not, its file must stay as it was.
+        bool leftDuringRun = leave.percentOfRun <= 0;
+        for (int attempt = 0; attempt < 4; ++attempt)
         {
-            CClient leaving;
-            ASSERT_EQ(leaving.Error("Open", model.string()), 0);
-            const auto started = std::chrono::steady_clock::now();
-            std::future<int16_t> analysis = leaving.AnalyseLater();
-            if (leave.percentOfRun < 0)
+            const fs::path model = scratch.Home() / "leaving.gnd";
+            fs::copy_file(slow, model, fs::copy_options::overwrite_existing);
             {
-                ASSERT_EQ(analysis.get(), 0);
-                runTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-            }
-            else if (leave.percentOfRun > 0)
+                CClient leaving;
+                ASSERT_EQ(leaving.Error("Open", model.string()), 0);
+                const auto started = std::chrono::steady_clock::now();
+                std::future<int16_t> analysis = leaving.AnalyseLater();
+                if (leave.percentOfRun < 0)
+                {
+                    ASSERT_EQ(analysis.get(), 0);
+                    runTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                    started);
+                }
+                else if (leave.percentOfRun > 0)
+                {
+                    std::this_thread::sleep_for(runTime * leave.percentOfRun / 100 / (1 << attempt));
+                    // The run holds the document until it ends: busy now, so the client leaves during it.
+                    leftDuringRun = std::get<1>(leaving.Call<int16_t, int16_t>("NumTunnels")) == -2;
+                }
+            } // the connection closes without Save
+            for (int i = 0; i < 1500 && documentsOpen() > 0; ++i)
             {
-                std::this_thread::sleep_for(runTime * leave.percentOfRun / 100);
-                // The run holds the document until it ends: busy now, so the client leaves during it.
-                EXPECT_EQ(std::get<1>(leaving.Call<int16_t, int16_t>("NumTunnels")), -2)
-                    << "the run of " << runTime.count() << " ms ended before the client left";
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
-        } // the connection closes without Save
-        for (int i = 0; i < 1500 && documentsOpen() > 0; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(documentsOpen(), 0) << "the leaving client's document is still open";
+            EXPECT_TRUE(FileText(model) == original) << "the file was written: " << fs::file_size(model) << " bytes, "
+                                                     << original.size() << " before";
+            if (leftDuringRun)
+            {
+                break;
+            }
         }
-        EXPECT_EQ(documentsOpen(), 0) << "the leaving client's document is still open";
-        EXPECT_TRUE(FileText(model) == original) << "the file was written: " << fs::file_size(model) << " bytes, "
-                                                 << original.size() << " before";
+        EXPECT_TRUE(leftDuringRun) << "every run of about " << runTime.count() << " ms ended before the client left";
     }
     // The one who stayed is served still; when it leaves, the program ends before the scratch
     // folder it writes in goes.
