@@ -486,8 +486,9 @@ void CGroundelApp::StartSecondCopy(const std::string& dataFile)
 
 wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisProgram)
 {
-    // Before wx or a second copy of the program looks at it: a pipe would hold either.
-    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
+    // Before wx or a second copy of the program looks at it: a pipe would hold either, and a
+    // file of many gigabytes that is no model would be read whole to find that out.
+    if (const std::string refusal = Groundel::ModelOpenRefusal(path); !refusal.empty())
     {
         Tarvex::TvWin::MessageBox(refusal);
         return nullptr;
@@ -550,8 +551,9 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisP
 
 wxDocument* CGroundelApp::OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot)
 {
-    // A client is told why, not the user: no box, and no tab made for a pipe or a device.
-    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
+    // A client is told why, not the user: no box, and no tab made for a pipe, a device, a file
+    // too large for a model or one that starts as no model file does.
+    if (const std::string refusal = Groundel::ModelOpenRefusal(path); !refusal.empty())
     {
         throw std::runtime_error(refusal);
     }
