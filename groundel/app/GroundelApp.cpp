@@ -555,7 +555,20 @@ wxDocument* CGroundelApp::OpenClientDocument(const std::string& path, const std:
     // too large for a model or one that starts as no model file does.
     if (const std::string refusal = Groundel::ModelOpenRefusal(path); !refusal.empty())
     {
-        throw std::runtime_error(refusal);
+        // One line of the error output: "<text> File: <path>" where a box would show two.
+        std::string line;
+        for (const char c : refusal)
+        {
+            if (c != '\n')
+            {
+                line += c;
+            }
+            else if (!line.empty() && line.back() != ' ')
+            {
+                line += ' ';
+            }
+        }
+        throw std::runtime_error(line);
     }
     // Made through the template, as the document manager makes one, but without its search
     // for a document of the same file: that one is somebody else's.

@@ -396,7 +396,9 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         const fs::path zeros = scratch.Home() / "zeros.gnd";
         std::ofstream(zeros, std::ios::binary) << std::string(1 << 20, '\0');
         EXPECT_EQ(first.Error("Open", zeros.string()), -1);
-        EXPECT_NE(FileText(log).find("Open refused: Not a file Tarvex Groundel recognises."), std::string::npos)
+        EXPECT_NE(FileText(log).find("Open refused: Not a file Tarvex Groundel recognises. May be from a later version "
+                                     "of the program. File: " + zeros.string() + "\n"),
+                  std::string::npos)
             << FileText(log);
         const fs::path huge = scratch.Home() / "huge.gnd";
         std::ofstream(huge, std::ios::binary) << "TVXDATA1U";
