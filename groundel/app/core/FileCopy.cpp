@@ -3,14 +3,9 @@
 #include "tvdata/fileio/FileCheck.h"
 #include "tvutil/util/AtomicFile.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Groundel
@@ -45,26 +40,12 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
         }
         return false;
     };
-    const auto systemFailure = [&](int error) -> Tarvex::Util::SFileReadFailure
-    { return {Tarvex::Util::EFileKind::Regular, error, fmt::format("Cannot read {}: {}", source.string(), std::strerror(error))}; };
-    const int fd = Tarvex::Util::OpenRegularFile(source, &why);
-    if (fd < 0)
+    Tarvex::Util::COpenedRegularFile file(source, &why);
+    if (!file.IsOpen())
     {
         return fail(std::move(why));
     }
-    struct SCloser
-    {
-        int fd;
-        ~SCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0)
-    {
-        return fail(systemFailure(errno));
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t size = file.Size();
     if (size > limit)
     {
         return fail({Tarvex::Util::EFileKind::Regular, EFBIG, Tarvex::FileIO::TooLargeText(source, size, limit)});
@@ -79,14 +60,10 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
             std::uint64_t left = size;
             while (left > 0)
             {
-                const ssize_t n = ::read(fd, piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size())));
-                if (n < 0 && errno == EINTR)
-                {
-                    continue;
-                }
+                const long long n = file.Read(piece.data(), std::min<std::uint64_t>(left, piece.size()));
                 if (n < 0)
                 {
-                    why = systemFailure(errno);
+                    why = Tarvex::Util::ReadFailure(source, errno);
                     readFailed = true;
                     return false;
                 }

@@ -10,9 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Tarvex::FileIO
 {
@@ -61,29 +58,12 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
 std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm form, std::uint64_t maxBytes)
 {
     Util::SFileReadFailure failure;
-    const int fd = Util::OpenRegularFile(path, &failure);
-    if (fd < 0)
+    Util::COpenedRegularFile file(path, &failure);
+    if (!file.IsOpen())
     {
         ThrowReadFailure(failure);
     }
-    struct SCloser
-    {
-        int fd;
-        ~SCloser() { ::close(fd); }
-    } closer{fd};
-    const auto systemFailure = [&](int error)
-    {
-        ThrowReadFailure({Util::EFileKind::Regular, error,
-                          fmt::format("Cannot read {}: {}", path.string(), std::strerror(error))});
-    };
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0)
-    {
-        systemFailure(errno);
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t size = file.Size();
     if (size > maxBytes)
     {
         throw CDataFileException(TooLargeText(path, size, maxBytes), std::strerror(EFBIG));
@@ -97,7 +77,7 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm 
     }
     catch (const std::exception&)
     {
-        systemFailure(EFBIG);
+        ThrowReadFailure(Util::ReadFailure(path, EFBIG));
     }
     CReadableExtent extent(form, size);
     while (bytes.size() < size)
@@ -105,18 +85,12 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm 
         const std::size_t at = bytes.size();
         const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - at));
         bytes.resize(at + piece);
-        std::size_t got = 0;
-        while (got < piece)
+        const long long read = file.Read(bytes.data() + at, piece);
+        if (read < 0)
         {
-            const ssize_t n = ::read(fd, bytes.data() + at + got, piece - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                systemFailure(errno);
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
+            ThrowReadFailure(Util::ReadFailure(path, errno));
         }
+        const auto got = static_cast<std::size_t>(read);
         bytes.resize(at + got);
         // A file cut short meanwhile gives what it still has; one that grew, what it had.
         if (got < piece)

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Tarvex::FileIO
 {
@@ -55,30 +53,15 @@ bool StartsLike(EDataForm form, const std::uint8_t* bytes, std::size_t count, st
 SFileCheck CheckDataFile(const std::filesystem::path& path, EDataForm form, std::uint64_t maxBytes)
 {
     SFileCheck check;
-    const int fd = Util::OpenRegularFile(path, &check.failure);
-    if (fd < 0)
+    Util::COpenedRegularFile file(path, &check.failure);
+    if (!file.IsOpen())
     {
         check.result = check.failure.NotRegular() ? EFileCheck::NotRegular : EFileCheck::Missing;
         if (check.failure.NotRegular())
             check.text = check.failure.text;
         return check;
     }
-    struct SCloser
-    {
-        int fd;
-        ~SCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0)
-    {
-        check.failure = {Util::EFileKind::Regular, errno, fmt::format("Cannot read {}: {}", path.string(),
-                                                                      std::strerror(errno))};
-        check.result = EFileCheck::Missing;
-        return check;
-    }
-    check.size = static_cast<std::uint64_t>(st.st_size);
+    check.size = file.Size();
     if (check.size > maxBytes)
     {
         check.result = EFileCheck::TooLarge;
@@ -86,17 +69,14 @@ SFileCheck CheckDataFile(const std::filesystem::path& path, EDataForm form, std:
         return check;
     }
     std::uint8_t start[kStartBytes];
-    std::size_t have = 0;
-    while (have < sizeof start)
+    const long long have = file.Read(start, sizeof start);
+    if (have < 0)
     {
-        const ssize_t n = ::read(fd, start + have, sizeof start - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        have += static_cast<std::size_t>(n);
+        check.failure = Util::ReadFailure(path, errno);
+        check.result = EFileCheck::Missing;
+        return check;
     }
-    if (!StartsLike(form, start, have, check.size))
+    if (!StartsLike(form, start, static_cast<std::size_t>(have), check.size))
         check.result = EFileCheck::NotRecognised;
     return check;
 }

@@ -88,6 +88,14 @@ std::string ModelStart(int type, std::size_t doubles = 0)
     return Text(memory.Data());
 }
 
+// The start of a binary file, a module to follow it, and that module without its closing 'Z'.
+struct SFrames
+{
+    std::string header = ModelStart(CDataFile::BinaryType);
+    std::string module = ModelStart(CDataFile::BinaryType, 10).substr(header.size());
+    std::string noEnd = module.substr(0, module.size() - 1) + "E";
+};
+
 std::string Le64(std::uint64_t value)
 {
     std::string bytes(8, '\0');
@@ -176,10 +184,7 @@ TEST(DataFileLoad, ReadableFilesLoadWhole)
 TEST(DataFileLoad, EndsWithThePieceNoReaderGetsPast)
 {
     CFolder folder;
-    const std::string header = ModelStart(CDataFile::BinaryType);
-    const std::string module = ModelStart(CDataFile::BinaryType, 10).substr(header.size());
-    std::string noEnd = module;
-    noEnd.back() = 'E';
+    const auto [header, module, noEnd] = SFrames();
     struct SCase
     {
         const char* name;
@@ -221,11 +226,8 @@ TEST(DataFileLoad, EndsWithThePieceNoReaderGetsPast)
 // piece, or never for a whole file.
 TEST(DataFileLoad, ExtentEndsAtTheSameByteWhateverThePieces)
 {
-    const std::string header = ModelStart(CDataFile::BinaryType);
-    const std::string whole = ModelStart(CDataFile::BinaryType, 40);
-    const std::string module = whole.substr(header.size());
-    std::string noEnd = module;
-    noEnd.back() = 'E';
+    const auto [header, module, noEnd] = SFrames();
+    const std::string whole = header + module;
     struct SCase
     {
         const char* name;
