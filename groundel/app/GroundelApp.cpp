@@ -478,8 +478,9 @@ void CGroundelApp::StartSecondCopy(const std::string& dataFile)
 
 wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisProgram)
 {
-    // Before wx or a second copy of the program looks at it: a pipe would hold either.
-    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
+    // Before wx or a second copy of the program looks at it: a pipe would hold either, and a
+    // file of many gigabytes that is no model would be read whole to find that out.
+    if (const std::string refusal = Groundel::ModelOpenRefusal(path); !refusal.empty())
     {
         Tarvex::TvWin::MessageBox(refusal);
         return nullptr;
@@ -542,10 +543,24 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisP
 
 wxDocument* CGroundelApp::OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot)
 {
-    // A client is told why, not the user: no box, and no tab made for a pipe or a device.
-    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
+    // A client is told why, not the user: no box, and no tab made for a pipe, a device, a file
+    // too large for a model or one that starts as no model file does.
+    if (const std::string refusal = Groundel::ModelOpenRefusal(path); !refusal.empty())
     {
-        throw std::runtime_error(refusal);
+        // One line of the error output: "<text> File: <path>" where a box would show two.
+        std::string line;
+        for (const char c : refusal)
+        {
+            if (c != '\n')
+            {
+                line += c;
+            }
+            else if (!line.empty() && line.back() != ' ')
+            {
+                line += ' ';
+            }
+        }
+        throw std::runtime_error(line);
     }
     // Made through the template, as the document manager makes one, but without its search
     // for a document of the same file: that one is somebody else's.

@@ -5,6 +5,7 @@
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvdata/fileio/TarvexHeader.h"
+#include "tvdata/model/ResultLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,7 @@ namespace
 
 const std::string kReadError = "Error reading data - ";
 const std::string kCannotOpenFile = "Cannot open file";
+const std::string kNotRecognised = "Not a file Tarvex Groundel recognises. May be from a later version of the program.";
 
 void TakeMessages(DataItemHelper& helper, Reports& messages)
 {
@@ -461,20 +463,54 @@ bool Open(const CDataFile& file, const SModel& model, Reports& messages,
     Tarvex::CProgTitles titles;
     if (!Tarvex::ReadTarvexHeader(file, titles))
     {
-        messages.push_back(
-            {"Not a file Tarvex Groundel recognises. May be from a later version of the program."});
+        messages.push_back({kNotRecognised});
         return false;
     }
     return ReadModules(file, model, messages, other);
 }
 
+Tarvex::FileIO::EDataForm FormOf(const std::filesystem::path& path)
+{
+    return IsJsonPath(path) ? Tarvex::FileIO::EDataForm::Json : Tarvex::FileIO::EDataForm::Binary;
+}
+
+std::uint64_t MaxFileBytes(const std::filesystem::path& path)
+{
+    return Tarvex::Data::MaxModelFileBytes(IsJsonPath(path));
+}
+
+Tarvex::FileIO::SFileCheck CheckFile(const std::filesystem::path& path)
+{
+    return Tarvex::FileIO::CheckDataFile(path, FormOf(path), MaxFileBytes(path));
+}
+
+std::unique_ptr<Tarvex::FileIO::CFile> LoadFile(const std::filesystem::path& path, const std::filesystem::path& formOf)
+{
+    const std::filesystem::path& named = formOf.empty() ? path : formOf;
+    return Tarvex::FileIO::CFile::Load(path, FormOf(named), MaxFileBytes(named));
+}
+
 bool Open(const std::filesystem::path& path, const SModel& model, Reports& messages,
           const OtherModuleReader& other)
 {
+    // Looked at before it is read: a file larger than any model this computer can hold, or one
+    // that starts as no model file does, costs a stat and a few bytes (what is no regular file
+    // the load refuses in its own words).
+    const Tarvex::FileIO::SFileCheck check = CheckFile(path);
+    if (check.result == Tarvex::FileIO::EFileCheck::NotRecognised)
+    {
+        messages.push_back({kNotRecognised});
+        return false;
+    }
+    if (check.result == Tarvex::FileIO::EFileCheck::TooLarge)
+    {
+        messages.push_back({check.text, SModuleMessage::Error});
+        return false;
+    }
     std::unique_ptr<Tarvex::FileIO::CFile> memory;
     try
     {
-        memory = Tarvex::FileIO::CFile::Load(path);
+        memory = LoadFile(path);
     }
     catch (const Tarvex::FileIO::CDataFileException& e)
     {

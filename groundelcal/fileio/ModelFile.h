@@ -6,10 +6,12 @@
 
 #include "groundelcal/fileio/framework/DataItemHelper.h"
 #include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/FileCheck.h"
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,21 @@ std::map<std::string, std::string> ModuleTexts(const SModel& model);
 // Whether a path names a JSON model file (its extension is ".json", in any case).
 bool IsJsonPath(const std::filesystem::path& path);
 
+// What a model file at `path` is read as: JSON for a ".json" name, binary otherwise.
+Tarvex::FileIO::EDataForm FormOf(const std::filesystem::path& path);
+
+// The largest model file of that form this computer can open (Tarvex::Data::MaxModelFileBytes).
+std::uint64_t MaxFileBytes(const std::filesystem::path& path);
+
+// What a model file must pass before anything is made or read for it: a regular file, no
+// larger than MaxFileBytes, starting as its form does. Only its first bytes are read.
+Tarvex::FileIO::SFileCheck CheckFile(const std::filesystem::path& path);
+
+// The bytes of a model file, read in pieces within MaxFileBytes (CFile::Load by form): throws
+// CDataFileException, naming the file, when it cannot be read or is too large.
+std::unique_ptr<Tarvex::FileIO::CFile> LoadFile(const std::filesystem::path& path,
+                                                const std::filesystem::path& formOf = {});
+
 // Writes the header and the modules into memory, then puts the file in place atomically: a
 // failed save leaves any file at the path as it was, and says why: "Cannot open file" with the
 // system's reason (a full disk, a folder that may not be written). The form follows the
@@ -83,8 +100,8 @@ bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, co
             Reports& messages);
 
 // Opens a model file into `model` (normally a fresh one: the records read are appended). False
-// when the file cannot be read or is no model file, or when reading stopped early; the
-// messages say why.
+// when the file cannot be read, is too large or is no model file (CheckFile), or when reading
+// stopped early; the messages say why.
 bool Open(const std::filesystem::path& path, const SModel& model, Reports& messages,
           const OtherModuleReader& other = {});
 bool Open(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages,

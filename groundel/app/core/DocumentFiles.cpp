@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -91,6 +92,23 @@ std::string OpenRefusal(const std::filesystem::path& path)
 {
     const Tarvex::Util::SFileReadFailure check = Tarvex::Util::CheckRegularFile(path);
     return check.NotRegular() ? check.text : std::string();
+}
+
+std::string ModelOpenRefusal(const std::filesystem::path& path)
+{
+    const Tarvex::FileIO::SFileCheck check = ModelFile::CheckFile(path);
+    switch (check.result)
+    {
+    case Tarvex::FileIO::EFileCheck::NotRegular:
+    case Tarvex::FileIO::EFileCheck::TooLarge:
+        return check.text;
+    case Tarvex::FileIO::EFileCheck::NotRecognised:
+        return FileFailureText(kNotRecognised, path);
+    case Tarvex::FileIO::EFileCheck::Readable:
+    case Tarvex::FileIO::EFileCheck::Missing:
+        break;
+    }
+    return {};
 }
 
 std::string FileFailureText(const std::string& text, const std::filesystem::path& file)
@@ -277,7 +295,7 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
     std::unique_ptr<Tarvex::FileIO::CFile> memory;
     try
     {
-        memory = Tarvex::FileIO::CFile::Load(read.source);
+        memory = ModelFile::LoadFile(read.source, read.path);
     }
     catch (const std::exception&)
     {
@@ -495,7 +513,7 @@ bool CDocumentFiles::BeginOpen(const std::filesystem::path& path)
     // the program, a device would never end. Reopening the backup reads no user's file.
     if (!reopening)
     {
-        if (const std::string refusal = OpenRefusal(path); !refusal.empty())
+        if (const std::string refusal = ModelOpenRefusal(path); !refusal.empty())
         {
             Show(refusal);
             return false;
@@ -548,10 +566,13 @@ bool CDocumentFiles::CopyToBackup(SOpenRead& read)
     std::error_code error;
     std::filesystem::create_directories(m_manualBackupPath.parent_path(), error);
     Tarvex::Util::SFileReadFailure failure;
-    if (!CopyFileReplacing(read.path, m_manualBackupPath, &failure))
+    if (!CopyFileReplacing(read.path, m_manualBackupPath, &failure, ModelFile::MaxFileBytes(read.path),
+                           ModelFile::FormOf(read.path)))
     {
-        // Something other than a file put in its place since it was looked at is refused as such.
-        read.copyFailure = failure.NotRegular() ? failure.text : FileFailureText(kCopyToBackup, read.path);
+        // Something other than a file put in its place since it was looked at, or a file grown
+        // past the limit meanwhile, is refused as such.
+        const bool refused = failure.NotRegular() || (failure.error == EFBIG && !failure.text.empty());
+        read.copyFailure = refused ? failure.text : FileFailureText(kCopyToBackup, read.path);
         return false;
     }
     std::filesystem::permissions(m_manualBackupPath, std::filesystem::perms::owner_write,

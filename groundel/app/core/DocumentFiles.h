@@ -122,6 +122,13 @@ bool JsonFileCutShort(const std::vector<std::uint8_t>& bytes);
 // before anything else happens.
 std::string OpenRefusal(const std::filesystem::path& path);
 
+// The same for a model file, and besides what a model file must pass before anything is made
+// or read for it (ModelFile::CheckFile): a file larger than any model this computer can hold
+// is refused with its size and that limit; one whose first bytes start no model file with the
+// text of a file not recognised, and the file. Only the first bytes are read. Empty for a file
+// that may be read and for a missing one. Every way of opening a model asks this first.
+std::string ModelOpenRefusal(const std::filesystem::path& path);
+
 // A failure of opening or saving, as the user reads it: the message and, below it, the file
 // it concerns, so that with several files about the user knows which one failed.
 std::string FileFailureText(const std::string& text, const std::filesystem::path& file);

@@ -3,8 +3,10 @@
 #include "groundel/app/core/LegacyModules.h"
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/File.h"
+#include "tvdata/fileio/FileCheck.h"
 #include "tvdata/fileio/Keys.h"
 #include "tvdata/fileio/TarvexHeader.h"
+#include "tvdata/model/ResultLimits.h"
 #include "tvutil/util/RegularFile.h"
 #include "tvwin/core/PromptService.h"
 
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace Groundel
@@ -130,13 +134,35 @@ bool ReadConsolidation(const CDataFile& file, int count, SSiblingFile& out, std:
 
 bool ReadSiblingFile(const std::filesystem::path& path, SSiblingFile& file, std::vector<SSiblingMessage>& messages)
 {
-    std::vector<std::uint8_t> bytes;
-    Tarvex::Util::SFileReadFailure failure;
-    if (!Tarvex::Util::ReadRegularFile(path, bytes, &failure))
+    // What it brings must fit a model: it is looked at, and read in pieces, as a model file is.
+    const std::uint64_t limit = Tarvex::Data::MaxModelFileBytes(false);
+    const Tarvex::FileIO::SFileCheck check =
+        Tarvex::FileIO::CheckDataFile(path, Tarvex::FileIO::EDataForm::Binary, limit);
+    switch (check.result)
     {
-        if (failure.NotRegular())
+    case Tarvex::FileIO::EFileCheck::NotRegular:
+    case Tarvex::FileIO::EFileCheck::TooLarge:
+        messages.push_back({check.text, kError});
+        return false;
+    case Tarvex::FileIO::EFileCheck::NotRecognised:
+        messages.push_back({kNotSiblingFile, Tarvex::TvWin::kOk});
+        return false;
+    case Tarvex::FileIO::EFileCheck::Missing:
+        return false;
+    case Tarvex::FileIO::EFileCheck::Readable:
+        break;
+    }
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        bytes = Tarvex::FileIO::CFile::Load(path, Tarvex::FileIO::EDataForm::Binary, limit)->Detach();
+    }
+    catch (const Tarvex::FileIO::CDataFileException& e)
+    {
+        // Grown past the limit, or put out of reach, since it was looked at.
+        if (e.Reason() == std::strerror(EFBIG))
         {
-            messages.push_back({failure.text, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconError});
+            messages.push_back({e.what(), kError});
         }
         return false;
     }

@@ -4,6 +4,7 @@
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "groundel/regression/core/Comparison.h"
+#include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvdata/fileio/File.h"
@@ -35,7 +36,12 @@ std::string StoredProgramVersion(const std::filesystem::path& path)
 {
     try
     {
-        std::unique_ptr<Tarvex::FileIO::CFile> memory = Tarvex::FileIO::CFile::Load(path);
+        // Nothing of a file the open refused is read for its version either.
+        if (ModelFile::CheckFile(path).Refused())
+        {
+            return {};
+        }
+        std::unique_ptr<Tarvex::FileIO::CFile> memory = ModelFile::LoadFile(path);
         std::unique_ptr<Tarvex::FileIO::CDataFile> file;
         std::string extension = path.extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -649,7 +655,7 @@ void CTestProcedure::LoadTestFile(const std::string& path)
     if (!opened)
     {
         // The batch has nobody to show the document's refusal to: the error output says why.
-        if (const std::string refusal = OpenRefusal(path); !refusal.empty())
+        if (const std::string refusal = ModelOpenRefusal(path); !refusal.empty())
         {
             Err() << path << " : " << refusal << "\n";
         }

@@ -16,11 +16,13 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -420,6 +422,25 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
         EXPECT_EQ(first.Error("Open", pipe.string()), -1);
         EXPECT_NE(FileText(log).find("is not a regular file"), std::string::npos) << FileText(log);
+        // So are a file of zeros and a sparse file larger than any model this computer can hold
+        // (a tebibyte that costs no disk), from their first bytes and their size, with the reason.
+        const fs::path zeros = scratch.Home() / "zeros.gnd";
+        std::ofstream(zeros, std::ios::binary) << std::string(1 << 20, '\0');
+        EXPECT_EQ(first.Error("Open", zeros.string()), -1);
+        EXPECT_NE(FileText(log).find("Open refused: Not a file Tarvex Groundel recognises. May be from a later version "
+                                     "of the program. File: " + zeros.string() + "\n"),
+                  std::string::npos)
+            << FileText(log);
+        const fs::path huge = scratch.Home() / "huge.gnd";
+        std::ofstream(huge, std::ios::binary) << "TVXDATA1U";
+        if (::truncate(huge.c_str(), static_cast<off_t>(std::uint64_t{1} << 40)) == 0)
+        {
+            EXPECT_EQ(first.Error("Open", huge.string()), -1);
+            EXPECT_NE(FileText(log).find("Open refused: " + huge.string() + " is too large to open as a model: it is "
+                                                                             "1.0 TB"),
+                      std::string::npos)
+                << FileText(log);
+        }
         // A file the window does not have: opened here, not in a second copy of the program.
         ASSERT_EQ(first.Error("Open", other.string()), 0) << FileText(log);
         EXPECT_GT(std::get<0>(first.Call<int16_t, int16_t>("NumTunnels")), 0);

@@ -110,18 +110,28 @@ TEST(BigModelOpenFailWindow, AReadThatFailsOrIsDroppedLeavesNothingOpen)
     const fs::path backups = Groundel::BackupFolder();
     const int backupFiles = GroundelGuiTest::FilesBelow(backups);
 
-    // Not a model at all, but big: refused after its read, with today's message.
+    // Not a model at all, but big: refused from its first bytes before any read, with today's
+    // message; one that starts as a model file does but is none is refused after its read.
     const fs::path foreign = folder / "foreign.gnd";
     std::ofstream(foreign, std::ios::binary) << std::string(Groundel::kBackgroundOpenBytes + 10, 'x');
     EXPECT_EQ(wxGetApp().OpenDocumentFile(foreign.string()), nullptr);
-    EXPECT_TRUE(wxGetApp().IsOpening(foreign.string()));
-    PumpEvents([&] { return !wxGetApp().IsOpening(foreign.string()); }, 60000);
+    EXPECT_FALSE(wxGetApp().IsOpening(foreign.string())) << "no read for it";
+    const fs::path lookalike = folder / "lookalike.gnd";
+    std::ofstream(lookalike, std::ios::binary) << "TVXDATA1" << std::string(Groundel::kBackgroundOpenBytes + 10, 'x');
+    EXPECT_EQ(wxGetApp().OpenDocumentFile(lookalike.string()), nullptr);
+    EXPECT_TRUE(wxGetApp().IsOpening(lookalike.string()));
+    PumpEvents([&] { return !wxGetApp().IsOpening(lookalike.string()); }, 60000);
     PumpEvents({}, 200);
-    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{Groundel::FileFailureText(
-                                          Groundel::DocumentTexts::kNotRecognised, foreign)});
-    EXPECT_EQ(wxGetApp().DocManager()->GetDocumentsVector().size(), documents) << "no tab for it";
-    EXPECT_FALSE(Groundel::COpenFileLock::IsLocked(backups, foreign)) << "no hold on it";
-    EXPECT_EQ(GroundelGuiTest::FilesBelow(backups), backupFiles) << "no copy of it";
+    EXPECT_EQ(prompts.MessageTexts(),
+              (std::vector<std::string>{
+                  Groundel::FileFailureText(Groundel::DocumentTexts::kNotRecognised, foreign),
+                  Groundel::FileFailureText(Groundel::DocumentTexts::kDamagedFile, lookalike)}));
+    EXPECT_EQ(wxGetApp().DocManager()->GetDocumentsVector().size(), documents) << "no tab for either";
+    for (const fs::path& refused : {foreign, lookalike})
+    {
+        EXPECT_FALSE(Groundel::COpenFileLock::IsLocked(backups, refused)) << "no hold on " << refused;
+    }
+    EXPECT_EQ(GroundelGuiTest::FilesBelow(backups), backupFiles) << "no copy of either";
 
     // A read cut off (the window going) keeps nothing either; a file waiting behind it is
     // dropped too, and neither becomes a document.

@@ -8,8 +8,12 @@
 #include "groundel/base/CommandIds.h"
 #include "groundel/app/ExchangeCommands.h"
 #include "groundel/app/GroundelApp.h"
+#include "groundel/app/core/DocumentFiles.h"
+#include "groundel/app/core/SiblingImport.h"
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
+#include "tvdata/fileio/FileCheck.h"
+#include "tvdata/model/ResultLimits.h"
 #include "tvutil/tests/SpecialFiles.h"
 #include "tvwin/core/PromptService.h"
 
@@ -18,6 +22,7 @@
 #include <wx/stattext.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -139,6 +144,61 @@ TEST(SpecialFilesWindow, OpenAndImportsRefuseThemByNameAndChangeNothing)
         }
         EXPECT_TRUE(fs::is_fifo(folder / extension / (std::string("pipe") + extension)));
     }
+}
+
+// A model file of zeros, and a sparse one of gigabytes past the size limit, through the window's
+// ways of opening a model and the sibling import: refused from their first bytes or their size
+// with the reason, before a document, a tab or a background read is made for them.
+TEST(HostileFilesWindow, ModelFilesAreRefusedBeforeTheyAreRead)
+{
+    GroundelGuiTest::CProgramSession program("hostile-files");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    const Tarvex::Data::CResultPointLimitOverride points(1000);
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    CHangGuard guard(120);
+
+    const fs::path zeros = program.Home() / "zeros.gnd";
+    std::ofstream(zeros, std::ios::binary) << std::string(8 << 20, '\0');
+    const fs::path huge = program.Home() / "huge.gnd";
+    std::ofstream(huge, std::ios::binary) << "TVXDATA1U";
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(8 * kGiB)), 0);
+    const std::string tooLarge = Tarvex::FileIO::TooLargeText(huge, 8 * kGiB, Tarvex::Data::MaxModelFileBytes(false));
+    struct SCase
+    {
+        fs::path path;
+        std::string open;    // what Open says
+        std::string sibling; // what the sibling import says
+    };
+    for (const SCase& c : {SCase{zeros, Groundel::FileFailureText(Groundel::DocumentTexts::kNotRecognised, zeros),
+                                 Groundel::kNotSiblingFile},
+                           SCase{huge, tooLarge, tooLarge}})
+    {
+        SCOPED_TRACE(c.path.filename().string());
+        for (bool secondProgram : {false, true})
+        {
+            wxGetApp().Preferences().SetOpenFileNewInstance(secondProgram);
+            prompts.Clear();
+            EXPECT_EQ(wxGetApp().OpenDocumentFile(c.path.string()), nullptr);
+            EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{c.open});
+        }
+        prompts.Clear();
+        prompts.QueuePath(c.path.string());
+        wxGetApp().OnFileOpen();
+        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{c.open});
+        prompts.Clear();
+        prompts.QueuePath(c.path.string());
+        doc->OnImportSinkel();
+        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{c.sibling});
+        PumpEvents({}, 200);
+        EXPECT_EQ(DocumentCount(), 1u);
+        EXPECT_EQ(wxGetApp().OpeningCount(), 0);
+        EXPECT_FALSE(doc->IsModified());
+    }
+    wxGetApp().Preferences().SetOpenFileNewInstance(false);
 }
 
 TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)

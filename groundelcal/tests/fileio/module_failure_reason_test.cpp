@@ -2,6 +2,8 @@
 // text, the kind of box, and the reader's own account of a damaged module.
 #include "groundelcal/fileio/framework/GroundelDataElement.h"
 #include "module_file_support.h"
+#include "tvdata/fileio/FileCheck.h"
+#include "tvdata/model/ResultLimits.h"
 
 #include <csignal>
 #include <filesystem>
@@ -112,6 +114,44 @@ TEST_F(ModelFileFailure, AnOpenThatFailsSaysWhy)
         EXPECT_FALSE(Groundel::ModelFile::Open(c.path, doc.Model(), messages));
         EXPECT_EQ(messages,
                   std::vector<std::string>{"Cannot open file\n" + std::string(std::strerror(c.error))});
+    }
+}
+
+// A file of zeros, or a sparse one past the size limit, is refused from its first bytes or its
+// size; one that reads as a model up to a tail of zeros gives its modules and where it stopped.
+TEST_F(ModelFileFailure, AHostileFileIsRefusedBeforeItIsRead)
+{
+    const Tarvex::Data::CResultPointLimitOverride points(1000);
+    const std::uint64_t limit = Tarvex::Data::MaxModelFileBytes(false);
+    Reports saved;
+    const fs::path good = m_folder / "good.gnd";
+    ASSERT_TRUE(Groundel::ModelFile::Save(good, m_doc.Model(), saved));
+    const std::string model = Contents(good);
+    const auto make = [&](const char* name, const std::string& bytes, std::uint64_t size)
+    {
+        const fs::path path = m_folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(std::max<std::uint64_t>(size, bytes.size()))), 0);
+        return path;
+    };
+    const std::string notRecognised = "Not a file Tarvex Groundel recognises. May be from a later version of the program.";
+    struct Case
+    {
+        fs::path path;
+        std::vector<std::string> messages;
+        int tunnels;
+    };
+    const fs::path huge = make("huge.gnd", model, limit + 1);
+    for (const Case& c : {Case{make("zeros.gnd", "", 1 << 20), {notRecognised}, 0},
+                          Case{huge, {Tarvex::FileIO::TooLargeText(huge, limit + 1, limit)}, 0},
+                          Case{make("tail.gnd", model, limit - 4096), {"Error reading data - Module end"}, 1}})
+    {
+        SCOPED_TRACE(c.path.filename().string());
+        Document doc;
+        std::vector<std::string> messages;
+        EXPECT_FALSE(Groundel::ModelFile::Open(c.path, doc.Model(), messages));
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(doc.data.NumTunnels(), c.tunnels);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "tvdata/fileio/File.h"
 
 #include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/FileCheck.h"
 #include "tvutil/util/AtomicFile.h"
 #include "tvutil/util/RegularFile.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,6 +22,26 @@ CFile::CFile(std::string_view bytes) : m_bytes(bytes.begin(), bytes.end()) {}
 
 CFile::~CFile() = default;
 
+namespace
+{
+
+[[noreturn]] void ThrowReadFailure(const Util::SFileReadFailure& failure)
+{
+    // The reason in the system's words where it has some (a folder "Is a directory").
+    std::string reason = std::strerror(failure.error != 0 ? failure.error : EISDIR);
+    if (failure.NotRegular() && failure.kind != Util::EFileKind::Directory)
+    {
+        reason = std::string("Not a regular file: it is ") + Util::FileKindName(failure.kind);
+    }
+    throw CDataFileException(failure.text, reason);
+}
+
+// Big enough that a large model is read in few calls, small enough that a file which goes
+// wrong early costs little.
+constexpr std::size_t kPiece = std::size_t{8} << 20;
+
+} // namespace
+
 std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
 {
     // Only a regular file, and no more of it than its size: a pipe or a device could be read
@@ -28,13 +50,57 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path)
     Util::SFileReadFailure failure;
     if (!Util::ReadRegularFile(path, bytes, &failure))
     {
-        // The reason in the system's words where it has some (a folder "Is a directory").
-        std::string reason = std::strerror(failure.error != 0 ? failure.error : EISDIR);
-        if (failure.NotRegular() && failure.kind != Util::EFileKind::Directory)
+        ThrowReadFailure(failure);
+    }
+    return std::make_unique<CFile>(std::move(bytes));
+}
+
+std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm form, std::uint64_t maxBytes)
+{
+    Util::SFileReadFailure failure;
+    Util::COpenedRegularFile file(path, &failure);
+    if (!file.IsOpen())
+    {
+        ThrowReadFailure(failure);
+    }
+    const std::uint64_t size = file.Size();
+    if (size > maxBytes)
+    {
+        throw CDataFileException(TooLargeText(path, size, maxBytes), std::strerror(EFBIG));
+    }
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        // Room set aside for the size the limit let through; memory is taken only by the
+        // pieces as they are read into it.
+        bytes.reserve(static_cast<std::size_t>(size));
+    }
+    catch (const std::exception&)
+    {
+        ThrowReadFailure(Util::ReadFailure(path, EFBIG));
+    }
+    CReadableExtent extent(form, size);
+    while (bytes.size() < size)
+    {
+        const std::size_t at = bytes.size();
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - at));
+        bytes.resize(at + piece);
+        const long long read = file.Read(bytes.data() + at, piece);
+        if (read < 0)
         {
-            reason = std::string("Not a regular file: it is ") + Util::FileKindName(failure.kind);
+            ThrowReadFailure(Util::ReadFailure(path, errno));
         }
-        throw CDataFileException(failure.text, reason);
+        const auto got = static_cast<std::size_t>(read);
+        bytes.resize(at + got);
+        // A file cut short meanwhile gives what it still has; one that grew, what it had.
+        if (got < piece)
+            break;
+        if (!extent.Take(bytes.data() + at, got))
+            break;
+    }
+    if (bytes.capacity() - bytes.size() > kPiece)
+    {
+        bytes.shrink_to_fit();
     }
     return std::make_unique<CFile>(std::move(bytes));
 }

@@ -12,6 +12,8 @@
 namespace Tarvex::FileIO
 {
 
+enum class EDataForm;
+
 namespace detail
 {
 class DataFileState;
@@ -42,6 +44,12 @@ public:
 
     // Reads a whole file into memory; throws CDataFileException when it cannot be read.
     static std::unique_ptr<CFile> Load(const std::filesystem::path& path);
+    // Reads a data file of `form` into memory, refusing (CDataFileException, the text naming
+    // the file) one larger than `maxBytes` before anything is read. The file is read in pieces,
+    // and reading ends with the piece that holds the point no reader gets past
+    // (CReadableExtent), so a file of zeros behind a good start costs one piece. Every file
+    // whose bytes can all be read is loaded whole.
+    static std::unique_ptr<CFile> Load(const std::filesystem::path& path, EDataForm form, std::uint64_t maxBytes);
     // Writes the whole buffer to a fresh sibling of the target, flushes it to disk and renames
     // it over the target; on any failure the target keeps its old content and the temporary
     // file is removed. Throws CDataFileException on failure.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +23,16 @@ constexpr std::uint64_t kShareDivisor = 2;
 constexpr std::uint64_t kBytesPerPoint = sizeof(GeoDispResult) + sizeof(std::vector<GeoDispResult>) / 2;
 // Where the memory cannot be asked for, a modest machine is assumed.
 constexpr std::uint64_t kFallbackMemory = std::uint64_t{4} << 30;
+
+// Bytes one stored result point may take in a file: in binary 9 tagged doubles, 3 tagged ints,
+// a record end and the point's name (the layout of one record per point); in JSON the same
+// values as text with their member names and the writer's indentation.
+constexpr std::uint64_t kBinaryBytesPerPoint = 160;
+constexpr std::uint64_t kJsonBytesPerPoint = 640;
+// Everything a model holds besides its results (polylines of ten million corners, imported
+// displacement sets), with room to spare.
+constexpr std::uint64_t kBinaryInputBytes = std::uint64_t{1} << 30;
+constexpr std::uint64_t kJsonInputBytes = std::uint64_t{4} << 30;
 
 constexpr std::uint64_t kNoOverride = 0;
 std::atomic<std::uint64_t> g_override{kNoOverride};
@@ -83,6 +94,27 @@ std::string ResultPointsMessage(const std::string& what, std::uint64_t count)
 {
     return fmt::format("{} would need {} result points; the limit on this computer is {}.", what,
                        FormatResultPoints(count), FormatResultPoints(MaxResultPoints()));
+}
+
+std::uint64_t MaxModelFileBytes(bool json)
+{
+    return SaturatingSum(json ? kJsonInputBytes : kBinaryInputBytes,
+                         SaturatingProduct(MaxResultPoints(), json ? kJsonBytesPerPoint : kBinaryBytesPerPoint));
+}
+
+std::string FormatFileSize(std::uint64_t bytes)
+{
+    if (bytes < 1024)
+        return fmt::format("{} bytes", bytes);
+    static const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(bytes) / 1024.0;
+    std::size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < std::size(kUnits))
+    {
+        value /= 1024.0;
+        ++unit;
+    }
+    return fmt::format("{:.1f} {}", value, kUnits[unit]);
 }
 
 CResultPointLimitOverride::CResultPointLimitOverride(std::uint64_t limit)

@@ -31,6 +31,15 @@ std::string FormatResultPoints(std::uint64_t count);
 // "<what> would need <count> result points; the limit on this computer is <limit>."
 std::string ResultPointsMessage(const std::string& what, std::uint64_t count);
 
+// The largest data file that a model this computer can hold may take: the results are nearly
+// all of a large file, so the limit is the result-point limit times the most bytes one stored
+// point takes in that form (in the older layout of one record per point, with its labels), and
+// room for everything else a model holds. A larger file is refused before any of it is read.
+std::uint64_t MaxModelFileBytes(bool json);
+
+// Sizes as users read them: "812 bytes", "4.0 KB", "8.0 GB" (powers of 1024).
+std::string FormatFileSize(std::uint64_t bytes);
+
 // Replaces the computer's limit while it lives (tests; a smaller limit for a batch run).
 class CResultPointLimitOverride
 {

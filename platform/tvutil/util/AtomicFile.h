@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace Tarvex::Util
@@ -63,7 +64,8 @@ inline std::string AtomicTemporarySuffix()
 // allowed, the owner of the file it replaces, flushes it to disk, renames it over the target
 // and flushes the folder so that the rename itself survives a power cut. `produce` is called
 // once with a function that writes one piece of the bytes and says whether all written so far
-// went; a writer of a large file hands it over in pieces and never holds it whole. On failure
+// went; a writer of a large file hands it over in pieces and never holds it whole. `produce`
+// may return a bool: false abandons the file (a copy whose source failed). On failure
 // the target is as it was, the temporary file is gone, `failure` (when given) says why and the
 // result is false.
 template <class Produce>
@@ -151,7 +153,17 @@ inline bool ReplaceFileAtomicallyInPieces(const std::filesystem::path& target, P
         }
         return writeError == 0;
     };
-    produce(write);
+    // A producer that returns false could not produce all the bytes (its source failed): the
+    // target stays as it was.
+    if constexpr (std::is_same_v<decltype(produce(write)), bool>)
+    {
+        if (!produce(write))
+            return abandon("read", writeError != 0 ? writeError : EIO);
+    }
+    else
+    {
+        produce(write);
+    }
     if (writeError != 0)
         return abandon("write", writeError);
     if (::fsync(fd) != 0)

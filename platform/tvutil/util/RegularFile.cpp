@@ -65,24 +65,12 @@ template <typename Bytes>
 bool ReadInto(const std::filesystem::path& path, Bytes& bytes, SFileReadFailure* failure, std::uint64_t limit)
 {
     bytes.clear();
-    const int fd = OpenRegularFile(path, failure);
-    if (fd < 0)
+    COpenedRegularFile file(path, failure);
+    if (!file.IsOpen())
     {
         return false;
     }
-    struct SCloser
-    {
-        int fd;
-        ~SCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0)
-    {
-        return Fail(failure, SystemFailure("read", path, errno));
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t size = file.Size();
     if (size > limit)
     {
         return Fail(failure, SystemFailure("read", path, EFBIG));
@@ -99,7 +87,7 @@ bool ReadInto(const std::filesystem::path& path, Bytes& bytes, SFileReadFailure*
     {
         return Fail(failure, SystemFailure("read", path, EFBIG));
     }
-    const long long got = ReadUpTo(fd, reinterpret_cast<char*>(bytes.data()), size);
+    const long long got = file.Read(bytes.data(), size);
     if (got < 0)
     {
         const int error = errno;
@@ -112,6 +100,44 @@ bool ReadInto(const std::filesystem::path& path, Bytes& bytes, SFileReadFailure*
 }
 
 } // namespace
+
+SFileReadFailure ReadFailure(const std::filesystem::path& path, int error)
+{
+    return SystemFailure("read", path, error);
+}
+
+COpenedRegularFile::COpenedRegularFile(const std::filesystem::path& path, SFileReadFailure* failure)
+{
+    const int fd = OpenRegularFile(path, failure);
+    if (fd < 0)
+    {
+        return;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+    {
+        Fail(failure, SystemFailure("read", path, errno));
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_size = static_cast<std::uint64_t>(st.st_size);
+}
+
+COpenedRegularFile::~COpenedRegularFile()
+{
+    if (m_fd >= 0)
+    {
+        ::close(m_fd);
+    }
+}
+
+long long COpenedRegularFile::Read(void* data, std::uint64_t size)
+{
+    return ReadUpTo(m_fd, static_cast<char*>(data), size);
+}
 
 SFileReadFailure CheckRegularFile(const std::filesystem::path& path)
 {

@@ -37,6 +37,31 @@ SFileReadFailure CheckRegularFile(const std::filesystem::path& path);
 // opened descriptor is checked again. The descriptor (close it), or -1 with `failure` filled.
 int OpenRegularFile(const std::filesystem::path& path, SFileReadFailure* failure = nullptr);
 
+// "Cannot read <path>: <the system's reason>", for a regular file that failed while read.
+SFileReadFailure ReadFailure(const std::filesystem::path& path, int error);
+
+// A regular file opened for reading (OpenRegularFile) with the size it had then, closed with
+// this object: for readers that take it in pieces.
+class COpenedRegularFile
+{
+public:
+    // IsOpen() is false when it could not be opened; `failure` (when given) then says why.
+    explicit COpenedRegularFile(const std::filesystem::path& path, SFileReadFailure* failure = nullptr);
+    ~COpenedRegularFile();
+    COpenedRegularFile(const COpenedRegularFile&) = delete;
+    COpenedRegularFile& operator=(const COpenedRegularFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    std::uint64_t Size() const { return m_size; }
+    // Reads up to `size` bytes at the position: the count (less only at the file's end), or -1
+    // with errno set.
+    long long Read(void* data, std::uint64_t size);
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+};
+
 inline constexpr std::uint64_t kNoSizeLimit = std::numeric_limits<std::uint64_t>::max();
 
 // The whole of a regular file, never more than the size it had when it was opened; a file

@@ -129,8 +129,11 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
         std::string bytes;
         bool stop;
         bool readErrorShown; // "Error reading data - ..." naming the file, then why
+        // Put in the file's place after BeginOpen looked at it (which refuses a file that starts
+        // as no model does): the read finds out for itself.
+        bool afterTheLook = false;
     } cases[] = {
-        {"foreign.gnd", "PK\x03\x04 this is a zip file, not a model", false, false},
+        {"foreign.gnd", "PK\x03\x04 this is a zip file, not a model", false, false, true},
         {"cut.gnd", whole.substr(0, whole.size() / 2), false, true},
         {"stopped.gnd", whole, true, false},
     };
@@ -138,9 +141,13 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
     {
         script.Clear();
         const fs::path path = scratch / c.name;
-        WriteBytes(path, c.bytes);
+        WriteBytes(path, c.afterTheLook ? whole : c.bytes);
         CDocumentFiles files(host, backups);
         ASSERT_TRUE(files.BeginOpen(path)) << c.name;
+        if (c.afterTheLook)
+        {
+            WriteBytes(path, c.bytes);
+        }
         EXPECT_TRUE(COpenFileLock::IsLocked(backups, path)) << c.name;
         CBackgroundRead read;
         ReadOnWorker(files, read, c.stop);

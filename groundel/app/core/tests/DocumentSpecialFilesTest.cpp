@@ -6,12 +6,17 @@
 #include "groundel/app/core/TerminationSignals.h"
 #include "GroundelTestSupport.h"
 #include "SiblingFixture.h"
+#include "groundelcal/fileio/ModelFile.h"
+#include "tvdata/fileio/FileCheck.h"
+#include "tvdata/model/ResultLimits.h"
 #include "tvutil/tests/SpecialFiles.h"
 #include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -80,6 +85,87 @@ TEST_F(SpecialFilesTest, OpenRefusesThemByNameBeforeAnythingIsMadeForThem)
     // A regular file, and a missing one (Open says "File not found." itself), are not refused.
     EXPECT_EQ(OpenRefusal(model), "");
     EXPECT_EQ(OpenRefusal(scratch / "missing.gnd"), "");
+}
+
+namespace
+{
+
+// `bytes`, then the file made `size` long: sparse, so gigabytes cost no disk.
+fs::path MakeSparse(const fs::path& path, const std::string& bytes, std::uint64_t size)
+{
+    WriteBytes(path, bytes);
+    if (::truncate(path.c_str(), static_cast<off_t>(std::max<std::uint64_t>(size, bytes.size()))) != 0)
+    {
+        ADD_FAILURE() << "cannot size " << path;
+    }
+    return path;
+}
+
+long PeakMemoryKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// Files of many gigabytes are refused from their size or their first bytes, and one that reads
+// as a model up to a tail of zeros costs a piece of it: the texts name the file and the reason,
+// nothing is kept of the open, and the program's memory stays where it was.
+TEST_F(SpecialFilesTest, HostileModelFilesAreRefusedFromTheirSizeAndFirstBytes)
+{
+    // A limit of its own, so that what is too large does not depend on this computer.
+    const Tarvex::Data::CResultPointLimitOverride points(1000);
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    const std::string station = ReadBytes(model);
+    const std::string stationJson = ReadBytes(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.json");
+    fs::create_directories(scratch / "hostile");
+    const auto at = [&](const char* name) { return scratch / "hostile" / name; };
+    const auto notRecognised = [](const fs::path& path) { return FileFailureText(DocumentTexts::kNotRecognised, path); };
+    const auto tooLarge = [](const fs::path& path)
+    { return Tarvex::FileIO::TooLargeText(path, 8 * kGiB, ModelFile::MaxFileBytes(path)); };
+    struct SCase
+    {
+        fs::path path;
+        std::vector<std::string> texts;
+    };
+    const std::vector<SCase> cases = {
+        // The size is looked at first; within the limit, the first bytes.
+        {MakeSparse(at("sparse.gnd"), "", 8 * kGiB), {tooLarge(at("sparse.gnd"))}},
+        {MakeSparse(at("sparse within the limit.gnd"), "", kGiB - 4096), {notRecognised(at("sparse within the limit.gnd"))}},
+        {MakeSparse(at("zeros.gnd"), std::string(4 << 20, '\0'), 0), {notRecognised(at("zeros.gnd"))}},
+        {MakeSparse(at("sparse within the limit.json"), "", 3 * kGiB), {notRecognised(at("sparse within the limit.json"))}},
+        {MakeSparse(at("huge.gnd"), station, 8 * kGiB), {tooLarge(at("huge.gnd"))}},
+        {MakeSparse(at("huge.json"), stationJson, 8 * kGiB), {tooLarge(at("huge.json"))}},
+        {MakeSparse(at("truncated.gnd"), station.substr(0, 30), 0),
+         {FileFailureText(DocumentTexts::kDamagedFile, at("truncated.gnd"))}},
+        // Within the limit: the modules are read up to the zeros, which are not read at all.
+        {MakeSparse(at("zeros behind a model.gnd"), station, kGiB - 4096),
+         {FileFailureText("Error reading data - Module end", at("zeros behind a model.gnd")),
+          FileFailureText(DocumentTexts::kDamagedFile, at("zeros behind a model.gnd"))}},
+    };
+    const long before = PeakMemoryKilobytes();
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.path.filename().string());
+        script.Clear();
+        CDocumentFiles doc(host, backups);
+        EXPECT_FALSE(doc.OnOpenDocument(c.path));
+        EXPECT_EQ(script.MessageTexts(), c.texts);
+        EXPECT_TRUE(BackupEntries().empty());
+        EXPECT_FALSE(COpenFileLock::IsLocked(backups, c.path));
+        if (c.texts.size() == 1 && c.texts[0] != FileFailureText(DocumentTexts::kDamagedFile, c.path))
+        {
+            // Refused before anything was made for it.
+            EXPECT_EQ(ModelOpenRefusal(c.path), c.texts[0]);
+            EXPECT_TRUE(doc.CurrentFilePath().empty());
+        }
+    }
+    // Gigabytes of them, and a few pieces' worth of memory.
+    EXPECT_LT(PeakMemoryKilobytes() - before, 256 * 1024);
+    EXPECT_EQ(ModelOpenRefusal(model), "");
+    EXPECT_EQ(ModelOpenRefusal(scratch / "missing.gnd"), "");
 }
 
 // Save, Save As and both backups replace their file by renaming a new one over it: a pipe, a

@@ -2,6 +2,9 @@
 #include "groundel/regression/core/GeoTestProcedure.h"
 #include "groundel/regression/core/TestProcedure.h"
 #include "LogText.h"
+#include "groundel/app/core/DocumentFiles.h"
+#include "tvdata/fileio/FileCheck.h"
+#include "tvdata/model/ResultLimits.h"
 #include "tvutil/tests/SpecialFiles.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/core/PromptService.h"
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using RegressionTests::ReadAll;
@@ -311,6 +315,33 @@ TEST_F(BatchTest, UnreadableFileFails)
     procedure.SetStreams(quiet, quiet);
     procedure.AddTestFile("garbage.gnd");
     EXPECT_FALSE(procedure.RunBatch(true));
+}
+
+// A file of many gigabytes, or one of zeros, in the list is refused from its size or its first
+// bytes, with its reason on the error output, and the batch goes on to the next file.
+TEST_F(BatchTest, HostileModelFilesAreRefusedWithTheirReason)
+{
+    const Tarvex::Data::CResultPointLimitOverride points(1000);
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    fs::current_path(m_dir);
+    Write("zeros.gnd", std::string(1 << 20, '\0'));
+    Write("huge.gnd", "TVXDATA1U");
+    ASSERT_EQ(::truncate((m_dir / "huge.gnd").c_str(), static_cast<off_t>(8 * kGiB)), 0);
+    Write("hostile.gnt", (m_dir / "zeros.gnd").string() + "\n" + (m_dir / "huge.gnd").string() + "\n");
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(Groundel::RunCommandLineBatch((m_dir / "hostile.gnt").string(), preferences, out, err), 1);
+    const fs::path zeros = m_dir / "zeros.gnd";
+    const fs::path huge = m_dir / "huge.gnd";
+    EXPECT_NE(err.str().find(zeros.string() + " : " +
+                             Groundel::FileFailureText(Groundel::DocumentTexts::kNotRecognised, zeros)),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find(huge.string() + " : " +
+                             Tarvex::FileIO::TooLargeText(huge, 8 * kGiB, Tarvex::Data::MaxModelFileBytes(false))),
+              std::string::npos)
+        << err.str();
 }
 
 TEST_F(BatchTest, SpecialFilesAsListOrDataFilesAreRefusedByName)
