@@ -541,27 +541,37 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisP
     return doc;
 }
 
+namespace
+{
+// One line of the error output: "<text> File: <path>" where a box would show two.
+void ThrowClientOpenRefusal(const std::string& path)
+{
+    const std::string refusal = Groundel::ModelOpenRefusal(path);
+    if (refusal.empty())
+    {
+        return;
+    }
+    std::string line;
+    for (const char c : refusal)
+    {
+        if (c != '\n')
+        {
+            line += c;
+        }
+        else if (!line.empty() && line.back() != ' ')
+        {
+            line += ' ';
+        }
+    }
+    throw std::runtime_error(line);
+}
+} // namespace
+
 wxDocument* CGroundelApp::OpenClientDocument(const std::string& path, const std::filesystem::path& backupRoot)
 {
     // A client is told why, not the user: no box, and no tab made for a pipe, a device, a file
     // too large for a model or one that starts as no model file does.
-    if (const std::string refusal = Groundel::ModelOpenRefusal(path); !refusal.empty())
-    {
-        // One line of the error output: "<text> File: <path>" where a box would show two.
-        std::string line;
-        for (const char c : refusal)
-        {
-            if (c != '\n')
-            {
-                line += c;
-            }
-            else if (!line.empty() && line.back() != ' ')
-            {
-                line += ' ';
-            }
-        }
-        throw std::runtime_error(line);
-    }
+    ThrowClientOpenRefusal(path);
     // Made through the template, as the document manager makes one, but without its search
     // for a document of the same file: that one is somebody else's.
     CGroundelDoc::SetNextBackupRoot(backupRoot);
@@ -584,10 +594,9 @@ wxDocument* CGroundelApp::OpenClientDocument(const std::string& path, const std:
 std::unique_ptr<CGroundelDoc> CGroundelApp::BeginClientDocument(const std::string& path,
                                                                 const std::filesystem::path& backupRoot)
 {
-    if (const std::string refusal = Groundel::OpenRefusal(path); !refusal.empty())
-    {
-        throw std::runtime_error(refusal);
-    }
+    // Checked before the worker starts, as a small file's is: a huge or foreign file is refused
+    // from its size and first bytes, not read on the worker first.
+    ThrowClientOpenRefusal(path);
     CGroundelDoc::SetNextBackupRoot(backupRoot);
     auto doc = std::make_unique<CGroundelDoc>();
     if (!doc->Files().BeginOpen(path))
