@@ -305,15 +305,11 @@ void CDataFile::Close()
             throw CDataFileException("data file closed inside a module");
         return;
     }
-    if (!s.m_writeDoc)
+    if (!s.m_writeStarted || s.m_writeStack.empty())
         return;
     if (s.m_writeStack.size() > 1)
         throw CDataFileException("data file closed inside a module");
-    std::string text = s.m_writeDoc->dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-    text += '\n';
-    CFile& file = s.F();
-    file.Detach();
-    file.Write(text.data(), text.size());
+    s.JFinishText();
 }
 
 // ---------------------------------------------------------------- modules and ends
@@ -337,14 +333,25 @@ void CDataFile::WriteHeader(const Data::CKeyParam& header, bool object)
         name = Data::KeyInfo(header.GetKey()).Description();
     if (name.empty())
         name = fmt::format("Module {}", Data::KeyValue(header.GetKey()));
-    JsonValue& root = *s.m_writeDoc;
-    // A module written twice continues its array.
-    if (!root.contains(name))
-        s.JMakeRoomForMember(root);
-    if (!root.contains(name) || !root[name].is_array())
-        root[name] = JsonValue::array();
-    s.m_writeStack.push_back({&root[name], 0, true});
     s.m_moduleArmed = false;
+    // A module written again at once continues its array.
+    if (s.m_moduleClosePending && name == s.m_lastModule)
+    {
+        s.m_moduleClosePending = false;
+        s.m_writeStack.push_back(std::move(s.m_pendingModule));
+        return;
+    }
+    if (std::find(s.m_writtenModules.begin(), s.m_writtenModules.end(), name) != s.m_writtenModules.end())
+        throw CDataFileException(fmt::format("module \"{}\" written twice", name));
+    s.JSettleModule();
+    s.JBeginMember(&name);
+    s.m_out += '[';
+    DataFileState::JsonWriteFrame frame;
+    frame.array = true;
+    frame.moduleArray = true;
+    s.m_writeStack.push_back(std::move(frame));
+    s.m_writtenModules.push_back(name);
+    s.m_lastModule = name;
 }
 
 bool CDataFile::ReadHeader(Data::CKeyParam& header, bool object) const
@@ -442,8 +449,7 @@ void CDataFile::WriteObjectStart(JsonNameID id, int)
     if (!s.IsJson())
         return s.BStructStart();
     StorageName name(0, id);
-    JsonValue& added = s.JAdd(&name, JsonValue::object());
-    s.m_writeStack.push_back({&added});
+    s.JStartStructure(&name, false);
 }
 
 void CDataFile::WriteArrayStart(JsonNameID id, int)
@@ -452,8 +458,7 @@ void CDataFile::WriteArrayStart(JsonNameID id, int)
     if (!s.IsJson())
         return s.BStructStart();
     StorageName name(0, id);
-    JsonValue& added = s.JAdd(&name, JsonValue::array());
-    s.m_writeStack.push_back({&added});
+    s.JStartStructure(&name, true);
 }
 
 void CDataFile::WriteObjectEnd(int)
@@ -461,9 +466,9 @@ void CDataFile::WriteObjectEnd(int)
     DataFileState& s = *m_state;
     if (!s.IsJson())
         return s.BObjectEnd();
-    if (s.m_writeStack.size() < 2 || !s.JTop().node->is_object() || s.JTop().moduleArray)
+    if (s.m_writeStack.size() < 2 || s.JTop().array)
         throw CDataFileException("object end without an object start");
-    s.m_writeStack.pop_back();
+    s.JEndStructure();
 }
 
 void CDataFile::WriteArrayEnd(int)
@@ -471,11 +476,18 @@ void CDataFile::WriteArrayEnd(int)
     DataFileState& s = *m_state;
     if (!s.IsJson())
         return s.BArrayEnd();
-    if (s.m_writeStack.size() < 2 || !s.JTop().node->is_array())
+    if (s.m_writeStack.size() < 2 || !s.JTop().array)
         throw CDataFileException("array end without an array start");
     if (s.JTop().moduleArray)
+    {
+        // Closed in the text when something else follows: the module may go on at once.
         s.m_moduleArmed = true;
-    s.m_writeStack.pop_back();
+        s.m_pendingModule = std::move(s.m_writeStack.back());
+        s.m_writeStack.pop_back();
+        s.m_moduleClosePending = true;
+        return;
+    }
+    s.JEndStructure();
 }
 
 // ---------------------------------------------------------------- JSON navigation
@@ -1087,12 +1099,7 @@ void CDataFile::WriteDoubles(const StorageName& name, std::span<const double> va
     DataFileState& s = *m_state;
     if (s.IsJson())
     {
-        JsonValue array = JsonValue::array();
-        auto& items = array.get_ref<JsonValue::array_t&>();
-        items.reserve(values.size());
-        for (double value : values)
-            items.push_back(s.JNumber(value));
-        s.JAdd(&name, std::move(array));
+        s.JDoubles(&name, values);
         return;
     }
     if (values.size() > std::numeric_limits<std::uint32_t>::max())
