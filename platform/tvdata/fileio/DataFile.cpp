@@ -1079,8 +1079,9 @@ std::vector<int> CDataFile::ReadList(const StorageName& name) const
         const JsonValue& json = s.JRequire(&name);
         if (!json.is_array())
             WrongKind(json, "a list of integers");
-        list.reserve(json.size());
-        for (const JsonValue& item : json)
+        const auto& items = json.get_ref<const JsonValue::array_t&>();
+        list.reserve(items.size());
+        for (const JsonValue& item : items)
             list.push_back(static_cast<int>(JsonToInteger(item, kIntMin, kIntMax)));
         return list;
     }
@@ -1121,9 +1122,15 @@ void CDataFile::ReadDoubles(const StorageName& name, std::vector<double>& values
         const JsonValue& json = s.JRequire(&name);
         if (!json.is_array())
             WrongKind(json, "a list of numbers");
-        values.reserve(json.size());
-        for (const JsonValue& item : json)
-            values.push_back(JsonToDouble(item));
+        const auto& items = json.get_ref<const JsonValue::array_t&>();
+        values.resize(items.size());
+        double* out = values.data();
+        for (const JsonValue& item : items)
+        {
+            // Results are stored as plain numbers; anything else goes the long way.
+            const double* number = item.get_ptr<const JsonValue::number_float_t*>();
+            *out++ = number ? *number : JsonToDouble(item);
+        }
         return;
     }
     s.BTakeTag({TagDoubles}, "list of doubles");

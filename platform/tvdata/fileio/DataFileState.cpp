@@ -41,6 +41,12 @@ DataFileState::DataFileState(CFile* file, int fileType, bool flag) : m_fileType(
     m_file = file;
 }
 
+DataFileState::~DataFileState()
+{
+    if (m_readDoc)
+        ReleaseJsonDocument(*m_readDoc);
+}
+
 void DataFileState::Attach(CFile* file, const std::shared_ptr<DataFileState>& self)
 {
     if (file)
@@ -651,27 +657,27 @@ class CDocumentBuilder
 public:
     JsonValue Take() { return std::move(m_document); }
 
-    bool null() { return Add(JsonValue(nullptr)); }
-    bool boolean(bool value) { return Add(JsonValue(value)); }
-    bool number_integer(JsonValue::number_integer_t value) { return Add(JsonValue(value)); }
-    bool number_unsigned(JsonValue::number_unsigned_t value) { return Add(JsonValue(value)); }
-    bool number_float(JsonValue::number_float_t value, const JsonValue::string_t&) { return Add(JsonValue(value)); }
-    bool string(JsonValue::string_t& value) { return Add(JsonValue(std::move(value))); }
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
+    bool number_integer(JsonValue::number_integer_t value) { return Add(value); }
+    bool number_unsigned(JsonValue::number_unsigned_t value) { return Add(value); }
+    bool number_float(JsonValue::number_float_t value, const JsonValue::string_t&) { return Add(value); }
+    bool string(JsonValue::string_t& value) { return Add(std::move(value)); }
     bool binary(JsonValue::binary_t& value) { return Add(JsonValue::binary(std::move(value))); }
     bool start_object(std::size_t)
     {
-        m_open.push_back({true, {}, {}, {}});
+        Push(true);
         return true;
     }
     bool key(JsonValue::string_t& name)
     {
-        m_open.back().name = std::move(name);
+        Top().name = std::move(name);
         return true;
     }
     bool end_object()
     {
-        SOpen open = std::move(m_open.back());
-        m_open.pop_back();
+        SOpen& open = Top();
+        --m_depth;
         JsonValue object = JsonValue::object();
         auto& members = object.get_ref<JsonValue::object_t&>();
         members.reserve(open.members.size());
@@ -702,19 +708,27 @@ public:
             if (indexed)
                 places.emplace(members.back().first, place);
         }
+        open.members.clear();
         return Add(std::move(object));
     }
     bool start_array(std::size_t)
     {
-        m_open.push_back({false, {}, {}, {}});
+        // Arrays at one depth tend to be alike (the stages of a result set, the corners of
+        // points): each starts with the room the one before it took.
+        Push(false);
+        SOpen& open = Top();
+        open.items.reserve(open.hint);
         return true;
     }
     bool end_array()
     {
-        SOpen open = std::move(m_open.back());
-        m_open.pop_back();
+        SOpen& open = Top();
+        --m_depth;
+        open.hint = open.items.size();
+        if (open.items.capacity() > 2 * open.items.size() + 16)
+            open.items.shrink_to_fit();
         JsonValue array = JsonValue::array();
-        array.get_ref<JsonValue::array_t&>() = std::move(open.items);
+        array.get_ref<JsonValue::array_t&>().swap(open.items);
         return Add(std::move(array));
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
@@ -725,24 +739,34 @@ public:
 private:
     struct SOpen
     {
-        bool object;
+        bool object = false;
         std::string name;
         std::vector<std::pair<std::string, JsonValue>> members;
         std::vector<JsonValue> items;
+        std::size_t hint = 0;
     };
 
-    bool Add(JsonValue value)
+    void Push(bool object)
     {
-        if (m_open.empty())
-            m_document = std::move(value);
-        else if (m_open.back().object)
-            m_open.back().members.emplace_back(std::move(m_open.back().name), std::move(value));
+        if (m_depth == m_open.size())
+            m_open.emplace_back();
+        m_open[m_depth++].object = object;
+    }
+    SOpen& Top() { return m_open[m_depth - 1]; }
+
+    template <class T> bool Add(T&& value)
+    {
+        if (m_depth == 0)
+            m_document = JsonValue(std::forward<T>(value));
+        else if (SOpen& open = Top(); open.object)
+            open.members.emplace_back(std::move(open.name), std::forward<T>(value));
         else
-            m_open.back().items.push_back(std::move(value));
+            open.items.emplace_back(std::forward<T>(value));
         return true;
     }
 
-    std::vector<SOpen> m_open;
+    std::vector<SOpen> m_open; // the open objects and arrays, kept past m_depth for their hints
+    std::size_t m_depth = 0;
     JsonValue m_document;
 };
 
@@ -1132,65 +1156,99 @@ bool CFastParser::Escape(std::string& text)
 bool CFastParser::Number()
 {
     const char* start = m_at;
-    auto digits = [&]
-    {
-        const char* first = m_at;
-        while (m_at != m_end && *m_at >= '0' && *m_at <= '9')
-            ++m_at;
-        return m_at != first;
-    };
     const bool negative = *m_at == '-';
     if (negative)
         ++m_at;
+    // The digits are gathered as they are passed: most numbers need nothing more.
+    std::uint64_t mantissa = 0;
+    int count = 0; // digits in the mantissa, leading zeros included
+    int exponent = 0;
+    auto isDigit = [&] { return m_at != m_end && static_cast<unsigned char>(*m_at - '0') <= 9; };
+    auto digits = [&](bool fraction)
+    {
+        const char* first = m_at;
+        for (; isDigit(); ++m_at, ++count)
+        {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*m_at - '0');
+            if (fraction)
+                --exponent;
+        }
+        return m_at != first;
+    };
     if (m_at == m_end)
         return false;
     if (*m_at == '0')
+    {
         ++m_at;
-    else if (*m_at < '1' || *m_at > '9' || !digits())
+        count = 1;
+    }
+    else if (!isDigit() || !digits(false))
         return false;
     bool real = false;
     if (m_at != m_end && *m_at == '.')
     {
         ++m_at;
-        if (!digits())
+        if (!digits(true))
             return false;
         real = true;
     }
     if (m_at != m_end && (*m_at == 'e' || *m_at == 'E'))
     {
         ++m_at;
+        bool down = false;
         if (m_at != m_end && (*m_at == '+' || *m_at == '-'))
-            ++m_at;
-        if (!digits())
+            down = *m_at++ == '-';
+        if (!isDigit())
             return false;
+        int written = 0;
+        for (; isDigit(); ++m_at)
+            written = std::min(written * 10 + (*m_at - '0'), 100000);
+        exponent += down ? -written : written;
         real = true;
     }
-    // An integer too large for 64 bits is a real number, as the library has it.
-    if (!real && negative)
+    constexpr int kExactDigits = 19; // below 10^19 the mantissa is exact in 64 bits
+    if (!real && count <= kExactDigits)
     {
-        std::int64_t value = 0;
-        if (std::from_chars(start, m_at, value).ec == std::errc{})
+        if (!negative)
+            m_builder.number_unsigned(mantissa);
+        else if (mantissa <= (std::uint64_t{1} << 63))
+            m_builder.number_integer(mantissa == 0 ? 0 : -static_cast<std::int64_t>(mantissa - 1) - 1);
+        else
+            m_builder.number_float(-static_cast<double>(mantissa), m_text);
+        return true;
+    }
+    if (!real)
+    {
+        // An integer too large for 64 bits is a real number, as the library has it.
+        if (negative)
         {
-            m_builder.number_integer(value);
-            return true;
+            std::int64_t value = 0;
+            if (std::from_chars(start, m_at, value).ec == std::errc{})
+                return m_builder.number_integer(value);
+        }
+        else
+        {
+            std::uint64_t value = 0;
+            if (std::from_chars(start, m_at, value).ec == std::errc{})
+                return m_builder.number_unsigned(value);
         }
     }
-    else if (!real)
+    // A mantissa and a power of ten that doubles hold exactly give the correctly rounded
+    // number in one operation; any other number goes to std::from_chars.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (count <= kExactDigits && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22)
     {
-        std::uint64_t value = 0;
-        if (std::from_chars(start, m_at, value).ec == std::errc{})
-        {
-            m_builder.number_unsigned(value);
-            return true;
-        }
+        double value = static_cast<double>(mantissa);
+        value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+        return m_builder.number_float(negative ? -value : value, m_text);
     }
     double value = 0;
     // Out of range either way (the library refuses an overflow and keeps an underflow): the
     // library's parser decides.
     if (std::from_chars(start, m_at, value).ec != std::errc{})
         return false;
-    m_builder.number_float(value, m_text);
-    return true;
+    return m_builder.number_float(value, m_text);
 }
 
 } // namespace
@@ -1230,6 +1288,27 @@ JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWat
     return builder.Take();
 }
 
+void ReleaseJsonDocument(JsonValue& document)
+{
+    // Nesting is bounded by the parse, so the recursion is too.
+    if (document.is_array())
+    {
+        auto& items = document.get_ref<JsonValue::array_t&>();
+        for (JsonValue& item : items)
+            if (item.is_structured())
+                ReleaseJsonDocument(item);
+        items.clear();
+    }
+    else if (document.is_object())
+    {
+        auto& members = document.get_ref<JsonValue::object_t&>();
+        for (auto& member : members)
+            if (member.second.is_structured())
+                ReleaseJsonDocument(member.second);
+        members.clear();
+    }
+}
+
 void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
 {
     auto doc = std::make_unique<JsonValue>();
@@ -1244,6 +1323,8 @@ void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
     }
     if (!doc->is_object())
         JFail("not a JSON data file: the top value is not an object");
+    if (m_readDoc)
+        ReleaseJsonDocument(*m_readDoc);
     m_readDoc = std::move(doc);
     m_readStack.assign(1, {m_readDoc.get()});
     m_moduleCursor = m_readDoc->cbegin();

@@ -24,10 +24,18 @@ namespace Tarvex::FileIO::detail
 // fails as one of a text cut short).
 JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch = nullptr);
 
+// Empties a document from its leaves up. The library frees an array or object by first moving
+// everything it holds onto a list of its own, which for a large document takes about as long
+// as reading it; emptied this way, each value is freed where it is.
+void ReleaseJsonDocument(JsonValue& document);
+
 class DataFileState
 {
 public:
     DataFileState(CFile* file, int fileType, bool flag);
+    DataFileState(const DataFileState&) = delete;
+    DataFileState& operator=(const DataFileState&) = delete;
+    ~DataFileState();
 
     CFile& F() { return *m_file; }
     bool IsJson() const { return m_fileType == CDataFile::JsonType; }
