@@ -69,7 +69,8 @@ std::map<std::string, std::string> ModuleTexts(const SModel& model);
 // Whether a path names a JSON model file (its extension is ".json", in any case).
 bool IsJsonPath(const std::filesystem::path& path);
 
-// Writes the header and the modules into memory, then puts the file in place atomically: a
+// Writes the header and the modules beside the file (the JSON form straight to the disk as
+// the text is made, the binary form through memory), then puts the file in place atomically: a
 // failed save leaves any file at the path as it was, and says why: "Cannot open file" with the
 // system's reason (a full disk, a folder that may not be written). The form follows the
 // path's extension.

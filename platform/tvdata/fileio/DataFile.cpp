@@ -296,6 +296,12 @@ void CDataFile::SetDimensions(bool dimensions)
     m_state->m_dimensions = dimensions;
 }
 
+void CDataFile::SetTextSink(std::function<bool(std::string_view)> sink)
+{
+    m_state->m_sink = std::move(sink);
+    m_state->m_sinkRefused = false;
+}
+
 void CDataFile::Close()
 {
     DataFileState& s = *m_state;

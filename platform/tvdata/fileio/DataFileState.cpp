@@ -413,7 +413,10 @@ void DataFileState::JHandOver(bool all)
 {
     if (m_out.size() >= kJsonPiece || (all && !m_out.empty()))
     {
-        F().Write(m_out.data(), m_out.size());
+        if (!m_sink)
+            F().Write(m_out.data(), m_out.size());
+        else if (!m_sinkRefused)
+            m_sinkRefused = !m_sink(m_out);
         m_out.clear();
     }
 }

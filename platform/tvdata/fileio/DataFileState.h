@@ -123,6 +123,8 @@ public:
     std::string m_lastModule;
     std::vector<std::string> m_writtenModules;
     std::string m_out; // text not yet handed to the file
+    std::function<bool(std::string_view)> m_sink;
+    bool m_sinkRefused = false;
     std::unique_ptr<nlohmann::detail::serializer<JsonValue>> m_serializer;
 
     JsonWriteFrame& JTop();

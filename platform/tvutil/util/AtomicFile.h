@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +64,8 @@ inline std::string AtomicTemporarySuffix()
 // allowed, the owner of the file it replaces, flushes it to disk, renames it over the target
 // and flushes the folder so that the rename itself survives a power cut. `produce` is called
 // once with a function that writes one piece of the bytes and says whether all written so far
-// went; a writer of a large file hands it over in pieces and never holds it whole. On failure
+// went; a writer of a large file hands it over in pieces and never holds it whole. A `produce`
+// that returns a bool can give up by returning false (step "produce"). On failure
 // the target is as it was, the temporary file is gone, `failure` (when given) says why and the
 // result is false.
 template <class Produce>
@@ -151,7 +153,22 @@ inline bool ReplaceFileAtomicallyInPieces(const std::filesystem::path& target, P
         }
         return writeError == 0;
     };
-    produce(write);
+    // A producer that gives up (returns false) or throws leaves the target as it was.
+    try
+    {
+        if constexpr (std::is_same_v<decltype(produce(write)), bool>)
+        {
+            if (!produce(write))
+                return abandon("produce", ECANCELED);
+        }
+        else
+            produce(write);
+    }
+    catch (...)
+    {
+        abandon("produce", ECANCELED);
+        throw;
+    }
     if (writeError != 0)
         return abandon("write", writeError);
     if (::fsync(fd) != 0)
