@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <charconv>
 #include <cstddef>
 #include <iterator>
@@ -1170,6 +1172,26 @@ bool CFastParser::Number()
     auto digits = [&](bool fraction)
     {
         const char* first = m_at;
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            // Eight digits at a time, as results have sixteen or seventeen.
+            while (m_end - m_at >= 8)
+            {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, m_at, 8);
+                if ((((eight & 0xF0F0F0F0F0F0F0F0) | (((eight + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4))) !=
+                    0x3333333333333333)
+                    break;
+                eight = ((eight & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+                eight = ((eight & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+                eight = ((eight & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+                mantissa = mantissa * 100000000 + eight;
+                count += 8;
+                if (fraction)
+                    exponent -= 8;
+                m_at += 8;
+            }
+        }
         for (; isDigit(); ++m_at, ++count)
         {
             mantissa = mantissa * 10 + static_cast<unsigned>(*m_at - '0');
