@@ -819,7 +819,7 @@ namespace
 {
 
 // The parser of whole data files: one pass over the bytes, straight into the document builder,
-// numbers read by std::from_chars. It takes the text the JSON library takes, nothing else, and
+// each number worked out as its digits are passed. It takes the text the JSON library takes, nothing else, and
 // nothing but white space after the top value. On anything it does not take it gives up, and
 // the library's own parser reads the text again, so that a malformed file fails with the
 // library's own words.

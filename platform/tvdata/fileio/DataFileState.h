@@ -19,7 +19,8 @@ namespace Tarvex::FileIO::detail
 
 // The JSON text as a document, members in the order written; a name an object holds twice
 // keeps its first place and takes its last value. Malformed text throws the JSON library's
-// parse error.
+// parse error; a value followed by anything but white space (even where the library would stop
+// at a NUL byte) throws CDataFileException, as does nesting deeper than 512 levels.
 // `watch`, when given, follows the parse through the bytes and can stop it (a stopped parse
 // fails as one of a text cut short).
 JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch = nullptr);
