@@ -4,8 +4,13 @@
 // linear in the number of results: "results/s" stays level from the smaller grid to the larger.
 // "file_bytes" is the size of the saved file. The saves are real ones (written beside the
 // target, synced, renamed), into a private temporary folder.
+// BM_Read and BM_Open give the file's bytes read per second ("bytes/s"); BM_Save gives the most
+// memory the save took beyond what the process held before it ("peak_MiB") and, for the JSON
+// form, that peak over the largest module's bytes in the file ("peak/module").
+// The JSON figures:  scripts/bench --benchmark_filter='json:1'
 
 #include "bench_files.h"
+#include "bench_peak.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/fileio/JSONDataFile.h"
@@ -19,6 +24,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -99,19 +106,48 @@ void Report(benchmark::State& state, const std::filesystem::path& path, const SD
                            benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 
+// The bytes of the largest module of a JSON file: each module is a member of the top object,
+// the only lines that start with one tab and a quote.
+double LargestJsonModule(const std::filesystem::path& path)
+{
+    const auto file = Tarvex::FileIO::CFile::Load(path);
+    const std::string_view text(reinterpret_cast<const char*>(file->Data().data()), file->Data().size());
+    std::size_t largest = 0;
+    std::size_t start = text.find("\n\t\"");
+    while (start != std::string_view::npos)
+    {
+        const std::size_t next = text.find("\n\t\"", start + 1);
+        const std::size_t end = next == std::string_view::npos ? text.size() : next;
+        largest = std::max(largest, end - start);
+        start = next;
+    }
+    return static_cast<double>(largest);
+}
+
 void BM_Save(benchmark::State& state)
 {
     const int form = static_cast<int>(state.range(0));
     const int points = static_cast<int>(state.range(1));
     SDocument& doc = Model(points);
     const std::filesystem::path path = PathOf(form, points);
+    double peak = 0;
     for (auto _ : state)
     {
         std::vector<std::string> messages;
+        state.PauseTiming();
+        ResetPeak();
+        const double before = StatusMiB("VmRSS:");
+        state.ResumeTiming();
         if (!Groundel::ModelFile::Save(path, doc.Model(), messages))
             state.SkipWithError("the save failed");
+        state.PauseTiming();
+        peak = std::max(peak, StatusMiB("VmHWM:") - before);
+        state.ResumeTiming();
     }
     Report(state, path, doc);
+    state.counters["peak_MiB"] = peak;
+    if (form == 1)
+        state.counters["peak/module"] = peak * 1024 * 1024 / LargestJsonModule(path);
 }
 
 void BM_Open(benchmark::State& state)
@@ -135,6 +171,8 @@ void BM_Open(benchmark::State& state)
         state.ResumeTiming();
     }
     Report(state, path, doc);
+    state.counters["bytes/s"] = benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
     std::filesystem::remove(path);
 }
 
@@ -187,6 +225,8 @@ void BM_Read(benchmark::State& state)
     }
     const double results = 1.0 * doc.data.GetDisplacementGrid(1).NumDisplacementLocations() * kStageIndices;
     state.counters["results/s"] = benchmark::Counter(results, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes/s"] =
+        benchmark::Counter(static_cast<double>(bytes.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void Arguments(benchmark::internal::Benchmark* b)

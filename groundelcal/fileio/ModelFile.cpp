@@ -383,13 +383,21 @@ std::size_t EstimatedBinarySize(const GroundelData& data)
 
 } // namespace
 
-bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
-            Reports& messages)
+namespace
+{
+
+// Encode, with the JSON text handed to `sink` as it is made when one is given.
+bool EncodeInto(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
+                Reports& messages, const Tarvex::FileIO::CFile::PieceWriter* sink)
 {
     std::unique_ptr<CDataFile> file;
     if (IsJsonPath(path))
     {
         file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(&memory, nullptr);
+        if (sink)
+        {
+            file->SetTextSink(*sink);
+        }
     }
     else
     {
@@ -433,15 +441,35 @@ bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, co
     return true;
 }
 
+} // namespace
+
+bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
+            Reports& messages)
+{
+    return EncodeInto(memory, path, model, messages, nullptr);
+}
+
 bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages)
 {
-    Tarvex::FileIO::CFile memory;
-    if (!Encode(memory, path, model, messages))
-    {
-        return false;
-    }
     try
     {
+        if (IsJsonPath(path))
+        {
+            // The text goes to the disk as it is made: a large model is never held twice over.
+            // A model that cannot be written gives up the save, and the file stays as it was.
+            return Tarvex::FileIO::CFile::SaveInPieces(
+                path,
+                [&](const Tarvex::FileIO::CFile::PieceWriter& write)
+                {
+                    Tarvex::FileIO::CFile unused;
+                    return EncodeInto(unused, path, model, messages, &write);
+                });
+        }
+        Tarvex::FileIO::CFile memory;
+        if (!Encode(memory, path, model, messages))
+        {
+            return false;
+        }
         memory.SaveAs(path);
     }
     catch (const Tarvex::FileIO::CDataFileException& e)

@@ -64,10 +64,10 @@ constexpr int kToldOtherwise = 5;
 }
 
 // A full disk, as a file-size limit makes it: the write fails part way.
-[[noreturn]] void SaveOnAFullDisk(const fs::path& path, Document& doc)
+[[noreturn]] void SaveOnAFullDisk(const fs::path& path, Document& doc, rlim_t bytes = 16)
 {
     ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{16, 16};
+    const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     SaveAndCompare(path, doc, "Cannot open file\n" + std::string(std::strerror(EFBIG)));
 }
@@ -95,6 +95,52 @@ TEST_F(ModelFileFailure, ASaveThatFailsSaysWhyAndKeepsTheOldFile)
     fs::permissions(m_folder, fs::perms(0555));
     EXPECT_EXIT(SaveIntoAReadOnlyFolder(path, m_doc), ::testing::ExitedWithCode(kToldWhy), "");
     fs::permissions(m_folder, fs::perms::owner_all);
+    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+// A grid with results at every point: a JSON text of several megabytes.
+void AddAnalysedGrid(Document& doc, int side)
+{
+    Tarvex::Data::CDisplacementGrid grid("Grid 1");
+    grid.SetStart({0, 0, 100});
+    grid.SetEnd({100, 0, 100});
+    grid.SetIntervalsAlongLine(side - 1);
+    grid.SetIntervalsAlongExtrusion(side - 1);
+    grid.SetExtrusionDistance(100);
+    grid.ResizeResults(1);
+    for (int i = 0; i < side; ++i)
+    {
+        Tarvex::Data::GeoDispResult* row = grid.ResultRow(0, i, side);
+        for (int j = 0; j < side; ++j)
+        {
+            row[j].SetPoint(grid.GetLocation(i, j));
+            row[j].SetDisplacement({1e-3 / (i + j + 1), -0.5 / (j + 3), 0.25 * i});
+        }
+    }
+    doc.data.SetDisplacementGrid(1, grid);
+}
+
+TEST_F(ModelFileFailure, AJsonSaveThatFailsPartWayKeepsTheOldFile)
+{
+    const fs::path path = m_folder / "model.json";
+    std::vector<std::string> messages;
+    ASSERT_TRUE(Groundel::ModelFile::Save(path, m_doc.Model(), messages));
+    const std::string old = Contents(path);
+
+    AddAnalysedGrid(m_doc, 200);
+    // What goes to the disk as it is made is the text made in memory.
+    const fs::path whole = m_folder / "whole.json";
+    ASSERT_TRUE(Groundel::ModelFile::Save(whole, m_doc.Model(), messages));
+    Tarvex::FileIO::CFile memory;
+    Reports reports;
+    ASSERT_TRUE(Groundel::ModelFile::Encode(memory, whole, m_doc.Model(), reports));
+    const std::string text = Contents(whole);
+    ASSERT_GT(text.size(), std::size_t{5} << 20) << "several pieces, so that some are written before the failure";
+    EXPECT_TRUE(text == std::string(memory.Data().begin(), memory.Data().end()));
+    fs::remove(whole);
+
+    EXPECT_EXIT(SaveOnAFullDisk(path, m_doc, rlim_t{3} << 20), ::testing::ExitedWithCode(kToldWhy), "");
     EXPECT_EQ(Contents(path), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
 }

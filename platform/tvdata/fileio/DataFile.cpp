@@ -296,6 +296,12 @@ void CDataFile::SetDimensions(bool dimensions)
     m_state->m_dimensions = dimensions;
 }
 
+void CDataFile::SetTextSink(std::function<bool(std::string_view)> sink)
+{
+    m_state->m_sink = std::move(sink);
+    m_state->m_sinkRefused = false;
+}
+
 void CDataFile::Close()
 {
     DataFileState& s = *m_state;
@@ -305,15 +311,11 @@ void CDataFile::Close()
             throw CDataFileException("data file closed inside a module");
         return;
     }
-    if (!s.m_writeDoc)
+    if (!s.m_writeStarted || s.m_writeStack.empty())
         return;
     if (s.m_writeStack.size() > 1)
         throw CDataFileException("data file closed inside a module");
-    std::string text = s.m_writeDoc->dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-    text += '\n';
-    CFile& file = s.F();
-    file.Detach();
-    file.Write(text.data(), text.size());
+    s.JFinishText();
 }
 
 // ---------------------------------------------------------------- modules and ends
@@ -337,14 +339,25 @@ void CDataFile::WriteHeader(const Data::CKeyParam& header, bool object)
         name = Data::KeyInfo(header.GetKey()).Description();
     if (name.empty())
         name = fmt::format("Module {}", Data::KeyValue(header.GetKey()));
-    JsonValue& root = *s.m_writeDoc;
-    // A module written twice continues its array.
-    if (!root.contains(name))
-        s.JMakeRoomForMember(root);
-    if (!root.contains(name) || !root[name].is_array())
-        root[name] = JsonValue::array();
-    s.m_writeStack.push_back({&root[name], 0, true});
     s.m_moduleArmed = false;
+    // A module written again at once continues its array.
+    if (s.m_moduleClosePending && name == s.m_lastModule)
+    {
+        s.m_moduleClosePending = false;
+        s.m_writeStack.push_back(std::move(s.m_pendingModule));
+        return;
+    }
+    if (std::find(s.m_writtenModules.begin(), s.m_writtenModules.end(), name) != s.m_writtenModules.end())
+        throw CDataFileException(fmt::format("module \"{}\" written twice", name));
+    s.JSettleModule();
+    s.JBeginMember(&name);
+    s.m_out += '[';
+    DataFileState::JsonWriteFrame frame;
+    frame.array = true;
+    frame.moduleArray = true;
+    s.m_writeStack.push_back(std::move(frame));
+    s.m_writtenModules.push_back(name);
+    s.m_lastModule = name;
 }
 
 bool CDataFile::ReadHeader(Data::CKeyParam& header, bool object) const
@@ -442,8 +455,7 @@ void CDataFile::WriteObjectStart(JsonNameID id, int)
     if (!s.IsJson())
         return s.BStructStart();
     StorageName name(0, id);
-    JsonValue& added = s.JAdd(&name, JsonValue::object());
-    s.m_writeStack.push_back({&added});
+    s.JStartStructure(&name, false);
 }
 
 void CDataFile::WriteArrayStart(JsonNameID id, int)
@@ -452,8 +464,7 @@ void CDataFile::WriteArrayStart(JsonNameID id, int)
     if (!s.IsJson())
         return s.BStructStart();
     StorageName name(0, id);
-    JsonValue& added = s.JAdd(&name, JsonValue::array());
-    s.m_writeStack.push_back({&added});
+    s.JStartStructure(&name, true);
 }
 
 void CDataFile::WriteObjectEnd(int)
@@ -461,9 +472,9 @@ void CDataFile::WriteObjectEnd(int)
     DataFileState& s = *m_state;
     if (!s.IsJson())
         return s.BObjectEnd();
-    if (s.m_writeStack.size() < 2 || !s.JTop().node->is_object() || s.JTop().moduleArray)
+    if (s.m_writeStack.size() < 2 || s.JTop().array)
         throw CDataFileException("object end without an object start");
-    s.m_writeStack.pop_back();
+    s.JEndStructure();
 }
 
 void CDataFile::WriteArrayEnd(int)
@@ -471,11 +482,18 @@ void CDataFile::WriteArrayEnd(int)
     DataFileState& s = *m_state;
     if (!s.IsJson())
         return s.BArrayEnd();
-    if (s.m_writeStack.size() < 2 || !s.JTop().node->is_array())
+    if (s.m_writeStack.size() < 2 || !s.JTop().array)
         throw CDataFileException("array end without an array start");
     if (s.JTop().moduleArray)
+    {
+        // Closed in the text when something else follows: the module may go on at once.
         s.m_moduleArmed = true;
-    s.m_writeStack.pop_back();
+        s.m_pendingModule = std::move(s.m_writeStack.back());
+        s.m_writeStack.pop_back();
+        s.m_moduleClosePending = true;
+        return;
+    }
+    s.JEndStructure();
 }
 
 // ---------------------------------------------------------------- JSON navigation
@@ -1067,8 +1085,9 @@ std::vector<int> CDataFile::ReadList(const StorageName& name) const
         const JsonValue& json = s.JRequire(&name);
         if (!json.is_array())
             WrongKind(json, "a list of integers");
-        list.reserve(json.size());
-        for (const JsonValue& item : json)
+        const auto& items = json.get_ref<const JsonValue::array_t&>();
+        list.reserve(items.size());
+        for (const JsonValue& item : items)
             list.push_back(static_cast<int>(JsonToInteger(item, kIntMin, kIntMax)));
         return list;
     }
@@ -1087,12 +1106,7 @@ void CDataFile::WriteDoubles(const StorageName& name, std::span<const double> va
     DataFileState& s = *m_state;
     if (s.IsJson())
     {
-        JsonValue array = JsonValue::array();
-        auto& items = array.get_ref<JsonValue::array_t&>();
-        items.reserve(values.size());
-        for (double value : values)
-            items.push_back(s.JNumber(value));
-        s.JAdd(&name, std::move(array));
+        s.JDoubles(&name, values);
         return;
     }
     if (values.size() > std::numeric_limits<std::uint32_t>::max())
@@ -1114,9 +1128,15 @@ void CDataFile::ReadDoubles(const StorageName& name, std::vector<double>& values
         const JsonValue& json = s.JRequire(&name);
         if (!json.is_array())
             WrongKind(json, "a list of numbers");
-        values.reserve(json.size());
-        for (const JsonValue& item : json)
-            values.push_back(JsonToDouble(item));
+        const auto& items = json.get_ref<const JsonValue::array_t&>();
+        values.resize(items.size());
+        double* out = values.data();
+        for (const JsonValue& item : items)
+        {
+            // Results are stored as plain numbers; anything else goes the long way.
+            const double* number = item.get_ptr<const JsonValue::number_float_t*>();
+            *out++ = number ? *number : JsonToDouble(item);
+        }
         return;
     }
     s.BTakeTag({TagDoubles}, "list of doubles");

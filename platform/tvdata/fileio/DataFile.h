@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -84,7 +85,11 @@ public:
     bool GetDimensions() const;
     void SetDimensions(bool dimensions);
 
-    // Completes a write: the JSON form puts its text into the file; both forms check that every
+    // JSON form: the text goes to `sink` in pieces as it is written, not into the file. Once the
+    // sink refuses a piece, nothing more is given to it (the sink's owner knows why).
+    void SetTextSink(std::function<bool(std::string_view)> sink);
+
+    // Completes a write: the JSON form puts the rest of its text into the file (or the sink); both forms check that every
     // module was ended. Throws CDataFileException when the structure is left open.
     void Close();
 

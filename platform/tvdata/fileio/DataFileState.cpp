@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <charconv>
 #include <cstddef>
 #include <iterator>
@@ -39,6 +41,12 @@ DataFileState::DataFileState(CFile* file, int fileType, bool flag) : m_fileType(
         file = m_ownFile.get();
     }
     m_file = file;
+}
+
+DataFileState::~DataFileState()
+{
+    if (m_readDoc)
+        ReleaseJsonDocument(*m_readDoc);
 }
 
 void DataFileState::Attach(CFile* file, const std::shared_ptr<DataFileState>& self)
@@ -365,55 +373,201 @@ std::int64_t DataFileState::BReadInteger(std::int64_t min, std::int64_t max, std
 
 // ============================================================================ JSON writing
 
+namespace
+{
+// The text goes to the file in pieces of about this size.
+constexpr std::size_t kJsonPiece = std::size_t{1} << 20;
+
+// A name that needs no escape is written as it is; any other goes through the library's
+// escaping, so that the bytes are those of the library's own dump.
+bool PlainName(std::string_view name)
+{
+    for (char c : name)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 DataFileState::JsonWriteFrame& DataFileState::JTop()
 {
-    if (!m_writeDoc)
+    if (!m_writeStarted)
     {
-        m_writeDoc = std::make_unique<JsonValue>(JsonValue::object());
-        m_writeStack.push_back({m_writeDoc.get()});
+        // The text replaces whatever the file held.
+        m_file->Detach();
+        m_writeStarted = true;
+        m_out.clear();
+        m_serializer = std::make_unique<nlohmann::detail::serializer<JsonValue>>(
+            std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(m_out), '\t',
+            nlohmann::json::error_handler_t::replace);
+        m_out += '{';
+        m_writeStack.push_back({});
     }
+    if (m_writeStack.empty())
+        throw CDataFileException("data file written after it was closed");
     return m_writeStack.back();
 }
 
-// An object's members sit in a vector of (const name, value) pairs, which the vector copies
-// rather than moves when it grows, values and all they hold: a module's object would copy every
-// record written before. Before it grows, the members are moved into a vector twice as large.
-void DataFileState::JMakeRoomForMember(JsonValue& object)
+void DataFileState::JHandOver(bool all)
 {
-    if (!object.is_object())
-        return;
-    auto& members = object.get_ref<JsonValue::object_t&>();
-    if (members.size() < members.capacity())
-        return;
-    JsonValue::object_t grown;
-    grown.reserve(std::max<std::size_t>(8, 2 * members.size()));
-    for (auto& member : members)
-        grown.emplace_back(member.first, std::move(member.second));
-    members.swap(grown);
+    if (m_out.size() >= kJsonPiece || (all && !m_out.empty()))
+    {
+        if (!m_sink)
+            F().Write(m_out.data(), m_out.size());
+        else if (!m_sinkRefused)
+            m_sinkRefused = !m_sink(m_out);
+        m_out.clear();
+    }
 }
 
-JsonValue& DataFileState::JAdd(const StorageName* name, JsonValue value)
+void DataFileState::JSettleModule()
 {
-    JsonWriteFrame& top = JTop();
-    if (top.node->is_array())
+    if (!m_moduleClosePending)
+        return;
+    m_moduleClosePending = false;
+    if (!m_pendingModule.empty)
     {
-        top.node->push_back(std::move(value));
-        return top.node->back();
+        m_out += "\n\t]";
     }
-    JMakeRoomForMember(*top.node);
+    else
+    {
+        m_out += ']';
+    }
+}
+
+void DataFileState::JBeginValue(const StorageName* name)
+{
+    if (m_writeStack.size() == 1)
+        JSettleModule();
+    JsonWriteFrame& top = JTop();
+    if (top.array)
+    {
+        JBeginMember(nullptr);
+        return;
+    }
     std::string member = name && name->IsLabelled() ? JsonName(name->id) : fmt::format("${}", top.plain++);
     // One object never holds a name twice; a repeated label is kept under a numbered name and
     // a read by the label finds the first.
-    if (top.node->contains(member))
+    auto holds = [&](const std::string& wanted)
+    { return std::find(top.names.begin(), top.names.end(), wanted) != top.names.end(); };
+    if (holds(member))
     {
         int n = 2;
-        while (top.node->contains(fmt::format("{}#{}", member, n)))
+        while (holds(fmt::format("{}#{}", member, n)))
             ++n;
         member = fmt::format("{}#{}", member, n);
     }
-    JsonValue& slot = (*top.node)[member];
-    slot = std::move(value);
-    return slot;
+    JBeginMember(&member);
+}
+
+void DataFileState::JBeginMember(const std::string* member)
+{
+    JsonWriteFrame& top = m_writeStack.back();
+    m_out += top.empty ? "\n" : ",\n";
+    top.empty = false;
+    m_out.append(m_writeStack.size(), '\t');
+    if (!member)
+        return;
+    if (PlainName(*member))
+    {
+        m_out += '"';
+        m_out += *member;
+        m_out += '"';
+    }
+    else
+    {
+        m_serializer->dump(JsonValue(*member), true, false, 1, 0);
+    }
+    m_out += ": ";
+    top.names.push_back(*member);
+}
+
+void DataFileState::JAdd(const StorageName* name, const JsonValue& value)
+{
+    JBeginValue(name);
+    m_serializer->dump(value, true, false, 1, static_cast<unsigned int>(m_writeStack.size()));
+    JHandOver(false);
+}
+
+void DataFileState::JAddNumber(const StorageName* name, double value)
+{
+    const JsonValue number = JNumber(value);
+    if (!number.is_number_float())
+        return JAdd(name, number);
+    JBeginValue(name);
+    char buffer[64];
+    char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, number.get<double>());
+    m_out.append(buffer, end);
+    JHandOver(false);
+}
+
+void DataFileState::JDoubles(const StorageName* name, std::span<const double> values)
+{
+    JBeginValue(name);
+    if (values.empty())
+    {
+        m_out += "[]";
+        return;
+    }
+    m_out += '[';
+    const std::size_t indent = m_writeStack.size() + 1;
+    char buffer[64];
+    bool first = true;
+    for (double value : values)
+    {
+        m_out += first ? "\n" : ",\n";
+        first = false;
+        m_out.append(indent, '\t');
+        const JsonValue number = JNumber(value);
+        if (number.is_number_float())
+        {
+            char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, number.get<double>());
+            m_out.append(buffer, end);
+        }
+        else
+        {
+            m_serializer->dump(number, true, false, 1, static_cast<unsigned int>(indent));
+        }
+        JHandOver(false);
+    }
+    m_out += '\n';
+    m_out.append(indent - 1, '\t');
+    m_out += ']';
+}
+
+void DataFileState::JStartStructure(const StorageName* name, bool array)
+{
+    JBeginValue(name);
+    m_out += array ? '[' : '{';
+    JsonWriteFrame frame;
+    frame.array = array;
+    m_writeStack.push_back(std::move(frame));
+}
+
+void DataFileState::JEndStructure()
+{
+    const JsonWriteFrame frame = std::move(m_writeStack.back());
+    m_writeStack.pop_back();
+    if (!frame.empty)
+    {
+        m_out += '\n';
+        m_out.append(m_writeStack.size(), '\t');
+    }
+    m_out += frame.array ? ']' : '}';
+    JHandOver(false);
+}
+
+void DataFileState::JFinishText()
+{
+    JSettleModule();
+    const JsonWriteFrame& root = m_writeStack.front();
+    m_out += root.empty ? "}" : "\n}";
+    m_out += '\n';
+    m_writeStack.clear();
+    JHandOver(true);
 }
 
 JsonValue DataFileState::JNumber(double value) const
@@ -455,7 +609,7 @@ void DataFileState::JPutNumber(const StorageName* name, double value, int dimens
     if (m_dimensions && dimension != 0)
         JAdd(name, JsonValue{{"Value", std::move(number)}, {"Dimension", dimension}});
     else
-        JAdd(name, std::move(number));
+        JAddNumber(name, value);
 }
 
 // ============================================================================ JSON reading
@@ -508,27 +662,27 @@ class CDocumentBuilder
 public:
     JsonValue Take() { return std::move(m_document); }
 
-    bool null() { return Add(JsonValue(nullptr)); }
-    bool boolean(bool value) { return Add(JsonValue(value)); }
-    bool number_integer(JsonValue::number_integer_t value) { return Add(JsonValue(value)); }
-    bool number_unsigned(JsonValue::number_unsigned_t value) { return Add(JsonValue(value)); }
-    bool number_float(JsonValue::number_float_t value, const JsonValue::string_t&) { return Add(JsonValue(value)); }
-    bool string(JsonValue::string_t& value) { return Add(JsonValue(std::move(value))); }
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
+    bool number_integer(JsonValue::number_integer_t value) { return Add(value); }
+    bool number_unsigned(JsonValue::number_unsigned_t value) { return Add(value); }
+    bool number_float(JsonValue::number_float_t value, const JsonValue::string_t&) { return Add(value); }
+    bool string(JsonValue::string_t& value) { return Add(std::move(value)); }
     bool binary(JsonValue::binary_t& value) { return Add(JsonValue::binary(std::move(value))); }
     bool start_object(std::size_t)
     {
-        m_open.push_back({true, {}, {}, {}});
+        Push(true);
         return true;
     }
     bool key(JsonValue::string_t& name)
     {
-        m_open.back().name = std::move(name);
+        Top().name = std::move(name);
         return true;
     }
     bool end_object()
     {
-        SOpen open = std::move(m_open.back());
-        m_open.pop_back();
+        SOpen& open = Top();
+        --m_depth;
         JsonValue object = JsonValue::object();
         auto& members = object.get_ref<JsonValue::object_t&>();
         members.reserve(open.members.size());
@@ -559,19 +713,27 @@ public:
             if (indexed)
                 places.emplace(members.back().first, place);
         }
+        open.members.clear();
         return Add(std::move(object));
     }
     bool start_array(std::size_t)
     {
-        m_open.push_back({false, {}, {}, {}});
+        // Arrays at one depth tend to be alike (the stages of a result set, the corners of
+        // points): each starts with the room the one before it took.
+        Push(false);
+        SOpen& open = Top();
+        open.items.reserve(open.hint);
         return true;
     }
     bool end_array()
     {
-        SOpen open = std::move(m_open.back());
-        m_open.pop_back();
+        SOpen& open = Top();
+        --m_depth;
+        open.hint = open.items.size();
+        if (open.items.capacity() > 2 * open.items.size() + 16)
+            open.items.shrink_to_fit();
         JsonValue array = JsonValue::array();
-        array.get_ref<JsonValue::array_t&>() = std::move(open.items);
+        array.get_ref<JsonValue::array_t&>().swap(open.items);
         return Add(std::move(array));
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
@@ -582,24 +744,34 @@ public:
 private:
     struct SOpen
     {
-        bool object;
+        bool object = false;
         std::string name;
         std::vector<std::pair<std::string, JsonValue>> members;
         std::vector<JsonValue> items;
+        std::size_t hint = 0;
     };
 
-    bool Add(JsonValue value)
+    void Push(bool object)
     {
-        if (m_open.empty())
-            m_document = std::move(value);
-        else if (m_open.back().object)
-            m_open.back().members.emplace_back(std::move(m_open.back().name), std::move(value));
+        if (m_depth == m_open.size())
+            m_open.emplace_back();
+        m_open[m_depth++].object = object;
+    }
+    SOpen& Top() { return m_open[m_depth - 1]; }
+
+    template <class T> bool Add(T&& value)
+    {
+        if (m_depth == 0)
+            m_document = JsonValue(std::forward<T>(value));
+        else if (SOpen& open = Top(); open.object)
+            open.members.emplace_back(std::move(open.name), std::forward<T>(value));
         else
-            m_open.back().items.push_back(std::move(value));
+            open.items.emplace_back(std::forward<T>(value));
         return true;
     }
 
-    std::vector<SOpen> m_open;
+    std::vector<SOpen> m_open; // the open objects and arrays, kept past m_depth for their hints
+    std::size_t m_depth = 0;
     JsonValue m_document;
 };
 
@@ -643,8 +815,491 @@ private:
 };
 } // namespace
 
+namespace
+{
+
+// The parser of whole data files: one pass over the bytes, straight into the document builder,
+// each number worked out as its digits are passed. It takes the text the JSON library takes, nothing else, and
+// nothing but white space after the top value. On anything it does not take it gives up, and
+// the library's own parser reads the text again, so that a malformed file fails with the
+// library's own words.
+class CFastParser
+{
+public:
+    CFastParser(const std::uint8_t* data, std::size_t size, SReadWatch* watch, CDocumentBuilder& builder)
+        : m_begin(reinterpret_cast<const char*>(data)), m_at(m_begin), m_end(m_begin + size), m_watch(watch),
+          m_builder(builder)
+    {
+        m_nextReport = m_begin + std::min<std::ptrdiff_t>(kReportStep, m_end - m_begin);
+    }
+
+    // True when the whole text is one JSON value with white space around it.
+    bool Parse();
+    // After a failed parse: whether the text was a whole value followed by something else.
+    bool TrailingContent() const { return m_trailing; }
+    std::size_t Position() const { return static_cast<std::size_t>(m_at - m_begin); }
+
+private:
+    static constexpr std::ptrdiff_t kReportStep = 0x10000;
+
+    void SkipSpace()
+    {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
+    }
+    // Tells the watch where the parse is; false once the watch says stop.
+    bool Report()
+    {
+        if (!m_watch || m_at < m_nextReport)
+            return true;
+        m_watch->position.store(Position() & ~std::uint64_t{0xFFFF}, std::memory_order_relaxed);
+        m_nextReport = m_at + std::min<std::ptrdiff_t>(kReportStep, m_end - m_at);
+        return !m_watch->stop.load(std::memory_order_relaxed);
+    }
+    bool String(std::string& text);
+    bool Utf8(std::string& text);
+    bool Escape(std::string& text);
+    bool Hex4(unsigned& value);
+    bool Number();
+    bool Literal(std::string_view word)
+    {
+        if (static_cast<std::size_t>(m_end - m_at) < word.size() || std::string_view(m_at, word.size()) != word)
+            return false;
+        m_at += word.size();
+        return true;
+    }
+
+    const char* m_begin;
+    const char* m_at;
+    const char* m_end;
+    const char* m_nextReport;
+    SReadWatch* m_watch;
+    CDocumentBuilder& m_builder;
+    bool m_trailing = false;
+    std::string m_text;
+};
+
+bool CFastParser::Parse()
+{
+    // A byte order mark is passed over, as the library does.
+    if (m_at != m_end && static_cast<unsigned char>(*m_at) == 0xEF)
+    {
+        if (!Literal("\xEF\xBB\xBF"))
+            return false;
+    }
+    std::vector<bool> open; // true: an object
+    int depth = 0;
+value:
+    if (!Report())
+        return false;
+    SkipSpace();
+    if (m_at == m_end)
+        return false;
+    switch (*m_at)
+    {
+    case '{':
+        ++m_at;
+        if (++depth > kMaxJsonDepth)
+            throw CDataFileException(fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth));
+        m_builder.start_object(static_cast<std::size_t>(-1));
+        SkipSpace();
+        if (m_at != m_end && *m_at == '}')
+        {
+            ++m_at;
+            --depth;
+            m_builder.end_object();
+            goto after;
+        }
+        open.push_back(true);
+        goto member;
+    case '[':
+        ++m_at;
+        if (++depth > kMaxJsonDepth)
+            throw CDataFileException(fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth));
+        m_builder.start_array(static_cast<std::size_t>(-1));
+        SkipSpace();
+        if (m_at != m_end && *m_at == ']')
+        {
+            ++m_at;
+            --depth;
+            m_builder.end_array();
+            goto after;
+        }
+        open.push_back(false);
+        goto value;
+    case '"':
+        if (!String(m_text))
+            return false;
+        m_builder.string(m_text);
+        goto after;
+    case 't':
+        if (!Literal("true"))
+            return false;
+        m_builder.boolean(true);
+        goto after;
+    case 'f':
+        if (!Literal("false"))
+            return false;
+        m_builder.boolean(false);
+        goto after;
+    case 'n':
+        if (!Literal("null"))
+            return false;
+        m_builder.null();
+        goto after;
+    default:
+        if (!Number())
+            return false;
+        goto after;
+    }
+member:
+    SkipSpace();
+    if (m_at == m_end || *m_at != '"' || !String(m_text))
+        return false;
+    m_builder.key(m_text);
+    SkipSpace();
+    if (m_at == m_end || *m_at != ':')
+        return false;
+    ++m_at;
+    goto value;
+after:
+    if (open.empty())
+    {
+        SkipSpace();
+        m_trailing = m_at != m_end;
+        return !m_trailing;
+    }
+    SkipSpace();
+    if (m_at == m_end)
+        return false;
+    if (*m_at == ',')
+    {
+        ++m_at;
+        if (open.back())
+            goto member;
+        goto value;
+    }
+    if (*m_at == (open.back() ? '}' : ']'))
+    {
+        ++m_at;
+        --depth;
+        if (open.back())
+            m_builder.end_object();
+        else
+            m_builder.end_array();
+        open.pop_back();
+        goto after;
+    }
+    return false;
+}
+
+bool CFastParser::String(std::string& text)
+{
+    text.clear();
+    ++m_at; // the opening quote
+    while (true)
+    {
+        const char* run = m_at;
+        while (m_at != m_end)
+        {
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
+                break;
+            ++m_at;
+        }
+        text.append(run, m_at);
+        if (m_at == m_end)
+            return false;
+        const auto c = static_cast<unsigned char>(*m_at);
+        if (c == '"')
+        {
+            ++m_at;
+            return true;
+        }
+        if (c == '\\')
+        {
+            if (!Escape(text))
+                return false;
+        }
+        else if (c < 0x20 || !Utf8(text))
+        {
+            return false;
+        }
+    }
+}
+
+// One character of two to four bytes, well formed as RFC 3629 says.
+bool CFastParser::Utf8(std::string& text)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(m_at);
+    const auto left = static_cast<std::size_t>(m_end - m_at);
+    const unsigned char lead = at[0];
+    std::size_t size = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        size = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        size = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        size = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    }
+    else
+        return false;
+    if (left < size || at[1] < low || at[1] > high)
+        return false;
+    for (std::size_t k = 2; k < size; ++k)
+        if (at[k] < 0x80 || at[k] > 0xBF)
+            return false;
+    text.append(m_at, size);
+    m_at += size;
+    return true;
+}
+
+bool CFastParser::Hex4(unsigned& value)
+{
+    if (m_end - m_at < 4)
+        return false;
+    value = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        const char c = *m_at++;
+        value <<= 4;
+        if (c >= '0' && c <= '9')
+            value |= static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value |= static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            value |= static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
+    }
+    return true;
+}
+
+bool CFastParser::Escape(std::string& text)
+{
+    ++m_at; // the backslash
+    if (m_at == m_end)
+        return false;
+    const char c = *m_at++;
+    switch (c)
+    {
+    case '"':
+    case '\\':
+    case '/':
+        text += c;
+        return true;
+    case 'b':
+        text += '\b';
+        return true;
+    case 'f':
+        text += '\f';
+        return true;
+    case 'n':
+        text += '\n';
+        return true;
+    case 'r':
+        text += '\r';
+        return true;
+    case 't':
+        text += '\t';
+        return true;
+    case 'u':
+        break;
+    default:
+        return false;
+    }
+    unsigned code = 0;
+    if (!Hex4(code) || (code >= 0xDC00 && code <= 0xDFFF))
+        return false;
+    if (code >= 0xD800 && code <= 0xDBFF)
+    {
+        // A high surrogate and its low one make one character.
+        unsigned second = 0;
+        if (m_end - m_at < 2 || m_at[0] != '\\' || m_at[1] != 'u')
+            return false;
+        m_at += 2;
+        if (!Hex4(second) || second < 0xDC00 || second > 0xDFFF)
+            return false;
+        code = 0x10000 + ((code - 0xD800) << 10) + (second - 0xDC00);
+    }
+    if (code < 0x80)
+        text += static_cast<char>(code);
+    else if (code < 0x800)
+    {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    else if (code < 0x10000)
+    {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    else
+    {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return true;
+}
+
+bool CFastParser::Number()
+{
+    const char* start = m_at;
+    const bool negative = *m_at == '-';
+    if (negative)
+        ++m_at;
+    // The digits are gathered as they are passed: most numbers need nothing more.
+    std::uint64_t mantissa = 0;
+    int count = 0; // digits in the mantissa, leading zeros included
+    int exponent = 0;
+    auto isDigit = [&] { return m_at != m_end && static_cast<unsigned char>(*m_at - '0') <= 9; };
+    auto digits = [&](bool fraction)
+    {
+        const char* first = m_at;
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            // Eight digits at a time, as results have sixteen or seventeen.
+            while (m_end - m_at >= 8)
+            {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, m_at, 8);
+                if ((((eight & 0xF0F0F0F0F0F0F0F0) | (((eight + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4))) !=
+                    0x3333333333333333)
+                    break;
+                eight = ((eight & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+                eight = ((eight & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+                eight = ((eight & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+                mantissa = mantissa * 100000000 + eight;
+                count += 8;
+                if (fraction)
+                    exponent -= 8;
+                m_at += 8;
+            }
+        }
+        for (; isDigit(); ++m_at, ++count)
+        {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*m_at - '0');
+            if (fraction)
+                --exponent;
+        }
+        return m_at != first;
+    };
+    if (m_at == m_end)
+        return false;
+    if (*m_at == '0')
+    {
+        ++m_at;
+        count = 1;
+    }
+    else if (!isDigit() || !digits(false))
+        return false;
+    bool real = false;
+    if (m_at != m_end && *m_at == '.')
+    {
+        ++m_at;
+        if (!digits(true))
+            return false;
+        real = true;
+    }
+    if (m_at != m_end && (*m_at == 'e' || *m_at == 'E'))
+    {
+        ++m_at;
+        bool down = false;
+        if (m_at != m_end && (*m_at == '+' || *m_at == '-'))
+            down = *m_at++ == '-';
+        if (!isDigit())
+            return false;
+        int written = 0;
+        for (; isDigit(); ++m_at)
+            written = std::min(written * 10 + (*m_at - '0'), 100000);
+        exponent += down ? -written : written;
+        real = true;
+    }
+    constexpr int kExactDigits = 19; // below 10^19 the mantissa is exact in 64 bits
+    if (!real && count <= kExactDigits)
+    {
+        if (!negative)
+            m_builder.number_unsigned(mantissa);
+        else if (mantissa <= (std::uint64_t{1} << 63))
+            m_builder.number_integer(mantissa == 0 ? 0 : -static_cast<std::int64_t>(mantissa - 1) - 1);
+        else
+            m_builder.number_float(-static_cast<double>(mantissa), m_text);
+        return true;
+    }
+    if (!real)
+    {
+        // An integer too large for 64 bits is a real number, as the library has it.
+        if (negative)
+        {
+            std::int64_t value = 0;
+            if (std::from_chars(start, m_at, value).ec == std::errc{})
+                return m_builder.number_integer(value);
+        }
+        else
+        {
+            std::uint64_t value = 0;
+            if (std::from_chars(start, m_at, value).ec == std::errc{})
+                return m_builder.number_unsigned(value);
+        }
+    }
+    // A mantissa and a power of ten that doubles hold exactly give the correctly rounded
+    // number in one operation; any other number goes to std::from_chars.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (count <= kExactDigits && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22)
+    {
+        double value = static_cast<double>(mantissa);
+        value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+        return m_builder.number_float(negative ? -value : value, m_text);
+    }
+    double value = 0;
+    // Out of range either way (the library refuses an overflow and keeps an underflow): the
+    // library's parser decides.
+    if (std::from_chars(start, m_at, value).ec != std::errc{})
+        return false;
+    return m_builder.number_float(value, m_text);
+}
+
+} // namespace
+
 JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch)
 {
+    {
+        CDocumentBuilder builder;
+        CFastParser parser(data, size, watch, builder);
+        if (parser.Parse())
+        {
+            if (watch)
+                watch->position.store(size, std::memory_order_relaxed);
+            return builder.Take();
+        }
+        if (parser.TrailingContent())
+        {
+            // Said after the library's own check: a text it refuses fails in its words.
+            CheckJsonDepth(data, size);
+            CDocumentBuilder again;
+            JsonValue::sax_parse(data, data + size, &again);
+            throw CDataFileException(
+                fmt::format("not a JSON data file: more after the top value, at byte {}", parser.Position() + 1));
+        }
+    }
+    CheckJsonDepth(data, size);
     CDocumentBuilder builder;
     if (watch)
     {
@@ -658,9 +1313,29 @@ JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWat
     return builder.Take();
 }
 
+void ReleaseJsonDocument(JsonValue& document)
+{
+    // Nesting is bounded by the parse, so the recursion is too.
+    if (document.is_array())
+    {
+        auto& items = document.get_ref<JsonValue::array_t&>();
+        for (JsonValue& item : items)
+            if (item.is_structured())
+                ReleaseJsonDocument(item);
+        items.clear();
+    }
+    else if (document.is_object())
+    {
+        auto& members = document.get_ref<JsonValue::object_t&>();
+        for (auto& member : members)
+            if (member.second.is_structured())
+                ReleaseJsonDocument(member.second);
+        members.clear();
+    }
+}
+
 void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
 {
-    CheckJsonDepth(data, size);
     auto doc = std::make_unique<JsonValue>();
     try
     {
@@ -673,6 +1348,8 @@ void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
     }
     if (!doc->is_object())
         JFail("not a JSON data file: the top value is not an object");
+    if (m_readDoc)
+        ReleaseJsonDocument(*m_readDoc);
     m_readDoc = std::move(doc);
     m_readStack.assign(1, {m_readDoc.get()});
     m_moduleCursor = m_readDoc->cbegin();

@@ -10,21 +10,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace Tarvex::FileIO::detail
 {
 
 // The JSON text as a document, members in the order written; a name an object holds twice
 // keeps its first place and takes its last value. Malformed text throws the JSON library's
-// parse error.
+// parse error; a value followed by anything but white space (even where the library would stop
+// at a NUL byte) throws CDataFileException, as does nesting deeper than 512 levels.
 // `watch`, when given, follows the parse through the bytes and can stop it (a stopped parse
 // fails as one of a text cut short).
 JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch = nullptr);
+
+// Empties a document from its leaves up. The library frees an array or object by first moving
+// everything it holds onto a list of its own, which for a large document takes about as long
+// as reading it; emptied this way, each value is freed where it is.
+void ReleaseJsonDocument(JsonValue& document);
 
 class DataFileState
 {
 public:
     DataFileState(CFile* file, int fileType, bool flag);
+    DataFileState(const DataFileState&) = delete;
+    DataFileState& operator=(const DataFileState&) = delete;
+    ~DataFileState();
 
     CFile& F() { return *m_file; }
     bool IsJson() const { return m_fileType == CDataFile::JsonType; }
@@ -92,20 +104,44 @@ public:
     std::int64_t BReadInteger(std::int64_t min, std::int64_t max, std::string_view expected);
 
     // ---- JSON writing
+    // The text is written as the values come, in the layout of a tab-indented dump of the
+    // whole document, and handed to the file in pieces: no document is ever built.
     struct JsonWriteFrame
     {
-        JsonValue* node;
-        int plain = 0;
+        bool array = false;
         bool moduleArray = false;
+        bool empty = true; // nothing written inside yet: closes as "[]" or "{}"
+        int plain = 0;
+        std::vector<std::string> names; // an object's members so far, for repeated labels
     };
-    std::unique_ptr<JsonValue> m_writeDoc;
-    std::vector<JsonWriteFrame> m_writeStack;
+    std::vector<JsonWriteFrame> m_writeStack; // the top object first, while the text is open
+    bool m_writeStarted = false;
     bool m_moduleArmed = false;
+    // A module whose array was ended but not yet closed in the text: a module written again at
+    // once continues that array.
+    bool m_moduleClosePending = false;
+    JsonWriteFrame m_pendingModule;
+    std::string m_lastModule;
+    std::vector<std::string> m_writtenModules;
+    std::string m_out; // text not yet handed to the file
+    std::function<bool(std::string_view)> m_sink;
+    bool m_sinkRefused = false;
+    std::unique_ptr<nlohmann::detail::serializer<JsonValue>> m_serializer;
 
     JsonWriteFrame& JTop();
-    JsonValue& JAdd(const StorageName* name, JsonValue value);
-    // Room for one more member in a JSON object, made without copying the members it holds.
-    static void JMakeRoomForMember(JsonValue& object);
+    // Starts the next value of the open object or array: the separator, the indent and, in an
+    // object, the member's name.
+    void JBeginValue(const StorageName* name);
+    // The same with the member's name given (none in an array).
+    void JBeginMember(const std::string* member);
+    void JAdd(const StorageName* name, const JsonValue& value);
+    void JAddNumber(const StorageName* name, double value);
+    void JStartStructure(const StorageName* name, bool array);
+    void JEndStructure();
+    void JSettleModule();
+    void JDoubles(const StorageName* name, std::span<const double> values);
+    void JFinishText();
+    void JHandOver(bool all);
     void JPutNumber(const StorageName* name, double value, int dimension);
     JsonValue JNumber(double value) const;
     JsonValue JFloat(float value) const;

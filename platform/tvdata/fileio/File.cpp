@@ -107,18 +107,41 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm 
 
 void CFile::SaveAs(const std::filesystem::path& target) const
 {
-    Util::SAtomicWriteFailure failure;
     const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
-    if (!Util::ReplaceFileAtomically(target, bytes, &failure))
+    SaveInPieces(target,
+                 [bytes](const PieceWriter& write)
+                 {
+                     write(bytes);
+                     return true;
+                 });
+}
+
+bool CFile::SaveInPieces(const std::filesystem::path& target, const std::function<bool(const PieceWriter&)>& produce)
+{
+    Util::SAtomicWriteFailure failure;
+    bool gaveUp = false;
+    const auto pieces = [&](auto& write)
     {
-        if (!failure.text.empty())
-        {
-            throw CDataFileException(failure.text, failure.text);
-        }
-        const std::string reason = std::strerror(failure.error);
-        throw CDataFileException(fmt::format("cannot save {}: {} failed: {}", target.string(), failure.step, reason),
-                                 reason);
+        const PieceWriter writer = [&write](std::string_view piece) { return write(piece); };
+        // A piece the disk refused is told by the failed write, not by the producer.
+        gaveUp = !produce(writer);
+        return !gaveUp;
+    };
+    if (Util::ReplaceFileAtomicallyInPieces(target, pieces, &failure))
+    {
+        return true;
     }
+    if (gaveUp)
+    {
+        return false;
+    }
+    if (!failure.text.empty())
+    {
+        throw CDataFileException(failure.text, failure.text);
+    }
+    const std::string reason = std::strerror(failure.error);
+    throw CDataFileException(fmt::format("cannot save {}: {} failed: {}", target.string(), failure.step, reason),
+                             reason);
 }
 
 std::vector<std::uint8_t> CFile::Detach()

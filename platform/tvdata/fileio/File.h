@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ public:
     // it over the target; on any failure the target keeps its old content and the temporary
     // file is removed. Throws CDataFileException on failure.
     void SaveAs(const std::filesystem::path& path) const;
+    // The same for bytes made while they are written: `produce` hands them to the function it
+    // is given, piece by piece, and returns false to give up, which leaves the target as it was
+    // and returns false. Throws CDataFileException, as SaveAs does, when the disk fails.
+    using PieceWriter = std::function<bool(std::string_view)>;
+    static bool SaveInPieces(const std::filesystem::path& path, const std::function<bool(const PieceWriter&)>& produce);
 
     const std::vector<std::uint8_t>& Data() const { return m_bytes; }
     std::vector<std::uint8_t> Detach();

@@ -545,6 +545,151 @@ TEST(DataFileJson, ModuleSkipAfterAFailureReturnsToTheModuleArray)
     EXPECT_EQ(r.ReadInt(StorageName(0, 3)), 9);
 }
 
+// The text is written as values come, never as a document; it must be, byte for byte, the
+// library's tab-indented dump of what it holds, which is what files were written as before.
+void WriteEveryShape(CDataFile& w)
+{
+    const double doubles[] = {0.0, -0.0, 0.1 + 0.2, 1.0 / 3, 1e16, 1e15, 1e-5, 1e-4, 5e-324,
+                              std::numeric_limits<double>::max(), -123456789.125, 1e300,
+                              std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
+    WriteTarvexHeader(w, CProgTitles());
+    w.WriteHeader(CKeyParam(Key::Stages, CVersion(1, 0), {}));
+    w.WriteObjectStart();
+    for (double d : doubles)
+    {
+        w.WriteDouble(d);
+        w.WriteDouble(StorageName(2, 235), d);
+        w.WriteFloat(static_cast<float>(d));
+    }
+    w.WriteDoubles(StorageName(0, 1355), doubles);
+    w.WriteDoubles(StorageName(0, 1356), {});
+    w.WriteInt(std::numeric_limits<int>::min());
+    w.WriteInt64(std::numeric_limits<std::int64_t>::max());
+    w.WriteChar('\xFF');
+    w.WriteBool(1565, true, "YES", "NO");
+    for (std::string_view text : {std::string_view("quote \" backslash \\ slash / tab \t cr \r"),
+                                  std::string_view("\x01\x1F\x7F é € 😀", 17), std::string_view("bad \xC0\xAF\xFF end"),
+                                  std::string_view("cut \xE2\x82", 6), std::string_view()})
+        w.WriteString(StorageName(0, 1229), text);
+    w.WriteList(StorageName(0, 77), {});
+    w.WriteList(StorageName(0, 78), {1, -2, 3});
+    w.WriteVdouble3(StorageName(0, 79), {1.5, -0.0, 1e-7});
+    w.WriteVsingle2(StorageName(0, 80), {0.1f, 3.4e38f});
+    w.WriteObjectStart(81);
+    w.WriteObjectEnd();
+    w.WriteArrayStart(82);
+    w.WriteArrayStart();
+    w.WriteObjectStart();
+    w.WriteInt(StorageName(0, 83), 1);
+    w.WriteObjectEnd();
+    w.WriteArrayEnd();
+    w.WriteArrayEnd();
+    w.WriteObjectEnd();
+    w.WriteEnd();
+    w.WriteArrayEnd();
+    w.WriteEnd();
+    // A module written again at once goes on in its array; an empty module stays empty.
+    w.WriteHeader(CKeyParam(Key::Stages, CVersion(1, 0), {}));
+    w.WriteObjectStart();
+    w.WriteObjectEnd();
+    w.WriteArrayEnd();
+    w.WriteEnd();
+    w.WriteHeader(CKeyParam(Key::Tunnels, CVersion(1, 0), {}));
+    w.WriteArrayEnd();
+    w.WriteEnd();
+}
+
+TEST(DataFileJson, TheTextIsTheLibrarysDumpOfIt)
+{
+    for (bool dimensions : {false, true})
+    {
+        for (bool lossless : {true, false})
+        {
+            CFile file;
+            CDataFile w(&file, CDataFile::JsonType);
+            w.SetDimensions(dimensions);
+            w.SetLossless(lossless);
+            WriteEveryShape(w);
+            w.Close();
+            const std::string text(file.Data().begin(), file.Data().end());
+            const auto json = nlohmann::ordered_json::parse(text);
+            EXPECT_EQ(text, json.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n");
+            EXPECT_EQ(json.at("Stages").size(), 2u);
+            EXPECT_TRUE(json.at("Tunnels").empty());
+        }
+    }
+    CFile empty;
+    CDataFile nothing(&empty, CDataFile::JsonType);
+    nothing.WriteHeader(CKeyParam(Key::Stages, CVersion(1, 0), {}));
+    nothing.WriteArrayEnd();
+    nothing.WriteEnd();
+    nothing.Close();
+    EXPECT_EQ(std::string(empty.Data().begin(), empty.Data().end()), "{\n\t\"Stages\": []\n}\n");
+}
+
+TEST(DataFileJson, ASinkTakesTheTextInPiecesUntilItRefusesOne)
+{
+    // Large enough for several pieces.
+    std::vector<double> many(400000);
+    for (std::size_t k = 0; k < many.size(); ++k)
+        many[k] = 1.0 / static_cast<double>(k + 3);
+    auto write = [&](CDataFile& w)
+    {
+        WriteEveryShape(w);
+        w.WriteHeader(CKeyParam(Key::Grids, CVersion(1, 0), {}));
+        w.WriteObjectStart();
+        w.WriteDoubles(StorageName(0, 1355), many);
+        w.WriteObjectEnd();
+        w.WriteArrayEnd();
+        w.WriteEnd();
+        w.Close();
+    };
+    CFile whole;
+    CDataFile inMemory(&whole, CDataFile::JsonType);
+    write(inMemory);
+
+    for (int refuseAt : {-1, 1})
+    {
+        std::string gathered;
+        int pieces = 0;
+        CFile untouched(std::string_view("old"));
+        CDataFile streamed(&untouched, CDataFile::JsonType);
+        streamed.SetTextSink(
+            [&](std::string_view piece)
+            {
+                if (pieces++ == refuseAt)
+                    return false;
+                gathered += piece;
+                return true;
+            });
+        write(streamed);
+        if (refuseAt < 0)
+        {
+            EXPECT_GT(pieces, 2);
+            EXPECT_EQ(gathered, std::string(whole.Data().begin(), whole.Data().end()));
+        }
+        else
+        {
+            EXPECT_EQ(pieces, refuseAt + 1) << "nothing is offered after a refused piece";
+            EXPECT_EQ(gathered, std::string(whole.Data().begin(), whole.Data().begin() + gathered.size()));
+        }
+        EXPECT_TRUE(untouched.Data().empty()) << "the text goes to the sink, not into the file";
+    }
+}
+
+TEST(DataFileJson, AModuleWrittenTwiceApartIsRefused)
+{
+    CFile file;
+    CDataFile w(&file, CDataFile::JsonType);
+    for (Key key : {Key::Stages, Key::Tunnels})
+    {
+        w.WriteHeader(CKeyParam(key, CVersion(1, 0), {}));
+        w.WriteArrayEnd();
+        w.WriteEnd();
+    }
+    EXPECT_THROW(w.WriteHeader(CKeyParam(Key::Stages, CVersion(1, 0), {})), CDataFileException);
+}
+
 TEST(DataFile, CopiesShareTheFileAndTheOptions)
 {
     CFile file;

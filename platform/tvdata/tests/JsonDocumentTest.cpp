@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using Tarvex::FileIO::JsonValue;
@@ -45,6 +46,11 @@ TEST(JsonDocument, IsTheDocumentTheLibraryParses)
         ManyMembers(5, true),
         R"("just a string")",
         R"(12)",
+        // Texts: escapes, surrogate pairs, characters of two to four bytes, a byte order mark.
+        R"({"e": "\" \\ \/ \b \f \n \r \t \u0000 \u001F \u00E9 \u20ac \ud83d\ude00", "u": "é € 😀"})",
+        "[\"\x7f\"]",
+        "\xEF\xBB\xBF {\"bom\": 1}",
+        " \t\r\n[1]\n\t ",
     };
     for (const std::string& text : cases)
     {
@@ -57,7 +63,12 @@ TEST(JsonDocument, IsTheDocumentTheLibraryParses)
 
 TEST(JsonDocument, MalformedTextThrowsTheLibrarysParseError)
 {
-    for (const std::string text : {R"({"a": 1,})", R"({"a" 1})", R"([1, 2)", R"({"a": 1} trailing)", "", R"({"a": tru})"})
+    for (const std::string text :
+         {R"({"a": 1,})", R"({"a" 1})", R"([1, 2)", R"({"a": 1} trailing)", "", R"({"a": tru})", "[01]", "[1.]",
+          "[-]", "[1e]", "[.5]", "[+1]", "[1e400]", "[\"\\x\"]", "[\"\\u12G4\"]", "[\"\\ud800\"]",
+          "[\"\\udc00\"]", "[\"\\ud800\\u0041\"]", "[\"a\tb\"]", "[\"\x80\"]", "[\"\xC0\xAF\"]",
+          "[\"\xE0\x80\x80\"]", "[\"\xED\xA0\x80\"]", "[\"\xF4\x90\x80\x80\"]", "[\"\xF5\"]",
+          "[\"\xE2\x82\"]", "\xEF\xBB{}", "[\"open", "{\"a\": [1, {\"b\": }]}"})
     {
         std::string expected;
         try
@@ -77,6 +88,64 @@ TEST(JsonDocument, MalformedTextThrowsTheLibrarysParseError)
         catch (const nlohmann::json::exception& e)
         {
             EXPECT_EQ(std::string(e.what()), expected) << text;
+        }
+    }
+}
+
+TEST(JsonDocument, NumbersHaveTheLibrarysValueAndKind)
+{
+    const std::string numbers[] = {
+        "0", "-0", "7", "-7", "9007199254740993", "18446744073709551615", "18446744073709551616",
+        "9223372036854775807", "-9223372036854775808", "-9223372036854775809", "99999999999999999999999",
+        "0.1", "-0.0", "1e-5", "1E+22", "1e23", "123456789012345678", "1.7976931348623157e308",
+        "4.9e-324", "2.2250738585072011e-308", "1e-400", "0.30000000000000004", "9007199254740993.0",
+        "1.00000000000000000000000000001", "3.141592653589793238462643383279", "1234567.125e-3",
+        "0.000000000000000000000000000000000001", "5e22", "4.35e-7", "123e-22", "1e-23",
+    };
+    for (const std::string& number : numbers)
+    {
+        const std::string text = "[" + number + "]";
+        const JsonValue expected = JsonValue::parse(text).at(0);
+        const JsonValue built = Parse(text).at(0);
+        EXPECT_EQ(built.type(), expected.type()) << number;
+        EXPECT_EQ(built.dump(), expected.dump()) << number;
+        if (expected.is_number_float())
+        {
+            EXPECT_EQ(std::signbit(built.get<double>()), std::signbit(expected.get<double>())) << number;
+        }
+    }
+}
+
+TEST(JsonDocument, NothingButWhiteSpaceMayFollowTheTopValue)
+{
+    using namespace std::string_literals;
+    struct SCase
+    {
+        std::string text;
+        bool accepted;
+    };
+    const SCase cases[] = {
+        {"{\"a\": 1} \t\r\n"s, true},
+        {"{\"a\": 1}\0"s, false},
+        {"{\"a\": 1}\0garbage {\"b\": 2}"s, false},
+        {"{\"a\": 1}\n\0\0\0"s, false},
+        {"[1]\0]"s, false},
+    };
+    for (const SCase& c : cases)
+    {
+        if (c.accepted)
+        {
+            EXPECT_EQ(Parse(c.text), JsonValue::parse(c.text)) << c.text;
+            continue;
+        }
+        try
+        {
+            Parse(c.text);
+            ADD_FAILURE() << "trailing content taken: " << c.text;
+        }
+        catch (const Tarvex::FileIO::CDataFileException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("more after the top value"), std::string::npos) << e.what();
         }
     }
 }

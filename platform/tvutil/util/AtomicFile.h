@@ -17,8 +17,8 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <type_traits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tarvex::Util
@@ -64,8 +64,9 @@ inline std::string AtomicTemporarySuffix()
 // allowed, the owner of the file it replaces, flushes it to disk, renames it over the target
 // and flushes the folder so that the rename itself survives a power cut. `produce` is called
 // once with a function that writes one piece of the bytes and says whether all written so far
-// went; a writer of a large file hands it over in pieces and never holds it whole. `produce`
-// may return a bool: false abandons the file (a copy whose source failed). On failure
+// went; a writer of a large file hands it over in pieces and never holds it whole. A `produce`
+// that returns a bool can give up by returning false (a copy whose source failed: step "read");
+// one that throws leaves the target as it was too, and the exception goes on. On failure
 // the target is as it was, the temporary file is gone, `failure` (when given) says why and the
 // result is false.
 template <class Produce>
@@ -153,16 +154,22 @@ inline bool ReplaceFileAtomicallyInPieces(const std::filesystem::path& target, P
         }
         return writeError == 0;
     };
-    // A producer that returns false could not produce all the bytes (its source failed): the
-    // target stays as it was.
-    if constexpr (std::is_same_v<decltype(produce(write)), bool>)
+    // A producer that gives up (returns false: its source failed) or throws leaves the target
+    // as it was.
+    try
     {
-        if (!produce(write))
-            return abandon("read", writeError != 0 ? writeError : EIO);
+        if constexpr (std::is_same_v<decltype(produce(write)), bool>)
+        {
+            if (!produce(write))
+                return abandon("read", writeError != 0 ? writeError : EIO);
+        }
+        else
+            produce(write);
     }
-    else
+    catch (...)
     {
-        produce(write);
+        abandon("produce", ECANCELED);
+        throw;
     }
     if (writeError != 0)
         return abandon("write", writeError);

@@ -146,6 +146,32 @@ TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
     EXPECT_TRUE(BackupFiles().empty());
 }
 
+TEST_F(DocumentTest, AJsonModelWithMoreAfterItIsRefused)
+{
+    using namespace std::string_literals;
+    const std::string whole = ReadBytes(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.json");
+    struct Case
+    {
+        std::string after;
+        bool opens;
+    } cases[] = {
+        {" \t\r\n\n"s, true},
+        {"\0"s, false},
+        {"\0garbage {\"Tunnels\": []}"s, false},
+        {"\n\0\x01\x02"s, false},
+    };
+    for (const Case& c : cases)
+    {
+        script.Clear();
+        const fs::path path = scratch / "models" / "followed.json";
+        WriteBytes(path, whole + c.after);
+        CDocumentFiles doc(host, backups);
+        EXPECT_EQ(doc.OnOpenDocument(path), c.opens) << c.after.size();
+        const std::vector<std::string> refused{FileFailureText(kNotRecognised, path)};
+        EXPECT_EQ(script.MessageTexts(), c.opens ? std::vector<std::string>{} : refused) << c.after.size();
+    }
+}
+
 TEST_F(DocumentTest, ATruncatedFileNamesItselfInItsReadError)
 {
     const std::string whole = ReadBytes(model);
