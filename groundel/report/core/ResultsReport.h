@@ -183,11 +183,13 @@ public:
     void WriteDisplacementLineResults();
     void WriteDisplacementPolylineResults();
     void WriteDisplacementGridResults();
-    void StartDisplacementResultsSection(unsigned headingId, int kind);
-    void StartDisplacementResultsTable(int kind);
+    // `strains`: the table has the principal-strain columns (the model's ValidStrains, asked
+    // once per table: it walks every displacement record).
+    void StartDisplacementResultsSection(unsigned headingId, int kind, bool strains);
+    void StartDisplacementResultsTable(int kind, bool strains);
     // One row of result point k; true when it carries the imported-displacement marker.
     bool AddDisplacementResultRow(const Tarvex::Data::CDisplacementData& element, int kind, int k, int stage,
-                                  int elementNumber, int& rowCounter);
+                                  int elementNumber, int& rowCounter, bool strains);
     void EndDisplacementResultsTable(bool anyMarker, bool anyInterpolated, int kind);
 
     // Specific buildings: movements (with the imported-displacement marker in a column of its
