@@ -1,7 +1,7 @@
 // The CSV results export of a large analysed model: N specific utilities (or, with a second
 // argument, N specific buildings) under twin tunnels on one displacement line, analysed here,
 // then the damage sections written as the export writes them (every result kind that exists
-// ticked, as the dialog starts), in memory and without the atomic save.
+// ticked, as the dialog starts) into the in-memory file the export then saves.
 //
 // Each size runs in a child process of its own, so that the peak memory of one size does not
 // hide the next.
@@ -22,13 +22,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace
 {
 using Groundel::Report::Testing::LargeReportModel;
+constexpr int kRounds = 5;
 
 void Measure(int count, bool buildings, bool ownLines)
 {
@@ -48,23 +52,36 @@ void Measure(int count, bool buildings, bool ownLines)
     const Groundel::Export::SExportColumnChoices columns;
     const Groundel::Export::SCSVFormats formats = Groundel::Export::CSVFormats(preferences);
 
-    const double before = StatusMiB("VmRSS:");
-    ResetPeak();
-    const BenchClock::time_point start = BenchClock::now();
-    const double cpu = ThreadSeconds();
-    CCSVTextFile file;
-    Groundel::Export::WriteCSVResults(model, file, units, units, selection, columns, formats);
-    const double seconds = Since(start);
-    const double seconds_cpu = ThreadSeconds() - cpu;
-    const double peak = StatusMiB("VmHWM:") - before;
-    std::size_t lines = 0;
-    for (const char c : file.GetText())
+    // The peak of the first write; the fastest of a few for the time, as the machine is shared.
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
+    double peak = 0.0;
+    std::unique_ptr<CCSVTextFile> kept;
+    for (int round = 0; round < kRounds; ++round)
     {
-        lines += c == '\n' ? 1 : 0;
+        const double before = StatusMiB("VmRSS:");
+        ResetPeak();
+        const BenchClock::time_point start = BenchClock::now();
+        const double cpu = ThreadSeconds();
+        auto file = std::make_unique<CCSVTextFile>();
+        Groundel::Export::WriteCSVResults(model, *file, units, units, selection, columns, formats);
+        const double wall = Since(start);
+        const double used = ThreadSeconds() - cpu;
+        if (round == 0)
+        {
+            peak = StatusMiB("VmHWM:") - before;
+            kept = std::move(file);
+        }
+        seconds = round == 0 ? wall : std::min(seconds, wall);
+        cpuSeconds = round == 0 ? used : std::min(cpuSeconds, used);
     }
-    std::printf("%5d %-9s %-9s  %8zu lines  %7.1f MB of text  write %7.3f s (cpu %.3f)  peak +%6.1f MB\n", count,
-                buildings ? "buildings" : "utilities", ownLines ? "own lines" : "one line", lines, file.GetText().size() / 1e6, seconds, seconds_cpu,
-                peak);
+    const std::string& text = kept->GetText();
+
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    std::printf("%5d %-9s %-9s  %8td lines  %7.1f MB of text  write %7.3f s (cpu %.3f, best of %d)  "
+                "peak +%6.1f MB\n",
+                count, buildings ? "buildings" : "utilities", ownLines ? "own lines" : "one line", lines,
+                text.size() / 1e6, seconds, cpuSeconds, kRounds, peak);
     std::fflush(stdout);
 }
 
