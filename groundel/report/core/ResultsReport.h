@@ -127,9 +127,10 @@ public:
     void SetProgress(ProgressCallback progress) { m_progress = std::move(progress); }
     static constexpr int kProgressRows = 2000;
     // How much output is written before it is put aside as a piece (see m_output); the text
-    // does not depend on it. Above glibc's largest mmap threshold, so that a piece let go in
-    // the join goes back to the system at once.
-    static constexpr std::size_t kOutputPieceBytes = 64u << 20;
+    // does not depend on it. A piece with its slack lies past glibc's largest mmap threshold
+    // (32 MiB), so that each piece let go in the join goes back to the system at once; the
+    // join holds at most one piece beside the report.
+    static constexpr std::size_t kOutputPieceBytes = 32u << 20;
     void SetOutputPieceBytes(std::size_t bytes) { m_outputPieceBytes = bytes; }
     // Whether a build of the current choice is long enough for the preparing dialog.
     bool NeedsPreparingDialog() const;
