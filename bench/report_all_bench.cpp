@@ -7,8 +7,11 @@
 // hide the next: the peak resident memory is reset (/proc/self/clear_refs) before each step
 // and read after it (VmHWM), as megabytes added over what the process held before the step.
 //
-//   bench_report_all                 1000 and 3000 utilities, then 1000 and 3000 buildings
-//   bench_report_all <n> [buildings] one size
+//   bench_report_all                 1000 and 3000 utilities, then 1000 and 3000 buildings, on
+//                                    one line, then each asset on a line of its own
+//   bench_report_all <n> [buildings] [own-lines]   one size; with own-lines every asset lies on
+//                                    a displacement line of its own (as many displacement
+//                                    records as assets)
 //
 // Reported per size: the rows the report estimates, the markup's size, the seconds (wall and
 // processor) and peak megabytes of the build, and of the text export (markup -> .txt file)
@@ -38,9 +41,9 @@ namespace
 using Groundel::Report::Testing::LargeReportModel;
 
 // One size, in this process: model, analysis, then the measured steps.
-void Measure(int count, bool buildings)
+void Measure(int count, bool buildings, bool ownLines)
 {
-    GroundelData model = LargeReportModel(count, buildings);
+    GroundelData model = LargeReportModel(count, buildings, ownLines);
     Tarvex::Data::CSinkelGroundelPrefData preferences;
     model.ResizeResultsAndSetupTransects();
     if (!Tarvex::GroundelSolver(&model, &preferences, nullptr, {}).Solve())
@@ -81,20 +84,20 @@ void Measure(int count, bool buildings)
     const auto textBytes = std::filesystem::file_size(file, error);
     std::filesystem::remove(file, error);
 
-    std::printf("%5d %-9s rows %8d  markup %7.1f MB  build %7.2f s (cpu %.2f) peak +%7.1f MB  "
+    std::printf("%5d %-9s %-9s rows %8d  markup %7.1f MB  build %7.2f s (cpu %.2f) peak +%7.1f MB  "
                 "text export %7.2f s (cpu %.2f) peak +%7.1f MB (%.1f MB of text%s)\n",
-                count, buildings ? "buildings" : "utilities", rows, report.Output().size() / 1e6, buildSeconds,
+                count, buildings ? "buildings" : "utilities", ownLines ? "own lines" : "one line", rows, report.Output().size() / 1e6, buildSeconds,
                 buildCpu, buildPeak, exportSeconds, exportCpu, exportPeak, textBytes / 1e6,
                 exported.ok ? "" : ", FAILED");
     std::fflush(stdout);
 }
 
-void MeasureInChild(int count, bool buildings)
+void MeasureInChild(int count, bool buildings, bool ownLines)
 {
     const pid_t child = fork();
     if (child == 0)
     {
-        Measure(count, buildings);
+        Measure(count, buildings, ownLines);
         _exit(0);
     }
     waitpid(child, nullptr, 0);
@@ -105,14 +108,24 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
     {
-        Measure(std::atoi(argv[1]), argc > 2 && std::strcmp(argv[2], "buildings") == 0);
+        bool buildings = false;
+        bool ownLines = false;
+        for (int i = 2; i < argc; ++i)
+        {
+            buildings = buildings || std::strcmp(argv[i], "buildings") == 0;
+            ownLines = ownLines || std::strcmp(argv[i], "own-lines") == 0;
+        }
+        Measure(std::atoi(argv[1]), buildings, ownLines);
         return 0;
     }
-    for (const bool buildings : {false, true})
+    for (const bool ownLines : {false, true})
     {
-        for (const int count : {1000, 3000})
+        for (const bool buildings : {false, true})
         {
-            MeasureInChild(count, buildings);
+            for (const int count : {1000, 3000})
+            {
+                MeasureInChild(count, buildings, ownLines);
+            }
         }
     }
     return 0;

@@ -12,8 +12,9 @@
 // (/proc/self/clear_refs) before the window opens and read after each step, as megabytes
 // added over what the process held before the window opened.
 //
-//   bench_report_window                    1000 and 3000 utilities, both ways
-//   bench_report_window <n> [at-once|automation]   one size, one way
+//   bench_report_window                    1000 and 3000 utilities, both ways, on one line, then
+//                                          each utility on a displacement line of its own
+//   bench_report_window <n> [at-once|automation] [own-lines]   one size, one way
 #include "bench_peak.h"
 #include "groundel/app/GroundelApp.h"
 #include "groundel/base/GroundelDoc.h"
@@ -61,7 +62,7 @@ struct SStep
     double peak; // MB over the resident memory before the window opened
 };
 
-int Measure(int count, bool automation, bool atOnce, const char* model)
+int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* model)
 {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("groundel-report-window-" + std::to_string(::getpid()));
@@ -88,7 +89,7 @@ int Measure(int count, bool automation, bool atOnce, const char* model)
     app->MainFrame()->SetSize(1100, 720);
     Pump(500);
     CGroundelDoc* doc = app->MainFrame()->ActiveDocument();
-    doc->Data() = Groundel::Report::Testing::LargeReportModel(count, false);
+    doc->Data() = Groundel::Report::Testing::LargeReportModel(count, false, ownLines);
     doc->SolveSynchronously();
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
@@ -147,7 +148,7 @@ int Measure(int count, bool automation, bool atOnce, const char* model)
 
     double total = 0;
     double totalCpu = 0;
-    std::printf("%5d utilities %-10s markup %6.1f MB, text %6.1f MB%s:", count, automation ? "automation" : atOnce ? "at once" : "window",
+    std::printf("%5d utilities %-9s %-10s markup %6.1f MB, text %6.1f MB%s:", count, ownLines ? "own lines" : "one line", automation ? "automation" : atOnce ? "at once" : "window",
                 markup / 1e6, textBytes / 1e6, exported ? "" : " (export FAILED)");
     for (const SStep& s : steps)
     {
@@ -162,12 +163,12 @@ int Measure(int count, bool automation, bool atOnce, const char* model)
     _exit(0);
 }
 
-void MeasureInChild(int count, bool automation, const char* model)
+void MeasureInChild(int count, bool automation, bool ownLines, const char* model)
 {
     const pid_t child = fork();
     if (child == 0)
     {
-        _exit(Measure(count, automation, false, model));
+        _exit(Measure(count, automation, false, ownLines, model));
     }
     waitpid(child, nullptr, 0);
 }
@@ -178,14 +179,26 @@ int main(int argc, char** argv)
     const char* model = GROUNDEL_BENCH_MODEL;
     if (argc > 1)
     {
-        const std::string way = argc > 2 ? argv[2] : "";
-        return Measure(std::atoi(argv[1]), way == "automation", way == "at-once", model);
-    }
-    for (const bool automation : {false, true})
-    {
-        for (const int count : {1000, 3000})
+        bool automation = false;
+        bool atOnce = false;
+        bool ownLines = false;
+        for (int i = 2; i < argc; ++i)
         {
-            MeasureInChild(count, automation, model);
+            const std::string option = argv[i];
+            automation = automation || option == "automation";
+            atOnce = atOnce || option == "at-once";
+            ownLines = ownLines || option == "own-lines";
+        }
+        return Measure(std::atoi(argv[1]), automation, atOnce, ownLines, model);
+    }
+    for (const bool ownLines : {false, true})
+    {
+        for (const bool automation : {false, true})
+        {
+            for (const int count : {1000, 3000})
+            {
+                MeasureInChild(count, automation, ownLines, model);
+            }
         }
     }
     return 0;

@@ -105,7 +105,8 @@ void CResultsReport::WriteDisplacementGridResults()
 void CResultsReport::WriteDisplacementResults(unsigned headingId, int kind)
 {
     const GroundelData& d = *m_source.data;
-    StartDisplacementResultsSection(headingId, kind);
+    const bool strains = d.ValidStrains();
+    StartDisplacementResultsSection(headingId, kind, strains);
     const bool alongLine =
         kind == GeoDispResult::DisplacementLineType || kind == GeoDispResult::DisplacementPolylineType;
     const bool anySets = d.NumImportedDisplacementsSets() > 0;
@@ -135,7 +136,7 @@ void CResultsReport::WriteDisplacementResults(unsigned headingId, int kind)
             for (int k = 0; k < element.NumResultsPerStage(true, false); ++k)
             {
                 // Only results the analysis stored: a stage it did not reach writes no rows.
-                if (element.HasResultAtIndex(stage, k) && AddDisplacementResultRow(element, kind, k, stage, j, row))
+                if (element.HasResultAtIndex(stage, k) && AddDisplacementResultRow(element, kind, k, stage, j, row, strains))
                 {
                     anyMarker = true;
                 }
@@ -157,18 +158,17 @@ void CResultsReport::WriteDisplacementResults(unsigned headingId, int kind)
     CTvtFormat::AddBlankLine(m_output);
 }
 
-void CResultsReport::StartDisplacementResultsSection(unsigned headingId, int kind)
+void CResultsReport::StartDisplacementResultsSection(unsigned headingId, int kind, bool strains)
 {
     CTvtFormat::AddHeader(m_output, Text(headingId), 1, 5);
     CTvtFormat::AddBlankLine(m_output);
-    StartDisplacementResultsTable(kind);
+    StartDisplacementResultsTable(kind, strains);
 }
 
-void CResultsReport::StartDisplacementResultsTable(int kind)
+void CResultsReport::StartDisplacementResultsTable(int kind, bool strains)
 {
     const GroundelData& d = *m_source.data;
     const bool line = kind == GeoDispResult::DisplacementLineType;
-    const bool strains = d.ValidStrains();
     int longest = 0;
     const int elements = ElementCount(d, kind);
     for (int j = 1; j <= elements; ++j)
@@ -248,11 +248,10 @@ void CResultsReport::StartDisplacementResultsTable(int kind)
 }
 
 bool CResultsReport::AddDisplacementResultRow(const CDisplacementData& element, int kind, int k, int stage, int j,
-                                              int& rowCounter)
+                                              int& rowCounter, bool strains)
 {
     const GroundelData& d = *m_source.data;
     const bool line = kind == GeoDispResult::DisplacementLineType;
-    const bool strains = d.ValidStrains();
     const GeoDispResult& result = element.GetResultFromIndex(stage, k);
     const Vec3<double> location = result.GetPoint();
 

@@ -377,7 +377,7 @@ struct SBuildStopped
 bool CResultsReport::BuildOutput()
 {
     SetUpNumberFormats();
-    m_output.clear();
+    ClearOutput();
     m_iRowsWritten = 0;
     if (m_source.data == nullptr)
     {
@@ -413,10 +413,54 @@ bool CResultsReport::BuildOutput()
     }
     catch (const SBuildStopped&)
     {
-        std::string().swap(m_output);
+        ClearOutput();
         return false;
     }
+    JoinOutput();
     return true;
+}
+
+void CResultsReport::SpillOutput()
+{
+    if (m_output.size() < m_outputPieceBytes)
+    {
+        return;
+    }
+    m_outputPieces.push_back(std::move(m_output));
+    m_output = std::string();
+    // A row or two past the piece's size without growing it.
+    m_output.reserve(m_outputPieceBytes + m_outputPieceBytes / 64);
+}
+
+void CResultsReport::JoinOutput() const
+{
+    if (m_outputPieces.empty())
+    {
+        return;
+    }
+    std::size_t total = m_output.size();
+    for (const std::string& piece : m_outputPieces)
+    {
+        total += piece.size();
+    }
+    // The whole is reserved but touched only as each piece is copied in and let go, so the
+    // memory in use stays the report and one piece.
+    std::string joined;
+    joined.reserve(total);
+    for (std::string& piece : m_outputPieces)
+    {
+        joined += piece;
+        std::string().swap(piece);
+    }
+    joined += m_output;
+    m_outputPieces.clear();
+    m_output = std::move(joined);
+}
+
+void CResultsReport::ClearOutput()
+{
+    std::string().swap(m_output);
+    std::vector<std::string>().swap(m_outputPieces);
 }
 
 bool CResultsReport::IsItemAvailable(int code) const
@@ -679,6 +723,7 @@ void CResultsReport::EndRow()
         CTvtFormat::EndShadedRow(m_output);
     }
     CTvtFormat::EndTableRow(m_output);
+    SpillOutput();
 }
 
 void CResultsReport::AddElementCells(int number, int& rowCounter, const std::string& name)

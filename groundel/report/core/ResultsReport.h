@@ -112,12 +112,26 @@ public:
     // is called every kProgressRows rows with the rows written so far; when it returns false
     // the build stops, the output is cleared and BuildOutput returns false.
     bool BuildOutput();
-    const std::string& Output() const { return m_output; }
+    const std::string& Output() const
+    {
+        JoinOutput();
+        return m_output;
+    }
     // Hands the output over (the report is then empty): a large report is held once.
-    std::string TakeOutput() { return std::move(m_output); }
+    std::string TakeOutput()
+    {
+        JoinOutput();
+        return std::move(m_output);
+    }
     using ProgressCallback = std::function<bool(int rowsWritten)>;
     void SetProgress(ProgressCallback progress) { m_progress = std::move(progress); }
     static constexpr int kProgressRows = 2000;
+    // How much output is written before it is put aside as a piece (see m_output); the text
+    // does not depend on it. A piece with its slack lies past glibc's largest mmap threshold
+    // (32 MiB), so that each piece let go in the join goes back to the system at once; the
+    // join holds at most one piece beside the report.
+    static constexpr std::size_t kOutputPieceBytes = 32u << 20;
+    void SetOutputPieceBytes(std::size_t bytes) { m_outputPieceBytes = bytes; }
     // Whether a build of the current choice is long enough for the preparing dialog.
     bool NeedsPreparingDialog() const;
     int CountRows() const;
@@ -183,11 +197,13 @@ public:
     void WriteDisplacementLineResults();
     void WriteDisplacementPolylineResults();
     void WriteDisplacementGridResults();
-    void StartDisplacementResultsSection(unsigned headingId, int kind);
-    void StartDisplacementResultsTable(int kind);
+    // `strains`: the table has the principal-strain columns (the model's ValidStrains, asked
+    // once per table: it walks every displacement record).
+    void StartDisplacementResultsSection(unsigned headingId, int kind, bool strains);
+    void StartDisplacementResultsTable(int kind, bool strains);
     // One row of result point k; true when it carries the imported-displacement marker.
     bool AddDisplacementResultRow(const Tarvex::Data::CDisplacementData& element, int kind, int k, int stage,
-                                  int elementNumber, int& rowCounter);
+                                  int elementNumber, int& rowCounter, bool strains);
     void EndDisplacementResultsTable(bool anyMarker, bool anyInterpolated, int kind);
 
     // Specific buildings: movements (with the imported-displacement marker in a column of its
@@ -310,7 +326,10 @@ public:
     Tarvex::Util::CNumFormat m_scientificFormat;
 
 protected:
-    std::string m_output;
+    // What the sections write to. A long report is written in pieces (see EndRow) and joined
+    // once it is done: growing one string to hundreds of megabytes holds the old copy beside
+    // the new one at each doubling, up to twice the report.
+    mutable std::string m_output;
 
     // ---- what the input sections share
     const Tarvex::Data::CUnit& Units() const;
@@ -498,6 +517,15 @@ private:
     SReportSource m_source;
     ProgressCallback m_progress;
     int m_iRowsWritten = 0;
+
+private:
+    // Moves the output written so far into the pieces once it holds a piece's worth.
+    void SpillOutput();
+    // Puts the pieces back in front of the output, each let go as soon as it is copied.
+    void JoinOutput() const;
+    void ClearOutput();
+    mutable std::vector<std::string> m_outputPieces;
+    std::size_t m_outputPieceBytes = kOutputPieceBytes;
 };
 
 } // namespace Groundel::Report

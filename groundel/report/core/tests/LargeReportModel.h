@@ -2,7 +2,9 @@
 
 // A large analysed-results model for the report's tests and benchmark: twin tunnels driven in
 // two stages under `count` specific utilities (or, with `buildings`, specific buildings), each
-// 30 m of one displacement line across both tunnels. Not analysed yet.
+// 30 m of one displacement line across both tunnels. With `ownLines`, every asset lies on a
+// displacement line of its own, the lines side by side along the tunnels, so that the model
+// holds as many displacement records as assets. Not analysed yet.
 
 #include "groundelcal/model/GroundelData.h"
 
@@ -12,7 +14,7 @@
 namespace Groundel::Report::Testing
 {
 
-inline GroundelData LargeReportModel(int count, bool buildings)
+inline GroundelData LargeReportModel(int count, bool buildings, bool ownLines = false)
 {
     using Tarvex::Data::CBasicList;
     constexpr double kGround = 100.0;
@@ -42,11 +44,17 @@ inline GroundelData LargeReportModel(int count, bool buildings)
         stage.SetTunnels(CBasicList(i == 1 ? "1" : "1-2"));
         m.SetStage(i, stage);
     }
-    Tarvex::Data::CDisplacementLine route("Route across the tunnels");
-    route.SetStart({100, -60, kGround - 1.5});
-    route.SetEnd({100, 60, kGround - 1.5});
-    route.SetIntervalsAlongLine(60);
-    m.SetDisplacementLine(1, route);
+    const int lines = ownLines ? count : 1;
+    for (int k = 1; k <= lines; ++k)
+    {
+        const double x = ownLines ? 10.0 + 180.0 * (k - 1) / count : 100.0;
+        Tarvex::Data::CDisplacementLine route(ownLines ? "Route " + std::to_string(k) : "Route across the tunnels");
+        route.SetStart({x, -60, kGround - 1.5});
+        route.SetEnd({x, 60, kGround - 1.5});
+        route.SetIntervalsAlongLine(60);
+        m.SetDisplacementLine(k, route);
+    }
+    auto lineOf = [ownLines](int asset) { return ownLines ? asset : 1; };
 
     if (buildings)
     {
@@ -55,7 +63,7 @@ inline GroundelData LargeReportModel(int count, bool buildings)
         {
             CSpecificBuilding& b = all[static_cast<std::size_t>(i)];
             b.SetName("Building " + std::to_string(i + 1));
-            b.SetLine(1);
+            b.SetLine(lineOf(i + 1));
             b.SetLineStart(45.0 + i % 10);
             b.SetLineEnd(75.0 + i % 10);
             b.SetHeight(10.0);
@@ -84,7 +92,7 @@ inline GroundelData LargeReportModel(int count, bool buildings)
     {
         CSpecificUtility utility("Water main " + std::to_string(i));
         utility.SetDisplacementDataType(CSpecificUtility::DISPLACEMENT_LINE);
-        utility.SetLine(1);
+        utility.SetLine(lineOf(i));
         utility.SetLineStart(45.0 + i % 10); // 30 m across both tunnels
         utility.SetLineEnd(75.0 + i % 10);
         utility.SetDimension(1);

@@ -116,3 +116,35 @@ TEST(LargeReport, BuildReportsProgressAndStopsWhenAsked)
     EXPECT_EQ(report.TakeOutput(), plain.Output());
     EXPECT_TRUE(report.Output().empty());
 }
+
+// A long report is written in pieces and joined: the text is the same whatever the pieces, a
+// stopped build leaves none of them behind, and the output can be read or taken.
+TEST(LargeReport, TextDoesNotDependOnThePiecesItIsWrittenIn)
+{
+    SAnalysed model(60, false);
+    CResultsReport plain = AllResults(model.Source());
+    ASSERT_TRUE(plain.BuildOutput());
+    const std::string& whole = plain.Output();
+    ASSERT_GT(whole.size(), 100000u);
+
+    // Every row a piece; pieces of a few rows; one piece and a short tail; exactly one piece.
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{4096}, whole.size() - 200, whole.size()})
+    {
+        CResultsReport report = AllResults(model.Source());
+        report.SetOutputPieceBytes(bytes);
+        ASSERT_TRUE(report.BuildOutput());
+        EXPECT_EQ(report.Output(), whole) << bytes;
+        EXPECT_EQ(report.TakeOutput(), whole) << bytes;
+        EXPECT_TRUE(report.Output().empty()) << bytes;
+    }
+
+    CResultsReport report = AllResults(model.Source());
+    report.SetOutputPieceBytes(4096);
+    int calls = 0;
+    report.SetProgress([&](int) { return ++calls < 2; });
+    EXPECT_FALSE(report.BuildOutput());
+    EXPECT_TRUE(report.Output().empty());
+    report.SetProgress({});
+    ASSERT_TRUE(report.BuildOutput());
+    EXPECT_EQ(report.Output(), whole);
+}

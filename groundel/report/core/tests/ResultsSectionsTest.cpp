@@ -362,6 +362,48 @@ TEST(ResultsSections, DisplacementCasesFromTheEdgeLists)
     }
 }
 
+// Whether the displacement tables carry the principal strains depends on every displacement
+// record (a sub-surface one makes it hang on the tunnels' method); the header and every row of
+// a table must agree on it, in each kind of table.
+TEST(ResultsSections, StrainColumnsAgreeInHeaderAndRowsOverMixedRecords)
+{
+    SResultsModel model;
+    GroundelData& d = model.data;
+    d.DeletePolygonalExcavation(1);
+    d.DeleteImportedDisplacementsSet(1);
+    // One sub-surface record among surface ones, last of the records walked.
+    d.GetDisplacementGrid(1).SetSurfaceType(Tarvex::Data::CDisplacementData::SubSurface);
+    GeoTunnel tunnel;
+    tunnel.SetName("Bore");
+    d.SetTunnel(1, tunnel);
+    const struct
+    {
+        GeoTunnel::ESubSurfaceMethod method;
+        bool strains;
+    } cases[] = {{GeoTunnel::SSM_NEW_AND_BOWERS, true},
+                 {GeoTunnel::SSM_MAIR_ET_AL, false},
+                 {GeoTunnel::SSM_HARRIS_AND_ALVARADO, false}};
+    for (const auto& c : cases)
+    {
+        d.GetTunnel(1).SetSubSurfaceMethod(c.method);
+        ASSERT_EQ(d.ValidStrains(), c.strains);
+        // Points, lines (with chainage and the along/across columns), polylines, grids.
+        for (const int code : {55, 56, 57, 58})
+        {
+            const STvtDocument doc = CTvtFormat::Parse(Build(model.Source(), code));
+            const auto table = Rows(*Tables(doc).at(0));
+            const std::size_t columns = table[0].size();
+            EXPECT_EQ(std::count(table[0].begin(), table[0].end(), "\u03B51"), c.strains ? 1 : 0) << code;
+            const auto rows = DataRows(doc, 0);
+            ASSERT_EQ(rows.size(), code == 56 ? 6u : code == 58 ? 8u : code == 57 ? 4u : 2u) << code;
+            for (const auto& row : rows)
+            {
+                EXPECT_EQ(row.size(), columns) << code << " " << row.at(0);
+            }
+        }
+    }
+}
+
 TEST(ResultsSections, RailChecksAndMarks)
 {
     SResultsModel model;
