@@ -23,6 +23,7 @@
 #include "tvwin/Hint.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
+#include "vistane/core/view/DisplacementRules.h"
 
 #include <fmt/printf.h>
 
@@ -509,7 +510,10 @@ void AreaPlot::DrawDisplacementGrid(IPainter& dc)
     const double bx = f.direction == 1 ? f.x2 : f.x1 + f.extrusion;
     const double by = f.direction == 1 ? f.y1 + f.extrusion : f.y2;
     dc.SetPen(SelectPen(dc, 2, 0, 1));
-    Tarvex::Data::GRectangle rect(ToLogical(f.x1, by), ToLogical(bx, f.y1), f.nx, f.ny, 2, 0);
+    // A grid of more nodes than a view walks is drawn as its outline.
+    const bool nodeByNode = Vistane::DrawnNodeByNode(g);
+    Tarvex::Data::GRectangle rect(ToLogical(f.x1, by), ToLogical(bx, f.y1), nodeByNode ? f.nx : 1,
+                                  nodeByNode ? f.ny : 1, nodeByNode ? 2 : 0, 0);
     rect.Draw(dc);
 }
 
@@ -529,7 +533,7 @@ void AreaPlot::DrawDisplacementPolylines(IPainter& dc)
         if (points.size() >= 2)
             dc.Polyline(points);
         const int n2 = rec.GetIntervalsAlongLine();
-        if (pl.NumPoint() > 0 && n2 >= 1)
+        if (pl.NumPoint() > 0 && n2 >= 1 && Vistane::DrawnNodeByNode(rec))
         {
             const double len = pl.Len(false);
             for (int j = 0; j <= n2; ++j)
@@ -554,8 +558,9 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
         const SPoint a = ToLogical(line.GetStart().x, line.GetStart().y);
         const SPoint b = ToLogical(line.GetEnd().x, line.GetEnd().y);
         dc.Line(a, b);
-        for (const auto& [x, y] : LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine()))
-            DrawCross(dc, {x, y});
+        if (Vistane::DrawnNodeByNode(line))
+            for (const auto& [x, y] : LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine()))
+                DrawCross(dc, {x, y});
         if (m_state.labelDisplacementData)
         {
             dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace Vistane;
 
@@ -109,6 +110,32 @@ TEST(GridScene, ABuildIsKeptOnlyWhileTheViewWantsWhatItWasMadeFrom)
     EXPECT_TRUE(keeper.Want(Key(1, 1))) << "drawn again: its build was dropped, so it is made again";
     keeper.Abandon(1);
     EXPECT_TRUE(keeper.Want(Key(1, 1)));
+}
+
+// A grid of the largest int of rows (read from a file; its analysis is refused) is copied and
+// drawn as its outline, one cell through its four corners, with no array sized from its count.
+TEST(GridScene, AGridOfMoreNodesThanAViewWalksIsItsOutline)
+{
+    Tarvex::Data::CDisplacementGrid grid = Trough();
+    grid.SetIntervalsAlongLine(std::numeric_limits<int>::max());
+    SGridSceneKey key = Key(1, 1);
+    key.nodes = true;
+    key.contoured = true;
+    key.deflected = true;
+    const SGridSceneInput in = GridSceneInput(grid, key);
+    EXPECT_EQ(in.shape.a, 2);
+    EXPECT_EQ(in.shape.c, 2);
+    ASSERT_EQ(in.nodes.size(), 4u);
+    EXPECT_EQ(in.nodes[0], grid.GetLocation(0, 0));
+    EXPECT_EQ(in.nodes[3], grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1));
+    EXPECT_TRUE(in.values.empty());
+    EXPECT_TRUE(in.moved.empty());
+
+    const std::optional<SGridScene> scene = BuildGridScene(in, 1);
+    ASSERT_TRUE(scene.has_value());
+    const SGridArray* outline = Part(*scene, EGridPart::Outline);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->Vertices(), 8u) << "the four sides of the one cell";
 }
 
 TEST(GridScene, TheCopyAloneGivesWhatTheModelGave)

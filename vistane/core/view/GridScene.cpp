@@ -27,6 +27,19 @@ SGridSceneInput GridSceneInput(const Tarvex::Data::CDisplacementGrid& grid, cons
     geometry->SetExtrusionDistance(grid.GetExtrusionDistance());
     geometry->SetExtrusionDirection(grid.GetExtrusionDirection());
     in.geometry = std::move(geometry);
+    if (!DrawnNodeByNode(grid))
+    {
+        // More nodes than any view walks (and than an analysis may fill): the grid is its
+        // outline, one cell through its corners, and nothing of results.
+        const std::vector<int> rows = in.shape.a > 1 ? std::vector<int>{0, in.shape.a - 1} : std::vector<int>{0};
+        const std::vector<int> columns =
+            in.shape.c > 1 ? std::vector<int>{0, in.shape.c - 1} : std::vector<int>{0};
+        for (const int j : rows)
+            for (const int m : columns)
+                in.nodes.push_back(grid.GetLocation(j, m));
+        in.shape = {static_cast<int>(rows.size()), static_cast<int>(columns.size())};
+        return in;
+    }
     if ((!key.contoured && !key.deflected) || key.type < 1 || key.type > 5)
         return in;
     const std::size_t count = static_cast<std::size_t>(in.shape.a) * static_cast<std::size_t>(in.shape.c);

@@ -638,6 +638,54 @@ TEST(PlanEntities, OutlinesPiecesAndTicks)
     EXPECT_TRUE(LineCrosses(0, 0, 10, 10, 0).empty());
 }
 
+// A count read from a file may be the largest int: the plan finds and draws what it shows
+// without walking that many stations, cells or ticks, and draws the same picture.
+TEST(PlanEntities, CountsFromAFileAreNotWalkedOneByOne)
+{
+    // The crosses are the stations' points, each once, in order.
+    struct SLine
+    {
+        int x1, y1, x2, y2, n;
+    };
+    for (const SLine& c : {SLine{0, 0, 1000, 10, 4}, SLine{0, 0, 7, 3, 50}, SLine{5, 9, -20, -4, 333},
+                           SLine{-3, 4, -3, 40, 1000}, SLine{2, 2, 2, 2, 17}, SLine{0, 0, 1, 1, 1}})
+    {
+        std::vector<std::pair<int, int>> expected;
+        for (long long i = 0; i <= c.n; ++i)
+        {
+            const std::pair<int, int> p{static_cast<int>(c.x1 + (c.x2 - c.x1) * i / c.n),
+                                        static_cast<int>(c.y1 + (c.y2 - c.y1) * i / c.n)};
+            if (expected.empty() || expected.back() != p)
+                expected.push_back(p);
+        }
+        EXPECT_EQ(LineCrosses(c.x1, c.y1, c.x2, c.y2, c.n), expected) << c.x1 << " " << c.y1 << " " << c.n;
+    }
+    const int most = std::numeric_limits<int>::max();
+    const auto crosses = LineCrosses(0, 0, 1000, -10, most);
+    ASSERT_EQ(crosses.size(), 1001u) << "one cross per unit along the line";
+    for (std::size_t k = 1; k < crosses.size(); ++k)
+        ASSERT_EQ(crosses[k].first, crosses[k - 1].first + 1) << k;
+    EXPECT_EQ(crosses.front(), (std::pair{0, 0}));
+    EXPECT_EQ(crosses.back(), (std::pair{1000, -10}));
+
+    // A cell of a grid of the largest int of cells each way is found by division.
+    const auto cell = CellAt(0.75, 0.25, 0, 1, 0, 1, most, most);
+    ASSERT_TRUE(cell);
+    EXPECT_NEAR(cell->k, 0.75 * most, 2);
+    EXPECT_NEAR(cell->i, 0.25 * most, 2);
+    for (const double x : {0.0, 10.0, 19.999, 20.0, 39.999})
+        EXPECT_EQ(CellAt(x, 5, 0, 40, 0, 10, 4, 1)->k, static_cast<int>(x / 10)) << x;
+    EXPECT_FALSE(CellAt(40, 5, 0, 40, 0, 10, 4, 1));
+    EXPECT_FALSE(CellAt(std::nan(""), 5, 0, 40, 0, 10, 4, 1));
+
+    // Sleeper ticks lie on the track's polyline: a chainage far past its end adds none.
+    Tarvex::Data::CPolyline rail({{0, 0, 0}, {10, 0, 0}});
+    EXPECT_EQ(SleeperTicks(rail, 0, 1e300).size(), 3u);
+    EXPECT_EQ(SleeperTicks(rail, -9, 10).size(), 3u);
+    EXPECT_EQ(SleeperTicks(rail, -9, 10)[0].first.x, 0);
+    EXPECT_TRUE(SleeperTicks(rail, -1e300, 10).empty());
+}
+
 TEST(PlanCommands, HintsAndDialogValues)
 {
     for (long hint : {2L, 6L, 11L, 13L, 30L, 31L, 32L, 152L, 156L, 32847L, 32849L})
