@@ -105,6 +105,11 @@ void ShowEveryView(const std::string& file)
     const wxImage planPicture = GroundelGuiTest::SaveScreenshot(plan->GetFrame(), "hostile-plan-" + stem + ".png");
     EXPECT_TRUE(planPicture.IsOk());
 
+    // Nodes and values on: the loops a node-by-node drawing walks.
+    auto& settings = doc->Data().GetGraphicSettings();
+    settings.SetUndeflected(1);
+    settings.SetDisplayNodes(1);
+    settings.SetDisplayValues(1);
     program.Command(Groundel::Cmd::WxId(kView3DGraphics));
     PumpEvents({}, 600);
     auto* view = OpenedView<C3DGraphics>(*doc);
