@@ -65,6 +65,80 @@ SGridSceneInput GridSceneInput(const Tarvex::Data::CDisplacementGrid& grid, cons
     return in;
 }
 
+int ScreenCells(double pixels)
+{
+    if (!(pixels >= 0.0) || pixels > 1e9)
+        return 0;
+    int cells = 64;
+    while (cells < pixels)
+        cells *= 2;
+    return cells;
+}
+
+std::optional<SGridSceneInput> AtScreenResolution(const SGridSceneInput& in)
+{
+    const SGridSceneKey& k = in.key;
+    const int a = in.shape.a, c = in.shape.c;
+    if (k.deflected || k.nodes || a < 2 || c < 2 || (in.nodes.empty() && !in.geometry))
+        return std::nullopt;
+    const auto cells = [](int nodes, int most) { return most > 0 && nodes - 1 > most ? most : nodes - 1; };
+    const int ca = cells(a, k.screenCells[0]), cc = cells(c, k.screenCells[1]);
+    if (ca == a - 1 && cc == c - 1)
+        return std::nullopt;
+    const std::size_t count = static_cast<std::size_t>(a) * static_cast<std::size_t>(c);
+    const auto node = [&](int j, int m)
+    {
+        return in.nodes.empty() ? in.geometry->GetLocation(j, m)
+                                : in.nodes[static_cast<std::size_t>(j) * static_cast<std::size_t>(c) + m];
+    };
+    // Past the results held a node shows 0, as PerNode gives it.
+    const auto value = [&](int j, int m)
+    {
+        const std::size_t i = static_cast<std::size_t>(j) * static_cast<std::size_t>(c) + m;
+        return i < in.values.size() && i < count ? in.values[i] : 0.0;
+    };
+    // Sample s of `samples` cells over `nodes` nodes: the cell it falls in and where in it.
+    const auto place = [](int s, int samples, int nodes)
+    {
+        const double f = static_cast<double>(s) * (nodes - 1) / samples;
+        const int first = std::min(static_cast<int>(f), nodes - 2);
+        return std::pair{first, f - first};
+    };
+    SGridSceneInput out;
+    out.key = k;
+    out.shape = {ca + 1, cc + 1};
+    out.levels = in.levels;
+    out.interval = in.interval;
+    out.drawable = in.drawable;
+    const std::size_t samples = static_cast<std::size_t>(ca + 1) * static_cast<std::size_t>(cc + 1);
+    out.nodes.reserve(samples);
+    const bool values = k.contoured && !in.values.empty();
+    if (values)
+        out.values.reserve(samples);
+    for (int J = 0; J <= ca; ++J)
+    {
+        const std::pair<int, double> row = place(J, ca, a);
+        const int j = row.first;
+        const double tj = row.second;
+        for (int M = 0; M <= cc; ++M)
+        {
+            const std::pair<int, double> column = place(M, cc, c);
+            const int m = column.first;
+            const double tm = column.second;
+            const auto mix = [&](auto at)
+            {
+                const auto low = at(j, m) * (1.0 - tm) + at(j, m + 1) * tm;
+                const auto high = at(j + 1, m) * (1.0 - tm) + at(j + 1, m + 1) * tm;
+                return low * (1.0 - tj) + high * tj;
+            };
+            out.nodes.push_back(mix(node));
+            if (values)
+                out.values.push_back(mix(value));
+        }
+    }
+    return out;
+}
+
 namespace
 {
 
@@ -156,6 +230,9 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
             progress(percent);
         }
     };
+    // A grid of more cells than its sides span pixels is made as the screen can show it.
+    if (std::optional<SGridSceneInput> screen = AtScreenResolution(in))
+        return BuildGridScene(*screen, threads, cancel, progress);
     const SGridSceneKey& k = in.key;
     SGridScene scene;
     scene.key = k;

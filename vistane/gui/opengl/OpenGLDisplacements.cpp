@@ -392,6 +392,23 @@ Vistane::SGridSceneKey COpenGLView::GridSceneKey(int g, double lo, double hi, do
         key.deflectionScale = m_deflectionScale;
     }
     key.scale = m_axisScale;
+    // On the screen no more cells are drawn than the grid's sides span pixels; a print is
+    // drawn at its own resolution, cell by cell.
+    if (!m_printing)
+    {
+        const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
+        const auto span = [&](int i, int j) -> double
+        {
+            Vec3<double> from, to;
+            if (grid.NumI() < 1 || grid.NumJ() < 1 ||
+                !Vistane::Project(Scaled(grid.GetLocation(0, 0)), m_modelView, m_projection, m_viewport, from) ||
+                !Vistane::Project(Scaled(grid.GetLocation(i, j)), m_modelView, m_projection, m_viewport, to))
+                return -1.0;
+            return std::hypot(to.x - from.x, to.y - from.y);
+        };
+        key.screenCells = {Vistane::ScreenCells(span(grid.NumI() - 1, 0)),
+                           Vistane::ScreenCells(span(0, grid.NumJ() - 1))};
+    }
     return key;
 }
 
