@@ -2,9 +2,9 @@
 // the program started on an example, the model replaced by the large site (a side x side
 // displacement grid, 150 specific buildings over twin tunnels) and analysed, then
 //   plan: the plan opened, the last stage chosen (vertical settlement contours), until the
-//         contours are traced and drawn;
+//         contours are traced and drawn; drawn again; filled contours; drawn again;
 //   3d:   the 3D view opened on filled settlement contours, until the grid is drawn; then the
-//         first stage and the last stage shown again.
+//         first stage and the last stage shown again, and drawn again.
 // Each step reports the longest hold of the window's thread (the longest gap between two
 // ticks of a 10 ms timer) and its whole time. The goal is no hold over 0.2 s.
 //
@@ -177,6 +177,10 @@ int Measure(int side, const std::string& which, const char* model)
              [&] { return plan->ContourBuilds() > builds && !plan->ContoursPending(); });
         step("redraw", [&] { plan->Canvas()->Refresh(); }, {});
         std::printf("  [%s]", plan->Caption().c_str());
+        const int lines = plan->ContourBuilds();
+        step("filled", [&] { plan->OnCommand(31741); },
+             [&] { return plan->ContourBuilds() > lines && !plan->ContoursPending(); });
+        step("redraw", [&] { plan->Canvas()->Refresh(); }, {});
     }
     else
     {

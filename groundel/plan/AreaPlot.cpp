@@ -938,6 +938,39 @@ void AreaPlot::OnContourNews()
         Invalidate();
 }
 
+bool AreaPlot::DrawBandsAsPicture(IPainter& dc, const Groundel::Plan::SGridFrame& f,
+                                  const Tarvex::Draw::SRect& visible, const Groundel::Plan::SContourBuild& built)
+{
+    // On the screen a grid whose cells are smaller than a pixel is drawn as the picture its
+    // band polygons make at that size, in one go; a print draws every polygon.
+    const Tarvex::Plot::CLoMetricMap& map = Map();
+    if (f.nx <= 0 || f.ny <= 0 || !Canvas())
+        return false;
+    const double cellX = std::fabs((f.xmax - f.xmin) * m_lengthFactor * m_dXScale / f.nx) * map.Kx();
+    const double cellY = std::fabs((f.ymax - f.ymin) * m_lengthFactor * m_dYScale / f.ny) * map.Ky();
+    if (cellX >= 1.0 && cellY >= 1.0)
+        return false;
+    const wxSize client = Canvas()->GetClientSize();
+    Tarvex::Draw::SRect device = map.LPtoDP(visible).Normalised();
+    device = {std::max(device.left, 0), std::max(device.top, 0), std::min(device.right, client.x),
+              std::min(device.bottom, client.y)};
+    if (device.right <= device.left || device.bottom <= device.top)
+        return true;
+    Groundel::Plan::SDeviceMapping toDevice;
+    toDevice.ax = m_dXScale * map.Kx();
+    toDevice.bx = map.viewportOrigin.x - map.windowOrigin.x * map.Kx();
+    toDevice.ay = -m_dYScale * map.Ky();
+    toDevice.by = map.viewportOrigin.y + map.windowOrigin.y * map.Ky();
+    Groundel::Plan::SBandPicture picture = Groundel::Plan::BandPicture(
+        built, toDevice, device.left, device.top, device.right - device.left, device.bottom - device.top);
+    Tarvex::Draw::SImage image;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.rgb = std::move(picture.rgb);
+    dc.StretchImage(map.DPtoLP(device), image);
+    return true;
+}
+
 void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& built)
 {
     const GroundelData& d = Doc()->Data();
@@ -971,6 +1004,15 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
                                  static_cast<int>(visible.bottom * m_dYScale)};
     visibleL = visibleL.Normalised();
     const bool fill = m_state.fillContours != 0;
+    if (fill && !dc.IsPrinting() && !m_bPrinting && DrawBandsAsPicture(dc, f, visibleL, built))
+    {
+        m_dInterval = plan.interval;
+        m_fHighestLevel = plan.highest;
+        m_fLowestLevel = plan.lowest;
+        m_keyPlan = plan;
+        dc.SetBrush({0xFFFFFF, true});
+        return;
+    }
     std::vector<SPoint> pts;
     for (const Groundel::Plan::SContourCell& cell : built.cells)
     {

@@ -139,6 +139,10 @@ TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
     plan->OnCommand(31741);
     PumpEvents([&] { return plan->ContourBuilds() > builds && !plan->ContoursPending(); }, 120000);
     EXPECT_EQ(plan->ContourBuilds(), builds + 1) << "filled contours are traced once";
+    plan->Canvas()->Refresh();
+    PumpEvents({}, 500);
+    EXPECT_GT(ColouredShare(GroundelGuiTest::SaveScreenshot(plan->GetFrame(), "big-model-plan-filled.png")), 0.05)
+        << "the bands are drawn";
 
     // The 3D view: the grid's arrays are made once and kept across the lists' recordings.
     timer.Reset();

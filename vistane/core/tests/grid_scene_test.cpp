@@ -112,6 +112,24 @@ TEST(GridScene, ABuildIsKeptOnlyWhileTheViewWantsWhatItWasMadeFrom)
     EXPECT_TRUE(keeper.Want(Key(1, 1))) << "drawn again: its build was dropped, so it is made again";
     keeper.Abandon(1);
     EXPECT_TRUE(keeper.Want(Key(1, 1)));
+
+    // A zoom asks for the grid at another size: the former size stands in until it comes; any
+    // other change has nothing to stand in.
+    CGridSceneKeeper zoomed;
+    SGridSceneKey small = Key(1, 1), large = Key(1, 1), otherStage = Key(1, 2);
+    small.screenCells = {256, 256};
+    large.screenCells = {1024, 512};
+    otherStage.screenCells = large.screenCells;
+    ASSERT_TRUE(zoomed.Want(small));
+    EXPECT_EQ(zoomed.Standing(small), nullptr) << "nothing made yet";
+    ASSERT_TRUE(zoomed.Offer(SGridScene{small, {}}));
+    ASSERT_TRUE(zoomed.Want(large));
+    EXPECT_EQ(zoomed.Kept(large), nullptr);
+    ASSERT_NE(zoomed.Standing(large), nullptr);
+    EXPECT_EQ(zoomed.Standing(large)->key, small);
+    EXPECT_EQ(zoomed.Standing(otherStage), nullptr);
+    EXPECT_TRUE(zoomed.Offer(SGridScene{large, {}}));
+    EXPECT_NE(zoomed.Kept(large), nullptr);
 }
 
 // A grid of the largest int of rows (read from a file; its analysis is refused) is copied and

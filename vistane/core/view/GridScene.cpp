@@ -377,6 +377,16 @@ SGridScene* CGridSceneKeeper::Kept(const SGridSceneKey& key)
     return const_cast<SGridScene*>(std::as_const(*this).Kept(key));
 }
 
+const SGridScene* CGridSceneKeeper::Standing(const SGridSceneKey& key) const
+{
+    const auto found = m_grids.find(key.grid);
+    if (found == m_grids.end() || !found->second.kept)
+        return nullptr;
+    SGridSceneKey resized = found->second.kept->key;
+    resized.screenCells = key.screenCells;
+    return resized == key ? &*found->second.kept : nullptr;
+}
+
 bool CGridSceneKeeper::Offer(SGridScene&& built)
 {
     SEntry& entry = m_grids[built.key.grid];

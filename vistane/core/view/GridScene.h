@@ -144,6 +144,10 @@ public:
     // The arrays kept for `key`, or null.
     const SGridScene* Kept(const SGridSceneKey& key) const;
     SGridScene* Kept(const SGridSceneKey& key);
+    // What is kept for the grid of `key` when it differs from `key` only in the cells the screen
+    // asks for (the view was zoomed or turned): the same picture at the former size, drawn
+    // while the new size is made. Null otherwise.
+    const SGridScene* Standing(const SGridSceneKey& key) const;
     // A build arrives: kept (true) when it is what the view wants now of its grid; otherwise
     // dropped. It replaces what was kept for that grid.
     bool Offer(SGridScene&& built);

@@ -406,8 +406,11 @@ Vistane::SGridSceneKey COpenGLView::GridSceneKey(int g, double lo, double hi, do
                 return -1.0;
             return std::hypot(to.x - from.x, to.y - from.y);
         };
-        key.screenCells = {Vistane::ScreenCells(span(grid.NumI() - 1, 0)),
-                           Vistane::ScreenCells(span(0, grid.NumJ() - 1))};
+        // A side of no more cells than that is drawn cell by cell, whatever its span: its key
+        // stays the same as the view turns.
+        const auto most = [](int cells, int nodes) { return cells > 0 && cells < nodes - 1 ? cells : 0; };
+        key.screenCells = {most(Vistane::ScreenCells(span(grid.NumI() - 1, 0)), grid.NumI()),
+                           most(Vistane::ScreenCells(span(0, grid.NumJ() - 1)), grid.NumJ())};
     }
     return key;
 }
@@ -532,6 +535,8 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
     const auto drawable = [this](const Vistane::SGridSceneKey& key) -> const Vistane::SGridScene*
     {
         const Vistane::SGridScene* scene = m_gridKeeper.Kept(key);
+        if (!scene)
+            scene = m_gridKeeper.Standing(key);
         return scene && GridDrawable(*scene) ? scene : nullptr;
     };
 
