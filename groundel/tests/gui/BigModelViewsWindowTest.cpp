@@ -27,17 +27,9 @@
 namespace
 {
 using GroundelGuiTest::CGapTimer;
+using GroundelGuiTest::OpenedView;
 using GroundelGuiTest::PumpEvents;
 using Clock = std::chrono::steady_clock;
-
-template <class View>
-View* OpenedView(CGroundelDoc& doc)
-{
-    for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
-        if (auto* found = dynamic_cast<View*>(view))
-            return found;
-    return nullptr;
-}
 
 int GridSide()
 {

@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
 
+#include "groundel/app/MainFrame.h"
 #include "groundel/app/core/Commands.h"
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/base/CommandIds.h"
@@ -24,16 +25,8 @@
 
 namespace HostileViewsTest
 {
+using GroundelGuiTest::OpenedView;
 using GroundelGuiTest::PumpEvents;
-
-template <class View>
-View* OpenedView(CGroundelDoc& doc)
-{
-    for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
-        if (auto* found = dynamic_cast<View*>(view))
-            return found;
-    return nullptr;
-}
 
 void CloseViews(CGroundelDoc& doc)
 {
@@ -57,33 +50,12 @@ void ShowEveryView(const std::string& file)
     ASSERT_NE(doc, nullptr) << file << " opens";
 
     // Each view stays open while the next opens: the commands act on the active document,
-    // which a frame of it must show.
+    // which a frame of it must show. The plan and the 3D view come last, drawn.
     using namespace Groundel::Cmd;
-    const std::pair<int, const char*> forms[] = {
-        {kDataDisplacementPoints, "CTableDisplacementPoints"},
-        {kDataDisplacementLines, "CTableDisplacementLines"},
-        {kDataDisplacementPolylines, "CTableDisplacementPolylines"},
-        {kDataDisplacementGrids, "CTableDisplacementGrids"},
-        {kDataImportedDisplacements, "CTableImportedDisplacements"},
-        {kDataBackgroundData, "CTableBackgroundData"},
-        {kDataPolylines, "CTable3DPolylines"},
-        {kDataTunnels, "CTableTunnels"},
-        {kDataMines, "CTableMines"},
-        {kDataGMCurves, "CViewGMCurves"},
-        {kDataDamageCategoryStrains, "CTableDamageCategoryStrains"},
-        {kDataSpecificBuildings, "CTableSpecificBuildings"},
-        {kDataGenericBuildings, "CTableGenericBuildings"},
-        {kDataUtilityDimensions, "CTableUtilitiesDimensions"},
-        {kDataAcceptanceCriteria, "CTableAcceptanceCriteria"},
-        {kDataSpecificUtilities, "CTableSpecificUtilities"},
-        {kDataGenericUtilities, "CTableGenericUtilities"},
-        {kDataRailAcceptanceCriteria, "CTableRailAcceptanceCriteria"},
-        {kDataRailTracks, "CTableRailTracks"},
-        {kDataStages, "CTableStages"},
-        {kDataStageProperties, "CTableStageProperties"},
-    };
-    for (const auto& [command, viewClass] : forms)
+    for (const auto& [command, viewClass] : Groundel::ViewCommands())
     {
+        if (command == kViewPlan || command == kView3DGraphics)
+            continue;
         program.Command(Groundel::Cmd::WxId(command));
         PumpEvents({}, 250);
         EXPECT_NE(doc->Views().FindSlot(Groundel::SlotOfView(viewClass)), nullptr) << viewClass << " opens";

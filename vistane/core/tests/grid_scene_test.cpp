@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace Vistane;
@@ -21,28 +22,38 @@ using namespace Vistane;
 namespace
 {
 
-// A 7 x 5 grid along y, extruded along x, settling in a trough, its results at stage 1.
-Tarvex::Data::CDisplacementGrid Trough()
+// A grid along y from the origin at level z, extruded along x, with `displacement` at each
+// node as its result at stage 1.
+Tarvex::Data::CDisplacementGrid GridAlongY(double length, int intervals, double extrusion, int extrusionIntervals,
+                                           double z,
+                                           const std::function<Tarvex::Data::GeoDispResult(int, int, const Vec3<double>&)>& result)
 {
     Tarvex::Data::CDisplacementGrid g;
-    g.SetStart({0.0, 0.0, 10.0});
-    g.SetEnd({0.0, 12.0, 10.0});
-    g.SetIntervalsAlongLine(6);
-    g.SetIntervalsAlongExtrusion(4);
-    g.SetExtrusionDistance(8.0);
+    g.SetStart({0.0, 0.0, z});
+    g.SetEnd({0.0, length, z});
+    g.SetIntervalsAlongLine(intervals);
+    g.SetIntervalsAlongExtrusion(extrusionIntervals);
+    g.SetExtrusionDistance(extrusion);
     g.SetExtrusionDirection(0);
     g.ResizeResults(2);
     for (int i = 0; i < g.NumI(); ++i)
         for (int j = 0; j < g.NumJ(); ++j)
-        {
-            const Vec3<double> p = g.GetLocation(i, j);
-            Tarvex::Data::GeoDispResult r(p.x, p.y, p.z);
-            r.SetXdisplacement(0.001 * j);
-            r.SetYdisplacement(-0.002 * i);
-            r.SetZdisplacement(0.05 * std::exp(-(p.y - 6.0) * (p.y - 6.0) / 8.0));
-            g.SetResult(1, i, j, r);
-        }
+            g.SetResult(1, i, j, result(i, j, g.GetLocation(i, j)));
     return g;
+}
+
+// A 7 x 5 grid settling in a trough.
+Tarvex::Data::CDisplacementGrid Trough()
+{
+    return GridAlongY(12.0, 6, 8.0, 4, 10.0,
+                      [](int i, int j, const Vec3<double>& p)
+                      {
+                          Tarvex::Data::GeoDispResult r(p.x, p.y, p.z);
+                          r.SetXdisplacement(0.001 * j);
+                          r.SetYdisplacement(-0.002 * i);
+                          r.SetZdisplacement(0.05 * std::exp(-(p.y - 6.0) * (p.y - 6.0) / 8.0));
+                          return r;
+                      });
 }
 
 SGridSceneKey Key(int grid, int stage)
@@ -172,26 +183,16 @@ TEST(GridScene, ASideIsDrawnInAsManyCellsAsItSpansPixels)
 
 namespace
 {
-// A 800 x 400 cell grid over 400 x 200 m whose value waves across it, at stage 1.
+// A 800 x 400 cell grid over 400 x 200 m whose value waves across it.
 Tarvex::Data::CDisplacementGrid Waves()
 {
-    Tarvex::Data::CDisplacementGrid g;
-    g.SetStart({0.0, 0.0, 0.0});
-    g.SetEnd({0.0, 200.0, 0.0});
-    g.SetIntervalsAlongLine(400);
-    g.SetIntervalsAlongExtrusion(800);
-    g.SetExtrusionDistance(400.0);
-    g.SetExtrusionDirection(0);
-    g.ResizeResults(2);
-    for (int i = 0; i < g.NumI(); ++i)
-        for (int j = 0; j < g.NumJ(); ++j)
-        {
-            const Vec3<double> p = g.GetLocation(i, j);
-            Tarvex::Data::GeoDispResult r(p.x, p.y, p.z);
-            r.SetZdisplacement(0.05 * std::sin(p.x / 37.0) * std::cos(p.y / 23.0));
-            g.SetResult(1, i, j, r);
-        }
-    return g;
+    return GridAlongY(200.0, 400, 400.0, 800, 0.0,
+                      [](int, int, const Vec3<double>& p)
+                      {
+                          Tarvex::Data::GeoDispResult r(p.x, p.y, p.z);
+                          r.SetZdisplacement(0.05 * std::sin(p.x / 37.0) * std::cos(p.y / 23.0));
+                          return r;
+                      });
 }
 
 // The bands as a picture of w x h pixels over the plan extent: each pixel the level of the band
