@@ -12,8 +12,8 @@
 //
 //   bench_views_window                 side 1000, both views
 //   bench_views_window <side> [plan|3d]   one size, one view
+#include "bench_window.h"
 #include "examples/ExampleModels.h"
-#include "groundel/app/GroundelApp.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/base/StageFrame.h"
@@ -110,28 +110,10 @@ void Command(CMainFrame& frame, int id)
 
 int Measure(int side, const std::string& which, const char* model)
 {
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("groundel-views-window-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ::setenv("GDK_BACKEND", "x11", 0);
-    const std::filesystem::path copy = home / "model.gnd";
-    std::filesystem::create_directories(home);
-    std::filesystem::copy_file(model, copy);
-
-    auto* app = new CGroundelApp;
-    wxApp::SetInstance(app);
-    std::string program = "groundel";
-    std::string file = copy.string();
-    char* argv[] = {program.data(), file.data(), nullptr};
-    int argc = 2;
-    if (!wxEntryStart(argc, argv) || !app->CallOnInit() || !app->MainFrame())
-    {
-        std::printf("the program did not start (is there a display?)\n");
+    std::filesystem::path home;
+    CGroundelApp* app = StartProgram("views-window", model, home);
+    if (!app)
         return 1;
-    }
     CMainFrame& frame = *app->MainFrame();
     frame.SetSize(1100, 720);
     Pump({}, 500);
