@@ -16,7 +16,7 @@
 //                                          each utility on a displacement line of its own
 //   bench_report_window <n> [at-once|automation] [own-lines]   one size, one way
 #include "bench_peak.h"
-#include "groundel/app/GroundelApp.h"
+#include "bench_window.h"
 #include "groundel/base/GroundelDoc.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/TemplateTable.h"
@@ -64,28 +64,10 @@ struct SStep
 
 int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* model)
 {
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("groundel-report-window-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ::setenv("GDK_BACKEND", "x11", 0);
-    const std::filesystem::path copy = home / "model.gnd";
-    std::filesystem::create_directories(home);
-    std::filesystem::copy_file(model, copy);
-
-    auto* app = new CGroundelApp;
-    wxApp::SetInstance(app);
-    std::string program = "groundel";
-    std::string file = copy.string();
-    char* argv[] = {program.data(), file.data(), nullptr};
-    int argc = 2;
-    if (!wxEntryStart(argc, argv) || !app->CallOnInit() || !app->MainFrame())
-    {
-        std::printf("the program did not start (is there a display?)\n");
+    std::filesystem::path home;
+    CGroundelApp* app = StartProgram("report-window", model, home);
+    if (!app)
         return 1;
-    }
     app->MainFrame()->SetSize(1100, 720);
     Pump(500);
     CGroundelDoc* doc = app->MainFrame()->ActiveDocument();

@@ -162,38 +162,6 @@ wxAcceleratorEntry AcceleratorOf(const Groundel::SAccelerator& a)
     return wxAcceleratorEntry(flags, key, WxId(a.command));
 }
 
-// The view class each table or form command opens.
-const std::map<int, const char*>& ViewCommands()
-{
-    using namespace Groundel::Cmd;
-    static const std::map<int, const char*> views = {
-        {kDataDisplacementPoints, "CTableDisplacementPoints"},
-        {kDataDisplacementLines, "CTableDisplacementLines"},
-        {kDataDisplacementPolylines, "CTableDisplacementPolylines"},
-        {kDataDisplacementGrids, "CTableDisplacementGrids"},
-        {kDataImportedDisplacements, "CTableImportedDisplacements"},
-        {kDataBackgroundData, "CTableBackgroundData"},
-        {kDataPolylines, "CTable3DPolylines"},
-        {kDataTunnels, "CTableTunnels"},
-        {kDataMines, "CTableMines"},
-        {kDataGMCurves, "CViewGMCurves"},
-        {kDataDamageCategoryStrains, "CTableDamageCategoryStrains"},
-        {kDataSpecificBuildings, "CTableSpecificBuildings"},
-        {kDataGenericBuildings, "CTableGenericBuildings"},
-        {kDataUtilityDimensions, "CTableUtilitiesDimensions"},
-        {kDataAcceptanceCriteria, "CTableAcceptanceCriteria"},
-        {kDataSpecificUtilities, "CTableSpecificUtilities"},
-        {kDataGenericUtilities, "CTableGenericUtilities"},
-        {kDataRailAcceptanceCriteria, "CTableRailAcceptanceCriteria"},
-        {kDataRailTracks, "CTableRailTracks"},
-        {kDataStages, "CTableStages"},
-        {kDataStageProperties, "CTableStageProperties"},
-        {kDataSpecification, "ProblemType"},
-        {kViewPlan, "AreaPlot"},
-        {kView3DGraphics, "C3DGraphics"},
-    };
-    return views;
-}
 
 
 // The plan and graphical-input tool bars' tips follow the active document: the tip of the
@@ -224,6 +192,39 @@ void RefreshToolBarTip(wxAuiToolBar& bar, int resource, const wxPoint& at, const
     }
 }
 } // namespace
+
+// The view class each table or form command opens.
+const std::map<int, const char*>& Groundel::ViewCommands()
+{
+    using namespace Groundel::Cmd;
+    static const std::map<int, const char*> views = {
+        {kDataDisplacementPoints, "CTableDisplacementPoints"},
+        {kDataDisplacementLines, "CTableDisplacementLines"},
+        {kDataDisplacementPolylines, "CTableDisplacementPolylines"},
+        {kDataDisplacementGrids, "CTableDisplacementGrids"},
+        {kDataImportedDisplacements, "CTableImportedDisplacements"},
+        {kDataBackgroundData, "CTableBackgroundData"},
+        {kDataPolylines, "CTable3DPolylines"},
+        {kDataTunnels, "CTableTunnels"},
+        {kDataMines, "CTableMines"},
+        {kDataGMCurves, "CViewGMCurves"},
+        {kDataDamageCategoryStrains, "CTableDamageCategoryStrains"},
+        {kDataSpecificBuildings, "CTableSpecificBuildings"},
+        {kDataGenericBuildings, "CTableGenericBuildings"},
+        {kDataUtilityDimensions, "CTableUtilitiesDimensions"},
+        {kDataAcceptanceCriteria, "CTableAcceptanceCriteria"},
+        {kDataSpecificUtilities, "CTableSpecificUtilities"},
+        {kDataGenericUtilities, "CTableGenericUtilities"},
+        {kDataRailAcceptanceCriteria, "CTableRailAcceptanceCriteria"},
+        {kDataRailTracks, "CTableRailTracks"},
+        {kDataStages, "CTableStages"},
+        {kDataStageProperties, "CTableStageProperties"},
+        {kDataSpecification, "ProblemType"},
+        {kViewPlan, "AreaPlot"},
+        {kView3DGraphics, "C3DGraphics"},
+    };
+    return views;
+}
 
 CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer)
 {
@@ -1159,7 +1160,7 @@ void CMainFrame::RegisterHandlers()
             }
         };
     };
-    for (const auto& [id, view] : ViewCommands())
+    for (const auto& [id, view] : Groundel::ViewCommands())
     {
         onModel(id, [this, id, viewClass = view](CGroundelDoc&)
                 {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,8 @@ class wxUpdateUIEvent;
 
 namespace Groundel
 {
+// The view class each table or form command opens (its command id, not yet a wx id).
+const std::map<int, const char*>& ViewCommands();
 struct SRibbonItem;
 }
 

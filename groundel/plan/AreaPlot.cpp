@@ -23,6 +23,7 @@
 #include "tvwin/Hint.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
+#include "vistane/core/view/DisplacementRules.h"
 
 #include <fmt/printf.h>
 
@@ -509,7 +510,10 @@ void AreaPlot::DrawDisplacementGrid(IPainter& dc)
     const double bx = f.direction == 1 ? f.x2 : f.x1 + f.extrusion;
     const double by = f.direction == 1 ? f.y1 + f.extrusion : f.y2;
     dc.SetPen(SelectPen(dc, 2, 0, 1));
-    Tarvex::Data::GRectangle rect(ToLogical(f.x1, by), ToLogical(bx, f.y1), f.nx, f.ny, 2, 0);
+    // A grid of more nodes than a view walks is drawn as its outline.
+    const bool nodeByNode = Vistane::DrawnNodeByNode(g);
+    Tarvex::Data::GRectangle rect(ToLogical(f.x1, by), ToLogical(bx, f.y1), nodeByNode ? f.nx : 1,
+                                  nodeByNode ? f.ny : 1, nodeByNode ? 2 : 0, 0);
     rect.Draw(dc);
 }
 
@@ -529,7 +533,7 @@ void AreaPlot::DrawDisplacementPolylines(IPainter& dc)
         if (points.size() >= 2)
             dc.Polyline(points);
         const int n2 = rec.GetIntervalsAlongLine();
-        if (pl.NumPoint() > 0 && n2 >= 1)
+        if (pl.NumPoint() > 0 && n2 >= 1 && Vistane::DrawnNodeByNode(rec))
         {
             const double len = pl.Len(false);
             for (int j = 0; j <= n2; ++j)
@@ -554,8 +558,9 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
         const SPoint a = ToLogical(line.GetStart().x, line.GetStart().y);
         const SPoint b = ToLogical(line.GetEnd().x, line.GetEnd().y);
         dc.Line(a, b);
-        for (const auto& [x, y] : LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine()))
-            DrawCross(dc, {x, y});
+        if (Vistane::DrawnNodeByNode(line))
+            for (const auto& [x, y] : LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine()))
+                DrawCross(dc, {x, y});
         if (m_state.labelDisplacementData)
         {
             dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
@@ -933,6 +938,39 @@ void AreaPlot::OnContourNews()
         Invalidate();
 }
 
+bool AreaPlot::DrawBandsAsPicture(IPainter& dc, const Groundel::Plan::SGridFrame& f,
+                                  const Tarvex::Draw::SRect& visible, const Groundel::Plan::SContourBuild& built)
+{
+    // On the screen a grid whose cells are smaller than a pixel is drawn as the picture its
+    // band polygons make at that size, in one go; a print draws every polygon.
+    const Tarvex::Plot::CLoMetricMap& map = Map();
+    if (f.nx <= 0 || f.ny <= 0 || !Canvas())
+        return false;
+    const double cellX = std::fabs((f.xmax - f.xmin) * m_lengthFactor * m_dXScale / f.nx) * map.Kx();
+    const double cellY = std::fabs((f.ymax - f.ymin) * m_lengthFactor * m_dYScale / f.ny) * map.Ky();
+    if (cellX >= 1.0 && cellY >= 1.0)
+        return false;
+    const wxSize client = Canvas()->GetClientSize();
+    Tarvex::Draw::SRect device = map.LPtoDP(visible).Normalised();
+    device = {std::max(device.left, 0), std::max(device.top, 0), std::min(device.right, client.x),
+              std::min(device.bottom, client.y)};
+    if (device.right <= device.left || device.bottom <= device.top)
+        return true;
+    Groundel::Plan::SDeviceMapping toDevice;
+    toDevice.ax = m_dXScale * map.Kx();
+    toDevice.bx = map.viewportOrigin.x - map.windowOrigin.x * map.Kx();
+    toDevice.ay = -m_dYScale * map.Ky();
+    toDevice.by = map.viewportOrigin.y + map.windowOrigin.y * map.Ky();
+    Groundel::Plan::SBandPicture picture = Groundel::Plan::BandPicture(
+        built, toDevice, device.left, device.top, device.right - device.left, device.bottom - device.top);
+    Tarvex::Draw::SImage image;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.rgb = std::move(picture.rgb);
+    dc.StretchImage(map.DPtoLP(device), image);
+    return true;
+}
+
 void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& built)
 {
     const GroundelData& d = Doc()->Data();
@@ -966,6 +1004,15 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
                                  static_cast<int>(visible.bottom * m_dYScale)};
     visibleL = visibleL.Normalised();
     const bool fill = m_state.fillContours != 0;
+    if (fill && !dc.IsPrinting() && !m_bPrinting && DrawBandsAsPicture(dc, f, visibleL, built))
+    {
+        m_dInterval = plan.interval;
+        m_fHighestLevel = plan.highest;
+        m_fLowestLevel = plan.lowest;
+        m_keyPlan = plan;
+        dc.SetBrush({0xFFFFFF, true});
+        return;
+    }
     std::vector<SPoint> pts;
     for (const Groundel::Plan::SContourCell& cell : built.cells)
     {

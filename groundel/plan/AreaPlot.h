@@ -132,6 +132,9 @@ private:
     const Groundel::Plan::SContourBuild* Contours(int stage);
     void OnContourNews();
     void DrawContours(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SContourBuild& built);
+    // False where the bands are drawn polygon by polygon.
+    bool DrawBandsAsPicture(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SGridFrame& frame,
+                            const Tarvex::Draw::SRect& visible, const Groundel::Plan::SContourBuild& built);
     void DrawColourKey(Tarvex::Draw::IPainter& dc);
     void BuildHitRegions();
     void AddAnnotation(Tarvex::Draw::SPoint logical);

@@ -1662,7 +1662,7 @@ void C3DGraphics::DrawRailTracks()
         }
         if (!segments.empty())
         {
-            for (const double c : RailTickChainages(t.GetPolylineStart(), t.GetPolylineEnd()))
+            for (const double c : RailTickChainages(t.GetPolylineStart(), t.GetPolylineEnd(), route.Len(false)))
             {
                 const Vec3<double> l = route.GetPointOffsetFromPolyline(c, 2.5, 0.002);
                 const Vec3<double> r = route.GetPointOffsetFromPolyline(c, -2.5, 0.002);

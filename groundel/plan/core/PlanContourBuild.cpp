@@ -6,6 +6,7 @@
 #include "vistane/core/view/ParallelParts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Groundel::Plan
 {
@@ -259,6 +260,88 @@ SContourBuild TraceCellByCell(const GroundelData& d, const SContourKey& key)
             out.cells.push_back(box);
     }
     return out;
+}
+
+SBandPicture BandPicture(const SContourBuild& built, const SDeviceMapping& map, int left, int top, int width,
+                         int height)
+{
+    SBandPicture picture;
+    if (width <= 0 || height <= 0)
+        return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 255);
+    std::vector<double> xs, ys;
+    // The first and last pixel centres within [from, to] of one axis; none when first > last.
+    const auto centres = [](double from, double to, int size)
+    {
+        return std::pair{std::max(0, static_cast<int>(std::ceil(std::min(from, to) - 0.5))),
+                         std::min(size - 1, static_cast<int>(std::floor(std::max(from, to) - 0.5)))};
+    };
+    for (const SContourCell& cell : built.cells)
+    {
+        // Most cells of a grid finer than the screen hold no pixel centre at all.
+        const auto [cx0, cx1] =
+            centres(cell.left * map.ax + map.bx - left, cell.right * map.ax + map.bx - left, width);
+        const auto [cy0, cy1] =
+            centres(cell.top * map.ay + map.by - top, cell.bottom * map.ay + map.by - top, height);
+        if (cx0 > cx1 || cy0 > cy1)
+            continue;
+        for (std::uint32_t i = cell.firstPiece; i < cell.endPiece && i < built.pieces.size(); ++i)
+        {
+            const SContourPiece& piece = built.pieces[i];
+            if (piece.count < 3 || std::size_t{piece.first} + piece.count > built.points.size())
+                continue;
+            xs.clear();
+            ys.clear();
+            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+            for (std::uint32_t k = 0; k < piece.count; ++k)
+            {
+                const Vec3<double>& p = built.points[piece.first + k];
+                xs.push_back(p.x * map.ax + map.bx - left);
+                ys.push_back(p.y * map.ay + map.by - top);
+                x0 = std::min(x0, xs.back()), x1 = std::max(x1, xs.back());
+                y0 = std::min(y0, ys.back()), y1 = std::max(y1, ys.back());
+            }
+            // The pixel centres inside the box: none for most pieces of a fine grid.
+            const int px0 = std::max(0, static_cast<int>(std::ceil(x0 - 0.5)));
+            const int px1 = std::min(width - 1, static_cast<int>(std::floor(x1 - 0.5)));
+            const int py0 = std::max(0, static_cast<int>(std::ceil(y0 - 0.5)));
+            const int py1 = std::min(height - 1, static_cast<int>(std::floor(y1 - 0.5)));
+            if (px0 > px1 || py0 > py1)
+                continue;
+            // The pieces are convex (a cell cut by two levels): a centre is inside when it is on
+            // one side of every edge, either way round.
+            double turn = 0.0;
+            for (std::size_t k = 0; k < xs.size(); ++k)
+            {
+                const std::size_t n = (k + 1) % xs.size();
+                turn += xs[k] * ys[n] - xs[n] * ys[k];
+            }
+            if (turn == 0.0)
+                continue;
+            const double sense = turn > 0.0 ? 1.0 : -1.0;
+            std::uint8_t r = piece.colour & 0xFF, g = (piece.colour >> 8) & 0xFF, b = (piece.colour >> 16) & 0xFF;
+            if (r == 255 && g == 255 && b == 255)
+                b = 254;
+            for (int py = py0; py <= py1; ++py)
+                for (int px = px0; px <= px1; ++px)
+                {
+                    const double cx = px + 0.5, cy = py + 0.5;
+                    bool inside = true;
+                    for (std::size_t k = 0; k < xs.size() && inside; ++k)
+                    {
+                        const std::size_t n = (k + 1) % xs.size();
+                        inside = sense * ((xs[n] - xs[k]) * (cy - ys[k]) - (ys[n] - ys[k]) * (cx - xs[k])) >= 0.0;
+                    }
+                    if (!inside)
+                        continue;
+                    std::uint8_t* out = picture.rgb.data() + (static_cast<std::size_t>(py) * width + px) * 3;
+                    out[0] = r, out[1] = g, out[2] = b;
+                }
+        }
+    }
+    return picture;
 }
 
 } // namespace Groundel::Plan

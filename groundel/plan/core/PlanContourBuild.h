@@ -89,6 +89,28 @@ std::optional<SContourBuild> BuildContours(const SContourInput& input, unsigned 
                                            const std::atomic<bool>* cancel = nullptr,
                                            const std::function<void(int)>& progress = {});
 
+// Where the plot puts a plan point (the pieces' display units) on its device: x * ax + bx and
+// y * ay + by, in pixels.
+struct SDeviceMapping
+{
+    double ax = 1.0, bx = 0.0, ay = 1.0, by = 0.0;
+};
+
+// A picture in device pixels, 24-bit RGB rows from the top; pure white is no band.
+struct SBandPicture
+{
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// The filled bands as the screen shows them, for a grid whose cells are smaller than a pixel:
+// the device pixels (left, top) to (left + width, top + height), each the colour of the last
+// piece (in drawing order) that covers its centre, white where none does. Polygons that small
+// make that picture; drawn as one picture they cost the window a blit, not a polygon each.
+// A band coloured pure white is kept one step off it, so that it still shows.
+SBandPicture BandPicture(const SContourBuild& built, const SDeviceMapping& map, int left, int top, int width,
+                         int height);
+
 // The same pieces traced as the paint once did it, cell after cell on one thread, reading the
 // model itself: the reference the builds are checked and measured against.
 SContourBuild TraceCellByCell(const GroundelData& data, const SContourKey& key);

@@ -3,6 +3,7 @@
 #include "groundelcal/model/GroundelData.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Groundel::Plan
 {
@@ -68,12 +69,21 @@ std::vector<SPiece> SleeperTicks(const Tarvex::Data::CPolyline& pl, double from,
     {
         return ticks;
     }
-    const int count = static_cast<int>(span / 4.5 + 1);
-    for (int k = 0; k < count; ++k)
+    // A tick has a place only on the polyline (its length and the tolerance): chainages a file
+    // puts far beyond it are not walked tick by tick.
+    constexpr double kStep = 4.5, kTolerance = 0.002;
+    const double first = from < -kTolerance ? std::ceil((-kTolerance - from) / kStep) : 0.0;
+    const double last = std::floor((std::min(to, pl.Len(false) + kTolerance) - from) / kStep);
+    // Past 2^53 a count of ticks can no longer be stepped one by one.
+    if (!(last >= first) || !(last < 9.0e15))
     {
-        const double ch = from + 4.5 * k;
-        const Vec3<double> a = pl.GetPointOffsetFromPolyline(ch, 1.5, 0.002);
-        const Vec3<double> b = pl.GetPointOffsetFromPolyline(ch, -1.5, 0.002);
+        return ticks;
+    }
+    for (double k = first; k <= last; ++k)
+    {
+        const double ch = from + kStep * k;
+        const Vec3<double> a = pl.GetPointOffsetFromPolyline(ch, 1.5, kTolerance);
+        const Vec3<double> b = pl.GetPointOffsetFromPolyline(ch, -1.5, kTolerance);
         if (std::isfinite(a.x) && std::isfinite(b.x))
         {
             ticks.push_back({a, b});
@@ -85,10 +95,31 @@ std::vector<SPiece> SleeperTicks(const Tarvex::Data::CPolyline& pl, double from,
 std::vector<std::pair<int, int>> LineCrosses(int x1, int y1, int x2, int y2, int n)
 {
     std::vector<std::pair<int, int>> out;
-    for (int i = 0; n >= 1 && i <= n; ++i)
+    if (n < 1)
     {
-        out.emplace_back(static_cast<int>(x1 + static_cast<long long>(x2 - x1) * i / n),
-                         static_cast<int>(y1 + static_cast<long long>(i) * (y2 - y1) / n));
+        return out;
+    }
+    // Station i of n sits at start + (end - start) * i / n, rounded toward zero. Stations
+    // closer than one unit land on the same point and would draw the same cross again, so the
+    // walk goes from one change of point to the next: at most |dx| + |dy| + 1 points, however
+    // many stations a line read from a file has.
+    using Wide = __int128;
+    const std::int64_t dx = std::int64_t{x2} - x1, dy = std::int64_t{y2} - y1;
+    const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    const auto offset = [n](std::int64_t d, std::int64_t i) { return static_cast<std::int64_t>(Wide{d} * i / n); };
+    // The first station past i whose offset along a side of extent `a` differs from station i's.
+    const auto nextChange = [n](std::int64_t a, std::int64_t i) -> std::int64_t
+    {
+        if (a == 0)
+        {
+            return std::int64_t{n} + 1;
+        }
+        const Wide k = Wide{a} * i / n + 1;
+        return static_cast<std::int64_t>((k * n + a - 1) / a);
+    };
+    for (std::int64_t i = 0; i <= n; i = std::min(nextChange(ax, i), nextChange(ay, i)))
+    {
+        out.emplace_back(static_cast<int>(x1 + offset(dx, i)), static_cast<int>(y1 + offset(dy, i)));
     }
     return out;
 }

@@ -36,7 +36,8 @@ std::vector<SPiece> PolylinePieces(const Tarvex::Data::CPolyline& polyline, doub
 // Sleeper ticks of a rail track: every 4.5 m from the start chainage, 1.5 m to either side.
 std::vector<SPiece> SleeperTicks(const Tarvex::Data::CPolyline& polyline, double from, double to);
 
-// The cross positions of a displacement line of n intervals (logical units, integer steps).
+// The cross positions of a displacement line of n intervals (logical units, integer steps),
+// each point once: stations that land on one point draw one cross.
 std::vector<std::pair<int, int>> LineCrosses(int x1, int y1, int x2, int y2, int n);
 
 // The pieces each kind is drawn with, one list per record (empty for a record not drawn).

@@ -160,19 +160,25 @@ std::optional<SCellIndex> CellAt(double px, double py, double xmin, double xmax,
         return std::nullopt;
     }
     const double w = (xmax - xmin) / nx, h = (ymax - ymin) / ny;
-    for (int k = 0; k < nx; ++k)
+    // The cell is found from the division, not by walking the cells: a grid read from a file
+    // may have the largest int of them. The neighbours are tried too, so that a point on a
+    // border falls in the cell whose own bounds hold it, as they are computed.
+    const auto index = [](double p, double lo, double step, int n) -> std::optional<int>
     {
-        if (!(xmin + k * w <= px && px < xmin + (k + 1) * w))
-        {
-            continue;
-        }
-        for (int i = 0; i < ny; ++i)
-        {
-            if (ymin + i * h <= py && py < ymin + (i + 1) * h)
-            {
-                return SCellIndex{k, i};
-            }
-        }
+        const double guess = std::floor((p - lo) / step);
+        if (!std::isfinite(guess))
+            return std::nullopt;
+        const int centre = static_cast<int>(std::clamp(guess, 0.0, static_cast<double>(n - 1)));
+        for (int k = std::max(centre, 1) - 1; k <= centre + 1 && k < n; ++k)
+            if (lo + k * step <= p && p < lo + (k + 1) * step)
+                return k;
+        return std::nullopt;
+    };
+    const std::optional<int> k = index(px, xmin, w, nx);
+    const std::optional<int> i = k ? index(py, ymin, h, ny) : std::nullopt;
+    if (k && i)
+    {
+        return SCellIndex{*k, *i};
     }
     return std::nullopt;
 }

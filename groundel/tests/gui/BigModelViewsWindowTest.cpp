@@ -27,17 +27,9 @@
 namespace
 {
 using GroundelGuiTest::CGapTimer;
+using GroundelGuiTest::OpenedView;
 using GroundelGuiTest::PumpEvents;
 using Clock = std::chrono::steady_clock;
-
-template <class View>
-View* OpenedView(CGroundelDoc& doc)
-{
-    for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
-        if (auto* found = dynamic_cast<View*>(view))
-            return found;
-    return nullptr;
-}
 
 int GridSide()
 {
@@ -139,6 +131,10 @@ TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
     plan->OnCommand(31741);
     PumpEvents([&] { return plan->ContourBuilds() > builds && !plan->ContoursPending(); }, 120000);
     EXPECT_EQ(plan->ContourBuilds(), builds + 1) << "filled contours are traced once";
+    plan->Canvas()->Refresh();
+    PumpEvents({}, 500);
+    EXPECT_GT(ColouredShare(GroundelGuiTest::SaveScreenshot(plan->GetFrame(), "big-model-plan-filled.png")), 0.05)
+        << "the bands are drawn";
 
     // The 3D view: the grid's arrays are made once and kept across the lists' recordings.
     timer.Reset();

@@ -120,6 +120,15 @@ inline int FilesBelow(const std::filesystem::path& folder)
     return files;
 }
 
+// The first open view of that class on the document, or null.
+template <class View> View* OpenedView(CGroundelDoc& doc)
+{
+    for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
+        if (auto* found = dynamic_cast<View*>(view))
+            return found;
+    return nullptr;
+}
+
 // Saves the window's picture to <build>/screenshots/<name> and returns it.
 inline wxImage SaveScreenshot(wxWindow* window, const std::string& name)
 {

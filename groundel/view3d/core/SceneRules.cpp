@@ -393,17 +393,24 @@ double SleeveRadius(double pipeRadius)
     return std::max(2.5, pipeRadius);
 }
 
-std::vector<double> RailTickChainages(double start, double end)
+std::vector<double> RailTickChainages(double start, double end, double routeLength)
 {
     std::vector<double> out;
     if (!std::isfinite(start) || !std::isfinite(end) || end < start)
     {
         return out;
     }
-    const int n = static_cast<int>((end - start) / 7.5 + 1.0);
-    for (int q = 0; q < n; ++q)
+    constexpr double kStep = 7.5, kTolerance = 0.002;
+    const double first = start < -kTolerance ? std::ceil((-kTolerance - start) / kStep) : 0.0;
+    const double last = std::floor((std::min(end, routeLength + kTolerance) - start) / kStep);
+    // Past 2^53 a count of ticks can no longer be stepped one by one.
+    if (!(last >= first) || !(last < 9.0e15))
     {
-        out.push_back(start + 7.5 * q);
+        return out;
+    }
+    for (double q = first; q <= last; ++q)
+    {
+        out.push_back(start + kStep * q);
     }
     return out;
 }

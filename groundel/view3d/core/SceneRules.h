@@ -16,6 +16,7 @@ class CGrids;
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <limits>
 #include <vector>
 
 class GroundelData;
@@ -138,8 +139,11 @@ double PipeRadius(const GroundelData& model, int dimension);
 // The damage sleeve around a pipe: never thinner than 2.5 model units, and never thinner than
 // the pipe. Both in model units; the caller scales.
 double SleeveRadius(double pipeRadius);
-// Chainages of the cross ticks of a rail track: every 7.5 from the start, start included.
-std::vector<double> RailTickChainages(double start, double end);
+// Chainages of the cross ticks of a rail track: every 7.5 from the start, start included, up
+// to the end; only those on a route of `routeLength` (within the polylines' tolerance), so a
+// chainage far past the route's end adds no ticks.
+std::vector<double> RailTickChainages(double start, double end,
+                                      double routeLength = std::numeric_limits<double>::infinity());
 // The segments of a polyline between two chainages (as the rail tracks draw them).
 std::vector<std::pair<Vec3<double>, Vec3<double>>> PolylinePart(const Tarvex::Data::CPolyline& polyline,
                                                                  double start, double end);

@@ -4,6 +4,7 @@
 // painter maps them to its own device (a window or printer DC, a placeable metafile), so that
 // the screen, the printout and the exported file come from one drawing code.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,6 +131,34 @@ public:
     virtual SPoint TextExtent(const std::string& utf8) = 0;
     // The picture over the rectangle, each colour ANDed with what is there (white keeps it).
     virtual void StretchImageAnd(const SRect& rect, const SImage& image) = 0;
+    // The picture over the rectangle in place of what is there, but for its pure white, which
+    // leaves what is there. By default a rectangle per run of one colour in a row, which any
+    // device takes; a screen draws it as one bitmap.
+    virtual void StretchImage(const SRect& rect, const SImage& image)
+    {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.rgb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+            return;
+        const auto at = [](int from, int to, int k, int n)
+        { return from + static_cast<int>(static_cast<long long>(to - from) * k / n); };
+        for (int y = 0; y < image.height; ++y)
+        {
+            const std::uint8_t* row = image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
+            for (int x = 0; x < image.width;)
+            {
+                const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
+                int end = x + 1;
+                while (end < image.width && std::equal(p, p + 3, row + static_cast<std::size_t>(end) * 3))
+                    ++end;
+                if (!(p[0] == 255 && p[1] == 255 && p[2] == 255))
+                    FillRect({at(rect.left, rect.right, x, image.width), at(rect.top, rect.bottom, y, image.height),
+                              at(rect.left, rect.right, end, image.width),
+                              at(rect.top, rect.bottom, y + 1, image.height)},
+                             Rgb(p[0], p[1], p[2]));
+                x = end;
+            }
+        }
+    }
     virtual void FillRect(const SRect& rect, Colour colour) = 0;
     virtual void SetClip(const SRect& rect) = 0;
     virtual void ResetClip() = 0;

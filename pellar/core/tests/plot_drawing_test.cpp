@@ -152,3 +152,26 @@ TEST(PlotElements, FiguresAndCopies)
     EXPECT_EQ(clone->IsSelected(), 1);
     EXPECT_EQ(clone->GetStart(), (SPoint{1, 2}));
 }
+
+// A device without bitmaps takes a picture as a rectangle per run of one colour in a row; its
+// white leaves what is there.
+TEST(PlotPrimitives, APictureIsItsRunsOfColour)
+{
+    Tarvex::Draw::SImage image;
+    image.width = 4;
+    image.height = 2;
+    // Row 0: red red white blue; row 1: white white white white.
+    image.rgb = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    plot_test::CRecordingPainter dc;
+    dc.StretchImage({0, 200, 400, 0}, image);
+    const auto fills = dc.Of("fill");
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].points[0], (SPoint{0, 200}));
+    EXPECT_EQ(fills[0].points[1], (SPoint{200, 100}));
+    EXPECT_EQ(fills[1].points[0], (SPoint{300, 200}));
+    EXPECT_EQ(fills[1].points[1], (SPoint{400, 100}));
+    image.rgb.pop_back();
+    plot_test::CRecordingPainter cut;
+    cut.StretchImage({0, 200, 400, 0}, image);
+    EXPECT_TRUE(cut.calls.empty()) << "a picture short of its pixels draws nothing";
+}

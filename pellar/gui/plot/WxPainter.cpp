@@ -155,6 +155,21 @@ void CWxPainter::StretchImageAnd(const Draw::SRect& rect, const Draw::SImage& im
     m_dc.DrawBitmap(wxBitmap(scaled), r.x, r.y, true);
 }
 
+void CWxPainter::StretchImage(const Draw::SRect& rect, const Draw::SImage& image)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+        return;
+    const wxRect r = R(rect);
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    wxImage picture(image.width, image.height, const_cast<unsigned char*>(image.rgb.data()), true);
+    if (picture.GetWidth() != r.width || picture.GetHeight() != r.height)
+        picture = picture.Scale(r.width, r.height);
+    picture.SetMaskColour(255, 255, 255);
+    m_dc.DrawBitmap(wxBitmap(picture), r.x, r.y, true);
+}
+
 void CWxPainter::ApplyPictures(wxImage& target) const
 {
     const int tw = target.GetWidth(), th = target.GetHeight();

@@ -34,6 +34,7 @@ public:
     void Text(Draw::SPoint at, const std::string& utf8) override;
     Draw::SPoint TextExtent(const std::string& utf8) override;
     void StretchImageAnd(const Draw::SRect& rect, const Draw::SImage& image) override;
+    void StretchImage(const Draw::SRect& rect, const Draw::SImage& image) override;
     void FillRect(const Draw::SRect& rect, Draw::Colour colour) override;
     void SetClip(const Draw::SRect& rect) override;
     void ResetClip() override;

@@ -3,6 +3,7 @@
 
 #include "vistane/core/view/DisplacementRules.h"
 
+#include "tvdata/model/ResultLimits.h"
 #include "tvdata/model/SinkelGroundelData.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,33 @@ TEST(DisplacementRules, GridNodesRunAlongTheExtrusionFastest)
     EXPECT_EQ(nodes[0], grid.GetLocation(0, 0));
     EXPECT_EQ(nodes[1], grid.GetLocation(0, 1));
     EXPECT_EQ(nodes[2], grid.GetLocation(1, 0));
+}
+
+// A count a file gives (up to the largest int, and a grid's product of two) is drawn node by
+// node only within what the tables take and what this computer holds as results.
+TEST(DisplacementRules, ItemsDrawnNodeByNodeAndAsOutlines)
+{
+    const Tarvex::Data::CResultPointLimitOverride limit(1'000'000);
+    struct SCase
+    {
+        std::uint64_t along, across;
+        bool nodeByNode;
+    };
+    const std::uint64_t most = std::numeric_limits<int>::max();
+    for (const SCase& c : {SCase{0, 1, true}, SCase{11, 1, true}, SCase{kMostDrawnLocations, 1, true},
+                           SCase{kMostDrawnLocations + 1, 1, false}, SCase{most + 1, 1, false},
+                           SCase{1000, 1000, true}, SCase{1000, 1001, false}, SCase{1, most + 1, false}})
+        EXPECT_EQ(DrawnNodeByNode(c.along, c.across), c.nodeByNode) << c.along << " x " << c.across;
+
+    CDisplacementLine line;
+    line.SetIntervalsAlongLine(std::numeric_limits<int>::max());
+    EXPECT_FALSE(DrawnNodeByNode(line));
+    line.SetIntervalsAlongLine(99999);
+    EXPECT_TRUE(DrawnNodeByNode(line));
+    CDisplacementGrid grid;
+    grid.SetIntervalsAlongLine(std::numeric_limits<int>::max());
+    EXPECT_FALSE(DrawnNodeByNode(grid));
+    EXPECT_TRUE(GridNodes(grid).empty()) << "no node table is sized from the count";
 }
 
 TEST(DisplacementRules, BackgroundPolylineNumberAnchors)

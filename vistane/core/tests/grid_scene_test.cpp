@@ -11,35 +11,49 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace Vistane;
 
 namespace
 {
 
-// A 7 x 5 grid along y, extruded along x, settling in a trough, its results at stage 1.
-Tarvex::Data::CDisplacementGrid Trough()
+// A grid along y from the origin at level z, extruded along x, with `displacement` at each
+// node as its result at stage 1.
+Tarvex::Data::CDisplacementGrid GridAlongY(double length, int intervals, double extrusion, int extrusionIntervals,
+                                           double z,
+                                           const std::function<Tarvex::Data::GeoDispResult(int, int, const Vec3<double>&)>& result)
 {
     Tarvex::Data::CDisplacementGrid g;
-    g.SetStart({0.0, 0.0, 10.0});
-    g.SetEnd({0.0, 12.0, 10.0});
-    g.SetIntervalsAlongLine(6);
-    g.SetIntervalsAlongExtrusion(4);
-    g.SetExtrusionDistance(8.0);
+    g.SetStart({0.0, 0.0, z});
+    g.SetEnd({0.0, length, z});
+    g.SetIntervalsAlongLine(intervals);
+    g.SetIntervalsAlongExtrusion(extrusionIntervals);
+    g.SetExtrusionDistance(extrusion);
     g.SetExtrusionDirection(0);
     g.ResizeResults(2);
     for (int i = 0; i < g.NumI(); ++i)
         for (int j = 0; j < g.NumJ(); ++j)
-        {
-            const Vec3<double> p = g.GetLocation(i, j);
-            Tarvex::Data::GeoDispResult r(p.x, p.y, p.z);
-            r.SetXdisplacement(0.001 * j);
-            r.SetYdisplacement(-0.002 * i);
-            r.SetZdisplacement(0.05 * std::exp(-(p.y - 6.0) * (p.y - 6.0) / 8.0));
-            g.SetResult(1, i, j, r);
-        }
+            g.SetResult(1, i, j, result(i, j, g.GetLocation(i, j)));
     return g;
+}
+
+// A 7 x 5 grid settling in a trough.
+Tarvex::Data::CDisplacementGrid Trough()
+{
+    return GridAlongY(12.0, 6, 8.0, 4, 10.0,
+                      [](int i, int j, const Vec3<double>& p)
+                      {
+                          Tarvex::Data::GeoDispResult r(p.x, p.y, p.z);
+                          r.SetXdisplacement(0.001 * j);
+                          r.SetYdisplacement(-0.002 * i);
+                          r.SetZdisplacement(0.05 * std::exp(-(p.y - 6.0) * (p.y - 6.0) / 8.0));
+                          return r;
+                      });
 }
 
 SGridSceneKey Key(int grid, int stage)
@@ -109,6 +123,191 @@ TEST(GridScene, ABuildIsKeptOnlyWhileTheViewWantsWhatItWasMadeFrom)
     EXPECT_TRUE(keeper.Want(Key(1, 1))) << "drawn again: its build was dropped, so it is made again";
     keeper.Abandon(1);
     EXPECT_TRUE(keeper.Want(Key(1, 1)));
+
+    // A zoom asks for the grid at another size: the former size stands in until it comes; any
+    // other change has nothing to stand in.
+    CGridSceneKeeper zoomed;
+    SGridSceneKey small = Key(1, 1), large = Key(1, 1), otherStage = Key(1, 2);
+    small.screenCells = {256, 256};
+    large.screenCells = {1024, 512};
+    otherStage.screenCells = large.screenCells;
+    ASSERT_TRUE(zoomed.Want(small));
+    EXPECT_EQ(zoomed.Standing(small), nullptr) << "nothing made yet";
+    ASSERT_TRUE(zoomed.Offer(SGridScene{small, {}}));
+    ASSERT_TRUE(zoomed.Want(large));
+    EXPECT_EQ(zoomed.Kept(large), nullptr);
+    ASSERT_NE(zoomed.Standing(large), nullptr);
+    EXPECT_EQ(zoomed.Standing(large)->key, small);
+    EXPECT_EQ(zoomed.Standing(otherStage), nullptr);
+    EXPECT_TRUE(zoomed.Offer(SGridScene{large, {}}));
+    EXPECT_NE(zoomed.Kept(large), nullptr);
+}
+
+// A grid of the largest int of rows (read from a file; its analysis is refused) is copied and
+// drawn as its outline, one cell through its four corners, with no array sized from its count.
+TEST(GridScene, AGridOfMoreNodesThanAViewWalksIsItsOutline)
+{
+    Tarvex::Data::CDisplacementGrid grid = Trough();
+    grid.SetIntervalsAlongLine(std::numeric_limits<int>::max());
+    SGridSceneKey key = Key(1, 1);
+    key.nodes = true;
+    key.contoured = true;
+    key.deflected = true;
+    const SGridSceneInput in = GridSceneInput(grid, key);
+    EXPECT_EQ(in.shape.a, 2);
+    EXPECT_EQ(in.shape.c, 2);
+    ASSERT_EQ(in.nodes.size(), 4u);
+    EXPECT_EQ(in.nodes[0], grid.GetLocation(0, 0));
+    EXPECT_EQ(in.nodes[3], grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1));
+    EXPECT_TRUE(in.values.empty());
+    EXPECT_TRUE(in.moved.empty());
+
+    const std::optional<SGridScene> scene = BuildGridScene(in, 1);
+    ASSERT_TRUE(scene.has_value());
+    const SGridArray* outline = Part(*scene, EGridPart::Outline);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->Vertices(), 8u) << "the four sides of the one cell";
+}
+
+TEST(GridScene, ASideIsDrawnInAsManyCellsAsItSpansPixels)
+{
+    struct SCase
+    {
+        double pixels;
+        int cells;
+    };
+    for (const SCase& c : {SCase{-1.0, 0}, SCase{std::nan(""), 0}, SCase{2e9, 0}, SCase{0.0, 64}, SCase{64.0, 64},
+                           SCase{64.5, 128}, SCase{500.0, 512}, SCase{1024.0, 1024}, SCase{1500.0, 2048}})
+        EXPECT_EQ(ScreenCells(c.pixels), c.cells) << c.pixels;
+}
+
+namespace
+{
+// A 800 x 400 cell grid over 400 x 200 m whose value waves across it.
+Tarvex::Data::CDisplacementGrid Waves()
+{
+    return GridAlongY(200.0, 400, 400.0, 800, 0.0,
+                      [](int, int, const Vec3<double>& p)
+                      {
+                          Tarvex::Data::GeoDispResult r(p.x, p.y, p.z);
+                          r.SetZdisplacement(0.05 * std::sin(p.x / 37.0) * std::cos(p.y / 23.0));
+                          return r;
+                      });
+}
+
+// The bands as a picture of w x h pixels over the plan extent: each pixel the level of the band
+// whose triangles cover its centre, -1 where none does.
+std::vector<double> BandPicture(const SGridScene& scene, double width, double height, int w, int h)
+{
+    std::vector<double> picture(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1.0);
+    for (const SGridArray& band : scene.arrays)
+    {
+        if (band.part != EGridPart::Contours)
+            continue;
+        for (std::size_t t = 0; t + 8 < band.xyz.size(); t += 9)
+        {
+            double x[3], y[3];
+            for (int v = 0; v < 3; ++v)
+            {
+                x[v] = band.xyz[t + 3 * v] / width * w;
+                y[v] = band.xyz[t + 3 * v + 1] / height * h;
+            }
+            const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+            if (area == 0.0)
+                continue;
+            const int x0 = std::max(0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
+            const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
+            const int y0 = std::max(0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
+            const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
+            for (int py = y0; py <= y1; ++py)
+                for (int px = x0; px <= x1; ++px)
+                {
+                    const double cx = px + 0.5, cy = py + 0.5;
+                    const double a = ((x[1] - cx) * (y[2] - cy) - (x[2] - cx) * (y[1] - cy)) / area;
+                    const double b = ((x[2] - cx) * (y[0] - cy) - (x[0] - cx) * (y[2] - cy)) / area;
+                    if (a >= 0 && b >= 0 && a + b <= 1)
+                        picture[static_cast<std::size_t>(py) * w + px] = band.level;
+                }
+        }
+    }
+    return picture;
+}
+} // namespace
+
+// A grid of cells smaller than a pixel is made as the screen shows it: its 800 x 400 cells on
+// 128 x 64 pixels are drawn as 128 x 64 cells, whose outline spans the same corners and whose
+// bands make the same picture at that size (but for pixels on a band's edge).
+TEST(GridScene, AGridOfCellsSmallerThanAPixelIsDrawnAtScreenResolution)
+{
+    const Tarvex::Data::CDisplacementGrid grid = Waves();
+    SGridSceneKey key = Key(1, 1);
+    key.scale = {1.0, 1.0, 1.0};
+    key.contoured = true;
+    key.fill = true;
+    key.lo = -0.05, key.hi = 0.05, key.interval = 0.01;
+    SGridSceneInput full = GridSceneInput(grid, key);
+    for (double level = -0.05; level < 0.0501; level += 0.01)
+        full.levels.push_back(level);
+    full.interval = 0.01;
+    EXPECT_FALSE(AtScreenResolution(full)) << "every cell is drawn where no span is known";
+
+    SGridSceneInput screen = full;
+    screen.key.screenCells = {ScreenCells(50.0), ScreenCells(120.0)}; // 64 rows, 128 columns
+    const std::optional<SGridSceneInput> sampled = AtScreenResolution(screen);
+    ASSERT_TRUE(sampled);
+    EXPECT_EQ(sampled->shape.a, 65);
+    EXPECT_EQ(sampled->shape.c, 129);
+    ASSERT_EQ(sampled->nodes.size(), 65u * 129u);
+    ASSERT_EQ(sampled->values.size(), 65u * 129u);
+    EXPECT_EQ(sampled->nodes.front(), grid.GetLocation(0, 0));
+    EXPECT_EQ(sampled->nodes.back(), grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1));
+    // Row 32 of 64 is row 200 of 400; column 64 of 128 is column 400 of 800: nodes of the grid.
+    const std::size_t middle = 32u * 129u + 64u;
+    EXPECT_NEAR(sampled->nodes[middle].x, grid.GetLocation(200, 400).x, 1e-9);
+    EXPECT_NEAR(sampled->nodes[middle].y, grid.GetLocation(200, 400).y, 1e-9);
+    EXPECT_NEAR(sampled->values[middle], full.values[200u * 801u + 400u], 1e-12);
+
+    const std::optional<SGridScene> fine = BuildGridScene(full, 2);
+    const std::optional<SGridScene> coarse = BuildGridScene(screen, 2);
+    ASSERT_TRUE(fine && coarse);
+    EXPECT_EQ(coarse->key, screen.key);
+    const SGridArray* fineOutline = Part(*fine, EGridPart::Outline);
+    const SGridArray* coarseOutline = Part(*coarse, EGridPart::Outline);
+    ASSERT_TRUE(fineOutline && coarseOutline);
+    EXPECT_EQ(coarseOutline->Vertices(), 8u * 64u * 128u) << "the four sides of each cell drawn";
+    const auto box = [](const SGridArray& a)
+    {
+        std::array<float, 4> b{1e30f, 1e30f, -1e30f, -1e30f};
+        for (std::size_t k = 0; k + 2 < a.xyz.size(); k += 3)
+            b = {std::min(b[0], a.xyz[k]), std::min(b[1], a.xyz[k + 1]), std::max(b[2], a.xyz[k]),
+                 std::max(b[3], a.xyz[k + 1])};
+        return b;
+    };
+    EXPECT_EQ(box(*coarseOutline), box(*fineOutline));
+
+    std::size_t fineVertices = 0, coarseVertices = 0;
+    for (const SGridArray& a : fine->arrays)
+        fineVertices += a.part == EGridPart::Contours ? a.Vertices() : 0;
+    for (const SGridArray& a : coarse->arrays)
+        coarseVertices += a.part == EGridPart::Contours ? a.Vertices() : 0;
+    EXPECT_LT(coarseVertices * 20, fineVertices) << "a fraction of the triangles";
+    const std::vector<double> finePicture = BandPicture(*fine, 400.0, 200.0, 128, 64);
+    const std::vector<double> coarsePicture = BandPicture(*coarse, 400.0, 200.0, 128, 64);
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < finePicture.size(); ++k)
+    {
+        ASSERT_GE(finePicture[k], -0.06) << "every pixel is in a band";
+        differ += std::fabs(finePicture[k] - coarsePicture[k]) > 1e-9 ? 1 : 0;
+    }
+    EXPECT_LT(differ, finePicture.size() / 50) << "only pixels on a band's edge may differ";
+
+    // Node marks and the deflected mesh show every node where it is.
+    for (bool SGridSceneKey::*flag : {&SGridSceneKey::nodes, &SGridSceneKey::deflected})
+    {
+        SGridSceneInput each = screen;
+        each.key.*flag = true;
+        EXPECT_FALSE(AtScreenResolution(each));
+    }
 }
 
 TEST(GridScene, TheCopyAloneGivesWhatTheModelGave)

@@ -2,6 +2,7 @@
 
 #include "vistane/core/exchange/ContourShapefile.h"
 
+#include "tvdata/model/ResultLimits.h"
 #include "tvdata/model/SinkelGroundelData.h"
 
 #include <algorithm>
@@ -88,9 +89,24 @@ std::string PolylineLabel(int labelMode, int number, const std::string& name)
     return RecordLabel(labelMode, labelMode == 1 ? "PLL" : "PL", number, name);
 }
 
+bool DrawnNodeByNode(std::uint64_t along, std::uint64_t across)
+{
+    return along <= kMostDrawnLocations && across <= kMostDrawnLocations &&
+           along * across <= MaxResultPoints();
+}
+
+bool DrawnNodeByNode(const CDisplacementData& item)
+{
+    return DrawnNodeByNode(item.NumLocationsI(), item.NumLocationsJ());
+}
+
 std::vector<Vec3<double>> GridNodes(const CDisplacementGrid& grid)
 {
     std::vector<Vec3<double>> nodes;
+    if (!DrawnNodeByNode(grid))
+    {
+        return nodes;
+    }
     const int a = grid.NumI();
     const int c = grid.NumJ();
     nodes.reserve(static_cast<std::size_t>(a) * static_cast<std::size_t>(c));

@@ -6,12 +6,14 @@
 
 #include "tvdata/geometry/Vec.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Tarvex::Data
 {
 class GeoDispResult;
+class CDisplacementData;
 class CDisplacementGrid;
 class CGraphicSettings;
 class SinkelGroundelData;
@@ -47,7 +49,20 @@ std::string RecordLabel(int labelMode, const std::string& prefix, int number, co
 // Plain polylines carry "PLL" in mode 1 and "PL" in mode 2.
 std::string PolylineLabel(int labelMode, int number, const std::string& name);
 
-// The grid's nodes in result order (the extrusion index running fastest): (a + 1) x (c + 1).
+// The most locations along (or across) one displacement item that a view draws node by node:
+// the most intervals the tables and dialogs take (99 999) and one. A file may hold more, up to
+// the largest int, which no view can walk within a frame.
+inline constexpr std::uint64_t kMostDrawnLocations = 100000;
+
+// Whether a view draws an item of `along` x `across` locations node by node (markers, values,
+// cells, per-node arrays): each count within kMostDrawnLocations and all of them within what
+// this computer can hold as results (beyond that the data checks refuse the item's analysis,
+// so it never has results to show). An item that fails is drawn as its outline alone.
+bool DrawnNodeByNode(std::uint64_t along, std::uint64_t across = 1);
+bool DrawnNodeByNode(const Tarvex::Data::CDisplacementData& item);
+
+// The grid's nodes in result order (the extrusion index running fastest): (a + 1) x (c + 1);
+// none for a grid that is not drawn node by node.
 std::vector<Vec3<double>> GridNodes(const Tarvex::Data::CDisplacementGrid& grid);
 
 // Where the number of a background polyline of n points goes: point n / 2 for 3 or more,

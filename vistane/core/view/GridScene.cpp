@@ -27,6 +27,19 @@ SGridSceneInput GridSceneInput(const Tarvex::Data::CDisplacementGrid& grid, cons
     geometry->SetExtrusionDistance(grid.GetExtrusionDistance());
     geometry->SetExtrusionDirection(grid.GetExtrusionDirection());
     in.geometry = std::move(geometry);
+    if (!DrawnNodeByNode(grid))
+    {
+        // More nodes than any view walks (and than an analysis may fill): the grid is its
+        // outline, one cell through its corners, and nothing of results.
+        const std::vector<int> rows = in.shape.a > 1 ? std::vector<int>{0, in.shape.a - 1} : std::vector<int>{0};
+        const std::vector<int> columns =
+            in.shape.c > 1 ? std::vector<int>{0, in.shape.c - 1} : std::vector<int>{0};
+        for (const int j : rows)
+            for (const int m : columns)
+                in.nodes.push_back(grid.GetLocation(j, m));
+        in.shape = {static_cast<int>(rows.size()), static_cast<int>(columns.size())};
+        return in;
+    }
     if ((!key.contoured && !key.deflected) || key.type < 1 || key.type > 5)
         return in;
     const std::size_t count = static_cast<std::size_t>(in.shape.a) * static_cast<std::size_t>(in.shape.c);
@@ -50,6 +63,80 @@ SGridSceneInput GridSceneInput(const Tarvex::Data::CDisplacementGrid& grid, cons
                                                   (key.contoured ? Vec3<double>() : shown.deflection));
                        });
     return in;
+}
+
+int ScreenCells(double pixels)
+{
+    if (!(pixels >= 0.0) || pixels > 1e9)
+        return 0;
+    int cells = 64;
+    while (cells < pixels)
+        cells *= 2;
+    return cells;
+}
+
+std::optional<SGridSceneInput> AtScreenResolution(const SGridSceneInput& in)
+{
+    const SGridSceneKey& k = in.key;
+    const int a = in.shape.a, c = in.shape.c;
+    if (k.deflected || k.nodes || a < 2 || c < 2 || (in.nodes.empty() && !in.geometry))
+        return std::nullopt;
+    const auto cells = [](int nodes, int most) { return most > 0 && nodes - 1 > most ? most : nodes - 1; };
+    const int ca = cells(a, k.screenCells[0]), cc = cells(c, k.screenCells[1]);
+    if (ca == a - 1 && cc == c - 1)
+        return std::nullopt;
+    const std::size_t count = static_cast<std::size_t>(a) * static_cast<std::size_t>(c);
+    const auto node = [&](int j, int m)
+    {
+        return in.nodes.empty() ? in.geometry->GetLocation(j, m)
+                                : in.nodes[static_cast<std::size_t>(j) * static_cast<std::size_t>(c) + m];
+    };
+    // Past the results held a node shows 0, as PerNode gives it.
+    const auto value = [&](int j, int m)
+    {
+        const std::size_t i = static_cast<std::size_t>(j) * static_cast<std::size_t>(c) + m;
+        return i < in.values.size() && i < count ? in.values[i] : 0.0;
+    };
+    // Sample s of `samples` cells over `nodes` nodes: the cell it falls in and where in it.
+    const auto place = [](int s, int samples, int nodes)
+    {
+        const double f = static_cast<double>(s) * (nodes - 1) / samples;
+        const int first = std::min(static_cast<int>(f), nodes - 2);
+        return std::pair{first, f - first};
+    };
+    SGridSceneInput out;
+    out.key = k;
+    out.shape = {ca + 1, cc + 1};
+    out.levels = in.levels;
+    out.interval = in.interval;
+    out.drawable = in.drawable;
+    const std::size_t samples = static_cast<std::size_t>(ca + 1) * static_cast<std::size_t>(cc + 1);
+    out.nodes.reserve(samples);
+    const bool values = k.contoured && !in.values.empty();
+    if (values)
+        out.values.reserve(samples);
+    for (int J = 0; J <= ca; ++J)
+    {
+        const std::pair<int, double> row = place(J, ca, a);
+        const int j = row.first;
+        const double tj = row.second;
+        for (int M = 0; M <= cc; ++M)
+        {
+            const std::pair<int, double> column = place(M, cc, c);
+            const int m = column.first;
+            const double tm = column.second;
+            const auto mix = [&](auto at)
+            {
+                const auto low = at(j, m) * (1.0 - tm) + at(j, m + 1) * tm;
+                const auto high = at(j + 1, m) * (1.0 - tm) + at(j + 1, m + 1) * tm;
+                return low * (1.0 - tj) + high * tj;
+            };
+            out.nodes.push_back(mix(node));
+            if (values)
+                out.values.push_back(mix(value));
+        }
+    }
+    return out;
 }
 
 namespace
@@ -143,6 +230,9 @@ std::optional<SGridScene> BuildGridScene(const SGridSceneInput& in, unsigned thr
             progress(percent);
         }
     };
+    // A grid of more cells than its sides span pixels is made as the screen can show it.
+    if (std::optional<SGridSceneInput> screen = AtScreenResolution(in))
+        return BuildGridScene(*screen, threads, cancel, progress);
     const SGridSceneKey& k = in.key;
     SGridScene scene;
     scene.key = k;
@@ -285,6 +375,16 @@ const SGridScene* CGridSceneKeeper::Kept(const SGridSceneKey& key) const
 SGridScene* CGridSceneKeeper::Kept(const SGridSceneKey& key)
 {
     return const_cast<SGridScene*>(std::as_const(*this).Kept(key));
+}
+
+const SGridScene* CGridSceneKeeper::Standing(const SGridSceneKey& key) const
+{
+    const auto found = m_grids.find(key.grid);
+    if (found == m_grids.end() || !found->second.kept)
+        return nullptr;
+    SGridSceneKey resized = found->second.kept->key;
+    resized.screenCells = key.screenCells;
+    return resized == key ? &*found->second.kept : nullptr;
 }
 
 bool CGridSceneKeeper::Offer(SGridScene&& built)

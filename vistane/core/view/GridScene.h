@@ -43,8 +43,18 @@ struct SGridSceneKey
     double lo = 0.0, hi = 0.0, interval = 0.0;
     double deflectionScale = 0.0;
     std::array<double, 3> scale{1.0, 1.0, 1.0};
+    // The most cells drawn along the grid's rows and along its columns (ScreenCells of the
+    // pixels each side spans on the screen); 0: every cell.
+    std::array<int, 2> screenCells{0, 0};
     bool operator==(const SGridSceneKey&) const = default;
 };
+
+// The cells a side spanning `pixels` on the screen needs so that none is bigger than a pixel:
+// the power of two at or above the span, at least 64 (a side seen edge on spans none); 0 (every
+// cell) when the span is unknown (negative, not a number, or past any screen).
+// Powers of two: a zoom or a turn of the view makes the grid again only when the span halves
+// or doubles.
+int ScreenCells(double pixels);
 
 // The parts of a grid's picture, each drawn in its own colour and width.
 enum class EGridPart
@@ -100,6 +110,15 @@ struct SGridSceneInput
 // show when the key shows contours or the deflected mesh.
 SGridSceneInput GridSceneInput(const Tarvex::Data::CDisplacementGrid& grid, const SGridSceneKey& key);
 
+// The grid as the screen can show it, when it has more cells along a side than the key's
+// screenCells: its nodes and values sampled at that many cells, so that no cell drawn is
+// smaller than half a pixel. The nodes stay on the grid's plane (a grid is a parallelogram, so
+// sampling between nodes is exact) and the values are interpolated between the four nodes
+// around, so the outlines (at that size a solid fill) and the contour bands make the same
+// picture at screen resolution. Nothing when every cell is drawn as it is, and never for node
+// marks or the deflected mesh, which show each node where it is.
+std::optional<SGridSceneInput> AtScreenResolution(const SGridSceneInput& input);
+
 // Makes the arrays, in `threads` parts at once (0: one per core). Nothing when `cancel` is set
 // before the end. `progress` hears the share done, 0 to 100.
 std::optional<SGridScene> BuildGridScene(const SGridSceneInput& input, unsigned threads = 0,
@@ -125,6 +144,10 @@ public:
     // The arrays kept for `key`, or null.
     const SGridScene* Kept(const SGridSceneKey& key) const;
     SGridScene* Kept(const SGridSceneKey& key);
+    // What is kept for the grid of `key` when it differs from `key` only in the cells the screen
+    // asks for (the view was zoomed or turned): the same picture at the former size, drawn
+    // while the new size is made. Null otherwise.
+    const SGridScene* Standing(const SGridSceneKey& key) const;
     // A build arrives: kept (true) when it is what the view wants now of its grid; otherwise
     // dropped. It replaces what was kept for that grid.
     bool Offer(SGridScene&& built);

@@ -248,13 +248,18 @@ void COpenGLView::DrawDisplacementLines()
     {
         if (!IsDisplacementLineToBeDrawn(i))
             continue;
-        const CDisplacementLine line = m_model->GetDisplacementLine(i);
+        const CDisplacementLine& line = m_model->GetDisplacementLine(i);
         const int n = std::max(line.GetIntervalsAlongLine(), 0);
-        std::vector<Vec3<double>> plain(static_cast<std::size_t>(n + 1));
-        std::vector<SNode> moved(static_cast<std::size_t>(n + 1));
-        std::vector<bool> hasValue(static_cast<std::size_t>(n + 1), false);
-        const std::vector<GeoDispResult> results = line.GetResults(stage);
-        for (std::size_t k = 0; k < results.size() && k <= static_cast<std::size_t>(n); ++k)
+        // A line of more nodes than any view walks is its two ends; the arrays follow the
+        // results held, never the count the file gives.
+        const bool nodeByNode = Vistane::DrawnNodeByNode(line);
+        const std::vector<GeoDispResult> results =
+            nodeByNode ? line.GetResults(stage) : std::vector<GeoDispResult>();
+        const std::size_t shown = std::min(results.size(), static_cast<std::size_t>(n) + 1);
+        std::vector<Vec3<double>> plain(shown);
+        std::vector<SNode> moved(shown);
+        std::vector<bool> hasValue(shown, false);
+        for (std::size_t k = 0; k < shown; ++k)
         {
             const auto shown = DisplayedResult(results[k], type, m_deflectionScale);
             plain[k] = results[k].GetPoint();
@@ -269,39 +274,38 @@ void COpenGLView::DrawDisplacementLines()
             Vertex(Scaled(line.GetStart()));
             Vertex(Scaled(line.GetEnd()));
             glEnd();
-            if (nodes)
+            if (nodes && nodeByNode)
                 for (int m = 0; m <= n; ++m)
                     NodeMarker(Scaled(n > 0 ? line.GetLocation(m) : line.GetStart()));
             SetMaterialColour(kBlack);
             if (!deflected && values && line.ResultsExist(stage))
-                for (std::size_t k = 0; k < results.size() && k <= static_cast<std::size_t>(n); ++k)
+                for (std::size_t k = 0; k < shown; ++k)
                     if (hasValue[k] && IsPointLocationValid(plain[k]))
                         Text(plain[k], ResultValue(moved[k].value));
             if (line.GetLabel())
                 Text((line.GetStart() + line.GetEnd()) * 0.5, Label(LabelMode(), "DL", i, line.GetName()));
         }
-        if (deflected && m_model->ResultsExist(stage) && line.ResultsExist(stage))
+        if (deflected && shown > 0 && m_model->ResultsExist(stage) && line.ResultsExist(stage))
         {
             SetMaterialColour(kBlue);
             glLineWidth(2.0f);
             glBegin(GL_LINES);
-            for (int k = 0; k < n && k + 1 < static_cast<int>(results.size()); ++k)
+            for (std::size_t k = 0; k + 1 < shown; ++k)
             {
-                if (IsPointLocationValid(plain[static_cast<std::size_t>(k)]) &&
-                    IsPointLocationValid(plain[static_cast<std::size_t>(k + 1)]))
+                if (IsPointLocationValid(plain[k]) && IsPointLocationValid(plain[k + 1]))
                 {
-                    Vertex(moved[static_cast<std::size_t>(k)].p);
-                    Vertex(moved[static_cast<std::size_t>(k + 1)].p);
+                    Vertex(moved[k].p);
+                    Vertex(moved[k + 1].p);
                 }
             }
             glEnd();
             if (nodes)
-                for (std::size_t k = 0; k < results.size() && k <= static_cast<std::size_t>(n); ++k)
+                for (std::size_t k = 0; k < shown; ++k)
                     NodeMarker(moved[k].p);
             if (values)
             {
                 SetMaterialColour(kBlack);
-                for (std::size_t k = 0; k < results.size() && k <= static_cast<std::size_t>(n); ++k)
+                for (std::size_t k = 0; k < shown; ++k)
                 {
                     if (hasValue[k] && IsPointLocationValid(plain[k]))
                     {
@@ -318,6 +322,9 @@ void COpenGLView::DrawDisplacementLines()
 void COpenGLView::GetDeflectedGridCoordinates(int i, std::vector<SNode>& out) const
 {
     const CDisplacementGrid& grid = m_model->GetDisplacementGrid(i);
+    out.clear();
+    if (!Vistane::DrawnNodeByNode(grid))
+        return;
     out.assign(static_cast<std::size_t>(grid.NumI()) * static_cast<std::size_t>(grid.NumJ()), SNode());
     const int type = ResultType();
     if (type < 1 || type > 5)
@@ -385,6 +392,26 @@ Vistane::SGridSceneKey COpenGLView::GridSceneKey(int g, double lo, double hi, do
         key.deflectionScale = m_deflectionScale;
     }
     key.scale = m_axisScale;
+    // On the screen no more cells are drawn than the grid's sides span pixels; a print is
+    // drawn at its own resolution, cell by cell.
+    if (!m_printing)
+    {
+        const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
+        const auto span = [&](int i, int j) -> double
+        {
+            Vec3<double> from, to;
+            if (grid.NumI() < 1 || grid.NumJ() < 1 ||
+                !Vistane::Project(Scaled(grid.GetLocation(0, 0)), m_modelView, m_projection, m_viewport, from) ||
+                !Vistane::Project(Scaled(grid.GetLocation(i, j)), m_modelView, m_projection, m_viewport, to))
+                return -1.0;
+            return std::hypot(to.x - from.x, to.y - from.y);
+        };
+        // A side of no more cells than that is drawn cell by cell, whatever its span: its key
+        // stays the same as the view turns.
+        const auto most = [](int cells, int nodes) { return cells > 0 && cells < nodes - 1 ? cells : 0; };
+        key.screenCells = {most(Vistane::ScreenCells(span(grid.NumI() - 1, 0)), grid.NumI()),
+                           most(Vistane::ScreenCells(span(0, grid.NumJ() - 1)), grid.NumJ())};
+    }
     return key;
 }
 
@@ -508,6 +535,8 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
     const auto drawable = [this](const Vistane::SGridSceneKey& key) -> const Vistane::SGridScene*
     {
         const Vistane::SGridScene* scene = m_gridKeeper.Kept(key);
+        if (!scene)
+            scene = m_gridKeeper.Standing(key);
         return scene && GridDrawable(*scene) ? scene : nullptr;
     };
 
@@ -792,7 +821,7 @@ void COpenGLView::DrawDisplacementPolylines()
             for (int k = 0; k < polyline.NumPoint(); ++k)
                 Vertex(Scaled(polyline.Point(k)));
             glEnd();
-            if (nodes && n > 0)
+            if (nodes && n > 0 && Vistane::DrawnNodeByNode(item))
             {
                 const double length = polyline.Len(false);
                 for (int j = 0; j <= n; ++j)

@@ -1,6 +1,7 @@
 // The plan view's arithmetic without a window: levels, key, labels, arrows, picking, commands,
 // annotation and templates.
 
+#include "groundel/plan/core/PlanContourBuild.h"
 #include "groundel/plan/core/PlanContours.h"
 #include "groundel/plan/core/PlanEntities.h"
 #include "groundel/plan/core/PlanLook.h"
@@ -636,6 +637,119 @@ TEST(PlanEntities, OutlinesPiecesAndTicks)
     ASSERT_EQ(crosses.size(), 5u);
     EXPECT_EQ(crosses.back(), (std::pair{1000, 10}));
     EXPECT_TRUE(LineCrosses(0, 0, 10, 10, 0).empty());
+}
+
+// A count read from a file may be the largest int: the plan finds and draws what it shows
+// without walking that many stations, cells or ticks, and draws the same picture.
+TEST(PlanEntities, CountsFromAFileAreNotWalkedOneByOne)
+{
+    // The crosses are the stations' points, each once, in order.
+    struct SLine
+    {
+        int x1, y1, x2, y2, n;
+    };
+    for (const SLine& c : {SLine{0, 0, 1000, 10, 4}, SLine{0, 0, 7, 3, 50}, SLine{5, 9, -20, -4, 333},
+                           SLine{-3, 4, -3, 40, 1000}, SLine{2, 2, 2, 2, 17}, SLine{0, 0, 1, 1, 1}})
+    {
+        std::vector<std::pair<int, int>> expected;
+        for (long long i = 0; i <= c.n; ++i)
+        {
+            const std::pair<int, int> p{static_cast<int>(c.x1 + (c.x2 - c.x1) * i / c.n),
+                                        static_cast<int>(c.y1 + (c.y2 - c.y1) * i / c.n)};
+            if (expected.empty() || expected.back() != p)
+                expected.push_back(p);
+        }
+        EXPECT_EQ(LineCrosses(c.x1, c.y1, c.x2, c.y2, c.n), expected) << c.x1 << " " << c.y1 << " " << c.n;
+    }
+    const int most = std::numeric_limits<int>::max();
+    const auto crosses = LineCrosses(0, 0, 1000, -10, most);
+    ASSERT_EQ(crosses.size(), 1001u) << "one cross per unit along the line";
+    for (std::size_t k = 1; k < crosses.size(); ++k)
+        ASSERT_EQ(crosses[k].first, crosses[k - 1].first + 1) << k;
+    EXPECT_EQ(crosses.front(), (std::pair{0, 0}));
+    EXPECT_EQ(crosses.back(), (std::pair{1000, -10}));
+
+    // A cell of a grid of the largest int of cells each way is found by division.
+    const auto cell = CellAt(0.75, 0.25, 0, 1, 0, 1, most, most);
+    ASSERT_TRUE(cell);
+    EXPECT_NEAR(cell->k, 0.75 * most, 2);
+    EXPECT_NEAR(cell->i, 0.25 * most, 2);
+    for (const double x : {0.0, 10.0, 19.999, 20.0, 39.999})
+        EXPECT_EQ(CellAt(x, 5, 0, 40, 0, 10, 4, 1)->k, static_cast<int>(x / 10)) << x;
+    EXPECT_FALSE(CellAt(40, 5, 0, 40, 0, 10, 4, 1));
+    EXPECT_FALSE(CellAt(std::nan(""), 5, 0, 40, 0, 10, 4, 1));
+
+    // Sleeper ticks lie on the track's polyline: a chainage far past its end adds none.
+    Tarvex::Data::CPolyline rail({{0, 0, 0}, {10, 0, 0}});
+    EXPECT_EQ(SleeperTicks(rail, 0, 1e300).size(), 3u);
+    EXPECT_EQ(SleeperTicks(rail, -9, 10).size(), 3u);
+    EXPECT_EQ(SleeperTicks(rail, -9, 10)[0].first.x, 0);
+    EXPECT_TRUE(SleeperTicks(rail, -1e300, 10).empty());
+}
+
+// A grid of cells smaller than a pixel draws its bands as the picture its polygons make: each
+// pixel the colour of the last piece over its centre.
+TEST(PlanContours, BandsOfCellsSmallerThanAPixelAreThePictureTheyMake)
+{
+    constexpr std::uint32_t red = 0x0000FF, blue = 0xFF0000, white = 0xFFFFFF;
+    // 40 x 40 cells of a quarter pixel over 10 x 10 pixels, the left half red, the right blue.
+    SContourBuild built;
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j)
+        {
+            const double x = i * 0.25, y = j * 0.25;
+            built.cells.push_back({x, y + 0.25, x + 0.25, y, static_cast<std::uint32_t>(built.pieces.size()),
+                                   static_cast<std::uint32_t>(built.pieces.size() + 1)});
+            built.pieces.push_back({static_cast<std::uint32_t>(built.points.size()), 4, x < 5.0 ? red : blue, 0.0});
+            for (const auto& [px, py] : {std::pair{x, y}, {x + 0.25, y}, {x + 0.25, y + 0.25}, {x, y + 0.25}})
+                built.points.push_back({px, py, 0.0});
+        }
+    // A band drawn last over the bottom right pixel, and a white one over the top left.
+    const auto square = [&](double x, double y, std::uint32_t colour)
+    {
+        built.cells.push_back({x, y + 1, x + 1, y, static_cast<std::uint32_t>(built.pieces.size()),
+                               static_cast<std::uint32_t>(built.pieces.size() + 1)});
+        built.pieces.push_back({static_cast<std::uint32_t>(built.points.size()), 4, colour, 0.0});
+        for (const auto& [px, py] : {std::pair{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}}) // other way round
+            built.points.push_back({px, py, 0.0});
+    };
+    square(9, 9, red);
+    square(0, 0, white);
+
+    // One pixel of margin each side: no piece covers it.
+    const SBandPicture picture = BandPicture(built, SDeviceMapping{}, -1, -1, 12, 12);
+    ASSERT_EQ(picture.width, 12);
+    ASSERT_EQ(picture.height, 12);
+    ASSERT_EQ(picture.rgb.size(), 12u * 12u * 3u);
+    const auto at = [&](int x, int y)
+    {
+        const std::uint8_t* p = picture.rgb.data() + (static_cast<std::size_t>(y + 1) * 12 + (x + 1)) * 3;
+        return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+    };
+    for (int y = -1; y <= 10; ++y)
+        for (int x = -1; x <= 10; ++x)
+        {
+            const bool inside = x >= 0 && x < 10 && y >= 0 && y < 10;
+            const std::uint32_t expected = !inside               ? white
+                                           : x == 9 && y == 9   ? red
+                                           : x == 0 && y == 0   ? 0xFEFFFF
+                                           : x < 5              ? red
+                                                                : blue;
+            EXPECT_EQ(at(x, y), expected) << x << ", " << y;
+        }
+
+    // The plot's mapping: display units scaled and the y axis turned downwards.
+    const SBandPicture mapped = BandPicture(built, SDeviceMapping{2.0, 0.0, -2.0, 20.0}, 0, 0, 20, 20);
+    ASSERT_EQ(mapped.rgb.size(), 20u * 20u * 3u);
+    const auto mappedAt = [&](int x, int y)
+    {
+        const std::uint8_t* p = mapped.rgb.data() + (static_cast<std::size_t>(y) * 20 + x) * 3;
+        return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+    };
+    EXPECT_EQ(mappedAt(3, 10), red);
+    EXPECT_EQ(mappedAt(15, 10), blue);
+    EXPECT_EQ(mappedAt(19, 0), red) << "the last square, at the top right once y runs down";
+    EXPECT_TRUE(BandPicture(built, SDeviceMapping{}, 0, 0, 0, 5).rgb.empty());
 }
 
 TEST(PlanCommands, HintsAndDialogValues)

@@ -161,6 +161,10 @@ TEST(AssetGeometry, SleevesTicksPipesAndRotation)
     EXPECT_EQ(RailTickChainages(0.0, 15.0), (std::vector<double>{0.0, 7.5, 15.0}));
     EXPECT_EQ(RailTickChainages(10.0, 12.0), (std::vector<double>{10.0}));
     EXPECT_TRUE(RailTickChainages(0.0, std::numeric_limits<double>::quiet_NaN()).empty());
+    // Chainages a file gives far past the route's end (or before its start) walk no ticks there.
+    EXPECT_EQ(RailTickChainages(0.0, 1e300, 15.0), (std::vector<double>{0.0, 7.5, 15.0}));
+    EXPECT_EQ(RailTickChainages(-15.0, 10.0, 15.0), (std::vector<double>{0.0, 7.5}));
+    EXPECT_TRUE(RailTickChainages(-1e300, 10.0, 15.0).empty());
 
     auto example = Groundel::Examples::StationBox();
     EXPECT_DOUBLE_EQ(PipeRadius(example.data, 99), 0.01); // missing dimension

@@ -1,0 +1,45 @@
+#pragma once
+
+// The program started in a benchmark's own process, as a user starts it on a model: a private
+// home (its XDG folders) under the temporary folder, the model copied there and opened. Needs a
+// display (run the benchmark under Xvfb).
+#include "groundel/app/GroundelApp.h"
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The started program, or null (told on the standard output) when it did not start. `home` is
+// the private home, for the benchmark to remove at its end.
+inline CGroundelApp* StartProgram(const std::string& name, const char* model, std::filesystem::path& home)
+{
+    home = std::filesystem::temp_directory_path() / ("groundel-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 0);
+    const std::filesystem::path copy = home / "model.gnd";
+    std::filesystem::create_directories(home);
+    std::filesystem::copy_file(model, copy);
+
+    auto* app = new CGroundelApp;
+    wxApp::SetInstance(app);
+    static std::string program = "groundel";
+    static std::string file;
+    file = copy.string();
+    char* argv[] = {program.data(), file.data(), nullptr};
+    int argc = 2;
+    if (!wxEntryStart(argc, argv) || !app->CallOnInit() || !app->MainFrame())
+    {
+        std::printf("the program did not start (is there a display?)\n");
+        return nullptr;
+    }
+    return app;
+}

@@ -1,0 +1,221 @@
+// The plan and 3D views of a large analysed site through their windows, as a user meets them:
+// the program started on an example, the model replaced by the large site (a side x side
+// displacement grid, 150 specific buildings over twin tunnels) and analysed, then
+//   plan: the plan opened, the last stage chosen (vertical settlement contours), until the
+//         contours are traced and drawn; drawn again; filled contours; drawn again;
+//   3d:   the 3D view opened on filled settlement contours, until the grid is drawn; then the
+//         first stage and the last stage shown again, and drawn again.
+// Each step reports the longest hold of the window's thread (the longest gap between two
+// ticks of a 10 ms timer) and its whole time. The goal is no hold over 0.2 s.
+//
+// Needs a display (run it under Xvfb). Each view runs in a child process of its own.
+//
+//   bench_views_window                 side 1000, both views
+//   bench_views_window <side> [plan|3d]   one size, one view
+#include "bench_window.h"
+#include "examples/ExampleModels.h"
+#include "groundel/app/MainFrame.h"
+#include "groundel/base/GroundelDoc.h"
+#include "groundel/base/StageFrame.h"
+#include "groundel/plan/AreaPlot.h"
+#include "groundel/view3d/View3DGraphics.h"
+#include "groundel/base/CommandIds.h"
+#include "tvwin/ModelDoc.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/glcanvas.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// Ticks every 10 ms and keeps the longest time between two ticks.
+class CHoldTimer : public wxTimer
+{
+public:
+    CHoldTimer() { Start(10); }
+    void Notify() override
+    {
+        const auto now = Clock::now();
+        if (m_ticked)
+            m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+        m_ticked = true;
+    }
+    // From now: a step that holds the thread before the first tick counts too.
+    void Reset()
+    {
+        m_last = Clock::now();
+        m_ticked = true;
+        m_longest = 0.0;
+    }
+    double Longest() const { return m_longest; }
+
+private:
+    Clock::time_point m_last;
+    bool m_ticked = false;
+    double m_longest = 0.0;
+};
+
+// Lets the program handle what is queued, as its main loop would, until `done` holds (then
+// `after` ms more, for the paints it asked for) or `limit` ms have passed.
+void Pump(const std::function<bool()>& done, int after, int limit = 300000)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(limit);
+    while (done && Clock::now() < end && !done())
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    const auto settle = Clock::now() + std::chrono::milliseconds(after);
+    while (Clock::now() < settle)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+template <class View>
+View* OpenedView(CGroundelDoc& doc)
+{
+    for (Tarvex::TvWin::ITarvexView* view : doc.Views().Views())
+        if (auto* found = dynamic_cast<View*>(view))
+            return found;
+    return nullptr;
+}
+
+void Command(CMainFrame& frame, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, Groundel::Cmd::WxId(id));
+    frame.GetEventHandler()->ProcessEvent(command);
+}
+
+int Measure(int side, const std::string& which, const char* model)
+{
+    std::filesystem::path home;
+    CGroundelApp* app = StartProgram("views-window", model, home);
+    if (!app)
+        return 1;
+    CMainFrame& frame = *app->MainFrame();
+    frame.SetSize(1100, 720);
+    Pump({}, 500);
+    CGroundelDoc* doc = frame.ActiveDocument();
+    doc->Data() = Groundel::Examples::LargeSite(side, 150).data;
+    doc->SolveSynchronously();
+    if (!doc->Data().ResultsExist(-1))
+    {
+        std::printf("the site did not analyse\n");
+        return 1;
+    }
+    const int last = doc->Data().NumStages(false, false);
+    std::printf("%d grid results per stage; ", doc->Data().GetDisplacementGrid(1).NumResults(last));
+    Pump({}, 300);
+    CHoldTimer timer;
+    std::printf("grid %d x %d, %s:", side, side, which.c_str());
+
+    const auto step = [&](const char* name, const std::function<void()>& act, const std::function<bool()>& done)
+    {
+        timer.Reset();
+        const auto start = Clock::now();
+        act();
+        Pump(done, 600);
+        std::printf("  %s: longest hold %.3f s (%.1f s in all)", name, timer.Longest(),
+                    std::chrono::duration<double>(Clock::now() - start).count() - 0.6);
+        std::fflush(stdout);
+    };
+
+    if (which == "plan")
+    {
+        AreaPlot* plan = nullptr;
+        step("open", [&] { Command(frame, 31777); }, [&] { return (plan = OpenedView<AreaPlot>(*doc)) != nullptr; });
+        if (!plan)
+            return 1;
+        auto* stages = dynamic_cast<CFrameStages*>(plan->GetFrame());
+        const int builds = plan->ContourBuilds();
+        step("last stage",
+             [&]
+             {
+                 stages->StageBar()->Combo()->SetSelection(last);
+                 stages->OnSelectStage();
+             },
+             [&] { return plan->ContourBuilds() > builds && !plan->ContoursPending(); });
+        step("redraw", [&] { plan->Canvas()->Refresh(); }, {});
+        std::printf("  [%s]", plan->Caption().c_str());
+        const int lines = plan->ContourBuilds();
+        step("filled", [&] { plan->OnCommand(31741); },
+             [&] { return plan->ContourBuilds() > lines && !plan->ContoursPending(); });
+        step("redraw", [&] { plan->Canvas()->Refresh(); }, {});
+    }
+    else
+    {
+        auto& settings = doc->Data().GetGraphicSettings();
+        settings.SetResultType(5);
+        settings.SetContourStyle(1);
+        settings.SetUndeflected(0);
+        C3DGraphics* view = nullptr;
+        step("open", [&] { Command(frame, 31809); },
+             [&] { return (view = OpenedView<C3DGraphics>(*doc)) != nullptr && !view->GridsPending(); });
+        if (!view)
+            return 1;
+        auto* stages = dynamic_cast<CFrameStages*>(view->GetFrame());
+        for (const int stage : {1, last})
+        {
+            const int builds = view->GridArrayBuilds();
+            step(stage == 1 ? "first stage" : "last stage",
+                 [&]
+                 {
+                     stages->StageBar()->Combo()->SetSelection(stage);
+                     stages->OnSelectStage();
+                 },
+                 [&] { return view->GridArrayBuilds() > builds && !view->GridsPending(); });
+        }
+        step("redraw",
+             [&]
+             {
+                 view->Canvas()->Refresh();
+                 view->Canvas()->Update();
+             },
+             {});
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    std::filesystem::remove_all(home);
+    _exit(0);
+}
+
+void MeasureInChild(int side, const std::string& which, const char* model)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(Measure(side, which, model));
+    waitpid(child, nullptr, 0);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* model = GROUNDEL_BENCH_MODEL;
+    if (argc > 1)
+        return Measure(std::max(2, std::atoi(argv[1])), argc > 2 ? argv[2] : "plan", model);
+    for (const char* which : {"plan", "3d"})
+        MeasureInChild(1000, which, model);
+    return 0;
+}
