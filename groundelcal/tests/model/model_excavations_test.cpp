@@ -212,6 +212,32 @@ TEST(ModelExcavations, ShapeNeutralAccess)
     EXPECT_EQ(model.NumPolygonalExcavations(), 0);
 }
 
+TEST(ModelExcavations, ClearingMeetingsEmptiesEveryExcavationOfBothShapes)
+{
+    GroundelData model;
+    CPolygonalExcavation pit = Square("Pit", 0, 10, 90);
+    pit.SetIntersectsExcavation(CExcavation::POLYGONAL, 2);
+    pit.SetIntersectsExcavation(CExcavation::CIRCULAR, 1);
+    CPolygonalExcavation second = Square("Second", 5, 10, 90);
+    second.SetIntersectsExcavation(CExcavation::POLYGONAL, 1);
+    CCircularExcavation shaft = Shaft("Shaft", {0, 0}, 4);
+    shaft.SetIntersectsExcavation(CExcavation::POLYGONAL, 1);
+    model.SetPolygonalExcavations({pit, second});
+    model.SetCircularExcavation(1, shaft);
+
+    model.ClearIntersectingExcavations();
+    for (int shape : {CExcavation::POLYGONAL, CExcavation::CIRCULAR})
+    {
+        for (int i = 1; i <= model.NumExcavations(static_cast<CExcavation::EShape>(shape)); ++i)
+        {
+            const CExcavation* e = model.GetExcavation(static_cast<CExcavation::EShape>(shape), i);
+            EXPECT_EQ(e->NumIntersectingExcavations(CExcavation::POLYGONAL), 0) << shape << " " << i;
+            EXPECT_EQ(e->NumIntersectingExcavations(CExcavation::CIRCULAR), 0) << shape << " " << i;
+        }
+    }
+    EXPECT_EQ(model.GetPolygonalExcavation(2).GetName(), "Second") << "the records themselves stay";
+}
+
 TEST(ModelExcavations, PointInsideAnExcavationOfAStage)
 {
     GroundelData model;
