@@ -194,6 +194,34 @@ TEST(ModelCurves, ReferencesFollowTheirCurvesWhenTheListChanges)
     EXPECT_EQ(model.GetCircularExcavation(1).GetGMCurve(HORIZONTAL), 14) << "the other direction stays";
 }
 
+TEST(ModelCurves, CornersBeyondTheOutlineFollowTheirCurvesToo)
+{
+    // A triangle that still holds the corner of a fourth side: the corner counts as a user of
+    // its curve, so its reference must not go stale when the list changes.
+    GroundelData model;
+    CPolygonalExcavation e;
+    const Vec2<double> points[] = {{0, 0}, {0, 10}, {10, 0}};
+    for (int i = 1; i <= 3; ++i)
+    {
+        e.SetCoord(i, points[i - 1]);
+        e.SetExcavationCorner(i, CornerWithCurves(0, 1));
+    }
+    e.SetExcavationCorner(4, CornerWithCurves(0, 15));
+    model.SetPolygonalExcavation(1, e);
+    ASSERT_TRUE(model.IsGMCurveInUse(HORIZONTAL, 16));
+
+    std::map<int, CGMCurve> kept;
+    for (int position = 0; position <= 15; ++position)
+    {
+        kept[position] = CGMCurve();
+    }
+    kept.erase(14);
+    model.AdjustGMCurveIndicesOfExcavations(kept, HORIZONTAL);
+    EXPECT_EQ(model.GetPolygonalExcavation(1).GetExcavationCorner(4).GetGMCurve(HORIZONTAL), 14);
+    EXPECT_FALSE(model.IsGMCurveInUse(HORIZONTAL, 16));
+    EXPECT_TRUE(model.IsGMCurveInUse(HORIZONTAL, 15));
+}
+
 TEST(ModelExcavations, ShapeNeutralAccess)
 {
     GroundelData model;
