@@ -22,8 +22,12 @@ void GroundelData::ResizeResultsAndSetupTransects()
         }
         return;
     }
-    // Every store gets an entry for each stage index the analysis computes.
+    // The displacement data get an entry for each stage index the analysis computes. The stores
+    // of specific buildings, specific utilities and rail tracks start one stage entry per stage
+    // (twice as many with smoothing); the solver's setters grow them when it stores the last
+    // stage index.
     const int stages = NumAnalysisStageIndices();
+    const int stageEntries = NumStages(false, false);
     for (int i = 1; i <= NumDisplacementPoints(false); ++i)
     {
         if (GetDisplacementPoint(i).GetCalculate())
@@ -69,8 +73,8 @@ void GroundelData::ResizeResultsAndSetupTransects()
             b.GetBuildingDamageProperties().NumberOfVerticalOffsets() > 0)
         {
             const int locations = line.NumDisplacementLocations(true);
-            b.ResizeHorizontalMovementResults(stages, locations);
-            b.ResizeVerticalMovementResults(stages, locations);
+            b.ResizeHorizontalMovementResults(stageEntries, locations);
+            b.ResizeVerticalMovementResults(stageEntries, locations);
         }
     }
 
@@ -91,12 +95,12 @@ void GroundelData::ResizeResultsAndSetupTransects()
         CSpecificUtility& u = GetSpecificUtility(i);
         if (const Tarvex::Data::CDisplacementLine* line = SpecificUtilityLine(u))
         {
-            u.ResizeHorizontalMovementResults(stages, line->NumDisplacementLocations(true));
+            u.ResizeHorizontalMovementResults(stageEntries, line->NumDisplacementLocations(true));
         }
         else if (SpecificUtilityPolyline(u) != nullptr)
         {
             const int n = u.GetDisplacementPolyline();
-            u.ResizeHorizontalMovementResults(stages,
+            u.ResizeHorizontalMovementResults(stageEntries,
                                               GetDisplacementPolyline(n).NumDisplacementLocations(true));
         }
     }
@@ -108,7 +112,7 @@ void GroundelData::ResizeResultsAndSetupTransects()
 
     for (CRailTrack& t : GetRailTracks())
     {
-        t.ResizeResults(stages);
+        t.ResizeResults(stageEntries);
     }
 }
 

@@ -194,6 +194,34 @@ TEST(ModelCurves, ReferencesFollowTheirCurvesWhenTheListChanges)
     EXPECT_EQ(model.GetCircularExcavation(1).GetGMCurve(HORIZONTAL), 14) << "the other direction stays";
 }
 
+TEST(ModelCurves, CornersBeyondTheOutlineFollowTheirCurvesToo)
+{
+    // A triangle that still holds the corner of a fourth side: the corner counts as a user of
+    // its curve, so its reference must not go stale when the list changes.
+    GroundelData model;
+    CPolygonalExcavation e;
+    const Vec2<double> points[] = {{0, 0}, {0, 10}, {10, 0}};
+    for (int i = 1; i <= 3; ++i)
+    {
+        e.SetCoord(i, points[i - 1]);
+        e.SetExcavationCorner(i, CornerWithCurves(0, 1));
+    }
+    e.SetExcavationCorner(4, CornerWithCurves(0, 15));
+    model.SetPolygonalExcavation(1, e);
+    ASSERT_TRUE(model.IsGMCurveInUse(HORIZONTAL, 16));
+
+    std::map<int, CGMCurve> kept;
+    for (int position = 0; position <= 15; ++position)
+    {
+        kept[position] = CGMCurve();
+    }
+    kept.erase(14);
+    model.AdjustGMCurveIndicesOfExcavations(kept, HORIZONTAL);
+    EXPECT_EQ(model.GetPolygonalExcavation(1).GetExcavationCorner(4).GetGMCurve(HORIZONTAL), 14);
+    EXPECT_FALSE(model.IsGMCurveInUse(HORIZONTAL, 16));
+    EXPECT_TRUE(model.IsGMCurveInUse(HORIZONTAL, 15));
+}
+
 TEST(ModelExcavations, ShapeNeutralAccess)
 {
     GroundelData model;
@@ -210,6 +238,32 @@ TEST(ModelExcavations, ShapeNeutralAccess)
     EXPECT_EQ(model.NumRecord(GroundelData::MOD_CIRCULAR_EXCAVATIONS), 1);
     model.DeletePolygonalExcavation(1, 5);
     EXPECT_EQ(model.NumPolygonalExcavations(), 0);
+}
+
+TEST(ModelExcavations, ClearingMeetingsEmptiesEveryExcavationOfBothShapes)
+{
+    GroundelData model;
+    CPolygonalExcavation pit = Square("Pit", 0, 10, 90);
+    pit.SetIntersectsExcavation(CExcavation::POLYGONAL, 2);
+    pit.SetIntersectsExcavation(CExcavation::CIRCULAR, 1);
+    CPolygonalExcavation second = Square("Second", 5, 10, 90);
+    second.SetIntersectsExcavation(CExcavation::POLYGONAL, 1);
+    CCircularExcavation shaft = Shaft("Shaft", {0, 0}, 4);
+    shaft.SetIntersectsExcavation(CExcavation::POLYGONAL, 1);
+    model.SetPolygonalExcavations({pit, second});
+    model.SetCircularExcavation(1, shaft);
+
+    model.ClearIntersectingExcavations();
+    for (int shape : {CExcavation::POLYGONAL, CExcavation::CIRCULAR})
+    {
+        for (int i = 1; i <= model.NumExcavations(static_cast<CExcavation::EShape>(shape)); ++i)
+        {
+            const CExcavation* e = model.GetExcavation(static_cast<CExcavation::EShape>(shape), i);
+            EXPECT_EQ(e->NumIntersectingExcavations(CExcavation::POLYGONAL), 0) << shape << " " << i;
+            EXPECT_EQ(e->NumIntersectingExcavations(CExcavation::CIRCULAR), 0) << shape << " " << i;
+        }
+    }
+    EXPECT_EQ(model.GetPolygonalExcavation(2).GetName(), "Second") << "the records themselves stay";
 }
 
 TEST(ModelExcavations, PointInsideAnExcavationOfAStage)

@@ -34,27 +34,47 @@ GroundelData ModelWithEveryKind()
 
 } // namespace
 
-TEST(ModelResults, EveryStoreIsSizedForEachAnalysisStageIndex)
+TEST(ModelResults, EveryStoreIsSizedForTheStagesItHolds)
 {
-    for (const auto& [smoothing, indices] : {std::pair{false, 4}, std::pair{true, 8}})
+    // Displacement data and transects hold every analysis stage index (n + 1, or 2n + 2 with
+    // smoothing); specific buildings, specific utilities and rail tracks start with one entry
+    // per stage (n, or 2n) and grow when the analysis stores the last index.
+    const struct
+    {
+        bool smoothing;
+        int indices, entries;
+    } cases[] = {{false, 4, 3}, {true, 8, 6}};
+    for (const auto& c : cases)
     {
         GroundelData m = ModelWithEveryKind();
-        SetStagesAndSmoothing(m, 3, smoothing);
+        SetStagesAndSmoothing(m, 3, c.smoothing);
         Tarvex::Data::CDisplacementPoint idle;
         idle.SetCalculate(false);
         m.SetDisplacementPoint(1, idle);
         m.ResizeResultsAndSetupTransects();
 
-        EXPECT_EQ(m.GetDisplacementLine(1).NumResultStages(), indices);
+        EXPECT_EQ(m.GetDisplacementLine(1).NumResultStages(), c.indices);
         EXPECT_EQ(m.GetDisplacementPoint(1).NumResultStages(), 0);
         const CSpecificBuilding& b = m.GetSpecificBuilding(1);
-        EXPECT_EQ(b.NumHorizontalMovementResults(indices - 1), 11);
-        EXPECT_EQ(b.NumVerticalMovementResults(indices - 1, 0), 11);
-        EXPECT_EQ(b.NumHorizontalMovementResults(indices), 0);
-        EXPECT_EQ(m.GetSpecificUtility(1).NumHorizontalMovementResults(indices - 1), 11);
-        EXPECT_EQ(m.GetRailTrack(1).GetResults().size(), static_cast<std::size_t>(indices));
-        EXPECT_EQ(m.GetGenericBuilding(1).GetTransect(1).NumberOfPoints(indices - 1), 5);
-        EXPECT_EQ(m.GetGenericUtility(1).GetTransect(5).NumberOfPoints(indices - 1), 5);
+        EXPECT_EQ(b.NumHorizontalMovementResults(c.entries - 1), 11);
+        EXPECT_EQ(b.NumVerticalMovementResults(c.entries - 1, 0), 11);
+        EXPECT_EQ(b.NumHorizontalMovementResults(c.entries), 0);
+        EXPECT_EQ(b.NumVerticalMovementResults(c.entries, 0), 0);
+        EXPECT_EQ(m.GetSpecificUtility(1).NumHorizontalMovementResults(c.entries - 1), 11);
+        EXPECT_EQ(m.GetSpecificUtility(1).NumHorizontalMovementResults(c.entries), 0);
+        EXPECT_EQ(m.GetRailTrack(1).GetResults().size(), static_cast<std::size_t>(c.entries));
+        EXPECT_EQ(m.GetGenericBuilding(1).GetTransect(1).NumberOfPoints(c.indices - 1), 5);
+        EXPECT_EQ(m.GetGenericUtility(1).GetTransect(5).NumberOfPoints(c.indices - 1), 5);
+
+        // The last stage index the analysis computes is stored all the same.
+        const int last = c.indices - 1;
+        CSpecificBuilding& grown = m.GetSpecificBuilding(1);
+        grown.SetHorizontalMovementResult(last, 11, GeoDispResult());
+        grown.SetVerticalMovementResult(last, 0, 11, GeoDispResult());
+        EXPECT_EQ(grown.NumHorizontalMovementResults(last), 11);
+        EXPECT_EQ(grown.NumVerticalMovementResults(last, 0), 11);
+        m.GetSpecificUtility(1).SetHorizontalMovementResult(last, 11, GeoDispResult());
+        EXPECT_EQ(m.GetSpecificUtility(1).NumHorizontalMovementResults(last), 11);
     }
 }
 
