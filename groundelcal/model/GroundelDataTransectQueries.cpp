@@ -76,14 +76,22 @@ bool GroundelData::GetGenericBuildingTransectStartAndEnd(int b, int t, Vec3<doub
     const CGenericBuilding& building = GetGenericBuilding(b);
     if (building.GetPolyline() < 1 || building.GetPolyline() > NumPolylines())
         return false;
-    // Only a transect that laying out makes has ends: one station per whole interval.
+    // One station per interval begun: where the polyline stops short of the next whole
+    // interval, that station is answered at the polyline's end, though laying out makes none.
     const Tarvex::Data::CPolyline& polyline = GetPolyline(building.GetPolyline());
     const double d = building.GetInterval();
-    if (t < 1 || t > GroundelModel::TransectCount(polyline.Len(false), d))
+    const double L = polyline.Len(false);
+    if (t < 1 || GroundelModel::TransectCount(L, d) < 1)
         return false;
+    const double stations = std::ceil(L / d) + 1.0;
+    if (t > stations)
+        return false;
+    const bool last = t == stations;
     GroundelModel::TransectStation station;
-    if (!GroundelModel::TransectStationAt(polyline, (t - 1) * d, station))
+    if (!GroundelModel::TransectStationAt(polyline, last ? L : (t - 1) * d, station))
         return false;
+    if (last)
+        station.point = polyline.Point(polyline.NumPoint() - 1);
     const int m = building.GetDispPoints();
     const double W = building.GetLength();
     start = station.point + station.across * GroundelModel::TransectPointOffset(W, m, 0);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using Tarvex::Data::CTableD;
@@ -40,18 +41,27 @@ TEST(TransectQueries, CountAndEndsOfTheTransectsLaidOut)
     {
         double length;
         int transects;
+        int withEnds; // the stations answered with ends, one per interval begun
     };
-    // 25 m at 10 m: chainages 0, 10, 20 (30 lies beyond the end); 20 m: the last at the end.
-    for (const Case c : {Case{25.0, 3}, Case{20.0, 3}, Case{0.0, 1}})
+    // 25 m at 10 m: chainages 0, 10, 20 (30 lies beyond the end) though a fourth station has
+    // ends, at the polyline's end; 20 m: the last at the end.
+    for (const Case c : {Case{25.0, 3, 4}, Case{20.0, 3, 3}, Case{0.0, 1, 1}, Case{5.0, 1, 2}})
     {
         GroundelData m = BuildingAlong(c.length, 10.0);
         EXPECT_EQ(m.NumGenericBuildingTransects(1), c.transects) << c.length;
         EXPECT_EQ(m.NumGenericBuildingTransects(-1), c.transects) << c.length;
+        m.ResizeResultsAndSetupTransects();
+        EXPECT_EQ(m.GetGenericBuilding(1).NumTransects(), c.transects) << c.length;
         Vec3<double> start, end;
-        for (int t = 1; t <= c.transects; ++t)
-            EXPECT_TRUE(m.GetGenericBuildingTransectStartAndEnd(1, t, start, end)) << c.length << " " << t;
-        // Only transects that are laid out have ends.
-        EXPECT_FALSE(m.GetGenericBuildingTransectStartAndEnd(1, c.transects + 1, start, end)) << c.length;
+        for (int t = 1; t <= c.withEnds; ++t)
+        {
+            ASSERT_TRUE(m.GetGenericBuildingTransectStartAndEnd(1, t, start, end)) << c.length << " " << t;
+            // A polyline without length gives no direction: both ends lie on it.
+            const double x = std::min(10.0 * (t - 1), c.length), half = c.length > 0.0 ? 4.0 : 0.0;
+            EXPECT_EQ(start, Vec3<double>(x, -half, 0.0)) << c.length << " " << t;
+            EXPECT_EQ(end, Vec3<double>(x, half, 0.0)) << c.length << " " << t;
+        }
+        EXPECT_FALSE(m.GetGenericBuildingTransectStartAndEnd(1, c.withEnds + 1, start, end)) << c.length;
         EXPECT_FALSE(m.GetGenericBuildingTransectStartAndEnd(1, 0, start, end));
         EXPECT_FALSE(m.GetGenericBuildingTransectStartAndEnd(2, 1, start, end));
     }
