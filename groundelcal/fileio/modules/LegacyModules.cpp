@@ -77,9 +77,10 @@ void GroundelDataTunnels::ReadLegacyTunnels(const CDataFile& file, int tunnelsVe
     {
         say(ServeString(kOneKDerivation));
     }
-    // The problem-wide method is copied into every tunnel below; one that names no method
-    // would leave tunnels without a valid one, so it is checked wherever it is still read.
-    if (P < 5 && !IsKDerivation(general.GetkDerivation()))
+    // The problem-wide method is copied into every tunnel below (not for parameters of
+    // version 3, which kept the tunnels' own); one that names no method would leave the tunnels
+    // without a valid one, so it is checked in files of version 4 too.
+    if ((P < 3 || P == 4) && !IsKDerivation(general.GetkDerivation()))
     {
         say(ServeString(kUnknownKDerivation));
         general.SetkDerivation(GeoTunnel::K_OREILLY_AND_NEW);

@@ -158,6 +158,13 @@ TEST(LegacyTunnels, UnknownProblemWideMethodAndSoilTypesAreRepaired)
     PassResult garbage = RunPass({noSoil}, 10, 4, static_cast<GeoTunnel::EkDerivation>(99));
     EXPECT_EQ(garbage.messages.front(), kUnknownMethod);
     EXPECT_EQ(garbage.data.GetTunnel(1).GetkDerivation(kSurface), GeoTunnel::K_OREILLY_AND_NEW);
+
+    // Parameters of version 3 hand no method on: an unknown one is left as it is, unreported.
+    PassResult own = RunPass({SingleLayerTunnel(GeoTunnel::K_SELBY)}, 10, 3,
+                             static_cast<GeoTunnel::EkDerivation>(99));
+    EXPECT_TRUE(own.messages.empty());
+    EXPECT_EQ(own.data.GetGeneral().GetkDerivation(), 99);
+    EXPECT_EQ(own.data.GetTunnel(1).GetkDerivation(kSurface), GeoTunnel::K_SELBY);
 }
 
 TEST(LegacyTunnels, MethodsOfOlderTunnelsAreRepairedOnePerTunnel)
