@@ -326,32 +326,26 @@ bool GroundelData::GetRailTracksLabelled(bool all) const
     return KindFlag(GetRailTracks(), all, kLabel);
 }
 
-// Of the buildings that hold combined-segment results, any (every) one shown.
-template <class Building, class Holds>
-static bool CombinedSegmentsShown(const std::vector<Building>& buildings, bool all, Holds&& holds)
-{
-    std::vector<bool> shown;
-    for (std::size_t j = 0; j < buildings.size(); ++j)
-    {
-        if (holds(static_cast<int>(j) + 1))
-        {
-            shown.push_back(buildings[j].GetShow());
-        }
-    }
-    const auto yes = [](bool b) { return b; };
-    return KindFlag(shown, all, yes);
-}
-
+// Whether any (every) building holds combined segments, shown or not: the settings and
+// commands of combined segments apply to the model's results, not to what is drawn.
 bool GroundelData::GetSpecificBuildingsWithCombinedSegmentsVisible(bool all) const
 {
-    return CombinedSegmentsShown(GetSpecificBuildings(), all,
-                                 [this](int j) { return SpecificBuildingDamageResultsExist(-1, j, true); });
+    return KindFlag(GetSpecificBuildings(), all,
+                    [](const CSpecificBuilding& b) { return b.BuildingDamageResultExists(-1, true); });
 }
 
 bool GroundelData::GetGenericBuildingsWithCombinedSegmentsVisible(bool all) const
 {
-    return CombinedSegmentsShown(GetGenericBuildings(), all,
-                                 [this](int j) { return GenericBuildingDamageResultsExist(-1, j, true); });
+    return KindFlag(GetGenericBuildings(), all,
+                    [](const CGenericBuilding& b)
+                    {
+                        for (int t = 1; t <= b.NumTransects(); ++t)
+                        {
+                            if (b.GetTransect(t).CombinedSegmentsExist(-1, -1))
+                                return true;
+                        }
+                        return false;
+                    });
 }
 
 bool GroundelData::GetExcavationsLabelled(bool all) const

@@ -151,6 +151,29 @@ TEST(ModelResults, WhichResultsCount)
     EXPECT_FALSE(b.GetSpecificBuildingsWithCombinedSegmentsVisible(false));
 }
 
+TEST(ModelResults, CombinedSegmentsCountWhetherTheirBuildingIsShownOrNot)
+{
+    struct Case
+    {
+        bool holderShown;
+        bool otherHolds;
+        bool any, every;
+    };
+    for (const Case c : {Case{true, false, true, false}, Case{false, false, true, false},
+                         Case{false, true, true, true}})
+    {
+        GroundelData m;
+        m.SetSpecificBuilding(1, BuildingOn(1));
+        m.SetSpecificBuilding(2, BuildingOn(1));
+        m.GetSpecificBuilding(1).SetBuildingDamageResults(0, true, 0, {CBuildingDamageResult()});
+        m.GetSpecificBuilding(1).SetShow(c.holderShown);
+        if (c.otherHolds)
+            m.GetSpecificBuilding(2).SetBuildingDamageResults(0, true, 0, {CBuildingDamageResult()});
+        EXPECT_EQ(m.GetSpecificBuildingsWithCombinedSegmentsVisible(false), c.any) << c.holderShown;
+        EXPECT_EQ(m.GetSpecificBuildingsWithCombinedSegmentsVisible(true), c.every) << c.holderShown;
+    }
+}
+
 TEST(ModelResults, WhatCanBeDrawn)
 {
     GroundelData tunnels;

@@ -123,6 +123,32 @@ TEST(TransectQueries, TablesOfDisplacementsAlongATransect)
     EXPECT_THROW(m.GetVerticalDisplacementsWRTTransect(7, 1, 2, 0, vertical), Tarvex::Util::CRange<double>);
 }
 
+TEST(TransectQueries, GenericBuildingsWithCombinedSegments)
+{
+    // Combined-segment results alone are no combination: a segment must join the one before.
+    CBuildingDamageResult alone, joined;
+    joined.SetStartOfCombinedSegment(false);
+    struct Case
+    {
+        bool combinedSet, join, shown;
+        bool any;
+    };
+    for (const Case c : {Case{true, false, true, false}, Case{false, true, true, true},
+                         Case{false, true, false, true}})
+    {
+        GroundelData m = BuildingAlong(20.0, 10.0);
+        m.ResizeResultsAndSetupTransects();
+        CBuildingTransect& t = m.GetGenericBuilding(1).GetTransect(2);
+        if (c.combinedSet)
+            t.SetBuildingDamageResults(0, true, 0, 0, {alone, alone});
+        if (c.join)
+            t.SetBuildingDamageResults(0, false, 0, 0, {alone, joined});
+        m.GetGenericBuilding(1).SetShow(c.shown);
+        EXPECT_EQ(m.GetGenericBuildingsWithCombinedSegmentsVisible(false), c.any) << c.combinedSet << c.shown;
+        EXPECT_EQ(m.GetGenericBuildingsWithCombinedSegmentsVisible(true), c.any) << c.combinedSet << c.shown;
+    }
+}
+
 TEST(TransectQueries, CombinedSegmentsAreSeparatedAgain)
 {
     GroundelData m = BuildingAlong(20.0, 10.0);
