@@ -215,6 +215,18 @@ TEST(GroupDisplayFlags, WhatTheGroupQueriesConsult)
     EXPECT_TRUE(background.GetAnythingVisible());
     EXPECT_FALSE(background.GetAnythingLabelled());
 
+    // Mines are drawn and labelled in the views, so a shown or labelled mine is something.
+    GroundelData mine;
+    mine.SetMine(1, GeoMine());
+    mine.GetMine(1).SetShow(true);
+    mine.GetMine(1).SetLabel(false);
+    EXPECT_TRUE(mine.GetAnythingVisible());
+    EXPECT_FALSE(mine.GetAnythingLabelled());
+    mine.GetMine(1).SetShow(false);
+    mine.GetMine(1).SetLabel(true);
+    EXPECT_FALSE(mine.GetAnythingVisible());
+    EXPECT_TRUE(mine.GetAnythingLabelled());
+
     GroundelData tunnels;
     for (int i = 1; i <= 3; ++i)
         tunnels.SetTunnel(i, GeoTunnel());
