@@ -568,7 +568,7 @@ void WriteEveryShape(CDataFile& w)
     w.WriteChar('\xFF');
     w.WriteBool(1565, true, "YES", "NO");
     for (std::string_view text : {std::string_view("quote \" backslash \\ slash / tab \t cr \r"),
-                                  std::string_view("\x01\x1F\x7F é € 😀", 17), std::string_view("bad \xC0\xAF\xFF end"),
+                                  std::string_view("\x01\x1F\x7F é € 😀"), std::string_view("bad \xC0\xAF\xFF end"),
                                   std::string_view("cut \xE2\x82", 6), std::string_view()})
         w.WriteString(StorageName(0, 1229), text);
     w.WriteList(StorageName(0, 77), {});
