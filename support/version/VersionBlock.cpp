@@ -293,7 +293,7 @@ void CVersionBlock::initialise(const std::string& sApplicationName, const Module
     if (staticBlock().m_bInitialised)
         freeVersionInfo();
     if (!loadVersionInfo())
-        HELMID_ASSERT(false && "Helmid::CVersionBlock::initialise()");
+        HELMID_ASSERT_TEXT(false, "Helmid::CVersionBlock::initialise()");
 
     Prerelease::setLogHousekeeping(logHousekeeping);
     if (isPrerelease() || Prerelease::isDebugStartup())
@@ -341,7 +341,7 @@ bool CVersionBlock::isLibraryInitialised()
 bool CVersionBlock::loadVersionInfo()
 {
     auto& block = staticBlock();
-    HELMID_ASSERT(!block.m_bInitialised);
+    HELMID_ASSERT_TEXT(!block.m_bInitialised, "!m_bInitialised");
     block.buffer = CVersionBase::loadVersionBuffer(Locator::getLocation(Locator::LOCATION_FILE_MODULE));
     block.m_bInitialised = block.buffer != nullptr;
     block.cache.clear();
@@ -360,7 +360,7 @@ bool CVersionBlock::isLoaded()
 std::string CVersionBlock::getStringValue(const std::string& name)
 {
     auto& block = staticBlock();
-    HELMID_ASSERT(block.m_bInitialised);
+    HELMID_ASSERT_TEXT(block.m_bInitialised, "m_bInitialised");
     return CVersionBase::getStringValue(block.buffer.get(), name, block.cache);
 }
 
@@ -372,14 +372,14 @@ VersionNumbers CVersionBlock::getFileVersion()
 bool CVersionBlock::isPrerelease()
 {
     auto& block = staticBlock();
-    HELMID_ASSERT(block.m_bInitialised);
+    HELMID_ASSERT_TEXT(block.m_bInitialised, "m_bInitialised");
     return block.m_bInitialised && block.bPrerelease;
 }
 
 void CVersionBlock::freeVersionInfo()
 {
     auto& block = staticBlock();
-    HELMID_ASSERT(block.m_bInitialised);
+    HELMID_ASSERT_TEXT(block.m_bInitialised, "m_bInitialised");
     block.buffer.reset();
     block.cache.clear();
     block.bPrerelease = false;
