@@ -176,6 +176,8 @@ TEST_F(Assertions, BrokenConditionsAreNamedInTheirUsualWords)
         {"program without a version block",
          [this] { CVersionBlock::initialise("Groundel", path("plain"), false, false); },
          {"Helmid::CVersionBlock::initialise()", "m_bInitialised"}},
+        {"stop of a program without a version block", [] { CVersionBlock::uninitialise(); },
+         {"m_bInitialised"}},
     };
     Prerelease::enableAssertions();
     std::size_t seen = 0;

@@ -290,8 +290,6 @@ void CVersionBlock::initialise(const std::string& sApplicationName, const Module
     if (installCrashHandler)
         CMiniDumper::createCrashHandler();
 
-    if (staticBlock().m_bInitialised)
-        freeVersionInfo();
     if (!loadVersionInfo())
         HELMID_ASSERT_TEXT(false, "Helmid::CVersionBlock::initialise()");
 
@@ -311,8 +309,7 @@ void CVersionBlock::uninitialise()
 
     s.crashHandler.reset();
     Prerelease::stopDiagnostics();
-    if (staticBlock().m_bInitialised)
-        freeVersionInfo();
+    freeVersionInfo();
     {
         std::lock_guard lock(s.identificationLock);
         s.identification.reset();
