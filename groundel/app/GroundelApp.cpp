@@ -15,6 +15,7 @@
 #include "groundel/plan/ViewGMCurveLineChart.h"
 #include "groundel/plan/ViewGMCurveSurfaceChart.h"
 #include "groundel/plan/ViewGMCurves.h"
+#include "groundel/app/core/CrashNotices.h"
 #include "groundel/app/core/Globals.h"
 #include "tvutil/format/NumFormat.h"
 #include "groundel/app/core/FrameLayout.h"
@@ -43,6 +44,9 @@
 #include "groundel/tables/TableGridView.h"
 #include "groundel/app/core/Launch.h"
 #include "groundel/app/core/TerminationSignals.h"
+#include "support/crash/MiniDumper.h"
+#include "support/diagnostics/Assert.h"
+#include "support/diagnostics/Diagnostics.h"
 #include "support/registry/Settings.h"
 #include "support/version/VersionBlock.h"
 #include "tvdata/model/SinkelGroundelData.h"
@@ -201,6 +205,18 @@ bool CGroundelApp::OnInit()
         // sent them to the error output); automation keeps them there.
         delete wxLog::SetActiveTarget(nullptr);
         Tarvex::TvWin::SetPrompts(&WindowPrompts());
+        // A crash whose dump no sender took is told now, the first chance there is to ask.
+        std::vector<Groundel::SCrashNotice> crashes;
+        for (const Helmid::CMiniDumper::SCrashNotice& n : Helmid::CMiniDumper::takeCrashNotices())
+            crashes.push_back({n.caption, n.text, n.folder});
+        Groundel::TellOfCrashDumps(crashes, Tarvex::TvWin::Prompts(),
+                                   [](const std::string& folder)
+                                   {
+                                       Helmid::Prerelease::ensureDiagnosticsFolder();
+                                       const bool opened = Helmid::showExplorer(folder);
+                                       HELMID_ASSERT_TEXT(opened, "showExplorer()");
+                                       return opened;
+                                   });
         // Every window's F1 and Help button come here with the window's help context id.
         Tarvex::Help::SetContextHelpOpener([this](int id) { OnHelpTopic(id); });
     }

@@ -9,37 +9,9 @@ namespace
 {
 
 constexpr unsigned kDefaultVerticalOffset = 276;
-constexpr unsigned kTransectCrossesExcavation = 147;
 constexpr unsigned kContinuousPullout = 59;
 constexpr unsigned kContinuousStrain = 64;
 constexpr unsigned kShortTwistBaseTooLong = 460;
-
-// Appends one text for every transect of generic building b whose points at stage index s lie
-// in an excavation taking part in that stage; whether any did. The transects are those laid
-// out for the analysis.
-bool GenericBuildingTransectsCrossExcavation(const GroundelData& model, int s, int b, CCheckProtocol& check)
-{
-    const CGenericBuilding& building = model.GetGenericBuilding(b);
-    if (building.GetPolyline() > model.NumPolylines())
-    {
-        return false;
-    }
-    bool crosses = false;
-    for (int t = 1; t <= building.NumTransects(); ++t)
-    {
-        const CBuildingTransect& transect = building.GetTransect(t);
-        for (int point = 1; point <= transect.NumberOfPoints(s); ++point)
-        {
-            if (model.IsPointInAnyExcavation(transect.GetPoint(s, point), s))
-            {
-                check.AddString(kTransectCrossesExcavation, t, b, s);
-                crosses = true;
-                break;
-            }
-        }
-    }
-    return crosses;
-}
 
 bool UsesTwist(const CRailAcceptanceCriteria& criteria, int type)
 {
@@ -164,7 +136,7 @@ bool GroundelData::GenericBuildingWarnings(CheckList& m, bool& cancelled, IProgr
                 check.AddString(kDefaultVerticalOffset, k);
                 found = true;
             }
-            found = GenericBuildingTransectsCrossExcavation(*this, s, k, check) || found;
+            found = GenericBuildingCrossesExcavation(s, k, m) || found;
         }
     }
     return check.Finish(CHECK_GENERIC_BUILDING_WARNINGS, found);

@@ -520,7 +520,7 @@ std::string CMiniDumper::getDumpPath(const std::string& executable)
     if (!bValid)
     {
         version = "UnknownVersion";
-        HELMID_ASSERT(bValid && "Invalid version number");
+        HELMID_ASSERT_TEXT(bValid, "bValid && _T(\"Invalid version number\")");
     }
     return Prerelease::getDiagnosticsFolder() + version + "_" + HelmidFile::getFileStem(executable) + ".dmp";
 }

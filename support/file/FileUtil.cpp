@@ -513,7 +513,7 @@ std::string getSpecialFolder(ESpecialFolder folder, bool trailingSeparator)
     }
     if (path.empty())
     {
-        HELMID_ASSERT(false && "Unable to obtain shell special folder");
+        HELMID_ASSERT_TEXT(false, "bValid && _T(\"Unable to obtain shell special folder\")");
         return path;
     }
     return trailingSeparator ? HelmidFile::addTrailingBackslash(path) : path;

@@ -10,6 +10,15 @@
 
 namespace Helmid::Installation
 {
+namespace
+{
+// The numbers as the traces show them; a list that is not four numbers is reported here too.
+std::string versionText(const VersionNumbers& vVersion)
+{
+    HELMID_ASSERT(vVersion.size() == 4);
+    return CVersionBase::formatVersion(vVersion);
+}
+} // namespace
 
 CIdentification::CIdentification(const std::string& module) : m_sModule(module)
 {
@@ -36,21 +45,20 @@ CIdentification::CIdentification(const std::string& module) : m_sModule(module)
         return;
 
     m_sProductName = block.getStringValue("ProductName");
-    HELMID_ASSERT(!m_sProductName.empty());
+    HELMID_ASSERT_TEXT(!m_sProductName.empty(), "!m_sProductName.IsEmpty()");
     Prerelease::trace("** ProductName = \"%s\"\n", m_sProductName.c_str());
 
     m_sProductVersion = block.getStringValue("ProductVersion");
-    HELMID_ASSERT(!m_sProductVersion.empty());
+    HELMID_ASSERT_TEXT(!m_sProductVersion.empty(), "!m_sProductVersion.IsEmpty()");
     Prerelease::trace("** ProductVersion (String) = \"%s\"\n", m_sProductVersion.c_str());
 
     m_vProductVersion = block.getProductVersion();
     HELMID_ASSERT(m_vProductVersion.size() == 4);
-    Prerelease::trace("** ProductVersion (Number) = %s\n",
-                      CVersionBase::formatVersion(m_vProductVersion).c_str());
+    Prerelease::trace("** ProductVersion (Number) = %s\n", versionText(m_vProductVersion).c_str());
 
     m_vFileVersion = block.getFileVersion();
     HELMID_ASSERT(m_vFileVersion.size() == 4);
-    Prerelease::trace("** FileVersion (Number) = %s\n", CVersionBase::formatVersion(m_vFileVersion).c_str());
+    Prerelease::trace("** FileVersion (Number) = %s\n", versionText(m_vFileVersion).c_str());
 
     if (m_vProductVersion.size() >= 2)
         m_sVersionLabel = std::to_string(m_vProductVersion[0]) + "." + std::to_string(m_vProductVersion[1]);

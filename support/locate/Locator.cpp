@@ -112,7 +112,8 @@ std::string computeLocation(int where)
 
 std::string getLocation(int where)
 {
-    HELMID_ASSERT((where != LOCATION_DIRS) && (where != LOCATION_FILES));
+    HELMID_ASSERT_TEXT((where != LOCATION_DIRS) && (where != LOCATION_FILES),
+                       "(iWhere != LOCATION_DIRS) && (iWhere != LOCATION_FILES)");
     if (where == LOCATION_DIRS || where == LOCATION_FILES)
         return {};
     std::string result = computeLocation(where);
@@ -234,7 +235,7 @@ std::string CRedirections::getRedirectionsKey() const
 
 std::string CRedirections::readRedirection(const std::string& keyPath, const std::string& name) const
 {
-    HELMID_ASSERT(name.find('\\') == std::string::npos);
+    HELMID_ASSERT_TEXT(name.find('\\') == std::string::npos, "sRedirectionKey.Find(_T('\\\\')) == -1");
     std::string folder;
     if (Registry::readStringValue(Registry::ERoot::LocalMachine, keyPath, name, folder) &&
         HelmidFile::directoryExists(folder))

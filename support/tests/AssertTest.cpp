@@ -1,12 +1,15 @@
 #include "SupportFixture.h"
 
+#include "support/crash/MiniDumper.h"
 #include "support/diagnostics/Diagnostics.h"
 #include "support/diagnostics/Exceptions.h"
 #include "support/file/FileUtil.h"
+#include "support/install/Identification.h"
 #include "support/locate/Locator.h"
 #include "support/numbers/Format.h"
 #include "support/numbers/NumberPatterns.h"
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -135,6 +138,64 @@ TEST_F(Assertions, FormattingKeepsPrintfTexts)
     EXPECT_EQ(Util::formatString("%s(%d): %5.1f", "f", 3, 2.26), "f(3):   2.3");
     EXPECT_EQ(Util::formatUnsigned(4294967296ul), "4294967296");
     EXPECT_EQ(Util::formatInteger(-7), "-7");
+}
+
+// Support staff search the logs for these condition texts, so each check names its condition
+// in the same words on every build.
+TEST_F(Assertions, BrokenConditionsAreNamedInTheirUsualWords)
+{
+    const auto avf = [this](const std::string& folder, const std::string& product, const std::string& version)
+    {
+        std::filesystem::create_directories(path(folder));
+        std::ofstream(path(folder + "/application.avf"))
+            << "[VersionInfo]\nProductName=" << product << "\nProductVersion=" << version
+            << "\nFileVersion=" << version << "\n";
+        return path(folder + "/Groundel");
+    };
+    std::ofstream(path("plain")) << "no version here";
+    const struct
+    {
+        const char* what;
+        std::function<void()> fail;
+        std::vector<std::string> conditions;
+    } cases[] = {
+        {"separator location code", [] { Locator::getLocation(Locator::LOCATION_FILES); },
+         {"(iWhere != LOCATION_DIRS) && (iWhere != LOCATION_FILES)"}},
+        {"redirection name with a backslash",
+         [] { Support::File::getRedirections().readRedirection("Software\\Tarvex", "Help\\Docs"); },
+         {"sRedirectionKey.Find(_T('\\\\')) == -1"}},
+        {"dump name of an unversioned program", [this] { CMiniDumper::getDumpPath(path("plain")); },
+         {"bValid && _T(\"Invalid version number\")"}},
+        {"shell folder without a path", [] { Util::getSpecialFolder(static_cast<Util::ESpecialFolder>(99), true); },
+         {"bValid && _T(\"Unable to obtain shell special folder\")"}},
+        {"installation without a product name", [&] { Installation::CIdentification(avf("a", "", "1.2.3.4")); },
+         {"!m_sProductName.IsEmpty()"}},
+        {"installation without a product version", [&] { Installation::CIdentification(avf("b", "Suite", "")); },
+         {"!m_sProductVersion.IsEmpty()", "m_vProductVersion.size() == 4", "vVersion.size() == 4",
+          "m_vFileVersion.size() == 4", "vVersion.size() == 4"}},
+        {"program without a version block",
+         [this] { CVersionBlock::initialise("Groundel", path("plain"), false, false); },
+         {"Helmid::CVersionBlock::initialise()", "m_bInitialised"}},
+        {"stop of a program without a version block", [] { CVersionBlock::uninitialise(); },
+         {"m_bInitialised"}},
+    };
+    Prerelease::enableAssertions();
+    std::size_t seen = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.fail();
+        const auto shown = boxes();
+        std::vector<std::string> conditions;
+        for (std::size_t i = seen; i < shown.size(); ++i)
+        {
+            const std::string& text = shown[i].first;
+            const auto start = text.find("Assertion : <") + 13;
+            conditions.push_back(text.substr(start, text.find(">\nFile : <") - start));
+        }
+        seen = shown.size();
+        EXPECT_EQ(conditions, c.conditions);
+    }
 }
 
 } // namespace

@@ -104,8 +104,10 @@ TEST_F(Version, SecondInitialiseIsReportedAndTakesOver)
     CVersionBlock::initialise("First", writeModule("bin", "One"), false, false);
     EXPECT_TRUE(boxes().empty());
     CVersionBlock::initialise("Second", writeModule("bin", "Two"), false, false);
-    ASSERT_EQ(boxes().size(), 1u);
+    // The library was started already, and so was its version block.
+    ASSERT_EQ(boxes().size(), 2u);
     EXPECT_NE(boxes()[0].first.find("Assertion : <!G_bLibraryInitialised>"), std::string::npos);
+    EXPECT_NE(boxes()[1].first.find("Assertion : <!m_bInitialised>"), std::string::npos);
     EXPECT_EQ(CVersionBlock::getApplicationName(), "Second");
     EXPECT_EQ(CVersionBlock::getModuleHandle(), path("bin/Two"));
 

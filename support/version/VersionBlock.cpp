@@ -290,10 +290,8 @@ void CVersionBlock::initialise(const std::string& sApplicationName, const Module
     if (installCrashHandler)
         CMiniDumper::createCrashHandler();
 
-    if (staticBlock().m_bInitialised)
-        freeVersionInfo();
     if (!loadVersionInfo())
-        HELMID_ASSERT(false && "Helmid::CVersionBlock::initialise()");
+        HELMID_ASSERT_TEXT(false, "Helmid::CVersionBlock::initialise()");
 
     Prerelease::setLogHousekeeping(logHousekeeping);
     if (isPrerelease() || Prerelease::isDebugStartup())
@@ -311,8 +309,7 @@ void CVersionBlock::uninitialise()
 
     s.crashHandler.reset();
     Prerelease::stopDiagnostics();
-    if (staticBlock().m_bInitialised)
-        freeVersionInfo();
+    freeVersionInfo();
     {
         std::lock_guard lock(s.identificationLock);
         s.identification.reset();
@@ -341,7 +338,7 @@ bool CVersionBlock::isLibraryInitialised()
 bool CVersionBlock::loadVersionInfo()
 {
     auto& block = staticBlock();
-    HELMID_ASSERT(!block.m_bInitialised);
+    HELMID_ASSERT_TEXT(!block.m_bInitialised, "!m_bInitialised");
     block.buffer = CVersionBase::loadVersionBuffer(Locator::getLocation(Locator::LOCATION_FILE_MODULE));
     block.m_bInitialised = block.buffer != nullptr;
     block.cache.clear();
@@ -360,7 +357,7 @@ bool CVersionBlock::isLoaded()
 std::string CVersionBlock::getStringValue(const std::string& name)
 {
     auto& block = staticBlock();
-    HELMID_ASSERT(block.m_bInitialised);
+    HELMID_ASSERT_TEXT(block.m_bInitialised, "m_bInitialised");
     return CVersionBase::getStringValue(block.buffer.get(), name, block.cache);
 }
 
@@ -372,14 +369,14 @@ VersionNumbers CVersionBlock::getFileVersion()
 bool CVersionBlock::isPrerelease()
 {
     auto& block = staticBlock();
-    HELMID_ASSERT(block.m_bInitialised);
+    HELMID_ASSERT_TEXT(block.m_bInitialised, "m_bInitialised");
     return block.m_bInitialised && block.bPrerelease;
 }
 
 void CVersionBlock::freeVersionInfo()
 {
     auto& block = staticBlock();
-    HELMID_ASSERT(block.m_bInitialised);
+    HELMID_ASSERT_TEXT(block.m_bInitialised, "m_bInitialised");
     block.buffer.reset();
     block.cache.clear();
     block.bPrerelease = false;
