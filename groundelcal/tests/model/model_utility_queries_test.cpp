@@ -326,7 +326,7 @@ TEST(GenericUtilityQueries, TransectsAndTheirPoints)
         ASSERT_TRUE(m.GetGenericUtilityTransectStartAndEnd(1, count, start, end));
         EXPECT_EQ(start, Vec3<double>(interval * (count - 1), -2, 0));
         EXPECT_EQ(end, Vec3<double>(interval * (count - 1), 2, 0));
-        EXPECT_FALSE(m.GetGenericUtilityTransectStartAndEnd(1, count + 1, start, end));
+        EXPECT_FALSE(m.GetGenericUtilityTransectStartAndEnd(1, count + 2, start, end));
     }
 
     GroundelData m = ModelWithPolyline();
@@ -347,6 +347,37 @@ TEST(GenericUtilityQueries, TransectsAndTheirPoints)
     EXPECT_EQ(m.GetGenericUtility(1).NumTransects(), 3);
     EXPECT_EQ(m.GetGenericUtility(1).GetTransect(1).NumberOfPoints(0), 5);
     EXPECT_EQ(m.GetGenericUtility(1).GetTransect(1).NumberOfPoints(1), 0);
+}
+
+TEST(GenericUtilityQueries, TransectEndsReachThePolylinesEnd)
+{
+    // A polyline that is not a whole number of intervals long has one transect end more than
+    // the stations laid, at its last vertex; beyond that there is none.
+    const struct
+    {
+        double polylineLength, interval;
+        int transect;
+        bool found;
+        double x;
+    } cases[] = {
+        {10, 3, 4, true, 9},   {10, 3, 5, true, 10},   {10, 3, 6, false, 0},  {10, 2.5, 5, true, 10},
+        {10, 2.5, 6, false, 0}, {25, 10, 3, true, 20}, {25, 10, 4, true, 25}, {25, 10, 5, false, 0},
+        {10, 0, 1, false, 0},  {10, 3, 0, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData m;
+        m.SetPolyline(1, Polyline({{0, 0, 0}, {c.polylineLength / 2, 0, 0}, {c.polylineLength, 0, 0}}));
+        m.SetGenericUtility(1, GenericUtilityOn(1, c.interval));
+        Vec3<double> start(-1, -1, -1), end(-1, -1, -1);
+        ASSERT_EQ(m.GetGenericUtilityTransectStartAndEnd(1, c.transect, start, end), c.found)
+            << c.polylineLength << " / " << c.interval << ", transect " << c.transect;
+        if (c.found)
+        {
+            EXPECT_EQ(start, Vec3<double>(c.x, -2, 0)) << c.polylineLength << " / " << c.interval;
+            EXPECT_EQ(end, Vec3<double>(c.x, 2, 0)) << c.polylineLength << " / " << c.interval;
+        }
+    }
 }
 
 TEST(GenericUtilityQueries, OnePointTransectsGiveFiniteValues)
