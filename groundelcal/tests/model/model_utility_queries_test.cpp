@@ -1,11 +1,13 @@
 // The model's utility tables, checks of specific and generic utilities, their profiles and
 // the transects of generic utilities.
-#include "groundelcal/model/GroundelData.h"
 #include "../support/model_fixtures.h"
+#include "groundelcal/model/GroundelData.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 using namespace model_fixtures;
 using Strings = std::vector<std::string>;
@@ -208,6 +210,34 @@ TEST(SpecificUtilityQueries, ProfilesAreClippedToTheUtilityAndSignedByItsDirecti
     EXPECT_THROW(m.GetVerticalDisplacementsWRTSpecificUtility(3, 1, table), Tarvex::Util::CRange<double>);
 }
 
+TEST(SpecificUtilityQueries, AProfileThatCannotBeClippedHoldsNoOlderPoints)
+{
+    // Stage 0 holds results, stage 3 none: each profile of stage 3 throws and leaves its tables
+    // empty, not holding the profile of stage 0.
+    GroundelData m = ModelWithLine();
+    m.SetSpecificUtility(1, UtilityOnLine(1, 20, 45));
+    MoveNorth(m, 1);
+    const std::function<void(int, std::array<CTableD, 6>&)> profiles[] = {
+        [&m](int stage, std::array<CTableD, 6>& t)
+        { m.GetVerticalDisplacementsWRTSpecificUtility(stage, 1, t[0]); },
+        [&m](int stage, std::array<CTableD, 6>& t)
+        { m.GetParallelAndPerpendicularDisplacementsWRTSpecificUtility(stage, 1, t[0], t[1]); },
+        [&m](int stage, std::array<CTableD, 6>& t)
+        { m.GetInitialAndDisplPositionsWRTUtility(stage, 1, t[0], t[1], t[2], t[3], t[4], t[5]); },
+    };
+    for (std::size_t p = 0; p < std::size(profiles); ++p)
+    {
+        std::array<CTableD, 6> tables;
+        profiles[p](0, tables);
+        ASSERT_EQ(tables[0].NumPoint(), 4) << p;
+        EXPECT_THROW(profiles[p](3, tables), Tarvex::Util::CRange<double>) << p;
+        for (const CTableD& t : tables)
+        {
+            EXPECT_EQ(t.NumPoint(), 0) << p;
+        }
+    }
+}
+
 TEST(SpecificUtilityQueries, PositionTablesAndReprojectionOntoASegment)
 {
     GroundelData m = ModelWithLine();
@@ -360,9 +390,9 @@ TEST(GenericUtilityQueries, TransectEndsReachThePolylinesEnd)
         bool found;
         double x;
     } cases[] = {
-        {10, 3, 4, true, 9},   {10, 3, 5, true, 10},   {10, 3, 6, false, 0},  {10, 2.5, 5, true, 10},
+        {10, 3, 4, true, 9},    {10, 3, 5, true, 10},  {10, 3, 6, false, 0},  {10, 2.5, 5, true, 10},
         {10, 2.5, 6, false, 0}, {25, 10, 3, true, 20}, {25, 10, 4, true, 25}, {25, 10, 5, false, 0},
-        {10, 0, 1, false, 0},  {10, 3, 0, false, 0},
+        {10, 0, 1, false, 0},   {10, 3, 0, false, 0},
     };
     for (const auto& c : cases)
     {
