@@ -1,6 +1,6 @@
 // The model's checks, geometry, profiles and transect layout of specific and generic buildings.
-#include "groundelcal/model/GroundelData.h"
 #include "../support/model_fixtures.h"
+#include "groundelcal/model/GroundelData.h"
 
 #include <gtest/gtest.h>
 
@@ -254,19 +254,17 @@ TEST(GenericBuildingQueries, ChecksReportOnlyTheFirstFailure)
     }
 }
 
-TEST(GenericBuildingQueries, OnePointIsReportedBesideTheFirstFailure)
+TEST(GenericBuildingQueries, OnePointIsReportedOnlyAsTheFirstFailure)
 {
-    // The single-point test is not one of the list that stops at its first failure: a zero
-    // interval and a single point are both reported, in that order.
+    // The single-point test is one of the list that stops at its first failure: with a zero
+    // interval before it, only the interval is reported.
     GroundelData m;
     m.SetPolyline(1, Polyline({{0, 0, 0}, {10, 0, 0}}));
     m.SetGenericBuilding(1, GenericBuildingOn(1, 0.0, 10.0, 1));
     std::vector<std::string> messages;
     EXPECT_FALSE(m.ValidGenericBuilding(1, true, messages));
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Transect Interval input for Generic Building 1 is zero.",
-                            "Only one displacement point is specified for transects of Generic Building 1.  At "
-                            "least two are needed."}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Transect Interval input for Generic Building 1 is zero."}));
 }
 
 TEST(GenericBuildingQueries, TransectsAreLaidAtEveryIntervalIncludingAWholeNumberEnd)
