@@ -195,6 +195,35 @@ TEST(SpecificBuildingQueries, StrainResultsAreShownOnlyWhereTheyAreMeaningful)
     EXPECT_TRUE(m.ValidStrains());
 }
 
+TEST(SpecificBuildingQueries, CrossingAnExcavationIsTestedAtTheLinesLocations)
+{
+    // The building covers 0 to 20 of its 100 m line, but the whole line is tested, at its result
+    // locations (every 10 m): a shaft between two locations is not found.
+    const struct
+    {
+        int line;
+        double shaftX;
+        bool crosses;
+    } cases[] = {
+        {1, 90, true}, {1, 0, true}, {1, 100, true}, {1, 55, false}, {2, 90, false},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData m = BuildingModelWithLine();
+        m.SetSpecificBuilding(1, BuildingOn(c.line, 0, 20));
+        CCircularExcavation shaft;
+        shaft.SetCentre({c.shaftX, 0});
+        shaft.SetDiameter(4);
+        m.SetCircularExcavation(1, shaft);
+        std::vector<std::string> messages;
+        EXPECT_EQ(m.SpecificBuildingCrossesExcavation(1, messages), c.crosses)
+            << c.shaftX << " line " << c.line;
+        EXPECT_EQ(messages, c.crosses ? std::vector<std::string>{"Specific Building 1 crosses an excavation."}
+                                      : std::vector<std::string>{})
+            << c.shaftX;
+    }
+}
+
 TEST(GenericBuildingQueries, ChecksReportOnlyTheFirstFailure)
 {
     const struct

@@ -410,6 +410,34 @@ TEST(GenericUtilityQueries, TransectEndsReachThePolylinesEnd)
     }
 }
 
+TEST(GenericUtilityQueries, CrossingAnExcavationIsReportedPerTransectInItsStage)
+{
+    // Transects at x = 0, 2.5, 5, 7.5 and 10, each from y = -2 to 2; a shaft at x = 5 dug in
+    // stage 2, not in stage 1.
+    GroundelData m = ModelWithPolyline();
+    m.SetGenericUtility(1, GenericUtilityOn(1, 2.5, 4, 5));
+    CCircularExcavation shaft;
+    shaft.SetCentre({5, 1});
+    shaft.SetDiameter(1);
+    m.SetCircularExcavation(1, shaft);
+    m.InsertStage(1, 2);
+    CStage dig;
+    dig.SetCircularExcavations(Tarvex::Data::CBasicList("1"));
+    m.SetStage(2, dig);
+    m.ResizeResultsAndSetupTransects();
+    Strings messages;
+    EXPECT_FALSE(m.GenericUtilityCrossesExcavation(1, 1, messages));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(m.GenericUtilityCrossesExcavation(2, 1, messages));
+    EXPECT_EQ(messages, Strings{"Transect 3 of Generic Utility 1 crosses at least one excavation in Stage 2. "
+                                "Its utility damage results in that area should be treated with caution."});
+    // A utility whose polyline does not exist is not tested.
+    m.GetGenericUtility(1).SetPolyline(2);
+    messages.clear();
+    EXPECT_FALSE(m.GenericUtilityCrossesExcavation(2, 1, messages));
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST(GenericUtilityQueries, OnePointTransectsGiveFiniteValues)
 {
     GroundelData m = ModelWithPolyline();
