@@ -224,6 +224,46 @@ TEST(SpecificBuildingQueries, CrossingAnExcavationIsTestedAtTheLinesLocations)
     }
 }
 
+TEST(SpecificBuildingQueries, StrainsBelowTheSurfaceAreShownOnlyForNewAndBowersTunnels)
+{
+    using M = GeoTunnel::ESubSurfaceMethod;
+    const struct
+    {
+        bool subSurface;
+        std::vector<M> methods;
+        bool importedSet;
+        bool valid;
+    } cases[] = {
+        {false, {GeoTunnel::SSM_MAIR_ET_AL}, false, true},
+        {true, {GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::SSM_NEW_AND_BOWERS}, false, true},
+        {true, {GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::SSM_MAIR_ET_AL}, false, false},
+        {true, {GeoTunnel::SSM_HARRIS_AND_ALVARADO}, false, false},
+        {true, {}, false, true},
+        {false, {GeoTunnel::SSM_NEW_AND_BOWERS}, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData m = BuildingModelWithLine();
+        m.GetDisplacementLine(1).SetResult(0, 0, 0, GeoDispResult());
+        if (c.subSurface)
+        {
+            m.GetDisplacementLine(1).SetSurfaceType(Tarvex::Data::CDisplacementData::SubSurface);
+        }
+        for (std::size_t i = 0; i < c.methods.size(); ++i)
+        {
+            GeoTunnel t;
+            t.SetSubSurfaceMethod(c.methods[i]);
+            m.SetTunnel(static_cast<int>(i) + 1, t);
+        }
+        if (c.importedSet)
+        {
+            m.SetImportedDisplacementsSet(1, Tarvex::Data::CImportedDisplacementsSet());
+        }
+        EXPECT_EQ(m.ValidStrains(), c.valid)
+            << c.subSurface << " " << c.methods.size() << " " << c.importedSet;
+    }
+}
+
 TEST(GenericBuildingQueries, ChecksReportOnlyTheFirstFailure)
 {
     const struct
