@@ -161,15 +161,34 @@ void GroundelData::SetupTransects()
 bool GroundelData::GetGenericUtilityTransectStartAndEnd(int utility, int transect, Vec3<double>& start,
                                                         Vec3<double>& end) const
 {
-    if (utility < 1 || utility > NumGenericUtilities() || transect < 1 ||
-        transect > NumGenericUtilityTransects(utility))
+    if (utility < 1 || utility > NumGenericUtilities())
+    {
+        return false;
+    }
+    const Tarvex::Data::CPolylinePlus* polyline = GenericUtilityPolyline(utility);
+    if (polyline == nullptr)
     {
         return false;
     }
     const CGenericUtility& u = GetGenericUtility(utility);
+    const double interval = u.GetInterval();
+    const double length = polyline->Len(false);
+    // Stations stand at every whole interval; a polyline that is not a whole number of
+    // intervals long has one more transect end, at its last vertex.
+    const int stations = GroundelModel::TransectCount(length, interval);
+    if (stations == 0)
+    {
+        return false;
+    }
+    const bool wholeNumber = std::fabs(length / interval - (stations - 1)) <= 1e-9;
+    const int last = wholeNumber ? stations : stations + 1;
+    if (transect < 1 || transect > last)
+    {
+        return false;
+    }
+    const double chainage = transect < last ? (transect - 1) * interval : length;
     GroundelModel::TransectStation station;
-    if (!GroundelModel::TransectStationAt(*GenericUtilityPolyline(utility), (transect - 1) * u.GetInterval(),
-                                          station))
+    if (!GroundelModel::TransectStationAt(*polyline, chainage, station))
     {
         return false;
     }

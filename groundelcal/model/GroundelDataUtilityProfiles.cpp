@@ -33,11 +33,15 @@ double Perpendicular(double dirX, double dirY, double dx, double dy)
 // Cuts raw profiles that share their distances (those of the first) to the stretch start..end
 // and re-bases them to 0 there: the interpolated values at both ends and the raw points
 // strictly inside. Interpolation raises CRange when the stretch is not covered; the outputs
-// are then left as they were.
+// are emptied first, so that a caller who goes on never reads another stage's profile.
 template <std::size_t N>
 void Clip(const std::array<const CTableD*, N>& raw, double start, double end,
           const std::array<CTableD*, N>& out)
 {
+    for (CTableD* t : out)
+    {
+        t->Empty();
+    }
     std::array<CTableD, N> cut;
     const double length = end - start;
     for (std::size_t t = 0; t < N; ++t)

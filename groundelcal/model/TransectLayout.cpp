@@ -120,17 +120,14 @@ bool CheckTransectLayout(const Tarvex::Data::SinkelGroundelData& model, int poly
               fmt::sprintf("%s input for %s %i is zero.", "Transect Length", kind, number)) &&
         check(points == 0,
               fmt::sprintf("The number of displacement points specified is zero for transects of %s %i.",
-                           kind, number));
-    // A transect of one point has no length along which to assess it. This test is not one of
-    // the list above, which may stop at its first failure: it is reported beside that failure,
-    // so that a building with a zero interval and one point hears of both in the same run.
-    if (points == 1)
-    {
-        fail(fmt::sprintf(
-            "Only one displacement point is specified for transects of %s %i.  At least two are needed.", kind,
-            number));
-        return false;
-    }
+                           kind, number)) &&
+        // A transect of one point has no length along which to assess it: the analysis would lay
+        // it, compute its movements and then skip the record at every stage with no results.
+        check(
+            points == 1,
+            fmt::sprintf(
+                "Only one displacement point is specified for transects of %s %i.  At least two are needed.",
+                kind, number));
     return goOn && ok;
 }
 

@@ -1,8 +1,8 @@
 // The checks of an analysis run in their order with their stopping rules, the two summary
 // queries, and the preparation that applies what the checks only report.
+#include "../support/model_fixtures.h"
 #include "check_fixtures.h"
 #include "groundelcal/checks/DataCheckRun.h"
-#include "../support/model_fixtures.h"
 
 using namespace checks_test;
 
@@ -63,7 +63,8 @@ TEST(CheckRun, EveryErrorCheckRunsThenTheRunStops)
 TEST(CheckRun, FaultsOfDifferentKindsAreListedInOneRun)
 {
     // A generic building with a zero interval and a single displacement point, and a stage that
-    // digs polygonal excavation 5 of 4: all three faults come out of the first run.
+    // digs polygonal excavation 5 of 4: both records' faults come out of the first run, the
+    // building's first failure only.
     GroundelData model = CleanModel();
     model.SetPolyline(1, model_fixtures::Polyline({{0, 0, 0}, {10, 0, 0}}));
     model.GetGenericBuildings().push_back(model_fixtures::GenericBuildingOn(1, 0.0, 10.0, 1));
@@ -82,9 +83,7 @@ TEST(CheckRun, FaultsOfDifferentKindsAreListedInOneRun)
               ECheckRunResult::FAILED);
     EXPECT_EQ(window.Codes(), (std::vector<std::int64_t>{CHECK_GENERIC_BUILDING_ERRORS, CHECK_STAGE_ERRORS}));
     EXPECT_EQ(lists.at(CHECK_GENERIC_BUILDING_ERRORS),
-              (Messages{"Transect Interval input for Generic Building 1 is zero.",
-                        "Only one displacement point is specified for transects of Generic Building 1.  At "
-                        "least two are needed."}));
+              (Messages{"Transect Interval input for Generic Building 1 is zero."}));
     EXPECT_EQ(lists.at(CHECK_STAGE_ERRORS),
               (Messages{"Stage: Dig refers to Polygonal Excavation 5 which does not exist."}));
 }

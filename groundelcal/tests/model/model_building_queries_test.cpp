@@ -1,6 +1,6 @@
 // The model's checks, geometry, profiles and transect layout of specific and generic buildings.
-#include "groundelcal/model/GroundelData.h"
 #include "../support/model_fixtures.h"
+#include "groundelcal/model/GroundelData.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +195,75 @@ TEST(SpecificBuildingQueries, StrainResultsAreShownOnlyWhereTheyAreMeaningful)
     EXPECT_TRUE(m.ValidStrains());
 }
 
+TEST(SpecificBuildingQueries, CrossingAnExcavationIsTestedAtTheLinesLocations)
+{
+    // The building covers 0 to 20 of its 100 m line, but the whole line is tested, at its result
+    // locations (every 10 m): a shaft between two locations is not found.
+    const struct
+    {
+        int line;
+        double shaftX;
+        bool crosses;
+    } cases[] = {
+        {1, 90, true}, {1, 0, true}, {1, 100, true}, {1, 55, false}, {2, 90, false},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData m = BuildingModelWithLine();
+        m.SetSpecificBuilding(1, BuildingOn(c.line, 0, 20));
+        CCircularExcavation shaft;
+        shaft.SetCentre({c.shaftX, 0});
+        shaft.SetDiameter(4);
+        m.SetCircularExcavation(1, shaft);
+        std::vector<std::string> messages;
+        EXPECT_EQ(m.SpecificBuildingCrossesExcavation(1, messages), c.crosses)
+            << c.shaftX << " line " << c.line;
+        EXPECT_EQ(messages, c.crosses ? std::vector<std::string>{"Specific Building 1 crosses an excavation."}
+                                      : std::vector<std::string>{})
+            << c.shaftX;
+    }
+}
+
+TEST(SpecificBuildingQueries, StrainsBelowTheSurfaceAreShownOnlyForNewAndBowersTunnels)
+{
+    using M = GeoTunnel::ESubSurfaceMethod;
+    const struct
+    {
+        bool subSurface;
+        std::vector<M> methods;
+        bool importedSet;
+        bool valid;
+    } cases[] = {
+        {false, {GeoTunnel::SSM_MAIR_ET_AL}, false, true},
+        {true, {GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::SSM_NEW_AND_BOWERS}, false, true},
+        {true, {GeoTunnel::SSM_NEW_AND_BOWERS, GeoTunnel::SSM_MAIR_ET_AL}, false, false},
+        {true, {GeoTunnel::SSM_HARRIS_AND_ALVARADO}, false, false},
+        {true, {}, false, true},
+        {false, {GeoTunnel::SSM_NEW_AND_BOWERS}, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData m = BuildingModelWithLine();
+        m.GetDisplacementLine(1).SetResult(0, 0, 0, GeoDispResult());
+        if (c.subSurface)
+        {
+            m.GetDisplacementLine(1).SetSurfaceType(Tarvex::Data::CDisplacementData::SubSurface);
+        }
+        for (std::size_t i = 0; i < c.methods.size(); ++i)
+        {
+            GeoTunnel t;
+            t.SetSubSurfaceMethod(c.methods[i]);
+            m.SetTunnel(static_cast<int>(i) + 1, t);
+        }
+        if (c.importedSet)
+        {
+            m.SetImportedDisplacementsSet(1, Tarvex::Data::CImportedDisplacementsSet());
+        }
+        EXPECT_EQ(m.ValidStrains(), c.valid)
+            << c.subSurface << " " << c.methods.size() << " " << c.importedSet;
+    }
+}
+
 TEST(GenericBuildingQueries, ChecksReportOnlyTheFirstFailure)
 {
     const struct
@@ -254,19 +323,17 @@ TEST(GenericBuildingQueries, ChecksReportOnlyTheFirstFailure)
     }
 }
 
-TEST(GenericBuildingQueries, OnePointIsReportedBesideTheFirstFailure)
+TEST(GenericBuildingQueries, OnePointIsReportedOnlyAsTheFirstFailure)
 {
-    // The single-point test is not one of the list that stops at its first failure: a zero
-    // interval and a single point are both reported, in that order.
+    // The single-point test is one of the list that stops at its first failure: with a zero
+    // interval before it, only the interval is reported.
     GroundelData m;
     m.SetPolyline(1, Polyline({{0, 0, 0}, {10, 0, 0}}));
     m.SetGenericBuilding(1, GenericBuildingOn(1, 0.0, 10.0, 1));
     std::vector<std::string> messages;
     EXPECT_FALSE(m.ValidGenericBuilding(1, true, messages));
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Transect Interval input for Generic Building 1 is zero.",
-                            "Only one displacement point is specified for transects of Generic Building 1.  At "
-                            "least two are needed."}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Transect Interval input for Generic Building 1 is zero."}));
 }
 
 TEST(GenericBuildingQueries, TransectsAreLaidAtEveryIntervalIncludingAWholeNumberEnd)

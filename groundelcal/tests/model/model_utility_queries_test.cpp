@@ -1,11 +1,13 @@
 // The model's utility tables, checks of specific and generic utilities, their profiles and
 // the transects of generic utilities.
-#include "groundelcal/model/GroundelData.h"
 #include "../support/model_fixtures.h"
+#include "groundelcal/model/GroundelData.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 using namespace model_fixtures;
 using Strings = std::vector<std::string>;
@@ -208,6 +210,34 @@ TEST(SpecificUtilityQueries, ProfilesAreClippedToTheUtilityAndSignedByItsDirecti
     EXPECT_THROW(m.GetVerticalDisplacementsWRTSpecificUtility(3, 1, table), Tarvex::Util::CRange<double>);
 }
 
+TEST(SpecificUtilityQueries, AProfileThatCannotBeClippedHoldsNoOlderPoints)
+{
+    // Stage 0 holds results, stage 3 none: each profile of stage 3 throws and leaves its tables
+    // empty, not holding the profile of stage 0.
+    GroundelData m = ModelWithLine();
+    m.SetSpecificUtility(1, UtilityOnLine(1, 20, 45));
+    MoveNorth(m, 1);
+    const std::function<void(int, std::array<CTableD, 6>&)> profiles[] = {
+        [&m](int stage, std::array<CTableD, 6>& t)
+        { m.GetVerticalDisplacementsWRTSpecificUtility(stage, 1, t[0]); },
+        [&m](int stage, std::array<CTableD, 6>& t)
+        { m.GetParallelAndPerpendicularDisplacementsWRTSpecificUtility(stage, 1, t[0], t[1]); },
+        [&m](int stage, std::array<CTableD, 6>& t)
+        { m.GetInitialAndDisplPositionsWRTUtility(stage, 1, t[0], t[1], t[2], t[3], t[4], t[5]); },
+    };
+    for (std::size_t p = 0; p < std::size(profiles); ++p)
+    {
+        std::array<CTableD, 6> tables;
+        profiles[p](0, tables);
+        ASSERT_EQ(tables[0].NumPoint(), 4) << p;
+        EXPECT_THROW(profiles[p](3, tables), Tarvex::Util::CRange<double>) << p;
+        for (const CTableD& t : tables)
+        {
+            EXPECT_EQ(t.NumPoint(), 0) << p;
+        }
+    }
+}
+
 TEST(SpecificUtilityQueries, PositionTablesAndReprojectionOntoASegment)
 {
     GroundelData m = ModelWithLine();
@@ -326,7 +356,7 @@ TEST(GenericUtilityQueries, TransectsAndTheirPoints)
         ASSERT_TRUE(m.GetGenericUtilityTransectStartAndEnd(1, count, start, end));
         EXPECT_EQ(start, Vec3<double>(interval * (count - 1), -2, 0));
         EXPECT_EQ(end, Vec3<double>(interval * (count - 1), 2, 0));
-        EXPECT_FALSE(m.GetGenericUtilityTransectStartAndEnd(1, count + 1, start, end));
+        EXPECT_FALSE(m.GetGenericUtilityTransectStartAndEnd(1, count + 2, start, end));
     }
 
     GroundelData m = ModelWithPolyline();
@@ -347,6 +377,65 @@ TEST(GenericUtilityQueries, TransectsAndTheirPoints)
     EXPECT_EQ(m.GetGenericUtility(1).NumTransects(), 3);
     EXPECT_EQ(m.GetGenericUtility(1).GetTransect(1).NumberOfPoints(0), 5);
     EXPECT_EQ(m.GetGenericUtility(1).GetTransect(1).NumberOfPoints(1), 0);
+}
+
+TEST(GenericUtilityQueries, TransectEndsReachThePolylinesEnd)
+{
+    // A polyline that is not a whole number of intervals long has one transect end more than
+    // the stations laid, at its last vertex; beyond that there is none.
+    const struct
+    {
+        double polylineLength, interval;
+        int transect;
+        bool found;
+        double x;
+    } cases[] = {
+        {10, 3, 4, true, 9},    {10, 3, 5, true, 10},  {10, 3, 6, false, 0},  {10, 2.5, 5, true, 10},
+        {10, 2.5, 6, false, 0}, {25, 10, 3, true, 20}, {25, 10, 4, true, 25}, {25, 10, 5, false, 0},
+        {10, 0, 1, false, 0},   {10, 3, 0, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData m;
+        m.SetPolyline(1, Polyline({{0, 0, 0}, {c.polylineLength / 2, 0, 0}, {c.polylineLength, 0, 0}}));
+        m.SetGenericUtility(1, GenericUtilityOn(1, c.interval));
+        Vec3<double> start(-1, -1, -1), end(-1, -1, -1);
+        ASSERT_EQ(m.GetGenericUtilityTransectStartAndEnd(1, c.transect, start, end), c.found)
+            << c.polylineLength << " / " << c.interval << ", transect " << c.transect;
+        if (c.found)
+        {
+            EXPECT_EQ(start, Vec3<double>(c.x, -2, 0)) << c.polylineLength << " / " << c.interval;
+            EXPECT_EQ(end, Vec3<double>(c.x, 2, 0)) << c.polylineLength << " / " << c.interval;
+        }
+    }
+}
+
+TEST(GenericUtilityQueries, CrossingAnExcavationIsReportedPerTransectInItsStage)
+{
+    // Transects at x = 0, 2.5, 5, 7.5 and 10, each from y = -2 to 2; a shaft at x = 5 dug in
+    // stage 2, not in stage 1.
+    GroundelData m = ModelWithPolyline();
+    m.SetGenericUtility(1, GenericUtilityOn(1, 2.5, 4, 5));
+    CCircularExcavation shaft;
+    shaft.SetCentre({5, 1});
+    shaft.SetDiameter(1);
+    m.SetCircularExcavation(1, shaft);
+    m.InsertStage(1, 2);
+    CStage dig;
+    dig.SetCircularExcavations(Tarvex::Data::CBasicList("1"));
+    m.SetStage(2, dig);
+    m.ResizeResultsAndSetupTransects();
+    Strings messages;
+    EXPECT_FALSE(m.GenericUtilityCrossesExcavation(1, 1, messages));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(m.GenericUtilityCrossesExcavation(2, 1, messages));
+    EXPECT_EQ(messages, Strings{"Transect 3 of Generic Utility 1 crosses at least one excavation in Stage 2. "
+                                "Its utility damage results in that area should be treated with caution."});
+    // A utility whose polyline does not exist is not tested.
+    m.GetGenericUtility(1).SetPolyline(2);
+    messages.clear();
+    EXPECT_FALSE(m.GenericUtilityCrossesExcavation(2, 1, messages));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST(GenericUtilityQueries, OnePointTransectsGiveFiniteValues)
