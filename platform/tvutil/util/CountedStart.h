@@ -6,6 +6,7 @@
 // used: what the first was given is what every caller sees.
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace Tarvex::TvUtil
@@ -23,7 +24,16 @@ public:
         // Counted only once started: a start that throws leaves nothing to stop.
         if (m_live == 0)
         {
-            m_running.emplace(std::forward<Args>(args)...);
+            // A plain struct is built with braces: parentheses around an aggregate's members
+            // are a C++20 rule that not every compiler the project builds with has.
+            if constexpr (std::is_constructible_v<Running, Args&&...>)
+            {
+                m_running.emplace(std::forward<Args>(args)...);
+            }
+            else
+            {
+                m_running.emplace(Running{std::forward<Args>(args)...});
+            }
         }
         ++m_live;
     }
