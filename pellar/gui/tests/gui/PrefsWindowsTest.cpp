@@ -81,7 +81,9 @@ TEST(PreferencesDialog, HiddenRowsShrinkTheDialogAndBadFiguresAreRefused)
     EXPECT_EQ(prompts.MessageTexts()[0], "Please enter an integer between 1 and 12.");
     static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->ChangeValue("12");
     static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->ChangeValue("0");
-    EXPECT_FALSE(dlg.TransferDataFromWindow()) << "the timer takes 1 to 60 minutes";
+    EXPECT_FALSE(dlg.TransferDataFromWindow()) << "an interval of 0 minutes would never save";
+    static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->ChangeValue("90");
+    EXPECT_TRUE(dlg.TransferDataFromWindow()) << "typed, an interval may be longer than the spin button goes";
     static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->ChangeValue("20");
     EXPECT_TRUE(dlg.TransferDataFromWindow());
     dlg.StoreData(&prefs);
@@ -94,6 +96,32 @@ TEST(PreferencesDialog, HiddenRowsShrinkTheDialogAndBadFiguresAreRefused)
     dlg.FindWindow(PrefIds::kRestoreDefaults)->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->GetValue(), "5");
     EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg.FindWindow(PrefIds::kJSONLossless))->GetValue());
+    dlg.Hide();
+}
+
+TEST(PreferencesDialog, TypingInTheUndoStepsChecksTheEditsAtOnce)
+{
+    Tarvex::Data::CPrefData prefs;
+    CDlgPreferences dlg(true);
+    dlg.Initialise(&prefs);
+    dlg.Prepare();
+    dlg.Show();
+    dlg.FindWindow(wxID_OK)->SetFocus();
+    Tarvex::TvWin::PumpEvents(100);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    auto* steps = static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kUndoSteps));
+    steps->SetValue("x");
+    Tarvex::TvWin::PumpEvents(100);
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0], "Please enter a positive integer.");
+    dlg.FindWindow(wxID_OK)->SetFocus();
+    Tarvex::TvWin::PumpEvents(100);
+    steps->SetValue("250");
+    Tarvex::TvWin::PumpEvents(100);
+    EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "a good value is taken without a word";
+    dlg.StoreData(&prefs);
+    EXPECT_EQ(prefs.GetUndoSteps(), 250u);
     dlg.Hide();
 }
 
