@@ -172,7 +172,11 @@ public:
     Tarvex::Data::CLocation* GetLocation() const override { return m_location; }
     void SetLocation(const Tarvex::Data::CLocation& location) override { m_stored = location; }
     const Tarvex::Data::CUnit* GetUnitSet() const override { return m_units; }
-    void CheckerChanged() override { ++m_checkerChanges; }
+    void CheckerChanged() override
+    {
+        ++m_checkerChanges;
+        TitlesPropGridUtils::CheckerChanged();
+    }
     Tarvex::Data::CTitles* m_titles = nullptr;
     Tarvex::Data::CLocation* m_location = nullptr;
     Tarvex::Data::CUnit* m_units = nullptr;
@@ -222,9 +226,13 @@ TEST(PreferenceGrids, NothingWithoutADocumentAndValuesBothWaysWithOne)
         EXPECT_TRUE(titleGrid->GetPropertyByName("7")->IsEnabled()) << "checking is allowed during a run";
         EXPECT_FALSE(titleGrid->GetPropertyByName("15")->IsEnabled());
         EXPECT_FALSE(titleGrid->GetPropertyByName("1")->IsEnabled());
+        doc->SetTitle("T");
+        doc->Modify(false);
         titleGrid->GetPropertyByName("7")->SetValue("CD");
         titleUtils.GetValues();
         EXPECT_EQ(titles.m_checker, "CD");
+        EXPECT_TRUE(doc->IsModified()) << "a new checker changes the document";
+        EXPECT_EQ(doc->GetTitle(), "T [ Checked CD ]");
         EXPECT_EQ(titles.m_dateChecked.size(), 11u);
         EXPECT_EQ(titleUtils.m_checkerChanges, 1);
         EXPECT_EQ(titleGrid->GetPropertyByName("9"), nullptr) << "no location, no location group";
