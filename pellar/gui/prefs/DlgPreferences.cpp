@@ -262,7 +262,14 @@ bool CDlgPreferences::TransferDataFromWindow()
 
 void CDlgPreferences::RestoreDefaults()
 {
-    TransferDataFromWindow();
+    // The boxes the defaults leave alone keep what is ticked now; the edits all take their
+    // defaults, so what they hold is not checked first.
+    auto check = [this](int id) { return Child<wxCheckBox>(this, id)->GetValue(); };
+    m_values.openFileNewInstance = check(PrefIds::kNewInstance);
+    m_values.jsonLossless = check(PrefIds::kJSONLossless);
+    m_values.jsonDimensions = check(PrefIds::kJSONDimensions);
+    m_values.sendLogs = check(PrefIds::kSendLogs);
+    m_values.autoplay = check(PrefIds::kAutoplay);
     m_values.RestoreDefaults();
     TransferDataToWindow();
 }

@@ -90,10 +90,14 @@ TEST(PreferencesDialog, HiddenRowsShrinkTheDialogAndBadFiguresAreRefused)
     EXPECT_EQ(prefs.EngSigFig(), 12);
     EXPECT_EQ(prefs.GetSaveValue(), 20);
 
-    // Restore Defaults through its button keeps the JSON choice.
+    // Restore Defaults through its button keeps the JSON choice, and replaces a bad edit
+    // without a word about it.
     dynamic_cast<wxCheckBox*>(dlg.FindWindow(PrefIds::kJSONLossless))->SetValue(true);
+    static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->ChangeValue("13");
+    const std::size_t told = prompts.MessageTexts().size();
     wxCommandEvent click(wxEVT_BUTTON, PrefIds::kRestoreDefaults);
     dlg.FindWindow(PrefIds::kRestoreDefaults)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(prompts.MessageTexts().size(), told);
     EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->GetValue(), "5");
     EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg.FindWindow(PrefIds::kJSONLossless))->GetValue());
     dlg.Hide();
