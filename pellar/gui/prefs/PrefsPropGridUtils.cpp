@@ -300,7 +300,8 @@ void UnitsPropGridUtils::SetValues()
         {
             p->SetChoiceSelection(units->GetCurSel(DimensionOf(id)));
         }
-    }    RefreshDescriptions();
+    }
+    RefreshDescriptions();
 }
 
 void UnitsPropGridUtils::GetValues()
