@@ -7,6 +7,7 @@
 #include "groundel/app/AnalysisView.h"
 #include "groundel/base/CommandIds.h"
 #include "groundel/base/GroundelDoc.h"
+#include "pellar/gui/startup/SplashWnd.h"
 #include "groundel/base/GroundelView.h"
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/OpenQueue.h"
@@ -184,6 +185,8 @@ bool CGroundelApp::OnInit()
     m_startup = std::make_unique<Groundel::CStartupController>("Groundel", module);
     Helmid::CVersionBlock::initialise("Groundel", module, true, true);
 
+    // The splash window is allowed, never shown: nothing in the program asks for it.
+    GeoSplashWnd::EnableSplashScreen(info.showSplash && !info.automation ? 1 : 0);
     if (info.automation)
     {
         m_bAutomation = true;
@@ -348,6 +351,11 @@ bool CGroundelApp::OnInit()
         CallAfter([this] { ShowWelcome(); });
     }
     return true;
+}
+
+int CGroundelApp::FilterEvent(wxEvent& event)
+{
+    return GeoSplashWnd::PreTranslateAppMessage(event) ? Event_Processed : Event_Skip;
 }
 
 int CGroundelApp::OnRun()

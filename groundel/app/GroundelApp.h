@@ -45,6 +45,8 @@ public:
     static bool ToolkitStarted();
     int OnRun() override;
     int OnExit() override;
+    // Every event passes the splash window first: a press while it is up only dismisses it.
+    int FilterEvent(wxEvent& event) override;
 
     const Tarvex::Data::CUnit& DefaultUnits() const override { return m_defaultUnits; }
     Tarvex::Data::CSinkelGroundelPrefData& Preferences() override { return *m_preferences; }

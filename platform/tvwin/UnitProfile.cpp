@@ -72,9 +72,9 @@ int GetGeoUnitProfile(Data::CUnit& units)
     return ParseGeoUnitProfile(Helmid::Settings::getProfileString("Preferences", "Units"), units);
 }
 
-void WriteGeoUnitProfile(const Data::CUnit& units)
+bool WriteGeoUnitProfile(const Data::CUnit& units)
 {
-    Helmid::Settings::writeProfileString("Preferences", "Units", FormatGeoUnitProfile(units));
+    return Helmid::Settings::writeProfileString("Preferences", "Units", FormatGeoUnitProfile(units));
 }
 
 } // namespace Tarvex::GeoGlobal

@@ -16,7 +16,7 @@ namespace Tarvex::GeoGlobal
 // 1 and the unit set updated when the profile holds twelve integers that name units; 0 and
 // the unit set unchanged otherwise (no value, junk, an index no unit has).
 int GetGeoUnitProfile(Data::CUnit& units);
-void WriteGeoUnitProfile(const Data::CUnit& units);
+bool WriteGeoUnitProfile(const Data::CUnit& units);
 
 // The same rules on the text itself.
 int ParseGeoUnitProfile(const std::string& text, Data::CUnit& units);

@@ -116,10 +116,10 @@ Draw::SPen PenFor(int index, int mode, int width, bool colourDevice)
     }
     if (index == -1)
         return {0x808080, width, Draw::EPenStyle::Solid, {}};
-    if (index == 0 || mode == 3)
-        return {0, width, Draw::EPenStyle::Solid, {}};
     if (index == 255)
         return {0xFFFFFF, width, Draw::EPenStyle::Solid, {}};
+    if (index == 0 || mode == 3)
+        return {0, width, Draw::EPenStyle::Solid, {}};
     static const std::vector<int> patterns[] = {{60, 0},   {3, 3},           {45, 15},         {10, 20},
                                                 {10, 8, 10, 8, 3, 8}, {10, 8, 3, 8, 3, 8}, {10, 8, 3, 8}, {3, 8}};
     const std::vector<int>& dashes = index >= 1 && index <= 8 ? patterns[index - 1] : patterns[0];

@@ -64,6 +64,30 @@ TEST(PlotColours, TablesProfileTextPensAndBrushes)
     EXPECT_EQ(NamedColour(40).message, "Non-standard colour - Unspecified");
 }
 
+// Without table colours the special indices keep their own pens, also in the solid-lines mode.
+TEST(PlotColours, MonochromePensOfTheSpecialIndices)
+{
+    struct Case
+    {
+        int index, mode;
+        bool colourDevice;
+        Tarvex::Draw::Colour colour;
+        EPenStyle style;
+    };
+    const Case cases[] = {
+        {-1, 3, false, 0x808080, EPenStyle::Solid}, {-1, 2, true, 0x808080, EPenStyle::Solid},
+        {0, 2, true, 0, EPenStyle::Solid},          {255, 2, true, 0xFFFFFF, EPenStyle::Solid},
+        {255, 3, false, 0xFFFFFF, EPenStyle::Solid}, {4, 3, false, 0, EPenStyle::Solid},
+        {4, 2, true, 0, EPenStyle::User},
+    };
+    for (const Case& c : cases)
+    {
+        const auto pen = PenFor(c.index, c.mode, 3, c.colourDevice);
+        EXPECT_EQ(pen.colour, c.colour) << c.index << " mode " << c.mode;
+        EXPECT_EQ(pen.style, c.style) << c.index << " mode " << c.mode;
+    }
+}
+
 TEST(PlotPrimitives, ArrowHeadsLabelsAndCallouts)
 {
     // A tip 2 units above its tail counts as level: the head points along x.

@@ -130,27 +130,35 @@ void CDlgPreferences::Build()
     spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
         Child<wxTextCtrl>(this, PrefIds::kSaveValue)->ChangeValue(wxString::Format("%d", event.GetPosition()));
     });
-    // Leaving a figures edit checks it at once, so a bad value is reported where it was typed.
-    for (int id : {PrefIds::kEngSigFig, PrefIds::kDecDecPla, PrefIds::kSciSigFig})
-    {
-        FindWindow(id)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-            event.Skip();
-            // The message box of a failed check takes the focus too: no second check then.
-            if (m_checking)
+    // Leaving a figures edit, or typing in the undo steps, checks the edits at once, so a bad
+    // value is reported where it was typed.
+    const auto checkSoon = [this] {
+        // The message box of a failed check takes the focus too: no second check then.
+        if (m_checking)
+        {
+            return;
+        }
+        CallAfter([this] {
+            if (!IsShown() || m_checking)
             {
                 return;
             }
-            CallAfter([this] {
-                if (!IsShown() || m_checking)
-                {
-                    return;
-                }
-                m_checking = true;
-                TransferDataFromWindow();
-                CallAfter([this] { m_checking = false; });
-            });
+            m_checking = true;
+            TransferDataFromWindow();
+            CallAfter([this] { m_checking = false; });
+        });
+    };
+    for (int id : {PrefIds::kEngSigFig, PrefIds::kDecDecPla, PrefIds::kSciSigFig})
+    {
+        FindWindow(id)->Bind(wxEVT_KILL_FOCUS, [checkSoon](wxFocusEvent& event) {
+            event.Skip();
+            checkSoon();
         });
     }
+    FindWindow(PrefIds::kUndoSteps)->Bind(wxEVT_TEXT, [checkSoon](wxCommandEvent& event) {
+        event.Skip();
+        checkSoon();
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RestoreDefaults(); }, PrefIds::kRestoreDefaults);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Tarvex::CCompanyDialog(this).ShowModal(); }, PrefIds::kCompanyInfo);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Tarvex::CPrintParamsDialog(this).ShowModal(); }, PrefIds::kPageSetup);
@@ -254,7 +262,14 @@ bool CDlgPreferences::TransferDataFromWindow()
 
 void CDlgPreferences::RestoreDefaults()
 {
-    TransferDataFromWindow();
+    // The boxes the defaults leave alone keep what is ticked now; the edits all take their
+    // defaults, so what they hold is not checked first.
+    auto check = [this](int id) { return Child<wxCheckBox>(this, id)->GetValue(); };
+    m_values.openFileNewInstance = check(PrefIds::kNewInstance);
+    m_values.jsonLossless = check(PrefIds::kJSONLossless);
+    m_values.jsonDimensions = check(PrefIds::kJSONDimensions);
+    m_values.sendLogs = check(PrefIds::kSendLogs);
+    m_values.autoplay = check(PrefIds::kAutoplay);
     m_values.RestoreDefaults();
     TransferDataToWindow();
 }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace Pellar
 {
@@ -159,7 +160,7 @@ std::optional<SFault> Exchange(const SEditTexts& texts, SPreferencesValues& valu
     int edit = 0;
     if (v.save)
     {
-        fault = ParseInt(texts.saveValue, kMinBackupMinutes, kMaxBackupMinutes, v.saveValue);
+        fault = ParseInt(texts.saveValue, kMinBackupMinutes, std::numeric_limits<int>::max(), v.saveValue);
     }
     if (!fault && (edit = 1, fault = ParseInt(texts.engSigFig, 1, 12, v.engSigFig), !fault) &&
         (edit = 2, fault = ParseInt(texts.decDecPla, 0, 6, v.decDecPla), !fault) &&

@@ -50,6 +50,7 @@ void RestoreDefaultPreferences(Tarvex::Data::CPrefData& prefs);
 // the value is stored).
 namespace PreferencesChecks
 {
+// The spin button steps through 1..60 minutes; typed, any longer interval is taken too.
 inline constexpr int kMinBackupMinutes = 1;
 inline constexpr int kMaxBackupMinutes = 60;
 
@@ -57,8 +58,9 @@ std::optional<std::string> ParseInt(const std::string& text, int minimum, int ma
 std::optional<std::string> ParseUnsigned(const std::string& text, unsigned& value);
 std::optional<std::string> ParseFloat(const std::string& text, double minimum, double maximum, float& value);
 
-// Exchange order of the numeric edits: backup interval (only while timed backup is on, and
-// 1..60 since the timer cannot take 0 or more than an hour), figures, places, zero, steps.
+// Exchange order of the numeric edits: backup interval (only while timed backup is on, and at
+// least a minute: an interval of 0 would leave timed backup ticked but never saving), figures,
+// places, zero, steps.
 struct SEditTexts
 {
     std::string saveValue, engSigFig, decDecPla, sciSigFig, zero, undoSteps;

@@ -21,10 +21,15 @@ namespace Tarvex
 
 bool CPrefsGridBase::IsValidDocData() const
 {
+    return GetGrid() != nullptr && ModelDocument() != nullptr;
+}
+
+CModelDoc* CPrefsGridBase::ModelDocument() const
+{
     wxDocManager* manager = wxDocManager::GetDocumentManager();
-    if (GetGrid() == nullptr || manager == nullptr)
+    if (manager == nullptr)
     {
-        return false;
+        return nullptr;
     }
     // The active document; a program with one document open has it active before any of its
     // views took the focus.
@@ -33,7 +38,7 @@ bool CPrefsGridBase::IsValidDocData() const
     {
         doc = manager->GetDocumentsVector().front();
     }
-    return dynamic_cast<CModelDoc*>(doc) != nullptr;
+    return dynamic_cast<CModelDoc*>(doc);
 }
 
 wxString CPrefsGridBase::Name(std::uint64_t id)
@@ -295,7 +300,8 @@ void UnitsPropGridUtils::SetValues()
         {
             p->SetChoiceSelection(units->GetCurSel(DimensionOf(id)));
         }
-    }    RefreshDescriptions();
+    }
+    RefreshDescriptions();
 }
 
 void UnitsPropGridUtils::GetValues()
@@ -519,6 +525,19 @@ void TitlesPropGridUtils::GetValues()
         edited.SetCurrency(static_cast<int>(GetInt(14, location->GetCurrency())));
         SetLocation(edited);
     }
+}
+
+void TitlesPropGridUtils::CheckerChanged()
+{
+    CModelDoc* doc = ModelDocument();
+    const Data::CTitles* titles = GetTitles();
+    if (doc == nullptr || titles == nullptr)
+    {
+        return;
+    }
+    doc->Modify(true);
+    const std::string title = Pellar::TitlesRules::TitleWithChecker(doc->GetTitle().utf8_string(), titles->m_checker);
+    doc->SetTitle(wxString::FromUTF8(title));
 }
 
 std::string TitlesPropGridUtils::CreatePropertyDesc(std::uint64_t id)

@@ -22,12 +22,16 @@ class CLocation;
 namespace Tarvex
 {
 
+class CModelDoc;
+
 // The base for the three helpers: typed access by id, and whether a model document is open.
 class CPrefsGridBase : public CPropGridUtils
 {
 public:
     bool IsValidDocData() const override;
     virtual std::string CreatePropertyDesc(std::uint64_t id) = 0;
+    // The model document the grid shows, or null.
+    CModelDoc* ModelDocument() const;
 
     wxPGProperty* Item(std::uint64_t id) const;
     static wxString Name(std::uint64_t id);
@@ -109,9 +113,9 @@ public:
     static std::vector<std::string> CurrencyOptions();
     static int CountryIndex(int code);
     static int CountryCode(int index);
-    // After the checker changed: the owner marks its document modified and shows the
-    // checker's mark in the document title (see TitlesRules::TitleWithChecker).
-    virtual void CheckerChanged() {}
+    // After the checker changed: the document is marked modified and its title shows the
+    // checker's mark (see TitlesRules::TitleWithChecker).
+    virtual void CheckerChanged();
 
 private:
     // The factor from SI to the shown unit of a location value (angle or length).

@@ -33,9 +33,9 @@ TEST(PreferencesChecks, RefusesOutOfRangeEditsInExchangeOrder)
         {3, "x", 3, "Please enter an integer."},
         {4, "0", 4, "Please enter a number between 1e-12 and 1000."},
         {4, "nan", 4, "Please enter a number."},
-        {0, "0", 0, "Please enter an integer between 1 and 60."},
-        {0, "61", 0, "Please enter an integer between 1 and 60."},
-        {0, "99999999999", 0, "Please enter an integer between 1 and 60."},
+        {0, "0", 0, "Please enter an integer between 1 and 2147483647."},
+        {0, "-5", 0, "Please enter an integer between 1 and 2147483647."},
+        {0, "99999999999", 0, "Please enter an integer between 1 and 2147483647."},
         {5, "-1", 5, "Please enter a positive integer."},
     };
     for (const Case& c : cases)
@@ -51,6 +51,21 @@ TEST(PreferencesChecks, RefusesOutOfRangeEditsInExchangeOrder)
         EXPECT_EQ(fault->edit, c.faultEdit) << c.text;
         EXPECT_EQ(fault->message, c.message) << c.text;
         EXPECT_EQ(values.engSigFig, 3) << "a refused exchange changes nothing";
+    }
+}
+
+// Only the spin button stops at an hour: a typed interval of any length is a timed backup.
+TEST(PreferencesChecks, TakesAnyTypedBackupIntervalOfAMinuteOrMore)
+{
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"60", 60}, {"61", 61}, {"90", 90}, {"1440", 1440}};
+    for (const auto& [text, minutes] : cases)
+    {
+        SEditTexts texts = GoodTexts();
+        texts.saveValue = text;
+        SPreferencesValues values;
+        values.save = true;
+        ASSERT_FALSE(Exchange(texts, values).has_value()) << text;
+        EXPECT_EQ(values.saveValue, minutes) << text;
     }
 }
 

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include <stdlib.h>
+
 #include <wx/filedlg.h>
 
 #include <string>
@@ -132,4 +137,24 @@ TEST(UnitProfile, ReadsTwelveIntegersAndRejectsJunk)
         EXPECT_EQ(Tarvex::GeoGlobal::ParseGeoUnitProfile(c.text, untouched), 0) << c.text;
         EXPECT_TRUE(untouched == units) << c.text;
     }
+}
+
+TEST(UnitProfile, WrittenToTheSettingsAndReadBack)
+{
+    char pattern[] = "/tmp/groundel-units-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string previous = old ? old : "";
+    setenv("XDG_CONFIG_HOME", pattern, 1);
+    Tarvex::Data::CUnit units;
+    ASSERT_TRUE(units.SetCurSel(Tarvex::dimForce, 1));
+    EXPECT_TRUE(Tarvex::GeoGlobal::WriteGeoUnitProfile(units)) << "the write reports its result";
+    Tarvex::Data::CUnit read;
+    EXPECT_EQ(Tarvex::GeoGlobal::GetGeoUnitProfile(read), 1);
+    EXPECT_EQ(read.GetCurSel(Tarvex::dimForce), 1);
+    if (old)
+        setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(pattern);
 }

@@ -81,19 +81,51 @@ TEST(PreferencesDialog, HiddenRowsShrinkTheDialogAndBadFiguresAreRefused)
     EXPECT_EQ(prompts.MessageTexts()[0], "Please enter an integer between 1 and 12.");
     static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->ChangeValue("12");
     static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->ChangeValue("0");
-    EXPECT_FALSE(dlg.TransferDataFromWindow()) << "the timer takes 1 to 60 minutes";
+    EXPECT_FALSE(dlg.TransferDataFromWindow()) << "an interval of 0 minutes would never save";
+    static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->ChangeValue("90");
+    EXPECT_TRUE(dlg.TransferDataFromWindow()) << "typed, an interval may be longer than the spin button goes";
     static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kSaveValue))->ChangeValue("20");
     EXPECT_TRUE(dlg.TransferDataFromWindow());
     dlg.StoreData(&prefs);
     EXPECT_EQ(prefs.EngSigFig(), 12);
     EXPECT_EQ(prefs.GetSaveValue(), 20);
 
-    // Restore Defaults through its button keeps the JSON choice.
+    // Restore Defaults through its button keeps the JSON choice, and replaces a bad edit
+    // without a word about it.
     dynamic_cast<wxCheckBox*>(dlg.FindWindow(PrefIds::kJSONLossless))->SetValue(true);
+    static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->ChangeValue("13");
+    const std::size_t told = prompts.MessageTexts().size();
     wxCommandEvent click(wxEVT_BUTTON, PrefIds::kRestoreDefaults);
     dlg.FindWindow(PrefIds::kRestoreDefaults)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(prompts.MessageTexts().size(), told);
     EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kEngSigFig))->GetValue(), "5");
     EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg.FindWindow(PrefIds::kJSONLossless))->GetValue());
+    dlg.Hide();
+}
+
+TEST(PreferencesDialog, TypingInTheUndoStepsChecksTheEditsAtOnce)
+{
+    Tarvex::Data::CPrefData prefs;
+    CDlgPreferences dlg(true);
+    dlg.Initialise(&prefs);
+    dlg.Prepare();
+    dlg.Show();
+    dlg.FindWindow(wxID_OK)->SetFocus();
+    Tarvex::TvWin::PumpEvents(100);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    auto* steps = static_cast<wxTextCtrl*>(dlg.FindWindow(PrefIds::kUndoSteps));
+    steps->SetValue("x");
+    Tarvex::TvWin::PumpEvents(100);
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompts.MessageTexts()[0], "Please enter a positive integer.");
+    dlg.FindWindow(wxID_OK)->SetFocus();
+    Tarvex::TvWin::PumpEvents(100);
+    steps->SetValue("250");
+    Tarvex::TvWin::PumpEvents(100);
+    EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "a good value is taken without a word";
+    dlg.StoreData(&prefs);
+    EXPECT_EQ(prefs.GetUndoSteps(), 250u);
     dlg.Hide();
 }
 
@@ -144,7 +176,11 @@ public:
     Tarvex::Data::CLocation* GetLocation() const override { return m_location; }
     void SetLocation(const Tarvex::Data::CLocation& location) override { m_stored = location; }
     const Tarvex::Data::CUnit* GetUnitSet() const override { return m_units; }
-    void CheckerChanged() override { ++m_checkerChanges; }
+    void CheckerChanged() override
+    {
+        ++m_checkerChanges;
+        TitlesPropGridUtils::CheckerChanged();
+    }
     Tarvex::Data::CTitles* m_titles = nullptr;
     Tarvex::Data::CLocation* m_location = nullptr;
     Tarvex::Data::CUnit* m_units = nullptr;
@@ -194,9 +230,13 @@ TEST(PreferenceGrids, NothingWithoutADocumentAndValuesBothWaysWithOne)
         EXPECT_TRUE(titleGrid->GetPropertyByName("7")->IsEnabled()) << "checking is allowed during a run";
         EXPECT_FALSE(titleGrid->GetPropertyByName("15")->IsEnabled());
         EXPECT_FALSE(titleGrid->GetPropertyByName("1")->IsEnabled());
+        doc->SetTitle("T");
+        doc->Modify(false);
         titleGrid->GetPropertyByName("7")->SetValue("CD");
         titleUtils.GetValues();
         EXPECT_EQ(titles.m_checker, "CD");
+        EXPECT_TRUE(doc->IsModified()) << "a new checker changes the document";
+        EXPECT_EQ(doc->GetTitle(), "T [ Checked CD ]");
         EXPECT_EQ(titles.m_dateChecked.size(), 11u);
         EXPECT_EQ(titleUtils.m_checkerChanges, 1);
         EXPECT_EQ(titleGrid->GetPropertyByName("9"), nullptr) << "no location, no location group";

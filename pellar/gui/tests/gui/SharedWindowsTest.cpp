@@ -8,6 +8,7 @@
 #include "pellar/gui/frames/FrameMultiDroplist.h"
 #include "pellar/gui/frames/PropertyPaneFrame.h"
 #include "pellar/gui/frames/ViewMultiDroplist.h"
+#include "pellar/gui/startup/SplashWnd.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/RepositionView.h"
 #include "tvwin/WindowTestSupport.h"
@@ -181,6 +182,61 @@ wxAuiMDIParentFrame* MakeParent(const wxString& title)
     return parent;
 }
 } // namespace
+
+TEST(SplashWindow, OneAtATimeGoneAtAPressAndNoneWithoutItsPicture)
+{
+    EXPECT_EQ(GeoSplashWnd::BitmapIdFor("Groundel"), GeoSplashWnd::kGroundelBitmap);
+    EXPECT_EQ(GeoSplashWnd::BitmapIdFor("Other"), GeoSplashWnd::kDefaultBitmap);
+    int asked = 0;
+    GeoSplashWnd::SetBitmapLoader([&asked](int) {
+        ++asked;
+        wxImage image(120, 80);
+        image.SetRGB(wxRect(0, 0, 120, 80), 40, 90, 160);
+        return wxBitmap(image);
+    });
+    GeoSplashWnd::EnableSplashScreen(0);
+    GeoSplashWnd::ShowSplashScreen(nullptr);
+    EXPECT_EQ(GeoSplashWnd::Current(), nullptr) << "showing is not enabled";
+
+    GeoSplashWnd::EnableSplashScreen(1);
+    GeoSplashWnd::ShowSplashScreen(nullptr);
+    GeoSplashWnd* first = GeoSplashWnd::Current();
+    ASSERT_NE(first, nullptr);
+    GeoSplashWnd::ShowSplashScreen(nullptr);
+    EXPECT_EQ(GeoSplashWnd::Current(), first);
+    EXPECT_EQ(asked, 1) << "a second show while one is up does nothing";
+    Tarvex::TvWin::PumpEvents(100);
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_EQ(first->GetClientSize(), wxSize(120, 80)) << "exactly the picture's size";
+    EXPECT_TRUE(Tarvex::TvWin::SaveWindowPicture(first, SharedScreenshotDir() / "splash.png"));
+
+    // Moves and releases pass; a press hides the window and is consumed.
+    const wxEventType passing[] = {wxEVT_MOTION, wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_KEY_UP};
+    for (wxEventType type : passing)
+    {
+        wxMouseEvent event(type);
+        EXPECT_FALSE(GeoSplashWnd::PreTranslateAppMessage(event));
+        EXPECT_EQ(GeoSplashWnd::Current(), first);
+    }
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    EXPECT_TRUE(GeoSplashWnd::PreTranslateAppMessage(press));
+    EXPECT_EQ(GeoSplashWnd::Current(), nullptr);
+    EXPECT_FALSE(GeoSplashWnd::PreTranslateAppMessage(press)) << "with no splash window nothing is consumed";
+    Tarvex::TvWin::PumpEvents(50);
+
+    GeoSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(GeoSplashWnd::Current(), nullptr);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    EXPECT_TRUE(GeoSplashWnd::PreTranslateAppMessage(key));
+    EXPECT_EQ(GeoSplashWnd::Current(), nullptr);
+
+    GeoSplashWnd::SetBitmapLoader([](int) { return wxNullBitmap; });
+    GeoSplashWnd::ShowSplashScreen(nullptr);
+    EXPECT_EQ(GeoSplashWnd::Current(), nullptr) << "no picture, no window";
+    GeoSplashWnd::SetBitmapLoader({});
+    GeoSplashWnd::EnableSplashScreen(0);
+    Tarvex::TvWin::PumpEvents(50);
+}
 
 TEST(DroplistFrame, RejectedStepSpringsBackAndCorrectionsAreAccepted)
 {
