@@ -178,6 +178,34 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
     return std::string(path.utf8_str());
 }
 
+std::optional<std::vector<std::string>> CWxPrompts::FileDialogMultiple(const SFileRequest& request)
+{
+    if (request.save)
+    {
+        return IPromptService::FileDialogMultiple(request);
+    }
+    const wxString title = request.title.empty() ? wxString("Open") : wxString::FromUTF8(request.title);
+    const std::string folder = DialogStartFolder(request.folder, RememberedFolder());
+    wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(ProposedName(request)),
+                        wxString::FromUTF8(Wildcard(request.filter)), FileDialogStyle(request) | wxFD_MULTIPLE);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return std::nullopt;
+    }
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    std::vector<std::string> paths;
+    for (const wxString& path : chosen)
+    {
+        paths.emplace_back(path.utf8_str());
+    }
+    if (!paths.empty())
+    {
+        RememberFolder(wxFileName(chosen[0]).GetPath());
+    }
+    return paths;
+}
+
 std::optional<std::string> CWxPrompts::FolderDialog(const std::string& title, const std::string& initialFolder)
 {
     wxDirDialog dialog(Owner(), title.empty() ? wxString("Open") : wxString::FromUTF8(title),

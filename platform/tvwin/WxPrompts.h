@@ -18,6 +18,7 @@ class CWxPrompts : public IPromptService
 public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
     std::optional<std::string> FileDialog(const SFileRequest& request) override;
+    std::optional<std::vector<std::string>> FileDialogMultiple(const SFileRequest& request) override;
     std::optional<std::string> FolderDialog(const std::string& title, const std::string& initialFolder) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
                                        const std::string& initial) override;

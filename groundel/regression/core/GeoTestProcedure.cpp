@@ -172,24 +172,35 @@ bool CGeoTestProcedure::LoadTestFiles()
     request.mustExist = true;
     request.filter = program + " Test Files (*." + m_listExtension + ")|*." + m_listExtension + "|" + program +
                      " Data Files (*." + m_dataExtension + ")|*." + m_dataExtension + "|" + "All Files (*.*)|*.*||";
-    const std::optional<std::string> chosen = TvWin::Prompts().FileDialog(request);
-    if (!chosen)
+    const std::optional<std::vector<std::string>> chosen = TvWin::Prompts().FileDialogMultiple(request);
+    if (!chosen || chosen->empty())
     {
         return false;
     }
-    const std::filesystem::path path(*chosen);
+    // The reports and the names of the chosen files are taken from the first file's folder.
     std::error_code error;
-    std::filesystem::current_path(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(), error);
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == "." + m_listExtension)
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& name : *chosen)
     {
-        ParseListFile(path.filename().string());
+        paths.push_back(std::filesystem::absolute(name, error));
     }
-    else
+    const std::filesystem::path folder = paths.front().parent_path();
+    std::filesystem::current_path(folder, error);
+    for (const std::filesystem::path& path : paths)
     {
-        m_files.push_back(path.filename().string());
+        // A file of another folder keeps its folder, so that it can still be opened from here.
+        const std::string file = path.parent_path() == folder ? path.filename().string() : path.string();
+        std::string extension = path.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension == "." + m_listExtension)
+        {
+            ParseListFile(file);
+        }
+        else
+        {
+            m_files.push_back(file);
+        }
     }
     return !m_files.empty();
 }

@@ -269,10 +269,9 @@ void CGeoTrCtrl::ClickCheckBox(const wxTreeItemId& item)
     {
         return;
     }
-    if (State().IsItemEnabled(stateItem))
-    {
-        SelectItem(item);
-    }
+    // A grey item is refused as the selection like any other attempt, which leaves no item
+    // selected; its mark stays as it is.
+    SelectItem(item);
     State().ClickCheckBox(stateItem);
     Mirror();
     wxTreeEvent notify(wxEVT_TREE_SEL_CHANGED, this, item);

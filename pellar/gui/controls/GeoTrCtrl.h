@@ -89,9 +89,10 @@ public:
     virtual void InsertItems() {}
     virtual void ApplySettings() {}
 
-    // A click on the item's check box (also what a mouse click on one does): an enabled item
-    // is selected, takes the other mark and passes it on; the owner is told in every case by
-    // a selection-changed event from the tree.
+    // A click on the item's check box (also what a mouse click on one does): the item is
+    // made the selection (refused for a grey item, which clears it); an enabled item takes
+    // the other mark and passes it on; the owner is told in every case by a selection-changed
+    // event from the tree.
     void ClickCheckBox(const wxTreeItemId& item);
 
     void MirrorItem(Pellar::CTreeState::Item item) override;

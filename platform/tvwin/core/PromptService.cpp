@@ -29,6 +29,16 @@ template <class T> std::optional<T> TakeNext(std::deque<std::optional<T>>& queue
 }
 } // namespace
 
+std::optional<std::vector<std::string>> IPromptService::FileDialogMultiple(const SFileRequest& request)
+{
+    std::optional<std::string> path = FileDialog(request);
+    if (!path)
+    {
+        return std::nullopt;
+    }
+    return std::vector<std::string>{std::move(*path)};
+}
+
 int CSilentPrompts::FirstButton(unsigned style)
 {
     switch (style & 0xF)
@@ -120,6 +130,16 @@ std::optional<std::string> CScriptedPrompts::FileDialog(const SFileRequest& requ
 {
     CSilentPrompts::FileDialog(request);
     return TakeNext(m_paths);
+}
+
+std::optional<std::vector<std::string>> CScriptedPrompts::FileDialogMultiple(const SFileRequest& request)
+{
+    if (m_pathLists.empty())
+    {
+        return IPromptService::FileDialogMultiple(request);
+    }
+    CSilentPrompts::FileDialog(request);
+    return TakeNext(m_pathLists);
 }
 
 std::optional<std::string> CScriptedPrompts::FolderDialog(const std::string& title, const std::string& initialFolder)

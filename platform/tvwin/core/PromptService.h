@@ -96,6 +96,9 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
     // The chosen path, or nothing on Cancel.
     virtual std::optional<std::string> FileDialog(const SFileRequest& request) = 0;
+    // An open dialog in which several files may be chosen: the chosen paths, or nothing on
+    // Cancel. A service without such a dialog offers its single choice.
+    virtual std::optional<std::vector<std::string>> FileDialogMultiple(const SFileRequest& request);
     virtual std::optional<std::string> FolderDialog(const std::string& title, const std::string& initialFolder) = 0;
     // The text entered (starting from `initial`), or nothing on Cancel.
     virtual std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
@@ -137,6 +140,9 @@ class CScriptedPrompts : public CSilentPrompts
 public:
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
     void QueuePath(std::optional<std::string> path) { m_paths.push_back(std::move(path)); }
+    // The answer of the next dialog in which several files may be chosen; with none queued
+    // such a dialog takes the next single path.
+    void QueuePaths(std::optional<std::vector<std::string>> paths) { m_pathLists.push_back(std::move(paths)); }
     void QueueText(std::optional<std::string> text) { m_texts.push_back(std::move(text)); }
     // An index into the list offered, kAcceptSelection for the choice selected at first (OK
     // pressed at once), or nothing for Cancel.
@@ -146,6 +152,7 @@ public:
     void QueueColour(std::optional<SRgb> colour) { m_colours.push_back(colour); }
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
     std::optional<std::string> FileDialog(const SFileRequest& request) override;
+    std::optional<std::vector<std::string>> FileDialogMultiple(const SFileRequest& request) override;
     std::optional<std::string> FolderDialog(const std::string& title, const std::string& initialFolder) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
                                        const std::string& initial) override;
@@ -155,13 +162,14 @@ public:
     std::optional<SRgb> ChooseColour(SRgb initial) override;
     std::size_t PendingAnswers() const
     {
-        return m_answers.size() + m_paths.size() + m_texts.size() + m_choices.size() + m_fonts.size() +
-               m_colours.size();
+        return m_answers.size() + m_paths.size() + m_pathLists.size() + m_texts.size() + m_choices.size() +
+               m_fonts.size() + m_colours.size();
     }
 
 private:
     std::deque<int> m_answers;
     std::deque<std::optional<std::string>> m_paths;
+    std::deque<std::optional<std::vector<std::string>>> m_pathLists;
     std::deque<std::optional<std::string>> m_texts;
     std::deque<std::optional<std::size_t>> m_choices;
     std::deque<std::optional<SFontChoice>> m_fonts;

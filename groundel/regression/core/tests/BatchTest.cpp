@@ -241,6 +241,28 @@ TEST_F(BatchTest, ConsoleWithoutFilesThrowsAndWindowAsksForThem)
     EXPECT_TRUE(fs::exists(m_dir / "x" / "Test_Results.html"));
 }
 
+TEST_F(BatchTest, WindowRunTakesEveryChosenFileListsReadAsLists)
+{
+    // Several files chosen at once: a list (whatever the case of its extension) is read, any
+    // other file is tested as it is; the folder of the first becomes the current one.
+    Write("y/list.GNT", "a.gnd\nb_fail.gnd\n");
+    for (const char* name : {"y/a.gnd", "y/b_fail.gnd", "y/c.gnd"})
+    {
+        Write(name, "x");
+    }
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    prompts.QueuePaths(std::vector<std::string>{(m_dir / "y" / "list.GNT").string(), (m_dir / "y" / "c.gnd").string()});
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
+    CFakeProcedure window(false);
+    EXPECT_FALSE(window.RunBatch(true));
+    EXPECT_EQ(window.TestFiles(), (std::vector<std::string>{"a.gnd", "b_fail.gnd", "c.gnd"}));
+    ASSERT_GE(prompts.Records().size(), 2u);
+    EXPECT_EQ(prompts.Records()[1].text, "Groundel Test Procedure Run: \n\n    3 test file(s)\n    1 file(s) "
+                                         "failed\n    2 file(s) passed\n\nOpen the report file?");
+    EXPECT_NE(ReadAll(m_dir / "y" / "Test_Results.html").find("3 file(s) selected to test"), std::string::npos);
+}
+
 TEST(Comparison, TolerancesAndSpecialValues)
 {
     using namespace Groundel::Regression;

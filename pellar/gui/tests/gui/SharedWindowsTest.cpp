@@ -352,6 +352,17 @@ TEST(CheckTree, TicksPassOnAndGreyItemsCannotBeChosen)
     EXPECT_FALSE(tree->IsSelected(items[3]));
     SaveScreenshot(&dialog, "check-tree.png");
 
+    // The check box of a grey item is a refused attempt to select it: the selection goes,
+    // and the item's mark stays.
+    tree->SelectItem(items[4]);
+    PumpEvents(100);
+    ASSERT_TRUE(tree->IsSelected(items[4]));
+    tree->ClickCheckBox(items[3]);
+    PumpEvents(200);
+    EXPECT_FALSE(tree->IsSelected(items[4]));
+    EXPECT_FALSE(tree->IsSelected(items[3]));
+    EXPECT_FALSE(tree->GetCheck(items[3]));
+
     // A real click on a check box toggles the mark once and passes it on.
     wxRect text;
     ASSERT_TRUE(tree->GetBoundingRect(items[1], text, true));
