@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Groundel::Automation
@@ -68,6 +70,63 @@ bool DocumentIsOpen(const CGroundelDoc* doc)
 void LogRefusal(const char* method, const std::string& why)
 {
     std::fprintf(stderr, "groundel: automation: %s refused: %s\n", method, why.c_str());
+}
+
+// What a box would have shown, as one line of the log: a box's line breaks become spaces.
+std::string OneLine(const std::vector<std::string>& texts)
+{
+    std::string line;
+    for (const std::string& text : texts)
+    {
+        for (const char c : text)
+        {
+            if (c != '\n')
+            {
+                line += c;
+            }
+            else if (!line.empty() && line.back() != ' ')
+            {
+                line += ' ';
+            }
+        }
+        if (!line.empty() && line.back() != ' ')
+        {
+            line += ' ';
+        }
+    }
+    while (!line.empty() && line.back() == ' ')
+    {
+        line.pop_back();
+    }
+    return line;
+}
+
+// While a client's call is served nobody is asked anything: a box the call would raise on the
+// user's screen (a file that cannot be read, a report that "charts were exported") would hold
+// the call and every other client until someone clicked it. Each question gets its default
+// answer unseen, and what it said is kept for the client's log line.
+class CClientPromptScope
+{
+public:
+    CClientPromptScope() : m_scope(m_prompts) {}
+    std::string Said() const { return OneLine(m_prompts.MessageTexts()); }
+
+private:
+    Tarvex::TvWin::CSilentPrompts m_prompts;
+    Tarvex::TvWin::CPromptScope m_scope;
+};
+
+// Why an Open failed, with the file named once at the end.
+std::string OpenRefusal(const std::string& said, const std::string& path)
+{
+    const std::string file = "File: " + path;
+    if (said.empty())
+    {
+        return "\"" + path + "\" could not be opened as a model";
+    }
+    return said.size() >= file.size() && said.compare(said.size() - file.size(), file.size(), file) == 0
+               ? said
+               : said + " " + file;
 }
 
 // A client document's own backup folder, below the user's: one per document, so two clients
@@ -165,7 +224,9 @@ public:
         m_doc.m_iOutputCode = code;
         m_doc.m_iOutputStage = stage;
         m_doc.m_iOutputElement = element;
+        m_doc.m_bOutputForClient = true;
         Tarvex::TvWin::ITarvexView* view = Tarvex::OpenTarvexView(m_doc, 67);
+        m_doc.m_bOutputForClient = false;
         if (view == nullptr)
         {
             return false;
@@ -316,12 +377,20 @@ private:
                 LogRefusal(method, "the client has no open document (call Open first)");
                 return kFailed;
             }
+            CClientPromptScope prompts;
+            m_callFailure.clear();
             CDocumentAccess access(*doc);
             CAutomationCalls calls(access);
             const Error error = work(calls);
-            if (error != kOk && !calls.Refusal().empty())
+            if (error != kOk)
             {
-                LogRefusal(method, calls.Refusal());
+                std::string why = !calls.Refusal().empty() ? calls.Refusal() : std::exchange(m_callFailure, {});
+                const std::string said = prompts.Said();
+                why += why.empty() || said.empty() ? said : ": " + said;
+                if (!why.empty())
+                {
+                    LogRefusal(method, why);
+                }
             }
             return error;
         }
@@ -381,17 +450,25 @@ private:
         if (Groundel::ReadsInBackground(path))
         {
             auto reading = std::make_unique<SReading>();
-            try
+            std::string why;
             {
-                reading->doc = Groundel::Application()->BeginClientDocument(path, ClientBackupRoot());
-            }
-            catch (const std::exception& e)
-            {
-                LogRefusal("Open", e.what());
+                CClientPromptScope prompts;
+                try
+                {
+                    reading->doc = Groundel::Application()->BeginClientDocument(path, ClientBackupRoot());
+                }
+                catch (const std::exception& e)
+                {
+                    why = e.what();
+                }
+                if (why.empty())
+                {
+                    why = OpenRefusal(prompts.Said(), path);
+                }
             }
             if (reading->doc == nullptr)
             {
-                result.returnResults(Opened(sender, path, nullptr));
+                result.returnResults(Opened(sender, path, nullptr, why));
                 return;
             }
             reading->client = sender;
@@ -404,21 +481,30 @@ private:
         }
         // The client's own document, never the window's nor another client's of the same file.
         CGroundelDoc* opened = nullptr;
-        try
+        std::string why;
         {
-            opened = dynamic_cast<CGroundelDoc*>(Groundel::Application()->OpenClientDocument(path, ClientBackupRoot()));
+            CClientPromptScope prompts;
+            try
+            {
+                opened =
+                    dynamic_cast<CGroundelDoc*>(Groundel::Application()->OpenClientDocument(path, ClientBackupRoot()));
+            }
+            catch (const std::exception& e)
+            {
+                why = e.what();
+            }
+            if (why.empty())
+            {
+                why = OpenRefusal(prompts.Said(), path);
+            }
         }
-        catch (const std::exception& e)
-        {
-            LogRefusal("Open", e.what());
-        }
-        result.returnResults(Opened(sender, path, opened));
+        result.returnResults(Opened(sender, path, opened, why));
     }
 
     // The end of an Open: `opened` (null when the file could not be opened) is the client's
     // document now. The one it had goes when nothing of it would be lost; one with unsaved
-    // changes or a run stays open until the connection ends.
-    Error Opened(const std::string& sender, const std::string& path, CGroundelDoc* opened)
+    // changes or a run stays open until the connection ends. `why` is the refusal's one line.
+    Error Opened(const std::string& sender, const std::string& path, CGroundelDoc* opened, const std::string& why)
     {
         Client& client = m_clients.Client(sender);
         CGroundelDoc* earlier = DocumentIsOpen(client.document) ? client.document : nullptr;
@@ -432,7 +518,7 @@ private:
         }
         if (opened == nullptr)
         {
-            LogRefusal("Open", "\"" + path + "\" could not be opened as a model");
+            LogRefusal("Open", why);
             return kFailed;
         }
         return kOk;
@@ -453,16 +539,24 @@ private:
             reading->read->Join();
             m_clients.Client(reading->client).opening = false;
             CGroundelDoc* opened = nullptr;
-            try
+            std::string why;
             {
-                opened = dynamic_cast<CGroundelDoc*>(
-                    Groundel::Application()->AdoptOpenedDocument(std::move(reading->doc), reading->path));
+                CClientPromptScope prompts;
+                try
+                {
+                    opened = dynamic_cast<CGroundelDoc*>(
+                        Groundel::Application()->AdoptOpenedDocument(std::move(reading->doc), reading->path));
+                }
+                catch (const std::exception& e)
+                {
+                    why = e.what();
+                }
+                if (why.empty())
+                {
+                    why = OpenRefusal(prompts.Said(), reading->path);
+                }
             }
-            catch (const std::exception& e)
-            {
-                LogRefusal("Open", e.what());
-            }
-            const Error error = Opened(reading->client, reading->path, opened);
+            const Error error = Opened(reading->client, reading->path, opened, why);
             try
             {
                 reading->reply.returnResults(error);
@@ -792,7 +886,7 @@ private:
                                                   utilityThreshold, stage};
                 if (ExportChartsOfDocument(*Document(), request) != 0)
                 {
-                    LogRefusal("ExportCharts", "not every chart could be written into \"" + folder + "\"");
+                    m_callFailure = "not every chart could be written into \"" + folder + "\"";
                     return kFailed;
                 }
                 return kOk;
@@ -807,6 +901,7 @@ private:
     std::vector<std::unique_ptr<SReading>> m_reading;
     bool m_serving = false;
     bool m_automationRun;
+    std::string m_callFailure; // why the call being served failed, where no check of the calls said
     // Answers still due when the run ends must not reach a service that has gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -36,6 +36,9 @@ public:
     int m_iOutputCode = 36;
     int m_iOutputStage = 0;
     int m_iOutputElement = -1;
+    // The report opens for a client's export (in the window's program too), not for the user:
+    // it shows the stage and element above instead of the drop lists' first choice.
+    bool m_bOutputForClient = false;
     // The pending chart selection: the object and sub-object the next chart opens on.
     int m_iCurrentObject = 0;
     int m_iCurrentSubObject = 0;

@@ -163,7 +163,8 @@ void CResultsView::OnInitialUpdate()
     RefreshSource();
     CGroundelDoc* doc = Doc();
     auto* frame = dynamic_cast<CGroundelFrameMultiDroplist*>(GetFrame());
-    m_report.InitialiseSelection(frame != nullptr, Automation(), doc ? doc->m_iOutputStage : 0,
+    m_report.InitialiseSelection(frame != nullptr, Automation() || (doc && doc->m_bOutputForClient),
+                                 doc ? doc->m_iOutputStage : 0,
                                  doc ? doc->m_iOutputElement : -1);
     m_strViewTitle = wxString::FromUTF8(ReportViewTitle(m_report.m_iItemCode));
     if (!frame)

@@ -27,6 +27,7 @@
 #include <future>
 #include <mutex>
 #include <numeric>
+#include <sstream>
 #include <thread>
 #include <type_traits>
 
@@ -528,6 +529,124 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_FALSE(clientDocuments()) << "documents of clients that left are still open";
+    EXPECT_TRUE(program.Serving()) << FileText(log);
+}
+
+// The window's program serves a client's export of one stage's results as the stage asks, as
+// --automation does: not the drop lists' first choice, which is the base model.
+TEST(AutomationService, ClientsOfTheWindowProgramExportTheStageTheyAskFor)
+{
+    CScratch scratch("groundel-window-stages");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    const fs::path shown = scratch.Copy("station-box.gnd", "shown.gnd");
+    const fs::path model = scratch.Copy("twin-tunnels.gnd", "model.gnd");
+    GroundelData data;
+    Tarvex::Data::CHistory history;
+    Tarvex::Data::CUnit units;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(Groundel::ModelFile::Open(model, {data, history, units}, messages));
+    std::vector<std::string> stages;
+    data.GetStagesDescriptions(true, stages, false, false, false);
+    ASSERT_GE(stages.size(), 3u);
+    const fs::path log = scratch.Home() / "program.log";
+    CWindowProgram program(shown, log);
+    ASSERT_TRUE(program.Serving()) << FileText(log);
+    CClient client;
+    ASSERT_EQ(client.Error("Open", model.string()), 0) << FileText(log);
+    ASSERT_EQ(client.Error("Analyse"), 0) << FileText(log);
+    const auto exported = [&](const std::string& name, int16_t stage)
+    {
+        const fs::path stem = scratch.Home() / name;
+        EXPECT_EQ(client.Error("ExportAllResults", stem.string(), int32_t(0), stage), 0) << FileText(log);
+        return FileText(fs::path(stem.string() + ".csv"));
+    };
+    std::vector<std::string> perStage;
+    for (int16_t stage = 0; stage < static_cast<int16_t>(stages.size()); ++stage)
+    {
+        perStage.push_back(exported("all-" + std::to_string(stage), stage));
+    }
+    const std::string every = exported("all-every", -1);
+    for (std::size_t stage = 0; stage < stages.size(); ++stage)
+    {
+        EXPECT_NE(perStage[stage].find(stages[stage]), std::string::npos) << stages[stage];
+        EXPECT_NE(every.find(stages[stage]), std::string::npos) << stages[stage];
+        for (std::size_t other = 0; other < stages.size(); ++other)
+        {
+            if (other != stage)
+            {
+                EXPECT_NE(perStage[stage], perStage[other]) << stage << " " << other;
+                EXPECT_EQ(perStage[stage].find(stages[other]), std::string::npos) << stage << " " << stages[other];
+            }
+        }
+    }
+    EXPECT_GT(every.size(), perStage[1].size());
+    // One item of one stage: the stage's rows as in all results.
+    const fs::path item = scratch.Home() / "item";
+    ASSERT_EQ(client.Error("ExportTextOutput", item.string(), int32_t(0), int32_t(53), int16_t(1), int16_t(-1)), 0);
+    EXPECT_EQ(FileText(fs::path(item.string() + ".csv")), perStage[1]);
+}
+
+// Nothing a client calls asks the user: a file the window's program cannot read, or a chart
+// export that would report its count, raises no box on the user's screen (which would hold
+// this call and every other client's until someone clicked it). The refusal is one line of
+// the log with the reason.
+TEST(AutomationService, ClientCallsOfTheWindowProgramNeverWaitForTheUser)
+{
+    CScratch scratch("groundel-window-unasked");
+    if (!scratch.Started())
+    {
+        GTEST_SKIP() << "dbus-daemon is not available";
+    }
+    const fs::path shown = scratch.Copy("twin-tunnels.gnd", "shown.gnd");
+    const fs::path model = scratch.Copy("station-box.gnd", "model.gnd");
+    const fs::path garbage = scratch.Copy("station-box.json", "garbage.json");
+    std::ofstream(garbage, std::ios::app) << "}}} not a model ]";
+    const fs::path truncated = scratch.Home() / "truncated.gnd";
+    {
+        const std::string whole = FileText(model);
+        ASSERT_GT(whole.size(), 2000u);
+        std::ofstream(truncated, std::ios::binary) << whole.substr(0, 2000);
+    }
+    const fs::path log = scratch.Home() / "program.log";
+    CWindowProgram program(shown, log);
+    ASSERT_TRUE(program.Serving()) << FileText(log);
+    CClient first;
+    CClient second;
+    ASSERT_EQ(second.Error("Open", model.string()), 0) << FileText(log);
+    for (const fs::path& bad : {garbage, truncated})
+    {
+        EXPECT_EQ(first.Error("Open", bad.string()), -1) << bad;
+        // Another client is served meanwhile: no box holds the program.
+        EXPECT_GT(std::get<0>(second.Call<int16_t, int16_t>("NumPolygonalExcavations")), 0) << bad;
+        const std::string text = FileText(log);
+        std::vector<std::string> refusals;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.find("Open refused") != std::string::npos && line.find(bad.string()) != std::string::npos)
+            {
+                refusals.push_back(line);
+            }
+        }
+        ASSERT_EQ(refusals.size(), 1u) << text;
+        const std::string head = "groundel: automation: Open refused: ";
+        const std::string tail = " File: " + bad.string();
+        EXPECT_EQ(refusals[0].rfind(head, 0), 0u) << refusals[0];
+        ASSERT_GT(refusals[0].size(), head.size() + tail.size()) << refusals[0];
+        EXPECT_EQ(refusals[0].substr(refusals[0].size() - tail.size()), tail) << refusals[0];
+        EXPECT_EQ(refusals[0].find("could not be opened as a model"), std::string::npos) << refusals[0];
+    }
+    // The charts are written, and their count is nobody's box.
+    ASSERT_EQ(second.Error("Analyse"), 0) << FileText(log);
+    const fs::path charts = scratch.Home() / "charts";
+    EXPECT_EQ(second.Error("ExportCharts", charts.string(), int32_t(0), int32_t(0), int32_t(4), int32_t(2), int16_t(1)),
+              0)
+        << FileText(log);
+    EXPECT_FALSE(fs::is_empty(charts));
+    EXPECT_EQ(first.Error("Open", model.string()), 0) << FileText(log);
     EXPECT_TRUE(program.Serving()) << FileText(log);
 }
 
