@@ -519,7 +519,6 @@ wxDocument* CGroundelApp::AdoptReadDocument(CGroundelDoc* read, const std::strin
 void CGroundelApp::EndAfterFailedOpen()
 {
     m_endsWhenFileFails = false;
-    m_exitCode = 1;
     // Closed from the main loop, the orderly way, so the session state is kept as at any end.
     CallAfter(
         [this]
