@@ -298,7 +298,19 @@ bool CGroundelApp::OnInit()
     m_mainFrame = new CMainFrame(m_docManager);
     SetTopWindow(m_mainFrame);
     m_opens = std::make_unique<COpenQueue>(
-        [this](CGroundelDoc* doc, const std::string& path) { return AdoptReadDocument(doc, path); },
+        [this](CGroundelDoc* doc, const std::string& path)
+        {
+            wxDocument* adopted = AdoptReadDocument(doc, path);
+            if (adopted != nullptr)
+            {
+                m_endsWhenFileFails = false;
+            }
+            else if (m_endsWhenFileFails && OpenDocumentCount() == 0)
+            {
+                EndAfterFailedOpen();
+            }
+            return adopted;
+        },
         [this](const std::string& text)
         {
             if (m_mainFrame)
@@ -334,9 +346,21 @@ bool CGroundelApp::OnInit()
     }
 
     const std::string fileName = Groundel::FullModelPath(info.fileName);
-    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen &&
-        (OpenDocumentFile(fileName) || IsOpening(fileName)))
+    m_endsWhenFileFails = Groundel::EndsWhenItsFileFails(info);
+    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && OpenDocumentFile(fileName))
     {
+        m_endsWhenFileFails = false;
+        return true;
+    }
+    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && IsOpening(fileName))
+    {
+        return true;
+    }
+    if (m_endsWhenFileFails)
+    {
+        // Its message has been shown; a Welcome screen in a window of its own would be left
+        // behind, a program nobody asked for.
+        EndAfterFailedOpen();
         return true;
     }
     Tarvex::TvWin::LogEvent("version::" + Groundel::ModelFile::ProgramVersionText());
@@ -490,6 +514,20 @@ wxDocument* CGroundelApp::AdoptReadDocument(CGroundelDoc* read, const std::strin
     AddRecentFile(path);
     doc->UpdateMainWindowTitle();
     return doc;
+}
+
+void CGroundelApp::EndAfterFailedOpen()
+{
+    m_endsWhenFileFails = false;
+    // Closed from the main loop, the orderly way, so the session state is kept as at any end.
+    CallAfter(
+        [this]
+        {
+            if (m_mainFrame)
+            {
+                m_mainFrame->Close(true);
+            }
+        });
 }
 
 void CGroundelApp::StartSecondCopy(const std::string& dataFile)

@@ -96,6 +96,7 @@ public:
     void ShowWelcome();
 
     bool m_bAutomation = false;
+    bool m_endsWhenFileFails = false;
     bool m_bTestMode = false;
     bool m_bTestResult = false;
     std::string m_strLastFilePath;
@@ -116,6 +117,8 @@ private:
     std::unique_ptr<wxTimer> m_terminationTimer;
     bool m_terminating = false;
     void StartSecondCopy(const std::string& dataFile);
+    // A copy started only for a file that did not open ends once its message has been seen.
+    void EndAfterFailedOpen();
 
     wxDocManager* m_docManager = nullptr;
     wxDocTemplate* m_template = nullptr;

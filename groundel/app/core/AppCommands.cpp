@@ -188,7 +188,9 @@ std::vector<std::string> SecondInstanceArguments(const std::string& dataFile)
     std::vector<std::string> arguments{self.string()};
     if (!dataFile.empty())
     {
-        // After "--" a data file that starts with "-" is still a file.
+        // The copy is there for this file alone. After "--" a data file that starts with "-"
+        // is still a file.
+        arguments.push_back("--forfile");
         arguments.push_back("--");
         arguments.push_back(dataFile);
     }

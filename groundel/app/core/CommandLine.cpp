@@ -44,6 +44,10 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments)
                 info.automation = true;
                 info.showSplash = false;
             }
+            else if (word == "forfile")
+            {
+                info.forFile = true;
+            }
             else if (word == "nologo")
             {
                 info.showSplash = false;
@@ -65,6 +69,11 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments)
         }
     }
     return info;
+}
+
+bool EndsWhenItsFileFails(const CCommandLineInfo& info)
+{
+    return info.forFile && info.shellCommand == CCommandLineInfo::FileOpen && !info.automation;
 }
 
 bool IsTestList(const std::string& fileName)

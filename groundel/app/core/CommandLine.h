@@ -21,6 +21,9 @@ struct CCommandLineInfo
     EShellCommand shellCommand = FileNew;
     bool automation = false; // "automation" or "embedding"
     bool showSplash = true;
+    // "forfile": started by another copy of the program to open `fileName` in a window of
+    // its own, and for nothing else.
+    bool forFile = false;
     std::string fileName;
     // Switches nobody knows, kept for the message that says so.
     std::vector<std::string> unknown;
@@ -28,6 +31,10 @@ struct CCommandLineInfo
 
 // `arguments` without the program name.
 CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
+
+// A copy started only for its file has nothing left to do once the file has failed to open:
+// it ends after the message instead of showing its Welcome screen.
+bool EndsWhenItsFileFails(const CCommandLineInfo& info);
 
 // A test list runs the regression batch: extension exactly ".gnt" (".GNT" is a data file).
 bool IsTestList(const std::string& fileName);

@@ -392,6 +392,13 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
         }
         return false;
     }
+    // A file that stops short is refused once, by the message that names it and says why: the
+    // module it stopped in, and notes about a version that will not be opened, say nothing more.
+    if (read.cutShort)
+    {
+        ShowFailure(kDamagedFile, path);
+        return false;
+    }
     const Tarvex::CVersion running = WithoutRevision(Tarvex::CProgTitles().ProgramVersion());
     const Tarvex::CVersion written = WithoutRevision(read.titles.ProgramVersion());
     const Tarvex::CVersion fileVersion = read.titles.FileVersion();
@@ -418,12 +425,6 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
         {
             Show(message);
         }
-    }
-    // The module texts say what could not be read; this says why.
-    if (read.cutShort)
-    {
-        ShowFailure(kDamagedFile, path);
-        return false;
     }
     if (!read.modulesRead)
     {

@@ -6,6 +6,7 @@
 #include "groundel/app/MainFrame.h"
 #include "GuiTestSupport.h"
 
+#include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/TemplateTable.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <sys/wait.h>
@@ -22,7 +24,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -106,5 +110,68 @@ TEST(StartupProgram, StopsCleanlyAndLeavesNoBackups)
     ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(FilesBelow(backups), 0);
+    fs::remove_all(home);
+}
+
+// The copy that Open starts (one document per program) for a file cut short: one refusal, and
+// once it has been answered the copy is gone, with no Welcome screen or new document left.
+TEST(SecondCopyProgram, EndsAfterRefusingTheFileItWasStartedFor)
+{
+    const fs::path home = fs::temp_directory_path() / ("groundel-second-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const fs::path cut = home / "cut.gnd";
+    {
+        std::ifstream whole(std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 2000u);
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, 2000);
+    }
+    const std::string state = "XDG_STATE_HOME=" + (home / "state").string();
+    const std::string config = "XDG_CONFIG_HOME=" + (home / "config").string();
+    const std::string data = "XDG_DATA_HOME=" + (home / "data").string();
+    // As the first copy passes them, from this program's own file.
+    std::vector<std::string> arguments = Groundel::SecondInstanceArguments(cut.string());
+    arguments.front() = GROUNDEL_PROGRAM;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::putenv(const_cast<char*>(state.c_str()));
+        ::putenv(const_cast<char*>(config.c_str()));
+        ::putenv(const_cast<char*>(data.c_str()));
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+        {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        ::execv(GROUNDEL_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    // Return answers the refusal; pressed until the copy ends, for up to a minute (a loaded
+    // machine takes seconds to get the box up). A copy that went on to its Welcome screen would
+    // take Return there as New and stay.
+    wxUIActionSimulator keys;
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 120 && ended == 0; ++i)
+    {
+        wxMilliSleep(500);
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+        {
+            keys.Char(WXK_RETURN);
+        }
+    }
+    if (ended == 0)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the copy was still running a minute after it was started";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "an orderly end";
+    EXPECT_EQ(FilesBelow(home / "state" / "groundel" / "backups"), 0);
     fs::remove_all(home);
 }

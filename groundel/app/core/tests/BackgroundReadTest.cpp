@@ -128,7 +128,7 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
         const char* name;
         std::string bytes;
         bool stop;
-        bool readErrorShown; // "Error reading data - ..." naming the file, then why
+        bool cutShort; // refused once as damaged, naming the file
         // Put in the file's place after BeginOpen looked at it (which refuses a file that starts
         // as no model does): the read finds out for itself.
         bool afterTheLook = false;
@@ -163,15 +163,9 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
             EXPECT_FALSE(files.FinishOpen()) << c.name;
             ASSERT_FALSE(script.MessageTexts().empty()) << c.name;
             const std::string last = script.MessageTexts().back();
-            if (c.readErrorShown)
-            {
-                const auto texts = script.MessageTexts();
-                ASSERT_GE(texts.size(), 2u);
-                EXPECT_EQ(texts[texts.size() - 2].rfind(kReadErrorPrefix, 0), 0u) << texts[texts.size() - 2];
-                EXPECT_EQ(last, FileFailureText(kDamagedFile, path));
-            }
-            else
-                EXPECT_EQ(last, FileFailureText(kNotRecognised, path));
+            // One refusal, whatever the reader met on the way.
+            EXPECT_EQ(script.MessageTexts().size(), 1u) << c.name;
+            EXPECT_EQ(last, FileFailureText(c.cutShort ? kDamagedFile : kNotRecognised, path));
             EXPECT_NE(last.find(path.string()), std::string::npos) << last;
         }
         EXPECT_FALSE(files.OpenInProgress()) << c.name;

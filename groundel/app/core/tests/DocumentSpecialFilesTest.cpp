@@ -140,10 +140,10 @@ TEST_F(SpecialFilesTest, HostileModelFilesAreRefusedFromTheirSizeAndFirstBytes)
         {MakeSparse(at("huge.json"), stationJson, 8 * kGiB), {tooLarge(at("huge.json"))}},
         {MakeSparse(at("truncated.gnd"), station.substr(0, 30), 0),
          {FileFailureText(DocumentTexts::kDamagedFile, at("truncated.gnd"))}},
-        // Within the limit: the modules are read up to the zeros, which are not read at all.
+        // Within the limit: the modules are read up to the zeros, which are not read at all, and
+        // the file is refused once.
         {MakeSparse(at("zeros behind a model.gnd"), station, kGiB - 4096),
-         {FileFailureText("Error reading data - Module end", at("zeros behind a model.gnd")),
-          FileFailureText(DocumentTexts::kDamagedFile, at("zeros behind a model.gnd"))}},
+         {FileFailureText(DocumentTexts::kDamagedFile, at("zeros behind a model.gnd"))}},
     };
     const long before = PeakMemoryKilobytes();
     for (const SCase& c : cases)

@@ -172,20 +172,16 @@ TEST_F(DocumentTest, AJsonModelWithMoreAfterItIsRefused)
     }
 }
 
-TEST_F(DocumentTest, ATruncatedFileNamesItselfInItsReadError)
+TEST_F(DocumentTest, ATruncatedFileIsRefusedOnceByName)
 {
     const std::string whole = ReadBytes(model);
     const fs::path cut = scratch / "models" / "cut-short.gnd";
     WriteBytes(cut, whole.substr(0, whole.size() - 7));
     CDocumentFiles doc(host, backups);
     EXPECT_FALSE(doc.OnOpenDocument(cut));
-    // The module that could not be read is named, and then why: the file stops short.
-    ASSERT_GE(script.MessageTexts().size(), 2u);
-    const std::vector<std::string> texts = script.MessageTexts();
-    const std::string text = texts[texts.size() - 2];
-    EXPECT_EQ(text.rfind(kReadErrorPrefix, 0), 0u) << text;
-    EXPECT_NE(text.find(cut.string()), std::string::npos) << text;
-    EXPECT_EQ(texts.back(), FileFailureText(kDamagedFile, cut));
+    // One refusal, naming the file and why: not the module it stopped in as well.
+    EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{FileFailureText(kDamagedFile, cut)});
+    EXPECT_NE(script.MessageTexts().front().find(cut.string()), std::string::npos);
 
     // Cut anywhere, a binary file is said to be cut short; a whole one is not.
     EXPECT_FALSE(BinaryFileCutShort(std::vector<std::uint8_t>(whole.begin(), whole.end())));

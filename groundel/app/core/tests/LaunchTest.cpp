@@ -51,10 +51,11 @@ TEST(LaunchDetached, RefusesWhatItCannotStart)
 TEST(SecondInstance, ThisProgramThenTheFileAfterTheEndOfSwitches)
 {
     const auto arguments = SecondInstanceArguments("-odd.gnd");
-    ASSERT_EQ(arguments.size(), 3u);
+    ASSERT_EQ(arguments.size(), 4u);
     EXPECT_EQ(arguments[0].front(), '/');
-    EXPECT_EQ(arguments[1], "--");
-    EXPECT_EQ(arguments[2], "-odd.gnd");
+    EXPECT_EQ(arguments[1], "--forfile");
+    EXPECT_EQ(arguments[2], "--");
+    EXPECT_EQ(arguments[3], "-odd.gnd");
     EXPECT_EQ(SecondInstanceArguments({}).size(), 1u);
 }
 

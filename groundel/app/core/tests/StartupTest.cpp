@@ -1,3 +1,4 @@
+#include "groundel/app/core/AppCommands.h"
 #include "groundel/app/core/BackupPaths.h"
 #include "groundel/app/core/CommandLine.h"
 #include "groundel/app/core/DBusActivation.h"
@@ -45,6 +46,39 @@ TEST(CommandLine, SwitchesTakeOneOrTwoDashesInAnyCase)
         EXPECT_EQ(info.fileName, c.file) << where;
     }
     EXPECT_EQ(ParseCommandLine({"-bogus"}).unknown, std::vector<std::string>{"-bogus"});
+}
+
+TEST(CommandLine, OnlyACopyStartedForItsFileEndsWhenTheFileFails)
+{
+    // What the first copy passes, read back: the file is the file, and the copy ends with it.
+    std::vector<std::string> passed = SecondInstanceArguments("-odd.gnd");
+    passed.erase(passed.begin());
+    const CCommandLineInfo second = ParseCommandLine(passed);
+    EXPECT_EQ(second.fileName, "-odd.gnd");
+    EXPECT_TRUE(second.unknown.empty());
+    EXPECT_TRUE(EndsWhenItsFileFails(second));
+
+    const struct
+    {
+        std::vector<std::string> args;
+        bool ends;
+    } cases[] = {
+        {{"m.gnd"}, false}, // started by the user: the Welcome screen follows a failed file
+        {{"--ForFile", "m.gnd"}, true},
+        {{"--forfile"}, false},                      // no file: a copy for a new document
+        {{"--forfile", "-automation", "m.gnd"}, false}, // a client's copy ends by its client
+        {{"--", "--forfile"}, false},                // a file of that name
+        {{"--forfile", "-register", "m.gnd"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::string where;
+        for (const std::string& arg : c.args)
+        {
+            where += arg + " ";
+        }
+        EXPECT_EQ(EndsWhenItsFileFails(ParseCommandLine(c.args)), c.ends) << where;
+    }
 }
 
 TEST(CommandLine, TheX11BackendWithoutDisplayIsToldBeforeTheToolkitStarts)
