@@ -146,9 +146,9 @@ void PreferencesPropGridUtils::AddProperties()
     auto* backup = grid->Append(new wxPropertyCategory("Backup File"));
     boolItem(backup, "Enable backup", 6, prefs->GetSave());
     intItem(backup, "Backup period", 7, prefs->GetSaveValue());
-    // The timer takes whole minutes up to an hour.
+    // The timer takes any whole number of minutes; at 0 it would never start while the backup
+    // stays enabled.
     Item(7)->SetAttribute(wxPG_ATTR_MIN, 1L);
-    Item(7)->SetAttribute(wxPG_ATTR_MAX, 60L);
     auto* undo = grid->Append(new wxPropertyCategory("Undo"));
     boolItem(undo, "Enable undo", 10, prefs->GetUndo());
     intItem(undo, "Undo steps", 11, static_cast<long>(prefs->GetUndoSteps()));

@@ -219,6 +219,13 @@ TEST(PreferenceGrids, NothingWithoutADocumentAndValuesBothWaysWithOne)
         grid->GetPropertyByName("1")->SetValue(4L);
         utils.GetValues();
         EXPECT_EQ(prefs.EngSigFig(), 4);
+        // The backup period takes any whole number of minutes from 1, as the timer does.
+        wxPGProperty* period = grid->GetPropertyByName("7");
+        wxPGValidationInfo validation;
+        wxVariant typed(90L);
+        EXPECT_TRUE(period->ValidateValue(typed, validation)) << "90 minutes is a period the timer takes";
+        wxVariant none(0L);
+        EXPECT_FALSE(period->ValidateValue(none, validation)) << "at 0 the timer would never start";
 
         Tarvex::Data::CTitles titles;
         titles.m_checker = "AB";
