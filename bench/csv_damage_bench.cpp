@@ -10,6 +10,7 @@
 //                                    one line, then each asset on a line of its own
 //   bench_csv_damage <n> [buildings] [own-lines]   one size; with own-lines every asset lies on
 //                                    a displacement line of its own
+#include "bench_asset_cases.h"
 #include "bench_peak.h"
 #include "groundel/export/core/CSVResultsExport.h"
 #include "groundel/report/core/tests/LargeReportModel.h"
@@ -85,41 +86,9 @@ void Measure(int count, bool buildings, bool ownLines)
     std::fflush(stdout);
 }
 
-void MeasureInChild(int count, bool buildings, bool ownLines)
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        Measure(count, buildings, ownLines);
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1)
-    {
-        bool buildings = false;
-        bool ownLines = false;
-        for (int i = 2; i < argc; ++i)
-        {
-            buildings = buildings || std::strcmp(argv[i], "buildings") == 0;
-            ownLines = ownLines || std::strcmp(argv[i], "own-lines") == 0;
-        }
-        Measure(std::atoi(argv[1]), buildings, ownLines);
-        return 0;
-    }
-    for (const bool ownLines : {false, true})
-    {
-        for (const bool buildings : {false, true})
-        {
-            for (const int count : {1000, 3000})
-            {
-                MeasureInChild(count, buildings, ownLines);
-            }
-        }
-    }
-    return 0;
+    return GroundelBench::RunAssetCases(argc, argv, Measure);
 }

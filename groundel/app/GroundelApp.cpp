@@ -608,24 +608,10 @@ namespace
 // One line of the error output: "<text> File: <path>" where a box would show two.
 void ThrowClientOpenRefusal(const std::string& path)
 {
-    const std::string refusal = Groundel::ModelOpenRefusal(path);
-    if (refusal.empty())
+    if (const std::string refusal = Groundel::ModelOpenRefusal(path); !refusal.empty())
     {
-        return;
+        throw std::runtime_error(Groundel::OneLine({refusal}));
     }
-    std::string line;
-    for (const char c : refusal)
-    {
-        if (c != '\n')
-        {
-            line += c;
-        }
-        else if (!line.empty() && line.back() != ' ')
-        {
-            line += ' ';
-        }
-    }
-    throw std::runtime_error(line);
 }
 } // namespace
 

@@ -72,34 +72,6 @@ void LogRefusal(const char* method, const std::string& why)
     std::fprintf(stderr, "groundel: automation: %s refused: %s\n", method, why.c_str());
 }
 
-// What a box would have shown, as one line of the log: a box's line breaks become spaces.
-std::string OneLine(const std::vector<std::string>& texts)
-{
-    std::string line;
-    for (const std::string& text : texts)
-    {
-        for (const char c : text)
-        {
-            if (c != '\n')
-            {
-                line += c;
-            }
-            else if (!line.empty() && line.back() != ' ')
-            {
-                line += ' ';
-            }
-        }
-        if (!line.empty() && line.back() != ' ')
-        {
-            line += ' ';
-        }
-    }
-    while (!line.empty() && line.back() == ' ')
-    {
-        line.pop_back();
-    }
-    return line;
-}
 
 // While a client's call is served nobody is asked anything: a box the call would raise on the
 // user's screen (a file that cannot be read, a report that "charts were exported") would hold
@@ -109,7 +81,7 @@ class CClientPromptScope
 {
 public:
     CClientPromptScope() : m_scope(m_prompts) {}
-    std::string Said() const { return OneLine(m_prompts.MessageTexts()); }
+    std::string Said() const { return Groundel::OneLine(m_prompts.MessageTexts()); }
 
 private:
     Tarvex::TvWin::CSilentPrompts m_prompts;

@@ -94,6 +94,35 @@ std::string OpenRefusal(const std::filesystem::path& path)
     return check.NotRegular() ? check.text : std::string();
 }
 
+// What a box would have shown, as one line of the log: a box's line breaks become spaces.
+std::string OneLine(const std::vector<std::string>& texts)
+{
+    std::string line;
+    for (const std::string& text : texts)
+    {
+        for (const char c : text)
+        {
+            if (c != '\n')
+            {
+                line += c;
+            }
+            else if (!line.empty() && line.back() != ' ')
+            {
+                line += ' ';
+            }
+        }
+        if (!line.empty() && line.back() != ' ')
+        {
+            line += ' ';
+        }
+    }
+    while (!line.empty() && line.back() == ' ')
+    {
+        line.pop_back();
+    }
+    return line;
+}
+
 std::string ModelOpenRefusal(const std::filesystem::path& path)
 {
     const Tarvex::FileIO::SFileCheck check = ModelFile::CheckFile(path);

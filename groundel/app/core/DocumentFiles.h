@@ -129,6 +129,9 @@ std::string OpenRefusal(const std::filesystem::path& path);
 // that may be read and for a missing one. Every way of opening a model asks this first.
 std::string ModelOpenRefusal(const std::filesystem::path& path);
 
+// What boxes would have shown, as one line of an error output: line breaks become spaces.
+std::string OneLine(const std::vector<std::string>& texts);
+
 // A failure of opening or saving, as the user reads it: the message and, below it, the file
 // it concerns, so that with several files about the user knows which one failed.
 std::string FileFailureText(const std::string& text, const std::filesystem::path& file);
