@@ -337,6 +337,8 @@ bool CGroundelApp::OnInit()
     if (!m_bAutomation)
     {
         m_mainFrame->Show();
+        // On the first idle turn, so that opening the first 3D view does not wait for it.
+        CallAfter([] { COpenGLView::LoadDriver(); });
     }
     // A program started for a client has nothing to do without the bus.
     if (!Groundel::Automation::CAutomationService::Start(m_bAutomation) && m_bAutomation)

@@ -244,6 +244,7 @@ void C3DGraphics::OnInitialUpdate()
         }
     }
     CalculateExtents();
+    PrepareResultRanges();
 }
 
 void C3DGraphics::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
@@ -406,6 +407,15 @@ void C3DGraphics::CloseView()
 void C3DGraphics::OnPaintLocked(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(m_canvas);
+    // GTK paints a newly shown tab twice in one turn of the loop, the second time with
+    // nothing asked since the first: that paint shows the frame just drawn again, so the
+    // window's thread never draws two frames of a large model back to back.
+    if (m_frameJustDrawn && RefreshesAsked() == m_refreshesAtFrame && !m_bGraphicInput &&
+        m_lastFrameWidth == m_clientWidth && m_lastFrameHeight == m_clientHeight && !m_lastFrame.empty())
+    {
+        ShowLastFrame();
+        return;
+    }
     DrawLockedFrame();
 }
 
@@ -438,9 +448,16 @@ bool C3DGraphics::DrawLockedFrame()
         ShowLastFrame();
         return false;
     }
+    m_refreshesAtFrame = RefreshesAsked();
     m_frameUnderWay = true;
     const bool drawn = DrawFrame(true);
     m_frameUnderWay = false;
+    m_framesDrawn += drawn ? 1 : 0;
+    if (drawn && !m_frameJustDrawn)
+    {
+        m_frameJustDrawn = true;
+        CallAfter([this] { m_frameJustDrawn = false; });
+    }
     StartGridBuilds();
     // The overlays go over the last whole picture, which a ghost frame does not replace.
     if (drawn && m_bGraphicInput && !DrawsGhost())
@@ -775,6 +792,8 @@ void C3DGraphics::BuildDisplayLists(bool /*rebuild*/)
         m_liveLists -= 2;
         m_ownLists = 0;
     }
+    // Before the recording: a list cannot be made while another is recorded.
+    RecordUnitCylinders();
     GLuint lists = glGenLists(2);
     if (lists == kNotBuilt)
     {
@@ -1174,16 +1193,42 @@ void C3DGraphics::Cylinder(const Vec3<double>& from, const Vec3<double>& d, doub
     {
         return;
     }
-    gluQuadricDrawStyle(m_viewQuadric, wire ? GLU_LINE : GLU_FILL);
-    gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
     SetMaterialColour(wire ? kBlack : colour);
     const SAxisRotation r = RotationOntoZ(d);
     glPushMatrix();
     const Vec3<double> p = Scaled(from);
     glTranslated(p.x, p.y, p.z);
     glRotated(r.degrees, r.axis.x, r.axis.y, r.axis.z);
-    gluCylinder(m_viewQuadric, radius, radius, height, wire ? 16 : 32, wire ? 8 : 32);
+    if (const unsigned unit = m_unitCylinders[wire ? 1 : 0]; unit != 0)
+    {
+        // The normals come out whole again: the frame normalises them.
+        glScaled(radius, radius, height);
+        glCallList(unit);
+    }
+    else
+    {
+        gluQuadricDrawStyle(m_viewQuadric, wire ? GLU_LINE : GLU_FILL);
+        gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
+        gluCylinder(m_viewQuadric, radius, radius, height, wire ? 16 : 32, wire ? 8 : 32);
+    }
     glPopMatrix();
+}
+
+void C3DGraphics::RecordUnitCylinders()
+{
+    for (const bool wire : {false, true})
+    {
+        unsigned& list = m_unitCylinders[wire ? 1 : 0];
+        if (list != 0 || !m_viewQuadric || (list = glGenLists(1)) == 0)
+        {
+            continue;
+        }
+        glNewList(list, GL_COMPILE);
+        gluQuadricDrawStyle(m_viewQuadric, wire ? GLU_LINE : GLU_FILL);
+        gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
+        gluCylinder(m_viewQuadric, 1.0, 1.0, 1.0, wire ? 16 : 32, wire ? 8 : 32);
+        glEndList();
+    }
 }
 
 void C3DGraphics::DrawPolygonalExcavations()

@@ -78,6 +78,7 @@ public:
     // Display lists this view holds now: two once built, however often it was drawn or printed.
     int LiveLists() const { return m_liveLists; }
     int SkippedFrames() const { return m_skippedFrames; }
+    int FramesDrawn() const { return m_framesDrawn; }
     const Vec3<float>& BoxMin() const { return m_boxMin; }
     const Vec3<float>& BoxMax() const { return m_boxMax; }
     double AxisScale() const { return m_axisScale[0]; }
@@ -204,6 +205,10 @@ private:
     void HighlightSelected();
     void Cylinder(const Vec3<double>& from, const Vec3<double>& d, double radius, double height, bool wire,
                   Vistane::Colour colour);
+    // A cylinder of radius and height 1 in each style (solid, wire), recorded once: every
+    // pipe, tunnel and shaft calls one scaled, so that recording a scene of hundreds of pipes
+    // does not lay out each one's thousand quads again.
+    void RecordUnitCylinders();
 
     // ---- legend glyphs in window pixels
     void LegendVertex(double x, double y) const;
@@ -212,6 +217,7 @@ private:
     Vec3<float> m_boxMin;
     Vec3<float> m_boxMax;
     GLUquadric* m_viewQuadric = nullptr;
+    unsigned m_unitCylinders[2] = {0, 0}; // solid, wire; 0 until recorded
     std::vector<unsigned char> m_lastFrame;
     int m_lastFrameWidth = 0;
     int m_lastFrameHeight = 0;
@@ -219,7 +225,10 @@ private:
     unsigned m_ownLists = 0;
     int m_liveLists = 0;
     int m_skippedFrames = 0;
+    int m_framesDrawn = 0;
     bool m_frameUnderWay = false;
+    bool m_frameJustDrawn = false;        // until the loop turns after a frame
+    std::uint64_t m_refreshesAtFrame = 0; // the canvas's RefreshesAsked when it began
     int m_legendWidth = 0; // the rows' measured width; 0 before the first frame
     std::shared_ptr<S3DInputOverlays> m_overlays; // made by BindInput
     bool m_readBack = false;

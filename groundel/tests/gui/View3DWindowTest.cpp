@@ -289,6 +289,44 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
     PumpEvents({}, 300);
 }
 
+// GTK paints a newly shown tab twice in one turn of the loop: a paint nobody asked for in the
+// turn of a frame shows that frame again; one after a Refresh, or once the loop has turned, draws.
+TEST(View3DRepaint, APaintNobodyAskedForInTheTurnOfAFrameShowsThatFrame)
+{
+    GroundelGuiTest::CProgramSession program("view3d-repaint",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+    ASSERT_TRUE(program.Started());
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
+    PumpEvents({}, 800);
+    C3DGraphics* view = Opened3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    wxWindow* canvas = view->Canvas();
+    wxWindow* around = canvas->GetParent();
+    const auto paintAround = [&]
+    {
+        around->Refresh();
+        around->Update();
+    };
+    const auto paintAsked = [&]
+    {
+        canvas->Refresh();
+        canvas->Update();
+    };
+    const int before = view->FramesDrawn();
+    paintAsked();
+    ASSERT_EQ(view->FramesDrawn(), before + 1);
+    paintAround();
+    EXPECT_EQ(view->FramesDrawn(), before + 1);
+    paintAsked();
+    EXPECT_EQ(view->FramesDrawn(), before + 2);
+    PumpEvents({}, 100);
+    paintAround();
+    EXPECT_EQ(view->FramesDrawn(), before + 3);
+}
+
 TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
 {
     GroundelGuiTest::CProgramSession program("view3d-tunnels",

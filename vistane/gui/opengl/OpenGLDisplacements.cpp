@@ -134,6 +134,32 @@ bool COpenGLView::MinMaxResults(int type, int pointType, int stage, double& min,
     return found.found;
 }
 
+void COpenGLView::PrepareResultRanges()
+{
+    if (!m_model || !m_settings)
+        return;
+    const int type = ResultType();
+    double min = 0.0, max = 0.0;
+    MinMaxResults(type, 5, -1, min, max);
+    const int style = m_settings->GetContourStyle();
+    if (style != 1 && style != 2)
+        return;
+    std::map<int, bool> shown;
+    bool contoured = false;
+    for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
+    {
+        shown[k] = IsDisplacementGridToBeDrawn(k);
+        contoured = contoured || (shown[k] && m_model->GetDisplacementGrid(k).ResultsExist(-1));
+    }
+    if (!contoured)
+        return;
+    min = std::numeric_limits<double>::max();
+    max = -std::numeric_limits<double>::max();
+    MinMaxResults(type, 3, -1, min, max);
+    double lo = 0.0, hi = 0.0, interval = 0.0;
+    DefaultContouring(type, shown, lo, hi, interval);
+}
+
 void COpenGLView::DefaultContouring(int type, const std::map<int, bool>& shown, double& lo, double& hi,
                                     double& interval)
 {

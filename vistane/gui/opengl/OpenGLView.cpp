@@ -73,17 +73,52 @@ COpenGLView::~COpenGLView()
     }
 }
 
-bool COpenGLView::CreateCanvas(wxWindow* parent)
+namespace
+{
+wxGLAttributes CanvasAttributes()
 {
     wxGLAttributes attributes;
     attributes.PlatformDefaults().RGBA().DoubleBuffer().MinRGBA(8, 8, 8, 0).Depth(16).EndList();
+    return attributes;
+}
+} // namespace
+
+namespace
+{
+class CCountedCanvas : public wxGLCanvas
+{
+public:
+    using wxGLCanvas::wxGLCanvas;
+    void Refresh(bool erase = true, const wxRect* rect = nullptr) override
+    {
+        ++refreshes;
+        wxGLCanvas::Refresh(erase, rect);
+    }
+    std::uint64_t refreshes = 0;
+};
+} // namespace
+
+std::uint64_t COpenGLView::RefreshesAsked() const
+{
+    const auto* canvas = dynamic_cast<const CCountedCanvas*>(m_canvas);
+    return canvas ? canvas->refreshes : 0;
+}
+
+void COpenGLView::LoadDriver()
+{
+    wxGLCanvas::IsDisplaySupported(CanvasAttributes());
+}
+
+bool COpenGLView::CreateCanvas(wxWindow* parent)
+{
+    const wxGLAttributes attributes = CanvasAttributes();
     if (!wxGLCanvas::IsDisplaySupported(attributes))
     {
         Tarvex::TvWin::MessageBox("ChoosePixelFormat failed", Tarvex::TvWin::kOk);
         return false;
     }
-    m_canvas = new wxGLCanvas(parent, attributes, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
+    m_canvas = new CCountedCanvas(parent, attributes, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
     wxGLContextAttrs contextAttributes;
     contextAttributes.PlatformDefaults().CompatibilityProfile().EndList();
     m_context = new wxGLContext(m_canvas, nullptr, &contextAttributes);

@@ -102,6 +102,12 @@ public:
     // Makes the canvas inside `parent`. Without an OpenGL visual of the kind the view needs the
     // user is told ("ChoosePixelFormat failed") and the view has no context: it draws nothing.
     bool CreateCanvas(wxWindow* parent);
+    // Loads the OpenGL driver, which the first canvas of the program would otherwise load
+    // while its window waits (a twentieth of a second and more with a software driver).
+    static void LoadDriver();
+    // How many times the canvas was asked to draw again (Refresh) since it was made: a paint
+    // with no ask since the last frame is the toolkit showing an unchanged picture again.
+    std::uint64_t RefreshesAsked() const;
     wxGLCanvas* Canvas() const { return m_canvas; }
     bool HasContext() const { return m_context != nullptr; }
 
@@ -240,6 +246,10 @@ public:
     // The model's range of a result (GetMinMaxResultsValues, which reads every result),
     // kept until the model changes: the frame asks for it on every redraw.
     bool MinMaxResults(int type, int pointType, int stage, double& min, double& max);
+    // Works out, and keeps, the result ranges and default contours the next frame asks for:
+    // over a large grid they take a good part of a frame, which a view opening can spend
+    // before its first paint instead of inside it.
+    void PrepareResultRanges();
     // How many times a grid's arrays were made (or asked for elsewhere) since the view opened.
     int GridArrayBuilds() const { return m_gridArrayBuilds; }
     // Grids of at least this many nodes have their arrays made elsewhere when the view has a
