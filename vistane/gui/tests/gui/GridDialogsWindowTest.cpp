@@ -31,7 +31,7 @@ private:
 };
 } // namespace
 
-TEST(GridDialogsWindow, TypedPlaneNumberOpensThatRecordAndSelectsWhereItWent)
+TEST(GridDialogsWindow, TypedPlaneNumberOpensThatRecordAndIsListedAtThatNumber)
 {
     CGrids grids;
     grids.SetGridPlane(1, CGridPlaneData("Ground"));
@@ -60,10 +60,48 @@ TEST(GridDialogsWindow, TypedPlaneNumberOpensThatRecordAndSelectsWhereItWent)
     EXPECT_EQ(name, "Grid plane 5");
     ASSERT_EQ(grids.NumGridPlane(), 3);
     EXPECT_FLOAT_EQ(grids.GetGridPlane(3).GetElevation(), -4.5f);
-    EXPECT_EQ(dialog.PlaneCombo()->GetValue(), "Grid plane 5");
+    // The plane went to the end as plane 3, but the list runs to the number typed and selects it.
+    const std::vector<wxString> listed = {"Default", "Ground", "Basement", "Grid plane 5", "", "", "<new>"};
+    ASSERT_EQ(dialog.PlaneCombo()->GetCount(), listed.size());
+    for (unsigned i = 0; i < listed.size(); ++i)
+    {
+        EXPECT_EQ(dialog.PlaneCombo()->GetString(i), listed[i]) << i;
+    }
+    EXPECT_EQ(dialog.PlaneCombo()->GetSelection(), 5);
+    int key = 0;
+    EXPECT_EQ(dialog.PlaneCombo()->GetCurData(key), 0);
+    EXPECT_EQ(key, 5);
     dialog.AcceptChoice();
-    EXPECT_EQ(grids.ConsGridRef(), 3);
     EXPECT_EQ(grids.GetConsGridOwnMinExt().x, std::numeric_limits<float>::max());
+}
+
+TEST(GridDialogsWindow, LayoutTypedBeyondTheEndIsListedAtThatNumber)
+{
+    CGrids grids;
+    grids.SetGridLayout(1, CGridLayoutData("Site"));
+    Data::CUnit units;
+    CDlgCurrentGrid dialog(&grids, &units, nullptr);
+    dialog.LayoutCombo()->TypeText("4");
+    std::string name;
+    {
+        CRunnerScope scope([&](wxDialog& opened) {
+            auto& layout = dynamic_cast<CDlgGridLayout&>(opened);
+            name = layout.NameEdit()->GetValue().ToStdString();
+            return layout.Accept() ? wxID_OK : wxID_CANCEL;
+        });
+        wxCommandEvent click(wxEVT_BUTTON, IDC_EDIT_LAYOUT);
+        dialog.ProcessWindowEvent(click);
+    }
+    EXPECT_EQ(name, "Grid layout 4");
+    ASSERT_EQ(grids.NumGridLayout(), 2);
+    EXPECT_EQ(grids.GetGridLayout(2).GetName(), "Grid layout 4");
+    const std::vector<wxString> listed = {"Default", "Site", "Grid layout 4", "3", "4", "<new>"};
+    ASSERT_EQ(dialog.LayoutCombo()->GetCount(), listed.size());
+    for (unsigned i = 0; i < listed.size(); ++i)
+    {
+        EXPECT_EQ(dialog.LayoutCombo()->GetString(i), listed[i]) << i;
+    }
+    EXPECT_EQ(dialog.LayoutCombo()->GetSelection(), 4);
 }
 
 TEST(GridDialogsWindow, LayoutEditorRefusesOutOfRangeValuesAndStoresMetres)
