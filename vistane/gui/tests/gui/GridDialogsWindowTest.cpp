@@ -132,3 +132,58 @@ TEST(GridDialogsWindow, LayoutEditorRefusesOutOfRangeValuesAndStoresMetres)
     EXPECT_FLOAT_EQ(grids.GetGridLayout(1).Spacing().x, 2.5f);
     EXPECT_TRUE(grids.GetGridLayout(1).IsExtentLocked());
 }
+
+// Editors that end without storing: Cancel on a new plane or layout, and OK on the read-only
+// "Default" entries. The grid set and both lists stay as they were.
+TEST(GridDialogsWindow, CancelAndTheDefaultEntriesStoreNothing)
+{
+    const struct
+    {
+        const char* name;
+        int button;
+        int selection; // of the combo the button edits; -1 for "<new>"
+        int answer;
+    } cases[] = {
+        {"new plane, Cancel", IDC_EDIT_PLANE, -1, wxID_CANCEL},
+        {"Default plane, OK", IDC_EDIT_PLANE, 0, wxID_OK},
+        {"new layout, Cancel", IDC_EDIT_LAYOUT, -1, wxID_CANCEL},
+        {"Default layout, OK", IDC_EDIT_LAYOUT, 0, wxID_OK},
+    };
+    for (const auto& c : cases)
+    {
+        CGrids grids;
+        grids.SetGridPlane(1, CGridPlaneData("Ground"));
+        grids.SetGridLayout(1, CGridLayoutData("Site"));
+        Data::CUnit units;
+        CDlgCurrentGrid dialog(&grids, &units, nullptr);
+        CKeyComboBoxX* combo = c.button == IDC_EDIT_PLANE ? dialog.PlaneCombo() : dialog.LayoutCombo();
+        const unsigned items = combo->GetCount();
+        combo->SetCurSel(c.selection < 0 ? static_cast<int>(items) - 1 : c.selection);
+        bool opened = false;
+        {
+            CRunnerScope scope([&](wxDialog& editor) {
+                opened = true;
+                if (c.answer == wxID_OK)
+                {
+                    // What the user typed into a read-only editor goes nowhere.
+                    if (auto* plane = dynamic_cast<CDlgGridPlane*>(&editor))
+                        EXPECT_TRUE(plane->Accept());
+                    if (auto* layout = dynamic_cast<CDlgGridLayout*>(&editor))
+                    {
+                        EXPECT_FALSE(layout->Edit(0)->IsEnabled()) << c.name;
+                        EXPECT_TRUE(layout->Accept());
+                    }
+                }
+                return c.answer;
+            });
+            wxCommandEvent click(wxEVT_BUTTON, c.button);
+            dialog.ProcessWindowEvent(click);
+        }
+        EXPECT_TRUE(opened) << c.name;
+        EXPECT_EQ(grids.NumGridPlane(), 1) << c.name;
+        EXPECT_EQ(grids.NumGridLayout(), 1) << c.name;
+        EXPECT_EQ(grids.GetGridPlane(1).GetName(), "Ground") << c.name;
+        EXPECT_EQ(grids.GetGridLayout(1).GetName(), "Site") << c.name;
+        EXPECT_EQ(combo->GetCount(), items) << c.name;
+    }
+}
