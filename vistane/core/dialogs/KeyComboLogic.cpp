@@ -118,9 +118,10 @@ bool CKeyComboLogic::OnEditChange(const std::string& text)
 {
     m_editText = text;
     m_selection = -1;
+    // While the text is shorter than the last match the user is deleting: no search, and the
+    // match keeps its length until the text grows past it again.
     if (static_cast<int>(text.size()) < m_matchedLength)
     {
-        m_matchedLength = static_cast<int>(text.size());
         return true;
     }
     m_matchedLength = static_cast<int>(text.size());

@@ -80,6 +80,29 @@ TEST(KeyComboLogic, TypingMatchesPrefixesAndLetsDeletionsThrough)
     EXPECT_EQ(key, 7);
 }
 
+TEST(KeyComboLogic, TextShorterThanTheLastMatchGoesOnWithoutASearch)
+{
+    // Typed in turn into a box holding "Ground"; whether the parent hears of each text.
+    const struct
+    {
+        const char* text;
+        bool told;
+    } steps[] = {
+        {"Groun", true}, // a prefix: matched length 5
+        {"Gr", true},    // deleting
+        {"Grx", true},   // still shorter than 5: no search
+        {"Grxy", true},  // likewise
+        {"Grxyz", false}, // as long as the match: searched, no item, not a number
+        {"Grxy", true},  // shorter again
+    };
+    CKeyComboLogic combo;
+    combo.AddItem("Ground", 1);
+    for (const auto& step : steps)
+    {
+        EXPECT_EQ(combo.OnEditChange(step.text), step.told) << step.text;
+    }
+}
+
 TEST(GridDialogLogic, PlaneListAndTheRecordEdited)
 {
     const CGrids grids = TwoPlanes();
@@ -100,7 +123,7 @@ TEST(GridDialogLogic, PlaneListAndTheRecordEdited)
     EXPECT_EQ(Texts(combo), (std::vector<std::string>{"Default", "Ground", "Basement", "", ""}));
 }
 
-TEST(GridDialogLogic, TypedNumberBeyondTheEndIsSelectedWhereItWent)
+TEST(GridDialogLogic, TypedNumberBeyondTheEndIsListedAtThatNumber)
 {
     CGrids grids = TwoPlanes();
     CKeyComboLogic combo;
@@ -110,13 +133,15 @@ TEST(GridDialogLogic, TypedNumberBeyondTheEndIsSelectedWhereItWent)
     ASSERT_TRUE(EditTarget(combo, grids.NumGridPlane(), target));
     EXPECT_EQ(target.record, 5);
     const int stored = StorePlane(grids, target.record, NewPlaneName(5), 12.5);
-    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(stored, 3) << "the plane itself goes to the end";
     EXPECT_EQ(grids.NumGridPlane(), 3);
-    FillPlaneList(combo, grids, stored, true, true);
+    // The rebuilt list runs to the number typed, with empty names past the planes, and selects it.
+    FillPlaneList(combo, grids, target.record, true, true);
+    EXPECT_EQ(Texts(combo), (std::vector<std::string>{"Default", "Ground", "Basement", "Grid plane 5", "", "", "<new>"}));
     int key = 0;
     ASSERT_EQ(combo.GetCurData(key), 0);
-    EXPECT_EQ(key, 3) << "OK then makes a plane current that exists";
-    EXPECT_TRUE(grids.GridPlaneIsUser(key));
+    EXPECT_EQ(key, 5);
+    EXPECT_EQ(combo.GetCurSel(), 5);
 }
 
 TEST(GridDialogLogic, LayoutValuesInTheUsersUnits)

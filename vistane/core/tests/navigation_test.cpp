@@ -102,8 +102,9 @@ TEST(Navigation, WheelZoomStaysWithinItsBounds)
     EXPECT_DOUBLE_EQ(nav.zoom, 1.0 / 0.9);
     nav.zoom = 9500.0;
     nav.WheelStep(false);
-    EXPECT_EQ(nav.zoom, kMaxZoom);
+    EXPECT_DOUBLE_EQ(nav.zoom, 9500.0 / 0.9) << "a step from below the top is taken whole";
     EXPECT_FALSE(nav.WheelStep(false));
+    EXPECT_DOUBLE_EQ(nav.zoom, 9500.0 / 0.9);
     EXPECT_FALSE(nav.WheelStep(true)) << "at the top the wheel changes nothing";
     EXPECT_TRUE(nav.KeyDown(90));
     EXPECT_EQ(nav.zoom, 1.0);

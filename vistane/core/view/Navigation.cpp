@@ -112,7 +112,8 @@ bool CNavigation::WheelTurn(double notches)
     {
         return false;
     }
-    zoom = next > kMaxZoom ? kMaxZoom : next;
+    // The last step below the top may carry the zoom past it; from there the wheel stops.
+    zoom = next;
     return true;
 }
 

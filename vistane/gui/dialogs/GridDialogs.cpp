@@ -198,7 +198,7 @@ bool CDlgGridPlane::Accept()
             m_elevation->SetFocus();
             return false;
         }
-        m_stored = StorePlane(*m_grids, m_record, Text(m_name), elevation / m_units->Conversion(kLength));
+        StorePlane(*m_grids, m_record, Text(m_name), elevation / m_units->Conversion(kLength));
     }
     return true;
 }
@@ -325,7 +325,7 @@ bool CDlgGridLayout::Accept()
         typed.minX = values[2], typed.minY = values[3];
         typed.maxX = values[4], typed.maxY = values[5];
         typed.automaticExtents = m_auto->GetValue();
-        m_stored = StoreLayout(*m_grids, *m_units, m_record, typed, m_bCartesian);
+        StoreLayout(*m_grids, *m_units, m_record, typed, m_bCartesian);
     }
     return true;
 }
@@ -380,8 +380,8 @@ void CDlgCurrentGrid::OnEditGridPlane(wxCommandEvent& /*event*/)
     dialog.TransferDataToWindow();
     if (GridDialogModalRunner()(dialog) == wxID_OK && target.userDefined)
     {
-        // Selected where the record went: a number typed beyond the end is appended.
-        InitGridPlanes(dialog.StoredRecord(), true, true);
+        // The list selects the number the editor showed, even when the plane went to the end.
+        InitGridPlanes(target.record, true, true);
     }
 }
 
@@ -401,7 +401,7 @@ void CDlgCurrentGrid::OnEditGridLayout(wxCommandEvent& /*event*/)
     dialog.TransferDataToWindow();
     if (GridDialogModalRunner()(dialog) == wxID_OK && target.userDefined)
     {
-        LoadLayouts(dialog.StoredRecord());
+        LoadLayouts(target.record);
     }
 }
 

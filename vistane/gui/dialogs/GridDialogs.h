@@ -61,7 +61,6 @@ public:
     void SetRecord(int record) { m_record = record; }
     void SetUserDefined(bool b) { m_bUserDefined = b; }
     void SetDefault();
-    int StoredRecord() const { return m_stored; }
     bool TransferDataToWindow() override;
     // OK's work: false (the user told) keeps the dialog open.
     bool Accept();
@@ -76,7 +75,6 @@ private:
     CGrids* m_grids;
     const Data::CUnit* m_units;
     int m_record = 0;
-    int m_stored = 0;
     bool m_bUserDefined = true;
     std::string m_defaultName;
     double m_defaultElevation = 0.0;
@@ -93,7 +91,6 @@ public:
     void SetRecord(int record) { m_record = record; }
     void SetCartesian(bool b) { m_bCartesian = b; }
     void SetUserDefined(bool b) { m_bUserDefined = b; }
-    int StoredRecord() const { return m_stored; }
     bool TransferDataToWindow() override;
     void OnAutoExtent(wxCommandEvent& event);
     bool Accept();
@@ -111,7 +108,6 @@ private:
     CGrids* m_grids;
     const Data::CUnit* m_units;
     int m_record = 0;
-    int m_stored = 0;
     bool m_bCartesian = true;
     bool m_bUserDefined = true;
     wxStaticText* m_number = nullptr;

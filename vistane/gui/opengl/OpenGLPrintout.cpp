@@ -56,10 +56,10 @@ bool COpenGLPrintout::DrawPage(wxDC& dc, double pixelsPerMM, double pageWidthMM,
     {
         return true;
     }
-    // The page frame is the sheet's drawing rectangle, so the picture never covers the sheet.
-    const Tarvex::SCalcSheetRect sheet = Tarvex::GetCalcSheetRect(pageWidthMM, pageHeightMM, 1);
-    const Vistane::SPagePlacement frame{sheet.left, -sheet.top, sheet.right - sheet.left, sheet.top - sheet.bottom};
-    const Vistane::SPagePlacement place = Vistane::PlaceImageInFrame(size.width, size.height, frame, horzRes > vertRes);
+    // The picture keeps its fixed insets on the page, whatever frame the sheet draws.
+    const Vistane::SPagePlacement place =
+        Vistane::PlaceImageOnPage(size.width, size.height, static_cast<int>(pageWidthMM * 10),
+                                  static_cast<int>(pageHeightMM * 10), horzRes > vertRes);
     const double scale = pixelsPerMM / 10.0;
     const int w = static_cast<int>(place.width * scale);
     const int h = static_cast<int>(place.height * scale);

@@ -274,13 +274,28 @@ TEST_F(OpenGLViewWindow, DrawsTheModelUndeflectedFilledDeflectedAndOnAPage)
     wxBitmap page(static_cast<int>(210 * pixelsPerMM), static_cast<int>(297 * pixelsPerMM));
     {
         wxMemoryDC dc(page);
-        dc.SetBackground(*wxWHITE_BRUSH);
+        // A page tint that neither the sheet nor the picture draws shows where the picture went.
+        dc.SetBackground(wxBrush(wxColour(1, 2, 3)));
         dc.Clear();
         COpenGLPrintout printout(*m_view);
         EXPECT_TRUE(printout.DrawPage(dc, pixelsPerMM, 210, 297, page.GetWidth(), page.GetHeight(), false));
     }
     const wxImage printed = page.ConvertToImage();
     Save(printed, "opengl-print-page.png");
+    // The picture's white ground spans the fixed frame: on A4 portrait a wide picture is the inner
+    // width (2100 - 126 - 56 = 1918 tenths of a millimetre) from 12.6 mm, centred between 35.1 mm
+    // from the top and 12 mm from the bottom.
+    int left = printed.GetWidth(), right = -1, top = printed.GetHeight(), bottom = -1;
+    for (int y = 0; y < printed.GetHeight(); ++y)
+        for (int x = 0; x < printed.GetWidth(); ++x)
+            if (printed.GetRed(x, y) == 255 && printed.GetGreen(x, y) == 255 && printed.GetBlue(x, y) == 255)
+            {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_NEAR(left, 12.6 * pixelsPerMM, 1.5);
+    EXPECT_NEAR(right + 1, (12.6 + 191.8) * pixelsPerMM, 1.5);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, (35.1 + (297 - 12 - 35.1) / 2) * pixelsPerMM, 1.5);
     // The picture sits inside the frame: 12.6 mm from the left, 35.7 mm from the top.
     const SPixels inside = Count(printed, static_cast<int>(12.6 * pixelsPerMM), static_cast<int>(197 * pixelsPerMM));
     EXPECT_GT(inside.bluish, 2000);
