@@ -394,18 +394,19 @@ TEST_F(BuildingTables, GenericDefaultPropertiesHideTheBendingColumns)
     EXPECT_NEAR(p.GetI(Tarvex::GeoGlobal::Sagging, 0), 250.0 / 3, 1e-9);
 }
 
-TEST_F(BuildingTables, GenericMoveOfTypeTwoIsRefusedBeforeTheResultsQuestion)
+TEST_F(BuildingTables, GenericMoveOfTypeTwoIsRefusedAfterTheResultsQuestion)
 {
     CTableGenericBuildings table(doc);
     table.RegenerateTableView();
     doc.results = true;
-    // A move that is refused anyway costs no results.
-    EXPECT_FALSE(table.ValidateMove(2, 1, 1));
-    EXPECT_TRUE(prompts.MessageTexts().empty());
-    EXPECT_EQ(doc.resultsDeleted, 0);
     prompts.QueueAnswer(Tv::kAnswerOk);
-    EXPECT_TRUE(table.ValidateMove(1, 1, 1));
+    EXPECT_FALSE(table.ValidateMove(2, 1, 1));
+    EXPECT_EQ(prompts.MessageTexts().size(), 1u);
     EXPECT_EQ(doc.resultsDeleted, 1);
+    // No results left: nothing more is asked.
+    prompts.Clear();
+    EXPECT_TRUE(table.ValidateMove(1, 1, 1));
+    EXPECT_TRUE(prompts.MessageTexts().empty());
 }
 
 // ---- damage-category strains
