@@ -103,6 +103,32 @@ TEST_F(DisplacementTable, MiningHidesLevelsAndSurfaceTypes)
     }
 }
 
+// In a mining problem a block copied from the columns shown (no levels, no surface types)
+// goes back into those columns.
+TEST_F(DisplacementTable, MiningPasteSkipsTheHiddenColumns)
+{
+    Mining();
+    CTableDisplacementPoints points(doc);
+    points.RegenerateTableView();
+    points.SetClipboard("P1\t1\t2\tNo\n");
+    points.Paste();
+    ASSERT_EQ(doc.model.NumDisplacementPoints(false), 1);
+    EXPECT_EQ(doc.model.GetDisplacementPoint(1).GetPoint(), (Vec3<double>{1, 2, 0}));
+    EXPECT_FALSE(doc.model.GetDisplacementPoint(1).GetCalculate());
+
+    CTableDisplacementLines lines(doc);
+    lines.RegenerateTableView();
+    lines.SetClipboard("L1\t1\t2\t3\t4\t7\tNo\tNo\n");
+    lines.Paste();
+    ASSERT_EQ(doc.model.NumDisplacementLines(false), 1);
+    const CDisplacementLine& l = doc.model.GetDisplacementLine(1);
+    EXPECT_EQ(l.GetStart(), (Vec3<double>{1, 2, 0}));
+    EXPECT_EQ(l.GetEnd(), (Vec3<double>{3, 4, 0}));
+    EXPECT_EQ(l.GetIntervalsAlongLine(), 7);
+    EXPECT_FALSE(l.GetInterpolate_Imported_Displacement());
+    EXPECT_FALSE(l.GetCalculate());
+}
+
 TEST_F(DisplacementTable, HeadersCarryUnitLabelsAndCounts)
 {
     CTableDisplacementLines lines(doc);
