@@ -211,13 +211,13 @@ void CTable3DPolylines::LogChangedReferences(const SReferenceSnapshot& before)
 
 bool CTable3DPolylines::ValidateMove(int type, int first, int last)
 {
-    if (type == 1)
-    {
-        return ValidateDelete(first, last);
-    }
     if (!InlineResultsQuestion())
     {
         return false;
+    }
+    if (type == 1)
+    {
+        return ValidateDelete(first, last);
     }
     if (type == 2)
     {
@@ -262,14 +262,8 @@ bool CTable3DPolylines::ValidateDelete(int first, int last)
             break;
         }
     }
-    // The reference question comes before the results question, so that answering No to it
-    // never costs the results.
     if (!message.empty() &&
         Tarvex::TvWin::MessageBox(message + kContinueQuestion, Tarvex::TvWin::kYesNo) != Tarvex::TvWin::kAnswerYes)
-    {
-        return false;
-    }
-    if (!InlineResultsQuestion())
     {
         return false;
     }

@@ -66,18 +66,18 @@ void ReadYes(const Tarvex::CTableCore& t, int n, int field, bool& value)
 
 bool CDisplacementTableBase::ResultsThenRefuseType2(int type)
 {
-    return type != 2 && InlineResultsQuestion();
+    return InlineResultsQuestion() && type != 2;
 }
 
 bool CDisplacementTableBase::ValidateReferencedMove(int type, int first, int last)
 {
-    if (type == 1)
-    {
-        return ValidateDelete(first, last);
-    }
     if (!ResultsThenRefuseType2(type))
     {
         return false;
+    }
+    if (type == 1)
+    {
+        return ValidateDelete(first, last);
     }
     if (type == 4)
     {

@@ -128,13 +128,8 @@ bool CTableDisplacementLines::ValidateDelete(int first, int last)
     {
         message += kContinueQuestionShort;
     }
-    // The reference question comes first, so that No to it never costs the results.
     if (!message.empty() &&
         Tarvex::TvWin::MessageBox(message, Tarvex::TvWin::kYesNo) != Tarvex::TvWin::kAnswerYes)
-    {
-        return false;
-    }
-    if (!InlineResultsQuestion())
     {
         return false;
     }

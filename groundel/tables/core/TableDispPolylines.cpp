@@ -113,15 +113,10 @@ bool CTableDisplacementPolylines::ValidateDelete(int first, int last)
         const std::string message = fmt::sprintf(kUtilitiesOnDisplacementPolylines, m.GetSpecificUtility(utility).GetName(),
                                                   m.GetDisplacementPolyline(polyline).GetName()) +
                                     kContinueQuestionShort;
-        // Asked before the results question, so that No to it never costs the results.
         if (Tarvex::TvWin::MessageBox(message, Tarvex::TvWin::kYesNo) != Tarvex::TvWin::kAnswerYes)
         {
             return false;
         }
-    }
-    if (!InlineResultsQuestion())
-    {
-        return false;
     }
     OpenMoveBatch();
     const auto before = ReferenceNumbers(m.GetSpecificUtilities(), kUtilityPolyline);

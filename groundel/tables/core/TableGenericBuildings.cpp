@@ -202,7 +202,7 @@ bool CTableGenericBuildings::ValidateRec(int n)
 bool CTableGenericBuildings::ValidateMove(int type, int /*first*/, int /*last*/)
 {
     // Asked first: the results go even when the move itself is then refused.
-    return type != 2 && InlineResultsQuestion();
+    return InlineResultsQuestion() && type != 2;
 }
 
 void CTableGenericBuildings::SaveRec(int n)

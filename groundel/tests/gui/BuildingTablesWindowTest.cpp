@@ -15,10 +15,12 @@
 #include "tvwin/core/PromptService.h"
 
 #include "GuiTestSupport.h"
+#include "JourneySupport.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
 
@@ -112,6 +114,36 @@ TEST(BuildingTablesWindow, TablesDialogsAndSegmentCombinations)
         EXPECT_TRUE(grid->IsColShown(SB::kStart));
         EXPECT_TRUE(grid->IsColShown(SB::kHeight));
         EXPECT_FALSE(grid->IsColShown(SB::kFirstBending));
+
+        // Ctrl+V on the Geometry page's append row: each pasted value goes into the page's
+        // column where it was copied from; the hidden columns between them take none.
+        const int appended = model.NumSpecificBuildings() + 1;
+        const std::string line = specific->Table()->GetFieldText(1, SB::kLine);
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("Pasted\tWing\t" + line + "\t0\t1\t4\t0,2\t9\n")));
+        wxTheClipboard->Close();
+        GroundelJourney::CUser user;
+        user.ClickCell(grid, specific->Table()->HeaderRows() + appended - 1, SB::kName);
+        PumpEvents({}, 200);
+        user.Press('V', wxMOD_CONTROL);
+        PumpEvents({}, 300);
+        ASSERT_EQ(model.NumSpecificBuildings(), appended) << "Ctrl+V pasted one building";
+        {
+            const CSpecificBuilding& pasted = model.GetSpecificBuilding(appended);
+            EXPECT_EQ(pasted.GetName(), "Pasted");
+            EXPECT_EQ(pasted.GetSubBuildingName(), "Wing");
+            EXPECT_EQ(pasted.GetLine(), model.GetSpecificBuilding(1).GetLine());
+            EXPECT_DOUBLE_EQ(pasted.GetLineStart() * units.Conversion(Tarvex::dimLength), 1);
+            EXPECT_DOUBLE_EQ(pasted.GetLineEnd() * units.Conversion(Tarvex::dimLength), 4);
+            EXPECT_NEAR(pasted.GetHeight() * units.Conversion(Tarvex::dimLength), 9, 1e-12);
+            std::vector<double> offsets;
+            pasted.GetBuildingDamageProperties().GetVerticalOffsets(offsets);
+            EXPECT_EQ(offsets.size(), 2u);
+        }
+        EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(specific->GetFrame(), "specific-buildings-geometry-paste.png").IsOk());
+        // The sample goes on as it was for the rest of the test.
+        ASSERT_TRUE(specific->Table()->DeleteRows(appended, appended));
+        PumpEvents({}, 200);
         EXPECT_TRUE(paged->ShowPage(0));
         EXPECT_EQ(tabs->GetSelection(), 0);
         EXPECT_TRUE(grid->IsColShown(SB::kFirstBending));

@@ -145,6 +145,70 @@ TEST_F(BuildingTables, SpecificPagesHideOtherColumnsAndKeepTheRecords)
     EXPECT_EQ(shown().size(), 19u);
 }
 
+// A block copied from the columns a page shows goes back into those columns: the hidden ones
+// take no cell, so nothing shifts into the wrong field or falls off the end.
+TEST_F(BuildingTables, SpecificPasteOnAPageFillsTheColumnsThePageShows)
+{
+    struct Case
+    {
+        const char* name;
+        int page;
+        int firstField;
+        const char* block;
+        std::function<void(const CSpecificBuilding&)> check;
+    } cases[] = {
+        {"Geometry", 1, SB::kName, "Tower\tWing\tSouth\t99\t1\t4\t0,2\t12\n",
+         [this](const CSpecificBuilding& b)
+         {
+             EXPECT_EQ(b.GetName(), "Tower");
+             EXPECT_EQ(b.GetSubBuildingName(), "Wing");
+             EXPECT_EQ(b.GetLine(), 2);
+             EXPECT_DOUBLE_EQ(b.GetLineStart(), 1);
+             EXPECT_DOUBLE_EQ(b.GetLineEnd(), 4);
+             EXPECT_EQ(Offsets(1), (std::vector<double>{0, 2}));
+             EXPECT_DOUBLE_EQ(b.GetHeight(), 12);
+             // The hidden sensitivity took nothing of the block.
+             EXPECT_DOUBLE_EQ(b.GetBuildingDamageProperties().GetEndVDispSensitivity(), 0.0001);
+         }},
+        {"Bending Parameters", 2, SB::kName, "Tower\tWing\t0.002\tRobust\t0.3\t2.5\t9\tNo\t1\t2\t3\t4\t5\t6\n",
+         [this](const CSpecificBuilding& b)
+         {
+             EXPECT_EQ(b.GetName(), "Tower");
+             EXPECT_EQ(b.GetSubBuildingName(), "Wing");
+             // The hidden line and distances took nothing of the block.
+             EXPECT_EQ(b.GetLine(), 1);
+             EXPECT_DOUBLE_EQ(b.GetLineEnd(), 5);
+             EXPECT_EQ(Offsets(1), (std::vector<double>{0}));
+             EXPECT_DOUBLE_EQ(b.GetHeight(), 9);
+             const CBuildingDamageProperties& p = b.GetBuildingDamageProperties();
+             EXPECT_DOUBLE_EQ(p.GetEndVDispSensitivity(), 0.002);
+             EXPECT_EQ(p.GetDamageCategoryStrains(), 3);
+             EXPECT_DOUBLE_EQ(p.GetPoissonsRatio(), 0.3);
+             EXPECT_DOUBLE_EQ(p.GetEOverG(), 2.5);
+             EXPECT_FALSE(p.GetDefaultProperties());
+             const SBendingValues bending = BendingValues(p, b.GetHeight(), doc.Units());
+             EXPECT_EQ(bending, (SBendingValues{1, 2, 3, 4, 5, 6}));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Bending cells take a paste only where the row has its own properties.
+        CSpecificBuilding own = Building("Terrace", 1, 1);
+        CBuildingDamageProperties p = own.GetBuildingDamageProperties();
+        p.SetDefaultProperties(false);
+        own.SetBuildingDamageProperties(p);
+        doc.model.GetSpecificBuildings() = {own, Building("Shop", 2, 3)};
+        CTableSpecificBuildings table(doc);
+        table.RegenerateTableView();
+        table.MovePage(c.page);
+        ASSERT_TRUE(table.GotoCell(1, c.firstField));
+        table.SetClipboard(c.block);
+        table.Paste();
+        c.check(doc.model.GetSpecificBuilding(1));
+    }
+}
+
 TEST_F(BuildingTables, SpecificWithoutLinesListsOneEntryAndGivesNoDefaultLine)
 {
     doc.model.GetDisplacementLines().clear();
@@ -330,18 +394,19 @@ TEST_F(BuildingTables, GenericDefaultPropertiesHideTheBendingColumns)
     EXPECT_NEAR(p.GetI(Tarvex::GeoGlobal::Sagging, 0), 250.0 / 3, 1e-9);
 }
 
-TEST_F(BuildingTables, GenericMoveOfTypeTwoIsRefusedBeforeTheResultsQuestion)
+TEST_F(BuildingTables, GenericMoveOfTypeTwoIsRefusedAfterTheResultsQuestion)
 {
     CTableGenericBuildings table(doc);
     table.RegenerateTableView();
     doc.results = true;
-    // A move that is refused anyway costs no results.
-    EXPECT_FALSE(table.ValidateMove(2, 1, 1));
-    EXPECT_TRUE(prompts.MessageTexts().empty());
-    EXPECT_EQ(doc.resultsDeleted, 0);
     prompts.QueueAnswer(Tv::kAnswerOk);
-    EXPECT_TRUE(table.ValidateMove(1, 1, 1));
+    EXPECT_FALSE(table.ValidateMove(2, 1, 1));
+    EXPECT_EQ(prompts.MessageTexts().size(), 1u);
     EXPECT_EQ(doc.resultsDeleted, 1);
+    // No results left: nothing more is asked.
+    prompts.Clear();
+    EXPECT_TRUE(table.ValidateMove(1, 1, 1));
+    EXPECT_TRUE(prompts.MessageTexts().empty());
 }
 
 // ---- damage-category strains

@@ -103,6 +103,32 @@ TEST_F(DisplacementTable, MiningHidesLevelsAndSurfaceTypes)
     }
 }
 
+// In a mining problem a block copied from the columns shown (no levels, no surface types)
+// goes back into those columns.
+TEST_F(DisplacementTable, MiningPasteSkipsTheHiddenColumns)
+{
+    Mining();
+    CTableDisplacementPoints points(doc);
+    points.RegenerateTableView();
+    points.SetClipboard("P1\t1\t2\tNo\n");
+    points.Paste();
+    ASSERT_EQ(doc.model.NumDisplacementPoints(false), 1);
+    EXPECT_EQ(doc.model.GetDisplacementPoint(1).GetPoint(), (Vec3<double>{1, 2, 0}));
+    EXPECT_FALSE(doc.model.GetDisplacementPoint(1).GetCalculate());
+
+    CTableDisplacementLines lines(doc);
+    lines.RegenerateTableView();
+    lines.SetClipboard("L1\t1\t2\t3\t4\t7\tNo\tNo\n");
+    lines.Paste();
+    ASSERT_EQ(doc.model.NumDisplacementLines(false), 1);
+    const CDisplacementLine& l = doc.model.GetDisplacementLine(1);
+    EXPECT_EQ(l.GetStart(), (Vec3<double>{1, 2, 0}));
+    EXPECT_EQ(l.GetEnd(), (Vec3<double>{3, 4, 0}));
+    EXPECT_EQ(l.GetIntervalsAlongLine(), 7);
+    EXPECT_FALSE(l.GetInterpolate_Imported_Displacement());
+    EXPECT_FALSE(l.GetCalculate());
+}
+
 TEST_F(DisplacementTable, HeadersCarryUnitLabelsAndCounts)
 {
     CTableDisplacementLines lines(doc);
@@ -319,21 +345,23 @@ TEST_F(DisplacementTable, BothReferrersShowBothTextsAndTheClosingQuestion)
     doc.results = true;
     CTableDisplacementLines table(doc);
     table.RegenerateTableView();
+    // The results question comes first; No to the references then refuses the delete.
+    prompts.QueueAnswer(Tv::kAnswerOk);
     prompts.QueueAnswer(Tv::kAnswerNo);
     EXPECT_FALSE(table.DeleteRows(1, 2));
-    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompts.MessageTexts()[0],
+    ASSERT_EQ(prompts.MessageTexts().size(), 2u);
+    EXPECT_EQ(prompts.MessageTexts()[0].rfind("This change will invalidate your results", 0), 0u);
+    EXPECT_EQ(prompts.MessageTexts()[1],
               "Buildings which refer to selected displacement lines will also be deleted.\ne.g. B1 refers to L1."
               "\n\nDo you wish to continue?"
               "Utilities which refer to selected displacement lines will also be deleted.\ne.g. U1 refers to L1."
               "\n\nDo you wish to continue?"
               "\nDo you wish to continue?");
-    EXPECT_TRUE(doc.results) << "No to the references must not cost the results";
+    EXPECT_FALSE(doc.results);
     EXPECT_EQ(doc.model.NumSpecificBuildings(), 1);
     EXPECT_EQ(doc.log.NumEntries(), 0);
 
     prompts.QueueAnswer(Tv::kAnswerYes);
-    prompts.QueueAnswer(Tv::kAnswerOk);
     ASSERT_TRUE(table.DeleteRows(1, 2));
     EXPECT_FALSE(doc.results);
     EXPECT_EQ(doc.model.NumSpecificBuildings(), 0);
@@ -367,6 +395,47 @@ TEST_F(DisplacementTable, InsertingRaisesReferencesAndType2IsRefused)
     grids.RegenerateTableView();
     EXPECT_FALSE(grids.ValidateMove(2, 1, 1));
     EXPECT_TRUE(grids.ValidateMove(3, 1, 1));
+}
+
+// The results question comes before anything else a move asks or refuses: a refused type 2
+// and a reference question both come after it.
+TEST_F(DisplacementTable, EveryMoveAsksTheResultsQuestionFirst)
+{
+    AddLines(2);
+    AddBuilding("B1", 1);
+    doc.model.GetDisplacementPolylines().push_back(CDisplacementPolyline("D1"));
+    AddUtility("UP1", 0, 1);
+    CTableDisplacementLines lines(doc);
+    CTableDisplacementPolylines polylines(doc);
+    CTableDisplacementGrids grids(doc);
+    struct Case
+    {
+        const char* name;
+        Tarvex::CTableCore* table;
+        int type;
+        std::size_t questions; // the results question, then a reference question answered No
+    } cases[] = {
+        {"lines, type 2", &lines, 2, 1},
+        {"displacement polylines, type 2", &polylines, 2, 1},
+        {"grids, type 2", &grids, 2, 1},
+        {"lines, a referred line deleted", &lines, 1, 2},
+        {"displacement polylines, a referred one deleted", &polylines, 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.table->RegenerateTableView();
+        doc.results = true;
+        prompts.Clear();
+        prompts.QueueAnswer(Tv::kAnswerOk);
+        prompts.QueueAnswer(Tv::kAnswerNo);
+        EXPECT_FALSE(c.table->ValidateMove(c.type, 1, 1));
+        ASSERT_EQ(prompts.MessageTexts().size(), c.questions);
+        EXPECT_EQ(prompts.MessageTexts()[0].rfind("This change will invalidate your results", 0), 0u);
+        EXPECT_FALSE(doc.results);
+    }
+    EXPECT_EQ(doc.model.NumSpecificBuildings(), 1);
+    EXPECT_EQ(doc.model.NumSpecificUtilities(), 1);
 }
 
 TEST_F(DisplacementTable, DeletingADisplacementPolylineAsksWithTheClosingQuestion)

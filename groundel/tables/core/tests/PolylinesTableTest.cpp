@@ -156,23 +156,45 @@ TEST_F(PolylinesTable, DeletingRenumbersAndDeletesReferrersInOneLoggedStep)
     EXPECT_EQ(byKey[202220], 3); // polylines 2, 3 + count
 }
 
-TEST_F(PolylinesTable, ReferenceQuestionComesBeforeTheResultsQuestion)
+// Every move asks the results question first; only a delete that goes on asks about the
+// records that refer to the polylines.
+TEST_F(PolylinesTable, ResultsQuestionComesBeforeTheReferenceQuestion)
 {
     doc.model.GetGenericBuildings().push_back(Named<CGenericBuilding>("B1", 1));
     doc.results = true;
-    prompts.QueueAnswer(Tv::kAnswerNo);
-    EXPECT_FALSE(table.DeleteRows(1, 1));
-    EXPECT_TRUE(doc.results) << "No to the references must not cost the results";
-    EXPECT_EQ(prompts.MessageTexts().size(), 1u);
-    EXPECT_EQ(doc.model.NumPolylines(), 5);
-    EXPECT_EQ(doc.log.NumEntries(), 0);
-
-    prompts.QueueAnswer(Tv::kAnswerYes);
-    prompts.QueueAnswer(Tv::kAnswerCancel);
-    EXPECT_FALSE(table.DeleteRows(1, 1));
-    EXPECT_TRUE(doc.results);
-    EXPECT_EQ(doc.model.NumGenericBuildings(), 1);
-    EXPECT_EQ(doc.model.NumPolylines(), 5);
+    const std::string results = "This change will invalidate your results";
+    const std::string references = "Generic Buildings which refer to selected polylines";
+    struct Case
+    {
+        const char* name;
+        std::vector<Tv::EPromptAnswer> answers;
+        std::vector<std::string> asked; // how each question begins, in order
+        bool resultsKept;
+        bool deleted;
+    } cases[] = {
+        {"Cancel to the results asks nothing more", {Tv::kAnswerCancel}, {results}, true, false},
+        {"No to the references after OK to the results", {Tv::kAnswerOk, Tv::kAnswerNo}, {results, references}, false,
+         false},
+        {"no results left: Yes to the references deletes", {Tv::kAnswerYes}, {references}, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        prompts.Clear();
+        for (const Tv::EPromptAnswer a : c.answers)
+        {
+            prompts.QueueAnswer(a);
+        }
+        EXPECT_EQ(table.DeleteRows(1, 1), c.deleted);
+        ASSERT_EQ(prompts.MessageTexts().size(), c.asked.size());
+        for (std::size_t i = 0; i < c.asked.size(); ++i)
+        {
+            EXPECT_EQ(prompts.MessageTexts()[i].rfind(c.asked[i], 0), 0u) << prompts.MessageTexts()[i];
+        }
+        EXPECT_EQ(doc.results, c.resultsKept);
+        EXPECT_EQ(doc.model.NumGenericBuildings(), c.deleted ? 0 : 1);
+        EXPECT_EQ(doc.model.NumPolylines(), c.deleted ? 4 : 5);
+    }
 }
 
 TEST_F(PolylinesTable, DeletingAnUnreferencedPolylineLowersHigherNumbersSilently)

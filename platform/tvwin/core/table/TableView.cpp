@@ -640,9 +640,19 @@ void CTableCore::BasePaste()
         TvWin::MessageBox(kPasteTooLarge, TvWin::kOk | TvWin::kIconWarning);
         return;
     }
+    // The pasted columns go to the columns the table shows, from the current one on: a hidden
+    // column (one a page or the problem type leaves out) takes no cell, so a block copied from
+    // what the user sees lands in the same columns and loses none of its values.
+    std::vector<int> targets;
+    for (int f = std::max(1, m_currentField); f <= GetTotalFields(); ++f)
+    {
+        if (Field(f).flag != kFlagHidden)
+        {
+            targets.push_back(f);
+        }
+    }
     m_pasting = true;
     int n = m_currentRec;
-    const int firstField = m_currentField;
     for (const std::string& line : lines)
     {
         if (n > m_totalRecs)
@@ -656,11 +666,11 @@ void CTableCore::BasePaste()
         const std::vector<std::string> cells = Split(line, '\t');
         for (std::size_t c = 0; c < cells.size(); ++c)
         {
-            const int field = firstField + static_cast<int>(c);
-            if (field > GetTotalFields())
+            if (c >= targets.size())
             {
                 break; // columns beyond the table are dropped
             }
+            const int field = targets[c];
             if (DisplayFlag(n, field) == kFlagEditable)
             {
                 SetFieldValue(n, field, Normalised(field, cells[c]));
