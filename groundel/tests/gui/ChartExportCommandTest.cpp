@@ -1,6 +1,7 @@
 // Export Charts in the program: the three dialogs in turn, the folder chooser, the progress
 // window, and the files of an analysed sample model in each image format.
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
@@ -133,18 +134,6 @@ TEST(ChartExportCommand, WritesEveryChartOfAnAnalysedModelInEachFormat)
     }
 }
 
-namespace
-{
-void Toggle(wxCheckBox& box)
-{
-    box.SetValue(!box.GetValue());
-    wxCommandEvent event(wxEVT_CHECKBOX, box.GetId());
-    event.SetEventObject(&box);
-    event.SetInt(box.GetValue() ? 1 : 0);
-    box.GetEventHandler()->ProcessEvent(event);
-}
-} // namespace
-
 // The three dialogs one by one: only OK and Cancel; the skip lists follow their boxes and OK
 // hands back the filter; a side outside 10 to 2000 keeps the settings open; the file paths
 // show their sample in a status bar that was hidden and is hidden again, and refuse all
@@ -176,9 +165,9 @@ TEST(ChartExportDialogs, HandlersOfTheThreeDialogs)
             listsFollowBoxes = !levels->IsEnabled() && !categories->IsEnabled() &&
                                levels->GetStringSelection() == "Limit" &&
                                categories->GetStringSelection() == "Cat. 4 (Severe)";
-            Toggle(*building);
+            GroundelGuiTest::ToggleBox(building);
             listsFollowBoxes = listsFollowBoxes && categories->IsEnabled() && !levels->IsEnabled();
-            Toggle(*utilityRail);
+            GroundelGuiTest::ToggleBox(utilityRail);
             listsFollowBoxes = listsFollowBoxes && levels->IsEnabled();
             levels->SetSelection(0);
             categories->SetSelection(1);
@@ -254,7 +243,7 @@ TEST(ChartExportDialogs, HandlersOfTheThreeDialogs)
             samples.push_back(bar->GetStatusText(0).utf8_string());
             PressButton(dialog, Groundel::Cmd::WxId(33361)); // Flat
             samples.push_back(bar->GetStatusText(0).utf8_string());
-            Toggle(dialog.Box(10)); // no stage index in the file name: the stages are not told apart
+            GroundelGuiTest::ToggleBox(&dialog.Box(10)); // no stage index in the file name: the stages are not told apart
             samples.push_back(bar->GetStatusText(0).utf8_string());
             PressButton(dialog, wxID_OK);
             refusedAndOpen = dialog.IsModal();

@@ -16,6 +16,7 @@
 #include "groundel/tables/TableGridView.h"
 #include "tvwin/core/PromptService.h"
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -142,62 +143,6 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     PumpEvents({}, 200);
 }
 
-namespace
-{
-void Choose(wxWindow* window, int position)
-{
-    auto* choice = wxDynamicCast(window, wxChoice);
-    ASSERT_NE(choice, nullptr);
-    choice->SetSelection(position);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(position);
-    choice->GetEventHandler()->ProcessEvent(event);
-}
-
-void Type(wxWindow* window, const char* text)
-{
-    auto* edit = wxDynamicCast(window, wxTextCtrl);
-    ASSERT_NE(edit, nullptr);
-    edit->ChangeValue(text);
-}
-
-// Presses OK on a dialog shown modally, once per step: a step fills the boxes, and after OK
-// the messages it brought and whether the dialog stayed open are kept.
-template <class Dialog> struct SOkSteps
-{
-    struct SStep
-    {
-        std::function<void(Dialog&)> fill;
-        std::vector<std::string> messages;
-        bool staysOpen;
-    };
-    std::vector<SStep> steps;
-
-    void Run(Dialog& dialog, Tarvex::TvWin::CScriptedPrompts& prompts)
-    {
-        GroundelGuiTest::WhenDialogShown<Dialog>(
-            [this, &prompts](Dialog& shown)
-            {
-                for (const SStep& s : steps)
-                {
-                    prompts.Clear();
-                    s.fill(shown);
-                    GroundelGuiTest::PressButton(shown, wxID_OK);
-                    EXPECT_EQ(prompts.MessageTexts(), s.messages);
-                    EXPECT_EQ(shown.IsModal(), s.staysOpen) << (s.messages.empty() ? "" : s.messages[0]);
-                    if (!shown.IsModal())
-                    {
-                        return;
-                    }
-                }
-                shown.EndModal(wxID_CANCEL);
-            });
-        EXPECT_EQ(dialog.ShowModal(), steps.empty() || steps.back().staysOpen ? wxID_CANCEL : wxID_OK);
-    }
-};
-} // namespace
-
 // What the stage, stage-property, rail criteria and rail track dialogs do on their own events:
 // the lists the element type shows, the boxes the criteria checks enable, the polyline length
 // of a newly chosen polyline, and OK refusing in the order of the checks.
@@ -227,20 +172,20 @@ TEST(StageRailDialogsWindow, HandlersAndOkOfTheirDialogs)
         EXPECT_FALSE(length.empty());
         for (int type : {1, 2, 0})
         {
-            Choose(dialog.FindWindow(D::kIdPropertyElementType), type);
+            GroundelGuiTest::ChooseIn(dialog.FindWindow(D::kIdPropertyElementType), type);
             EXPECT_EQ(tunnel->IsShown(), type == 0) << type;
             EXPECT_EQ(excavation->IsShown(), type != 0) << type;
             EXPECT_EQ(unit->GetLabel(), length) << type;
         }
-        Choose(dialog.FindWindow(D::kIdPropertyElementType), 1);
-        using S = SOkSteps<D::CDlgStageProperty>;
+        GroundelGuiTest::ChooseIn(dialog.FindWindow(D::kIdPropertyElementType), 1);
+        using S = GroundelGuiTest::COkSteps<D::CDlgStageProperty>;
         S ok;
         const auto fill = [](const char* refs, const char* values)
         {
             return [refs, values](D::CDlgStageProperty& d)
             {
-                Type(d.FindWindow(D::kIdPropertyRefs), refs);
-                Type(d.FindWindow(D::kIdPropertyValues), values);
+                GroundelGuiTest::TypeIn(d.FindWindow(D::kIdPropertyRefs), refs);
+                GroundelGuiTest::TypeIn(d.FindWindow(D::kIdPropertyValues), values);
             };
         };
         const std::string valuesForm =
@@ -263,12 +208,12 @@ TEST(StageRailDialogsWindow, HandlersAndOkOfTheirDialogs)
         {
             return [=](D::CDlgStage& d)
             {
-                Type(d.FindWindow(D::kIdStageName), name);
-                Type(d.FindWindow(D::kIdStagePolygonal), polygonal);
-                Type(d.FindWindow(D::kIdStageCircular), circular);
+                GroundelGuiTest::TypeIn(d.FindWindow(D::kIdStageName), name);
+                GroundelGuiTest::TypeIn(d.FindWindow(D::kIdStagePolygonal), polygonal);
+                GroundelGuiTest::TypeIn(d.FindWindow(D::kIdStageCircular), circular);
             };
         };
-        SOkSteps<D::CDlgStage> ok;
+        GroundelGuiTest::COkSteps<D::CDlgStage> ok;
         ok.steps = {{fill("", "x", "y"), {"A blank entry is not acceptable for 'Name'."}, true},
                     {fill("Backfill", "x", "y"), {"'Polygonal Excavations' contains an invalid list." + form}, true},
                     {fill("Backfill", "1 2", "y"), {"'Circular Excavations' contains an invalid list." + form}, true},
@@ -287,31 +232,31 @@ TEST(StageRailDialogsWindow, HandlersAndOkOfTheirDialogs)
         // threshold... ; each check enables its own box only.
         for (int offset = 0; offset < 6; ++offset)
         {
-            Choose(dialog.FindWindow(D::kIdCriteriaFirstCheck + offset), 1);
+            GroundelGuiTest::ChooseIn(dialog.FindWindow(D::kIdCriteriaFirstCheck + offset), 1);
             for (int other = 0; other < 6; ++other)
             {
                 EXPECT_EQ(dialog.FindWindow(D::kIdCriteriaFirstValue + other)->IsEnabled(), other != offset)
                     << offset << " " << other;
             }
-            Choose(dialog.FindWindow(D::kIdCriteriaFirstCheck + offset), 0);
+            GroundelGuiTest::ChooseIn(dialog.FindWindow(D::kIdCriteriaFirstCheck + offset), 0);
             EXPECT_TRUE(dialog.FindWindow(D::kIdCriteriaFirstValue + offset)->IsEnabled()) << offset;
         }
         const auto value = [](int offset, const char* text)
-        { return [=](D::CDlgRailAcceptanceCriteria& d) { Type(d.FindWindow(D::kIdCriteriaFirstValue + offset), text); }; };
-        SOkSteps<D::CDlgRailAcceptanceCriteria> ok;
+        { return [=](D::CDlgRailAcceptanceCriteria& d) { GroundelGuiTest::TypeIn(d.FindWindow(D::kIdCriteriaFirstValue + offset), text); }; };
+        GroundelGuiTest::COkSteps<D::CDlgRailAcceptanceCriteria> ok;
         ok.steps = {{value(0, "-0.01"), {"Threshold for cant must not be negative."}, true},
                     {[](D::CDlgRailAcceptanceCriteria& d)
                      {
-                         Type(d.FindWindow(D::kIdCriteriaFirstValue + 0), "5");
-                         Type(d.FindWindow(D::kIdCriteriaFirstValue + 1), "-1"); // the cant limit
-                         Type(d.FindWindow(D::kIdCriteriaFirstValue + 2), "-1"); // the short-base threshold
+                         GroundelGuiTest::TypeIn(d.FindWindow(D::kIdCriteriaFirstValue + 0), "5");
+                         GroundelGuiTest::TypeIn(d.FindWindow(D::kIdCriteriaFirstValue + 1), "-1"); // the cant limit
+                         GroundelGuiTest::TypeIn(d.FindWindow(D::kIdCriteriaFirstValue + 2), "-1"); // the short-base threshold
                      },
                      {"Threshold for twist (short base) must not be negative."},
                      true},
                     {[](D::CDlgRailAcceptanceCriteria& d)
                      {
-                         Type(d.FindWindow(D::kIdCriteriaFirstValue + 2), "0");
-                         Choose(d.FindWindow(D::kIdCriteriaFirstCheck + 1), 1); // the cant limit not used
+                         GroundelGuiTest::TypeIn(d.FindWindow(D::kIdCriteriaFirstValue + 2), "0");
+                         GroundelGuiTest::ChooseIn(d.FindWindow(D::kIdCriteriaFirstCheck + 1), 1); // the cant limit not used
                      },
                      {},
                      false}};
@@ -327,17 +272,17 @@ TEST(StageRailDialogsWindow, HandlersAndOkOfTheirDialogs)
         ASSERT_NE(length, nullptr);
         for (int p = 0; p < model.NumPolylines(); ++p)
         {
-            Choose(dialog.FindWindow(D::kIdTrackPolyline), p);
+            GroundelGuiTest::ChooseIn(dialog.FindWindow(D::kIdTrackPolyline), p);
             EXPECT_EQ(length->GetValue(), D::NumberText(D::ShownPolylineLength(model, p + 1, units))) << p;
         }
-        SOkSteps<D::CDlgRailTrackData> ok;
+        GroundelGuiTest::COkSteps<D::CDlgRailTrackData> ok;
         const auto distances = [](const char* start, const char* end)
         {
             return [=](D::CDlgRailTrackData& d)
             {
-                Type(d.FindWindow(D::kIdTrackStart), start);
-                Type(d.FindWindow(D::kIdTrackEnd), end);
-                Type(d.FindWindow(D::kIdTrackPolylineLength), "12345");
+                GroundelGuiTest::TypeIn(d.FindWindow(D::kIdTrackStart), start);
+                GroundelGuiTest::TypeIn(d.FindWindow(D::kIdTrackEnd), end);
+                GroundelGuiTest::TypeIn(d.FindWindow(D::kIdTrackPolylineLength), "12345");
             };
         };
         ok.steps = {{distances("10", "5"),
