@@ -63,6 +63,31 @@ inline void TypeIn(wxWindow* window, const std::string& text)
     edit->ChangeValue(wxString::FromUTF8(text));
 }
 
+// A text typed into an edit box: its change of text reaches the dialog's handlers.
+inline void TypeLive(wxWindow* window, const std::string& text)
+{
+    auto* edit = wxDynamicCast(window, wxTextCtrl);
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue(wxString::FromUTF8(text));
+}
+
+// Texts typed one after the other, each followed by the messages the typing brought.
+struct STyped
+{
+    int id;
+    const char* text;
+    std::vector<std::string> messages;
+};
+inline void TypeInTurn(wxWindow& dialog, const std::vector<STyped>& typed, Tarvex::TvWin::CScriptedPrompts& prompts)
+{
+    for (const STyped& t : typed)
+    {
+        prompts.Clear();
+        TypeLive(dialog.FindWindow(t.id), t.text);
+        EXPECT_EQ(prompts.MessageTexts(), t.messages) << t.id << " \"" << t.text << "\"";
+    }
+}
+
 // OK pressed once per step on a dialog shown modally: a step fills the boxes, then the
 // messages OK brought and whether the dialog stayed open are checked. A dialog still open
 // after the last step is cancelled.

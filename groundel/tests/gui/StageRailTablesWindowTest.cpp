@@ -275,6 +275,20 @@ TEST(StageRailDialogsWindow, HandlersAndOkOfTheirDialogs)
             GroundelGuiTest::ChooseIn(dialog.FindWindow(D::kIdTrackPolyline), p);
             EXPECT_EQ(length->GetValue(), D::NumberText(D::ShownPolylineLength(model, p + 1, units))) << p;
         }
+        // Typing reads every box but for the track width's own typing; the polyline length box
+        // must hold a number too.
+        const std::vector<std::string> number{"Please enter a number."};
+        GroundelGuiTest::TypeInTurn(dialog,
+                                    {{D::kIdTrackWidth, "x", {}},
+                                     {D::kIdTrackName, "Up line", number},
+                                     {D::kIdTrackWidth, "2", {}},
+                                     {D::kIdTrackPolylineLength, "abc", number},
+                                     {D::kIdTrackPolylineLength, "0", {}},
+                                     {D::kIdTrackInterval, "", number},
+                                     {D::kIdTrackInterval, "3", {}}},
+                                    prompts);
+        EXPECT_EQ(logic.name, "Up line");
+        EXPECT_DOUBLE_EQ(logic.width, 2);
         GroundelGuiTest::COkSteps<D::CDlgRailTrackData> ok;
         const auto distances = [](const char* start, const char* end)
         {

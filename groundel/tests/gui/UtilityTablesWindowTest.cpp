@@ -210,6 +210,19 @@ TEST(UtilityDialogsWindow, HandlersAndOkOfTheirDialogs)
                                                         ? model.GetDisplacementPolylineLength(1) * f
                                                         : 0.0));
 
+        // The names and the distances read every box as they are typed; the pipe length does not.
+        const std::vector<std::string> number{"Please enter a number."};
+        GroundelGuiTest::TypeInTurn(dialog,
+                                    {{D::kIdUtilityStart, "x", number},
+                                     {D::kIdUtilityStart, "5", {}},
+                                     {D::kIdUtilityPipeLength, "y", {}},
+                                     {D::kIdUtilityName, "Main", number},
+                                     {D::kIdUtilityPipeLength, "3", {}},
+                                     {D::kIdSubUtilityName, "S", {}},
+                                     {D::kIdUtilityEnd, "", number}},
+                                    prompts);
+        EXPECT_EQ(logic.name, "Main");
+        EXPECT_DOUBLE_EQ(logic.start, 5);
         const auto fill = [](const char* start, const char* end, const char* pipe)
         {
             return [=](D::CDlgUtilityData& d)
@@ -244,6 +257,19 @@ TEST(UtilityDialogsWindow, HandlersAndOkOfTheirDialogs)
             ChooseIn(dialog.FindWindow(D::kIdGenericJointed), jointed);
             EXPECT_EQ(dialog.FindWindow(D::kIdUtilityPipeLength)->IsEnabled(), jointed == 1);
         }
+        // The name and the lists read every box; typing in a number box reads nothing.
+        GroundelGuiTest::TypeInTurn(dialog,
+                                    {{D::kIdGenericInterval, "x", {}},
+                                     {D::kIdGenericName, "G", {"Please enter a number."}},
+                                     {D::kIdGenericInterval, "5", {}},
+                                     {D::kIdGenericPoints, "2.5", {}}},
+                                    prompts);
+        prompts.Clear();
+        ChooseIn(dialog.FindWindow(D::kIdUtilityDimension), 0);
+        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Please enter an integer."});
+        GroundelGuiTest::TypeInTurn(dialog, {{D::kIdGenericPoints, "4", {}}, {D::kIdGenericName, "H", {}}}, prompts);
+        EXPECT_EQ(logic.points, 4);
+        EXPECT_DOUBLE_EQ(logic.interval, 5);
         const auto fill = [](const char* interval, const char* length, const char* points)
         {
             return [=](D::CDlgGenericUtilityData& d)
@@ -312,6 +338,13 @@ TEST(UtilityDialogsWindow, HandlersAndOkOfTheirDialogs)
     {
         D::SUtilityDimensionDialogData data{"1", "DN 150", 150, 6, "mm"};
         D::CDlgUtilityDimension dialog(session.Frame(), data);
+        GroundelGuiTest::TypeInTurn(dialog,
+                                    {{D::kIdDimensionInternal, "x", {"Please enter a number."}},
+                                     {D::kIdDimensionInternal, "10", {}},
+                                     {D::kIdDimensionWall, "", {"Please enter a number."}},
+                                     {D::kIdDimensionName, "DN 10", {"Please enter a number."}},
+                                     {D::kIdDimensionWall, "2", {}}},
+                                    prompts);
         const auto fill = [](const char* internal, const char* wall)
         {
             return [=](D::CDlgUtilityDimension& d)
