@@ -51,18 +51,10 @@ wxImageList* CheckImages(wxWindow& window)
     return images;
 }
 
-// F1 and the Help button open the export's help page.
+// F1 opens the export's help page; the dialogs have only OK and Cancel.
 void BindHelp(wxDialog& dialog)
 {
     BindDialogHelp(dialog, kHelpContext);
-    dialog.Bind(
-        wxEVT_BUTTON,
-        [&dialog](wxCommandEvent&)
-        {
-            wxHelpEvent help(wxEVT_HELP, dialog.GetId());
-            dialog.ProcessWindowEvent(help);
-        },
-        wxID_HELP);
 }
 
 } // namespace
@@ -169,7 +161,7 @@ CDlgChartExportSelections::CDlgChartExportSelections(const GroundelData& data, w
     m_utilityRail->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { RefreshLists(); });
     m_building->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { RefreshLists(); });
 
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM,
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM,
              FromDIP(10));
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
@@ -271,7 +263,7 @@ CDlgChartExportSettings::CDlgChartExportSettings(wxWindow* parent, int format, i
         grid->Add(new wxStaticText(this, wxID_ANY, "pixels"), 0, wxALIGN_CENTER_VERTICAL);
     }
     top->Add(grid, 0, wxALL, FromDIP(12));
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM,
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM,
              FromDIP(10));
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
@@ -369,7 +361,7 @@ CDlgChartExportFilePaths::CDlgChartExportFilePaths(const std::set<int>& codes, c
     right->Add(presets, 0, wxEXPAND | wxTOP, FromDIP(10));
     columns->Add(right, 0, wxEXPAND);
     top->Add(columns, 0, wxLEFT | wxRIGHT, FromDIP(10));
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP), 0, wxEXPAND | wxALL, FromDIP(10));
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(10));
     SetSizerAndFit(top);
     deep->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ApplyPreset(true); });
     flat->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ApplyPreset(false); });

@@ -190,9 +190,20 @@ CDlgRailTrackData::CDlgRailTrackData(wxWindow* parent, CRailTrackDialogLogic& lo
     row("Surface Type for Tunnels", m_surface, 0);
 
     m_polyline->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        ReadControls();
         m_logic.ChoosePolyline(m_polyline->GetSelection());
         m_length->ChangeValue(NumberText(m_logic.polylineLength));
     });
+    // These read every control at once, so a number box holding no number is told while it is
+    // typed; typing the track width reads nothing until OK or one of these.
+    for (wxTextCtrl* box : {m_name, m_subName, m_length, m_start, m_end, m_interval})
+    {
+        box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ReadControls(); });
+    }
+    for (wxChoice* c : {m_criteria, m_surface})
+    {
+        c->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ReadControls(); });
+    }
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 1, wxEXPAND | wxALL, FromDIP(12));
@@ -201,21 +212,32 @@ CDlgRailTrackData::CDlgRailTrackData(wxWindow* parent, CRailTrackDialogLogic& lo
     BindDialogHelp(*this, 197);
 }
 
-bool CDlgRailTrackData::TransferDataFromWindow()
+bool CDlgRailTrackData::ReadControls()
 {
     m_logic.name = m_name->GetValue().utf8_string();
     m_logic.subName = m_subName->GetValue().utf8_string();
     m_logic.polylinePosition = m_polyline->GetSelection() >= 0 ? m_polyline->GetSelection() : m_logic.polylinePosition;
     m_logic.criteriaPosition = m_criteria->GetSelection() >= 0 ? m_criteria->GetSelection() : m_logic.criteriaPosition;
     m_logic.surfacePosition = std::max(0, m_surface->GetSelection());
-    // The polyline length box is shown only; what is typed there is not the record's.
-    for (auto [box, value] : {std::pair{m_start, &m_logic.start}, std::pair{m_end, &m_logic.end},
-                              std::pair{m_width, &m_logic.width}, std::pair{m_interval, &m_logic.interval}})
+    // The polyline length box must hold a number like the others, but the track never takes
+    // what is typed there.
+    for (auto [box, value] : {std::pair{m_length, &m_logic.polylineLength}, std::pair{m_start, &m_logic.start},
+                              std::pair{m_end, &m_logic.end}, std::pair{m_width, &m_logic.width},
+                              std::pair{m_interval, &m_logic.interval}})
     {
         if (!ReadNumber(box, *value))
         {
             return false;
         }
+    }
+    return true;
+}
+
+bool CDlgRailTrackData::TransferDataFromWindow()
+{
+    if (!ReadControls())
+    {
+        return false;
     }
     if (const auto failure = m_logic.Check())
     {

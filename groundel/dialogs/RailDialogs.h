@@ -36,6 +36,9 @@ public:
     CDlgRailTrackData(wxWindow* parent, CRailTrackDialogLogic& logic);
 
 private:
+    // Every control into the logic; false (after the number message) at the first number box
+    // that holds no number, whose value is then not taken.
+    bool ReadControls();
     bool TransferDataFromWindow() override;
 
     CRailTrackDialogLogic& m_logic;

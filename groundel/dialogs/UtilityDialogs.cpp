@@ -171,7 +171,7 @@ CDlgUtilityData::CDlgUtilityData(wxWindow* parent, CSpecificUtilityDialogLogic& 
     sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12));
     SetSizerAndFit(sizer);
 
-    for (wxChoice* c : {m_jointed, m_pullout, m_strain, m_dimension, m_criteria})
+    for (wxChoice* c : {m_jointed, m_pullout, m_strain})
     {
         c->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ApplyEnabling(); });
     }
@@ -179,11 +179,24 @@ CDlgUtilityData::CDlgUtilityData(wxWindow* parent, CSpecificUtilityDialogLogic& 
     {
         r->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ApplyEnabling(); });
     }
+    // The names, the distances and a new dimension or criteria read every control at once, so
+    // a distance that is no number is told while it is typed. The pipe length is read at OK
+    // and by the other choices.
+    for (wxTextCtrl* box : {m_name, m_subName, m_lineLength, m_start, m_end})
+    {
+        box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ReadControls(); });
+    }
+    for (wxChoice* c : {m_dimension, m_criteria})
+    {
+        c->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ReadControls(); });
+    }
     m_line->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        ReadControls();
         m_logic.ChooseLine(m_line->GetSelection());
         m_lineLength->ChangeValue(NumberText(m_logic.lineLength));
     });
     m_polyline->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        ReadControls();
         m_logic.ChoosePolyline(m_polyline->GetSelection());
         m_lineLength->ChangeValue(NumberText(m_logic.lineLength));
     });
@@ -203,19 +216,7 @@ void CDlgUtilityData::ReadChoices()
     m_logic.dataType = m_onPolyline->GetValue() ? 1 : 0;
 }
 
-void CDlgUtilityData::ApplyEnabling()
-{
-    ReadChoices();
-    m_pipeLength->Enable(m_logic.IsPipeLengthEnabled());
-    m_line->Enable(m_logic.IsLineEnabled());
-    for (wxWindow* w : {static_cast<wxWindow*>(m_polyline), static_cast<wxWindow*>(m_pullout),
-                        static_cast<wxWindow*>(m_strain)})
-    {
-        w->Enable(m_logic.IsPolylineEnabled());
-    }
-}
-
-bool CDlgUtilityData::TransferDataFromWindow()
+bool CDlgUtilityData::ReadControls()
 {
     m_logic.name = m_name->GetValue().utf8_string();
     m_logic.subName = m_subName->GetValue().utf8_string();
@@ -228,6 +229,27 @@ bool CDlgUtilityData::TransferDataFromWindow()
         {
             return false;
         }
+    }
+    return true;
+}
+
+void CDlgUtilityData::ApplyEnabling()
+{
+    ReadControls();
+    m_pipeLength->Enable(m_logic.IsPipeLengthEnabled());
+    m_line->Enable(m_logic.IsLineEnabled());
+    for (wxWindow* w : {static_cast<wxWindow*>(m_polyline), static_cast<wxWindow*>(m_pullout),
+                        static_cast<wxWindow*>(m_strain)})
+    {
+        w->Enable(m_logic.IsPolylineEnabled());
+    }
+}
+
+bool CDlgUtilityData::TransferDataFromWindow()
+{
+    if (!ReadControls())
+    {
+        return false;
     }
     if (const auto failure = m_logic.Check())
     {
@@ -276,13 +298,16 @@ CDlgGenericUtilityData::CDlgGenericUtilityData(wxWindow* parent, CGenericUtility
     sizer->Add(transect, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12));
     sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12));
     SetSizerAndFit(sizer);
+    // The name and each list read every control at once; typing in a number box reads nothing
+    // until OK or one of those.
     for (wxChoice* c : {m_jointed, m_dimension, m_criteria, m_polyline})
     {
         c->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-            ReadChoices();
+            ReadControls();
             m_pipeLength->Enable(m_logic.IsPipeLengthEnabled());
         });
     }
+    m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ReadControls(); });
     m_pipeLength->Enable(m_logic.IsPipeLengthEnabled());
     BindDialogHelp(*this, 118);
 }
@@ -295,7 +320,7 @@ void CDlgGenericUtilityData::ReadChoices()
     m_logic.polylinePosition = Position(m_polyline, m_logic.polylinePosition);
 }
 
-bool CDlgGenericUtilityData::TransferDataFromWindow()
+bool CDlgGenericUtilityData::ReadControls()
 {
     m_logic.name = m_name->GetValue().utf8_string();
     ReadChoices();
@@ -307,7 +332,12 @@ bool CDlgGenericUtilityData::TransferDataFromWindow()
             return false;
         }
     }
-    if (!ReadUtilityInteger(m_points, m_logic.points))
+    return ReadUtilityInteger(m_points, m_logic.points);
+}
+
+bool CDlgGenericUtilityData::TransferDataFromWindow()
+{
+    if (!ReadControls())
     {
         return false;
     }
@@ -338,6 +368,18 @@ CDlgUtilityDimension::CDlgUtilityDimension(wxWindow* parent, SUtilityDimensionDi
     sizer->Add(grid, 0, wxEXPAND | wxALL, FromDIP(12));
     sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12));
     SetSizerAndFit(sizer);
+    // Every change of text reads the three boxes, so a value that is no number is told while
+    // it is typed; the members keep what was read before it.
+    for (wxTextCtrl* box : {m_name, m_internal, m_wall})
+    {
+        box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+            m_data.name = m_name->GetValue().utf8_string();
+            if (ReadNumber(m_internal, m_data.internalDiameter))
+            {
+                ReadNumber(m_wall, m_data.wallThickness);
+            }
+        });
+    }
     BindDialogHelp(*this, 96);
 }
 

@@ -25,6 +25,9 @@ public:
 
 private:
     void ReadChoices();
+    // Every control into the logic, the number boxes in the order of the form; false (after the
+    // number message) at the first box that holds no number, whose value is then not taken.
+    bool ReadControls();
     void ApplyEnabling();
     bool TransferDataFromWindow() override;
 
@@ -53,6 +56,8 @@ public:
 
 private:
     void ReadChoices();
+    // As the specific utility dialog's.
+    bool ReadControls();
     bool TransferDataFromWindow() override;
 
     CGenericUtilityDialogLogic& m_logic;

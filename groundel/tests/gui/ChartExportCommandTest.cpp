@@ -1,9 +1,11 @@
 // Export Charts in the program: the three dialogs in turn, the folder chooser, the progress
 // window, and the files of an analysed sample model in each image format.
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
+#include "groundel/dialogs/core/ChartDialogs.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
 
@@ -13,6 +15,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 
@@ -129,4 +132,135 @@ TEST(ChartExportCommand, WritesEveryChartOfAnAnalysedModelInEachFormat)
         const std::vector<std::string> events = Tarvex::TvWin::LoggedEvents();
         EXPECT_NE(std::find(events.begin(), events.end(), "file::export::charts"), events.end());
     }
+}
+
+// The three dialogs one by one: only OK and Cancel; the skip lists follow their boxes and OK
+// hands back the filter; a side outside 10 to 2000 keeps the settings open; the file paths
+// show their sample in a status bar that was hidden and is hidden again, and refuse all
+// stages without a stage index.
+TEST(ChartExportDialogs, HandlersOfTheThreeDialogs)
+{
+    GroundelGuiTest::CProgramSession program("chart-export-dialogs");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+
+    bool listsFollowBoxes = false;
+    WhenDialogShown<CDlgChartExportSelections>(
+        [&](CDlgChartExportSelections& dialog)
+        {
+            EXPECT_EQ(dialog.FindWindow(wxID_HELP), nullptr);
+            auto* utilityRail = dynamic_cast<wxCheckBox*>(dialog.FindWindow(Groundel::Cmd::WxId(33381)));
+            auto* building = dynamic_cast<wxCheckBox*>(dialog.FindWindow(Groundel::Cmd::WxId(33378)));
+            auto* levels = dynamic_cast<wxChoice*>(dialog.FindWindow(1077));
+            auto* categories = dynamic_cast<wxChoice*>(dialog.FindWindow(1078));
+            if (!utilityRail || !building || !levels || !categories)
+            {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            listsFollowBoxes = !levels->IsEnabled() && !categories->IsEnabled() &&
+                               levels->GetStringSelection() == "Limit" &&
+                               categories->GetStringSelection() == "Cat. 4 (Severe)";
+            GroundelGuiTest::ToggleBox(building);
+            listsFollowBoxes = listsFollowBoxes && categories->IsEnabled() && !levels->IsEnabled();
+            GroundelGuiTest::ToggleBox(utilityRail);
+            listsFollowBoxes = listsFollowBoxes && levels->IsEnabled();
+            levels->SetSelection(0);
+            categories->SetSelection(1);
+            PressButton(dialog, wxID_OK);
+        });
+    CDlgChartExportSelections selections(doc->Data(), program.Frame());
+    ASSERT_EQ(selections.ShowModal(), wxID_OK);
+    EXPECT_TRUE(listsFollowBoxes);
+    EXPECT_FALSE(selections.m_filter.bIgnoreAllZero);
+    EXPECT_TRUE(selections.m_filter.bIgnoreUtilityRailBelow);
+    EXPECT_TRUE(selections.m_filter.bIgnoreBuildingBelow);
+    EXPECT_EQ(selections.m_filter.iCriterion, 0);
+    EXPECT_EQ(selections.m_filter.iDamageCategory, 2);
+    EXPECT_FALSE(selections.m_codes.empty());
+
+    struct SideCase
+    {
+        const char* width;
+        const char* height;
+        bool accepted;
+    };
+    const SideCase sides[] = {{"9", "500", false}, {"1000", "2001", false}, {"12.5", "500", false},
+                              {"10", "2000", true}};
+    for (const SideCase& c : sides)
+    {
+        prompts.Clear();
+        bool stayedOpen = false;
+        WhenDialogShown<CDlgChartExportSettings>(
+            [&](CDlgChartExportSettings& dialog)
+            {
+                EXPECT_EQ(dialog.FindWindow(wxID_HELP), nullptr);
+                auto* width = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(31994));
+                auto* height = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(31995));
+                if (width && height)
+                {
+                    width->ChangeValue(c.width);
+                    height->ChangeValue(c.height);
+                    PressButton(dialog, wxID_OK);
+                }
+                stayedOpen = dialog.IsModal();
+                if (stayedOpen)
+                {
+                    dialog.EndModal(wxID_CANCEL);
+                }
+            });
+        CDlgChartExportSettings settings(program.Frame());
+        const int answer = settings.ShowModal();
+        EXPECT_EQ(answer == wxID_OK, c.accepted) << c.width << " x " << c.height;
+        EXPECT_EQ(stayedOpen, !c.accepted) << c.width << " x " << c.height;
+        EXPECT_EQ(prompts.MessageTexts(), c.accepted ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{Groundel::Dialogs::kImageSideMessage})
+            << c.width << " x " << c.height;
+        if (c.accepted)
+        {
+            EXPECT_EQ(settings.m_iWidth, 10);
+            EXPECT_EQ(settings.m_iHeight, 2000);
+        }
+    }
+
+    wxStatusBar* bar = program.Frame()->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    bar->Hide();
+    program.Frame()->SendSizeEvent();
+    prompts.Clear();
+    std::vector<std::string> samples;
+    bool shownWhileOpen = false;
+    bool refusedAndOpen = false;
+    WhenDialogShown<CDlgChartExportFilePaths>(
+        [&](CDlgChartExportFilePaths& dialog)
+        {
+            EXPECT_EQ(dialog.FindWindow(wxID_HELP), nullptr);
+            shownWhileOpen = bar->IsShown();
+            samples.push_back(bar->GetStatusText(0).utf8_string());
+            PressButton(dialog, Groundel::Cmd::WxId(33361)); // Flat
+            samples.push_back(bar->GetStatusText(0).utf8_string());
+            GroundelGuiTest::ToggleBox(&dialog.Box(10)); // no stage index in the file name: the stages are not told apart
+            samples.push_back(bar->GetStatusText(0).utf8_string());
+            PressButton(dialog, wxID_OK);
+            refusedAndOpen = dialog.IsModal();
+            PressButton(dialog, wxID_CANCEL);
+        });
+    {
+        CDlgChartExportFilePaths paths({112}, "/out", ".jpg", -1, program.Frame(), program.Frame());
+        EXPECT_EQ(paths.ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_TRUE(shownWhileOpen);
+    EXPECT_FALSE(bar->IsShown()) << "hidden again as it was";
+    const std::string tail = "High Street - Building Damage Interaction T4 O2 H2 US4.jpg";
+    EXPECT_EQ(samples, (std::vector<std::string>{"Sample file path: /out/Charts/ST0/GB/GB7/BT/GB7 " + tail,
+                                                 "Sample file path: /out/ST0 GB7 " + tail,
+                                                 "Sample file path: /out/ST GB7 " + tail}));
+    EXPECT_TRUE(refusedAndOpen);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{Groundel::Dialogs::kStagesOverwriteMessage});
+    bar->Show();
+    program.Frame()->SendSizeEvent();
 }

@@ -13,9 +13,11 @@
 #include "groundel/tables/core/TableImportedDisplacements.h"
 #include "groundel/tables/ImportedDisplacementsView.h"
 #include "groundel/tables/TableGrid.h"
+#include "groundel/dialogs/SiblingImportDialogs.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
 #include "tvwin/core/PromptService.h"
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +246,48 @@ TEST(ImportedDisplacementsUndoWindow, UndoOfAnImportTakesItOutOfBothExplorers)
     PumpEvents({}, 300);
     ASSERT_EQ(model.NumImportedDisplacementsSets(), 1);
     EXPECT_TRUE(TreeShows(output->Tree(), "Imported Displacements"));
+}
+
+// The choice of the Sinkel result to import: greyed time steps for "Immediate", the last step
+// chosen whatever lower preset the opener gives, and OK handing back the type and step chosen.
+TEST(SinkelResultsDialogWindow, HandsBackTheTypeAndTimeStep)
+{
+    GroundelGuiTest::CProgramSession session("sinkel-results-dialog");
+    ASSERT_TRUE(session.Started());
+    std::vector<std::string> steps;
+    for (int i = 0; i <= 10; ++i)
+    {
+        steps.push_back(std::to_string(i) + ": " + std::to_string(i) + ".000 years");
+    }
+    const int radios[] = {1081, WxId(33346), 31671, WxId(33349), WxId(33347)};
+    int kind = 0;
+    int step = 3;
+    std::vector<bool> stepListEnabled;
+    int shownStep = -1;
+    GroundelGuiTest::WhenDialogShown<CDlgSinkelResultsImport>(
+        [&](CDlgSinkelResultsImport& dialog)
+        {
+            auto* list = wxDynamicCast(dialog.FindWindow(1076), wxChoice);
+            wxWindow* label = dialog.FindWindow(WxId(33348));
+            if (!list || !label)
+            {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            shownStep = list->GetSelection();
+            stepListEnabled.push_back(list->IsEnabled() && label->IsEnabled());
+            for (int r : {radios[3], radios[0], radios[1], radios[4], radios[2], radios[3]})
+            {
+                GroundelGuiTest::ClickRadio(dialog.FindWindow(r));
+                stepListEnabled.push_back(list->IsEnabled() && label->IsEnabled());
+            }
+            list->SetSelection(4);
+            GroundelGuiTest::PressButton(dialog, wxID_OK);
+        });
+    CDlgSinkelResultsImport dialog(steps, kind, step, session.Frame());
+    ASSERT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(shownStep, 10);
+    EXPECT_EQ(stepListEnabled, (std::vector<bool>{false, true, false, true, true, true, true}));
+    EXPECT_EQ(kind, 3) << "Total Consolidation";
+    EXPECT_EQ(step, 4);
 }
