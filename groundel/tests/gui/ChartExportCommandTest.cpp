@@ -2,6 +2,7 @@
 // window, and the files of an analysed sample model in each image format.
 
 #include "GuiTestSupport.h"
+#include "JourneySupport.h"
 #include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
 #include "tvwin/core/LogEvent.h"
@@ -14,7 +15,9 @@
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 using GroundelGuiTest::PressButton;
@@ -129,4 +132,113 @@ TEST(ChartExportCommand, WritesEveryChartOfAnAnalysedModelInEachFormat)
         const std::vector<std::string> events = Tarvex::TvWin::LoggedEvents();
         EXPECT_NE(std::find(events.begin(), events.end(), "file::export::charts"), events.end());
     }
+}
+
+namespace
+{
+class ChartExportTreeJourney : public GroundelJourney::CJourneyTest
+{
+};
+
+// A point of the node's row where the tree's own hit test reports `part`.
+wxPoint PointOn(wxTreeCtrl& tree, const wxTreeItemId& item, int part)
+{
+    const wxPoint label = GroundelJourney::TreeItemCentre(&tree, item);
+    for (int x = 0; x < tree.GetClientSize().x; ++x)
+    {
+        int flags = 0;
+        if (tree.HitTest(wxPoint(x, label.y), flags) == item && (flags & part))
+        {
+            return {x + 2 < tree.GetClientSize().x && tree.HitTest(wxPoint(x + 2, label.y), flags) == item &&
+                            (flags & part)
+                        ? x + 2
+                        : x,
+                    label.y};
+        }
+    }
+    return wxDefaultPosition;
+}
+
+std::vector<wxTreeItemId> Children(wxTreeCtrl& tree, const wxTreeItemId& node)
+{
+    std::vector<wxTreeItemId> out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(node, cookie); child.IsOk(); child = tree.GetNextChild(node, cookie))
+    {
+        out.push_back(child);
+    }
+    return out;
+}
+
+// The first group whose children are all leaves, at least two of them.
+wxTreeItemId GroupOfLeaves(wxTreeCtrl& tree, const wxTreeItemId& node)
+{
+    const std::vector<wxTreeItemId> children = Children(tree, node);
+    if (children.size() >= 2 &&
+        std::none_of(children.begin(), children.end(), [&](const auto& c) { return tree.ItemHasChildren(c); }))
+    {
+        return node;
+    }
+    for (const wxTreeItemId& child : children)
+    {
+        if (const wxTreeItemId found = GroupOfLeaves(tree, child); found.IsOk())
+        {
+            return found;
+        }
+    }
+    return {};
+}
+} // namespace
+
+// The selection tree under the user's mouse: a click on a box passes the mark down and up, a
+// click on a node's text only selects it.
+TEST_F(ChartExportTreeJourney, ABoxClickPassesItsMarkOnAndATextClickOnlySelects)
+{
+    GroundelGuiTest::CProgramSession program("chart-export-tree");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    Watch();
+    auto* dialog = new CDlgChartExportSelections(doc->Data(), program.Frame());
+    dialog->TransferDataToWindow();
+    dialog->Show();
+    wxTreeCtrl& tree = dialog->Tree();
+    tree.ExpandAll();
+    GroundelGuiTest::PumpEvents({}, 500);
+    const wxTreeItemId group = GroupOfLeaves(tree, tree.GetRootItem());
+    ASSERT_TRUE(group.IsOk());
+    const std::vector<wxTreeItemId> leaves = Children(tree, group);
+    const auto checked = [&tree](const wxTreeItemId& item) { return tree.GetItemState(item) == 1; };
+    ASSERT_TRUE(checked(group) && checked(leaves[0]) && checked(leaves[1])) << "every node starts checked";
+    GroundelJourney::CUser user;
+
+    const wxPoint firstBox = PointOn(tree, leaves[0], wxTREE_HITTEST_ONITEMSTATEICON);
+    ASSERT_NE(firstBox, wxDefaultPosition);
+    user.Click(&tree, firstBox);
+    EXPECT_FALSE(checked(leaves[0])) << "the box of the clicked leaf keeps its mark";
+    EXPECT_TRUE(checked(group)) << "a group with a checked leaf lost its mark";
+    EXPECT_EQ(tree.GetSelection(), leaves[0]);
+
+    user.Click(&tree, PointOn(tree, group, wxTREE_HITTEST_ONITEMSTATEICON));
+    EXPECT_FALSE(checked(group));
+    for (const wxTreeItemId& leaf : leaves)
+    {
+        EXPECT_FALSE(checked(leaf)) << "unchecking a group leaves a leaf below it checked";
+    }
+    user.Click(&tree, firstBox);
+    EXPECT_TRUE(checked(leaves[0]));
+    EXPECT_TRUE(checked(group)) << "checking a leaf leaves its group unchecked";
+    EXPECT_FALSE(checked(leaves[1]));
+
+    const wxPoint secondText = PointOn(tree, leaves[1], wxTREE_HITTEST_ONITEMLABEL);
+    ASSERT_NE(secondText, wxDefaultPosition);
+    user.Click(&tree, secondText);
+    EXPECT_EQ(tree.GetSelection(), leaves[1]);
+    EXPECT_FALSE(checked(leaves[1])) << "a click on the text changed the mark";
+    EXPECT_TRUE(checked(leaves[0]));
+    EXPECT_TRUE(checked(group));
+    GroundelJourney::Snap(dialog, "chart-export-tree-clicked");
+    dialog->Destroy();
+    GroundelGuiTest::PumpEvents({}, 200);
 }
