@@ -1,5 +1,6 @@
 // The Graphics Settings sheet on the sample model: its pages, Apply without the displacement
-// page ever opened, and pictures of the Elements and Displacement Locations pages.
+// page ever opened, and pictures of the Elements and Displacement Locations pages; the
+// elements tree under the mouse.
 
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
@@ -16,6 +17,7 @@
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
+#include <wx/uiaction.h>
 
 TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
 {
@@ -62,6 +64,132 @@ TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
         sheet->Defaults();
         EXPECT_EQ(hints.back(), Groundel::kHintGraphicSettingsReset);
         EXPECT_EQ(model.GetGraphicSettings().GetLabelStyle(), Tarvex::Data::CGraphicSettings().GetLabelStyle());
+        sheet->Destroy();
+        GroundelGuiTest::PumpEvents({}, 100);
+    }
+    wxEntryCleanup();
+}
+
+namespace
+{
+std::vector<wxTreeItemId> ChildrenOf(wxTreeCtrl& tree, const wxTreeItemId& node)
+{
+    std::vector<wxTreeItemId> out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(node, cookie); child.IsOk(); child = tree.GetNextChild(node, cookie))
+    {
+        out.push_back(child);
+    }
+    return out;
+}
+
+wxTreeItemId ChildCalled(wxTreeCtrl& tree, const wxTreeItemId& node, const wxString& text)
+{
+    for (const wxTreeItemId& child : ChildrenOf(tree, node))
+    {
+        if (tree.GetItemText(child) == text)
+        {
+            return child;
+        }
+    }
+    return {};
+}
+
+// The point of an item's check box, as the tree's own hit test places it.
+wxPoint BoxOf(wxTreeCtrl& tree, const wxTreeItemId& item)
+{
+    tree.EnsureVisible(item);
+    GroundelGuiTest::PumpEvents({}, 200);
+    wxRect rect;
+    if (!tree.GetBoundingRect(item, rect, true))
+    {
+        return wxDefaultPosition;
+    }
+    const int y = rect.y + rect.height / 2;
+    for (int x = 0; x < rect.x; ++x)
+    {
+        int flags = 0;
+        if (tree.HitTest(wxPoint(x, y), flags) == item && (flags & wxTREE_HITTEST_ONITEMSTATEICON))
+        {
+            return {x + 3, y};
+        }
+    }
+    return wxDefaultPosition;
+}
+} // namespace
+
+// The elements page under the user's mouse: an element's box turns its label on and off, the
+// label waits for it; Defaults rebuilds the tree with its two roots; OK with nothing changed
+// applies nothing.
+TEST(GraphicsSheetJourney, AnElementsBoxLeadsItsLabelAndDefaultsRebuildsTheTree)
+{
+    ::setenv("GDK_BACKEND", "x11", 0);
+    wxApp::SetInstance(new wxApp);
+    int argc = 1;
+    char program[] = "groundel";
+    char* argv[] = {program, nullptr};
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    wxTheApp->CallOnInit();
+    {
+        GroundelData model;
+        Tarvex::Data::CHistory history;
+        Tarvex::Data::CUnit units;
+        std::vector<std::string> messages;
+        ASSERT_TRUE(Groundel::ModelFile::Open(std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd",
+                                              {model, history, units}, messages));
+        ASSERT_GT(model.NumTunnels(), 0);
+        Tarvex::TvWin::CScriptedPrompts prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        std::vector<long> hints;
+        auto* sheet = new CPropertySheet3DGraphics(nullptr, model, units, ~0u, [&](long h) { hints.push_back(h); });
+        sheet->SetPosition(wxPoint(30, 30));
+        sheet->Show();
+        GroundelGuiTest::PumpEvents({}, 400);
+        CElementsTrCtrl& tree = *sheet->Elements()->Tree();
+        std::vector<wxTreeItemId> roots = tree.TopItems();
+        ASSERT_EQ(roots.size(), 2u);
+        const wxTreeItemId group = ChildCalled(tree, roots[0], "Tunnels");
+        ASSERT_TRUE(group.IsOk());
+        tree.Expand(group);
+        const wxTreeItemId first = ChildrenOf(tree, group).front();
+        const wxTreeItemId labelGroup = ChildCalled(tree, roots[1], "Tunnels");
+        ASSERT_TRUE(labelGroup.IsOk());
+        tree.Expand(labelGroup);
+        const wxTreeItemId label = ChildCalled(tree, labelGroup, tree.GetItemText(first));
+        ASSERT_TRUE(label.IsOk());
+        const bool shownBefore = model.GetTunnelVisibility(0);
+        ASSERT_TRUE(shownBefore) << "the sample shows its first tunnel";
+        ASSERT_TRUE(tree.GetCheck(first));
+        ASSERT_TRUE(tree.IsItemEnabled(label));
+
+        wxUIActionSimulator mouse;
+        const auto click = [&](const wxTreeItemId& item) {
+            const wxPoint box = BoxOf(tree, item);
+            ASSERT_NE(box, wxDefaultPosition) << tree.GetItemText(item);
+            mouse.MouseMove(tree.ClientToScreen(box));
+            GroundelGuiTest::PumpEvents({}, 100);
+            mouse.MouseClick();
+            GroundelGuiTest::PumpEvents({}, 300);
+        };
+        click(first);
+        EXPECT_FALSE(tree.GetCheck(first));
+        EXPECT_FALSE(tree.IsItemEnabled(label)) << "the label of a hidden tunnel can still be ticked";
+        EXPECT_TRUE(sheet->Elements()->modified);
+        EXPECT_EQ(model.GetTunnelVisibility(0), shownBefore) << "a click reached the model before Apply";
+        click(first);
+        EXPECT_TRUE(tree.GetCheck(first));
+        EXPECT_TRUE(tree.IsItemEnabled(label));
+
+        // Defaults while the page is up: the tree comes back once, with the records' own marks.
+        click(first);
+        sheet->Defaults();
+        GroundelGuiTest::PumpEvents({}, 200);
+        roots = tree.TopItems();
+        ASSERT_EQ(roots.size(), 2u);
+        EXPECT_EQ(ChildrenOf(tree, roots[0]).size(), ChildrenOf(tree, roots[1]).size());
+        const wxTreeItemId again = ChildrenOf(tree, ChildCalled(tree, roots[0], "Tunnels")).front();
+        EXPECT_TRUE(tree.GetCheck(again)) << "Defaults took the unapplied click as the tunnel's mark";
+        EXPECT_EQ(hints, std::vector<long>{Groundel::kHintGraphicSettingsReset});
         sheet->Destroy();
         GroundelGuiTest::PumpEvents({}, 100);
     }
