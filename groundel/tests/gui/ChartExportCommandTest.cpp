@@ -140,40 +140,13 @@ class ChartExportTreeJourney : public GroundelJourney::CJourneyTest
 {
 };
 
-// A point of the node's row where the tree's own hit test reports `part`.
-wxPoint PointOn(wxTreeCtrl& tree, const wxTreeItemId& item, int part)
-{
-    const wxPoint label = GroundelJourney::TreeItemCentre(&tree, item);
-    for (int x = 0; x < tree.GetClientSize().x; ++x)
-    {
-        int flags = 0;
-        if (tree.HitTest(wxPoint(x, label.y), flags) == item && (flags & part))
-        {
-            return {x + 2 < tree.GetClientSize().x && tree.HitTest(wxPoint(x + 2, label.y), flags) == item &&
-                            (flags & part)
-                        ? x + 2
-                        : x,
-                    label.y};
-        }
-    }
-    return wxDefaultPosition;
-}
-
-std::vector<wxTreeItemId> Children(wxTreeCtrl& tree, const wxTreeItemId& node)
-{
-    std::vector<wxTreeItemId> out;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree.GetFirstChild(node, cookie); child.IsOk(); child = tree.GetNextChild(node, cookie))
-    {
-        out.push_back(child);
-    }
-    return out;
-}
+using GroundelJourney::TreeChildren;
+using GroundelJourney::TreeItemPart;
 
 // The first group whose children are all leaves, at least two of them.
 wxTreeItemId GroupOfLeaves(wxTreeCtrl& tree, const wxTreeItemId& node)
 {
-    const std::vector<wxTreeItemId> children = Children(tree, node);
+    const std::vector<wxTreeItemId> children = TreeChildren(&tree, node);
     if (children.size() >= 2 &&
         std::none_of(children.begin(), children.end(), [&](const auto& c) { return tree.ItemHasChildren(c); }))
     {
@@ -208,19 +181,19 @@ TEST_F(ChartExportTreeJourney, ABoxClickPassesItsMarkOnAndATextClickOnlySelects)
     GroundelGuiTest::PumpEvents({}, 500);
     const wxTreeItemId group = GroupOfLeaves(tree, tree.GetRootItem());
     ASSERT_TRUE(group.IsOk());
-    const std::vector<wxTreeItemId> leaves = Children(tree, group);
+    const std::vector<wxTreeItemId> leaves = TreeChildren(&tree, group);
     const auto checked = [&tree](const wxTreeItemId& item) { return tree.GetItemState(item) == 1; };
     ASSERT_TRUE(checked(group) && checked(leaves[0]) && checked(leaves[1])) << "every node starts checked";
     GroundelJourney::CUser user;
 
-    const wxPoint firstBox = PointOn(tree, leaves[0], wxTREE_HITTEST_ONITEMSTATEICON);
+    const wxPoint firstBox = TreeItemPart(&tree, leaves[0], wxTREE_HITTEST_ONITEMSTATEICON);
     ASSERT_NE(firstBox, wxDefaultPosition);
     user.Click(&tree, firstBox);
     EXPECT_FALSE(checked(leaves[0])) << "the box of the clicked leaf keeps its mark";
     EXPECT_TRUE(checked(group)) << "a group with a checked leaf lost its mark";
     EXPECT_EQ(tree.GetSelection(), leaves[0]);
 
-    user.Click(&tree, PointOn(tree, group, wxTREE_HITTEST_ONITEMSTATEICON));
+    user.Click(&tree, TreeItemPart(&tree, group, wxTREE_HITTEST_ONITEMSTATEICON));
     EXPECT_FALSE(checked(group));
     for (const wxTreeItemId& leaf : leaves)
     {
@@ -231,7 +204,7 @@ TEST_F(ChartExportTreeJourney, ABoxClickPassesItsMarkOnAndATextClickOnlySelects)
     EXPECT_TRUE(checked(group)) << "checking a leaf leaves its group unchecked";
     EXPECT_FALSE(checked(leaves[1]));
 
-    const wxPoint secondText = PointOn(tree, leaves[1], wxTREE_HITTEST_ONITEMLABEL);
+    const wxPoint secondText = TreeItemPart(&tree, leaves[1], wxTREE_HITTEST_ONITEMLABEL);
     ASSERT_NE(secondText, wxDefaultPosition);
     user.Click(&tree, secondText);
     EXPECT_EQ(tree.GetSelection(), leaves[1]);

@@ -6,6 +6,7 @@
 #include "groundel/dialogs/GraphicsSettingsSheet.h"
 #include "TestPaths.h"
 #include "groundel/tests/gui/GuiTestSupport.h"
+#include "groundel/tests/gui/JourneySupport.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/gui/controls/DispTreeCtrl.h"
@@ -19,22 +20,56 @@
 #include <wx/bookctrl.h>
 #include <wx/uiaction.h>
 
+namespace
+{
+// A bare wx application with a sample model opened into it: all a sheet needs.
+class CSheetHost
+{
+public:
+    explicit CSheetHost(const char* sample)
+    {
+        ::setenv("GDK_BACKEND", "x11", 0);
+        wxApp::SetInstance(new wxApp);
+        int argc = 1;
+        char program[] = "groundel";
+        char* argv[] = {program, nullptr};
+        m_started = wxEntryStart(argc, argv);
+        if (m_started)
+        {
+            wxTheApp->CallOnInit();
+            std::vector<std::string> messages;
+            m_opened = Groundel::ModelFile::Open(std::string(GROUNDEL_EXAMPLES_DIR) + "/" + sample,
+                                                 {model, history, units}, messages);
+        }
+    }
+    ~CSheetHost()
+    {
+        if (m_started)
+        {
+            wxEntryCleanup();
+        }
+    }
+    CSheetHost(const CSheetHost&) = delete;
+    CSheetHost& operator=(const CSheetHost&) = delete;
+    bool Ready() const { return m_started && m_opened; }
+
+    GroundelData model;
+    Tarvex::Data::CHistory history;
+    Tarvex::Data::CUnit units;
+
+private:
+    bool m_started = false;
+    bool m_opened = false;
+};
+} // namespace
+
 TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
 {
-    ::setenv("GDK_BACKEND", "x11", 0);
-    wxApp::SetInstance(new wxApp);
-    int argc = 1;
-    char program[] = "groundel";
-    char* argv[] = {program, nullptr};
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
+    CSheetHost host("station-box.gnd");
+    ASSERT_TRUE(host.Ready());
     {
-        GroundelData model;
-        Tarvex::Data::CHistory history;
-        Tarvex::Data::CUnit units;
-        std::vector<std::string> messages;
-        ASSERT_TRUE(Groundel::ModelFile::Open(std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd",
-                                              {model, history, units}, messages));
+        GroundelData& model = host.model;
+        const Tarvex::Data::CUnit& units = host.units;
         Tarvex::TvWin::CScriptedPrompts prompts;
         Tarvex::TvWin::CPromptScope scope(prompts);
         const auto before = model.GetGraphicSettings();
@@ -67,25 +102,15 @@ TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
         sheet->Destroy();
         GroundelGuiTest::PumpEvents({}, 100);
     }
-    wxEntryCleanup();
 }
 
 namespace
 {
-std::vector<wxTreeItemId> ChildrenOf(wxTreeCtrl& tree, const wxTreeItemId& node)
-{
-    std::vector<wxTreeItemId> out;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree.GetFirstChild(node, cookie); child.IsOk(); child = tree.GetNextChild(node, cookie))
-    {
-        out.push_back(child);
-    }
-    return out;
-}
+using GroundelJourney::TreeChildren;
 
 wxTreeItemId ChildCalled(wxTreeCtrl& tree, const wxTreeItemId& node, const wxString& text)
 {
-    for (const wxTreeItemId& child : ChildrenOf(tree, node))
+    for (const wxTreeItemId& child : TreeChildren(&tree, node))
     {
         if (tree.GetItemText(child) == text)
         {
@@ -94,49 +119,17 @@ wxTreeItemId ChildCalled(wxTreeCtrl& tree, const wxTreeItemId& node, const wxStr
     }
     return {};
 }
-
-// The point of an item's check box, as the tree's own hit test places it.
-wxPoint BoxOf(wxTreeCtrl& tree, const wxTreeItemId& item)
-{
-    tree.EnsureVisible(item);
-    GroundelGuiTest::PumpEvents({}, 200);
-    wxRect rect;
-    if (!tree.GetBoundingRect(item, rect, true))
-    {
-        return wxDefaultPosition;
-    }
-    const int y = rect.y + rect.height / 2;
-    for (int x = 0; x < rect.x; ++x)
-    {
-        int flags = 0;
-        if (tree.HitTest(wxPoint(x, y), flags) == item && (flags & wxTREE_HITTEST_ONITEMSTATEICON))
-        {
-            return {x + 3, y};
-        }
-    }
-    return wxDefaultPosition;
-}
 } // namespace
 
-// The elements page under the user's mouse: an element's box turns its label on and off, the
-// label waits for it; Defaults rebuilds the tree with its two roots; OK with nothing changed
-// applies nothing.
+// The elements page under the user's mouse: an element's box turns its label on and off, and
+// nothing reaches the model before Apply; Defaults rebuilds the tree with its two roots.
 TEST(GraphicsSheetJourney, AnElementsBoxLeadsItsLabelAndDefaultsRebuildsTheTree)
 {
-    ::setenv("GDK_BACKEND", "x11", 0);
-    wxApp::SetInstance(new wxApp);
-    int argc = 1;
-    char program[] = "groundel";
-    char* argv[] = {program, nullptr};
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
+    CSheetHost host("twin-tunnels.gnd");
+    ASSERT_TRUE(host.Ready());
     {
-        GroundelData model;
-        Tarvex::Data::CHistory history;
-        Tarvex::Data::CUnit units;
-        std::vector<std::string> messages;
-        ASSERT_TRUE(Groundel::ModelFile::Open(std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd",
-                                              {model, history, units}, messages));
+        GroundelData& model = host.model;
+        const Tarvex::Data::CUnit& units = host.units;
         ASSERT_GT(model.NumTunnels(), 0);
         Tarvex::TvWin::CScriptedPrompts prompts;
         Tarvex::TvWin::CPromptScope scope(prompts);
@@ -151,7 +144,7 @@ TEST(GraphicsSheetJourney, AnElementsBoxLeadsItsLabelAndDefaultsRebuildsTheTree)
         const wxTreeItemId group = ChildCalled(tree, roots[0], "Tunnels");
         ASSERT_TRUE(group.IsOk());
         tree.Expand(group);
-        const wxTreeItemId first = ChildrenOf(tree, group).front();
+        const wxTreeItemId first = TreeChildren(&tree, group).front();
         const wxTreeItemId labelGroup = ChildCalled(tree, roots[1], "Tunnels");
         ASSERT_TRUE(labelGroup.IsOk());
         tree.Expand(labelGroup);
@@ -164,7 +157,7 @@ TEST(GraphicsSheetJourney, AnElementsBoxLeadsItsLabelAndDefaultsRebuildsTheTree)
 
         wxUIActionSimulator mouse;
         const auto click = [&](const wxTreeItemId& item) {
-            const wxPoint box = BoxOf(tree, item);
+            const wxPoint box = GroundelJourney::TreeItemPart(&tree, item, wxTREE_HITTEST_ONITEMSTATEICON);
             ASSERT_NE(box, wxDefaultPosition) << tree.GetItemText(item);
             mouse.MouseMove(tree.ClientToScreen(box));
             GroundelGuiTest::PumpEvents({}, 100);
@@ -186,12 +179,11 @@ TEST(GraphicsSheetJourney, AnElementsBoxLeadsItsLabelAndDefaultsRebuildsTheTree)
         GroundelGuiTest::PumpEvents({}, 200);
         roots = tree.TopItems();
         ASSERT_EQ(roots.size(), 2u);
-        EXPECT_EQ(ChildrenOf(tree, roots[0]).size(), ChildrenOf(tree, roots[1]).size());
-        const wxTreeItemId again = ChildrenOf(tree, ChildCalled(tree, roots[0], "Tunnels")).front();
+        EXPECT_EQ(TreeChildren(&tree, roots[0]).size(), TreeChildren(&tree, roots[1]).size());
+        const wxTreeItemId again = TreeChildren(&tree, ChildCalled(tree, roots[0], "Tunnels")).front();
         EXPECT_TRUE(tree.GetCheck(again)) << "Defaults took the unapplied click as the tunnel's mark";
         EXPECT_EQ(hints, std::vector<long>{Groundel::kHintGraphicSettingsReset});
         sheet->Destroy();
         GroundelGuiTest::PumpEvents({}, 100);
     }
-    wxEntryCleanup();
 }
