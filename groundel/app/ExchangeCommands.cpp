@@ -168,7 +168,7 @@ void CGroundelDoc::OnExportCSVResults()
         fileUnits.SetCurSel(d, m_files.m_units.GetCurSel(d));
     }
     Tarvex::CUnitsFileDialog dialog(false, fileUnits, {Tarvex::dimDisplacement, Tarvex::dimLength, Tarvex::dimAngle},
-                                    "csv", std::filesystem::path(GetFilename().utf8_string()).stem().string(),
+                                    "csv", GetFilename().utf8_string(),
                                     Tarvex::CUnitsFileDialog::kOverwritePrompt, "Comma separated files (*.csv)|*.csv||",
                                     "Export Results to CSV");
     if (!dialog.DoModal())

@@ -1215,7 +1215,7 @@ void CMainFrame::RegisterHandlers()
     on(kSupportMail, [&app] { app.OnSupportMail(); });
     onModel(kGraphicsSettings, [this](CGroundelDoc& doc)
             {
-                // In graphical input the elements page is left out.
+                // In graphical input the general page does not offer transparency (bit 0).
                 const unsigned flags = doc.Files().m_bGraphicalInput ? ~1u : ~0u;
                 CPropertySheet3DGraphics sheet(this, doc.Data(), doc.Files().m_units, flags,
                                                [d = &doc](long hint) { d->GraphicSettingsChanged(hint); });

@@ -40,11 +40,20 @@ void CChartExportTree::ClickCheckBox(int node)
         {
             any = any || m_nodes[static_cast<std::size_t>(child)].checked;
         }
-        checkedBelow = checkedBelow || any;
         if (!Excluded(up))
         {
-            group.checked = any || checkedBelow;
+            // A group with no checked child keeps its mark when a checked node lies lower on
+            // the path: that node hangs below a left-out group, whose mark says nothing.
+            if (any)
+            {
+                group.checked = true;
+            }
+            else if (!checkedBelow)
+            {
+                group.checked = false;
+            }
         }
+        checkedBelow = checkedBelow || any;
     }
 }
 

@@ -77,17 +77,11 @@ std::optional<int> PaneHelpContext(const std::string& caption)
 {
     std::string lower = caption;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    // Only the Titles pane answers the frame's F1; the Units and Preferences panes, like any
+    // other window at the frame's level, ask for nothing.
     if (lower == "titles")
     {
         return kTitles;
-    }
-    if (lower == "units")
-    {
-        return kUnits;
-    }
-    if (lower == "preferences")
-    {
-        return kPreferences;
     }
     return std::nullopt;
 }

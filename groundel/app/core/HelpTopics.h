@@ -42,8 +42,8 @@ std::string TopicAddress(int id);
 // The file part of TopicAddress.
 std::string TopicPage(int id);
 
-// The help context id of a main-frame pane by its caption (any case): Titles, Units,
-// Preferences; none for any other caption.
+// The help context id that the main frame's F1 opens for a pane by its caption (any case):
+// the Titles topic for "Titles"; none for any other caption.
 std::optional<int> PaneHelpContext(const std::string& caption);
 
 } // namespace Groundel::Help

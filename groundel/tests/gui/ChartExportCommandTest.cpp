@@ -3,6 +3,7 @@
 
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
+#include "JourneySupport.h"
 #include "groundel/base/CommandIds.h"
 #include "groundel/dialogs/ChartExportDialogs.h"
 #include "groundel/dialogs/core/ChartDialogs.h"
@@ -17,7 +18,9 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 using GroundelGuiTest::PressButton;
@@ -263,4 +266,86 @@ TEST(ChartExportDialogs, HandlersOfTheThreeDialogs)
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{Groundel::Dialogs::kStagesOverwriteMessage});
     bar->Show();
     program.Frame()->SendSizeEvent();
+}
+
+namespace
+{
+class ChartExportTreeJourney : public GroundelJourney::CJourneyTest
+{
+};
+
+using GroundelJourney::TreeChildren;
+using GroundelJourney::TreeItemPart;
+
+// The first group whose children are all leaves, at least two of them.
+wxTreeItemId GroupOfLeaves(wxTreeCtrl& tree, const wxTreeItemId& node)
+{
+    const std::vector<wxTreeItemId> children = TreeChildren(&tree, node);
+    if (children.size() >= 2 &&
+        std::none_of(children.begin(), children.end(), [&](const auto& c) { return tree.ItemHasChildren(c); }))
+    {
+        return node;
+    }
+    for (const wxTreeItemId& child : children)
+    {
+        if (const wxTreeItemId found = GroupOfLeaves(tree, child); found.IsOk())
+        {
+            return found;
+        }
+    }
+    return {};
+}
+} // namespace
+
+// The selection tree under the user's mouse: a click on a box passes the mark down and up, a
+// click on a node's text only selects it.
+TEST_F(ChartExportTreeJourney, ABoxClickPassesItsMarkOnAndATextClickOnlySelects)
+{
+    GroundelGuiTest::CProgramSession program("chart-export-tree");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    Watch();
+    auto* dialog = new CDlgChartExportSelections(doc->Data(), program.Frame());
+    dialog->TransferDataToWindow();
+    dialog->Show();
+    wxTreeCtrl& tree = dialog->Tree();
+    tree.ExpandAll();
+    GroundelGuiTest::PumpEvents({}, 500);
+    const wxTreeItemId group = GroupOfLeaves(tree, tree.GetRootItem());
+    ASSERT_TRUE(group.IsOk());
+    const std::vector<wxTreeItemId> leaves = TreeChildren(&tree, group);
+    const auto checked = [&tree](const wxTreeItemId& item) { return tree.GetItemState(item) == 1; };
+    ASSERT_TRUE(checked(group) && checked(leaves[0]) && checked(leaves[1])) << "every node starts checked";
+    GroundelJourney::CUser user;
+
+    const wxPoint firstBox = TreeItemPart(&tree, leaves[0], wxTREE_HITTEST_ONITEMSTATEICON);
+    ASSERT_NE(firstBox, wxDefaultPosition);
+    user.Click(&tree, firstBox);
+    EXPECT_FALSE(checked(leaves[0])) << "the box of the clicked leaf keeps its mark";
+    EXPECT_TRUE(checked(group)) << "a group with a checked leaf lost its mark";
+    EXPECT_EQ(tree.GetSelection(), leaves[0]);
+
+    user.Click(&tree, TreeItemPart(&tree, group, wxTREE_HITTEST_ONITEMSTATEICON));
+    EXPECT_FALSE(checked(group));
+    for (const wxTreeItemId& leaf : leaves)
+    {
+        EXPECT_FALSE(checked(leaf)) << "unchecking a group leaves a leaf below it checked";
+    }
+    user.Click(&tree, firstBox);
+    EXPECT_TRUE(checked(leaves[0]));
+    EXPECT_TRUE(checked(group)) << "checking a leaf leaves its group unchecked";
+    EXPECT_FALSE(checked(leaves[1]));
+
+    const wxPoint secondText = TreeItemPart(&tree, leaves[1], wxTREE_HITTEST_ONITEMLABEL);
+    ASSERT_NE(secondText, wxDefaultPosition);
+    user.Click(&tree, secondText);
+    EXPECT_EQ(tree.GetSelection(), leaves[1]);
+    EXPECT_FALSE(checked(leaves[1])) << "a click on the text changed the mark";
+    EXPECT_TRUE(checked(leaves[0]));
+    EXPECT_TRUE(checked(group));
+    GroundelJourney::Snap(dialog, "chart-export-tree-clicked");
+    dialog->Destroy();
+    GroundelGuiTest::PumpEvents({}, 200);
 }

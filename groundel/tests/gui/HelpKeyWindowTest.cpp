@@ -110,6 +110,12 @@ TEST(HelpKeyWindow, F1AsksForTheTopicOfTheWindowInHand)
     wxWindow* titles = session.Frame()->Pane(0);
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(help.PressF1In(Focusable(titles)), std::vector<int>{Groundel::Help::kTitles});
+    // Any other pane at the frame's level asks for nothing.
+    session.Command(Groundel::Cmd::WxId(31704));
+    PumpEvents({}, 500);
+    wxWindow* units = session.Frame()->Pane(1);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(help.PressF1In(Focusable(units)), std::vector<int>{});
 }
 
 // The topics asked for while F1 is pressed in the dialog of class `Dialog` that the wizard of

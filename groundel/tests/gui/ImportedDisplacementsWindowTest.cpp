@@ -29,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,6 +147,15 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     PumpEvents({}, 300);
     ASSERT_TRUE(fs::exists(csv));
     EXPECT_EQ(doc->Files().m_units, unitsBefore);
+    // The save dialog starts from the document's own path, name and extension included.
+    {
+        const auto& records = prompts.Records();
+        const auto asked = std::find_if(records.rbegin(), records.rend(),
+                                        [](const auto& r) { return r.caption == "Export Results to CSV"; });
+        ASSERT_NE(asked, records.rend());
+        EXPECT_EQ(asked->initial, copy.filename().string());
+        EXPECT_EQ(asked->text, "Comma separated files (*.csv)|*.csv");
+    }
     std::ofstream(csv, std::ios::app) << "POINT_RESULT,1,2,3,4,5,6\n";
     // Cancel in the import settings: nothing comes in and nothing is logged.
     const int steps = doc->UndoManager().NumEntries();

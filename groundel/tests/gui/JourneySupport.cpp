@@ -348,6 +348,43 @@ wxPoint TreeItemCentre(wxTreeCtrl* tree, const wxTreeItemId& item)
                                                    : wxDefaultPosition;
 }
 
+wxPoint TreeItemPart(wxTreeCtrl* tree, const wxTreeItemId& item, int part)
+{
+    const wxPoint label = TreeItemCentre(tree, item);
+    if (label == wxDefaultPosition)
+    {
+        return wxDefaultPosition;
+    }
+    // A few pixels into the part, so that the pointer lands on it and not on its edge.
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < tree->GetClientSize().x; ++x)
+    {
+        int flags = 0;
+        if (tree->HitTest(wxPoint(x, label.y), flags) == item && (flags & part))
+        {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+        else if (first >= 0)
+        {
+            break;
+        }
+    }
+    return first < 0 ? wxDefaultPosition : wxPoint((first + last) / 2, label.y);
+}
+
+std::vector<wxTreeItemId> TreeChildren(wxTreeCtrl* tree, const wxTreeItemId& node)
+{
+    std::vector<wxTreeItemId> out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(node, cookie); child.IsOk(); child = tree->GetNextChild(node, cookie))
+    {
+        out.push_back(child);
+    }
+    return out;
+}
+
 void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code)
 {
     ASSERT_NE(pane, nullptr);

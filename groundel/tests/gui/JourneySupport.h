@@ -138,6 +138,14 @@ protected:
 // tree shows no text for it.
 wxPoint TreeItemCentre(wxTreeCtrl* tree, const wxTreeItemId& item);
 
+// A point of the node's row where the tree's own hit test reports `part` (a wxTREE_HITTEST_
+// flag, such as the check box's ONITEMSTATEICON), the node scrolled into view;
+// wxDefaultPosition when there is none.
+wxPoint TreeItemPart(wxTreeCtrl* tree, const wxTreeItemId& item, int part);
+
+// The children of a tree node, in order.
+std::vector<wxTreeItemId> TreeChildren(wxTreeCtrl* tree, const wxTreeItemId& node);
+
 // Double-clicks an explorer leaf (by its item code) with the mouse, as a user opens a view.
 void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using Groundel::CChartExportTree;
 
 namespace
@@ -51,10 +53,52 @@ TEST_F(ChartExportTree, ALeafMarksItsGroupsAndTheLastOneOffUnmarksThem)
     EXPECT_FALSE(tree.Checked(buildings));
     EXPECT_FALSE(tree.Checked(root));
 
-    // A left-out group keeps its mark whatever its children do.
+    // A left-out group keeps its mark whatever its children do, and the groups above it
+    // keep theirs too: the checked leaf is reached only through the left-out group.
     tree.ClickCheckBox(u1);
     EXPECT_FALSE(tree.Checked(utilities));
-    EXPECT_TRUE(tree.Checked(root)) << "a checked leaf below still marks the root";
+    EXPECT_FALSE(tree.Checked(root)) << "a leaf below a left-out group does not mark the root";
+}
+
+// root > charts > left-out > group > leaf, plus a sibling leaf of "charts": one click, from
+// given marks, and the marks every node then holds.
+TEST(ChartExportTreePath, AGroupAboveALeftOutNodeKeepsItsMark)
+{
+    enum { kRootNode, kCharts, kLeftOut, kGroup, kLeaf, kSibling, kCount };
+    struct Case
+    {
+        const char* what;
+        std::array<bool, kCount> before;
+        int clicked;
+        std::array<bool, kCount> after;
+    };
+    const Case cases[] = {
+        {"checking the deep leaf leaves the unchecked groups above the left-out node unchecked",
+         {false, false, false, false, false, false}, kLeaf, {false, false, false, true, true, false}},
+        {"checking the deep leaf leaves the checked groups above the left-out node checked",
+         {true, true, false, false, false, false}, kLeaf, {true, true, false, true, true, false}},
+        {"unchecking the deep leaf unchecks every group with nothing checked below",
+         {true, true, false, true, true, false}, kLeaf, {false, false, false, false, false, false}},
+        {"a checked sibling keeps the groups above it checked",
+         {false, false, false, true, true, false}, kSibling, {true, true, false, true, true, true}},
+        {"unchecking the sibling unchecks the groups: the deep leaf counts only through the left-out node",
+         {true, true, false, true, true, true}, kSibling, {false, false, false, true, true, false}},
+    };
+    for (const Case& c : cases)
+    {
+        CChartExportTree tree;
+        const int root = tree.Add(CChartExportTree::kRoot, 0, c.before[kRootNode]);
+        const int charts = tree.Add(root, 1, c.before[kCharts]);
+        const int leftOut = tree.Add(charts, -5, c.before[kLeftOut]);
+        const int group = tree.Add(leftOut, 2, c.before[kGroup]);
+        tree.Add(group, 21, c.before[kLeaf]);
+        tree.Add(charts, 11, c.before[kSibling]);
+        tree.ClickCheckBox(c.clicked);
+        for (int node = 0; node < kCount; ++node)
+        {
+            EXPECT_EQ(tree.Checked(node), c.after[static_cast<std::size_t>(node)]) << c.what << ", node " << node;
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -147,11 +148,14 @@ TEST(HelpTopics, AddressesAndPanes)
     EXPECT_EQ(TopicPage(22), "tables-sources.html");
     // An id the book does not know opens its contents rather than nothing.
     EXPECT_EQ(TopicAddress(424242), "index.html");
-    EXPECT_EQ(PaneHelpContext("titles"), kTitles);
-    EXPECT_EQ(PaneHelpContext("Units"), kUnits);
-    EXPECT_EQ(PaneHelpContext("PREFERENCES"), kPreferences);
-    EXPECT_EQ(PaneHelpContext("Specification"), std::nullopt);
-    EXPECT_EQ(PaneHelpContext(""), std::nullopt);
+    // The frame's F1 answers the Titles pane in any case, and no other pane.
+    const std::pair<const char*, std::optional<int>> panes[] = {
+        {"Titles", kTitles}, {"titles", kTitles}, {"TITLES", kTitles},  {"Units", std::nullopt},
+        {"PREFERENCES", std::nullopt}, {"Specification", std::nullopt}, {"", std::nullopt}, {"Titles ", std::nullopt}};
+    for (const auto& [caption, context] : panes)
+    {
+        EXPECT_EQ(PaneHelpContext(caption), context) << '"' << caption << '"';
+    }
 }
 
 // The methods page states the constants the solver uses (the calculation's own tests hold the
