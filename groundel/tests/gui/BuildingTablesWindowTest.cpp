@@ -323,6 +323,37 @@ TEST(BuildingDialogsWindow, HandlersRefillShowAndRefuse)
             }
         }
         EXPECT_EQ(Shown(*dialog, D::kIdGbBending[0]), 0) << "a generic building's defaults give 0 when cleared";
+
+        // A name, property or strain-set change reads every box back: one left without a
+        // number is reported at once, on that box, and typing a number ends it.
+        struct SEdit
+        {
+            int id;
+            const char* text;
+            std::vector<std::string> messages;
+            int focus;
+        };
+        const SEdit edits[] = {
+            {D::kIdGbPoisson, "", {"Please enter a number."}, D::kIdGbPoisson},
+            {D::kIdGbName, "Terrace", {"Please enter a number."}, D::kIdGbPoisson},
+            {D::kIdGbPoisson, "0.3", {}, 0},
+            {D::kIdGbBending[2], "x", {"Please enter a number."}, D::kIdGbBending[2]},
+            {D::kIdGbBending[2], "0.5", {}, 0},
+            {D::kIdGbInterval, "", {}, 0}, // the transect boxes are read on OK only
+        };
+        for (const SEdit& e : edits)
+        {
+            prompts.Clear();
+            Type(*dialog, e.id, e.text);
+            PumpEvents({}, 100);
+            EXPECT_EQ(prompts.MessageTexts(), e.messages) << e.id << " " << e.text;
+            if (e.focus != 0)
+            {
+                EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(e.focus)) << e.id << " " << e.text;
+            }
+        }
+        EXPECT_DOUBLE_EQ(logic.poisson, 0.3);
+        EXPECT_EQ(logic.name, "Terrace");
         dialog->Destroy();
         PumpEvents({}, 100);
     }
