@@ -290,7 +290,58 @@ CDlgGenericBuilding::CDlgGenericBuilding(wxWindow* parent, CGenericBuildingDialo
     ApplyShowRule();
     SetSizerAndFit(Framed(*this, content));
     m_defaults->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplyShowRule(); });
+    m_polyline->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ApplyShowRule(); });
+    // Each of these changes reads every control back, so a box left without a number (being
+    // retyped, say) is reported at once. After the event, so the box has its text.
+    const auto changed = [this](wxCommandEvent& e) {
+        e.Skip();
+        CallAfter([this] { OnValuesChanged(); });
+    };
+    for (wxTextCtrl* box : {m_name, m_poisson, m_eOverG, m_sensitivity})
+    {
+        box->Bind(wxEVT_TEXT, changed);
+    }
+    for (wxTextCtrl* box : m_bending)
+    {
+        box->Bind(wxEVT_TEXT, changed);
+    }
+    m_strains->Bind(wxEVT_CHOICE, changed);
     BindDialogHelp(*this, 114);
+}
+
+bool CDlgGenericBuilding::ReadControls()
+{
+    CGenericBuildingDialogLogic& l = m_logic;
+    l.name = m_name->GetValue().utf8_string();
+    l.polylinePosition = m_polyline->GetSelection() >= 0 ? m_polyline->GetSelection() : l.polylinePosition;
+    l.strainPosition = m_strains->GetSelection() >= 0 ? m_strains->GetSelection() : l.strainPosition;
+    l.lOverH = m_lOverH->GetValue().utf8_string();
+    l.offsets = m_offsets->GetValue().utf8_string();
+    l.defaults = m_defaults->GetValue();
+    // In the order the boxes stand in the dialog.
+    for (auto [box, value] : {std::pair{m_sensitivity, &l.sensitivity}, std::pair{m_poisson, &l.poisson},
+                              std::pair{m_eOverG, &l.eOverG}})
+    {
+        if (!ReadNumber(box, *value))
+        {
+            return false;
+        }
+    }
+    return ReadBending(m_bending, l.bending) && ReadNumber(m_interval, l.interval) &&
+           ReadNumber(m_length, l.length) && ReadInteger(m_points, l.points);
+}
+
+void CDlgGenericBuilding::OnValuesChanged()
+{
+    // The number message itself moves the focus and may come back here: one at a time.
+    if (m_reading || !IsShown())
+    {
+        return;
+    }
+    m_reading = true;
+    ReadControls();
+    ApplyShowRule();
+    m_reading = false;
 }
 
 void CDlgGenericBuilding::ApplyShowRule()
@@ -307,21 +358,16 @@ void CDlgGenericBuilding::ApplyShowRule()
 
 bool CDlgGenericBuilding::TransferDataFromWindow()
 {
-    CGenericBuildingDialogLogic& l = m_logic;
-    l.name = m_name->GetValue().utf8_string();
-    l.polylinePosition = m_polyline->GetSelection() >= 0 ? m_polyline->GetSelection() : l.polylinePosition;
-    l.strainPosition = m_strains->GetSelection() >= 0 ? m_strains->GetSelection() : l.strainPosition;
-    l.lOverH = m_lOverH->GetValue().utf8_string();
-    l.offsets = m_offsets->GetValue().utf8_string();
-    l.defaults = m_defaults->GetValue();
-    if (!ReadInteger(m_points, l.points))
+    if (!ReadControls())
     {
         return false;
     }
-    return ReadAndCheck(*this,
-                        {{m_sensitivity, &l.sensitivity}, {m_poisson, &l.poisson}, {m_eOverG, &l.eOverG},
-                         {m_interval, &l.interval}, {m_length, &l.length}},
-                        m_bending, l);
+    if (const auto failure = m_logic.Check())
+    {
+        ShowCheckFailure(*this, *failure, Tarvex::TvWin::kOk);
+        return false;
+    }
+    return true;
 }
 
 // ---- damage-category strains

@@ -49,9 +49,15 @@ public:
 
 private:
     void ApplyShowRule();
+    // Every control read back into the logic, the numbers through the number check (its
+    // message on the first box that holds none): false when one was refused.
+    bool ReadControls();
+    // A name, property or strain-set change: everything is read back, then the show rule.
+    void OnValuesChanged();
     bool TransferDataFromWindow() override;
 
     CGenericBuildingDialogLogic& m_logic;
+    bool m_reading = false;
     wxTextCtrl* m_name = nullptr;
     wxChoice* m_polyline = nullptr;
     wxTextCtrl* m_lOverH = nullptr;

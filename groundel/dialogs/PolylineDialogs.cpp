@@ -161,8 +161,6 @@ CDlgPolyline::CDlgPolyline(wxWindow* parent, int record, const Tarvex::Data::CPo
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_record(record), m_polyline(polyline), m_units(units)
 {
-    // The polylines table's topic: the dialog has none of its own.
-    BindDialogHelp(*this, 119);
     const double f = m_units.Conversion(Tarvex::dimLength);
     for (const auto& p : m_polyline.Points())
     {

@@ -267,6 +267,7 @@ CSpecificBuildingDialogLogic::CSpecificBuildingDialogLogic(int n, const CSpecifi
     lengthLabel = units.Label(Tarvex::dimLength, false, false);
     displacementLabel = units.Label(Tarvex::dimDisplacement, false, false);
     inertiaLabel = units.Label(Tarvex::dimSecondMomentPerWidth, false, false);
+    m_opened = GetSpecificBuilding();
 }
 
 void CSpecificBuildingDialogLogic::ChooseLine(int position)
@@ -289,7 +290,7 @@ std::optional<SCheckFailure> CSpecificBuildingDialogLogic::Check() const
     const char* startCaption = "Start Distance Along Line";
     const char* endCaption = "End Distance Along Line";
     for (auto f : {CheckNotNegative(startCaption, start, kIdSbStart), CheckNotNegative(endCaption, end, kIdSbEnd),
-                   CheckNotGreater(startCaption, start, endCaption, end, kIdSbStart), CheckEndOnLine(),
+                   CheckNotGreater(startCaption, start, endCaption, end, kIdSbStart),
                    CheckNotNegative("Vertical Displacement Limit Sensitivity", sensitivity, kIdSbSensitivity),
                    CheckNotNegative("Height", height, kIdSbHeight),
                    CheckNotNegative("Poisson's Ratio", poisson, kIdSbPoisson),
@@ -309,34 +310,13 @@ std::optional<SCheckFailure> CSpecificBuildingDialogLogic::Check() const
     return std::nullopt;
 }
 
-std::optional<SCheckFailure> CSpecificBuildingDialogLogic::CheckEndOnLine() const
-{
-    // The analysis refuses a building that reaches beyond its line (measured in plan); the
-    // dialog refuses it at once, where the value is typed. A line that does not exist is the
-    // analysis's to report.
-    const int line = NumberAt(linePosition, m_lines, 0);
-    if (line < 1 || line > m_model.NumDisplacementLines(false))
-    {
-        return std::nullopt;
-    }
-    const double f = m_units.Conversion(Tarvex::dimLength);
-    const double storedEnd = m_record.GetLineEnd();
-    // An end left as shown is judged by its stored value, as the analysis will judge it.
-    const double endMetres = ShownOrStored(end, storedEnd, f);
-    const double planLength = m_model.GetDisplacementLine(line).GetLength(true);
-    if (endMetres > planLength)
-    {
-        return CheckNotGreater("End Distance Along Line", end, "Line Length", -1.0, kIdSbEnd);
-    }
-    return std::nullopt;
-}
-
 CSpecificBuilding CSpecificBuildingDialogLogic::GetSpecificBuilding() const
 {
     const double f = m_units.Conversion(Tarvex::dimLength);
-    CSpecificBuilding b = m_record;
+    // What the dialog does not show is a new building's: shown, not labelled, no results.
+    CSpecificBuilding b;
     b.SetBuildingDamageProperties(
-        DialogProperties(b.GetBuildingDamageProperties(), *this, m_record.GetHeight(), m_strains, m_units));
+        DialogProperties(m_record.GetBuildingDamageProperties(), *this, m_record.GetHeight(), m_strains, m_units));
     b.SetName(name);
     b.SetSubBuildingName(subName);
     b.SetLine(NumberAt(linePosition, m_lines, b.GetLine()));
@@ -344,6 +324,11 @@ CSpecificBuilding CSpecificBuildingDialogLogic::GetSpecificBuilding() const
     b.SetLineEnd(ShownOrStored(end, m_record.GetLineEnd(), f));
     b.SetHeight(ShownOrStored(height, m_record.GetHeight(), f));
     return b;
+}
+
+bool CSpecificBuildingDialogLogic::Unedited() const
+{
+    return GetSpecificBuilding() == m_opened;
 }
 
 // ---- generic building
@@ -373,6 +358,7 @@ CGenericBuildingDialogLogic::CGenericBuildingDialogLogic(int n, const CGenericBu
     lengthLabel = units.Label(Tarvex::dimLength, false, false);
     displacementLabel = units.Label(Tarvex::dimDisplacement, false, false);
     inertiaLabel = units.Label(Tarvex::dimSecondMomentPerWidth, false, false);
+    m_opened = GetGenericBuilding();
 }
 
 std::optional<SCheckFailure> CGenericBuildingDialogLogic::Check() const
@@ -412,20 +398,27 @@ std::optional<SCheckFailure> CGenericBuildingDialogLogic::Check() const
 CGenericBuilding CGenericBuildingDialogLogic::GetGenericBuilding() const
 {
     const double f = m_units.Conversion(Tarvex::dimLength);
-    CGenericBuilding b = m_record;
-    b.SetBuildingDamageProperties(DialogProperties(b.GetBuildingDamageProperties(), *this, 0.0, m_strains, m_units));
+    // What the dialog does not show is a new record's: shown, not labelled, no transects.
+    CGenericBuilding b("Generic Building #");
+    b.SetBuildingDamageProperties(
+        DialogProperties(m_record.GetBuildingDamageProperties(), *this, 0.0, m_strains, m_units));
     b.SetName(name);
     b.SetPolyline(NumberAt(polylinePosition, m_polylines, b.GetPolyline()));
     std::string shownLOverH;
     m_record.GetLOverH(shownLOverH);
-    if (lOverH != shownLOverH)
-    {
-        b.SetLOverH(ParseListText(lOverH, 1.0));
-    }
+    std::vector<double> storedLOverH;
+    m_record.GetLOverH(storedLOverH);
+    // A text left as shown keeps the stored values exactly.
+    b.SetLOverH(lOverH == shownLOverH ? storedLOverH : ParseListText(lOverH, 1.0));
     b.SetDispPoints(points);
     b.SetInterval(ShownOrStored(interval, m_record.GetInterval(), f));
     b.SetLength(ShownOrStored(length, m_record.GetLength(), f));
     return b;
+}
+
+bool CGenericBuildingDialogLogic::Unedited() const
+{
+    return GetGenericBuilding() == m_opened;
 }
 
 // ---- damage-category strains

@@ -147,18 +147,17 @@ public:
     // The check box clicked: checking it refills the six values for the height shown.
     void SetDefaults(bool checked);
     std::optional<SCheckFailure> Check() const;
-    // The dialog's building: the edited record with the dialog's values, so that what the
-    // dialog does not show (shown, labelled, results) is kept.
+    // The dialog's building: a new building given the dialog's values, so it comes back shown,
+    // not labelled and without results. A value left as shown keeps the stored one exactly.
     CSpecificBuilding GetSpecificBuilding() const;
+    // Whether nothing was changed since the dialog opened (OK on it then stores nothing).
+    bool Unedited() const;
 
 private:
-    // The end beyond the chosen line's plan length: "End Distance Along Line" must not be
-    // greater than "Line Length".
-    std::optional<SCheckFailure> CheckEndOnLine() const;
-
     const GroundelData& m_model;
     const Tarvex::Data::CUnit& m_units;
     CSpecificBuilding m_record;
+    CSpecificBuilding m_opened; // what OK would have built as the dialog opened
     Tables::CReferenceList m_lines;
     Tables::CReferenceList m_strains;
 };
@@ -190,11 +189,15 @@ public:
     // While default properties are on the six values are not shown at all.
     bool BendingShown() const { return !defaults; }
     std::optional<SCheckFailure> Check() const;
+    // A new record given the dialog's values: shown, not labelled, without transects.
     CGenericBuilding GetGenericBuilding() const;
+    // Whether nothing was changed since the dialog opened (OK on it then stores nothing).
+    bool Unedited() const;
 
 private:
     const Tarvex::Data::CUnit& m_units;
     CGenericBuilding m_record;
+    CGenericBuilding m_opened; // what OK would have built as the dialog opened
     Tables::CReferenceList m_polylines;
     Tables::CReferenceList m_strains;
 };

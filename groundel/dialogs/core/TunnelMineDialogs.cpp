@@ -142,6 +142,12 @@ CTunnelDialogLogic::CTunnelDialogLogic(int n, const GeoTunnel& t, const Tarvex::
     const int storedMethod = static_cast<int>(t.GetSubSurfaceMethod());
     method = storedMethod >= 0 && storedMethod <= 2 ? storedMethod : GeoTunnel::SSM_NEW_AND_BOWERS;
     m_shown = Numbers();
+    m_opened = GetTunnel();
+}
+
+bool CTunnelDialogLogic::Unedited() const
+{
+    return GetTunnel() == m_opened;
 }
 
 std::array<double, CTunnelDialogLogic::kNumbers> CTunnelDialogLogic::Numbers() const
@@ -272,7 +278,9 @@ GeoTunnel CTunnelDialogLogic::GetTunnel() const
 {
     using T = GeoTunnel;
     const std::array<double, kNumbers> v = StoredNumbers();
-    T t = m_record;
+    // What the dialog does not hold is a new tunnel's: shown, not labelled, and a k or m that
+    // the chosen derivations do not use at its default.
+    T t;
     t.SetName(name);
     t.SetDiameter(v[0]);
     t.SetXCentreLine1(v[1]);
@@ -306,10 +314,7 @@ GeoTunnel CTunnelDialogLogic::GetTunnel() const
     t.SetNumLayers(layers + 1);
     t.SetSoilInterfaceLevel1(v[7]);
     t.SetSoilInterfaceLevel2(v[8]);
-    if (soil == 0 || soil == 1)
-    {
-        t.SetSoilType(static_cast<T::ESoilType>(soil + 1));
-    }
+    t.SetSoilType(soil == 0 || soil == 1 ? static_cast<T::ESoilType>(soil + 1) : T::SOIL_NOT_USED);
     t.SetGroundLevel1(v[9]);
     t.SetGroundLevel2(v[10]);
     return t;

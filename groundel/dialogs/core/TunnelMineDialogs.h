@@ -193,9 +193,12 @@ public:
     // The checks of OK in their order, with their messages and questions; the id of the
     // control to focus when the dialog stays open, nothing when it may close.
     std::optional<int> CheckOnOk() const;
-    // The dialog's tunnel: the given record with what the dialog holds. A k or m that the
-    // choices leave unused keeps the record's value, and so do the display flags.
+    // The dialog's tunnel: a new tunnel given what the dialog holds, so it comes back shown and
+    // not labelled, and a k or m that the choices leave unused takes its default. A value left
+    // as shown keeps the stored one exactly.
     GeoTunnel GetTunnel() const;
+    // Whether nothing was changed since the dialog opened (OK on it then stores nothing).
+    bool Unedited() const;
 
 private:
     static constexpr std::size_t kNumbers = 15;
@@ -207,6 +210,7 @@ private:
     GeoTunnel m_record;
     double m_factor = 1;
     std::array<double, kNumbers> m_shown{}; // as first shown
+    GeoTunnel m_opened;                      // what OK would have built as the dialog opened
 };
 
 class CMineDialogLogic

@@ -257,7 +257,7 @@ bool CTableGenericBuildings::RunRecordDialog(int n)
 
 bool CTableGenericBuildings::WizardRecordUnchanged(int n)
 {
-    return WizardKeeps(Buildings(), n, m_wizard, &Dialogs::CGenericBuildingDialogLogic::GetGenericBuilding);
+    return WizardLeftAsOpened(Buildings(), n, m_wizard);
 }
 
 void CTableGenericBuildings::StoreWizardRecord(int n)

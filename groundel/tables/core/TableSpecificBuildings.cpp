@@ -349,7 +349,7 @@ bool CTableSpecificBuildings::RunRecordDialog(int n)
 
 bool CTableSpecificBuildings::WizardRecordUnchanged(int n)
 {
-    return WizardKeeps(Buildings(), n, m_wizard, &Dialogs::CSpecificBuildingDialogLogic::GetSpecificBuilding);
+    return WizardLeftAsOpened(Buildings(), n, m_wizard);
 }
 
 void CTableSpecificBuildings::StoreWizardRecord(int n)

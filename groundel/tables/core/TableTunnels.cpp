@@ -566,7 +566,7 @@ bool CTableTunnels::RunRecordDialog(int n)
 
 bool CTableTunnels::WizardRecordUnchanged(int n)
 {
-    return WizardKeeps(Tunnels(), n, m_wizard, &Dialogs::CTunnelDialogLogic::GetTunnel);
+    return WizardLeftAsOpened(Tunnels(), n, m_wizard);
 }
 
 void CTableTunnels::StoreWizardRecord(int n)

@@ -121,6 +121,15 @@ protected:
                std::invoke(make, *kept) == records[static_cast<std::size_t>(n - 1)];
     }
 
+    // Whether the dialog kept for record n of `records` was left as it opened: for dialogs that
+    // build a new record from their values, which differs from the stored one in what they do
+    // not show (display flags, results) even when nothing was edited.
+    template <class R, class Kept>
+    static bool WizardLeftAsOpened(const std::vector<R>& records, int n, const std::optional<Kept>& kept)
+    {
+        return kept && n >= 1 && n <= static_cast<int>(records.size()) && kept->Unedited();
+    }
+
     // Rows deleted (type 1) or inserted (type 4) in `records`, logged for undo inside the
     // move's undo step if one is open, then RecordsMoved.
     template <class R>

@@ -19,10 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 using GroundelGuiTest::PumpEvents;
 using Groundel::Cmd::WxId;
@@ -234,4 +238,221 @@ TEST(BuildingTablesWindow, TablesDialogsAndSegmentCombinations)
     EXPECT_EQ(titles, (std::vector<std::string>{"Specific Building Segment Combinations",
                                                 "Generic Building Segment Combinations"}));
     PumpEvents({}, 200);
+}
+
+namespace
+{
+
+void Click(wxWindow& dialog, int id, bool value)
+{
+    auto* box = wxDynamicCast(dialog.FindWindow(id), wxCheckBox);
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(value);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(value ? 1 : 0);
+    box->ProcessWindowEvent(event);
+    PumpEvents({}, 50);
+}
+
+void Choose(wxWindow& dialog, int id, int position)
+{
+    auto* choice = wxDynamicCast(dialog.FindWindow(id), wxChoice);
+    ASSERT_NE(choice, nullptr) << id;
+    choice->SetSelection(position);
+    wxCommandEvent event(wxEVT_CHOICE, id);
+    event.SetEventObject(choice);
+    event.SetInt(position);
+    choice->ProcessWindowEvent(event);
+    PumpEvents({}, 50);
+}
+
+void Type(wxWindow& dialog, int id, const char* text)
+{
+    auto* box = wxDynamicCast(dialog.FindWindow(id), wxTextCtrl);
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(text);
+}
+
+double Shown(wxWindow& dialog, int id)
+{
+    auto* box = wxDynamicCast(dialog.FindWindow(id), wxTextCtrl);
+    double value = -1;
+    EXPECT_TRUE(box != nullptr && box->GetValue().ToCDouble(&value)) << id;
+    return value;
+}
+
+} // namespace
+
+// The handlers of the building and strain-set dialogs: the default-properties box refills and
+// locks the bending values (specific) or swaps them for empty placeholders (generic), a new
+// line shows its length, and OK with a failing check keeps the dialog open on the offending
+// box with the message of that check.
+TEST(BuildingDialogsWindow, HandlersRefillShowAndRefuse)
+{
+    GroundelGuiTest::CProgramSession session("building-dialogs");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    GroundelData& model = doc->Data();
+    Tarvex::Data::CUnit& units = doc->Files().m_units;
+    ASSERT_TRUE(units.SetCurSel(Tarvex::dimLength, units.FindUnit(Tarvex::dimLength, "m")));
+    ASSERT_GE(model.NumDisplacementLines(false), 1);
+    ASSERT_GE(model.NumSpecificBuildings(), 1);
+    ASSERT_GE(model.NumGenericBuildings(), 1);
+
+    {
+        // A record on a line the model does not have yet: its list entry is a bare number.
+        CSpecificBuilding record = model.GetSpecificBuilding(1);
+        const int lines = model.NumDisplacementLines(false);
+        record.SetLine(lines + 1);
+        D::CSpecificBuildingDialogLogic logic(1, record, model, units);
+        auto* dialog = new D::CDlgSpecificBuilding(session.Frame(), logic);
+        dialog->Show();
+        PumpEvents({}, 200);
+        EXPECT_EQ(Shown(*dialog, D::kIdSbLineLength), 0);
+        Choose(*dialog, D::kIdSbLine, 0);
+        EXPECT_NEAR(Shown(*dialog, D::kIdSbLineLength), model.GetDisplacementLine(1).GetLength(false), 1e-6);
+        Choose(*dialog, D::kIdSbLine, lines);
+        EXPECT_EQ(Shown(*dialog, D::kIdSbLineLength), 0);
+
+        Click(*dialog, D::kIdSbDefaults, false);
+        EXPECT_TRUE(dialog->FindWindow(D::kIdSbBending[0])->IsEnabled());
+        Type(*dialog, D::kIdSbHeight, "8");
+        Click(*dialog, D::kIdSbDefaults, true);
+        // Hogging I, strain distance, N.A. distance, then sagging.
+        const double derived[6] = {512.0 / 3, 8, 8, 512.0 / 12, 4, 4};
+        for (std::size_t i = 0; i < 6; ++i)
+        {
+            EXPECT_NEAR(Shown(*dialog, D::kIdSbBending[i]), derived[i], 1e-3) << i;
+            EXPECT_FALSE(dialog->FindWindow(D::kIdSbBending[i])->IsEnabled()) << i;
+        }
+        Click(*dialog, D::kIdSbDefaults, false);
+        EXPECT_NEAR(Shown(*dialog, D::kIdSbBending[0]), 512.0 / 3, 1e-3) << "clearing the box keeps the values";
+        EXPECT_TRUE(dialog->FindWindow(D::kIdSbBending[0])->IsEnabled());
+        dialog->Destroy();
+        PumpEvents({}, 100);
+    }
+    {
+        CGenericBuilding record = model.GetGenericBuilding(1);
+        CBuildingDamageProperties p = record.GetBuildingDamageProperties();
+        p.SetDefaultProperties(true);
+        record.SetBuildingDamageProperties(p);
+        D::CGenericBuildingDialogLogic logic(1, record, model, units);
+        auto* dialog = new D::CDlgGenericBuilding(session.Frame(), logic);
+        dialog->Show();
+        PumpEvents({}, 200);
+        for (const bool defaults : {false, true, false})
+        {
+            Click(*dialog, D::kIdGbDefaults, defaults);
+            for (std::size_t i = 0; i < 6; ++i)
+            {
+                EXPECT_EQ(dialog->FindWindow(D::kIdGbBending[i])->IsShown(), !defaults) << i;
+                EXPECT_EQ(dialog->FindWindow(D::kIdGbBending[i])->IsEnabled(), !defaults) << i;
+                EXPECT_EQ(dialog->FindWindow(D::kIdGbPlaceholders[i])->IsShown(), defaults) << i;
+            }
+        }
+        EXPECT_EQ(Shown(*dialog, D::kIdGbBending[0]), 0) << "a generic building's defaults give 0 when cleared";
+
+        // A name, property or strain-set change reads every box back: one left without a
+        // number is reported at once, on that box, and typing a number ends it.
+        struct SEdit
+        {
+            int id;
+            const char* text;
+            std::vector<std::string> messages;
+            int focus;
+        };
+        const SEdit edits[] = {
+            {D::kIdGbPoisson, "", {"Please enter a number."}, D::kIdGbPoisson},
+            {D::kIdGbName, "Terrace", {"Please enter a number."}, D::kIdGbPoisson},
+            {D::kIdGbPoisson, "0.3", {}, 0},
+            {D::kIdGbBending[2], "x", {"Please enter a number."}, D::kIdGbBending[2]},
+            {D::kIdGbBending[2], "0.5", {}, 0},
+            {D::kIdGbInterval, "", {}, 0}, // the transect boxes are read on OK only
+        };
+        for (const SEdit& e : edits)
+        {
+            prompts.Clear();
+            Type(*dialog, e.id, e.text);
+            PumpEvents({}, 100);
+            EXPECT_EQ(prompts.MessageTexts(), e.messages) << e.id << " " << e.text;
+            if (e.focus != 0)
+            {
+                EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(e.focus)) << e.id << " " << e.text;
+            }
+        }
+        EXPECT_DOUBLE_EQ(logic.poisson, 0.3);
+        EXPECT_EQ(logic.name, "Terrace");
+        dialog->Destroy();
+        PumpEvents({}, 100);
+    }
+
+    // OK with a failing check: the message, the focus on the offending box, the dialog open.
+    struct SRefusal
+    {
+        const char* what;
+        std::function<wxDialog*()> open;
+        std::vector<std::pair<int, const char*>> typed;
+        const char* message;
+        int focus;
+    };
+    // Each case on a dialog opened afresh on the stored record.
+    std::optional<D::CSpecificBuildingDialogLogic> specific;
+    std::optional<D::CGenericBuildingDialogLogic> generic;
+    std::optional<D::CDamageCategoryStrainsDialogLogic> strains;
+    const auto openSpecific = [&]() -> wxDialog* {
+        specific.emplace(1, model.GetSpecificBuilding(1), model, units);
+        return new D::CDlgSpecificBuilding(session.Frame(), *specific);
+    };
+    const auto openGeneric = [&]() -> wxDialog* {
+        generic.emplace(1, model.GetGenericBuilding(1), model, units);
+        return new D::CDlgGenericBuilding(session.Frame(), *generic);
+    };
+    const auto openStrains = [&]() -> wxDialog* {
+        strains.emplace(1, CDamageCategoryStrains());
+        return new D::CDlgDamageCategoryStrainsData(session.Frame(), *strains);
+    };
+    const SRefusal refusals[] = {
+        {"start after end", openSpecific,
+         {{D::kIdSbStart, "5"}, {D::kIdSbEnd, "3"}},
+         "Start Distance Along Line must not be greater than End Distance Along Line.", D::kIdSbStart},
+        {"offsets", openSpecific,
+         {{D::kIdSbOffsets, "0,1.5,x"}}, "Invalid Input of Vertical Offsets", 0},
+        {"transect interval", openGeneric,
+         {{D::kIdGbInterval, "-1"}}, "Transect Interval must not be negative.", D::kIdGbInterval},
+        {"L/H", openGeneric,
+         {{D::kIdGbLOverH, "0.5,x"}}, "Invalid Input of L/H values", 0},
+        {"negative limit first", openStrains,
+         {{D::kIdDcsLimits[0], "0.001"}, {D::kIdDcsLimits[1], "-0.002"}, {D::kIdDcsLimits[2], "0.003"},
+          {D::kIdDcsLimits[3], "0.004"}},
+         "Damage Category Strain values must not be negative.", D::kIdDcsLimits[1]},
+        {"decreasing limit", openStrains,
+         {{D::kIdDcsLimits[0], "0.002"}, {D::kIdDcsLimits[1], "0.001"}, {D::kIdDcsLimits[2], "0.003"},
+          {D::kIdDcsLimits[3], "0.004"}},
+         "Damage Category Strain values must not decrease with increasing category.", D::kIdDcsLimits[0]},
+    };
+    for (const SRefusal& r : refusals)
+    {
+        wxDialog* dialog = r.open();
+        dialog->Show();
+        PumpEvents({}, 200);
+        for (const auto& [id, text] : r.typed)
+        {
+            Type(*dialog, id, text);
+        }
+        prompts.Clear();
+        EXPECT_FALSE(dialog->Validate() && dialog->TransferDataFromWindow()) << r.what;
+        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{r.message}) << r.what;
+        PumpEvents({}, 100);
+        if (r.focus != 0)
+        {
+            EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(r.focus)) << r.what;
+        }
+        EXPECT_TRUE(dialog->IsShown()) << r.what;
+        dialog->Destroy();
+        PumpEvents({}, 100);
+    }
 }

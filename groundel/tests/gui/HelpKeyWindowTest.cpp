@@ -8,6 +8,7 @@
 #include "groundel/app/MainFrame.h"
 #include "groundel/app/core/HelpTopics.h"
 #include "groundel/app/core/TemplateTable.h"
+#include "groundel/dialogs/PolylineDialogs.h"
 #include "groundel/dialogs/TunnelMineDialogs.h"
 #include "groundel/dialogs/core/TunnelMineDialogs.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
@@ -158,7 +159,8 @@ template <class Dialog> std::vector<int> F1InWizardDialog(CHelpRequests& help, G
 }
 
 // A record dialog is modal: F1 pressed in one of its boxes asks for the dialog's topic, which for
-// the dialogs shared with the sibling programs is their table's.
+// the dialogs shared with the sibling programs is their table's. The polyline dialog has no
+// topic: F1 there asks for none, neither its table's nor the main window's.
 TEST(HelpKeyDialogWindow, F1InARecordDialogAsksForItsTopic)
 {
     GroundelGuiTest::CProgramSession session("help-dialog", std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
@@ -172,6 +174,9 @@ TEST(HelpKeyDialogWindow, F1InARecordDialogAsksForItsTopic)
     EXPECT_EQ(F1InWizardDialog<Pellar::CDlgDisplacementLine>(
                   help, GroundelGuiTest::OpenTableByCommand(session, 3888, "CTableDisplacementLines")),
               std::vector<int>{182});
+    EXPECT_EQ(F1InWizardDialog<Groundel::Dialogs::CDlgPolyline>(
+                  help, GroundelGuiTest::OpenTableByCommand(session, 31690, "CTable3DPolylines")),
+              std::vector<int>{});
 }
 
 // With no browser to start, the help menu and F1 say so and name the page.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -46,41 +47,40 @@ bool SameBits(double a, double b)
 
 } // namespace
 
-// The dialog refuses what the analysis would refuse: an end beyond the line's plan length.
-TEST(SpecificBuildingDialog, AnEndBeyondTheLineIsRefusedWhereItIsTyped)
+// An end beyond the line's length is the analysis's to report (it names the building and the
+// line); the dialog checks the distances only against each other.
+TEST(SpecificBuildingDialog, AnEndBeyondTheLineIsLeftToTheAnalysis)
 {
     const GroundelData model = ModelWithLine();
     const Tarvex::Data::CUnit metres;
     struct SCase
     {
+        double start;
         double end;
-        bool refused;
+        int line; // list position, 0-based
+        std::optional<int> focus;
     };
-    for (const SCase c : {SCase{30.0, false}, SCase{29.5, false}, SCase{30.001, true}, SCase{45.0, true}})
+    const SCase cases[] = {
+        {0, 30.0, 0, std::nullopt}, {0, 30.001, 0, std::nullopt}, {0, 45.0, 0, std::nullopt},
+        {0, 500, 5, std::nullopt},  {40, 35, 0, kIdSbStart},       {5, 5, 0, std::nullopt},
+    };
+    for (const SCase& c : cases)
     {
         CSpecificBuildingDialogLogic d(1, Building(0, 10), model, metres);
+        d.ChooseLine(c.line);
+        d.start = c.start;
         d.end = c.end;
         const auto failure = d.Check();
-        ASSERT_EQ(failure.has_value(), c.refused) << c.end;
-        if (c.refused)
+        ASSERT_EQ(failure.has_value(), c.focus.has_value()) << c.start << " " << c.end;
+        if (c.focus)
         {
-            EXPECT_EQ(failure->text, "End Distance Along Line must not be greater than Line Length.");
-            EXPECT_EQ(failure->focusId, kIdSbEnd);
+            EXPECT_EQ(failure->text,
+                      "Start Distance Along Line must not be greater than End Distance Along Line.");
+            EXPECT_EQ(failure->focusId, *c.focus);
         }
     }
-    // A line the model does not hold is the analysis's to report; start after end still comes first.
-    CSpecificBuildingDialogLogic missing(1, Building(0, 10), model, metres);
-    missing.ChooseLine(5);
-    missing.end = 500;
-    EXPECT_FALSE(missing.Check());
-    CSpecificBuildingDialogLogic reversed(1, Building(0, 10), model, metres);
-    reversed.start = 40;
-    reversed.end = 35;
-    ASSERT_TRUE(reversed.Check());
-    EXPECT_EQ(reversed.Check()->focusId, kIdSbStart);
 }
 
-// OK on an unchanged imperial dialog leaves every stored value bit for bit as it was.
 TEST(BuildingDialogs, AnUnchangedImperialDialogKeepsTheStoredValues)
 {
     const GroundelData model = ModelWithLine();
@@ -116,4 +116,47 @@ TEST(BuildingDialogs, AnUnchangedImperialDialogKeepsTheStoredValues)
     CSpecificBuildingDialogLogic edited(1, b, model, feet);
     edited.height = 10;
     EXPECT_DOUBLE_EQ(edited.GetSpecificBuilding().GetHeight(), 3.048);
+}
+
+// Each dialog builds a new record from its values: a hidden, labelled building with results
+// comes back shown, not labelled and without them, while every value it shows survives; OK on
+// a dialog left as it opened is told apart from an edit.
+TEST(BuildingDialogs, DialogsBuildANewRecordFromWhatTheyShow)
+{
+    const GroundelData model = ModelWithLine();
+    const Tarvex::Data::CUnit metres;
+
+    CSpecificBuilding s = Building(2, 9);
+    s.SetName("Hall");
+    s.SetShow(false);
+    s.SetLabel(true);
+    CSpecificBuildingDialogLogic sd(1, s, model, metres);
+    EXPECT_TRUE(sd.Unedited());
+    const CSpecificBuilding sb = sd.GetSpecificBuilding();
+    EXPECT_TRUE(sb.GetShow());
+    EXPECT_FALSE(sb.GetLabel());
+    EXPECT_EQ(sb.GetName(), "Hall");
+    EXPECT_EQ(sb.GetLineEnd(), 9);
+    sd.subName = "East";
+    EXPECT_FALSE(sd.Unedited());
+
+    CGenericBuilding g("Estate");
+    g.SetShow(false);
+    g.SetLabel(true);
+    g.SetLOverH({1.0 / 3.0, 2});
+    g.AddTransect(CBuildingTransect());
+    CGenericBuildingDialogLogic gd(1, g, model, metres);
+    EXPECT_TRUE(gd.Unedited());
+    const CGenericBuilding gb = gd.GetGenericBuilding();
+    EXPECT_TRUE(gb.GetShow());
+    EXPECT_FALSE(gb.GetLabel());
+    EXPECT_EQ(gb.NumTransects(), 0);
+    EXPECT_EQ(gb.GetName(), "Estate");
+    std::vector<double> lOverH;
+    gb.GetLOverH(lOverH);
+    EXPECT_EQ(lOverH, (std::vector<double>{1.0 / 3.0, 2})) << "an L/H text left as shown keeps its values exactly";
+    gd.lOverH = "";
+    gd.GetGenericBuilding().GetLOverH(lOverH);
+    EXPECT_TRUE(lOverH.empty());
+    EXPECT_FALSE(gd.Unedited());
 }

@@ -141,7 +141,9 @@ TEST_F(TunnelMineDialogs, TunnelChecksRunInOrderAndFocusTheirBox)
     }
 }
 
-TEST_F(TunnelMineDialogs, GetTunnelStartsFromTheRecord)
+// The dialog's tunnel is a new one given what the dialog holds: a hidden, labelled tunnel comes
+// back shown and not labelled, and a k or m its choices do not use takes the default.
+TEST_F(TunnelMineDialogs, GetTunnelBuildsANewTunnel)
 {
     GeoTunnel t = Tunnel(T::K_OREILLY_AND_NEW, T::SSM_MAIR_ET_AL, T::K_BOSCARDIN);
     t.SetShow(false);
@@ -157,11 +159,12 @@ TEST_F(TunnelMineDialogs, GetTunnelStartsFromTheRecord)
     d.m = 5;            // not used by Mair et al.
     d.diameter = 10;    // in feet
     const GeoTunnel out = d.GetTunnel();
-    EXPECT_FALSE(out.GetShow());
-    EXPECT_TRUE(out.GetLabel());
-    EXPECT_DOUBLE_EQ(out.Getk(0), 0.61);
-    EXPECT_DOUBLE_EQ(out.Getk(1), 0.62);
-    EXPECT_DOUBLE_EQ(out.Getm(), 0.63);
+    EXPECT_TRUE(out.GetShow());
+    EXPECT_FALSE(out.GetLabel());
+    EXPECT_DOUBLE_EQ(out.Getk(0), 0.4);
+    EXPECT_DOUBLE_EQ(out.Getk(1), 0.4);
+    EXPECT_DOUBLE_EQ(out.Getm(), 0.5);
+    EXPECT_EQ(out.GetSoilType(), t.GetSoilType());
     EXPECT_DOUBLE_EQ(out.GetXCentreLine1(), 1.0 / 3.0) << "an untouched box keeps the stored value exactly";
     EXPECT_NEAR(out.GetDiameter(), 3.048, 1e-9);
 }

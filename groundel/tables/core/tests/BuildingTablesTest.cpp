@@ -534,7 +534,9 @@ TEST_F(BuildingTables, SpecificDialogChecksInOrder)
     EXPECT_TRUE(d.GetSpecificBuilding().GetBuildingDamageProperties().NumberOfVerticalOffsets() == 0);
 }
 
-TEST_F(BuildingTables, SpecificDialogRefillsFromTheHeightAndKeepsTheRecordsFlags)
+// The dialog builds a new building from its values: a hidden, labelled one comes back shown
+// and not labelled.
+TEST_F(BuildingTables, SpecificDialogRefillsFromTheHeightAndResetsTheFlags)
 {
     CSpecificBuilding record = doc.model.GetSpecificBuilding(1);
     record.SetShow(false);
@@ -552,8 +554,8 @@ TEST_F(BuildingTables, SpecificDialogRefillsFromTheHeightAndKeepsTheRecordsFlags
     d.ChooseLine(1);
     EXPECT_DOUBLE_EQ(d.lineLength, 40);
     const CSpecificBuilding b = d.GetSpecificBuilding();
-    EXPECT_FALSE(b.GetShow());
-    EXPECT_TRUE(b.GetLabel());
+    EXPECT_TRUE(b.GetShow());
+    EXPECT_FALSE(b.GetLabel());
     EXPECT_EQ(b.GetLine(), 2);
 }
 

@@ -424,7 +424,9 @@ TEST_F(TunnelsTable, DeletingATunnelThatStagesNameAsksAndRenumbersNothing)
     EXPECT_TRUE(table.ValidateMove(3, 1, 1));
 }
 
-TEST_F(TunnelsTable, WizardAppendsAndKeepsWhatTheDialogDoesNotShow)
+// An edited tunnel is a new one given the dialog's values (shown, not labelled, an unused k at
+// its default); OK on a dialog left as it was stores nothing, so the tunnel keeps its flags.
+TEST_F(TunnelsTable, WizardAppendsAndRebuildsWhatTheDialogDoesNotShow)
 {
     GeoTunnel& hidden = doc.Model().GetTunnel(3); // O'Reilly and New: its surface k is not shown
     hidden.SetShow(false);
@@ -432,14 +434,19 @@ TEST_F(TunnelsTable, WizardAppendsAndKeepsWhatTheDialogDoesNotShow)
     hidden.Setk(0, 0.77);
     CTableTunnels table(doc);
     table.RegenerateTableView();
-    dialogs.tunnelEdit = [](Groundel::Dialogs::CTunnelDialogLogic& d) { d.diameter = 7; };
+    dialogs.tunnelEdit = [](Groundel::Dialogs::CTunnelDialogLogic&) {};
     ASSERT_TRUE(table.GotoRecord(3));
+    table.OnWizard();
+    EXPECT_FALSE(doc.Model().GetTunnel(3).GetShow());
+    EXPECT_TRUE(doc.Model().GetTunnel(3).GetLabel());
+
+    dialogs.tunnelEdit = [](Groundel::Dialogs::CTunnelDialogLogic& d) { d.diameter = 7; };
     table.OnWizard();
     const GeoTunnel& edited = doc.Model().GetTunnel(3);
     EXPECT_DOUBLE_EQ(edited.GetDiameter(), 7);
-    EXPECT_FALSE(edited.GetShow());
-    EXPECT_TRUE(edited.GetLabel());
-    EXPECT_DOUBLE_EQ(edited.Getk(0), 0.77);
+    EXPECT_TRUE(edited.GetShow());
+    EXPECT_FALSE(edited.GetLabel());
+    EXPECT_DOUBLE_EQ(edited.Getk(0), 0.4);
 
     dialogs.tunnelEdit = [](Groundel::Dialogs::CTunnelDialogLogic& d) { d.name = "From the wizard"; };
     ASSERT_TRUE(table.GotoRecord(4));
