@@ -1,5 +1,6 @@
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
+#include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/tables/core/TableRailAcceptanceCriteria.h"
 #include "groundel/tables/core/TableRailTracks.h"
@@ -174,17 +175,17 @@ TEST_F(RailTables, DeletingCriteriaDeletesAndRenumbersTracksInOneUndoStep)
     CTableRailAcceptanceCriteria table(doc);
     table.RegenerateTableView();
 
-    doc.results = true;
     prompts.QueueAnswer(Tv::kAnswerNo);
     EXPECT_FALSE(table.DeleteRows(1, 1));
     ASSERT_EQ(prompts.MessageTexts().size(), 1u);
     EXPECT_EQ(prompts.MessageTexts()[0], "Rail Tracks which refer to selected criteria will also be deleted.\n"
                                          "e.g. T1 refers to Main line.\n\nDo you wish to continue?");
-    EXPECT_TRUE(doc.results) << "No costs nothing";
     EXPECT_EQ(doc.model.GetRailTracks().size(), 4u);
+    EXPECT_EQ(doc.log.NumEntries(), 0) << "No changes nothing";
 
-    prompts.QueueAnswer(Tv::kAnswerYes);
+    doc.results = true;
     prompts.QueueAnswer(Tv::kAnswerOk);
+    prompts.QueueAnswer(Tv::kAnswerYes);
     ASSERT_TRUE(table.DeleteRows(1, 1));
     EXPECT_FALSE(doc.results);
     ASSERT_EQ(doc.model.NumRailAcceptanceCriteria(), 2);
@@ -202,6 +203,47 @@ TEST_F(RailTables, DeletingCriteriaDeletesAndRenumbersTracksInOneUndoStep)
         EXPECT_EQ(doc.model.GetRailTracks()[i].GetCriteria(), tracksBefore[i].GetCriteria());
     }
     EXPECT_FALSE(doc.log.CanUndo()) << "one step";
+}
+
+TEST_F(RailTables, DeletingCriteriaAsksAboutTheResultsBeforeTheTracks)
+{
+    struct Case
+    {
+        const char* answers;
+        std::vector<int> queued;
+        std::size_t questions; // the results question, then the tracks question
+        bool deleted;
+        bool resultsKept;
+    };
+    const Case cases[] = {
+        {"Cancel", {Tv::kAnswerCancel}, 1, false, true},
+        {"OK, No", {Tv::kAnswerOk, Tv::kAnswerNo}, 2, false, false},
+        {"OK, Yes", {Tv::kAnswerOk, Tv::kAnswerYes}, 2, true, false},
+    };
+    const GroundelData original = doc.model;
+    for (const Case& c : cases)
+    {
+        doc.model = original;
+        doc.results = true;
+        prompts.Clear();
+        for (int answer : c.queued)
+        {
+            prompts.QueueAnswer(answer);
+        }
+        CTableRailAcceptanceCriteria table(doc);
+        table.RegenerateTableView();
+        EXPECT_EQ(table.DeleteRows(1, 1), c.deleted) << c.answers;
+        const std::vector<std::string> texts = prompts.MessageTexts();
+        ASSERT_EQ(texts.size(), c.questions) << c.answers;
+        EXPECT_EQ(texts[0], Groundel::DocumentTexts::ResultsQuestionText(doc.model)) << c.answers;
+        if (c.questions == 2)
+        {
+            EXPECT_EQ(texts[1].rfind("Rail Tracks which refer to selected criteria", 0), 0u) << c.answers;
+        }
+        EXPECT_EQ(doc.results, c.resultsKept) << c.answers;
+        EXPECT_EQ(doc.model.NumRailTracks(), c.deleted ? 2 : 3) << c.answers;
+        EXPECT_EQ(doc.model.NumRailAcceptanceCriteria(), c.deleted ? 2 : 3) << c.answers;
+    }
 }
 
 TEST_F(RailTables, InsertingCriteriaRaisesEveryTrack)

@@ -1,5 +1,6 @@
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
+#include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/UtilityDialogs.h"
 #include "groundel/tables/core/TableAcceptanceCriteria.h"
 #include "groundel/tables/core/TableGenericUtilities.h"
@@ -509,7 +510,7 @@ TEST_F(UtilityTables, DimensionWizardFillsTheDialogAndKeepsUntouchedValues)
     EXPECT_EQ(CheckUtilityDimension(d)->text, "Wall Thickness must not be negative.");
 }
 
-TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilitiesBeforeTheResults)
+TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilities)
 {
     struct Case
     {
@@ -528,12 +529,11 @@ TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilitiesBeforeTheResu
     {
         CTableUtilitiesDimensions table(doc);
         table.RegenerateTableView();
-        doc.results = true;
         prompts.Clear();
         prompts.QueueAnswer(Tv::kAnswerNo);
         EXPECT_FALSE(table.DeleteRows(c.first, c.last));
         EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{c.question});
-        EXPECT_TRUE(doc.results) << "No costs nothing";
+        EXPECT_EQ(doc.log.NumEntries(), 0) << "No changes nothing";
         EXPECT_EQ(doc.model.NumUtilityDimensions(), 3);
         EXPECT_EQ(Names().size(), 5u);
     }
@@ -546,6 +546,57 @@ TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilitiesBeforeTheResu
     EXPECT_EQ(prompts.MessageTexts(),
               std::vector<std::string>{"Generic Utilities which refer to selected dimensions will also be deleted.\ne.g. "
                                        "G2 refers to DN 600.\n\nDo you wish to continue?"});
+}
+
+// Dimensions and criteria alike: the results question first, then the one about the
+// utilities that name the rows; Cancel on the first asks nothing more.
+TEST_F(UtilityTables, DeletingReferredRowsAsksAboutTheResultsBeforeTheUtilities)
+{
+    struct Case
+    {
+        const char* table;
+        const char* answers;
+        std::vector<int> queued;
+        std::size_t questions;
+        bool deleted;
+        bool resultsKept;
+    };
+    const Case cases[] = {
+        {"dimensions", "Cancel", {Tv::kAnswerCancel}, 1, false, true},
+        {"dimensions", "OK, No", {Tv::kAnswerOk, Tv::kAnswerNo}, 2, false, false},
+        {"dimensions", "OK, Yes", {Tv::kAnswerOk, Tv::kAnswerYes}, 2, true, false},
+        {"criteria", "Cancel", {Tv::kAnswerCancel}, 1, false, true},
+        {"criteria", "OK, No", {Tv::kAnswerOk, Tv::kAnswerNo}, 2, false, false},
+        {"criteria", "OK, Yes", {Tv::kAnswerOk, Tv::kAnswerYes}, 2, true, false},
+    };
+    const GroundelData original = doc.model;
+    for (const Case& c : cases)
+    {
+        doc.model = original;
+        doc.results = true;
+        prompts.Clear();
+        for (int answer : c.queued)
+        {
+            prompts.QueueAnswer(answer);
+        }
+        const bool dimensions = std::string(c.table) == "dimensions";
+        CTableUtilitiesDimensions dimensionTable(doc);
+        CTableAcceptanceCriteria criteriaTable(doc);
+        Tarvex::CTableView& table = dimensions ? static_cast<Tarvex::CTableView&>(dimensionTable) : criteriaTable;
+        table.RegenerateTableView();
+        EXPECT_EQ(table.DeleteRows(2, 2), c.deleted) << c.table << ", " << c.answers;
+        const std::vector<std::string> texts = prompts.MessageTexts();
+        ASSERT_EQ(texts.size(), c.questions) << c.table << ", " << c.answers;
+        EXPECT_EQ(texts[0], Groundel::DocumentTexts::ResultsQuestionText(doc.model)) << c.table << ", " << c.answers;
+        if (c.questions == 2)
+        {
+            EXPECT_EQ(texts[1].rfind("Specific Utilities which refer to selected", 0), 0u) << c.table;
+        }
+        EXPECT_EQ(doc.results, c.resultsKept) << c.table << ", " << c.answers;
+        const int rows = dimensions ? doc.model.NumUtilityDimensions() : doc.model.NumAcceptanceCriteria();
+        EXPECT_EQ(rows, c.deleted ? 2 : 3) << c.table << ", " << c.answers;
+        EXPECT_EQ(Names().size(), c.deleted ? 4u : 5u) << c.table << ", " << c.answers << ": U2 goes with its row";
+    }
 }
 
 TEST_F(UtilityTables, DimensionDeletionWithReferringUtilitiesIsOneUndoStep)
