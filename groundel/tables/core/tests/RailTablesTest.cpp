@@ -1,10 +1,10 @@
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
-#include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/tables/core/TableRailAcceptanceCriteria.h"
 #include "groundel/tables/core/TableRailTracks.h"
 #include "groundel/tables/core/UndoApplier.h"
+#include "groundel/tables/core/tests/DeleteQuestionsOrder.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
@@ -207,40 +207,15 @@ TEST_F(RailTables, DeletingCriteriaDeletesAndRenumbersTracksInOneUndoStep)
 
 TEST_F(RailTables, DeletingCriteriaAsksAboutTheResultsBeforeTheTracks)
 {
-    struct Case
-    {
-        const char* answers;
-        std::vector<int> queued;
-        std::size_t questions; // the results question, then the tracks question
-        bool deleted;
-        bool resultsKept;
-    };
-    const Case cases[] = {
-        {"Cancel", {Tv::kAnswerCancel}, 1, false, true},
-        {"OK, No", {Tv::kAnswerOk, Tv::kAnswerNo}, 2, false, false},
-        {"OK, Yes", {Tv::kAnswerOk, Tv::kAnswerYes}, 2, true, false},
-    };
     const GroundelData original = doc.model;
-    for (const Case& c : cases)
+    for (const auto& c : Groundel::Tables::Testing::DeleteQuestionsCases())
     {
         doc.model = original;
-        doc.results = true;
-        prompts.Clear();
-        for (int answer : c.queued)
-        {
-            prompts.QueueAnswer(answer);
-        }
         CTableRailAcceptanceCriteria table(doc);
         table.RegenerateTableView();
-        EXPECT_EQ(table.DeleteRows(1, 1), c.deleted) << c.answers;
-        const std::vector<std::string> texts = prompts.MessageTexts();
-        ASSERT_EQ(texts.size(), c.questions) << c.answers;
-        EXPECT_EQ(texts[0], Groundel::DocumentTexts::ResultsQuestionText(doc.model)) << c.answers;
-        if (c.questions == 2)
-        {
-            EXPECT_EQ(texts[1].rfind("Rail Tracks which refer to selected criteria", 0), 0u) << c.answers;
-        }
-        EXPECT_EQ(doc.results, c.resultsKept) << c.answers;
+        Groundel::Tables::Testing::ExpectResultsQuestionFirst(
+            doc, prompts, c, "Rail Tracks which refer to selected criteria", [&] { return table.DeleteRows(1, 1); },
+            c.answers);
         EXPECT_EQ(doc.model.NumRailTracks(), c.deleted ? 2 : 3) << c.answers;
         EXPECT_EQ(doc.model.NumRailAcceptanceCriteria(), c.deleted ? 2 : 3) << c.answers;
     }

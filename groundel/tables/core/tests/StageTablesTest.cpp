@@ -1,10 +1,10 @@
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
-#include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/tables/core/TableStageProperties.h"
 #include "groundel/tables/core/TableStages.h"
 #include "groundel/tables/core/UndoApplier.h"
+#include "groundel/tables/core/tests/DeleteQuestionsOrder.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
@@ -236,42 +236,18 @@ TEST_F(StageTables, DeletingStagesAsksRemovesAndRenumbersPropertiesInOneUndoStep
 
 TEST_F(StageTables, ResultsQuestionComesBeforeThePropertiesQuestion)
 {
-    struct Case
-    {
-        const char* answers;
-        std::vector<int> queued;
-        std::size_t questions; // the results question, then the properties question
-        bool deleted;
-        bool resultsKept;
-    };
-    const Case cases[] = {
-        {"Cancel", {Tv::kAnswerCancel}, 1, false, true},
-        {"OK, No", {Tv::kAnswerOk, Tv::kAnswerNo}, 2, false, false},
-        {"OK, Yes", {Tv::kAnswerOk, Tv::kAnswerYes}, 2, true, false},
-    };
     const GroundelData original = doc.model;
-    for (const Case& c : cases)
+    for (const auto& c : Groundel::Tables::Testing::DeleteQuestionsCases())
     {
         doc.model = original;
         doc.model.GetStageProperties() = {PropertyOf(1)};
-        doc.results = true;
-        prompts.Clear();
-        for (int answer : c.queued)
-        {
-            prompts.QueueAnswer(answer);
-        }
         CTableStages table(doc);
         table.RegenerateTableView();
-        EXPECT_EQ(table.DeleteRows(1, 1), c.deleted) << c.answers;
-        const std::vector<std::string> texts = prompts.MessageTexts();
-        ASSERT_EQ(texts.size(), c.questions) << c.answers;
-        EXPECT_EQ(texts[0], Groundel::DocumentTexts::ResultsQuestionText(doc.model)) << c.answers;
-        if (c.questions == 2)
-        {
-            EXPECT_EQ(texts[1], "Stage Properties which refer to selected Stages will also be deleted.\n"
-                                "e.g. Stage Property 1 refers to Stage Dig.\n\nDo you wish to continue?");
-        }
-        EXPECT_EQ(doc.results, c.resultsKept) << c.answers;
+        Groundel::Tables::Testing::ExpectResultsQuestionFirst(
+            doc, prompts, c,
+            "Stage Properties which refer to selected Stages will also be deleted.\n"
+            "e.g. Stage Property 1 refers to Stage Dig.\n\nDo you wish to continue?",
+            [&] { return table.DeleteRows(1, 1); }, c.answers);
         EXPECT_EQ(doc.model.NumActualStages(false, false), c.deleted ? 4 : 5) << c.answers;
         EXPECT_EQ(doc.model.NumStageProperties(), c.deleted ? 0 : 1) << c.answers;
     }

@@ -1,12 +1,12 @@
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
-#include "groundel/app/core/DocumentFiles.h"
 #include "groundel/dialogs/core/UtilityDialogs.h"
 #include "groundel/tables/core/TableAcceptanceCriteria.h"
 #include "groundel/tables/core/TableGenericUtilities.h"
 #include "groundel/tables/core/TableSpecificUtilities.h"
 #include "groundel/tables/core/TableUtilitiesDimensions.h"
 #include "groundel/tables/core/UndoApplier.h"
+#include "groundel/tables/core/tests/DeleteQuestionsOrder.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
 #include "tvwin/core/PromptService.h"
 
@@ -548,54 +548,25 @@ TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilities)
                                        "G2 refers to DN 600.\n\nDo you wish to continue?"});
 }
 
-// Dimensions and criteria alike: the results question first, then the one about the
-// utilities that name the rows; Cancel on the first asks nothing more.
 TEST_F(UtilityTables, DeletingReferredRowsAsksAboutTheResultsBeforeTheUtilities)
 {
-    struct Case
-    {
-        const char* table;
-        const char* answers;
-        std::vector<int> queued;
-        std::size_t questions;
-        bool deleted;
-        bool resultsKept;
-    };
-    const Case cases[] = {
-        {"dimensions", "Cancel", {Tv::kAnswerCancel}, 1, false, true},
-        {"dimensions", "OK, No", {Tv::kAnswerOk, Tv::kAnswerNo}, 2, false, false},
-        {"dimensions", "OK, Yes", {Tv::kAnswerOk, Tv::kAnswerYes}, 2, true, false},
-        {"criteria", "Cancel", {Tv::kAnswerCancel}, 1, false, true},
-        {"criteria", "OK, No", {Tv::kAnswerOk, Tv::kAnswerNo}, 2, false, false},
-        {"criteria", "OK, Yes", {Tv::kAnswerOk, Tv::kAnswerYes}, 2, true, false},
-    };
     const GroundelData original = doc.model;
-    for (const Case& c : cases)
+    for (const bool dimensions : {true, false})
     {
-        doc.model = original;
-        doc.results = true;
-        prompts.Clear();
-        for (int answer : c.queued)
+        for (const auto& c : Groundel::Tables::Testing::DeleteQuestionsCases())
         {
-            prompts.QueueAnswer(answer);
+            const std::string label = std::string(dimensions ? "dimensions, " : "criteria, ") + c.answers;
+            doc.model = original;
+            CTableUtilitiesDimensions dimensionTable(doc);
+            CTableAcceptanceCriteria criteriaTable(doc);
+            Tarvex::CTableView& table = dimensions ? static_cast<Tarvex::CTableView&>(dimensionTable) : criteriaTable;
+            table.RegenerateTableView();
+            Groundel::Tables::Testing::ExpectResultsQuestionFirst(doc, prompts, c, "Specific Utilities which refer to selected",
+                                                                  [&] { return table.DeleteRows(2, 2); }, label);
+            const int rows = dimensions ? doc.model.NumUtilityDimensions() : doc.model.NumAcceptanceCriteria();
+            EXPECT_EQ(rows, c.deleted ? 2 : 3) << label;
+            EXPECT_EQ(Names().size(), c.deleted ? 4u : 5u) << label << ": U2 goes with its row";
         }
-        const bool dimensions = std::string(c.table) == "dimensions";
-        CTableUtilitiesDimensions dimensionTable(doc);
-        CTableAcceptanceCriteria criteriaTable(doc);
-        Tarvex::CTableView& table = dimensions ? static_cast<Tarvex::CTableView&>(dimensionTable) : criteriaTable;
-        table.RegenerateTableView();
-        EXPECT_EQ(table.DeleteRows(2, 2), c.deleted) << c.table << ", " << c.answers;
-        const std::vector<std::string> texts = prompts.MessageTexts();
-        ASSERT_EQ(texts.size(), c.questions) << c.table << ", " << c.answers;
-        EXPECT_EQ(texts[0], Groundel::DocumentTexts::ResultsQuestionText(doc.model)) << c.table << ", " << c.answers;
-        if (c.questions == 2)
-        {
-            EXPECT_EQ(texts[1].rfind("Specific Utilities which refer to selected", 0), 0u) << c.table;
-        }
-        EXPECT_EQ(doc.results, c.resultsKept) << c.table << ", " << c.answers;
-        const int rows = dimensions ? doc.model.NumUtilityDimensions() : doc.model.NumAcceptanceCriteria();
-        EXPECT_EQ(rows, c.deleted ? 2 : 3) << c.table << ", " << c.answers;
-        EXPECT_EQ(Names().size(), c.deleted ? 4u : 5u) << c.table << ", " << c.answers << ": U2 goes with its row";
     }
 }
 
