@@ -72,6 +72,11 @@ bool CTableBackgroundData::OnRButtonClickedRowCol(int row, int /*col*/)
     return false;
 }
 
+bool CTableBackgroundData::OnLButtonDblClkRowCol(int row, int col)
+{
+    return CGroundelTableView::OnLButtonDblClkRowCol(row, std::max(col, static_cast<int>(kEntity)));
+}
+
 void CTableBackgroundData::Changed()
 {
     Doc().SetModifiedFlag(true);

@@ -38,6 +38,8 @@ public:
     void MoveRec(int type, int first, int last, int count) override;
     bool DoUpdateTableView(const void* sender, long hint) override;
     bool OnRButtonClickedRowCol(int row, int col) override;
+    // Any cell of a row, its "Ref." cell included, shows the entity: nothing here is edited.
+    bool OnLButtonDblClkRowCol(int row, int col) override;
 
     // The commands of the context menu.
     virtual void DeleteAll();

@@ -257,17 +257,18 @@ void CTableRailAcceptanceCriteria::LogChangedTracks(const std::vector<int>& befo
 
 bool CTableRailAcceptanceCriteria::ValidateMove(int type, int first, int last)
 {
-    if (type == 1)
-    {
-        return ValidateDelete(first, last);
-    }
     if (type == 2)
     {
         return false;
     }
+    // The results question comes first, whatever the move.
     if (!InlineResultsQuestion())
     {
         return false;
+    }
+    if (type == 1)
+    {
+        return ValidateDelete(first, last);
     }
     if (type == 4)
     {
@@ -286,15 +287,9 @@ bool CTableRailAcceptanceCriteria::ValidateDelete(int first, int last)
     int track = 0;
     int criteria = 0;
     const bool referred = m.AnyRailTrackRefersToCriteria(track, criteria, first, last);
-    // The reference question comes before the results question, so that No to it never
-    // costs the results.
     if (referred && Tv::MessageBox(fmt::sprintf(kRailTracksOnCriteria, m.GetRailTrack(track).GetName(),
                                                 m.GetRailAcceptanceCriteria(criteria).GetName()),
                                    Tv::kYesNo) != Tv::kAnswerYes)
-    {
-        return false;
-    }
-    if (!InlineResultsQuestion())
     {
         return false;
     }

@@ -184,6 +184,11 @@ bool CTableStageProperties::OnRButtonClickedRowCol(int row, int /*col*/)
     return row >= 1;
 }
 
+bool CTableStageProperties::IsWizardEnabled() const
+{
+    return GetCurrentRec() >= 2 && CGroundelTableView::IsWizardEnabled();
+}
+
 bool CTableStageProperties::RunRecordDialog(int n)
 {
     m_wizard.emplace(n, Model(), Units());

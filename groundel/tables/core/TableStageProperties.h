@@ -37,6 +37,8 @@ public:
     bool ValidateRec(int n) override;
     bool ValidateMove(int type, int first, int last) override;
     bool OnRButtonClickedRowCol(int row, int col) override;
+    // Record 1 has no wizard, by the command or a double click.
+    bool IsWizardEnabled() const override;
 
 protected:
     bool RunRecordDialog(int n) override;

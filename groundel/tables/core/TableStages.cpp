@@ -164,29 +164,24 @@ bool CTableStages::ValidateMove(int type, int first, int last)
     {
         return false;
     }
+    // The results question comes first, whatever the move.
+    if (!InlineResultsQuestion())
+    {
+        return false;
+    }
     if (type == 1 && first <= NumStageRecords())
     {
         int property = 0;
         int stage = 0;
-        // The reference question comes before the results question, so that No to it never
-        // costs the results.
         if (Model().AnyStagePropertiesForStages(property, stage, first, last) &&
             Tv::MessageBox(fmt::sprintf(kStagePropertiesOnStages, property, Model().GetStage(stage, false).GetName()),
                            Tv::kYesNo) != Tv::kAnswerYes)
         {
             return false;
         }
-        if (!InlineResultsQuestion())
-        {
-            return false;
-        }
         OpenMoveBatch();
         LogAdjustStageProperties(Doc().UndoLog(), Model(), true, first, std::min(last, NumStageRecords()));
         return true;
-    }
-    if (!InlineResultsQuestion())
-    {
-        return false;
     }
     if (type == 4)
     {

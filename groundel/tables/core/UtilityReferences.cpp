@@ -60,17 +60,18 @@ void CUtilityReferenceUpkeep::LogChanged(const std::vector<int>& specificBefore,
 
 bool CUtilityReferenceUpkeep::ValidateMove(int type, int first, int last)
 {
-    if (type == 1)
-    {
-        return ValidateDelete(first, last);
-    }
     if (type == 2)
     {
         return false;
     }
+    // The results question comes first, whatever the move.
     if (!m_table.InlineResultsQuestion())
     {
         return false;
+    }
+    if (type == 1)
+    {
+        return ValidateDelete(first, last);
     }
     if (type == 4)
     {
@@ -117,10 +118,6 @@ bool CUtilityReferenceUpkeep::ValidateDelete(int first, int last)
         {
             return false;
         }
-    }
-    if (!m_table.InlineResultsQuestion())
-    {
-        return false;
     }
     m_table.OpenMoveBatch();
     const std::vector<int> specificBefore = ReferencesOf(m.GetSpecificUtilities(), m_kind.get);

@@ -38,8 +38,8 @@ public:
     {
     }
 
-    // The table's ValidateMove: on deletion the question about referring utilities comes
-    // before the results question, so that No to it never costs the results.
+    // The table's ValidateMove: the results question, then on deletion the question about
+    // referring utilities.
     bool ValidateMove(int type, int first, int last);
 
 private:

@@ -155,6 +155,14 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
     table.GotoRecord(4);
     view->RunMenuCommand(WxId(49031));
     EXPECT_EQ(dialogs.shown, std::vector<int>{4});
+    // A real double click on the "Ref." cell of row 2 shows that entity too.
+    {
+        GroundelJourney::CUser user;
+        const auto [window, at] = GroundelJourney::CUser::CellCentre(view->Grid(), table.HeaderRows() + 1, 0);
+        user.DoubleClick(window, at);
+        PumpEvents({}, 300);
+        EXPECT_EQ(dialogs.shown, (std::vector<int>{4, 2}));
+    }
 
     // The two lines selected as whole rows and deleted.
     view->Grid()->SelectBlock(table.HeaderRows(), 1, table.HeaderRows() + 1, 2);

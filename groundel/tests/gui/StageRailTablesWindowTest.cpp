@@ -18,6 +18,8 @@
 
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
+#include "JourneySupport.h"
+#include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -308,4 +310,42 @@ TEST(StageRailDialogsWindow, HandlersAndOkOfTheirDialogs)
         EXPECT_EQ(track.GetPolyline(), model.NumPolylines());
         EXPECT_DOUBLE_EQ(track.GetPolylineStart(), 5 / units.Conversion(Tarvex::dimLength));
     }
+}
+
+// The stage-property wizard reached by real double clicks: record 1 has none, record 2 opens
+// the stage-property dialog.
+TEST(StagePropertyWizardWindow, DoubleClicksOpenItFromRecordTwoOn)
+{
+    GroundelGuiTest::CProgramSession session("stage-property-clicks");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    Groundel::Tables::Testing::CScriptedDialogs dialogs;
+    GroundelData& model = doc->Data();
+    ASSERT_GE(model.NumStageProperties(), 1);
+    if (model.NumStageProperties() < 2)
+    {
+        model.GetStageProperties().push_back(model.GetStageProperty(1));
+    }
+
+    auto* properties = GroundelGuiTest::OpenTableByCommand(session, 31731, "CTableStageProperties");
+    ASSERT_NE(properties, nullptr);
+    auto& table = *properties->Table();
+    GroundelJourney::CUser user;
+    // The read-only "Units" column: a double click there starts no editor.
+    constexpr int kUnitsColumn = 6;
+    const auto doubleClick = [&](int record) {
+        const auto [window, at] =
+            GroundelJourney::CUser::CellCentre(properties->Grid(), table.HeaderRows() + record - 1, kUnitsColumn);
+        user.DoubleClick(window, at);
+        PumpEvents({}, 300);
+    };
+    doubleClick(1);
+    EXPECT_EQ(table.GetCurrentRec(), 1);
+    EXPECT_EQ(dialogs.shownStagePosition, -2) << "no dialog on record 1";
+    doubleClick(2);
+    EXPECT_EQ(dialogs.shownStageEntries.size(), static_cast<std::size_t>(std::max(1, model.NumStages(false, false))))
+        << "the dialog opened on record 2";
 }

@@ -203,6 +203,29 @@ TEST(BackgroundTable, WizardShowsTheCurrentEntityOnly)
     EXPECT_FALSE(f.doc.modified);
 }
 
+TEST(BackgroundTable, ADoubleClickAnywhereInARowShowsItsEntity)
+{
+    struct Case
+    {
+        int row;
+        int col;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {2, 0, {2}}, // the "Ref." column too: nothing in this table is edited
+        {3, 1, {3}},
+        {5, 2, {5}},
+        {0, 1, {}}, // the header
+    };
+    for (const Case& c : cases)
+    {
+        Fixture f;
+        f.table->GotoRecord(c.row >= 1 ? c.row : 1);
+        EXPECT_TRUE(f.table->OnLButtonDblClkRowCol(c.row, c.col));
+        EXPECT_EQ(f.dialogs.shown, c.shown) << c.row << ", " << c.col;
+    }
+}
+
 TEST(CropDXFDialog, NoDataAndChecks)
 {
     Tarvex::Data::CUnit feet;

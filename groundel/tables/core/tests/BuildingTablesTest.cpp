@@ -485,6 +485,62 @@ TEST_F(BuildingTables, StrainsInsertAndDeleteKeepTheBuildingsOnTheirSets)
     EXPECT_EQ(doc.model.NumDamageCategoryStrains(), 3);
 }
 
+// With results in the model, a paste or the wizard stores only once the results question has
+// been answered OK; Cancel keeps the set, the results and the document as they were.
+TEST_F(BuildingTables, StrainsPasteAndWizardStoreOnlyAfterTheResultsQuestion)
+{
+    struct Case
+    {
+        const char* way;
+        bool wizard;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"paste, Cancel", false, false},
+        {"paste, OK", false, true},
+        {"wizard, Cancel", true, false},
+        {"wizard, OK", true, true},
+    };
+    dialogs.strainsEdit = [](CDamageCategoryStrainsDialogLogic& d) {
+        d.name = "Test";
+        d.limits = {0.001, 0.002, 0.003, 0.004};
+    };
+    const GroundelData original = doc.model;
+    for (const Case& c : cases)
+    {
+        doc.model = original;
+        doc.results = true;
+        doc.modified = false;
+        doc.confirmAnswer = c.ok;
+        doc.hints.clear();
+        prompts.Clear();
+        prompts.QueueAnswer(c.ok ? Tv::kAnswerOk : Tv::kAnswerCancel);
+        CTableDamageCategoryStrains table(doc);
+        table.RegenerateTableView();
+        if (c.wizard)
+        {
+            ASSERT_TRUE(table.GotoRecord(2)) << c.way;
+            table.OnWizard();
+        }
+        else
+        {
+            ASSERT_TRUE(table.GotoCell(2, 1)) << c.way;
+            table.SetClipboard("Test\t0.001\t0.002\t0.003\t0.004");
+            table.Paste();
+        }
+        const CDamageCategoryStrains& set = doc.model.GetDamageCategoryStrains(2);
+        EXPECT_EQ(set.GetName(), c.ok ? "Test" : "Sensitive") << c.way;
+        EXPECT_DOUBLE_EQ(set.GetStrainLimit(CDamageCategoryStrains::Severe), c.ok ? 0.004 : 0.003) << c.way;
+        EXPECT_EQ(doc.results, !c.ok) << c.way;
+        EXPECT_EQ(doc.modified, c.ok) << c.way;
+        EXPECT_EQ(doc.model.NumDamageCategoryStrains(), 3) << c.way;
+        if (!c.ok)
+        {
+            EXPECT_TRUE(doc.hints.empty()) << c.way << ": nothing to tell the other views";
+        }
+    }
+}
+
 TEST_F(BuildingTables, StrainsWizardOnTheAppendRowAppendsASet)
 {
     CTableDamageCategoryStrains table(doc);

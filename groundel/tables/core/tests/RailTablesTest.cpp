@@ -4,6 +4,7 @@
 #include "groundel/tables/core/TableRailAcceptanceCriteria.h"
 #include "groundel/tables/core/TableRailTracks.h"
 #include "groundel/tables/core/UndoApplier.h"
+#include "groundel/tables/core/tests/DeleteQuestionsOrder.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
@@ -174,17 +175,17 @@ TEST_F(RailTables, DeletingCriteriaDeletesAndRenumbersTracksInOneUndoStep)
     CTableRailAcceptanceCriteria table(doc);
     table.RegenerateTableView();
 
-    doc.results = true;
     prompts.QueueAnswer(Tv::kAnswerNo);
     EXPECT_FALSE(table.DeleteRows(1, 1));
     ASSERT_EQ(prompts.MessageTexts().size(), 1u);
     EXPECT_EQ(prompts.MessageTexts()[0], "Rail Tracks which refer to selected criteria will also be deleted.\n"
                                          "e.g. T1 refers to Main line.\n\nDo you wish to continue?");
-    EXPECT_TRUE(doc.results) << "No costs nothing";
     EXPECT_EQ(doc.model.GetRailTracks().size(), 4u);
+    EXPECT_EQ(doc.log.NumEntries(), 0) << "No changes nothing";
 
-    prompts.QueueAnswer(Tv::kAnswerYes);
+    doc.results = true;
     prompts.QueueAnswer(Tv::kAnswerOk);
+    prompts.QueueAnswer(Tv::kAnswerYes);
     ASSERT_TRUE(table.DeleteRows(1, 1));
     EXPECT_FALSE(doc.results);
     ASSERT_EQ(doc.model.NumRailAcceptanceCriteria(), 2);
@@ -202,6 +203,22 @@ TEST_F(RailTables, DeletingCriteriaDeletesAndRenumbersTracksInOneUndoStep)
         EXPECT_EQ(doc.model.GetRailTracks()[i].GetCriteria(), tracksBefore[i].GetCriteria());
     }
     EXPECT_FALSE(doc.log.CanUndo()) << "one step";
+}
+
+TEST_F(RailTables, DeletingCriteriaAsksAboutTheResultsBeforeTheTracks)
+{
+    const GroundelData original = doc.model;
+    for (const auto& c : Groundel::Tables::Testing::DeleteQuestionsCases())
+    {
+        doc.model = original;
+        CTableRailAcceptanceCriteria table(doc);
+        table.RegenerateTableView();
+        Groundel::Tables::Testing::ExpectResultsQuestionFirst(
+            doc, prompts, c, "Rail Tracks which refer to selected criteria", [&] { return table.DeleteRows(1, 1); },
+            c.answers);
+        EXPECT_EQ(doc.model.NumRailTracks(), c.deleted ? 2 : 3) << c.answers;
+        EXPECT_EQ(doc.model.NumRailAcceptanceCriteria(), c.deleted ? 2 : 3) << c.answers;
+    }
 }
 
 TEST_F(RailTables, InsertingCriteriaRaisesEveryTrack)

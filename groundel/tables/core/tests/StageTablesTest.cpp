@@ -4,11 +4,14 @@
 #include "groundel/tables/core/TableStageProperties.h"
 #include "groundel/tables/core/TableStages.h"
 #include "groundel/tables/core/UndoApplier.h"
+#include "groundel/tables/core/tests/DeleteQuestionsOrder.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/dialogs/core/tests/FakeTableDocument.h"
 #include "groundel/dialogs/core/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -231,21 +234,31 @@ TEST_F(StageTables, DeletingStagesAsksRemovesAndRenumbersPropertiesInOneUndoStep
     EXPECT_EQ(doc.model.GetStageProperties(), reference.GetStageProperties());
 }
 
-TEST_F(StageTables, ReferenceQuestionComesBeforeTheResultsQuestion)
+TEST_F(StageTables, ResultsQuestionComesBeforeThePropertiesQuestion)
 {
-    doc.model.GetStageProperties() = {PropertyOf(1)};
-    doc.results = true;
-    CTableStages table(doc);
-    table.RegenerateTableView();
-    prompts.QueueAnswer(Tv::kAnswerNo);
-    EXPECT_FALSE(table.DeleteRows(1, 1));
-    EXPECT_TRUE(doc.results) << "No to the properties must not cost the results";
-    EXPECT_EQ(prompts.MessageTexts().size(), 1u);
+    const GroundelData original = doc.model;
+    for (const auto& c : Groundel::Tables::Testing::DeleteQuestionsCases())
+    {
+        doc.model = original;
+        doc.model.GetStageProperties() = {PropertyOf(1)};
+        CTableStages table(doc);
+        table.RegenerateTableView();
+        Groundel::Tables::Testing::ExpectResultsQuestionFirst(
+            doc, prompts, c,
+            "Stage Properties which refer to selected Stages will also be deleted.\n"
+            "e.g. Stage Property 1 refers to Stage Dig.\n\nDo you wish to continue?",
+            [&] { return table.DeleteRows(1, 1); }, c.answers);
+        EXPECT_EQ(doc.model.NumActualStages(false, false), c.deleted ? 4 : 5) << c.answers;
+        EXPECT_EQ(doc.model.NumStageProperties(), c.deleted ? 0 : 1) << c.answers;
+    }
 
     // Deleting a stage nothing refers to lowers the properties above it without asking.
+    doc.model = original;
     doc.results = false;
     prompts.Clear();
     doc.model.GetStageProperties() = {PropertyOf(5)};
+    CTableStages table(doc);
+    table.RegenerateTableView();
     ASSERT_TRUE(table.DeleteRows(2, 3));
     EXPECT_TRUE(prompts.Records().empty());
     EXPECT_EQ(doc.model.GetStageProperty(1).GetStage(), 3);
@@ -455,20 +468,42 @@ TEST_F(StageTables, PropertyMovesAndEditingAskAboutResults)
     EXPECT_TRUE(table.OnRButtonClickedRowCol(1, 2));
 }
 
-TEST_F(StageTables, PropertyWizardOpensOnEveryRecordAndKeepsTheStage)
+TEST_F(StageTables, PropertyWizardOpensOnRecordTwoOnwardsAndKeepsTheStage)
 {
     CStageProperty p = PropertyOf(3);
     p.SetValues({2.5, 3});
-    doc.model.GetStageProperties() = {p};
+    doc.model.GetStageProperties() = {PropertyOf(1), p};
     CTableStageProperties table(doc);
     table.RegenerateTableView();
+
+    // Record 1 has no wizard, whichever way it is asked for and wherever the cursor was.
+    struct Case
+    {
+        const char* way;
+        int current;
+        std::function<void()> open;
+    };
+    const Case onRecordOne[] = {
+        {"command", 1, [&] { table.OnWizard(); }},
+        {"double click on it", 1, [&] { table.OnLButtonDblClkRowCol(1, 2); }},
+        {"double click on it from record 2", 2, [&] { table.OnLButtonDblClkRowCol(1, 2); }},
+    };
+    for (const Case& c : onRecordOne)
+    {
+        ASSERT_TRUE(table.GotoRecord(c.current)) << c.way;
+        c.open();
+        EXPECT_EQ(dialogs.shownStagePosition, -2) << c.way << ": no dialog";
+    }
     ASSERT_TRUE(table.GotoRecord(1));
-    EXPECT_TRUE(table.IsWizardEnabled()) << "record 1 has a wizard too";
-    table.OnLButtonDblClkRowCol(1, 2);
+    EXPECT_FALSE(table.IsWizardEnabled());
+    ASSERT_TRUE(table.GotoRecord(2));
+    EXPECT_TRUE(table.IsWizardEnabled());
+
+    table.OnLButtonDblClkRowCol(2, 2);
     EXPECT_EQ(dialogs.shownStagePosition, 2);
     EXPECT_EQ(dialogs.shownStageEntries.size(), 5u);
-    EXPECT_EQ(doc.model.GetStageProperty(1).GetStage(), 3);
-    EXPECT_EQ(doc.model.GetStageProperty(1).GetValues(), (std::vector<double>{2.5, 3}));
+    EXPECT_EQ(doc.model.GetStageProperty(2).GetStage(), 3);
+    EXPECT_EQ(doc.model.GetStageProperty(2).GetValues(), (std::vector<double>{2.5, 3}));
     EXPECT_EQ(doc.explorer.back(), 32);
     EXPECT_EQ(doc.hints.back().second, 32);
 
@@ -476,12 +511,12 @@ TEST_F(StageTables, PropertyWizardOpensOnEveryRecordAndKeepsTheStage)
         d.values = "7, 8";
         d.elementType = 2;
     };
-    ASSERT_TRUE(table.GotoRecord(2));
+    ASSERT_TRUE(table.GotoRecord(3));
     table.OnWizard();
-    ASSERT_EQ(doc.model.NumStageProperties(), 2);
-    EXPECT_EQ(doc.model.GetStageProperty(2).GetStage(), -1) << "no stage chosen";
-    EXPECT_EQ(doc.model.GetStageProperty(2).GetElementType(), CStageProperty::CIRCULAR_EXCAVATION);
-    EXPECT_EQ(doc.model.GetStageProperty(2).GetValues(), (std::vector<double>{7, 8}));
+    ASSERT_EQ(doc.model.NumStageProperties(), 3);
+    EXPECT_EQ(doc.model.GetStageProperty(3).GetStage(), -1) << "no stage chosen";
+    EXPECT_EQ(doc.model.GetStageProperty(3).GetElementType(), CStageProperty::CIRCULAR_EXCAVATION);
+    EXPECT_EQ(doc.model.GetStageProperty(3).GetValues(), (std::vector<double>{7, 8}));
 }
 
 } // namespace

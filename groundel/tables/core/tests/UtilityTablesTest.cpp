@@ -6,6 +6,7 @@
 #include "groundel/tables/core/TableSpecificUtilities.h"
 #include "groundel/tables/core/TableUtilitiesDimensions.h"
 #include "groundel/tables/core/UndoApplier.h"
+#include "groundel/tables/core/tests/DeleteQuestionsOrder.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
 #include "tvwin/core/PromptService.h"
 
@@ -509,7 +510,7 @@ TEST_F(UtilityTables, DimensionWizardFillsTheDialogAndKeepsUntouchedValues)
     EXPECT_EQ(CheckUtilityDimension(d)->text, "Wall Thickness must not be negative.");
 }
 
-TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilitiesBeforeTheResults)
+TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilities)
 {
     struct Case
     {
@@ -528,12 +529,11 @@ TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilitiesBeforeTheResu
     {
         CTableUtilitiesDimensions table(doc);
         table.RegenerateTableView();
-        doc.results = true;
         prompts.Clear();
         prompts.QueueAnswer(Tv::kAnswerNo);
         EXPECT_FALSE(table.DeleteRows(c.first, c.last));
         EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{c.question});
-        EXPECT_TRUE(doc.results) << "No costs nothing";
+        EXPECT_EQ(doc.log.NumEntries(), 0) << "No changes nothing";
         EXPECT_EQ(doc.model.NumUtilityDimensions(), 3);
         EXPECT_EQ(Names().size(), 5u);
     }
@@ -546,6 +546,28 @@ TEST_F(UtilityTables, DeletingDimensionsAsksAboutReferringUtilitiesBeforeTheResu
     EXPECT_EQ(prompts.MessageTexts(),
               std::vector<std::string>{"Generic Utilities which refer to selected dimensions will also be deleted.\ne.g. "
                                        "G2 refers to DN 600.\n\nDo you wish to continue?"});
+}
+
+TEST_F(UtilityTables, DeletingReferredRowsAsksAboutTheResultsBeforeTheUtilities)
+{
+    const GroundelData original = doc.model;
+    for (const bool dimensions : {true, false})
+    {
+        for (const auto& c : Groundel::Tables::Testing::DeleteQuestionsCases())
+        {
+            const std::string label = std::string(dimensions ? "dimensions, " : "criteria, ") + c.answers;
+            doc.model = original;
+            CTableUtilitiesDimensions dimensionTable(doc);
+            CTableAcceptanceCriteria criteriaTable(doc);
+            Tarvex::CTableView& table = dimensions ? static_cast<Tarvex::CTableView&>(dimensionTable) : criteriaTable;
+            table.RegenerateTableView();
+            Groundel::Tables::Testing::ExpectResultsQuestionFirst(doc, prompts, c, "Specific Utilities which refer to selected",
+                                                                  [&] { return table.DeleteRows(2, 2); }, label);
+            const int rows = dimensions ? doc.model.NumUtilityDimensions() : doc.model.NumAcceptanceCriteria();
+            EXPECT_EQ(rows, c.deleted ? 2 : 3) << label;
+            EXPECT_EQ(Names().size(), c.deleted ? 4u : 5u) << label << ": U2 goes with its row";
+        }
+    }
 }
 
 TEST_F(UtilityTables, DimensionDeletionWithReferringUtilitiesIsOneUndoStep)
