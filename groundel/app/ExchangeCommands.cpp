@@ -167,8 +167,12 @@ void CGroundelDoc::OnExportCSVResults()
     {
         fileUnits.SetCurSel(d, m_files.m_units.GetCurSel(d));
     }
+    // The document's own path, with the results' extension: proposed as it stands, Enter and
+    // the overwrite question would write the CSV over the model.
+    const std::string proposed =
+        std::filesystem::path(GetFilename().utf8_string()).replace_extension(".csv").string();
     Tarvex::CUnitsFileDialog dialog(false, fileUnits, {Tarvex::dimDisplacement, Tarvex::dimLength, Tarvex::dimAngle},
-                                    "csv", GetFilename().utf8_string(),
+                                    "csv", proposed,
                                     Tarvex::CUnitsFileDialog::kOverwritePrompt, "Comma separated files (*.csv)|*.csv||",
                                     "Export Results to CSV");
     if (!dialog.DoModal())

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <atomic>
 #include <filesystem>
@@ -156,8 +157,17 @@ public:
             .onInterface(kInterface)
             .withTimeout(std::chrono::seconds(120))
             .withArguments(in...)
-            .uponReplyInvoke([answer](const sdbus::Error* error, int16_t flag)
-                             { answer->set_value(error != nullptr ? int16_t(-100) : flag); });
+            .uponReplyInvoke(
+                [answer, method](const sdbus::Error* error, int16_t flag)
+                {
+                    // -100 stands for a D-Bus error, which the test's output names.
+                    if (error != nullptr)
+                    {
+                        std::fprintf(stderr, "%s: D-Bus error %s: %s\n", method.c_str(), error->getName().c_str(),
+                                     error->getMessage().c_str());
+                    }
+                    answer->set_value(error != nullptr ? int16_t(-100) : flag);
+                });
         return answer->get_future();
     }
     std::future<int16_t> AnalyseLater() { return CallLater("Analyse"); }

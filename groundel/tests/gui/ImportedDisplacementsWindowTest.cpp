@@ -147,13 +147,13 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     PumpEvents({}, 300);
     ASSERT_TRUE(fs::exists(csv));
     EXPECT_EQ(doc->Files().m_units, unitsBefore);
-    // The save dialog starts from the document's own path, name and extension included.
+    // The save dialog starts from the document's own path and name, with the results' extension.
     {
         const auto& records = prompts.Records();
         const auto asked = std::find_if(records.rbegin(), records.rend(),
                                         [](const auto& r) { return r.caption == "Export Results to CSV"; });
         ASSERT_NE(asked, records.rend());
-        EXPECT_EQ(asked->initial, copy.filename().string());
+        EXPECT_EQ(asked->initial, copy.stem().string() + ".csv");
         EXPECT_EQ(asked->text, "Comma separated files (*.csv)|*.csv");
     }
     std::ofstream(csv, std::ios::app) << "POINT_RESULT,1,2,3,4,5,6\n";
