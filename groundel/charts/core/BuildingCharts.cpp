@@ -563,17 +563,6 @@ CCurveData InteractionCurve(const std::string& name, Tarvex::Data::Colour colour
     return curve;
 }
 
-// A legend value in "%.6f", save that a value which rounds to zero at six places reads as
-// zero rather than "-0.000000".
-std::string LegendValue(double value)
-{
-    std::string text = fmt::sprintf("%.6f", value);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-    {
-        text.erase(0, 1);
-    }
-    return text;
-}
 } // namespace
 
 void CBuildingDamageInteractionChart::BuildCurves()
@@ -636,7 +625,7 @@ void CBuildingDamageInteractionChart::BuildCurves()
         }
         Graph().SetCurve(k - 1, curve);
     }
-    CCurveData own = InteractionCurve(ChartString(3871) + fmt::sprintf(" (%s) (%s)", LegendValue(ec), LegendValue(et)),
+    CCurveData own = InteractionCurve(ChartString(3871) + fmt::sprintf(" (%1.6f) (%1.6f)", ec, et),
                                       Colours::NearBlack, 1);
     for (int j = 0; j < 50; ++j)
     {
@@ -650,7 +639,7 @@ void CBuildingDamageInteractionChart::BuildCurves()
     }
     Graph().SetCurve(4, own);
     CCurveData point;
-    point.SetName(fmt::sprintf("Result (%s, %s - Cat. %i)", LegendValue(eh), LegendValue(ratio), category));
+    point.SetName(fmt::sprintf("Result (%.6f, %.6f - Cat. %i)", eh, ratio, category));
     point.SetLineStyle(CStyleData(CStyleData::StyleLine, 1, Colours::NearBlack, 0, 0));
     point.SetSymbolStyle(CStyleData(CStyleData::StyleSymbol, 1, Colours::NearBlack, 1, 3, 5, 25));
     point.AddPoint(eh, ratio);
@@ -744,10 +733,10 @@ void CGenericBuildingByBuildingMaxTensileStrainChart::BuildCurves()
     CCurveData curve = StyledCurve("Max. Tensile Strain", 1, Colours::Red, 1);
     for (int i = 1; i <= building.NumTransects(); ++i)
     {
-        // Plotted with its sign, as the report and the other building charts show strains.
+        // Negated like the settlement curves: tension plots below the axis.
         curve.AddPoint(Chainage(i),
-                       building.GetMaximumTensileStrain_Offset(m_selection.iStage, i, m_selection.iOffset, false) *
-                           strain);
+                       -(building.GetMaximumTensileStrain_Offset(m_selection.iStage, i, m_selection.iOffset, false) *
+                         strain));
     }
     Graph().SetCurve(0, curve);
 }

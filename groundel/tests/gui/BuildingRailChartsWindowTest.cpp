@@ -149,6 +149,27 @@ TEST(BuildingRailChartsWindow, ChartsOfAnAnalysedTunnelModel)
     EXPECT_TRUE(diagram->SegmentShown());
     EXPECT_EQ(diagram->Graph().NumCurve(), 6);
     GroundelGuiTest::SaveScreenshot(interaction.frame, "chart-108-damage-interaction.png");
+    // Mouse moves reach the graph view (which clears a tip away from the curves) only while a
+    // segment's diagram is drawn.
+    wxWindow* canvas = interaction.view->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    auto moveOverCorner = [canvas]
+    {
+        canvas->SetToolTip("stale tip");
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(wxPoint(1, 1));
+        move.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(move);
+        return canvas->GetToolTipText().ToStdString();
+    };
+    EXPECT_EQ(moveOverCorner(), "");
+    Groundel::Charts::ChartSelection none = diagram->Selection();
+    none.iSegment = 999;
+    interaction.view->SetUpChart(none);
+    EXPECT_FALSE(diagram->SegmentShown());
+    EXPECT_EQ(diagram->Graph().NumCurve(), 0);
+    EXPECT_EQ(moveOverCorner(), "stale tip");
+    canvas->UnsetToolTip();
 
     // 134: the gas main's radius of curvature along a transect.
     const SOpenedChart radius = OpenChart(*frame, *doc, 134, stage);

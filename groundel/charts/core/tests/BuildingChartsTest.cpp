@@ -292,20 +292,37 @@ TEST_F(InteractionChart, CategoryBoundariesMatchTheHandComputedDeflectionRatios)
     EXPECT_NEAR(Points(chart.Graph(), 1)[0].first, -0.005, 1e-15);
 }
 
-TEST_F(InteractionChart, ValuesThatRoundToZeroReadAsZeroInTheLegend)
+// The legend shows the stored values as printf writes them: a tiny or negative-zero value keeps
+// its sign ("-0.000000"), so the legend never hides which side of zero a result lies.
+TEST_F(InteractionChart, LegendValuesKeepTheirSignWhenTheyRoundToZero)
 {
-    CSpecificBuilding building = doc.model.GetSpecificBuilding(1);
-    CBuildingDamageResult result = building.GetBuildingDamageResult(0, false, 0, 1);
-    result.SetHStrain(-4e-9);
-    result.SetDeflectionRatio(-0.0);
-    result.SetMaxCompressiveStrain(-1e-12);
-    building.SetBuildingDamageResults(0, false, 0, {result});
-    doc.model.SetSpecificBuilding(1, building);
-    CBuildingDamageInteractionChart chart(false);
-    chart.SetDoc(&doc);
-    chart.SetUpChart({0, 0, -1, 0, -1, false, 0});
-    EXPECT_EQ(chart.Graph().Curve(5)->GetName(), "Result (0.000000, 0.000000 - Cat. 2)");
-    EXPECT_EQ(chart.Graph().Curve(4)->GetName(), "Max Strains (0.000000) (0.000900)");
+    struct Case
+    {
+        double hStrain, ratio, compressive;
+        const char* result;
+        const char* own;
+    };
+    const Case cases[] = {
+        {-4e-9, -0.0, -1e-12, "Result (-0.000000, -0.000000 - Cat. 2)", "Max Strains (-0.000000) (0.000900)"},
+        {4e-9, 0.0, 0.0, "Result (0.000000, 0.000000 - Cat. 2)", "Max Strains (0.000000) (0.000900)"},
+        {-0.0000004, 0.0000006, -0.0000016, "Result (-0.000000, 0.000001 - Cat. 2)",
+         "Max Strains (-0.000002) (0.000900)"},
+    };
+    for (const Case& c : cases)
+    {
+        CSpecificBuilding building = doc.model.GetSpecificBuilding(1);
+        CBuildingDamageResult result = building.GetBuildingDamageResult(0, false, 0, 1);
+        result.SetHStrain(c.hStrain);
+        result.SetDeflectionRatio(c.ratio);
+        result.SetMaxCompressiveStrain(c.compressive);
+        building.SetBuildingDamageResults(0, false, 0, {result});
+        doc.model.SetSpecificBuilding(1, building);
+        CBuildingDamageInteractionChart chart(false);
+        chart.SetDoc(&doc);
+        chart.SetUpChart({0, 0, -1, 0, -1, false, 0});
+        EXPECT_EQ(chart.Graph().Curve(5)->GetName(), c.result) << c.hStrain;
+        EXPECT_EQ(chart.Graph().Curve(4)->GetName(), c.own) << c.hStrain;
+    }
 }
 
 TEST_F(InteractionChart, WithoutTheSegmentTheSubtitleSaysSoAndNothingIsDrawn)
@@ -436,15 +453,15 @@ TEST_F(GenericBuildingCharts, ByBuildingChartsPlotOnePointPerTransectAtItsChaina
     EXPECT_EQ(displacement.Graph().Curve(1)->LineStyle().Stipple(), 3);
     EXPECT_EQ(displacement.Style().Abscissa().GetLabel(), "Chainage (along generic building) [m]");
 
-    // The largest tensile strain keeps its sign, in per cent when asked.
+    // The largest tensile strain is plotted negated, in per cent when asked.
     doc.Use(Tarvex::dimFactor, "%");
     CGenericBuildingByBuildingMaxTensileStrainChart strain;
     strain.SetDoc(&doc);
     strain.SetUpChart({0, 0, -1, 0});
     const auto points = Points(strain.Graph(), 0);
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_NEAR(points[0].second, 0.02, 1e-12);
-    EXPECT_NEAR(points[1].second, 0.07, 1e-12);
+    EXPECT_NEAR(points[0].second, -0.02, 1e-12);
+    EXPECT_NEAR(points[1].second, -0.07, 1e-12);
     EXPECT_EQ(points[2].second, 0.0);
     EXPECT_EQ(strain.Style().Ordinate().GetLabel(), "Max. Tensile Strain [%]");
     ChartExportFilter filter;

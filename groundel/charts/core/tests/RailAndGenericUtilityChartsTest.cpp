@@ -271,3 +271,109 @@ TEST_F(GenericUtilityCharts, ListsAndTheUnjointedMessage)
               "Generic Utility 1: Water main is unjointed. There are no pullout or rotation results.");
     EXPECT_TRUE(Points(chart.Graph(), 2).empty());
 }
+
+// The bulk export's rules for the eighteen generic-utility kinds, tested on curves set directly
+// (display units: displacements in millimetres, lengths in metres). Criteria 1 use the pull-out
+// limit 10 mm, the rotation limit 1 degree, the radius limit 200 m and the allowable tensile
+// strain 100 microstrain, and no threshold nor allowable compressive strain.
+TEST_F(GenericUtilityCharts, ExportFilterTestsEachKindsOwnCurvesAgainstItsOwnCriterion)
+{
+    CAcceptanceCriteria criteria = doc.model.GetAcceptanceCriteria(1);
+    criteria.SetPullout_Limit(0.01);
+    criteria.SetPullout_Limit_Used(true);
+    criteria.SetPullout_Threshold_Used(false);
+    criteria.SetRotation_Limit(1.0);
+    criteria.SetRotation_Limit_Used(true);
+    criteria.SetRotation_Threshold_Used(false);
+    criteria.SetRAD_Limit(200.0);
+    criteria.SetRAD_Limit_Used(true);
+    criteria.SetRAD_Threshold_Used(false);
+    criteria.SetAllowableStrain_Tension(100.0);
+    criteria.SetAllowableStrain_Tension_Used(true);
+    criteria.SetAllowableStrain_Compression_Used(false);
+    doc.model.SetAcceptanceCriteria(1, criteria);
+    doc.Use(Tarvex::dimDisplacement, "mm");
+
+    enum EOption
+    {
+        kZero,      // "All values zero"
+        kLimit,     // "Utility/rail damage less than", limit
+        kThreshold, // the same, threshold
+        kOther,     // the same, a choice that is neither
+    };
+    struct Case
+    {
+        int code;
+        EOption option;
+        std::vector<std::pair<int, double>> points; // slot, ordinate
+        bool written;
+    };
+    const double cap = 1e13;
+    const Case cases[] = {
+        // Displacements: four curves by transect, three by utility; the damage option is ignored.
+        {127, kZero, {{3, 0.5}}, true},
+        {136, kZero, {{3, 0.5}}, false},
+        {136, kLimit, {{0, 0.0}}, true},
+        // Rotation: the absolute value against the stored degrees.
+        {128, kLimit, {{0, -1.5}}, true},
+        {128, kLimit, {{0, 0.9}}, false},
+        {128, kThreshold, {{0, 50.0}}, false},
+        {137, kLimit, {{0, 1.0}}, true},
+        {128, kOther, {{0, 50.0}}, false},
+        // Pull-out: the total curve (slot 2 by transect, slot 0 by utility), signed.
+        {129, kLimit, {{0, 50.0}, {2, 9.0}}, false},
+        {129, kLimit, {{2, 11.0}}, true},
+        {129, kLimit, {{2, -20.0}}, false},
+        {138, kLimit, {{0, 11.0}, {2, 1.0}}, true},
+        {138, kLimit, {{0, 9.0}, {2, 50.0}}, false},
+        {138, kZero, {{2, 5.0}}, false},
+        // Strains without a criterion: the zero rule over their own curves, damage option or not.
+        {130, kZero, {{1, 5.0}}, false},
+        {139, kZero, {{1, 5.0}}, true},
+        {130, kLimit, {{0, 0.0}}, true},
+        {133, kZero, {{5, 5.0}}, false},
+        {142, kZero, {{5, 5.0}}, true},
+        {142, kZero, {{6, 5.0}}, false},
+        // Combined strains: tension on slot 0 against the allowable tensile strain; the
+        // compressive one is not in use, and strains have no threshold.
+        {132, kLimit, {{0, 120.0}}, true},
+        {132, kLimit, {{0, 90.0}, {1, -500.0}}, false},
+        {141, kLimit, {{0, -100.0}}, true},
+        {132, kThreshold, {{0, 500.0}}, false},
+        {132, kZero, {{1, -0.5}}, true},
+        // Radius: at or under the limit; zero only at the straight-pipe cap.
+        {134, kLimit, {{0, 150.0}}, true},
+        {134, kLimit, {{0, 250.0}}, false},
+        {143, kZero, {{0, cap}}, false},
+        {134, kZero, {{0, 0.0}}, true},
+        // Curvature: at or over the limit (1/200 per metre); zero when within 1e-5 of 1e-11.
+        {135, kLimit, {{0, 0.006}}, true},
+        {135, kLimit, {{0, 0.004}}, false},
+        {144, kZero, {{0, 1e-11}}, false},
+        {135, kZero, {{0, 0.000002}}, false},
+        {135, kZero, {{0, 0.001}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        CGenericUtilityChart chart(c.code);
+        chart.SetDoc(&doc);
+        chart.SetUpChart({0, 0, 0});
+        chart.Graph().DeleteCurve(0);
+        for (const auto& [slot, y] : c.points)
+        {
+            // The other point holds what each kind counts as zero: the straight-pipe cap for a
+            // radius, 1e-11 for a curvature.
+            const bool radius = c.code == 134 || c.code == 143;
+            const bool curvature = c.code == 135 || c.code == 144;
+            Tarvex::Data::CCurveData curve;
+            curve.AddPoint(0.0, radius ? cap : (curvature ? 1e-11 : 0.0));
+            curve.AddPoint(1.0, y);
+            chart.Graph().SetCurve(slot, curve);
+        }
+        ChartExportFilter filter;
+        filter.bIgnoreAllZero = c.option == kZero;
+        filter.bIgnoreUtilityRailBelow = c.option != kZero;
+        filter.iCriterion = c.option == kThreshold ? 0 : (c.option == kOther ? 2 : 1);
+        EXPECT_EQ(chart.MeetsExportFilter(filter), c.written) << "code " << c.code << ", case " << (&c - cases);
+    }
+}

@@ -293,3 +293,97 @@ TEST_F(UtilityCharts, PulloutKindsKeepTheirStyleNumbersAndCriteriaConvertToTheDi
     filter.iCriterion = 1;
     EXPECT_FALSE(chart.MeetsExportFilter(filter)); // the limit is not in use
 }
+
+// The bulk export's rules for the specific-utility kinds, tested on curves set directly
+// (displacements in millimetres, lengths in metres): the curve each kind tests, signed or
+// absolute comparisons against its own criterion in display units, and its zero test.
+TEST_F(UtilityCharts, ExportFilterTestsEachKindsOwnCurveAgainstItsOwnCriterion)
+{
+    SetCriteria(
+        [](CAcceptanceCriteria& c)
+        {
+            c.SetPullout_Limit(0.01);
+            c.SetPullout_Limit_Used(true);
+            c.SetPullout_Threshold_Used(false);
+            c.SetRotation_Limit(1.0);
+            c.SetRotation_Limit_Used(true);
+            c.SetRotation_Threshold_Used(false);
+            c.SetRAD_Limit(200.0);
+            c.SetRAD_Limit_Used(true);
+            c.SetRAD_Threshold_Used(false);
+            c.SetAllowableStrain_Tension(100.0);
+            c.SetAllowableStrain_Tension_Used(true);
+            c.SetAllowableStrain_Compression(300.0);
+            c.SetAllowableStrain_Compression_Used(true);
+        });
+    doc.Use(Tarvex::dimDisplacement, "mm");
+    enum EOption
+    {
+        kZero,
+        kLimit,
+        kThreshold,
+    };
+    struct Case
+    {
+        int code;
+        EOption option;
+        std::vector<std::pair<int, double>> points; // slot, ordinate
+        bool written;
+    };
+    const double cap = 1e13;
+    const Case cases[] = {
+        // Displacements: four curves, the damage option ignored.
+        {116, kZero, {{3, 0.5}}, true},
+        {116, kZero, {{4, 0.5}}, false},
+        {116, kLimit, {{0, 0.0}}, true},
+        // Rotation: absolute value against the stored degrees; a threshold not in use.
+        {117, kLimit, {{0, -1.2}}, true},
+        {117, kLimit, {{0, 0.8}, {1, 5.0}}, false},
+        {117, kThreshold, {{0, 50.0}}, false},
+        {117, kZero, {{1, 5.0}}, false},
+        // Pull-out: the total curve, signed, against the limit in millimetres.
+        {118, kLimit, {{2, 10.0}}, true},
+        {118, kLimit, {{2, -15.0}}, false},
+        {118, kLimit, {{0, 50.0}, {1, 50.0}, {2, 9.0}}, false},
+        {118, kZero, {{0, 5.0}}, false},
+        // Radius: at or under the limit; zero when below 1e-5 or at the straight-pipe cap.
+        {123, kLimit, {{0, 200.0}}, true},
+        {123, kLimit, {{0, 201.0}}, false},
+        {123, kZero, {{0, 0.000001}}, false},
+        {123, kZero, {{0, 50.0}}, true},
+        // Curvature: at or over the limit (1/200 per metre).
+        {124, kLimit, {{0, 0.005}}, true},
+        {124, kLimit, {{0, -0.05}}, false},
+        {124, kZero, {{0, 0.00002}}, true},
+        // Strains: combined kinds test their combined curves against the allowable strains,
+        // tension first, then compression by its absolute value.
+        {121, kLimit, {{1, -300.0}}, true},
+        {121, kLimit, {{0, 99.0}, {1, -299.0}, {2, 1000.0}}, false},
+        {122, kLimit, {{3, 100.0}}, true},
+        {122, kLimit, {{0, 5000.0}, {4, -10.0}}, false},
+        {119, kLimit, {{0, 0.0}}, true},
+        {120, kZero, {{1, 0.5}}, true},
+        {122, kZero, {{5, 100.0}, {6, -300.0}}, false},
+    };
+    for (const Case& c : cases)
+    {
+        auto chart = CreateChart(c.code);
+        ASSERT_NE(chart, nullptr);
+        chart->SetDoc(&doc);
+        chart->SetUpChart({0, 0});
+        chart->Graph().DeleteCurve(0);
+        for (const auto& [slot, y] : c.points)
+        {
+            // The other point holds what the kind counts as zero.
+            Tarvex::Data::CCurveData curve;
+            curve.AddPoint(0.0, c.code == 123 ? cap : (c.code == 124 ? 1e-11 : 0.0));
+            curve.AddPoint(1.0, y);
+            chart->Graph().SetCurve(slot, curve);
+        }
+        ChartExportFilter filter;
+        filter.bIgnoreAllZero = c.option == kZero;
+        filter.bIgnoreUtilityRailBelow = c.option != kZero;
+        filter.iCriterion = c.option == kThreshold ? 0 : 1;
+        EXPECT_EQ(chart->MeetsExportFilter(filter), c.written) << "code " << c.code << ", case " << (&c - cases);
+    }
+}
