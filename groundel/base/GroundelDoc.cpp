@@ -487,7 +487,7 @@ void CGroundelDoc::AddToRecentFiles(const std::filesystem::path& path)
 
 void CGroundelDoc::OnSendMail(wxCommandEvent&)
 {
-    const std::vector<std::string> command = m_files.SendMailCommand();
+    const std::vector<std::string> command = m_files.SendMailCommand([this] { return Save(); });
     if (!command.empty())
     {
         Modify(m_files.IsModified());

@@ -807,7 +807,7 @@ void CDocumentFiles::OnCloseDocument()
     }
 }
 
-std::vector<std::string> CDocumentFiles::SendMailCommand()
+std::vector<std::string> CDocumentFiles::SendMailCommand(const std::function<bool()>& saveCommand)
 {
     using namespace Tarvex::TvWin;
     if (m_modified)
@@ -816,7 +816,7 @@ std::vector<std::string> CDocumentFiles::SendMailCommand()
         {
             return {};
         }
-        if (m_currentFilePath.empty() || !OnSaveDocument(m_currentFilePath))
+        if (!saveCommand || !saveCommand())
         {
             return {};
         }

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,9 +199,11 @@ public:
     void KeepBackupsOnClose() { m_keepBackups = true; }
     bool SaveAutoBackup() { return OnSaveDocument(m_autoBackupPath); }
     bool SaveManualBackup() { return OnSaveDocument(m_manualBackupPath); }
-    // Send Mail: asks to save a modified document first; the command line to run, or empty
-    // when the user cancelled or the save failed.
-    std::vector<std::string> SendMailCommand();
+    // Send Mail: asks to save a modified document first, and OK runs `saveCommand`, the
+    // document's Save command (which asks for a name where the file has none yet, or must not
+    // be written over). The command line to run, or empty when the user cancelled or the save
+    // failed.
+    std::vector<std::string> SendMailCommand(const std::function<bool()>& saveCommand);
 
     // ---- results
     bool ConfirmResultsInvalidation(bool ask);

@@ -25,6 +25,15 @@ bool ParseWholeDouble(const std::string& text, double* value)
     if (p < end && *p == '+')
     {
         ++p;
+        // One sign only: "+-5" is no number.
+        if (p < end && (*p == '-' || *p == '+'))
+        {
+            if (value)
+            {
+                *value = 0.0;
+            }
+            return false;
+        }
     }
     double read = 0.0;
     const auto [next, error] = std::from_chars(p, end, read);

@@ -175,7 +175,8 @@ TEST(Globals, NumberHelpers)
         bool whole;
         double value;
     } cases[] = {{"", false, 0.0},   {"1.5e", false, 1.5}, {"2 ", false, 2.0},
-                 {"3.25", true, 3.25}, {"  7", true, 7.0},  {"abc", false, 0.0}};
+                 {"3.25", true, 3.25}, {"  7", true, 7.0},  {"abc", false, 0.0},
+                 {"+2.5", true, 2.5},  {"-4", true, -4.0},  {"+-5", false, 0.0}, {"++5", false, 0.0}};
     for (const Case& c : cases)
     {
         double value = -99.0;
