@@ -69,6 +69,9 @@ TEST(CommandLine, OnlyACopyStartedForItsFileEndsWhenTheFileFails)
         {{"--forfile", "-automation", "m.gnd"}, false}, // a client's copy ends by its client
         {{"--", "--forfile"}, false},                // a file of that name
         {{"--forfile", "-register", "m.gnd"}, false},
+        {{"-nologo", "m.gnd"}, true}, // no Welcome screen to fall back on
+        {{"-NoLogo"}, false},         // nothing to open: the empty window is what was asked for
+        {{"-nologo", "-embedding", "m.gnd"}, false},
     };
     for (const auto& c : cases)
     {
