@@ -82,3 +82,54 @@ TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
     PumpEvents(finished, 60000);
     EXPECT_EQ(prompts.MessageTexts().size(), 2u);
 }
+
+// Abort while the run goes on: the question comes, No keeps the run and its window, Yes stops
+// the run and closes the window. The run is held at its start (the results lock) so that it is
+// still going whenever the button is pressed.
+TEST(AnalysisAbortWindow, NoKeepsTheRunWhileYesStopsItAndClosesTheWindow)
+{
+    GroundelGuiTest::CProgramSession program("analysis-abort");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    const auto window = [&]
+    {
+        return dynamic_cast<CDlgDataCheckAnalProg*>(
+            doc->Views().FindSlot(Groundel::SlotOfView("CDlgDataCheckAnalProg")));
+    };
+    const auto pressAbort = [&](CDlgDataCheckAnalProg* view)
+    {
+        wxCommandEvent press(wxEVT_BUTTON, CDlgDataCheckAnalProg::kAbortId);
+        press.SetEventObject(view->AbortButton());
+        view->AbortButton()->GetEventHandler()->ProcessEvent(press);
+    };
+
+    std::unique_lock<std::mutex> hold = doc->TryLockResults();
+    ASSERT_TRUE(hold.owns_lock());
+    program.Command(Groundel::Cmd::Analyse);
+    CDlgDataCheckAnalProg* view = window();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(doc->WorkerRunning());
+    EXPECT_EQ(view->AbortButton()->GetLabel(), "Abort");
+
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
+    pressAbort(view);
+    PumpEvents({}, 200);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{Groundel::kAbortQuestion});
+    EXPECT_EQ(window(), view) << "No keeps the window";
+    EXPECT_TRUE(doc->WorkerRunning()) << "No keeps the run";
+
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    pressAbort(view);
+    PumpEvents([&] { return window() == nullptr; }, 3000);
+    EXPECT_EQ(window(), nullptr) << "Yes closes the window";
+    EXPECT_EQ(prompts.MessageTexts().size(), 2u);
+    hold.unlock();
+    PumpEvents([&] { return !doc->WorkerRunning() && !doc->AnalysisRunning(); }, 60000);
+    EXPECT_FALSE(doc->WorkerRunning());
+    EXPECT_FALSE(doc->AnalysisRunning());
+    EXPECT_FALSE(doc->Data().ResultsExist(-1)) << "the run stopped before it solved";
+    EXPECT_EQ(prompts.MessageTexts().size(), 2u) << "an aborted run names no errors";
+}
