@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+#include <regex>
+
 using GroundelGuiTest::PumpEvents;
 
 TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
@@ -44,7 +46,9 @@ TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
     const std::string log = view->LogText();
     EXPECT_NE(log.find("Analysing..."), std::string::npos) << log;
     EXPECT_NE(log.find("\nAnalysis complete"), std::string::npos) << log;
-    EXPECT_NE(log.find("Duration - analysis: 00:00:0"), std::string::npos) << log;
+    // The run's length is the machine's: only its form is known (a loaded machine takes more
+    // than ten seconds over the station box).
+    EXPECT_TRUE(std::regex_search(log, std::regex("Duration - analysis: [0-9]{2}:[0-5][0-9]:[0-5][0-9]"))) << log;
     EXPECT_TRUE(doc->Data().ResultsExist(-1));
     EXPECT_FALSE(doc->AnalysisRunning());
     EXPECT_TRUE(prompts.MessageTexts().empty());
