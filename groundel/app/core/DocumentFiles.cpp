@@ -293,6 +293,7 @@ struct CDocumentFiles::SOpenRead
     std::string copyFailure; // why the copy to the backup folder could not be made
     bool cutShort = false;   // a binary file whose frames run past its end
     int historyBefore = 0;   // sessions before the modules were read
+    bool oldTunnelResults = false; // old tunnels were brought up to date: the results no longer hold
 };
 
 CDocumentFiles::~CDocumentFiles()
@@ -395,7 +396,8 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
     try
     {
         read.modulesRead = ModelFile::ReadModules(
-            *file, model, read.messages, MakeLegacyModuleReader(m_data, m_legacyPolylines, read.legacy, read.messages));
+            *file, model, read.messages, MakeLegacyModuleReader(m_data, m_legacyPolylines, read.legacy, read.messages),
+            &read.oldTunnelResults);
     }
     catch (const std::exception& error)
     {
@@ -490,6 +492,11 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
     if (!ConvertDisabledExcavations(m_data))
     {
         return false;
+    }
+    // As any deletion of results: the model differs from its file now, so closing asks to save.
+    if (read.oldTunnelResults)
+    {
+        DeleteResultsAndCloseViews();
     }
 
     if (RunMode() != 1)
