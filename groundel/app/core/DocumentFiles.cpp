@@ -784,6 +784,20 @@ std::string CDocumentFiles::SaveAsFilter() const
     return LowerExtension(m_currentFilePath) == "json" ? json + gnd : gnd + json;
 }
 
+Tarvex::TvWin::SFileRequest CDocumentFiles::SaveAsRequest() const
+{
+    Tarvex::TvWin::SFileRequest request;
+    request.save = true;
+    request.title = "Save As";
+    request.filter = SaveAsFilter();
+    request.filter.pop_back(); // the dialog wants no closing separator
+    request.overwritePrompt = true;
+    request.folder = m_currentFilePath.parent_path().string();
+    request.fileName = m_currentFilePath.empty() ? m_title : m_currentFilePath.filename().string();
+    request.defaultExtension = LowerExtension(m_currentFilePath) == "json" ? "json" : "gnd";
+    return request;
+}
+
 bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
 {
     const bool wasJson = LowerExtension(m_currentFilePath) == "json";

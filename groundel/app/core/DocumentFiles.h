@@ -14,6 +14,7 @@
 #include "pellar/core/fileio/PolylinePlusLegacy.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
+#include "tvwin/core/PromptService.h"
 
 #include <array>
 #include <cstdint>
@@ -192,6 +193,10 @@ public:
     bool SaveAsChosen(const std::filesystem::path& chosen);
     // The Save As dialog's filter: the JSON form first when the document is a JSON file.
     std::string SaveAsFilter() const;
+    // The Save As dialog: the filter above, the document's folder and file name (its title while
+    // it has no file), and the JSON extension by default for a JSON file, its extension in any
+    // case.
+    Tarvex::TvWin::SFileRequest SaveAsRequest() const;
     // Removes both backups unless a backup is being reopened or they are to be kept.
     void OnCloseDocument();
     // The close keeps both backups as they are: the program is being stopped with this

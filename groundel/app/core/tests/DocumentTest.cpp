@@ -393,6 +393,48 @@ TEST_F(DocumentTest, JsonFilesAreParsedFromTheUsersFileAndOfferJsonFirst)
     EXPECT_GT(doc.m_data.NumPolygonalExcavations(), 0);
 }
 
+// The Save As dialog offers the document's own form first and by default, whatever the case of
+// its extension, and proposes its file name (its title while it has none).
+TEST_F(DocumentTest, SaveAsOffersTheDocumentsOwnFormAndName)
+{
+    const fs::path upper = scratch / "models" / "STATION.JSON";
+    fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.json", upper);
+    struct SCase
+    {
+        fs::path file; // empty: a new document
+        const char* extension;
+        const char* firstFilter;
+        std::string fileName;
+    };
+    const SCase cases[] = {
+        {model, "gnd", "Groundel Data File", "station-box.gnd"},
+        {upper, "json", "Json Data File", "STATION.JSON"},
+        {{}, "gnd", "Groundel Data File", "Untitled1"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.fileName);
+        CDocumentFiles doc(host, backups);
+        if (c.file.empty())
+        {
+            ASSERT_TRUE(doc.OnNewDocument("Untitled1", {}));
+        }
+        else
+        {
+            ASSERT_TRUE(doc.OnOpenDocument(c.file));
+        }
+        const Tarvex::TvWin::SFileRequest request = doc.SaveAsRequest();
+        EXPECT_TRUE(request.save);
+        EXPECT_TRUE(request.overwritePrompt);
+        EXPECT_EQ(request.defaultExtension, c.extension);
+        EXPECT_EQ(request.filter.rfind(c.firstFilter, 0), 0u) << request.filter;
+        EXPECT_NE(request.filter.back(), '|');
+        EXPECT_EQ(request.fileName, c.fileName);
+        EXPECT_EQ(request.folder, c.file.parent_path().string());
+        doc.OnCloseDocument();
+    }
+}
+
 TEST_F(DocumentTest, TheTitlesRecordKnowsTheFilesFolderAndName)
 {
     CDocumentFiles doc(host, backups);
