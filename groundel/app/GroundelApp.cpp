@@ -358,16 +358,16 @@ bool CGroundelApp::OnInit()
     {
         return true;
     }
-    if (m_endsWhenFileFails)
-    {
-        // Its message has been shown; a Welcome screen in a window of its own would be left
-        // behind, a program nobody asked for.
-        EndAfterFailedOpen();
-        return true;
-    }
     Tarvex::TvWin::LogEvent("version::" + Groundel::ModelFile::ProgramVersionText());
     Tarvex::TvWin::LogEvent("platform::64-bit");
     Tarvex::TvWin::LogEvent("os::" + Groundel::OsEventName());
+    if (m_endsWhenFileFails)
+    {
+        // Its message has been shown; there is no Welcome screen to offer, and an empty window
+        // would be left behind, a program nobody asked for.
+        EndAfterFailedOpen();
+        return true;
+    }
     if (m_bAutomation || !info.showSplash)
     {
         return true;

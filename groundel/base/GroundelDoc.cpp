@@ -312,17 +312,7 @@ bool CGroundelDoc::SaveAs()
     {
         return false;
     }
-    Tarvex::TvWin::SFileRequest request;
-    request.save = true;
-    request.title = "Save As";
-    request.filter = m_files.SaveAsFilter();
-    request.filter.pop_back(); // the dialog wants no closing separator
-    request.overwritePrompt = true;
-    const std::filesystem::path current = m_files.CurrentFilePath();
-    request.folder = current.parent_path().string();
-    request.fileName = current.empty() ? m_files.GetTitle() : current.filename().string();
-    request.defaultExtension = current.extension() == ".json" ? "json" : "gnd";
-    const auto chosen = Tarvex::TvWin::Prompts().FileDialog(request);
+    const auto chosen = Tarvex::TvWin::Prompts().FileDialog(m_files.SaveAsRequest());
     if (!chosen)
     {
         return false;
@@ -487,7 +477,7 @@ void CGroundelDoc::AddToRecentFiles(const std::filesystem::path& path)
 
 void CGroundelDoc::OnSendMail(wxCommandEvent&)
 {
-    const std::vector<std::string> command = m_files.SendMailCommand();
+    const std::vector<std::string> command = m_files.SendMailCommand([this] { return Save(); });
     if (!command.empty())
     {
         Modify(m_files.IsModified());

@@ -86,9 +86,13 @@ public:
     int ReadModule(const CKeyParam& header);
 
     // What reading the whole file leaves to do.
-    void Finish()
+    void Finish(bool* oldTunnelResults)
     {
-        if (m_oldTunnels)
+        if (m_oldTunnels && oldTunnelResults)
+        {
+            *oldTunnelResults = true;
+        }
+        else if (m_oldTunnels)
         {
             m_model.data.DeleteResults();
         }
@@ -311,7 +315,7 @@ bool WriteModules(CDataFile& file, const SModel& model, Reports& messages)
 }
 
 bool ReadModules(const CDataFile& file, const SModel& model, Reports& messages,
-                 const OtherModuleReader& other)
+                 const OtherModuleReader& other, bool* oldTunnelResults)
 {
     ModuleReader reader(file, model, messages, other);
     bool complete = true;
@@ -323,7 +327,7 @@ bool ReadModules(const CDataFile& file, const SModel& model, Reports& messages,
     {
         complete = ReadBinaryModules(file, reader, messages);
     }
-    reader.Finish();
+    reader.Finish(oldTunnelResults);
     return complete;
 }
 
@@ -574,9 +578,10 @@ bool WriteModules(CDataFile& file, const SModel& model, std::vector<std::string>
 }
 
 bool ReadModules(const CDataFile& file, const SModel& model, std::vector<std::string>& messages,
-                 const OtherModuleReader& other)
+                 const OtherModuleReader& other, bool* oldTunnelResults)
 {
-    return WithShownMessages(messages, [&](Reports& reports) { return ReadModules(file, model, reports, other); });
+    return WithShownMessages(messages,
+                             [&](Reports& reports) { return ReadModules(file, model, reports, other, oldTunnelResults); });
 }
 
 bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages)

@@ -58,11 +58,14 @@ bool WriteModules(Tarvex::FileIO::CDataFile& file, const SModel& model, std::vec
 // and passed over; reading stops only where the next module cannot be found ("Error reading
 // data - Module end"), and the modules read until then stay in the model. False when reading
 // stopped early. Afterwards: results made invalid by old tunnels are deleted, and a file
-// without units gives the model's units their defaults.
+// without units gives the model's units their defaults. A caller that gives `oldTunnelResults`
+// deletes those results itself (with what shows them and tells the user of the change): they
+// are left in the model and the flag says so.
 bool ReadModules(const Tarvex::FileIO::CDataFile& file, const SModel& model, Reports& messages,
-                 const OtherModuleReader& other = {});
+                 const OtherModuleReader& other = {}, bool* oldTunnelResults = nullptr);
 bool ReadModules(const Tarvex::FileIO::CDataFile& file, const SModel& model,
-                 std::vector<std::string>& messages, const OtherModuleReader& other = {});
+                 std::vector<std::string>& messages, const OtherModuleReader& other = {},
+                 bool* oldTunnelResults = nullptr);
 
 // The JSON form of each module that the model writes, by module description: a text per
 // module, ready to be compared between two models. The file history is left out.

@@ -73,7 +73,8 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments)
 
 bool EndsWhenItsFileFails(const CCommandLineInfo& info)
 {
-    return info.forFile && info.shellCommand == CCommandLineInfo::FileOpen && !info.automation;
+    return (info.forFile || !info.showSplash) && info.shellCommand == CCommandLineInfo::FileOpen &&
+           !info.automation;
 }
 
 bool IsTestList(const std::string& fileName)

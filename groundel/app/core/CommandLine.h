@@ -32,8 +32,9 @@ struct CCommandLineInfo
 // `arguments` without the program name.
 CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
 
-// A copy started only for its file has nothing left to do once the file has failed to open:
-// it ends after the message instead of showing its Welcome screen.
+// A run that shows no Welcome screen has nothing left to do once its file has failed to open:
+// a copy started only for its file, and a start without the splash ("-nologo"), end after the
+// message. Automation ends by its client.
 bool EndsWhenItsFileFails(const CCommandLineInfo& info);
 
 // A test list runs the regression batch: extension exactly ".gnt" (".GNT" is a data file).

@@ -293,6 +293,7 @@ struct CDocumentFiles::SOpenRead
     std::string copyFailure; // why the copy to the backup folder could not be made
     bool cutShort = false;   // a binary file whose frames run past its end
     int historyBefore = 0;   // sessions before the modules were read
+    bool oldTunnelResults = false; // old tunnels were brought up to date: the results no longer hold
 };
 
 CDocumentFiles::~CDocumentFiles()
@@ -395,7 +396,8 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
     try
     {
         read.modulesRead = ModelFile::ReadModules(
-            *file, model, read.messages, MakeLegacyModuleReader(m_data, m_legacyPolylines, read.legacy, read.messages));
+            *file, model, read.messages, MakeLegacyModuleReader(m_data, m_legacyPolylines, read.legacy, read.messages),
+            &read.oldTunnelResults);
     }
     catch (const std::exception& error)
     {
@@ -490,6 +492,11 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
     if (!ConvertDisabledExcavations(m_data))
     {
         return false;
+    }
+    // As any deletion of results: the model differs from its file now, so closing asks to save.
+    if (read.oldTunnelResults)
+    {
+        DeleteResultsAndCloseViews();
     }
 
     if (RunMode() != 1)
@@ -777,6 +784,20 @@ std::string CDocumentFiles::SaveAsFilter() const
     return LowerExtension(m_currentFilePath) == "json" ? json + gnd : gnd + json;
 }
 
+Tarvex::TvWin::SFileRequest CDocumentFiles::SaveAsRequest() const
+{
+    Tarvex::TvWin::SFileRequest request;
+    request.save = true;
+    request.title = "Save As";
+    request.filter = SaveAsFilter();
+    request.filter.pop_back(); // the dialog wants no closing separator
+    request.overwritePrompt = true;
+    request.folder = m_currentFilePath.parent_path().string();
+    request.fileName = m_currentFilePath.empty() ? m_title : m_currentFilePath.filename().string();
+    request.defaultExtension = LowerExtension(m_currentFilePath) == "json" ? "json" : "gnd";
+    return request;
+}
+
 bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
 {
     const bool wasJson = LowerExtension(m_currentFilePath) == "json";
@@ -807,7 +828,7 @@ void CDocumentFiles::OnCloseDocument()
     }
 }
 
-std::vector<std::string> CDocumentFiles::SendMailCommand()
+std::vector<std::string> CDocumentFiles::SendMailCommand(const std::function<bool()>& saveCommand)
 {
     using namespace Tarvex::TvWin;
     if (m_modified)
@@ -816,7 +837,7 @@ std::vector<std::string> CDocumentFiles::SendMailCommand()
         {
             return {};
         }
-        if (m_currentFilePath.empty() || !OnSaveDocument(m_currentFilePath))
+        if (!saveCommand || !saveCommand())
         {
             return {};
         }

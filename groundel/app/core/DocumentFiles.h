@@ -14,10 +14,12 @@
 #include "pellar/core/fileio/PolylinePlusLegacy.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
+#include "tvwin/core/PromptService.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,6 +193,10 @@ public:
     bool SaveAsChosen(const std::filesystem::path& chosen);
     // The Save As dialog's filter: the JSON form first when the document is a JSON file.
     std::string SaveAsFilter() const;
+    // The Save As dialog: the filter above, the document's folder and file name (its title while
+    // it has no file), and the JSON extension by default for a JSON file, its extension in any
+    // case.
+    Tarvex::TvWin::SFileRequest SaveAsRequest() const;
     // Removes both backups unless a backup is being reopened or they are to be kept.
     void OnCloseDocument();
     // The close keeps both backups as they are: the program is being stopped with this
@@ -198,9 +204,11 @@ public:
     void KeepBackupsOnClose() { m_keepBackups = true; }
     bool SaveAutoBackup() { return OnSaveDocument(m_autoBackupPath); }
     bool SaveManualBackup() { return OnSaveDocument(m_manualBackupPath); }
-    // Send Mail: asks to save a modified document first; the command line to run, or empty
-    // when the user cancelled or the save failed.
-    std::vector<std::string> SendMailCommand();
+    // Send Mail: asks to save a modified document first, and OK runs `saveCommand`, the
+    // document's Save command (which asks for a name where the file has none yet, or must not
+    // be written over). The command line to run, or empty when the user cancelled or the save
+    // failed.
+    std::vector<std::string> SendMailCommand(const std::function<bool()>& saveCommand);
 
     // ---- results
     bool ConfirmResultsInvalidation(bool ask);

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
-#include <charconv>
+#include <clocale>
+#include <cstdlib>
+
+#include <locale.h>
 
 namespace Groundel
 {
@@ -16,23 +18,19 @@ std::string FormatDoubleForDisplay(double value)
 
 bool ParseWholeDouble(const std::string& text, double* value)
 {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end && std::isspace(static_cast<unsigned char>(*p)))
-    {
-        ++p;
-    }
-    if (p < end && *p == '+')
-    {
-        ++p;
-    }
-    double read = 0.0;
-    const auto [next, error] = std::from_chars(p, end, read);
+    // The C library's conversion in the C locale: leading blanks, one sign, decimal and
+    // hexadecimal forms, infinity and NaN, and out-of-range values (which convert to infinity or
+    // to zero) are taken as it takes them, whatever the user's locale.
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const char* begin = text.c_str();
+    char* end = const_cast<char*>(begin);
+    const double read = cLocale ? ::strtod_l(begin, &end, cLocale) : std::strtod(begin, &end);
     if (value)
     {
         *value = read;
     }
-    return error == std::errc() && next == end && next != p;
+    // A NUL inside the text stops the conversion short of its end: not a whole number.
+    return end != begin && end == begin + text.size();
 }
 
 } // namespace Groundel

@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+#include <regex>
+
 using GroundelGuiTest::PumpEvents;
 
 TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
@@ -44,7 +46,9 @@ TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
     const std::string log = view->LogText();
     EXPECT_NE(log.find("Analysing..."), std::string::npos) << log;
     EXPECT_NE(log.find("\nAnalysis complete"), std::string::npos) << log;
-    EXPECT_NE(log.find("Duration - analysis: 00:00:0"), std::string::npos) << log;
+    // The run's length is the machine's: only its form is known (a loaded machine takes more
+    // than ten seconds over the station box).
+    EXPECT_TRUE(std::regex_search(log, std::regex("Duration - analysis: [0-9]{2}:[0-5][0-9]:[0-5][0-9]"))) << log;
     EXPECT_TRUE(doc->Data().ResultsExist(-1));
     EXPECT_FALSE(doc->AnalysisRunning());
     EXPECT_TRUE(prompts.MessageTexts().empty());
@@ -81,4 +85,55 @@ TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
     EXPECT_EQ(window(), view);
     PumpEvents(finished, 60000);
     EXPECT_EQ(prompts.MessageTexts().size(), 2u);
+}
+
+// Abort while the run goes on: the question comes, No keeps the run and its window, Yes stops
+// the run and closes the window. The run is held at its start (the results lock) so that it is
+// still going whenever the button is pressed.
+TEST(AnalysisAbortWindow, NoKeepsTheRunWhileYesStopsItAndClosesTheWindow)
+{
+    GroundelGuiTest::CProgramSession program("analysis-abort");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    const auto window = [&]
+    {
+        return dynamic_cast<CDlgDataCheckAnalProg*>(
+            doc->Views().FindSlot(Groundel::SlotOfView("CDlgDataCheckAnalProg")));
+    };
+    const auto pressAbort = [&](CDlgDataCheckAnalProg* view)
+    {
+        wxCommandEvent press(wxEVT_BUTTON, CDlgDataCheckAnalProg::kAbortId);
+        press.SetEventObject(view->AbortButton());
+        view->AbortButton()->GetEventHandler()->ProcessEvent(press);
+    };
+
+    std::unique_lock<std::mutex> hold = doc->TryLockResults();
+    ASSERT_TRUE(hold.owns_lock());
+    program.Command(Groundel::Cmd::Analyse);
+    CDlgDataCheckAnalProg* view = window();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(doc->WorkerRunning());
+    EXPECT_EQ(view->AbortButton()->GetLabel(), "Abort");
+
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
+    pressAbort(view);
+    PumpEvents({}, 200);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{Groundel::kAbortQuestion});
+    EXPECT_EQ(window(), view) << "No keeps the window";
+    EXPECT_TRUE(doc->WorkerRunning()) << "No keeps the run";
+
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    pressAbort(view);
+    PumpEvents([&] { return window() == nullptr; }, 3000);
+    EXPECT_EQ(window(), nullptr) << "Yes closes the window";
+    EXPECT_EQ(prompts.MessageTexts().size(), 2u);
+    hold.unlock();
+    PumpEvents([&] { return !doc->WorkerRunning() && !doc->AnalysisRunning(); }, 60000);
+    EXPECT_FALSE(doc->WorkerRunning());
+    EXPECT_FALSE(doc->AnalysisRunning());
+    EXPECT_FALSE(doc->Data().ResultsExist(-1)) << "the run stopped before it solved";
+    EXPECT_EQ(prompts.MessageTexts().size(), 2u) << "an aborted run names no errors";
 }

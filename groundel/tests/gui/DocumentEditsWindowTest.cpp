@@ -7,6 +7,7 @@
 #include "groundel/app/GroundelApp.h"
 #include "groundel/app/PropertyPanes.h"
 #include "groundel/app/core/AppCommands.h"
+#include "groundel/app/core/DocumentFiles.h"
 #include "GuiTestSupport.h"
 #include "tvwin/CompanyDialogs.h"
 #include "tvwin/core/PromptService.h"
@@ -175,4 +176,30 @@ TEST(DocumentSaveAsWindow, KeepsViewTabsAndExportAndReopenWork)
     EXPECT_EQ(program.App()->OpenDocumentFile(renamed.string()), doc);
     EXPECT_EQ(program.App()->DocManager()->GetDocumentsVector().size(), documents);
     GroundelGuiTest::SaveScreenshot(program.Frame(), "document-edits-saveas.png");
+}
+
+TEST(DocumentSendMailWindow, OkRunsTheSaveCommandWhichAsksForANameWhereTheFileIsGone)
+{
+    GroundelGuiTest::CProgramSession program("sendmail");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    CScriptedPrompts prompts;
+    CPromptScope scope(prompts);
+
+    // The file the model came from has gone: Save asks for a name, and so must Send Mail's OK.
+    const fs::path file = doc->Files().CurrentFilePath();
+    ASSERT_TRUE(fs::remove(file));
+    doc->Modify(true);
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+    prompts.QueuePath(std::nullopt); // the Save As dialog is cancelled: nothing is sent
+    program.Command(Groundel::Cmd::FileSendMail);
+    PumpEvents({}, 200);
+    ASSERT_EQ(prompts.Records().size(), 2u);
+    EXPECT_EQ(prompts.Records()[0].text, Groundel::DocumentTexts::kSaveBeforeSending);
+    EXPECT_EQ(prompts.Records()[1].kind, Tarvex::TvWin::SPromptRecord::File);
+    EXPECT_EQ(prompts.Records()[1].caption, "Save As");
+    EXPECT_FALSE(fs::exists(file)) << "nothing is written under a name the user was not asked for";
+    EXPECT_TRUE(doc->IsModified());
+    doc->Modify(false);
 }

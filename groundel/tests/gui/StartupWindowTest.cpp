@@ -113,11 +113,15 @@ TEST(StartupProgram, StopsCleanlyAndLeavesNoBackups)
     fs::remove_all(home);
 }
 
-// The copy that Open starts (one document per program) for a file cut short: one refusal, and
-// once it has been answered the copy is gone, with no Welcome screen or new document left.
-TEST(SecondCopyProgram, EndsAfterRefusingTheFileItWasStartedFor)
+namespace
 {
-    const fs::path home = fs::temp_directory_path() / ("groundel-second-" + std::to_string(::getpid()));
+// Starts the program with `arguments` (after its own path) on a home of its own holding a copy
+// of a model cut short, then answers with Return until the program ends, for up to a minute (a
+// loaded machine takes seconds to get the box up). A program that went on to its Welcome screen
+// would take Return there as New and stay; one left with an empty window stays too.
+void ExpectEndsAfterRefusingACutFile(const std::string& tag, const std::function<std::vector<std::string>(const fs::path&)>& arguments)
+{
+    const fs::path home = fs::temp_directory_path() / ("groundel-" + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
     const fs::path cut = home / "cut.gnd";
@@ -130,9 +134,8 @@ TEST(SecondCopyProgram, EndsAfterRefusingTheFileItWasStartedFor)
     const std::string state = "XDG_STATE_HOME=" + (home / "state").string();
     const std::string config = "XDG_CONFIG_HOME=" + (home / "config").string();
     const std::string data = "XDG_DATA_HOME=" + (home / "data").string();
-    // As the first copy passes them, from this program's own file.
-    std::vector<std::string> arguments = Groundel::SecondInstanceArguments(cut.string());
-    arguments.front() = GROUNDEL_PROGRAM;
+    std::vector<std::string> argv0 = arguments(cut);
+    argv0.insert(argv0.begin(), GROUNDEL_PROGRAM);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
@@ -141,7 +144,7 @@ TEST(SecondCopyProgram, EndsAfterRefusingTheFileItWasStartedFor)
         ::putenv(const_cast<char*>(config.c_str()));
         ::putenv(const_cast<char*>(data.c_str()));
         std::vector<char*> argv;
-        for (std::string& argument : arguments)
+        for (std::string& argument : argv0)
         {
             argv.push_back(argument.data());
         }
@@ -149,9 +152,6 @@ TEST(SecondCopyProgram, EndsAfterRefusingTheFileItWasStartedFor)
         ::execv(GROUNDEL_PROGRAM, argv.data());
         ::_exit(127);
     }
-    // Return answers the refusal; pressed until the copy ends, for up to a minute (a loaded
-    // machine takes seconds to get the box up). A copy that went on to its Welcome screen would
-    // take Return there as New and stay.
     wxUIActionSimulator keys;
     int status = 0;
     pid_t ended = 0;
@@ -168,10 +168,33 @@ TEST(SecondCopyProgram, EndsAfterRefusingTheFileItWasStartedFor)
     {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
-        FAIL() << "the copy was still running a minute after it was started";
+        FAIL() << "the program was still running a minute after it was started";
     }
     ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "an orderly end";
     EXPECT_EQ(FilesBelow(home / "state" / "groundel" / "backups"), 0);
     fs::remove_all(home);
+}
+} // namespace
+
+// The copy that Open starts (one document per program) for a file cut short: one refusal, and
+// once it has been answered the copy is gone, with no Welcome screen or new document left.
+TEST(SecondCopyProgram, EndsAfterRefusingTheFileItWasStartedFor)
+{
+    ExpectEndsAfterRefusingACutFile("second",
+                                    [](const fs::path& cut)
+                                    {
+                                        // As the first copy passes them, without its own path.
+                                        std::vector<std::string> arguments = Groundel::SecondInstanceArguments(cut.string());
+                                        arguments.erase(arguments.begin());
+                                        return arguments;
+                                    });
+}
+
+// Started without the splash for a file that cannot be opened: no Welcome screen follows, and
+// the program does not stay behind as an empty window either.
+TEST(NoLogoProgram, EndsAfterRefusingItsFile)
+{
+    ExpectEndsAfterRefusingACutFile("nologo", [](const fs::path& cut)
+                                    { return std::vector<std::string>{"-nologo", cut.string()}; });
 }

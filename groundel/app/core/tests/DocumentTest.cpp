@@ -393,6 +393,48 @@ TEST_F(DocumentTest, JsonFilesAreParsedFromTheUsersFileAndOfferJsonFirst)
     EXPECT_GT(doc.m_data.NumPolygonalExcavations(), 0);
 }
 
+// The Save As dialog offers the document's own form first and by default, whatever the case of
+// its extension, and proposes its file name (its title while it has none).
+TEST_F(DocumentTest, SaveAsOffersTheDocumentsOwnFormAndName)
+{
+    const fs::path upper = scratch / "models" / "STATION.JSON";
+    fs::copy_file(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.json", upper);
+    struct SCase
+    {
+        fs::path file; // empty: a new document
+        const char* extension;
+        const char* firstFilter;
+        std::string fileName;
+    };
+    const SCase cases[] = {
+        {model, "gnd", "Groundel Data File", "station-box.gnd"},
+        {upper, "json", "Json Data File", "STATION.JSON"},
+        {{}, "gnd", "Groundel Data File", "Untitled1"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.fileName);
+        CDocumentFiles doc(host, backups);
+        if (c.file.empty())
+        {
+            ASSERT_TRUE(doc.OnNewDocument("Untitled1", {}));
+        }
+        else
+        {
+            ASSERT_TRUE(doc.OnOpenDocument(c.file));
+        }
+        const Tarvex::TvWin::SFileRequest request = doc.SaveAsRequest();
+        EXPECT_TRUE(request.save);
+        EXPECT_TRUE(request.overwritePrompt);
+        EXPECT_EQ(request.defaultExtension, c.extension);
+        EXPECT_EQ(request.filter.rfind(c.firstFilter, 0), 0u) << request.filter;
+        EXPECT_NE(request.filter.back(), '|');
+        EXPECT_EQ(request.fileName, c.fileName);
+        EXPECT_EQ(request.folder, c.file.parent_path().string());
+        doc.OnCloseDocument();
+    }
+}
+
 TEST_F(DocumentTest, TheTitlesRecordKnowsTheFilesFolderAndName)
 {
     CDocumentFiles doc(host, backups);
@@ -419,13 +461,75 @@ TEST_F(DocumentTest, SendMailAsksToSaveAModifiedDocument)
 {
     CDocumentFiles doc(host, backups);
     ASSERT_TRUE(doc.OnOpenDocument(model));
-    EXPECT_EQ(doc.SendMailCommand(), (std::vector<std::string>{"xdg-email", "--attach", model.string()}));
+    const auto save = [&] { return doc.OnSaveDocument(doc.CurrentFilePath()); };
+    EXPECT_EQ(doc.SendMailCommand(save), (std::vector<std::string>{"xdg-email", "--attach", model.string()}));
     doc.SetModified();
     script.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
-    EXPECT_TRUE(doc.SendMailCommand().empty());
+    EXPECT_TRUE(doc.SendMailCommand(save).empty());
     EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kSaveBeforeSending});
-    EXPECT_EQ(doc.SendMailCommand().size(), 3u); // OK saves first
+    EXPECT_EQ(doc.SendMailCommand(save).size(), 3u); // OK saves first
     EXPECT_FALSE(doc.IsModified());
+}
+
+// OK in the question runs the document's Save command, which picks the file: a new document
+// gets its name there, and a file that must not be written over is left alone.
+TEST_F(DocumentTest, SendMailSavesThroughTheSaveCommandAndAttachesWhatItWrote)
+{
+    struct SCase
+    {
+        const char* what;
+        bool untitled;
+        bool modified;
+        bool saveCommandSaves; // false: the user cancels the Save command's own dialog
+        bool expectSaveCommand;
+        bool expectMail;
+    };
+    const SCase cases[] = {
+        {"a new document is named by the Save command", true, true, true, true, true},
+        {"a cancelled Save As sends nothing and writes nothing", false, true, false, true, false},
+        {"an unmodified file is sent as it is", false, false, true, false, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDocumentFiles doc(host, backups);
+        if (c.untitled)
+        {
+            ASSERT_TRUE(doc.OnNewDocument("Untitled1", {}));
+        }
+        else
+        {
+            ASSERT_TRUE(doc.OnOpenDocument(model));
+        }
+        const std::string before = ReadBytes(model);
+        if (c.modified)
+        {
+            doc.SetModified();
+            script.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+        }
+        const fs::path chosen = scratch / "models" / "mailed.gnd";
+        int saveCommands = 0;
+        const std::vector<std::string> command = doc.SendMailCommand(
+            [&]
+            {
+                ++saveCommands;
+                return c.saveCommandSaves && doc.SaveAsChosen(chosen);
+            });
+        EXPECT_EQ(saveCommands, c.expectSaveCommand ? 1 : 0);
+        EXPECT_EQ(ReadBytes(model), before) << "the file the document came from is never written here";
+        if (c.expectMail)
+        {
+            const fs::path attached = c.modified ? chosen : model;
+            EXPECT_EQ(command, (std::vector<std::string>{"xdg-email", "--attach", attached.string()}));
+        }
+        else
+        {
+            EXPECT_TRUE(command.empty());
+        }
+        doc.OnCloseDocument();
+        std::error_code ignored;
+        fs::remove(chosen, ignored);
+    }
 }
 
 TEST_F(DocumentTest, ResultsInvalidationAsksOnlyWhenResultsExist)

@@ -1,12 +1,17 @@
 // Old data files: modules that only the document still reads, and the conversions after them.
 // The fixtures are written by a small writer of old modules, so each test shows its file.
 
+#include "groundel/app/core/Availability.h"
 #include "groundel/app/core/Conversions.h"
 #include "groundel/app/core/DocumentFiles.h"
 #include "GroundelTestSupport.h"
 #include "../../../../groundelcal/tests/support/record_file.h"
 #include "groundelcal/damage/utilities/UtilityNames.h"
 #include "groundelcal/fileio/RecordIo.h"
+#include "groundelcal/fileio/ModelFile.h"
+#include "groundelcal/fileio/framework/GroundelDataHelpers.h"
+#include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/model/PrefData.h"
 #include "tvwin/core/PromptService.h"
 #include "tvdata/fileio/TarvexHeader.h"
 
@@ -124,6 +129,46 @@ public:
         for (const auto& r : results)
         {
             r.Write(m_file, 1);
+            m_file.WriteEnd();
+        }
+        End();
+    }
+
+    // Every module the model writes today but the one of `skipped`.
+    void CurrentModulesBut(const ModelFile::SModel& model, Key skipped)
+    {
+        GroundelDataHelpers registry(model.history, model.units, model.data, ModelFile::ProgramVersionText());
+        for (Tarvex::Data::DataItemHelper* helper : registry.Get())
+        {
+            if (helper->CanWrite() && helper->GetDataKey() != skipped)
+            {
+                helper->WriteData(m_file);
+            }
+        }
+    }
+
+    // Tunnels as files of version 8 held them: single-precision reals, no show or label flags.
+    void TunnelsVersion8(const std::vector<GeoTunnel>& tunnels)
+    {
+        Begin(Key::Tunnels, 8, static_cast<int>(tunnels.size()));
+        for (const GeoTunnel& t : tunnels)
+        {
+            for (double v : {t.GetXCentreLine1(), t.GetXCentreLine2(), t.GetYCentreLine1(), t.GetYCentreLine2(),
+                             t.GetZCentreLine1(), t.GetZCentreLine2(), t.GetSoilInterfaceLevel1(),
+                             t.GetSoilInterfaceLevel2(), t.GetGroundLevel1(), t.GetGroundLevel2(), t.GetDiameter(),
+                             t.GetPercentLoss()})
+            {
+                m_file.WriteFloat(static_cast<float>(v));
+            }
+            m_file.WriteInt(t.GetSoilType());
+            m_file.WriteFloat(static_cast<float>(t.Getk(1)));
+            m_file.WriteFloat(static_cast<float>(t.Getk(0)));
+            m_file.WriteInt(t.GetkDerivation(0));
+            m_file.WriteInt(t.GetkDerivation(1));
+            m_file.WriteInt(t.GetSubSurfaceMethod());
+            m_file.WriteInt(t.GetNumLayers());
+            m_file.WriteString(t.GetName());
+            m_file.WriteFloat(static_cast<float>(t.Getm()));
             m_file.WriteEnd();
         }
         End();
@@ -716,4 +761,35 @@ TEST(Conversions, StrainsOfTheFirstStrainVersionMakeTheResultsGo)
         std::vector<Tarvex::Data::CPolylinePlusLegacy> none;
         EXPECT_EQ(ConvertLegacyData(data, none), c.resultsGo) << c.what;
     }
+}
+
+// Tunnels of a version before 9 whose New and Bowers method had no user-specified k below the
+// surface are changed as they are read, and the results of the file go: as any deletion of
+// results on opening, the document is then modified (closing asks to save) and the views hear
+// of it.
+TEST_F(LegacyFileTest, ResultsThatOldTunnelsInvalidateGoAndLeaveTheDocumentModified)
+{
+    CDocumentFiles source(host, scratch / "source-backups");
+    ASSERT_TRUE(source.OnOpenDocument(fs::path(GROUNDEL_EXAMPLES_DIR) / "twin-tunnels.gnd"));
+    ASSERT_GT(source.m_data.NumTunnels(), 0);
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    Tarvex::GroundelSolver solver(&source.m_data, &preferences, nullptr, {});
+    ASSERT_TRUE(solver.Solve());
+    ASSERT_TRUE(source.m_data.ResultsExist(-1));
+    std::vector<GeoTunnel> tunnels = source.m_data.GetTunnels();
+    tunnels.front().SetSubSurfaceMethod(GeoTunnel::SSM_NEW_AND_BOWERS);
+    tunnels.front().SetkDerivation(1, GeoTunnel::K_BOSCARDIN);
+    COldFileWriter writer;
+    writer.CurrentModulesBut({source.m_data, source.m_history, source.m_units}, Key::Tunnels);
+    writer.TunnelsVersion8(tunnels);
+    source.OnCloseDocument();
+
+    GroundelTest::CRecordingHost recording;
+    CDocumentFiles doc(recording, scratch / "backups");
+    ASSERT_TRUE(Open(writer.Bytes(), doc));
+    EXPECT_EQ(doc.m_data.GetTunnel(1).GetkDerivation(1), GeoTunnel::K_USER_SPECIFIED) << "brought up to date";
+    EXPECT_FALSE(AnyResultsExist(doc.m_data));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_NE(std::find(recording.hints.begin(), recording.hints.end(), 152), recording.hints.end());
+    doc.OnCloseDocument();
 }

@@ -69,6 +69,9 @@ TEST(CommandLine, OnlyACopyStartedForItsFileEndsWhenTheFileFails)
         {{"--forfile", "-automation", "m.gnd"}, false}, // a client's copy ends by its client
         {{"--", "--forfile"}, false},                // a file of that name
         {{"--forfile", "-register", "m.gnd"}, false},
+        {{"-nologo", "m.gnd"}, true}, // no Welcome screen to fall back on
+        {{"-NoLogo"}, false},         // nothing to open: the empty window is what was asked for
+        {{"-nologo", "-embedding", "m.gnd"}, false},
     };
     for (const auto& c : cases)
     {
@@ -175,7 +178,9 @@ TEST(Globals, NumberHelpers)
         bool whole;
         double value;
     } cases[] = {{"", false, 0.0},   {"1.5e", false, 1.5}, {"2 ", false, 2.0},
-                 {"3.25", true, 3.25}, {"  7", true, 7.0},  {"abc", false, 0.0}};
+                 {"3.25", true, 3.25}, {"  7", true, 7.0},  {"abc", false, 0.0},
+                 {"+2.5", true, 2.5},  {"-4", true, -4.0},  {"+-5", false, 0.0}, {"++5", false, 0.0},
+                 {"1e-400", true, 0.0}, {"0x10", true, 16.0}, {"1e999", true, HUGE_VAL}, {"3,5", false, 3.0}};
     for (const Case& c : cases)
     {
         double value = -99.0;
