@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 using GroundelGuiTest::PumpEvents;
@@ -95,7 +96,9 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     ASSERT_NE(view, nullptr);
     PumpEvents({}, 400);
     EXPECT_TRUE(view->IsResultsReport());
-    EXPECT_EQ(view->WindowTitle(), "All Input Data & Results");
+    // The window names the section's kind; the text it exports carries the one output title.
+    EXPECT_EQ(view->ViewTitle(), "All Input Data & Results");
+    EXPECT_EQ(view->GetOutputTitle(), "Text Output - Input Data");
     const std::string plain = view->GetOutput().utf8_string();
     EXPECT_NE(plain.find("<h1>Titles</h1>"), std::string::npos);
     EXPECT_NE(plain.find("<h1>Warnings</h1>"), std::string::npos);
@@ -202,6 +205,11 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     {
         EXPECT_TRUE(view->Export((out / name).string(), true)) << name;
         EXPECT_GT(fs::file_size(out / name), 100u) << name;
+    }
+    {
+        std::ifstream html(out / "report.html");
+        const std::string page((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
+        EXPECT_NE(page.find("<title>Text Output - Input Data</title>"), std::string::npos);
     }
     // A path the automation cannot use: refused with no box; from the menus a box says why.
     EXPECT_FALSE(view->Export("relative.txt", true));
