@@ -10,14 +10,18 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/report/ResultsView.h"
+#include "pellar/gui/frames/TvtViewGeo.h"
 #include "tvutil/format/TvtFormat.h"
 #include "tvwin/core/LogEvent.h"
+#include "tvwin/Hint.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PrintParameters.h"
 #include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/grid.h>
 
 #include <fstream>
 #include <iterator>
@@ -253,4 +257,70 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     opened->CloseView();
     PumpEvents({}, 200);
 
+}
+
+// Grid View shows the report as a grid: the first command opens one, a second refreshes that
+// one, and once its tab is closed the command opens a new one.
+TEST(ReportGridView, OpensOnceFollowsTheReportAndOpensAgainAfterItsTabCloses)
+{
+    GroundelGuiTest::CProgramSession program("report-grid");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    PumpEvents({}, 400);
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CResultsView* view = OpenReport(*doc, 39);
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 300);
+
+    const auto gridView = [&]
+    {
+        wxCommandEvent command(wxEVT_MENU, CResultsView::kGridView);
+        view->GetFrame()->GetEventHandler()->ProcessEvent(command);
+        PumpEvents({}, 200);
+        return view->GetGridView();
+    };
+    const auto cellsHold = [](const CTvtViewGridGeo& grid, const wxString& text)
+    {
+        const wxGrid* cells = grid.GetOutputWindow();
+        for (int r = 0; cells && r < cells->GetNumberRows(); ++r)
+        {
+            for (int c = 0; c < cells->GetNumberCols(); ++c)
+            {
+                if (cells->GetCellValue(r, c) == text)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+
+    CTvtViewGridGeo* grid = gridView();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRichView(), view);
+    EXPECT_TRUE(cellsHold(*grid, "Job No.:"));
+    wxWindow* gridFrame = grid->GetFrame();
+    ASSERT_NE(gridFrame, nullptr);
+
+    // The titles change: the same grid takes the report's new text.
+    doc->Data().GetTitles().m_jobNumber = "GRID-42";
+    Tarvex::TvWin::CHint hint(Groundel::kHintTitles);
+    view->OnUpdate(nullptr, &hint);
+    EXPECT_EQ(gridView(), grid);
+    EXPECT_EQ(grid->GetFrame(), gridFrame);
+    EXPECT_TRUE(cellsHold(*grid, "GRID-42"));
+
+    gridFrame->Close(true);
+    PumpEvents([&] { return view->GetGridView() == nullptr; }, 2000);
+    EXPECT_EQ(view->GetGridView(), nullptr);
+    CTvtViewGridGeo* again = gridView();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetRichView(), view);
+    EXPECT_TRUE(cellsHold(*again, "GRID-42"));
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    view->CloseView();
+    PumpEvents({}, 200);
 }
