@@ -285,7 +285,7 @@ void CResultsView::OnUpdate(wxView*, wxObject* hint)
 
 wxString CResultsView::WindowTitle() const
 {
-    return m_strViewTitle.empty() ? wxString::FromUTF8(ReportViewTitle(m_report.m_iItemCode)) : m_strViewTitle;
+    return "Text Output - Input Data";
 }
 
 wxDialog* CResultsView::ShowPreparingDialog()
@@ -421,7 +421,7 @@ std::string CResultsView::ViewTitle() const
 {
     // The report's own title, as the document's result windows are found by it; the frame's
     // label carries the document's name in front.
-    return std::string(WindowTitle().utf8_str());
+    return m_strViewTitle.empty() ? ReportViewTitle(m_report.m_iItemCode) : std::string(m_strViewTitle.utf8_str());
 }
 
 void CResultsView::CloseView()

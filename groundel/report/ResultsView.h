@@ -27,6 +27,8 @@ public:
     // Whether a hint makes the report of `code` stale.
     static bool HintRebuilds(long hint, int code);
 
+    // The title the rich-text component gives the text it exports: the same for every
+    // section. The window's own title, which names the section's kind, is ViewTitle.
     wxString WindowTitle() const override;
     wxString GetOutputTitle() const { return WindowTitle(); }
 

@@ -457,9 +457,10 @@ void CResultsReport::WriteStages()
     {
         const CStage& stage = d.GetStage(i, true);
         StartNumberedRow(i, stage.GetName(), kNameFlags, kNameFlags);
-        Cell(stage.GetTunnels().GetText(), kValueFlags);
-        Cell(stage.GetPolygonalExcavations().GetText(), kValueFlags);
-        Cell(stage.GetCircularExcavations().GetText(), kValueFlags);
+        // The lists as the stages table and dialog show them: "1 to 3", "2 4", "none".
+        Cell(stage.GetTunnels().String(), kValueFlags);
+        Cell(stage.GetPolygonalExcavations().String(), kValueFlags);
+        Cell(stage.GetCircularExcavations().String(), kValueFlags);
         EndRow();
     }
     EndTableAndBlank();
@@ -513,7 +514,7 @@ void CResultsReport::WriteStageProperties()
             Cell("-", kMarkFlags);
         }
         Cell(TextAt(types, p.GetElementType()), kNameFlags);
-        Cell(p.GetRefs().GetText(), kValueFlags);
+        Cell(p.GetRefs().String(), kValueFlags);
         Cell(TextAt(tunnelProperties, p.GetTunnelProperty()), kNameFlags);
         Cell(TextAt(excavationProperties, p.GetExcavationProperty()), kNameFlags);
         Cell(Units().Label(p.GetDimension(), false, false), kMarkFlags);

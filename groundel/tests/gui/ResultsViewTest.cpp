@@ -10,8 +10,10 @@
 #include "groundel/app/core/TemplateTable.h"
 #include "groundel/app/core/ViewHints.h"
 #include "groundel/report/ResultsView.h"
+#include "pellar/gui/frames/TvtViewGeo.h"
 #include "tvutil/format/TvtFormat.h"
 #include "tvwin/core/LogEvent.h"
+#include "tvwin/Hint.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/PrintParameters.h"
 #include "tvwin/core/PromptService.h"
@@ -19,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/grid.h>
+
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 using GroundelGuiTest::PumpEvents;
@@ -95,7 +100,9 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     ASSERT_NE(view, nullptr);
     PumpEvents({}, 400);
     EXPECT_TRUE(view->IsResultsReport());
-    EXPECT_EQ(view->WindowTitle(), "All Input Data & Results");
+    // The window names the section's kind; the text it exports carries the one output title.
+    EXPECT_EQ(view->ViewTitle(), "All Input Data & Results");
+    EXPECT_EQ(view->GetOutputTitle(), "Text Output - Input Data");
     const std::string plain = view->GetOutput().utf8_string();
     EXPECT_NE(plain.find("<h1>Titles</h1>"), std::string::npos);
     EXPECT_NE(plain.find("<h1>Warnings</h1>"), std::string::npos);
@@ -203,6 +210,11 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
         EXPECT_TRUE(view->Export((out / name).string(), true)) << name;
         EXPECT_GT(fs::file_size(out / name), 100u) << name;
     }
+    {
+        std::ifstream html(out / "report.html");
+        const std::string page((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
+        EXPECT_NE(page.find("<title>Text Output - Input Data</title>"), std::string::npos);
+    }
     // A path the automation cannot use: refused with no box; from the menus a box says why.
     EXPECT_FALSE(view->Export("relative.txt", true));
     EXPECT_FALSE(view->Export((out / "report.doc").string(), true));
@@ -245,4 +257,70 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     opened->CloseView();
     PumpEvents({}, 200);
 
+}
+
+// Grid View shows the report as a grid: the first command opens one, a second refreshes that
+// one, and once its tab is closed the command opens a new one.
+TEST(ReportGridView, OpensOnceFollowsTheReportAndOpensAgainAfterItsTabCloses)
+{
+    GroundelGuiTest::CProgramSession program("report-grid");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    PumpEvents({}, 400);
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CResultsView* view = OpenReport(*doc, 39);
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 300);
+
+    const auto gridView = [&]
+    {
+        wxCommandEvent command(wxEVT_MENU, CResultsView::kGridView);
+        view->GetFrame()->GetEventHandler()->ProcessEvent(command);
+        PumpEvents({}, 200);
+        return view->GetGridView();
+    };
+    const auto cellsHold = [](const CTvtViewGridGeo& grid, const wxString& text)
+    {
+        const wxGrid* cells = grid.GetOutputWindow();
+        for (int r = 0; cells && r < cells->GetNumberRows(); ++r)
+        {
+            for (int c = 0; c < cells->GetNumberCols(); ++c)
+            {
+                if (cells->GetCellValue(r, c) == text)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+
+    CTvtViewGridGeo* grid = gridView();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRichView(), view);
+    EXPECT_TRUE(cellsHold(*grid, "Job No.:"));
+    wxWindow* gridFrame = grid->GetFrame();
+    ASSERT_NE(gridFrame, nullptr);
+
+    // The titles change: the same grid takes the report's new text.
+    doc->Data().GetTitles().m_jobNumber = "GRID-42";
+    Tarvex::TvWin::CHint hint(Groundel::kHintTitles);
+    view->OnUpdate(nullptr, &hint);
+    EXPECT_EQ(gridView(), grid);
+    EXPECT_EQ(grid->GetFrame(), gridFrame);
+    EXPECT_TRUE(cellsHold(*grid, "GRID-42"));
+
+    gridFrame->Close(true);
+    PumpEvents([&] { return view->GetGridView() == nullptr; }, 2000);
+    EXPECT_EQ(view->GetGridView(), nullptr);
+    CTvtViewGridGeo* again = gridView();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetRichView(), view);
+    EXPECT_TRUE(cellsHold(*again, "GRID-42"));
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    view->CloseView();
+    PumpEvents({}, 200);
 }

@@ -503,6 +503,34 @@ TEST(InputSections, CasesFromTheEdgeLists)
     EXPECT_EQ(properties[1][6], "Base Level(s)");
 }
 
+// Stage and property lists read as the user types them in the stages table and dialogs.
+TEST(InputSections, StageListsReadAsTheUserTypesThem)
+{
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"1 to 2", "1 to 2"}, {"2 4", "2 4"}, {"1,3-4", "1 3 to 4"}, {"", "none"}, {"all", "all"}};
+    for (const auto& c : cases)
+    {
+        SModel model;
+        CStage& stage = model.data.GetStage(1, true);
+        stage.SetTunnels(CBasicList(c.typed, 0));
+        stage.SetPolygonalExcavations(CBasicList(c.typed, 0));
+        stage.SetCircularExcavations(CBasicList(c.typed, 0));
+        model.data.GetStageProperty(1).SetRefs(CBasicList(c.typed, 0));
+        const STvtDocument doc = CTvtFormat::Parse(Section(model.Source(), 50));
+        const auto stages = Rows(*Tables(doc).at(0));
+        ASSERT_GE(stages.size(), 2u);
+        EXPECT_EQ(stages[1][2], c.shown) << c.typed;
+        EXPECT_EQ(stages[1][3], c.shown) << c.typed;
+        EXPECT_EQ(stages[1][4], c.shown) << c.typed;
+        const auto properties = Rows(*Tables(doc).at(1));
+        ASSERT_GE(properties.size(), 2u);
+        EXPECT_EQ(properties[1][4], c.shown) << c.typed;
+    }
+}
+
 TEST(InputSections, SmoothingRepeatsTheStagesAndWidensTheCornerTable)
 {
     SModel model(true);
