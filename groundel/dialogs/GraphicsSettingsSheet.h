@@ -80,6 +80,8 @@ public:
     // False, with the message shown, for text that is not a number.
     bool TransferDataFromWindow() override;
     void Activate();
+    // Where a refused contour range is put right.
+    void FocusMaximum();
     bool modified = false;
 
 private:

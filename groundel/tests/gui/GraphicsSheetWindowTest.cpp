@@ -16,6 +16,13 @@
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <stdexcept>
+#include <string>
 
 TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
 {
@@ -66,4 +73,186 @@ TEST(GraphicsSettingsSheet, AppliesOnlyWhatWasShownAndDrawsItsPages)
         GroundelGuiTest::PumpEvents({}, 100);
     }
     wxEntryCleanup();
+}
+
+namespace
+{
+template <class T> T& Control(wxWindow& page, int id)
+{
+    T* control = dynamic_cast<T*>(wxWindow::FindWindowById(id, &page));
+    if (control == nullptr)
+    {
+        throw std::runtime_error("no control " + std::to_string(id));
+    }
+    return *control;
+}
+
+void Choose(wxWindow& page, int id, int index)
+{
+    auto& list = Control<wxChoice>(page, id);
+    list.SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, id);
+    event.SetEventObject(&list);
+    event.SetInt(index);
+    list.GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(wxWindow& page, int id)
+{
+    wxWindow& control = Control<wxWindow>(page, id);
+    const bool radio = dynamic_cast<wxRadioButton*>(&control) != nullptr;
+    if (radio)
+    {
+        static_cast<wxRadioButton&>(control).SetValue(true);
+    }
+    else
+    {
+        auto& box = dynamic_cast<wxCheckBox&>(control);
+        box.SetValue(!box.GetValue());
+    }
+    wxCommandEvent event(radio ? wxEVT_RADIOBUTTON : wxEVT_CHECKBOX, id);
+    event.SetEventObject(&control);
+    event.SetInt(radio ? 1 : static_cast<wxCheckBox&>(control).GetValue());
+    control.GetEventHandler()->ProcessEvent(event);
+}
+
+// Control ids of the Displacement Locations page.
+constexpr int kUndeflected = 1135, kDeflected = 31629, kNodes = 1124, kValues = 1134, kFill = 1123;
+constexpr int kStyleNone = 31623, kStyleFill = 31621, kStyleLine = 31622;
+constexpr int kResult = 31664, kEditContouring = 31669, kMaximum = 31665;
+} // namespace
+
+// The page handlers on a solved model with every displacement entity shown: what a click on a
+// shape box or a contour style leaves set, the result list, and a refused contour range.
+TEST(GraphicsSettingsPages, HandlersSettleWhatAClickLeavesSet)
+{
+    GroundelGuiTest::CProgramSession program("graphics-pages");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    GroundelData& model = doc->Data();
+    const Tarvex::Data::CUnit& units = doc->Files().m_units;
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), model, units, ~0u, {});
+    sheet->Show();
+    sheet->GetBookCtrl()->SetSelection(1);
+    GroundelGuiTest::PumpEvents({}, 300);
+    CGrSettingDisplacementsPage& page = *sheet->Displacements();
+    ASSERT_TRUE(IsGridsGroupChecked(*page.Tree()));
+    ASSERT_TRUE(IsCheckedGridWithResults(*page.Tree(), page.Rules().GetRelativeStage()));
+    // The first entry offered is "None"; the next two are displacements.
+    ASSERT_GT(Control<wxChoice>(page, kResult).GetCount(), 2u);
+    Choose(page, kResult, 1);
+    ASSERT_EQ(page.Rules().Values().resultType, 1);
+
+    const int kOk = Tarvex::TvWin::kAnswerOk, kCancel = Tarvex::TvWin::kAnswerCancel;
+    struct SCase
+    {
+        const char* what;
+        int undeflected, deflected, nodes, values, style; // before the click
+        int click, answer;                                 // answer 0: no question expected
+        int deflectedAfter, nodesAfter, valuesAfter, styleAfter;
+    } cases[] = {
+        {"contours chosen over a deflected shape, OK: the shape goes and nothing is drawn on it", 0, 1, 1, 1, 0,
+         kStyleFill, kOk, 0, 0, 0, 1},
+        {"the same with the undeflected shape shown: its nodes and values stay", 1, 1, 1, 1, 0, kStyleLine, kOk, 0,
+         1, 1, 2},
+        {"contours chosen over a deflected shape, Cancel: no contours", 0, 1, 1, 1, 0, kStyleFill, kCancel, 1, 1, 1,
+         0},
+        {"no contours chosen: no question", 0, 1, 1, 1, 1, kStyleNone, 0, 1, 1, 1, 0},
+        {"deflected shape turned on over contours, Cancel: it stays off with its nodes and values", 0, 0, 1, 1, 2,
+         kDeflected, kCancel, 0, 0, 0, 2},
+        {"deflected shape turned on over contours, OK: contours go", 0, 0, 1, 1, 1, kDeflected, kOk, 1, 1, 1, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto& v = page.Rules().Values();
+        v.undeflected = c.undeflected;
+        v.deflected = c.deflected;
+        v.displayNodes = c.nodes;
+        v.displayValues = c.values;
+        v.contourStyle = c.style;
+        page.TransferDataToWindow();
+        const std::size_t asked = prompts.MessageTexts().size();
+        if (c.answer != 0)
+        {
+            prompts.QueueAnswer(c.answer);
+        }
+        Click(page, c.click);
+        const auto texts = prompts.MessageTexts();
+        ASSERT_EQ(texts.size(), asked + (c.answer != 0 ? 1 : 0));
+        if (c.answer != 0)
+        {
+            EXPECT_EQ(texts.back(), GraphicsSettings::CDisplacementsPage::kDeflectedQuestion);
+        }
+        EXPECT_EQ(v.deflected, c.deflectedAfter);
+        EXPECT_EQ(v.displayNodes, c.nodesAfter);
+        EXPECT_EQ(v.displayValues, c.valuesAfter);
+        EXPECT_EQ(v.contourStyle, c.styleAfter);
+        EXPECT_EQ(v.fillPolygons, 0);
+        EXPECT_EQ(Control<wxCheckBox>(page, kNodes).GetValue(), c.nodesAfter != 0);
+        EXPECT_EQ(Control<wxCheckBox>(page, kUndeflected).GetValue(), c.undeflected != 0);
+    }
+
+    // Another result type turns Edit contouring values off, in the box as in the page, and the
+    // defaults of the new type come back.
+    auto& v = page.Rules().Values();
+    v.deflected = 0;
+    v.contourStyle = 1;
+    page.TransferDataToWindow();
+    Click(page, kEditContouring);
+    ASSERT_EQ(v.editContouringValues, 1);
+    Control<wxTextCtrl>(page, kMaximum).ChangeValue("12345");
+    Choose(page, kResult, 2);
+    ASSERT_EQ(v.resultType, 2);
+    EXPECT_EQ(v.editContouringValues, 0);
+    EXPECT_FALSE(Control<wxCheckBox>(page, kEditContouring).GetValue());
+    EXPECT_FALSE(Control<wxTextCtrl>(page, kMaximum).IsEnabled());
+    EXPECT_NE(v.maximum, 12345.0);
+
+    // A range the check refuses: the message, and the maximum takes the focus.
+    Click(page, kEditContouring);
+    ASSERT_EQ(v.editContouringValues, 1);
+    Control<wxTextCtrl>(page, kMaximum).ChangeValue("-1e9");
+    const std::size_t before = prompts.MessageTexts().size();
+    EXPECT_FALSE(sheet->Apply());
+    ASSERT_EQ(prompts.MessageTexts().size(), before + 1);
+    EXPECT_EQ(prompts.MessageTexts().back(), GraphicsSettings::CDisplacementsPage::kCheckMessage);
+    GroundelGuiTest::PumpEvents({}, 100);
+    EXPECT_EQ(wxWindow::FindFocus(), &Control<wxTextCtrl>(page, kMaximum));
+    sheet->Destroy();
+    GroundelGuiTest::PumpEvents({}, 100);
+}
+
+// The General page: a new label style alone is a change to apply; the same style again is not.
+TEST(GraphicsSettingsGeneralPage, LabelStyleClickEnablesApply)
+{
+    GroundelGuiTest::CProgramSession program("graphics-general");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    GroundelData& model = doc->Data();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), model, doc->Files().m_units, ~0u, {});
+    sheet->Show();
+    sheet->GetBookCtrl()->SetSelection(2);
+    GroundelGuiTest::PumpEvents({}, 300);
+    CGrSettingGeneralPage& page = *sheet->General();
+    const int style = model.GetGraphicSettings().GetLabelStyle();
+    const int ids[] = {1223, 1225, 1180};
+    ASSERT_FALSE(sheet->IsApplyEnabled());
+    Click(page, ids[style]);
+    EXPECT_FALSE(sheet->IsApplyEnabled()) << "the style already set";
+    const int other = (style + 1) % 3;
+    Click(page, ids[other]);
+    EXPECT_TRUE(sheet->IsApplyEnabled());
+    ASSERT_TRUE(sheet->Apply());
+    EXPECT_EQ(model.GetGraphicSettings().GetLabelStyle(), other);
+    EXPECT_FALSE(sheet->IsApplyEnabled());
+    sheet->Destroy();
+    GroundelGuiTest::PumpEvents({}, 100);
 }
