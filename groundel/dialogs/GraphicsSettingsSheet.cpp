@@ -532,7 +532,10 @@ bool CGrSettingDisplacementsPage::TransferDataFromWindow()
     double values[3] = {v.interval, v.minimum, v.maximum};
     for (int i = 0; i < 3; ++i)
     {
-        if (m_edits[i]->IsEnabled() && !Groundel::Dialogs::ReadNumber(m_edits[i], values[i]))
+        // A box still showing its value's text keeps the value itself: read back, the short
+        // text would round the stored contour values at every refresh and Apply.
+        if (m_edits[i]->IsEnabled() && m_edits[i]->GetValue() != Number(values[i]) &&
+            !Groundel::Dialogs::ReadNumber(m_edits[i], values[i]))
         {
             return false;
         }
@@ -679,8 +682,12 @@ bool CGrSettingGeneralPage::TransferDataFromWindow()
     }
     if (v.rotationCentre != 0)
     {
-        double x = 0, y = 0;
-        if (!Groundel::Dialogs::ReadNumber(m_x, x) || !Groundel::Dialogs::ReadNumber(m_y, y))
+        // As on the displacements page: an untouched box keeps its value, not its two decimals.
+        double x = v.xCentre, y = v.yCentre;
+        const auto read = [](wxTextCtrl* box, float shown, double& value) {
+            return box->GetValue() == wxString::Format("%.2f", shown) || Groundel::Dialogs::ReadNumber(box, value);
+        };
+        if (!read(m_x, v.xCentre, x) || !read(m_y, v.yCentre, y))
         {
             return false;
         }

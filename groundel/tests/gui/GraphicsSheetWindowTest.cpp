@@ -256,3 +256,58 @@ TEST(GraphicsSettingsGeneralPage, LabelStyleClickEnablesApply)
     sheet->Destroy();
     GroundelGuiTest::PumpEvents({}, 100);
 }
+
+// Contour values and a custom centre of rotation that the boxes show shortened: Apply with the
+// boxes untouched leaves the stored values exactly as they were; a typed value is taken.
+TEST(GraphicsSettingsValues, UntouchedBoxesKeepTheStoredValues)
+{
+    GroundelGuiTest::CProgramSession program("graphics-values");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    GroundelData& model = doc->Data();
+    Tarvex::Data::CGraphicSettings& settings = model.GetGraphicSettings();
+    settings.SetResultType(1);
+    settings.SetContourStyle(1);
+    settings.SetEditContouringValues(1);
+    settings.SetDeflected(0);
+    const double interval = 0.00123456789, minimum = -0.0123456789, maximum = 0.0234567891;
+    settings.SetContourInterval(interval);
+    settings.SetMinValueToContour(minimum);
+    settings.SetMaxValueToContour(maximum);
+    settings.SetRotationCentre(1);
+    const float x = 12.3456789f, y = -7.654321f;
+    settings.SetXCentre(x);
+    settings.SetYCentre(y);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), model, doc->Files().m_units, ~0u, {});
+    sheet->Show();
+    sheet->GetBookCtrl()->SetSelection(1);
+    GroundelGuiTest::PumpEvents({}, 200);
+    sheet->GetBookCtrl()->SetSelection(2);
+    GroundelGuiTest::PumpEvents({}, 200);
+    CGrSettingDisplacementsPage& page = *sheet->Displacements();
+    ASSERT_EQ(page.Rules().Values().editContouringValues, 1);
+    ASSERT_TRUE(Control<wxTextCtrl>(page, kMaximum).IsEnabled());
+    ASSERT_TRUE(sheet->Apply());
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_DOUBLE_EQ(settings.GetContourInterval(), interval);
+    EXPECT_DOUBLE_EQ(settings.GetMinValueToContour(), minimum);
+    EXPECT_DOUBLE_EQ(settings.GetMaxValueToContour(), maximum);
+    EXPECT_FLOAT_EQ(static_cast<float>(settings.GetXCentre()), x);
+    EXPECT_FLOAT_EQ(static_cast<float>(settings.GetYCentre()), y);
+
+    // Typed in the user's units.
+    const Tarvex::Data::CUnit& units = doc->Files().m_units;
+    Control<wxTextCtrl>(page, kMaximum).ChangeValue("30");
+    Control<wxTextCtrl>(*sheet->General(), 1116).ChangeValue("5");
+    ASSERT_TRUE(sheet->Apply());
+    EXPECT_DOUBLE_EQ(settings.GetMaxValueToContour(), 30 / units.Conversion(Tarvex::dimDisplacement));
+    EXPECT_DOUBLE_EQ(settings.GetMinValueToContour(), minimum);
+    EXPECT_FLOAT_EQ(static_cast<float>(settings.GetXCentre()), static_cast<float>(5 / units.Conversion(Tarvex::dimLength)));
+    EXPECT_FLOAT_EQ(static_cast<float>(settings.GetYCentre()), y);
+    sheet->Destroy();
+    GroundelGuiTest::PumpEvents({}, 100);
+}
