@@ -25,8 +25,14 @@ wxString CSVNumber(double v)
     return wxString::FromUTF8(fmt::format("{:.6g}", v));
 }
 
+// `fallback` is the value the box was given: while the box still shows its text, that value is
+// kept as it is, not read back rounded to the figures shown.
 double ReadNumber(const wxTextCtrl* edit, double fallback)
 {
+    if (edit && edit->GetValue() == CSVNumber(fallback))
+    {
+        return fallback;
+    }
     double v = 0.0;
     return edit && Tarvex::WholeDouble(edit->GetValue().utf8_string(), v) ? v : fallback;
 }

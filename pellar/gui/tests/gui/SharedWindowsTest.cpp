@@ -529,6 +529,34 @@ TEST(CSVDialogs, ANumberFieldThatIsNotANumberIsRefusedOnOK)
     Tarvex::TvWin::PumpEvents(50);
 }
 
+TEST(CSVDialogs, AnUntouchedToleranceKeepsItsValue)
+{
+    // More figures than the box shows: left alone it comes back as given, typed it is taken.
+    const double tolerance = 0.00123456789;
+    Tarvex::Data::CUnit units;
+    CDlgCSVImport import(units, {true, tolerance}, nullptr);
+    ASSERT_TRUE(import.TransferDataFromWindow());
+    EXPECT_DOUBLE_EQ(import.GetImportSettings().m_dTolerance, tolerance);
+
+    Tarvex::Data::SinkelGroundelData model;
+    Tarvex::Data::SinkelGroundelData::SCSVExportData initial;
+    initial.m_bDisplacements = true;
+    initial.m_bSkipDuplicates = true;
+    initial.m_dTolerance = tolerance;
+    auto* dialog = new CDlgCSVExport(&model, 1, {}, {0}, units, initial, {"Base model", "All stages"}, 0, {}, {},
+                                     nullptr);
+    dialog->Refresh(); // what every click in the dialog does
+    dialog->Refresh();
+    EXPECT_DOUBLE_EQ(dialog->GetSelection().m_dTolerance, tolerance);
+    auto* box = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(31705));
+    ASSERT_NE(box, nullptr);
+    box->ChangeValue("0.5");
+    dialog->Refresh();
+    EXPECT_DOUBLE_EQ(dialog->GetSelection().m_dTolerance, 0.5);
+    dialog->Destroy();
+    Tarvex::TvWin::PumpEvents(50);
+}
+
 namespace
 {
 class CTestUtils : public Tarvex::CPropGridUtils
