@@ -116,6 +116,20 @@ void Click(wxWindow& page, int id)
     control.GetEventHandler()->ProcessEvent(event);
 }
 
+// The sheet over the document's model, shown with the given pages opened in turn.
+CPropertySheet3DGraphics* ShowSheet(GroundelGuiTest::CProgramSession& program, CGroundelDoc& doc,
+                                    std::initializer_list<std::size_t> pages)
+{
+    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), doc.Data(), doc.Files().m_units, ~0u, {});
+    sheet->Show();
+    for (std::size_t page : pages)
+    {
+        sheet->GetBookCtrl()->SetSelection(page);
+        GroundelGuiTest::PumpEvents({}, 200);
+    }
+    return sheet;
+}
+
 // Control ids of the Displacement Locations page.
 constexpr int kUndeflected = 1135, kDeflected = 31629, kNodes = 1124, kValues = 1134, kFill = 1123;
 constexpr int kStyleNone = 31623, kStyleFill = 31621, kStyleLine = 31622;
@@ -131,14 +145,9 @@ TEST(GraphicsSettingsPages, HandlersSettleWhatAClickLeavesSet)
     CGroundelDoc* doc = program.Doc();
     ASSERT_NE(doc, nullptr);
     doc->SolveSynchronously();
-    GroundelData& model = doc->Data();
-    const Tarvex::Data::CUnit& units = doc->Files().m_units;
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), model, units, ~0u, {});
-    sheet->Show();
-    sheet->GetBookCtrl()->SetSelection(1);
-    GroundelGuiTest::PumpEvents({}, 300);
+    auto* sheet = ShowSheet(program, *doc, {1});
     CGrSettingDisplacementsPage& page = *sheet->Displacements();
     ASSERT_TRUE(IsGridsGroupChecked(*page.Tree()));
     ASSERT_TRUE(IsCheckedGridWithResults(*page.Tree(), page.Rules().GetRelativeStage()));
@@ -237,10 +246,7 @@ TEST(GraphicsSettingsGeneralPage, LabelStyleClickEnablesApply)
     GroundelData& model = doc->Data();
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), model, doc->Files().m_units, ~0u, {});
-    sheet->Show();
-    sheet->GetBookCtrl()->SetSelection(2);
-    GroundelGuiTest::PumpEvents({}, 300);
+    auto* sheet = ShowSheet(program, *doc, {2});
     CGrSettingGeneralPage& page = *sheet->General();
     const int style = model.GetGraphicSettings().GetLabelStyle();
     const int ids[] = {1223, 1225, 1180};
@@ -282,12 +288,7 @@ TEST(GraphicsSettingsValues, UntouchedBoxesKeepTheStoredValues)
     settings.SetYCentre(y);
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), model, doc->Files().m_units, ~0u, {});
-    sheet->Show();
-    sheet->GetBookCtrl()->SetSelection(1);
-    GroundelGuiTest::PumpEvents({}, 200);
-    sheet->GetBookCtrl()->SetSelection(2);
-    GroundelGuiTest::PumpEvents({}, 200);
+    auto* sheet = ShowSheet(program, *doc, {1, 2});
     CGrSettingDisplacementsPage& page = *sheet->Displacements();
     ASSERT_EQ(page.Rules().Values().editContouringValues, 1);
     ASSERT_TRUE(Control<wxTextCtrl>(page, kMaximum).IsEnabled());
@@ -306,7 +307,8 @@ TEST(GraphicsSettingsValues, UntouchedBoxesKeepTheStoredValues)
     ASSERT_TRUE(sheet->Apply());
     EXPECT_DOUBLE_EQ(settings.GetMaxValueToContour(), 30 / units.Conversion(Tarvex::dimDisplacement));
     EXPECT_DOUBLE_EQ(settings.GetMinValueToContour(), minimum);
-    EXPECT_FLOAT_EQ(static_cast<float>(settings.GetXCentre()), static_cast<float>(5 / units.Conversion(Tarvex::dimLength)));
+    EXPECT_FLOAT_EQ(static_cast<float>(settings.GetXCentre()),
+                    static_cast<float>(5 / units.Conversion(Tarvex::dimLength)));
     EXPECT_FLOAT_EQ(static_cast<float>(settings.GetYCentre()), y);
     sheet->Destroy();
     GroundelGuiTest::PumpEvents({}, 100);
