@@ -751,13 +751,32 @@ CPropertySheet3DGraphics::CPropertySheet3DGraphics(wxWindow* parent, GroundelDat
     LayoutDialog();
 
     book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-        if (GetBookCtrl()->GetPage(static_cast<std::size_t>(event.GetSelection())) == m_displacements)
+        wxWindow* page = GetBookCtrl()->GetPage(static_cast<std::size_t>(event.GetSelection()));
+        if (page == m_elements && m_elements->reloaded)
         {
+            m_elements->reloaded = false;
+            m_elements->TransferDataToWindow();
+            m_elements->UpdateEnabling();
+        }
+        else if (page == m_displacements)
+        {
+            if (m_displacements->reloaded)
+            {
+                // Shown before they are read back, or the refresh would take the old ones.
+                m_displacements->reloaded = false;
+                m_displacements->TransferDataToWindow();
+                m_displacements->PopulateResultCombo();
+            }
             m_displacements->Rules().applySnapshot = IsApplyEnabled();
             m_displacements->Activate();
         }
-        else if (GetBookCtrl()->GetPage(static_cast<std::size_t>(event.GetSelection())) == m_general)
+        else if (page == m_general)
         {
+            if (m_general->reloaded)
+            {
+                m_general->reloaded = false;
+                m_general->TransferDataToWindow();
+            }
             m_general->Rules().shown = true;
             m_general->Rules().applySnapshot = IsApplyEnabled();
             m_general->SetButtonStatus();
@@ -856,6 +875,9 @@ void CPropertySheet3DGraphics::Defaults()
     settings.SetXCentre(m_general->Rules().Values().xCentre / c);
     settings.SetYCentre(m_general->Rules().Values().yCentre / c);
     wxWindow* page = GetBookCtrl()->GetCurrentPage();
+    m_elements->reloaded = page != m_elements;
+    m_displacements->reloaded = page != m_displacements;
+    m_general->reloaded = page != m_general;
     if (page == m_elements)
     {
         m_elements->TransferDataToWindow();

@@ -313,3 +313,46 @@ TEST(GraphicsSettingsValues, UntouchedBoxesKeepTheStoredValues)
     sheet->Destroy();
     GroundelGuiTest::PumpEvents({}, 100);
 }
+
+// Defaults pressed on one page: the other pages show the default values when opened next, and
+// Apply keeps them (the boxes they had before are not read back over them).
+TEST(GraphicsSettingsDefaults, OtherPagesShowTheDefaultsWhenOpened)
+{
+    GroundelGuiTest::CProgramSession program("graphics-defaults");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::Data::CGraphicSettings& settings = doc->Data().GetGraphicSettings();
+    const Tarvex::Data::CGraphicSettings defaults;
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    // The page Defaults is pressed on; every page was shown once before.
+    for (std::size_t pressedOn : {std::size_t{0}, std::size_t{1}, std::size_t{2}})
+    {
+        SCOPED_TRACE(pressedOn);
+        settings.SetLighting(!defaults.GetLighting());
+        settings.SetPerspective(!defaults.GetPerspective());
+        settings.SetUndeflected(!defaults.GetUndeflected());
+        settings.SetWireFrame(!defaults.GetWireFrame());
+        auto* sheet = ShowSheet(program, *doc, {1, 2, 0, pressedOn});
+        ASSERT_NE(Control<wxCheckBox>(*sheet->General(), 1136).GetValue(), defaults.GetLighting() != 0);
+        sheet->Defaults();
+        for (std::size_t page : {std::size_t{0}, std::size_t{1}, std::size_t{2}})
+        {
+            sheet->GetBookCtrl()->SetSelection(page);
+            GroundelGuiTest::PumpEvents({}, 100);
+        }
+        EXPECT_EQ(Control<wxCheckBox>(*sheet->Elements(), 1080).GetValue(), defaults.GetWireFrame() != 0);
+        EXPECT_EQ(Control<wxCheckBox>(*sheet->Displacements(), kUndeflected).GetValue(),
+                  defaults.GetUndeflected() != 0);
+        EXPECT_EQ(Control<wxCheckBox>(*sheet->General(), 1136).GetValue(), defaults.GetLighting() != 0);
+        EXPECT_EQ(Control<wxCheckBox>(*sheet->General(), 1144).GetValue(), defaults.GetPerspective() != 0);
+        ASSERT_TRUE(sheet->Apply());
+        EXPECT_EQ(settings.GetWireFrame(), defaults.GetWireFrame());
+        EXPECT_EQ(settings.GetUndeflected(), defaults.GetUndeflected());
+        EXPECT_EQ(settings.GetLighting(), defaults.GetLighting());
+        EXPECT_EQ(settings.GetPerspective(), defaults.GetPerspective());
+        sheet->Destroy();
+        GroundelGuiTest::PumpEvents({}, 100);
+    }
+}
