@@ -97,23 +97,21 @@ void Choose(wxWindow& page, int id, int index)
     list.GetEventHandler()->ProcessEvent(event);
 }
 
+// A radio button is chosen, a check box toggled, as a click would.
 void Click(wxWindow& page, int id)
 {
     wxWindow& control = Control<wxWindow>(page, id);
-    const bool radio = dynamic_cast<wxRadioButton*>(&control) != nullptr;
-    if (radio)
+    if (auto* radio = dynamic_cast<wxRadioButton*>(&control))
     {
-        static_cast<wxRadioButton&>(control).SetValue(true);
+        GroundelGuiTest::ClickRadio(*radio);
+        return;
     }
-    else
-    {
-        auto& box = dynamic_cast<wxCheckBox&>(control);
-        box.SetValue(!box.GetValue());
-    }
-    wxCommandEvent event(radio ? wxEVT_RADIOBUTTON : wxEVT_CHECKBOX, id);
-    event.SetEventObject(&control);
-    event.SetInt(radio ? 1 : static_cast<wxCheckBox&>(control).GetValue());
-    control.GetEventHandler()->ProcessEvent(event);
+    auto& box = dynamic_cast<wxCheckBox&>(control);
+    box.SetValue(!box.GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(&box);
+    event.SetInt(box.GetValue());
+    box.GetEventHandler()->ProcessEvent(event);
 }
 
 // The sheet over the document's model, shown with the given pages opened in turn.
