@@ -173,7 +173,9 @@ CDlgCropDXF::CDlgCropDXF(CCropDXFLogic& logic, int helpContext, wxWindow* parent
 
 bool CDlgCropDXF::TransferDataFromWindow()
 {
-    std::array<double, 6> values{};
+    // Compared with what the boxes opened with: a bound left alone keeps its exact value, where
+    // its rounded text would move the box inside the extent and crop the drawing's edge away.
+    std::array<double, 6> values = m_logic.Crop();
     for (std::size_t i = 0; i < 6; ++i)
     {
         if (!ReadBackgroundNumber(m_crop[i], values[i]))

@@ -3,6 +3,7 @@
 #include "groundel/app/core/ViewHints.h"
 
 #include "groundelcal/model/GroundelData.h"
+#include "pellar/core/dialogs/DisplacementDialogRules.h"
 #include "pellar/gui/controls/DispTreeCtrl.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
@@ -297,20 +298,22 @@ CGrSettingDisplacementsPage::CGrSettingDisplacementsPage(wxWindow* parent, Groun
     wxWindow* cb = contour->GetStaticBox();
     auto* styles = new wxBoxSizer(wxHORIZONTAL);
     const char* styleTexts[] = {"None", "Fill", "Line"};
+    const int styleIds[] = {31623, 31621, 31622};
     for (int i = 0; i < 3; ++i)
     {
-        m_style[i] = new wxRadioButton(cb, wxID_ANY, styleTexts[i], wxDefaultPosition, wxDefaultSize,
+        m_style[i] = new wxRadioButton(cb, styleIds[i], styleTexts[i], wxDefaultPosition, wxDefaultSize,
                                        i == 0 ? wxRB_GROUP : 0);
         styles->Add(m_style[i], 0, wxRIGHT, 10);
     }
     contour->Add(styles, 0, wxALL, 4);
     auto* grid = new wxFlexGridSizer(3, 4, 6);
     const char* labelTexts[] = {"Interval", "Minimum Value", "Maximum Value"};
+    const int labelIds[] = {31666, 31667, 31668}, editIds[] = {1139, 31627, 31665}, unitIds[] = {1156, 1157, 1158};
     for (int i = 0; i < 3; ++i)
     {
-        m_labels[i] = new wxStaticText(cb, wxID_ANY, labelTexts[i]);
-        m_edits[i] = new wxTextCtrl(cb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(90, -1));
-        m_units[i] = new wxStaticText(cb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(50, -1));
+        m_labels[i] = new wxStaticText(cb, labelIds[i], labelTexts[i]);
+        m_edits[i] = new wxTextCtrl(cb, editIds[i], wxEmptyString, wxDefaultPosition, wxSize(90, -1));
+        m_units[i] = new wxStaticText(cb, unitIds[i], wxEmptyString, wxDefaultPosition, wxSize(50, -1));
         grid->Add(m_labels[i], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(m_edits[i]);
         grid->Add(m_units[i], 0, wxALIGN_CENTER_VERTICAL);
@@ -333,7 +336,22 @@ CGrSettingDisplacementsPage::CGrSettingDisplacementsPage(wxWindow* parent, Groun
     m_tree->InsertItems();
     SetStatusOfControls(false);
 
-    auto shapeClick = [this](wxCommandEvent& event) {
+    // What every shape and contour-style click ends with: nothing drawn on a shape that is
+    // not shown.
+    auto settleShapes = [this] {
+        auto& v = m_rules.Values();
+        if (v.deflected == 0)
+        {
+            v.fillPolygons = 0;
+            if (v.undeflected == 0)
+            {
+                v.displayNodes = v.displayValues = 0;
+            }
+        }
+        TransferDataToWindow();
+        SetStatusOfControls(false);
+    };
+    auto shapeClick = [this, settleShapes](wxCommandEvent& event) {
         TransferDataFromWindow();
         auto& v = m_rules.Values();
         const bool deflectedClick = event.GetEventObject() == m_deflected;
@@ -349,16 +367,7 @@ CGrSettingDisplacementsPage::CGrSettingDisplacementsPage(wxWindow* parent, Groun
                 v.deflected = 0;
             }
         }
-        if (v.deflected == 0)
-        {
-            v.fillPolygons = 0;
-            if (v.undeflected == 0)
-            {
-                v.displayNodes = v.displayValues = 0;
-            }
-        }
-        TransferDataToWindow();
-        SetStatusOfControls(false);
+        settleShapes();
     };
     for (wxCheckBox* c : {m_undeflected, m_deflected, m_nodes, m_values, m_fill})
     {
@@ -366,7 +375,7 @@ CGrSettingDisplacementsPage::CGrSettingDisplacementsPage(wxWindow* parent, Groun
     }
     for (wxRadioButton* r : m_style)
     {
-        r->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
+        r->Bind(wxEVT_RADIOBUTTON, [this, settleShapes](wxCommandEvent&) {
             TransferDataFromWindow();
             auto& v = m_rules.Values();
             if (v.contourStyle != 0 && v.deflected != 0)
@@ -381,15 +390,16 @@ CGrSettingDisplacementsPage::CGrSettingDisplacementsPage(wxWindow* parent, Groun
                     v.contourStyle = 0;
                 }
             }
-            TransferDataToWindow();
-            SetStatusOfControls(false);
+            settleShapes();
         });
     }
     m_result->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         if (m_result->GetSelection() != m_lastIndex)
         {
             TransferDataFromWindow();
+            // Off in the box too, or the refresh below would read it back on.
             m_rules.Values().editContouringValues = 0;
+            m_edit->SetValue(false);
             m_lastIndex = m_result->GetSelection();
             SetStatusOfControls(true);
         }
@@ -522,7 +532,10 @@ bool CGrSettingDisplacementsPage::TransferDataFromWindow()
     double values[3] = {v.interval, v.minimum, v.maximum};
     for (int i = 0; i < 3; ++i)
     {
-        if (m_edits[i]->IsEnabled() && !Groundel::Dialogs::ReadNumber(m_edits[i], values[i]))
+        // A box still showing its value's text keeps the value itself: read back, the short
+        // text would round the stored contour values at every refresh and Apply.
+        if (m_edits[i]->IsEnabled() && m_edits[i]->GetValue() != Number(values[i]) &&
+            !Groundel::Dialogs::ReadNumber(m_edits[i], values[i]))
         {
             return false;
         }
@@ -531,6 +544,11 @@ bool CGrSettingDisplacementsPage::TransferDataFromWindow()
     v.minimum = values[1];
     v.maximum = values[2];
     return true;
+}
+
+void CGrSettingDisplacementsPage::FocusMaximum()
+{
+    m_edits[2]->SetFocus();
 }
 
 void CGrSettingDisplacementsPage::Activate()
@@ -575,16 +593,17 @@ CGrSettingGeneralPage::CGrSettingGeneralPage(wxWindow* parent, CGraphicSettings&
     }
     auto* labels = new wxStaticBoxSizer(wxVERTICAL, this, "Labels");
     const char* styleTexts[] = {"Na&me", "No.", "No. : Name"};
+    const int styleIds[] = {1223, 1225, 1180};
     for (int i = 0; i < 3; ++i)
     {
-        m_labelStyle[i] = new wxRadioButton(labels->GetStaticBox(), wxID_ANY, styleTexts[i], wxDefaultPosition,
+        m_labelStyle[i] = new wxRadioButton(labels->GetStaticBox(), styleIds[i], styleTexts[i], wxDefaultPosition,
                                             wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         labels->Add(m_labelStyle[i], 0, wxALL, 2);
     }
-    m_labelBackground = new wxCheckBox(labels->GetStaticBox(), wxID_ANY, "Background");
+    m_labelBackground = new wxCheckBox(labels->GetStaticBox(), Pellar::WxControlId(32904), "Background");
     labels->Add(m_labelBackground, 0, wxALL, 2);
     m_background = new wxCheckBox(this, 31620, "Background data");
-    m_backgroundLabels = new wxCheckBox(this, wxID_ANY, "Background data labels");
+    m_backgroundLabels = new wxCheckBox(this, Pellar::WxControlId(33029), "Background data labels");
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(centre, 0, wxEXPAND | wxBOTTOM, 8);
@@ -608,6 +627,18 @@ CGrSettingGeneralPage::CGrSettingGeneralPage(wxWindow* parent, CGraphicSettings&
     };
     Bind(wxEVT_CHECKBOX, changed);
     Bind(wxEVT_RADIOBUTTON, changed);
+    // The label style is not among the values compared with the settings, so its own click
+    // marks the page modified; a refresh by comparison would take that back.
+    for (int i = 0; i < 3; ++i)
+    {
+        m_labelStyle[i]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) {
+            if (i != m_rules.Values().labelStyle)
+            {
+                modified = true;
+            }
+            TransferDataFromWindow();
+        });
+    }
     m_x->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { modified = true; });
     m_y->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { modified = true; });
 }
@@ -651,8 +682,12 @@ bool CGrSettingGeneralPage::TransferDataFromWindow()
     }
     if (v.rotationCentre != 0)
     {
-        double x = 0, y = 0;
-        if (!Groundel::Dialogs::ReadNumber(m_x, x) || !Groundel::Dialogs::ReadNumber(m_y, y))
+        // As on the displacements page: an untouched box keeps its value, not its two decimals.
+        double x = v.xCentre, y = v.yCentre;
+        const auto read = [](wxTextCtrl* box, float shown, double& value) {
+            return box->GetValue() == wxString::Format("%.2f", shown) || Groundel::Dialogs::ReadNumber(box, value);
+        };
+        if (!read(m_x, v.xCentre, x) || !read(m_y, v.yCentre, y))
         {
             return false;
         }
@@ -716,13 +751,32 @@ CPropertySheet3DGraphics::CPropertySheet3DGraphics(wxWindow* parent, GroundelDat
     LayoutDialog();
 
     book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-        if (GetBookCtrl()->GetPage(static_cast<std::size_t>(event.GetSelection())) == m_displacements)
+        wxWindow* page = GetBookCtrl()->GetPage(static_cast<std::size_t>(event.GetSelection()));
+        if (page == m_elements && m_elements->reloaded)
         {
+            m_elements->reloaded = false;
+            m_elements->TransferDataToWindow();
+            m_elements->UpdateEnabling();
+        }
+        else if (page == m_displacements)
+        {
+            if (m_displacements->reloaded)
+            {
+                // Shown before they are read back, or the refresh would take the old ones.
+                m_displacements->reloaded = false;
+                m_displacements->TransferDataToWindow();
+                m_displacements->PopulateResultCombo();
+            }
             m_displacements->Rules().applySnapshot = IsApplyEnabled();
             m_displacements->Activate();
         }
-        else if (GetBookCtrl()->GetPage(static_cast<std::size_t>(event.GetSelection())) == m_general)
+        else if (page == m_general)
         {
+            if (m_general->reloaded)
+            {
+                m_general->reloaded = false;
+                m_general->TransferDataToWindow();
+            }
             m_general->Rules().shown = true;
             m_general->Rules().applySnapshot = IsApplyEnabled();
             m_general->SetButtonStatus();
@@ -766,6 +820,7 @@ bool CPropertySheet3DGraphics::Apply()
         if (const auto message = disp.CheckData())
         {
             Tarvex::TvWin::MessageBox(*message, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
+            m_displacements->FocusMaximum();
             return false;
         }
     }
@@ -820,6 +875,9 @@ void CPropertySheet3DGraphics::Defaults()
     settings.SetXCentre(m_general->Rules().Values().xCentre / c);
     settings.SetYCentre(m_general->Rules().Values().yCentre / c);
     wxWindow* page = GetBookCtrl()->GetCurrentPage();
+    m_elements->reloaded = page != m_elements;
+    m_displacements->reloaded = page != m_displacements;
+    m_general->reloaded = page != m_general;
     if (page == m_elements)
     {
         m_elements->TransferDataToWindow();

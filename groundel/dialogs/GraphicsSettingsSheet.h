@@ -55,6 +55,9 @@ public:
     void UpdateEnabling();
     void Rebuild();
     bool modified = false;
+    // Defaults reloaded the values while another page was shown: the controls take them when
+    // the page is next shown.
+    bool reloaded = false;
 
 private:
     GroundelData& m_model;
@@ -80,7 +83,10 @@ public:
     // False, with the message shown, for text that is not a number.
     bool TransferDataFromWindow() override;
     void Activate();
+    // Where a refused contour range is put right.
+    void FocusMaximum();
     bool modified = false;
+    bool reloaded = false; // as on the elements page
 
 private:
     GraphicsSettings::CDisplacementsPage m_rules;
@@ -105,6 +111,7 @@ public:
     bool TransferDataFromWindow() override;
     void SetButtonStatus();
     bool modified = false;
+    bool reloaded = false; // as on the elements page
 
 private:
     GraphicsSettings::CGeneralPage m_rules;

@@ -260,3 +260,52 @@ TEST_F(BackgroundImportKeepsResults, AFileIsCheckedFirstAndBackgroundAloneKeepsT
     EXPECT_FALSE(model.GetDXFData().IsEmpty());
     EXPECT_TRUE(Groundel::AnyResultsExist(model)) << "background changes no result";
 }
+
+// The crop dialog's OK: a box the user leaves as it opened is the background extent itself, not
+// the extent as the boxes round it, so nothing at the edge of the drawing is cropped away; a
+// typed bound is taken as typed.
+TEST(CropDXFDialog, UntouchedBoundsAreTheExtentItself)
+{
+    GroundelGuiTest::CProgramSession session("crop-dialog");
+    ASSERT_TRUE(session.Started());
+    Tarvex::Data::CUnit metres;
+    Tarvex::Data::CUnit feet;
+    feet.SetCurSel(Tarvex::dimLength, feet.FindUnit(Tarvex::dimLength, "ft"));
+    const Vec3<double> low{1.123456789, -2.0000004, 1.0 / 3}, high{10.987654321, 5.5, 7.0 / 3};
+    struct SCase
+    {
+        const char* what;
+        const Tarvex::Data::CUnit& units;
+        int typed;         // Max. y edit given a new text, or 0
+        const char* text;  // in the dialog's unit
+        double typedMetres;
+    } cases[] = {
+        {"metres, untouched", metres, 0, "", 0.0},
+        {"feet, untouched", feet, 0, "", 0.0},
+        {"metres, Max. y typed", metres, 31650, "4", 4.0},
+        {"feet, Max. y typed", feet, 31650, "10", 3.048},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Groundel::Dialogs::CCropDXFLogic logic(c.units, {0, 0, 0}, {1, 1, 1}, low, high);
+        auto* dialog = new Groundel::Dialogs::CDlgCropDXF(logic, 0, session.Frame());
+        if (c.typed != 0)
+        {
+            auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(c.typed));
+            ASSERT_NE(edit, nullptr);
+            edit->ChangeValue(c.text);
+        }
+        ASSERT_TRUE(static_cast<wxWindow*>(dialog)->TransferDataFromWindow());
+        Vec3<double> min, max;
+        logic.GetMinMaxCropDXF(min, max);
+        EXPECT_DOUBLE_EQ(min.x, low.x);
+        EXPECT_DOUBLE_EQ(min.y, low.y);
+        EXPECT_DOUBLE_EQ(min.z, low.z);
+        EXPECT_DOUBLE_EQ(max.x, high.x);
+        EXPECT_DOUBLE_EQ(max.y, c.typed != 0 ? c.typedMetres : high.y);
+        EXPECT_DOUBLE_EQ(max.z, high.z);
+        dialog->Destroy();
+    }
+    PumpEvents({}, 50);
+}

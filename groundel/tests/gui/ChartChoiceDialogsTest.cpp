@@ -9,19 +9,9 @@
 
 #include <wx/radiobut.h>
 
+using GroundelGuiTest::ClickRadio;
 using GroundelGuiTest::PressButton;
 using GroundelGuiTest::WhenDialogShown;
-
-namespace
-{
-void Click(wxRadioButton& radio)
-{
-    radio.SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio.GetId());
-    event.SetEventObject(&radio);
-    radio.GetEventHandler()->ProcessEvent(event);
-}
-} // namespace
 
 TEST(ChartChoiceDialogs, GreyWhatDoesNotApplyAndHandBackThePositions)
 {
@@ -39,7 +29,7 @@ TEST(ChartChoiceDialogs, GreyWhatDoesNotApplyAndHandBackThePositions)
         {
             EXPECT_TRUE(dialog.ByButton(0).IsEnabled());
             EXPECT_FALSE(dialog.ResultButton(2).IsEnabled());
-            Click(dialog.ByButton(1));
+            ClickRadio(dialog.ByButton(1));
             EXPECT_TRUE(dialog.ResultButton(2).GetValue());
             EXPECT_FALSE(dialog.ResultButton(0).IsEnabled());
             GroundelGuiTest::SaveScreenshot(&dialog, "chart-choice-building.png");
@@ -58,7 +48,7 @@ TEST(ChartChoiceDialogs, GreyWhatDoesNotApplyAndHandBackThePositions)
         [](CDlgBuildingResultsChartSelection& dialog)
         {
             EXPECT_FALSE(dialog.ByButton(0).IsEnabled());
-            Click(dialog.ResultButton(1));
+            ClickRadio(dialog.ResultButton(1));
             PressButton(dialog, wxID_OK);
         });
     EXPECT_TRUE(Groundel::Dialogs::ChooseBuildingResultsChart(program.Frame(), *doc, false, result, arrangement));
@@ -85,7 +75,7 @@ TEST(ChartChoiceDialogs, GreyWhatDoesNotApplyAndHandBackThePositions)
             EXPECT_TRUE(dialog.ResultButton(0).IsEnabled());
             EXPECT_TRUE(dialog.ResultButton(0).GetValue());
             GroundelGuiTest::SaveScreenshot(&dialog, "chart-choice-rail-track.png");
-            Click(dialog.ResultButton(3));
+            ClickRadio(dialog.ResultButton(3));
             PressButton(dialog, wxID_OK);
         });
     EXPECT_TRUE(Groundel::Dialogs::ChooseRailTrackResultsChart(program.Frame(), *doc, 1, 1, result));

@@ -16,6 +16,7 @@
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/radiobut.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -287,6 +288,16 @@ inline void PressButton(wxWindow& dialog, int id)
         event.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(event);
     }
+}
+
+// Chooses a radio button as a click would: selected, then its event.
+inline void ClickRadio(wxRadioButton& radio)
+{
+    radio.SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio.GetId());
+    event.SetEventObject(&radio);
+    event.SetInt(1);
+    radio.GetEventHandler()->ProcessEvent(event);
 }
 
 // Sends a table's command (its command id, not yet a wx id) as the ribbon would and returns the

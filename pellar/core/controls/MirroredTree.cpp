@@ -76,8 +76,8 @@ void CMirroredTree::Load(CTreeState& state, const std::vector<SMirrorGroup>& gro
                     state.SetCheck(labelGroup, true);
                     state.SetCheck(labelRoot, true);
                 }
+                // The single item alone follows its show flag: its root keeps its own state.
                 state.EnableItem(labelGroup, flag(g.shown, 0));
-                state.HandleEnablingOfAllParentItems(labelGroup, false);
             }
             continue;
         }

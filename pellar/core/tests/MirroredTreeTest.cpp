@@ -69,6 +69,26 @@ TEST(MirroredTree, LoadDisablesLabelsOfHiddenEntities)
     EXPECT_EQ(labelled.at("Points"), (std::map<int, bool>{{1, false}, {2, true}}));
 }
 
+TEST(MirroredTree, AHiddenSingleItemDisablesOnlyItsLabelEntry)
+{
+    // Imported sets alone, hidden: their label entry is grey, the "Labels" root is not; showing
+    // them enables the entry again.
+    const std::vector<SMirrorGroup> groups = {{"Imported Displacements", {}, true, {false}, {true}}};
+    CTreeState state;
+    CMirroredTree tree{"Displacement Entities", "Labels"};
+    tree.Build(groups, [&state](CTreeState::Item parent, const std::string& text) { return state.Insert(parent, text); });
+    tree.Load(state, groups);
+    const auto label = CMirroredTree::Child(state, tree.LabelRoot(state), "Imported Displacements");
+    EXPECT_FALSE(state.IsItemEnabled(label));
+    EXPECT_TRUE(state.GetCheck(label));
+    EXPECT_TRUE(state.IsItemEnabled(tree.LabelRoot(state)));
+    const auto shown = CMirroredTree::Child(state, tree.ShowRoot(state), "Imported Displacements");
+    EXPECT_FALSE(state.GetCheck(shown));
+    state.ClickCheckBox(shown);
+    tree.MirrorLabel(state, shown);
+    EXPECT_TRUE(state.IsItemEnabled(label));
+}
+
 TEST(MirroredTree, SameTextInTwoGroupsIsToldApartByItsGroup)
 {
     MirroredFixture f;

@@ -25,10 +25,36 @@ wxString CSVNumber(double v)
     return wxString::FromUTF8(fmt::format("{:.6g}", v));
 }
 
+// `fallback` is the value the box was given: while the box still shows its text, that value is
+// kept as it is, not read back rounded to the figures shown.
 double ReadNumber(const wxTextCtrl* edit, double fallback)
 {
+    if (edit && edit->GetValue() == CSVNumber(fallback))
+    {
+        return fallback;
+    }
     double v = 0.0;
     return edit && Tarvex::WholeDouble(edit->GetValue().utf8_string(), v) ? v : fallback;
+}
+
+constexpr const char* kNotANumber = "Please enter a number.";
+
+// On OK: an enabled edit whose text is not a number is refused (the message, the focus on it)
+// rather than read as the value it held before.
+bool RefuseNotANumber(std::initializer_list<wxTextCtrl*> edits)
+{
+    for (wxTextCtrl* edit : edits)
+    {
+        double v = 0.0;
+        if (edit != nullptr && edit->IsEnabled() && !Tarvex::WholeDouble(edit->GetValue().utf8_string(), v))
+        {
+            Tarvex::TvWin::MessageBox(kNotANumber, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
+            edit->SetFocus();
+            edit->SelectAll();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -66,6 +92,10 @@ void CDlgCSVImport::Enable()
 
 bool CDlgCSVImport::TransferDataFromWindow()
 {
+    if (RefuseNotANumber({m_tolerance}))
+    {
+        return false;
+    }
     m_rules.skip = m_skip->GetValue();
     m_rules.tolerance = ReadNumber(m_tolerance, m_rules.tolerance);
     return true;
@@ -352,6 +382,10 @@ void CDlgCSVExport::Refresh()
 
 void CDlgCSVExport::OnOk()
 {
+    if (RefuseNotANumber({m_tolerance, m_interval, m_minimum, m_maximum}))
+    {
+        return;
+    }
     ReadControls();
     std::string message;
     if (!m_rules.CheckOK(message))

@@ -1,8 +1,9 @@
 // The shared window parts under a virtual display: drop-list frame, check tree, property panes,
-// progress window, pick dialogs and the grid report.
+// progress window, pick dialogs, the CSV dialogs' number fields and the grid report.
 
 #include "pellar/gui/controls/GeoTrCtrl.h"
 #include "pellar/gui/controls/ListCtrlDragSelection.h"
+#include "pellar/gui/dialogs/CSVDialogs.h"
 #include "pellar/gui/dialogs/DlgProgress.h"
 #include "pellar/gui/dialogs/DlgSelectVectorIndex.h"
 #include "pellar/gui/frames/FrameMultiDroplist.h"
@@ -11,6 +12,7 @@
 #include "pellar/gui/startup/SplashWnd.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/RepositionView.h"
+#include "tvwin/core/PromptService.h"
 #include "tvwin/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <unistd.h>
 
@@ -465,6 +468,93 @@ TEST(PickDialogs, SingleSelection)
     list->SetSelection(2);
     pick.OnOK();
     EXPECT_EQ(pick.GetSelection(), 2);
+}
+
+TEST(CSVDialogs, ANumberFieldThatIsNotANumberIsRefusedOnOK)
+{
+    Tarvex::Data::CUnit units;
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    // The import options: the tolerance is read only as a number, and only while it is offered.
+    struct SCase
+    {
+        bool skip;
+        const char* text;
+        bool accepted;
+        double tolerance; // metres, once accepted
+    } cases[] = {
+        {true, "abc", false, 0.001}, {true, "", false, 0.001},   {true, "0.002", true, 0.002},
+        {true, "-3", true, -3.0},    {false, "abc", true, 0.001},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        CDlgCSVImport dialog(units, {c.skip, 0.001}, nullptr);
+        auto* tolerance = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(Pellar::kIdImportTolerance));
+        ASSERT_NE(tolerance, nullptr);
+        tolerance->ChangeValue(c.text);
+        const std::size_t asked = prompts.MessageTexts().size();
+        EXPECT_EQ(dialog.TransferDataFromWindow(), c.accepted);
+        EXPECT_EQ(prompts.MessageTexts().size(), asked + (c.accepted ? 0 : 1));
+        if (!c.accepted)
+        {
+            EXPECT_EQ(prompts.MessageTexts().back(), "Please enter a number.");
+        }
+        EXPECT_DOUBLE_EQ(dialog.GetImportSettings().m_dTolerance, c.tolerance);
+    }
+
+    // The results export: OK with a tolerance that is not a number keeps the dialog open and
+    // says why; the value before stays.
+    Tarvex::Data::SinkelGroundelData model;
+    Tarvex::Data::SinkelGroundelData::SCSVExportData initial;
+    initial.m_bDisplacements = true;
+    initial.m_bSkipDuplicates = true;
+    initial.m_dTolerance = 0.001;
+    auto* dialog = new CDlgCSVExport(&model, 1, {}, {0}, units, initial, {"Base model", "All stages"}, 0, {}, {},
+                                     nullptr);
+    dialog->Show();
+    auto* tolerance = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(31705));
+    ASSERT_NE(tolerance, nullptr);
+    ASSERT_TRUE(tolerance->IsEnabled());
+    tolerance->ChangeValue("1 mm");
+    const std::size_t asked = prompts.MessageTexts().size();
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dialog->FindWindow(wxID_OK));
+    dialog->GetEventHandler()->ProcessEvent(ok);
+    ASSERT_EQ(prompts.MessageTexts().size(), asked + 1);
+    EXPECT_EQ(prompts.MessageTexts().back(), "Please enter a number.");
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_DOUBLE_EQ(dialog->GetSelection().m_dTolerance, 0.001);
+    dialog->Destroy();
+    Tarvex::TvWin::PumpEvents(50);
+}
+
+TEST(CSVDialogs, AnUntouchedToleranceKeepsItsValue)
+{
+    // More figures than the box shows: left alone it comes back as given, typed it is taken.
+    const double tolerance = 0.00123456789;
+    Tarvex::Data::CUnit units;
+    CDlgCSVImport import(units, {true, tolerance}, nullptr);
+    ASSERT_TRUE(import.TransferDataFromWindow());
+    EXPECT_DOUBLE_EQ(import.GetImportSettings().m_dTolerance, tolerance);
+
+    Tarvex::Data::SinkelGroundelData model;
+    Tarvex::Data::SinkelGroundelData::SCSVExportData initial;
+    initial.m_bDisplacements = true;
+    initial.m_bSkipDuplicates = true;
+    initial.m_dTolerance = tolerance;
+    auto* dialog = new CDlgCSVExport(&model, 1, {}, {0}, units, initial, {"Base model", "All stages"}, 0, {}, {},
+                                     nullptr);
+    dialog->Refresh(); // what every click in the dialog does
+    dialog->Refresh();
+    EXPECT_DOUBLE_EQ(dialog->GetSelection().m_dTolerance, tolerance);
+    auto* box = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(31705));
+    ASSERT_NE(box, nullptr);
+    box->ChangeValue("0.5");
+    dialog->Refresh();
+    EXPECT_DOUBLE_EQ(dialog->GetSelection().m_dTolerance, 0.5);
+    dialog->Destroy();
+    Tarvex::TvWin::PumpEvents(50);
 }
 
 namespace
