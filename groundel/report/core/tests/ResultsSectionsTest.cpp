@@ -441,20 +441,30 @@ TEST(ResultsSections, RailChecksAndMarks)
     const auto twist = DataRows(CTvtFormat::Parse(Build(model.Source(), 93, 0)), 0);
     ASSERT_EQ(twist.size(), 3u);
     EXPECT_EQ(twist[0][5], "Invalid Chainage");
-    // ... and the table says what such a row means, once.
-    const STvtDocument twistDoc = CTvtFormat::Parse(Build(model.Source(), 93, 0));
-    const auto notes = ListItems(twistDoc);
-    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
-                            [](const std::string& n) { return n.rfind("Invalid Chainage: the twist base", 0) == 0; }),
-              1);
-    // A base the criteria do not check has only such rows, and says so.
-    model.data.GetRailAcceptanceCriteria(1).SetThresholdUsed(1, false);
-    model.data.GetRailAcceptanceCriteria(1).SetLimitUsed(1, false);
-    const auto unchecked = ListItems(CTvtFormat::Parse(Build(model.Source(), 93, 0)));
-    EXPECT_NE(std::find(unchecked.begin(), unchecked.end(),
-                        "Invalid Chainage: the rail track's acceptance criteria use neither a threshold nor a limit for "
-                        "twist over this base, so it is not assessed."),
-              unchecked.end());
+    // Such rows add no note of their own, whether the criteria check the base or not: under the
+    // short-base table (a survey point on a downstream rail) stands the imported-displacement
+    // note alone, under the long-base one (no imported point) none.
+    const std::vector<std::string> importNote = {
+        "U, D, L and/or R indicate that upstream or downstream, left or right results include imported displacement(s)."};
+    const struct
+    {
+        int code;
+        bool checked;
+        std::vector<std::string> notes;
+    } noteCases[] = {{93, true, importNote}, {96, true, {}}, {93, false, importNote}, {96, false, {}}};
+    for (const auto& c : noteCases)
+    {
+        for (const int type : {1, 2})
+        {
+            model.data.GetRailAcceptanceCriteria(1).SetThresholdUsed(type, c.checked);
+        }
+        EXPECT_EQ(ListItems(CTvtFormat::Parse(Build(model.Source(), c.code, 0))), c.notes)
+            << c.code << " " << c.checked;
+    }
+    for (const int type : {1, 2})
+    {
+        model.data.GetRailAcceptanceCriteria(1).SetThresholdUsed(type, true);
+    }
     // No such row, no such note: the cant results never have one.
     for (const std::string& n : ListItems(CTvtFormat::Parse(Build(model.Source(), 90, 0))))
         EXPECT_EQ(n.find("Invalid Chainage"), std::string::npos) << n;
@@ -616,6 +626,42 @@ TEST(ResultsSections, UtilityRotationsAreShownAndCheckedInDegreesWhateverTheAngl
     EXPECT_EQ(rows[0][27], "0.115"); // factored, in degrees (3 decimal places)
     EXPECT_EQ(rows[0][28], "Fails"); // above 0.025 degrees
     EXPECT_EQ(rows[0][29], "OK");    // below 0.15 degrees
+}
+
+// The widths each utility results table declares past its stage and utility name columns:
+// the sub-utility name (specific tables) or transect column, then the table's own columns,
+// 0 where the text sets the width. The strain tables keep 15 for the orientation angle.
+TEST(ResultsSections, UtilityTablesDeclareTheirColumnWidths)
+{
+    SResultsModel model;
+    AddWaterMain(model.data);
+    auto widths = [](std::vector<int> head, int count, int width, std::vector<int> tail = {})
+    {
+        head.insert(head.end(), static_cast<std::size_t>(count), width);
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const struct
+    {
+        int code;
+        std::vector<int> widths;
+    } cases[] = {
+        {77, widths({8, 8, 12, 8, 8, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 12}, 5, 0)},
+        {78, widths({8, 8}, 25, 0)},
+        {79, widths({8}, 19, 8, {15})},
+        {80, widths({8}, 16, 0)},
+        {83, widths({8}, 20, 0)},
+        {84, widths({8}, 26, 0)},
+        {85, widths({}, 20, 8, {15})},
+        {86, widths({8}, 17, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        const STvtDocument doc = CTvtFormat::Parse(Build(model.Source(), c.code, 0));
+        const std::vector<int>& declared = Tables(doc).at(0)->widths;
+        ASSERT_GE(declared.size(), 4u) << c.code;
+        EXPECT_EQ(std::vector<int>(declared.begin() + 4, declared.end()), c.widths) << c.code;
+    }
 }
 
 TEST(ResultsSections, TransectsWithoutPointsHaveNoExtent)
