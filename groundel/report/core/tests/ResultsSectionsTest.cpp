@@ -515,6 +515,39 @@ TEST(ResultsSections, RailTrackWithoutItsCriteriaShowsDashes)
     EXPECT_EQ(displacements[0][5], "-");
 }
 
+// The stage-name width counts characters: "Süd" is three wide, though four bytes long.
+TEST(ResultsSections, StageNameWidthCountsCharactersOfTheShownNames)
+{
+    const struct
+    {
+        std::vector<std::string> stages;
+        int shown;
+        int width;
+    } cases[] = {
+        {{"Aushub Süd"}, 1, 10},                 // one stage: the base model's name, whatever is shown
+        {{"Aushub Süd", "Verfüllung"}, 1, 10},   // one stage shown: its name
+        {{"Aushub Süd", "Verfüllung"}, 2, 10},
+        {{"Dig", "Süd"}, 2, 3},                  // no lower bound for one shown stage
+        {{"A", "B"}, -1, 11},                    // all stages: the longest name and ten more
+        {{"Grube Süd", "B"}, -1, 19},
+        {{std::string(60, 'x'), "B"}, -1, 39},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData d;
+        for (std::size_t i = 0; i < c.stages.size(); ++i)
+        {
+            CStage stage;
+            stage.SetName(c.stages[i]);
+            d.SetStage(static_cast<int>(i) + 1, stage);
+        }
+        Tarvex::Data::CUnit units;
+        Tarvex::GeoGlobal::SetGeoUnitDefaults(units);
+        CResultsReport report = Report(SReportSource{&d, &units, nullptr, nullptr, {}}, 53, c.shown, -1);
+        EXPECT_EQ(report.StageNameWidth(), c.width) << c.stages.back() << " " << c.shown;
+    }
+}
+
 TEST(ResultsSections, EveryRowFitsItsTableInEveryModel)
 {
     std::vector<std::pair<std::string, SReportSource>> sources;
