@@ -719,7 +719,8 @@ void CResultsReport::AddGenericBuildingMaxStrainRows(int stage, int building, in
             bool firstOfOffset = true;
             AddGenericBuildingLeadCells(stage, building, rowCounter, t, firstOfTransect,
                                         properties.GetVerticalOffset(offset + 1), firstOfOffset);
-            if (transect.NumBuildingDamageResults(stage, false, offset) > 0)
+            // Any L/H value with results gives the offset its maximum, not only the first.
+            if (transect.AnyBuildingDamageResultExistsForAnOffset(stage, false, offset, b.NumLOverH()))
             {
                 Cell(FormatValue(b.GetMaximumTensileStrain_Offset(stage, t, offset, false), kPercentage,
                                  m_engineeringFormat),

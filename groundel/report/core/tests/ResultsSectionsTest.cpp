@@ -770,6 +770,130 @@ TEST(ResultsSections, CriticalSegmentsOfABuildingOfTwoSubBuildings)
     EXPECT_EQ(invalid[2][4], "Invalid Building - see list of warnings in Text Output.");
 }
 
+// A generic row of houses with offsets 0 and 0.5 m and L/H values 0.5 and 1 on two transects
+// 2 m apart, results at stage 0 only: transect 1 has a segment for L/H 0.5 at offset 0 and one
+// for L/H 1 alone at offset 0.5, and a survey point added at its second horizontal and vertical
+// points; transect 2 has movements but no damage results.
+static void AddGenericRow(GroundelData& d)
+{
+    CGenericBuilding row;
+    row.SetName("Row houses");
+    row.SetInterval(2.0);
+    row.SetLOverH({0.5, 1.0});
+    CBuildingDamageProperties properties = row.GetBuildingDamageProperties();
+    properties.SetVerticalOffsets({0.0, 0.5});
+    row.SetBuildingDamageProperties(properties);
+    auto segment = [](double start, double strain)
+    {
+        CBuildingDamageResult r;
+        r.SetStart(start);
+        r.SetEnd(start + 1.5);
+        r.SetCurvature(Tarvex::GeoGlobal::Hogging);
+        r.SetMaxTensileStrain(strain);
+        r.SetMaxCurvature(0.002);
+        r.SetDamageCategory(2);
+        return r;
+    };
+    for (int t = 0; t < 2; ++t)
+    {
+        CBuildingTransect transect;
+        transect.ResizeHorizontalMovementResults(1, 2);
+        transect.ResizeVerticalMovementResults(1, 1, 2);
+        for (int p = 1; p <= 2; ++p)
+        {
+            const Vec3<double> at{2.0 * t, 3.0 * (p - 1), 0};
+            const bool surveyed = t == 0 && p == 2;
+            transect.SetHorizontalMovementResult(0, p, Result(at, {0.001, 0.002, -0.003}, surveyed ? 4 : 0));
+            transect.SetVerticalMovementResult(0, 0, p, Result(at, {0, 0, -0.004}, surveyed ? 64 : 0));
+        }
+        if (t == 0)
+        {
+            transect.SetBuildingDamageResults(0, false, 0, 0, {segment(0, 0.001)});
+            transect.SetBuildingDamageResults(0, false, 1, 1, {segment(1.5, 0.003)});
+        }
+        row.AddTransect(transect);
+    }
+    d.SetGenericBuilding(1, row);
+}
+
+TEST(ResultsSections, GenericBuildingCasesFromTheEdgeList)
+{
+    SResultsModel model;
+    AddGenericRow(model.data);
+    const SReportSource source = model.Source();
+
+    // The transects: the building's number and name on its first row only, chainages one
+    // interval apart, extents with two decimals.
+    const auto transects = BodyRows(Build(source, 68));
+    ASSERT_EQ(transects.size(), 2u);
+    EXPECT_EQ(transects[0], (std::vector<std::string>{"1", "Row houses", "1", "0",
+                                                      "(0.00|0.00|0.00) to (0.00|3.00|0.00)"}));
+    EXPECT_EQ(transects[1], (std::vector<std::string>{" ", " ", "2", "2.000", "(2.00|0.00|0.00) to (2.00|3.00|0.00)"}));
+
+    // The detail at stage 0: transect 1 has its segment for the first L/H value and "No Results"
+    // for the second at offset 0, the offset's value on the first of them only.
+    const auto detail = BodyRows(Build(source, 71, 0));
+    ASSERT_EQ(detail.size(), 8u); // two transects, two offsets, two L/H values
+    EXPECT_EQ(detail[0][4], "1");
+    EXPECT_EQ(detail[0][5], "0");
+    EXPECT_EQ(detail[0][6], "0.5");
+    EXPECT_EQ(detail[0][7], "1");
+    EXPECT_EQ(detail[1][4], " ");
+    EXPECT_EQ(detail[1][5], "");
+    EXPECT_EQ(detail[1][6], "1");
+    EXPECT_EQ(detail[1][7], "No Results");
+    EXPECT_EQ(detail[2][5], "0.5000");
+
+    // The strain maxima per offset: each row's value and dashes where a list is empty, for each
+    // L/H value, and the largest over both values per offset, which offset 0.5 m has in its
+    // second list only.
+    const struct
+    {
+        int code;
+        std::size_t column;
+        std::vector<std::string> values;
+    } maxima[] = {
+        {72, 7, {"0.001000", "-", "-", "0.003000", "-", "-", "-", "-"}},
+        {73, 6, {"0.001000", "0.003000", "-", "-"}},
+    };
+    for (const auto& c : maxima)
+    {
+        const auto rows = BodyRows(Build(source, c.code, 0));
+        std::vector<std::string> values;
+        for (const auto& r : rows)
+        {
+            values.push_back(r.at(c.column));
+        }
+        EXPECT_EQ(values, c.values) << c.code;
+    }
+
+    // The survey point: "d" after the last column and the legend, no interpolation note.
+    for (const int code : {69, 70})
+    {
+        const std::string markup = Build(source, code, 0);
+        const STvtDocument doc = CTvtFormat::Parse(markup);
+        const auto rows = BodyRows(markup);
+        ASSERT_EQ(rows.size(), 4u) << code;
+        EXPECT_EQ(rows[1].back(), "d") << code;
+        EXPECT_NE(rows[0].back(), "d") << code;
+        EXPECT_EQ(ListItems(doc), (std::vector<std::string>{"d - Displacements include imported displacements."}))
+            << code;
+    }
+}
+
+// The generic building sections of the row of houses against their reviewed text, which shows
+// the blank line under the headers of the transects and horizontal movements only;
+// GROUNDEL_UPDATE_GOLDEN=1 rewrites them.
+TEST(ResultsSections, GenericBuildingSectionsMatchTheirReviewedText)
+{
+    SResultsModel model;
+    AddGenericRow(model.data);
+    for (const int code : {68, 69, 70, 71, 72, 73, 74})
+    {
+        ExpectGolden("results-" + std::to_string(code) + ".txt", PlainText(Section(model.Source(), code)));
+    }
+}
+
 // The building and utility sections of the terrace and the water main against their reviewed
 // text; GROUNDEL_UPDATE_GOLDEN=1 rewrites them.
 TEST(ResultsSections, BuildingAndUtilitySectionsMatchTheirReviewedText)
