@@ -697,6 +697,68 @@ TEST(ResultsSections, UtilityTablesDeclareTheirColumnWidths)
     }
 }
 
+// Strain checks fail at equality and the maxima are marked only strictly beyond a criterion:
+// three strain points on the water main's first transect, a tension of 200, a compression of
+// 300 with a radius of 50, and a tension of 100 with no radius, against criteria set at those
+// values and then just inside them.
+TEST(ResultsSections, UtilityStrainChecksFailAtEqualityWhereTheMaximaAreNotYetMarked)
+{
+    const struct
+    {
+        double tension;
+        double compression;
+        double radius;
+        std::vector<std::vector<std::string>> checks; // tension, compression, radius threshold, limit
+        bool marked;
+    } cases[] = {
+        {200, 300, 50, {{"Fails", "OK", "OK", "-"}, {"-", "Fails", "Fails", "-"}, {"OK", "-", "-", "-"}}, false},
+        {199, 299, 51, {{"Fails", "OK", "OK", "-"}, {"-", "Fails", "Fails", "-"}, {"OK", "-", "-", "-"}}, true},
+        {250, 350, 40, {{"OK", "OK", "OK", "-"}, {"-", "OK", "OK", "-"}, {"OK", "-", "-", "-"}}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SResultsModel model;
+        AddWaterMain(model.data);
+        CAcceptanceCriteria& criteria = model.data.GetAcceptanceCriteria(1);
+        criteria.SetAllowableStrain_Tension_Used(true);
+        criteria.SetAllowableStrain_Tension(c.tension);
+        criteria.SetAllowableStrain_Compression_Used(true);
+        criteria.SetAllowableStrain_Compression(c.compression);
+        criteria.SetRAD_Threshold_Used(true);
+        criteria.SetRAD_Threshold(c.radius);
+        criteria.SetRAD_Limit_Used(false);
+        CUtilityTransect& transect = model.data.GetGenericUtility(1).GetTransect(1);
+        transect.SetUtilityStrain(0, 1, CUtilityStrain(1.0, 0.0, 200e-6, true, 0.5, true, 100.0));
+        transect.SetUtilityStrain(0, 2, CUtilityStrain(2.0, -300e-6, 0.0, false, 0.0, true, 50.0));
+        transect.SetUtilityStrain(0, 3, CUtilityStrain(3.0, 100e-6, 0.0, false, 0.0, false, 0.0));
+
+        const auto rows = BodyRows(Build(model.Source(), 85, 0));
+        ASSERT_GE(rows.size(), 3u);
+        for (std::size_t p = 0; p < 3; ++p)
+        {
+            ASSERT_EQ(rows[p].size(), 25u) << p;
+            const std::vector<std::string> checks = {rows[p][17], rows[p][20], rows[p][22], rows[p][23]};
+            EXPECT_EQ(checks, c.checks[p]) << c.tension << " point " << p + 1;
+        }
+        // Totals of the wrong sign and a missing radius show dashes.
+        EXPECT_EQ(std::vector<std::string>(rows[1].begin() + 15, rows[1].begin() + 18),
+                  (std::vector<std::string>{"-", "-", "-"}));
+        EXPECT_EQ(std::vector<std::string>(rows[2].begin() + 18, rows[2].begin() + 24),
+                  (std::vector<std::string>{"-", "-", "-", "-", "-", "-"}));
+
+        // The maxima: tension 200 at 1, compression -300 at 2, radius 50 at 2.
+        const auto maxima = BodyRows(Build(model.Source(), 86, 0));
+        ASSERT_FALSE(maxima.empty());
+        ASSERT_EQ(maxima[0].size(), 22u);
+        for (const std::size_t column : {11u, 13u, 15u})
+        {
+            const std::string& value = maxima[0][column];
+            ASSERT_FALSE(value.empty()) << column;
+            EXPECT_EQ(value.back() == '*', c.marked) << c.tension << " column " << column << ": " << value;
+        }
+    }
+}
+
 TEST(ResultsSections, TransectsWithoutPointsHaveNoExtent)
 {
     SResultsModel model;
