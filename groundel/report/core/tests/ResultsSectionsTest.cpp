@@ -967,8 +967,35 @@ TEST(ResultsSections, BuildingAndUtilitySectionsMatchTheirReviewedText)
     {
         ExpectGolden("results-" + std::to_string(code) + ".txt", PlainText(Section(model.Source(), code)));
     }
-    // The marker of the survey point has a column of its own, as the span rule checks.
-    ExpectRowsFitTheirTables(Section(model.Source(), 61), "terrace");
+}
+
+// The imported-displacement marker is one cell after the last column of its table, on the
+// marked rows only: the movements of the terrace and of the row of houses.
+TEST(ResultsSections, ImportMarkerFollowsTheLastColumnOfTheBuildingMovements)
+{
+    SResultsModel model;
+    AddTerrace(model.data);
+    AddGenericRow(model.data);
+    const struct
+    {
+        int code;
+        std::size_t columns;
+        std::size_t markedRow;
+    } cases[] = {{61, 13, 1}, {62, 11, 2}, {69, 13, 1}, {70, 11, 1}};
+    for (const auto& c : cases)
+    {
+        const std::string markup = Build(model.Source(), c.code, 0, 0); // the first building
+        const auto header = Rows(*Tables(CTvtFormat::Parse(markup)).at(0)).at(0);
+        EXPECT_EQ(header.size(), c.columns) << c.code;
+        const auto rows = BodyRows(markup);
+        ASSERT_GT(rows.size(), c.markedRow) << c.code;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+        {
+            const bool marked = r == c.markedRow;
+            ASSERT_EQ(rows[r].size(), marked ? c.columns + 1 : c.columns) << c.code << " row " << r;
+            EXPECT_EQ(rows[r].back() == "d", marked) << c.code << " row " << r;
+        }
+    }
 }
 
 // A specific utility with nothing to show says why in one row that spans its table to the last
