@@ -995,6 +995,9 @@ TEST(ResultsSections, ImportMarkerFollowsTheLastColumnOfTheBuildingMovements)
             ASSERT_EQ(rows[r].size(), marked ? c.columns + 1 : c.columns) << c.code << " row " << r;
             EXPECT_EQ(rows[r].back() == "d", marked) << c.code << " row " << r;
         }
+        // The exported files keep the mark: the spreadsheet row ends with it.
+        EXPECT_NE(Tarvex::ExportTvtMarkup(markup, Tarvex::TvtExportFormatOf("x.csv")).find(",d\r\n"), std::string::npos)
+            << c.code;
     }
 }
 
