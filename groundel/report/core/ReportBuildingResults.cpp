@@ -22,7 +22,6 @@ namespace
 // Where an imported displacement was added to a movement point of a specific building.
 constexpr int kHorizontalImportBit = 2;
 constexpr int kVerticalImportBit = 32;
-constexpr int kMarkerWidth = 2;
 
 const std::vector<std::string> kSpecificIds = {"Stage: Ref.", "Stage: Name", "Specific Building: Ref.",
                                                "Specific Building: Name", "Sub-building Name"};
@@ -145,13 +144,13 @@ void CResultsReport::AddInterpolationNote(const std::vector<int>& elements, cons
 
 void CResultsReport::StartSpecificBuildingHorizontalDisplacementTable()
 {
-    // The imported-displacement marker has a column of its own, so that a marked row fits.
-    StartSpecificBuildingTable({8, 8, 8, 8, 8, 8, 8, 8, kMarkerWidth});
+    // The imported-displacement marker of a row follows its last column.
+    StartSpecificBuildingTable({8, 8, 8, 8, 8, 8, 8, 8});
     ResultHeaderRow(With(kSpecificIds, {"Dist.", "x", "y", "z", "<symbol>d</symbol>x", "<symbol>d</symbol>y",
-                                         "<symbol>d</symbol>H//", "<symbol>d</symbol>Hperp.", ""}));
+                                         "<symbol>d</symbol>H//", "<symbol>d</symbol>Hperp."}));
     const std::string length = UnitLabel(kLength);
     const std::string disp = UnitLabel(kDisplacement);
-    ResultHeaderRow({"", "", "", "", "", length, length, length, length, disp, disp, disp, disp, ""});
+    ResultHeaderRow({"", "", "", "", "", length, length, length, length, disp, disp, disp, disp});
     CTvtFormat::AddBlankLine(m_output);
 }
 
@@ -220,10 +219,10 @@ bool CResultsReport::AddSpecificBuildingHorizontalDisplacementRows(int stage, in
 
 void CResultsReport::StartSpecificBuildingVerticalDisplacementTable()
 {
-    StartSpecificBuildingTable({8, 8, 8, 8, 8, 8, kMarkerWidth});
-    ResultHeaderRow(With(kSpecificIds, {"Vertical Offset", "Dist.", "x", "y", "z", "<symbol>d</symbol>z", ""}));
+    StartSpecificBuildingTable({8, 8, 8, 8, 8, 8});
+    ResultHeaderRow(With(kSpecificIds, {"Vertical Offset", "Dist.", "x", "y", "z", "<symbol>d</symbol>z"}));
     const std::string length = UnitLabel(kLength);
-    ResultHeaderRow({"", "", "", "", "", length, length, length, length, length, UnitLabel(kDisplacement), ""});
+    ResultHeaderRow({"", "", "", "", "", length, length, length, length, length, UnitLabel(kDisplacement)});
     CTvtFormat::AddBlankLine(m_output);
 }
 
@@ -525,12 +524,12 @@ void CResultsReport::WriteGenericBuildingVerticalDisplacements()
 
 void CResultsReport::StartGenericBuildingHorizontalDisplacementTable()
 {
-    StartGenericBuildingTable({8, 8, 8, 8, 8, 8, 8, 8, 8, kMarkerWidth});
+    StartGenericBuildingTable({8, 8, 8, 8, 8, 8, 8, 8, 8});
     ResultHeaderRow(With(kGenericIds, {"Transect: Ref.", "Dist.", "x", "y", "z", "<symbol>d</symbol>x",
-                                       "<symbol>d</symbol>y", "<symbol>d</symbol>H//", "<symbol>d</symbol>Hperp.", ""}));
+                                       "<symbol>d</symbol>y", "<symbol>d</symbol>H//", "<symbol>d</symbol>Hperp."}));
     const std::string length = UnitLabel(kLength);
     const std::string disp = UnitLabel(kDisplacement);
-    ResultHeaderRow({"", "", "", "", "", length, length, length, length, disp, disp, disp, disp, ""});
+    ResultHeaderRow({"", "", "", "", "", length, length, length, length, disp, disp, disp, disp});
     CTvtFormat::AddBlankLine(m_output);
 }
 
@@ -562,11 +561,11 @@ bool CResultsReport::AddGenericBuildingHorizontalDisplacementRows(int stage, int
 
 void CResultsReport::StartGenericBuildingVerticalDisplacementTable()
 {
-    StartGenericBuildingTable({8, 8, 8, 8, 8, 8, 8, kMarkerWidth});
+    StartGenericBuildingTable({8, 8, 8, 8, 8, 8, 8});
     ResultHeaderRow(
-        With(kGenericIds, {"Transect: Ref.", "Vertical Offset", "Dist.", "x", "y", "z", "<symbol>d</symbol>z", ""}));
+        With(kGenericIds, {"Transect: Ref.", "Vertical Offset", "Dist.", "x", "y", "z", "<symbol>d</symbol>z"}));
     const std::string length = UnitLabel(kLength);
-    ResultHeaderRow({"", "", "", "", "", length, length, length, length, length, UnitLabel(kDisplacement), ""});
+    ResultHeaderRow({"", "", "", "", "", length, length, length, length, length, UnitLabel(kDisplacement)});
 }
 
 bool CResultsReport::AddGenericBuildingVerticalDisplacementRows(int stage, int building, int& rowCounter)
@@ -719,7 +718,8 @@ void CResultsReport::AddGenericBuildingMaxStrainRows(int stage, int building, in
             bool firstOfOffset = true;
             AddGenericBuildingLeadCells(stage, building, rowCounter, t, firstOfTransect,
                                         properties.GetVerticalOffset(offset + 1), firstOfOffset);
-            if (transect.NumBuildingDamageResults(stage, false, offset) > 0)
+            // Any L/H value with results gives the offset its maximum, not only the first.
+            if (transect.AnyBuildingDamageResultExistsForAnOffset(stage, false, offset, b.NumLOverH()))
             {
                 Cell(FormatValue(b.GetMaximumTensileStrain_Offset(stage, t, offset, false), kPercentage,
                                  m_engineeringFormat),

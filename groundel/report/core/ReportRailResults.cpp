@@ -21,14 +21,6 @@ constexpr unsigned kPlainFlags = 0;
 // What a row's cells give back in place of marks when the row has no mark column.
 constexpr const char* kNoMarkCell = "\x01";
 constexpr int kCantType = 0;
-// Twist is assessed over a base centred on the chainage; near either end of a track the base
-// would reach past it.
-constexpr const char* kInvalidChainageNote =
-    "Invalid Chainage: the twist base centred on this chainage reaches beyond an end of the rail track, so "
-    "twist over that base is not assessed there.";
-constexpr const char* kUncheckedTwistNote =
-    "Invalid Chainage: the rail track's acceptance criteria use neither a threshold nor a limit for twist over "
-    "this base, so it is not assessed.";
 
 // The track's criteria record, or none when its number points outside the list (a file can
 // hold that; the analysis refuses it, but a report of stored results must not rely on it).
@@ -85,8 +77,6 @@ void CResultsReport::WriteRailSection(const std::string& heading, void (CResults
     (this->*header)();
     std::string note;
     bool anyMark = false;
-    m_invalidChainageWritten = false;
-    m_uncheckedTwistWritten = false;
     int row = 0;
     for (int stage = 0; stage < d.NumStages(true, false); ++stage)
     {
@@ -116,14 +106,6 @@ void CResultsReport::WriteRailSection(const std::string& heading, void (CResults
     if (anyMark)
     {
         CTvtFormat::AddList(m_output, note, 0);
-    }
-    if (m_invalidChainageWritten)
-    {
-        CTvtFormat::AddList(m_output, kInvalidChainageNote, 0);
-    }
-    if (m_uncheckedTwistWritten)
-    {
-        CTvtFormat::AddList(m_output, kUncheckedTwistNote, 0);
     }
     CTvtFormat::AddBlankLine(m_output);
 }
@@ -400,9 +382,6 @@ bool CResultsReport::WriteRailTwistResultRows(int baseKind, int stage, int track
             {
                 Cell("Invalid Chainage", kNameFlags, 7);
                 AddBlankCells(5);
-                const bool checked = criteria != nullptr && (criteria->IsThresholdUsed(baseKind + 1) ||
-                                                             criteria->IsLimitUsed(baseKind + 1));
-                (checked ? m_invalidChainageWritten : m_uncheckedTwistWritten) = true;
                 return std::string(kNoMarkCell);
             }
             for (int end = 0; end < 2; ++end)

@@ -897,7 +897,8 @@ bool CResultsReport::AddGenericUtilityPulloutRows(int stage, int utility, int& r
 void CResultsReport::WriteGenericUtilityStrains()
 {
     Heading(Text(34));
-    std::vector<int> further(20, 8);
+    // The transect column is the fifth 8-wide one; the orientation angle's is 15 wide.
+    std::vector<int> further(19, 8);
     further.push_back(15);
     StartGenericUtilityTable(25, further);
     WriteStrainHeaders(kGenericUtilityIds);

@@ -932,7 +932,8 @@ void CResultsReport::WriteErrors()
 int CResultsReport::StageNameWidth() const
 {
     const GroundelData& d = *m_source.data;
-    auto length = [&](int stage) { return static_cast<int>(d.GetStageName(stage).size()); };
+    // In characters, as the model counts the longest name and the table lays out its cells.
+    auto length = [&](int stage) { return Tarvex::TvtTextLength(d.GetStageName(stage)); };
     if (d.NumStages(true, false) == 2)
     {
         return std::min(length(d.GetUISmoothed() ? 1 : 0), 39);

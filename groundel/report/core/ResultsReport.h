@@ -316,11 +316,6 @@ public:
     bool m_bOddRow = false;
     bool m_bNewStage = false;
     bool m_bNewElement = false;
-    // Twist-results rows of this rail section written as "Invalid Chainage", by why: a base
-    // that reaches past an end of its track, or a track whose criteria check no twist over the
-    // base. The table is followed by what such a row means.
-    bool m_invalidChainageWritten = false;
-    bool m_uncheckedTwistWritten = false;
     Tarvex::Util::CNumFormat m_decimalFormat;
     Tarvex::Util::CNumFormat m_engineeringFormat;
     Tarvex::Util::CNumFormat m_scientificFormat;

@@ -441,20 +441,30 @@ TEST(ResultsSections, RailChecksAndMarks)
     const auto twist = DataRows(CTvtFormat::Parse(Build(model.Source(), 93, 0)), 0);
     ASSERT_EQ(twist.size(), 3u);
     EXPECT_EQ(twist[0][5], "Invalid Chainage");
-    // ... and the table says what such a row means, once.
-    const STvtDocument twistDoc = CTvtFormat::Parse(Build(model.Source(), 93, 0));
-    const auto notes = ListItems(twistDoc);
-    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
-                            [](const std::string& n) { return n.rfind("Invalid Chainage: the twist base", 0) == 0; }),
-              1);
-    // A base the criteria do not check has only such rows, and says so.
-    model.data.GetRailAcceptanceCriteria(1).SetThresholdUsed(1, false);
-    model.data.GetRailAcceptanceCriteria(1).SetLimitUsed(1, false);
-    const auto unchecked = ListItems(CTvtFormat::Parse(Build(model.Source(), 93, 0)));
-    EXPECT_NE(std::find(unchecked.begin(), unchecked.end(),
-                        "Invalid Chainage: the rail track's acceptance criteria use neither a threshold nor a limit for "
-                        "twist over this base, so it is not assessed."),
-              unchecked.end());
+    // Such rows add no note of their own, whether the criteria check the base or not: under the
+    // short-base table (a survey point on a downstream rail) stands the imported-displacement
+    // note alone, under the long-base one (no imported point) none.
+    const std::vector<std::string> importNote = {
+        "U, D, L and/or R indicate that upstream or downstream, left or right results include imported displacement(s)."};
+    const struct
+    {
+        int code;
+        bool checked;
+        std::vector<std::string> notes;
+    } noteCases[] = {{93, true, importNote}, {96, true, {}}, {93, false, importNote}, {96, false, {}}};
+    for (const auto& c : noteCases)
+    {
+        for (const int type : {1, 2})
+        {
+            model.data.GetRailAcceptanceCriteria(1).SetThresholdUsed(type, c.checked);
+        }
+        EXPECT_EQ(ListItems(CTvtFormat::Parse(Build(model.Source(), c.code, 0))), c.notes)
+            << c.code << " " << c.checked;
+    }
+    for (const int type : {1, 2})
+    {
+        model.data.GetRailAcceptanceCriteria(1).SetThresholdUsed(type, true);
+    }
     // No such row, no such note: the cant results never have one.
     for (const std::string& n : ListItems(CTvtFormat::Parse(Build(model.Source(), 90, 0))))
         EXPECT_EQ(n.find("Invalid Chainage"), std::string::npos) << n;
@@ -503,6 +513,39 @@ TEST(ResultsSections, RailTrackWithoutItsCriteriaShowsDashes)
     EXPECT_EQ(twist[1][14], "-");
     const auto displacements = DataRows(CTvtFormat::Parse(Build(model.Source(), 95, 0)), 0);
     EXPECT_EQ(displacements[0][5], "-");
+}
+
+// The stage-name width counts characters: "Süd" is three wide, though four bytes long.
+TEST(ResultsSections, StageNameWidthCountsCharactersOfTheShownNames)
+{
+    const struct
+    {
+        std::vector<std::string> stages;
+        int shown;
+        int width;
+    } cases[] = {
+        {{"Aushub Süd"}, 1, 10},                 // one stage: the base model's name, whatever is shown
+        {{"Aushub Süd", "Verfüllung"}, 1, 10},   // one stage shown: its name
+        {{"Aushub Süd", "Verfüllung"}, 2, 10},
+        {{"Dig", "Süd"}, 2, 3},                  // no lower bound for one shown stage
+        {{"A", "B"}, -1, 11},                    // all stages: the longest name and ten more
+        {{"Grube Süd", "B"}, -1, 19},
+        {{std::string(60, 'x'), "B"}, -1, 39},
+    };
+    for (const auto& c : cases)
+    {
+        GroundelData d;
+        for (std::size_t i = 0; i < c.stages.size(); ++i)
+        {
+            CStage stage;
+            stage.SetName(c.stages[i]);
+            d.SetStage(static_cast<int>(i) + 1, stage);
+        }
+        Tarvex::Data::CUnit units;
+        Tarvex::GeoGlobal::SetGeoUnitDefaults(units);
+        CResultsReport report = Report(SReportSource{&d, &units, nullptr, nullptr, {}}, 53, c.shown, -1);
+        EXPECT_EQ(report.StageNameWidth(), c.width) << c.stages.back() << " " << c.shown;
+    }
 }
 
 TEST(ResultsSections, EveryRowFitsItsTableInEveryModel)
@@ -618,6 +661,104 @@ TEST(ResultsSections, UtilityRotationsAreShownAndCheckedInDegreesWhateverTheAngl
     EXPECT_EQ(rows[0][29], "OK");    // below 0.15 degrees
 }
 
+// The widths each utility results table declares past its stage and utility name columns:
+// the sub-utility name (specific tables) or transect column, then the table's own columns,
+// 0 where the text sets the width. The strain tables keep 15 for the orientation angle.
+TEST(ResultsSections, UtilityTablesDeclareTheirColumnWidths)
+{
+    SResultsModel model;
+    AddWaterMain(model.data);
+    auto widths = [](std::vector<int> head, int count, int width, std::vector<int> tail = {})
+    {
+        head.insert(head.end(), static_cast<std::size_t>(count), width);
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const struct
+    {
+        int code;
+        std::vector<int> widths;
+    } cases[] = {
+        {77, widths({8, 8, 12, 8, 8, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 12}, 5, 0)},
+        {78, widths({8, 8}, 25, 0)},
+        {79, widths({8}, 19, 8, {15})},
+        {80, widths({8}, 16, 0)},
+        {83, widths({8}, 20, 0)},
+        {84, widths({8}, 26, 0)},
+        {85, widths({}, 20, 8, {15})},
+        {86, widths({8}, 17, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        const STvtDocument doc = CTvtFormat::Parse(Build(model.Source(), c.code, 0));
+        const std::vector<int>& declared = Tables(doc).at(0)->widths;
+        ASSERT_GE(declared.size(), 4u) << c.code;
+        EXPECT_EQ(std::vector<int>(declared.begin() + 4, declared.end()), c.widths) << c.code;
+    }
+}
+
+// Strain checks fail at equality and the maxima are marked only strictly beyond a criterion:
+// three strain points on the water main's first transect, a tension of 200, a compression of
+// 300 with a radius of 50, and a tension of 100 with no radius, against criteria set at those
+// values and then just inside them.
+TEST(ResultsSections, UtilityStrainChecksFailAtEqualityWhereTheMaximaAreNotYetMarked)
+{
+    const struct
+    {
+        double tension;
+        double compression;
+        double radius;
+        std::vector<std::vector<std::string>> checks; // tension, compression, radius threshold, limit
+        bool marked;
+    } cases[] = {
+        {200, 300, 50, {{"Fails", "OK", "OK", "-"}, {"-", "Fails", "Fails", "-"}, {"OK", "-", "-", "-"}}, false},
+        {199, 299, 51, {{"Fails", "OK", "OK", "-"}, {"-", "Fails", "Fails", "-"}, {"OK", "-", "-", "-"}}, true},
+        {250, 350, 40, {{"OK", "OK", "OK", "-"}, {"-", "OK", "OK", "-"}, {"OK", "-", "-", "-"}}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SResultsModel model;
+        AddWaterMain(model.data);
+        CAcceptanceCriteria& criteria = model.data.GetAcceptanceCriteria(1);
+        criteria.SetAllowableStrain_Tension_Used(true);
+        criteria.SetAllowableStrain_Tension(c.tension);
+        criteria.SetAllowableStrain_Compression_Used(true);
+        criteria.SetAllowableStrain_Compression(c.compression);
+        criteria.SetRAD_Threshold_Used(true);
+        criteria.SetRAD_Threshold(c.radius);
+        criteria.SetRAD_Limit_Used(false);
+        CUtilityTransect& transect = model.data.GetGenericUtility(1).GetTransect(1);
+        transect.SetUtilityStrain(0, 1, CUtilityStrain(1.0, 0.0, 200e-6, true, 0.5, true, 100.0));
+        transect.SetUtilityStrain(0, 2, CUtilityStrain(2.0, -300e-6, 0.0, false, 0.0, true, 50.0));
+        transect.SetUtilityStrain(0, 3, CUtilityStrain(3.0, 100e-6, 0.0, false, 0.0, false, 0.0));
+
+        const auto rows = BodyRows(Build(model.Source(), 85, 0));
+        ASSERT_GE(rows.size(), 3u);
+        for (std::size_t p = 0; p < 3; ++p)
+        {
+            ASSERT_EQ(rows[p].size(), 25u) << p;
+            const std::vector<std::string> checks = {rows[p][17], rows[p][20], rows[p][22], rows[p][23]};
+            EXPECT_EQ(checks, c.checks[p]) << c.tension << " point " << p + 1;
+        }
+        // Totals of the wrong sign and a missing radius show dashes.
+        EXPECT_EQ(std::vector<std::string>(rows[1].begin() + 15, rows[1].begin() + 18),
+                  (std::vector<std::string>{"-", "-", "-"}));
+        EXPECT_EQ(std::vector<std::string>(rows[2].begin() + 18, rows[2].begin() + 24),
+                  (std::vector<std::string>{"-", "-", "-", "-", "-", "-"}));
+
+        // The maxima: tension 200 at 1, compression -300 at 2, radius 50 at 2.
+        const auto maxima = BodyRows(Build(model.Source(), 86, 0));
+        ASSERT_FALSE(maxima.empty());
+        ASSERT_EQ(maxima[0].size(), 22u);
+        for (const std::size_t column : {11u, 13u, 15u})
+        {
+            const std::string& value = maxima[0][column];
+            ASSERT_FALSE(value.empty()) << column;
+            EXPECT_EQ(value.back() == '*', c.marked) << c.tension << " column " << column << ": " << value;
+        }
+    }
+}
+
 TEST(ResultsSections, TransectsWithoutPointsHaveNoExtent)
 {
     SResultsModel model;
@@ -691,6 +832,130 @@ TEST(ResultsSections, CriticalSegmentsOfABuildingOfTwoSubBuildings)
     EXPECT_EQ(invalid[2][4], "Invalid Building - see list of warnings in Text Output.");
 }
 
+// A generic row of houses with offsets 0 and 0.5 m and L/H values 0.5 and 1 on two transects
+// 2 m apart, results at stage 0 only: transect 1 has a segment for L/H 0.5 at offset 0 and one
+// for L/H 1 alone at offset 0.5, and a survey point added at its second horizontal and vertical
+// points; transect 2 has movements but no damage results.
+static void AddGenericRow(GroundelData& d)
+{
+    CGenericBuilding row;
+    row.SetName("Row houses");
+    row.SetInterval(2.0);
+    row.SetLOverH({0.5, 1.0});
+    CBuildingDamageProperties properties = row.GetBuildingDamageProperties();
+    properties.SetVerticalOffsets({0.0, 0.5});
+    row.SetBuildingDamageProperties(properties);
+    auto segment = [](double start, double strain)
+    {
+        CBuildingDamageResult r;
+        r.SetStart(start);
+        r.SetEnd(start + 1.5);
+        r.SetCurvature(Tarvex::GeoGlobal::Hogging);
+        r.SetMaxTensileStrain(strain);
+        r.SetMaxCurvature(0.002);
+        r.SetDamageCategory(2);
+        return r;
+    };
+    for (int t = 0; t < 2; ++t)
+    {
+        CBuildingTransect transect;
+        transect.ResizeHorizontalMovementResults(1, 2);
+        transect.ResizeVerticalMovementResults(1, 1, 2);
+        for (int p = 1; p <= 2; ++p)
+        {
+            const Vec3<double> at{2.0 * t, 3.0 * (p - 1), 0};
+            const bool surveyed = t == 0 && p == 2;
+            transect.SetHorizontalMovementResult(0, p, Result(at, {0.001, 0.002, -0.003}, surveyed ? 4 : 0));
+            transect.SetVerticalMovementResult(0, 0, p, Result(at, {0, 0, -0.004}, surveyed ? 64 : 0));
+        }
+        if (t == 0)
+        {
+            transect.SetBuildingDamageResults(0, false, 0, 0, {segment(0, 0.001)});
+            transect.SetBuildingDamageResults(0, false, 1, 1, {segment(1.5, 0.003)});
+        }
+        row.AddTransect(transect);
+    }
+    d.SetGenericBuilding(1, row);
+}
+
+TEST(ResultsSections, GenericBuildingCasesFromTheEdgeList)
+{
+    SResultsModel model;
+    AddGenericRow(model.data);
+    const SReportSource source = model.Source();
+
+    // The transects: the building's number and name on its first row only, chainages one
+    // interval apart, extents with two decimals.
+    const auto transects = BodyRows(Build(source, 68));
+    ASSERT_EQ(transects.size(), 2u);
+    EXPECT_EQ(transects[0], (std::vector<std::string>{"1", "Row houses", "1", "0",
+                                                      "(0.00|0.00|0.00) to (0.00|3.00|0.00)"}));
+    EXPECT_EQ(transects[1], (std::vector<std::string>{" ", " ", "2", "2.000", "(2.00|0.00|0.00) to (2.00|3.00|0.00)"}));
+
+    // The detail at stage 0: transect 1 has its segment for the first L/H value and "No Results"
+    // for the second at offset 0, the offset's value on the first of them only.
+    const auto detail = BodyRows(Build(source, 71, 0));
+    ASSERT_EQ(detail.size(), 8u); // two transects, two offsets, two L/H values
+    EXPECT_EQ(detail[0][4], "1");
+    EXPECT_EQ(detail[0][5], "0");
+    EXPECT_EQ(detail[0][6], "0.5");
+    EXPECT_EQ(detail[0][7], "1");
+    EXPECT_EQ(detail[1][4], " ");
+    EXPECT_EQ(detail[1][5], "");
+    EXPECT_EQ(detail[1][6], "1");
+    EXPECT_EQ(detail[1][7], "No Results");
+    EXPECT_EQ(detail[2][5], "0.5000");
+
+    // The strain maxima per offset: each row's value and dashes where a list is empty, for each
+    // L/H value, and the largest over both values per offset, which offset 0.5 m has in its
+    // second list only.
+    const struct
+    {
+        int code;
+        std::size_t column;
+        std::vector<std::string> values;
+    } maxima[] = {
+        {72, 7, {"0.001000", "-", "-", "0.003000", "-", "-", "-", "-"}},
+        {73, 6, {"0.001000", "0.003000", "-", "-"}},
+    };
+    for (const auto& c : maxima)
+    {
+        const auto rows = BodyRows(Build(source, c.code, 0));
+        std::vector<std::string> values;
+        for (const auto& r : rows)
+        {
+            values.push_back(r.at(c.column));
+        }
+        EXPECT_EQ(values, c.values) << c.code;
+    }
+
+    // The survey point: "d" after the last column and the legend, no interpolation note.
+    for (const int code : {69, 70})
+    {
+        const std::string markup = Build(source, code, 0);
+        const STvtDocument doc = CTvtFormat::Parse(markup);
+        const auto rows = BodyRows(markup);
+        ASSERT_EQ(rows.size(), 4u) << code;
+        EXPECT_EQ(rows[1].back(), "d") << code;
+        EXPECT_NE(rows[0].back(), "d") << code;
+        EXPECT_EQ(ListItems(doc), (std::vector<std::string>{"d - Displacements include imported displacements."}))
+            << code;
+    }
+}
+
+// The generic building sections of the row of houses against their reviewed text, which shows
+// the blank line under the headers of the transects and horizontal movements only;
+// GROUNDEL_UPDATE_GOLDEN=1 rewrites them.
+TEST(ResultsSections, GenericBuildingSectionsMatchTheirReviewedText)
+{
+    SResultsModel model;
+    AddGenericRow(model.data);
+    for (const int code : {68, 69, 70, 71, 72, 73, 74})
+    {
+        ExpectGolden("results-" + std::to_string(code) + ".txt", PlainText(Section(model.Source(), code)));
+    }
+}
+
 // The building and utility sections of the terrace and the water main against their reviewed
 // text; GROUNDEL_UPDATE_GOLDEN=1 rewrites them.
 TEST(ResultsSections, BuildingAndUtilitySectionsMatchTheirReviewedText)
@@ -702,8 +967,38 @@ TEST(ResultsSections, BuildingAndUtilitySectionsMatchTheirReviewedText)
     {
         ExpectGolden("results-" + std::to_string(code) + ".txt", PlainText(Section(model.Source(), code)));
     }
-    // The marker of the survey point has a column of its own, as the span rule checks.
-    ExpectRowsFitTheirTables(Section(model.Source(), 61), "terrace");
+}
+
+// The imported-displacement marker is one cell after the last column of its table, on the
+// marked rows only: the movements of the terrace and of the row of houses.
+TEST(ResultsSections, ImportMarkerFollowsTheLastColumnOfTheBuildingMovements)
+{
+    SResultsModel model;
+    AddTerrace(model.data);
+    AddGenericRow(model.data);
+    const struct
+    {
+        int code;
+        std::size_t columns;
+        std::size_t markedRow;
+    } cases[] = {{61, 13, 1}, {62, 11, 2}, {69, 13, 1}, {70, 11, 1}};
+    for (const auto& c : cases)
+    {
+        const std::string markup = Build(model.Source(), c.code, 0, 0); // the first building
+        const auto header = Rows(*Tables(CTvtFormat::Parse(markup)).at(0)).at(0);
+        EXPECT_EQ(header.size(), c.columns) << c.code;
+        const auto rows = BodyRows(markup);
+        ASSERT_GT(rows.size(), c.markedRow) << c.code;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+        {
+            const bool marked = r == c.markedRow;
+            ASSERT_EQ(rows[r].size(), marked ? c.columns + 1 : c.columns) << c.code << " row " << r;
+            EXPECT_EQ(rows[r].back() == "d", marked) << c.code << " row " << r;
+        }
+        // The exported files keep the mark: the spreadsheet row ends with it.
+        EXPECT_NE(Tarvex::ExportTvtMarkup(markup, Tarvex::TvtExportFormatOf("x.csv")).find(",d\r\n"), std::string::npos)
+            << c.code;
+    }
 }
 
 // A specific utility with nothing to show says why in one row that spans its table to the last
