@@ -299,11 +299,7 @@ void CEntityDeleter::Finish(const SRun& run)
         kHintPolygonalExcavations, kHintSpecificBuildings, kHintSpecificUtilities,
         kHintPolylines,        kHintGenericBuildings,     kHintGenericUtilities,
         kHintRailTracks};
-    const bool any = std::any_of(std::begin(run.changed), std::end(run.changed), [](bool b) { return b; });
-    if (!any)
-    {
-        return;
-    }
+    // A delete run always leaves the document modified, even one that removed nothing.
     m_doc.SetModified();
     for (int g = 0; g < kGroups; ++g)
     {
@@ -331,7 +327,9 @@ bool CEntityDeleter::OnDelete(C3DSelection& selection, const AmbiguityChooser& c
     SRun run;
     CRecordListsBefore before(m_doc.Model());
     bool deleted = false;
-    if (selection.m_bHit && !selection.m_vecHits.empty())
+    // The pointer over an entity decides: the selection goes only when nothing is under it,
+    // so a cancelled choice among several deletes nothing.
+    if (selection.m_bHit)
     {
         if (selection.m_vecHits.size() >= 2)
         {

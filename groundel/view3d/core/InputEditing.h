@@ -35,9 +35,9 @@ class CEntityDeleter
 public:
     explicit CEntityDeleter(IInputDocument& doc) : m_doc(doc) {}
 
-    // The Delete command: the entity under the pointer when there is one (the user settles
-    // several), else every selected entity. The selection is empty afterwards. True when
-    // anything was deleted.
+    // The Delete command: the entity under the pointer when the last hover test found one (the
+    // user settles several), else every selected entity. The selection is empty and the
+    // document marked modified afterwards, whatever went. True when anything was deleted.
     bool OnDelete(C3DSelection& selection, const AmbiguityChooser& choose);
     // One entity, with its dependants after the user agreed. True when anything was deleted.
     bool DeleteEntity(const SelectedEntity& e);

@@ -138,7 +138,9 @@ TEST(InputUndo, ExcavationDeletionAndEditAreOneStepEach)
     EXPECT_EQ(doc.model.GetCircularExcavation(2).GetDiameter(), 12.0);
 }
 
-TEST(InputDelete, DeclinedOrEmptyChangesNothing)
+// Declining or having nothing to delete keeps every record, yet the run still ends as every
+// delete run does: the selection emptied and the document marked modified.
+TEST(InputDelete, DeclinedOrEmptyKeepsTheRecords)
 {
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
@@ -150,12 +152,59 @@ TEST(InputDelete, DeclinedOrEmptyChangesNothing)
     EXPECT_FALSE(CEntityDeleter(doc).OnDelete(selection, nullptr));
     EXPECT_EQ(prompts.MessageTexts().size(), 1u); // the refusal holds for the whole run
     EXPECT_EQ(doc.model.NumDisplacementLines(false), 3);
-    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(doc.model.NumDisplacementPoints(false), 0);
+    EXPECT_TRUE(doc.modified);
     EXPECT_TRUE(selection.m_vecSelected.empty());
 
-    // Nothing picked: nothing deleted and the document stays unmodified.
+    // Nothing picked: nothing deleted, but the document is marked modified all the same.
+    doc.modified = false;
     EXPECT_FALSE(CEntityDeleter(doc).OnDelete(selection, nullptr));
-    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(doc.model.NumDisplacementLines(false), 3);
+    EXPECT_TRUE(doc.modified);
+}
+
+// What goes follows the hit flag of the last hover test: with the pointer over something only
+// that (settled among several by the user) goes; the selection goes only when it is not.
+TEST(InputDelete, HitFlagDecidesBetweenThePointerAndTheSelection)
+{
+    struct SCase
+    {
+        const char* what;
+        bool hitFlag;
+        std::vector<SelectedEntity> hits;
+        std::optional<int> choice; // the answer in the ambiguity list
+        std::vector<std::string> left;
+    };
+    const std::vector<SCase> cases = {
+        {"one hit: only it goes", true, {{2, kDisplacementPoint}}, std::nullopt, {"P1", "P3"}},
+        {"several hits, the second chosen", true, {{1, kDisplacementPoint}, {3, kDisplacementPoint}}, 1, {"P1", "P2"}},
+        {"several hits, cancelled", true, {{2, kDisplacementPoint}, {3, kDisplacementPoint}}, std::nullopt,
+         {"P1", "P2", "P3"}},
+        {"a click's choice cancelled earlier leaves an empty hit list", true, {}, std::nullopt, {"P1", "P2", "P3"}},
+        {"no hit flag: the selection goes, stale hits aside", false, {{2, kDisplacementPoint}}, std::nullopt, {"P2"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CFakeDocument doc;
+        for (int i = 1; i <= 3; ++i)
+        {
+            doc.model.InsertDisplacementPoint(i, Tarvex::Data::CDisplacementPoint("P" + std::to_string(i)));
+        }
+        C3DSelection selection;
+        selection.m_bHit = c.hitFlag;
+        selection.m_vecHits = c.hits;
+        selection.m_vecSelected = {{1, kDisplacementPoint}, {3, kDisplacementPoint}};
+        CEntityDeleter(doc).OnDelete(selection, [&c](const std::vector<SelectedEntity>&) { return c.choice; });
+        std::vector<std::string> left;
+        for (int i = 1; i <= doc.model.NumDisplacementPoints(false); ++i)
+        {
+            left.push_back(doc.model.GetDisplacementPoint(i).GetName());
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_TRUE(selection.m_vecSelected.empty());
+        EXPECT_TRUE(doc.modified);
+    }
 }
 
 TEST(InputDelete, SelectionByNumberWithDependantsSelectedToo)
@@ -216,13 +265,14 @@ TEST(InputDelete, PolylineWithDependantsAndAmbiguousHits)
     EXPECT_EQ(m.NumDisplacementPolylines(false), 0);
     EXPECT_EQ(m.NumDisplacementPoints(false), 1);
 
-    // Cancel in the ambiguity list deletes nothing.
+    // Cancel in the ambiguity list deletes nothing; the run still marks the document modified.
     selection.m_bHit = true;
     selection.m_vecHits = {{1, kDisplacementPoint}, {1, kPolyline}};
     doc.modified = false;
     CEntityDeleter(doc).OnDelete(selection, [](const std::vector<SelectedEntity>&) { return std::nullopt; });
     EXPECT_EQ(m.NumPolylines(), 1);
-    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(m.NumDisplacementPoints(false), 1);
+    EXPECT_TRUE(doc.modified);
 }
 
 TEST(InputEdit, DialogsHintsAndVanishedRecords)
