@@ -30,6 +30,13 @@ std::string PointerStatusText(const Vec3<double>& p, double conversion, const st
 // The position the user chose in the ambiguity list, or nothing on Cancel.
 using AmbiguityChooser = std::function<std::optional<int>(const std::vector<SelectedEntity>& hits)>;
 
+// Two or more hits are narrowed to the one the user chooses; Cancel (or no chooser) empties them.
+void SettleHits(C3DSelection& selection, const AmbiguityChooser& choose);
+// The entity the Edit command opens: with the hit flag of the last hover test set, the one hit
+// left once settled (nothing after Cancel); without it, the selection's entry when it holds
+// exactly one.
+std::optional<SelectedEntity> EditTarget(C3DSelection& selection, const AmbiguityChooser& choose);
+
 class CEntityDeleter
 {
 public:

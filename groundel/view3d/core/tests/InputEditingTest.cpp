@@ -275,6 +275,42 @@ TEST(InputDelete, PolylineWithDependantsAndAmbiguousHits)
     EXPECT_TRUE(doc.modified);
 }
 
+// Edit opens what the pointer was over when the menu opened, else the selection's only entry;
+// a hit flag whose choice came to nothing opens nothing, whatever is selected.
+TEST(InputEdit, TargetFollowsTheHitFlag)
+{
+    struct SCase
+    {
+        const char* what;
+        bool hitFlag;
+        std::vector<SelectedEntity> hits;
+        std::vector<SelectedEntity> selected;
+        std::optional<int> choice;
+        std::optional<SelectedEntity> target;
+    };
+    const SelectedEntity point{2, kDisplacementPoint}, tunnel{0, kTunnel}, building{1, kSpecificBuilding};
+    const std::vector<SCase> cases = {
+        {"one hit", true, {point}, {building}, std::nullopt, point},
+        {"several hits, the second chosen", true, {point, tunnel}, {}, 1, tunnel},
+        {"several hits, cancelled", true, {point, tunnel}, {building}, std::nullopt, std::nullopt},
+        {"hit flag with its hits emptied by a cancelled click", true, {}, {building}, std::nullopt, std::nullopt},
+        {"no hit flag, one selected", false, {point}, {building}, std::nullopt, building},
+        {"no hit flag, two selected", false, {}, {building, point}, std::nullopt, std::nullopt},
+        {"nothing at all", false, {}, {}, std::nullopt, std::nullopt},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        C3DSelection selection;
+        selection.m_bHit = c.hitFlag;
+        selection.m_vecHits = c.hits;
+        selection.m_vecSelected = c.selected;
+        const auto target = EditTarget(selection, [&c](const std::vector<SelectedEntity>&) { return c.choice; });
+        EXPECT_EQ(target, c.target);
+        EXPECT_EQ(selection.m_vecSelected, c.selected); // an edit leaves the selection as it was
+    }
+}
+
 TEST(InputEdit, DialogsHintsAndVanishedRecords)
 {
     CFakeDocument doc;
