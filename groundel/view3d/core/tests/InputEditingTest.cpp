@@ -37,6 +37,11 @@ std::vector<std::string> BuildingNames(const GroundelData& m)
     return names;
 }
 
+SScreenPoint Pixel(double x, double y)
+{
+    return {x, y, 0.5};
+}
+
 struct SAllDrawnEditing : IDisplacementDisplay
 {
     bool IsDrawn(int, int) const override { return true; }
@@ -440,4 +445,79 @@ TEST(AreaSelection, WindowAndCrossing)
     s.m_iDragMode = 2;
     s.SelectArea(cache, &m, drawn);
     EXPECT_TRUE(s.m_vecSelected.empty());
+}
+
+// Outlines in a drag: a window takes only what lies wholly inside, a crossing also what the
+// rectangle lies in or cuts; hidden polylines and switched-off records are never taken.
+TEST(AreaSelection, OutlinesPolylinesAndSwitchedOffRecords)
+{
+    GroundelData m;
+    CPolygonalExcavation polygonal;
+    m.InsertPolygonalExcavation(1, polygonal);
+    m.InsertDisplacementGrid(1, Tarvex::Data::CDisplacementGrid("grid"));
+    m.InsertSpecificBuilding(1, CSpecificBuilding());
+    m.InsertPolyline(1, Tarvex::Data::CPolylinePlus("shown"));
+    Tarvex::Data::CPolylinePlus hidden("hidden");
+    hidden.SetShow(false);
+    m.InsertPolyline(2, hidden);
+
+    ScreenGeometryCache cache;
+    cache.polygonalExcavations.resize(2);
+    for (const auto& [x, y] : {std::pair{20.0, 20.0}, {60.0, 20.0}, {60.0, 60.0}, {20.0, 60.0}})
+    {
+        cache.polygonalExcavations[1].polygon.AddPoint({x, y});
+    }
+    cache.displacementGrids = {{}, {Pixel(100, 20), Pixel(140, 20), Pixel(140, 60), Pixel(100, 60)}};
+    // A house outline whose corners 0, 5, 7 and 12 span 200..240 by 20..60.
+    std::array<SScreenPoint, 13> house;
+    house.fill(Pixel(220, 40));
+    house[0] = Pixel(200, 60);
+    house[5] = Pixel(200, 20);
+    house[7] = Pixel(240, 20);
+    house[12] = Pixel(240, 60);
+    cache.specificBuildings = {{}, house};
+    cache.polylines = {{}, {Pixel(20, 100), Pixel(40, 100), Pixel(60, 100), Pixel(80, 130)}, {Pixel(20, 95), Pixel(30, 105)}};
+
+    struct SDisplay : IDisplacementDisplay
+    {
+        bool gridsOn = true;
+        bool IsDrawn(int kind, int) const override { return kind != kDisplacementGrid || gridsOn; }
+    };
+    struct SCase
+    {
+        const char* what;
+        int mode;
+        SClientPoint a, b;
+        bool gridsOn;
+        std::vector<SelectedEntity> selected;
+    };
+    const SelectedEntity grid{1, kDisplacementGrid}, excavation{1, kPolygonalExcavation},
+        building{1, kSpecificBuilding}, polyline{1, kPolyline};
+    const std::vector<SCase> cases = {
+        {"crossing inside an excavation", 2, {30, 30}, {40, 40}, true, {excavation}},
+        {"window inside an excavation", 1, {30, 30}, {40, 40}, true, {}},
+        {"crossing inside a grid", 2, {110, 30}, {120, 40}, true, {grid}},
+        {"crossing inside a building", 2, {210, 30}, {220, 40}, true, {building}},
+        {"window around all three, by step order", 1, {250, 70}, {10, 10}, true, {grid, excavation, building}},
+        {"the same with the grids switched off", 1, {250, 70}, {10, 10}, false, {excavation, building}},
+        {"window cutting the excavation", 1, {30, 10}, {250, 70}, true, {grid, building}},
+        {"crossing cutting the excavation", 2, {30, 10}, {250, 70}, true, {grid, excavation, building}},
+        {"window missing the polyline's last point", 1, {10, 90}, {70, 110}, true, {}},
+        {"crossing over its first segments", 2, {10, 90}, {70, 110}, true, {polyline}},
+        {"window around every point, the hidden one aside", 1, {10, 90}, {90, 140}, true, {polyline}},
+        {"degenerate window", 1, {30, 30}, {30, 60}, true, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SDisplay display;
+        display.gridsOn = c.gridsOn;
+        C3DSelection s;
+        s.m_vecSelected = {{1, kTunnel}}; // replaced, even by nothing
+        s.m_iDragMode = c.mode;
+        s.m_ptAnchor = c.a;
+        s.m_ptCurrent = c.b;
+        s.SelectArea(cache, &m, display);
+        EXPECT_EQ(s.m_vecSelected, c.selected);
+    }
 }
