@@ -1907,18 +1907,36 @@ void C3DGraphics::DrawLegend()
         }
         glEnd();
     };
-    const auto circle = [this](Colour colour, double ox, double oy)
+    const auto segments = [this](const std::vector<Vec2<double>>& points)
     {
-        SetColour(colour);
-        glBegin(GL_POLYGON);
-        for (int k = 0; k < 36; ++k)
+        glBegin(GL_LINES);
+        for (const Vec2<double>& p : points)
         {
-            const double a = k * 2.0 * M_PI / 36.0;
-            LegendVertex(ox + 5.5 + 5.5 * std::cos(a), oy + 5.5 + 5.5 * std::sin(a));
+            LegendVertex(p.x, p.y);
         }
         glEnd();
     };
-    const auto sideView = [&](Colour fill, double ox, double oy)
+    const auto circle = [&](Colour colour, double ox, double oy)
+    {
+        SetColour(colour);
+        segments(LegendCircleSegments(ox, oy));
+    };
+    // The side view in its fill, or lit from above in its edge colours.
+    const bool lit = s.GetLighting() != 0;
+    const auto box = [&](const SLegendBoxColours& colours, double ox, double oy)
+    {
+        const std::array<Colour, 4> corners = LegendBoxCorners(colours, lit);
+        const std::pair<double, double> at[4] = {{0, 0}, {9, 0}, {9, 11}, {0, 11}};
+        glShadeModel(GL_SMOOTH);
+        glBegin(GL_QUADS);
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            SetColour(corners[k]);
+            LegendVertex(ox + at[k].first, oy + at[k].second);
+        }
+        glEnd();
+    };
+    const auto sideView = [&](const SLegendBoxColours& colours, double ox, double oy)
     {
         if (wire)
         {
@@ -1938,8 +1956,7 @@ void C3DGraphics::DrawLegend()
             glEnd();
             return;
         }
-        SetColour(fill);
-        quad(GL_POLYGON, {{0, 0}, {9, 0}, {9, 11}, {0, 11}}, ox, oy);
+        box(colours, ox, oy);
     };
     for (const SLegendRowData& row : LegendRows(*model, ResultStage(), {m_iLegendSize[0], m_iLegendSize[1], m_iLegendSize[2]}))
     {
@@ -1950,13 +1967,12 @@ void C3DGraphics::DrawLegend()
         case ELegendRow::Tunnel:
         case ELegendRow::Utility:
             circle(row.colour, x, y);
-            sideView(kPipeColour, x + gap + 11, y);
+            sideView(LegendBoxColours(row.kind, row.category), x + gap + 11, y);
             LegendText(x + gap + 11 + gap + 9, y, row.text);
             break;
         case ELegendRow::UtilityResult:
             circle(row.colour, x, y);
-            SetColour(row.colour);
-            quad(GL_POLYGON, {{0, 0}, {9, 0}, {9, 11}, {0, 11}}, x + gap + 11, y);
+            box(LegendBoxColours(row.kind, row.category), x + gap + 11, y);
             LegendText(x + gap + 11 + gap + 9, y, row.text);
             break;
         case ELegendRow::SoilInterface:
@@ -2028,15 +2044,7 @@ void C3DGraphics::DrawLegend()
         case ELegendRow::RailTrack:
             SetColour(row.colour);
             glLineWidth(row.lineWidth);
-            glBegin(GL_LINES);
-            LegendVertex(x, y + m_iLegendSize[1] / 4.0);
-            LegendVertex(x + 25, y + m_iLegendSize[1] / 4.0);
-            for (int t = 0; t < 4; ++t)
-            {
-                LegendVertex(x + 3 + 6 * t, y);
-                LegendVertex(x + 3 + 6 * t, y + m_iLegendSize[1] / 2.0);
-            }
-            glEnd();
+            segments(LegendRailTrackSegments(x, y, m_iLegendSize[1]));
             glLineWidth(1.0f);
             LegendText(x + symbolWidth + gap, y, row.text);
             break;

@@ -1,6 +1,7 @@
 // Graphical input in the 3D view of the program: input switched on over the construction grid,
 // a circular excavation and tunnels drawn with the mouse on the canvas, window and crossing
-// selections by dragging, a line deleted with its building, and the three pictures of input.
+// selections by dragging, a line deleted with its building, the three pictures of input, the
+// hover cross of a displacement point and the ambiguity list.
 
 #include "GuiTestSupport.h"
 #include "TestPaths.h"
@@ -9,14 +10,19 @@
 #include "groundel/dialogs/ExcavationDialogs.h"
 #include "groundel/dialogs/core/DialogFactory.h"
 #include "groundel/view3d/View3DGraphics.h"
+#include "groundel/view3d/input/AmbiguousSelection.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "tvwin/core/PromptService.h"
 #include "vistane/core/grids/Grids.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include <wx/glcanvas.h>
 #include <wx/image.h>
+#include <wx/listbox.h>
 #include <wx/statusbr.h>
 
 using namespace Groundel::View3D;
@@ -386,4 +392,115 @@ TEST(View3DInputStyles, TheGridTheShapeBeingEnteredAndTheSelectedExcavationInThe
     Save(selected, "view3d-selected-polygonal-excavation.png");
     // (The axis triad holds some green of its own.)
     EXPECT_GT(PixelsOf(selected, 0, 255, 0), PixelsOf(unselected, 0, 255, 0) + 200);
+}
+
+// Its own suite: one program session a process. The hover cross of a displacement point and the
+// ambiguity list that a click over several entities opens.
+TEST(View3DInputHover, APointsCrossIsABlueInversionAndTheAmbiguityListAnswersWithItsLine)
+{
+    GroundelGuiTest::CProgramSession program("view3d-input-hover",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    program.Command(Groundel::Cmd::WxId(31809));
+    PumpEvents({}, 800);
+    C3DGraphics* view = OpenedInput3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasContext());
+    GroundelData& model = doc->Data();
+    Command(*view, InputCommand::kToggle);
+    ASSERT_TRUE(view->m_bGraphicInput);
+    Command(*view, 31612); // plan view along z
+    // The points lie inside the sample's displacement grid, which the pointer would find too.
+    while (model.NumDisplacementGrids(false) > 0)
+    {
+        model.DeleteDisplacementGrid(1);
+    }
+    Command(*view, InputCommand::kSelectMode);
+    view->MarkListsStale();
+    view->DrawLockedFrame();
+
+    // A displacement point that the pointer finds alone.
+    const wxSize size = view->Canvas()->GetClientSize();
+    wxPoint at;
+    int point = 0;
+    for (int i = 1; i <= model.NumDisplacementPoints(false) && point == 0; ++i)
+    {
+        ASSERT_LT(static_cast<std::size_t>(i), view->m_screenCache.displacementPoints.size());
+        const SScreenPoint& p = view->m_screenCache.displacementPoints[static_cast<std::size_t>(i)];
+        at = {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+        if (at.x < 10 || at.y < 10 || at.x > size.x - 10 || at.y > size.y - 10)
+        {
+            continue;
+        }
+        Mouse(*view, wxEVT_MOTION, at);
+        if (view->m_selection.m_vecHover == std::vector<SelectedEntity>{{i, kDisplacementPoint}})
+        {
+            point = i;
+        }
+    }
+    ASSERT_GT(point, 0) << "no displacement point lies alone in the window";
+    Mouse(*view, wxEVT_MOTION, {2, 2});
+    ASSERT_TRUE(view->m_selection.m_vecHover.empty());
+    const wxImage still = view->InputSnapshot();
+    Mouse(*view, wxEVT_MOTION, at);
+    const wxImage hover = view->InputSnapshot();
+    Save(hover, "view3d-hover-displacement-point.png");
+    // EQUIV with blue inverts red and green and keeps blue, over any background.
+    int changed = 0, keptBlue = 0;
+    for (int y = at.y - 7; y <= at.y + 7; ++y)
+    {
+        for (int x = at.x - 7; x <= at.x + 7; ++x)
+        {
+            const unsigned char* a = still.GetData() + (static_cast<std::size_t>(y) * still.GetWidth() + x) * 3;
+            const unsigned char* b = hover.GetData() + (static_cast<std::size_t>(y) * hover.GetWidth() + x) * 3;
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+            {
+                continue;
+            }
+            ++changed;
+            keptBlue += b[0] == 255 - a[0] && b[1] == 255 - a[1] && b[2] == a[2];
+        }
+    }
+    EXPECT_GT(changed, 10);
+    EXPECT_EQ(keptBlue, changed);
+
+    // The ambiguity list: one line per hit in the hit list's order (not sorted by name), the
+    // first chosen; OK answers with the line chosen, Cancel with nothing.
+    ASSERT_GE(model.NumDisplacementPoints(false), 3);
+    ASSERT_GE(model.NumSpecificBuildings(), 1);
+    const std::vector<SelectedEntity> hits = {{3, kDisplacementPoint}, {1, kSpecificBuilding}, {1, kDisplacementPoint}};
+    {
+        CAmbiguousSelection dialog(program.Frame(), &model, &hits);
+        EXPECT_EQ(dialog.GetTitle(), "Ambiguos selection");
+        ASSERT_EQ(dialog.List()->GetCount(), 3u);
+        EXPECT_EQ(dialog.List()->GetString(0).utf8_string(), "3 : " + model.GetDisplacementPoint(3).GetName());
+        EXPECT_EQ(dialog.List()->GetString(1).utf8_string(), "1 : " + model.GetSpecificBuilding(1).GetName());
+        EXPECT_EQ(dialog.List()->GetString(2).utf8_string(), "1 : " + model.GetDisplacementPoint(1).GetName());
+        EXPECT_EQ(dialog.List()->GetSelection(), 0);
+    }
+    const struct
+    {
+        int button;
+        int line;
+        std::optional<int> answer;
+    } answers[] = {{wxID_OK, 2, 2}, {wxID_OK, -1, 0}, {wxID_CANCEL, 1, std::nullopt}};
+    for (const auto& a : answers)
+    {
+        GroundelGuiTest::WhenDialogShown<CAmbiguousSelection>(
+            [a](CAmbiguousSelection& d)
+            {
+                if (a.line >= 0)
+                {
+                    d.List()->SetSelection(a.line);
+                }
+                wxCommandEvent press(wxEVT_BUTTON, a.button);
+                press.SetEventObject(d.FindWindow(a.button));
+                d.FindWindow(a.button)->GetEventHandler()->ProcessEvent(press);
+            });
+        EXPECT_EQ(CAmbiguousSelection::Choose(program.Frame(), model, hits), a.answer) << a.button << " " << a.line;
+    }
 }

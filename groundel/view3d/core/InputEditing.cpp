@@ -121,6 +121,33 @@ std::string PointerStatusText(const Vec3<double>& p, double conversion, const st
                         p.y * conversion, unit, p.z * conversion, unit, entity);
 }
 
+void SettleHits(C3DSelection& selection, const AmbiguityChooser& choose)
+{
+    if (selection.m_vecHits.size() < 2)
+    {
+        return;
+    }
+    const std::optional<int> chosen = choose ? choose(selection.m_vecHits) : std::nullopt;
+    if (chosen && *chosen >= 0 && *chosen < static_cast<int>(selection.m_vecHits.size()))
+    {
+        selection.KeepHit(selection.m_vecHits[static_cast<std::size_t>(*chosen)]);
+    }
+    else
+    {
+        selection.m_vecHits.clear();
+    }
+}
+
+std::optional<SelectedEntity> EditTarget(C3DSelection& selection, const AmbiguityChooser& choose)
+{
+    if (selection.m_bHit)
+    {
+        SettleHits(selection, choose);
+        return selection.m_vecHits.size() == 1 ? std::optional(selection.m_vecHits.front()) : std::nullopt;
+    }
+    return selection.m_vecSelected.size() == 1 ? std::optional(selection.m_vecSelected.front()) : std::nullopt;
+}
+
 // ---- deleting
 
 bool CEntityDeleter::DeleteLine(int line, SRun& run, C3DSelection* selection)
@@ -299,11 +326,7 @@ void CEntityDeleter::Finish(const SRun& run)
         kHintPolygonalExcavations, kHintSpecificBuildings, kHintSpecificUtilities,
         kHintPolylines,        kHintGenericBuildings,     kHintGenericUtilities,
         kHintRailTracks};
-    const bool any = std::any_of(std::begin(run.changed), std::end(run.changed), [](bool b) { return b; });
-    if (!any)
-    {
-        return;
-    }
+    // A delete run always leaves the document modified, even one that removed nothing.
     m_doc.SetModified();
     for (int g = 0; g < kGroups; ++g)
     {
@@ -331,20 +354,11 @@ bool CEntityDeleter::OnDelete(C3DSelection& selection, const AmbiguityChooser& c
     SRun run;
     CRecordListsBefore before(m_doc.Model());
     bool deleted = false;
-    if (selection.m_bHit && !selection.m_vecHits.empty())
+    // The pointer over an entity decides: the selection goes only when nothing is under it,
+    // so a cancelled choice among several deletes nothing.
+    if (selection.m_bHit)
     {
-        if (selection.m_vecHits.size() >= 2)
-        {
-            const std::optional<int> chosen = choose ? choose(selection.m_vecHits) : std::nullopt;
-            if (chosen && *chosen >= 0 && *chosen < static_cast<int>(selection.m_vecHits.size()))
-            {
-                selection.KeepHit(selection.m_vecHits[static_cast<std::size_t>(*chosen)]);
-            }
-            else
-            {
-                selection.m_vecHits.clear();
-            }
-        }
+        SettleHits(selection, choose);
         if (selection.m_vecHits.size() == 1)
         {
             deleted = DeleteOne(selection.m_vecHits.front(), run, nullptr);

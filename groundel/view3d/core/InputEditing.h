@@ -30,14 +30,21 @@ std::string PointerStatusText(const Vec3<double>& p, double conversion, const st
 // The position the user chose in the ambiguity list, or nothing on Cancel.
 using AmbiguityChooser = std::function<std::optional<int>(const std::vector<SelectedEntity>& hits)>;
 
+// Two or more hits are narrowed to the one the user chooses; Cancel (or no chooser) empties them.
+void SettleHits(C3DSelection& selection, const AmbiguityChooser& choose);
+// The entity the Edit command opens: with the hit flag of the last hover test set, the one hit
+// left once settled (nothing after Cancel); without it, the selection's entry when it holds
+// exactly one.
+std::optional<SelectedEntity> EditTarget(C3DSelection& selection, const AmbiguityChooser& choose);
+
 class CEntityDeleter
 {
 public:
     explicit CEntityDeleter(IInputDocument& doc) : m_doc(doc) {}
 
-    // The Delete command: the entity under the pointer when there is one (the user settles
-    // several), else every selected entity. The selection is empty afterwards. True when
-    // anything was deleted.
+    // The Delete command: the entity under the pointer when the last hover test found one (the
+    // user settles several), else every selected entity. The selection is empty and the
+    // document marked modified afterwards, whatever went. True when anything was deleted.
     bool OnDelete(C3DSelection& selection, const AmbiguityChooser& choose);
     // One entity, with its dependants after the user agreed. True when anything was deleted.
     bool DeleteEntity(const SelectedEntity& e);

@@ -1,5 +1,7 @@
 #include "groundel/view3d/core/InputMouse.h"
 
+#include "groundel/view3d/core/InputEditing.h"
+
 #include <cstdlib>
 
 namespace Groundel::View3D
@@ -166,18 +168,7 @@ void CInputMouse::Pick(const SMouseInput& in, C3DSelection& selection, const SPi
         selection.Reset();
         return;
     }
-    if (selection.m_vecHits.size() >= 2)
-    {
-        const std::optional<int> chosen = scene.choose ? scene.choose(selection.m_vecHits) : std::nullopt;
-        if (chosen && *chosen >= 0 && *chosen < static_cast<int>(selection.m_vecHits.size()))
-        {
-            selection.KeepHit(selection.m_vecHits[static_cast<std::size_t>(*chosen)]);
-        }
-        else
-        {
-            selection.m_vecHits.clear();
-        }
-    }
+    SettleHits(selection, scene.choose);
     if (selection.m_vecHits.size() != 1)
     {
         return;

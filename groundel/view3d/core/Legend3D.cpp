@@ -203,6 +203,59 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
     return rows;
 }
 
+std::vector<Vec2<double>> LegendCircleSegments(double x, double y)
+{
+    std::vector<Vec2<double>> out;
+    const auto at = [x, y](int degrees)
+    {
+        const double a = degrees * M_PI / 180.0;
+        return Vec2<double>(x + 5.5 + 5.5 * std::cos(a), y + 5.5 + 5.5 * std::sin(a));
+    };
+    for (int d = 0; d < 360; d += 10)
+    {
+        out.push_back(at(d));
+        out.push_back(at(d + 10));
+    }
+    return out;
+}
+
+std::vector<Vec2<double>> LegendRailTrackSegments(double x, double y, double rowHeight)
+{
+    std::vector<Vec2<double>> out = {{x, y + 0.25 * rowHeight}, {x + 25, y + 0.25 * rowHeight}};
+    for (int k = 5; k <= 20; k += 5)
+    {
+        out.push_back({x + k, y});
+        out.push_back({x + k, y + 8});
+    }
+    return out;
+}
+
+SLegendBoxColours LegendBoxColours(ELegendRow kind, int category)
+{
+    using Vistane::Rgb;
+    switch (kind)
+    {
+    case ELegendRow::Tunnel: return {kPipeColour, Rgb(82, 69, 57), Rgb(165, 142, 123)};
+    case ELegendRow::UtilityResult:
+    {
+        static constexpr SLegendBoxColours kRows[] = {{Rgb(0, 128, 0), Rgb(0, 85, 0), Rgb(0, 130, 0)},
+                                                      {Rgb(255, 165, 0), Rgb(140, 93, 0), Rgb(255, 170, 0)},
+                                                      {Rgb(238, 0, 0), Rgb(123, 0, 0), Rgb(255, 0, 0)}};
+        return kRows[std::clamp(category, 0, 2)];
+    }
+    default: return {kPipeColour, Rgb(90, 93, 99), Rgb(156, 162, 165)};
+    }
+}
+
+std::array<Vistane::Colour, 4> LegendBoxCorners(const SLegendBoxColours& c, bool lighting)
+{
+    if (!lighting)
+    {
+        return {c.unlit, c.unlit, c.unlit, c.unlit};
+    }
+    return {c.lower, c.lower, c.upper, c.upper};
+}
+
 float LegendTextOffset(ELegendRow kind, const SLegendSize& size)
 {
     switch (kind)

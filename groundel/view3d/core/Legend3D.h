@@ -5,6 +5,7 @@
 
 #include "vistane/core/view/ViewMath.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,27 @@ std::string LegendStatus(const GroundelData& model);
 // The rows, top to bottom. `tunnelShown(i)` answers whether the zero-based tunnel i is shown and
 // takes part in the stage.
 std::vector<SLegendRowData> LegendRows(const GroundelData& model, int stage, const SLegendSize& size = {});
+
+// The small glyphs of the rows, in window pixels from the pen (x, y), y upwards; each pair of
+// points is one segment.
+// The end circle of a tunnel or utility: 36 segments round the circle of diameter 11 that
+// fills the glyph's box.
+std::vector<Vec2<double>> LegendCircleSegments(double x, double y);
+// The rail track: a line 25 pixels long a quarter of the row height up, and four ticks 8 high.
+std::vector<Vec2<double>> LegendRailTrackSegments(double x, double y, double rowHeight);
+
+// The side view of a tunnel or utility row: its fill, and the colours of its lower and upper
+// edge when lit. `category` is the result row's (0 pass, 1 threshold failed, 2 limit failed).
+struct SLegendBoxColours
+{
+    Vistane::Colour unlit = 0;
+    Vistane::Colour lower = 0;
+    Vistane::Colour upper = 0;
+};
+SLegendBoxColours LegendBoxColours(ELegendRow kind, int category);
+// The colours of the box's corners (x, y), (x + 9, y), (x + 9, y + 11), (x, y + 11): the fill
+// throughout unlit, lit the lower edge below and the upper edge above.
+std::array<Vistane::Colour, 4> LegendBoxCorners(const SLegendBoxColours& colours, bool lighting);
 
 // Pixels from the pen's x to where a row's text starts, as the view draws the row.
 float LegendTextOffset(ELegendRow kind, const SLegendSize& size = {});

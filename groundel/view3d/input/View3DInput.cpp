@@ -665,7 +665,9 @@ void C3DGraphics::OutlineHover()
             if (auto* e = at(c.displacementPoints, hit.index))
             {
                 const wxPoint q = Pixel(*e);
+                // Selected or not, a point's cross is the same blue inversion.
                 item.op = GL_EQUIV;
+                item.colour = kInputBlue;
                 item.points = {{q.x + 5, q.y - 5}, {q.x - 5, q.y + 5}, {q.x + 5, q.y + 5}, {q.x - 5, q.y - 5}};
             }
             break;
@@ -1023,22 +1025,11 @@ void C3DGraphics::ShowInputContextMenu(const wxPoint& at)
 namespace
 {
 
-// The ambiguity settled: one hit left, or none after Cancel.
-void SettleHits(C3DSelection& selection, wxWindow* parent, const GroundelData& model)
+// The ambiguity list over the view, on the document's model.
+AmbiguityChooser ListChooser(wxWindow* parent, const GroundelData& model)
 {
-    if (selection.m_vecHits.size() < 2)
-    {
-        return;
-    }
-    const auto chosen = CAmbiguousSelection::Choose(parent, model, selection.m_vecHits);
-    if (chosen && *chosen >= 0 && *chosen < static_cast<int>(selection.m_vecHits.size()))
-    {
-        selection.KeepHit(selection.m_vecHits[static_cast<std::size_t>(*chosen)]);
-    }
-    else
-    {
-        selection.m_vecHits.clear();
-    }
+    return [parent, &model](const std::vector<SelectedEntity>& hits)
+    { return CAmbiguousSelection::Choose(parent, model, hits); };
 }
 
 } // namespace
@@ -1049,7 +1040,7 @@ void C3DGraphics::OnSelect(bool ctrl)
     {
         return;
     }
-    SettleHits(m_selection, m_canvas, m_pDoc->Data());
+    SettleHits(m_selection, ListChooser(m_canvas, m_pDoc->Data()));
     if (m_selection.m_vecHits.size() == 1)
     {
         if (ctrl)
@@ -1074,17 +1065,9 @@ void C3DGraphics::OnEdit()
     CViewDocument doc(*m_pDoc, this);
     CViewDialogs dialogs(*m_pDoc, m_canvas);
     CEntityEditor editor(doc, dialogs);
-    if (m_selection.m_bHit && !m_selection.m_vecHits.empty())
+    if (const std::optional<SelectedEntity> target = EditTarget(m_selection, ListChooser(m_canvas, m_pDoc->Data())))
     {
-        SettleHits(m_selection, m_canvas, m_pDoc->Data());
-        if (m_selection.m_vecHits.size() == 1)
-        {
-            editor.EditPickedEntity(m_selection.m_vecHits.front());
-        }
-    }
-    else if (m_selection.m_vecSelected.size() == 1)
-    {
-        editor.EditPickedEntity(m_selection.m_vecSelected.front());
+        editor.EditPickedEntity(*target);
     }
     MarkListsStale();
     Invalidate();
@@ -1097,8 +1080,7 @@ void C3DGraphics::OnDelete()
         return;
     }
     CViewDocument doc(*m_pDoc, this);
-    CEntityDeleter(doc).OnDelete(m_selection, [this](const std::vector<SelectedEntity>& hits)
-                                 { return CAmbiguousSelection::Choose(m_canvas, m_pDoc->Data(), hits); });
+    CEntityDeleter(doc).OnDelete(m_selection, ListChooser(m_canvas, m_pDoc->Data()));
     m_selection.m_vecHits.clear();
     m_selection.m_vecHover.clear();
     m_selection.m_bHit = false;

@@ -339,3 +339,51 @@ TEST(Legend3D, WidthIsTheWidestTextFromItsColumn)
     EXPECT_GE(LegendRowsWidth(rows, width, {}, size),
               static_cast<int>(LegendTextOffset(ELegendRow::Building, size)) + 10 * 8 + 10); // "Building"
 }
+
+// The row glyphs: the end circle is a ring of 36 segments (not a disc), the rail track has its
+// ticks every 5 pixels, 8 high, and a side view is lit from its own edge colours.
+TEST(LegendGlyphs, CircleRailTrackAndLitSideView)
+{
+    const std::vector<Vec2<double>> ring = LegendCircleSegments(100, 200);
+    ASSERT_EQ(ring.size(), 72u);
+    for (std::size_t k = 0; k < ring.size(); ++k)
+    {
+        EXPECT_NEAR(std::hypot(ring[k].x - 105.5, ring[k].y - 205.5), 5.5, 1e-12) << k;
+    }
+    for (std::size_t k = 1; k + 1 < ring.size(); k += 2)
+    {
+        EXPECT_NEAR(ring[k].x, ring[k + 1].x, 1e-12);
+        EXPECT_NEAR(ring[k].y, ring[k + 1].y, 1e-12);
+    }
+    EXPECT_NEAR(ring.front().x, 111.0, 1e-12);
+    EXPECT_NEAR(ring.back().x, ring.front().x, 1e-12);
+    EXPECT_NEAR(ring.back().y, ring.front().y, 1e-12);
+
+    EXPECT_EQ(LegendRailTrackSegments(10, 20, 16),
+              (std::vector<Vec2<double>>{{10, 24}, {35, 24}, {15, 20}, {15, 28}, {20, 20}, {20, 28}, {25, 20}, {25, 28},
+                                         {30, 20}, {30, 28}}));
+
+    using Vistane::Colour;
+    using Vistane::Rgb;
+    struct SCase
+    {
+        ELegendRow kind;
+        int category;
+        bool lit;
+        std::array<Colour, 4> corners;
+    };
+    const Colour pipe = Rgb(180, 188, 192);
+    const std::vector<SCase> cases = {
+        {ELegendRow::Tunnel, 0, false, {pipe, pipe, pipe, pipe}},
+        {ELegendRow::Tunnel, 0, true, {Rgb(82, 69, 57), Rgb(82, 69, 57), Rgb(165, 142, 123), Rgb(165, 142, 123)}},
+        {ELegendRow::Utility, 0, true, {Rgb(90, 93, 99), Rgb(90, 93, 99), Rgb(156, 162, 165), Rgb(156, 162, 165)}},
+        {ELegendRow::UtilityResult, 0, false, {Rgb(0, 128, 0), Rgb(0, 128, 0), Rgb(0, 128, 0), Rgb(0, 128, 0)}},
+        {ELegendRow::UtilityResult, 1, true, {Rgb(140, 93, 0), Rgb(140, 93, 0), Rgb(255, 170, 0), Rgb(255, 170, 0)}},
+        {ELegendRow::UtilityResult, 2, true, {Rgb(123, 0, 0), Rgb(123, 0, 0), Rgb(255, 0, 0), Rgb(255, 0, 0)}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.category + (c.lit ? 100 : 0));
+        EXPECT_EQ(LegendBoxCorners(LegendBoxColours(c.kind, c.category), c.lit), c.corners);
+    }
+}

@@ -37,6 +37,11 @@ std::vector<std::string> BuildingNames(const GroundelData& m)
     return names;
 }
 
+SScreenPoint Pixel(double x, double y)
+{
+    return {x, y, 0.5};
+}
+
 struct SAllDrawnEditing : IDisplacementDisplay
 {
     bool IsDrawn(int, int) const override { return true; }
@@ -138,7 +143,9 @@ TEST(InputUndo, ExcavationDeletionAndEditAreOneStepEach)
     EXPECT_EQ(doc.model.GetCircularExcavation(2).GetDiameter(), 12.0);
 }
 
-TEST(InputDelete, DeclinedOrEmptyChangesNothing)
+// Declining or having nothing to delete keeps every record, yet the run still ends as every
+// delete run does: the selection emptied and the document marked modified.
+TEST(InputDelete, DeclinedOrEmptyKeepsTheRecords)
 {
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
@@ -150,12 +157,59 @@ TEST(InputDelete, DeclinedOrEmptyChangesNothing)
     EXPECT_FALSE(CEntityDeleter(doc).OnDelete(selection, nullptr));
     EXPECT_EQ(prompts.MessageTexts().size(), 1u); // the refusal holds for the whole run
     EXPECT_EQ(doc.model.NumDisplacementLines(false), 3);
-    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(doc.model.NumDisplacementPoints(false), 0);
+    EXPECT_TRUE(doc.modified);
     EXPECT_TRUE(selection.m_vecSelected.empty());
 
-    // Nothing picked: nothing deleted and the document stays unmodified.
+    // Nothing picked: nothing deleted, but the document is marked modified all the same.
+    doc.modified = false;
     EXPECT_FALSE(CEntityDeleter(doc).OnDelete(selection, nullptr));
-    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(doc.model.NumDisplacementLines(false), 3);
+    EXPECT_TRUE(doc.modified);
+}
+
+// What goes follows the hit flag of the last hover test: with the pointer over something only
+// that (settled among several by the user) goes; the selection goes only when it is not.
+TEST(InputDelete, HitFlagDecidesBetweenThePointerAndTheSelection)
+{
+    struct SCase
+    {
+        const char* what;
+        bool hitFlag;
+        std::vector<SelectedEntity> hits;
+        std::optional<int> choice; // the answer in the ambiguity list
+        std::vector<std::string> left;
+    };
+    const std::vector<SCase> cases = {
+        {"one hit: only it goes", true, {{2, kDisplacementPoint}}, std::nullopt, {"P1", "P3"}},
+        {"several hits, the second chosen", true, {{1, kDisplacementPoint}, {3, kDisplacementPoint}}, 1, {"P1", "P2"}},
+        {"several hits, cancelled", true, {{2, kDisplacementPoint}, {3, kDisplacementPoint}}, std::nullopt,
+         {"P1", "P2", "P3"}},
+        {"a click's choice cancelled earlier leaves an empty hit list", true, {}, std::nullopt, {"P1", "P2", "P3"}},
+        {"no hit flag: the selection goes, stale hits aside", false, {{2, kDisplacementPoint}}, std::nullopt, {"P2"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CFakeDocument doc;
+        for (int i = 1; i <= 3; ++i)
+        {
+            doc.model.InsertDisplacementPoint(i, Tarvex::Data::CDisplacementPoint("P" + std::to_string(i)));
+        }
+        C3DSelection selection;
+        selection.m_bHit = c.hitFlag;
+        selection.m_vecHits = c.hits;
+        selection.m_vecSelected = {{1, kDisplacementPoint}, {3, kDisplacementPoint}};
+        CEntityDeleter(doc).OnDelete(selection, [&c](const std::vector<SelectedEntity>&) { return c.choice; });
+        std::vector<std::string> left;
+        for (int i = 1; i <= doc.model.NumDisplacementPoints(false); ++i)
+        {
+            left.push_back(doc.model.GetDisplacementPoint(i).GetName());
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_TRUE(selection.m_vecSelected.empty());
+        EXPECT_TRUE(doc.modified);
+    }
 }
 
 TEST(InputDelete, SelectionByNumberWithDependantsSelectedToo)
@@ -216,13 +270,50 @@ TEST(InputDelete, PolylineWithDependantsAndAmbiguousHits)
     EXPECT_EQ(m.NumDisplacementPolylines(false), 0);
     EXPECT_EQ(m.NumDisplacementPoints(false), 1);
 
-    // Cancel in the ambiguity list deletes nothing.
+    // Cancel in the ambiguity list deletes nothing; the run still marks the document modified.
     selection.m_bHit = true;
     selection.m_vecHits = {{1, kDisplacementPoint}, {1, kPolyline}};
     doc.modified = false;
     CEntityDeleter(doc).OnDelete(selection, [](const std::vector<SelectedEntity>&) { return std::nullopt; });
     EXPECT_EQ(m.NumPolylines(), 1);
-    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(m.NumDisplacementPoints(false), 1);
+    EXPECT_TRUE(doc.modified);
+}
+
+// Edit opens what the pointer was over when the menu opened, else the selection's only entry;
+// a hit flag whose choice came to nothing opens nothing, whatever is selected.
+TEST(InputEdit, TargetFollowsTheHitFlag)
+{
+    struct SCase
+    {
+        const char* what;
+        bool hitFlag;
+        std::vector<SelectedEntity> hits;
+        std::vector<SelectedEntity> selected;
+        std::optional<int> choice;
+        std::optional<SelectedEntity> target;
+    };
+    const SelectedEntity point{2, kDisplacementPoint}, tunnel{0, kTunnel}, building{1, kSpecificBuilding};
+    const std::vector<SCase> cases = {
+        {"one hit", true, {point}, {building}, std::nullopt, point},
+        {"several hits, the second chosen", true, {point, tunnel}, {}, 1, tunnel},
+        {"several hits, cancelled", true, {point, tunnel}, {building}, std::nullopt, std::nullopt},
+        {"hit flag with its hits emptied by a cancelled click", true, {}, {building}, std::nullopt, std::nullopt},
+        {"no hit flag, one selected", false, {point}, {building}, std::nullopt, building},
+        {"no hit flag, two selected", false, {}, {building, point}, std::nullopt, std::nullopt},
+        {"nothing at all", false, {}, {}, std::nullopt, std::nullopt},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        C3DSelection selection;
+        selection.m_bHit = c.hitFlag;
+        selection.m_vecHits = c.hits;
+        selection.m_vecSelected = c.selected;
+        const auto target = EditTarget(selection, [&c](const std::vector<SelectedEntity>&) { return c.choice; });
+        EXPECT_EQ(target, c.target);
+        EXPECT_EQ(selection.m_vecSelected, c.selected); // an edit leaves the selection as it was
+    }
 }
 
 TEST(InputEdit, DialogsHintsAndVanishedRecords)
@@ -354,4 +445,79 @@ TEST(AreaSelection, WindowAndCrossing)
     s.m_iDragMode = 2;
     s.SelectArea(cache, &m, drawn);
     EXPECT_TRUE(s.m_vecSelected.empty());
+}
+
+// Outlines in a drag: a window takes only what lies wholly inside, a crossing also what the
+// rectangle lies in or cuts; hidden polylines and switched-off records are never taken.
+TEST(AreaSelection, OutlinesPolylinesAndSwitchedOffRecords)
+{
+    GroundelData m;
+    CPolygonalExcavation polygonal;
+    m.InsertPolygonalExcavation(1, polygonal);
+    m.InsertDisplacementGrid(1, Tarvex::Data::CDisplacementGrid("grid"));
+    m.InsertSpecificBuilding(1, CSpecificBuilding());
+    m.InsertPolyline(1, Tarvex::Data::CPolylinePlus("shown"));
+    Tarvex::Data::CPolylinePlus hidden("hidden");
+    hidden.SetShow(false);
+    m.InsertPolyline(2, hidden);
+
+    ScreenGeometryCache cache;
+    cache.polygonalExcavations.resize(2);
+    for (const auto& [x, y] : {std::pair{20.0, 20.0}, {60.0, 20.0}, {60.0, 60.0}, {20.0, 60.0}})
+    {
+        cache.polygonalExcavations[1].polygon.AddPoint({x, y});
+    }
+    cache.displacementGrids = {{}, {Pixel(100, 20), Pixel(140, 20), Pixel(140, 60), Pixel(100, 60)}};
+    // A house outline whose corners 0, 5, 7 and 12 span 200..240 by 20..60.
+    std::array<SScreenPoint, 13> house;
+    house.fill(Pixel(220, 40));
+    house[0] = Pixel(200, 60);
+    house[5] = Pixel(200, 20);
+    house[7] = Pixel(240, 20);
+    house[12] = Pixel(240, 60);
+    cache.specificBuildings = {{}, house};
+    cache.polylines = {{}, {Pixel(20, 100), Pixel(40, 100), Pixel(60, 100), Pixel(80, 130)}, {Pixel(20, 95), Pixel(30, 105)}};
+
+    struct SDisplay : IDisplacementDisplay
+    {
+        bool gridsOn = true;
+        bool IsDrawn(int kind, int) const override { return kind != kDisplacementGrid || gridsOn; }
+    };
+    struct SCase
+    {
+        const char* what;
+        int mode;
+        SClientPoint a, b;
+        bool gridsOn;
+        std::vector<SelectedEntity> selected;
+    };
+    const SelectedEntity grid{1, kDisplacementGrid}, excavation{1, kPolygonalExcavation},
+        building{1, kSpecificBuilding}, polyline{1, kPolyline};
+    const std::vector<SCase> cases = {
+        {"crossing inside an excavation", 2, {30, 30}, {40, 40}, true, {excavation}},
+        {"window inside an excavation", 1, {30, 30}, {40, 40}, true, {}},
+        {"crossing inside a grid", 2, {110, 30}, {120, 40}, true, {grid}},
+        {"crossing inside a building", 2, {210, 30}, {220, 40}, true, {building}},
+        {"window around all three, by step order", 1, {250, 70}, {10, 10}, true, {grid, excavation, building}},
+        {"the same with the grids switched off", 1, {250, 70}, {10, 10}, false, {excavation, building}},
+        {"window cutting the excavation", 1, {30, 10}, {250, 70}, true, {grid, building}},
+        {"crossing cutting the excavation", 2, {30, 10}, {250, 70}, true, {grid, excavation, building}},
+        {"window missing the polyline's last point", 1, {10, 90}, {70, 110}, true, {}},
+        {"crossing over its first segments", 2, {10, 90}, {70, 110}, true, {polyline}},
+        {"window around every point, the hidden one aside", 1, {10, 90}, {90, 140}, true, {polyline}},
+        {"degenerate window", 1, {30, 30}, {30, 60}, true, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SDisplay display;
+        display.gridsOn = c.gridsOn;
+        C3DSelection s;
+        s.m_vecSelected = {{1, kTunnel}}; // replaced, even by nothing
+        s.m_iDragMode = c.mode;
+        s.m_ptAnchor = c.a;
+        s.m_ptCurrent = c.b;
+        s.SelectArea(cache, &m, display);
+        EXPECT_EQ(s.m_vecSelected, c.selected);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Groundel::View3D;
 
 namespace
@@ -193,4 +195,53 @@ TEST(Projection, CacheFollowsTheRecordCountsAndBuildingOutline)
     model.DeletePolyline(1);
     ProjectPolylines(model, [](const Vec3<double>& p) { return SScreenPoint{p.x, p.y, 0}; }, cache);
     EXPECT_EQ(cache.polylines.size(), static_cast<std::size_t>(model.NumPolylines() + 1));
+}
+
+// A grid's four corners follow its extrusion direction; any other direction refreshes corner 0
+// only. A polygonal excavation without vertices has no outline and the largest depth.
+TEST(Projection, GridCornersByExtrusionDirectionAndAnEmptyPolygon)
+{
+    struct SCase
+    {
+        int direction;
+        std::array<Vec3<double>, 4> corners;
+    };
+    // First point (1, 2, 3), second point (11, 22, 33), extrusion 5.
+    const std::vector<SCase> cases = {
+        {0, {{{1, 2, 3}, {1, 22, 33}, {6, 22, 33}, {6, 2, 3}}}},
+        {1, {{{1, 2, 3}, {11, 2, 33}, {11, 7, 33}, {1, 7, 3}}}},
+        {2, {{{1, 2, 3}, {11, 22, 3}, {11, 22, 8}, {1, 2, 8}}}},
+        {7, {{{1, 2, 3}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}}}},
+    };
+    // Model x, y, z straight through, so every corner reads back as the model point.
+    const Projector project = [](const Vec3<double>& p) { return SScreenPoint{p.x, p.y, p.z}; };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.direction);
+        GroundelData model;
+        Tarvex::Data::CDisplacementGrid grid("G");
+        grid.SetStart({1, 2, 3});
+        grid.SetEnd({11, 22, 33});
+        grid.SetExtrusionDistance(5);
+        grid.SetExtrusionDirection(c.direction);
+        model.InsertDisplacementGrid(1, grid);
+        ScreenGeometryCache cache;
+        cache.displacementGrids.resize(2);
+        cache.displacementGrids[1].fill(SScreenPoint{-1, -1, -1});
+        ProjectDisplacementGrids(model, project, cache);
+        ASSERT_EQ(cache.displacementGrids.size(), 2u);
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            const SScreenPoint& got = cache.displacementGrids[1][k];
+            EXPECT_EQ(Vec3<double>(got.x, got.y, got.depth), c.corners[k]) << "corner " << k;
+        }
+    }
+
+    GroundelData model;
+    model.InsertPolygonalExcavation(1, CPolygonalExcavation());
+    ScreenGeometryCache cache;
+    ProjectPolygonalExcavations(model, project, cache);
+    ASSERT_EQ(cache.polygonalExcavations.size(), 2u);
+    EXPECT_EQ(cache.polygonalExcavations[1].polygon.NumPoint(), 0);
+    EXPECT_EQ(cache.polygonalExcavations[1].depth, std::numeric_limits<double>::max());
 }
