@@ -167,6 +167,16 @@ TEST(ChartPaths, FoldersAndFileNamesFollowTheSwitches)
     EXPECT_EQ(ChartTags(112, {0, 0, 1, 0, 2, false, 0, true}), " T2 O1 H3 US1");
     EXPECT_EQ(ChartTags(107, {0, 0, -1, 1, -1, true, -1, true}), " O2 CS");
     EXPECT_EQ(ChartTags(146, {}), "");
+    // By-building charts: the uncombined name is plain, the combined one is told apart.
+    const std::vector<std::pair<ChartSelection, std::string>> byBuilding = {
+        {{0, 0, -1, 0, -1, false, -1, true}, " O1"},
+        {{0, 0, 2, 1, 1, true, 3, true}, " O2 CS"},
+    };
+    for (const auto& [selection, tags] : byBuilding)
+    {
+        EXPECT_EQ(ChartTags(113, selection), tags);
+        EXPECT_EQ(ChartTags(114, selection), tags);
+    }
 }
 
 TEST(ChartPaths, SampleOfTheFilePathsDialog)
@@ -286,6 +296,55 @@ TEST(ChartExportRun, OnlyTheChosenKindsAreWritten)
         EXPECT_EQ(result.written, 0);
         EXPECT_EQ(run.prompts.MessageTexts(), std::vector<std::string>{"0 charts exported successfully"});
     }
+}
+
+TEST(ChartExportRun, CombinedByBuildingChartsKeepTheUncombinedOnes)
+{
+    // The generic building's first transect gets two segments at the base model's first
+    // offset, the second continuing a combination: the building then has combined segments.
+    GroundelData data = AnalysedModel().example.data;
+    CGenericBuilding& building = data.GetGenericBuilding(1);
+    CBuildingDamageResult first, second;
+    first.SetStart(0.0);
+    first.SetEnd(5.0);
+    first.SetStartOfCombinedSegment(true);
+    second.SetStart(5.0);
+    second.SetEnd(10.0);
+    second.SetStartOfCombinedSegment(false);
+    building.GetTransect(1).SetBuildingDamageResults(0, false, 0, 0, {first, second});
+    ASSERT_TRUE(building.CombinedSegmentsExist(0, -1, 0));
+    SExportDocument source = AnalysedModel().source;
+    source.data = &data;
+
+    CScratch scratch("run-by-building");
+    std::set<int> codes = {113, 114};
+    ChartExportPathOptions paths = ChartExportPathOptions::Flat();
+    Groundel::Charts::ChartExportFilter filter;
+    CFakeTarget::SLog log;
+    TvWin::CScriptedPrompts prompts;
+    TvWin::CPromptScope scope(prompts);
+    CExporterCharts exporter(&source, &codes, &paths, &filter);
+    exporter.m_iStage = 0;
+    exporter.m_makeTarget = [&log] { return std::make_unique<CFakeTarget>(log, nullptr, true); };
+    const SChartExportResult result = exporter.Run(scratch.Root().string());
+
+    const std::set<std::string> files = [&]
+    {
+        const std::vector<std::string> all = Files(scratch.Root());
+        return std::set<std::string>(all.begin(), all.end());
+    }();
+    const std::string stem = "ST0 GB1 " + ValidFileName(building.GetName()) + " - ";
+    for (const std::string& title : {std::string("Generic Building - Displacement by Building Chart"),
+                                     std::string("Generic Building - Maximum Tensile Strain by Building Chart")})
+    {
+        EXPECT_TRUE(files.count(stem + title + " O1.jpg")) << title;
+        EXPECT_TRUE(files.count(stem + title + " O1 CS.jpg")) << title;
+    }
+    // Every drawing has a file of its own, and each is counted.
+    EXPECT_EQ(log.writes.size(), files.size());
+    EXPECT_EQ(result.written, static_cast<int>(files.size()));
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{std::to_string(files.size()) +
+                                                               " charts exported successfully"});
 }
 
 TEST(ChartExportRun, ReplacedAndFailedFilesAreNotCountedAsExported)
