@@ -122,6 +122,11 @@ std::string ChartTags(int code, const Charts::ChartSelection& s)
         tags += fmt::format(" H{}", s.iLH + 1);
     if (code == 107 || code == 108 || code == 111 || code == 112)
         tags += s.bCombined ? " CS" : " US";
+    // A by-building chart is drawn once for the segments and again for their combinations:
+    // without a tag of its own the second file would replace the first. The uncombined one
+    // keeps its plain name.
+    if ((code == 113 || code == 114) && s.bCombined)
+        tags += " CS";
     if (code == 108 || code == 112)
         tags += fmt::format("{}", s.iSegment + 1);
     return tags;

@@ -65,7 +65,8 @@ bool FactoryHasChart(int code);
 std::string EntityKindCode(int code);
 // "BT", "BB", "BU" or empty.
 std::string GroupingTag(int code);
-// The chart's tags in the file name: " T2 O1 H3 US1" and the like.
+// The chart's tags in the file name: " T2 O1 H3 US1" and the like; a by-building chart of
+// combined segments ends in " CS".
 std::string ChartTags(int code, const Charts::ChartSelection& selection);
 
 // The parts one chart's path is made of, as they come from the model.

@@ -126,3 +126,24 @@ TEST(BuildingSummaries, BuildingsWithoutResults)
     }
     ExpectEmpty(one[0].GetCriticalSegInfo(GroundelBuildingSummary::MinRadiusOfCurvatureHogging), "hogging");
 }
+
+TEST(BuildingSummaries, AnInvalidSubBuildingStopsItsBuildingWithTheReasonAndNoValues)
+{
+    // The second sub-building lies on a line the model does not have. Its building shows the
+    // reason in place of values even though its first sub-building has results; the next
+    // building is summed up as usual.
+    CSpecificBuilding stray = Building("Mill", "West", true);
+    stray.SetLine(9);
+    GroundelData data = Model({Building("Mill", "East", true), stray, Building("Hall", "", true)});
+    const auto summaries = Summaries(data);
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[0].GetBuildingName(), "Mill");
+    EXPECT_EQ(summaries[0].GetLog(), "Invalid Building - see list of warnings in Text Output.");
+    for (int p = 0; p < GroundelBuildingSummary::NumParameters; ++p)
+    {
+        ExpectEmpty(summaries[0].GetCriticalSegInfo(p), "parameter " + std::to_string(p));
+    }
+    EXPECT_EQ(summaries[1].GetBuildingName(), "Hall");
+    EXPECT_EQ(summaries[1].GetLog(), "");
+    EXPECT_NE(summaries[1].GetCriticalSegInfo(GroundelBuildingSummary::MaxSettlement).GetCriticalSegment(), -1);
+}

@@ -88,6 +88,45 @@ CAnalysed& AnalysedModel()
     return model;
 }
 
+// A copy of the analysed station box in which, at the base model and the first offset, the
+// specific building and the generic building's first transect have two segments of which the
+// second continues a combination (category 2), and one combined segment (category 3).
+class CCombinedModel : public Groundel::Charts::IChartDocument
+{
+public:
+    CCombinedModel() : data(AnalysedModel().example.data), units(AnalysedModel().example.units)
+    {
+        CBuildingDamageResult first, second, combined;
+        first.SetStart(0.0);
+        first.SetEnd(5.0);
+        second.SetStart(5.0);
+        second.SetEnd(10.0);
+        second.SetStartOfCombinedSegment(false);
+        second.SetDamageCategory(2);
+        combined.SetStart(0.0);
+        combined.SetEnd(10.0);
+        combined.SetDamageCategory(3);
+        CSpecificBuilding& specific = data.GetSpecificBuilding(1);
+        specific.SetBuildingDamageResults(0, false, 0, {first, second});
+        specific.SetBuildingDamageResults(0, true, 0, {combined});
+        CGenericBuilding& generic = data.GetGenericBuilding(1);
+        for (int h = 0; h < generic.NumLOverH(); ++h)
+        {
+            generic.GetTransect(1).SetBuildingDamageResults(0, false, 0, h, {first, second});
+            generic.GetTransect(1).SetBuildingDamageResults(0, true, 0, h, {combined});
+        }
+        source = {&data, &units, "/models/station-box.gnd", "station-box", this};
+    }
+    const GroundelData& ChartModel() const override { return data; }
+    const Tarvex::Data::CUnit& ChartUnits() const override { return units; }
+    Groundel::Charts::PendingChartSelection& PendingChart() override { return pending; }
+
+    GroundelData data;
+    Tarvex::Data::CUnit units;
+    Groundel::Charts::PendingChartSelection pending;
+    SExportDocument source;
+};
+
 struct SChartRun
 {
     std::set<int> codes;
@@ -167,6 +206,16 @@ TEST(ChartPaths, FoldersAndFileNamesFollowTheSwitches)
     EXPECT_EQ(ChartTags(112, {0, 0, 1, 0, 2, false, 0, true}), " T2 O1 H3 US1");
     EXPECT_EQ(ChartTags(107, {0, 0, -1, 1, -1, true, -1, true}), " O2 CS");
     EXPECT_EQ(ChartTags(146, {}), "");
+    // By-building charts: the uncombined name is plain, the combined one is told apart.
+    const std::vector<std::pair<ChartSelection, std::string>> byBuilding = {
+        {{0, 0, -1, 0, -1, false, -1, true}, " O1"},
+        {{0, 0, 2, 1, 1, true, 3, true}, " O2 CS"},
+    };
+    for (const auto& [selection, tags] : byBuilding)
+    {
+        EXPECT_EQ(ChartTags(113, selection), tags);
+        EXPECT_EQ(ChartTags(114, selection), tags);
+    }
 }
 
 TEST(ChartPaths, SampleOfTheFilePathsDialog)
@@ -288,6 +337,100 @@ TEST(ChartExportRun, OnlyTheChosenKindsAreWritten)
     }
 }
 
+TEST(ChartExportRun, CombinedSegmentsGetChartsOfTheirOwnBesideTheUncombinedOnes)
+{
+    CCombinedModel model;
+    CScratch scratch("run-combined");
+    std::set<int> codes = {107, 108, 111, 112, 113, 114};
+    ChartExportPathOptions paths = ChartExportPathOptions::Flat();
+    Groundel::Charts::ChartExportFilter filter;
+    CFakeTarget::SLog log;
+    TvWin::CScriptedPrompts prompts;
+    TvWin::CPromptScope scope(prompts);
+    CExporterCharts exporter(&model.source, &codes, &paths, &filter);
+    exporter.m_iStage = 0;
+    exporter.m_makeTarget = [&log] { return std::make_unique<CFakeTarget>(log, nullptr, true); };
+    const SChartExportResult result = exporter.Run(scratch.Root().string());
+
+    const std::vector<std::string> all = Files(scratch.Root());
+    const std::set<std::string> files(all.begin(), all.end());
+    const CSpecificBuilding& specific = model.data.GetSpecificBuilding(1);
+    const CGenericBuilding& generic = model.data.GetGenericBuilding(1);
+    const std::string sb = "ST0 SB1 " + ValidFileName(specific.GetName() + " - " + specific.GetSubBuildingName()) + " - ";
+    const std::string gb = "ST0 GB1 " + ValidFileName(generic.GetName()) + " - ";
+    std::vector<std::string> expected = {
+        sb + "Specific Building - Displacement Chart O1 US.jpg",
+        sb + "Specific Building - Displacement Chart O1 CS.jpg",
+        sb + "Specific Building - Damage Interaction Chart O1 US1.jpg",
+        sb + "Specific Building - Damage Interaction Chart O1 US2.jpg",
+        sb + "Specific Building - Damage Interaction Chart O1 CS1.jpg",
+        gb + "Generic Building - Displacement by Transect Chart T1 O1 US.jpg",
+        gb + "Generic Building - Displacement by Transect Chart T1 O1 CS.jpg",
+        // The by-building charts are drawn for the segments and for their combinations: both
+        // files stay.
+        gb + "Generic Building - Displacement by Building Chart O1.jpg",
+        gb + "Generic Building - Displacement by Building Chart O1 CS.jpg",
+        gb + "Generic Building - Maximum Tensile Strain by Building Chart O1.jpg",
+        gb + "Generic Building - Maximum Tensile Strain by Building Chart O1 CS.jpg",
+    };
+    ASSERT_GE(generic.NumLOverH(), 2);
+    for (int h = 1; h <= generic.NumLOverH(); ++h)
+    {
+        for (const std::string segment : {"US1", "US2", "CS1"})
+        {
+            expected.push_back(gb + "Generic Building - Damage Interaction by Transect Chart T1 O1 H" +
+                               std::to_string(h) + " " + segment + ".jpg");
+        }
+    }
+    for (const std::string& file : expected)
+    {
+        EXPECT_TRUE(files.count(file)) << file;
+    }
+    // Offsets and transects without combinations get no combined chart.
+    EXPECT_FALSE(files.count(sb + "Specific Building - Displacement Chart O2 CS.jpg"));
+    EXPECT_FALSE(files.count(gb + "Generic Building - Displacement by Transect Chart T2 O1 CS.jpg"));
+    // Every drawing has a file of its own, and each is counted.
+    EXPECT_EQ(log.writes.size(), files.size());
+    EXPECT_EQ(result.written, static_cast<int>(files.size()));
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{std::to_string(files.size()) +
+                                                               " charts exported successfully"});
+}
+
+TEST(ChartExportRun, FilteredChartsLeaveTheirFoldersButNoFileAndAreNotCounted)
+{
+    // Only the second uncombined segment (category 2) and the combined one (3) reach category
+    // 2; every other segment of the building is below it.
+    CCombinedModel model;
+    CScratch scratch("run-filter");
+    std::set<int> codes = {108};
+    ChartExportPathOptions paths = ChartExportPathOptions::Deep(false);
+    Groundel::Charts::ChartExportFilter filter;
+    filter.bIgnoreBuildingBelow = true;
+    filter.iDamageCategory = 2;
+    CFakeTarget::SLog log;
+    TvWin::CScriptedPrompts prompts;
+    TvWin::CPromptScope scope(prompts);
+    CExporterCharts exporter(&model.source, &codes, &paths, &filter);
+    exporter.m_makeTarget = [&log] { return std::make_unique<CFakeTarget>(log, nullptr, true); };
+    const SChartExportResult result = exporter.Run(scratch.Root().string());
+
+    const CSpecificBuilding& b = model.data.GetSpecificBuilding(1);
+    const std::string folder = "Charts/ST0/SB/SB1/SB1 " + ValidFileName(b.GetName() + " - " + b.GetSubBuildingName()) +
+                               " - Specific Building - Damage Interaction Chart O1 ";
+    const std::vector<std::string> files = Files(scratch.Root());
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()),
+              (std::set<std::string>{folder + "US2.jpg", folder + "CS1.jpg"}));
+    EXPECT_EQ(result.written, 2);
+    EXPECT_EQ(log.writes.size(), 2u);
+    EXPECT_EQ(log.drawn.size(), 2u); // a chart that fails the filter is not drawn
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"2 charts exported successfully"});
+    // The folders of the filtered charts are there all the same.
+    for (int i = 0; i < model.data.NumStages(true, false); ++i)
+    {
+        EXPECT_TRUE(fs::is_directory(scratch.Root() / "Charts" / ("ST" + std::to_string(i)) / "SB" / "SB1")) << i;
+    }
+}
+
 TEST(ChartExportRun, ReplacedAndFailedFilesAreNotCountedAsExported)
 {
     CScratch scratch("run-flat");
@@ -362,6 +505,35 @@ TEST(ChartExportRun, BadInputIsRefusedAndNothingWritten)
     EXPECT_TRUE(result.accepted);
     EXPECT_EQ(result.written, 15); // three lines at five stages, each in its own folder
     EXPECT_TRUE(run.prompts.MessageTexts().empty());
+}
+
+TEST(BuildingDamageImages, CombinedSegmentImagesOnlyWhereCombinationsExist)
+{
+    CCombinedModel model;
+    CScratch scratch("bda-combined");
+    CFakeTarget::SLog log;
+    TvWin::CScriptedPrompts prompts;
+    TvWin::CPromptScope scope(prompts);
+    CExporterBDA exporter(&model.source);
+    exporter.m_makeTarget = [&log] { return std::make_unique<CFakeTarget>(log, nullptr, true); };
+    exporter.ExportDisplacementCharts(scratch.Root(), 1);
+    exporter.ExportInteractionCharts(scratch.Root(), 1);
+    std::set<std::string> combined;
+    for (const std::string& f : Files(scratch.Root()))
+    {
+        if (f.find("Combined") != std::string::npos)
+            combined.insert(f);
+    }
+    EXPECT_EQ(combined, (std::set<std::string>{"BD_Interaction_Chart_Stage_1Offset_1_Combined_Segment_1.jpg",
+                                               "Sub_Building_Displacement_Graph__Stage_1Offset_1_Combined_Segments.jpg"}));
+    const auto drawn = [&](bool isCombined, int segment)
+    {
+        return std::count_if(log.selections.begin(), log.selections.end(), [&](const ChartSelection& s)
+                             { return s.iStage == 0 && s.iOffset == 0 && s.bCombined == isCombined && s.iSegment == segment; });
+    };
+    EXPECT_EQ(drawn(false, 1), 1); // the second uncombined segment's interaction chart
+    EXPECT_EQ(drawn(true, -1), 1); // the combined displacement chart
+    EXPECT_EQ(drawn(true, 0), 1);  // the combined segment's interaction chart
 }
 
 TEST(BuildingDamageImages, EveryStageGetsItsImagesUnderTheirNames)
