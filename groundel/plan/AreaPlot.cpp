@@ -775,13 +775,12 @@ void AreaPlot::DrawVectors(IPainter& dc)
     const int n = m_state.grid + 1;
     const auto& g = d.GetDisplacementGrid(n);
     const bool horizontal = m_state.horizontalResult != 0;
-    if (!horizontal && !m_state.majorStrainResult && !m_state.minorStrainResult)
+    const SVectorPassStart start = VectorPassStart(horizontal, m_state.majorStrainResult || m_state.minorStrainResult,
+                                                   n, g.GetCalculate(), g.GetExtrusionDirection());
+    if (!start.caption.empty())
+        m_strCaption = start.caption;
+    if (!start.draw)
         return;
-    if (!g.GetCalculate() || (g.GetExtrusionDirection() != 0 && g.GetExtrusionDirection() != 1))
-    {
-        m_strCaption = VectorUnavailableCaption(horizontal, n, g.GetCalculate());
-        return;
-    }
     const Tarvex::Data::CUnit& units = Doc()->ChartUnits();
     const double c = units.Conversion(kDisplacement);
     const int stage = ResultStage();

@@ -132,6 +132,19 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     Shot(plan, "plan-vectors.png");
     EXPECT_EQ(plan->Caption().rfind("Horizontal Displacement Vectors: Grid 1", 0), 0u) << plan->Caption();
     EXPECT_GT(plan->VectorScale(), 0.0);
+    // A grid that gives no vectors says why, whatever the result type: settlement (which a
+    // template can bring back with vectors on) names the principal strains, as the strains do.
+    {
+        auto& grid = d.GetDisplacementGrid(1);
+        grid.SetCalculate(false);
+        s.SetResult(EResult::Vertical);
+        Shot(plan, "plan-vectors-grid-not-calculated.png");
+        EXPECT_EQ(plan->Caption(), "Principal Strains: Grid 1 Not calculated.");
+        s.SetResult(EResult::Horizontal);
+        Shot(plan, "plan-vectors-grid-not-calculated.png");
+        EXPECT_EQ(plan->Caption(), "Horizontal Displacement Vectors: Grid 1 not calculated.");
+        grid.SetCalculate(true);
+    }
 
     // Annotation: line contours of settlement, a click in the middle of the grid.
     plan->OnCommand(31726);
