@@ -1420,12 +1420,22 @@ void AreaPlot::MouseMoveAt(SPoint p)
                                        m_state.showSpecificUtilities != 0,
                                        m_state.showGenericUtilities != 0,
                                        m_state.showRailTracks != 0};
+                // Displacement lines and polylines count only inside the plotted window: beyond
+                // it (a zoomed plan) they are clipped away and nothing of them is seen.
+                const auto between = [](double v, double a, double b) {
+                    return v >= std::min(a, b) && v <= std::max(a, b);
+                };
+                const bool insidePlot =
+                    between(p.x, static_cast<int>(m_dXMin * m_dXScale), static_cast<int>(m_dXMax * m_dXScale)) &&
+                    between(p.y, static_cast<int>(m_dYMin * m_dYScale), static_cast<int>(m_dYMax * m_dYScale));
                 std::vector<int> kinds;
                 for (int kind = 1; kind <= 7; ++kind)
                 {
                     if (!shown[kind])
                         continue;
                     m_picked[kind].clear();
+                    if ((kind == kPickLine || kind == kPickDisplacementPolyline) && !insidePlot)
+                        continue;
                     for (int record : m_regions.Hits(kind, p.x, p.y))
                     {
                         // Regions are those of the last paint: a record deleted since is no hit.

@@ -268,6 +268,45 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     plan->OnActivateView(false, nullptr, plan);
 }
 
+// Zoomed in on the middle of a displacement line, the line's ends lie beyond the plotted window
+// and are clipped away: hovering there names no line, while its middle still does.
+TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
+{
+    CProgramSession program("planzoomhover");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    const GroundelData& d = program.Doc()->Data();
+    ASSERT_GT(d.NumDisplacementLines(), 0);
+    const auto& line = d.GetDisplacementLine(1);
+    ASSERT_TRUE(line.GetCalculate());
+    const double f = program.Doc()->ChartUnits().Conversion(2);
+    const Vec3<double> a = line.GetStart(), b = line.GetEnd();
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    const double half = 0.1 * std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    ASSERT_GT(half, 0.0);
+    plan->OnCommand(31665); // no contours: only the line's own pick is at stake
+    plan->OnCommand(31689);
+    ASSERT_EQ(plan->Display().chartMode, 1);
+    plan->m_bZoomed = true;
+    plan->m_dXMin = (mx - half) * f;
+    plan->m_dXMax = (mx + half) * f;
+    plan->m_dYMin = (my - half) * f;
+    plan->m_dYMax = (my + half) * f;
+    Shot(plan, "plan-zoomed-on-a-line.png");
+    plan->OnActivateView(true, plan, nullptr);
+
+    plan->MouseMoveAt(plan->ToLogical(mx, my));
+    EXPECT_EQ(plan->StatusPrompt().rfind("Click to plot displacement line(s) : ", 0), 0u) << plan->StatusPrompt();
+    // An end, and a point of the line just beyond the window's edge.
+    for (const double t : {0.0, 0.5 - 1.2 * half / std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y))})
+    {
+        plan->MouseMoveAt(plan->ToLogical(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));
+        EXPECT_EQ(plan->StatusPrompt().find("Click to plot displacement line"), std::string::npos)
+            << t << ": " << plan->StatusPrompt();
+    }
+    plan->OnActivateView(false, nullptr, plan);
+}
+
 // Filled contours and their key on the picture a user sees: at the centre of every cell whose
 // value lies well inside one band, the plot shows the colour of the key's swatch for that band.
 // The station box at stage 3 drew an amber band round the shaft that the key named lime.
