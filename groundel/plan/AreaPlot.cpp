@@ -1003,6 +1003,14 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
                                  static_cast<int>(visible.bottom * m_dYScale)};
     visibleL = visibleL.Normalised();
     const bool fill = m_state.fillContours != 0;
+    // The values clicked in annotate mode go over the contours, however the bands were drawn.
+    const auto writeAnnotations = [&] {
+        dc.SetTextColour(0);
+        dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
+        for (const SAnnotation& a : m_state.annotations)
+            dc.Text({static_cast<int>(a.x * m_dXScale), static_cast<int>(a.y * m_dYScale)},
+                    fmt::sprintf("%6.4g", a.value));
+    };
     if (fill && !dc.IsPrinting() && !m_bPrinting && DrawBandsAsPicture(dc, f, visibleL, built))
     {
         m_dInterval = plan.interval;
@@ -1010,6 +1018,7 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
         m_fLowestLevel = plan.lowest;
         m_keyPlan = plan;
         dc.SetBrush({0xFFFFFF, true});
+        writeAnnotations();
         return;
     }
     std::vector<SPoint> pts;
@@ -1055,10 +1064,7 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
     // The key lists the very bands just filled, in their colours.
     m_keyPlan = plan;
     dc.SetBrush({0xFFFFFF, true});
-    dc.SetTextColour(0);
-    dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
-    for (const SAnnotation& a : m_state.annotations)
-        dc.Text({static_cast<int>(a.x * m_dXScale), static_cast<int>(a.y * m_dYScale)}, fmt::sprintf("%6.4g", a.value));
+    writeAnnotations();
 }
 
 void AreaPlot::DrawColourKey(IPainter& dc)

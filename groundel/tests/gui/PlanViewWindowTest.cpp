@@ -17,6 +17,9 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/core/PromptService.h"
 
+#include "pellar/core/tests/PlotRecordingPainter.h"
+
+#include <fmt/printf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -305,6 +308,42 @@ TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
             << t << ": " << plan->StatusPrompt();
     }
     plan->OnActivateView(false, nullptr, plan);
+}
+
+// Zoomed far out, the filled bands of a grid are drawn as one picture of sub-pixel cells; the
+// values clicked in annotate mode are still written over them, as over bands drawn cell by cell.
+TEST(PlanAnnotatedBandsWindow, ClickedValuesShowOverBandsDrawnAsOnePicture)
+{
+    CProgramSession program("planannotatedbands");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    auto& s = plan->Display();
+    plan->OnCommand(31741);
+    ASSERT_EQ(s.fillContours, 1);
+    plan->SetStage(program.Doc()->Data().NumStages(false, false));
+    const auto frameOf = Groundel::Plan::FrameOf(program.Doc()->Data().GetDisplacementGrid(1));
+    const double f = program.Doc()->ChartUnits().Conversion(2);
+    const double mx = (frameOf.xmin + frameOf.xmax) / 2 * f, my = (frameOf.ymin + frameOf.ymax) / 2 * f;
+    s.annotations.push_back({mx, my, 2.5});
+    const std::string written = fmt::sprintf("%6.4g", 2.5);
+    const double extent = std::max(frameOf.xmax - frameOf.xmin, frameOf.ymax - frameOf.ymin) * f;
+    ASSERT_GT(extent, 0.0);
+    for (const double across : {0.5 * extent, 100 * extent}) // cell by cell, then one picture
+    {
+        plan->m_bZoomed = true;
+        plan->m_dXMin = mx - across;
+        plan->m_dXMax = mx + across;
+        plan->m_dYMin = my - across;
+        plan->m_dYMax = my + across;
+        Shot(plan, "plan-annotated-bands.png");
+        plot_test::CRecordingPainter painter;
+        plan->DrawTarvexPlot(painter);
+        ASSERT_FALSE(plan->KeyRows().empty()) << across << ": the bands were filled";
+        // A picture reaches a painter as one image or, on one without images, as runs of fills.
+        EXPECT_EQ(painter.Of("image").empty() && painter.Of("fill").empty(), across < extent) << across;
+        const auto texts = painter.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), written), texts.end()) << across;
+    }
 }
 
 // Filled contours and their key on the picture a user sees: at the centre of every cell whose
