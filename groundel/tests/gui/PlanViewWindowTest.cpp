@@ -271,6 +271,67 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     plan->OnActivateView(false, nullptr, plan);
 }
 
+// The scale and interval dialogs as the commands run them: what they offer (the value the last
+// paint used, with the unit of the result shown), what OK keeps and what Cancel leaves.
+TEST(PlanValueDialogsWindow, OfferTheValueInUseInTheResultsUnitAndKeepWhatOkGives)
+{
+    const auto oldScale = AreaPlot::ScaleDialogRunner();
+    const auto oldInterval = AreaPlot::IntervalDialogRunner();
+    CProgramSession program("planvaluedialogs");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    auto& s = plan->Display();
+    plan->SetStage(program.Doc()->Data().NumStages(false, false));
+    const std::string displacementUnit = program.Doc()->ChartUnits().Label(6, false, false);
+    std::string caption, unit;
+    float offered = 0;
+    bool accept = true;
+    const auto runner = [&](const std::string& c, const std::string& u, float& v) {
+        caption = c;
+        unit = u;
+        offered = v;
+        v = 0.25f;
+        return accept;
+    };
+    AreaPlot::ScaleDialogRunner() = runner;
+    AreaPlot::IntervalDialogRunner() = runner;
+    plan->OnCommand(31671); // vectors
+    ASSERT_EQ(s.showVectors, 1);
+    // Arrows of horizontal movement: the displacement unit, and the caption states the scale.
+    plan->OnCommand(31734);
+    Shot(plan, "plan-scale-dialog.png");
+    ASSERT_GT(plan->VectorScale(), 0.0);
+    const double inUse = plan->VectorScale();
+    accept = false;
+    plan->OnCommand(31733);
+    EXPECT_EQ(caption, "Scale  1:");
+    EXPECT_EQ(unit, displacementUnit);
+    EXPECT_FLOAT_EQ(offered, static_cast<float>(inUse));
+    EXPECT_GT(s.storedVectorScale, 1e12) << "Cancel keeps the automatic scale";
+    accept = true;
+    plan->OnCommand(31733);
+    EXPECT_DOUBLE_EQ(s.storedVectorScale, 0.25);
+    Shot(plan, "plan-scale-dialog.png");
+    EXPECT_EQ(plan->Caption().rfind("Horizontal Displacement Vectors: ", 0), 0u) << plan->Caption();
+    EXPECT_NE(plan->Caption().find(" to 0.25"), std::string::npos) << plan->Caption();
+    // Strain crosses: the scale is in per cent, and choosing them makes it automatic again.
+    plan->OnCommand(31735);
+    EXPECT_GT(s.storedVectorScale, 1e12);
+    plan->OnCommand(31733);
+    EXPECT_EQ(unit, "%");
+    EXPECT_DOUBLE_EQ(s.storedVectorScale, 0.25);
+    // Contours of a strain: the interval is asked for in per cent.
+    plan->OnCommand(31665);
+    plan->OnCommand(31728);
+    Shot(plan, "plan-interval-dialog.png");
+    plan->OnCommand(31725);
+    EXPECT_EQ(caption, "Interval [%]");
+    EXPECT_FLOAT_EQ(offered, static_cast<float>(plan->Interval()));
+    EXPECT_DOUBLE_EQ(s.storedInterval, 0.25);
+    AreaPlot::ScaleDialogRunner() = oldScale;
+    AreaPlot::IntervalDialogRunner() = oldInterval;
+}
+
 // Zoomed in on the middle of a displacement line, the line's ends lie beyond the plotted window
 // and are clipped away: hovering there names no line, while its middle still does.
 TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
