@@ -1445,17 +1445,7 @@ void AreaPlot::MouseMoveAt(SPoint p)
                     for (int record : m_regions.Hits(kind, p.x, p.y))
                     {
                         // Regions are those of the last paint: a record deleted since is no hit.
-                        const bool exists =
-                            kind == kPickLine ? record <= d.NumDisplacementLines() &&
-                                                    d.GetDisplacementLine(record).GetCalculate()
-                            : kind == kPickDisplacementPolyline ? record <= d.NumDisplacementPolylines() &&
-                                                                      d.GetDisplacementPolyline(record).GetCalculate()
-                            : kind == kPickSpecificBuilding ? record <= d.NumSpecificBuildings()
-                            : kind == kPickGenericBuilding  ? record <= d.NumGenericBuildings()
-                            : kind == kPickSpecificUtility  ? record <= d.NumSpecificUtilities()
-                            : kind == kPickGenericUtility   ? record <= d.NumGenericUtilities()
-                                                            : record <= d.NumRailTracks();
-                        if (exists)
+                        if (IsPickable(d, kind, record))
                             m_picked[kind].push_back(record);
                     }
                     if (!m_picked[kind].empty())
@@ -1491,6 +1481,24 @@ void AreaPlot::MouseMoveAt(SPoint p)
     }
 }
 
+bool AreaPlot::IsPickable(const GroundelData& d, int kind, int record)
+{
+    if (record < 1)
+        return false;
+    switch (kind)
+    {
+    case kPickLine: return record <= d.NumDisplacementLines() && d.GetDisplacementLine(record).GetCalculate();
+    case kPickDisplacementPolyline:
+        return record <= d.NumDisplacementPolylines() && d.GetDisplacementPolyline(record).GetCalculate();
+    case kPickSpecificBuilding: return record <= d.NumSpecificBuildings();
+    case kPickGenericBuilding: return record <= d.NumGenericBuildings();
+    case kPickSpecificUtility: return record <= d.NumSpecificUtilities();
+    case kPickGenericUtility: return record <= d.NumGenericUtilities();
+    case kPickRailTrack: return record <= d.NumRailTracks();
+    default: return false;
+    }
+}
+
 void AreaPlot::ClickAt(SPoint p)
 {
     CGroundelDoc* doc = Doc();
@@ -1518,6 +1526,10 @@ void AreaPlot::ClickAt(SPoint p)
                 continue;
             for (int record : m_picked[kind])
             {
+                // The hits are those of the last move: a record removed since (an undo from the
+                // keyboard while the pointer stayed still) is no longer there to name or chart.
+                if (!IsPickable(doc->Data(), kind, record))
+                    continue;
                 const std::string text = ChoiceText(kind, record, false);
                 if (chosen.emplace(text, std::pair{kind, record}).second)
                     texts.push_back(text);

@@ -332,6 +332,46 @@ TEST(PlanValueDialogsWindow, OfferTheValueInUseInTheResultsUnitAndKeepWhatOkGive
     AreaPlot::IntervalDialogRunner() = oldInterval;
 }
 
+// A click names and charts only what is still in the model: a line removed after the pointer
+// found it (an undo from the keyboard while the pointer stays still) is neither offered nor opened.
+TEST(PlanStalePickWindow, AClickAfterAHitWasRemovedOpensOnlyWhatIsLeft)
+{
+    const auto oldOpener = AreaPlot::ChartOpenerHook();
+    CProgramSession program("planstalepick");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    GroundelData& d = program.Doc()->Data();
+    ASSERT_GT(d.NumDisplacementLines(), 0);
+    plan->SetStage(d.NumStages(false, false));
+    const auto line = d.GetDisplacementLine(1);
+    ASSERT_TRUE(line.GetCalculate());
+    const int copyOf = d.NumDisplacementLines() + 1;
+    d.InsertDisplacementLine(copyOf, line);
+    plan->OnCommand(31665);
+    plan->OnCommand(31689);
+    Shot(plan, "plan-stale-pick.png");
+    plan->OnActivateView(true, plan, nullptr);
+    const auto mid =
+        plan->ToLogical((line.GetStart().x + line.GetEnd().x) / 2, (line.GetStart().y + line.GetEnd().y) / 2);
+    plan->MouseMoveAt(mid);
+    ASSERT_NE(plan->StatusPrompt().find(" or "), std::string::npos) << "both lines found: " << plan->StatusPrompt();
+
+    d.DeleteDisplacementLine(copyOf);
+    program.Doc()->SendHint(6);
+    Shot(plan, "plan-stale-pick.png");
+    std::vector<std::array<int, 3>> opened;
+    AreaPlot::ChartOpenerHook() = [&](int code, int st, int entity) { opened.push_back({code, st, entity}); };
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    plan->ClickAt(mid);
+    EXPECT_TRUE(prompts.Records().empty()) << "one line is left: nothing to choose between";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0][0], 103);
+    EXPECT_EQ(opened[0][2], 0);
+    AreaPlot::ChartOpenerHook() = oldOpener;
+    plan->OnActivateView(false, nullptr, plan);
+}
+
 // Zoomed in on the middle of a displacement line, the line's ends lie beyond the plotted window
 // and are clipped away: hovering there names no line, while its middle still does.
 TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
