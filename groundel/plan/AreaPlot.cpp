@@ -775,13 +775,12 @@ void AreaPlot::DrawVectors(IPainter& dc)
     const int n = m_state.grid + 1;
     const auto& g = d.GetDisplacementGrid(n);
     const bool horizontal = m_state.horizontalResult != 0;
-    if (!horizontal && !m_state.majorStrainResult && !m_state.minorStrainResult)
+    const SVectorPassStart start = VectorPassStart(horizontal, m_state.majorStrainResult || m_state.minorStrainResult,
+                                                   n, g.GetCalculate(), g.GetExtrusionDirection());
+    if (!start.caption.empty())
+        m_strCaption = start.caption;
+    if (!start.draw)
         return;
-    if (!g.GetCalculate() || (g.GetExtrusionDirection() != 0 && g.GetExtrusionDirection() != 1))
-    {
-        m_strCaption = VectorUnavailableCaption(horizontal, n, g.GetCalculate());
-        return;
-    }
     const Tarvex::Data::CUnit& units = Doc()->ChartUnits();
     const double c = units.Conversion(kDisplacement);
     const int stage = ResultStage();
@@ -1004,6 +1003,14 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
                                  static_cast<int>(visible.bottom * m_dYScale)};
     visibleL = visibleL.Normalised();
     const bool fill = m_state.fillContours != 0;
+    // The values clicked in annotate mode go over the contours, however the bands were drawn.
+    const auto writeAnnotations = [&] {
+        dc.SetTextColour(0);
+        dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
+        for (const SAnnotation& a : m_state.annotations)
+            dc.Text({static_cast<int>(a.x * m_dXScale), static_cast<int>(a.y * m_dYScale)},
+                    fmt::sprintf("%6.4g", a.value));
+    };
     if (fill && !dc.IsPrinting() && !m_bPrinting && DrawBandsAsPicture(dc, f, visibleL, built))
     {
         m_dInterval = plan.interval;
@@ -1011,6 +1018,7 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
         m_fLowestLevel = plan.lowest;
         m_keyPlan = plan;
         dc.SetBrush({0xFFFFFF, true});
+        writeAnnotations();
         return;
     }
     std::vector<SPoint> pts;
@@ -1056,10 +1064,7 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
     // The key lists the very bands just filled, in their colours.
     m_keyPlan = plan;
     dc.SetBrush({0xFFFFFF, true});
-    dc.SetTextColour(0);
-    dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
-    for (const SAnnotation& a : m_state.annotations)
-        dc.Text({static_cast<int>(a.x * m_dXScale), static_cast<int>(a.y * m_dYScale)}, fmt::sprintf("%6.4g", a.value));
+    writeAnnotations();
 }
 
 void AreaPlot::DrawColourKey(IPainter& dc)
@@ -1421,26 +1426,26 @@ void AreaPlot::MouseMoveAt(SPoint p)
                                        m_state.showSpecificUtilities != 0,
                                        m_state.showGenericUtilities != 0,
                                        m_state.showRailTracks != 0};
+                // Displacement lines and polylines count only inside the plotted window: beyond
+                // it (a zoomed plan) they are clipped away and nothing of them is seen.
+                const auto between = [](double v, double a, double b) {
+                    return v >= std::min(a, b) && v <= std::max(a, b);
+                };
+                const bool insidePlot =
+                    between(p.x, static_cast<int>(m_dXMin * m_dXScale), static_cast<int>(m_dXMax * m_dXScale)) &&
+                    between(p.y, static_cast<int>(m_dYMin * m_dYScale), static_cast<int>(m_dYMax * m_dYScale));
                 std::vector<int> kinds;
                 for (int kind = 1; kind <= 7; ++kind)
                 {
                     if (!shown[kind])
                         continue;
                     m_picked[kind].clear();
+                    if ((kind == kPickLine || kind == kPickDisplacementPolyline) && !insidePlot)
+                        continue;
                     for (int record : m_regions.Hits(kind, p.x, p.y))
                     {
                         // Regions are those of the last paint: a record deleted since is no hit.
-                        const bool exists =
-                            kind == kPickLine ? record <= d.NumDisplacementLines() &&
-                                                    d.GetDisplacementLine(record).GetCalculate()
-                            : kind == kPickDisplacementPolyline ? record <= d.NumDisplacementPolylines() &&
-                                                                      d.GetDisplacementPolyline(record).GetCalculate()
-                            : kind == kPickSpecificBuilding ? record <= d.NumSpecificBuildings()
-                            : kind == kPickGenericBuilding  ? record <= d.NumGenericBuildings()
-                            : kind == kPickSpecificUtility  ? record <= d.NumSpecificUtilities()
-                            : kind == kPickGenericUtility   ? record <= d.NumGenericUtilities()
-                                                            : record <= d.NumRailTracks();
-                        if (exists)
+                        if (IsPickable(d, kind, record))
                             m_picked[kind].push_back(record);
                     }
                     if (!m_picked[kind].empty())
@@ -1476,6 +1481,24 @@ void AreaPlot::MouseMoveAt(SPoint p)
     }
 }
 
+bool AreaPlot::IsPickable(const GroundelData& d, int kind, int record)
+{
+    if (record < 1)
+        return false;
+    switch (kind)
+    {
+    case kPickLine: return record <= d.NumDisplacementLines() && d.GetDisplacementLine(record).GetCalculate();
+    case kPickDisplacementPolyline:
+        return record <= d.NumDisplacementPolylines() && d.GetDisplacementPolyline(record).GetCalculate();
+    case kPickSpecificBuilding: return record <= d.NumSpecificBuildings();
+    case kPickGenericBuilding: return record <= d.NumGenericBuildings();
+    case kPickSpecificUtility: return record <= d.NumSpecificUtilities();
+    case kPickGenericUtility: return record <= d.NumGenericUtilities();
+    case kPickRailTrack: return record <= d.NumRailTracks();
+    default: return false;
+    }
+}
+
 void AreaPlot::ClickAt(SPoint p)
 {
     CGroundelDoc* doc = Doc();
@@ -1503,6 +1526,10 @@ void AreaPlot::ClickAt(SPoint p)
                 continue;
             for (int record : m_picked[kind])
             {
+                // The hits are those of the last move: a record removed since (an undo from the
+                // keyboard while the pointer stayed still) is no longer there to name or chart.
+                if (!IsPickable(doc->Data(), kind, record))
+                    continue;
                 const std::string text = ChoiceText(kind, record, false);
                 if (chosen.emplace(text, std::pair{kind, record}).second)
                     texts.push_back(text);

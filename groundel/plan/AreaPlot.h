@@ -141,6 +141,8 @@ private:
     bool IsOverGrid(Tarvex::Draw::SPoint logical);
     Groundel::Plan::SBox VisibleGridBox(const Groundel::Plan::SGridFrame& frame, double factor) const;
     std::string ChoiceText(int kind, int record, bool prompt);
+    // Whether a hit record of a kind is still in the model and may be picked.
+    static bool IsPickable(const GroundelData& d, int kind, int record);
 
     Groundel::Plan::SPlanDisplay m_state;
     Groundel::Plan::CPlanHitRegions m_regions;

@@ -229,27 +229,6 @@ void CGMCurveEditorForm::LoadGrid()
     m_grid.RegenerateTableView();
 }
 
-std::string FitFailureText(const Tarvex::Data::CSurfacePolynomial& curve,
-                           Tarvex::Data::CSurfacePolynomial::ECalcResultCode result)
-{
-    const int x = curve.GetXOrder();
-    const int y = curve.GetYOrder();
-    const int points = curve.NumDataCoords();
-    if (x < 0 || y < 0)
-    {
-        return result == Tarvex::Data::CSurfacePolynomial::TOO_FEW_POINTS ? kCurveInsufficient : kCurveFailedInvert;
-    }
-    const long long terms = (static_cast<long long>(x) + 1) * (static_cast<long long>(y) + 1);
-    // More terms than points (which an order at or above the number of points always gives)
-    // is too few coordinates, however the fit names it.
-    if (result == Tarvex::Data::CSurfacePolynomial::TOO_FEW_POINTS || terms > points)
-    {
-        return std::string(kCurveInsufficient) +
-               fmt::sprintf(kCurveTooFewForOrders, x, y, terms, points);
-    }
-    return std::string(kCurveFailedInvert) + fmt::sprintf(kCurveNotFixedByPoints, x, y, x + 1, y + 1);
-}
-
 void CGMCurveEditorForm::ShowEquation()
 {
     CGMCurve* curve = SelectedCurve();
@@ -260,11 +239,14 @@ void CGMCurveEditorForm::ShowEquation()
         return;
     }
     CGMCurve fitted = *curve;
-    switch (const auto result = fitted.CalculateCoeffs())
+    switch (fitted.CalculateCoeffs())
     {
     case CGMCurve::RANK_DEFICIENT:
+        m_strEquation = kCurveFailedInvert;
+        m_strRSquared = "-";
+        break;
     case CGMCurve::TOO_FEW_POINTS:
-        m_strEquation = FitFailureText(fitted, result);
+        m_strEquation = kCurveInsufficient;
         m_strRSquared = "-";
         break;
     case CGMCurve::SUCCESS:

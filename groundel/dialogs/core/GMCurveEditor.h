@@ -31,15 +31,6 @@ inline constexpr const char* kCurveInUseRename =
     "references will be updated upon clicking \"Apply\".\n\nDo you wish to continue?";
 inline constexpr const char* kCurveFailedInvert = "Failed to invert matrix.";
 inline constexpr const char* kCurveInsufficient = "Insufficient coordinates for specified order of polynomial.";
-// What a failed fit means for the curve shown, after the fit's own words: too few coordinates
-// for the number of terms the orders ask for, or coordinates that do not fix them.
-std::string FitFailureText(const Tarvex::Data::CSurfacePolynomial& curve,
-                           Tarvex::Data::CSurfacePolynomial::ECalcResultCode result);
-inline constexpr const char* kCurveTooFewForOrders =
-    " An x order of %i and a y order of %i need at least %i coordinates; the curve has %i.";
-inline constexpr const char* kCurveNotFixedByPoints =
-    " The coordinates do not fix an x order of %i and a y order of %i: that needs at least %i different x values "
-    "and %i different y values.";
 inline constexpr const char* kCurveChartTitle = "Ground Movement Curve";
 inline constexpr const char* kCurveGridTitle = "Ground Movement Curves (Excavations)";
 

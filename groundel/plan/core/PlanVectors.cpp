@@ -84,4 +84,16 @@ std::string VectorUnavailableCaption(bool horizontal, int n, bool alongZ)
                       : fmt::sprintf("Principal Strains: Grid %i Not calculated.", n);
 }
 
+SVectorPassStart VectorPassStart(bool horizontal, bool strain, int grid, bool calculated, int extrusionDirection)
+{
+    SVectorPassStart start;
+    if (!calculated || (extrusionDirection != 0 && extrusionDirection != 1))
+    {
+        start.caption = VectorUnavailableCaption(horizontal, grid, calculated);
+        return start;
+    }
+    start.draw = horizontal || strain;
+    return start;
+}
+
 } // namespace Groundel::Plan

@@ -38,4 +38,14 @@ std::string VectorCaption(bool horizontal, int grid, double level, const std::st
                           const std::string& displacementLabel);
 std::string VectorUnavailableCaption(bool horizontal, int grid, bool extrudedAlongZ);
 
+// What the vector pass of grid `grid` does before any arrow: the caption that says why the grid
+// gives none (not calculated, or extruded along global Z, whatever the result type, settlement
+// included), and whether arrows or strain marks are drawn at all (settlement has neither).
+struct SVectorPassStart
+{
+    bool draw = false;
+    std::string caption; // empty: the caption is left as it is
+};
+SVectorPassStart VectorPassStart(bool horizontal, bool strain, int grid, bool calculated, int extrusionDirection);
+
 } // namespace Groundel::Plan

@@ -322,19 +322,19 @@ TEST_F(JourneyCurveEditor, PasteOfSeveralColumnsFillsFromTheCurrentCellAcross)
     EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
     ExcavationSnap(editor->GetFrame(), "curve-paste");
 
-    // An x order the five points cannot carry: the form says so in words, with no r².
+    // An x order as high as the number of points: the form says the fit has too few
+    // coordinates, with no r².
     auto* xOrder = dynamic_cast<wxChoice*>(editor->Panel()->FindWindow(1033));
     ASSERT_NE(xOrder, nullptr);
-    const int three = xOrder->FindString("3");
-    ASSERT_NE(three, wxNOT_FOUND);
-    xOrder->SetSelection(three);
+    const int five = xOrder->FindString("5");
+    ASSERT_NE(five, wxNOT_FOUND);
+    xOrder->SetSelection(five);
     wxCommandEvent chosen(wxEVT_CHOICE, xOrder->GetId());
     chosen.SetEventObject(xOrder);
-    chosen.SetInt(three);
+    chosen.SetInt(five);
     xOrder->GetEventHandler()->ProcessEvent(chosen);
     PumpEvents({}, 300);
-    EXPECT_NE(editor->EquationShown().find("need at least 8 coordinates; the curve has 5"), std::string::npos)
-        << editor->EquationShown();
+    EXPECT_EQ(editor->EquationShown(), "z = Insufficient coordinates for specified order of polynomial.");
     EXPECT_EQ(form.m_strRSquared, "-");
     ExcavationSnap(editor->GetFrame(), "curve-too-few-points");
 }

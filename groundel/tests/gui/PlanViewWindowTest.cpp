@@ -17,6 +17,9 @@
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/core/PromptService.h"
 
+#include "pellar/core/tests/PlotRecordingPainter.h"
+
+#include <fmt/printf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -132,6 +135,19 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     Shot(plan, "plan-vectors.png");
     EXPECT_EQ(plan->Caption().rfind("Horizontal Displacement Vectors: Grid 1", 0), 0u) << plan->Caption();
     EXPECT_GT(plan->VectorScale(), 0.0);
+    // A grid that gives no vectors says why, whatever the result type: settlement (which a
+    // template can bring back with vectors on) names the principal strains, as the strains do.
+    {
+        auto& grid = d.GetDisplacementGrid(1);
+        grid.SetCalculate(false);
+        s.SetResult(EResult::Vertical);
+        Shot(plan, "plan-vectors-grid-not-calculated.png");
+        EXPECT_EQ(plan->Caption(), "Principal Strains: Grid 1 Not calculated.");
+        s.SetResult(EResult::Horizontal);
+        Shot(plan, "plan-vectors-grid-not-calculated.png");
+        EXPECT_EQ(plan->Caption(), "Horizontal Displacement Vectors: Grid 1 not calculated.");
+        grid.SetCalculate(true);
+    }
 
     // Annotation: line contours of settlement, a click in the middle of the grid.
     plan->OnCommand(31726);
@@ -253,6 +269,182 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     AreaPlot::IntervalDialogRunner() = oldInterval;
     AreaPlot::ChartOpenerHook() = oldOpener;
     plan->OnActivateView(false, nullptr, plan);
+}
+
+// The scale and interval dialogs as the commands run them: what they offer (the value the last
+// paint used, with the unit of the result shown), what OK keeps and what Cancel leaves.
+TEST(PlanValueDialogsWindow, OfferTheValueInUseInTheResultsUnitAndKeepWhatOkGives)
+{
+    const auto oldScale = AreaPlot::ScaleDialogRunner();
+    const auto oldInterval = AreaPlot::IntervalDialogRunner();
+    CProgramSession program("planvaluedialogs");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    auto& s = plan->Display();
+    plan->SetStage(program.Doc()->Data().NumStages(false, false));
+    const std::string displacementUnit = program.Doc()->ChartUnits().Label(6, false, false);
+    std::string caption, unit;
+    float offered = 0;
+    bool accept = true;
+    const auto runner = [&](const std::string& c, const std::string& u, float& v) {
+        caption = c;
+        unit = u;
+        offered = v;
+        v = 0.25f;
+        return accept;
+    };
+    AreaPlot::ScaleDialogRunner() = runner;
+    AreaPlot::IntervalDialogRunner() = runner;
+    plan->OnCommand(31671); // vectors
+    ASSERT_EQ(s.showVectors, 1);
+    // Arrows of horizontal movement: the displacement unit, and the caption states the scale.
+    plan->OnCommand(31734);
+    Shot(plan, "plan-scale-dialog.png");
+    ASSERT_GT(plan->VectorScale(), 0.0);
+    const double inUse = plan->VectorScale();
+    accept = false;
+    plan->OnCommand(31733);
+    EXPECT_EQ(caption, "Scale  1:");
+    EXPECT_EQ(unit, displacementUnit);
+    EXPECT_FLOAT_EQ(offered, static_cast<float>(inUse));
+    EXPECT_GT(s.storedVectorScale, 1e12) << "Cancel keeps the automatic scale";
+    accept = true;
+    plan->OnCommand(31733);
+    EXPECT_DOUBLE_EQ(s.storedVectorScale, 0.25);
+    Shot(plan, "plan-scale-dialog.png");
+    EXPECT_EQ(plan->Caption().rfind("Horizontal Displacement Vectors: ", 0), 0u) << plan->Caption();
+    EXPECT_NE(plan->Caption().find(" to 0.25"), std::string::npos) << plan->Caption();
+    // Strain crosses: the scale is in per cent, and choosing them makes it automatic again.
+    plan->OnCommand(31735);
+    EXPECT_GT(s.storedVectorScale, 1e12);
+    plan->OnCommand(31733);
+    EXPECT_EQ(unit, "%");
+    EXPECT_DOUBLE_EQ(s.storedVectorScale, 0.25);
+    // Contours of a strain: the interval is asked for in per cent.
+    plan->OnCommand(31665);
+    plan->OnCommand(31728);
+    Shot(plan, "plan-interval-dialog.png");
+    plan->OnCommand(31725);
+    EXPECT_EQ(caption, "Interval [%]");
+    EXPECT_FLOAT_EQ(offered, static_cast<float>(plan->Interval()));
+    EXPECT_DOUBLE_EQ(s.storedInterval, 0.25);
+    AreaPlot::ScaleDialogRunner() = oldScale;
+    AreaPlot::IntervalDialogRunner() = oldInterval;
+}
+
+// A click names and charts only what is still in the model: a line removed after the pointer
+// found it (an undo from the keyboard while the pointer stays still) is neither offered nor opened.
+TEST(PlanStalePickWindow, AClickAfterAHitWasRemovedOpensOnlyWhatIsLeft)
+{
+    const auto oldOpener = AreaPlot::ChartOpenerHook();
+    CProgramSession program("planstalepick");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    GroundelData& d = program.Doc()->Data();
+    ASSERT_GT(d.NumDisplacementLines(), 0);
+    plan->SetStage(d.NumStages(false, false));
+    const auto line = d.GetDisplacementLine(1);
+    ASSERT_TRUE(line.GetCalculate());
+    const int copyOf = d.NumDisplacementLines() + 1;
+    d.InsertDisplacementLine(copyOf, line);
+    plan->OnCommand(31665);
+    plan->OnCommand(31689);
+    Shot(plan, "plan-stale-pick.png");
+    plan->OnActivateView(true, plan, nullptr);
+    const auto mid =
+        plan->ToLogical((line.GetStart().x + line.GetEnd().x) / 2, (line.GetStart().y + line.GetEnd().y) / 2);
+    plan->MouseMoveAt(mid);
+    ASSERT_NE(plan->StatusPrompt().find(" or "), std::string::npos) << "both lines found: " << plan->StatusPrompt();
+
+    d.DeleteDisplacementLine(copyOf);
+    program.Doc()->SendHint(6);
+    Shot(plan, "plan-stale-pick.png");
+    std::vector<std::array<int, 3>> opened;
+    AreaPlot::ChartOpenerHook() = [&](int code, int st, int entity) { opened.push_back({code, st, entity}); };
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    plan->ClickAt(mid);
+    EXPECT_TRUE(prompts.Records().empty()) << "one line is left: nothing to choose between";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0][0], 103);
+    EXPECT_EQ(opened[0][2], 0);
+    AreaPlot::ChartOpenerHook() = oldOpener;
+    plan->OnActivateView(false, nullptr, plan);
+}
+
+// Zoomed in on the middle of a displacement line, the line's ends lie beyond the plotted window
+// and are clipped away: hovering there names no line, while its middle still does.
+TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
+{
+    CProgramSession program("planzoomhover");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    const GroundelData& d = program.Doc()->Data();
+    ASSERT_GT(d.NumDisplacementLines(), 0);
+    const auto& line = d.GetDisplacementLine(1);
+    ASSERT_TRUE(line.GetCalculate());
+    const double f = program.Doc()->ChartUnits().Conversion(2);
+    const Vec3<double> a = line.GetStart(), b = line.GetEnd();
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    const double half = 0.1 * std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    ASSERT_GT(half, 0.0);
+    plan->OnCommand(31665); // no contours: only the line's own pick is at stake
+    plan->OnCommand(31689);
+    ASSERT_EQ(plan->Display().chartMode, 1);
+    plan->m_bZoomed = true;
+    plan->m_dXMin = (mx - half) * f;
+    plan->m_dXMax = (mx + half) * f;
+    plan->m_dYMin = (my - half) * f;
+    plan->m_dYMax = (my + half) * f;
+    Shot(plan, "plan-zoomed-on-a-line.png");
+    plan->OnActivateView(true, plan, nullptr);
+
+    plan->MouseMoveAt(plan->ToLogical(mx, my));
+    EXPECT_EQ(plan->StatusPrompt().rfind("Click to plot displacement line(s) : ", 0), 0u) << plan->StatusPrompt();
+    // An end, and a point of the line just beyond the window's edge.
+    for (const double t : {0.0, 0.5 - 1.2 * half / std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y))})
+    {
+        plan->MouseMoveAt(plan->ToLogical(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));
+        EXPECT_EQ(plan->StatusPrompt().find("Click to plot displacement line"), std::string::npos)
+            << t << ": " << plan->StatusPrompt();
+    }
+    plan->OnActivateView(false, nullptr, plan);
+}
+
+// Zoomed far out, the filled bands of a grid are drawn as one picture of sub-pixel cells; the
+// values clicked in annotate mode are still written over them, as over bands drawn cell by cell.
+TEST(PlanAnnotatedBandsWindow, ClickedValuesShowOverBandsDrawnAsOnePicture)
+{
+    CProgramSession program("planannotatedbands");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    auto& s = plan->Display();
+    plan->OnCommand(31741);
+    ASSERT_EQ(s.fillContours, 1);
+    plan->SetStage(program.Doc()->Data().NumStages(false, false));
+    const auto frameOf = Groundel::Plan::FrameOf(program.Doc()->Data().GetDisplacementGrid(1));
+    const double f = program.Doc()->ChartUnits().Conversion(2);
+    const double mx = (frameOf.xmin + frameOf.xmax) / 2 * f, my = (frameOf.ymin + frameOf.ymax) / 2 * f;
+    s.annotations.push_back({mx, my, 2.5});
+    const std::string written = fmt::sprintf("%6.4g", 2.5);
+    const double extent = std::max(frameOf.xmax - frameOf.xmin, frameOf.ymax - frameOf.ymin) * f;
+    ASSERT_GT(extent, 0.0);
+    for (const double across : {0.5 * extent, 100 * extent}) // cell by cell, then one picture
+    {
+        plan->m_bZoomed = true;
+        plan->m_dXMin = mx - across;
+        plan->m_dXMax = mx + across;
+        plan->m_dYMin = my - across;
+        plan->m_dYMax = my + across;
+        Shot(plan, "plan-annotated-bands.png");
+        plot_test::CRecordingPainter painter;
+        plan->DrawTarvexPlot(painter);
+        ASSERT_FALSE(plan->KeyRows().empty()) << across << ": the bands were filled";
+        // A picture reaches a painter as one image or, on one without images, as runs of fills.
+        EXPECT_EQ(painter.Of("image").empty() && painter.Of("fill").empty(), across < extent) << across;
+        const auto texts = painter.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), written), texts.end()) << across;
+    }
 }
 
 // Filled contours and their key on the picture a user sees: at the centre of every cell whose

@@ -287,31 +287,26 @@ TEST_F(GMCurveEditor, EquationAndTheFitFailureTexts)
 
     form.m_iXOrderIndex = 5 - form.m_iMinOrder;
     form.OnSelChangeXOrder();
-    EXPECT_EQ(form.EquationText(), "z = Insufficient coordinates for specified order of polynomial. An x order of 5 "
-                                   "and a y order of 1 need at least 12 coordinates; the curve has 5.");
+    EXPECT_EQ(form.EquationText(), "z = Insufficient coordinates for specified order of polynomial.");
     EXPECT_EQ(form.m_strRSquared, "-");
     EXPECT_TRUE(form.m_bModified);
     EXPECT_FALSE(form.Enabling().viewGraph);
 
-    // Orders below the number of points with more terms than points are too few coordinates
-    // as well, not a matrix that failed; points that do not fix the terms say so; z that do not
-    // vary leave r² without a value.
+    // The box says what the fit answered, in its own words: an order at or above the number of
+    // points is too few coordinates; more terms than points below that, or points that do not
+    // fix the terms, leave the matrix uninverted; z that do not vary leave r² without a value.
     struct Case
     {
         std::vector<Vec3<double>> points;
         int xOrder;
-        std::string equationStart;
+        std::string equation; // the whole text, or its start when it ends in "= "
         std::string rSquared;
     };
     const std::vector<Case> cases{
-        {{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 2, 7}}, 2,
-         "z = Insufficient coordinates for specified order of polynomial. An x order of 2 and a y order of 1 need "
-         "at least 6 coordinates; the curve has 5.",
-         "-"},
-        {{{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 7}}, 1,
-         "z = Failed to invert matrix. The coordinates do not fix an x order of 1 and a y order of 1: that needs at "
-         "least 2 different x values and 2 different y values.",
-         "-"},
+        {{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}}, 4,
+         "z = Insufficient coordinates for specified order of polynomial.", "-"},
+        {{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 2, 7}}, 2, "z = Failed to invert matrix.", "-"},
+        {{{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 7}}, 1, "z = Failed to invert matrix.", "-"},
         {{{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}, {2, 2, 2}}, 1, "z = ", "-"},
     };
     for (const Case& c : cases)
@@ -319,8 +314,11 @@ TEST_F(GMCurveEditor, EquationAndTheFitFailureTexts)
         form.m_iXOrderIndex = c.xOrder - form.m_iMinOrder;
         form.OnSelChangeXOrder();
         form.OnDataCoordsChanged(c.points);
-        EXPECT_EQ(form.EquationText().rfind(c.equationStart, 0), 0u) << form.EquationText();
-        EXPECT_EQ(form.m_strRSquared, c.rSquared) << c.equationStart;
+        if (c.equation.ends_with("= "))
+            EXPECT_EQ(form.EquationText().rfind(c.equation, 0), 0u) << form.EquationText();
+        else
+            EXPECT_EQ(form.EquationText(), c.equation);
+        EXPECT_EQ(form.m_strRSquared, c.rSquared) << c.equation;
         EXPECT_EQ(form.m_strRSquared.find("NaN"), std::string::npos);
     }
 

@@ -230,6 +230,35 @@ TEST(PlanVectors, ArrowBarbsAndScale)
               "Horizontal Displacement Vectors: Grid 1 (level 0.000m) (scale 1m to 0.5mm)");
 }
 
+TEST(PlanVectors, AGridWithoutVectorsSaysWhyWhateverTheResultType)
+{
+    struct Case
+    {
+        bool horizontal, strain, calculated;
+        int direction;
+        bool draw;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {false, false, false, 0, false, "Principal Strains: Grid 2 Not calculated."},
+        {false, false, true, 2, false,
+         "Principal strain vectors not available. Grid 2 created by extrusion in global Z direction."},
+        {false, false, true, 1, false, ""},
+        {true, false, false, 1, false, "Horizontal Displacement Vectors: Grid 2 not calculated."},
+        {true, false, true, 2, false,
+         "Horizontal displacement vectors not available. Grid 2 created by extrusion in global Z direction."},
+        {true, false, true, 0, true, ""},
+        {false, true, false, 0, false, "Principal Strains: Grid 2 Not calculated."},
+        {false, true, true, 1, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const SVectorPassStart start = VectorPassStart(c.horizontal, c.strain, 2, c.calculated, c.direction);
+        EXPECT_EQ(start.draw, c.draw) << c.caption;
+        EXPECT_EQ(start.caption, c.caption);
+    }
+}
+
 TEST(PlanPicking, PiecesRegionsAndNames)
 {
     // Right to left gets the same box as left to right.
