@@ -387,3 +387,78 @@ TEST(View3DInputStyles, TheGridTheShapeBeingEnteredAndTheSelectedExcavationInThe
     // (The axis triad holds some green of its own.)
     EXPECT_GT(PixelsOf(selected, 0, 255, 0), PixelsOf(unselected, 0, 255, 0) + 200);
 }
+
+// The input scene is recorded with its construction grid: frames that change nothing replay it,
+// and a selected entity of a kind switched off shows no mark.
+TEST(View3DInputScene, TheGridIsRecordedWithTheSceneAndHiddenKindsShowNoSelection)
+{
+    GroundelGuiTest::CProgramSession program("view3d-input-scene",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    program.Command(Groundel::Cmd::WxId(31809));
+    PumpEvents({}, 800);
+    C3DGraphics* view = OpenedInput3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    Command(*view, InputCommand::kToggle);
+    ASSERT_TRUE(view->m_bGraphicInput);
+    Command(*view, 31612); // plan view along z
+
+    view->DrawLockedFrame();
+    const int recorded = view->GridRecordings();
+    EXPECT_GT(recorded, 0);
+    const int olive = PixelsOf(view->InputSnapshot(), 150, 150, 0);
+    EXPECT_GT(olive, 2000);
+    view->DrawLockedFrame();
+    view->DrawLockedFrame();
+    EXPECT_EQ(view->GridRecordings(), recorded) << "a frame with nothing changed sends the grid again";
+    EXPECT_EQ(PixelsOf(view->InputSnapshot(), 150, 150, 0), olive) << "the replayed grid is all there";
+
+    // A corner entered is a change: the scene is recorded again, grid and shape alike.
+    Command(*view, InputCommand::kPolygonal);
+    const int withoutShape = PixelsOf(view->InputSnapshot(), 178, 190, 181);
+    for (const auto& [x, y] : {std::pair{-40.0, -30.0}, {-20.0, -30.0}, {-20.0, -10.0}})
+    {
+        Click(*view, view->ModelToClient(Vec3<double>(x, y, 0)));
+    }
+    view->DrawLockedFrame();
+    EXPECT_GT(view->GridRecordings(), recorded);
+    const wxImage entering = view->InputSnapshot();
+    EXPECT_GT(PixelsOf(entering, 150, 150, 0), 2000);
+    EXPECT_GT(PixelsOf(entering, 178, 190, 181), withoutShape + 50);
+    wxKeyEvent esc(wxEVT_KEY_DOWN);
+    esc.m_keyCode = WXK_ESCAPE;
+    view->Canvas()->GetEventHandler()->ProcessEvent(esc);
+
+    GroundelData& model = doc->Data();
+    Command(*view, InputCommand::kSelectMode);
+    Command(*view, 31613); // isometric
+    const struct
+    {
+        SelectedEntity picked;
+        std::array<unsigned char, 3> mark;
+        void (GroundelData::*show)(bool);
+    } kinds[] = {
+        {{1, kPolygonalExcavation}, {0, 255, 0}, &GroundelData::SetPolygonalExcavationsVisible},
+        {{1, kSpecificBuilding}, {173, 136, 132}, &GroundelData::SetSpecificBuildingsVisible},
+    };
+    for (const auto& k : kinds)
+    {
+        const auto marks = [&]
+        {
+            view->MarkListsStale();
+            view->DrawLockedFrame();
+            return PixelsOf(view->InputSnapshot(), k.mark[0], k.mark[1], k.mark[2]);
+        };
+        view->m_selection.m_vecSelected.clear();
+        const int unselected = marks();
+        view->m_selection.m_vecSelected = {k.picked};
+        EXPECT_GT(marks(), unselected + 50) << k.picked.kind;
+        (model.*k.show)(false);
+        EXPECT_LE(marks(), unselected) << "kind " << k.picked.kind << " hidden, its selection still marked";
+        (model.*k.show)(true);
+    }
+}
