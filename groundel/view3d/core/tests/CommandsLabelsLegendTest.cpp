@@ -284,11 +284,16 @@ TEST(Legend3D, RowsFromModelSettingsAndStage)
     EXPECT_TRUE(Has(texts, "Pass"));
     EXPECT_TRUE(Has(texts, "Threshold failed"));
     EXPECT_TRUE(Has(texts, "Limit failed"));
-    // The contour key says which way vertical results count; the horizontal ones need not.
+    // The contour key is titled with the result type's own title, vertical or horizontal.
     s.SetContourStyle(2);
-    EXPECT_TRUE(Has(Texts(LegendRows(m, last)), "Z Displacement (settlement positive)"));
-    s.SetResultType(3);
-    EXPECT_TRUE(Has(Texts(LegendRows(m, last)), "X Displacement"));
+    for (const auto& [type, title] : {std::pair{5, "Z Displacement"}, {3, "X Displacement"}})
+    {
+        s.SetResultType(type);
+        const auto texts = Texts(LegendRows(m, last));
+        EXPECT_TRUE(Has(texts, title)) << type;
+        EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t)
+                                 { return t.find("settlement") != std::string::npos; })) << type;
+    }
     s.SetResultType(5);
     s.SetContourStyle(0);
     // The building rows take the category colours.
