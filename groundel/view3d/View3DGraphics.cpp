@@ -1954,7 +1954,20 @@ void C3DGraphics::DrawLegend()
         }
         glEnd();
     };
-    const auto sideView = [&](Colour fill, double ox, double oy)
+    // With lighting the side view is shaded from its lower edge to its upper one.
+    const bool lit = s.GetLighting() != 0;
+    const auto box = [&](Colour fill, Colour lower, Colour upper, double ox, double oy)
+    {
+        glBegin(GL_POLYGON);
+        SetColour(lit ? lower : fill);
+        LegendVertex(ox, oy);
+        LegendVertex(ox + 9, oy);
+        SetColour(lit ? upper : fill);
+        LegendVertex(ox + 9, oy + 11);
+        LegendVertex(ox, oy + 11);
+        glEnd();
+    };
+    const auto sideView = [&](Colour fill, Colour lower, Colour upper, double ox, double oy)
     {
         if (wire)
         {
@@ -1974,8 +1987,7 @@ void C3DGraphics::DrawLegend()
             glEnd();
             return;
         }
-        SetColour(fill);
-        quad(GL_POLYGON, {{0, 0}, {9, 0}, {9, 11}, {0, 11}}, ox, oy);
+        box(fill, lower, upper, ox, oy);
     };
     for (const SLegendRowData& row : LegendRows(*model, ResultStage(), {m_iLegendSize[0], m_iLegendSize[1], m_iLegendSize[2]}))
     {
@@ -1984,17 +1996,26 @@ void C3DGraphics::DrawLegend()
         case ELegendRow::Status:
         case ELegendRow::Heading: LegendText(x, y, row.text); break;
         case ELegendRow::Tunnel:
+            circle(row.colour, x, y);
+            sideView(kPipeColour, Vistane::Rgb(82, 69, 57), Vistane::Rgb(165, 142, 123), x + gap + 11, y);
+            LegendText(x + gap + 11 + gap + 9, y, row.text);
+            break;
         case ELegendRow::Utility:
             circle(row.colour, x, y);
-            sideView(kPipeColour, x + gap + 11, y);
+            sideView(kPipeColour, Vistane::Rgb(90, 93, 99), Vistane::Rgb(156, 162, 165), x + gap + 11, y);
             LegendText(x + gap + 11 + gap + 9, y, row.text);
             break;
         case ELegendRow::UtilityResult:
+        {
+            // Pass, threshold failed, limit failed: the lower and upper edges of the lit side view.
+            constexpr Colour kLower[] = {Vistane::Rgb(0, 85, 0), Vistane::Rgb(140, 93, 0), Vistane::Rgb(123, 0, 0)};
+            constexpr Colour kUpper[] = {Vistane::Rgb(0, 130, 0), Vistane::Rgb(255, 170, 0), Vistane::Rgb(255, 0, 0)};
+            const std::size_t k = static_cast<std::size_t>(std::clamp(row.category, 0, 2));
             circle(row.colour, x, y);
-            SetColour(row.colour);
-            quad(GL_POLYGON, {{0, 0}, {9, 0}, {9, 11}, {0, 11}}, x + gap + 11, y);
+            box(row.colour, kLower[k], kUpper[k], x + gap + 11, y);
             LegendText(x + gap + 11 + gap + 9, y, row.text);
             break;
+        }
         case ELegendRow::SoilInterface:
             SetColour(row.colour);
             quad(GL_LINE_LOOP, {{0, 0}, {symbolWidth, 0}, {symbolWidth, 11}, {0, 11}}, x, y);

@@ -21,6 +21,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -445,5 +446,50 @@ TEST(View3DOpenGLErrors, AnErrorAtTheEndOfAFrameStopsThe3DViews)
     for (GLint i = depth; i < most; ++i)
     {
         glPopMatrix();
+    }
+}
+
+// The side views of the tunnel and utility rows: one flat colour unlit, shaded from the lower
+// edge's colour to the upper edge's with lighting on.
+TEST(View3DLegend, SideViewsAreShadedWithLightingOn)
+{
+    GroundelGuiTest::CProgramSession program("view3d-legend",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
+    PumpEvents({}, 800);
+    C3DGraphics* view = Opened3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    auto& settings = doc->Data().GetGraphicSettings();
+    settings.SetWireFrame(0);
+    const auto legend = [&](int lighting, const char* name)
+    {
+        settings.SetLighting(lighting);
+        view->MarkListsStale();
+        // The legend's column, right of the model.
+        const wxImage shot = Shot(*view, name);
+        const int width = std::min(300, shot.GetWidth());
+        return shot.GetSubImage(wxRect(shot.GetWidth() - width, 0, width, shot.GetHeight()));
+    };
+    const struct
+    {
+        const char* row;
+        std::array<int, 3> lower, upper;
+    } rows[] = {
+        {"Tunnel", {82, 69, 57}, {165, 142, 123}},
+        {"Utility", {90, 93, 99}, {156, 162, 165}},
+    };
+    const wxImage unlit = legend(0, "view3d-legend-unlit.png");
+    const wxImage lit = legend(1, "view3d-legend-lit.png");
+    // Two boxes of 9 by 11 pixels in the flat pipe colour; once shaded only the utility's
+    // circle keeps it.
+    EXPECT_GT(CountColour(unlit, 180, 188, 192, 4), CountColour(lit, 180, 188, 192, 4) + 150);
+    for (const auto& r : rows)
+    {
+        EXPECT_GT(CountColour(lit, r.lower[0], r.lower[1], r.lower[2], 8), 0) << r.row;
+        EXPECT_GT(CountColour(lit, r.upper[0], r.upper[1], r.upper[2], 8), 0) << r.row;
+        EXPECT_EQ(CountColour(unlit, r.upper[0], r.upper[1], r.upper[2], 8), 0) << r.row;
     }
 }
