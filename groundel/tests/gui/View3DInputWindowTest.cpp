@@ -12,6 +12,7 @@
 #include "groundelcal/fileio/ModelFile.h"
 #include "tvwin/core/PromptService.h"
 #include "vistane/core/grids/Grids.h"
+#include "vistane/gui/dialogs/GridDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -429,9 +430,23 @@ TEST(View3DInputScene, TheGridIsRecordedWithTheSceneAndHiddenKindsShowNoSelectio
     const wxImage entering = view->InputSnapshot();
     EXPECT_GT(PixelsOf(entering, 150, 150, 0), 2000);
     EXPECT_GT(PixelsOf(entering, 178, 190, 181), withoutShape + 50);
-    wxKeyEvent esc(wxEVT_KEY_DOWN);
-    esc.m_keyCode = WXK_ESCAPE;
-    view->Canvas()->GetEventHandler()->ProcessEvent(esc);
+
+    // Defining the grid: closed without OK nothing changes; with OK the shape being entered is
+    // dropped and the scene is recorded again on the grid as it now is.
+    const int corners = view->m_pointer.m_polygonElement.NumPoint();
+    ASSERT_EQ(corners, 3);
+    for (const int answer : {wxID_CANCEL, wxID_OK})
+    {
+        GroundelGuiTest::WhenDialogShown<Tarvex::CDlgCurrentGrid>(
+            [answer](Tarvex::CDlgCurrentGrid& dialog) { GroundelGuiTest::PressButton(dialog, answer); });
+        const int builds = view->ListBuilds();
+        Command(*view, InputCommand::kDefineGrid);
+        PumpEvents({}, 100);
+        EXPECT_EQ(view->m_pointer.m_polygonElement.NumPoint(), answer == wxID_OK ? 0 : corners) << answer;
+        EXPECT_EQ(view->ListBuilds(), builds + (answer == wxID_OK ? 1 : 0)) << answer;
+    }
+    EXPECT_GT(PixelsOf(view->InputSnapshot(), 150, 150, 0), 2000);
+    EXPECT_TRUE(view->m_bGraphicInput);
 
     GroundelData& model = doc->Data();
     Command(*view, InputCommand::kSelectMode);
