@@ -434,10 +434,48 @@ void C3DGraphics::OnSizeRebinding(wxSizeEvent& event)
     COpenGLView::OnSize(event);
 }
 
+bool& C3DGraphics::DrawingStopped()
+{
+    static bool stopped = false;
+    return stopped;
+}
+
+void C3DGraphics::AfterCameraSetUp()
+{
+    const GLenum code = glGetError();
+    if (code == GL_NO_ERROR)
+    {
+        return;
+    }
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    // Told once per view: the box's own repaint would raise it again, box after box.
+    if (!m_setUpErrorTold)
+    {
+        m_setUpErrorTold = true;
+        TellGLError(code);
+    }
+}
+
+void C3DGraphics::OnFrameGLError(unsigned code)
+{
+    if (!DrawingStopped())
+    {
+        DrawingStopped() = true;
+        TellGLError(code);
+    }
+}
+
 bool C3DGraphics::DrawLockedFrame()
 {
     if (!m_pDoc || m_frameUnderWay)
     {
+        return false;
+    }
+    if (DrawingStopped())
+    {
+        ShowLastFrame();
         return false;
     }
     // The run owns the model until it ends: the window keeps its last picture meanwhile.
@@ -718,10 +756,6 @@ void C3DGraphics::RenderScene()
         glCallList(m_sceneList);
     }
     RenderingAxis(true, true, true);
-    if (m_bGraphicInput)
-    {
-        DrawConstructionGrid();
-    }
     // The legend is laid out in window pixels at the depth of the rotation centre.
     Vec3<double> centre;
     if (Vistane::Project({-m_centreTranslation[0], -m_centreTranslation[1], -m_centreTranslation[2]}, m_modelView,
@@ -904,6 +938,8 @@ void C3DGraphics::DrawNormalScene()
 void C3DGraphics::DrawInputModeScene()
 {
     const GroundelData& m = *Model();
+    // Recorded with the rest: a grid may hold a million nodes, too many to send each frame.
+    DrawConstructionGrid();
     if (GroupShown(m, EDisplacementGroup::Points))
     {
         DrawDisplacementPoints();

@@ -52,6 +52,11 @@ public:
     void OnRButtonDown(wxMouseEvent& event) override;
     void OnBackgroundDataDeleted() override;
     std::string GLErrorSource() const override { return "C3DGraphics"; }
+    // An error after the camera set-up is told and the frame goes on; one at the end of a
+    // frame is told and stops the drawing of every 3D view for the rest of the session.
+    void AfterCameraSetUp() override;
+    void OnFrameGLError(unsigned code) override;
+    static bool DrawingStoppedByGLError() { return DrawingStopped(); }
     // The standard legend width, or the width of the legend's rows when they are wider.
     int LegendPanelWidth() const override;
     // Measures the legend rows of this frame in the view's font.
@@ -75,6 +80,8 @@ public:
     void MarkListsStale() { m_sceneList = kNotBuilt; }
     bool ListsBuilt() const { return m_sceneList != kNotBuilt; }
     int ListBuilds() const { return m_listBuilds; }
+    // How often the construction grid was sent to OpenGL.
+    int GridRecordings() const { return m_gridRecordings; }
     // Display lists this view holds now: two once built, however often it was drawn or printed.
     int LiveLists() const { return m_liveLists; }
     int SkippedFrames() const { return m_skippedFrames; }
@@ -139,6 +146,7 @@ public:
     wxImage InputSnapshot();
 
 private:
+    static bool& DrawingStopped();
     void BindInput();
     void SyncInputFromView();
     void ApplyInputEffect(const Groundel::View3D::SModeEffect& effect);
@@ -222,6 +230,8 @@ private:
     int m_lastFrameWidth = 0;
     int m_lastFrameHeight = 0;
     int m_listBuilds = 0;
+    int m_gridRecordings = 0;
+    bool m_setUpErrorTold = false;
     unsigned m_ownLists = 0;
     int m_liveLists = 0;
     int m_skippedFrames = 0;

@@ -14,6 +14,7 @@
 #include "groundelcal/fileio/ModelFile.h"
 #include "tvwin/core/PromptService.h"
 #include "vistane/core/grids/Grids.h"
+#include "vistane/gui/dialogs/GridDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -502,5 +503,94 @@ TEST(View3DInputHover, APointsCrossIsABlueInversionAndTheAmbiguityListAnswersWit
                 d.FindWindow(a.button)->GetEventHandler()->ProcessEvent(press);
             });
         EXPECT_EQ(CAmbiguousSelection::Choose(program.Frame(), model, hits), a.answer) << a.button << " " << a.line;
+    }
+}
+
+// The input scene is recorded with its construction grid: frames that change nothing replay it,
+// and a selected entity of a kind switched off shows no mark.
+TEST(View3DInputScene, TheGridIsRecordedWithTheSceneAndHiddenKindsShowNoSelection)
+{
+    GroundelGuiTest::CProgramSession program("view3d-input-scene",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    program.Command(Groundel::Cmd::WxId(31809));
+    PumpEvents({}, 800);
+    C3DGraphics* view = OpenedInput3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    Command(*view, InputCommand::kToggle);
+    ASSERT_TRUE(view->m_bGraphicInput);
+    Command(*view, 31612); // plan view along z
+
+    view->DrawLockedFrame();
+    const int recorded = view->GridRecordings();
+    EXPECT_GT(recorded, 0);
+    const int olive = PixelsOf(view->InputSnapshot(), 150, 150, 0);
+    EXPECT_GT(olive, 2000);
+    view->DrawLockedFrame();
+    view->DrawLockedFrame();
+    EXPECT_EQ(view->GridRecordings(), recorded) << "a frame with nothing changed sends the grid again";
+    EXPECT_EQ(PixelsOf(view->InputSnapshot(), 150, 150, 0), olive) << "the replayed grid is all there";
+
+    // A corner entered is a change: the scene is recorded again, grid and shape alike.
+    Command(*view, InputCommand::kPolygonal);
+    const int withoutShape = PixelsOf(view->InputSnapshot(), 178, 190, 181);
+    for (const auto& [x, y] : {std::pair{-40.0, -30.0}, {-20.0, -30.0}, {-20.0, -10.0}})
+    {
+        Click(*view, view->ModelToClient(Vec3<double>(x, y, 0)));
+    }
+    view->DrawLockedFrame();
+    EXPECT_GT(view->GridRecordings(), recorded);
+    const wxImage entering = view->InputSnapshot();
+    EXPECT_GT(PixelsOf(entering, 150, 150, 0), 2000);
+    EXPECT_GT(PixelsOf(entering, 178, 190, 181), withoutShape + 50);
+
+    // Defining the grid: closed without OK nothing changes; with OK the shape being entered is
+    // dropped and the scene is recorded again on the grid as it now is.
+    const int corners = view->m_pointer.m_polygonElement.NumPoint();
+    ASSERT_EQ(corners, 3);
+    for (const int answer : {wxID_CANCEL, wxID_OK})
+    {
+        GroundelGuiTest::WhenDialogShown<Tarvex::CDlgCurrentGrid>(
+            [answer](Tarvex::CDlgCurrentGrid& dialog) { GroundelGuiTest::PressButton(dialog, answer); });
+        const int builds = view->ListBuilds();
+        Command(*view, InputCommand::kDefineGrid);
+        PumpEvents({}, 100);
+        EXPECT_EQ(view->m_pointer.m_polygonElement.NumPoint(), answer == wxID_OK ? 0 : corners) << answer;
+        EXPECT_EQ(view->ListBuilds(), builds + (answer == wxID_OK ? 1 : 0)) << answer;
+    }
+    EXPECT_GT(PixelsOf(view->InputSnapshot(), 150, 150, 0), 2000);
+    EXPECT_TRUE(view->m_bGraphicInput);
+
+    GroundelData& model = doc->Data();
+    Command(*view, InputCommand::kSelectMode);
+    Command(*view, 31613); // isometric
+    const struct
+    {
+        SelectedEntity picked;
+        std::array<unsigned char, 3> mark;
+        void (GroundelData::*show)(bool);
+    } kinds[] = {
+        {{1, kPolygonalExcavation}, {0, 255, 0}, &GroundelData::SetPolygonalExcavationsVisible},
+        {{1, kSpecificBuilding}, {173, 136, 132}, &GroundelData::SetSpecificBuildingsVisible},
+    };
+    for (const auto& k : kinds)
+    {
+        const auto marks = [&]
+        {
+            view->MarkListsStale();
+            view->DrawLockedFrame();
+            return PixelsOf(view->InputSnapshot(), k.mark[0], k.mark[1], k.mark[2]);
+        };
+        view->m_selection.m_vecSelected.clear();
+        const int unselected = marks();
+        view->m_selection.m_vecSelected = {k.picked};
+        EXPECT_GT(marks(), unselected + 50) << k.picked.kind;
+        (model.*k.show)(false);
+        EXPECT_LE(marks(), unselected) << "kind " << k.picked.kind << " hidden, its selection still marked";
+        (model.*k.show)(true);
     }
 }

@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <wx/image.h>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -382,4 +385,111 @@ TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
     view->CalculateExtents();
     EXPECT_TRUE(std::isfinite(view->AxisScale()) && view->AxisScale() > 0.0);
     EXPECT_TRUE(view->DrawLockedFrame());
+}
+
+// An OpenGL error after the camera set-up is told once and the frames go on; one left at the
+// end of a frame is told and no 3D view draws again in the session. Its own suite: the stop
+// lasts for the process.
+TEST(View3DOpenGLErrors, AnErrorAtTheEndOfAFrameStopsThe3DViews)
+{
+    GroundelGuiTest::CProgramSession program("view3d-gl-errors",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+    ASSERT_TRUE(program.Started());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
+    PumpEvents({}, 800);
+    C3DGraphics* view = Opened3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->DrawLockedFrame()); // leaves the view's context current
+    prompts.Clear();
+
+    // Left before the frame, so found by the check after the camera set-up.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        glEnable(0xFFFF);
+        EXPECT_TRUE(view->DrawLockedFrame()) << frame;
+        PumpEvents({}, 100);
+    }
+    EXPECT_EQ(prompts.MessageTexts(),
+              std::vector<std::string>{"C3DGraphics:\n\tAn OpenGL error occurred: invalid enumerant\n"});
+    EXPECT_FALSE(C3DGraphics::DrawingStoppedByGLError());
+    EXPECT_TRUE(view->DrawLockedFrame());
+
+    // A full model-view stack: the scene's own push overflows it, after the set-up.
+    GLint depth = 0, most = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &most);
+    glMatrixMode(GL_MODELVIEW);
+    for (GLint i = depth; i < most; ++i)
+    {
+        glPushMatrix();
+    }
+    view->MarkListsStale();
+    EXPECT_TRUE(view->DrawLockedFrame());
+    PumpEvents({}, 100);
+    EXPECT_TRUE(C3DGraphics::DrawingStoppedByGLError());
+    ASSERT_EQ(prompts.MessageTexts().size(), 2u);
+    EXPECT_EQ(prompts.MessageTexts()[1], "C3DGraphics:\n\tAn OpenGL error occurred: stack overflow\n");
+
+    // No frame is drawn any more, asked for or not, and nothing more is told.
+    const int frames = view->FramesDrawn();
+    EXPECT_FALSE(view->DrawLockedFrame());
+    view->Canvas()->Refresh();
+    view->Canvas()->Update();
+    PumpEvents({}, 100);
+    EXPECT_EQ(view->FramesDrawn(), frames);
+    EXPECT_EQ(prompts.MessageTexts().size(), 2u);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &most);
+    for (GLint i = depth; i < most; ++i)
+    {
+        glPopMatrix();
+    }
+}
+
+// The side views of the tunnel and utility rows: one flat colour unlit, shaded from the lower
+// edge's colour to the upper edge's with lighting on.
+TEST(View3DLegend, SideViewsAreShadedWithLightingOn)
+{
+    GroundelGuiTest::CProgramSession program("view3d-legend",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
+    PumpEvents({}, 800);
+    C3DGraphics* view = Opened3DView(*doc);
+    ASSERT_NE(view, nullptr);
+    auto& settings = doc->Data().GetGraphicSettings();
+    settings.SetWireFrame(0);
+    const auto legend = [&](int lighting, const char* name)
+    {
+        settings.SetLighting(lighting);
+        view->MarkListsStale();
+        // The legend's column, right of the model.
+        const wxImage shot = Shot(*view, name);
+        const int width = std::min(300, shot.GetWidth());
+        return shot.GetSubImage(wxRect(shot.GetWidth() - width, 0, width, shot.GetHeight()));
+    };
+    const struct
+    {
+        const char* row;
+        std::array<int, 3> lower, upper;
+    } rows[] = {
+        {"Tunnel", {82, 69, 57}, {165, 142, 123}},
+        {"Utility", {90, 93, 99}, {156, 162, 165}},
+    };
+    const wxImage unlit = legend(0, "view3d-legend-unlit.png");
+    const wxImage lit = legend(1, "view3d-legend-lit.png");
+    // Two boxes of 9 by 11 pixels in the flat pipe colour; once shaded only the utility's
+    // circle keeps it.
+    EXPECT_GT(CountColour(unlit, 180, 188, 192, 4), CountColour(lit, 180, 188, 192, 4) + 150);
+    for (const auto& r : rows)
+    {
+        EXPECT_GT(CountColour(lit, r.lower[0], r.lower[1], r.lower[2], 8), 0) << r.row;
+        EXPECT_GT(CountColour(lit, r.upper[0], r.upper[1], r.upper[2], 8), 0) << r.row;
+        EXPECT_EQ(CountColour(unlit, r.upper[0], r.upper[1], r.upper[2], 8), 0) << r.row;
+    }
 }

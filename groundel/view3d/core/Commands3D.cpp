@@ -456,7 +456,9 @@ bool C3DCommandState::Checked(int id) const
     case 33317: return r == 3 && rail;
     case 33181: return Results(-1) && c == 2 && t != 0;
     case 33182: return Results(-1) && Grids() && c == 1 && t != 0;
-    case 33183: return s.GetDeflected() && Results(-1) && Enabled(33183);
+    case 33183:
+        // Checked by the shape shown, whichever shown group the results belong to.
+        return s.GetDeflected() && Results(-1) && Checked(33174);
     case 33184: return Enabled(33184) && s.GetDisplayValues();
     case 33191: return Anything() && s.GetWireFrame();
     case 33192: return DisplacementData() && s.GetDisplayNodes();

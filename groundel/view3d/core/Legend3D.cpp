@@ -29,14 +29,6 @@ std::string CriteriaText(const std::vector<std::string>& texts, int kind)
     return kind >= 0 && kind < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(kind)] : std::string();
 }
 
-// The key's title. The vertical results are keyed as stored, settlement positive, while the
-// charts plot vertical movement the other way up, so the title says which way they count.
-std::string ContourKeyTitle(int type)
-{
-    const bool vertical = type >= 5 && type <= 9;
-    return Vistane::ResultTypeTitle(type) + (vertical ? " (settlement positive)" : "");
-}
-
 } // namespace
 
 std::string LegendStatus(const GroundelData& m)
@@ -165,7 +157,7 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
         const bool contours = s.GetContourStyle() == 1 || s.GetContourStyle() == 2;
         if (shown && results && contours && type != 0)
         {
-            row(ELegendRow::Contours, ContourKeyTitle(type), kBlack, r);
+            row(ELegendRow::Contours, Vistane::ResultTypeTitle(type), kBlack, r);
             if (s.GetUndeflected())
             {
                 row(ELegendRow::Symbol, "Displacement Grids", kUndeflectedGridColour, kSymbolAdvance)->symbol = 0;

@@ -1193,6 +1193,7 @@ void C3DGraphics::DrawConstructionGrid()
         const Vec3<double> s = Scaled(p);
         glVertex3d(s.x, s.y, s.z);
     };
+    ++m_gridRecordings;
     glDisable(GL_LIGHTING);
     SetMaterialColour(Vistane::Rgb(150, 150, 0));
     glLineWidth(1.0f);

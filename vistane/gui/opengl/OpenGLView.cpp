@@ -194,6 +194,7 @@ bool COpenGLView::DrawFrame(bool swap)
     SetUpModelView();
     ZoomingAtAPoint();
     CacheOriginalMatrices();
+    AfterCameraSetUp();
     if (m_fontListBase == kNotBuilt)
     {
         BuildFont();
@@ -219,13 +220,8 @@ bool COpenGLView::DrawFrame(bool swap)
         while (glGetError() != GL_NO_ERROR)
         {
         }
-        // Told once per view, after the frame: a box inside the paint would stop every view.
-        if (m_glErrorReports++ == 0)
-        {
-            const std::string text =
-                fmt::format("{}:\n\tAn OpenGL error occurred: {}\n", GLErrorSource(), GluErrorText(m_lastGLError));
-            m_canvas->CallAfter([text] { Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kIconWarning); });
-        }
+        OnFrameGLError(m_lastGLError);
+        ++m_glErrorReports;
     }
     if (swap && !m_printing)
     {
@@ -233,6 +229,21 @@ bool COpenGLView::DrawFrame(bool swap)
     }
     m_drawing = false;
     return true;
+}
+
+void COpenGLView::OnFrameGLError(unsigned code)
+{
+    if (m_glErrorReports == 0)
+    {
+        TellGLError(code);
+    }
+}
+
+void COpenGLView::TellGLError(unsigned code)
+{
+    const std::string text =
+        fmt::format("{}:\n\tAn OpenGL error occurred: {}\n", GLErrorSource(), GluErrorText(code));
+    m_canvas->CallAfter([text] { Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kIconWarning); });
 }
 
 void COpenGLView::SetFrustum()

@@ -323,6 +323,14 @@ public:
     virtual void OnBackgroundDataDeleted() = 0;
     // Who the OpenGL error message names.
     virtual std::string GLErrorSource() const { return "COpenGLView"; }
+    // Called in each frame once the camera is set up, before anything is drawn.
+    virtual void AfterCameraSetUp() {}
+    // An OpenGL error left at the end of a frame: by default the user is told once per view and
+    // drawing goes on.
+    virtual void OnFrameGLError(unsigned code);
+    // The warning that names an OpenGL error, shown once the paint is over (a box inside the
+    // paint would stop every view).
+    void TellGLError(unsigned code);
     // Whether the owner makes big grids' arrays elsewhere (it takes TakeWantedGrids after each
     // frame and offers the arrays back); without one they are made at once.
     virtual bool MakesGridsElsewhere() const { return false; }

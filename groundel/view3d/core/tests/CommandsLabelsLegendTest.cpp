@@ -173,6 +173,31 @@ TEST(Commands3D, ResultDisplaysFollowTheirRules)
     state.Execute(33183);
     EXPECT_EQ(s.GetDeflected(), 1);
     EXPECT_EQ(s.GetContourStyle(), 0);
+    // It stays checked while any displacement group is shown, also one that has no results of
+    // its own; with none shown it is not.
+    {
+        auto shapeModel = example.data;
+        C3DCommandState shape(shapeModel, last);
+        Tarvex::Data::CDisplacementPolyline added;
+        added.SetPolyline(1);
+        shapeModel.InsertDisplacementPolyline(shapeModel.NumDisplacementPolylines(false) + 1, added);
+        const struct
+        {
+            bool points, lines, polylines, grids, checked;
+        } shown[] = {
+            {true, false, false, false, true},
+            {false, false, true, false, true}, // only the new polyline, without results
+            {false, false, false, false, false},
+        };
+        for (const auto& c : shown)
+        {
+            SetGroupShown(shapeModel, EDisplacementGroup::Points, c.points);
+            SetGroupShown(shapeModel, EDisplacementGroup::Lines, c.lines);
+            SetGroupShown(shapeModel, EDisplacementGroup::Polylines, c.polylines);
+            SetGroupShown(shapeModel, EDisplacementGroup::Grids, c.grids);
+            EXPECT_EQ(shape.Checked(33183), c.checked) << c.points << c.polylines;
+        }
+    }
 
     // Building results follow the stage the view shows.
     EXPECT_TRUE(state.Enabled(33179));
@@ -284,11 +309,16 @@ TEST(Legend3D, RowsFromModelSettingsAndStage)
     EXPECT_TRUE(Has(texts, "Pass"));
     EXPECT_TRUE(Has(texts, "Threshold failed"));
     EXPECT_TRUE(Has(texts, "Limit failed"));
-    // The contour key says which way vertical results count; the horizontal ones need not.
+    // The contour key is titled with the result type's own title, vertical or horizontal.
     s.SetContourStyle(2);
-    EXPECT_TRUE(Has(Texts(LegendRows(m, last)), "Z Displacement (settlement positive)"));
-    s.SetResultType(3);
-    EXPECT_TRUE(Has(Texts(LegendRows(m, last)), "X Displacement"));
+    for (const auto& [type, title] : {std::pair{5, "Z Displacement"}, {3, "X Displacement"}})
+    {
+        s.SetResultType(type);
+        const auto texts = Texts(LegendRows(m, last));
+        EXPECT_TRUE(Has(texts, title)) << type;
+        EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t)
+                                 { return t.find("settlement") != std::string::npos; })) << type;
+    }
     s.SetResultType(5);
     s.SetContourStyle(0);
     // The building rows take the category colours.
