@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 using namespace Pellar;
 
@@ -67,6 +68,34 @@ TEST(Simplify, SmallTargetsAndCoverage)
         const auto out = f.data.Simplify(f.mesh, c.target);
         EXPECT_EQ(out.points.size(), c.points) << c.what;
         EXPECT_EQ(out.faces.size(), c.faces) << c.what;
+    }
+}
+
+// Oblong bounds: the grid's columns and rows come from the two spacing candidates worked by
+// hand, the larger one winning (s1 from the columns, s2 from the rows).
+TEST(Simplify, OblongBoundsTakeTheLargerSpacing)
+{
+    const struct
+    {
+        double w, h;
+        int target;
+        std::uint64_t nx, ny;
+    } cases[] = {
+        {300, 100, 200, 18, 6},  // both 100 / 6
+        {250, 100, 100, 13, 5},  // s1 = H / ceil(a) = 20; 12.5 columns round up
+        {170, 100, 60, 8, 5},    // s1 = 21.25 beats s2 = 20
+        {100, 170, 60, 5, 8},    // s2 = 21.25 beats s1 = 20
+        {60, 100, 31, 3, 5},     // odd target: o = 15
+    };
+    for (const auto& c : cases)
+    {
+        Fixture f(c.w, c.h, c.w, c.h);
+        const auto out = f.data.Simplify(f.mesh, c.target);
+        ASSERT_EQ(out.points.size(), c.nx * c.ny) << c.w << " x " << c.h;
+        EXPECT_EQ(out.faces.size(), 2 * (c.nx - 1) * (c.ny - 1)) << c.w << " x " << c.h;
+        EXPECT_NEAR(out.points.at(1).x, c.w / static_cast<double>(c.nx - 1), 1e-9) << "column spacing";
+        EXPECT_NEAR(out.points.at(static_cast<int>(c.nx)).y, c.h / static_cast<double>(c.ny - 1), 1e-9)
+            << "row spacing";
     }
 }
 

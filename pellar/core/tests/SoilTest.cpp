@@ -200,6 +200,33 @@ TEST(Soil, EarthPressureCoefficients)
     EXPECT_LT(s.CalculateKh(true), 1.0 / 3.0);
 }
 
+// Wall friction and a sloping ground surface, against the Annex C procedure worked by hand.
+TEST(Soil, EarthPressureCoefficientsWithWallFrictionAndSlope)
+{
+    const struct
+    {
+        float phi, frictionRatio, beta;
+        double passive, active;
+    } cases[] = {
+        {30.0f, 2.0f / 3.0f, 10.0f, 6.001539787892583, 0.3216100553817319},
+        {35.0f, 0.5f, -5.0f, 4.918203230342024, 0.22735668871673664},
+        {25.0f, 1.0f, 0.0f, 3.627118298161523, 0.34018663097898555},
+        {40.0f, 0.25f, 15.0f, 10.378989963972582, 0.23424861906544037},
+    };
+    for (const auto& c : cases)
+    {
+        GeoSoil s;
+        s.SetShearingResistanceAngle(c.phi);
+        s.SetWallSoilFrictionRatio(c.frictionRatio);
+        s.SetGroundSurfaceAngle(c.beta);
+        s.SetWallSoilCohesionRatio(0.5f);
+        EXPECT_NEAR(s.CalculateKh(false), c.passive, 1e-12 * c.passive) << c.phi << " " << c.beta;
+        EXPECT_NEAR(s.CalculateKh(true), c.active, 1e-12 * c.active) << c.phi << " " << c.beta;
+        EXPECT_NEAR(s.CalculateKpc(1), 2 * std::sqrt(c.passive * 1.5), 1e-12) << "adhesion applies";
+        EXPECT_NEAR(s.CalculateKac(2), 2 * std::sqrt(c.active), 1e-12) << "mode 2 ignores adhesion";
+    }
+}
+
 // ---- the node generator
 
 namespace

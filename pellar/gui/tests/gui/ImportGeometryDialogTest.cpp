@@ -231,6 +231,58 @@ TEST(ImportGeometryDialog, TypeDragAndOkGiveTheProfiles)
     }
 }
 
+// Each cut field drives its own end: the start row the red post, the end row the green one,
+// and the cut plane follows either.
+TEST(ImportGeometryDialog, EachCutFieldMovesItsOwnPost)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CImportedGeometry geometry;
+    ASSERT_TRUE(geometry.Import(std::string(PELLAR_GEOMETRY_DATA) + "/surfaces.xml", true));
+    bool driven = false;
+    WhenSceneReady([&](DlgImportGeometry& dlg) {
+        // Data centre (50, 50), scale 0.1: a post at data x stands at view x (x - 50) / 10.
+        const struct
+        {
+            int id;
+            const char* text;
+            bool start;
+            int axis;
+            float at;
+        } cases[] = {
+            {DlgImportGeometry::IDC_CUT_START_X, "20", true, 0, -3.0f},
+            {DlgImportGeometry::IDC_CUT_START_Y, "30", true, 1, -2.0f},
+            {DlgImportGeometry::IDC_CUT_END_X, "80", false, 0, 3.0f},
+            {DlgImportGeometry::IDC_CUT_END_Y, "90", false, 1, 4.0f},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.text);
+            const auto& moved = c.start ? dlg.StartHandle() : dlg.EndHandle();
+            const auto& other = c.start ? dlg.EndHandle() : dlg.StartHandle();
+            const glm::mat4 otherBefore = other->GetTransform();
+            const auto planeBefore = dlg.CutPlaneMesh();
+            static_cast<wxTextCtrl*>(dlg.Control(c.id))->SetValue(c.text);
+            EXPECT_FLOAT_EQ(moved->GetTransform()[3][c.axis], c.at);
+            EXPECT_EQ(other->GetTransform(), otherBefore);
+            EXPECT_NE(dlg.CutPlaneMesh(), planeBefore) << "the plane is rebuilt";
+        }
+        EXPECT_EQ(dlg.m_startX, 20.0);
+        EXPECT_EQ(dlg.m_startY, 30.0);
+        EXPECT_EQ(dlg.m_endX, 80.0);
+        EXPECT_EQ(dlg.m_endY, 90.0);
+        driven = true;
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dlg.FindWindow(wxID_OK));
+        dlg.GetEventHandler()->ProcessEvent(ok);
+    });
+    ASSERT_TRUE(geometry.GetCutPlane(false));
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(prompts.Records().empty());
+    EXPECT_EQ(geometry.m_cutLine.Start(), Vec2<double>(20, 30));
+    EXPECT_EQ(geometry.m_cutLine.End(), Vec2<double>(80, 90));
+}
+
 TEST(ImportGeometryDialog, OkRefusesBadFieldsThroughThePrompts)
 {
     Tarvex::TvWin::CScriptedPrompts prompts;
