@@ -12,6 +12,7 @@ using namespace tarvex::section_profiles;
 using fixtures::Rectangle;
 using fixtures::RegularPolygon;
 using fixtures::RegularPolygonPolarMoment;
+using fixtures::RoundedRectangle;
 
 namespace
 {
@@ -101,6 +102,39 @@ TEST(TorsionConstant, HoleConstantIsTheStressFunctionOnTheHole)
     const HoleConstants none = SolveHoleConstants(solid, SolveLoadCases(solid));
     EXPECT_EQ(none.constants.size(), 0);
     EXPECT_EQ(none.hole_term, 0.0);
+}
+
+TEST(TorsionConstant, FinerFacetingOfRoundedCornersLeavesJUnchanged)
+{
+    // Describing the same rounded corners with more, shorter edges must not move J. Elements
+    // on a straight side then meet nearly collinear short facets at the start of each arc:
+    // judging "on the element's line" by an absolute measure that shrinks with the element
+    // drops the share those facets subtend, and the hole load cases no longer balance.
+    struct Case
+    {
+        const char* name;
+        double outer_radius, hole_radius; // corner radii; 0 for sharp corners
+        double wall;                      // wall thickness of the 200 x 100 hollow rectangle
+        int coarse, fine;                 // straight pieces per quarter circle
+    };
+    const Case cases[] = {
+        {"both boundaries rounded", 10, 5, 25, 45, 180},
+        {"only the hole rounded", 0, 5, 25, 45, 180},
+        {"thin wall", 15, 10, 5, 45, 180},
+    };
+    const auto section = [](const Case& c, int segments)
+    {
+        const auto boundary = [&](double inset, double radius, bool clockwise)
+        {
+            return radius > 0
+                       ? RoundedRectangle(inset, inset, 200 - inset, 100 - inset, radius, segments, clockwise)
+                       : Rectangle(inset, inset, 200 - inset, 100 - inset, clockwise);
+        };
+        return Section{boundary(0, c.outer_radius, false), boundary(c.wall, c.hole_radius, true)};
+    };
+    for (const Case& c : cases)
+        EXPECT_LT(Relative(TorsionConstant(section(c, c.fine)), TorsionConstant(section(c, c.coarse))), 1e-4)
+            << c.name;
 }
 
 TEST(TorsionConstant, SquareTubeConvergesUnderRefinement)
