@@ -104,6 +104,71 @@ TEST(TorsionConstant, HoleConstantIsTheStressFunctionOnTheHole)
     EXPECT_EQ(none.hole_term, 0.0);
 }
 
+TEST(TorsionConstant, UnequalHolesGiveOneAnswerInAnyOrderAndEachHoleLowersJ)
+{
+    // Each hole has its own load case, constant and area; mixing up which belongs to which
+    // shows only when the holes differ, and then J depends on the order of the holes.
+    const Polygon outer = Rectangle(0, 0, 2, 1);
+    const Polygon square = Rectangle(0.2, 0.2, 0.7, 0.7, true);
+    const Polygon circle = RegularPolygon(48, 0.15, Point(1.5, 0.4));
+    const Polygon slot = Rectangle(1.0, 0.75, 1.9, 0.85);
+    const auto mirrored = [](Section section)
+    {
+        for (Polygon& polygon : section)
+            for (Point& p : polygon)
+                p.x() = -p.x();
+        return section;
+    };
+    const double solid = TorsionConstant({outer});
+    const double one = TorsionConstant({outer, square});
+    const double two = TorsionConstant({outer, square, circle});
+    const double three = TorsionConstant({outer, square, circle, slot});
+    EXPECT_LT(one, solid);
+    EXPECT_LT(two, one);
+    EXPECT_LT(three, two);
+    struct Case
+    {
+        const char* name;
+        Section section;
+        double expected;
+    };
+    const Case cases[] = {
+        {"two holes swapped", {outer, circle, square}, two},
+        {"three holes rotated", {outer, circle, slot, square}, three},
+        {"three holes reversed", {outer, slot, circle, square}, three},
+        {"mirrored", mirrored({outer, square, circle, slot}), three},
+    };
+    for (const Case& c : cases)
+        EXPECT_LT(Relative(TorsionConstant(c.section), c.expected), 1e-9) << c.name;
+}
+
+TEST(TorsionConstant, TwoCellThinWallAgreesWithShearFlowTheory)
+{
+    // A 2 x 1 box of wall t split into two cells by a web of the same thickness at x = web.
+    // Thin-wall theory: with shear flows q1, q2 per unit twist, each cell's circulation
+    // (sum of q s / t over its walls, the web carrying q1 - q2) equals twice its midline area,
+    // and J = 2 (q1 A1 + q2 A2). The web couples the two holes strongly, so any slip in how
+    // one hole's load case enters the other's condition moves J by far more than the
+    // thin-wall approximation (about 1 % at this thickness).
+    const double t = 0.02;
+    for (const double web : {1.0, 0.6})
+    {
+        const double h = 1.0 - t;      // midline height of both cells
+        const double w1 = web - t / 2; // midline widths
+        const double w2 = 2.0 - t / 2 - web;
+        const double a11 = (2 * w1 + h + h) / t, a22 = (2 * w2 + h + h) / t, a12 = -h / t;
+        const double A1 = w1 * h, A2 = w2 * h;
+        const double det = a11 * a22 - a12 * a12;
+        const double q1 = (2 * A1 * a22 - 2 * A2 * a12) / det;
+        const double q2 = (2 * A2 * a11 - 2 * A1 * a12) / det;
+        const double theory = 2 * (q1 * A1 + q2 * A2);
+
+        const double J = TorsionConstant({Rectangle(0, 0, 2, 1), Rectangle(t, t, web - t / 2, 1 - t),
+                                          Rectangle(web + t / 2, t, 2 - t, 1 - t)});
+        EXPECT_NEAR(J / theory, 1.0, 0.02) << "web at " << web;
+    }
+}
+
 TEST(TorsionConstant, FinerFacetingOfRoundedCornersLeavesJUnchanged)
 {
     // Describing the same rounded corners with more, shorter edges must not move J. Elements
