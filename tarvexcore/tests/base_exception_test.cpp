@@ -29,7 +29,7 @@ TEST(BaseException, ComposesOneOfFourForms)
     const std::string both_empty = Text("", "");
     EXPECT_EQ(both_empty, "There was an unspecified error (consider passing message and component to "
                           "Tarvex::Core::BaseException)!");
-    EXPECT_EQ(both_empty.size(), 103u); // the text as written, whatever count is quoted for it
+    EXPECT_EQ(both_empty.size(), 103u); // a fixed text: nothing is substituted into it
     // A message of blanks is not empty.
     EXPECT_EQ(Text(" ", "widget"), "There was an error in widget:  ");
 }

@@ -45,7 +45,9 @@ ElementIntegrals IntegrateElementAnalytic(const Point& P, const Point& X, double
     const double h = std::abs(normal_offset); // distance from X to the element's line
     // "On the line" is judged relative to the element: an absolute test would take the
     // neighbours of small elements on a gently curved boundary for collinear and drop their
-    // double-layer share, which on a circle is as large as any other element's.
+    // double-layer share, which on a circle is as large as any other element's. Where a
+    // straight side runs into finely faceted rounded corners those dropped shares no longer
+    // cancel, and J of a hollow section drifts by tenths of a percent as the faceting gets finer.
     if (h <= 1e-10 * l)
     {
         // X on the element's line (its own midpoint included): no double-layer contribution.

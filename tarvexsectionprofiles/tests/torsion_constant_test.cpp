@@ -12,6 +12,7 @@ using namespace tarvex::section_profiles;
 using fixtures::Rectangle;
 using fixtures::RegularPolygon;
 using fixtures::RegularPolygonPolarMoment;
+using fixtures::RoundedRectangle;
 
 namespace
 {
@@ -101,6 +102,104 @@ TEST(TorsionConstant, HoleConstantIsTheStressFunctionOnTheHole)
     const HoleConstants none = SolveHoleConstants(solid, SolveLoadCases(solid));
     EXPECT_EQ(none.constants.size(), 0);
     EXPECT_EQ(none.hole_term, 0.0);
+}
+
+TEST(TorsionConstant, UnequalHolesGiveOneAnswerInAnyOrderAndEachHoleLowersJ)
+{
+    // Each hole has its own load case, constant and area; mixing up which belongs to which
+    // shows only when the holes differ, and then J depends on the order of the holes.
+    const Polygon outer = Rectangle(0, 0, 2, 1);
+    const Polygon square = Rectangle(0.2, 0.2, 0.7, 0.7, true);
+    const Polygon circle = RegularPolygon(48, 0.15, Point(1.5, 0.4));
+    const Polygon slot = Rectangle(1.0, 0.75, 1.9, 0.85);
+    const auto mirrored = [](Section section)
+    {
+        for (Polygon& polygon : section)
+            for (Point& p : polygon)
+                p.x() = -p.x();
+        return section;
+    };
+    const double solid = TorsionConstant({outer});
+    const double one = TorsionConstant({outer, square});
+    const double two = TorsionConstant({outer, square, circle});
+    const double three = TorsionConstant({outer, square, circle, slot});
+    EXPECT_LT(one, solid);
+    EXPECT_LT(two, one);
+    EXPECT_LT(three, two);
+    struct Case
+    {
+        const char* name;
+        Section section;
+        double expected;
+    };
+    const Case cases[] = {
+        {"two holes swapped", {outer, circle, square}, two},
+        {"three holes rotated", {outer, circle, slot, square}, three},
+        {"three holes reversed", {outer, slot, circle, square}, three},
+        {"mirrored", mirrored({outer, square, circle, slot}), three},
+    };
+    for (const Case& c : cases)
+        EXPECT_LT(Relative(TorsionConstant(c.section), c.expected), 1e-9) << c.name;
+}
+
+TEST(TorsionConstant, TwoCellThinWallAgreesWithShearFlowTheory)
+{
+    // A 2 x 1 box of wall t split into two cells by a web of the same thickness at x = web.
+    // Thin-wall theory: with shear flows q1, q2 per unit twist, each cell's circulation
+    // (sum of q s / t over its walls, the web carrying q1 - q2) equals twice its midline area,
+    // and J = 2 (q1 A1 + q2 A2). The web couples the two holes strongly, so any slip in how
+    // one hole's load case enters the other's condition moves J by far more than the
+    // thin-wall approximation (about 1 % at this thickness).
+    const double t = 0.02;
+    for (const double web : {1.0, 0.6})
+    {
+        const double h = 1.0 - t;      // midline height of both cells
+        const double w1 = web - t / 2; // midline widths
+        const double w2 = 2.0 - t / 2 - web;
+        const double a11 = (2 * w1 + h + h) / t, a22 = (2 * w2 + h + h) / t, a12 = -h / t;
+        const double A1 = w1 * h, A2 = w2 * h;
+        const double det = a11 * a22 - a12 * a12;
+        const double q1 = (2 * A1 * a22 - 2 * A2 * a12) / det;
+        const double q2 = (2 * A2 * a11 - 2 * A1 * a12) / det;
+        const double theory = 2 * (q1 * A1 + q2 * A2);
+
+        const double J = TorsionConstant({Rectangle(0, 0, 2, 1), Rectangle(t, t, web - t / 2, 1 - t),
+                                          Rectangle(web + t / 2, t, 2 - t, 1 - t)});
+        EXPECT_NEAR(J / theory, 1.0, 0.02) << "web at " << web;
+    }
+}
+
+TEST(TorsionConstant, FinerFacetingOfRoundedCornersLeavesJUnchanged)
+{
+    // Describing the same rounded corners with more, shorter edges must not move J. Elements
+    // on a straight side then meet nearly collinear short facets at the start of each arc:
+    // judging "on the element's line" by an absolute measure that shrinks with the element
+    // drops the share those facets subtend, and the hole load cases no longer balance.
+    struct Case
+    {
+        const char* name;
+        double outer_radius, hole_radius; // corner radii; 0 for sharp corners
+        double wall;                      // wall thickness of the 200 x 100 hollow rectangle
+        int coarse, fine;                 // straight pieces per quarter circle
+    };
+    const Case cases[] = {
+        {"both boundaries rounded", 10, 5, 25, 45, 180},
+        {"only the hole rounded", 0, 5, 25, 45, 180},
+        {"thin wall", 15, 10, 5, 45, 180},
+    };
+    const auto section = [](const Case& c, int segments)
+    {
+        const auto boundary = [&](double inset, double radius, bool clockwise)
+        {
+            return radius > 0
+                       ? RoundedRectangle(inset, inset, 200 - inset, 100 - inset, radius, segments, clockwise)
+                       : Rectangle(inset, inset, 200 - inset, 100 - inset, clockwise);
+        };
+        return Section{boundary(0, c.outer_radius, false), boundary(c.wall, c.hole_radius, true)};
+    };
+    for (const Case& c : cases)
+        EXPECT_LT(Relative(TorsionConstant(section(c, c.fine)), TorsionConstant(section(c, c.coarse))), 1e-4)
+            << c.name;
 }
 
 TEST(TorsionConstant, SquareTubeConvergesUnderRefinement)
