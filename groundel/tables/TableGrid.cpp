@@ -715,6 +715,50 @@ void CTableGrid::PasteFromClipboard()
     m_core.Paste();
 }
 
+std::string CTableGrid::ShownSelectionText() const
+{
+    int top = GetGridCursorRow(), bottom = top, left = GetGridCursorCol(), right = left;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks())
+    {
+        top = block.GetTopRow(), bottom = block.GetBottomRow();
+        left = block.GetLeftCol(), right = block.GetRightCol();
+        break;
+    }
+    std::string text;
+    const int headerRows = m_adapter->HeaderRows();
+    for (int row = std::max(top, headerRows); row <= bottom; ++row)
+    {
+        const int n = row - headerRows + 1;
+        if (n < 1 || n > m_core.GetTotalRecs())
+        {
+            continue;
+        }
+        std::string line;
+        bool first = true;
+        for (int f = std::max(1, left); f <= right && f <= m_core.GetTotalFields(); ++f)
+        {
+            if (!IsColShown(f))
+            {
+                continue;
+            }
+            line += (first ? "" : "\t") + m_core.DisplayText(n, f);
+            first = false;
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+void CTableGrid::CopyToClipboard() const
+{
+    const std::string text = ShownSelectionText();
+    if (!text.empty() && wxTheClipboard->Open())
+    {
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+        wxTheClipboard->Close();
+    }
+}
+
 void CTableGrid::OnKey(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
@@ -800,6 +844,10 @@ void CTableGrid::OnKey(wxKeyEvent& event)
     else if (event.ControlDown() && key == 'V')
     {
         PasteFromClipboard();
+    }
+    else if (event.ControlDown() && key == 'C')
+    {
+        CopyToClipboard();
     }
     else if (key == WXK_INSERT)
     {

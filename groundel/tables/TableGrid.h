@@ -70,6 +70,11 @@ public:
     // when the field or the row check refused.
     bool CommitEdits();
     void PasteFromClipboard();
+    // The selected cells the table shows (the current one without a selection), a tab between
+    // columns and a line a row: a hidden column gives no cell, so the block pastes back into
+    // the same columns of the page it came from.
+    std::string ShownSelectionText() const;
+    void CopyToClipboard() const;
     // The clipboard holds more than one cell (a tab or a line break inside its text).
     static bool ClipboardHoldsCells();
     Tarvex::CTableCore& Core() { return m_core; }

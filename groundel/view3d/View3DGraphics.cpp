@@ -413,6 +413,8 @@ void C3DGraphics::OnPaintLocked(wxPaintEvent& /*event*/)
     if (m_frameJustDrawn && RefreshesAsked() == m_refreshesAtFrame && !m_bGraphicInput &&
         m_lastFrameWidth == m_clientWidth && m_lastFrameHeight == m_clientHeight && !m_lastFrame.empty())
     {
+        // Drawn again on the next turn all the same: whatever changed without asking shows then.
+        m_frameOwed = true;
         ShowLastFrame();
         return;
     }
@@ -494,7 +496,15 @@ bool C3DGraphics::DrawLockedFrame()
     if (drawn && !m_frameJustDrawn)
     {
         m_frameJustDrawn = true;
-        CallAfter([this] { m_frameJustDrawn = false; });
+        CallAfter(
+            [this]
+            {
+                m_frameJustDrawn = false;
+                if (std::exchange(m_frameOwed, false))
+                {
+                    Invalidate();
+                }
+            });
     }
     StartGridBuilds();
     // The overlays go over the last whole picture, which a ghost frame does not replace.
@@ -664,6 +674,9 @@ void C3DGraphics::ShowLastFrame()
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
+    // The frame leaves blending on, and the picture's alpha is the clear colour's: blended,
+    // the picture would vanish into the background.
+    glDisable(GL_BLEND);
     glRasterPos2i(0, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDrawPixels(m_lastFrameWidth, m_lastFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_lastFrame.data());
@@ -671,7 +684,34 @@ void C3DGraphics::ShowLastFrame()
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    if (m_readBack)
+    {
+        m_presented = ReadBackBuffer(m_clientWidth, m_clientHeight);
+    }
     m_canvas->SwapBuffers();
+}
+
+wxImage C3DGraphics::ReadBackBuffer(int w, int h) const
+{
+    wxImage picture(w, h);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (int y = 0; y < h; ++y)
+    {
+        std::copy_n(rgb.data() + static_cast<std::size_t>(h - 1 - y) * w * 3, static_cast<std::size_t>(w) * 3,
+                    picture.GetData() + static_cast<std::size_t>(y) * w * 3);
+    }
+    return picture;
+}
+
+wxImage C3DGraphics::LastFrameShown()
+{
+    m_readBack = true;
+    ShowLastFrame();
+    m_readBack = false;
+    return m_presented;
 }
 
 void C3DGraphics::CalculateExtents()

@@ -144,6 +144,8 @@ public:
     int OverlayCount() const;
     // The window as input shows it: the last frame with the overlays over it.
     wxImage InputSnapshot();
+    // The picture a paint shows when it re-shows the last frame instead of drawing one.
+    wxImage LastFrameShown();
 
 private:
     static bool& DrawingStopped();
@@ -217,6 +219,7 @@ private:
     // pipe, tunnel and shaft calls one scaled, so that recording a scene of hundreds of pipes
     // does not lay out each one's thousand quads again.
     void RecordUnitCylinders();
+    wxImage ReadBackBuffer(int w, int h) const;
 
     // ---- legend glyphs in window pixels
     void LegendVertex(double x, double y) const;
@@ -238,6 +241,7 @@ private:
     int m_framesDrawn = 0;
     bool m_frameUnderWay = false;
     bool m_frameJustDrawn = false;        // until the loop turns after a frame
+    bool m_frameOwed = false;             // a paint in that time re-showed the last frame
     std::uint64_t m_refreshesAtFrame = 0; // the canvas's RefreshesAsked when it began
     int m_legendWidth = 0; // the rows' measured width; 0 before the first frame
     std::shared_ptr<S3DInputOverlays> m_overlays; // made by BindInput

@@ -145,6 +145,42 @@ TEST(BuildingTablesWindow, TablesDialogsAndSegmentCombinations)
             EXPECT_EQ(offsets.size(), 2u);
         }
         EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(specific->GetFrame(), "specific-buildings-geometry-paste.png").IsOk());
+
+        // Ctrl+C of row 1 from its name to its height copies the cells this page shows, no
+        // empty cell for the columns it hides; Ctrl+V puts them back in the same columns.
+        const int first = specific->Table()->HeaderRows();
+        user.ClickCell(grid, first, SB::kName);
+        PumpEvents({}, 200);
+        user.Press(WXK_ESCAPE);
+        grid->SelectBlock(first, SB::kName, first, SB::kHeight);
+        user.Press('C', wxMOD_CONTROL);
+        PumpEvents({}, 200);
+        wxTextDataObject copied;
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->GetData(copied);
+        wxTheClipboard->Close();
+        std::string expected;
+        for (int f = SB::kName; f <= SB::kHeight; ++f)
+        {
+            if (grid->IsColShown(f))
+            {
+                expected += (expected.empty() ? "" : "\t") + specific->Table()->GetFieldText(1, f);
+            }
+        }
+        EXPECT_EQ(copied.GetText().utf8_string(), expected + "\n");
+        user.ClickCell(grid, first + appended - 1, SB::kName);
+        PumpEvents({}, 200);
+        user.Press(WXK_ESCAPE);
+        user.Press('V', wxMOD_CONTROL);
+        PumpEvents({}, 300);
+        {
+            const CSpecificBuilding& copy = model.GetSpecificBuilding(appended);
+            const CSpecificBuilding& source = model.GetSpecificBuilding(1);
+            EXPECT_EQ(copy.GetName(), source.GetName());
+            EXPECT_EQ(copy.GetLine(), source.GetLine());
+            EXPECT_NEAR(copy.GetLineEnd(), source.GetLineEnd(), 1e-9);
+            EXPECT_NEAR(copy.GetHeight(), source.GetHeight(), 1e-9) << "the height went into a hidden column";
+        }
         // The sample goes on as it was for the rest of the test.
         ASSERT_TRUE(specific->Table()->DeleteRows(appended, appended));
         PumpEvents({}, 200);

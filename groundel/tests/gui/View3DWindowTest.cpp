@@ -297,16 +297,29 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
 TEST(View3DRepaint, APaintNobodyAskedForInTheTurnOfAFrameShowsThatFrame)
 {
     GroundelGuiTest::CProgramSession program("view3d-repaint",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd");
     ASSERT_TRUE(program.Started());
     delete wxLog::SetActiveTarget(new wxLogStderr);
     CGroundelDoc* doc = program.Frame()->ActiveDocument();
     ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
     ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
     PumpEvents({}, 800);
     C3DGraphics* view = Opened3DView(*doc);
     ASSERT_NE(view, nullptr);
     wxWindow* canvas = view->Canvas();
+    const auto colours = [](const wxImage& image)
+    {
+        std::set<std::uint32_t> found;
+        const unsigned char* d = image.GetData();
+        for (int i = 0; image.IsOk() && i < image.GetWidth() * image.GetHeight(); ++i)
+        {
+            found.insert((std::uint32_t(d[3 * i]) << 16) | (std::uint32_t(d[3 * i + 1]) << 8) | d[3 * i + 2]);
+        }
+        return found.size();
+    };
+    // The window opened on the analysed model shows its picture.
+    EXPECT_GT(colours(GroundelGuiTest::SaveScreenshot(canvas, "view3d-opened-analysed.png")), 10u);
     wxWindow* around = canvas->GetParent();
     const auto paintAround = [&]
     {
@@ -322,12 +335,16 @@ TEST(View3DRepaint, APaintNobodyAskedForInTheTurnOfAFrameShowsThatFrame)
     paintAsked();
     ASSERT_EQ(view->FramesDrawn(), before + 1);
     paintAround();
-    EXPECT_EQ(view->FramesDrawn(), before + 1);
-    paintAsked();
-    EXPECT_EQ(view->FramesDrawn(), before + 2);
+    EXPECT_EQ(view->FramesDrawn(), before + 1) << "drawn again in the turn of its frame";
+    // What it shows is the frame's picture, not the bare background.
+    EXPECT_GT(colours(view->LastFrameShown()), 10u) << "the frame shown again is blank";
+    // The frame is drawn all the same once the loop turns: whatever changed unasked shows then.
     PumpEvents({}, 100);
+    EXPECT_EQ(view->FramesDrawn(), before + 2);
     paintAround();
-    EXPECT_EQ(view->FramesDrawn(), before + 3);
+    EXPECT_EQ(view->FramesDrawn(), before + 3) << "the loop had turned";
+    paintAsked();
+    EXPECT_EQ(view->FramesDrawn(), before + 4) << "asked for";
 }
 
 TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)

@@ -1387,16 +1387,7 @@ void C3DGraphics::PresentOverlays()
     glFlush();
     if (m_readBack)
     {
-        m_presented = wxImage(w, h);
-        std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        for (int y = 0; y < h; ++y)
-        {
-            std::copy_n(rgb.data() + static_cast<std::size_t>(h - 1 - y) * w * 3, static_cast<std::size_t>(w) * 3,
-                        m_presented.GetData() + static_cast<std::size_t>(y) * w * 3);
-        }
+        m_presented = ReadBackBuffer(w, h);
     }
     m_canvas->SwapBuffers();
 }
