@@ -16,12 +16,16 @@ bool MovedPastThreshold(const SClientPoint& from, const SClientPoint& to)
            std::abs(to.y - from.y) > CInputMouse::kDragThreshold;
 }
 
-// The released drag selects what its area takes in.
+// The released drag selects what its area takes in. The hit of the press that began it is
+// dropped: left standing, a Delete or Edit would take the entity the drag started on instead of
+// the area's selection.
 void FinishDrag(const SClientPoint& at, C3DSelection& selection, const SPickScene& scene)
 {
     selection.m_ptCurrent = at;
     selection.SelectArea(scene.cache, scene.data, scene.display);
     selection.m_iDragMode = 0;
+    selection.m_vecHits.clear();
+    selection.m_bHit = false;
 }
 
 } // namespace

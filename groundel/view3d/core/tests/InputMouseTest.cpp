@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Groundel::View3D;
 using Out = SMouseOutcome;
 
@@ -95,6 +97,22 @@ TEST_F(InputMouse, AMoveOfMoreThanFourPixelsWithAButtonHeldStartsADrag)
             EXPECT_EQ(out.areaRect->first, (SClientPoint{10, 10}));
             EXPECT_EQ(out.areaRect->second, k.to);
         }
+    }
+}
+
+// A drag that starts on an entity hits it on the press; the area it then selects is what a
+// Delete takes: no hit of the press stays behind to be deleted instead.
+TEST_F(InputMouse, ADragStartedOnAnEntityLeavesNoHitBehind)
+{
+    for (const bool right : {false, true})
+    {
+        selection = {};
+        Drag({50, 50}, {120, 70}, right);
+        EXPECT_NE(std::find(selection.m_vecSelected.begin(), selection.m_vecSelected.end(), P3),
+                  selection.m_vecSelected.end())
+            << right;
+        EXPECT_FALSE(selection.m_bHit) << right;
+        EXPECT_TRUE(selection.m_vecHits.empty()) << right;
     }
 }
 
