@@ -704,8 +704,10 @@ void CGenericBuildingByBuildingDisplacementChart::BuildCurves()
     for (int i = 1; i <= building.NumTransects(); ++i)
     {
         const double x = Chainage(i);
-        curves[0].AddPoint(x, -(building.GetMinDisplacementVertical(stage, i, offset) * displacement));
-        curves[1].AddPoint(x, -(building.GetMaxDisplacementVertical(stage, i, offset) * displacement));
+        // Settlements are stored positive downwards, so the largest vertical displacement is the
+        // largest settlement: it makes the Max curve and plots above zero as it stands.
+        curves[0].AddPoint(x, building.GetMaxDisplacementVertical(stage, i, offset) * displacement);
+        curves[1].AddPoint(x, building.GetMinDisplacementVertical(stage, i, offset) * displacement);
         curves[2].AddPoint(x, building.GetMaxDisplacementHorizontal(stage, i, offset) * displacement);
         curves[3].AddPoint(x, building.GetMinDisplacementHorizontal(stage, i, offset) * displacement);
     }
@@ -733,10 +735,11 @@ void CGenericBuildingByBuildingMaxTensileStrainChart::BuildCurves()
     CCurveData curve = StyledCurve("Max. Tensile Strain", 1, Colours::Red, 1);
     for (int i = 1; i <= building.NumTransects(); ++i)
     {
-        // Negated like the settlement curves: tension plots below the axis.
+        // Tension is stored positive: the largest tensile strain plots above the axis, as the
+        // settlements do.
         curve.AddPoint(Chainage(i),
-                       -(building.GetMaximumTensileStrain_Offset(m_selection.iStage, i, m_selection.iOffset, false) *
-                         strain));
+                       building.GetMaximumTensileStrain_Offset(m_selection.iStage, i, m_selection.iOffset, false) *
+                           strain);
     }
     Graph().SetCurve(0, curve);
 }

@@ -378,7 +378,7 @@ protected:
         properties.SetVerticalOffsets({0.5});
         properties.SetPoissonsRatio(0.3);
         building.SetBuildingDamageProperties(properties);
-        const double settlement[3] = {-0.004, -0.012, 0.001};
+        const double settlement[3] = {0.004, 0.012, -0.001}; // positive downwards
         const double tensile[3] = {0.0002, 0.0007, 0.0};
         for (int t = 0; t < 3; ++t)
         {
@@ -446,6 +446,8 @@ TEST_F(GenericBuildingCharts, ByBuildingChartsPlotOnePointPerTransectAtItsChaina
     CGenericBuildingByBuildingDisplacementChart displacement;
     displacement.SetDoc(&doc);
     displacement.SetUpChart({0, 0, -1, 0});
+    // Settlement positive downwards: the largest vertical displacement of each transect is the
+    // Max curve, the smallest the Min curve, neither negated.
     EXPECT_THAT(Points(displacement.Graph(), 0),
                 ::testing::ElementsAre(std::pair{0.0, 4.0}, std::pair{5.0, 12.0}, std::pair{10.0, -0.5}));
     EXPECT_THAT(Points(displacement.Graph(), 1),
@@ -453,15 +455,15 @@ TEST_F(GenericBuildingCharts, ByBuildingChartsPlotOnePointPerTransectAtItsChaina
     EXPECT_EQ(displacement.Graph().Curve(1)->LineStyle().Stipple(), 3);
     EXPECT_EQ(displacement.Style().Abscissa().GetLabel(), "Chainage (along generic building) [m]");
 
-    // The largest tensile strain is plotted negated, in per cent when asked.
+    // The largest tensile strain is plotted as stored (tension positive), in per cent when asked.
     doc.Use(Tarvex::dimFactor, "%");
     CGenericBuildingByBuildingMaxTensileStrainChart strain;
     strain.SetDoc(&doc);
     strain.SetUpChart({0, 0, -1, 0});
     const auto points = Points(strain.Graph(), 0);
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_NEAR(points[0].second, -0.02, 1e-12);
-    EXPECT_NEAR(points[1].second, -0.07, 1e-12);
+    EXPECT_NEAR(points[0].second, 0.02, 1e-12);
+    EXPECT_NEAR(points[1].second, 0.07, 1e-12);
     EXPECT_EQ(points[2].second, 0.0);
     EXPECT_EQ(strain.Style().Ordinate().GetLabel(), "Max. Tensile Strain [%]");
     ChartExportFilter filter;
