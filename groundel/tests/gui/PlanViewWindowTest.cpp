@@ -391,6 +391,16 @@ TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
     plan->OnCommand(31665); // no contours: only the line's own pick is at stake
     plan->OnCommand(31689);
     ASSERT_EQ(plan->Display().chartMode, 1);
+    // Not zoomed, the whole line is drawn and found along its length, wherever the plot's
+    // range ends.
+    plan->OnActivateView(true, plan, nullptr);
+    for (const double t : {0.02, 0.5, 0.98})
+    {
+        plan->MouseMoveAt(plan->ToLogical(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));
+        EXPECT_EQ(plan->StatusPrompt().rfind("Click to plot displacement line(s) : ", 0), 0u)
+            << t << ": " << plan->StatusPrompt();
+    }
+    plan->OnActivateView(false, nullptr, plan);
     plan->m_bZoomed = true;
     plan->m_dXMin = (mx - half) * f;
     plan->m_dXMax = (mx + half) * f;
