@@ -333,6 +333,15 @@ void CEntityDeleter::Finish(const SRun& run)
         if (run.changed[g])
         {
             m_doc.RefreshExplorer(kModule[g]);
+            if (kModule[g] == kHintDisplacementData)
+            {
+                // The counts are on the group's leaves, one per kind of displacement entity.
+                for (const int leaf : {kHintDisplacementPoints, kHintDisplacementLines, kHintDisplacementPolylines,
+                                       kHintDisplacementGrids})
+                {
+                    m_doc.RefreshExplorer(leaf);
+                }
+            }
             // The tables and the plan view show the same records.
             m_doc.SendHint(kModule[g], false);
         }

@@ -67,7 +67,8 @@ TEST(InputDelete, LineUnderThePointerTakesAllItsBuildingsAndNoOthers)
     // Both buildings of line 2 went; D follows its line down to number 2.
     EXPECT_EQ(BuildingNames(doc.model), (std::vector<std::string>{"A@1", "D@2"}));
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(doc.explorer, (std::vector<int>{5, 20}));
+    // The displacement group and each kind's leaf, whose counts the explorer shows.
+    EXPECT_EQ(doc.explorer, (std::vector<int>{5, 6, 7, 8, 9, 20}));
 }
 
 // A deletion is one Undo step that brings back the line, its buildings and the renumbered
