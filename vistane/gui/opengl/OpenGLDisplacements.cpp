@@ -47,10 +47,14 @@ int COpenGLView::ResultType() const
 
 COpenGLView::SOptions COpenGLView::Options() const
 {
+    // A deflected shape asked for at a stage without results has nothing to draw: the data are
+    // drawn undeflected then, not left out (after the results are deleted, say).
+    const bool deflectedAsked = m_settings->GetDeflected() != 0;
+    const bool deflected = deflectedAsked && m_model && m_model->ResultsExist(ResultStage());
     return {ResultStage(),
             ResultType(),
-            m_settings->GetUndeflected() != 0,
-            m_settings->GetDeflected() != 0,
+            m_settings->GetUndeflected() != 0 || (deflectedAsked && !deflected),
+            deflected,
             m_settings->GetDisplayValues() != 0,
             m_settings->GetDisplayNodes() != 0};
 }

@@ -302,6 +302,20 @@ TEST_F(OpenGLViewWindow, DrawsTheModelUndeflectedFilledDeflectedAndOnAPage)
     EXPECT_EQ(m_view->SceneList(), COpenGLView::kNotBuilt) << "the window rebuilds its lists after printing";
 }
 
+// The deflected shape alone, asked for when the results are gone: the data are drawn undeflected
+// rather than left out.
+TEST_F(OpenGLViewWindow, ADeflectedShapeWithoutResultsDrawsTheDataUndeflected)
+{
+    m_settings.SetUndeflected(0);
+    m_settings.SetDeflected(1);
+    m_settings.SetContourStyle(0);
+    m_model.DeleteResults();
+    Rebuild();
+    const wxImage frame = Frame();
+    Save(frame, "opengl-deflected-without-results.png");
+    EXPECT_GT(Count(frame).blue, 2000);
+}
+
 TEST_F(OpenGLViewWindow, ADragShowsTheGhostBoxOnlyWhileTheSettingAsks)
 {
     m_settings.SetUndeflected(1);
