@@ -665,6 +665,18 @@ void C3DGraphics::ShowLastFrame()
     glViewport(0, 0, m_clientWidth, m_clientHeight);
     glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    BeginKeptFrame();
+    EndKeptFrame();
+    if (m_readBack)
+    {
+        m_presented = ReadBackBuffer(m_clientWidth, m_clientHeight);
+    }
+    m_canvas->SwapBuffers();
+}
+
+void C3DGraphics::BeginKeptFrame() const
+{
+    glViewport(0, 0, m_clientWidth, m_clientHeight);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -680,15 +692,14 @@ void C3DGraphics::ShowLastFrame()
     glRasterPos2i(0, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDrawPixels(m_lastFrameWidth, m_lastFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_lastFrame.data());
+}
+
+void C3DGraphics::EndKeptFrame() const
+{
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    if (m_readBack)
-    {
-        m_presented = ReadBackBuffer(m_clientWidth, m_clientHeight);
-    }
-    m_canvas->SwapBuffers();
 }
 
 wxImage C3DGraphics::ReadBackBuffer(int w, int h) const
@@ -1275,19 +1286,24 @@ void C3DGraphics::Cylinder(const Vec3<double>& from, const Vec3<double>& d, doub
     const Vec3<double> p = Scaled(from);
     glTranslated(p.x, p.y, p.z);
     glRotated(r.degrees, r.axis.x, r.axis.y, r.axis.z);
+    // The normals come out whole again: the frame normalises them.
+    glScaled(radius, radius, height);
     if (const unsigned unit = m_unitCylinders[wire ? 1 : 0]; unit != 0)
     {
-        // The normals come out whole again: the frame normalises them.
-        glScaled(radius, radius, height);
         glCallList(unit);
     }
     else
     {
-        gluQuadricDrawStyle(m_viewQuadric, wire ? GLU_LINE : GLU_FILL);
-        gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
-        gluCylinder(m_viewQuadric, radius, radius, height, wire ? 16 : 32, wire ? 8 : 32);
+        UnitCylinder(wire);
     }
     glPopMatrix();
+}
+
+void C3DGraphics::UnitCylinder(bool wire) const
+{
+    gluQuadricDrawStyle(m_viewQuadric, wire ? GLU_LINE : GLU_FILL);
+    gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
+    gluCylinder(m_viewQuadric, 1.0, 1.0, 1.0, wire ? 16 : 32, wire ? 8 : 32);
 }
 
 void C3DGraphics::RecordUnitCylinders()
@@ -1300,9 +1316,7 @@ void C3DGraphics::RecordUnitCylinders()
             continue;
         }
         glNewList(list, GL_COMPILE);
-        gluQuadricDrawStyle(m_viewQuadric, wire ? GLU_LINE : GLU_FILL);
-        gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
-        gluCylinder(m_viewQuadric, 1.0, 1.0, 1.0, wire ? 16 : 32, wire ? 8 : 32);
+        UnitCylinder(wire);
         glEndList();
     }
 }

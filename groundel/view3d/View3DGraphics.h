@@ -220,6 +220,11 @@ private:
     // does not lay out each one's thousand quads again.
     void RecordUnitCylinders();
     wxImage ReadBackBuffer(int w, int h) const;
+    // The last frame's picture drawn in window pixels, with the matrices of pixel space pushed
+    // (for overlays); EndKeptFrame pops them.
+    void BeginKeptFrame() const;
+    void EndKeptFrame() const;
+    void UnitCylinder(bool wire) const;
 
     // ---- legend glyphs in window pixels
     void LegendVertex(double x, double y) const;

@@ -42,6 +42,26 @@ C3DGraphics* Opened3DView(CGroundelDoc& doc)
     return nullptr;
 }
 
+// The 3D view opened on the program's document, analysed first when asked.
+C3DGraphics* Open3DView(GroundelGuiTest::CProgramSession& program, bool solve)
+{
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
+    if (doc == nullptr)
+    {
+        return nullptr;
+    }
+    if (solve)
+    {
+        doc->SolveSynchronously();
+    }
+    if (!program.Frame()->OpenView("C3DGraphics"))
+    {
+        return nullptr;
+    }
+    PumpEvents({}, 800);
+    return Opened3DView(*doc);
+}
+
 wxImage Shot(C3DGraphics& view, const char* name)
 {
     wxImage image = view.Snapshot(900, 600);
@@ -300,12 +320,7 @@ TEST(View3DRepaint, APaintNobodyAskedForInTheTurnOfAFrameShowsThatFrame)
                                              std::string(GROUNDEL_EXAMPLES_DIR) + "/station-box.gnd");
     ASSERT_TRUE(program.Started());
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    CGroundelDoc* doc = program.Frame()->ActiveDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
-    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
-    PumpEvents({}, 800);
-    C3DGraphics* view = Opened3DView(*doc);
+    C3DGraphics* view = Open3DView(program, true);
     ASSERT_NE(view, nullptr);
     wxWindow* canvas = view->Canvas();
     const auto colours = [](const wxImage& image)
@@ -355,13 +370,9 @@ TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
     // What the program logs goes to the test's output: a log box left for the session's end
     // would wait for a click that never comes.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    CGroundelDoc* doc = program.Frame()->ActiveDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
-    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
-    PumpEvents({}, 800);
-    C3DGraphics* view = Opened3DView(*doc);
+    C3DGraphics* view = Open3DView(program, true);
     ASSERT_NE(view, nullptr);
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
     auto* stageFrame = dynamic_cast<CFrameStages*>(view->GetFrame());
     ASSERT_NE(stageFrame, nullptr);
 
@@ -414,11 +425,7 @@ TEST(View3DOpenGLErrors, AnErrorAtTheEndOfAFrameStopsThe3DViews)
     ASSERT_TRUE(program.Started());
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    CGroundelDoc* doc = program.Frame()->ActiveDocument();
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
-    PumpEvents({}, 800);
-    C3DGraphics* view = Opened3DView(*doc);
+    C3DGraphics* view = Open3DView(program, false);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->DrawLockedFrame()); // leaves the view's context current
     prompts.Clear();
@@ -473,12 +480,9 @@ TEST(View3DLegend, SideViewsAreShadedWithLightingOn)
     GroundelGuiTest::CProgramSession program("view3d-legend",
                                              std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
     ASSERT_TRUE(program.Started());
-    CGroundelDoc* doc = program.Frame()->ActiveDocument();
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(program.Frame()->OpenView("C3DGraphics"));
-    PumpEvents({}, 800);
-    C3DGraphics* view = Opened3DView(*doc);
+    C3DGraphics* view = Open3DView(program, false);
     ASSERT_NE(view, nullptr);
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
     auto& settings = doc->Data().GetGraphicSettings();
     settings.SetWireFrame(0);
     const auto legend = [&](int lighting, const char* name)

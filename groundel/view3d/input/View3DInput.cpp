@@ -1279,20 +1279,7 @@ void C3DGraphics::PresentOverlays()
     }
     const int w = m_clientWidth;
     const int h = m_clientHeight;
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_BLEND);
-    glRasterPos2i(0, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDrawPixels(m_lastFrameWidth, m_lastFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_lastFrame.data());
+    BeginKeptFrame();
     const auto v = [h](const wxPoint& p) { glVertex2i(p.x, h - p.y); };
     static GLubyte stipple[128];
     for (int row = 0; row < 32; ++row)
@@ -1380,10 +1367,7 @@ void C3DGraphics::PresentOverlays()
     }
     glLineWidth(1.0f);
     glDisable(GL_COLOR_LOGIC_OP);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    EndKeptFrame();
     glFlush();
     if (m_readBack)
     {

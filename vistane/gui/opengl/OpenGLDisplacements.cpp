@@ -138,6 +138,20 @@ bool COpenGLView::MinMaxResults(int type, int pointType, int stage, double& min,
     return found.found;
 }
 
+std::map<int, bool> COpenGLView::ShownGrids() const
+{
+    std::map<int, bool> shown;
+    for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
+        shown[k] = IsDisplacementGridToBeDrawn(k);
+    return shown;
+}
+
+bool COpenGLView::ContouredStyle() const
+{
+    const int style = m_settings ? m_settings->GetContourStyle() : 0;
+    return style == 1 || style == 2;
+}
+
 void COpenGLView::PrepareResultRanges()
 {
     if (!m_model || !m_settings)
@@ -145,17 +159,11 @@ void COpenGLView::PrepareResultRanges()
     const int type = ResultType();
     double min = 0.0, max = 0.0;
     MinMaxResults(type, 5, -1, min, max);
-    const int style = m_settings->GetContourStyle();
-    if (style != 1 && style != 2)
+    if (!ContouredStyle())
         return;
-    std::map<int, bool> shown;
-    bool contoured = false;
-    for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
-    {
-        shown[k] = IsDisplacementGridToBeDrawn(k);
-        contoured = contoured || (shown[k] && m_model->GetDisplacementGrid(k).ResultsExist(-1));
-    }
-    if (!contoured)
+    const std::map<int, bool> shown = ShownGrids();
+    if (std::none_of(shown.begin(), shown.end(), [this](const auto& g)
+                     { return g.second && m_model->GetDisplacementGrid(g.first).ResultsExist(-1); }))
         return;
     min = std::numeric_limits<double>::max();
     max = -std::numeric_limits<double>::max();
@@ -359,8 +367,7 @@ void COpenGLView::GetDeflectedGridCoordinates(int i, std::vector<SNode>& out) co
     const int type = ResultType();
     if (type < 1 || type > 5)
         return;
-    const int style = m_settings ? m_settings->GetContourStyle() : 0;
-    const bool contoured = style == 1 || style == 2;
+    const bool contoured = ContouredStyle();
     std::size_t k = 0;
     grid.ForEachResult(ResultStage(),
                        [&](const GeoDispResult& result)
@@ -487,8 +494,7 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
     if (!m_model || !m_settings)
         return;
     const auto [stage, type, undeflected, deflected, values, nodes] = Options();
-    const int style = m_settings->GetContourStyle();
-    const bool contouredStyle = style == 1 || style == 2;
+    const bool contouredStyle = ContouredStyle();
     glDisable(GL_LIGHTING);
 
     // Every shown grid's arrays: kept, made now, or asked for elsewhere (then left out).
@@ -503,10 +509,7 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
         double hi = m_settings->GetMaxValueToContour();
         double interval = m_settings->GetContourInterval();
         double dlo = 0, dhi = 0, dinterval = 0;
-        std::map<int, bool> shown;
-        for (int k = 1; k <= m_model->NumDisplacementGrids(false); ++k)
-            shown[k] = IsDisplacementGridToBeDrawn(k);
-        DefaultContouring(type, shown, dlo, dhi, dinterval);
+        DefaultContouring(type, ShownGrids(), dlo, dhi, dinterval);
         if (!m_settings->GetEditContouringValues())
         {
             lo = dlo, hi = dhi, interval = dinterval;

@@ -250,6 +250,10 @@ public:
     // over a large grid they take a good part of a frame, which a view opening can spend
     // before its first paint instead of inside it.
     void PrepareResultRanges();
+    // Each displacement grid's number and whether the view draws it.
+    std::map<int, bool> ShownGrids() const;
+    // Whether the settings draw contour lines or filled bands.
+    bool ContouredStyle() const;
     // How many times a grid's arrays were made (or asked for elsewhere) since the view opened.
     int GridArrayBuilds() const { return m_gridArrayBuilds; }
     // Grids of at least this many nodes have their arrays made elsewhere when the view has a
