@@ -1160,9 +1160,10 @@ void CMainFrame::RegisterHandlers()
             }
         };
     };
-    for (const auto& [id, view] : Groundel::ViewCommands())
+    for (const auto& command : Groundel::ViewCommands())
     {
-        onModel(id, [this, id, viewClass = view](CGroundelDoc&)
+        const auto id = command.first;
+        onModel(id, [this, id, viewClass = command.second](CGroundelDoc&)
                 {
                     if (id == kViewPlan)
                     {

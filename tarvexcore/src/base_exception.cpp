@@ -8,7 +8,7 @@ namespace tarvex::core
 {
 
 BaseException::BaseException(std::string_view message, std::string_view component,
-                             const std::source_location& location)
+                             const source_location& location)
     : m_message(init_message(message, component, location))
 {
 }
@@ -36,7 +36,7 @@ BaseException::~BaseException() = default;
 const char* BaseException::what() const noexcept { return m_message.c_str(); }
 
 std::string BaseException::init_message(std::string_view message, std::string_view component,
-                                        const std::source_location& /*location*/)
+                                        const source_location& /*location*/)
 {
     if (!message.empty() && !component.empty())
         return fmt::format("There was an error in {}: {}", component, message);
@@ -51,7 +51,7 @@ std::string BaseException::init_message(std::string_view message, std::string_vi
            "Tarvex::Core::BaseException)!";
 }
 
-error_in_tarvex_core::error_in_tarvex_core(const std::string& message, std::source_location location)
+error_in_tarvex_core::error_in_tarvex_core(const std::string& message, source_location location)
     : BaseException(message, "tarvex-core", location)
 {
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <source_location>
 #include <string>
 
 using tarvex::core::BaseException;
@@ -13,7 +12,7 @@ namespace
 
 std::string Text(std::string_view message, std::string_view component)
 {
-    return BaseException(message, component, std::source_location::current()).what();
+    return BaseException(message, component, tarvex::core::source_location::current()).what();
 }
 
 } // namespace
@@ -42,7 +41,7 @@ TEST(BaseException, BracesInTheMessageAreNeverFormatSyntax)
 TEST(BaseException, CoreErrorCarriesItsComponentAndIgnoresTheLocation)
 {
     const error_in_tarvex_core a("oops");
-    const error_in_tarvex_core b("oops", std::source_location());
+    const error_in_tarvex_core b("oops", tarvex::core::source_location());
     EXPECT_STREQ(a.what(), "There was an error in tarvex-core: oops");
     EXPECT_STREQ(a.what(), b.what());
     EXPECT_STREQ(error_in_tarvex_core("").what(),

@@ -4,7 +4,7 @@ namespace tarvex::section_profiles
 {
 
 error_in_tarvex_section_profiles::error_in_tarvex_section_profiles(const std::string& message,
-                                                                   std::source_location location)
+                                                                   tarvex::core::source_location location)
     : BaseException(message, "tarvex-section-profiles", location)
 {
 }

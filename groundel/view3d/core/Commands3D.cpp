@@ -127,8 +127,10 @@ std::vector<SCommand3D> WithComponentButtons(std::vector<SCommand3D> commands)
     static_assert(std::size(kComponentTexts) == std::size(kComponents));
     constexpr std::pair<int, int SComponent::*> kGroups[] = {
         {33181, &SComponent::line}, {33182, &SComponent::filled}, {33183, &SComponent::shape}};
-    for (const auto& [button, member] : kGroups)
+    for (const auto& group : kGroups)
     {
+        const auto button = group.first;
+        const auto member = group.second;
         std::vector<SCommand3D> components;
         for (std::size_t k = 0; k < std::size(kComponents); ++k)
         {

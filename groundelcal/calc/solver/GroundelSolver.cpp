@@ -377,7 +377,10 @@ void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n,
 #pragma omp parallel
     {
         // Units are handed out in rising order, so within a thread the item search only moves
-        // on; one at a time, as items are in RunFamily.
+        // on; one at a time, as items are in RunFamily. The order is asked for: a dynamic
+        // schedule without the modifier may hand a thread a lower unit after a higher one (LLVM's
+        // runtime steals work so), and the search would then give the unit of an item already
+        // passed, a negative index into its rows.
         int item = 1;
         int done = 0; // units of `item` this thread has finished and not yet counted off
         // The thread that finishes an item's last unit sends its tick.
@@ -388,7 +391,7 @@ void GroundelSolver::RunFamilyUnits(Progress::ECode code, int stage, int n,
                 SendTicks(1);
             done = 0;
         };
-#pragma omp for schedule(dynamic, chunk) nowait
+#pragma omp for schedule(monotonic : dynamic, chunk) nowait
         for (int u = 0; u < total; ++u)
         {
             while (first[static_cast<std::size_t>(item)] <= u)

@@ -125,8 +125,8 @@ TEST(AcceptanceCriteria, DefaultsAndGenericLevels)
     // Strains have a limit only; a type outside the list has neither level.
     EXPECT_EQ(c.GetThresholdValue(CAcceptanceCriteria::ALLOWABLE_STRAIN_TENSION), kLowestResult);
     EXPECT_FALSE(c.IsThresholdUsed(CAcceptanceCriteria::ALLOWABLE_STRAIN_TENSION));
-    EXPECT_EQ(c.GetLimitValue(static_cast<CAcceptanceCriteria::ECriteriaType>(9)), kLowestResult);
-    EXPECT_FALSE(c.IsLimitUsed(static_cast<CAcceptanceCriteria::ECriteriaType>(9)));
+    EXPECT_EQ(c.GetLimitValue(static_cast<CAcceptanceCriteria::ECriteriaType>(6)), kLowestResult);
+    EXPECT_FALSE(c.IsLimitUsed(static_cast<CAcceptanceCriteria::ECriteriaType>(6)));
 
     CAcceptanceCriteria zero;
     zero.SetRAD_Threshold(0);

@@ -93,8 +93,10 @@ TEST(BaseModel, DisplacementItemsRoundTripWithTheirResults)
     line.SetCalculate(false);
     line.SetLabel(true);
     line.SetResult(2, 3, 0, SampleResult());
-    for (const auto& [layout, layoutName] : kLayouts)
+    for (const auto& entry : kLayouts)
     {
+        const auto layout = entry.first;
+        const char* layoutName = entry.second;
         for (bool json : {false, true})
         {
             SCOPED_TRACE(std::string(json ? "json, " : "binary, ") + layoutName);
@@ -817,8 +819,10 @@ TEST(BaseModel, BackgroundEntitiesRoundTrip)
 
 TEST(BaseModel, StoredResultsMustLieWithinTheItemAndTheComputersLimit)
 {
-    for (const auto& [layout, layoutName] : kLayouts)
+    for (const auto& entry : kLayouts)
     {
+        const auto layout = entry.first;
+        const char* layoutName = entry.second;
         SCOPED_TRACE(layoutName);
         // A result beyond the item's own locations is damaged data.
         CDisplacementLine shrunk;

@@ -497,6 +497,8 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
     const bool contouredStyle = ContouredStyle();
     glDisable(GL_LIGHTING);
 
+    // Clang 14 cannot capture a structured binding in a lambda.
+    const auto shownType = type;
     // Every shown grid's arrays: kept, made now, or asked for elsewhere (then left out).
     std::optional<Vistane::CContourLevels> levels;
     bool levelsFound = false;
@@ -509,7 +511,7 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
         double hi = m_settings->GetMaxValueToContour();
         double interval = m_settings->GetContourInterval();
         double dlo = 0, dhi = 0, dinterval = 0;
-        DefaultContouring(type, ShownGrids(), dlo, dhi, dinterval);
+        DefaultContouring(shownType, ShownGrids(), dlo, dhi, dinterval);
         if (!m_settings->GetEditContouringValues())
         {
             lo = dlo, hi = dhi, interval = dinterval;

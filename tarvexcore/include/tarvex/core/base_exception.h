@@ -1,7 +1,7 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
+#include "tarvex/core/source_location.h"
 #include <string>
 #include <string_view>
 
@@ -14,7 +14,7 @@ namespace tarvex::core
 class BaseException : public std::exception
 {
 public:
-    BaseException(std::string_view message, std::string_view component, const std::source_location& location);
+    BaseException(std::string_view message, std::string_view component, const source_location& location);
     BaseException(const BaseException& other);
     BaseException(BaseException&& other) noexcept;
     BaseException& operator=(const BaseException& other);
@@ -25,7 +25,7 @@ public:
 
 private:
     static std::string init_message(std::string_view message, std::string_view component,
-                                    const std::source_location& location);
+                                    const source_location& location);
 
     std::string m_message;
 };
@@ -34,7 +34,7 @@ class error_in_tarvex_core : public BaseException
 {
 public:
     explicit error_in_tarvex_core(const std::string& message,
-                                  std::source_location location = std::source_location::current());
+                                  source_location location = source_location::current());
     error_in_tarvex_core(const error_in_tarvex_core&) = default;
     error_in_tarvex_core(error_in_tarvex_core&&) noexcept = default;
     error_in_tarvex_core& operator=(const error_in_tarvex_core&) = default;

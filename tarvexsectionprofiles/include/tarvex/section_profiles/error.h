@@ -2,7 +2,7 @@
 
 #include "tarvex/core/base_exception.h"
 
-#include <source_location>
+#include "tarvex/core/source_location.h"
 #include <string>
 
 namespace tarvex::section_profiles
@@ -14,7 +14,7 @@ class error_in_tarvex_section_profiles : public tarvex::core::BaseException
 {
 public:
     explicit error_in_tarvex_section_profiles(
-        const std::string& message, std::source_location location = std::source_location::current());
+        const std::string& message, tarvex::core::source_location location = tarvex::core::source_location::current());
     error_in_tarvex_section_profiles(const error_in_tarvex_section_profiles& other);
     error_in_tarvex_section_profiles(error_in_tarvex_section_profiles&& other) noexcept;
     error_in_tarvex_section_profiles& operator=(const error_in_tarvex_section_profiles& other);
