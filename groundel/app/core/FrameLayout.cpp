@@ -534,13 +534,6 @@ const std::vector<SRibbonItem>& StyleMenu()
     return items;
 }
 
-std::string RevertToBackupQuestion(const std::string& manualBackupPath)
-{
-    return "The current file will be closed without saving changes. The most recent manual backup will then be "
-           "opened from:\n\n" +
-           manualBackupPath + "\n\nDo you wish to continue?";
-}
-
 std::vector<std::string> SupportMailCommand(const std::string& address)
 {
     constexpr const char* kDefault = "support@tarvex.com";

@@ -139,7 +139,6 @@ SLookStyle LookStyle(int look);
 const std::vector<SRibbonItem>& StyleMenu();
 
 // ---- texts of frame commands
-std::string RevertToBackupQuestion(const std::string& manualBackupPath);
 inline constexpr const char* kGridViewNoMemory = "Insufficient memory to open grid view";
 inline constexpr const char* kGridViewFailed = "Failed to open grid view for output";
 

@@ -1,12 +1,18 @@
 #include "groundel/app/core/RevertToBackup.h"
 
 #include "groundel/app/core/DocumentFiles.h"
-#include "groundel/app/core/FrameLayout.h"
 #include "tvutil/util/RegularFile.h"
 #include "tvwin/core/PromptService.h"
 
 namespace Groundel
 {
+
+std::string RevertToBackupQuestion(const std::string& manualBackupPath)
+{
+    return "The current file will be closed without saving changes. The most recent manual backup will then be "
+           "opened from:\n\n" +
+           manualBackupPath + "\n\nDo you wish to continue?";
+}
 
 bool RevertToManualBackup(const std::filesystem::path& currentFile, const std::filesystem::path& manualBackup,
                           const SRevertSteps& steps)

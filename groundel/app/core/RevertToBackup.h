@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace Groundel
 {
@@ -19,6 +20,8 @@ struct SRevertSteps
     // Opens the file again in this program; false when it could not.
     std::function<bool(const std::filesystem::path& file)> reopenHere;
 };
+
+std::string RevertToBackupQuestion(const std::string& manualBackupPath);
 
 // Asks first; a backup that is no longer a regular file is reported and the document is left
 // open as it is. True when the document was closed and its file reopened from the backup.

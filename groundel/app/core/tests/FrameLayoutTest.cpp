@@ -1,4 +1,5 @@
 #include "groundel/app/core/FrameLayout.h"
+#include "groundel/app/core/RevertToBackup.h"
 
 #include <gtest/gtest.h>
 
