@@ -3,7 +3,7 @@
 // The program started in a benchmark's own process, as a user starts it on a model: a private
 // home (its XDG folders) under the temporary folder, the model copied there and opened. Needs a
 // display (run the benchmark under Xvfb).
-#include "groundel/app/GroundelApp.h"
+#include "groundel/gui/app/GroundelApp.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

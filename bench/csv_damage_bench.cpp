@@ -12,8 +12,8 @@
 //                                    a displacement line of its own
 #include "bench_asset_cases.h"
 #include "bench_peak.h"
-#include "groundel/export/core/CSVResultsExport.h"
-#include "groundel/report/core/tests/LargeReportModel.h"
+#include "groundel/core/export/CSVResultsExport.h"
+#include "groundel/testsupport/LargeReportModel.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/export/CSVTextFile.h"
 #include "groundelcal/model/GroundelData.h"

@@ -2,13 +2,13 @@ groundel_add_benchmark(bench_report SOURCES report_bench.cpp LIBS groundelreport
 # The all-results report of a large analysed model: time and peak memory per size, each size
 # in a process of its own.
 add_executable(bench_report_all report_all_bench.cpp)
-target_link_libraries(bench_report_all PRIVATE groundelreport groundelcal)
+target_link_libraries(bench_report_all PRIVATE groundelreport groundelcal groundel_testsupport)
 set_target_properties(bench_report_all PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_dependencies(groundel_benchmarks bench_report_all)
 # The same report through its window (needs a display: run it under Xvfb).
 if(TARGET groundelapp)
   add_executable(bench_report_window report_window_bench.cpp)
-  target_link_libraries(bench_report_window PRIVATE groundelapp)
+  target_link_libraries(bench_report_window PRIVATE groundelapp groundel_testsupport)
   target_compile_definitions(bench_report_window PRIVATE
     GROUNDEL_BENCH_MODEL="${CMAKE_SOURCE_DIR}/examples/station-box.gnd")
   set_target_properties(bench_report_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -18,8 +18,8 @@
 // after it.
 #include "bench_asset_cases.h"
 #include "bench_peak.h"
-#include "groundel/report/core/ResultsReport.h"
-#include "groundel/report/core/tests/LargeReportModel.h"
+#include "groundel/core/report/ResultsReport.h"
+#include "groundel/testsupport/LargeReportModel.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"

@@ -1,7 +1,7 @@
 // A 20 000-row results table: writing it with the report's row helpers, reading the markup
 // back into the document model, and each export of it.
 
-#include "groundel/report/core/ResultsReport.h"
+#include "groundel/core/report/ResultsReport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/format/TvtExport.h"
 

@@ -17,11 +17,11 @@
 //   bench_report_window <n> [at-once|automation] [own-lines]   one size, one way
 #include "bench_peak.h"
 #include "bench_window.h"
-#include "groundel/base/GroundelDoc.h"
-#include "groundel/app/MainFrame.h"
-#include "groundel/app/core/TemplateTable.h"
-#include "groundel/report/ResultsView.h"
-#include "groundel/report/core/tests/LargeReportModel.h"
+#include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/gui/app/MainFrame.h"
+#include "groundel/core/outputs/TemplateTable.h"
+#include "groundel/gui/report/ResultsView.h"
+#include "groundel/testsupport/LargeReportModel.h"
 #include "tvwin/ModelDoc.h"
 #include "tvwin/core/PromptService.h"
 

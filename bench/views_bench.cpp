@@ -19,7 +19,7 @@
 // - BM_GridSceneBuild/<fill>/<threads>: all the arrays of the grid (outlines and contours)
 //   made from that copy, as the worker makes them.
 #include "examples/ExampleModels.h"
-#include "groundel/plan/core/PlanContourBuild.h"
+#include "groundel/core/plan/PlanContourBuild.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
 #include "vistane/core/view/GridArrays.h"

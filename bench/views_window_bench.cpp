@@ -14,12 +14,12 @@
 //   bench_views_window <side> [plan|3d]   one size, one view
 #include "bench_window.h"
 #include "examples/ExampleModels.h"
-#include "groundel/app/MainFrame.h"
-#include "groundel/base/GroundelDoc.h"
-#include "groundel/base/StageFrame.h"
-#include "groundel/plan/AreaPlot.h"
-#include "groundel/view3d/View3DGraphics.h"
-#include "groundel/base/CommandIds.h"
+#include "groundel/gui/app/MainFrame.h"
+#include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/gui/base/StageFrame.h"
+#include "groundel/gui/plan/AreaPlot.h"
+#include "groundel/gui/view3d/View3DGraphics.h"
+#include "groundel/gui/base/CommandIds.h"
 #include "tvwin/ModelDoc.h"
 
 #include <wx/app.h>

@@ -39,18 +39,33 @@ function(groundel_unity target)
   endif()
 endfunction()
 
-# groundel_export_includes(<target> <include root>)
+# groundel_export_includes(<target> <include root> [<folder>])
 # A library is seen by its dependants through a folder that holds only the library itself:
-# <build>/include/<target>/<path of the library below the root> links to the source folder.
-# So "#include "<lib>/..."" of a library one does not link fails to compile, and the layers
-# stay as the link lines say.
+# <build>/include/<target>/<path of the library below the root> links to the source folder
+# (the current one unless named). So "#include "<lib>/..."" of a library one does not link
+# fails to compile, and the layers stay as the link lines say.
 function(groundel_export_includes target root)
-  file(RELATIVE_PATH rel ${root} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARGC GREATER 2)
+    set(folder ${ARGV2})
+  endif()
+  file(RELATIVE_PATH rel ${root} ${folder})
   set(exported ${CMAKE_BINARY_DIR}/include/${target})
+  # A link left by an earlier layout where a folder now stands would lead the writes below
+  # into the sources: it goes first.
+  string(REPLACE "/" ";" parts ${rel})
+  list(POP_BACK parts)
+  set(path ${exported})
+  foreach(part IN LISTS parts)
+    set(path ${path}/${part})
+    if(IS_SYMLINK ${path})
+      file(REMOVE ${path})
+    endif()
+  endforeach()
   get_filename_component(parent ${exported}/${rel} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   file(REMOVE ${exported}/${rel})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${rel} SYMBOLIC)
+  file(CREATE_LINK ${folder} ${exported}/${rel} SYMBOLIC)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     target_include_directories(${target} INTERFACE ${exported})
@@ -216,7 +231,12 @@ function(groundel_add_tests name)
     return()
   endif()
   set_property(GLOBAL APPEND PROPERTY GROUNDEL_HEADLESS_TEST_PROGRAMS ${name})
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  # A program of tests gathered from several folders' tests/ runs in the folder above them.
+  set(working ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  if(NOT IS_DIRECTORY ${working})
+    set(working ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${working})
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

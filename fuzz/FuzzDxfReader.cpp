@@ -3,7 +3,7 @@
 // answer; anything that escapes (an exception, a crash, a sanitizer report, a large
 // allocation, a hang) is a finding.
 
-#include "groundel/app/core/DXFProcessor.h"
+#include "groundel/core/exchange/DXFProcessor.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
 

@@ -1,7 +1,7 @@
 // The sibling-product reader on arbitrary bytes, then the merge of all it read into a model
 // (the module loop and what follows it). Anything that escapes is a finding.
 
-#include "groundel/app/core/SiblingImport.h"
+#include "groundel/core/exchange/SiblingImport.h"
 
 #include <cstddef>
 #include <cstdint>

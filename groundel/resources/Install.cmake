@@ -1,6 +1,6 @@
 # What `cmake --install` puts in place: the program with its libraries, the desktop entry, the
 # MIME type of data files, the icons, the AppStream metainfo and the help pages.
-set(groundel_resources ${CMAKE_CURRENT_SOURCE_DIR}/resources)
+set(groundel_resources ${CMAKE_CURRENT_LIST_DIR})
 
 install(TARGETS groundel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// The grid of the damage-category strain sets. Set 1 is the standard one: shown, never changed,
+// deleted or moved. The sets are stored through the model's own operations (no undo), and the
+// buildings' set numbers follow when sets are inserted or deleted.
+
+#include "groundel/core/dialogs/BuildingDialogRules.h"
+#include "groundel/core/tables/TableViewBase.h"
+
+#include <optional>
+
+namespace Groundel::Tables
+{
+
+class CTableDamageCategoryStrains : public CGroundelTableView
+{
+public:
+    explicit CTableDamageCategoryStrains(ITableDocument& doc);
+
+    void CreateTableView() override;
+    void LoadRec(int n) override;
+    void SaveRec(int n) override;
+    void MoveRec(int type, int first, int last, int count) override;
+    bool ValidateField(int n, int field) override;
+    bool ValidateRec(int n) override;
+    bool ValidateMove(int type, int first, int last) override;
+    void OnEditPaste() override;
+    bool OnRButtonClickedRowCol(int row, int col) override;
+    bool IsWizardEnabled() const override;
+
+protected:
+    bool RunRecordDialog(int n) override;
+    void StoreWizardRecord(int n) override;
+
+private:
+    std::array<double, 4> RowLimits(int n) const;
+    void Store(int n, const CDamageCategoryStrains& set);
+
+    std::optional<Dialogs::CDamageCategoryStrainsDialogLogic> m_wizard;
+};
+
+} // namespace Groundel::Tables

@@ -1,0 +1,144 @@
+#pragma once
+
+// The result charts' windows: one view class per chart kind, each showing a chart object of
+// groundel/charts/core in the program's drop-list frame. The view passes the frame's
+// questions to the chart, follows the document's hints and opens help on F1.
+
+#include "groundel/core/charts/ResultsChart.h"
+#include "pellar/gui/frames/ViewMultiDroplist.h"
+#include "tvwin/ViewRegistry.h"
+#include "vistane/core/StageView.h"
+
+#include <functional>
+#include <memory>
+
+class CFrameMultiDroplist;
+class wxAuiMDIParentFrame;
+
+namespace Tarvex
+{
+class CModelDoc;
+}
+
+class CViewGroundelResultsChart : public CViewMultiDroplistChart,
+                                  public CStageView,
+                                  public Tarvex::TvWin::ITarvexView
+{
+public:
+    explicit CViewGroundelResultsChart(int code);
+    ~CViewGroundelResultsChart() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+
+    // Pellar::IDroplistView
+    void GetDroplistTitles(std::vector<Pellar::SButtonSetSettings>& titles) override;
+    void GetDroplistSelections(std::vector<int>& selections) override;
+    bool GetDroplistContents(std::vector<int>& selections, Pellar::DroplistContents& contents) override;
+    // A Segments list's "...": the chart fills the document's pending selection and the main
+    // frame gets the segment-combination command, as from its own menu.
+    void OnToolbarButtonDots(int list) override;
+
+    // The chart operations, for the window and for window-less use (SetDoc first).
+    void SetUpChart(const Groundel::Charts::ChartSelection& selection);
+    void UpdateFromDocument(bool setUpAxes);
+    bool MeetsExportFilter(const Groundel::Charts::ChartExportFilter& filter);
+    // The chart's document: the one given with SetDoc, else the view's own.
+    Groundel::Charts::IChartDocument* GetGroundelDoc() const;
+    Groundel::Charts::CResultsChart& Chart() { return *m_chart; }
+
+    // Where the "..." commands go: by default the program's main frame, as a menu command.
+    static std::function<void(int)>& CommandSender();
+
+    // F1 over the chart.
+    void OnHelp();
+    static constexpr int kHelpTopic = 188;
+    // What F1 calls with the topic; by default the help page of the topic in the browser.
+    static std::function<void(int)>& HelpOpener();
+
+    // The frame a chart window opens in; the program makes its own drop-list frame.
+    using FrameFactory =
+        std::function<CFrameMultiDroplist*(wxDocument*, wxView*, wxAuiMDIParentFrame*, const wxString&)>;
+    static FrameFactory& ChartFrameFactory();
+
+    // ITarvexView
+    int TemplateSlot() const override;
+    std::string ViewTitle() const override;
+    void CloseView() override;
+
+protected:
+    // Fits what depends on the plotted range (segment markers) before every drawing, on the
+    // canvas, the printer or a bitmap.
+    void Draw2D(wxDC& dc, const wxSize& size) override;
+    void OnCanvasCreated(wxWindow* canvas) override;
+
+private:
+    // Gives the chart the document before each of its operations.
+    Groundel::Charts::CResultsChart& Attached();
+
+    std::unique_ptr<Groundel::Charts::CResultsChart> m_chart;
+
+    wxDECLARE_ABSTRACT_CLASS(CViewGroundelResultsChart);
+};
+
+// Opens the chart of an output code for the document, starting at `stage` on the first entity
+// (what the output explorer, with stage 0, and the plan view's chart pick do); false when the
+// code has no chart in this build or the document is not a chart document.
+bool OpenChartView(Tarvex::CModelDoc& doc, int code, int stage, int entity = 0);
+
+// Draws a chart without a view into a bitmap of that size (the exporters' way), with what it
+// fits before drawing fitted to the bitmap's plot.
+wxBitmap DrawChartOffScreen(Groundel::Charts::CResultsChart& chart, const wxSize& size);
+
+#define GROUNDEL_CHART_VIEW(ClassName, code)                                                                        \
+    class ClassName : public CViewGroundelResultsChart                                                              \
+    {                                                                                                               \
+    public:                                                                                                         \
+        ClassName() : CViewGroundelResultsChart(code) {}                                                            \
+                                                                                                                    \
+    private:                                                                                                        \
+        wxDECLARE_DYNAMIC_CLASS(ClassName);                                                                         \
+    };
+
+GROUNDEL_CHART_VIEW(CViewDisplacementLineDisplacementChart, 103)
+GROUNDEL_CHART_VIEW(CViewDisplacementPolylineDisplacementChart, 104)
+GROUNDEL_CHART_VIEW(CViewDisplacementAnyLocationAllStagesChart, 105)
+GROUNDEL_CHART_VIEW(CViewSpecificBuildingDisplacementChart, 107)
+GROUNDEL_CHART_VIEW(CViewSpecificBuildingDamageInteractionChart, 108)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDisplacementChart, 111)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDamageInteractionChart, 112)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingDisplacementChart, 113)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingMaxTensileStrainChart, 114)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityDisplacementChart, 116)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityRotationChart, 117)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityPulloutChart, 118)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAxialChart, 119)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainFlexuralChart, 120)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainCombinedChart, 121)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAllChart, 122)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityRadiusOfCurvatureChart, 123)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityCurvatureChart, 124)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectDisplacementChart, 127)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRotationChart, 128)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectPulloutChart, 129)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAxialChart, 130)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainFlexuralChart, 131)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainCombinedChart, 132)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAllChart, 133)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRadiusOfCurvatureChart, 134)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectCurvatureChart, 135)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityDisplacementChart, 136)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRotationChart, 137)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityPulloutChart, 138)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAxialChart, 139)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainFlexuralChart, 140)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainCombinedChart, 141)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAllChart, 142)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRadiusOfCurvatureChart, 143)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityCurvatureChart, 144)
+GROUNDEL_CHART_VIEW(CViewRailTrackVerticalDisplacementChart, 146)
+GROUNDEL_CHART_VIEW(CViewRailTrackCantChart, 147)
+GROUNDEL_CHART_VIEW(CViewRailTrackTwistShortBaseChart, 148)
+GROUNDEL_CHART_VIEW(CViewRailTrackTwistLongBaseChart, 149)

@@ -1,0 +1,103 @@
+// The all-results report of a large analysed model in its window: it opens with its whole text
+// after the preparing dialog has shown the build's progress.
+
+#include "groundel/testsupport/GuiTestSupport.h"
+#include "groundel/gui/app/GroundelApp.h"
+#include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/gui/app/MainFrame.h"
+#include "groundel/core/outputs/TemplateTable.h"
+#include "groundel/gui/report/ResultsView.h"
+#include "groundel/testsupport/LargeReportModel.h"
+#include "tvutil/format/TvtExport.h"
+#include "tvwin/ModelDoc.h"
+#include "tvwin/core/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/weakref.h>
+
+using GroundelGuiTest::PumpEvents;
+
+TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
+{
+    GroundelGuiTest::CProgramSession program("large-report");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->Data() = Groundel::Report::Testing::LargeReportModel(300, false);
+    doc->SolveSynchronously();
+    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+
+    doc->m_iOutputCode = 53;
+    auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 300);
+    EXPECT_TRUE(prompts.MessageTexts().empty()); // the base model alone: no long-output question
+    const int rows = view->Report().CountRows();
+    EXPECT_GE(rows, Groundel::Report::kPreparingDialogRows); // so the build showed its progress
+
+    // The build went to its end: the last utility's rows are there, in the markup and in the
+    // window, which holds every line of the text export but the headings' underlines.
+    const std::string& markup = view->OutputMarkup();
+    EXPECT_NE(markup.find("Water main 300"), std::string::npos);
+    wxTextCtrl* text = view->GetOutputWindow();
+    ASSERT_NE(text, nullptr);
+    const std::string laidOut = Tarvex::ExportTvtMarkup(markup, Tarvex::ETvtExportFormat::Text);
+    auto count = [](const std::string& in, const std::string& what)
+    {
+        long n = 0;
+        for (std::size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1))
+        {
+            ++n;
+        }
+        return n;
+    };
+    const long underlines = count(markup, "<h1>") + count(markup, "<h2>");
+    EXPECT_EQ(text->GetNumberOfLines(), count(laidOut, "\n") - underlines + 1); // and the empty last line
+    EXPECT_NE(text->GetValue().Find("Water main 300"), wxNOT_FOUND);
+    // No preparing dialog is left behind, and the other windows take input again.
+    for (wxWindow* top : wxTopLevelWindows)
+    {
+        EXPECT_NE(top->GetLabel(), "Preparing Text Output");
+    }
+    EXPECT_TRUE(frame->IsEnabled());
+
+    // Striped, the text reaches the window in many pieces, each styled as it comes: every
+    // shaded row and only those carry the stripe, on both sides of every piece's end.
+    view->OnStripeyOutput();
+    PumpEvents({}, 100);
+    struct SShading : Tarvex::ITvtLaidOutReader
+    {
+        std::vector<bool> lines; // one per line of the window
+        void Block(const Tarvex::STvtBlock&) override { lines.push_back(false); }
+        void Row(const Tarvex::STvtRow& row, const std::vector<int>&) override { lines.push_back(row.shaded); }
+    } shading;
+    Tarvex::ReadTvtLaidOut(view->OutputMarkup(), shading);
+    ASSERT_EQ(static_cast<long>(shading.lines.size()) + 1, text->GetNumberOfLines());
+    ASSERT_GT(view->OutputMarkup().size(), 1000000u); // many pieces
+    const wxColour stripe(232, 232, 240);
+    long shaded = 0;
+    for (std::size_t line = 0; line < shading.lines.size(); ++line)
+    {
+        wxTextAttr attr;
+        ASSERT_TRUE(text->GetStyle(text->XYToPosition(0, static_cast<long>(line)), attr));
+        const bool striped = attr.HasBackgroundColour() && attr.GetBackgroundColour() == stripe;
+        ASSERT_EQ(striped, shading.lines[line]) << "line " << line;
+        shaded += striped ? 1 : 0;
+    }
+    EXPECT_GT(shaded, 1000);
+    GroundelGuiTest::SaveScreenshot(frame, "large-report.png");
+
+    // A closed report's text box, which goes a turn of the event loop later, is emptied at
+    // once rather than laid out line by line for nothing.
+    wxWeakRef<wxTextCtrl> closing(text);
+    view->CloseView();
+    if (closing)
+    {
+        EXPECT_TRUE(closing->IsEmpty());
+    }
+    PumpEvents({}, 200);
+}

@@ -1,0 +1,607 @@
+// The plan view in the program under the virtual display, on the solved station box: entities,
+// line and filled contours with their key, vectors, annotation, commands, templates and
+// click-to-chart, each picture saved under <build>/screenshots.
+
+#include "groundel/testsupport/GuiTestSupport.h"
+#include "TestPaths.h"
+
+#include "groundel/gui/base/CommandIds.h"
+#include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/gui/app/MainFrame.h"
+#include "groundel/gui/base/StageFrame.h"
+#include "groundel/core/outputs/TemplateTable.h"
+#include "groundel/gui/plan/AreaPlot.h"
+#include "groundel/gui/view3d/input/ProgramCursors.h"
+#include "groundel/core/plan/PlanPicking.h"
+#include "groundel/core/plan/PlanTemplate.h"
+#include "groundelcal/model/GroundelData.h"
+#include "tvwin/core/PromptService.h"
+
+#include "pellar/core/tests/PlotRecordingPainter.h"
+
+#include <fmt/printf.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+using namespace GroundelGuiTest;
+using Groundel::Plan::EResult;
+
+namespace
+{
+// The share of pixels that are neither white nor grey: a plan that drew nothing has none.
+double ColouredShare(const wxImage& image)
+{
+    long coloured = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 40)
+                ++coloured;
+        }
+    return double(coloured) / (image.GetWidth() * image.GetHeight());
+}
+
+wxImage Shot(AreaPlot* plan, const std::string& name)
+{
+    plan->Canvas()->Refresh();
+    PumpEvents({}, 400);
+    return SaveScreenshot(plan->GetFrame(), name);
+}
+
+// The example solved and its plan opened by the ribbon's command; null when either fails.
+AreaPlot* OpenSolvedPlan(CProgramSession& program)
+{
+    CGroundelDoc* doc = program.Started() ? program.Doc() : nullptr;
+    if (doc == nullptr)
+        return nullptr;
+    doc->SolveSynchronously();
+    program.Command(Groundel::Cmd::WxId(31777));
+    PumpEvents({}, 800);
+    return dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
+}
+} // namespace
+
+TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
+{
+    const auto oldInterval = AreaPlot::IntervalDialogRunner();
+    const auto oldOpener = AreaPlot::ChartOpenerHook();
+    CProgramSession program("planview");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    CGroundelDoc* doc = program.Doc();
+    GroundelData& d = doc->Data();
+    ASSERT_GT(d.NumDisplacementGrids(), 0) << "the example needs a displacement grid";
+    const int stage = d.NumStages(false, false);
+    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(plan->ViewTitle().ends_with(" : Plan"));
+
+    // A new view: displacement data, tunnels and excavations, line contours of settlement.
+    auto& s = plan->Display();
+    EXPECT_EQ(s.lineContours, 1);
+    EXPECT_EQ(s.fillContours + s.showVectors + s.showSpecificBuildings + s.showRailTracks, 0);
+    EXPECT_EQ(s.Result(), EResult::Vertical);
+
+    // Without contours the caption names the grid only.
+    plan->OnCommand(31665);
+    EXPECT_EQ(s.lineContours, 0);
+    Shot(plan, "plan-entities.png");
+    EXPECT_EQ(plan->Caption().rfind("Grid 1 (level ", 0), 0u) << plan->Caption();
+    plan->OnCommand(1112);
+    plan->OnCommand(31682);
+    plan->OnCommand(33327);
+    plan->OnCommand(31802);
+    EXPECT_EQ(doc->m_bPlanSpecificBuildings + doc->m_bPlanGenericBuildings, 2);
+    const wxImage entities = Shot(plan, "plan-entities.png");
+    EXPECT_GT(ColouredShare(entities), 0.002);
+
+    plan->OnCommand(31665);
+    frame->StageBar()->Combo()->SetSelection(stage);
+    frame->OnSelectStage();
+    PumpEvents({}, 200);
+    ASSERT_EQ(plan->ResultStage(), stage);
+    const wxImage lines = Shot(plan, "plan-line-contours.png");
+    EXPECT_EQ(plan->Caption().rfind("Vertical Settlement Contours: Grid 1 (level ", 0), 0u) << plan->Caption();
+    EXPECT_TRUE(plan->CommandState(31665).checked);
+    EXPECT_TRUE(plan->CommandState(31725).enabled);
+
+    plan->OnCommand(31741);
+    EXPECT_EQ(s.lineContours, 0);
+    const wxImage filled = Shot(plan, "plan-filled-key.png");
+    EXPECT_GT(ColouredShare(filled), ColouredShare(lines));
+
+    // Interval: the dialog offers the interval in use; a fixed one is kept.
+    std::string label;
+    float offered = 0;
+    AreaPlot::IntervalDialogRunner() = [&](const std::string& l, const std::string&, float& v) {
+        label = l;
+        offered = v;
+        v = static_cast<float>(plan->Interval() * 2);
+        return true;
+    };
+    const double before = plan->Interval();
+    plan->OnCommand(31725);
+    EXPECT_EQ(label, "Interval [" + doc->ChartUnits().UnitString(6) + "]");
+    EXPECT_FLOAT_EQ(offered, static_cast<float>(before));
+    EXPECT_DOUBLE_EQ(s.storedInterval, static_cast<float>(before * 2));
+
+    // Vectors: exclusive with the contours; vertical switches to horizontal.
+    plan->OnCommand(31671);
+    EXPECT_EQ(s.fillContours, 0);
+    EXPECT_EQ(s.Result(), EResult::Horizontal);
+    Shot(plan, "plan-vectors.png");
+    EXPECT_EQ(plan->Caption().rfind("Horizontal Displacement Vectors: Grid 1", 0), 0u) << plan->Caption();
+    EXPECT_GT(plan->VectorScale(), 0.0);
+    // A grid that gives no vectors says why, whatever the result type: settlement (which a
+    // template can bring back with vectors on) names the principal strains, as the strains do.
+    {
+        auto& grid = d.GetDisplacementGrid(1);
+        grid.SetCalculate(false);
+        s.SetResult(EResult::Vertical);
+        Shot(plan, "plan-vectors-grid-not-calculated.png");
+        EXPECT_EQ(plan->Caption(), "Principal Strains: Grid 1 Not calculated.");
+        s.SetResult(EResult::Horizontal);
+        Shot(plan, "plan-vectors-grid-not-calculated.png");
+        EXPECT_EQ(plan->Caption(), "Horizontal Displacement Vectors: Grid 1 not calculated.");
+        grid.SetCalculate(true);
+    }
+
+    // Annotation: line contours of settlement, a click in the middle of the grid.
+    plan->OnCommand(31726);
+    plan->OnCommand(31665);
+    plan->OnCommand(31714);
+    EXPECT_EQ(s.lineContours, 1);
+    Shot(plan, "plan-line-contours.png");
+    const auto& g = d.GetDisplacementGrid(1);
+    const auto frameOf = Groundel::Plan::FrameOf(g);
+    plan->ClickAt(plan->ToLogical((frameOf.xmin + frameOf.xmax) / 2 + 0.3, (frameOf.ymin + frameOf.ymax) / 2 + 0.3));
+    ASSERT_EQ(s.annotations.size(), 1u);
+    EXPECT_TRUE(std::isfinite(s.annotations[0].value));
+    Shot(plan, "plan-annotated.png");
+    // A click outside the grid adds nothing.
+    plan->ClickAt(plan->ToLogical(frameOf.xmax + 1000, frameOf.ymax + 1000));
+    EXPECT_EQ(s.annotations.size(), 1u);
+    // Over the grid the program's annotate cursor (217) shows; off it the pointer is released.
+    plan->OnActivateView(true, plan, nullptr);
+    plan->MouseMoveAt(plan->ToLogical((frameOf.xmin + frameOf.xmax) / 2, (frameOf.ymin + frameOf.ymax) / 2));
+    ASSERT_TRUE(plan->Canvas()->GetCursor().IsOk());
+    EXPECT_TRUE(plan->Canvas()->GetCursor().IsSameAs(Groundel::View3D::CursorOf(217)));
+    plan->MouseMoveAt(plan->ToLogical(frameOf.xmax + 1000, frameOf.ymax + 1000));
+    EXPECT_FALSE(plan->Canvas()->HasCapture());
+
+    // Chart mode with annotate off: a click beside every entity still writes the value, while
+    // displacement polylines are shown.
+    plan->OnCommand(31714);
+    plan->OnCommand(31689);
+    ASSERT_EQ(s.annotate, 0);
+    ASSERT_EQ(s.showDisplacementPolylines, 1);
+    plan->ClickAt(plan->ToLogical((frameOf.xmin + frameOf.xmax) / 2, (frameOf.ymin + frameOf.ymax) / 2));
+    EXPECT_EQ(s.annotations.size(), 2u);
+
+    // A displacement line under the cursor opens its chart (103) at the view's stage.
+    std::vector<std::array<int, 3>> opened;
+    AreaPlot::ChartOpenerHook() = [&](int code, int st, int entity) { opened.push_back({code, st, entity}); };
+    if (d.NumDisplacementLines() > 0 && d.GetDisplacementLine(1).GetCalculate())
+    {
+        const auto& line = d.GetDisplacementLine(1);
+        plan->OnActivateView(true, plan, nullptr);
+        const auto mid = plan->ToLogical((line.GetStart().x + line.GetEnd().x) / 2,
+                                         (line.GetStart().y + line.GetEnd().y) / 2);
+        plan->MouseMoveAt(mid);
+        EXPECT_NE(plan->StatusPrompt().find("Click to plot"), std::string::npos) << plan->StatusPrompt();
+        // Should the click find more than one entity, the one proposed is taken.
+        Tarvex::TvWin::CScriptedPrompts choice;
+        Tarvex::TvWin::CPromptScope choiceScope(choice);
+        choice.QueueChoice(Tarvex::TvWin::CScriptedPrompts::kAcceptSelection);
+        plan->ClickAt(mid);
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened[0][1], stage);
+
+        // A second line over the first: the user is asked which, and Cancel opens nothing.
+        const int copyOf = d.NumDisplacementLines() + 1;
+        const Tarvex::Data::CDisplacementLine copy = line;
+        d.InsertDisplacementLine(copyOf, copy);
+        Shot(plan, "plan-two-lines.png");
+        plan->MouseMoveAt(mid);
+        Tarvex::TvWin::CScriptedPrompts which;
+        Tarvex::TvWin::CPromptScope whichScope(which);
+        opened.clear();
+        which.QueueChoice(1);
+        plan->ClickAt(mid);
+        ASSERT_EQ(which.Records().size(), 1u);
+        const auto& asked = which.Records().front();
+        EXPECT_EQ(asked.kind, Tarvex::TvWin::SPromptRecord::Choice);
+        EXPECT_EQ(asked.text, Groundel::Plan::kAmbiguousMessage);
+        EXPECT_EQ(asked.caption, "Entity");
+        ASSERT_EQ(asked.choices.size(), 2u);
+        EXPECT_EQ(asked.choices[0], asked.initial);
+        EXPECT_EQ(asked.choices[1].rfind("Displacement Line " + std::to_string(copyOf) + ": ", 0), 0u)
+            << asked.choices[1];
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0][2], copyOf - 1); // charts number their entities from 0
+        opened.clear();
+        which.QueueChoice(std::nullopt);
+        plan->ClickAt(mid);
+        EXPECT_EQ(which.Records().size(), 2u);
+        EXPECT_TRUE(opened.empty());
+        d.DeleteDisplacementLine(copyOf);
+        Shot(plan, "plan-one-line-again.png");
+        plan->MouseMoveAt(mid);
+    }
+
+    // Templates: saved, changed, loaded back whole; a bad file changes nothing.
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    const std::string file = (program.Home() / "look.vmt").string();
+    prompts.QueuePath(file);
+    plan->OnCommand(31707);
+    ASSERT_EQ(std::filesystem::file_size(file), Groundel::Plan::kTemplateBytes);
+    plan->OnCommand(31728); // major strain
+    plan->OnCommand(31664); // tunnels off
+    prompts.QueuePath(file);
+    plan->OnCommand(31708);
+    EXPECT_EQ(s.Result(), EResult::Vertical);
+    EXPECT_EQ(s.showTunnels, 1);
+    const std::string bad = (program.Home() / "bad.vmt").string();
+    std::ofstream(bad, std::ios::binary) << "short";
+    plan->OnCommand(31664);
+    prompts.QueuePath(bad);
+    plan->OnCommand(31708);
+    EXPECT_EQ(s.showTunnels, 0);
+    ASSERT_FALSE(prompts.MessageTexts().empty());
+    EXPECT_EQ(prompts.MessageTexts().back(), "Error reading template file");
+
+    // Quick font 175%, and a stage edit that leaves the view beyond the model's stages.
+    plan->OnQuickFontPercent(33037);
+    EXPECT_EQ(plan->CondensedFontPcent(), 175);
+    plan->SetStage(99);
+    doc->SendHint(31);
+    PumpEvents({}, 200);
+    EXPECT_EQ(plan->ResultStage(), 0);
+
+    // Reset Defaults shows every kind and the settlement contours again.
+    plan->OnCommand(31709);
+    EXPECT_EQ(s.showTunnels + s.showRailTracks + s.showSpecificBuildings, 3);
+    EXPECT_EQ(s.Result(), EResult::Vertical);
+    AreaPlot::IntervalDialogRunner() = oldInterval;
+    AreaPlot::ChartOpenerHook() = oldOpener;
+    plan->OnActivateView(false, nullptr, plan);
+}
+
+// The scale and interval dialogs as the commands run them: what they offer (the value the last
+// paint used, with the unit of the result shown), what OK keeps and what Cancel leaves.
+TEST(PlanValueDialogsWindow, OfferTheValueInUseInTheResultsUnitAndKeepWhatOkGives)
+{
+    const auto oldScale = AreaPlot::ScaleDialogRunner();
+    const auto oldInterval = AreaPlot::IntervalDialogRunner();
+    CProgramSession program("planvaluedialogs");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    auto& s = plan->Display();
+    plan->SetStage(program.Doc()->Data().NumStages(false, false));
+    const std::string displacementUnit = program.Doc()->ChartUnits().Label(6, false, false);
+    std::string caption, unit;
+    float offered = 0;
+    bool accept = true;
+    const auto runner = [&](const std::string& c, const std::string& u, float& v) {
+        caption = c;
+        unit = u;
+        offered = v;
+        v = 0.25f;
+        return accept;
+    };
+    AreaPlot::ScaleDialogRunner() = runner;
+    AreaPlot::IntervalDialogRunner() = runner;
+    plan->OnCommand(31671); // vectors
+    ASSERT_EQ(s.showVectors, 1);
+    // Arrows of horizontal movement: the displacement unit, and the caption states the scale.
+    plan->OnCommand(31734);
+    Shot(plan, "plan-scale-dialog.png");
+    ASSERT_GT(plan->VectorScale(), 0.0);
+    const double inUse = plan->VectorScale();
+    accept = false;
+    plan->OnCommand(31733);
+    EXPECT_EQ(caption, "Scale  1:");
+    EXPECT_EQ(unit, displacementUnit);
+    EXPECT_FLOAT_EQ(offered, static_cast<float>(inUse));
+    EXPECT_GT(s.storedVectorScale, 1e12) << "Cancel keeps the automatic scale";
+    accept = true;
+    plan->OnCommand(31733);
+    EXPECT_DOUBLE_EQ(s.storedVectorScale, 0.25);
+    Shot(plan, "plan-scale-dialog.png");
+    EXPECT_EQ(plan->Caption().rfind("Horizontal Displacement Vectors: ", 0), 0u) << plan->Caption();
+    EXPECT_NE(plan->Caption().find(" to 0.25"), std::string::npos) << plan->Caption();
+    // Strain crosses: the scale is in per cent, and choosing them makes it automatic again.
+    plan->OnCommand(31735);
+    EXPECT_GT(s.storedVectorScale, 1e12);
+    plan->OnCommand(31733);
+    EXPECT_EQ(unit, "%");
+    EXPECT_DOUBLE_EQ(s.storedVectorScale, 0.25);
+    // Contours of a strain: the interval is asked for in per cent.
+    plan->OnCommand(31665);
+    plan->OnCommand(31728);
+    Shot(plan, "plan-interval-dialog.png");
+    plan->OnCommand(31725);
+    EXPECT_EQ(caption, "Interval [%]");
+    EXPECT_FLOAT_EQ(offered, static_cast<float>(plan->Interval()));
+    EXPECT_DOUBLE_EQ(s.storedInterval, 0.25);
+    AreaPlot::ScaleDialogRunner() = oldScale;
+    AreaPlot::IntervalDialogRunner() = oldInterval;
+}
+
+// A click names and charts only what is still in the model: a line removed after the pointer
+// found it (an undo from the keyboard while the pointer stays still) is neither offered nor opened.
+TEST(PlanStalePickWindow, AClickAfterAHitWasRemovedOpensOnlyWhatIsLeft)
+{
+    const auto oldOpener = AreaPlot::ChartOpenerHook();
+    CProgramSession program("planstalepick");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    GroundelData& d = program.Doc()->Data();
+    ASSERT_GT(d.NumDisplacementLines(), 0);
+    plan->SetStage(d.NumStages(false, false));
+    const auto line = d.GetDisplacementLine(1);
+    ASSERT_TRUE(line.GetCalculate());
+    const int copyOf = d.NumDisplacementLines() + 1;
+    d.InsertDisplacementLine(copyOf, line);
+    plan->OnCommand(31665);
+    plan->OnCommand(31689);
+    Shot(plan, "plan-stale-pick.png");
+    plan->OnActivateView(true, plan, nullptr);
+    const auto mid =
+        plan->ToLogical((line.GetStart().x + line.GetEnd().x) / 2, (line.GetStart().y + line.GetEnd().y) / 2);
+    plan->MouseMoveAt(mid);
+    ASSERT_NE(plan->StatusPrompt().find(" or "), std::string::npos) << "both lines found: " << plan->StatusPrompt();
+
+    d.DeleteDisplacementLine(copyOf);
+    program.Doc()->SendHint(6);
+    Shot(plan, "plan-stale-pick.png");
+    std::vector<std::array<int, 3>> opened;
+    AreaPlot::ChartOpenerHook() = [&](int code, int st, int entity) { opened.push_back({code, st, entity}); };
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    plan->ClickAt(mid);
+    EXPECT_TRUE(prompts.Records().empty()) << "one line is left: nothing to choose between";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0][0], 103);
+    EXPECT_EQ(opened[0][2], 0);
+    AreaPlot::ChartOpenerHook() = oldOpener;
+    plan->OnActivateView(false, nullptr, plan);
+}
+
+// Zoomed in on the middle of a displacement line, the line's ends lie beyond the plotted window
+// and are clipped away: hovering there names no line, while its middle still does.
+TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
+{
+    CProgramSession program("planzoomhover");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    const GroundelData& d = program.Doc()->Data();
+    ASSERT_GT(d.NumDisplacementLines(), 0);
+    const auto& line = d.GetDisplacementLine(1);
+    ASSERT_TRUE(line.GetCalculate());
+    const double f = program.Doc()->ChartUnits().Conversion(2);
+    const Vec3<double> a = line.GetStart(), b = line.GetEnd();
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    const double half = 0.1 * std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    ASSERT_GT(half, 0.0);
+    plan->OnCommand(31665); // no contours: only the line's own pick is at stake
+    plan->OnCommand(31689);
+    ASSERT_EQ(plan->Display().chartMode, 1);
+    // Not zoomed, the whole line is drawn and found along its length, wherever the plot's
+    // range ends.
+    plan->OnActivateView(true, plan, nullptr);
+    for (const double t : {0.02, 0.5, 0.98})
+    {
+        plan->MouseMoveAt(plan->ToLogical(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));
+        EXPECT_EQ(plan->StatusPrompt().rfind("Click to plot displacement line(s) : ", 0), 0u)
+            << t << ": " << plan->StatusPrompt();
+    }
+    plan->OnActivateView(false, nullptr, plan);
+    plan->m_bZoomed = true;
+    plan->m_dXMin = (mx - half) * f;
+    plan->m_dXMax = (mx + half) * f;
+    plan->m_dYMin = (my - half) * f;
+    plan->m_dYMax = (my + half) * f;
+    Shot(plan, "plan-zoomed-on-a-line.png");
+    plan->OnActivateView(true, plan, nullptr);
+
+    plan->MouseMoveAt(plan->ToLogical(mx, my));
+    EXPECT_EQ(plan->StatusPrompt().rfind("Click to plot displacement line(s) : ", 0), 0u) << plan->StatusPrompt();
+    // An end, and a point of the line just beyond the window's edge.
+    for (const double t : {0.0, 0.5 - 1.2 * half / std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y))})
+    {
+        plan->MouseMoveAt(plan->ToLogical(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));
+        EXPECT_EQ(plan->StatusPrompt().find("Click to plot displacement line"), std::string::npos)
+            << t << ": " << plan->StatusPrompt();
+    }
+    plan->OnActivateView(false, nullptr, plan);
+}
+
+// Zoomed far out, the filled bands of a grid are drawn as one picture of sub-pixel cells; the
+// values clicked in annotate mode are still written over them, as over bands drawn cell by cell.
+TEST(PlanAnnotatedBandsWindow, ClickedValuesShowOverBandsDrawnAsOnePicture)
+{
+    CProgramSession program("planannotatedbands");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    auto& s = plan->Display();
+    plan->OnCommand(31741);
+    ASSERT_EQ(s.fillContours, 1);
+    plan->SetStage(program.Doc()->Data().NumStages(false, false));
+    const auto frameOf = Groundel::Plan::FrameOf(program.Doc()->Data().GetDisplacementGrid(1));
+    const double f = program.Doc()->ChartUnits().Conversion(2);
+    const double mx = (frameOf.xmin + frameOf.xmax) / 2 * f, my = (frameOf.ymin + frameOf.ymax) / 2 * f;
+    s.annotations.push_back({mx, my, 2.5});
+    const std::string written = fmt::sprintf("%6.4g", 2.5);
+    const double extent = std::max(frameOf.xmax - frameOf.xmin, frameOf.ymax - frameOf.ymin) * f;
+    ASSERT_GT(extent, 0.0);
+    for (const double across : {0.5 * extent, 100 * extent}) // cell by cell, then one picture
+    {
+        plan->m_bZoomed = true;
+        plan->m_dXMin = mx - across;
+        plan->m_dXMax = mx + across;
+        plan->m_dYMin = my - across;
+        plan->m_dYMax = my + across;
+        Shot(plan, "plan-annotated-bands.png");
+        plot_test::CRecordingPainter painter;
+        plan->DrawTarvexPlot(painter);
+        ASSERT_FALSE(plan->KeyRows().empty()) << across << ": the bands were filled";
+        // A picture reaches a painter as one image or, on one without images, as runs of fills.
+        EXPECT_EQ(painter.Of("image").empty() && painter.Of("fill").empty(), across < extent) << across;
+        const auto texts = painter.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), written), texts.end()) << across;
+    }
+}
+
+// Filled contours and their key on the picture a user sees: at the centre of every cell whose
+// value lies well inside one band, the plot shows the colour of the key's swatch for that band.
+// The station box at stage 3 drew an amber band round the shaft that the key named lime.
+TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
+{
+    CProgramSession program("plankey");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    CGroundelDoc* doc = program.Doc();
+    GroundelData& d = doc->Data();
+    ASSERT_GT(d.NumDisplacementGrids(), 0);
+    const int stage = std::min(3, d.NumStages(false, false));
+    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->StageBar()->Combo()->SetSelection(stage);
+    frame->OnSelectStage();
+    plan->OnCommand(31741); // filled contours
+    PumpEvents({}, 400);
+
+    const wxSize size(1400, 900);
+    wxImage picture;
+    for (int attempt = 0; attempt < 50 && plan->KeyRows().empty(); ++attempt)
+    {
+        picture = plan->RenderBitmap(size).ConvertToImage();
+        PumpEvents({}, 100);
+    }
+    picture = plan->RenderBitmap(size).ConvertToImage();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    std::filesystem::create_directories(ScreenshotDir());
+    picture.SaveFile(wxString((ScreenshotDir() / "plan-key-bands.png").string()), wxBITMAP_TYPE_PNG);
+    const auto rows = plan->KeyRows();
+    ASSERT_GE(rows.size(), 4u) << plan->Caption();
+    const double interval = plan->Interval();
+    ASSERT_GT(interval, 0.0);
+
+    const auto pixel = [&](Tarvex::Draw::SPoint logical, std::uint32_t& colour)
+    {
+        const Tarvex::Draw::SPoint p = plan->Map().LPtoDP(logical);
+        if (p.x < 1 || p.y < 1 || p.x + 1 >= picture.GetWidth() || p.y + 1 >= picture.GetHeight())
+            return false;
+        const auto at = [&](int x, int y)
+        {
+            return std::uint32_t(picture.GetRed(x, y)) | std::uint32_t(picture.GetGreen(x, y)) << 8 |
+                   std::uint32_t(picture.GetBlue(x, y)) << 16;
+        };
+        colour = at(p.x, p.y);
+        // Only where no line or edge crosses: the pixel and its four neighbours agree.
+        return at(p.x - 1, p.y) == colour && at(p.x + 1, p.y) == colour && at(p.x, p.y - 1) == colour &&
+               at(p.x, p.y + 1) == colour;
+    };
+
+    // The swatches as the key lays them out (logical units, 0.1 mm, y up), one row per band.
+    const int keyX = static_cast<int>(plan->m_dXMax * plan->m_dXScale) + 30;
+    const int keyY = static_cast<int>(plan->m_dYMax * plan->m_dYScale) - 30;
+    std::vector<std::uint32_t> swatch(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+    {
+        ASSERT_TRUE(pixel({keyX + 30, keyY + 10 - 40 * static_cast<int>(r)}, swatch[r])) << "swatch " << r;
+        EXPECT_EQ(swatch[r], rows[r].colour) << "swatch " << r << " " << rows[r].text;
+    }
+
+    const auto& g = d.GetDisplacementGrid(plan->Display().grid + 1);
+    const Groundel::Plan::SGridFrame f = Groundel::Plan::FrameOf(g);
+    const double factor = doc->ChartUnits().Conversion(6);
+    const double lengthFactor = doc->ChartUnits().Conversion(2);
+    const auto value = [&](int k)
+    { return Groundel::Plan::ResultValue(g.GetResultFromIndex(stage, k), plan->Display().Result(), factor); };
+    const auto point = [&](int k) { return g.GetResultFromIndex(stage, k).GetPoint(); };
+    std::map<std::size_t, int> sampled; // key row -> cells checked
+    int mismatches = 0;
+    for (int m = 0; m + f.e + 1 < g.NumResults(stage); ++m)
+    {
+        if (Groundel::Plan::IsEdgeBase(f, point(m)))
+            continue;
+        bool hole = false;
+        for (int k : {m, m + 1, m + f.e, m + f.e + 1})
+            hole = hole || d.IsPointInAnyExcavation(point(k), stage);
+        if (hole)
+            continue;
+        const Groundel::Plan::SCell cell = Groundel::Plan::BuildCell(f, m, lengthFactor, point, value);
+        const double centre = (cell.q[0] + cell.q[1] + cell.q[2] + cell.q[3]) / 4;
+        // The row whose band holds the centre's value, well inside it.
+        std::size_t row = rows.size();
+        for (std::size_t r = 0; r < rows.size(); ++r)
+        {
+            const double inside = (centre - rows[r].band) / interval;
+            if (inside > 0.1 && inside < 0.9)
+                row = r;
+        }
+        if (row == rows.size())
+            continue;
+        std::uint32_t colour = 0;
+        const double cx = (cell.p[0].x + cell.p[2].x) / 2, cy = (cell.p[0].y + cell.p[2].y) / 2;
+        if (!pixel({static_cast<int>(cx * plan->m_dXScale), static_cast<int>(cy * plan->m_dYScale)}, colour))
+            continue;
+        ++sampled[row];
+        if (colour != swatch[row] && ++mismatches <= 5)
+            ADD_FAILURE() << "cell " << m << " value " << centre << " drawn " << std::hex << colour << " but its key row \""
+                          << rows[row].text << "\" shows " << swatch[row];
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GE(sampled.size(), 3u) << "bands sampled";
+
+    // The scale read out is ground against paper on the picture, in metres and in feet: the
+    // grid's width on the ground over its width on the bitmap (0.1 mm a logical unit).
+    Tarvex::Data::CUnit& units = doc->Files().m_units;
+    for (const char* unit : {"m", "ft"})
+    {
+        ASSERT_TRUE(units.SetCurSel(Tarvex::dimLength, units.FindUnit(Tarvex::dimLength, unit)));
+        plan->RenderBitmap(size);
+        const Tarvex::Draw::SPoint left = plan->Map().LPtoDP(plan->ToLogical(f.xmin, f.ymin));
+        const Tarvex::Draw::SPoint right = plan->Map().LPtoDP(plan->ToLogical(f.xmax, f.ymin));
+        const double paper = (right.x - left.x) / plan->Map().Kx() * 1e-4;
+        const double ground = f.xmax - f.xmin;
+        EXPECT_NEAR(plan->ScaleDialogInput().nx, ground / paper, ground / paper * 0.01) << unit;
+    }
+}
+
+// The stage bar's slider keeps its place as the main window is made narrower and wider again:
+// the combo and the slider share the room the buttons leave, and neither takes the other's.
+TEST(PlanViewResizeWindow, StageSliderStaysAsTheWindowIsResized)
+{
+    CProgramSession program("planview-resize");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    CToolBarStages& bar = *frame->StageBar();
+    ASSERT_NE(bar.Slider(), nullptr);
+    for (const wxSize size : {wxSize(1380, 860), wxSize(1250, 800), wxSize(1000, 700), wxSize(800, 600),
+                              wxSize(1250, 800), wxSize(1380, 860)})
+    {
+        program.Frame()->SetSize(size);
+        PumpEvents({}, 500);
+        const wxRect slider = bar.Slider()->GetRect();
+        const wxRect combo = bar.Combo()->GetRect();
+        SCOPED_TRACE(testing::Message() << "window " << size.x << "x" << size.y << ", bar " << bar.GetClientSize().x
+                                        << ", combo " << combo.x << "+" << combo.width << ", slider " << slider.x
+                                        << "+" << slider.width);
+        EXPECT_TRUE(bar.Slider()->IsShown());
+        EXPECT_GT(slider.width, 0);
+        EXPECT_GE(slider.x, combo.GetRight()) << "the slider comes after the combo";
+        EXPECT_LE(slider.GetRight(), bar.GetClientSize().x) << "the whole slider is on the bar";
+        EXPECT_EQ(slider.width, combo.width);
+    }
+    SaveScreenshot(frame, "plan-stage-bar-resized.png");
+}
