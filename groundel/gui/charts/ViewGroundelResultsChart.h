@@ -1,7 +1,7 @@
 #pragma once
 
 // The result charts' windows: one view class per chart kind, each showing a chart object of
-// groundel/charts/core in the program's drop-list frame. The view passes the frame's
+// groundel/core/charts in the program's drop-list frame. The view passes the frame's
 // questions to the chart, follows the document's hints and opens help on F1.
 
 #include "groundel/core/charts/ResultsChart.h"

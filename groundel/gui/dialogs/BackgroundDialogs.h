@@ -2,7 +2,7 @@
 
 // The dialogs of the background drawing: the read-only entity dialogs (LINE, CIRCLE, POLYLINE
 // and LWPOLYLINE, the polyline ones with their point list and a plan preview), the translate
-// dialog and the crop dialog. Their logic is in dialogs/core/BackgroundDialogs.
+// dialog and the crop dialog. Their logic is in core/dialogs/BackgroundDialogRules.
 
 #include "groundel/core/dialogs/BackgroundDialogRules.h"
 #include "groundel/core/tables/TableDlgBackgCoords.h"

@@ -2,7 +2,7 @@
 
 // The three dialogs of the bulk chart export: what to export (chart kinds, stage, what to
 // skip), the image format and size, and how folders and file names are built, with a sample
-// path in the main window's status bar. Their rules are in dialogs/core and export/core.
+// path in the main window's status bar. Their rules are in core/dialogs and core/export.
 
 #include "groundel/core/dialogs/ChartExportTree.h"
 #include "groundel/core/charts/ResultsChart.h"

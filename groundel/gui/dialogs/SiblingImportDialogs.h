@@ -1,6 +1,6 @@
 #pragma once
 
-// The windows of the sibling-product import over their rules in dialogs/core.
+// The windows of the sibling-product import over their rules in core/dialogs.
 
 #include "groundel/core/dialogs/SiblingImportDialogRules.h"
 

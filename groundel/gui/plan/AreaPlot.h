@@ -3,7 +3,7 @@
 // The plan view: the model from above at the stage of the stage tool bar, with line or filled
 // contours of a displacement grid and their colour key, or vectors and strain crosses; the
 // "2D View" commands, annotation and click-to-chart, and display templates. The arithmetic
-// lives in groundel/plan/core; this class draws it and wires it to the window.
+// lives in groundel/core/plan; this class draws it and wires it to the window.
 
 #include "groundel/core/commands/CommandTable.h"
 #include "groundel/core/plan/PlanContours.h"

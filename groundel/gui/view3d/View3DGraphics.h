@@ -3,7 +3,7 @@
 // The 3D model view: the whole model of a document in OpenGL at the stage its stage bar shows,
 // coloured by the damage results, with labels, a legend and the display commands of the
 // "3D View" ribbon context. The decisions (scale, extents, colours, labels, legend rows,
-// command rules, picking) are the plain classes of groundel/view3d/core; this class draws them.
+// command rules, picking) are the plain classes of groundel/core/view3d; this class draws them.
 
 #include "groundel/core/commands/CommandTable.h"
 #include "groundel/core/view3d/Picking.h"

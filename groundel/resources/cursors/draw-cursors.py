@@ -6,7 +6,7 @@ Every cursor is black strokes with a one-pixel white halo on a transparent backg
 shows on the white scene and on dark surfaces alike. The entry cursors share one cross-hair
 centred on (10, 10), where their hot spot lies, with the entity's glyph in the lower right
 corner. The hot spots themselves are kept with the table that loads the pictures
-(groundel/view3d/core/InputCursors.cpp); move a centre here and there together.
+(groundel/core/view3d/InputCursors.cpp); move a centre here and there together.
 
 Only the standard library is used, so the pictures can be redrawn on any machine:
     python3 groundel/resources/cursors/draw-cursors.py

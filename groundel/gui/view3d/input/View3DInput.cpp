@@ -1,6 +1,6 @@
 // The 3D view's graphical input on the window: commands and their states, the mouse and the
 // keys, the overlays on the kept frame, the context menus, and the dialogs and the document as
-// the headless input classes of groundel/view3d/core see them.
+// the headless input classes of groundel/core/view3d see them.
 
 #include "groundel/gui/view3d/View3DGraphics.h"
 
