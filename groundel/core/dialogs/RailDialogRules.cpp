@@ -134,6 +134,7 @@ CRailTrackDialogLogic::CRailTrackDialogLogic(int n, const CRailTrack& record, co
     criteriaPosition = criteria.PositionOf(record.GetCriteria()) - 1;
     surfacePosition = record.GetSurfaceType() == Tarvex::Data::CDisplacementData::SubSurface ? 1 : 0;
     unitLabel = units.Label(Tarvex::dimLength, false, false);
+    m_opened = Shown();
 }
 
 std::vector<std::string> CRailTrackDialogLogic::SurfaceEntries()

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class GroundelData;
@@ -103,8 +104,15 @@ public:
     // The dialog's rail track; what the dialog does not show is a new track's, but for the
     // record's shown and labelled switches.
     CRailTrack GetRailTrack() const;
+    // Whether every value is as the dialog opened (OK then changes nothing).
+    bool Unedited() const { return Shown() == m_opened; }
 
 private:
+    using SShown = std::tuple<std::string, std::string, int, double, double, double, double, int, int>;
+    SShown Shown() const
+    {
+        return {name, subName, polylinePosition, start, end, width, interval, criteriaPosition, surfacePosition};
+    }
     int PolylineOfPosition(int position) const;
     int CriteriaOfPosition(int position) const;
 
@@ -115,6 +123,7 @@ private:
     std::vector<int> m_polylineNumbers;
     std::vector<std::string> m_criteria;
     std::vector<int> m_criteriaNumbers;
+    SShown m_opened; // the values as the dialog opened
 };
 
 } // namespace Groundel::Dialogs

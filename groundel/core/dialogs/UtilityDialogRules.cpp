@@ -129,6 +129,7 @@ CSpecificUtilityDialogLogic::CSpecificUtilityDialogLogic(int n, const CSpecificU
     pullout = record.GetPolySegContinuousPullouts() ? 1 : 0;
     strain = record.GetPolySegContinuousStrains() ? 1 : 0;
     unitLabel = units.Label(Tarvex::dimLength, false, false);
+    m_opened = Shown();
 }
 
 void CSpecificUtilityDialogLogic::ChooseLine(int position)
@@ -210,6 +211,7 @@ CGenericUtilityDialogLogic::CGenericUtilityDialogLogic(int n, const CGenericUtil
     length = record.GetLength() * f;
     points = record.GetDispPoints();
     unitLabel = units.Label(Tarvex::dimLength, false, false);
+    m_opened = Shown();
 }
 
 std::optional<SCheckFailure> CGenericUtilityDialogLogic::Check() const

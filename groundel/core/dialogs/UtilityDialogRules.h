@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class GroundelData;
@@ -142,8 +143,17 @@ public:
     // The dialog's utility: the record's own view switches and lever arm, no results, and
     // what the user left in the dialog (a number left as shown keeps the stored value).
     CSpecificUtility GetSpecificUtility() const;
+    // Whether every value is as the dialog opened (OK then changes nothing).
+    bool Unedited() const { return Shown() == m_opened; }
 
 private:
+    using SShown = std::tuple<std::string, std::string, int, int, int, int, int, int, double, double, double, int, int>;
+    SShown Shown() const
+    {
+        return {name, subName, jointed, dimensionPosition, criteriaPosition, dataType, linePosition,
+                polylinePosition, pipeLength, start, end, pullout, strain};
+    }
+
     const GroundelData& m_model;
     const Tarvex::Data::CUnit& m_units;
     CSpecificUtility m_record;
@@ -151,6 +161,7 @@ private:
     CReferenceChoice m_criteria;
     CReferenceChoice m_lines;
     CReferenceChoice m_polylines;
+    SShown m_opened; // the values as the dialog opened
 };
 
 class CGenericUtilityDialogLogic
@@ -178,13 +189,23 @@ public:
     std::optional<SCheckFailure> Check() const;
     // As the specific utility dialog: view switches and lever arm kept, no transects.
     CGenericUtility GetGenericUtility() const;
+    // Whether every value is as the dialog opened (OK then changes nothing).
+    bool Unedited() const { return Shown() == m_opened; }
 
 private:
+    using SShown = std::tuple<std::string, int, int, int, int, double, double, double, int>;
+    SShown Shown() const
+    {
+        return {name, jointed, dimensionPosition, criteriaPosition, polylinePosition, pipeLength, interval, length,
+                points};
+    }
+
     const Tarvex::Data::CUnit& m_units;
     CGenericUtility m_record;
     CReferenceChoice m_dimensions;
     CReferenceChoice m_criteria;
     CReferenceChoice m_polylines;
+    SShown m_opened; // the values as the dialog opened
 };
 
 // The utility dimension dialog's members, which its creator (the dimensions table) fills

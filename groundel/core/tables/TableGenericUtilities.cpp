@@ -220,6 +220,11 @@ bool CTableGenericUtilities::RunRecordDialog(int n)
     return DialogFactory().EditGenericUtility(*m_wizard);
 }
 
+bool CTableGenericUtilities::WizardRecordUnchanged(int n)
+{
+    return WizardLeftAsOpened(Utilities(), n, m_wizard);
+}
+
 void CTableGenericUtilities::StoreWizardRecord(int n)
 {
     StoreFromWizard(Utilities(), n, m_wizard, &Dialogs::CGenericUtilityDialogLogic::GetGenericUtility);

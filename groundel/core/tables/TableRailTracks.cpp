@@ -186,6 +186,11 @@ bool CTableRailTracks::RunRecordDialog(int n)
     return DialogFactory().EditRailTrack(*m_wizard);
 }
 
+bool CTableRailTracks::WizardRecordUnchanged(int n)
+{
+    return WizardLeftAsOpened(Tracks(), n, m_wizard);
+}
+
 void CTableRailTracks::StoreWizardRecord(int n)
 {
     StoreFromWizard(Tracks(), n, m_wizard, &Dialogs::CRailTrackDialogLogic::GetRailTrack);

@@ -270,6 +270,11 @@ bool CTableSpecificUtilities::RunRecordDialog(int n)
     return DialogFactory().EditSpecificUtility(*m_wizard);
 }
 
+bool CTableSpecificUtilities::WizardRecordUnchanged(int n)
+{
+    return WizardLeftAsOpened(Utilities(), n, m_wizard);
+}
+
 void CTableSpecificUtilities::StoreWizardRecord(int n)
 {
     StoreFromWizard(Utilities(), n, m_wizard, &Dialogs::CSpecificUtilityDialogLogic::GetSpecificUtility);

@@ -392,6 +392,27 @@ TEST_F(RailTables, TrackWizardKeepsTheTracksDisplaySwitches)
     EXPECT_EQ(table.GetTotalRecs(), 4);
 }
 
+// OK on a track's dialog left as it opened is no edit: no results question, no undo step,
+// nothing modified; one value changed is an edit.
+TEST_F(RailTables, AnUnchangedTrackDialogIsNoEdit)
+{
+    CTableRailTracks table(doc);
+    table.RegenerateTableView();
+    const int entries = doc.log.NumEntries();
+    ASSERT_TRUE(table.GotoRecord(1));
+    table.OnWizard();
+    EXPECT_EQ(doc.confirmCalls, 0);
+    EXPECT_EQ(doc.log.NumEntries(), entries);
+    EXPECT_FALSE(doc.modified);
+
+    dialogs.trackEdit = [](CRailTrackDialogLogic& d) { d.width = 2.5; };
+    table.OnWizard();
+    EXPECT_EQ(doc.confirmCalls, 1);
+    EXPECT_GT(doc.log.NumEntries(), entries);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_DOUBLE_EQ(doc.model.GetRailTrack(1).GetWidth(), 2.5);
+}
+
 TEST(RailDialogs, CriteriaChecksLookAtThresholdsBeforeLimits)
 {
     const Tarvex::Data::CUnit units;

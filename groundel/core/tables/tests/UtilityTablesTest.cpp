@@ -295,6 +295,40 @@ TEST_F(UtilityTables, SpecificUtilityWizardKeepsViewSwitchesAndAppends)
     EXPECT_EQ(doc.hints.back().second, 27);
 }
 
+// OK on a utility's dialog left as it opened is no edit: no results question, no undo step,
+// nothing modified; one value changed is an edit.
+TEST_F(UtilityTables, AnUnchangedWizardDialogIsNoEdit)
+{
+    CTableSpecificUtilities specific(doc);
+    CTableGenericUtilities generic(doc);
+    const std::pair<CGroundelTableView*, std::function<void()>> cases[] = {
+        {&specific, [this] { dialogs.specificEdit = [](CSpecificUtilityDialogLogic& d) { d.pullout = 0; }; }},
+        {&generic, [this] { dialogs.genericEdit = [](CGenericUtilityDialogLogic& d) { d.points = 9; }; }},
+    };
+    for (const auto& [table, edit] : cases)
+    {
+        dialogs.specificEdit = nullptr;
+        dialogs.genericEdit = nullptr;
+        doc.modified = false;
+        doc.confirmCalls = 0;
+        table->RegenerateTableView();
+        const int entries = doc.log.NumEntries();
+        ASSERT_TRUE(table->GotoRecord(1));
+        table->OnWizard();
+        EXPECT_EQ(doc.confirmCalls, 0);
+        EXPECT_EQ(doc.log.NumEntries(), entries);
+        EXPECT_FALSE(doc.modified);
+
+        edit();
+        table->OnWizard();
+        EXPECT_EQ(doc.confirmCalls, 1);
+        EXPECT_GT(doc.log.NumEntries(), entries);
+        EXPECT_TRUE(doc.modified);
+    }
+    EXPECT_FALSE(doc.model.GetSpecificUtility(1).GetPolySegContinuousPullouts());
+    EXPECT_EQ(doc.model.GetGenericUtility(1).GetDispPoints(), 9);
+}
+
 TEST_F(UtilityTables, SpecificUtilityDialogEnablingAndChecks)
 {
     CSpecificUtility u = Specific("U", 1, 1);
