@@ -20,10 +20,17 @@ public:
     CScriptedDialogs(const CScriptedDialogs&) = delete;
     CScriptedDialogs& operator=(const CScriptedDialogs&) = delete;
 
-    std::optional<Tarvex::Data::CPolylinePlus> EditPolyline(int, const Tarvex::Data::CPolylinePlus&,
+    // Cancelled unless the test gives the polyline's edits.
+    std::optional<Tarvex::Data::CPolylinePlus> EditPolyline(int, const Tarvex::Data::CPolylinePlus& polyline,
                                                             const Tarvex::Data::CUnit&) override
     {
-        return std::nullopt;
+        if (!polylineEdit)
+        {
+            return std::nullopt;
+        }
+        Tarvex::Data::CPolylinePlus out = polyline;
+        polylineEdit(out);
+        return out;
     }
     std::optional<std::string> EditString(const std::string&, const std::string&, const std::string&) override
     {
@@ -69,6 +76,7 @@ public:
     bool EditAcceptanceCriteria(Dialogs::CAccCriteriaDialogLogic& d) override { return Run(d, accCriteriaEdit); }
 
     bool ok = true;
+    std::function<void(Tarvex::Data::CPolylinePlus&)> polylineEdit;
     std::function<void(Dialogs::SStageDialogData&)> stageEdit;
     std::function<void(Dialogs::CStagePropertyDialogLogic&)> propertyEdit;
     std::function<void(Dialogs::CRailCriteriaDialogLogic&)> criteriaEdit;

@@ -5,8 +5,6 @@
 #include "groundel/core/dialogs/DialogFactory.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/core/document/ViewHints.h"
-#include "groundel/core/dialogs/DialogFactory.h"
-#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 

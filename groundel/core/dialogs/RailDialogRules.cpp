@@ -59,6 +59,7 @@ CRailCriteriaDialogLogic::CRailCriteriaDialogLogic(int n, const CRailAcceptanceC
         values[i] = Tarvex::GeoGlobal::CutDownDecimalPlaces(stored * m_factor, 3);
         m_shown[i] = values[i];
     }
+    m_opened = std::tie(name, checks, values);
 }
 
 std::optional<SCheckFailure> CRailCriteriaDialogLogic::Check() const

@@ -71,10 +71,13 @@ public:
     // The stored record with the dialog's name, switches and values; a value left as shown
     // keeps the stored value, the bases stay as stored.
     CRailAcceptanceCriteria Apply(const CRailAcceptanceCriteria& stored) const;
+    // Whether every value is as the dialog opened (OK then changes nothing).
+    bool Unedited() const { return std::tie(name, checks, values) == m_opened; }
 
 private:
     double m_factor;
     std::array<double, kSlots> m_shown{};
+    std::tuple<std::string, std::array<int, kSlots>, std::array<double, kSlots>> m_opened; // as the dialog opened
 };
 
 class CRailTrackDialogLogic

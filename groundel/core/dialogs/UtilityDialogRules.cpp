@@ -328,6 +328,7 @@ CAccCriteriaDialogLogic::CAccCriteriaDialogLogic(int n, const CAcceptanceCriteri
         factors[i] = CutDownDecimalPlaces((record.*FactorAccess()[i].get)(), 3);
         m_shownFactors[i] = factors[i];
     }
+    m_opened = std::tie(name, checks, values, factors);
 }
 
 double CAccCriteriaDialogLogic::Factor(int criterion) const

@@ -266,6 +266,8 @@ public:
     // A new editable set with the dialog's name, switches and values; a value left as shown
     // keeps the stored one, so that an untouched box never stores its cut.
     CAcceptanceCriteria GetAcceptanceCriteria() const;
+    // Whether every value is as the dialog opened (OK then changes nothing).
+    bool Unedited() const { return std::tie(name, checks, values, factors) == m_opened; }
 
 private:
     double Factor(int criterion) const;
@@ -275,6 +277,9 @@ private:
     double m_length;
     std::array<double, kCriteria> m_shownValues{};
     std::array<double, kFactors> m_shownFactors{};
+    // The values as the dialog opened.
+    std::tuple<std::string, std::array<int, kCriteria>, std::array<double, kCriteria>, std::array<double, kFactors>>
+        m_opened;
 };
 
 // The options the strain-option dialog gives back: the defaults, with only the neglect flag.

@@ -299,6 +299,11 @@ bool CTable3DPolylines::RunRecordDialog(int n)
     return m_wizardResult.has_value();
 }
 
+bool CTable3DPolylines::WizardRecordUnchanged(int n)
+{
+    return WizardKeeps(Polylines(), n, m_wizardResult, std::identity{});
+}
+
 void CTable3DPolylines::StoreWizardRecord(int n)
 {
     StoreFromWizard(Polylines(), n, m_wizardResult);

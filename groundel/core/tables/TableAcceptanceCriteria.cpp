@@ -237,6 +237,11 @@ bool CTableAcceptanceCriteria::RunRecordDialog(int n)
     return DialogFactory().EditAcceptanceCriteria(*m_wizard);
 }
 
+bool CTableAcceptanceCriteria::WizardRecordUnchanged(int n)
+{
+    return WizardLeftAsOpened(Criteria(), n, m_wizard);
+}
+
 void CTableAcceptanceCriteria::StoreWizardRecord(int n)
 {
     StoreFromWizard(Criteria(), n, m_wizard, &Dialogs::CAccCriteriaDialogLogic::GetAcceptanceCriteria);

@@ -241,6 +241,13 @@ bool CTableDamageCategoryStrains::RunRecordDialog(int n)
     return DialogFactory().EditDamageCategoryStrains(*m_wizard);
 }
 
+bool CTableDamageCategoryStrains::WizardRecordUnchanged(int n)
+{
+    // The first set is built in: its dialog stores nothing.
+    return n < 2 || WizardKeeps(Model().GetDamageCategoryStrains(), n, m_wizard,
+                                &Dialogs::CDamageCategoryStrainsDialogLogic::GetStrains);
+}
+
 void CTableDamageCategoryStrains::StoreWizardRecord(int n)
 {
     StoreFromWizard(m_wizard, [&](const Dialogs::CDamageCategoryStrainsDialogLogic& w) {

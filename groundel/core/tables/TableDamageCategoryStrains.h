@@ -30,6 +30,7 @@ public:
 
 protected:
     bool RunRecordDialog(int n) override;
+    bool WizardRecordUnchanged(int n) override;
     void StoreWizardRecord(int n) override;
 
 private:

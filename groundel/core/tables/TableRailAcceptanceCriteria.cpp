@@ -314,6 +314,11 @@ bool CTableRailAcceptanceCriteria::RunRecordDialog(int n)
     return DialogFactory().EditRailAcceptanceCriteria(*m_wizard);
 }
 
+bool CTableRailAcceptanceCriteria::WizardRecordUnchanged(int n)
+{
+    return WizardLeftAsOpened(Criteria(), n, m_wizard);
+}
+
 void CTableRailAcceptanceCriteria::StoreWizardRecord(int n)
 {
     // The dialog edits the stored record: what it did not show stays as it was.

@@ -195,6 +195,11 @@ bool CTableStageProperties::RunRecordDialog(int n)
     return DialogFactory().EditStageProperty(*m_wizard);
 }
 
+bool CTableStageProperties::WizardRecordUnchanged(int n)
+{
+    return WizardKeeps(Properties(), n, m_wizard, &Dialogs::CStagePropertyDialogLogic::Record);
+}
+
 void CTableStageProperties::StoreWizardRecord(int n)
 {
     StoreFromWizard(Properties(), n, m_wizard, &Dialogs::CStagePropertyDialogLogic::Record);

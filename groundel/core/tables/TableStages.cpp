@@ -218,18 +218,27 @@ bool CTableStages::RunRecordDialog(int n)
     return m_wizardResult.has_value();
 }
 
+CStage CTableStages::StageFromDialog(int n, const Dialogs::SStageDialogData& r)
+{
+    // From stage n itself: its enabled and smoothed-results switches are not the dialog's.
+    CStage s = StageOrDefault(n);
+    s.SetName(r.name);
+    s.SetTunnels(CBasicList(r.tunnels, 0));
+    s.SetPolygonalExcavations(CBasicList(r.polygonal, 0));
+    s.SetCircularExcavations(CBasicList(r.circular, 0));
+    s.SetImportedDisplacementSets(CBasicList(r.importedSets, 0));
+    return s;
+}
+
+bool CTableStages::WizardRecordUnchanged(int n)
+{
+    return m_wizardResult && n >= 1 && n <= NumStageRecords() && StageFromDialog(n, *m_wizardResult) == StageOrDefault(n);
+}
+
 void CTableStages::StoreWizardRecord(int n)
 {
-    StoreFromWizard(m_wizardResult, [&](const Dialogs::SStageDialogData& r) {
-        // From stage n itself: its enabled and smoothed-results switches are not the dialog's.
-        CStage s = StageOrDefault(n);
-        s.SetName(r.name);
-        s.SetTunnels(CBasicList(r.tunnels, 0));
-        s.SetPolygonalExcavations(CBasicList(r.polygonal, 0));
-        s.SetCircularExcavations(CBasicList(r.circular, 0));
-        s.SetImportedDisplacementSets(CBasicList(r.importedSets, 0));
-        Model().SetStageItem(Doc().UndoLog(), n, s);
-    });
+    StoreFromWizard(m_wizardResult,
+                    [&](const Dialogs::SStageDialogData& r) { Model().SetStageItem(Doc().UndoLog(), n, StageFromDialog(n, r)); });
 }
 
 } // namespace Groundel::Tables

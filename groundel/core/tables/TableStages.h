@@ -47,12 +47,15 @@ public:
 
 protected:
     bool RunRecordDialog(int n) override;
+    bool WizardRecordUnchanged(int n) override;
     void StoreWizardRecord(int n) override;
 
 private:
     int NumStageRecords();
     // Stage n as it is, or a new stage for the append row.
     CStage StageOrDefault(int n);
+    // Stage n as the dialog's values make it.
+    CStage StageFromDialog(int n, const Dialogs::SStageDialogData& r);
     std::vector<std::string> m_yesNo{"Yes", "No"};
     std::optional<Dialogs::SStageDialogData> m_wizardResult;
 };

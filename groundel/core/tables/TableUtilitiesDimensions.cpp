@@ -166,17 +166,34 @@ bool CTableUtilitiesDimensions::RunRecordDialog(int n)
     return DialogFactory().EditUtilityDimension(*m_wizard);
 }
 
+CUtilityDimension CTableUtilitiesDimensions::DimensionFromDialog(int n, const Dialogs::SUtilityDimensionDialogData& w)
+{
+    const CUtilityDimension stored = DimensionOrDefault(n);
+    const double f = Units().Conversion(Tarvex::dimDisplacement);
+    CUtilityDimension d = SUndoKind<CUtilityDimension>::New();
+    d.SetName(w.name);
+    d.SetInternalDiameter(ShownOrStored(w.internalDiameter, stored.GetInternalDiameter(), f));
+    d.SetWallThickness(ShownOrStored(w.wallThickness, stored.GetWallThickness(), f));
+    return d;
+}
+
+bool CTableUtilitiesDimensions::WizardRecordUnchanged(int n)
+{
+    if (!m_wizard || n < 1 || n > static_cast<int>(Dimensions().size()))
+    {
+        return false;
+    }
+    // A dimension compares by name only: the values the dialog shows are compared here.
+    const CUtilityDimension made = DimensionFromDialog(n, *m_wizard);
+    const CUtilityDimension& stored = Dimensions()[static_cast<std::size_t>(n - 1)];
+    return made.GetName() == stored.GetName() && made.GetInternalDiameter() == stored.GetInternalDiameter() &&
+           made.GetWallThickness() == stored.GetWallThickness();
+}
+
 void CTableUtilitiesDimensions::StoreWizardRecord(int n)
 {
-    StoreFromWizard(Dimensions(), n, m_wizard, [&](const Dialogs::SUtilityDimensionDialogData& w) {
-        const CUtilityDimension stored = DimensionOrDefault(n);
-        const double f = Units().Conversion(Tarvex::dimDisplacement);
-        CUtilityDimension d = SUndoKind<CUtilityDimension>::New();
-        d.SetName(w.name);
-        d.SetInternalDiameter(ShownOrStored(w.internalDiameter, stored.GetInternalDiameter(), f));
-        d.SetWallThickness(ShownOrStored(w.wallThickness, stored.GetWallThickness(), f));
-        return d;
-    });
+    StoreFromWizard(Dimensions(), n, m_wizard,
+                    [&](const Dialogs::SUtilityDimensionDialogData& w) { return DimensionFromDialog(n, w); });
 }
 
 } // namespace Groundel::Tables

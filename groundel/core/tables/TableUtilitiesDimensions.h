@@ -46,11 +46,14 @@ public:
 
 protected:
     bool RunRecordDialog(int n) override;
+    bool WizardRecordUnchanged(int n) override;
     void StoreWizardRecord(int n) override;
 
 private:
     std::vector<CUtilityDimension>& Dimensions() { return Model().GetUtilityDimensions(); }
     CUtilityDimension DimensionOrDefault(int n);
+    // Dimension n as the dialog's values make it.
+    CUtilityDimension DimensionFromDialog(int n, const Dialogs::SUtilityDimensionDialogData& w);
 
     CUtilityReferenceUpkeep m_references;
     std::optional<Dialogs::SUtilityDimensionDialogData> m_wizard;

@@ -6,7 +6,6 @@
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/core/document/ViewHints.h"
-#include "groundelcal/model/PrefData.h"
 #include "tvwin/Hint.h"
 #include "tvwin/core/PromptService.h"
 

@@ -16,11 +16,6 @@
 #include "groundel/gui/tables/BackgroundTableView.h"
 #include "groundel/gui/tables/TableGrid.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/core/dialogs/DialogFactory.h"
-#include "groundel/core/tables/TableBackgroundData.h"
-#include "groundel/gui/tables/BackgroundTableView.h"
-#include "groundel/gui/tables/TableGrid.h"
-#include "tvwin/core/PromptService.h"
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/testsupport/JourneySupport.h"

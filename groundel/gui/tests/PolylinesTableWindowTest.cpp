@@ -12,11 +12,6 @@
 #include "groundel/gui/tables/TableGrid.h"
 #include "groundel/gui/tables/TableGridView.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/core/tables/Table3DPolylines.h"
-#include "groundel/core/dialogs/TableDlgCoords.h"
-#include "groundel/gui/tables/TableGrid.h"
-#include "groundel/gui/tables/TableGridView.h"
-#include "tvwin/core/PromptService.h"
 
 #include "groundel/testsupport/GuiTestSupport.h"
 

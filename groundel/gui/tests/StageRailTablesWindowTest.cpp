@@ -12,9 +12,6 @@
 #include "groundel/gui/tables/TableGrid.h"
 #include "groundel/gui/tables/TableGridView.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/gui/tables/TableGrid.h"
-#include "groundel/gui/tables/TableGridView.h"
-#include "tvwin/core/PromptService.h"
 
 #include "groundel/testsupport/DialogDriving.h"
 #include "groundel/testsupport/GuiTestSupport.h"

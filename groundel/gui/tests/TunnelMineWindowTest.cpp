@@ -14,11 +14,6 @@
 #include "groundel/gui/tables/TableGrid.h"
 #include "groundel/gui/tables/TableGridView.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/core/tables/TableMines.h"
-#include "groundel/core/tables/TableTunnels.h"
-#include "groundel/gui/tables/TableGrid.h"
-#include "groundel/gui/tables/TableGridView.h"
-#include "tvwin/core/PromptService.h"
 
 #include "groundel/testsupport/GuiTestSupport.h"
 

@@ -1,4 +1,5 @@
 #include "groundel/testsupport/FakeTableDocument.h"
+#include "UnchangedWizard.h"
 #include "groundel/testsupport/ScriptedDialogs.h"
 #include "groundel/core/dialogs/BuildingDialogRules.h"
 #include "groundel/core/tables/TableDamageCategoryStrains.h"
@@ -13,6 +14,7 @@
 namespace
 {
 
+using Groundel::Tables::Testing::ExpectOnlyAnEditedWizardDialogEdits;
 using namespace Groundel::Tables;
 using namespace Groundel::Dialogs;
 using Groundel::Tables::Testing::CFakeTableDocument;
@@ -331,6 +333,13 @@ TEST_F(BuildingTables, AnUnchangedWizardDialogIsNoEdit)
     EXPECT_GT(doc.log.NumEntries(), entries);
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.model.GetSpecificBuilding(1).GetHeight(), 12);
+
+    // The same for a damage-category strain set.
+    CTableDamageCategoryStrains strains(doc);
+    ExpectOnlyAnEditedWizardDialogEdits(doc, strains, 2, [this] {
+        dialogs.strainsEdit = [](CDamageCategoryStrainsDialogLogic& d) { d.name = "Fragile"; };
+    });
+    EXPECT_EQ(doc.model.GetDamageCategoryStrains(2).GetName(), "Fragile");
 }
 
 // ---- generic buildings

@@ -5,7 +5,6 @@
 #include "groundel/core/tables/TableDispPoints.h"
 #include "groundel/core/tables/TableDispPolylines.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/testsupport/FakeTableDocument.h"
 
 #include <gtest/gtest.h>
 

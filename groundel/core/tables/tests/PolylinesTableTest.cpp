@@ -1,14 +1,15 @@
 #include "groundel/testsupport/FakeTableDocument.h"
+#include "UnchangedWizard.h"
 #include "groundel/core/dialogs/DialogFactory.h"
 #include "groundel/core/tables/Table3DPolylines.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/testsupport/FakeTableDocument.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
+using Groundel::Tables::Testing::ExpectOnlyAnEditedWizardDialogEdits;
 using namespace Groundel::Tables;
 using Groundel::Tables::Testing::CFakeTableDocument;
 using Tarvex::CUndoRedoManager;
@@ -380,3 +381,13 @@ TEST_F(PolylinesTable, WizardStoresOnOkRefusesBlocksAndHonoursCancel)
 }
 
 } // namespace
+
+TEST_F(PolylinesTable, AnUnchangedWizardDialogIsNoEdit)
+{
+    Groundel::Tables::Testing::CScriptedDialogs dialogs;
+    dialogs.polylineEdit = [](CPolylinePlus&) {};
+    ExpectOnlyAnEditedWizardDialogEdits(doc, table, 2, [&] {
+        dialogs.polylineEdit = [](CPolylinePlus& p) { p.AddPoint({9, 9, 0}); };
+    });
+    EXPECT_EQ(doc.model.GetPolyline(2).NumPoint(), 2);
+}

@@ -1,4 +1,5 @@
 #include "groundel/testsupport/FakeTableDocument.h"
+#include "UnchangedWizard.h"
 #include "groundel/testsupport/ScriptedDialogs.h"
 #include "groundel/core/dialogs/DialogFactory.h"
 #include "groundel/core/tables/TableRailAcceptanceCriteria.h"
@@ -6,8 +7,6 @@
 #include "groundel/core/tables/UndoApplier.h"
 #include "groundel/core/tables/tests/DeleteQuestionsOrder.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/testsupport/FakeTableDocument.h"
-#include "groundel/testsupport/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 namespace
 {
 
+using Groundel::Tables::Testing::ExpectOnlyAnEditedWizardDialogEdits;
 using namespace Groundel::Tables;
 using Groundel::Dialogs::CRailCriteriaDialogLogic;
 using Groundel::Dialogs::CRailTrackDialogLogic;
@@ -392,25 +392,20 @@ TEST_F(RailTables, TrackWizardKeepsTheTracksDisplaySwitches)
     EXPECT_EQ(table.GetTotalRecs(), 4);
 }
 
-// OK on a track's dialog left as it opened is no edit: no results question, no undo step,
-// nothing modified; one value changed is an edit.
-TEST_F(RailTables, AnUnchangedTrackDialogIsNoEdit)
+TEST_F(RailTables, AnUnchangedWizardDialogIsNoEdit)
 {
-    CTableRailTracks table(doc);
-    table.RegenerateTableView();
-    const int entries = doc.log.NumEntries();
-    ASSERT_TRUE(table.GotoRecord(1));
-    table.OnWizard();
-    EXPECT_EQ(doc.confirmCalls, 0);
-    EXPECT_EQ(doc.log.NumEntries(), entries);
-    EXPECT_FALSE(doc.modified);
-
-    dialogs.trackEdit = [](CRailTrackDialogLogic& d) { d.width = 2.5; };
-    table.OnWizard();
-    EXPECT_EQ(doc.confirmCalls, 1);
-    EXPECT_GT(doc.log.NumEntries(), entries);
-    EXPECT_TRUE(doc.modified);
+    CTableRailTracks tracks(doc);
+    CTableRailAcceptanceCriteria criteria(doc);
+    const std::pair<CGroundelTableView*, std::function<void()>> cases[] = {
+        {&tracks, [this] { dialogs.trackEdit = [](CRailTrackDialogLogic& d) { d.width = 2.5; }; }},
+        {&criteria, [this] { dialogs.criteriaEdit = [](CRailCriteriaDialogLogic& d) { d.name = "Fast line"; }; }},
+    };
+    for (const auto& [table, edit] : cases)
+    {
+        ExpectOnlyAnEditedWizardDialogEdits(doc, *table, 1, edit);
+    }
     EXPECT_DOUBLE_EQ(doc.model.GetRailTrack(1).GetWidth(), 2.5);
+    EXPECT_EQ(doc.model.GetRailAcceptanceCriteria(1).GetName(), "Fast line");
 }
 
 TEST(RailDialogs, CriteriaChecksLookAtThresholdsBeforeLimits)

@@ -11,8 +11,6 @@
 #include "groundel/core/tables/TableUtilitiesDimensions.h"
 #include "groundel/core/tables/UndoApplier.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/testsupport/FakeTableDocument.h"
-#include "groundel/testsupport/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "groundel/testsupport/FakeTableDocument.h"
+#include "UnchangedWizard.h"
 #include "groundel/testsupport/ScriptedDialogs.h"
 #include "groundel/core/dialogs/DialogFactory.h"
 #include "groundel/core/tables/TableStageProperties.h"
@@ -6,8 +7,6 @@
 #include "groundel/core/tables/UndoApplier.h"
 #include "groundel/core/tables/tests/DeleteQuestionsOrder.h"
 #include "tvwin/core/PromptService.h"
-#include "groundel/testsupport/FakeTableDocument.h"
-#include "groundel/testsupport/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 namespace
 {
 
+using Groundel::Tables::Testing::ExpectOnlyAnEditedWizardDialogEdits;
 using namespace Groundel::Tables;
 using Groundel::Tables::Testing::CFakeTableDocument;
 using Groundel::Tables::Testing::CScriptedDialogs;
@@ -520,3 +520,25 @@ TEST_F(StageTables, PropertyWizardOpensOnRecordTwoOnwardsAndKeepsTheStage)
 }
 
 } // namespace
+
+TEST_F(StageTables, AnUnchangedWizardDialogIsNoEdit)
+{
+    doc.model.GetStageProperties() = {PropertyOf(1), PropertyOf(3)};
+    CTableStages stages(doc);
+    CTableStageProperties properties(doc);
+    struct Case
+    {
+        CGroundelTableView* table;
+        int record;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {&stages, 1, [this] { dialogs.stageEdit = [](Groundel::Dialogs::SStageDialogData& d) { d.name = "Dig deeper"; }; }},
+        {&properties, 2, [this] { dialogs.propertyEdit = [](Groundel::Dialogs::CStagePropertyDialogLogic& d) { d.refs = "2"; }; }},
+    };
+    for (const Case& c : cases)
+    {
+        ExpectOnlyAnEditedWizardDialogEdits(doc, *c.table, c.record, c.edit);
+    }
+    EXPECT_EQ(doc.model.GetStage(1, false).GetName(), "Dig deeper");
+}

@@ -1,4 +1,5 @@
 #include "groundel/testsupport/FakeTableDocument.h"
+#include "UnchangedWizard.h"
 #include "groundel/testsupport/ScriptedDialogs.h"
 #include "groundel/core/dialogs/UtilityDialogRules.h"
 #include "groundel/core/tables/TableAcceptanceCriteria.h"
@@ -15,6 +16,7 @@
 namespace
 {
 
+using Groundel::Tables::Testing::ExpectOnlyAnEditedWizardDialogEdits;
 using namespace Groundel::Tables;
 using namespace Groundel::Dialogs;
 using Groundel::Tables::Testing::CFakeTableDocument;
@@ -295,38 +297,25 @@ TEST_F(UtilityTables, SpecificUtilityWizardKeepsViewSwitchesAndAppends)
     EXPECT_EQ(doc.hints.back().second, 27);
 }
 
-// OK on a utility's dialog left as it opened is no edit: no results question, no undo step,
-// nothing modified; one value changed is an edit.
 TEST_F(UtilityTables, AnUnchangedWizardDialogIsNoEdit)
 {
     CTableSpecificUtilities specific(doc);
     CTableGenericUtilities generic(doc);
+    CTableAcceptanceCriteria criteria(doc);
+    CTableUtilitiesDimensions dimensions(doc);
     const std::pair<CGroundelTableView*, std::function<void()>> cases[] = {
         {&specific, [this] { dialogs.specificEdit = [](CSpecificUtilityDialogLogic& d) { d.pullout = 0; }; }},
         {&generic, [this] { dialogs.genericEdit = [](CGenericUtilityDialogLogic& d) { d.points = 9; }; }},
+        {&criteria, [this] { dialogs.accCriteriaEdit = [](CAccCriteriaDialogLogic& d) { d.factors[0] = 2; }; }},
+        {&dimensions, [this] { dialogs.dimensionEdit = [](SUtilityDimensionDialogData& d) { d.wallThickness = 7; }; }},
     };
     for (const auto& [table, edit] : cases)
     {
-        dialogs.specificEdit = nullptr;
-        dialogs.genericEdit = nullptr;
-        doc.modified = false;
-        doc.confirmCalls = 0;
-        table->RegenerateTableView();
-        const int entries = doc.log.NumEntries();
-        ASSERT_TRUE(table->GotoRecord(1));
-        table->OnWizard();
-        EXPECT_EQ(doc.confirmCalls, 0);
-        EXPECT_EQ(doc.log.NumEntries(), entries);
-        EXPECT_FALSE(doc.modified);
-
-        edit();
-        table->OnWizard();
-        EXPECT_EQ(doc.confirmCalls, 1);
-        EXPECT_GT(doc.log.NumEntries(), entries);
-        EXPECT_TRUE(doc.modified);
+        ExpectOnlyAnEditedWizardDialogEdits(doc, *table, 1, edit);
     }
     EXPECT_FALSE(doc.model.GetSpecificUtility(1).GetPolySegContinuousPullouts());
     EXPECT_EQ(doc.model.GetGenericUtility(1).GetDispPoints(), 9);
+    EXPECT_DOUBLE_EQ(doc.model.GetUtilityDimensions()[0].GetWallThickness() * doc.units.Conversion(Tarvex::dimDisplacement), 7);
 }
 
 TEST_F(UtilityTables, SpecificUtilityDialogEnablingAndChecks)
