@@ -417,3 +417,43 @@ TEST(LegendGlyphs, CircleRailTrackAndLitSideView)
         EXPECT_EQ(LegendBoxCorners(LegendBoxColours(c.kind, c.category), c.lit), c.corners);
     }
 }
+
+// Every command of the table does something: pressed once on one of the analysed samples,
+// showing vertical movements, it changes the check marks of the commands (what the ribbon
+// shows of the settings). A command lost from the rules would change none.
+TEST(Commands3D, EveryCommandChangesWhatTheRibbonShows)
+{
+    auto box = Groundel::Examples::StationBox();
+    auto tunnels = Groundel::Examples::TwinTunnels();
+    for (GroundelData* m : {&box.data, &tunnels.data})
+    {
+        Solve(*m);
+        m->GetGraphicSettings().SetResultType(5);
+    }
+    const auto marks = [](GroundelData& m)
+    {
+        C3DCommandState state(m, m.NumActualStages(true, false) - 1);
+        std::vector<bool> checked;
+        for (const auto& c : Commands3D())
+        {
+            checked.push_back(state.Checked(c.id));
+        }
+        return checked;
+    };
+    for (const auto& c : Commands3D())
+    {
+        if (c.id == 33360)
+        {
+            continue; // labels of imported displacements: neither sample has any
+        }
+        bool changed = false;
+        for (const GroundelData* sample : {&box.data, &tunnels.data})
+        {
+            GroundelData m = *sample;
+            const std::vector<bool> before = marks(m);
+            C3DCommandState(m, m.NumActualStages(true, false) - 1).Execute(c.id);
+            changed = changed || marks(m) != before;
+        }
+        EXPECT_TRUE(changed) << c.id;
+    }
+}
