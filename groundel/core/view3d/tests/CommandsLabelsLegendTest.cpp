@@ -543,6 +543,5 @@ TEST(Legend3D, EveryRowInOrderWithItsLookAndAdvance)
 13 Displacement Polylines c16711680 k0 s1 w1 a14
 13 Displacement Lines c16711680 k0 s2 w1 a14
 13 Displacement Points c16711680 k0 s3 w1 a14
-
 )");
 }
