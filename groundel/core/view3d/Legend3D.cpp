@@ -43,9 +43,9 @@ std::string LegendStatus(const GroundelData& m)
 namespace
 {
 // The rows as they are added; `row` is one text row's height.
-struct CLegendRows
+struct SLegendRows
 {
-    explicit CLegendRows(float rowHeight) : row(rowHeight) {}
+    explicit SLegendRows(float rowHeight) : row(rowHeight) {}
     SLegendRowData* Row(ELegendRow kind, std::string text, Colour colour, float advance)
     {
         SLegendRowData d;
@@ -63,7 +63,7 @@ struct CLegendRows
 };
 
 // Tunnels, excavations, mines and polylines.
-void AddInputRows(CLegendRows& rows, const GroundelData& m, int stage)
+void AddInputRows(SLegendRows& rows, const GroundelData& m, int stage)
 {
     const float r = rows.row;
     const bool wire = m.GetGraphicSettings().GetWireFrame() != 0;
@@ -97,7 +97,7 @@ void AddInputRows(CLegendRows& rows, const GroundelData& m, int stage)
 }
 
 // The buildings' symbol, or the key of their damage categories when results are shown.
-void AddBuildingRows(CLegendRows& rows, const GroundelData& m)
+void AddBuildingRows(SLegendRows& rows, const GroundelData& m)
 {
     const CGraphicSettings& s = m.GetGraphicSettings();
     const float r = rows.row;
@@ -120,7 +120,7 @@ void AddBuildingRows(CLegendRows& rows, const GroundelData& m)
     }
 }
 
-void AddUtilityRows(CLegendRows& rows, const GroundelData& m)
+void AddUtilityRows(SLegendRows& rows, const GroundelData& m)
 {
     const CGraphicSettings& s = m.GetGraphicSettings();
     const float r = rows.row;
@@ -149,7 +149,7 @@ void AddUtilityRows(CLegendRows& rows, const GroundelData& m)
     }
 }
 
-void AddRailRows(CLegendRows& rows, const GroundelData& m)
+void AddRailRows(SLegendRows& rows, const GroundelData& m)
 {
     const CGraphicSettings& s = m.GetGraphicSettings();
     const float r = rows.row;
@@ -178,7 +178,7 @@ void AddRailRows(CLegendRows& rows, const GroundelData& m)
 }
 
 // The contour key and the symbols of the displacement data shown.
-void AddDisplacementRows(CLegendRows& rows, const GroundelData& m, int stage)
+void AddDisplacementRows(SLegendRows& rows, const GroundelData& m, int stage)
 {
     const CGraphicSettings& s = m.GetGraphicSettings();
     const float r = rows.row;
@@ -231,7 +231,7 @@ void AddDisplacementRows(CLegendRows& rows, const GroundelData& m, int stage)
 
 std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const SLegendSize& size)
 {
-    CLegendRows rows(static_cast<float>(size.row));
+    SLegendRows rows(static_cast<float>(size.row));
     const float r = rows.row;
     rows.Row(ELegendRow::Status, LegendStatus(m), kBlack, 2 * (r + 2));
     rows.Row(ELegendRow::Heading, "Legend", kBlack, 2 * (r + 2));
