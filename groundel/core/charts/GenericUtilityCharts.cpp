@@ -299,19 +299,88 @@ std::vector<int> StrainCurvesOf(int kind, bool byTransect)
         return {0, 1, 2, 3, 4, 5};
     }
 }
+
+// Curve `c` of the six by utility (see StrainCurvesOf): the transect's worst value, drawn with
+// compression below the axis.
+double MaximumStrain(const CUtilityTransect& t, int c, int stage, const CAcceptanceCriteria& factors, bool neglect)
+{
+    double value = 0.0;
+    double location = 0.0;
+    switch (c)
+    {
+    case 0:
+        t.GetMaximumAxialStrainInTension_Factored(stage, value, location, factors);
+        return value;
+    case 1:
+        t.GetMaximumAxialStrainInCompression_Factored(stage, value, location, factors);
+        return value;
+    case 2:
+        t.GetMaximumFlexuralStrainInTension_Factored(stage, value, location, factors);
+        return value;
+    case 3:
+        t.GetMaximumFlexuralStrainInCompression_Factored(stage, value, location, factors);
+        return -value;
+    case 4:
+        t.GetMaximumTensileStrain_Factored(stage, value, location, factors, neglect);
+        return value;
+    default:
+        t.GetMaximumCompressiveStrain_Factored(stage, value, location, factors, neglect);
+        return -value;
+    }
+}
 } // namespace
+
+void CGenericUtilityChart::CriterionLines(bool limitUsed, double limit, bool thresholdUsed, double threshold,
+                                          const std::string& quantity, const std::vector<double>& xs,
+                                          int thresholdStipple)
+{
+    int n = 1;
+    if (limitUsed)
+    {
+        Line(1, quantity + " Limit", ++n, Colours::Red, 1, xs, limit);
+    }
+    if (thresholdUsed)
+    {
+        Line(2, quantity + " Threshold", ++n, Colours::Red, thresholdStipple, xs, threshold);
+    }
+}
+
+void CGenericUtilityChart::AllowableStrainLines(int slot, const std::vector<double>& xs)
+{
+    const CAcceptanceCriteria* criteria = Criteria();
+    if (criteria->IsAllowableStrain_Tension_Used())
+    {
+        Line(slot, "Allowable Tensile Strain", slot + 1, Colours::Red, 1, xs, criteria->GetAllowableStrain_Tension());
+        ++slot;
+    }
+    if (criteria->IsAllowableStrain_Compression_Used())
+    {
+        Line(slot, "Allowable Compressive Strain", slot + 1, Colours::Red, 3, xs,
+             -criteria->GetAllowableStrain_Compression());
+    }
+}
+
+// ---- by transect
+
+CCurveData CGenericUtilityChart::StrainCurve(const std::vector<const CUtilityStrain*>& strains, const std::string& name,
+                                             int n, Tarvex::Data::Colour colour, int stipple,
+                                             const std::function<double(const CUtilityStrain&)>& value) const
+{
+    const double length = Factor(Tarvex::dimLength);
+    CCurveData curve = StyledCurve(name, n, colour, stipple);
+    for (const CUtilityStrain* strain : strains)
+    {
+        curve.AddPoint(strain->GetLocation() * length, value(*strain));
+    }
+    curve.Sort();
+    return curve;
+}
 
 void CGenericUtilityChart::TransectCurves()
 {
-    const GroundelData& model = *Model();
     const int stage = m_selection.iStage;
-    const int utility = m_selection.iEntity + 1;
-    const int number = m_selection.iTransect + 1;
-    const CUtilityTransect& transect = Utility().GetTransect(number);
-    const CAcceptanceCriteria* criteria = Criteria();
-    const CAcceptanceCriteria& factors = FactorCriteria();
+    const CUtilityTransect& transect = Utility().GetTransect(m_selection.iTransect + 1);
     const double length = Factor(Tarvex::dimLength);
-    const double displacement = Factor(Tarvex::dimDisplacement);
 
     const std::vector<const CPulloutAndRotation*> joints =
         !Unjointed() && transect.NumPulloutAndRotationIterations(stage) > 0
@@ -327,366 +396,352 @@ void CGenericUtilityChart::TransectCurves()
     {
         strainXs.push_back(strain->GetLocation() * length);
     }
-    auto strainCurve = [&](const std::string& name, int n, Tarvex::Data::Colour colour, int stipple,
-                           const std::function<double(const CUtilityStrain&)>& value)
-    {
-        CCurveData curve = StyledCurve(name, n, colour, stipple);
-        for (const CUtilityStrain* strain : strains)
-        {
-            curve.AddPoint(strain->GetLocation() * length, value(*strain));
-        }
-        curve.Sort();
-        return curve;
-    };
 
     switch (m_eResult)
     {
     case kDisplacement:
-    {
-        CTableD vertical;
-        CTableD parallel;
-        CTableD perpendicular;
-        // A stage whose results do not cover the transect gives no profile: empty curves.
-        try
-        {
-            model.GetVerticalDisplacementsWRTUtilityTransect(stage, utility, number, vertical);
-        }
-        catch (...)
-        {
-            vertical.Empty();
-        }
-        try
-        {
-            model.GetParallelAndPerpendicularDisplacementsWRTUtilityTransect(stage, utility, number, parallel,
-                                                                             perpendicular);
-        }
-        catch (...)
-        {
-            parallel.Empty();
-            perpendicular.Empty();
-        }
-        SetDisplacementProfiles(Graph(), vertical, parallel, perpendicular, length, displacement,
-                                ChartString(3836) + "\n(along transect)", ChartString(3837) + "\n(perp. to transect)");
+        TransectDisplacementCurves();
         break;
-    }
     case kRotation:
-    {
-        CCurveData rotation = StyledCurve("Rotation (factored)", 1, Colours::Blue, 1);
-        for (const CPulloutAndRotation* joint : joints)
-        {
-            rotation.AddPoint(joint->GetLocation() * length, joint->GetRotation_Factored(factors) * kDegreesPerRadian);
-        }
-        rotation.Sort();
-        Graph().SetCurve(0, rotation);
-        if (!criteria)
-        {
-            break;
-        }
-        const std::vector<double> ends = {0.0, transect.GetLength(stage) * length};
-        int n = 1;
-        if (criteria->IsRotation_Limit_Used())
-        {
-            Line(1, "Rotation Limit (+ve)", ++n, Colours::Red, 1, ends, criteria->GetRotation_Limit());
-            Line(2, "Rotation Limit (-ve)", ++n, Colours::Red, 1, ends, -criteria->GetRotation_Limit());
-        }
-        if (criteria->IsRotation_Threshold_Used())
-        {
-            Line(3, "Rotation Threshold (+ve)", ++n, Colours::Red, 1, ends, criteria->GetRotation_Threshold());
-            Line(4, "Rotation Threshold (-ve)", ++n, Colours::Red, 1, ends, -criteria->GetRotation_Threshold());
-        }
+        TransectRotationCurves(joints, transect.GetLength(stage) * length);
         break;
-    }
     case kPullout:
-        SetPulloutCurves(Graph(), joints, criteria, factors, length, displacement);
+        SetPulloutCurves(Graph(), joints, Criteria(), FactorCriteria(), length, Factor(Tarvex::dimDisplacement));
         break;
     case kRadiusOfCurvature:
     case kCurvature:
-    {
-        const bool radius = m_eResult == kRadiusOfCurvature;
-        const double factor = radius ? length : Factor(Tarvex::dimCurvature);
-        const std::string quantity = radius ? "Radius of Curvature" : "Curvature";
-        Graph().SetCurve(0, strainCurve(quantity, 1, Colours::Blue, 1,
-                                        [&](const CUtilityStrain& strain)
-                                        {
-                                            if (!radius)
-                                            {
-                                                return strain.GetCurvature() * factor;
-                                            }
-                                            const double r = strain.GetRadiusofCurvature();
-                                            return (std::isinf(r) ? kStraight : r) * factor;
-                                        }));
-        if (!criteria)
-        {
-            break;
-        }
-        int n = 1;
-        const bool limitUsed = radius ? criteria->IsRAD_Limit_Used() : criteria->IsCurvature_Limit_Used();
-        const bool thresholdUsed = radius ? criteria->IsRAD_Threshold_Used() : criteria->IsCurvature_Threshold_Used();
-        if (limitUsed)
-        {
-            Line(1, quantity + " Limit", ++n, Colours::Red, 1, strainXs,
-                 (radius ? criteria->GetRAD_Limit() : criteria->GetCurvature_Limit()) * factor);
-        }
-        if (thresholdUsed)
-        {
-            Line(2, quantity + " Threshold", ++n, Colours::Red, 3, strainXs,
-                 (radius ? criteria->GetRAD_Threshold() : criteria->GetCurvature_Threshold()) * factor);
-        }
+        TransectCurvatureCurves(strains, strainXs);
         break;
-    }
     default:
-    {
-        const bool neglect = model.GetUtilityCalcOptions().GetNeglectBenificialContribution();
-        static const SStrainCurve looks[5] = {{"Axial Strain (factored)", Colours::Orange, 1},
-                                              {"Flexural Strain in Tension (factored)", Colours::Blue, 1},
-                                              {"Flexural Strain in Compression (factored)", Colours::Blue, 3},
-                                              {"Combined Tensile Strain (factored)", Colours::DarkGreen, 1},
-                                              {"Combined Compressive Strain (factored)", Colours::DarkGreen, 3}};
-        int slot = 0;
-        for (int c : StrainCurvesOf(m_eResult, true))
-        {
-            Graph().SetCurve(slot, strainCurve(looks[c].name, slot + 1, looks[c].colour, looks[c].stipple,
-                                               [&](const CUtilityStrain& strain)
-                                               {
-                                                   switch (c)
-                                                   {
-                                                   case 0:
-                                                       return strain.GetAxialStrainInMicro_Factored(factors);
-                                                   case 1:
-                                                       return strain.GetFlexuralStrainInMicro_Factored(factors, true);
-                                                   case 2:
-                                                       return -strain.GetFlexuralStrainInMicro_Factored(factors, false);
-                                                   case 3:
-                                                       return std::max(0.0, strain.GetTotalTensileStrainInMicro(
-                                                                                factors, neglect, true));
-                                                   default:
-                                                       return std::min(0.0, strain.GetTotalCompressiveStrainInMicro(
-                                                                                factors, neglect, true));
-                                                   }
-                                               }));
-            ++slot;
-        }
-        // The allowable lines run from the first to the last strain result: a stage without
-        // strain results has no line.
-        if ((m_eResult == kStrainCombined || m_eResult == kStrainAll) && criteria && !strains.empty())
-        {
-            const std::vector<double> ends = {strainXs.front(), strainXs.back()};
-            if (criteria->IsAllowableStrain_Tension_Used())
-            {
-                Line(slot, "Allowable Tensile Strain", slot + 1, Colours::Red, 1, ends,
-                     criteria->GetAllowableStrain_Tension());
-                ++slot;
-            }
-            if (criteria->IsAllowableStrain_Compression_Used())
-            {
-                Line(slot, "Allowable Compressive Strain", slot + 1, Colours::Red, 3, ends,
-                     -criteria->GetAllowableStrain_Compression());
-            }
-        }
+        TransectStrainCurves(strains, strainXs);
         break;
     }
+}
+
+void CGenericUtilityChart::TransectDisplacementCurves()
+{
+    const GroundelData& model = *Model();
+    const int stage = m_selection.iStage;
+    const int utility = m_selection.iEntity + 1;
+    const int number = m_selection.iTransect + 1;
+    CTableD vertical;
+    CTableD parallel;
+    CTableD perpendicular;
+    // A stage whose results do not cover the transect gives no profile: empty curves.
+    try
+    {
+        model.GetVerticalDisplacementsWRTUtilityTransect(stage, utility, number, vertical);
     }
+    catch (...)
+    {
+        vertical.Empty();
+    }
+    try
+    {
+        model.GetParallelAndPerpendicularDisplacementsWRTUtilityTransect(stage, utility, number, parallel,
+                                                                         perpendicular);
+    }
+    catch (...)
+    {
+        parallel.Empty();
+        perpendicular.Empty();
+    }
+    SetDisplacementProfiles(Graph(), vertical, parallel, perpendicular, Factor(Tarvex::dimLength),
+                            Factor(Tarvex::dimDisplacement), ChartString(3836) + "\n(along transect)",
+                            ChartString(3837) + "\n(perp. to transect)");
+}
+
+void CGenericUtilityChart::TransectRotationCurves(const std::vector<const CPulloutAndRotation*>& joints,
+                                                  double transectLength)
+{
+    const CAcceptanceCriteria* criteria = Criteria();
+    const CAcceptanceCriteria& factors = FactorCriteria();
+    const double length = Factor(Tarvex::dimLength);
+    CCurveData rotation = StyledCurve("Rotation (factored)", 1, Colours::Blue, 1);
+    for (const CPulloutAndRotation* joint : joints)
+    {
+        rotation.AddPoint(joint->GetLocation() * length, joint->GetRotation_Factored(factors) * kDegreesPerRadian);
+    }
+    rotation.Sort();
+    Graph().SetCurve(0, rotation);
+    if (!criteria)
+    {
+        return;
+    }
+    const std::vector<double> ends = {0.0, transectLength};
+    int n = 1;
+    if (criteria->IsRotation_Limit_Used())
+    {
+        Line(1, "Rotation Limit (+ve)", ++n, Colours::Red, 1, ends, criteria->GetRotation_Limit());
+        Line(2, "Rotation Limit (-ve)", ++n, Colours::Red, 1, ends, -criteria->GetRotation_Limit());
+    }
+    if (criteria->IsRotation_Threshold_Used())
+    {
+        Line(3, "Rotation Threshold (+ve)", ++n, Colours::Red, 1, ends, criteria->GetRotation_Threshold());
+        Line(4, "Rotation Threshold (-ve)", ++n, Colours::Red, 1, ends, -criteria->GetRotation_Threshold());
+    }
+}
+
+void CGenericUtilityChart::TransectCurvatureCurves(const std::vector<const CUtilityStrain*>& strains,
+                                                   const std::vector<double>& strainXs)
+{
+    const CAcceptanceCriteria* criteria = Criteria();
+    const bool radius = m_eResult == kRadiusOfCurvature;
+    const double factor = radius ? Factor(Tarvex::dimLength) : Factor(Tarvex::dimCurvature);
+    const std::string quantity = radius ? "Radius of Curvature" : "Curvature";
+    Graph().SetCurve(0, StrainCurve(strains, quantity, 1, Colours::Blue, 1,
+                                    [&](const CUtilityStrain& strain)
+                                    {
+                                        if (!radius)
+                                        {
+                                            return strain.GetCurvature() * factor;
+                                        }
+                                        const double r = strain.GetRadiusofCurvature();
+                                        return (std::isinf(r) ? kStraight : r) * factor;
+                                    }));
+    if (!criteria)
+    {
+        return;
+    }
+    if (radius)
+    {
+        CriterionLines(criteria->IsRAD_Limit_Used(), criteria->GetRAD_Limit() * factor,
+                       criteria->IsRAD_Threshold_Used(), criteria->GetRAD_Threshold() * factor, quantity, strainXs, 3);
+    }
+    else
+    {
+        CriterionLines(criteria->IsCurvature_Limit_Used(), criteria->GetCurvature_Limit() * factor,
+                       criteria->IsCurvature_Threshold_Used(), criteria->GetCurvature_Threshold() * factor, quantity,
+                       strainXs, 3);
+    }
+}
+
+void CGenericUtilityChart::TransectStrainCurves(const std::vector<const CUtilityStrain*>& strains,
+                                                const std::vector<double>& strainXs)
+{
+    const CAcceptanceCriteria* criteria = Criteria();
+    const CAcceptanceCriteria& factors = FactorCriteria();
+    const bool neglect = Model()->GetUtilityCalcOptions().GetNeglectBenificialContribution();
+    static const SStrainCurve looks[5] = {{"Axial Strain (factored)", Colours::Orange, 1},
+                                          {"Flexural Strain in Tension (factored)", Colours::Blue, 1},
+                                          {"Flexural Strain in Compression (factored)", Colours::Blue, 3},
+                                          {"Combined Tensile Strain (factored)", Colours::DarkGreen, 1},
+                                          {"Combined Compressive Strain (factored)", Colours::DarkGreen, 3}};
+    int slot = 0;
+    for (int c : StrainCurvesOf(m_eResult, true))
+    {
+        Graph().SetCurve(slot, StrainCurve(strains, looks[c].name, slot + 1, looks[c].colour, looks[c].stipple,
+                                           [&](const CUtilityStrain& strain)
+                                           {
+                                               switch (c)
+                                               {
+                                               case 0:
+                                                   return strain.GetAxialStrainInMicro_Factored(factors);
+                                               case 1:
+                                                   return strain.GetFlexuralStrainInMicro_Factored(factors, true);
+                                               case 2:
+                                                   return -strain.GetFlexuralStrainInMicro_Factored(factors, false);
+                                               case 3:
+                                                   return std::max(0.0, strain.GetTotalTensileStrainInMicro(
+                                                                            factors, neglect, true));
+                                               default:
+                                                   return std::min(0.0, strain.GetTotalCompressiveStrainInMicro(
+                                                                            factors, neglect, true));
+                                               }
+                                           }));
+        ++slot;
+    }
+    // The allowable lines run from the first to the last strain result: a stage without
+    // strain results has no line.
+    if ((m_eResult == kStrainCombined || m_eResult == kStrainAll) && criteria && !strains.empty())
+    {
+        AllowableStrainLines(slot, {strainXs.front(), strainXs.back()});
+    }
+}
+
+// ---- by utility
+
+std::vector<double> CGenericUtilityChart::TransectChainages() const
+{
+    const CGenericUtility& utility = Utility();
+    const double length = Factor(Tarvex::dimLength);
+    std::vector<double> xs;
+    for (int i = 1; i <= utility.NumTransects(); ++i)
+    {
+        xs.push_back((i - 1) * utility.GetInterval() * length);
+    }
+    return xs;
+}
+
+CCurveData CGenericUtilityChart::PerTransectCurve(
+    const std::vector<double>& xs, const std::string& name, int n, Tarvex::Data::Colour colour, int stipple,
+    const std::function<std::optional<double>(const CUtilityTransect&)>& value) const
+{
+    // One point per transect that has the values, at its chainage.
+    const CGenericUtility& utility = Utility();
+    CCurveData curve = StyledCurve(name, n, colour, stipple);
+    for (int i = 1; i <= utility.NumTransects(); ++i)
+    {
+        if (const std::optional<double> v = value(utility.GetTransect(i)))
+        {
+            curve.AddPoint(xs[static_cast<std::size_t>(i - 1)], *v);
+        }
+    }
+    return curve;
 }
 
 void CGenericUtilityChart::UtilityCurves()
 {
-    const GroundelData& model = *Model();
-    const CGenericUtility& utility = Utility();
-    const int stage = m_selection.iStage;
-    const CAcceptanceCriteria* criteria = Criteria();
-    const CAcceptanceCriteria& factors = FactorCriteria();
-    const double length = Factor(Tarvex::dimLength);
-    const double displacement = Factor(Tarvex::dimDisplacement);
-    const int transects = utility.NumTransects();
-    std::vector<double> xs;
-    for (int i = 1; i <= transects; ++i)
-    {
-        xs.push_back((i - 1) * utility.GetInterval() * length);
-    }
-    // One point per transect that has the values, at its chainage.
-    auto perTransect = [&](const std::string& name, int n, Tarvex::Data::Colour colour, int stipple,
-                           const std::function<std::optional<double>(const CUtilityTransect&)>& value)
-    {
-        CCurveData curve = StyledCurve(name, n, colour, stipple);
-        for (int i = 1; i <= transects; ++i)
-        {
-            if (const std::optional<double> v = value(utility.GetTransect(i)))
-            {
-                curve.AddPoint(xs[static_cast<std::size_t>(i - 1)], *v);
-            }
-        }
-        return curve;
-    };
-    auto criterionLines = [&](bool limitUsed, double limit, bool thresholdUsed, double threshold,
-                              const std::string& quantity)
-    {
-        int n = 1;
-        if (limitUsed)
-        {
-            Line(1, quantity + " Limit", ++n, Colours::Red, 1, xs, limit);
-        }
-        if (thresholdUsed)
-        {
-            Line(2, quantity + " Threshold", ++n, Colours::Red, m_eResult == kPullout ? 4 : 3, xs, threshold);
-        }
-    };
-
+    const std::vector<double> xs = TransectChainages();
     switch (m_eResult)
     {
     case kDisplacement:
-    {
-        CTableD vertical;
-        CTableD parallel;
-        CTableD perpendicular;
-        model.GetMaxVerticalDisplacementProfileOfGenericUtility(stage, m_selection.iEntity + 1, vertical);
-        model.GetMaxParallelAndPerpendicularDisplacementProfileOfGenericUtility(stage, m_selection.iEntity + 1, parallel,
-                                                                                perpendicular);
-        auto profile = [&](const CTableD& table, double sign, const std::string& name, int n, Tarvex::Data::Colour colour)
-        {
-            CCurveData curve = StyledCurve(name, n, colour, 1);
-            for (int k = 0; k < table.NumPoint(); ++k)
-            {
-                curve.AddPoint(k * utility.GetInterval() * length, sign * table.GetY(k) * displacement);
-            }
-            return curve;
-        };
-        Graph().SetCurve(0, profile(vertical, -1.0, ChartString(3835), 1, Colours::Red));
-        Graph().SetCurve(1, profile(parallel, 1.0, ChartString(3836) + "\n(along transect)", 2, Colours::Blue));
-        Graph().SetCurve(2, profile(perpendicular, 1.0, ChartString(3837) + "\n(perp. to transect)", 3,
-                                    Colours::DarkGreen));
+        UtilityDisplacementCurves();
         break;
-    }
     case kRotation:
     case kPullout:
-    {
-        const bool rotation = m_eResult == kRotation;
-        // A transect without joints at the stage (an unjointed utility, or no results) has no
-        // maximum to show.
-        CCurveData curve = perTransect(rotation ? "Max. Rotation" : "Max Total Pullout (factored)", 1, Colours::Blue, 1,
-                                       [&](const CUtilityTransect& t) -> std::optional<double>
-                                       {
-                                           if (!t.PulloutAndRotationsExist(stage))
-                                           {
-                                               return std::nullopt;
-                                           }
-                                           return rotation ? t.GetMaximumRotation_Factored(stage, factors).y * kDegreesPerRadian
-                                                           : t.GetMaximumPullout_Factored(stage, factors).y * displacement;
-                                       });
-        if (!rotation)
-        {
-            curve.Sort();
-        }
-        Graph().SetCurve(0, curve);
-        if (criteria && rotation)
-        {
-            criterionLines(criteria->IsRotation_Limit_Used(), criteria->GetRotation_Limit(),
-                           criteria->IsRotation_Threshold_Used(), criteria->GetRotation_Threshold(), "Rotation");
-        }
-        else if (criteria)
-        {
-            criterionLines(criteria->IsPullout_Limit_Used(), criteria->GetPullout_Limit() * displacement,
-                           criteria->IsPullout_Threshold_Used(), criteria->GetPullout_Threshold() * displacement,
-                           "Total Pullout");
-        }
+        UtilityJointCurves(xs);
         break;
-    }
     case kRadiusOfCurvature:
     case kCurvature:
+        UtilityCurvatureCurves(xs);
+        break;
+    default:
+        UtilityStrainCurves(xs);
+        break;
+    }
+}
+
+void CGenericUtilityChart::UtilityDisplacementCurves()
+{
+    const GroundelData& model = *Model();
+    const CGenericUtility& utility = Utility();
+    const int stage = m_selection.iStage;
+    const double length = Factor(Tarvex::dimLength);
+    const double displacement = Factor(Tarvex::dimDisplacement);
+    CTableD vertical;
+    CTableD parallel;
+    CTableD perpendicular;
+    model.GetMaxVerticalDisplacementProfileOfGenericUtility(stage, m_selection.iEntity + 1, vertical);
+    model.GetMaxParallelAndPerpendicularDisplacementProfileOfGenericUtility(stage, m_selection.iEntity + 1, parallel,
+                                                                            perpendicular);
+    auto profile = [&](const CTableD& table, double sign, const std::string& name, int n, Tarvex::Data::Colour colour)
     {
-        const bool radius = m_eResult == kRadiusOfCurvature;
-        const double factor = radius ? length : Factor(Tarvex::dimCurvature);
-        Graph().SetCurve(0, perTransect(radius ? "Min. Radius of Curvature)" : "Max. Curvature", 1, Colours::Blue, 1,
+        CCurveData curve = StyledCurve(name, n, colour, 1);
+        for (int k = 0; k < table.NumPoint(); ++k)
+        {
+            curve.AddPoint(k * utility.GetInterval() * length, sign * table.GetY(k) * displacement);
+        }
+        return curve;
+    };
+    Graph().SetCurve(0, profile(vertical, -1.0, ChartString(3835), 1, Colours::Red));
+    Graph().SetCurve(1, profile(parallel, 1.0, ChartString(3836) + "\n(along transect)", 2, Colours::Blue));
+    Graph().SetCurve(2, profile(perpendicular, 1.0, ChartString(3837) + "\n(perp. to transect)", 3,
+                                Colours::DarkGreen));
+}
+
+void CGenericUtilityChart::UtilityJointCurves(const std::vector<double>& xs)
+{
+    const int stage = m_selection.iStage;
+    const CAcceptanceCriteria* criteria = Criteria();
+    const CAcceptanceCriteria& factors = FactorCriteria();
+    const double displacement = Factor(Tarvex::dimDisplacement);
+    const bool rotation = m_eResult == kRotation;
+    // A transect without joints at the stage (an unjointed utility, or no results) has no
+    // maximum to show.
+    CCurveData curve = PerTransectCurve(xs, rotation ? "Max. Rotation" : "Max Total Pullout (factored)", 1,
+                                        Colours::Blue, 1,
                                         [&](const CUtilityTransect& t) -> std::optional<double>
                                         {
-                                            Vec2<double> found(std::numeric_limits<double>::lowest(), DBL_MAX);
-                                            if (!radius)
-                                            {
-                                                t.GetMaxCurvature(stage, found);
-                                                return found.y * factor;
-                                            }
-                                            // Without strain results there is no radius at all.
-                                            if (t.NumUtilityStrains(stage) == 0)
+                                            if (!t.PulloutAndRotationsExist(stage))
                                             {
                                                 return std::nullopt;
                                             }
-                                            t.GetMinRAD(stage, found);
-                                            return (std::isinf(found.y) ? kStraight : found.y) * factor;
-                                        }));
-        if (criteria && radius)
-        {
-            criterionLines(criteria->IsRAD_Limit_Used(), criteria->GetRAD_Limit() * factor,
-                           criteria->IsRAD_Threshold_Used(), criteria->GetRAD_Threshold() * factor,
-                           "Radius of Curvature");
-        }
-        else if (criteria)
-        {
-            criterionLines(criteria->IsCurvature_Limit_Used(), criteria->GetCurvature_Limit() * factor,
-                           criteria->IsCurvature_Threshold_Used(), criteria->GetCurvature_Threshold() * factor,
-                           "Curvature");
-        }
-        break;
-    }
-    default:
+                                            return rotation ? t.GetMaximumRotation_Factored(stage, factors).y *
+                                                                  kDegreesPerRadian
+                                                            : t.GetMaximumPullout_Factored(stage, factors).y *
+                                                                  displacement;
+                                        });
+    if (!rotation)
     {
-        const bool neglect = model.GetUtilityCalcOptions().GetNeglectBenificialContribution();
-        static const SStrainCurve looks[6] = {{"Max. Axial Strain in Tension (factored)", Colours::Orange, 1},
-                                              {"Max. Axial Strain in Compression (factored)", Colours::Orange, 3},
-                                              {"Max. Flexural Strain in Tension (factored)", Colours::DarkGreen, 1},
-                                              {"Max. Flexural Strain in Compression (factored)", Colours::DarkGreen, 3},
-                                              {"Max. Combined Tensile Strain (factored)", Colours::Blue, 1},
-                                              {"Max. Combined Compressive Strain (factored)", Colours::Blue, 3}};
-        int slot = 0;
-        for (int c : StrainCurvesOf(m_eResult, false))
-        {
-            Graph().SetCurve(slot, perTransect(looks[c].name, slot + 1, looks[c].colour, looks[c].stipple,
-                                               [&](const CUtilityTransect& t) -> std::optional<double>
-                                               {
-                                                   double value = 0.0;
-                                                   double location = 0.0;
-                                                   switch (c)
-                                                   {
-                                                   case 0:
-                                                       t.GetMaximumAxialStrainInTension_Factored(stage, value, location, factors);
-                                                       return value;
-                                                   case 1:
-                                                       t.GetMaximumAxialStrainInCompression_Factored(stage, value, location,
-                                                                                                     factors);
-                                                       return value;
-                                                   case 2:
-                                                       t.GetMaximumFlexuralStrainInTension_Factored(stage, value, location,
-                                                                                                    factors);
-                                                       return value;
-                                                   case 3:
-                                                       t.GetMaximumFlexuralStrainInCompression_Factored(stage, value, location,
-                                                                                                        factors);
-                                                       return -value;
-                                                   case 4:
-                                                       t.GetMaximumTensileStrain_Factored(stage, value, location, factors,
-                                                                                          neglect);
-                                                       return value;
-                                                   default:
-                                                       t.GetMaximumCompressiveStrain_Factored(stage, value, location,
-                                                                                              factors, neglect);
-                                                       return -value;
-                                                   }
-                                               }));
-            ++slot;
-        }
-        if ((m_eResult == kStrainCombined || m_eResult == kStrainAll) && criteria)
-        {
-            if (criteria->IsAllowableStrain_Tension_Used())
-            {
-                Line(slot, "Allowable Tensile Strain", slot + 1, Colours::Red, 1, xs, criteria->GetAllowableStrain_Tension());
-                ++slot;
-            }
-            if (criteria->IsAllowableStrain_Compression_Used())
-            {
-                Line(slot, "Allowable Compressive Strain", slot + 1, Colours::Red, 3, xs,
-                     -criteria->GetAllowableStrain_Compression());
-            }
-        }
-        break;
+        curve.Sort();
     }
+    Graph().SetCurve(0, curve);
+    if (criteria && rotation)
+    {
+        CriterionLines(criteria->IsRotation_Limit_Used(), criteria->GetRotation_Limit(),
+                       criteria->IsRotation_Threshold_Used(), criteria->GetRotation_Threshold(), "Rotation", xs, 3);
+    }
+    else if (criteria)
+    {
+        CriterionLines(criteria->IsPullout_Limit_Used(), criteria->GetPullout_Limit() * displacement,
+                       criteria->IsPullout_Threshold_Used(), criteria->GetPullout_Threshold() * displacement,
+                       "Total Pullout", xs, 4);
+    }
+}
+
+void CGenericUtilityChart::UtilityCurvatureCurves(const std::vector<double>& xs)
+{
+    const int stage = m_selection.iStage;
+    const CAcceptanceCriteria* criteria = Criteria();
+    const bool radius = m_eResult == kRadiusOfCurvature;
+    const double factor = radius ? Factor(Tarvex::dimLength) : Factor(Tarvex::dimCurvature);
+    Graph().SetCurve(0, PerTransectCurve(xs, radius ? "Min. Radius of Curvature)" : "Max. Curvature", 1,
+                                         Colours::Blue, 1,
+                                         [&](const CUtilityTransect& t) -> std::optional<double>
+                                         {
+                                             Vec2<double> found(std::numeric_limits<double>::lowest(), DBL_MAX);
+                                             if (!radius)
+                                             {
+                                                 t.GetMaxCurvature(stage, found);
+                                                 return found.y * factor;
+                                             }
+                                             // Without strain results there is no radius at all.
+                                             if (t.NumUtilityStrains(stage) == 0)
+                                             {
+                                                 return std::nullopt;
+                                             }
+                                             t.GetMinRAD(stage, found);
+                                             return (std::isinf(found.y) ? kStraight : found.y) * factor;
+                                         }));
+    if (criteria && radius)
+    {
+        CriterionLines(criteria->IsRAD_Limit_Used(), criteria->GetRAD_Limit() * factor,
+                       criteria->IsRAD_Threshold_Used(), criteria->GetRAD_Threshold() * factor, "Radius of Curvature",
+                       xs, 3);
+    }
+    else if (criteria)
+    {
+        CriterionLines(criteria->IsCurvature_Limit_Used(), criteria->GetCurvature_Limit() * factor,
+                       criteria->IsCurvature_Threshold_Used(), criteria->GetCurvature_Threshold() * factor,
+                       "Curvature", xs, 3);
+    }
+}
+
+void CGenericUtilityChart::UtilityStrainCurves(const std::vector<double>& xs)
+{
+    const int stage = m_selection.iStage;
+    const CAcceptanceCriteria& factors = FactorCriteria();
+    const bool neglect = Model()->GetUtilityCalcOptions().GetNeglectBenificialContribution();
+    static const SStrainCurve looks[6] = {{"Max. Axial Strain in Tension (factored)", Colours::Orange, 1},
+                                          {"Max. Axial Strain in Compression (factored)", Colours::Orange, 3},
+                                          {"Max. Flexural Strain in Tension (factored)", Colours::DarkGreen, 1},
+                                          {"Max. Flexural Strain in Compression (factored)", Colours::DarkGreen, 3},
+                                          {"Max. Combined Tensile Strain (factored)", Colours::Blue, 1},
+                                          {"Max. Combined Compressive Strain (factored)", Colours::Blue, 3}};
+    int slot = 0;
+    for (int c : StrainCurvesOf(m_eResult, false))
+    {
+        Graph().SetCurve(slot, PerTransectCurve(xs, looks[c].name, slot + 1, looks[c].colour, looks[c].stipple,
+                                                [&](const CUtilityTransect& t) -> std::optional<double>
+                                                {
+                                                    return MaximumStrain(t, c, stage, factors, neglect);
+                                                }));
+        ++slot;
+    }
+    if ((m_eResult == kStrainCombined || m_eResult == kStrainAll) && Criteria())
+    {
+        AllowableStrainLines(slot, xs);
     }
 }
 

@@ -7,9 +7,13 @@
 
 #include "groundel/core/charts/ResultsChart.h"
 
+#include <functional>
+
 class CAcceptanceCriteria;
 class CGenericUtility;
+class CPulloutAndRotation;
 class CUtilityStrain;
+class CUtilityTransect;
 
 namespace Groundel::Charts
 {
@@ -64,6 +68,32 @@ private:
 
     void TransectCurves();
     void UtilityCurves();
+
+    // Along one transect: one point per joint or per strain result, at its location.
+    void TransectDisplacementCurves();
+    void TransectRotationCurves(const std::vector<const CPulloutAndRotation*>& joints, double transectLength);
+    void TransectCurvatureCurves(const std::vector<const CUtilityStrain*>& strains,
+                                 const std::vector<double>& strainXs);
+    void TransectStrainCurves(const std::vector<const CUtilityStrain*>& strains, const std::vector<double>& strainXs);
+    Tarvex::Data::CCurveData StrainCurve(const std::vector<const CUtilityStrain*>& strains, const std::string& name,
+                                         int n, Tarvex::Data::Colour colour, int stipple,
+                                         const std::function<double(const CUtilityStrain&)>& value) const;
+
+    // Along the whole utility: one worst value per transect, at the transect's chainage `xs`.
+    std::vector<double> TransectChainages() const;
+    void UtilityDisplacementCurves();
+    void UtilityJointCurves(const std::vector<double>& xs);
+    void UtilityCurvatureCurves(const std::vector<double>& xs);
+    void UtilityStrainCurves(const std::vector<double>& xs);
+    Tarvex::Data::CCurveData PerTransectCurve(
+        const std::vector<double>& xs, const std::string& name, int n, Tarvex::Data::Colour colour, int stipple,
+        const std::function<std::optional<double>(const CUtilityTransect&)>& value) const;
+
+    // The limit in slot 1 and the threshold in slot 2, each only when its criterion is used.
+    void CriterionLines(bool limitUsed, double limit, bool thresholdUsed, double threshold,
+                        const std::string& quantity, const std::vector<double>& xs, int thresholdStipple);
+    // The allowable tensile and compressive strains in use, from `slot` on (the criteria exist).
+    void AllowableStrainLines(int slot, const std::vector<double>& xs);
     // A criterion line named `name` with one point at each abscissa, at `value`.
     void Line(int slot, const std::string& name, int n, Tarvex::Data::Colour colour, int stipple,
               const std::vector<double>& xs, double value);

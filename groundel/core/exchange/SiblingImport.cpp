@@ -130,6 +130,106 @@ bool ReadConsolidation(const CDataFile& file, int count, SSiblingFile& out, std:
                        });
 }
 
+// One module of the file, by its key: true when it was read to its end; otherwise the caller
+// looks for the end (of a module this program does not take, too).
+bool ReadSiblingModule(const CDataFile& file, int key, int version, int count, SSiblingFile& out,
+                       std::vector<SSiblingMessage>& messages)
+{
+    bool read = false;
+    switch (key)
+    {
+    case 200010:
+    {
+        std::vector<std::string> texts;
+        read = ReadLegacyDisplacementData(out.points, out.lines, out.dispPolylines, out.grids, file, version, count,
+                                          texts);
+        for (const std::string& t : texts)
+        {
+            messages.push_back({t, t.rfind(kSiblingReadError, 0) == 0 ? kError : kInformation});
+        }
+        break;
+    }
+    case 200011:
+        read = ReadDisplacementModule(file, version, count, out.points, "Displacement Points", messages);
+        break;
+    case 200012:
+        read = ReadDisplacementModule(file, version, count, out.lines, "Displacement Lines", messages);
+        break;
+    case 200013:
+        if (out.programVersion == Tarvex::CVersion(20, 0, 1, 14))
+        {
+            read = ReadRecords(file, count, out.dispPolylines, "Displacement Polylines", messages,
+                               [&](CDisplacementPolyline& p) { ReadLegacyDisplacementPolyline(file, p); });
+        }
+        else
+        {
+            read = ReadDisplacementModule(file, version, count, out.dispPolylines, "Displacement Polylines",
+                                          messages);
+        }
+        break;
+    case 200014:
+        read = ReadDisplacementModule(file, version, count, out.grids, "Displacement Grids", messages);
+        break;
+    case 200050:
+        read = ReadBackgroundModule(file, version, count, out.background.m_lines, "Background Data (DXF LINE)",
+                                    messages);
+        break;
+    case 200060:
+        read = ReadBackgroundModule(file, version, count, out.background.m_polylines,
+                                    "Background Data (DXF POLYLINE)", messages);
+        break;
+    case 200070:
+        read = ReadBackgroundModule(file, version, count, out.background.m_lwPolylines,
+                                    "Background Data (DXF LWPOLYLINE)", messages);
+        break;
+    case 200080:
+        read = ReadBackgroundModule(file, version, count, out.background.m_circles,
+                                    "Background Data (DXF CIRCLE)", messages);
+        break;
+    case 200100:
+        ReadRecords(file, count, out.polylines, "Polylines", messages, [&](CPolylinePlus& p) {
+            p.SetName("Polyline #");
+            p.Read(file);
+        });
+        break;
+    case 201100:
+        if (version > kResultsVersion)
+        {
+            messages.push_back({LaterGenerationMessage("Results"), kInformation});
+        }
+        else
+        {
+            // Results of every version are points with their movements; the oldest are
+            // counted apart for the summary.
+            const std::size_t before = out.results.size();
+            ReadRecords(file, count, out.results, "Results", messages, [&](CImportedDisplacement& d) {
+                GeoDispResult r;
+                r.Read(file, GeoDispResult::GetVersion());
+                d = CImportedDisplacement(r.GetPoint(), r.GetDisplacement());
+            });
+            if (version < 3)
+            {
+                out.oldResultRecords += static_cast<int>(out.results.size() - before);
+            }
+        }
+        break;
+    case 201110:
+        if (version > CImportedDisplacement::GetVersion())
+        {
+            messages.push_back({LaterGenerationMessage("Imported Displacements"), kInformation});
+        }
+        else
+        {
+            read = ReadRecords(file, count, out.imported, "Imported Displacements", messages,
+                               [&](CImportedDisplacement& d) { d.Read(file); });
+        }
+        break;
+    case 201160: ReadConsolidation(file, count, out, messages); break;
+    default: break;
+    }
+    return read;
+}
+
 } // namespace
 
 bool ReadSiblingFile(const std::filesystem::path& path, SSiblingFile& file, std::vector<SSiblingMessage>& messages)
@@ -210,98 +310,7 @@ bool ReadSiblingFile(const std::vector<std::uint8_t>& bytes, SSiblingFile& out, 
         const int key = static_cast<int>(module.GetKey());
         const int version = module.Version().Major();
         const int count = std::max(0, module.Count());
-        bool read = false;
-        switch (key)
-        {
-        case 200010:
-        {
-            std::vector<std::string> texts;
-            read = ReadLegacyDisplacementData(out.points, out.lines, out.dispPolylines, out.grids, file, version, count,
-                                              texts);
-            for (const std::string& t : texts)
-            {
-                messages.push_back({t, t.rfind(kSiblingReadError, 0) == 0 ? kError : kInformation});
-            }
-            break;
-        }
-        case 200011:
-            read = ReadDisplacementModule(file, version, count, out.points, "Displacement Points", messages);
-            break;
-        case 200012:
-            read = ReadDisplacementModule(file, version, count, out.lines, "Displacement Lines", messages);
-            break;
-        case 200013:
-            if (out.programVersion == Tarvex::CVersion(20, 0, 1, 14))
-            {
-                read = ReadRecords(file, count, out.dispPolylines, "Displacement Polylines", messages,
-                                   [&](CDisplacementPolyline& p) { ReadLegacyDisplacementPolyline(file, p); });
-            }
-            else
-            {
-                read = ReadDisplacementModule(file, version, count, out.dispPolylines, "Displacement Polylines",
-                                              messages);
-            }
-            break;
-        case 200014:
-            read = ReadDisplacementModule(file, version, count, out.grids, "Displacement Grids", messages);
-            break;
-        case 200050:
-            read = ReadBackgroundModule(file, version, count, out.background.m_lines, "Background Data (DXF LINE)",
-                                        messages);
-            break;
-        case 200060:
-            read = ReadBackgroundModule(file, version, count, out.background.m_polylines,
-                                        "Background Data (DXF POLYLINE)", messages);
-            break;
-        case 200070:
-            read = ReadBackgroundModule(file, version, count, out.background.m_lwPolylines,
-                                        "Background Data (DXF LWPOLYLINE)", messages);
-            break;
-        case 200080:
-            read = ReadBackgroundModule(file, version, count, out.background.m_circles,
-                                        "Background Data (DXF CIRCLE)", messages);
-            break;
-        case 200100:
-            ReadRecords(file, count, out.polylines, "Polylines", messages, [&](CPolylinePlus& p) {
-                p.SetName("Polyline #");
-                p.Read(file);
-            });
-            break;
-        case 201100:
-            if (version > kResultsVersion)
-            {
-                messages.push_back({LaterGenerationMessage("Results"), kInformation});
-            }
-            else
-            {
-                // Results of every version are points with their movements; the oldest are
-                // counted apart for the summary.
-                const std::size_t before = out.results.size();
-                ReadRecords(file, count, out.results, "Results", messages, [&](CImportedDisplacement& d) {
-                    GeoDispResult r;
-                    r.Read(file, GeoDispResult::GetVersion());
-                    d = CImportedDisplacement(r.GetPoint(), r.GetDisplacement());
-                });
-                if (version < 3)
-                {
-                    out.oldResultRecords += static_cast<int>(out.results.size() - before);
-                }
-            }
-            break;
-        case 201110:
-            if (version > CImportedDisplacement::GetVersion())
-            {
-                messages.push_back({LaterGenerationMessage("Imported Displacements"), kInformation});
-            }
-            else
-            {
-                read = ReadRecords(file, count, out.imported, "Imported Displacements", messages,
-                                   [&](CImportedDisplacement& d) { d.Read(file); });
-            }
-            break;
-        case 201160: ReadConsolidation(file, count, out, messages); break;
-        default: break;
-        }
+        const bool read = ReadSiblingModule(file, key, version, count, out, messages);
         if (!read)
         {
             bool found = false;

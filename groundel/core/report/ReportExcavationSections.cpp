@@ -37,11 +37,7 @@ void CResultsReport::WritePolygonalExcavations()
 {
     const GroundelData& d = *m_source.data;
     CTvtFormat::AddHeader(m_output, Text(352), 1, 5);
-    const bool smoothing = d.GetReEntrantCornerOptions().GetReEntrantCornerSmoothing();
     const std::string len = UnitLabel(kLength);
-    const std::string pct = UnitLabel(kPercentage);
-    auto number = [&](double v, int dimension, unsigned flags)
-    { Cell(FormatValue(v, dimension, m_engineeringFormat), flags); };
     auto labelRow = [&](const std::string& label, unsigned labelFlags, const std::string& value, unsigned valueFlags)
     {
         CTvtFormat::StartTableRow(m_output);
@@ -67,136 +63,160 @@ void CResultsReport::WritePolygonalExcavations()
         }
         EndTableAndBlank();
 
-        // Corners: with smoothing on, linear stiffening and the two transition-zone fractions too.
-        const int columns = smoothing ? 15 : 12;
-        CTvtFormat::StartTable(m_output, columns, nullptr);
-        CTvtFormat::StartTableRow(m_output);
-        std::vector<std::pair<std::string, std::string>> heads = {
-            {"Corner", ""}, {"x", len}, {"y", len}, {"Base Level", len}, {"Arc Enabled", ""}, {"Stiffened", ""}};
-        if (smoothing)
-        {
-            heads.emplace_back("Linear Stiffening", "");
-        }
-        heads.insert(heads.end(), {{"Prev. Side: d", len}, {"Prev. Side: p1", pct}, {"Prev. Side: p2*", pct}});
-        if (smoothing)
-        {
-            heads.emplace_back("Prev. Side Transition Zone Fraction", "");
-        }
-        heads.insert(heads.end(), {{"Next Side: d", len}, {"Next Side: p1", pct}, {"Next Side: p2*", pct}});
-        if (smoothing)
-        {
-            heads.emplace_back("Next Side Transition Zone Fraction", "");
-        }
-        for (const auto& h : heads)
-        {
-            HeaderCell(h.first);
-        }
-        CTvtFormat::EndTableRow(m_output);
-        CTvtFormat::StartTableRow(m_output);
-        for (const auto& h : heads)
-        {
-            HeaderCell(h.second);
-        }
-        CTvtFormat::EndTableRow(m_output);
-        CTvtFormat::AddBlankLine(m_output);
-
-        const int vertices = x.NumCoords();
-        for (int i = 1; i <= vertices; ++i)
-        {
-            StartStripedRow(i);
-            Cell(Int(i), 0);
-            const Vec2<double> p = x.GetCoord(i);
-            number(p.x, kLength, 0);
-            number(p.y, kLength, 0);
-            if (x.BaseLevelExists(i))
-            {
-                number(x.GetBaseLevel(i), kLength, 0);
-            }
-            else
-            {
-                Cell("-", kMarkFlags);
-            }
-            if (!x.ExcavationCornerExists(i))
-            {
-                // A file whose corner list is shorter than its outline: nothing to show.
-                for (int c = 5; c <= columns; ++c)
-                {
-                    Cell("-", kMarkFlags);
-                }
-                EndRow();
-                continue;
-            }
-            const CExcavationCorner& corner = x.GetExcavationCornerRef(i);
-            Cell(YesNo(corner.GetArcEnabled()), kMarkFlags);
-            Cell(YesNo(corner.GetStiffened()), kMarkFlags);
-            if (!corner.GetStiffened())
-            {
-                for (int c = 7; c <= columns; ++c)
-                {
-                    Cell("-", kMarkFlags);
-                }
-                EndRow();
-                continue;
-            }
-            if (smoothing)
-            {
-                Cell(YesNo(corner.IsLinearStiffening()), kMarkFlags);
-            }
-            number(corner.GetPreviousEdge_d(), kLength, 0);
-            number(corner.GetPreviousEdge_p1Star(), kPercentage, 0);
-            number(corner.GetPreviousEdge_p2Star(), kPercentage, 0);
-            if (smoothing)
-            {
-                number(corner.GetPreviousEdge_TransitionZoneFraction(), kPercentage, kMarkFlags);
-            }
-            number(corner.GetNextEdge_d(), kLength, 0);
-            number(corner.GetNextEdge_p1Star(), kPercentage, 0);
-            number(corner.GetNextEdge_p2Star(), kPercentage, 0);
-            if (smoothing)
-            {
-                number(corner.GetNextEdge_TransitionZoneFraction(), kPercentage, kMarkFlags);
-            }
-            EndRow();
-        }
-        EndTableAndBlank();
-
-        CTvtFormat::StartTable(m_output, {5, 8, 8, 8, 8, 30, 30});
-        HeaderRow({"Side", "x1", "y1", "x2", "y2", "G.M. Curve: Vertical", "G.M. Curve: Horizontal"});
-        CTvtFormat::StartTableRow(m_output);
-        HeaderCell("");
-        for (int i = 0; i < 4; ++i)
-        {
-            HeaderCell(len);
-        }
-        HeaderCell("");
-        HeaderCell("");
-        CTvtFormat::EndTableRow(m_output);
-        CTvtFormat::AddBlankLine(m_output);
-        for (int i = 1; i <= vertices; ++i)
-        {
-            StartStripedRow(i);
-            Cell(Int(i), 0);
-            const Vec2<double> a = x.GetCoord(i);
-            const Vec2<double> b = x.GetCoord(i == vertices ? 1 : i + 1); // the last side closes the outline
-            for (const double v : {a.x, a.y, b.x, b.y})
-            {
-                number(v, kLength, 0);
-            }
-            if (x.ExcavationCornerExists(i))
-            {
-                const CExcavationCorner& corner = x.GetExcavationCornerRef(i);
-                Cell(CurveName(d, VERTICAL, corner.GetGMCurve(VERTICAL)), 0);
-                Cell(CurveName(d, HORIZONTAL, corner.GetGMCurve(HORIZONTAL)), 0);
-            }
-            else
-            {
-                Cell("-", kMarkFlags);
-                Cell("-", kMarkFlags);
-            }
-            EndRow();
-        }
-        EndTableAndBlank();
+        WriteExcavationCorners(e);
+        WriteExcavationSides(e);
     }
+}
+
+void CResultsReport::WriteExcavationCorners(int e)
+{
+    const GroundelData& d = *m_source.data;
+    const CPolygonalExcavation& x = d.GetPolygonalExcavation(e);
+    const bool smoothing = d.GetReEntrantCornerOptions().GetReEntrantCornerSmoothing();
+    const std::string len = UnitLabel(kLength);
+    const std::string pct = UnitLabel(kPercentage);
+    auto number = [&](double v, int dimension, unsigned flags)
+    { Cell(FormatValue(v, dimension, m_engineeringFormat), flags); };
+
+    // Corners: with smoothing on, linear stiffening and the two transition-zone fractions too.
+    const int columns = smoothing ? 15 : 12;
+    CTvtFormat::StartTable(m_output, columns, nullptr);
+    CTvtFormat::StartTableRow(m_output);
+    std::vector<std::pair<std::string, std::string>> heads = {
+        {"Corner", ""}, {"x", len}, {"y", len}, {"Base Level", len}, {"Arc Enabled", ""}, {"Stiffened", ""}};
+    if (smoothing)
+    {
+        heads.emplace_back("Linear Stiffening", "");
+    }
+    heads.insert(heads.end(), {{"Prev. Side: d", len}, {"Prev. Side: p1", pct}, {"Prev. Side: p2*", pct}});
+    if (smoothing)
+    {
+        heads.emplace_back("Prev. Side Transition Zone Fraction", "");
+    }
+    heads.insert(heads.end(), {{"Next Side: d", len}, {"Next Side: p1", pct}, {"Next Side: p2*", pct}});
+    if (smoothing)
+    {
+        heads.emplace_back("Next Side Transition Zone Fraction", "");
+    }
+    for (const auto& h : heads)
+    {
+        HeaderCell(h.first);
+    }
+    CTvtFormat::EndTableRow(m_output);
+    CTvtFormat::StartTableRow(m_output);
+    for (const auto& h : heads)
+    {
+        HeaderCell(h.second);
+    }
+    CTvtFormat::EndTableRow(m_output);
+    CTvtFormat::AddBlankLine(m_output);
+
+    const int vertices = x.NumCoords();
+    for (int i = 1; i <= vertices; ++i)
+    {
+        StartStripedRow(i);
+        Cell(Int(i), 0);
+        const Vec2<double> p = x.GetCoord(i);
+        number(p.x, kLength, 0);
+        number(p.y, kLength, 0);
+        if (x.BaseLevelExists(i))
+        {
+            number(x.GetBaseLevel(i), kLength, 0);
+        }
+        else
+        {
+            Cell("-", kMarkFlags);
+        }
+        if (!x.ExcavationCornerExists(i))
+        {
+            // A file whose corner list is shorter than its outline: nothing to show.
+            for (int c = 5; c <= columns; ++c)
+            {
+                Cell("-", kMarkFlags);
+            }
+            EndRow();
+            continue;
+        }
+        const CExcavationCorner& corner = x.GetExcavationCornerRef(i);
+        Cell(YesNo(corner.GetArcEnabled()), kMarkFlags);
+        Cell(YesNo(corner.GetStiffened()), kMarkFlags);
+        if (!corner.GetStiffened())
+        {
+            for (int c = 7; c <= columns; ++c)
+            {
+                Cell("-", kMarkFlags);
+            }
+            EndRow();
+            continue;
+        }
+        if (smoothing)
+        {
+            Cell(YesNo(corner.IsLinearStiffening()), kMarkFlags);
+        }
+        number(corner.GetPreviousEdge_d(), kLength, 0);
+        number(corner.GetPreviousEdge_p1Star(), kPercentage, 0);
+        number(corner.GetPreviousEdge_p2Star(), kPercentage, 0);
+        if (smoothing)
+        {
+            number(corner.GetPreviousEdge_TransitionZoneFraction(), kPercentage, kMarkFlags);
+        }
+        number(corner.GetNextEdge_d(), kLength, 0);
+        number(corner.GetNextEdge_p1Star(), kPercentage, 0);
+        number(corner.GetNextEdge_p2Star(), kPercentage, 0);
+        if (smoothing)
+        {
+            number(corner.GetNextEdge_TransitionZoneFraction(), kPercentage, kMarkFlags);
+        }
+        EndRow();
+    }
+    EndTableAndBlank();
+}
+
+void CResultsReport::WriteExcavationSides(int e)
+{
+    const GroundelData& d = *m_source.data;
+    const CPolygonalExcavation& x = d.GetPolygonalExcavation(e);
+    const std::string len = UnitLabel(kLength);
+    const int vertices = x.NumCoords();
+    auto number = [&](double v, int dimension, unsigned flags)
+    { Cell(FormatValue(v, dimension, m_engineeringFormat), flags); };
+
+    CTvtFormat::StartTable(m_output, {5, 8, 8, 8, 8, 30, 30});
+    HeaderRow({"Side", "x1", "y1", "x2", "y2", "G.M. Curve: Vertical", "G.M. Curve: Horizontal"});
+    CTvtFormat::StartTableRow(m_output);
+    HeaderCell("");
+    for (int i = 0; i < 4; ++i)
+    {
+        HeaderCell(len);
+    }
+    HeaderCell("");
+    HeaderCell("");
+    CTvtFormat::EndTableRow(m_output);
+    CTvtFormat::AddBlankLine(m_output);
+    for (int i = 1; i <= vertices; ++i)
+    {
+        StartStripedRow(i);
+        Cell(Int(i), 0);
+        const Vec2<double> a = x.GetCoord(i);
+        const Vec2<double> b = x.GetCoord(i == vertices ? 1 : i + 1); // the last side closes the outline
+        for (const double v : {a.x, a.y, b.x, b.y})
+        {
+            number(v, kLength, 0);
+        }
+        if (x.ExcavationCornerExists(i))
+        {
+            const CExcavationCorner& corner = x.GetExcavationCornerRef(i);
+            Cell(CurveName(d, VERTICAL, corner.GetGMCurve(VERTICAL)), 0);
+            Cell(CurveName(d, HORIZONTAL, corner.GetGMCurve(HORIZONTAL)), 0);
+        }
+        else
+        {
+            Cell("-", kMarkFlags);
+            Cell("-", kMarkFlags);
+        }
+        EndRow();
+    }
+    EndTableAndBlank();
 }
 
 void CResultsReport::WriteCircularExcavations()

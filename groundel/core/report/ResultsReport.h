@@ -176,6 +176,9 @@ public:
     void WriteMines();
     void WriteTunnels();
     void WritePolygonalExcavations();
+    // Excavation e's table of corners, and of sides with the curves they use.
+    void WriteExcavationCorners(int e);
+    void WriteExcavationSides(int e);
     void WriteCircularExcavations();
     void WriteGMCurves();
     void WriteDamageCategoryStrains();

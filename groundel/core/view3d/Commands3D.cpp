@@ -513,40 +513,45 @@ void C3DCommandState::DeflectedShape(int component)
 
 void C3DCommandState::Execute(int id)
 {
+    if (!ExecuteShowOrLabel(id) && !ExecuteDamageResults(id) && !ExecuteResultDisplay(id))
+    {
+        ExecuteComponent(id);
+    }
+}
+
+bool C3DCommandState::ExecuteShowOrLabel(int id)
+{
     GroundelData& m = m_model;
     CGraphicSettings& s = m.GetGraphicSettings();
-    const int t = s.GetResultType();
-    const int c = s.GetContourStyle();
-    const auto toggleKind = [](int current, int value) { return current == value ? 0 : value; };
     switch (id)
     {
-    case 33170: m.SetTunnelsVisible(!m.GetTunnelsVisible(false)); return;
+    case 33170: m.SetTunnelsVisible(!m.GetTunnelsVisible(false)); return true;
     case 33171:
     {
         const bool v = m.GetPolygonalExcavationsVisible(false) || m.GetCircularExcavationsVisible(false);
         m.SetPolygonalExcavationsVisible(!v);
         m.SetCircularExcavationsVisible(!v);
-        return;
+        return true;
     }
     case 33172:
     {
         const bool v = Buildings();
         m.SetSpecificBuildingsVisible(!v);
         m.SetGenericBuildingsVisible(!v);
-        return;
+        return true;
     }
-    case 33200: m.SetSpecificBuildingsVisible(!m.GetSpecificBuildingsVisible(false)); return;
-    case 33201: m.SetGenericBuildingsVisible(!m.GetGenericBuildingsVisible(false)); return;
+    case 33200: m.SetSpecificBuildingsVisible(!m.GetSpecificBuildingsVisible(false)); return true;
+    case 33201: m.SetGenericBuildingsVisible(!m.GetGenericBuildingsVisible(false)); return true;
     case 33173:
     {
         const bool v = Utilities();
         m.SetSpecificUtilitiesVisible(!v);
         m.SetGenericUtilitiesVisible(!v);
-        return;
+        return true;
     }
-    case 33210: m.SetSpecificUtilitiesVisible(!m.GetSpecificUtilitiesVisible(false)); return;
-    case 33211: m.SetGenericUtilitiesVisible(!m.GetGenericUtilitiesVisible(false)); return;
-    case 33309: m.SetRailTracksVisible(!m.GetRailTracksVisible(false)); return;
+    case 33210: m.SetSpecificUtilitiesVisible(!m.GetSpecificUtilitiesVisible(false)); return true;
+    case 33211: m.SetGenericUtilitiesVisible(!m.GetGenericUtilitiesVisible(false)); return true;
+    case 33309: m.SetRailTracksVisible(!m.GetRailTracksVisible(false)); return true;
     case 33174:
     {
         const bool v = Checked(33174);
@@ -555,13 +560,13 @@ void C3DCommandState::Execute(int id)
         {
             SetGroupShown(m, g, !v);
         }
-        return;
+        return true;
     }
-    case 33220: SetGroupShown(m, EDisplacementGroup::Points, !GroupShown(m, EDisplacementGroup::Points)); return;
-    case 33221: SetGroupShown(m, EDisplacementGroup::Lines, !GroupShown(m, EDisplacementGroup::Lines)); return;
+    case 33220: SetGroupShown(m, EDisplacementGroup::Points, !GroupShown(m, EDisplacementGroup::Points)); return true;
+    case 33221: SetGroupShown(m, EDisplacementGroup::Lines, !GroupShown(m, EDisplacementGroup::Lines)); return true;
     case 33222:
         SetGroupShown(m, EDisplacementGroup::Polylines, !GroupShown(m, EDisplacementGroup::Polylines));
-        return;
+        return true;
     case 33223:
     {
         const bool v = Grids();
@@ -570,16 +575,16 @@ void C3DCommandState::Execute(int id)
         {
             s.SetUndeflected(1);
         }
-        return;
+        return true;
     }
-    case 33169: m.SetPolylinesVisible(!m.GetPolylinesVisible(false)); return;
+    case 33169: m.SetPolylinesVisible(!m.GetPolylinesVisible(false)); return true;
     case 33178:
     {
         std::vector<int> set = LabelTestGroups(id);
         const bool v = AnyLabelled(set);
         set.push_back(kLCircular);
         SetLabelled(set, !v);
-        return;
+        return true;
     }
     case 33229:
     case 33230:
@@ -588,7 +593,17 @@ void C3DCommandState::Execute(int id)
     case 33233:
     case 33320:
     case 33234:
-    case 33360: SetLabelled(LabelTestGroups(id), !AnyLabelled(LabelTestGroups(id))); return;
+    case 33360: SetLabelled(LabelTestGroups(id), !AnyLabelled(LabelTestGroups(id))); return true;
+    default: return false;
+    }
+}
+
+bool C3DCommandState::ExecuteDamageResults(int id)
+{
+    CGraphicSettings& s = m_model.GetGraphicSettings();
+    const auto toggleKind = [](int current, int value) { return current == value ? 0 : value; };
+    switch (id)
+    {
     case 33179:
     case 33241:
         if (s.GetBuildingDamageResultsFill() || s.GetBuildingDamageResultsBauble())
@@ -604,19 +619,30 @@ void C3DCommandState::Execute(int id)
                 s.SetCombinedSegments(1);
             }
         }
-        return;
-    case 33350: s.SetBuildingDamageResultsFill(s.GetBuildingDamageResultsFill() ? 0 : 1); return;
-    case 33351: s.SetBuildingDamageResultsBauble(s.GetBuildingDamageResultsBauble() ? 0 : 1); return;
-    case 33180: s.SetUtilityDamageResultType(s.GetUtilityDamageResultType() == 0 ? 3 : 0); return;
-    case 33250: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 1)); return;
-    case 33251: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 2)); return;
-    case 33252: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 3)); return;
-    case 33253: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 4)); return;
-    case 33255: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 5)); return;
-    case 33310: s.SetRailDamageResultType(s.GetRailDamageResultType() == 0 ? 1 : 0); return;
-    case 33315: s.SetRailDamageResultType(toggleKind(s.GetRailDamageResultType(), 1)); return;
-    case 33316: s.SetRailDamageResultType(toggleKind(s.GetRailDamageResultType(), 2)); return;
-    case 33317: s.SetRailDamageResultType(toggleKind(s.GetRailDamageResultType(), 3)); return;
+        return true;
+    case 33350: s.SetBuildingDamageResultsFill(s.GetBuildingDamageResultsFill() ? 0 : 1); return true;
+    case 33351: s.SetBuildingDamageResultsBauble(s.GetBuildingDamageResultsBauble() ? 0 : 1); return true;
+    case 33180: s.SetUtilityDamageResultType(s.GetUtilityDamageResultType() == 0 ? 3 : 0); return true;
+    case 33250: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 1)); return true;
+    case 33251: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 2)); return true;
+    case 33252: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 3)); return true;
+    case 33253: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 4)); return true;
+    case 33255: s.SetUtilityDamageResultType(toggleKind(s.GetUtilityDamageResultType(), 5)); return true;
+    case 33310: s.SetRailDamageResultType(s.GetRailDamageResultType() == 0 ? 1 : 0); return true;
+    case 33315: s.SetRailDamageResultType(toggleKind(s.GetRailDamageResultType(), 1)); return true;
+    case 33316: s.SetRailDamageResultType(toggleKind(s.GetRailDamageResultType(), 2)); return true;
+    case 33317: s.SetRailDamageResultType(toggleKind(s.GetRailDamageResultType(), 3)); return true;
+    default: return false;
+    }
+}
+
+bool C3DCommandState::ExecuteResultDisplay(int id)
+{
+    CGraphicSettings& s = m_model.GetGraphicSettings();
+    const int t = s.GetResultType();
+    const int c = s.GetContourStyle();
+    switch (id)
+    {
     case 33181:
         if (Results(-1) && Grids() && c == 2 && t != 0)
         {
@@ -626,7 +652,7 @@ void C3DCommandState::Execute(int id)
         {
             LineContours(5);
         }
-        return;
+        return true;
     case 33182:
         if (Results(-1) && Grids() && c == 1 && t != 0)
         {
@@ -638,7 +664,7 @@ void C3DCommandState::Execute(int id)
             FilledContours(5);
             s.SetUndeflected(0);
         }
-        return;
+        return true;
     case 33183:
         if (Results(-1) && s.GetDeflected())
         {
@@ -652,14 +678,21 @@ void C3DCommandState::Execute(int id)
         {
             DeflectedShape(5);
         }
-        return;
-    case 33184: s.SetDisplayValues(s.GetDisplayValues() ? 0 : 1); return;
-    case 33191: s.SetWireFrame(s.GetWireFrame() ? 0 : 1); return;
-    case 33192: s.SetDisplayNodes(s.GetDisplayNodes() ? 0 : 1); return;
-    case 33193: s.SetTransparent(s.GetTransparent() ? 0 : 1); return;
-    case 33194: s.SetLighting(s.GetLighting() ? 0 : 1); return;
-    default: break;
+        return true;
+    case 33184: s.SetDisplayValues(s.GetDisplayValues() ? 0 : 1); return true;
+    case 33191: s.SetWireFrame(s.GetWireFrame() ? 0 : 1); return true;
+    case 33192: s.SetDisplayNodes(s.GetDisplayNodes() ? 0 : 1); return true;
+    case 33193: s.SetTransparent(s.GetTransparent() ? 0 : 1); return true;
+    case 33194: s.SetLighting(s.GetLighting() ? 0 : 1); return true;
+    default: return false;
     }
+}
+
+void C3DCommandState::ExecuteComponent(int id)
+{
+    CGraphicSettings& s = m_model.GetGraphicSettings();
+    const int t = s.GetResultType();
+    const int c = s.GetContourStyle();
     const SComponent* comp = ComponentOf(id);
     if (!comp)
     {

@@ -59,6 +59,12 @@ private:
     void LineContours(int component);
     void FilledContours(int component);
     void DeflectedShape(int component);
+    // The parts of Execute, by what the command changes; each is true when it took the id.
+    bool ExecuteShowOrLabel(int id);
+    bool ExecuteDamageResults(int id);
+    bool ExecuteResultDisplay(int id);
+    // A contour or deflected-shape button of one result component; others are ignored.
+    void ExecuteComponent(int id);
 
     GroundelData& m_model;
     int m_stage;

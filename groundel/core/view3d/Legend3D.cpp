@@ -40,12 +40,13 @@ std::string LegendStatus(const GroundelData& m)
     return m.GetUISmoothed() ? "SMOOTHED RESULTS" : "RAW RESULTS";
 }
 
-std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const SLegendSize& size)
+namespace
 {
-    const CGraphicSettings& s = m.GetGraphicSettings();
-    const float r = static_cast<float>(size.row);
-    std::vector<SLegendRowData> rows;
-    const auto row = [&rows](ELegendRow kind, std::string text, Colour colour, float advance)
+// The rows as they are added; `row` is one text row's height.
+struct SLegendRows
+{
+    explicit SLegendRows(float rowHeight) : row(rowHeight) {}
+    SLegendRowData* Row(ELegendRow kind, std::string text, Colour colour, float advance)
     {
         SLegendRowData d;
         d.kind = kind;
@@ -54,57 +55,76 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
         d.advance = advance;
         rows.push_back(d);
         return &rows.back();
-    };
-    const auto gap = [&] { row(ELegendRow::Gap, "", 0, r); };
-    const bool wire = s.GetWireFrame() != 0;
+    }
+    void Gap() { Row(ELegendRow::Gap, "", 0, row); }
 
-    row(ELegendRow::Status, LegendStatus(m), kBlack, 2 * (r + 2));
-    row(ELegendRow::Heading, "Legend", kBlack, 2 * (r + 2));
+    const float row;
+    std::vector<SLegendRowData> rows;
+};
 
+// Tunnels, excavations, mines and polylines.
+void AddInputRows(SLegendRows& rows, const GroundelData& m, int stage)
+{
+    const float r = rows.row;
+    const bool wire = m.GetGraphicSettings().GetWireFrame() != 0;
     if (m.AreTunnelsVisible())
     {
-        row(ELegendRow::Tunnel, "Tunnel", wire ? kBlack : kTunnelColour, r);
+        rows.Row(ELegendRow::Tunnel, "Tunnel", wire ? kBlack : kTunnelColour, r);
         for (int i = 1; i <= m.NumTunnels(); ++i)
         {
             if (m.GetTunnelVisibility(i - 1) && m.IsTunnelInStage(i, stage) &&
                 m.GetTunnel(i).GetkDerivation(0) == GeoTunnel::K_SELBY)
             {
-                row(ELegendRow::SoilInterface, "Soil Interface", kStrataColour, r);
+                rows.Row(ELegendRow::SoilInterface, "Soil Interface", kStrataColour, r);
                 break;
             }
         }
-        gap();
+        rows.Gap();
     }
     if (m.AreExcavationsVisible())
     {
-        row(ELegendRow::Excavation, "Excavation", kExcavationColour, 2 * r);
+        rows.Row(ELegendRow::Excavation, "Excavation", kExcavationColour, 2 * r);
     }
     if (m.AreMinesVisible())
     {
-        row(ELegendRow::Mine, "Mine", kMineColour, 2 * r);
-        row(ELegendRow::DrawOfMine, "Draw of mine", kStrataColour, 2 * r);
+        rows.Row(ELegendRow::Mine, "Mine", kMineColour, 2 * r);
+        rows.Row(ELegendRow::DrawOfMine, "Draw of mine", kStrataColour, 2 * r);
     }
     if (m.GetPolylinesVisible(false))
     {
-        row(ELegendRow::Polyline, "Polyline", kPolylineColour, kSymbolAdvance + r)->symbol = 4;
+        rows.Row(ELegendRow::Polyline, "Polyline", kPolylineColour, kSymbolAdvance + r)->symbol = 4;
     }
+}
+
+// The buildings' symbol, or the key of their damage categories when results are shown.
+void AddBuildingRows(SLegendRows& rows, const GroundelData& m)
+{
+    const CGraphicSettings& s = m.GetGraphicSettings();
+    const float r = rows.row;
     if (m.AreSpecificBuildingsVisible() || m.AreGenericBuildingsVisible())
     {
         if (m.ResultsExist(-1) && (s.GetBuildingDamageResultsFill() || s.GetBuildingDamageResultsBauble()))
         {
-            row(ELegendRow::Heading, "Building Results", kBlack, r + 2);
+            rows.Row(ELegendRow::Heading, "Building Results", kBlack, r + 2);
             for (int i = 0; i < 6; ++i)
             {
                 const std::string text = i == 0 ? kBuildingCategoryTexts[0] : std::string("Cat. ") + kBuildingCategoryTexts[i];
-                row(ELegendRow::Building, text, kBuildingRowColours[i], r)->category = i;
+                rows.Row(ELegendRow::Building, text, kBuildingRowColours[i], r)->category = i;
             }
         }
         else
         {
-            row(ELegendRow::Building, "Building", kBuildingColour, r);
+            rows.Row(ELegendRow::Building, "Building", kBuildingColour, r);
         }
-        gap();
+        rows.Gap();
     }
+}
+
+void AddUtilityRows(SLegendRows& rows, const GroundelData& m)
+{
+    const CGraphicSettings& s = m.GetGraphicSettings();
+    const float r = rows.row;
+    const bool wire = s.GetWireFrame() != 0;
     if (m.AreSpecificUtilitiesVisible() || m.AreGenericUtilitiesVisible())
     {
         const int kind = s.GetUtilityDamageResultType();
@@ -113,41 +133,55 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
                              kind != 0;
         if (results)
         {
-            row(ELegendRow::Heading,
+            rows.Row(ELegendRow::Heading,
                 "Utility Result (" + CriteriaText(CGraphicSettings::UTILITY_DAMAGE_CRITERIA_STRINGS(), kind) + ")",
                 kBlack, r + 2);
             for (int k = 0; k < 3; ++k)
             {
-                row(ELegendRow::UtilityResult, kResultTexts[k], UtilityCategoryColour(k), r)->category = k;
+                rows.Row(ELegendRow::UtilityResult, kResultTexts[k], UtilityCategoryColour(k), r)->category = k;
             }
         }
         else
         {
-            row(ELegendRow::Utility, "Utility", wire ? kBlack : kPipeColour, r);
+            rows.Row(ELegendRow::Utility, "Utility", wire ? kBlack : kPipeColour, r);
         }
-        gap();
+        rows.Gap();
     }
+}
+
+void AddRailRows(SLegendRows& rows, const GroundelData& m)
+{
+    const CGraphicSettings& s = m.GetGraphicSettings();
+    const float r = rows.row;
+    const bool wire = s.GetWireFrame() != 0;
     if (CRailTrack::AreRailTracksSelected(m.GetRailTracks()))
     {
         const int kind = s.GetRailDamageResultType();
         if (m.RailDamageResultsExist(-1, -1) && kind != 0)
         {
-            row(ELegendRow::Heading,
+            rows.Row(ELegendRow::Heading,
                 "Rail Track Result (" + CriteriaText(CGraphicSettings::RAIL_DAMAGE_CRITERIA_STRINGS(), kind) + ")",
                 kBlack, r + 2);
             for (int k = 0; k < 3; ++k)
             {
-                SLegendRowData* d = row(ELegendRow::RailTrack, kResultTexts[k], UtilityCategoryColour(k), r);
+                SLegendRowData* d = rows.Row(ELegendRow::RailTrack, kResultTexts[k], UtilityCategoryColour(k), r);
                 d->category = k;
                 d->lineWidth = 2.0f;
             }
         }
         else
         {
-            row(ELegendRow::RailTrack, "Rail Track", kBlack, r)->lineWidth = wire ? 1.0f : 2.0f;
+            rows.Row(ELegendRow::RailTrack, "Rail Track", kBlack, r)->lineWidth = wire ? 1.0f : 2.0f;
         }
-        gap();
+        rows.Gap();
     }
+}
+
+// The contour key and the symbols of the displacement data shown.
+void AddDisplacementRows(SLegendRows& rows, const GroundelData& m, int stage)
+{
+    const CGraphicSettings& s = m.GetGraphicSettings();
+    const float r = rows.row;
     const int type = s.GetResultType();
     const bool shapes = s.GetUndeflected() || s.GetDeflected();
     if (GroupShown(m, EDisplacementGroup::Grids))
@@ -157,15 +191,15 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
         const bool contours = s.GetContourStyle() == 1 || s.GetContourStyle() == 2;
         if (shown && results && contours && type != 0)
         {
-            row(ELegendRow::Contours, Vistane::ResultTypeTitle(type), kBlack, r);
+            rows.Row(ELegendRow::Contours, Vistane::ResultTypeTitle(type), kBlack, r);
             if (s.GetUndeflected())
             {
-                row(ELegendRow::Symbol, "Displacement Grids", kUndeflectedGridColour, kSymbolAdvance)->symbol = 0;
+                rows.Row(ELegendRow::Symbol, "Displacement Grids", kUndeflectedGridColour, kSymbolAdvance)->symbol = 0;
             }
         }
         else if ((shown && results) || type == 0)
         {
-            row(ELegendRow::Symbol, "Displacement Grids", kDisplacementColour, kSymbolAdvance)->symbol = 0;
+            rows.Row(ELegendRow::Symbol, "Displacement Grids", kDisplacementColour, kSymbolAdvance)->symbol = 0;
         }
     }
     const struct
@@ -180,7 +214,7 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
     {
         if (GroupShown(m, k.group) && shapes && (type == 0 || m.ResultsExist(stage)))
         {
-            row(ELegendRow::Symbol, k.text, kDisplacementColour, kSymbolAdvance)->symbol = k.symbol;
+            rows.Row(ELegendRow::Symbol, k.text, kDisplacementColour, kSymbolAdvance)->symbol = k.symbol;
         }
     }
     bool imported = false;
@@ -190,9 +224,23 @@ std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const S
     }
     if (imported && shapes)
     {
-        row(ELegendRow::Symbol, "Imp. Displacements", kImportedColour, kSymbolAdvance)->symbol = 3;
+        rows.Row(ELegendRow::Symbol, "Imp. Displacements", kImportedColour, kSymbolAdvance)->symbol = 3;
     }
-    return rows;
+}
+} // namespace
+
+std::vector<SLegendRowData> LegendRows(const GroundelData& m, int stage, const SLegendSize& size)
+{
+    SLegendRows rows(static_cast<float>(size.row));
+    const float r = rows.row;
+    rows.Row(ELegendRow::Status, LegendStatus(m), kBlack, 2 * (r + 2));
+    rows.Row(ELegendRow::Heading, "Legend", kBlack, 2 * (r + 2));
+    AddInputRows(rows, m, stage);
+    AddBuildingRows(rows, m);
+    AddUtilityRows(rows, m);
+    AddRailRows(rows, m);
+    AddDisplacementRows(rows, m, stage);
+    return std::move(rows.rows);
 }
 
 std::vector<Vec2<double>> LegendCircleSegments(double x, double y)

@@ -185,6 +185,35 @@ bool CGroundelApp::OnInit()
     m_startup = std::make_unique<Groundel::CStartupController>("Groundel", module);
     Helmid::CVersionBlock::initialise("Groundel", module, true, true);
 
+    StartReporting(info);
+    if (RunShellCommand(info))
+    {
+        return true;
+    }
+    RestorePreferences();
+    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && Groundel::IsTestList(info.fileName))
+    {
+        m_bTestMode = true;
+        m_bTestResult = Groundel::RunCommandLineBatch(info.fileName, *m_preferences, std::cout, std::cerr) == 0;
+        m_shortRun = true;
+        m_exitCode = m_bTestResult ? 0 : 1;
+        return true;
+    }
+
+    CreateDocumentManager();
+    CreateMainFrame();
+    // A program started for a client has nothing to do without the bus.
+    if (!Groundel::Automation::CAutomationService::Start(m_bAutomation) && m_bAutomation)
+    {
+        m_exitCode = 1;
+        return false;
+    }
+
+    return OpenStartingFile(info);
+}
+
+void CGroundelApp::StartReporting(const Groundel::CCommandLineInfo& info)
+{
     // The splash window is allowed, never shown: nothing in the program asks for it.
     GeoSplashWnd::EnableSplashScreen(info.showSplash && !info.automation ? 1 : 0);
     if (info.automation)
@@ -223,7 +252,10 @@ bool CGroundelApp::OnInit()
         // Every window's F1 and Help button come here with the window's help context id.
         Tarvex::Help::SetContextHelpOpener([this](int id) { OnHelpTopic(id); });
     }
+}
 
+bool CGroundelApp::RunShellCommand(const Groundel::CCommandLineInfo& info)
+{
     // Register and unregister end the run at once; they never touch the stored units.
     if (info.shellCommand == Groundel::CCommandLineInfo::AppUnregister)
     {
@@ -244,7 +276,11 @@ bool CGroundelApp::OnInit()
         m_shortRun = true;
         return true;
     }
+    return false;
+}
 
+void CGroundelApp::RestorePreferences()
+{
     m_preferences = std::make_unique<Tarvex::Data::CSinkelGroundelPrefData>();
     m_preferences->RestoreFromRegistry();
     Tarvex::SetDialogPlacesSource([this] { return m_preferences ? m_preferences->DecDecPla()
@@ -256,16 +292,10 @@ bool CGroundelApp::OnInit()
     {
         Tarvex::GeoGlobal::SetGeoUnitDefaults(m_defaultUnits);
     }
+}
 
-    if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && Groundel::IsTestList(info.fileName))
-    {
-        m_bTestMode = true;
-        m_bTestResult = Groundel::RunCommandLineBatch(info.fileName, *m_preferences, std::cout, std::cerr) == 0;
-        m_shortRun = true;
-        m_exitCode = m_bTestResult ? 0 : 1;
-        return true;
-    }
-
+void CGroundelApp::CreateDocumentManager()
+{
     m_docManager = new CGroundelDocManager;
     m_template = new wxDocTemplate(m_docManager, "Groundel Document", "*.gnd;*.groundel;*.json", "", "gnd",
                                    "Groundel.Document", "Groundel", CLASSINFO(CGroundelDoc),
@@ -292,7 +322,10 @@ bool CGroundelApp::OnInit()
     // What was read is no change of this program's.
     m_recentChanges = {};
     m_strLastFilePath = recent.empty() ? std::string() : recent.front();
+}
 
+void CGroundelApp::CreateMainFrame()
+{
     // The explorers' pictures in 24-bit colour, or in 16 colours on a display of 256 or fewer.
     Groundel::HighColourIcons() = Groundel::IsHighColourDepth(wxDisplayDepth());
     m_mainFrame = new CMainFrame(m_docManager);
@@ -340,13 +373,10 @@ bool CGroundelApp::OnInit()
         // On the first idle turn, so that opening the first 3D view does not wait for it.
         CallAfter([] { COpenGLView::LoadDriver(); });
     }
-    // A program started for a client has nothing to do without the bus.
-    if (!Groundel::Automation::CAutomationService::Start(m_bAutomation) && m_bAutomation)
-    {
-        m_exitCode = 1;
-        return false;
-    }
+}
 
+bool CGroundelApp::OpenStartingFile(const Groundel::CCommandLineInfo& info)
+{
     const std::string fileName = Groundel::FullModelPath(info.fileName);
     m_endsWhenFileFails = Groundel::EndsWhenItsFileFails(info);
     if (info.shellCommand == Groundel::CCommandLineInfo::FileOpen && OpenDocumentFile(fileName))

@@ -26,6 +26,10 @@ class wxDocument;
 class CMainFrame;
 
 class wxPageSetupDialogData;
+namespace Groundel
+{
+struct CCommandLineInfo;
+}
 namespace Groundel::Export
 {
 struct SExportColumnChoices;
@@ -104,6 +108,20 @@ public:
     Groundel::CRecentFileChanges m_recentChanges;
 
 private:
+    // The steps of OnInit, in their order.
+    // Where the toolkit's errors, assertions and crash notices go, by who is at the screen.
+    void StartReporting(const Groundel::CCommandLineInfo& info);
+    // Register or unregister the automation server; true when that was the whole run.
+    bool RunShellCommand(const Groundel::CCommandLineInfo& info);
+    // The user's preferences, export columns and units, as stored.
+    void RestorePreferences();
+    // The document manager, its templates, the view and dialog factories, the recent files.
+    void CreateDocumentManager();
+    // The main window, its queue of background opens and the termination poll.
+    void CreateMainFrame();
+    // The file of the command line, or the start-up's events and Welcome screen without one.
+    bool OpenStartingFile(const Groundel::CCommandLineInfo& info);
+
     int OpenDocumentCount() const;
     // A document read on the worker becomes the program's, as the document manager makes one:
     // the template's document with its view, then the rest of the open. Null when that failed.

@@ -112,6 +112,39 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
         m_tabs->AddPage(new wxPanel(m_tabs, wxID_ANY, wxDefaultPosition, wxSize(1, 1)), tab);
     }
 
+    wxSizer* nameRow = BuildNameRow(p, gap);
+    BuildGrid(p);
+    wxSizer* kinds = BuildFittingChoices(p, gap);
+    wxSizer* poly = BuildPolynomialBox(p, gap);
+
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(poly, 1, wxEXPAND);
+
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    middle->Add(m_grid, 1, wxEXPAND | wxRIGHT, gap);
+    middle->Add(right, 0, wxEXPAND);
+
+    wxSizer* buttons = BuildButtonRow(p, gap);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_tabs, 0, wxEXPAND);
+    column->Add(nameRow, 0, wxEXPAND | wxTOP | wxBOTTOM, gap);
+    column->Add(kinds, 0, wxEXPAND | wxBOTTOM, gap);
+    column->Add(middle, 1, wxEXPAND | wxBOTTOM, gap);
+    column->Add(buttons, 0, wxALIGN_RIGHT);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(column, 1, wxALL | wxEXPAND, p->FromDIP(10));
+    p->SetSizer(outer);
+
+    BindControls();
+
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(p, 1, wxEXPAND);
+    frame->SetSizer(frameSizer);
+}
+
+wxSizer* CViewGMCurves::BuildNameRow(wxWindow* p, int gap)
+{
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
     m_names = new wxChoice(p, kIdName, wxDefaultPosition, p->FromDIP(wxSize(260, -1)));
     m_new = new wxButton(p, kIdNew, "&New");
@@ -124,7 +157,11 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     {
         nameRow->Add(b, 0, wxRIGHT, gap);
     }
+    return nameRow;
+}
 
+void CViewGMCurves::BuildGrid(wxWindow* p)
+{
     m_form->Grid().RegenerateTableView();
     m_grid = new Groundel::Tables::CTableGrid(p, m_form->Grid(), {},
                                               [this] { m_seam->ShowHelp(EditorForm::kHelpContext); });
@@ -136,7 +173,10 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
             WriteControls();
         });
     };
+}
 
+wxSizer* CViewGMCurves::BuildFittingChoices(wxWindow* p, int gap)
+{
     auto* surface = new wxStaticBoxSizer(wxVERTICAL, p, "");
     m_subSurface = new wxRadioButton(surface->GetStaticBox(), kIdSubSurface, "Surface and sub-surface movements",
                                      wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -151,6 +191,16 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     method->Add(m_linear, 0, wxALL, gap);
     method->Add(m_polynomial, 0, wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
+    // The two choices share a row above the grid, so the polynomial box below keeps room for
+    // its equation and r² in a view no taller than the main window's client area.
+    auto* kinds = new wxBoxSizer(wxHORIZONTAL);
+    kinds->Add(surface, 1, wxEXPAND | wxRIGHT, gap);
+    kinds->Add(method, 1, wxEXPAND);
+    return kinds;
+}
+
+wxSizer* CViewGMCurves::BuildPolynomialBox(wxWindow* p, int gap)
+{
     auto* poly = new wxStaticBoxSizer(wxVERTICAL, p, "Polynomial");
     wxWindow* box = poly->GetStaticBox();
     const char* captions[5] = {"x order:", "y order:", "Significant figures for output:", "Equation:",
@@ -197,19 +247,11 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     poly->Add(m_labels[4], 0, wxLEFT | wxRIGHT, gap);
     poly->Add(m_rSquared, 0, wxALL | wxEXPAND, gap);
     poly->Add(m_rSquaredStandIn, 0, wxALL | wxEXPAND, gap);
+    return poly;
+}
 
-    // The two choices share a row above the grid, so the polynomial box below keeps room for
-    // its equation and r² in a view no taller than the main window's client area.
-    auto* kinds = new wxBoxSizer(wxHORIZONTAL);
-    kinds->Add(surface, 1, wxEXPAND | wxRIGHT, gap);
-    kinds->Add(method, 1, wxEXPAND);
-    auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(poly, 1, wxEXPAND);
-
-    auto* middle = new wxBoxSizer(wxHORIZONTAL);
-    middle->Add(m_grid, 1, wxEXPAND | wxRIGHT, gap);
-    middle->Add(right, 0, wxEXPAND);
-
+wxSizer* CViewGMCurves::BuildButtonRow(wxWindow* p, int gap)
+{
     m_viewGraph = new wxButton(p, kIdViewGraph, "&View Graph");
     m_apply = new wxButton(p, kIdApply, "&Apply");
     m_apply->SetDefault();
@@ -218,17 +260,11 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     buttons->Add(m_viewGraph, 0, wxRIGHT, gap * 4);
     buttons->Add(m_apply, 0, wxRIGHT, gap);
     buttons->Add(m_undo);
+    return buttons;
+}
 
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(m_tabs, 0, wxEXPAND);
-    column->Add(nameRow, 0, wxEXPAND | wxTOP | wxBOTTOM, gap);
-    column->Add(kinds, 0, wxEXPAND | wxBOTTOM, gap);
-    column->Add(middle, 1, wxEXPAND | wxBOTTOM, gap);
-    column->Add(buttons, 0, wxALIGN_RIGHT);
-    auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(column, 1, wxALL | wxEXPAND, p->FromDIP(10));
-    p->SetSizer(outer);
-
+void CViewGMCurves::BindControls()
+{
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
         if (m_writing)
         {
@@ -252,11 +288,7 @@ void CViewGMCurves::BuildControls(wxWindow* frame)
     {
         c->Bind(wxEVT_CHOICE, [this, c](wxCommandEvent& event) { SelectOrder(event.GetId(), c->GetSelection()); });
     }
-    Tarvex::Help::BindHelpKey(*p, [this] { m_seam->ShowHelp(EditorForm::kHelpContext); });
-
-    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
-    frameSizer->Add(p, 1, wxEXPAND);
-    frame->SetSizer(frameSizer);
+    Tarvex::Help::BindHelpKey(*m_panel, [this] { m_seam->ShowHelp(EditorForm::kHelpContext); });
 }
 
 void CViewGMCurves::FillChoice(wxChoice* choice, int min, int max, int index)

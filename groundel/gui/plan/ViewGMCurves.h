@@ -18,6 +18,7 @@ class wxNotebook;
 class wxPanel;
 class wxRadioButton;
 class wxRichTextCtrl;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
@@ -66,6 +67,13 @@ private:
     void ShowTriangulationWait(bool shown) override;
 
     void BuildControls(wxWindow* frame);
+    // The parts of the panel, made in the order the keyboard walks them; each returns its sizer.
+    wxSizer* BuildNameRow(wxWindow* p, int gap);
+    void BuildGrid(wxWindow* p);
+    wxSizer* BuildFittingChoices(wxWindow* p, int gap);
+    wxSizer* BuildPolynomialBox(wxWindow* p, int gap);
+    wxSizer* BuildButtonRow(wxWindow* p, int gap);
+    void BindControls();
     void WriteControls();
     void ApplyEnabling();
     void FillChoice(wxChoice* choice, int min, int max, int index);

@@ -493,35 +493,46 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
 {
     if (!m_model || !m_settings)
         return;
-    const auto [stage, type, undeflected, deflected, values, nodes] = Options();
+    const SOptions options = Options();
     const bool contouredStyle = ContouredStyle();
     glDisable(GL_LIGHTING);
 
-    // Clang 14 cannot capture a structured binding in a lambda.
-    const auto shownType = type;
-    // Every shown grid's arrays: kept, made now, or asked for elsewhere (then left out).
     std::optional<Vistane::CContourLevels> levels;
-    bool levelsFound = false;
-    const auto contourLevels = [&]() -> const std::optional<Vistane::CContourLevels>&
+    const std::map<int, Vistane::SGridSceneKey> keys = ShownGridScenes(options, contouredStyle, levels);
+    if (options.undeflected)
     {
-        if (levelsFound)
-            return levels;
-        levelsFound = true;
-        double lo = m_settings->GetMinValueToContour();
-        double hi = m_settings->GetMaxValueToContour();
-        double interval = m_settings->GetContourInterval();
-        double dlo = 0, dhi = 0, dinterval = 0;
-        DefaultContouring(shownType, ShownGrids(), dlo, dhi, dinterval);
-        if (!m_settings->GetEditContouringValues())
-        {
-            lo = dlo, hi = dhi, interval = dinterval;
-        }
-        // An interval that cannot contour the range falls back to the model's defaults.
-        levels.emplace(lo, hi, interval, dlo, dhi, dinterval);
-        if (!levels->Valid())
-            levels.reset();
-        return levels;
-    };
+        for (const auto& [g, key] : keys)
+            DrawUndeflectedGrid(g, key, options, contouredStyle);
+    }
+    m_contourLegend.clear();
+    for (const auto& [g, key] : keys)
+        DrawGridResults(g, key, options, contouredStyle, levels, blend);
+}
+
+std::optional<Vistane::CContourLevels> COpenGLView::ShownContourLevels(int type)
+{
+    double lo = m_settings->GetMinValueToContour();
+    double hi = m_settings->GetMaxValueToContour();
+    double interval = m_settings->GetContourInterval();
+    double dlo = 0, dhi = 0, dinterval = 0;
+    DefaultContouring(type, ShownGrids(), dlo, dhi, dinterval);
+    if (!m_settings->GetEditContouringValues())
+    {
+        lo = dlo, hi = dhi, interval = dinterval;
+    }
+    // An interval that cannot contour the range falls back to the model's defaults.
+    std::optional<Vistane::CContourLevels> levels;
+    levels.emplace(lo, hi, interval, dlo, dhi, dinterval);
+    if (!levels->Valid())
+        levels.reset();
+    return levels;
+}
+
+std::map<int, Vistane::SGridSceneKey> COpenGLView::ShownGridScenes(const SOptions& options, bool contouredStyle,
+                                                                   std::optional<Vistane::CContourLevels>& levels)
+{
+    // The levels are worked out once, for the first grid that is contoured.
+    bool levelsFound = false;
     std::map<int, Vistane::SGridSceneKey> keys;
     for (int g = 1; g <= m_model->NumDisplacementGrids(false); ++g)
     {
@@ -529,156 +540,170 @@ void COpenGLView::DrawDisplacementGrids(bool blend)
             continue;
         const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
         bool contoured = false;
-        if (contouredStyle && grid.ResultsExist(-1) && m_model->ResultsExist(stage) &&
-            grid.ResultsExist(stage))
+        if (contouredStyle && grid.ResultsExist(-1) && m_model->ResultsExist(options.stage) &&
+            grid.ResultsExist(options.stage))
         {
             double min = std::numeric_limits<double>::max();
             double max = -std::numeric_limits<double>::max();
-            MinMaxResults(type, 3, -1, min, max);
-            contoured = max - min >= 1e-10 && contourLevels().has_value();
+            MinMaxResults(options.type, 3, -1, min, max);
+            if (max - min >= 1e-10)
+            {
+                if (!levelsFound)
+                {
+                    levels = ShownContourLevels(options.type);
+                    levelsFound = true;
+                }
+                contoured = levels.has_value();
+            }
         }
         const Vistane::SGridSceneKey key =
             contoured ? GridSceneKey(g, levels->Lo(), levels->Hi(), levels->Interval(), true)
                       : GridSceneKey(g, 0, 0, 0, false);
         keys[g] = key;
         if (m_gridKeeper.Want(key) || (m_printing && !m_gridKeeper.Kept(key)))
+            MakeGridScene(key, contoured ? &*levels : nullptr);
+    }
+    return keys;
+}
+
+void COpenGLView::MakeGridScene(const Vistane::SGridSceneKey& key, const Vistane::CContourLevels* levels)
+{
+    ++m_gridArrayBuilds;
+    Vistane::SGridSceneInput input = Vistane::GridSceneInput(m_model->GetDisplacementGrid(key.grid), key);
+    if (levels)
+    {
+        input.levels = levels->Levels();
+        input.interval = levels->Interval();
+    }
+    input.drawable = PointLocationRule();
+    if (!input.drawable)
+        input.drawable = [this](const Vec3<double>& p) { return IsPointLocationValid(p); };
+    const std::size_t count = static_cast<std::size_t>(input.shape.a) * static_cast<std::size_t>(input.shape.c);
+    if (MakesGridsElsewhere() && !m_printing && count >= kGridNodesElsewhere)
+    {
+        m_gridsWanted.push_back(std::move(input));
+        return;
+    }
+    // Every cell of a grid, made once per change, on all cores.
+    if (auto built = Vistane::BuildGridScene(input))
+        OfferGridScene(std::move(*built));
+    else
+        m_gridKeeper.Abandon(key.grid);
+}
+
+const Vistane::SGridScene* COpenGLView::DrawableGridScene(const Vistane::SGridSceneKey& key) const
+{
+    const Vistane::SGridScene* scene = m_gridKeeper.Kept(key);
+    if (!scene)
+        scene = m_gridKeeper.Standing(key);
+    return scene && GridDrawable(*scene) ? scene : nullptr;
+}
+
+void COpenGLView::DrawUndeflectedGrid(int g, const Vistane::SGridSceneKey& key, const SOptions& options,
+                                      bool contouredStyle)
+{
+    const auto [stage, type, undeflected, deflected, values, nodes] = options;
+    const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
+    if (const Vistane::SGridScene* scene = DrawableGridScene(key))
+    {
+        SetMaterialColour(deflected || contouredStyle ? kGrey : kBlue);
+        DrawGridPart(*scene, Vistane::EGridPart::Outline, 1.0f);
+        DrawGridPart(*scene, Vistane::EGridPart::Nodes, 1.0f);
+    }
+    SetMaterialColour(kBlack);
+    if (values && !deflected && grid.ResultsExist(stage) && type >= 1 && type <= 5)
+    {
+        const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
+        std::vector<SNode> moved;
+        GetDeflectedGridCoordinates(g, moved);
+        for (std::size_t k = 0; k < plain.size() && k < moved.size(); ++k)
+            if (IsPointLocationValid(plain[k]))
+                Text(plain[k], ResultValue(moved[k].value));
+    }
+    if (grid.GetLabel() && grid.NumI() > 0 && grid.NumJ() > 0)
+    {
+        const Vec3<double> centre =
+            (grid.GetLocation(0, 0) + grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1)) * 0.5;
+        Text(centre, Label(LabelMode(), "DG", g, grid.GetName()));
+    }
+}
+
+void COpenGLView::DrawGridResults(int g, const Vistane::SGridSceneKey& key, const SOptions& options,
+                                  bool contouredStyle, const std::optional<Vistane::CContourLevels>& levels,
+                                  bool blend)
+{
+    const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
+    if (!grid.ResultsExist(-1) || !m_model->ResultsExist(options.stage) || !grid.ResultsExist(options.stage))
+        return;
+    const Vistane::SGridScene* scene = DrawableGridScene(key);
+    SetMaterialColour(contouredStyle ? kGrey : kBlue);
+    if (blend)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (key.contoured)
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        if (scene)
+            DrawGridPart(*scene, Vistane::EGridPart::Contours, key.fill ? 1.0f : 2.0f,
+                         [&](const Vistane::SGridArray& band) { SetMaterialColour(levels->ColourOf(band.level)); });
+        const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(options.type)) : 1.0;
+        const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
+        m_contourLegend = levels->LegendRows(key.fill, [&](double level)
+                                             { return Helmid::StringFrom(level * factor, format); });
+    }
+    if (options.deflected)
+        DrawDeflectedGrid(g, scene, options.values, blend);
+    if (blend)
+        glDisable(GL_BLEND);
+}
+
+void COpenGLView::DrawDeflectedGrid(int g, const Vistane::SGridScene* scene, bool values, bool blend)
+{
+    const bool filled = m_settings->GetFilledPolygons();
+    const bool lighting = m_settings->GetLighting();
+    if (values)
+    {
+        const std::vector<Vec3<double>> plain = Vistane::GridNodes(m_model->GetDisplacementGrid(g));
+        std::vector<SNode> moved;
+        GetDeflectedGridCoordinates(g, moved);
+        SetMaterialColour(kBlack);
+        for (std::size_t k = 0; k < plain.size() && k < moved.size(); ++k)
+            if (IsPointLocationValid(plain[k]))
+            {
+                glRasterPos3d(moved[k].p.x, moved[k].p.y, moved[k].p.z);
+                glPrint(ResultValue(moved[k].value));
+            }
+    }
+    if (filled)
+    {
+        SetMaterialColour(kBlack);
+        if (lighting)
         {
-            ++m_gridArrayBuilds;
-            Vistane::SGridSceneInput input = Vistane::GridSceneInput(grid, key);
-            if (contoured)
-            {
-                input.levels = levels->Levels();
-                input.interval = levels->Interval();
-            }
-            input.drawable = PointLocationRule();
-            if (!input.drawable)
-                input.drawable = [this](const Vec3<double>& p) { return IsPointLocationValid(p); };
-            const std::size_t count =
-                static_cast<std::size_t>(input.shape.a) * static_cast<std::size_t>(input.shape.c);
-            if (MakesGridsElsewhere() && !m_printing && count >= kGridNodesElsewhere)
-            {
-                m_gridsWanted.push_back(std::move(input));
-                continue;
-            }
-            // Every cell of a grid, made once per change, on all cores.
-            if (auto built = Vistane::BuildGridScene(input))
-                OfferGridScene(std::move(*built));
-            else
-                m_gridKeeper.Abandon(g);
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+            glEnable(GL_LIGHTING);
+            glShadeModel(GL_FLAT);
         }
     }
-    const auto drawable = [this](const Vistane::SGridSceneKey& key) -> const Vistane::SGridScene*
+    else
     {
-        const Vistane::SGridScene* scene = m_gridKeeper.Kept(key);
-        if (!scene)
-            scene = m_gridKeeper.Standing(key);
-        return scene && GridDrawable(*scene) ? scene : nullptr;
-    };
-
-    if (undeflected)
-    {
-        for (const auto& [g, key] : keys)
-        {
-            const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
-            if (const Vistane::SGridScene* scene = drawable(key))
-            {
-                SetMaterialColour(deflected || contouredStyle ? kGrey : kBlue);
-                DrawGridPart(*scene, Vistane::EGridPart::Outline, 1.0f);
-                DrawGridPart(*scene, Vistane::EGridPart::Nodes, 1.0f);
-            }
-            SetMaterialColour(kBlack);
-            if (values && !deflected && grid.ResultsExist(stage) && type >= 1 && type <= 5)
-            {
-                const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
-                std::vector<SNode> moved;
-                GetDeflectedGridCoordinates(g, moved);
-                for (std::size_t k = 0; k < plain.size() && k < moved.size(); ++k)
-                    if (IsPointLocationValid(plain[k]))
-                        Text(plain[k], ResultValue(moved[k].value));
-            }
-            if (grid.GetLabel() && grid.NumI() > 0 && grid.NumJ() > 0)
-            {
-                const Vec3<double> centre =
-                    (grid.GetLocation(0, 0) + grid.GetLocation(grid.NumI() - 1, grid.NumJ() - 1)) * 0.5;
-                Text(centre, Label(LabelMode(), "DG", g, grid.GetName()));
-            }
-        }
-    }
-
-    m_contourLegend.clear();
-    for (const auto& [g, key] : keys)
-    {
-        const CDisplacementGrid& grid = m_model->GetDisplacementGrid(g);
-        if (!grid.ResultsExist(-1) || !m_model->ResultsExist(stage) || !grid.ResultsExist(stage))
-            continue;
-        const Vistane::SGridScene* scene = drawable(key);
-        SetMaterialColour(contouredStyle ? kGrey : kBlue);
-        if (blend)
-        {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        if (key.contoured)
-        {
-            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-            if (scene)
-                DrawGridPart(*scene, Vistane::EGridPart::Contours, key.fill ? 1.0f : 2.0f,
-                             [&](const Vistane::SGridArray& band)
-                             { SetMaterialColour(levels->ColourOf(band.level)); });
-            const double factor = m_units ? m_units->Conversion(Vistane::ResultDimension(type)) : 1.0;
-            const Tarvex::Util::CNumFormat format(1, 4, 1e-10, false);
-            m_contourLegend = levels->LegendRows(key.fill, [&](double level)
-                                                 { return Helmid::StringFrom(level * factor, format); });
-        }
-        if (deflected)
-        {
-            const bool filled = m_settings->GetFilledPolygons();
-            const bool lighting = m_settings->GetLighting();
-            if (values)
-            {
-                const std::vector<Vec3<double>> plain = Vistane::GridNodes(grid);
-                std::vector<SNode> moved;
-                GetDeflectedGridCoordinates(g, moved);
-                SetMaterialColour(kBlack);
-                for (std::size_t k = 0; k < plain.size() && k < moved.size(); ++k)
-                    if (IsPointLocationValid(plain[k]))
-                    {
-                        glRasterPos3d(moved[k].p.x, moved[k].p.y, moved[k].p.z);
-                        glPrint(ResultValue(moved[k].value));
-                    }
-            }
-            if (filled)
-            {
-                SetMaterialColour(kBlack);
-                if (lighting)
-                {
-                    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-                    glEnable(GL_LIGHTING);
-                    glShadeModel(GL_FLAT);
-                }
-            }
-            else
-            {
-                SetMaterialColour(kBlue);
-                if (blend)
-                    glDisable(GL_BLEND);
-            }
-            if (scene)
-            {
-                DrawGridPart(*scene, Vistane::EGridPart::MeshLines, 2.0f);
-                DrawGridPart(*scene, Vistane::EGridPart::MeshFaces, 1.0f);
-                DrawGridPart(*scene, Vistane::EGridPart::MeshNodes, 1.0f);
-            }
-            if (!filled && blend)
-                glEnable(GL_BLEND);
-            if (filled && lighting)
-            {
-                glShadeModel(GL_SMOOTH);
-                glDisable(GL_LIGHTING);
-            }
-        }
+        SetMaterialColour(kBlue);
         if (blend)
             glDisable(GL_BLEND);
+    }
+    if (scene)
+    {
+        DrawGridPart(*scene, Vistane::EGridPart::MeshLines, 2.0f);
+        DrawGridPart(*scene, Vistane::EGridPart::MeshFaces, 1.0f);
+        DrawGridPart(*scene, Vistane::EGridPart::MeshNodes, 1.0f);
+    }
+    if (!filled && blend)
+        glEnable(GL_BLEND);
+    if (filled && lighting)
+    {
+        glShadeModel(GL_SMOOTH);
+        glDisable(GL_LIGHTING);
     }
 }
 

@@ -451,6 +451,21 @@ private:
                       const std::function<void(const Vistane::SGridArray&)>& before = {});
     // Whether a kept grid may be drawn now: not while its arrays wait to be handed over.
     bool GridDrawable(const Vistane::SGridScene& scene) const;
+    // The parts of DrawDisplacementGrids. The contour levels the settings ask for at `type`,
+    // or none when their interval cannot contour the range.
+    std::optional<Vistane::CContourLevels> ShownContourLevels(int type);
+    // The key of every grid shown, its arrays made now or asked for elsewhere when wanted;
+    // `levels` are set once a grid is contoured.
+    std::map<int, Vistane::SGridSceneKey> ShownGridScenes(const SOptions& options, bool contouredStyle,
+                                                          std::optional<Vistane::CContourLevels>& levels);
+    void MakeGridScene(const Vistane::SGridSceneKey& key, const Vistane::CContourLevels* levels);
+    // The grid's arrays kept or standing for the key, when they may be drawn now; else null.
+    const Vistane::SGridScene* DrawableGridScene(const Vistane::SGridSceneKey& key) const;
+    void DrawUndeflectedGrid(int g, const Vistane::SGridSceneKey& key, const SOptions& options, bool contouredStyle);
+    // The contours and the deflected shape of grid g at the stage shown, when it has results.
+    void DrawGridResults(int g, const Vistane::SGridSceneKey& key, const SOptions& options, bool contouredStyle,
+                         const std::optional<Vistane::CContourLevels>& levels, bool blend);
+    void DrawDeflectedGrid(int g, const Vistane::SGridScene* scene, bool values, bool blend);
     // Hands over display lists for up to `seconds`; true while more remain.
     bool UploadGridLists(double seconds);
     void FreeGridLists(SGridLists& lists);

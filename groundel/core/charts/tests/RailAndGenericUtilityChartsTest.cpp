@@ -8,7 +8,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
 
 using namespace Groundel::Charts;
 using ChartTest::CChartDocument;
@@ -375,5 +378,140 @@ TEST_F(GenericUtilityCharts, ExportFilterTestsEachKindsOwnCurvesAgainstItsOwnCri
         filter.bIgnoreUtilityRailBelow = c.option != kZero;
         filter.iCriterion = c.option == kThreshold ? 0 : (c.option == kOther ? 2 : 1);
         EXPECT_EQ(chart.MeetsExportFilter(filter), c.written) << "code " << c.code << ", case " << (&c - cases);
+    }
+}
+
+// Every generic-utility kind on the fixture, curve by curve: slot order, name, style number,
+// stipple, colour and the points, so that a curve moved to another slot, restyled or signed
+// the other way shows. Transect 1 has joints and strains; by utility each transect is a point.
+TEST_F(GenericUtilityCharts, EveryKindDrawsItsCurvesInTheirSlotsAndStyles)
+{
+    CAcceptanceCriteria criteria = doc.model.GetAcceptanceCriteria(1);
+    criteria.SetAllowableStrain_Compression(150.0);
+    criteria.SetAllowableStrain_Compression_Used(true);
+    criteria.SetRAD_Threshold_Used(true);
+    doc.model.SetAcceptanceCriteria(1, criteria);
+    const auto summary = [](const Tarvex::Data::CGraphData& graph)
+    {
+        std::string out;
+        for (int slot = 0; slot < graph.NumCurve(); ++slot)
+        {
+            const auto* curve = graph.Curve(slot);
+            if (!curve)
+            {
+                continue;
+            }
+            const auto& style = curve->LineStyle();
+            out += std::to_string(slot) + " " + curve->GetName() + " #" + std::to_string(style.Number()) + " s" +
+                   std::to_string(style.Stipple()) + " c" + std::to_string(style.GetColour()) + ":";
+            for (const auto& p : curve->Points())
+            {
+                char point[64];
+                // A missing value reads the same whatever sign it was given.
+                std::snprintf(point, sizeof point, " %g,%g", p.x, std::isnan(p.y) ? NAN : p.y);
+                out += point;
+            }
+            out += "\n";
+        }
+        return out;
+    };
+    // The fixture has no displacement results: the profiles by utility are missing values.
+    const std::pair<int, const char*> expected[] = {
+        {127, R"(0 Vertical Displacement #1 s1 c238:
+1 Horizontal Displacement x
+(along transect) #2 s1 c14483456:
+2 Horizontal Displacement y
+(perp. to transect) #3 s1 c25600:
+3 Flexural Displacement
+(resultant of Horizontal
+ perp. and Vertical) #4 s1 c8388736:
+)"},
+        {128, R"(0 Rotation (factored) #1 s1 c14483456: 2,0.0572958 6,-0.114592
+1 Rotation Limit (+ve) #2 s1 c238: 0,0.15 0,0.15
+2 Rotation Limit (-ve) #3 s1 c238: 0,-0.15 0,-0.15
+3 Rotation Threshold (+ve) #4 s1 c238: 0,0.025 0,0.025
+4 Rotation Threshold (-ve) #5 s1 c238: 0,-0.025 0,-0.025
+)"},
+        {129, R"(0 Axial Pullout (factored) #1 s4 c16776960: 2,0 6,0
+1 Flexural Pullout (factored) #2 s4 c16711935: 2,0 6,0
+2 Total Pullout (factored) #3 s1 c14483456: 2,0 6,0
+3 Total Pullout Limit #4 s1 c238: 2,0.4 6,0.4
+4 Total Pullout Threshold #5 s4 c238: 2,0.1 6,0.1
+)"},
+        {130, R"(0 Axial Strain (factored) #1 s1 c42495: 0,50 5,50
+)"},
+        {131, R"(0 Flexural Strain in Tension (factored) #1 s1 c14483456: 0,0 5,0
+1 Flexural Strain in Compression (factored) #2 s3 c14483456: 0,-0 5,-0
+)"},
+        {132, R"(0 Combined Tensile Strain (factored) #1 s1 c25600: 0,50 5,50
+1 Combined Compressive Strain (factored) #2 s3 c25600: 0,0 5,0
+2 Allowable Tensile Strain #3 s1 c238: 0,98 5,98
+3 Allowable Compressive Strain #4 s3 c238: 0,-150 5,-150
+)"},
+        {133, R"(0 Axial Strain (factored) #1 s1 c42495: 0,50 5,50
+1 Flexural Strain in Tension (factored) #2 s1 c14483456: 0,0 5,0
+2 Flexural Strain in Compression (factored) #3 s3 c14483456: 0,-0 5,-0
+3 Combined Tensile Strain (factored) #4 s1 c25600: 0,50 5,50
+4 Combined Compressive Strain (factored) #5 s3 c25600: 0,0 5,0
+5 Allowable Tensile Strain #6 s1 c238: 0,98 5,98
+6 Allowable Compressive Strain #7 s3 c238: 0,-150 5,-150
+)"},
+        {134, R"(0 Radius of Curvature #1 s1 c14483456: 0,800 5,600
+1 Radius of Curvature Limit #2 s1 c238: 0,25000 5,25000
+2 Radius of Curvature Threshold #3 s3 c238: 0,25000 5,25000
+)"},
+        {135, R"(0 Curvature #1 s1 c14483456: 0,0.00125 5,0.00166667
+1 Curvature Limit #2 s1 c238: 0,4e-05 5,4e-05
+2 Curvature Threshold #3 s3 c238: 0,4e-05 5,4e-05
+)"},
+        {136, R"(0 Vertical Displacement #1 s1 c238: 0,nan 4,nan 8,nan
+1 Horizontal Displacement x
+(along transect) #2 s1 c14483456: 0,0 4,0 8,0
+2 Horizontal Displacement y
+(perp. to transect) #3 s1 c25600: 0,0 4,0 8,0
+)"},
+        {137, R"(0 Max. Rotation #1 s1 c14483456: 0,0.0572958
+1 Rotation Limit #2 s1 c238: 0,0.15 4,0.15 8,0.15
+2 Rotation Threshold #3 s3 c238: 0,0.025 4,0.025 8,0.025
+)"},
+        {138, R"(0 Max Total Pullout (factored) #1 s1 c14483456: 0,0
+1 Total Pullout Limit #2 s1 c238: 0,0.4 4,0.4 8,0.4
+2 Total Pullout Threshold #3 s4 c238: 0,0.1 4,0.1 8,0.1
+)"},
+        {139, R"(0 Max. Axial Strain in Tension (factored) #1 s1 c42495: 0,50 4,50 8,0
+1 Max. Axial Strain in Compression (factored) #2 s3 c42495: 0,0 4,0 8,0
+)"},
+        {140, R"(0 Max. Flexural Strain in Tension (factored) #1 s1 c25600: 0,0 4,0 8,0
+1 Max. Flexural Strain in Compression (factored) #2 s3 c25600: 0,-0 4,-0 8,-0
+)"},
+        {141, R"(0 Max. Combined Tensile Strain (factored) #1 s1 c14483456: 0,50 4,50 8,0
+1 Max. Combined Compressive Strain (factored) #2 s3 c14483456: 0,-0 4,-0 8,-0
+2 Allowable Tensile Strain #3 s1 c238: 0,98 4,98 8,98
+3 Allowable Compressive Strain #4 s3 c238: 0,-150 4,-150 8,-150
+)"},
+        {142, R"(0 Max. Axial Strain in Tension (factored) #1 s1 c42495: 0,50 4,50 8,0
+1 Max. Axial Strain in Compression (factored) #2 s3 c42495: 0,0 4,0 8,0
+2 Max. Flexural Strain in Tension (factored) #3 s1 c25600: 0,0 4,0 8,0
+3 Max. Flexural Strain in Compression (factored) #4 s3 c25600: 0,-0 4,-0 8,-0
+4 Max. Combined Tensile Strain (factored) #5 s1 c14483456: 0,50 4,50 8,0
+5 Max. Combined Compressive Strain (factored) #6 s3 c14483456: 0,-0 4,-0 8,-0
+6 Allowable Tensile Strain #7 s1 c238: 0,98 4,98 8,98
+7 Allowable Compressive Strain #8 s3 c238: 0,-150 4,-150 8,-150
+)"},
+        {143, R"(0 Min. Radius of Curvature) #1 s1 c14483456: 0,600 4,700
+1 Radius of Curvature Limit #2 s1 c238: 0,25000 4,25000 8,25000
+2 Radius of Curvature Threshold #3 s3 c238: 0,25000 4,25000 8,25000
+)"},
+        {144, R"(0 Max. Curvature #1 s1 c14483456: 0,0.00166667 4,0.00142857 8,5.56268e-309
+1 Curvature Limit #2 s1 c238: 0,4e-05 4,4e-05 8,4e-05
+2 Curvature Threshold #3 s3 c238: 0,4e-05 4,4e-05 8,4e-05
+)"},
+    };
+    for (const auto& [code, curves] : expected)
+    {
+        CGenericUtilityChart chart(code);
+        chart.SetDoc(&doc);
+        chart.SetUpChart({0, 0, 0});
+        EXPECT_EQ(summary(chart.Graph()), curves) << "code " << code;
     }
 }

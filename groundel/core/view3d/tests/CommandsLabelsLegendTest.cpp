@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 using namespace Groundel::View3D;
@@ -416,4 +417,131 @@ TEST(LegendGlyphs, CircleRailTrackAndLitSideView)
         SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.category + (c.lit ? 100 : 0));
         EXPECT_EQ(LegendBoxCorners(LegendBoxColours(c.kind, c.category), c.lit), c.corners);
     }
+}
+
+// Every command of the table does something: pressed once on one of the analysed samples,
+// showing vertical movements, it changes the check marks of the commands (what the ribbon
+// shows of the settings). A command lost from the rules would change none.
+TEST(Commands3D, EveryCommandChangesWhatTheRibbonShows)
+{
+    auto box = Groundel::Examples::StationBox();
+    auto tunnels = Groundel::Examples::TwinTunnels();
+    for (GroundelData* m : {&box.data, &tunnels.data})
+    {
+        Solve(*m);
+        m->GetGraphicSettings().SetResultType(5);
+    }
+    const auto marks = [](GroundelData& m)
+    {
+        C3DCommandState state(m, m.NumActualStages(true, false) - 1);
+        std::vector<bool> checked;
+        for (const auto& c : Commands3D())
+        {
+            checked.push_back(state.Checked(c.id));
+        }
+        return checked;
+    };
+    for (const auto& c : Commands3D())
+    {
+        if (c.id == 33360)
+        {
+            continue; // labels of imported displacements: neither sample has any
+        }
+        bool changed = false;
+        for (const GroundelData* sample : {&box.data, &tunnels.data})
+        {
+            GroundelData m = *sample;
+            const std::vector<bool> before = marks(m);
+            C3DCommandState(m, m.NumActualStages(true, false) - 1).Execute(c.id);
+            changed = changed || marks(m) != before;
+        }
+        EXPECT_TRUE(changed) << c.id;
+    }
+}
+
+// The whole legend of both analysed samples with every key shown: each row's kind, text,
+// colour, category, symbol, line width and the pen's advance, in order, gaps included.
+TEST(Legend3D, EveryRowInOrderWithItsLookAndAdvance)
+{
+    auto box = Groundel::Examples::StationBox();
+    auto twin = Groundel::Examples::TwinTunnels();
+    const auto summary = [](GroundelData& m)
+    {
+        Solve(m);
+        auto& s = m.GetGraphicSettings();
+        s.SetBuildingDamageResultsFill(1);
+        s.SetUtilityDamageResultType(3);
+        s.SetRailDamageResultType(1);
+        s.SetResultType(5);
+        s.SetContourStyle(1);
+        s.SetUndeflected(1);
+        std::string out;
+        for (const SLegendRowData& r : LegendRows(m, m.NumActualStages(true, false) - 1))
+        {
+            char line[160];
+            std::snprintf(line, sizeof line, "%d %s c%u k%d s%d w%g a%g\n", static_cast<int>(r.kind), r.text.c_str(),
+                          static_cast<unsigned>(r.colour), r.category, r.symbol, r.lineWidth, r.advance);
+            out += line;
+        }
+        return out;
+    };
+    // Kinds: 0 status, 1 heading, 2 tunnel, 4 excavation, 7 polyline, 8 building, 9 utility
+    // result, 11 rail track, 12 contours, 13 symbol, 14 gap.
+    EXPECT_EQ(summary(box.data), R"(0 RAW RESULTS c0 k0 s0 w1 a36
+1 Legend c0 k0 s0 w1 a36
+4 Excavation c11910834 k0 s0 w1 a32
+7 Polyline c16711935 k0 s4 w1 a30
+1 Building Results c0 k0 s0 w1 a18
+8 < Sensitivity c13882323 k0 s0 w1 a16
+8 Cat. 0 (Negligible) c32768 k1 s0 w1 a16
+8 Cat. 1 (Very Slight) c3145645 k2 s0 w1 a16
+8 Cat. 2 (Slight) c65535 k3 s0 w1 a16
+8 Cat. 3 (Moderate) c42495 k4 s0 w1 a16
+8 Cat. 4 (Severe) c238 k5 s0 w1 a16
+14  c0 k0 s0 w1 a16
+1 Utility Result (Strain: tension) c0 k0 s0 w1 a18
+9 Pass c32768 k0 s0 w1 a16
+9 Threshold failed c42495 k1 s0 w1 a16
+9 Limit failed c238 k2 s0 w1 a16
+14  c0 k0 s0 w1 a16
+1 Rail Track Result (Cant) c0 k0 s0 w1 a18
+11 Pass c32768 k0 s0 w2 a16
+11 Threshold failed c42495 k1 s0 w2 a16
+11 Limit failed c238 k2 s0 w2 a16
+14  c0 k0 s0 w1 a16
+12 Z Displacement c0 k0 s0 w1 a16
+13 Displacement Grids c12829635 k0 s0 w1 a14
+13 Displacement Lines c16711680 k0 s2 w1 a14
+13 Displacement Points c16711680 k0 s3 w1 a14
+)");
+    // The tunnels' row, and the polylines' shape (the station box has no displacement polylines).
+    EXPECT_EQ(summary(twin.data), R"(0 RAW RESULTS c0 k0 s0 w1 a36
+1 Legend c0 k0 s0 w1 a36
+2 Tunnel c7372949 k0 s0 w1 a16
+14  c0 k0 s0 w1 a16
+7 Polyline c16711935 k0 s4 w1 a30
+1 Building Results c0 k0 s0 w1 a18
+8 < Sensitivity c13882323 k0 s0 w1 a16
+8 Cat. 0 (Negligible) c32768 k1 s0 w1 a16
+8 Cat. 1 (Very Slight) c3145645 k2 s0 w1 a16
+8 Cat. 2 (Slight) c65535 k3 s0 w1 a16
+8 Cat. 3 (Moderate) c42495 k4 s0 w1 a16
+8 Cat. 4 (Severe) c238 k5 s0 w1 a16
+14  c0 k0 s0 w1 a16
+1 Utility Result (Strain: tension) c0 k0 s0 w1 a18
+9 Pass c32768 k0 s0 w1 a16
+9 Threshold failed c42495 k1 s0 w1 a16
+9 Limit failed c238 k2 s0 w1 a16
+14  c0 k0 s0 w1 a16
+1 Rail Track Result (Cant) c0 k0 s0 w1 a18
+11 Pass c32768 k0 s0 w2 a16
+11 Threshold failed c42495 k1 s0 w2 a16
+11 Limit failed c238 k2 s0 w2 a16
+14  c0 k0 s0 w1 a16
+12 Z Displacement c0 k0 s0 w1 a16
+13 Displacement Grids c12829635 k0 s0 w1 a14
+13 Displacement Polylines c16711680 k0 s1 w1 a14
+13 Displacement Lines c16711680 k0 s2 w1 a14
+13 Displacement Points c16711680 k0 s3 w1 a14
+)");
 }
