@@ -3,7 +3,7 @@
 
 #include "groundel/gui/app/AnalysisView.h"
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/DxfImportCommand.h"
@@ -539,7 +539,8 @@ void CMainFrame::PopupRecentFiles(wxRibbonButtonBarEvent& event)
     const size_t count = history ? history->GetCount() : 0;
     for (size_t i = 0; i < count; ++i)
     {
-        menu.Append(Groundel::Cmd::FileMru1 + static_cast<int>(i), history->GetHistoryFile(i));
+        menu.Append(Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1) + static_cast<int>(i),
+                    history->GetHistoryFile(i));
     }
     if (count == 0)
     {
@@ -986,8 +987,8 @@ void CMainFrame::BindCommands()
         Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { OnCommandUpdate(command, event); },
              WxId(command));
     }
-    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, Groundel::Cmd::FileMru1,
-         Groundel::Cmd::FileMru1 + Groundel::kRecentFiles - 1);
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1),
+         Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1) + Groundel::kRecentFiles - 1);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnBackupTick(); }, kBackupTimer);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
@@ -1436,7 +1437,7 @@ void CMainFrame::OnIdleTitle(wxIdleEvent& event)
 void CMainFrame::OnRecentFile(wxCommandEvent& event)
 {
     wxFileHistory* history = GetDocumentManager()->GetFileHistory();
-    const size_t index = static_cast<size_t>(event.GetId() - Groundel::Cmd::FileMru1);
+    const size_t index = static_cast<size_t>(event.GetId() - Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1));
     if (history && index < history->GetCount())
     {
         const std::string path = history->GetHistoryFile(index).utf8_string();
