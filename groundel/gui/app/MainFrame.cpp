@@ -91,9 +91,7 @@ wxString ExplorerPaneName(int paneId)
 
 wxString Plain(const std::string& text)
 {
-    wxString label = wxString::FromUTF8(text);
-    label.Replace("&", "");
-    return label;
+    return wxString::FromUTF8(Groundel::PlainText(text));
 }
 
 // A stock picture where the toolkit has one; else a tile with the command's initials, coloured
@@ -412,16 +410,17 @@ void CMainFrame::BuildRibbon()
                 groups.back().push_back(item);
             }
         }
-        static const char* const names[] = {"File", "Import", "Export", "Print", "Close"};
+        const std::vector<std::string>& names = layout.applicationPanels;
         for (size_t g = 0; g < groups.size(); ++g)
         {
-            auto* panel = new wxRibbonPanel(file, wxID_ANY, names[std::min<size_t>(g, 4)]);
+            auto* panel =
+                new wxRibbonPanel(file, wxID_ANY, wxString::FromUTF8(names[std::min(g, names.size() - 1)]));
             auto* bar = new wxRibbonButtonBar(panel);
             addButtons(bar, groups[g], g);
             if (g == 0)
             {
                 bar->AddDropdownButton(kRecentButton, wxString::FromUTF8(layout.recentDocumentsLabel),
-                                       ButtonBitmap(kRecentButton, "Recent Documents", large, PanelTint(g)));
+                                       ButtonBitmap(kRecentButton, layout.recentDocumentsLabel, large, PanelTint(g)));
             }
         }
     }
@@ -441,9 +440,9 @@ void CMainFrame::BuildRibbon()
             addButtons(bar, page.panels[p].items, p);
             if (page.context == 0 && page.panels[p].name == "Layout")
             {
-                bar->AddDropdownButton(kStyleButton, "Style",
-                                       ButtonBitmap(kStyleButton, "Style", large, PanelTint(p)),
-                                       "Modify the program's appearance");
+                bar->AddDropdownButton(kStyleButton, wxString::FromUTF8(layout.styleLabel),
+                                       ButtonBitmap(kStyleButton, layout.styleLabel, large, PanelTint(p)),
+                                       wxString::FromUTF8(layout.styleTip));
             }
         }
     }
@@ -510,13 +509,17 @@ void CMainFrame::BuildRibbon()
                    [this](wxRibbonBarEvent&)
                    {
                        wxMenu menu;
-                       menu.Append(WxId(Groundel::Cmd::kManual), "Groundel &Help");
-                       menu.AppendSeparator();
-                       menu.Append(WxId(Groundel::Cmd::kContactSupport), "&Contact the support team");
-                       menu.AppendSeparator();
-                       menu.Append(WxId(Groundel::Cmd::kCheckForUpdates), "Check for &updates");
-                       menu.AppendSeparator();
-                       menu.Append(WxId(Groundel::Cmd::kAboutGroundel), "&About Groundel");
+                       for (const Groundel::SRibbonItem& item : Groundel::MainRibbon().helpMenu)
+                       {
+                           if (item.id == 0)
+                           {
+                               menu.AppendSeparator();
+                           }
+                           else
+                           {
+                               menu.Append(WxId(item.id), wxString::FromUTF8(item.text));
+                           }
+                       }
                        PopupMenu(&menu, ScreenToClient(wxGetMousePosition()));
                    });
     DockManager().AddPane(m_ribbon, wxAuiPaneInfo()
@@ -676,7 +679,7 @@ void CMainFrame::BuildClassicToolBars()
             std::string text = Groundel::RibbonCommandText(layout, id);
             if (const Groundel::SCommand* row = Groundel::FindCommand(id); text.empty() && row)
             {
-                text = row->label;
+                text = Groundel::PlainText(row->label);
             }
             if (text.empty())
             {
