@@ -2,7 +2,7 @@
 
 #include "groundel/gui/app/AnalysisView.h"
 #include "groundel/gui/app/explorers/ExplorerPanes.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -399,7 +399,7 @@ void DoubleClickExplorerItem(CUser& user, CExplorerPane* pane, int code)
 void AnalyseAndClickOk(GroundelGuiTest::CProgramSession& session, CUser& user, const std::function<void()>& beforeOk)
 {
     CGroundelDoc* doc = session.Doc();
-    session.Command(Groundel::Cmd::Analyse);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kAnalyse));
     auto* window = ViewOf<CDlgDataCheckAnalProg>(doc, "CDlgDataCheckAnalProg");
     ASSERT_NE(window, nullptr);
     GroundelGuiTest::PumpEvents([&] { return !doc->WorkerRunning() && window->AbortButton()->GetLabel() == "OK"; },

@@ -69,7 +69,9 @@ using FCommandRule = SCommandState (*)(int id, const SFrameFacts& facts);
 struct SCommand
 {
     int id = 0;
-    const char* label = ""; // the text where the command has one of its own, without access keys
+    // The text the ribbon, menus and tool bars show; "&" marks the access key a menu underlines
+    // ("Save &As"), buttons show it without (FrameLayout.h: PlainText).
+    const char* label = "";
     ECommandKind kind = ECommandKind::kButton;
     ECommandOwner owner = ECommandOwner::kFrameOwns;
     EWithoutModel withoutModel = EWithoutModel::kDefaultWithoutModel;

@@ -3,7 +3,8 @@
 // The program's command ids by name. The numbers are the 16-bit command ids that menus,
 // buttons, keys, scripts and the help book know; they stay as they are. wx ids must stay below
 // 0x8000, so an id at or above it is used without its top bit (WxId): every menu, button and
-// accelerator goes through WxId, so all of them send the same id.
+// accelerator goes through WxId, so all of them send the same id. A window that sends or
+// catches a command by name says WxId(Cmd::kFileOpen): each command has this one name.
 
 namespace Groundel::Cmd
 {

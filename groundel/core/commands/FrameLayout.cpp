@@ -15,9 +15,58 @@ namespace
 {
 using Items = std::vector<SRibbonItem>;
 
-SRibbonItem I(std::string text, int id, Items items = {})
+// A command where the layout puts it, with its row's text.
+SRibbonItem I(int id, Items items = {})
 {
-    return SRibbonItem{std::move(text), id, std::move(items)};
+    const SCommand* row = FindCommand(id);
+    return SRibbonItem{row ? row->label : "", id, std::move(items)};
+}
+
+SRibbonItem Separator()
+{
+    return SRibbonItem{};
+}
+
+// The places that show a command under a text of their own, on purpose; everywhere else a
+// command shows its row's label. The Analyse/Report panel calls the 3D window "3D" beside
+// "Plan"; the plan page says "Generic" for the building kind the 3D page calls "General"; the
+// tool bars' drop-downs have no panel above them to say what is added, so they say it in full.
+constexpr const char* kToolBarMenus = "tool bar menus";
+struct SOwnText
+{
+    const char* place; // the panel, or kToolBarMenus
+    int id;
+    const char* text;
+};
+constexpr SOwnText kOwnTexts[] = {
+    {"Analyse/Report", Cmd::kView3DGraphics, "3D"},
+    {"Show Items", Cmd::kGenericBuilding, "Generic"},
+    {kToolBarMenus, Cmd::kAddPolygonalExcavation, "&Polygonal Excavation"},
+    {kToolBarMenus, Cmd::kAddCircularExcavation, "&Circular Excavation"},
+    {kToolBarMenus, Cmd::kSpecificBuilding, "&Specific Building"},
+    {kToolBarMenus, Cmd::kGenericBuilding, "&Generic Building"},
+    {kToolBarMenus, Cmd::kSpecificUtility, "&Specific Utility"},
+    {kToolBarMenus, Cmd::kGenericUtility, "&Generic Utility"},
+    {kToolBarMenus, Cmd::kAddDispPoint, "Displacement &Point"},
+    {kToolBarMenus, Cmd::kAddDispLine, "Displacement &Line"},
+    {kToolBarMenus, Cmd::kAddDispPolyline, "Displacement P&olyline"},
+    {kToolBarMenus, Cmd::kAddDispGrid, "Displacement &Grid"},
+};
+
+Items InPlace(const std::string& place, Items items)
+{
+    for (SRibbonItem& item : items)
+    {
+        for (const SOwnText& own : kOwnTexts)
+        {
+            if (own.id == item.id && place == own.place)
+            {
+                item.text = own.text;
+            }
+        }
+        item.items = InPlace(place, std::move(item.items));
+    }
+    return items;
 }
 
 SRibbonLayout BuildRibbon()
@@ -25,165 +74,136 @@ SRibbonLayout BuildRibbon()
     SRibbonLayout r;
     r.quickAccess = {Cmd::kFileNew, Cmd::kFileOpen, Cmd::kFileSave, Cmd::kEditCopy, Cmd::kEditUndo};
     r.applicationMenu = {
-        I("&New", Cmd::kFileNew),
-        I("&Open", Cmd::kFileOpen),
-        I("&Save", Cmd::kFileSave),
-        I("Save &As", Cmd::kFileSaveAs),
-        I("", 0),
-        I("Import", Cmd::kFileImport,
-          {I("&Import AutoCAD (dxf)", Cmd::kFileImportDxf),
-           I("Import &Sinkel(skd)...", Cmd::kFileImportSinkel),
-           I("Import Displacement &Results (csv)", Cmd::kImportDisplacements)}),
-        I("", 0),
-        I("Export", Cmd::kFileExport,
-          {I("Export &Tabular Output...", Cmd::kFileExportText),
-           I("Export &CSV Results File...", Cmd::kFileExportCsv), I("Export &DXF...", Cmd::kFileExportDxf),
-           I("Export &Charts...", Cmd::kExportCharts)}),
-        I("", 0),
-        I("&Print", Cmd::kFilePrint),
-        I("Print Preview", Cmd::kFilePrintPreviewTabbed),
-        I("Print Setup", Cmd::kFilePrintSetup),
-        I("", 0),
-        I("&Close", Cmd::kFileClose),
-        I("E&xit", Cmd::kAppExit),
+        I(Cmd::kFileNew),
+        I(Cmd::kFileOpen),
+        I(Cmd::kFileSave),
+        I(Cmd::kFileSaveAs),
+        Separator(),
+        I(Cmd::kFileImport,
+          {I(Cmd::kFileImportDxf), I(Cmd::kFileImportSinkel), I(Cmd::kImportDisplacements)}),
+        Separator(),
+        I(Cmd::kFileExport,
+          {I(Cmd::kFileExportText), I(Cmd::kFileExportCsv), I(Cmd::kFileExportDxf), I(Cmd::kExportCharts)}),
+        Separator(),
+        I(Cmd::kFilePrint),
+        I(Cmd::kFilePrintPreviewTabbed),
+        I(Cmd::kFilePrintSetup),
+        Separator(),
+        I(Cmd::kFileClose),
+        I(Cmd::kAppExit),
     };
 
     SRibbonPage home{"Home", 0, "", {}};
+    home.panels.push_back({"Edit",
+                           {I(Cmd::kEditPaste), I(Cmd::kEditCut), I(Cmd::kEditCopy), I(Cmd::kEditSelectAll),
+                            I(Cmd::kEditDocUndo), I(Cmd::kEditDocRedo)}});
     home.panels.push_back(
-        {"Edit",
-         {I("Paste", Cmd::kEditPaste), I("Cut", Cmd::kEditCut), I("Copy", Cmd::kEditCopy),
-          I("Select All", Cmd::kEditSelectAll), I("Undo", Cmd::kEditDocUndo), I("Redo", Cmd::kEditDocRedo)}});
-    home.panels.push_back({"Layout",
-                           {I("Explorer", Cmd::kViewExplorers), I("Custom Font", Cmd::kCustomFont),
-                            I("Quick Font", Cmd::kQuickFont), I("Reset Layout", Cmd::kResetLayout)}});
+        {"Layout", {I(Cmd::kViewExplorers), I(Cmd::kCustomFont), I(Cmd::kQuickFont), I(Cmd::kResetLayout)}});
     home.panels.push_back(
         {"Global Data",
-         {I("Titles", Cmd::kDataTitles), I("Units", Cmd::kDataUnits), I("Preferences", Cmd::kDataPreferences),
-          I("Specification", Cmd::kDataSpecification), I("Background", Cmd::kDataBackgroundData),
-          I("Tunnels", Cmd::kDataTunnels), I("Mines", Cmd::kDataMines),
-          I("Stages", Cmd::kStagesGroup,
-            {I("Stages", Cmd::kDataStages), I("Properties", Cmd::kDataStageProperties)}),
-          I("Wizard", Cmd::kTableWizard), I("Gfx Input", Cmd::kView3DGraphics)}});
+         {I(Cmd::kDataTitles), I(Cmd::kDataUnits), I(Cmd::kDataPreferences), I(Cmd::kDataSpecification),
+          I(Cmd::kDataBackgroundData), I(Cmd::kDataTunnels), I(Cmd::kDataMines),
+          I(Cmd::kStagesGroup, {I(Cmd::kDataStages), I(Cmd::kDataStageProperties)}), I(Cmd::kTableWizard),
+          I(Cmd::kView3DGraphics)}});
     home.panels.push_back(
         {"Damage Assessment",
-         {I("Buildings", Cmd::kBuildingsGroup,
-            {I("DCS", Cmd::kDataDamageCategoryStrains),
-             I("Generic", Cmd::kGenericBuildingsGroup,
-               {I("Buildings", Cmd::kDataGenericBuildings),
-                I("Segment Combinations", Cmd::kDataGenericBuildingSegmentCombinations)}),
-             I("Specific", Cmd::kSpecificBuildingsGroup,
-               {I("Buildings", Cmd::kDataSpecificBuildings),
-                I("Segment Combinations", Cmd::kDataSpecificBuildingSegmentCombinations)})}),
-          I("Utilities", Cmd::kUtilitiesGroup,
-            {I("Dimensions", Cmd::kDataUtilityDimensions),
-             I("Acceptance Criteria", Cmd::kDataAcceptanceCriteria),
-             I("Utilities", Cmd::kUtilityKindsGroup,
-               {I("Specific", Cmd::kDataSpecificUtilities), I("Generic", Cmd::kDataGenericUtilities)})}),
-          I("Rail", Cmd::kRailGroup,
-            {I("Acceptance Criteria", Cmd::kDataRailAcceptanceCriteria),
-             I("Tracks", Cmd::kDataRailTracks)})}});
+         {I(Cmd::kBuildingsGroup,
+            {I(Cmd::kDataDamageCategoryStrains),
+             I(Cmd::kGenericBuildingsGroup,
+               {I(Cmd::kDataGenericBuildings), I(Cmd::kDataGenericBuildingSegmentCombinations)}),
+             I(Cmd::kSpecificBuildingsGroup,
+               {I(Cmd::kDataSpecificBuildings), I(Cmd::kDataSpecificBuildingSegmentCombinations)})}),
+          I(Cmd::kUtilitiesGroup,
+            {I(Cmd::kDataUtilityDimensions), I(Cmd::kDataAcceptanceCriteria),
+             I(Cmd::kUtilityKindsGroup, {I(Cmd::kDataSpecificUtilities), I(Cmd::kDataGenericUtilities)})}),
+          I(Cmd::kRailGroup, {I(Cmd::kDataRailAcceptanceCriteria), I(Cmd::kDataRailTracks)})}});
     home.panels.push_back(
         {"Displacement Data",
-         {I("Points", Cmd::kDataDisplacementPoints), I("Lines", Cmd::kDataDisplacementLines),
-          I("Polylines", Cmd::kDataDisplacementPolylines), I("Grids", Cmd::kDataDisplacementGrids),
-          I("Imported", Cmd::kDataImportedDisplacements)}});
-    home.panels.push_back({"Embedded Wall Excavation",
-                           {I("Polygonal", Cmd::kDataPolygonalExcavations),
-                            I("Circular", Cmd::kDataCircularExcavations), I("GMS", Cmd::kDataGMCurves)}});
-    home.panels.push_back({"Analyse/Report",
-                           {I("Analyse", Cmd::kAnalyse), I("Delete Results", Cmd::kDeleteResults),
-                            I("Plan", Cmd::kViewPlan), I("3D", Cmd::kView3DGraphics)}});
+         {I(Cmd::kDataDisplacementPoints), I(Cmd::kDataDisplacementLines), I(Cmd::kDataDisplacementPolylines),
+          I(Cmd::kDataDisplacementGrids), I(Cmd::kDataImportedDisplacements)}});
+    home.panels.push_back(
+        {"Embedded Wall Excavation",
+         {I(Cmd::kDataPolygonalExcavations), I(Cmd::kDataCircularExcavations), I(Cmd::kDataGMCurves)}});
+    home.panels.push_back(
+        {"Analyse/Report",
+         {I(Cmd::kAnalyse), I(Cmd::kDeleteResults), I(Cmd::kViewPlan), I(Cmd::kView3DGraphics)}});
     r.pages.push_back(std::move(home));
 
     SRibbonPage graphics3d{"Graphics", Cmd::kView3DContext, "3D View", {}};
-    graphics3d.panels.push_back(
-        {"View",
-         {I("Fit", Cmd::kView3DScaleToFit), I("X", Cmd::kView3DX), I("Y", Cmd::kView3DY),
-          I("Z", Cmd::kView3DZ), I("Iso", Cmd::kView3DIsometric)}});
+    graphics3d.panels.push_back({"View",
+                                 {I(Cmd::kView3DScaleToFit), I(Cmd::kView3DX), I(Cmd::kView3DY),
+                                  I(Cmd::kView3DZ), I(Cmd::kView3DIsometric)}});
     graphics3d.panels.push_back(
         {"Input",
-         {I("Input/Output", Cmd::kInputOutput), I("DefineGrid", Cmd::kDefineGrid), I("Snap", Cmd::kSnap),
-          I("Tunnel", Cmd::kAddTunnel),
-          I("Excavation", Cmd::kAddExcavation,
-            {I("Polygonal", Cmd::kAddPolygonalExcavation), I("Circular", Cmd::kAddCircularExcavation)}),
-          I("Building", Cmd::kAddBuildingGroup,
-            {I("General", Cmd::kGenericBuilding), I("Specific", Cmd::kSpecificBuilding)}),
-          I("Utility", Cmd::kAddUtility,
-            {I("Specific", Cmd::kSpecificUtility), I("Generic", Cmd::kGenericUtility)}),
-          I("Railtrack", Cmd::kAddRailTrack),
-          I("Displacement Grid", Cmd::kAddDisplacementEntity,
-            {I("Point", Cmd::kAddDispPoint), I("Line", Cmd::kAddDispLine),
-             I("Polyline", Cmd::kAddDispPolyline), I("Grid", Cmd::kAddDispGrid)}),
-          I("Select", Cmd::kSelectMode), I("Rotate", Cmd::kRotateMode)}});
+         {I(Cmd::kInputOutput), I(Cmd::kDefineGrid), I(Cmd::kSnap), I(Cmd::kAddTunnel),
+          I(Cmd::kAddExcavation, {I(Cmd::kAddPolygonalExcavation), I(Cmd::kAddCircularExcavation)}),
+          I(Cmd::kAddBuildingGroup, {I(Cmd::kGenericBuilding), I(Cmd::kSpecificBuilding)}),
+          I(Cmd::kAddUtility, {I(Cmd::kSpecificUtility), I(Cmd::kGenericUtility)}), I(Cmd::kAddRailTrack),
+          I(Cmd::kAddDisplacementEntity,
+            {I(Cmd::kAddDispPoint), I(Cmd::kAddDispLine), I(Cmd::kAddDispPolyline), I(Cmd::kAddDispGrid)}),
+          I(Cmd::kSelectMode), I(Cmd::kRotateMode)}});
     graphics3d.panels.push_back(
         {"Show Item",
-         {I("Tunnels", Cmd::kView3DTunnels), I("Excavations", Cmd::kView3DExcavations),
-          I("Buildings", Cmd::kView3DBuildings,
-            {I("Specific", Cmd::kView3DSpecificBuildings), I("Generic", Cmd::kView3DGenericBuildings)}),
-          I("Utilities", Cmd::kView3DUtilities,
-            {I("Specific", Cmd::kView3DSpecificUtilities), I("Generic", Cmd::kView3DGenericUtilities)}),
-          I("Railtracks", Cmd::kView3DRailTracks),
-          I("Displacement Data", Cmd::kView3DDisplacementData,
-            {I("Points", Cmd::kView3DDisplacementPoints), I("Lines", Cmd::kView3DDisplacementLines),
-             I("Polylines", Cmd::kView3DDisplacementPolylines), I("Grids", Cmd::kView3DDisplacementGrids)}),
-          I("Polylines", Cmd::kView3DPolylines),
-          I("Labels", Cmd::kView3DLabels,
-            {I("Polyline", Cmd::kView3DLabelsPolylines), I("Tunnels", Cmd::kView3DLabelsTunnels),
-             I("Excavations", Cmd::kView3DLabelsExcavations), I("Buildings", Cmd::kView3DLabelsBuildings),
-             I("Utilities", Cmd::kView3DLabelsUtilities), I("Railtracks", Cmd::kView3DLabelsRailTracks),
-             I("Displacement Data", Cmd::kView3DLabelsDisplacementData)})}});
+         {I(Cmd::kView3DTunnels), I(Cmd::kView3DExcavations),
+          I(Cmd::kView3DBuildings, {I(Cmd::kView3DSpecificBuildings), I(Cmd::kView3DGenericBuildings)}),
+          I(Cmd::kView3DUtilities, {I(Cmd::kView3DSpecificUtilities), I(Cmd::kView3DGenericUtilities)}),
+          I(Cmd::kView3DRailTracks),
+          I(Cmd::kView3DDisplacementData,
+            {I(Cmd::kView3DDisplacementPoints), I(Cmd::kView3DDisplacementLines),
+             I(Cmd::kView3DDisplacementPolylines), I(Cmd::kView3DDisplacementGrids)}),
+          I(Cmd::kView3DPolylines),
+          I(Cmd::kView3DLabels,
+            {I(Cmd::kView3DLabelsPolylines), I(Cmd::kView3DLabelsTunnels), I(Cmd::kView3DLabelsExcavations),
+             I(Cmd::kView3DLabelsBuildings), I(Cmd::kView3DLabelsUtilities), I(Cmd::kView3DLabelsRailTracks),
+             I(Cmd::kView3DLabelsDisplacementData)})}});
     graphics3d.panels.push_back(
         {"Results",
-         {I("Buildings", Cmd::kView3DBuildingsResults,
-            {I("Fill", Cmd::kView3DBuildingsResultsFill), I("Bauble", Cmd::kView3DBuildingsResultsBauble),
-             I("Combined Segments", Cmd::kView3DBuildingsResultsCombinedSegments)}),
-          I("Utilities", Cmd::kView3DUtilitiesResults,
-            {I("Rotation", Cmd::kView3DUtilitiesResultsRotation),
-             I("Pullout", Cmd::kView3DUtilitiesResultsPullout),
-             I("Strain: Tension", Cmd::kView3DUtilitiesResultsTension),
-             I("Strain: Compression", Cmd::kView3DUtilitiesResultsCompression),
-             I("Radius Of Curvature", Cmd::kView3DUtilitiesResultsRadiusOfCurvature)}),
-          I("Railtrack", Cmd::kView3DRailTracksResults,
-            {I("Cant", Cmd::kView3DRailTracksResultsCant),
-             I("Twist(Short Base)", Cmd::kView3DRailTracksResultsTwistShortBase),
-             I("Twist(Long Base)", Cmd::kView3DRailTracksResultsTwistLongBase)}),
-          I("Line Contours", Cmd::kView3DLineContours,
-            {I("Horizontal", Cmd::kView3DLineContoursHorizontal),
-             I("Resultant", Cmd::kView3DLineContoursResultant), I("X", Cmd::kView3DLineContoursX),
-             I("Y", Cmd::kView3DLineContoursY), I("Z", Cmd::kView3DLineContoursZ)}),
-          I("Filled Contours", Cmd::kView3DFillContours,
-            {I("Horizontal", Cmd::kView3DFillContoursHorizontal),
-             I("Resultant", Cmd::kView3DFillContoursResultant), I("X", Cmd::kView3DFillContoursX),
-             I("Y", Cmd::kView3DFillContoursY), I("Z", Cmd::kView3DFillContoursZ)}),
-          I("Deflected Shape", Cmd::kView3DShape,
-            {I("Horizontal", Cmd::kView3DShapeHorizontal), I("Resultant", Cmd::kView3DShapeResultant),
-             I("X", Cmd::kView3DShapeX), I("Y", Cmd::kView3DShapeY), I("Z", Cmd::kView3DShapeZ)}),
-          I("Annotate", Cmd::kView3DValues)}});
-    graphics3d.panels.push_back(
-        {"Panel2",
-         {I("Transparency", Cmd::kView3DTransparent), I("Wireframe", Cmd::kView3DWireFrame),
-          I("Perspective", Cmd::kView3DPerspective), I("Lighting", Cmd::kView3DLighting)}});
+         {I(Cmd::kView3DBuildingsResults,
+            {I(Cmd::kView3DBuildingsResultsFill), I(Cmd::kView3DBuildingsResultsBauble),
+             I(Cmd::kView3DBuildingsResultsCombinedSegments)}),
+          I(Cmd::kView3DUtilitiesResults,
+            {I(Cmd::kView3DUtilitiesResultsRotation), I(Cmd::kView3DUtilitiesResultsPullout),
+             I(Cmd::kView3DUtilitiesResultsTension), I(Cmd::kView3DUtilitiesResultsCompression),
+             I(Cmd::kView3DUtilitiesResultsRadiusOfCurvature)}),
+          I(Cmd::kView3DRailTracksResults,
+            {I(Cmd::kView3DRailTracksResultsCant), I(Cmd::kView3DRailTracksResultsTwistShortBase),
+             I(Cmd::kView3DRailTracksResultsTwistLongBase)}),
+          I(Cmd::kView3DLineContours,
+            {I(Cmd::kView3DLineContoursHorizontal), I(Cmd::kView3DLineContoursResultant),
+             I(Cmd::kView3DLineContoursX), I(Cmd::kView3DLineContoursY), I(Cmd::kView3DLineContoursZ)}),
+          I(Cmd::kView3DFillContours,
+            {I(Cmd::kView3DFillContoursHorizontal), I(Cmd::kView3DFillContoursResultant),
+             I(Cmd::kView3DFillContoursX), I(Cmd::kView3DFillContoursY), I(Cmd::kView3DFillContoursZ)}),
+          I(Cmd::kView3DShape, {I(Cmd::kView3DShapeHorizontal), I(Cmd::kView3DShapeResultant),
+                                I(Cmd::kView3DShapeX), I(Cmd::kView3DShapeY), I(Cmd::kView3DShapeZ)}),
+          I(Cmd::kView3DValues)}});
+    graphics3d.panels.push_back({"Panel2",
+                                 {I(Cmd::kView3DTransparent), I(Cmd::kView3DWireFrame),
+                                  I(Cmd::kView3DPerspective), I(Cmd::kView3DLighting)}});
     r.pages.push_back(std::move(graphics3d));
 
     SRibbonPage graphics2d{"Graphics", Cmd::kView2DContext, "2D View", {}};
-    graphics2d.panels.push_back({"Zoom / Scale",
-                                 {I("Set Scale", Cmd::kPlotSetScale), I("Unzoom", Cmd::kPlotUnzoom),
-                                  I("Edit Axes", Cmd::kPlotAxes)}});
+    graphics2d.panels.push_back(
+        {"Zoom / Scale", {I(Cmd::kPlotSetScale), I(Cmd::kPlotUnzoom), I(Cmd::kPlotAxes)}});
     graphics2d.panels.push_back(
         {"Show Items",
-         {I("Edit Colours", Cmd::kPlotEditColours), I("Tunnels", Cmd::kPlanTunnels),
-          I("Excavation", Cmd::kPlanExcavations),
-          I("Buildings", Cmd::kPlanBuildings,
-            {I("Specific", Cmd::kSpecificBuilding), I("Generic", Cmd::kGenericBuilding)}),
-          I("Utilities", Cmd::kPlanUtilities,
-            {I("Specific", Cmd::kSpecificUtility), I("Generic", Cmd::kGenericUtility)}),
-          I("Rail Tracks", Cmd::kPlanRailTracks), I("Grids", Cmd::kPlanGrids),
-          I("Polylines", Cmd::kPlanPolylines), I("Line Contours", Cmd::kPlanLineContours),
-          I("Filled Contours", Cmd::kPlanFillContours),
-          I("Set Contour Interval", Cmd::kPlanSetContourInterval), I("Annotation", Cmd::kPlanAnnotation),
-          I("Vectors", Cmd::kPlanVectors), I("Up", Cmd::kPlanUp), I("Down", Cmd::kPlanDown),
-          I("Chart", Cmd::kPlanChart), I("Labels", Cmd::kPlanLabels)}});
+         {I(Cmd::kPlotEditColours), I(Cmd::kPlanTunnels), I(Cmd::kPlanExcavations),
+          I(Cmd::kPlanBuildings, {I(Cmd::kSpecificBuilding), I(Cmd::kGenericBuilding)}),
+          I(Cmd::kPlanUtilities, {I(Cmd::kSpecificUtility), I(Cmd::kGenericUtility)}),
+          I(Cmd::kPlanRailTracks), I(Cmd::kPlanGrids), I(Cmd::kPlanPolylines), I(Cmd::kPlanLineContours),
+          I(Cmd::kPlanFillContours), I(Cmd::kPlanSetContourInterval), I(Cmd::kPlanAnnotation),
+          I(Cmd::kPlanVectors), I(Cmd::kPlanUp), I(Cmd::kPlanDown), I(Cmd::kPlanChart),
+          I(Cmd::kPlanLabels)}});
     r.pages.push_back(std::move(graphics2d));
+    for (SRibbonPage& page : r.pages)
+    {
+        for (SRibbonPanel& panel : page.panels)
+        {
+            panel.items = InPlace(panel.name, std::move(panel.items));
+        }
+    }
+    r.helpMenu = {I(Cmd::kManual),          Separator(), I(Cmd::kContactSupport), Separator(),
+                  I(Cmd::kCheckForUpdates), Separator(), I(Cmd::kAboutGroundel)};
     return r;
 }
 
@@ -255,7 +275,11 @@ std::string RibbonCommandText(const SRibbonLayout& layout, int id)
             found = found ? found : FindItem(panel.items, id);
         }
     }
-    std::string text = found ? found->text : std::string();
+    return PlainText(found ? found->text : std::string());
+}
+
+std::string PlainText(std::string text)
+{
     text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
     return text;
 }
@@ -391,15 +415,15 @@ const std::vector<SClassicToolBar>& ClassicToolBars()
 
 std::optional<std::vector<SRibbonItem>> ToolBarButtonMenu(int resource, int button)
 {
-    static const Items excavations = {I("&Polygonal Excavation", Cmd::kAddPolygonalExcavation),
-                                      I("&Circular Excavation", Cmd::kAddCircularExcavation)};
-    static const Items buildings = {I("&Specific Building", Cmd::kSpecificBuilding),
-                                    I("&Generic Building", Cmd::kGenericBuilding)};
-    static const Items utilities = {I("&Specific Utility", Cmd::kSpecificUtility),
-                                    I("&Generic Utility", Cmd::kGenericUtility)};
-    static const Items displacements = {
-        I("Displacement &Point", Cmd::kAddDispPoint), I("Displacement &Line", Cmd::kAddDispLine),
-        I("Displacement P&olyline", Cmd::kAddDispPolyline), I("Displacement &Grid", Cmd::kAddDispGrid)};
+    static const Items excavations =
+        InPlace(kToolBarMenus, {I(Cmd::kAddPolygonalExcavation), I(Cmd::kAddCircularExcavation)});
+    static const Items buildings =
+        InPlace(kToolBarMenus, {I(Cmd::kSpecificBuilding), I(Cmd::kGenericBuilding)});
+    static const Items utilities =
+        InPlace(kToolBarMenus, {I(Cmd::kSpecificUtility), I(Cmd::kGenericUtility)});
+    static const Items displacements =
+        InPlace(kToolBarMenus, {I(Cmd::kAddDispPoint), I(Cmd::kAddDispLine), I(Cmd::kAddDispPolyline),
+                                I(Cmd::kAddDispGrid)});
     if (resource == kGraphicalInputToolBar)
     {
         switch (button)
@@ -524,13 +548,9 @@ SLookStyle LookStyle(int look)
 
 const std::vector<SRibbonItem>& StyleMenu()
 {
-    static const Items items = {I("VS 2008", Cmd::kLookVS2008),
-                                I("Office (Blue)", Cmd::kLookOfficeBlue),
-                                I("Office (Black)", Cmd::kLookOfficeBlack),
-                                I("Office (Silver)", Cmd::kLookOfficeSilver),
-                                I("Office (Aqua)", Cmd::kLookOfficeAqua),
-                                I("Windows 7", Cmd::kLookWindows7),
-                                I("Windows 10", Cmd::kLookWindows10)};
+    static const Items items = {I(Cmd::kLookVS2008),       I(Cmd::kLookOfficeBlue), I(Cmd::kLookOfficeBlack),
+                                I(Cmd::kLookOfficeSilver), I(Cmd::kLookOfficeAqua), I(Cmd::kLookWindows7),
+                                I(Cmd::kLookWindows10)};
     return items;
 }
 

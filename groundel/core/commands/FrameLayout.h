@@ -17,7 +17,8 @@ namespace Groundel
 {
 
 // A ribbon element: text ("&" marks the access key) and command id; sub-items make it a
-// drop-down. Id 0 is a separator in menus.
+// drop-down. Id 0 is a separator in menus. The text is the command row's label, but for the
+// few places that name a command their own way (FrameLayout.cpp: kOwnTexts).
 struct SRibbonItem
 {
     std::string text;
@@ -47,8 +48,15 @@ struct SRibbonLayout
     // The application menu: the main button's id and its items (separators have id 0).
     int applicationButton = Cmd::kApplicationButton;
     std::vector<SRibbonItem> applicationMenu;
+    // The File page shows the application menu as panels, one between each two separators.
+    std::vector<std::string> applicationPanels = {"File", "Import", "Export", "Print", "Close"};
     std::string recentDocumentsLabel = "Recent Documents";
+    // The Style drop-down on the Home page's Layout panel (the looks of StyleMenu).
+    std::string styleLabel = "Style";
+    std::string styleTip = "Modify the program's appearance";
     std::vector<SRibbonPage> pages;
+    // The menu of the ribbon's help button.
+    std::vector<SRibbonItem> helpMenu;
 };
 
 const SRibbonLayout& MainRibbon();
@@ -57,6 +65,8 @@ const SRibbonLayout& MainRibbon();
 std::vector<int> RibbonCommandIds(const SRibbonLayout& layout);
 // The text of a command on the ribbon, without the access-key marks ("" when not on it).
 std::string RibbonCommandText(const SRibbonLayout& layout, int id);
+// A text as a button shows it: without the access-key marks.
+std::string PlainText(std::string text);
 
 // Tool tips of the drop-down group buttons.
 std::optional<std::string> GroupButtonToolTip(int id);

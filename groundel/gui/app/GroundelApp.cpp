@@ -5,7 +5,7 @@
 #include "groundel/gui/view3d/View3DGraphics.h"
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "pellar/gui/startup/SplashWnd.h"
 #include "groundel/gui/base/GroundelView.h"
@@ -86,7 +86,7 @@ class CGroundelDocManager : public wxDocManager
 public:
     wxFileHistory* OnCreateFileHistory() override
     {
-        return new wxFileHistory(Groundel::kRecentFiles, Groundel::Cmd::FileMru1);
+        return new wxFileHistory(Groundel::kRecentFiles, Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1));
     }
 };
 

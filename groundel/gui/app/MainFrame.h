@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <vector>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -138,6 +139,10 @@ private:
     wxMenu* MakeMenu(const std::vector<Groundel::SRibbonItem>& items);
     bool ShowsCheck(int wxId);
     void PopupRecentFiles(wxRibbonButtonBarEvent& event);
+    // `dropdowns`: the menus of the ribbon's drop-down buttons, by the wx id of the button.
+    void OnRibbonDropdown(wxRibbonButtonBarEvent& event,
+                          const std::map<int, std::vector<Groundel::SRibbonItem>>& dropdowns);
+    void PopupHelpMenu();
 
     // The frame's and the application's handlers by command id; the command table says which
     // commands exist, and those without a handler here go to the view in front.

@@ -1,6 +1,6 @@
 #include "groundel/gui/base/GroundelDoc.h"
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/base/GroundelView.h"
 #include "groundel/core/program/AppServices.h"
 #include "groundelcal/model/PrefData.h"
@@ -55,14 +55,17 @@ CGroundelDoc::CGroundelDoc()
     // The worker posts; this thread takes the events when the queued notice arrives.
     Bind(wxEVT_THREAD, [this](wxThreadEvent&) { DrainRunEvents(); });
     m_runChannel.SetNotifier([this] { wxQueueEvent(this, new wxThreadEvent()); });
-    Bind(wxEVT_MENU, &CGroundelDoc::OnSendMail, this, Groundel::Cmd::FileSendMail);
-    Bind(wxEVT_MENU, &CGroundelDoc::OnSaveManualBackup, this, Groundel::Cmd::SaveManualBackup);
+    Bind(wxEVT_MENU, &CGroundelDoc::OnSendMail, this, Groundel::Cmd::WxId(Groundel::Cmd::kFileSendMail));
+    Bind(wxEVT_MENU, &CGroundelDoc::OnSaveManualBackup, this,
+         Groundel::Cmd::WxId(Groundel::Cmd::kSaveManualBackup));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnExportCSVResults(); }, Groundel::Cmd::WxId(Groundel::Cmd::kFileExportCsv));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnImportSinkel(); }, Groundel::Cmd::WxId(Groundel::Cmd::kFileImportSinkel));
-    Bind(wxEVT_MENU, &CGroundelDoc::OnUndoRedo, this, Groundel::Cmd::EditUndo);
-    Bind(wxEVT_MENU, &CGroundelDoc::OnUndoRedo, this, Groundel::Cmd::EditRedo);
-    Bind(wxEVT_UPDATE_UI, &CGroundelDoc::OnUpdateUndoRedo, this, Groundel::Cmd::EditUndo);
-    Bind(wxEVT_UPDATE_UI, &CGroundelDoc::OnUpdateUndoRedo, this, Groundel::Cmd::EditRedo);
+    Bind(wxEVT_MENU, &CGroundelDoc::OnUndoRedo, this, Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
+    Bind(wxEVT_MENU, &CGroundelDoc::OnUndoRedo, this, Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
+    Bind(wxEVT_UPDATE_UI, &CGroundelDoc::OnUpdateUndoRedo, this,
+         Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
+    Bind(wxEVT_UPDATE_UI, &CGroundelDoc::OnUpdateUndoRedo, this,
+         Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
     m_undoLog.SetApplier(
         [this](const Tarvex::CUndoRedoManager::SEntry& entry)
         {
@@ -162,7 +165,7 @@ void CGroundelDoc::SolveSynchronously()
 
 void CGroundelDoc::OnUndoRedo(wxCommandEvent& event)
 {
-    const bool undo = event.GetId() == Groundel::Cmd::EditUndo;
+    const bool undo = event.GetId() == Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo);
     // The key reaches here even when there is no step to take: then nothing is asked.
     if (AnalysisRunning() || !(undo ? m_undoLog.CanUndo() : m_undoLog.CanRedo()))
     {
@@ -186,7 +189,9 @@ void CGroundelDoc::OnUndoRedo(wxCommandEvent& event)
 
 void CGroundelDoc::OnUpdateUndoRedo(wxUpdateUIEvent& event)
 {
-    const bool possible = event.GetId() == Groundel::Cmd::EditUndo ? m_undoLog.CanUndo() : m_undoLog.CanRedo();
+    const bool possible = event.GetId() == Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo)
+                              ? m_undoLog.CanUndo()
+                              : m_undoLog.CanRedo();
     event.Enable(!AnalysisRunning() && possible);
 }
 

@@ -1,6 +1,6 @@
 #include "groundel/gui/base/TreeExpansion.h"
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 
 #include <wx/menu.h>
 #include <wx/window.h>

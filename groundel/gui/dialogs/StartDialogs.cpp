@@ -1,6 +1,6 @@
 #include "groundel/gui/dialogs/StartDialogs.h"
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/resources/AppIcon.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvwin/Help.h"
@@ -144,7 +144,7 @@ GeoTipDlg::GeoTipDlg(wxWindow* parent, const std::vector<Groundel::SRecentEntry>
     auto* about = new wxButton(this, wxID_ANY, "&About...");
     auto* home = new wxButton(this, wxID_ANY, "Home Page");
     about->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        wxCommandEvent command(wxEVT_MENU, Groundel::Cmd::AboutGroundel);
+        wxCommandEvent command(wxEVT_MENU, Groundel::Cmd::WxId(Groundel::Cmd::kAboutGroundel));
         if (wxTheApp->GetTopWindow())
         {
             wxTheApp->GetTopWindow()->GetEventHandler()->ProcessEvent(command);

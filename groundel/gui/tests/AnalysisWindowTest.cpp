@@ -2,7 +2,7 @@
 // run, then a model with errors and the box that names them once the run is over.
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
@@ -31,7 +31,7 @@ TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
 
-    const auto analyse = [&] { program.Command(Groundel::Cmd::Analyse); };
+    const auto analyse = [&] { program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kAnalyse)); };
     const auto window = [&]
     {
         return dynamic_cast<CDlgDataCheckAnalProg*>(
@@ -112,7 +112,7 @@ TEST(AnalysisAbortWindow, NoKeepsTheRunWhileYesStopsItAndClosesTheWindow)
 
     std::unique_lock<std::mutex> hold = doc->TryLockResults();
     ASSERT_TRUE(hold.owns_lock());
-    program.Command(Groundel::Cmd::Analyse);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kAnalyse));
     CDlgDataCheckAnalProg* view = window();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(doc->WorkerRunning());

@@ -3,7 +3,7 @@
 // table opened by its command, its wizard, a delete, and pictures of the table and of the
 // LWPOLYLINE dialog.
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
@@ -192,17 +192,17 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
 
     // Undo goes back through the drawing's edits one at a time, the import last: each step puts
     // back what that command changed and nothing older.
-    session.Command(Groundel::Cmd::EditUndo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     EXPECT_EQ(dxf.NumTotalData(), 2) << "Delete All undone";
-    session.Command(Groundel::Cmd::EditUndo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     EXPECT_EQ(dxf.NumTotalData(), 4) << "the deleted lines are back";
     EXPECT_EQ(model.NumTunnels(), tunnels + 2);
-    session.Command(Groundel::Cmd::EditUndo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     EXPECT_TRUE(dxf.IsEmpty()) << "the import undone";
     EXPECT_EQ(model.NumTunnels(), tunnels);
     EXPECT_EQ(model.NumSpecificBuildings(), buildings);
     EXPECT_EQ(model.NumDisplacementLines(false), lines);
-    session.Command(Groundel::Cmd::EditRedo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
     EXPECT_EQ(model.NumTunnels(), tunnels + 2);
     EXPECT_EQ(dxf.NumTotalData(), 4);
 }

@@ -7,7 +7,7 @@
 #include "TestPaths.h"
 
 #include "examples/ExampleModels.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/view3d/View3DGraphics.h"

@@ -9,7 +9,7 @@
 #include "groundel/testsupport/JourneySupport.h"
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/dialogs/BuildingDialogs.h"
 #include "groundel/gui/dialogs/StageDialogs.h"
@@ -82,7 +82,7 @@ CDlgDataCheckAnalProg* AnalysisWindowOf(CGroundelDoc* doc)
 CDlgDataCheckAnalProg* Analyse(GroundelGuiTest::CProgramSession& session)
 {
     CGroundelDoc* doc = session.Doc();
-    session.Command(Groundel::Cmd::Analyse);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kAnalyse));
     CDlgDataCheckAnalProg* window = AnalysisWindowOf(doc);
     if (window)
     {

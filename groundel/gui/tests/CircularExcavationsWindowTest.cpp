@@ -2,7 +2,7 @@
 // question, the diameter check of OK, and a declined save that puts the excavation back.
 
 #include "groundel/gui/dialogs/ExcavationDialogs.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/testsupport/ScriptedDialogs.h"
@@ -109,10 +109,10 @@ TEST(CircularExcavationsUndo, AStoredChangeIsOneUndoStep)
     GroundelGuiTest::PumpEvents({}, 100);
     ASSERT_NE(doc->Data().GetCircularExcavations()[0].GetDiameter(), before);
 
-    session.Command(Groundel::Cmd::EditUndo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     GroundelGuiTest::PumpEvents({}, 200);
     EXPECT_EQ(doc->Data().GetCircularExcavations()[0].GetDiameter(), before);
-    session.Command(Groundel::Cmd::EditRedo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
     GroundelGuiTest::PumpEvents({}, 200);
     EXPECT_NE(doc->Data().GetCircularExcavations()[0].GetDiameter(), before);
 }

@@ -3,7 +3,7 @@
 // document's own tab; the text output exports from the File menu; the company details of the
 // Preferences pane survive; a file already open comes to the front instead of opening twice.
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/app/PropertyPanes.h"
 #include "groundel/core/commands/AppCommands.h"
@@ -193,7 +193,7 @@ TEST(DocumentSendMailWindow, OkRunsTheSaveCommandWhichAsksForANameWhereTheFileIs
     doc->Modify(true);
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
     prompts.QueuePath(std::nullopt); // the Save As dialog is cancelled: nothing is sent
-    program.Command(Groundel::Cmd::FileSendMail);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileSendMail));
     PumpEvents({}, 200);
     ASSERT_EQ(prompts.Records().size(), 2u);
     EXPECT_EQ(prompts.Records()[0].text, Groundel::DocumentTexts::kSaveBeforeSending);

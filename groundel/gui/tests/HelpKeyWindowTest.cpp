@@ -2,7 +2,7 @@
 // Titles pane each ask for their own help topic. The opener is replaced so no browser starts.
 
 #include "groundel/testsupport/GuiTestSupport.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
@@ -191,7 +191,7 @@ TEST(HelpBrowserWindow, NoBrowserIsReportedWithThePage)
         opened.push_back(address);
         return false;
     });
-    session.Command(Groundel::Cmd::HelpFile);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kManual));
     PumpEvents({}, 300);
     ASSERT_EQ(opened.size(), 1u);
     ASSERT_EQ(prompts.MessageTexts().size(), 1u);

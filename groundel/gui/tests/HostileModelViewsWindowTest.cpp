@@ -9,7 +9,6 @@
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/core/commands/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
-#include "groundel/gui/base/CommandIds.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/report/ResultsView.h"
 #include "groundel/gui/view3d/View3DGraphics.h"

@@ -2,7 +2,7 @@
 // opened by its command, a tab renamed; the CSV results export run by its command and read
 // back by the CSV import command; pictures of the table and of the export dialog.
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/app/ExchangeCommands.h"
 #include "groundel/gui/app/MainFrame.h"
@@ -177,9 +177,9 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     EXPECT_EQ(view->Tabs()->GetPageCount(), 3u);
 
     // The import is one step: Undo takes the set out again, Redo brings it back.
-    session.Command(Groundel::Cmd::EditUndo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     EXPECT_EQ(model.NumImportedDisplacementsSets(), 2);
-    session.Command(Groundel::Cmd::EditRedo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
     EXPECT_EQ(model.NumImportedDisplacementsSets(), 3);
 }
 
@@ -247,12 +247,12 @@ TEST(ImportedDisplacementsUndoWindow, UndoOfAnImportTakesItOutOfBothExplorers)
     ASSERT_EQ(model.NumImportedDisplacementsSets(), 1);
     EXPECT_TRUE(TreeShows(output->Tree(), "Imported Displacements"));
 
-    session.Command(Groundel::Cmd::EditUndo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     PumpEvents({}, 300);
     ASSERT_EQ(model.NumImportedDisplacementsSets(), 0);
     EXPECT_FALSE(TreeShows(output->Tree(), "Imported Displacements")) << "the output explorer follows the undo";
     EXPECT_FALSE(TreeShows(input->Tree(), "Imported Displacements"));
-    session.Command(Groundel::Cmd::EditRedo);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
     PumpEvents({}, 300);
     ASSERT_EQ(model.NumImportedDisplacementsSets(), 1);
     EXPECT_TRUE(TreeShows(output->Tree(), "Imported Displacements"));

@@ -8,7 +8,7 @@
 #include "TestPaths.h"
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/app/PropertyPanes.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/core/outputs/TemplateTable.h"
@@ -263,14 +263,14 @@ void SaveBothFormsAndReopen(GroundelGuiTest::CProgramSession& session, CUser& us
     {
         prompts.Clear();
         prompts.QueuePath(path.string());
-        session.Command(Groundel::Cmd::FileSaveAs);
+        session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileSaveAs));
         PumpEvents({}, 400);
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
         EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
     }
     JourneySnap(session.Frame(), name + "-saved");
     prompts.Clear();
-    session.Command(Groundel::Cmd::FileClose);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileClose));
     PumpEvents({}, 500);
     EXPECT_EQ(session.Doc(), nullptr);
     EXPECT_TRUE(prompts.MessageTexts().empty()) << "a saved model closes without a question: "
@@ -281,7 +281,7 @@ void SaveBothFormsAndReopen(GroundelGuiTest::CProgramSession& session, CUser& us
         SCOPED_TRACE(path.filename().string());
         prompts.Clear();
         prompts.QueuePath(path.string());
-        session.Command(Groundel::Cmd::FileOpen);
+        session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileOpen));
         session.WaitForOpens();
         PumpEvents({}, 800);
         CGroundelDoc* doc = session.Doc();
@@ -295,7 +295,7 @@ void SaveBothFormsAndReopen(GroundelGuiTest::CProgramSession& session, CUser& us
         EXPECT_TRUE(difference.empty()) << "the report reads as before; it parts at " << difference;
         EXPECT_EQ(AnalysisWindowOf(doc), nullptr) << "nothing was analysed";
         EXPECT_FALSE(RunsRecorded(doc)) << "nothing was analysed";
-        session.Command(Groundel::Cmd::FileClose);
+        session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileClose));
         PumpEvents({}, 500);
     }
 }
@@ -317,10 +317,10 @@ TEST_F(JourneyNewModel, TypedAnalysedSavedClosedAndReopenedKeepsItsResults)
     CMainFrame* frame = session.Frame();
 
     // Close the sample, start a new model.
-    session.Command(Groundel::Cmd::FileClose);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileClose));
     PumpEvents({}, 400);
     ASSERT_EQ(session.Doc(), nullptr);
-    session.Command(Groundel::Cmd::FileNew);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileNew));
     PumpEvents({}, 800);
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
@@ -524,7 +524,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     EXPECT_EQ(doc->Data().GetGraphicSettings().GetPerspective(), 1) << "the click turned the perspective view on";
     EXPECT_TRUE(doc->IsModified()) << "a graphics setting is part of the saved model";
     // Saved here, so that the titles alone must mark the model again.
-    session.Command(Groundel::Cmd::FileSave);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileSave));
     PumpEvents({}, 400);
     EXPECT_FALSE(doc->IsModified());
 
@@ -544,14 +544,14 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     // Close asks; Yes saves.
     prompts.Clear();
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
-    session.Command(Groundel::Cmd::FileClose);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileClose));
     PumpEvents({}, 600);
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Save changes to " + title + "?"});
     EXPECT_EQ(session.Doc(), nullptr);
 
     prompts.Clear();
     prompts.QueuePath(file);
-    session.Command(Groundel::Cmd::FileOpen);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileOpen));
     session.WaitForOpens();
     PumpEvents({}, 800);
     CGroundelDoc* reopened = session.Doc();
@@ -668,7 +668,7 @@ TEST_F(JourneyPaneTabs, ClickingAPaneTabShowsThatPaneAndLeavesTheDocumentTabs)
     const std::string file = doc->Files().CurrentFilePath().string();
     const std::string jobTitle = doc->Data().GetTitles().m_jobTitle;
     doc->Modify(false);
-    session.Command(Groundel::Cmd::FileClose);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileClose));
     PumpEvents([&] { return session.Doc() == nullptr; }, 3000);
     PumpEvents({}, 300);
     ASSERT_EQ(session.Doc(), nullptr);
@@ -676,7 +676,7 @@ TEST_F(JourneyPaneTabs, ClickingAPaneTabShowsThatPaneAndLeavesTheDocumentTabs)
     EXPECT_EQ(units->GetGrid()->GetRoot()->GetChildCount(), 0u);
     m_prompts.Clear();
     m_prompts.QueuePath(file);
-    session.Command(Groundel::Cmd::FileOpen);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileOpen));
     session.WaitForOpens();
     PumpEvents([&] { return session.Doc() != nullptr; }, 3000);
     PumpEvents({}, 400);
@@ -766,11 +766,11 @@ TEST_F(JourneyBatch, PassesTheAnalysedModelAndFailsTheSameModelWithoutResults)
 
     // The same model twice: saved before the analysis and after it.
     prompts.QueuePath((folder / "without-results.gnd").string());
-    session.Command(Groundel::Cmd::FileSaveAs);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileSaveAs));
     PumpEvents({}, 400);
     AnalyseAndAcknowledge(session, user, "batch-analysed");
     prompts.QueuePath((folder / "with-results.gnd").string());
-    session.Command(Groundel::Cmd::FileSaveAs);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileSaveAs));
     PumpEvents({}, 400);
     ASSERT_TRUE(fs::is_regular_file(folder / "without-results.gnd"));
     ASSERT_TRUE(fs::is_regular_file(folder / "with-results.gnd"));

@@ -3,7 +3,7 @@
 // the settings, the timed backup, reverting to the manual backup, and the stage tool bar of the
 // 3D and plan views stepping, wrapping and animating.
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/core/commands/CommandTable.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/plan/AreaPlot.h"
@@ -195,7 +195,7 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     // Reverting: offered while a manual backup exists; Yes reopens the model from it.
     std::filesystem::remove(doc->Files().ManualBackupPath());
     EXPECT_FALSE(RuleOf(frame, 33353).enabled);
-    program.Command(Groundel::Cmd::SaveManualBackup);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kSaveManualBackup));
     ASSERT_TRUE(std::filesystem::exists(doc->Files().ManualBackupPath()));
     EXPECT_TRUE(RuleOf(frame, 33353).enabled);
     const std::filesystem::path file = doc->Files().CurrentFilePath();

@@ -1,7 +1,7 @@
 // The polylines table as a user reaches it: opened by its command on a sample model, a row
 // typed, the model checked; pictures of the table and of the polyline dialog.
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
@@ -63,7 +63,7 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
     Tarvex::TvWin::CScriptedPrompts prompts; // OK to any results question, nothing modal
     Tarvex::TvWin::CPromptScope scope(prompts);
 
-    wxCommandEvent command(wxEVT_MENU, Groundel::Cmd::DataPolylines);
+    wxCommandEvent command(wxEVT_MENU, Groundel::Cmd::WxId(Groundel::Cmd::kDataPolylines));
     frame->ProcessWindowEvent(command);
     PumpEvents({}, 800);
     auto* view = dynamic_cast<Groundel::Tables::CTable3DPolylinesView*>(doc->Views().FindSlot(4));

@@ -3,7 +3,7 @@
 // its own frame, and a report opened in automation.
 
 #include "groundel/testsupport/GuiTestSupport.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
@@ -249,7 +249,7 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
 
     // The output explorer chooses the section, then sends the command that opens the report.
     doc->m_iOutputCode = 36;
-    wxCommandEvent open(wxEVT_MENU, Groundel::Cmd::ResultsTextOutput);
+    wxCommandEvent open(wxEVT_MENU, Groundel::Cmd::WxId(Groundel::Cmd::kTextOutputResults));
     frame->GetEventHandler()->ProcessEvent(open);
     auto* opened = dynamic_cast<CResultsView*>(doc->Views().FindSlot(Groundel::SlotOfView("CResultsView") + 1));
     ASSERT_NE(opened, nullptr);

@@ -5,7 +5,7 @@
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/app/ExchangeCommands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/core/document/DocumentFiles.h"
@@ -221,7 +221,7 @@ TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
     // The manual backup holds an edit that the user's file does not have.
     const int length = doc->Files().m_units.GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
     doc->Files().m_units.SetCurSel(Tarvex::dimLength, length);
-    program.Command(Groundel::Cmd::SaveManualBackup);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kSaveManualBackup));
     const fs::path backup = doc->Files().ManualBackupPath();
     const std::string backupBytes = FileText(backup);
     ASSERT_FALSE(backupBytes.empty());
@@ -414,9 +414,9 @@ TEST(CutShortFileWindow, ShowsNoModelBehindItsMessages)
     EXPECT_NE(OverviewHeading(*program.Doc()).find(" \u2014 Tunnels and excavations"), std::string::npos)
         << OverviewHeading(*program.Doc());
     program.Doc()->Modify(false);
-    program.Command(Groundel::Cmd::FileClose);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileClose));
     PumpEvents({}, 300);
-    program.Command(Groundel::Cmd::FileNew);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileNew));
     PumpEvents({}, 500);
     ASSERT_NE(program.Doc(), nullptr);
     const std::string name = program.Doc()->Files().GetTitle();

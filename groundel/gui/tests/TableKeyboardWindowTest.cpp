@@ -2,7 +2,7 @@
 // display (wxUIActionSimulator), so the grid's own editor, cursor and key handling take part.
 // A new model's tunnels table, and a table of an analysed model.
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/document/DocumentFiles.h"
@@ -241,7 +241,7 @@ TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksAsTheRowIsStoredAndKeepsTheK
     ASSERT_NE(doc, nullptr);
     Tv::CScriptedPrompts prompts;
     Tv::CPromptScope scope(prompts);
-    session.Command(Groundel::Cmd::Analyse);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kAnalyse));
     PumpEvents([&] { return !doc->WorkerRunning() && doc->Data().ResultsExist(-1); }, 60000);
     PumpEvents({}, 300);
     ASSERT_TRUE(doc->Data().ResultsExist(-1));
@@ -312,7 +312,7 @@ TEST(TableKeyboardShownWindow, WhatTheCellShowsIsWhatIsAnalysedAndSaved)
     Tv::CScriptedPrompts prompts;
     Tv::CPromptScope scope(prompts);
     const auto analyse = [&] {
-        session.Command(Groundel::Cmd::Analyse);
+        session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kAnalyse));
         PumpEvents([&] { return !doc->WorkerRunning() && doc->Data().ResultsExist(-1); }, 60000);
         PumpEvents({}, 300);
     };

@@ -1,7 +1,7 @@
 // Undo and Redo from the Edit menu: a table's step goes back and forth, and with results the
 // user is asked first; Cancel keeps both the step and the results.
 
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/core/tables/Undoable.h"
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/testsupport/JourneySupport.h"
@@ -60,13 +60,13 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
     Tarvex::Data::CPolylinePlus renamed = data.GetPolyline(1);
     renamed.SetName("Renamed");
     Groundel::Tables::UndoableSetPolyline(doc->UndoManager(), data.GetPolylines(), 1, renamed);
-    program.Command(Groundel::Cmd::EditUndo);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     EXPECT_EQ(data.GetPolyline(1).GetName(), name);
-    program.Command(Groundel::Cmd::EditRedo);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
     EXPECT_EQ(data.GetPolyline(1).GetName(), "Renamed");
 
     // With results, the question comes first; Cancel leaves everything as it was.
-    program.Command(Groundel::Cmd::Analyse);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kAnalyse));
     PumpEvents([&] { return !doc->WorkerRunning() && !doc->AnalysisRunning() && data.ResultsExist(-1); }, 60000);
     ASSERT_TRUE(data.ResultsExist(-1));
 
@@ -87,7 +87,7 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
     }
 
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
-    program.Command(Groundel::Cmd::EditUndo);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     ASSERT_EQ(prompts.MessageTexts().size(), 1u);
     EXPECT_EQ(prompts.MessageTexts()[0].rfind("This change will invalidate your results", 0), 0u);
     EXPECT_EQ(data.GetPolyline(1).GetName(), "Renamed");
@@ -111,7 +111,7 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
     ASSERT_TRUE(combined) << "no transect with two segments to combine";
     ASSERT_TRUE(data.CombinedSegmentsExist_GenericBuilding(-1, -1, -1, -1));
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
-    program.Command(Groundel::Cmd::EditUndo);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     ASSERT_EQ(prompts.MessageTexts().size(), 2u);
     EXPECT_EQ(prompts.MessageTexts()[1],
               "This change will invalidate your results so they will be deleted.\n\nWindows which rely on results "
@@ -119,7 +119,7 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
               "with them.");
     EXPECT_TRUE(data.CombinedSegmentsExist_GenericBuilding(-1, -1, -1, -1));
     // OK: the results go and the step is undone.
-    program.Command(Groundel::Cmd::EditUndo);
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
     EXPECT_EQ(data.GetPolyline(1).GetName(), name);
     EXPECT_FALSE(data.ResultsExist(-1));
 }

@@ -10,7 +10,7 @@
 #include "groundel/gui/app/AnalysisView.h"
 #include "groundel/core/commands/CommandTable.h"
 #include "groundel/gui/base/StageFrame.h"
-#include "groundel/gui/base/CommandIds.h"
+#include "groundel/core/commands/Commands.h"
 #include "groundel/gui/dialogs/TunnelMineDialogs.h"
 #include "groundel/gui/plan/ViewGMCurveSurfaceChart.h"
 #include "groundel/gui/plan/ViewGMCurves.h"
@@ -231,7 +231,7 @@ TEST_F(Journey3DTunnels, DrawnTunnelsAreUndoneOneByOneAndRedone)
     // Home > Undo, three times: the newest tunnel goes each time.
     for (std::size_t left = 2; left + 1 > 0; --left)
     {
-        session.Command(Groundel::Cmd::EditUndo);
+        session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
         PumpEvents({}, 200);
         ASSERT_EQ(TunnelNames(model), std::vector<std::string>(drawn.begin(), drawn.end() - 3 + static_cast<long>(left)));
         if (left == 0)
@@ -246,7 +246,7 @@ TEST_F(Journey3DTunnels, DrawnTunnelsAreUndoneOneByOneAndRedone)
     // Home > Redo, three times: back as drawn.
     for (int i = 0; i < 3; ++i)
     {
-        session.Command(Groundel::Cmd::EditRedo);
+        session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
         PumpEvents({}, 200);
     }
     EXPECT_EQ(TunnelNames(model), drawn);
@@ -267,7 +267,7 @@ TEST_F(Journey3DAnalysedInput, OkToTheResultsQuestionEntersInputAtOnce)
     Tarvex::TvWin::CPromptScope scope(prompts);
 
     // Analyse from the ribbon; OK in the analysis window brings the 3D view back to the front.
-    session.Command(Groundel::Cmd::Analyse);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kAnalyse));
     auto* analysis = Find<CDlgDataCheckAnalProg>(doc);
     ASSERT_NE(analysis, nullptr);
     PumpEvents([&] { return !doc->WorkerRunning() && analysis->AbortButton()->GetLabel() == "OK"; }, 120000);
