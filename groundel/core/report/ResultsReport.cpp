@@ -401,7 +401,7 @@ bool CResultsReport::BuildOutput()
             group(kAllInputAndResults, kLastResultSection);
             break;
         case kAllInput:
-            group(kAllInput, 50); // the input data alone: warnings and errors are not input
+            group(kAllInput, Output::kInputStages); // the input data alone: warnings and errors are not input
             break;
         case kAllResults:
             group(kAllResults, kLastResultSection);
@@ -470,188 +470,261 @@ bool CResultsReport::IsItemAvailable(int code) const
 
 void CResultsReport::WriteSection(int code)
 {
-    switch (code)
+    // A code without a section (yet) writes nothing.
+    const auto& writers = SectionWriters();
+    const auto found = std::lower_bound(writers.begin(), writers.end(), code,
+                                        [](const auto& writer, int c) { return writer.first < c; });
+    if (found != writers.end() && found->first == code)
     {
-    case 39:
-        WriteTitles();
-        break;
-    case 40:
-        WriteHistory();
-        break;
-    case 41:
-        WritePolylines();
-        break;
-    case 42:
-        WriteDisplacementPoints();
-        WriteDisplacementLines();
-        WriteDisplacementPolylines();
-        WriteDisplacementGrids();
-        break;
-    case 43:
-        WriteImportedDisplacementsSet(); // one table of every set
-        break;
-    case 44:
-        WriteMines();
-        break;
-    case 45:
-        WriteTunnels();
-        break;
-    case 46:
-        WritePolygonalExcavations();
-        WriteCircularExcavations();
-        WriteGMCurves();
-        break;
-    case 47:
-        WriteDamageCategoryStrains();
-        WriteSpecificBuildings();
-        WriteSpecificBuildingSegmentCombinations();
-        WriteGenericBuildings();
-        WriteGenericBuildingSegmentCombinations();
-        break;
-    case 49:
-        WriteRailAcceptanceCriteria();
-        WriteRailTracks();
-        break;
-    case 50:
-        WriteStages();
-        WriteStageProperties();
-        break;
-    case 48:
-        WriteUtilityDimensions();
-        WriteAcceptanceCriteria();
-        CTvtFormat::AddHeader(m_output, "Utility Strain Calculation Options", 1, 5);
-        CTvtFormat::AddBlankLine(m_output);
-        CTvtFormat::AddString(m_output,
-                              std::string("Neglect beneficial contribution of axial strains : ") +
-                                  (m_source.data->GetUtilityCalcOptions().GetNeglectBenificialContribution() ? "Yes"
-                                                                                                               : "No"),
-                              0);
-        CTvtFormat::AddBlankLine(m_output);
-        CTvtFormat::AddBlankLine(m_output);
-        WriteSpecificUtilities();
-        WriteGenericUtilities();
-        break;
-    case 51:
-        WriteWarnings();
-        WriteErrors();
-        break;
-    case 55:
-        WriteDisplacementPointResults();
-        break;
-    case 56:
-        WriteDisplacementLineResults();
-        break;
-    case 57:
-        WriteDisplacementPolylineResults();
-        break;
-    case 58:
-        WriteDisplacementGridResults();
-        break;
-    case 61:
-        WriteSpecificBuildingHorizontalDisplacements();
-        break;
-    case 62:
-        WriteSpecificBuildingVerticalDisplacements();
-        break;
-    case 63:
-        WriteSpecificBuildingDetail();
-        break;
-    case 64:
-        WriteStageElementTable(Text(3872), m_source.data->NumSpecificBuildings(),
-                               [this] { StartSpecificBuildingCriticalValuesTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddSpecificBuildingCriticalValuesRows(stage, element, row); });
-        break;
-    case 65:
-        WriteSpecificBuildingCriticalSegments();
-        break;
-    case 66:
-        WriteSpecificBuildingCombinedSegments();
-        break;
-    case 68:
-        WriteElementTable(Text(185), m_source.data->NumGenericBuildings(),
-                          [this] { StartGenericBuildingTransectsTable(); },
-                          [this](int element, int& row) { AddGenericBuildingTransectRows(element, row); });
-        break;
-    case 69:
-        WriteGenericBuildingHorizontalDisplacements();
-        break;
-    case 70:
-        WriteGenericBuildingVerticalDisplacements();
-        break;
-    case 71:
-        WriteGenericBuildingDetail();
-        break;
-    case 72:
-        WriteStageElementTable(Text(418), m_source.data->NumGenericBuildings(),
-                               [this] { StartGenericBuildingMaxStrainByLOverHTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddGenericBuildingMaxStrainByLOverHRows(stage, element, row); });
-        break;
-    case 73:
-        WriteStageElementTable(Text(163), m_source.data->NumGenericBuildings(),
-                               [this] { StartGenericBuildingMaxStrainTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddGenericBuildingMaxStrainRows(stage, element, row); });
-        break;
-    case 74:
-        WriteStageElementTable(Text(444), m_source.data->NumGenericBuildings(),
-                               [this] { StartGenericBuildingCombinedSegmentsTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddGenericBuildingCombinedSegmentsRows(stage, element, row); });
-        break;
-    case 77:
-        WriteStageElementTable(Text(36), m_source.data->NumSpecificUtilities(),
-                               [this] { StartSpecificUtilityDisplacementTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddSpecificUtilityDisplacementRows(stage, element, row); });
-        break;
-    case 78:
-        WriteSpecificUtilityPulloutsAndRotations();
-        break;
-    case 79:
-        WriteSpecificUtilityStrains();
-        break;
-    case 80:
-        WriteSpecificUtilityMaximumValues();
-        break;
-    case 82:
-        WriteElementTable(Text(49), m_source.data->NumGenericUtilities(),
-                          [this] { StartGenericUtilityTransectTable(); },
-                          [this](int element, int& row) { AddGenericUtilityTransectRows(element, row); });
-        break;
-    case 83:
-        WriteStageElementTable(Text(37), m_source.data->NumGenericUtilities(),
-                               [this] { StartGenericUtilityDisplacementTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddGenericUtilityDisplacementRows(stage, element, row); });
-        break;
-    case 84:
-        WriteGenericUtilityPulloutsAndRotations();
-        break;
-    case 85:
-        WriteGenericUtilityStrains();
-        break;
-    case 86:
-        WriteGenericUtilityMaximumValues();
-        break;
-    case 89:
-        WriteRailCantDisplacements();
-        break;
-    case 90:
-        WriteRailCantResults();
-        break;
-    case 92:
-    case 95:
-        WriteRailTwistDisplacements(code == 92 ? 0 : 1);
-        break;
-    case 93:
-    case 96:
-        WriteRailTwistResults(code == 93 ? 0 : 1);
-        break;
-    default:
-        break; // a code without a section (yet) writes nothing
+        found->second(*this, code);
     }
+}
+
+bool CResultsReport::HasSectionWriter(int code)
+{
+    const auto& writers = SectionWriters();
+    return std::binary_search(writers.begin(), writers.end(), std::pair<int, FSectionWriter>{code, nullptr},
+                              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// The section writer of each output item that has a section of its own, by its code (in
+// code order); a test holds it against the output items' rows.
+const std::vector<std::pair<int, CResultsReport::FSectionWriter>>& CResultsReport::SectionWriters()
+{
+    using namespace Groundel::Output;
+    static const std::vector<std::pair<int, FSectionWriter>> writers = [] {
+        std::vector<std::pair<int, FSectionWriter>> w{
+        {kTitles,
+         [](CResultsReport& report, int) {
+             report.WriteTitles();
+         }},
+        {kHistory,
+         [](CResultsReport& report, int) {
+             report.WriteHistory();
+         }},
+        {kInputPolylines,
+         [](CResultsReport& report, int) {
+             report.WritePolylines();
+         }},
+        {kInputDisplacementData,
+         [](CResultsReport& report, int) {
+             report.WriteDisplacementPoints();
+             report.WriteDisplacementLines();
+             report.WriteDisplacementPolylines();
+             report.WriteDisplacementGrids();
+         }},
+        {kInputImportedDisplacements,
+         [](CResultsReport& report, int) {
+             report.WriteImportedDisplacementsSet(); // one table of every set
+         }},
+        {kInputMines,
+         [](CResultsReport& report, int) {
+             report.WriteMines();
+         }},
+        {kInputTunnels,
+         [](CResultsReport& report, int) {
+             report.WriteTunnels();
+         }},
+        {kInputExcavations,
+         [](CResultsReport& report, int) {
+             report.WritePolygonalExcavations();
+             report.WriteCircularExcavations();
+             report.WriteGMCurves();
+         }},
+        {kInputBuildingDamage,
+         [](CResultsReport& report, int) {
+             report.WriteDamageCategoryStrains();
+             report.WriteSpecificBuildings();
+             report.WriteSpecificBuildingSegmentCombinations();
+             report.WriteGenericBuildings();
+             report.WriteGenericBuildingSegmentCombinations();
+         }},
+        {kInputRailDamage,
+         [](CResultsReport& report, int) {
+             report.WriteRailAcceptanceCriteria();
+             report.WriteRailTracks();
+         }},
+        {kInputStages,
+         [](CResultsReport& report, int) {
+             report.WriteStages();
+             report.WriteStageProperties();
+         }},
+        {kInputUtilityDamage,
+         [](CResultsReport& report, int) {
+             report.WriteUtilityDimensions();
+             report.WriteAcceptanceCriteria();
+             CTvtFormat::AddHeader(report.m_output, "Utility Strain Calculation Options", 1, 5);
+             CTvtFormat::AddBlankLine(report.m_output);
+             CTvtFormat::AddString(report.m_output,
+                                   std::string("Neglect beneficial contribution of axial strains : ") +
+                                       (report.m_source.data->GetUtilityCalcOptions().GetNeglectBenificialContribution() ? "Yes"
+                                                                                                                    : "No"),
+                                   0);
+             CTvtFormat::AddBlankLine(report.m_output);
+             CTvtFormat::AddBlankLine(report.m_output);
+             report.WriteSpecificUtilities();
+             report.WriteGenericUtilities();
+         }},
+        {kWarningsAndErrors,
+         [](CResultsReport& report, int) {
+             report.WriteWarnings();
+             report.WriteErrors();
+         }},
+        {kPointResults,
+         [](CResultsReport& report, int) {
+             report.WriteDisplacementPointResults();
+         }},
+        {kLineResults,
+         [](CResultsReport& report, int) {
+             report.WriteDisplacementLineResults();
+         }},
+        {kPolylineResults,
+         [](CResultsReport& report, int) {
+             report.WriteDisplacementPolylineResults();
+         }},
+        {kGridResults,
+         [](CResultsReport& report, int) {
+             report.WriteDisplacementGridResults();
+         }},
+        {kSpecificBuildingHorizontal,
+         [](CResultsReport& report, int) {
+             report.WriteSpecificBuildingHorizontalDisplacements();
+         }},
+        {kSpecificBuildingVertical,
+         [](CResultsReport& report, int) {
+             report.WriteSpecificBuildingVerticalDisplacements();
+         }},
+        {kSpecificBuildingDetail,
+         [](CResultsReport& report, int) {
+             report.WriteSpecificBuildingDetail();
+         }},
+        {kSpecificBuildingSummaryBySubBuilding,
+         [](CResultsReport& report, int) {
+             report.WriteStageElementTable(Text(3872), report.m_source.data->NumSpecificBuildings(),
+                                    [&report] { report.StartSpecificBuildingCriticalValuesTable(); },
+                                    [&report](int stage, int element, int& row)
+                                    { report.AddSpecificBuildingCriticalValuesRows(stage, element, row); });
+         }},
+        {kSpecificBuildingSummary,
+         [](CResultsReport& report, int) {
+             report.WriteSpecificBuildingCriticalSegments();
+         }},
+        {kSpecificBuildingCombinedSegments,
+         [](CResultsReport& report, int) {
+             report.WriteSpecificBuildingCombinedSegments();
+         }},
+        {kGenericBuildingTransects,
+         [](CResultsReport& report, int) {
+             report.WriteElementTable(Text(185), report.m_source.data->NumGenericBuildings(),
+                               [&report] { report.StartGenericBuildingTransectsTable(); },
+                               [&report](int element, int& row) { report.AddGenericBuildingTransectRows(element, row); });
+         }},
+        {kGenericBuildingHorizontal,
+         [](CResultsReport& report, int) {
+             report.WriteGenericBuildingHorizontalDisplacements();
+         }},
+        {kGenericBuildingVertical,
+         [](CResultsReport& report, int) {
+             report.WriteGenericBuildingVerticalDisplacements();
+         }},
+        {kGenericBuildingDetail,
+         [](CResultsReport& report, int) {
+             report.WriteGenericBuildingDetail();
+         }},
+        {kGenericBuildingMaxStrainByLOverH,
+         [](CResultsReport& report, int) {
+             report.WriteStageElementTable(Text(418), report.m_source.data->NumGenericBuildings(),
+                                    [&report] { report.StartGenericBuildingMaxStrainByLOverHTable(); },
+                                    [&report](int stage, int element, int& row)
+                                    { report.AddGenericBuildingMaxStrainByLOverHRows(stage, element, row); });
+         }},
+        {kGenericBuildingMaxStrain,
+         [](CResultsReport& report, int) {
+             report.WriteStageElementTable(Text(163), report.m_source.data->NumGenericBuildings(),
+                                    [&report] { report.StartGenericBuildingMaxStrainTable(); },
+                                    [&report](int stage, int element, int& row)
+                                    { report.AddGenericBuildingMaxStrainRows(stage, element, row); });
+         }},
+        {kGenericBuildingCombinedSegments,
+         [](CResultsReport& report, int) {
+             report.WriteStageElementTable(Text(444), report.m_source.data->NumGenericBuildings(),
+                                    [&report] { report.StartGenericBuildingCombinedSegmentsTable(); },
+                                    [&report](int stage, int element, int& row)
+                                    { report.AddGenericBuildingCombinedSegmentsRows(stage, element, row); });
+         }},
+        {kSpecificUtilityDisplacements,
+         [](CResultsReport& report, int) {
+             report.WriteStageElementTable(Text(36), report.m_source.data->NumSpecificUtilities(),
+                                    [&report] { report.StartSpecificUtilityDisplacementTable(); },
+                                    [&report](int stage, int element, int& row)
+                                    { report.AddSpecificUtilityDisplacementRows(stage, element, row); });
+         }},
+        {kSpecificUtilityPulloutsAndRotations,
+         [](CResultsReport& report, int) {
+             report.WriteSpecificUtilityPulloutsAndRotations();
+         }},
+        {kSpecificUtilityStrains,
+         [](CResultsReport& report, int) {
+             report.WriteSpecificUtilityStrains();
+         }},
+        {kSpecificUtilityMaxima,
+         [](CResultsReport& report, int) {
+             report.WriteSpecificUtilityMaximumValues();
+         }},
+        {kGenericUtilityTransects,
+         [](CResultsReport& report, int) {
+             report.WriteElementTable(Text(49), report.m_source.data->NumGenericUtilities(),
+                               [&report] { report.StartGenericUtilityTransectTable(); },
+                               [&report](int element, int& row) { report.AddGenericUtilityTransectRows(element, row); });
+         }},
+        {kGenericUtilityDisplacements,
+         [](CResultsReport& report, int) {
+             report.WriteStageElementTable(Text(37), report.m_source.data->NumGenericUtilities(),
+                                    [&report] { report.StartGenericUtilityDisplacementTable(); },
+                                    [&report](int stage, int element, int& row)
+                                    { report.AddGenericUtilityDisplacementRows(stage, element, row); });
+         }},
+        {kGenericUtilityPulloutsAndRotations,
+         [](CResultsReport& report, int) {
+             report.WriteGenericUtilityPulloutsAndRotations();
+         }},
+        {kGenericUtilityStrains,
+         [](CResultsReport& report, int) {
+             report.WriteGenericUtilityStrains();
+         }},
+        {kGenericUtilityMaxima,
+         [](CResultsReport& report, int) {
+             report.WriteGenericUtilityMaximumValues();
+         }},
+        {kRailCantDisplacements,
+         [](CResultsReport& report, int) {
+             report.WriteRailCantDisplacements();
+         }},
+        {kRailCantResults,
+         [](CResultsReport& report, int) {
+             report.WriteRailCantResults();
+         }},
+        {kRailShortTwistDisplacements,
+         [](CResultsReport& report, int code) {
+             report.WriteRailTwistDisplacements(code == kRailShortTwistDisplacements ? 0 : 1);
+         }},
+        {kRailLongTwistDisplacements,
+         [](CResultsReport& report, int code) {
+             report.WriteRailTwistDisplacements(code == kRailShortTwistDisplacements ? 0 : 1);
+         }},
+        {kRailShortTwistResults,
+         [](CResultsReport& report, int code) {
+             report.WriteRailTwistResults(code == kRailShortTwistResults ? 0 : 1);
+         }},
+        {kRailLongTwistResults,
+         [](CResultsReport& report, int code) {
+             report.WriteRailTwistResults(code == kRailShortTwistResults ? 0 : 1);
+         }},
+        };
+        std::sort(w.begin(), w.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return w;
+    }();
+    return writers;
 }
 
 void CResultsReport::WriteStageElementTable(const std::string& heading, int elements,
