@@ -285,7 +285,8 @@ std::vector<SOutputItem> BuildOutputItems()
         ResultSection(kGenericUtilityPulloutsAndRotations, 4043, "Pullouts & Rotations",
                       GenericUtilityPullouts),
         ResultSection(kGenericUtilityStrains, 4044, "Strains", GenericUtilityStrains),
-        ResultSection(kGenericUtilityMaxima, 4046, "Maximum Values", ResultsWithGenericUtilities),
+        // Without a caption, so without a leaf of its own: the report of all results writes it.
+        ResultSection(kGenericUtilityMaxima, 0, "", ResultsWithGenericUtilities),
         ResultSection(kRailCantDisplacements, 244, "Displacements", RailResults),
         ResultSection(kRailCantResults, 250, "Results", RailResults),
         ResultSection(kRailShortTwistDisplacements, 244, "Displacements", RailResults),
