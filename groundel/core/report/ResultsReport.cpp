@@ -492,234 +492,196 @@ bool CResultsReport::HasSectionWriter(int code)
 const std::vector<std::pair<int, CResultsReport::FSectionWriter>>& CResultsReport::SectionWriters()
 {
     using namespace Groundel::Output;
-    static const std::vector<std::pair<int, FSectionWriter>> writers = [] {
+    static const std::vector<std::pair<int, FSectionWriter>> writers = []
+    {
         std::vector<std::pair<int, FSectionWriter>> w{
-        {kTitles,
-         [](CResultsReport& report, int) {
-             report.WriteTitles();
-         }},
-        {kHistory,
-         [](CResultsReport& report, int) {
-             report.WriteHistory();
-         }},
-        {kInputPolylines,
-         [](CResultsReport& report, int) {
-             report.WritePolylines();
-         }},
-        {kInputDisplacementData,
-         [](CResultsReport& report, int) {
-             report.WriteDisplacementPoints();
-             report.WriteDisplacementLines();
-             report.WriteDisplacementPolylines();
-             report.WriteDisplacementGrids();
-         }},
-        {kInputImportedDisplacements,
-         [](CResultsReport& report, int) {
-             report.WriteImportedDisplacementsSet(); // one table of every set
-         }},
-        {kInputMines,
-         [](CResultsReport& report, int) {
-             report.WriteMines();
-         }},
-        {kInputTunnels,
-         [](CResultsReport& report, int) {
-             report.WriteTunnels();
-         }},
-        {kInputExcavations,
-         [](CResultsReport& report, int) {
-             report.WritePolygonalExcavations();
-             report.WriteCircularExcavations();
-             report.WriteGMCurves();
-         }},
-        {kInputBuildingDamage,
-         [](CResultsReport& report, int) {
-             report.WriteDamageCategoryStrains();
-             report.WriteSpecificBuildings();
-             report.WriteSpecificBuildingSegmentCombinations();
-             report.WriteGenericBuildings();
-             report.WriteGenericBuildingSegmentCombinations();
-         }},
-        {kInputRailDamage,
-         [](CResultsReport& report, int) {
-             report.WriteRailAcceptanceCriteria();
-             report.WriteRailTracks();
-         }},
-        {kInputStages,
-         [](CResultsReport& report, int) {
-             report.WriteStages();
-             report.WriteStageProperties();
-         }},
-        {kInputUtilityDamage,
-         [](CResultsReport& report, int) {
-             report.WriteUtilityDimensions();
-             report.WriteAcceptanceCriteria();
-             CTvtFormat::AddHeader(report.m_output, "Utility Strain Calculation Options", 1, 5);
-             CTvtFormat::AddBlankLine(report.m_output);
-             CTvtFormat::AddString(report.m_output,
-                                   std::string("Neglect beneficial contribution of axial strains : ") +
-                                       (report.m_source.data->GetUtilityCalcOptions().GetNeglectBenificialContribution() ? "Yes"
-                                                                                                                    : "No"),
-                                   0);
-             CTvtFormat::AddBlankLine(report.m_output);
-             CTvtFormat::AddBlankLine(report.m_output);
-             report.WriteSpecificUtilities();
-             report.WriteGenericUtilities();
-         }},
-        {kWarningsAndErrors,
-         [](CResultsReport& report, int) {
-             report.WriteWarnings();
-             report.WriteErrors();
-         }},
-        {kPointResults,
-         [](CResultsReport& report, int) {
-             report.WriteDisplacementPointResults();
-         }},
-        {kLineResults,
-         [](CResultsReport& report, int) {
-             report.WriteDisplacementLineResults();
-         }},
-        {kPolylineResults,
-         [](CResultsReport& report, int) {
-             report.WriteDisplacementPolylineResults();
-         }},
-        {kGridResults,
-         [](CResultsReport& report, int) {
-             report.WriteDisplacementGridResults();
-         }},
-        {kSpecificBuildingHorizontal,
-         [](CResultsReport& report, int) {
-             report.WriteSpecificBuildingHorizontalDisplacements();
-         }},
-        {kSpecificBuildingVertical,
-         [](CResultsReport& report, int) {
-             report.WriteSpecificBuildingVerticalDisplacements();
-         }},
-        {kSpecificBuildingDetail,
-         [](CResultsReport& report, int) {
-             report.WriteSpecificBuildingDetail();
-         }},
-        {kSpecificBuildingSummaryBySubBuilding,
-         [](CResultsReport& report, int) {
-             report.WriteStageElementTable(Text(3872), report.m_source.data->NumSpecificBuildings(),
-                                    [&report] { report.StartSpecificBuildingCriticalValuesTable(); },
-                                    [&report](int stage, int element, int& row)
-                                    { report.AddSpecificBuildingCriticalValuesRows(stage, element, row); });
-         }},
-        {kSpecificBuildingSummary,
-         [](CResultsReport& report, int) {
-             report.WriteSpecificBuildingCriticalSegments();
-         }},
-        {kSpecificBuildingCombinedSegments,
-         [](CResultsReport& report, int) {
-             report.WriteSpecificBuildingCombinedSegments();
-         }},
-        {kGenericBuildingTransects,
-         [](CResultsReport& report, int) {
-             report.WriteElementTable(Text(185), report.m_source.data->NumGenericBuildings(),
-                               [&report] { report.StartGenericBuildingTransectsTable(); },
-                               [&report](int element, int& row) { report.AddGenericBuildingTransectRows(element, row); });
-         }},
-        {kGenericBuildingHorizontal,
-         [](CResultsReport& report, int) {
-             report.WriteGenericBuildingHorizontalDisplacements();
-         }},
-        {kGenericBuildingVertical,
-         [](CResultsReport& report, int) {
-             report.WriteGenericBuildingVerticalDisplacements();
-         }},
-        {kGenericBuildingDetail,
-         [](CResultsReport& report, int) {
-             report.WriteGenericBuildingDetail();
-         }},
-        {kGenericBuildingMaxStrainByLOverH,
-         [](CResultsReport& report, int) {
-             report.WriteStageElementTable(Text(418), report.m_source.data->NumGenericBuildings(),
-                                    [&report] { report.StartGenericBuildingMaxStrainByLOverHTable(); },
-                                    [&report](int stage, int element, int& row)
-                                    { report.AddGenericBuildingMaxStrainByLOverHRows(stage, element, row); });
-         }},
-        {kGenericBuildingMaxStrain,
-         [](CResultsReport& report, int) {
-             report.WriteStageElementTable(Text(163), report.m_source.data->NumGenericBuildings(),
-                                    [&report] { report.StartGenericBuildingMaxStrainTable(); },
-                                    [&report](int stage, int element, int& row)
-                                    { report.AddGenericBuildingMaxStrainRows(stage, element, row); });
-         }},
-        {kGenericBuildingCombinedSegments,
-         [](CResultsReport& report, int) {
-             report.WriteStageElementTable(Text(444), report.m_source.data->NumGenericBuildings(),
-                                    [&report] { report.StartGenericBuildingCombinedSegmentsTable(); },
-                                    [&report](int stage, int element, int& row)
-                                    { report.AddGenericBuildingCombinedSegmentsRows(stage, element, row); });
-         }},
-        {kSpecificUtilityDisplacements,
-         [](CResultsReport& report, int) {
-             report.WriteStageElementTable(Text(36), report.m_source.data->NumSpecificUtilities(),
-                                    [&report] { report.StartSpecificUtilityDisplacementTable(); },
-                                    [&report](int stage, int element, int& row)
-                                    { report.AddSpecificUtilityDisplacementRows(stage, element, row); });
-         }},
-        {kSpecificUtilityPulloutsAndRotations,
-         [](CResultsReport& report, int) {
-             report.WriteSpecificUtilityPulloutsAndRotations();
-         }},
-        {kSpecificUtilityStrains,
-         [](CResultsReport& report, int) {
-             report.WriteSpecificUtilityStrains();
-         }},
-        {kSpecificUtilityMaxima,
-         [](CResultsReport& report, int) {
-             report.WriteSpecificUtilityMaximumValues();
-         }},
-        {kGenericUtilityTransects,
-         [](CResultsReport& report, int) {
-             report.WriteElementTable(Text(49), report.m_source.data->NumGenericUtilities(),
-                               [&report] { report.StartGenericUtilityTransectTable(); },
-                               [&report](int element, int& row) { report.AddGenericUtilityTransectRows(element, row); });
-         }},
-        {kGenericUtilityDisplacements,
-         [](CResultsReport& report, int) {
-             report.WriteStageElementTable(Text(37), report.m_source.data->NumGenericUtilities(),
-                                    [&report] { report.StartGenericUtilityDisplacementTable(); },
-                                    [&report](int stage, int element, int& row)
-                                    { report.AddGenericUtilityDisplacementRows(stage, element, row); });
-         }},
-        {kGenericUtilityPulloutsAndRotations,
-         [](CResultsReport& report, int) {
-             report.WriteGenericUtilityPulloutsAndRotations();
-         }},
-        {kGenericUtilityStrains,
-         [](CResultsReport& report, int) {
-             report.WriteGenericUtilityStrains();
-         }},
-        {kGenericUtilityMaxima,
-         [](CResultsReport& report, int) {
-             report.WriteGenericUtilityMaximumValues();
-         }},
-        {kRailCantDisplacements,
-         [](CResultsReport& report, int) {
-             report.WriteRailCantDisplacements();
-         }},
-        {kRailCantResults,
-         [](CResultsReport& report, int) {
-             report.WriteRailCantResults();
-         }},
-        {kRailShortTwistDisplacements,
-         [](CResultsReport& report, int code) {
-             report.WriteRailTwistDisplacements(code == kRailShortTwistDisplacements ? 0 : 1);
-         }},
-        {kRailLongTwistDisplacements,
-         [](CResultsReport& report, int code) {
-             report.WriteRailTwistDisplacements(code == kRailShortTwistDisplacements ? 0 : 1);
-         }},
-        {kRailShortTwistResults,
-         [](CResultsReport& report, int code) {
-             report.WriteRailTwistResults(code == kRailShortTwistResults ? 0 : 1);
-         }},
-        {kRailLongTwistResults,
-         [](CResultsReport& report, int code) {
-             report.WriteRailTwistResults(code == kRailShortTwistResults ? 0 : 1);
-         }},
+            {kTitles, [](CResultsReport& report, int) { report.WriteTitles(); }},
+            {kHistory, [](CResultsReport& report, int) { report.WriteHistory(); }},
+            {kInputPolylines, [](CResultsReport& report, int) { report.WritePolylines(); }},
+            {kInputDisplacementData,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteDisplacementPoints();
+                 report.WriteDisplacementLines();
+                 report.WriteDisplacementPolylines();
+                 report.WriteDisplacementGrids();
+             }},
+            {kInputImportedDisplacements,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteImportedDisplacementsSet(); // one table of every set
+             }},
+            {kInputMines, [](CResultsReport& report, int) { report.WriteMines(); }},
+            {kInputTunnels, [](CResultsReport& report, int) { report.WriteTunnels(); }},
+            {kInputExcavations,
+             [](CResultsReport& report, int)
+             {
+                 report.WritePolygonalExcavations();
+                 report.WriteCircularExcavations();
+                 report.WriteGMCurves();
+             }},
+            {kInputBuildingDamage,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteDamageCategoryStrains();
+                 report.WriteSpecificBuildings();
+                 report.WriteSpecificBuildingSegmentCombinations();
+                 report.WriteGenericBuildings();
+                 report.WriteGenericBuildingSegmentCombinations();
+             }},
+            {kInputRailDamage,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteRailAcceptanceCriteria();
+                 report.WriteRailTracks();
+             }},
+            {kInputStages,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStages();
+                 report.WriteStageProperties();
+             }},
+            {kInputUtilityDamage,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteUtilityDimensions();
+                 report.WriteAcceptanceCriteria();
+                 CTvtFormat::AddHeader(report.m_output, "Utility Strain Calculation Options", 1, 5);
+                 CTvtFormat::AddBlankLine(report.m_output);
+                 CTvtFormat::AddString(
+                     report.m_output,
+                     std::string("Neglect beneficial contribution of axial strains : ") +
+                         (report.m_source.data->GetUtilityCalcOptions().GetNeglectBenificialContribution()
+                              ? "Yes"
+                              : "No"),
+                     0);
+                 CTvtFormat::AddBlankLine(report.m_output);
+                 CTvtFormat::AddBlankLine(report.m_output);
+                 report.WriteSpecificUtilities();
+                 report.WriteGenericUtilities();
+             }},
+            {kWarningsAndErrors,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteWarnings();
+                 report.WriteErrors();
+             }},
+            {kPointResults, [](CResultsReport& report, int) { report.WriteDisplacementPointResults(); }},
+            {kLineResults, [](CResultsReport& report, int) { report.WriteDisplacementLineResults(); }},
+            {kPolylineResults,
+             [](CResultsReport& report, int) { report.WriteDisplacementPolylineResults(); }},
+            {kGridResults, [](CResultsReport& report, int) { report.WriteDisplacementGridResults(); }},
+            {kSpecificBuildingHorizontal,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingHorizontalDisplacements(); }},
+            {kSpecificBuildingVertical,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingVerticalDisplacements(); }},
+            {kSpecificBuildingDetail,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingDetail(); }},
+            {kSpecificBuildingSummaryBySubBuilding,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(3872), report.m_source.data->NumSpecificBuildings(),
+                     [&report] { report.StartSpecificBuildingCriticalValuesTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddSpecificBuildingCriticalValuesRows(stage, element, row); });
+             }},
+            {kSpecificBuildingSummary,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingCriticalSegments(); }},
+            {kSpecificBuildingCombinedSegments,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingCombinedSegments(); }},
+            {kGenericBuildingTransects,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteElementTable(
+                     Text(185), report.m_source.data->NumGenericBuildings(),
+                     [&report] { report.StartGenericBuildingTransectsTable(); },
+                     [&report](int element, int& row)
+                     { report.AddGenericBuildingTransectRows(element, row); });
+             }},
+            {kGenericBuildingHorizontal,
+             [](CResultsReport& report, int) { report.WriteGenericBuildingHorizontalDisplacements(); }},
+            {kGenericBuildingVertical,
+             [](CResultsReport& report, int) { report.WriteGenericBuildingVerticalDisplacements(); }},
+            {kGenericBuildingDetail,
+             [](CResultsReport& report, int) { report.WriteGenericBuildingDetail(); }},
+            {kGenericBuildingMaxStrainByLOverH,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(418), report.m_source.data->NumGenericBuildings(),
+                     [&report] { report.StartGenericBuildingMaxStrainByLOverHTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddGenericBuildingMaxStrainByLOverHRows(stage, element, row); });
+             }},
+            {kGenericBuildingMaxStrain,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(163), report.m_source.data->NumGenericBuildings(),
+                     [&report] { report.StartGenericBuildingMaxStrainTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddGenericBuildingMaxStrainRows(stage, element, row); });
+             }},
+            {kGenericBuildingCombinedSegments,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(444), report.m_source.data->NumGenericBuildings(),
+                     [&report] { report.StartGenericBuildingCombinedSegmentsTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddGenericBuildingCombinedSegmentsRows(stage, element, row); });
+             }},
+            {kSpecificUtilityDisplacements,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(36), report.m_source.data->NumSpecificUtilities(),
+                     [&report] { report.StartSpecificUtilityDisplacementTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddSpecificUtilityDisplacementRows(stage, element, row); });
+             }},
+            {kSpecificUtilityPulloutsAndRotations,
+             [](CResultsReport& report, int) { report.WriteSpecificUtilityPulloutsAndRotations(); }},
+            {kSpecificUtilityStrains,
+             [](CResultsReport& report, int) { report.WriteSpecificUtilityStrains(); }},
+            {kSpecificUtilityMaxima,
+             [](CResultsReport& report, int) { report.WriteSpecificUtilityMaximumValues(); }},
+            {kGenericUtilityTransects,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteElementTable(
+                     Text(49), report.m_source.data->NumGenericUtilities(),
+                     [&report] { report.StartGenericUtilityTransectTable(); },
+                     [&report](int element, int& row)
+                     { report.AddGenericUtilityTransectRows(element, row); });
+             }},
+            {kGenericUtilityDisplacements,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(37), report.m_source.data->NumGenericUtilities(),
+                     [&report] { report.StartGenericUtilityDisplacementTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddGenericUtilityDisplacementRows(stage, element, row); });
+             }},
+            {kGenericUtilityPulloutsAndRotations,
+             [](CResultsReport& report, int) { report.WriteGenericUtilityPulloutsAndRotations(); }},
+            {kGenericUtilityStrains,
+             [](CResultsReport& report, int) { report.WriteGenericUtilityStrains(); }},
+            {kGenericUtilityMaxima,
+             [](CResultsReport& report, int) { report.WriteGenericUtilityMaximumValues(); }},
+            {kRailCantDisplacements,
+             [](CResultsReport& report, int) { report.WriteRailCantDisplacements(); }},
+            {kRailCantResults, [](CResultsReport& report, int) { report.WriteRailCantResults(); }},
+            {kRailShortTwistDisplacements, [](CResultsReport& report, int code)
+             { report.WriteRailTwistDisplacements(code == kRailShortTwistDisplacements ? 0 : 1); }},
+            {kRailLongTwistDisplacements, [](CResultsReport& report, int code)
+             { report.WriteRailTwistDisplacements(code == kRailShortTwistDisplacements ? 0 : 1); }},
+            {kRailShortTwistResults, [](CResultsReport& report, int code)
+             { report.WriteRailTwistResults(code == kRailShortTwistResults ? 0 : 1); }},
+            {kRailLongTwistResults, [](CResultsReport& report, int code)
+             { report.WriteRailTwistResults(code == kRailShortTwistResults ? 0 : 1); }},
         };
         std::sort(w.begin(), w.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return w;
