@@ -27,20 +27,12 @@ bool InRange(int code, int first, int last)
     return code >= first && code <= last;
 }
 
-// Whether an available output leaf takes double-clicks: its row's rule, and no chart while a
-// run owns the results. The tree's mark and the double-click both ask this.
+// Whether an output leaf takes double-clicks: its item applies to the model (a chart's rule
+// asks for the results it draws), and no chart opens while a run owns the results. The
+// tree's mark and the double-click both ask this.
 bool OutputLeafEnabled(const GroundelData& data, bool running, int code)
 {
-    const SOutputItem* row = FindOutputItem(code);
-    if (!row)
-    {
-        return true;
-    }
-    if (row->view == EOutputView::kChart && running)
-    {
-        return false;
-    }
-    return row->opens == nullptr || row->opens(data);
+    return IsItemAvailable(data, code) && !(running && OutputItemView(code) == EOutputView::kChart);
 }
 } // namespace
 
@@ -419,7 +411,7 @@ SExplorerAction OutputDoubleClick(IExplorerDocument* doc, unsigned itemData)
     case EOutputView::kChart:
         // The leaf's mark may predate a run that started or results that went since: a chart
         // opened on results being rewritten would show, or read, half a solution.
-        if (!IsItemAvailable(doc->Data(), c) || !OutputLeafEnabled(doc->Data(), doc->AnalysisRunning(), c))
+        if (!OutputLeafEnabled(doc->Data(), doc->AnalysisRunning(), c))
         {
             return {};
         }

@@ -110,40 +110,6 @@ bool TunnelRailResultsWithTracks(const GroundelData& d)
     return RailResults(d) && Tunnels(d) && d.NumRailTracks() > 0;
 }
 
-// ---- when a chart leaf opens: records of its kind and results (rail charts: rail results)
-bool LinesAndResults(const GroundelData& d)
-{
-    return d.NumDisplacementLines(false) > 0 && Results(d);
-}
-bool PolylinesAndResults(const GroundelData& d)
-{
-    return d.NumDisplacementPolylines(false) > 0 && Results(d);
-}
-bool DisplacementDataAndResults(const GroundelData& d)
-{
-    return d.NumDisplacementData(false) > 0 && Results(d);
-}
-bool SpecificBuildingsAndResults(const GroundelData& d)
-{
-    return d.NumSpecificBuildings() > 0 && Results(d);
-}
-bool GenericBuildingsAndResults(const GroundelData& d)
-{
-    return d.NumGenericBuildings() > 0 && Results(d);
-}
-bool SpecificUtilitiesAndResults(const GroundelData& d)
-{
-    return d.NumSpecificUtilities() > 0 && Results(d);
-}
-bool GenericUtilitiesAndResults(const GroundelData& d)
-{
-    return d.NumGenericUtilities() > 0 && Results(d);
-}
-bool RailTracksAndRailResults(const GroundelData& d)
-{
-    return d.NumRailTracks() > 0 && RailResults(d);
-}
-
 SOutputItem Title(int code, unsigned id, const char* title)
 {
     return {.code = code, .titleId = id, .title = title};
@@ -170,15 +136,14 @@ SOutputItem InputSection(int code, unsigned id, const char* title, FOutputRule a
     return Section(code, id, title, kReportInput, available);
 }
 
-SOutputItem Chart(int code, unsigned id, const char* title, FOutputRule available, FOutputRule opens,
-                  const char* viewClass, unsigned chartTitleId, const char* chartTitle)
+SOutputItem Chart(int code, unsigned id, const char* title, FOutputRule available, const char* viewClass,
+                  unsigned chartTitleId, const char* chartTitle)
 {
     return {.code = code,
             .titleId = id,
             .title = title,
             .view = kChart,
             .available = available,
-            .opens = opens,
             .viewClass = viewClass,
             .chartTitleId = chartTitleId,
             .chartTitle = chartTitle,
@@ -299,74 +264,66 @@ std::vector<SOutputItem> BuildOutputItems()
          .view = EOutputView::kPlan,
          .available = Always,
          .helpTopic = kPlanHelp},
-        {.code = Output::k3D, .titleId = 1618, .title = "3D", .view = EOutputView::k3D, .available = Always, .helpTopic = k3DHelp},
+        {.code = Output::k3D,
+         .titleId = 1618,
+         .title = "3D",
+         .view = EOutputView::k3D,
+         .available = Always,
+         .helpTopic = k3DHelp},
         Title(kCharts, 1611, "Charts"),
 
-        Chart(kDisplacementLineChart, 1612, "Displacement Lines", ResultsWithLines, LinesAndResults,
+        Chart(kDisplacementLineChart, 1612, "Displacement Lines", ResultsWithLines,
               "CViewDisplacementLineDisplacementChart", 4000, "Displacement Line - Displacement Chart"),
         Chart(kDisplacementPolylineChart, 428, "Displacement Polylines", ResultsWithPolylines,
-              PolylinesAndResults, "CViewDisplacementPolylineDisplacementChart", 4001,
+              "CViewDisplacementPolylineDisplacementChart", 4001,
               "Displacement Polyline - Displacement Chart"),
         Chart(
             kAnyLocationChart, 462, "Any Location - All Stages",
             [](const GroundelData& d)
             { return Results(d) && d.NumStages(true, false) > 1 && d.NumDisplacementData(false) > 0; },
-            DisplacementDataAndResults, "CViewDisplacementAnyLocationAllStagesChart", 4068,
+            "CViewDisplacementAnyLocationAllStagesChart", 4068,
             "Any Location - All Stages - Displacement Chart"),
 
         Chart(kSpecificBuildingDisplacementChart, 1613, "Displacement", TunnelResultsWithSpecificBuildings,
-              SpecificBuildingsAndResults, "CViewSpecificBuildingDisplacementChart", 4002,
-              "Specific Building - Displacement Chart"),
+              "CViewSpecificBuildingDisplacementChart", 4002, "Specific Building - Displacement Chart"),
         Chart(kSpecificBuildingDamageInteractionChart, 1617, "Building Damage Interaction",
-              TunnelResultsWithSpecificBuildings, SpecificBuildingsAndResults,
-              "CViewSpecificBuildingDamageInteractionChart", 4003,
+              TunnelResultsWithSpecificBuildings, "CViewSpecificBuildingDamageInteractionChart", 4003,
               "Specific Building - Damage Interaction Chart"),
 
         Chart(kGenericBuildingTransectDisplacementChart, 1613, "Displacement",
-              TunnelResultsWithGenericBuildings, GenericBuildingsAndResults,
-              "CViewGenericBuildingByTransectDisplacementChart", 4005,
+              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByTransectDisplacementChart", 4005,
               "Generic Building - Displacement by Transect Chart"),
         Chart(kGenericBuildingTransectDamageInteractionChart, 1617, "Building Damage Interaction",
-              TunnelResultsWithGenericBuildings, GenericBuildingsAndResults,
-              "CViewGenericBuildingByTransectDamageInteractionChart", 4006,
+              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByTransectDamageInteractionChart", 4006,
               "Generic Building - Damage Interaction by Transect Chart"),
         Chart(kGenericBuildingDisplacementChart, 1613, "Displacement", TunnelResultsWithGenericBuildings,
-              GenericBuildingsAndResults, "CViewGenericBuildingByBuildingDisplacementChart", 4008,
+              "CViewGenericBuildingByBuildingDisplacementChart", 4008,
               "Generic Building - Displacement by Building Chart"),
         Chart(kGenericBuildingMaxTensileStrainChart, 4036, "Max. Tensile Strain",
-              TunnelResultsWithGenericBuildings, GenericBuildingsAndResults,
-              "CViewGenericBuildingByBuildingMaxTensileStrainChart", 4009,
+              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByBuildingMaxTensileStrainChart", 4009,
               "Generic Building - Maximum Tensile Strain by Building Chart"),
 
         Chart(
             kSpecificUtilityDisplacementChart, 1613, "Displacement",
             [](const GroundelData& d) { return d.SpecificUtilityHorizontalMovementResultsExist(-1, -1); },
-            SpecificUtilitiesAndResults, "CViewSpecificUtilityDisplacementChart", 4011,
-            "Specific Utility - Displacement Chart"),
+            "CViewSpecificUtilityDisplacementChart", 4011, "Specific Utility - Displacement Chart"),
         Chart(kSpecificUtilityRotationChart, 425, "Rotation", SpecificUtilityPullouts,
-              SpecificUtilitiesAndResults, "CViewSpecificUtilityRotationChart", 4012,
-              "Specific Utility - Rotation Chart"),
+              "CViewSpecificUtilityRotationChart", 4012, "Specific Utility - Rotation Chart"),
         Chart(kSpecificUtilityPulloutChart, 18, "Pullout", SpecificUtilityPullouts,
-              SpecificUtilitiesAndResults, "CViewSpecificUtilityPulloutChart", 4013,
-              "Specific Utility - Pullout Chart"),
+              "CViewSpecificUtilityPulloutChart", 4013, "Specific Utility - Pullout Chart"),
         Chart(kSpecificUtilityAxialStrainChart, 19, "Axial Strain", SpecificUtilityStrains,
-              SpecificUtilitiesAndResults, "CViewSpecificUtilityStrainAxialChart", 4014,
-              "Specific Utility - Axial Strain Chart"),
+              "CViewSpecificUtilityStrainAxialChart", 4014, "Specific Utility - Axial Strain Chart"),
         Chart(kSpecificUtilityFlexuralStrainChart, 20, "Flexural Strain", SpecificUtilityStrains,
-              SpecificUtilitiesAndResults, "CViewSpecificUtilityStrainFlexuralChart", 4015,
-              "Specific Utility - Flexural Strain Chart"),
+              "CViewSpecificUtilityStrainFlexuralChart", 4015, "Specific Utility - Flexural Strain Chart"),
         Chart(kSpecificUtilityCombinedStrainChart, 1614, "Combined Strain", SpecificUtilityStrains,
-              SpecificUtilitiesAndResults, "CViewSpecificUtilityStrainCombinedChart", 4016,
-              "Specific Utility - Combined Strain Chart"),
+              "CViewSpecificUtilityStrainCombinedChart", 4016, "Specific Utility - Combined Strain Chart"),
         Chart(kSpecificUtilityAllStrainsChart, 4069, "All Strains", SpecificUtilityStrains,
-              SpecificUtilitiesAndResults, "CViewSpecificUtilityStrainAllChart", 4017,
-              "Specific Utility - All Strains Chart"),
+              "CViewSpecificUtilityStrainAllChart", 4017, "Specific Utility - All Strains Chart"),
         Chart(kSpecificUtilityRadiusOfCurvatureChart, 22, "Radius of Curvature", SpecificUtilityStrains,
-              SpecificUtilitiesAndResults, "CViewSpecificUtilityRadiusOfCurvatureChart", 4073,
+              "CViewSpecificUtilityRadiusOfCurvatureChart", 4073,
               "Specific Utility - Radius of Curvature Chart"),
         Chart(kSpecificUtilityCurvatureChart, 3827, "Curvature", SpecificUtilityStrains,
-              SpecificUtilitiesAndResults, "CViewSpecificUtilityCurvatureChart", 51,
-              "Specific Utility - Curvature Chart"),
+              "CViewSpecificUtilityCurvatureChart", 51, "Specific Utility - Curvature Chart"),
     };
 
     // The generic-utility charts come in two sets of nine, by transect and by utility, alike
@@ -410,24 +367,20 @@ std::vector<SOutputItem> BuildOutputItems()
             texts.push_back(std::string("CViewGenericUtility") + by + c.viewKind + "Chart");
             const char* viewClass = texts.back().c_str();
             texts.push_back(std::string("Generic Utility - ") + c.chartKind + titleBy);
-            rows.push_back(Chart(first + static_cast<int>(i), c.id, c.title, c.available,
-                                 GenericUtilitiesAndResults, viewClass,
+            rows.push_back(Chart(first + static_cast<int>(i), c.id, c.title, c.available, viewClass,
                                  byUtility ? c.byUtilityTitleId : c.byTransectTitleId, texts.back().c_str()));
         }
     }
 
     rows.push_back(Chart(kRailVerticalDisplacementChart, 3835, "Vertical Displacement",
-                         TunnelRailResultsWithTracks, RailTracksAndRailResults,
-                         "CViewRailTrackVerticalDisplacementChart", 4064,
+                         TunnelRailResultsWithTracks, "CViewRailTrackVerticalDisplacementChart", 4064,
                          "Rail Track - Vertical Displacement Chart"));
-    rows.push_back(Chart(kRailCantChart, 453, "Cant", TunnelRailResultsWithTracks, RailTracksAndRailResults,
-                         "CViewRailTrackCantChart", 4058, "Rail Track - Cant Chart"));
+    rows.push_back(Chart(kRailCantChart, 453, "Cant", TunnelRailResultsWithTracks, "CViewRailTrackCantChart",
+                         4058, "Rail Track - Cant Chart"));
     rows.push_back(Chart(kRailShortTwistChart, 454, "Twist (short base)", TunnelRailResultsWithTracks,
-                         RailTracksAndRailResults, "CViewRailTrackTwistShortBaseChart", 4059,
-                         "Rail Track - Twist (short base) Chart"));
+                         "CViewRailTrackTwistShortBaseChart", 4059, "Rail Track - Twist (short base) Chart"));
     rows.push_back(Chart(kRailLongTwistChart, 455, "Twist (long base)", TunnelRailResultsWithTracks,
-                         RailTracksAndRailResults, "CViewRailTrackTwistLongBaseChart", 4060,
-                         "Rail Track - Twist (long base) Chart"));
+                         "CViewRailTrackTwistLongBaseChart", 4060, "Rail Track - Twist (long base) Chart"));
     return rows;
 }
 } // namespace

@@ -2,7 +2,7 @@
 
 // Every output item once: its code, explorer title and string id, the kind of view that opens
 // it (with a chart's view class and window title), when it applies to the model, when its
-// explorer leaf takes double-clicks, whether the text report writes a section of its own for
+// explorer leaf shows and takes double-clicks, whether the text report writes a section of its own for
 // it, and its help topic. The explorers, the availability answers, the chart views and the
 // report read this table. The chart objects and the report's section writers live in higher
 // folders, so each keeps a table of its own keyed by these codes, which their tests hold
@@ -145,11 +145,10 @@ struct SOutputItem
     unsigned titleId = 0;
     const char* title = "";
     EOutputView view = EOutputView::kNoView;
-    // Whether the item applies to the model; null: never (an item shown only by its title).
+    // Whether the item applies to the model, and so has a leaf in the output explorer (when it
+    // has a caption); null: never. A leaf that applies takes double-clicks, but a chart's
+    // not while an analysis runs: every chart's rule asks for the results it draws.
     FOutputRule available = nullptr;
-    // Whether an available leaf takes double-clicks; null: always. A chart is also inert
-    // while an analysis runs, whatever its rule.
-    FOutputRule opens = nullptr;
     // The report writes a section of its own for the code (not a gathering of others).
     bool section = false;
     const char* viewClass = ""; // a chart's view class, as the view templates name it

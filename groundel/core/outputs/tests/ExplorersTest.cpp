@@ -510,7 +510,6 @@ TEST(OutputItems, RowsCarryWhatTheirViewNeeds)
         charts += chart ? 1 : 0;
         EXPECT_EQ(chart, *row.viewClass != '\0') << row.code;
         EXPECT_EQ(chart, row.chartTitleId != 0) << row.code;
-        EXPECT_EQ(chart, row.opens != nullptr) << row.code;
         EXPECT_EQ(row.view != EOutputView::kNoView, row.available != nullptr) << row.code;
         EXPECT_EQ(row.view != EOutputView::kNoView, row.helpTopic != 0) << row.code;
         EXPECT_EQ(std::string(row.title).empty(), row.titleId == 0) << row.code;
