@@ -562,7 +562,7 @@ TEST(OutputItems, RowsCarryWhatTheirViewNeeds)
 }
 
 // Every leaf the output explorer shows for any of the models is a row's, with the row's
-// caption and picture; and every row with a caption that applies to a model is a leaf of it.
+// caption and picture, and takes double-clicks; and every row with a caption that applies to a model is a leaf of it.
 TEST(OutputItems, EveryLeafOfTheOutputExplorerHasItsRow)
 {
     std::set<int> shown;
@@ -585,6 +585,10 @@ TEST(OutputItems, EveryLeafOfTheOutputExplorerHasItsRow)
             ASSERT_NE(row, nullptr) << name << " " << code;
             EXPECT_EQ(node.text.rfind(row->title, 0), 0u) << name << " " << code;
             EXPECT_EQ(node.image, ImageOfView(row->view)) << name << " " << code;
+            // A leaf that shows opens, but a chart's not during a run.
+            EXPECT_FALSE(node.Disabled()) << name << " " << code;
+            EXPECT_EQ(ExplorerLeafEnabled(EExplorer::Output, data, true, code), row->view != EOutputView::kChart)
+                << name << " " << code;
         }
         for (const SOutputItem& row : OutputItems())
         {
