@@ -1,5 +1,6 @@
 #include "groundel/core/outputs/Explorers.h"
 #include "examples/ExampleModels.h"
+#include "groundel/core/commands/CommandTable.h"
 #include "groundel/core/outputs/Availability.h"
 #include "groundel/core/outputs/IconColours.h"
 #include "groundel/core/outputs/OutputItems.h"
@@ -718,4 +719,31 @@ Charts
     Twist (short base)
     Twist (long base)
 )");
+}
+
+// A view opens through the main frame's command for it, and the item's help topic is that
+// command's: the two tables cannot drift apart unnoticed.
+TEST(OutputItems, ViewsOpenThroughTheirCommandsWithTheirHelpTopics)
+{
+    struct Case
+    {
+        int code;
+        int command;
+    } cases[] = {
+        {Output::kAllInputAndResults, Cmd::kTextOutputResults},
+        {Output::kPointResults, Cmd::kTextOutputResults},
+        {Output::kAllInput, Cmd::kTextOutputInput},
+        {Output::kPlan, Cmd::kViewPlan},
+        {Output::k3D, Cmd::kView3DGraphics},
+    };
+    for (const Case& c : cases)
+    {
+        CFakeExplorerDoc doc;
+        EXPECT_EQ(OutputDoubleClick(&doc, static_cast<unsigned>(c.code)),
+                  (SExplorerAction{SExplorerAction::Command, c.command}))
+            << c.code;
+        const SCommand* command = FindCommand(c.command);
+        ASSERT_NE(command, nullptr) << c.code;
+        EXPECT_EQ(FindOutputItem(c.code)->helpTopic, command->helpTopic) << c.code;
+    }
 }
