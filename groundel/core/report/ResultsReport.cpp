@@ -27,7 +27,10 @@ bool IsGroupWithoutElements(int code)
 
 bool IsRailResultCode(int code)
 {
-    return code == 89 || code == 90 || code == 92 || code == 93 || code == 95 || code == 96;
+    using namespace Output;
+    return code == kRailCantDisplacements || code == kRailCantResults ||
+           code == kRailShortTwistDisplacements || code == kRailShortTwistResults ||
+           code == kRailLongTwistDisplacements || code == kRailLongTwistResults;
 }
 
 // Rows of one code for a stage index (-1 all) and a 1-based element number (-1 all).
@@ -50,43 +53,43 @@ int RowsOf(const SReportSource& doc, int code, int stage, int element)
     case kAllInputAndResults:
         return RowsOf(doc, kAllInput, stage, element) + RowsOf(doc, kAllResults, stage, element);
     case kAllInput:
-        return sum(39, 50);
-    case 39:
+        return sum(Output::kTitles, Output::kInputStages);
+    case Output::kTitles:
         return 50;
-    case 40:
+    case Output::kHistory:
         return doc.history ? doc.history->NumRecords() : 0;
-    case 41:
+    case Output::kInputPolylines:
         return d.NumPolylines();
-    case 42:
+    case Output::kInputDisplacementData:
         return d.NumDisplacementPoints() + d.NumDisplacementLines() + d.NumDisplacementPolylines() +
                d.NumDisplacementGrids();
-    case 43:
+    case Output::kInputImportedDisplacements:
         return d.NumImportedDisplacementsSets();
-    case 44:
+    case Output::kInputMines:
         return d.NumMines();
-    case 45:
+    case Output::kInputTunnels:
         return d.NumTunnels();
-    case 46:
+    case Output::kInputExcavations:
         return d.NumPolygonalExcavations() + d.NumCircularExcavations() + d.NumGMCurves(HORIZONTAL) +
                d.NumGMCurves(VERTICAL);
-    case 47:
+    case Output::kInputBuildingDamage:
         return d.NumDamageCategoryStrains() + d.NumSpecificBuildings() + d.NumGenericBuildings();
-    case 48:
+    case Output::kInputUtilityDamage:
         return d.NumUtilityDimensions() + 2 * d.NumAcceptanceCriteria() + d.NumSpecificUtilities() +
                d.NumGenericUtilities();
-    case 49:
+    case Output::kInputRailDamage:
         return d.NumRailAcceptanceCriteria() + d.NumRailTracks();
-    case 50:
+    case Output::kInputStages:
         return d.NumStages(false, false) + d.NumStageProperties();
     case kAllResults:
-        return sum(54, kLastResultSection);
-    case 55:
+        return sum(kAllResults + 1, kLastResultSection);
+    case Output::kPointResults:
         return d.NumDisplacementPointResults(stage, element);
-    case 56:
+    case Output::kLineResults:
         return d.NumDisplacementLineResults(stage, element);
-    case 57:
+    case Output::kPolylineResults:
         return d.NumDisplacementPolylineResults(stage, element);
-    case 58:
+    case Output::kGridResults:
         return d.NumDisplacementGridResults(stage, element);
     default:
         break;
@@ -95,27 +98,26 @@ int RowsOf(const SReportSource& doc, int code, int stage, int element)
     {
         return d.NumRailTrackResults(stage, element);
     }
-    if (code >= 61 && code <= 66)
+    if (code >= Output::kSpecificBuildingHorizontal && code <= Output::kSpecificBuildingCombinedSegments)
     {
         return d.NumSpecificBuildingResults(stage, element, false);
     }
-    if (code >= 69 && code <= 74)
+    if (code >= Output::kGenericBuildingHorizontal && code <= Output::kGenericBuildingCombinedSegments)
     {
         return d.NumGenericBuildingResults(stage, element, false);
     }
-    if (code >= 77 && code <= 80)
+    if (code >= Output::kSpecificUtilityDisplacements && code <= Output::kSpecificUtilityMaxima)
     {
         return d.NumSpecificUtilityStrains(stage, element);
     }
-    if (code >= 83 && code <= 86)
+    if (code >= Output::kGenericUtilityDisplacements && code <= Output::kGenericUtilityMaxima)
     {
         return d.NumGenericUtilityStrains(stage, element);
     }
     return 0;
 }
 
-template <class Records>
-std::vector<std::string> NumberedNames(const Records& records)
+template <class Records> std::vector<std::string> NumberedNames(const Records& records)
 {
     std::vector<std::string> names;
     int i = 0;
@@ -126,8 +128,7 @@ std::vector<std::string> NumberedNames(const Records& records)
     return names;
 }
 
-template <class Get>
-std::vector<std::string> NumberedNames(int count, Get get)
+template <class Get> std::vector<std::string> NumberedNames(int count, Get get)
 {
     std::vector<std::string> names;
     for (int i = 1; i <= count; ++i)
@@ -138,8 +139,7 @@ std::vector<std::string> NumberedNames(int count, Get get)
 }
 
 // (x|y|z) to (x|y|z) of every transect's first and last point at stage 0, in the length unit.
-template <class Get>
-int TransectExtentWidth(int count, Get get, int chosen, double toLength)
+template <class Get> int TransectExtentWidth(int count, Get get, int chosen, double toLength)
 {
     int width = 45;
     for (int i = 1; i <= count; ++i)
@@ -157,9 +157,9 @@ int TransectExtentWidth(int count, Get get, int chosen, double toLength)
                 continue;
             }
             const std::string text =
-                fmt::sprintf("(%.2f|%.2f|%.2f) to (%.2f|%.2f|%.2f)", t.GetX(0, 1) * toLength, t.GetY(0, 1) * toLength,
-                             t.GetZ(0, 1) * toLength, t.GetX(0, last) * toLength, t.GetY(0, last) * toLength,
-                             t.GetZ(0, last) * toLength);
+                fmt::sprintf("(%.2f|%.2f|%.2f) to (%.2f|%.2f|%.2f)", t.GetX(0, 1) * toLength,
+                             t.GetY(0, 1) * toLength, t.GetZ(0, 1) * toLength, t.GetX(0, last) * toLength,
+                             t.GetY(0, last) * toLength, t.GetZ(0, last) * toLength);
             width = std::max(width, static_cast<int>(text.size()));
         }
     }
@@ -220,13 +220,13 @@ std::string ElementTitleOfCode(int code)
 {
     switch (code)
     {
-    case 55:
+    case Output::kPointResults:
         return "Displacement Point";
-    case 56:
+    case Output::kLineResults:
         return "Displacement Line";
-    case 57:
+    case Output::kPolylineResults:
         return "Displacement Polyline";
-    case 58:
+    case Output::kGridResults:
         return "Displacement Grid";
     default:
         break;
@@ -235,19 +235,19 @@ std::string ElementTitleOfCode(int code)
     {
         return "Rail Track";
     }
-    if (code >= 61 && code <= 66)
+    if (code >= Output::kSpecificBuildingHorizontal && code <= Output::kSpecificBuildingCombinedSegments)
     {
         return "Specific Building";
     }
-    if (code >= 68 && code <= 74)
+    if (code >= Output::kGenericBuildingTransects && code <= Output::kGenericBuildingCombinedSegments)
     {
         return "Generic Building";
     }
-    if (code >= 77 && code <= 80)
+    if (code >= Output::kSpecificUtilityDisplacements && code <= Output::kSpecificUtilityMaxima)
     {
         return "Specific Utility";
     }
-    if (code >= 82 && code <= 86)
+    if (code >= Output::kGenericUtilityTransects && code <= Output::kGenericUtilityMaxima)
     {
         return "Generic Utility";
     }
