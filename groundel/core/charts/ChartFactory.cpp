@@ -4,75 +4,121 @@
 #include "groundel/core/charts/RailCharts.h"
 #include "groundel/core/charts/ResultsChart.h"
 #include "groundel/core/charts/SpecificUtilityCharts.h"
+#include "groundel/core/outputs/OutputItems.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace Groundel::Charts
 {
+namespace
+{
+using namespace Groundel::Output;
+
+using FMakeChart = std::unique_ptr<CResultsChart> (*)(int code);
+
+// A chart class whose constructor takes nothing.
+template <class T> std::unique_ptr<CResultsChart> Make(int)
+{
+    return std::make_unique<T>();
+}
+
+// The chart object of each chart row of the output items, by its code; a test holds the two
+// tables together.
+const std::vector<std::pair<int, FMakeChart>>& ChartMakers()
+{
+    static const std::vector<std::pair<int, FMakeChart>> makers = []
+    {
+        std::vector<std::pair<int, FMakeChart>> m{
+            {kDisplacementLineChart,
+             [](int) -> std::unique_ptr<CResultsChart>
+             { return std::make_unique<CDisplacementLineChart>(false); }},
+            {kDisplacementPolylineChart,
+             [](int) -> std::unique_ptr<CResultsChart>
+             { return std::make_unique<CDisplacementLineChart>(true); }},
+            {kAnyLocationChart, Make<CAnyLocationChart>},
+            {kSpecificBuildingDisplacementChart,
+             [](int) -> std::unique_ptr<CResultsChart>
+             { return std::make_unique<CBuildingDisplacementChart>(false); }},
+            {kSpecificBuildingDamageInteractionChart,
+             [](int) -> std::unique_ptr<CResultsChart>
+             { return std::make_unique<CBuildingDamageInteractionChart>(false); }},
+            {kGenericBuildingTransectDisplacementChart,
+             [](int) -> std::unique_ptr<CResultsChart>
+             { return std::make_unique<CBuildingDisplacementChart>(true); }},
+            {kGenericBuildingTransectDamageInteractionChart,
+             [](int) -> std::unique_ptr<CResultsChart>
+             { return std::make_unique<CBuildingDamageInteractionChart>(true); }},
+            {kGenericBuildingDisplacementChart, Make<CGenericBuildingByBuildingDisplacementChart>},
+            {kGenericBuildingMaxTensileStrainChart, Make<CGenericBuildingByBuildingMaxTensileStrainChart>},
+            {kSpecificUtilityDisplacementChart, Make<CSpecificUtilityDisplacementChart>},
+            {kSpecificUtilityRotationChart, Make<CSpecificUtilityRotationChart>},
+            {kSpecificUtilityPulloutChart, Make<CSpecificUtilityPulloutChart>},
+            {kSpecificUtilityRadiusOfCurvatureChart, Make<CSpecificUtilityRadiusOfCurvatureChart>},
+            {kSpecificUtilityCurvatureChart, Make<CSpecificUtilityCurvatureChart>},
+            {kRailVerticalDisplacementChart, Make<CRailTrackVerticalDisplacementChart>},
+        };
+        // One class draws the four strains of a specific utility, by the strain's place
+        // after the displacement chart.
+        for (int code : {kSpecificUtilityAxialStrainChart, kSpecificUtilityFlexuralStrainChart,
+                         kSpecificUtilityCombinedStrainChart, kSpecificUtilityAllStrainsChart})
+        {
+            m.emplace_back(code,
+                           [](int c) -> std::unique_ptr<CResultsChart> {
+                               return std::make_unique<CSpecificUtilityStrainChart>(
+                                   c - kSpecificUtilityDisplacementChart);
+                           });
+        }
+        // One class draws every generic-utility chart, by transect and by utility.
+        for (int code = kGenericUtilityTransectDisplacementChart; code <= kGenericUtilityCurvatureChart;
+             ++code)
+        {
+            m.emplace_back(code,
+                           [](int c) -> std::unique_ptr<CResultsChart>
+                           { return std::make_unique<CGenericUtilityChart>(c); });
+        }
+        // And one the three rail criteria, by the criterion's place after the cant.
+        for (int code : {kRailCantChart, kRailShortTwistChart, kRailLongTwistChart})
+        {
+            m.emplace_back(code,
+                           [](int c) -> std::unique_ptr<CResultsChart>
+                           { return std::make_unique<CRailTrackCriterionChart>(c - kRailCantChart); });
+        }
+        std::sort(m.begin(), m.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return m;
+    }();
+    return makers;
+}
+
+const FMakeChart* FindMaker(int code)
+{
+    const auto& makers = ChartMakers();
+    const auto found = std::lower_bound(makers.begin(), makers.end(), code,
+                                        [](const auto& maker, int c) { return maker.first < c; });
+    return found == makers.end() || found->first != code ? nullptr : &found->second;
+}
+} // namespace
 
 std::unique_ptr<CResultsChart> CreateChart(int code)
 {
-    switch (code)
+    const SOutputItem* row = FindOutputItem(code);
+    const FMakeChart* make = FindMaker(code);
+    if (!row || row->view != EOutputView::kChart || !make)
     {
-    case 103:
-        return std::make_unique<CDisplacementLineChart>(false);
-    case 104:
-        return std::make_unique<CDisplacementLineChart>(true);
-    case 105:
-        return std::make_unique<CAnyLocationChart>();
-    case 107:
-        return std::make_unique<CBuildingDisplacementChart>(false);
-    case 108:
-        return std::make_unique<CBuildingDamageInteractionChart>(false);
-    case 111:
-        return std::make_unique<CBuildingDisplacementChart>(true);
-    case 112:
-        return std::make_unique<CBuildingDamageInteractionChart>(true);
-    case 113:
-        return std::make_unique<CGenericBuildingByBuildingDisplacementChart>();
-    case 114:
-        return std::make_unique<CGenericBuildingByBuildingMaxTensileStrainChart>();
-    case 116:
-        return std::make_unique<CSpecificUtilityDisplacementChart>();
-    case 117:
-        return std::make_unique<CSpecificUtilityRotationChart>();
-    case 118:
-        return std::make_unique<CSpecificUtilityPulloutChart>();
-    case 119:
-    case 120:
-    case 121:
-    case 122:
-        return std::make_unique<CSpecificUtilityStrainChart>(code - 116);
-    case 123:
-        return std::make_unique<CSpecificUtilityRadiusOfCurvatureChart>();
-    case 124:
-        return std::make_unique<CSpecificUtilityCurvatureChart>();
-    case 127:
-    case 128:
-    case 129:
-    case 130:
-    case 131:
-    case 132:
-    case 133:
-    case 134:
-    case 135:
-    case 136:
-    case 137:
-    case 138:
-    case 139:
-    case 140:
-    case 141:
-    case 142:
-    case 143:
-    case 144:
-        return std::make_unique<CGenericUtilityChart>(code);
-    case 146:
-        return std::make_unique<CRailTrackVerticalDisplacementChart>();
-    case 147:
-    case 148:
-    case 149:
-        return std::make_unique<CRailTrackCriterionChart>(code - 147);
-    default:
         return nullptr;
     }
+    return (*make)(code);
+}
+
+std::vector<int> ChartFactoryCodes()
+{
+    std::vector<int> codes;
+    for (const auto& maker : ChartMakers())
+    {
+        codes.push_back(maker.first);
+    }
+    return codes;
 }
 
 } // namespace Groundel::Charts

@@ -192,8 +192,10 @@ private:
     Tarvex::Data::CGraphStyle m_style;
 };
 
-// The chart of an output code (103 to 149) that this build has; null for any other code.
+// The chart of an output item's chart row (see OutputItems.h); null for any other code.
 std::unique_ptr<CResultsChart> CreateChart(int code);
+// The codes the factory has a chart class for, in order.
+std::vector<int> ChartFactoryCodes();
 // The view class of a chart code (the catalogue's), empty for a code without chart.
 std::string ChartViewClass(int code);
 

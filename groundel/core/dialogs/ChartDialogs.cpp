@@ -2,6 +2,7 @@
 
 #include "groundel/core/outputs/Availability.h"
 #include "groundel/core/outputs/Explorers.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/core/PromptService.h"
@@ -119,7 +120,7 @@ struct CTreeBuilder
                 code = kGroups[sub].last + 1;
                 continue;
             }
-            if (code != 105 && !leaves.count(code) && IsItemAvailable(data, code) && OutputItemTitleId(code) != 0)
+            if (code != Output::kAnyLocationChart && !leaves.count(code) && IsItemAvailable(data, code) && OutputItemTitleId(code) != 0)
             {
                 nodes.push_back({parent, OutputItemTitle(code), code, false});
                 leaves.insert(code);

@@ -1,6 +1,7 @@
 #include "groundel/core/document/DocumentFiles.h"
 
 #include "groundel/core/outputs/Availability.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundel/core/document/BackgroundRead.h"
 #include "groundel/core/document/BackupPaths.h"
 #include "groundel/core/document/Conversions.h"
@@ -892,12 +893,11 @@ void CDocumentFiles::DeleteResultsAndCloseViews()
     // The whole report holds the results after the input: it would go on showing the
     // deleted ones, and the next run's would never reach it.
     m_host.CloseViewsTitled(kAllInputAndResultsTitle);
-    for (int code = 101; code <= 149; ++code)
+    for (const SOutputItem& item : OutputItems())
     {
-        const unsigned id = ChartViewTitleId(code);
-        if (id != 471)
+        if (item.view == EOutputView::kChart)
         {
-            m_host.CloseViewsTitled(ChartViewTitle(id));
+            m_host.CloseViewsTitled(item.chartTitle);
         }
     }
     m_modified = true;

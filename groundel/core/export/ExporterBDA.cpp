@@ -2,6 +2,7 @@
 
 #include "groundel/core/charts/ResultsChart.h"
 #include "groundel/core/export/ExportTexts.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/export/CSVTextFile.h"
 #include "groundelcal/model/GroundelData.h"
@@ -657,7 +658,7 @@ template <class Draw> void CExporterBDA::WithChart(int code, int building, Draw&
 // Every analysis stage index gets its images, the last (the last two with smoothing) included.
 void CExporterBDA::ExportDisplacementCharts(const std::filesystem::path& folder, int building)
 {
-    WithChart(107, building,
+    WithChart(Output::kSpecificBuildingDisplacementChart, building,
               [&](IChartImageTarget& target, Charts::CResultsChart& chart, const CSpecificBuilding& b)
               {
                   for (int i = 0; i < Data().NumStages(true, false); ++i)
@@ -690,7 +691,7 @@ void CExporterBDA::ExportDisplacementCharts(const std::filesystem::path& folder,
 
 void CExporterBDA::ExportInteractionCharts(const std::filesystem::path& folder, int building)
 {
-    WithChart(108, building,
+    WithChart(Output::kSpecificBuildingDamageInteractionChart, building,
               [&](IChartImageTarget& target, Charts::CResultsChart& chart, const CSpecificBuilding& b)
               {
                   for (int i = 0; i < Data().NumStages(true, false); ++i)

@@ -1,6 +1,7 @@
 #include "groundel/core/export/ExporterCharts.h"
 
 #include "groundel/core/outputs/Availability.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundel/core/document/DocumentFiles.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvwin/core/PromptService.h"
@@ -201,9 +202,9 @@ template <class PerObject> void CExporterCharts::ForEachStageAndObject(int modul
 std::string CExporterCharts::EntityName(int code, int number) const
 {
     const GroundelData& data = *m_pDoc->data;
-    if (code == 103)
+    if (code == Output::kDisplacementLineChart)
         return data.GetDisplacementLine(number).GetName();
-    if (code == 104)
+    if (code == Output::kDisplacementPolylineChart)
         return data.GetDisplacementPolyline(number).GetName();
     if (code == 107 || code == 108)
     {
@@ -280,7 +281,7 @@ void CExporterCharts::ExportChart(int code, IChartImageTarget& target, const Cha
 
 void CExporterCharts::ExportDisplacementLineCharts(IChartImageTarget& target, bool polylines)
 {
-    const int code = polylines ? 104 : 103;
+    const int code = polylines ? Output::kDisplacementPolylineChart : Output::kDisplacementLineChart;
     ForEachStageAndObject(polylines ? 8 : 7,
                           [&](int i, int j)
                           {

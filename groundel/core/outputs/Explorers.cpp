@@ -1,6 +1,7 @@
 #include "groundel/core/outputs/Explorers.h"
 
 #include "groundel/core/outputs/Availability.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/strings/ServeString.h"
 #include "tvwin/core/PromptService.h"
@@ -14,120 +15,24 @@ namespace Groundel
 
 namespace
 {
+// The main frame's commands that open an output item's view (the command ids live above this
+// folder, with the command table).
+constexpr int kOpenResultsReportCommand = 3899;
+constexpr int kOpenInputReportCommand = 31775;
+constexpr int kOpenPlanCommand = 31777;
+constexpr int kOpen3DCommand = 31809;
+
 bool InRange(int code, int first, int last)
 {
     return code >= first && code <= last;
 }
 
-struct SOutputTitle
-{
-    unsigned id;
-    const char* text;
-};
-
-const std::map<int, SOutputTitle>& OutputTitles()
-{
-    static const std::map<int, SOutputTitle> titles = [] {
-        std::map<int, SOutputTitle> t;
-        const auto add = [&t](std::initializer_list<int> codes, unsigned id, const char* text) {
-            for (int code : codes)
-            {
-                t.emplace(code, SOutputTitle{id, text});
-            }
-        };
-        add({20}, 216, "Specific Buildings");
-        add({22}, 137, "Generic Buildings");
-        add({27}, 153, "Specific Utilities");
-        add({28}, 154, "Generic Utilities");
-        add({35}, 1607, "Text");
-        add({36}, 463, "All Input Data & Results");
-        add({38}, 464, "All Input Data");
-        add({39}, 3693, "Titles/Problem Type");
-        add({40}, 4054, "History");
-        add({41}, 127, "Polylines");
-        add({42}, 367, "Displacement Data");
-        add({43}, 3859, "Imported Displacements");
-        add({44}, 3680, "Mines");
-        add({45}, 3674, "Tunnels");
-        add({46}, 239, "Excavations");
-        add({47}, 358, "Building Damage Assessment");
-        add({48}, 66, "Utility Damage Assessment");
-        add({49}, 83, "Rail Damage Assessment");
-        add({50}, 293, "Stages");
-        add({51}, 38, "Warnings & Errors");
-        add({53}, 465, "All Results");
-        add({55}, 235, "Points");
-        add({56}, 238, "Lines");
-        add({57}, 127, "Polylines");
-        add({58}, 236, "Grids");
-        add({61, 69}, 4047, "Horizontal Displacements");
-        add({62, 70}, 4048, "Vertical Displacements");
-        add({63, 71}, 4049, "Detail");
-        add({64}, 4050, "Summary by Sub-building");
-        add({65}, 4051, "Summary by Building");
-        add({66, 74}, 4053, "Combined Segments");
-        add({68, 82}, 50, "Transects");
-        add({72}, 4076, "Max. Tens. Strain by Transect & L/H");
-        add({73}, 4077, "Max. Tens. Strain by Transect");
-        add({77, 83}, 4045, "Coordinates & Displacements");
-        add({78, 84}, 4043, "Pullouts & Rotations");
-        add({79, 85}, 4044, "Strains");
-        add({80}, 4046, "Maximum Values");
-        add({89, 92, 95}, 244, "Displacements");
-        add({90, 93, 96}, 250, "Results");
-        add({98}, 307, "Plan");
-        add({99}, 1618, "3D");
-        add({100}, 1611, "Charts");
-        add({103}, 1612, "Displacement Lines");
-        add({104}, 428, "Displacement Polylines");
-        add({105}, 462, "Any Location - All Stages");
-        add({107, 111, 113, 116, 127, 136}, 1613, "Displacement");
-        add({108, 112}, 1617, "Building Damage Interaction");
-        add({114}, 4036, "Max. Tensile Strain");
-        add({117, 128, 137}, 425, "Rotation");
-        add({118, 129, 138}, 18, "Pullout");
-        add({119, 130, 139}, 19, "Axial Strain");
-        add({120, 131, 140}, 20, "Flexural Strain");
-        add({121, 132, 141}, 1614, "Combined Strain");
-        add({122, 133, 142}, 4069, "All Strains");
-        add({123, 134, 143}, 22, "Radius of Curvature");
-        add({124, 135, 144}, 3827, "Curvature");
-        add({146}, 3835, "Vertical Displacement");
-        add({147}, 453, "Cant");
-        add({148}, 454, "Twist (short base)");
-        add({149}, 455, "Twist (long base)");
-        return t;
-    }();
-    return titles;
-}
-
-// Chart leaves that need records of their kind and results; rail charts need rail results.
+// Whether an output leaf takes double-clicks: its item applies to the model (a chart's rule
+// asks for the results it draws), and no chart opens while a run owns the results. The
+// tree's mark and the double-click both ask this.
 bool OutputLeafEnabled(const GroundelData& data, bool running, int code)
 {
-    int records = -1;
-    if (code == 103)
-        records = data.NumDisplacementLines(false);
-    else if (code == 104)
-        records = data.NumDisplacementPolylines(false);
-    else if (code == 105)
-        records = data.NumDisplacementData(false);
-    else if (InRange(code, 107, 108))
-        records = data.NumSpecificBuildings();
-    else if (InRange(code, 111, 114))
-        records = data.NumGenericBuildings();
-    else if (InRange(code, 116, 124))
-        records = data.NumSpecificUtilities();
-    else if (InRange(code, 127, 144))
-        records = data.NumGenericUtilities();
-    if (records >= 0)
-    {
-        return !running && records > 0 && data.ResultsExist(-1);
-    }
-    if (InRange(code, 146, 149))
-    {
-        return !running && data.NumRailTracks() > 0 && data.RailDamageResultsExist(-1, -1);
-    }
-    return true;
+    return IsItemAvailable(data, code) && !(running && OutputItemView(code) == EOutputView::kChart);
 }
 } // namespace
 
@@ -187,14 +92,14 @@ int LastExplorerCode(EExplorer explorer)
 
 unsigned OutputItemTitleId(int code)
 {
-    const auto found = OutputTitles().find(code);
-    return found == OutputTitles().end() ? 0u : found->second.id;
+    const SOutputItem* row = FindOutputItem(code);
+    return row ? row->titleId : 0u;
 }
 
 std::string OutputItemTitle(int code)
 {
-    const auto found = OutputTitles().find(code);
-    return found == OutputTitles().end() ? std::string() : std::string(found->second.text);
+    const SOutputItem* row = FindOutputItem(code);
+    return row ? std::string(row->title) : std::string();
 }
 
 std::string ExplorerItemCaption(EExplorer explorer, int code)
@@ -352,11 +257,16 @@ int CExplorerTree::LeafImage(int code) const
         }
         return ItemHasData(m_doc->Data(), code) > 0 ? kImageLeafData : kImageLeaf;
     }
-    if (code == 98 || code == 99)
+    switch (OutputItemView(code))
     {
+    case EOutputView::kPlan:
+    case EOutputView::k3D:
         return kImageLeafData;
+    case EOutputView::kChart:
+        return kImageLeafSpecial;
+    default:
+        return kImageLeaf;
     }
-    return InRange(code, 101, 149) ? kImageLeafSpecial : kImageLeaf;
 }
 
 void CExplorerTree::UpdateItemState(int code)
@@ -477,92 +387,45 @@ SExplorerAction OutputDoubleClick(IExplorerDocument* doc, unsigned itemData)
     }
     doc->ClearPendingChartSelection();
     const int c = itemData <= 0xFFFFu ? static_cast<int>(itemData) : 0;
-    if (InRange(c, 36, 96))
+    if (InRange(c, Output::kFirstTextSection, Output::kLastTextSection))
     {
         doc->SetOutputCode(c);
     }
-    if ((c == 36 || c == 53) && doc->TextOutputRows(c) > kLongTextOutputRows &&
+    if ((c == Output::kAllInputAndResults || c == Output::kAllResults) &&
+        doc->TextOutputRows(c) > kLongTextOutputRows &&
         Tarvex::TvWin::MessageBox(kLongTextOutputQuestion, Tarvex::TvWin::kYesNo | Tarvex::TvWin::kIconWarning) !=
             Tarvex::TvWin::kAnswerYes)
     {
         return {};
     }
-    if (c == 36 || InRange(c, 53, 96))
+    switch (OutputItemView(c))
     {
-        return {SExplorerAction::Command, 3899};
-    }
-    if (InRange(c, 38, 51))
-    {
-        return {SExplorerAction::Command, 31775};
-    }
-    if (c == 98)
-    {
-        return {SExplorerAction::Command, 31777};
-    }
-    if (c == 99)
-    {
-        return {SExplorerAction::Command, 31809};
-    }
-    if (InRange(c, 101, 149))
-    {
+    case EOutputView::kReportResults:
+        return {SExplorerAction::Command, kOpenResultsReportCommand};
+    case EOutputView::kReportInput:
+        return {SExplorerAction::Command, kOpenInputReportCommand};
+    case EOutputView::kPlan:
+        return {SExplorerAction::Command, kOpenPlanCommand};
+    case EOutputView::k3D:
+        return {SExplorerAction::Command, kOpen3DCommand};
+    case EOutputView::kChart:
         // The leaf's mark may predate a run that started or results that went since: a chart
         // opened on results being rewritten would show, or read, half a solution.
-        const GroundelData& data = doc->Data();
-        if (!IsItemAvailable(data, c) || !ExplorerLeafEnabled(EExplorer::Output, data, doc->AnalysisRunning(), c))
+        if (!OutputLeafEnabled(doc->Data(), doc->AnalysisRunning(), c))
         {
             return {};
         }
         return {SExplorerAction::Chart, c};
+    case EOutputView::kNoView:
+        break;
     }
     return {};
 }
 
 std::string_view ChartViewClass(int code)
 {
-    static const std::map<int, std::string_view> views{
-        {103, "CViewDisplacementLineDisplacementChart"},
-        {104, "CViewDisplacementPolylineDisplacementChart"},
-        {105, "CViewDisplacementAnyLocationAllStagesChart"},
-        {107, "CViewSpecificBuildingDisplacementChart"},
-        {108, "CViewSpecificBuildingDamageInteractionChart"},
-        {111, "CViewGenericBuildingByTransectDisplacementChart"},
-        {112, "CViewGenericBuildingByTransectDamageInteractionChart"},
-        {113, "CViewGenericBuildingByBuildingDisplacementChart"},
-        {114, "CViewGenericBuildingByBuildingMaxTensileStrainChart"},
-        {116, "CViewSpecificUtilityDisplacementChart"},
-        {117, "CViewSpecificUtilityRotationChart"},
-        {118, "CViewSpecificUtilityPulloutChart"},
-        {119, "CViewSpecificUtilityStrainAxialChart"},
-        {120, "CViewSpecificUtilityStrainFlexuralChart"},
-        {121, "CViewSpecificUtilityStrainCombinedChart"},
-        {122, "CViewSpecificUtilityStrainAllChart"},
-        {123, "CViewSpecificUtilityRadiusOfCurvatureChart"},
-        {124, "CViewSpecificUtilityCurvatureChart"},
-        {127, "CViewGenericUtilityByTransectDisplacementChart"},
-        {128, "CViewGenericUtilityByTransectRotationChart"},
-        {129, "CViewGenericUtilityByTransectPulloutChart"},
-        {130, "CViewGenericUtilityByTransectStrainAxialChart"},
-        {131, "CViewGenericUtilityByTransectStrainFlexuralChart"},
-        {132, "CViewGenericUtilityByTransectStrainCombinedChart"},
-        {133, "CViewGenericUtilityByTransectStrainAllChart"},
-        {134, "CViewGenericUtilityByTransectRadiusOfCurvatureChart"},
-        {135, "CViewGenericUtilityByTransectCurvatureChart"},
-        {136, "CViewGenericUtilityByUtilityDisplacementChart"},
-        {137, "CViewGenericUtilityByUtilityRotationChart"},
-        {138, "CViewGenericUtilityByUtilityPulloutChart"},
-        {139, "CViewGenericUtilityByUtilityStrainAxialChart"},
-        {140, "CViewGenericUtilityByUtilityStrainFlexuralChart"},
-        {141, "CViewGenericUtilityByUtilityStrainCombinedChart"},
-        {142, "CViewGenericUtilityByUtilityStrainAllChart"},
-        {143, "CViewGenericUtilityByUtilityRadiusOfCurvatureChart"},
-        {144, "CViewGenericUtilityByUtilityCurvatureChart"},
-        {146, "CViewRailTrackVerticalDisplacementChart"},
-        {147, "CViewRailTrackCantChart"},
-        {148, "CViewRailTrackTwistShortBaseChart"},
-        {149, "CViewRailTrackTwistLongBaseChart"},
-    };
-    const auto found = views.find(code);
-    return found == views.end() ? std::string_view() : found->second;
+    const SOutputItem* row = FindOutputItem(code);
+    return row ? std::string_view(row->viewClass) : std::string_view();
 }
 
 // ---- tree-expansion menu

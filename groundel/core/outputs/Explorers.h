@@ -140,7 +140,8 @@ private:
     bool m_bExpandWhileBuilding = true;
 };
 
-// Whether an available leaf takes double-clicks (the disabled bit is clear).
+// Whether a leaf takes double-clicks (the disabled bit is clear): an input module unless a run
+// would read what it changes; an output item that applies to the model, a chart not during a run.
 bool ExplorerLeafEnabled(EExplorer explorer, const GroundelData& data, bool analysisRunning, int code);
 
 // ---- double-clicks

@@ -1,5 +1,7 @@
 #include "groundel/core/plan/PlanPicking.h"
 
+#include "groundel/core/outputs/OutputItems.h"
+
 #include <fmt/printf.h>
 
 #include <algorithm>
@@ -82,36 +84,62 @@ std::string AnnotatePrompt(const std::string& resultName)
 
 int ChartCode(int kind, int result, int arrangement)
 {
+    using namespace Output;
     switch (kind)
     {
-    case kPickLine: return 103;
-    case kPickDisplacementPolyline: return 104;
-    case kPickSpecificBuilding: return result == 0 ? 107 : result == 1 ? 108 : -1;
+    case kPickLine:
+        return kDisplacementLineChart;
+    case kPickDisplacementPolyline:
+        return kDisplacementPolylineChart;
+    case kPickSpecificBuilding:
+        return result == 0   ? kSpecificBuildingDisplacementChart
+               : result == 1 ? kSpecificBuildingDamageInteractionChart
+                             : -1;
     case kPickGenericBuilding:
         switch (result)
         {
-        case 0: return arrangement == 0 ? 111 : 113;
-        case 1: return 112;
-        case 2: return 114;
-        default: return -1;
+        case 0:
+            return arrangement == 0 ? kGenericBuildingTransectDisplacementChart
+                                    : kGenericBuildingDisplacementChart;
+        case 1:
+            return kGenericBuildingTransectDamageInteractionChart;
+        case 2:
+            return kGenericBuildingMaxTensileStrainChart;
+        default:
+            return -1;
         }
     case kPickSpecificUtility:
     {
-        static const int codes[] = {116, 118, 117, 119, 120, 121, 122, 123};
+        static const int codes[] = {
+            kSpecificUtilityDisplacementChart,   kSpecificUtilityPulloutChart,
+            kSpecificUtilityRotationChart,       kSpecificUtilityAxialStrainChart,
+            kSpecificUtilityFlexuralStrainChart, kSpecificUtilityCombinedStrainChart,
+            kSpecificUtilityAllStrainsChart,     kSpecificUtilityRadiusOfCurvatureChart};
         return result >= 0 && result < 8 ? codes[result] : -1;
     }
     case kPickGenericUtility:
     {
-        static const int byTransect[] = {127, 129, 128, 130, 131, 132, 133, 134};
-        static const int byUtility[] = {136, 138, 137, 139, 140, 141, 142, 143};
+        static const int byTransect[] = {
+            kGenericUtilityTransectDisplacementChart,   kGenericUtilityTransectPulloutChart,
+            kGenericUtilityTransectRotationChart,       kGenericUtilityTransectAxialStrainChart,
+            kGenericUtilityTransectFlexuralStrainChart, kGenericUtilityTransectCombinedStrainChart,
+            kGenericUtilityTransectAllStrainsChart,     kGenericUtilityTransectRadiusOfCurvatureChart};
+        static const int byUtility[] = {
+            kGenericUtilityDisplacementChart,   kGenericUtilityPulloutChart,
+            kGenericUtilityRotationChart,       kGenericUtilityAxialStrainChart,
+            kGenericUtilityFlexuralStrainChart, kGenericUtilityCombinedStrainChart,
+            kGenericUtilityAllStrainsChart,     kGenericUtilityRadiusOfCurvatureChart};
         if (result < 0 || result >= 8)
         {
             return -1;
         }
         return arrangement == 0 ? byTransect[result] : byUtility[result];
     }
-    case kPickRailTrack: return result >= 0 && result < 4 ? 146 + result : -1;
-    default: return -1;
+    // Vertical displacement, cant, and the two twists, in the table's order.
+    case kPickRailTrack:
+        return result >= 0 && result < 4 ? kRailVerticalDisplacementChart + result : -1;
+    default:
+        return -1;
     }
 }
 

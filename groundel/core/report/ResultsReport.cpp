@@ -27,7 +27,10 @@ bool IsGroupWithoutElements(int code)
 
 bool IsRailResultCode(int code)
 {
-    return code == 89 || code == 90 || code == 92 || code == 93 || code == 95 || code == 96;
+    using namespace Output;
+    return code == kRailCantDisplacements || code == kRailCantResults ||
+           code == kRailShortTwistDisplacements || code == kRailShortTwistResults ||
+           code == kRailLongTwistDisplacements || code == kRailLongTwistResults;
 }
 
 // Rows of one code for a stage index (-1 all) and a 1-based element number (-1 all).
@@ -50,43 +53,43 @@ int RowsOf(const SReportSource& doc, int code, int stage, int element)
     case kAllInputAndResults:
         return RowsOf(doc, kAllInput, stage, element) + RowsOf(doc, kAllResults, stage, element);
     case kAllInput:
-        return sum(39, 50);
-    case 39:
+        return sum(Output::kTitles, Output::kInputStages);
+    case Output::kTitles:
         return 50;
-    case 40:
+    case Output::kHistory:
         return doc.history ? doc.history->NumRecords() : 0;
-    case 41:
+    case Output::kInputPolylines:
         return d.NumPolylines();
-    case 42:
+    case Output::kInputDisplacementData:
         return d.NumDisplacementPoints() + d.NumDisplacementLines() + d.NumDisplacementPolylines() +
                d.NumDisplacementGrids();
-    case 43:
+    case Output::kInputImportedDisplacements:
         return d.NumImportedDisplacementsSets();
-    case 44:
+    case Output::kInputMines:
         return d.NumMines();
-    case 45:
+    case Output::kInputTunnels:
         return d.NumTunnels();
-    case 46:
+    case Output::kInputExcavations:
         return d.NumPolygonalExcavations() + d.NumCircularExcavations() + d.NumGMCurves(HORIZONTAL) +
                d.NumGMCurves(VERTICAL);
-    case 47:
+    case Output::kInputBuildingDamage:
         return d.NumDamageCategoryStrains() + d.NumSpecificBuildings() + d.NumGenericBuildings();
-    case 48:
+    case Output::kInputUtilityDamage:
         return d.NumUtilityDimensions() + 2 * d.NumAcceptanceCriteria() + d.NumSpecificUtilities() +
                d.NumGenericUtilities();
-    case 49:
+    case Output::kInputRailDamage:
         return d.NumRailAcceptanceCriteria() + d.NumRailTracks();
-    case 50:
+    case Output::kInputStages:
         return d.NumStages(false, false) + d.NumStageProperties();
     case kAllResults:
-        return sum(54, kLastResultSection);
-    case 55:
+        return sum(kAllResults + 1, kLastResultSection);
+    case Output::kPointResults:
         return d.NumDisplacementPointResults(stage, element);
-    case 56:
+    case Output::kLineResults:
         return d.NumDisplacementLineResults(stage, element);
-    case 57:
+    case Output::kPolylineResults:
         return d.NumDisplacementPolylineResults(stage, element);
-    case 58:
+    case Output::kGridResults:
         return d.NumDisplacementGridResults(stage, element);
     default:
         break;
@@ -95,27 +98,26 @@ int RowsOf(const SReportSource& doc, int code, int stage, int element)
     {
         return d.NumRailTrackResults(stage, element);
     }
-    if (code >= 61 && code <= 66)
+    if (code >= Output::kSpecificBuildingHorizontal && code <= Output::kSpecificBuildingCombinedSegments)
     {
         return d.NumSpecificBuildingResults(stage, element, false);
     }
-    if (code >= 69 && code <= 74)
+    if (code >= Output::kGenericBuildingHorizontal && code <= Output::kGenericBuildingCombinedSegments)
     {
         return d.NumGenericBuildingResults(stage, element, false);
     }
-    if (code >= 77 && code <= 80)
+    if (code >= Output::kSpecificUtilityDisplacements && code <= Output::kSpecificUtilityMaxima)
     {
         return d.NumSpecificUtilityStrains(stage, element);
     }
-    if (code >= 83 && code <= 86)
+    if (code >= Output::kGenericUtilityDisplacements && code <= Output::kGenericUtilityMaxima)
     {
         return d.NumGenericUtilityStrains(stage, element);
     }
     return 0;
 }
 
-template <class Records>
-std::vector<std::string> NumberedNames(const Records& records)
+template <class Records> std::vector<std::string> NumberedNames(const Records& records)
 {
     std::vector<std::string> names;
     int i = 0;
@@ -126,8 +128,7 @@ std::vector<std::string> NumberedNames(const Records& records)
     return names;
 }
 
-template <class Get>
-std::vector<std::string> NumberedNames(int count, Get get)
+template <class Get> std::vector<std::string> NumberedNames(int count, Get get)
 {
     std::vector<std::string> names;
     for (int i = 1; i <= count; ++i)
@@ -138,8 +139,7 @@ std::vector<std::string> NumberedNames(int count, Get get)
 }
 
 // (x|y|z) to (x|y|z) of every transect's first and last point at stage 0, in the length unit.
-template <class Get>
-int TransectExtentWidth(int count, Get get, int chosen, double toLength)
+template <class Get> int TransectExtentWidth(int count, Get get, int chosen, double toLength)
 {
     int width = 45;
     for (int i = 1; i <= count; ++i)
@@ -157,9 +157,9 @@ int TransectExtentWidth(int count, Get get, int chosen, double toLength)
                 continue;
             }
             const std::string text =
-                fmt::sprintf("(%.2f|%.2f|%.2f) to (%.2f|%.2f|%.2f)", t.GetX(0, 1) * toLength, t.GetY(0, 1) * toLength,
-                             t.GetZ(0, 1) * toLength, t.GetX(0, last) * toLength, t.GetY(0, last) * toLength,
-                             t.GetZ(0, last) * toLength);
+                fmt::sprintf("(%.2f|%.2f|%.2f) to (%.2f|%.2f|%.2f)", t.GetX(0, 1) * toLength,
+                             t.GetY(0, 1) * toLength, t.GetZ(0, 1) * toLength, t.GetX(0, last) * toLength,
+                             t.GetY(0, last) * toLength, t.GetZ(0, last) * toLength);
             width = std::max(width, static_cast<int>(text.size()));
         }
     }
@@ -220,13 +220,13 @@ std::string ElementTitleOfCode(int code)
 {
     switch (code)
     {
-    case 55:
+    case Output::kPointResults:
         return "Displacement Point";
-    case 56:
+    case Output::kLineResults:
         return "Displacement Line";
-    case 57:
+    case Output::kPolylineResults:
         return "Displacement Polyline";
-    case 58:
+    case Output::kGridResults:
         return "Displacement Grid";
     default:
         break;
@@ -235,19 +235,19 @@ std::string ElementTitleOfCode(int code)
     {
         return "Rail Track";
     }
-    if (code >= 61 && code <= 66)
+    if (code >= Output::kSpecificBuildingHorizontal && code <= Output::kSpecificBuildingCombinedSegments)
     {
         return "Specific Building";
     }
-    if (code >= 68 && code <= 74)
+    if (code >= Output::kGenericBuildingTransects && code <= Output::kGenericBuildingCombinedSegments)
     {
         return "Generic Building";
     }
-    if (code >= 77 && code <= 80)
+    if (code >= Output::kSpecificUtilityDisplacements && code <= Output::kSpecificUtilityMaxima)
     {
         return "Specific Utility";
     }
-    if (code >= 82 && code <= 86)
+    if (code >= Output::kGenericUtilityTransects && code <= Output::kGenericUtilityMaxima)
     {
         return "Generic Utility";
     }
@@ -401,7 +401,7 @@ bool CResultsReport::BuildOutput()
             group(kAllInputAndResults, kLastResultSection);
             break;
         case kAllInput:
-            group(kAllInput, 50); // the input data alone: warnings and errors are not input
+            group(kAllInput, Output::kInputStages); // the input data alone: warnings and errors are not input
             break;
         case kAllResults:
             group(kAllResults, kLastResultSection);
@@ -470,188 +470,223 @@ bool CResultsReport::IsItemAvailable(int code) const
 
 void CResultsReport::WriteSection(int code)
 {
-    switch (code)
+    // A code without a section (yet) writes nothing.
+    const auto& writers = SectionWriters();
+    const auto found = std::lower_bound(writers.begin(), writers.end(), code,
+                                        [](const auto& writer, int c) { return writer.first < c; });
+    if (found != writers.end() && found->first == code)
     {
-    case 39:
-        WriteTitles();
-        break;
-    case 40:
-        WriteHistory();
-        break;
-    case 41:
-        WritePolylines();
-        break;
-    case 42:
-        WriteDisplacementPoints();
-        WriteDisplacementLines();
-        WriteDisplacementPolylines();
-        WriteDisplacementGrids();
-        break;
-    case 43:
-        WriteImportedDisplacementsSet(); // one table of every set
-        break;
-    case 44:
-        WriteMines();
-        break;
-    case 45:
-        WriteTunnels();
-        break;
-    case 46:
-        WritePolygonalExcavations();
-        WriteCircularExcavations();
-        WriteGMCurves();
-        break;
-    case 47:
-        WriteDamageCategoryStrains();
-        WriteSpecificBuildings();
-        WriteSpecificBuildingSegmentCombinations();
-        WriteGenericBuildings();
-        WriteGenericBuildingSegmentCombinations();
-        break;
-    case 49:
-        WriteRailAcceptanceCriteria();
-        WriteRailTracks();
-        break;
-    case 50:
-        WriteStages();
-        WriteStageProperties();
-        break;
-    case 48:
-        WriteUtilityDimensions();
-        WriteAcceptanceCriteria();
-        CTvtFormat::AddHeader(m_output, "Utility Strain Calculation Options", 1, 5);
-        CTvtFormat::AddBlankLine(m_output);
-        CTvtFormat::AddString(m_output,
-                              std::string("Neglect beneficial contribution of axial strains : ") +
-                                  (m_source.data->GetUtilityCalcOptions().GetNeglectBenificialContribution() ? "Yes"
-                                                                                                               : "No"),
-                              0);
-        CTvtFormat::AddBlankLine(m_output);
-        CTvtFormat::AddBlankLine(m_output);
-        WriteSpecificUtilities();
-        WriteGenericUtilities();
-        break;
-    case 51:
-        WriteWarnings();
-        WriteErrors();
-        break;
-    case 55:
-        WriteDisplacementPointResults();
-        break;
-    case 56:
-        WriteDisplacementLineResults();
-        break;
-    case 57:
-        WriteDisplacementPolylineResults();
-        break;
-    case 58:
-        WriteDisplacementGridResults();
-        break;
-    case 61:
-        WriteSpecificBuildingHorizontalDisplacements();
-        break;
-    case 62:
-        WriteSpecificBuildingVerticalDisplacements();
-        break;
-    case 63:
-        WriteSpecificBuildingDetail();
-        break;
-    case 64:
-        WriteStageElementTable(Text(3872), m_source.data->NumSpecificBuildings(),
-                               [this] { StartSpecificBuildingCriticalValuesTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddSpecificBuildingCriticalValuesRows(stage, element, row); });
-        break;
-    case 65:
-        WriteSpecificBuildingCriticalSegments();
-        break;
-    case 66:
-        WriteSpecificBuildingCombinedSegments();
-        break;
-    case 68:
-        WriteElementTable(Text(185), m_source.data->NumGenericBuildings(),
-                          [this] { StartGenericBuildingTransectsTable(); },
-                          [this](int element, int& row) { AddGenericBuildingTransectRows(element, row); });
-        break;
-    case 69:
-        WriteGenericBuildingHorizontalDisplacements();
-        break;
-    case 70:
-        WriteGenericBuildingVerticalDisplacements();
-        break;
-    case 71:
-        WriteGenericBuildingDetail();
-        break;
-    case 72:
-        WriteStageElementTable(Text(418), m_source.data->NumGenericBuildings(),
-                               [this] { StartGenericBuildingMaxStrainByLOverHTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddGenericBuildingMaxStrainByLOverHRows(stage, element, row); });
-        break;
-    case 73:
-        WriteStageElementTable(Text(163), m_source.data->NumGenericBuildings(),
-                               [this] { StartGenericBuildingMaxStrainTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddGenericBuildingMaxStrainRows(stage, element, row); });
-        break;
-    case 74:
-        WriteStageElementTable(Text(444), m_source.data->NumGenericBuildings(),
-                               [this] { StartGenericBuildingCombinedSegmentsTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddGenericBuildingCombinedSegmentsRows(stage, element, row); });
-        break;
-    case 77:
-        WriteStageElementTable(Text(36), m_source.data->NumSpecificUtilities(),
-                               [this] { StartSpecificUtilityDisplacementTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddSpecificUtilityDisplacementRows(stage, element, row); });
-        break;
-    case 78:
-        WriteSpecificUtilityPulloutsAndRotations();
-        break;
-    case 79:
-        WriteSpecificUtilityStrains();
-        break;
-    case 80:
-        WriteSpecificUtilityMaximumValues();
-        break;
-    case 82:
-        WriteElementTable(Text(49), m_source.data->NumGenericUtilities(),
-                          [this] { StartGenericUtilityTransectTable(); },
-                          [this](int element, int& row) { AddGenericUtilityTransectRows(element, row); });
-        break;
-    case 83:
-        WriteStageElementTable(Text(37), m_source.data->NumGenericUtilities(),
-                               [this] { StartGenericUtilityDisplacementTable(); },
-                               [this](int stage, int element, int& row)
-                               { AddGenericUtilityDisplacementRows(stage, element, row); });
-        break;
-    case 84:
-        WriteGenericUtilityPulloutsAndRotations();
-        break;
-    case 85:
-        WriteGenericUtilityStrains();
-        break;
-    case 86:
-        WriteGenericUtilityMaximumValues();
-        break;
-    case 89:
-        WriteRailCantDisplacements();
-        break;
-    case 90:
-        WriteRailCantResults();
-        break;
-    case 92:
-    case 95:
-        WriteRailTwistDisplacements(code == 92 ? 0 : 1);
-        break;
-    case 93:
-    case 96:
-        WriteRailTwistResults(code == 93 ? 0 : 1);
-        break;
-    default:
-        break; // a code without a section (yet) writes nothing
+        found->second(*this, code);
     }
+}
+
+bool CResultsReport::HasSectionWriter(int code)
+{
+    const auto& writers = SectionWriters();
+    return std::binary_search(writers.begin(), writers.end(), std::pair<int, FSectionWriter>{code, nullptr},
+                              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// The section writer of each output item that has a section of its own, by its code (in
+// code order); a test holds it against the output items' rows.
+const std::vector<std::pair<int, CResultsReport::FSectionWriter>>& CResultsReport::SectionWriters()
+{
+    using namespace Groundel::Output;
+    static const std::vector<std::pair<int, FSectionWriter>> writers = []
+    {
+        std::vector<std::pair<int, FSectionWriter>> w{
+            {kTitles, [](CResultsReport& report, int) { report.WriteTitles(); }},
+            {kHistory, [](CResultsReport& report, int) { report.WriteHistory(); }},
+            {kInputPolylines, [](CResultsReport& report, int) { report.WritePolylines(); }},
+            {kInputDisplacementData,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteDisplacementPoints();
+                 report.WriteDisplacementLines();
+                 report.WriteDisplacementPolylines();
+                 report.WriteDisplacementGrids();
+             }},
+            {kInputImportedDisplacements,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteImportedDisplacementsSet(); // one table of every set
+             }},
+            {kInputMines, [](CResultsReport& report, int) { report.WriteMines(); }},
+            {kInputTunnels, [](CResultsReport& report, int) { report.WriteTunnels(); }},
+            {kInputExcavations,
+             [](CResultsReport& report, int)
+             {
+                 report.WritePolygonalExcavations();
+                 report.WriteCircularExcavations();
+                 report.WriteGMCurves();
+             }},
+            {kInputBuildingDamage,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteDamageCategoryStrains();
+                 report.WriteSpecificBuildings();
+                 report.WriteSpecificBuildingSegmentCombinations();
+                 report.WriteGenericBuildings();
+                 report.WriteGenericBuildingSegmentCombinations();
+             }},
+            {kInputRailDamage,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteRailAcceptanceCriteria();
+                 report.WriteRailTracks();
+             }},
+            {kInputStages,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStages();
+                 report.WriteStageProperties();
+             }},
+            {kInputUtilityDamage,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteUtilityDimensions();
+                 report.WriteAcceptanceCriteria();
+                 CTvtFormat::AddHeader(report.m_output, "Utility Strain Calculation Options", 1, 5);
+                 CTvtFormat::AddBlankLine(report.m_output);
+                 CTvtFormat::AddString(
+                     report.m_output,
+                     std::string("Neglect beneficial contribution of axial strains : ") +
+                         (report.m_source.data->GetUtilityCalcOptions().GetNeglectBenificialContribution()
+                              ? "Yes"
+                              : "No"),
+                     0);
+                 CTvtFormat::AddBlankLine(report.m_output);
+                 CTvtFormat::AddBlankLine(report.m_output);
+                 report.WriteSpecificUtilities();
+                 report.WriteGenericUtilities();
+             }},
+            {kWarningsAndErrors,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteWarnings();
+                 report.WriteErrors();
+             }},
+            {kPointResults, [](CResultsReport& report, int) { report.WriteDisplacementPointResults(); }},
+            {kLineResults, [](CResultsReport& report, int) { report.WriteDisplacementLineResults(); }},
+            {kPolylineResults,
+             [](CResultsReport& report, int) { report.WriteDisplacementPolylineResults(); }},
+            {kGridResults, [](CResultsReport& report, int) { report.WriteDisplacementGridResults(); }},
+            {kSpecificBuildingHorizontal,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingHorizontalDisplacements(); }},
+            {kSpecificBuildingVertical,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingVerticalDisplacements(); }},
+            {kSpecificBuildingDetail,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingDetail(); }},
+            {kSpecificBuildingSummaryBySubBuilding,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(3872), report.m_source.data->NumSpecificBuildings(),
+                     [&report] { report.StartSpecificBuildingCriticalValuesTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddSpecificBuildingCriticalValuesRows(stage, element, row); });
+             }},
+            {kSpecificBuildingSummary,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingCriticalSegments(); }},
+            {kSpecificBuildingCombinedSegments,
+             [](CResultsReport& report, int) { report.WriteSpecificBuildingCombinedSegments(); }},
+            {kGenericBuildingTransects,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteElementTable(
+                     Text(185), report.m_source.data->NumGenericBuildings(),
+                     [&report] { report.StartGenericBuildingTransectsTable(); },
+                     [&report](int element, int& row)
+                     { report.AddGenericBuildingTransectRows(element, row); });
+             }},
+            {kGenericBuildingHorizontal,
+             [](CResultsReport& report, int) { report.WriteGenericBuildingHorizontalDisplacements(); }},
+            {kGenericBuildingVertical,
+             [](CResultsReport& report, int) { report.WriteGenericBuildingVerticalDisplacements(); }},
+            {kGenericBuildingDetail,
+             [](CResultsReport& report, int) { report.WriteGenericBuildingDetail(); }},
+            {kGenericBuildingMaxStrainByLOverH,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(418), report.m_source.data->NumGenericBuildings(),
+                     [&report] { report.StartGenericBuildingMaxStrainByLOverHTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddGenericBuildingMaxStrainByLOverHRows(stage, element, row); });
+             }},
+            {kGenericBuildingMaxStrain,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(163), report.m_source.data->NumGenericBuildings(),
+                     [&report] { report.StartGenericBuildingMaxStrainTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddGenericBuildingMaxStrainRows(stage, element, row); });
+             }},
+            {kGenericBuildingCombinedSegments,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(444), report.m_source.data->NumGenericBuildings(),
+                     [&report] { report.StartGenericBuildingCombinedSegmentsTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddGenericBuildingCombinedSegmentsRows(stage, element, row); });
+             }},
+            {kSpecificUtilityDisplacements,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(36), report.m_source.data->NumSpecificUtilities(),
+                     [&report] { report.StartSpecificUtilityDisplacementTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddSpecificUtilityDisplacementRows(stage, element, row); });
+             }},
+            {kSpecificUtilityPulloutsAndRotations,
+             [](CResultsReport& report, int) { report.WriteSpecificUtilityPulloutsAndRotations(); }},
+            {kSpecificUtilityStrains,
+             [](CResultsReport& report, int) { report.WriteSpecificUtilityStrains(); }},
+            {kSpecificUtilityMaxima,
+             [](CResultsReport& report, int) { report.WriteSpecificUtilityMaximumValues(); }},
+            {kGenericUtilityTransects,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteElementTable(
+                     Text(49), report.m_source.data->NumGenericUtilities(),
+                     [&report] { report.StartGenericUtilityTransectTable(); },
+                     [&report](int element, int& row)
+                     { report.AddGenericUtilityTransectRows(element, row); });
+             }},
+            {kGenericUtilityDisplacements,
+             [](CResultsReport& report, int)
+             {
+                 report.WriteStageElementTable(
+                     Text(37), report.m_source.data->NumGenericUtilities(),
+                     [&report] { report.StartGenericUtilityDisplacementTable(); },
+                     [&report](int stage, int element, int& row)
+                     { report.AddGenericUtilityDisplacementRows(stage, element, row); });
+             }},
+            {kGenericUtilityPulloutsAndRotations,
+             [](CResultsReport& report, int) { report.WriteGenericUtilityPulloutsAndRotations(); }},
+            {kGenericUtilityStrains,
+             [](CResultsReport& report, int) { report.WriteGenericUtilityStrains(); }},
+            {kGenericUtilityMaxima,
+             [](CResultsReport& report, int) { report.WriteGenericUtilityMaximumValues(); }},
+            {kRailCantDisplacements,
+             [](CResultsReport& report, int) { report.WriteRailCantDisplacements(); }},
+            {kRailCantResults, [](CResultsReport& report, int) { report.WriteRailCantResults(); }},
+            {kRailShortTwistDisplacements, [](CResultsReport& report, int code)
+             { report.WriteRailTwistDisplacements(code == kRailShortTwistDisplacements ? 0 : 1); }},
+            {kRailLongTwistDisplacements, [](CResultsReport& report, int code)
+             { report.WriteRailTwistDisplacements(code == kRailShortTwistDisplacements ? 0 : 1); }},
+            {kRailShortTwistResults, [](CResultsReport& report, int code)
+             { report.WriteRailTwistResults(code == kRailShortTwistResults ? 0 : 1); }},
+            {kRailLongTwistResults, [](CResultsReport& report, int code)
+             { report.WriteRailTwistResults(code == kRailShortTwistResults ? 0 : 1); }},
+        };
+        std::sort(w.begin(), w.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return w;
+    }();
+    return writers;
 }
 
 void CResultsReport::WriteStageElementTable(const std::string& heading, int elements,

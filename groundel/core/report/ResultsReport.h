@@ -5,9 +5,10 @@
 // writer uses, the titles, history and warnings/errors sections, the drop lists' answers and
 // the column widths. CResultsView owns one and shows its output; tests drive it directly.
 //
-// Sections still to come are added as members named Write... and one case each in
-// WriteSection; they write through the helpers below into m_output.
+// Sections still to come are added as members named Write... and one row each in the section
+// writers (keyed by the output item's code); they write through the helpers below into m_output.
 
+#include "groundel/core/outputs/OutputItems.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvdata/geometry/Vec.h"
 #include "tvutil/format/TvtFormat.h"
@@ -51,11 +52,11 @@ struct SReportSource
 };
 
 // Item codes of the three groups.
-inline constexpr int kAllInputAndResults = 36;
-inline constexpr int kAllInput = 38;
-inline constexpr int kAllResults = 53;
+inline constexpr int kAllInputAndResults = Output::kAllInputAndResults;
+inline constexpr int kAllInput = Output::kAllInput;
+inline constexpr int kAllResults = Output::kAllResults;
 // The last section of the results groups (rail twist, long base, results).
-inline constexpr int kLastResultSection = 96;
+inline constexpr int kLastResultSection = Output::kLastTextSection;
 // Rows from which the preparing dialog shows, and beyond which the drop lists ask first.
 inline constexpr int kPreparingDialogRows = 26;
 inline constexpr int kLongOutputRows = 2000;
@@ -139,6 +140,8 @@ public:
     // ---- the dispatcher
     virtual void WriteSection(int code);
     virtual bool IsItemAvailable(int code) const;
+    // Whether WriteSection writes anything for the code.
+    static bool HasSectionWriter(int code);
 
     // The dispatcher's loops for the sections whose writers give only a table start and the
     // rows of one element (codes 64, 72-74, 77, 83 by stage and element; 68, 82 by element):
@@ -375,6 +378,8 @@ protected:
     static std::string MicroStrainLabel();
 
 private:
+    using FSectionWriter = void (*)(CResultsReport& report, int code);
+    static const std::vector<std::pair<int, FSectionWriter>>& SectionWriters();
     // What the utility tables share: the table start with its identification columns, a row
     // of headers, the filler row, the iteration cell, and the summary under a table.
     void StartUtilityTable(int columns, const std::vector<int>& further);

@@ -2,6 +2,7 @@
 
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/outputs/Availability.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundel/core/charts/ResultsChart.h"
 #include "groundel/gui/export/ChartImageTarget.h"
 #include "groundel/core/export/ChartPaths.h"
@@ -36,11 +37,12 @@ int ExportChartsOfDocument(CGroundelDoc& doc, const SChartExportRequest& request
     // Every chart kind the document can show; the kind of "any location" needs a point to be
     // picked, so it is never exported.
     std::set<int> codes;
-    for (int code = 101; code <= 149; ++code)
+    for (const SOutputItem& item : OutputItems())
     {
-        if (code != 105 && IsItemAvailable(doc.Data(), code))
+        if (item.view == EOutputView::kChart && item.code != Output::kAnyLocationChart &&
+            IsItemAvailable(doc.Data(), item.code))
         {
-            codes.insert(code);
+            codes.insert(item.code);
         }
     }
     const Export::ChartExportPathOptions paths = request.layout == 1

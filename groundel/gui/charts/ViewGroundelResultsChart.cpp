@@ -241,9 +241,10 @@ bool CViewGroundelResultsChart::MeetsExportFilter(const ChartExportFilter& filte
 
 void CViewGroundelResultsChart::OnHelp()
 {
-    if (HelpOpener())
+    const Groundel::SOutputItem* item = Groundel::FindOutputItem(m_chart->Code());
+    if (HelpOpener() && item)
     {
-        HelpOpener()(kHelpTopic);
+        HelpOpener()(item->helpTopic);
     }
 }
 

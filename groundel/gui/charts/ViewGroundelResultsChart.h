@@ -5,6 +5,7 @@
 // questions to the chart, follows the document's hints and opens help on F1.
 
 #include "groundel/core/charts/ResultsChart.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "pellar/gui/frames/ViewMultiDroplist.h"
 #include "tvwin/ViewRegistry.h"
 #include "vistane/core/StageView.h"
@@ -52,9 +53,8 @@ public:
     // Where the "..." commands go: by default the program's main frame, as a menu command.
     static std::function<void(int)>& CommandSender();
 
-    // F1 over the chart.
+    // F1 over the chart: the help topic of its output item.
     void OnHelp();
-    static constexpr int kHelpTopic = 188;
     // What F1 calls with the topic; by default the help page of the topic in the browser.
     static std::function<void(int)>& HelpOpener();
 
@@ -102,43 +102,69 @@ wxBitmap DrawChartOffScreen(Groundel::Charts::CResultsChart& chart, const wxSize
         wxDECLARE_DYNAMIC_CLASS(ClassName);                                                                         \
     };
 
-GROUNDEL_CHART_VIEW(CViewDisplacementLineDisplacementChart, 103)
-GROUNDEL_CHART_VIEW(CViewDisplacementPolylineDisplacementChart, 104)
-GROUNDEL_CHART_VIEW(CViewDisplacementAnyLocationAllStagesChart, 105)
-GROUNDEL_CHART_VIEW(CViewSpecificBuildingDisplacementChart, 107)
-GROUNDEL_CHART_VIEW(CViewSpecificBuildingDamageInteractionChart, 108)
-GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDisplacementChart, 111)
-GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDamageInteractionChart, 112)
-GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingDisplacementChart, 113)
-GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingMaxTensileStrainChart, 114)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityDisplacementChart, 116)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityRotationChart, 117)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityPulloutChart, 118)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAxialChart, 119)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainFlexuralChart, 120)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainCombinedChart, 121)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAllChart, 122)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityRadiusOfCurvatureChart, 123)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityCurvatureChart, 124)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectDisplacementChart, 127)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRotationChart, 128)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectPulloutChart, 129)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAxialChart, 130)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainFlexuralChart, 131)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainCombinedChart, 132)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAllChart, 133)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRadiusOfCurvatureChart, 134)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectCurvatureChart, 135)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityDisplacementChart, 136)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRotationChart, 137)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityPulloutChart, 138)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAxialChart, 139)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainFlexuralChart, 140)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainCombinedChart, 141)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAllChart, 142)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRadiusOfCurvatureChart, 143)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityCurvatureChart, 144)
-GROUNDEL_CHART_VIEW(CViewRailTrackVerticalDisplacementChart, 146)
-GROUNDEL_CHART_VIEW(CViewRailTrackCantChart, 147)
-GROUNDEL_CHART_VIEW(CViewRailTrackTwistShortBaseChart, 148)
-GROUNDEL_CHART_VIEW(CViewRailTrackTwistLongBaseChart, 149)
+GROUNDEL_CHART_VIEW(CViewDisplacementLineDisplacementChart, Groundel::Output::kDisplacementLineChart)
+GROUNDEL_CHART_VIEW(CViewDisplacementPolylineDisplacementChart, Groundel::Output::kDisplacementPolylineChart)
+GROUNDEL_CHART_VIEW(CViewDisplacementAnyLocationAllStagesChart, Groundel::Output::kAnyLocationChart)
+GROUNDEL_CHART_VIEW(CViewSpecificBuildingDisplacementChart,
+                    Groundel::Output::kSpecificBuildingDisplacementChart)
+GROUNDEL_CHART_VIEW(CViewSpecificBuildingDamageInteractionChart,
+                    Groundel::Output::kSpecificBuildingDamageInteractionChart)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDisplacementChart,
+                    Groundel::Output::kGenericBuildingTransectDisplacementChart)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDamageInteractionChart,
+                    Groundel::Output::kGenericBuildingTransectDamageInteractionChart)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingDisplacementChart,
+                    Groundel::Output::kGenericBuildingDisplacementChart)
+GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingMaxTensileStrainChart,
+                    Groundel::Output::kGenericBuildingMaxTensileStrainChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityDisplacementChart,
+                    Groundel::Output::kSpecificUtilityDisplacementChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityRotationChart, Groundel::Output::kSpecificUtilityRotationChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityPulloutChart, Groundel::Output::kSpecificUtilityPulloutChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAxialChart, Groundel::Output::kSpecificUtilityAxialStrainChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainFlexuralChart,
+                    Groundel::Output::kSpecificUtilityFlexuralStrainChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainCombinedChart,
+                    Groundel::Output::kSpecificUtilityCombinedStrainChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAllChart, Groundel::Output::kSpecificUtilityAllStrainsChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityRadiusOfCurvatureChart,
+                    Groundel::Output::kSpecificUtilityRadiusOfCurvatureChart)
+GROUNDEL_CHART_VIEW(CViewSpecificUtilityCurvatureChart, Groundel::Output::kSpecificUtilityCurvatureChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectDisplacementChart,
+                    Groundel::Output::kGenericUtilityTransectDisplacementChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRotationChart,
+                    Groundel::Output::kGenericUtilityTransectRotationChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectPulloutChart,
+                    Groundel::Output::kGenericUtilityTransectPulloutChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAxialChart,
+                    Groundel::Output::kGenericUtilityTransectAxialStrainChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainFlexuralChart,
+                    Groundel::Output::kGenericUtilityTransectFlexuralStrainChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainCombinedChart,
+                    Groundel::Output::kGenericUtilityTransectCombinedStrainChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAllChart,
+                    Groundel::Output::kGenericUtilityTransectAllStrainsChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRadiusOfCurvatureChart,
+                    Groundel::Output::kGenericUtilityTransectRadiusOfCurvatureChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectCurvatureChart,
+                    Groundel::Output::kGenericUtilityTransectCurvatureChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityDisplacementChart,
+                    Groundel::Output::kGenericUtilityDisplacementChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRotationChart, Groundel::Output::kGenericUtilityRotationChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityPulloutChart, Groundel::Output::kGenericUtilityPulloutChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAxialChart,
+                    Groundel::Output::kGenericUtilityAxialStrainChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainFlexuralChart,
+                    Groundel::Output::kGenericUtilityFlexuralStrainChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainCombinedChart,
+                    Groundel::Output::kGenericUtilityCombinedStrainChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAllChart,
+                    Groundel::Output::kGenericUtilityAllStrainsChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRadiusOfCurvatureChart,
+                    Groundel::Output::kGenericUtilityRadiusOfCurvatureChart)
+GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityCurvatureChart,
+                    Groundel::Output::kGenericUtilityCurvatureChart)
+GROUNDEL_CHART_VIEW(CViewRailTrackVerticalDisplacementChart, Groundel::Output::kRailVerticalDisplacementChart)
+GROUNDEL_CHART_VIEW(CViewRailTrackCantChart, Groundel::Output::kRailCantChart)
+GROUNDEL_CHART_VIEW(CViewRailTrackTwistShortBaseChart, Groundel::Output::kRailShortTwistChart)
+GROUNDEL_CHART_VIEW(CViewRailTrackTwistLongBaseChart, Groundel::Output::kRailLongTwistChart)

@@ -1,4 +1,5 @@
 #include "examples/ExampleModels.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundel/core/report/ResultsReport.h"
 #include "tvdata/model/Settings.h"
 #include "tvwin/core/PromptService.h"
@@ -423,4 +424,23 @@ TEST(ResultsReport, DispatcherLoopsVisitTheChosenStagesAndElements)
     report.WriteElementTable(
         "By element", 4, [] {}, [&](int element, int&) { elements.push_back(element); });
     EXPECT_EQ(elements, (std::vector<int>{2}));
+}
+
+// The section writers against the output items: a writer for every row that has a section of
+// its own, none for the gatherings or any code without such a row.
+TEST(ResultsReport, ASectionWriterForEverySectionRowAndNoOther)
+{
+    int sections = 0;
+    for (int code = -1; code <= 160; ++code)
+    {
+        const Groundel::SOutputItem* row = Groundel::FindOutputItem(code);
+        const bool section = row != nullptr && row->section;
+        sections += section ? 1 : 0;
+        EXPECT_EQ(CResultsReport::HasSectionWriter(code), section) << code;
+    }
+    EXPECT_EQ(sections, 45);
+    for (int code : {kAllInputAndResults, kAllInput, kAllResults})
+    {
+        EXPECT_FALSE(CResultsReport::HasSectionWriter(code)) << code;
+    }
 }

@@ -1,0 +1,419 @@
+#include "groundel/core/outputs/OutputItems.h"
+
+#include "groundelcal/model/GroundelData.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace Groundel
+{
+namespace
+{
+using Tarvex::GeoGlobal::HORIZONTAL;
+using Tarvex::GeoGlobal::VERTICAL;
+using enum EOutputView;
+using namespace Output;
+
+constexpr int kTextHelp = 176;
+constexpr int kPlanHelp = 173;
+constexpr int k3DHelp = 10;
+constexpr int kChartHelp = 188;
+
+// ---- when an item applies
+bool Always(const GroundelData&)
+{
+    return true;
+}
+bool Tunnels(const GroundelData& d)
+{
+    return d.GetGeneral().GetProblemType() == GeoGroundelGeneral::TUNNEL;
+}
+bool Mines(const GroundelData& d)
+{
+    return d.GetGeneral().GetProblemType() == GeoGroundelGeneral::MINE;
+}
+bool Results(const GroundelData& d)
+{
+    return d.ResultsExist(-1);
+}
+bool ResultsWithPoints(const GroundelData& d)
+{
+    return Results(d) && d.NumDisplacementPoints(false) > 0;
+}
+bool ResultsWithLines(const GroundelData& d)
+{
+    return Results(d) && d.NumDisplacementLines(false) > 0;
+}
+bool ResultsWithPolylines(const GroundelData& d)
+{
+    return Results(d) && d.NumDisplacementPolylines(false) > 0;
+}
+bool ResultsWithGrids(const GroundelData& d)
+{
+    return Results(d) && d.NumDisplacementGrids(false) > 0;
+}
+bool ResultsWithSpecificBuildings(const GroundelData& d)
+{
+    return Results(d) && d.NumSpecificBuildings() > 0;
+}
+bool ResultsWithGenericBuildings(const GroundelData& d)
+{
+    return Results(d) && d.NumGenericBuildings() > 0;
+}
+bool ResultsWithSpecificUtilities(const GroundelData& d)
+{
+    return Results(d) && d.NumSpecificUtilities() > 0;
+}
+bool ResultsWithGenericUtilities(const GroundelData& d)
+{
+    return Results(d) && d.NumGenericUtilities() > 0;
+}
+bool SpecificCombinedSegments(const GroundelData& d)
+{
+    return d.SpecificBuildingDamageResultsExist(-1, -1, true);
+}
+bool GenericCombinedSegments(const GroundelData& d)
+{
+    return d.GenericBuildingDamageResultsExist(-1, -1, true);
+}
+bool SpecificUtilityPullouts(const GroundelData& d)
+{
+    return d.SpecificUtilityPulloutAndRotationsExist(-1, -1);
+}
+bool SpecificUtilityStrains(const GroundelData& d)
+{
+    return d.SpecificUtilityStrainsExist(-1, -1);
+}
+bool GenericUtilityPullouts(const GroundelData& d)
+{
+    return d.GenericUtilityPulloutAndRotationsExist(-1, -1);
+}
+bool GenericUtilityStrains(const GroundelData& d)
+{
+    return d.GenericUtilityStrainsExist(-1, -1);
+}
+bool RailResults(const GroundelData& d)
+{
+    return d.RailDamageResultsExist(-1, -1);
+}
+bool TunnelResultsWithSpecificBuildings(const GroundelData& d)
+{
+    return Tunnels(d) && ResultsWithSpecificBuildings(d);
+}
+bool TunnelResultsWithGenericBuildings(const GroundelData& d)
+{
+    return Tunnels(d) && ResultsWithGenericBuildings(d);
+}
+bool TunnelRailResultsWithTracks(const GroundelData& d)
+{
+    return RailResults(d) && Tunnels(d) && d.NumRailTracks() > 0;
+}
+
+SOutputItem Title(int code, unsigned id, const char* title)
+{
+    return {.code = code, .titleId = id, .title = title};
+}
+
+SOutputItem Section(int code, unsigned id, const char* title, EOutputView view, FOutputRule available)
+{
+    return {.code = code,
+            .titleId = id,
+            .title = title,
+            .view = view,
+            .available = available,
+            .section = true,
+            .helpTopic = kTextHelp};
+}
+
+SOutputItem ResultSection(int code, unsigned id, const char* title, FOutputRule available)
+{
+    return Section(code, id, title, kReportResults, available);
+}
+
+SOutputItem InputSection(int code, unsigned id, const char* title, FOutputRule available)
+{
+    return Section(code, id, title, kReportInput, available);
+}
+
+SOutputItem Chart(int code, unsigned id, const char* title, FOutputRule available, const char* viewClass,
+                  unsigned chartTitleId, const char* chartTitle)
+{
+    return {.code = code,
+            .titleId = id,
+            .title = title,
+            .view = kChart,
+            .available = available,
+            .viewClass = viewClass,
+            .chartTitleId = chartTitleId,
+            .chartTitle = chartTitle,
+            .helpTopic = kChartHelp};
+}
+
+std::vector<SOutputItem> BuildOutputItems()
+{
+    std::vector<SOutputItem> rows{
+        Title(kSpecificBuildingsFamily, 216, "Specific Buildings"),
+        Title(kGenericBuildingsFamily, 137, "Generic Buildings"),
+        Title(kSpecificUtilitiesFamily, 153, "Specific Utilities"),
+        Title(kGenericUtilitiesFamily, 154, "Generic Utilities"),
+        Title(kText, 1607, "Text"),
+        {.code = kAllInputAndResults,
+         .titleId = 463,
+         .title = "All Input Data & Results",
+         .view = kReportResults,
+         .available = Always,
+         .helpTopic = kTextHelp},
+        {.code = kAllInput,
+         .titleId = 464,
+         .title = "All Input Data",
+         .view = kReportInput,
+         .available = Always,
+         .helpTopic = kTextHelp},
+        InputSection(kTitles, 3693, "Titles/Problem Type", Always),
+        InputSection(kHistory, 4054, "History", Always),
+        InputSection(kInputPolylines, 127, "Polylines",
+                     [](const GroundelData& d) { return d.NumPolylines() > 0; }),
+        InputSection(kInputDisplacementData, 367, "Displacement Data",
+                     [](const GroundelData& d) { return d.NumDisplacementData(false) > 0; }),
+        InputSection(kInputImportedDisplacements, 3859, "Imported Displacements",
+                     [](const GroundelData& d) { return d.NumImportedDisplacementsSets() > 0; }),
+        InputSection(kInputMines, 3680, "Mines",
+                     [](const GroundelData& d) { return Mines(d) && d.NumMines() > 0; }),
+        InputSection(kInputTunnels, 3674, "Tunnels",
+                     [](const GroundelData& d) { return Tunnels(d) && d.NumTunnels() > 0; }),
+        InputSection(kInputExcavations, 239, "Excavations",
+                     [](const GroundelData& d) {
+                         return d.NumExcavations() > 0 || d.AnyGMCurvesInUse(HORIZONTAL) ||
+                                d.AnyGMCurvesInUse(VERTICAL);
+                     }),
+        InputSection(kInputBuildingDamage, 358, "Building Damage Assessment",
+                     [](const GroundelData& d)
+                     {
+                         return Tunnels(d) && (d.NumSpecificBuildings() > 0 || SpecificCombinedSegments(d) ||
+                                               d.NumGenericBuildings() > 0 ||
+                                               d.NumGenericBuildingResults(-1, -1, true) > 0);
+                     }),
+        InputSection(kInputUtilityDamage, 66, "Utility Damage Assessment",
+                     [](const GroundelData& d)
+                     {
+                         return Tunnels(d) &&
+                                (d.NumUtilityDimensions() > 0 || d.NumAcceptanceCriteria() > 0 ||
+                                 d.NumSpecificUtilities() > 0 || d.NumGenericUtilities() > 0);
+                     }),
+        InputSection(kInputRailDamage, 83, "Rail Damage Assessment",
+                     [](const GroundelData& d)
+                     { return Tunnels(d) && (d.NumRailAcceptanceCriteria() > 0 || d.NumRailTracks() > 0); }),
+        InputSection(kInputStages, 293, "Stages",
+                     [](const GroundelData& d)
+                     { return Tunnels(d) && (d.NumStages(false, false) > 0 || d.NumStageProperties() > 0); }),
+        // Not input data, so the report of all input leaves it out, but shown with it.
+        InputSection(kWarningsAndErrors, 38, "Warnings & Errors", Always),
+        {.code = kAllResults,
+         .titleId = 465,
+         .title = "All Results",
+         .view = kReportResults,
+         .available = Results,
+         .helpTopic = kTextHelp},
+        ResultSection(kPointResults, 235, "Points", ResultsWithPoints),
+        ResultSection(kLineResults, 238, "Lines", ResultsWithLines),
+        ResultSection(kPolylineResults, 127, "Polylines", ResultsWithPolylines),
+        ResultSection(kGridResults, 236, "Grids", ResultsWithGrids),
+        ResultSection(kSpecificBuildingHorizontal, 4047, "Horizontal Displacements",
+                      ResultsWithSpecificBuildings),
+        ResultSection(kSpecificBuildingVertical, 4048, "Vertical Displacements",
+                      ResultsWithSpecificBuildings),
+        ResultSection(kSpecificBuildingDetail, 4049, "Detail", ResultsWithSpecificBuildings),
+        ResultSection(kSpecificBuildingSummaryBySubBuilding, 4050, "Summary by Sub-building",
+                      ResultsWithSpecificBuildings),
+        ResultSection(kSpecificBuildingSummary, 4051, "Summary by Building", ResultsWithSpecificBuildings),
+        ResultSection(kSpecificBuildingCombinedSegments, 4053, "Combined Segments", SpecificCombinedSegments),
+        ResultSection(kGenericBuildingTransects, 50, "Transects", ResultsWithGenericBuildings),
+        ResultSection(kGenericBuildingHorizontal, 4047, "Horizontal Displacements",
+                      ResultsWithGenericBuildings),
+        ResultSection(kGenericBuildingVertical, 4048, "Vertical Displacements", ResultsWithGenericBuildings),
+        ResultSection(kGenericBuildingDetail, 4049, "Detail", ResultsWithGenericBuildings),
+        ResultSection(kGenericBuildingMaxStrainByLOverH, 4076, "Max. Tens. Strain by Transect & L/H",
+                      ResultsWithGenericBuildings),
+        ResultSection(kGenericBuildingMaxStrain, 4077, "Max. Tens. Strain by Transect",
+                      ResultsWithGenericBuildings),
+        ResultSection(kGenericBuildingCombinedSegments, 4053, "Combined Segments", GenericCombinedSegments),
+        ResultSection(kSpecificUtilityDisplacements, 4045, "Coordinates & Displacements",
+                      SpecificUtilityPullouts),
+        ResultSection(kSpecificUtilityPulloutsAndRotations, 4043, "Pullouts & Rotations",
+                      SpecificUtilityPullouts),
+        ResultSection(kSpecificUtilityStrains, 4044, "Strains", SpecificUtilityStrains),
+        ResultSection(kSpecificUtilityMaxima, 4046, "Maximum Values", ResultsWithSpecificUtilities),
+        ResultSection(kGenericUtilityTransects, 50, "Transects", GenericUtilityPullouts),
+        ResultSection(kGenericUtilityDisplacements, 4045, "Coordinates & Displacements",
+                      GenericUtilityPullouts),
+        ResultSection(kGenericUtilityPulloutsAndRotations, 4043, "Pullouts & Rotations",
+                      GenericUtilityPullouts),
+        ResultSection(kGenericUtilityStrains, 4044, "Strains", GenericUtilityStrains),
+        // Without a caption, so without a leaf of its own: the report of all results writes it.
+        ResultSection(kGenericUtilityMaxima, 0, "", ResultsWithGenericUtilities),
+        ResultSection(kRailCantDisplacements, 244, "Displacements", RailResults),
+        ResultSection(kRailCantResults, 250, "Results", RailResults),
+        ResultSection(kRailShortTwistDisplacements, 244, "Displacements", RailResults),
+        ResultSection(kRailShortTwistResults, 250, "Results", RailResults),
+        ResultSection(kRailLongTwistDisplacements, 244, "Displacements", RailResults),
+        ResultSection(kRailLongTwistResults, 250, "Results", RailResults),
+        {.code = Output::kPlan,
+         .titleId = 307,
+         .title = "Plan",
+         .view = EOutputView::kPlan,
+         .available = Always,
+         .helpTopic = kPlanHelp},
+        {.code = Output::k3D,
+         .titleId = 1618,
+         .title = "3D",
+         .view = EOutputView::k3D,
+         .available = Always,
+         .helpTopic = k3DHelp},
+        Title(kCharts, 1611, "Charts"),
+
+        Chart(kDisplacementLineChart, 1612, "Displacement Lines", ResultsWithLines,
+              "CViewDisplacementLineDisplacementChart", 4000, "Displacement Line - Displacement Chart"),
+        Chart(kDisplacementPolylineChart, 428, "Displacement Polylines", ResultsWithPolylines,
+              "CViewDisplacementPolylineDisplacementChart", 4001,
+              "Displacement Polyline - Displacement Chart"),
+        Chart(
+            kAnyLocationChart, 462, "Any Location - All Stages",
+            [](const GroundelData& d)
+            { return Results(d) && d.NumStages(true, false) > 1 && d.NumDisplacementData(false) > 0; },
+            "CViewDisplacementAnyLocationAllStagesChart", 4068,
+            "Any Location - All Stages - Displacement Chart"),
+
+        Chart(kSpecificBuildingDisplacementChart, 1613, "Displacement", TunnelResultsWithSpecificBuildings,
+              "CViewSpecificBuildingDisplacementChart", 4002, "Specific Building - Displacement Chart"),
+        Chart(kSpecificBuildingDamageInteractionChart, 1617, "Building Damage Interaction",
+              TunnelResultsWithSpecificBuildings, "CViewSpecificBuildingDamageInteractionChart", 4003,
+              "Specific Building - Damage Interaction Chart"),
+
+        Chart(kGenericBuildingTransectDisplacementChart, 1613, "Displacement",
+              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByTransectDisplacementChart", 4005,
+              "Generic Building - Displacement by Transect Chart"),
+        Chart(kGenericBuildingTransectDamageInteractionChart, 1617, "Building Damage Interaction",
+              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByTransectDamageInteractionChart", 4006,
+              "Generic Building - Damage Interaction by Transect Chart"),
+        Chart(kGenericBuildingDisplacementChart, 1613, "Displacement", TunnelResultsWithGenericBuildings,
+              "CViewGenericBuildingByBuildingDisplacementChart", 4008,
+              "Generic Building - Displacement by Building Chart"),
+        Chart(kGenericBuildingMaxTensileStrainChart, 4036, "Max. Tensile Strain",
+              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByBuildingMaxTensileStrainChart", 4009,
+              "Generic Building - Maximum Tensile Strain by Building Chart"),
+
+        Chart(
+            kSpecificUtilityDisplacementChart, 1613, "Displacement",
+            [](const GroundelData& d) { return d.SpecificUtilityHorizontalMovementResultsExist(-1, -1); },
+            "CViewSpecificUtilityDisplacementChart", 4011, "Specific Utility - Displacement Chart"),
+        Chart(kSpecificUtilityRotationChart, 425, "Rotation", SpecificUtilityPullouts,
+              "CViewSpecificUtilityRotationChart", 4012, "Specific Utility - Rotation Chart"),
+        Chart(kSpecificUtilityPulloutChart, 18, "Pullout", SpecificUtilityPullouts,
+              "CViewSpecificUtilityPulloutChart", 4013, "Specific Utility - Pullout Chart"),
+        Chart(kSpecificUtilityAxialStrainChart, 19, "Axial Strain", SpecificUtilityStrains,
+              "CViewSpecificUtilityStrainAxialChart", 4014, "Specific Utility - Axial Strain Chart"),
+        Chart(kSpecificUtilityFlexuralStrainChart, 20, "Flexural Strain", SpecificUtilityStrains,
+              "CViewSpecificUtilityStrainFlexuralChart", 4015, "Specific Utility - Flexural Strain Chart"),
+        Chart(kSpecificUtilityCombinedStrainChart, 1614, "Combined Strain", SpecificUtilityStrains,
+              "CViewSpecificUtilityStrainCombinedChart", 4016, "Specific Utility - Combined Strain Chart"),
+        Chart(kSpecificUtilityAllStrainsChart, 4069, "All Strains", SpecificUtilityStrains,
+              "CViewSpecificUtilityStrainAllChart", 4017, "Specific Utility - All Strains Chart"),
+        Chart(kSpecificUtilityRadiusOfCurvatureChart, 22, "Radius of Curvature", SpecificUtilityStrains,
+              "CViewSpecificUtilityRadiusOfCurvatureChart", 4073,
+              "Specific Utility - Radius of Curvature Chart"),
+        Chart(kSpecificUtilityCurvatureChart, 3827, "Curvature", SpecificUtilityStrains,
+              "CViewSpecificUtilityCurvatureChart", 51, "Specific Utility - Curvature Chart"),
+    };
+
+    // The generic-utility charts come in two sets of nine, by transect and by utility, alike
+    // but for their view classes and window titles.
+    struct SUtilityChart
+    {
+        unsigned id;
+        const char* title;
+        FOutputRule available;
+        const char* viewKind;
+        unsigned byTransectTitleId;
+        unsigned byUtilityTitleId;
+        const char* chartKind;
+    };
+    static constexpr auto kHorizontal = [](const GroundelData& d)
+    { return d.GenericUtilityHorizontalMovementResultsExist(-1, -1); };
+    static const SUtilityChart kUtilityCharts[] = {
+        {1613, "Displacement", kHorizontal, "Displacement", 4018, 4025, "Displacement"},
+        {425, "Rotation", GenericUtilityPullouts, "Rotation", 4019, 4026, "Rotation"},
+        {18, "Pullout", GenericUtilityPullouts, "Pullout", 4020, 4027, "Pullout"},
+        {19, "Axial Strain", GenericUtilityStrains, "StrainAxial", 4021, 4028, "Axial Strain"},
+        {20, "Flexural Strain", GenericUtilityStrains, "StrainFlexural", 4022, 4029, "Flexural Strain"},
+        {1614, "Combined Strain", GenericUtilityStrains, "StrainCombined", 4023, 4030, "Combined Strain"},
+        {4069, "All Strains", GenericUtilityStrains, "StrainAll", 4024, 4031, "All Strains"},
+        {22, "Radius of Curvature", GenericUtilityStrains, "RadiusOfCurvature", 4075, 4074,
+         "Radius of Curvature"},
+        {3827, "Curvature", GenericUtilityStrains, "Curvature", 53, 52, "Curvature"},
+    };
+    // The texts outlive the table, which is built once.
+    static std::vector<std::string> texts;
+    texts.reserve(4 * std::size(kUtilityCharts));
+    for (int byUtility = 0; byUtility < 2; ++byUtility)
+    {
+        const char* by = byUtility ? "ByUtility" : "ByTransect";
+        const char* titleBy = byUtility ? " by Utility Chart" : " by Transect Chart";
+        for (std::size_t i = 0; i < std::size(kUtilityCharts); ++i)
+        {
+            const SUtilityChart& c = kUtilityCharts[i];
+            const int first =
+                byUtility ? kGenericUtilityDisplacementChart : kGenericUtilityTransectDisplacementChart;
+            texts.push_back(std::string("CViewGenericUtility") + by + c.viewKind + "Chart");
+            const char* viewClass = texts.back().c_str();
+            texts.push_back(std::string("Generic Utility - ") + c.chartKind + titleBy);
+            rows.push_back(Chart(first + static_cast<int>(i), c.id, c.title, c.available, viewClass,
+                                 byUtility ? c.byUtilityTitleId : c.byTransectTitleId, texts.back().c_str()));
+        }
+    }
+
+    rows.push_back(Chart(kRailVerticalDisplacementChart, 3835, "Vertical Displacement",
+                         TunnelRailResultsWithTracks, "CViewRailTrackVerticalDisplacementChart", 4064,
+                         "Rail Track - Vertical Displacement Chart"));
+    rows.push_back(Chart(kRailCantChart, 453, "Cant", TunnelRailResultsWithTracks, "CViewRailTrackCantChart",
+                         4058, "Rail Track - Cant Chart"));
+    rows.push_back(Chart(kRailShortTwistChart, 454, "Twist (short base)", TunnelRailResultsWithTracks,
+                         "CViewRailTrackTwistShortBaseChart", 4059, "Rail Track - Twist (short base) Chart"));
+    rows.push_back(Chart(kRailLongTwistChart, 455, "Twist (long base)", TunnelRailResultsWithTracks,
+                         "CViewRailTrackTwistLongBaseChart", 4060, "Rail Track - Twist (long base) Chart"));
+    return rows;
+}
+} // namespace
+
+const std::vector<SOutputItem>& OutputItems()
+{
+    static const std::vector<SOutputItem> rows = BuildOutputItems();
+    return rows;
+}
+
+const SOutputItem* FindOutputItem(int code)
+{
+    const auto& rows = OutputItems();
+    const auto found = std::lower_bound(rows.begin(), rows.end(), code,
+                                        [](const SOutputItem& row, int c) { return row.code < c; });
+    return found == rows.end() || found->code != code ? nullptr : &*found;
+}
+
+EOutputView OutputItemView(int code)
+{
+    if (const SOutputItem* row = FindOutputItem(code))
+    {
+        return row->view;
+    }
+    if (code >= kAllInput && code <= kWarningsAndErrors)
+    {
+        return kReportInput;
+    }
+    if (code >= kAllResults && code <= kLastTextSection)
+    {
+        return kReportResults;
+    }
+    return kNoView;
+}
+
+} // namespace Groundel
