@@ -4,7 +4,7 @@
 #include "groundel/gui/base/GroundelView.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/core/program/AppServices.h"
-#include "groundel/core/analysis/BackgroundBuild.h"
+#include "groundel/core/analysis/BackgroundJob.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/core/document/ViewHints.h"
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"
@@ -100,13 +100,27 @@ struct AreaPlot::SContourCache
 {
     std::optional<Groundel::Plan::SContourBuild> built;
     std::optional<Groundel::Plan::SContourKey> pending;
-    Groundel::CBackgroundBuild<Groundel::Plan::SContourBuild> job;
+    Groundel::CBackgroundJob<Groundel::Plan::SContourBuild> job;
+
+    // The worker only wakes the window; everything else happens on the window's thread.
+    explicit SContourCache(AreaPlot& view)
+        : job([&view](std::function<void()> news) { view.CallAfter(std::move(news)); })
+    {
+    }
 };
 
-AreaPlot::AreaPlot() : m_contourCache(std::make_unique<SContourCache>())
+AreaPlot::AreaPlot() : m_contourCache(std::make_unique<SContourCache>(*this))
 {
-    // The worker only wakes the window; everything else happens on the window's thread.
-    m_contourCache->job.SetNotifier([this] { CallAfter(&AreaPlot::OnContourNews); });
+    m_contourCache->job.OnProgress([this](int) { OnContourNews(); });
+    m_contourCache->job.OnDone(
+        [this](std::optional<Groundel::Plan::SContourBuild> built)
+        {
+            if (built)
+                m_contourCache->built = std::move(built);
+            OnContourNews();
+            // The traced contours have come: the view draws them (or traces them again).
+            m_contourCache->pending.reset();
+        });
     SetStage(0);
     m_bKeyMargin = true;
     m_bRuler = false;
@@ -881,14 +895,9 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
     key.displacementFactor = doc->ChartUnits().Conversion(kDisplacement);
     key.fill = m_state.fillContours != 0;
     SContourCache& cache = *m_contourCache;
-    if (auto arrived = cache.job.TakeResult())
-    {
-        cache.built = std::move(arrived);
-        cache.pending.reset();
-    }
     if (!cache.built || !(cache.built->key == key))
     {
-        if (cache.pending == key && cache.job.Busy())
+        if (cache.pending == key && cache.job.Pending())
             return nullptr;
         SContourInput input = ContourInput(d, key);
         const auto& g = d.GetDisplacementGrid(key.grid);
@@ -897,9 +906,10 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
         {
             ++m_contourBuilds;
             cache.pending = key;
-            cache.job.Start([input = std::move(input)](const std::atomic<bool>& cancel,
-                                                       const std::function<void(int)>& progress)
-                            { return BuildContours(input, 0, &cancel, progress); });
+            cache.job.Start(std::move(input),
+                            [](const SContourInput& snapshot, const std::atomic<bool>& cancel,
+                               const std::function<void(int)>& progress)
+                            { return BuildContours(snapshot, 0, &cancel, progress); });
             OnContourNews();
             return nullptr;
         }

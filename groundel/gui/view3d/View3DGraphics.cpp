@@ -5,7 +5,7 @@
 #include "groundelcal/model/PrefData.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/base/StageFrame.h"
-#include "groundel/core/analysis/BackgroundBuild.h"
+#include "groundel/core/analysis/BackgroundJob.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/core/document/ViewHints.h"
 #include "groundel/gui/dialogs/GraphicsSettingsSheet.h"
@@ -91,12 +91,7 @@ void Normal(const Vec3<float>& a, const Vec3<float>& b, const Vec3<float>& c)
 // grid's build before.
 struct C3DGraphics::SGridBuilds
 {
-    struct SJob
-    {
-        Groundel::CBackgroundBuild<Vistane::SGridScene> build;
-        bool collecting = false; // started, and its end not handled yet
-    };
-    std::map<int, std::unique_ptr<SJob>> jobs;
+    std::map<int, std::unique_ptr<Groundel::CBackgroundJob<Vistane::SGridScene>>> jobs;
     std::optional<wxString> statusBefore; // the status line the progress took over
 };
 
@@ -524,7 +519,7 @@ std::function<bool(const Vec3<double>&)> C3DGraphics::PointLocationRule() const
 bool C3DGraphics::GridBuildsRunning() const
 {
     return std::any_of(m_gridBuilds->jobs.begin(), m_gridBuilds->jobs.end(),
-                       [](const auto& job) { return job.second->build.Busy(); });
+                       [](const auto& job) { return job.second->Busy(); });
 }
 
 void C3DGraphics::StartGridBuilds()
@@ -532,17 +527,20 @@ void C3DGraphics::StartGridBuilds()
     std::vector<Vistane::SGridSceneInput> wanted = TakeWantedGrids();
     for (Vistane::SGridSceneInput& input : wanted)
     {
-        std::unique_ptr<SGridBuilds::SJob>& job = m_gridBuilds->jobs[input.key.grid];
+        const int grid = input.key.grid;
+        auto& job = m_gridBuilds->jobs[grid];
         if (!job)
         {
-            job = std::make_unique<SGridBuilds::SJob>();
             // The worker only wakes the window; everything else happens on the window's thread.
-            job->build.SetNotifier([this] { CallAfter(&C3DGraphics::OnGridNews); });
+            job = std::make_unique<Groundel::CBackgroundJob<Vistane::SGridScene>>(
+                [this](std::function<void()> news) { CallAfter(std::move(news)); });
+            job->OnProgress([this](int) { ShowGridStatus(); });
+            job->OnDone([this, grid](std::optional<Vistane::SGridScene> built) { OnGridBuilt(grid, std::move(built)); });
         }
-        job->collecting = true;
-        job->build.Start([input = std::move(input)](const std::atomic<bool>& cancel,
-                                                    const std::function<void(int)>& progress)
-                         { return Vistane::BuildGridScene(input, 0, &cancel, progress); });
+        job->Start(std::move(input),
+                   [](const Vistane::SGridSceneInput& snapshot, const std::atomic<bool>& cancel,
+                      const std::function<void(int)>& progress)
+                   { return Vistane::BuildGridScene(snapshot, 0, &cancel, progress); });
     }
     if (!wanted.empty())
     {
@@ -550,24 +548,16 @@ void C3DGraphics::StartGridBuilds()
     }
 }
 
-void C3DGraphics::OnGridNews()
+void C3DGraphics::OnGridBuilt(int grid, std::optional<Vistane::SGridScene> built)
 {
-    for (auto& [grid, job] : m_gridBuilds->jobs)
+    if (built)
     {
-        if (!job->collecting || job->build.Busy())
-        {
-            continue;
-        }
-        job->collecting = false;
-        if (std::optional<Vistane::SGridScene> built = job->build.TakeResult())
-        {
-            // Dropped when the view has moved on meanwhile.
-            OfferGridScene(std::move(*built));
-        }
-        else
-        {
-            AbandonGridScene(grid);
-        }
+        // Dropped when the view has moved on meanwhile.
+        OfferGridScene(std::move(*built));
+    }
+    else
+    {
+        AbandonGridScene(grid);
     }
     ShowGridStatus();
 }
@@ -584,10 +574,10 @@ void C3DGraphics::ShowGridStatus()
     int built = -1;
     for (const auto& [g, job] : m_gridBuilds->jobs)
     {
-        if (job->build.Busy())
+        if (job->Busy())
         {
             grid = g;
-            built = job->build.Progress();
+            built = job->Progress();
             break;
         }
     }
@@ -615,7 +605,7 @@ void C3DGraphics::CancelGridBuilds()
 {
     for (auto& [grid, job] : m_gridBuilds->jobs)
     {
-        job->build.Cancel();
+        job->Cancel();
     }
 }
 

@@ -183,8 +183,9 @@ private:
     void Refresh(long hint);
     // Starts a worker for each grid the last recording of the lists asked for.
     void StartGridBuilds();
-    // On the window's thread, when a worker has news: the progress line, or the arrays.
-    void OnGridNews();
+    // On the window's thread, when grid `grid`'s worker has ended: its arrays (nothing when it
+    // failed), then the progress line.
+    void OnGridBuilt(int grid, std::optional<Vistane::SGridScene> built);
     void ShowGridStatus();
     void CancelGridBuilds();
 
