@@ -1,51 +1,26 @@
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/plan/AreaPlotParts.h"
-
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/base/GroundelView.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/core/program/AppServices.h"
-#include "groundel/core/analysis/BackgroundJob.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/core/document/ViewHints.h"
-#include "groundel/gui/charts/ViewGroundelResultsChart.h"
-#include "groundel/gui/dialogs/ChartChoiceDialogs.h"
 #include "groundel/gui/plan/PlanDialogs.h"
-#include "groundel/core/plan/PlanContourBuild.h"
-#include "groundel/core/plan/PlanTemplate.h"
-#include "groundel/core/plan/PlanVectors.h"
-#include "groundel/gui/view3d/input/ProgramCursors.h"
-#include "groundelcal/model/GroundelData.h"
-#include "pellar/core/plot/Elements.h"
 #include "pellar/core/plot/PlotCommands.h"
-#include "tvdata/model/Spectrum.h"
-#include "tvutil/units/Unit.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
-#include "tvwin/core/LogEvent.h"
-#include "tvwin/core/PromptService.h"
-#include "vistane/core/view/DisplacementRules.h"
-
-#include <fmt/printf.h>
 
 #include <wx/app.h>
-#include <wx/aui/tabmdi.h>
 #include <wx/choice.h>
-#include <wx/ribbon/buttonbar.h>
-#include <wx/menu.h>
-#include <wx/statusbr.h>
 
 #include <algorithm>
-#include <cmath>
-#include <map>
-#include <mutex>
+#include <optional>
+#include <utility>
 
 wxIMPLEMENT_DYNAMIC_CLASS(AreaPlot, wxView);
 
 using namespace Groundel::Plan;
-using Tarvex::Draw::IPainter;
-using Tarvex::Draw::SFont;
-using Tarvex::Draw::SPen;
 using Tarvex::Draw::SPoint;
 using namespace Groundel::Plan::Drawing;
 

@@ -2,7 +2,6 @@
 // and placing annotations.
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/plan/AreaPlotParts.h"
-
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/base/GroundelView.h"
 #include "groundel/gui/base/StageFrame.h"
@@ -29,7 +28,6 @@
 #include "vistane/core/view/DisplacementRules.h"
 
 #include <fmt/printf.h>
-
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/ribbon/buttonbar.h>
@@ -40,11 +38,9 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <utility>
 
 using namespace Groundel::Plan;
-using Tarvex::Draw::IPainter;
-using Tarvex::Draw::SFont;
-using Tarvex::Draw::SPen;
 using Tarvex::Draw::SPoint;
 using namespace Groundel::Plan::Drawing;
 

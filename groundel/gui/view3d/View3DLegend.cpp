@@ -1,46 +1,14 @@
 // The labels and the legend of the 3D view, in window pixels.
-
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundel/gui/view3d/View3DDrawing.h"
 #include "groundel/core/document/UndoInputParts.h"
-
-#include "groundel/core/program/AppServices.h"
-#include "groundelcal/model/PrefData.h"
-#include "groundel/gui/base/GroundelDoc.h"
-#include "groundel/gui/base/StageFrame.h"
-#include "groundel/core/analysis/BackgroundJob.h"
-#include "groundel/core/outputs/TemplateTable.h"
-#include "groundel/core/document/ViewHints.h"
-#include "groundel/gui/dialogs/GraphicsSettingsSheet.h"
 #include "groundel/core/view3d/Commands3D.h"
-#include "groundel/core/view3d/GridBuilds.h"
 #include "groundel/core/view3d/Labels3D.h"
 #include "groundel/core/view3d/Legend3D.h"
-#include "groundel/core/view3d/Projection3D.h"
 #include "groundel/core/view3d/SceneRules.h"
-#include "groundelcal/model/GroundelData.h"
-#include "tvwin/Help.h"
-#include "tvwin/Hint.h"
-#include "tvwin/core/LogEvent.h"
-#include "tvwin/PrintParameters.h"
-#include "tvwin/core/PromptService.h"
-#include "tvutil/units/Unit.h"
 #include "vistane/core/view/DisplacementRules.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <wx/app.h>
-#include <wx/choice.h>
-#include <wx/aui/tabmdi.h>
-#include <wx/dcclient.h>
-#include <wx/glcanvas.h>
-#include <wx/image.h>
-#include <wx/statusbr.h>
-
 #include <algorithm>
-#include <cmath>
-#include <map>
-#include <optional>
 #include <utility>
 
 using namespace Groundel::View3D;
