@@ -30,11 +30,9 @@ AreaPlot::AreaPlot() : m_contourCache(std::make_unique<SContourCache>(*this))
     m_contourCache->job.OnDone(
         [this](std::optional<Groundel::Plan::SContourBuild> built)
         {
-            if (built)
-                m_contourCache->built = std::move(built);
+            // The next paint takes them (and traces again when nothing came).
+            m_contourCache->arrived = std::move(built);
             OnContourNews();
-            // The traced contours have come: the view draws them (or traces them again).
-            m_contourCache->pending.reset();
         });
     SetStage(0);
     m_bKeyMargin = true;

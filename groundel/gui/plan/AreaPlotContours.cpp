@@ -44,6 +44,11 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
     key.displacementFactor = doc->ChartUnits().Conversion(kDisplacement);
     key.fill = m_state.fillContours != 0;
     SContourCache& cache = *m_contourCache;
+    if (auto arrived = std::exchange(cache.arrived, std::nullopt))
+    {
+        cache.built = std::move(arrived);
+        cache.pending.reset();
+    }
     if (!cache.built || !(cache.built->key == key))
     {
         if (cache.pending == key && cache.job.Pending())

@@ -45,6 +45,7 @@ struct AreaPlot::SContourCache
 {
     std::optional<Groundel::Plan::SContourBuild> built;
     std::optional<Groundel::Plan::SContourKey> pending;
+    std::optional<Groundel::Plan::SContourBuild> arrived; // from the worker, not yet drawn
     Groundel::CBackgroundJob<Groundel::Plan::SContourBuild> job;
 
     // The worker only wakes the window; everything else happens on the window's thread.
