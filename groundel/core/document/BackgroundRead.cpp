@@ -20,6 +20,26 @@ std::string OpeningText(const std::string& name, int percent)
     return "Opening " + name + ": " + std::to_string(std::clamp(percent, 0, 100)) + "%";
 }
 
+CBackgroundRead::CBackgroundRead(PostToUi post)
+    : m_post(std::move(post)),
+      m_job(
+          [this](std::function<void()> news)
+          {
+              if (m_post)
+                  m_post(std::move(news));
+              else if (m_ended)
+                  m_ended();
+          })
+{
+    m_job.OnDone(
+        [this](std::optional<bool>)
+        {
+            // A copy: the owner may let the read go from there.
+            if (auto ended = m_ended)
+                ended();
+        });
+}
+
 CBackgroundRead::~CBackgroundRead()
 {
     Stop();
@@ -29,9 +49,11 @@ CBackgroundRead::~CBackgroundRead()
 void CBackgroundRead::Start(CDocumentFiles& files, std::function<void()> ended)
 {
     m_bytes = files.BytesToRead();
-    m_thread = std::thread(
-        [this, &files, ended = std::move(ended)]
+    m_ended = std::move(ended);
+    m_job.Start(
+        [this, &files](const std::atomic<bool>&, const std::function<void(int)>&)
         {
+            // The read watches its own stop (Stop), which the reader sees inside a module too.
             try
             {
                 files.ReadOpened(&m_progress);
@@ -40,17 +62,13 @@ void CBackgroundRead::Start(CDocumentFiles& files, std::function<void()> ended)
             {
                 // Nothing may leave the worker; the read found nothing, and the open fails.
             }
-            m_ended.store(true);
-            if (ended)
-            {
-                ended();
-            }
+            return std::optional<bool>(true);
         });
 }
 
 int CBackgroundRead::Percent() const
 {
-    if (m_ended.load())
+    if (Ended())
     {
         return 100;
     }
@@ -68,10 +86,7 @@ int CBackgroundRead::Percent() const
 
 void CBackgroundRead::Join()
 {
-    if (m_thread.joinable())
-    {
-        m_thread.join();
-    }
+    m_job.Join();
 }
 
 } // namespace Groundel

@@ -5,6 +5,7 @@
 // follows it step by step, and through the reader's position in the file, and stops it when it
 // must.
 
+#include "groundel/core/analysis/BackgroundJob.h"
 #include "tvdata/fileio/File.h"
 
 #include <atomic>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace Groundel
 {
@@ -47,19 +47,22 @@ std::string OpeningText(const std::string& name, int percent);
 class CBackgroundRead
 {
 public:
-    CBackgroundRead() = default;
+    // `post` hands the news of the read's end to the window's thread; without it the news
+    // comes on the worker.
+    explicit CBackgroundRead(PostToUi post = {});
     // Stops the read and waits for the worker.
     ~CBackgroundRead();
     CBackgroundRead(const CBackgroundRead&) = delete;
     CBackgroundRead& operator=(const CBackgroundRead&) = delete;
 
-    // Starts the worker. `ended` is called on the worker once the read is over, whichever
-    // way; it must only hand the news on (queue an event), never touch a window.
+    // Starts the worker. `ended` is called once the read is over, whichever way: through the
+    // poster on the window's thread; without one on the worker, where it must only hand the
+    // news on, never touch a window.
     void Start(CDocumentFiles& files, std::function<void()> ended);
     // How far the read has come, 0 to 100: the copy, the loading and the reading of the
     // loaded bytes count a third each (each handles the whole file once); 100 once it has ended.
     int Percent() const;
-    bool Ended() const { return m_ended.load(); }
+    bool Ended() const { return m_job.Ended(); }
     // Asks the read to stop: it ends at its next step, or at once when it is reading.
     void Stop() { m_progress.reader.stop.store(true); }
     bool Stopped() const { return m_progress.reader.stop.load(); }
@@ -69,8 +72,10 @@ public:
 private:
     SOpenProgress m_progress;
     std::uint64_t m_bytes = 0;
-    std::atomic<bool> m_ended{false};
-    std::thread m_thread;
+    PostToUi m_post;
+    std::function<void()> m_ended;
+    // Last: it stops and waits for the worker before the progress it writes goes.
+    CBackgroundJob<bool> m_job;
 };
 
 } // namespace Groundel

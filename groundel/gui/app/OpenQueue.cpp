@@ -24,7 +24,6 @@ COpenQueue::COpenQueue(std::function<wxDocument*(CGroundelDoc*, const std::strin
 {
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); }, m_ticker.GetId());
-    Bind(wxEVT_THREAD, [this](wxThreadEvent&) { OnReadEnded(); });
 }
 
 COpenQueue::~COpenQueue()
@@ -66,12 +65,14 @@ void COpenQueue::StartNext()
             continue;
         }
         m_doc = std::move(doc);
-        m_read = std::make_unique<Groundel::CBackgroundRead>();
+        // The worker only wakes the queue; the hand-over happens on the window's thread.
+        m_read = std::make_unique<Groundel::CBackgroundRead>(
+            [this](std::function<void()> news) { CallAfter(std::move(news)); });
         m_started = std::chrono::steady_clock::now();
         m_progressShown = false;
         m_shownPercent = -1;
         m_ticker.Start(kTickMs);
-        m_read->Start(m_doc->Files(), [this] { wxQueueEvent(this, new wxThreadEvent()); });
+        m_read->Start(m_doc->Files(), [this] { OnReadEnded(); });
     }
 }
 

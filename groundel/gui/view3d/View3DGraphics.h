@@ -16,13 +16,20 @@
 #include <wx/image.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CGroundelDoc;
 class CFrameStages;
+namespace Groundel::View3D
+{
+struct SLegendRowData;
+struct SLegendBoxColours;
+} // namespace Groundel::View3D
 class wxStatusBar;
 struct S3DInputOverlays;
 
@@ -183,8 +190,9 @@ private:
     void Refresh(long hint);
     // Starts a worker for each grid the last recording of the lists asked for.
     void StartGridBuilds();
-    // On the window's thread, when a worker has news: the progress line, or the arrays.
-    void OnGridNews();
+    // On the window's thread, when grid `grid`'s worker has ended: its arrays (nothing when it
+    // failed), then the progress line.
+    void OnGridBuilt(int grid, std::optional<Vistane::SGridScene> built);
     void ShowGridStatus();
     void CancelGridBuilds();
 
@@ -213,6 +221,12 @@ private:
     void DrawLabels();
     void DrawLegend();
     void HighlightSelected();
+    // The parts of HighlightSelected, in its order: displacement lines, points and grids;
+    // tunnels and excavations; buildings, utilities and polylines.
+    void HighlightSelectedPoints(const GroundelData& m);
+    void HighlightSelectedExcavations(const GroundelData& m, int stage);
+    void HighlightSelectedAssets(const GroundelData& m);
+    void HighlightSegment(const Vec3<double>& a, const Vec3<double>& b) const;
     void Cylinder(const Vec3<double>& from, const Vec3<double>& d, double radius, double height, bool wire,
                   Vistane::Colour colour);
     // A cylinder of radius and height 1 in each style (solid, wire), recorded once: every
@@ -229,6 +243,17 @@ private:
     // ---- legend glyphs in window pixels
     void LegendVertex(double x, double y) const;
     void LegendText(float x, float y, const std::string& text);
+    // One row of the legend at (x, y); a contour key moves `y` down its entries.
+    void DrawLegendRow(const Groundel::View3D::SLegendRowData& row, float x, float& y);
+    // A polygon, loop or lines (an OpenGL mode) through `points` from (ox, oy).
+    void LegendShape(unsigned mode, std::initializer_list<std::pair<double, double>> points, double ox,
+                     double oy) const;
+    void LegendSegments(const std::vector<Vec2<double>>& points) const;
+    // A tunnel's or utility's side view: shaded, or its wireframe when the view is wire.
+    void LegendBox(const Groundel::View3D::SLegendBoxColours& colours, double ox, double oy);
+    void LegendSideView(const Groundel::View3D::SLegendBoxColours& colours, double ox, double oy);
+    void LegendExcavationSymbol(const Groundel::View3D::SLegendRowData& row, float x, float y);
+    void LegendDrawOfMineSymbol(const Groundel::View3D::SLegendRowData& row, float x, float y);
 
     Vec3<float> m_boxMin;
     Vec3<float> m_boxMax;

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the files of the plan view share: its numbers, pens and result names, and the cache of
+// traced contours with the job that traces a big grid's.
+
+#include "groundel/core/analysis/BackgroundJob.h"
+#include "groundel/core/plan/PlanContourBuild.h"
+#include "groundel/gui/plan/AreaPlot.h"
+#include "pellar/core/plot/Elements.h"
+
+#include <optional>
+#include <string>
+
+namespace Groundel::Plan::Drawing
+{
+
+inline constexpr int kLength = 2;
+// The program's cursor shown over the grid in annotate mode.
+inline constexpr int kAnnotateCursor = 217;
+
+inline Tarvex::Draw::SPen Pen(Tarvex::Draw::Colour colour, int width)
+{
+    Tarvex::Draw::SPen pen;
+    pen.colour = colour;
+    pen.width = width;
+    return pen;
+}
+
+inline constexpr int kDisplacement = 6;
+
+inline std::string ResultName(Groundel::Plan::EResult r, bool prompt)
+{
+    switch (r)
+    {
+    case Groundel::Plan::EResult::Horizontal: return "Horizontal Displacement";
+    case Groundel::Plan::EResult::Major: return prompt ? "Major Principal Strain" : "Major Strains";
+    case Groundel::Plan::EResult::Minor: return prompt ? "Minor Principal Strain" : "Minor Strains";
+    default: return "Vertical Settlement";
+    }
+}
+
+} // namespace Groundel::Plan::Drawing
+
+struct AreaPlot::SContourCache
+{
+    std::optional<Groundel::Plan::SContourBuild> built;
+    std::optional<Groundel::Plan::SContourKey> pending;
+    std::optional<Groundel::Plan::SContourBuild> arrived; // from the worker, not yet drawn
+    Groundel::CBackgroundJob<Groundel::Plan::SContourBuild> job;
+
+    // The worker only wakes the window; everything else happens on the window's thread.
+    explicit SContourCache(AreaPlot& view)
+        : job([&view](std::function<void()> news) { view.CallAfter(std::move(news)); })
+    {
+    }
+};
