@@ -3,7 +3,7 @@
 // The application object: start-up and shut-down, the file commands New and Open, help and
 // About, the recent files and the user's default units.
 
-#include "groundel/gui/app/StartupController.h"
+#include "groundel/gui/app/ProgramStartup.h"
 #include "groundel/core/commands/AppCommands.h"
 #include "groundel/core/program/AppServices.h"
 #include "groundelcal/model/PrefData.h"

@@ -1,4 +1,4 @@
-#include "groundel/gui/app/StartupController.h"
+#include "groundel/gui/app/ProgramStartup.h"
 
 #include "support/version/VersionBlock.h"
 
