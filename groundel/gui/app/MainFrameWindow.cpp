@@ -8,6 +8,8 @@
 #include "groundel/core/commands/FrameRules.h"
 #include "support/registry/Settings.h"
 
+#include <vector>
+
 #include <wx/display.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
@@ -30,6 +32,17 @@ void CMainFrame::SetApplicationLook(int look)
     const Groundel::SLookStyle style = Groundel::LookStyle(valid);
     if (m_ribbon)
     {
+        // A page hidden while the look changes (a view's context page) keeps button bars sized
+        // for no look and shows empty when it comes: every page takes the look shown.
+        std::vector<size_t> hidden;
+        for (size_t i = 0; i < m_ribbon->GetPageCount(); ++i)
+        {
+            if (!m_ribbon->IsPageShown(i))
+            {
+                hidden.push_back(i);
+                m_ribbon->ShowPage(i, true);
+            }
+        }
         wxRibbonArtProvider* art = style.aui ? static_cast<wxRibbonArtProvider*>(new wxRibbonAUIArtProvider)
                                              : static_cast<wxRibbonArtProvider*>(new wxRibbonMSWArtProvider);
         m_ribbon->SetArtProvider(art);
@@ -40,6 +53,14 @@ void CMainFrame::SetApplicationLook(int look)
                                                         colour(style.tertiary));
         }
         m_ribbon->Realize();
+        for (size_t i : hidden)
+        {
+            m_ribbon->ShowPage(i, false);
+        }
+        if (!hidden.empty())
+        {
+            m_ribbon->Realize();
+        }
     }
     if (wxAuiNotebook* tabs = GetNotebook())
     {
