@@ -64,10 +64,6 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer
     PositionPanes();
     SetApplicationLook(Groundel::ValidApplicationLook(
         Helmid::Settings::getProfileInt(kSettings, kLookEntry, Groundel::kDefaultApplicationLook)));
-    // A look other than the ribbon's own, taken before the frame is first shown, leaves the
-    // button bars of every page but the active one empty: taken once more when the frame is up,
-    // as a choice from the Style menu is, every page has its buttons.
-    CallAfter([this] { SetApplicationLook(m_look); });
     BuildAccelerators();
     BindCommands();
     SetDropTarget(new CDropTarget);
