@@ -6,16 +6,21 @@
 // of its progress and its end through the poster, which hands a closure to the window's thread
 // (a window's CallAfter; a queue in the tests); there, and only there, the job calls the
 // owner's progress and end callbacks. Starting another run cancels the one before: what it
-// would have delivered is dropped, even when it had already been posted.
+// would have delivered is dropped, even when it had already been posted. A work that throws
+// ends with its failure, handed to the window's thread like a result, so that the window can
+// tell "could not be made" from "nothing to show".
 //
 // A job whose poster does not run the closures it is given (or that has none) is polled
 // instead: Ended, Progress and TakeResult.
 
 #include <atomic>
+#include <exception>
 #include <functional>
+#include <new>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -24,6 +29,29 @@ namespace Groundel
 
 // Hands a closure to the thread that owns the windows; called on the worker's thread.
 using PostToUi = std::function<void(std::function<void()>)>;
+
+// What a failed work said, in words a window can show.
+inline std::string FailureText(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return {};
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return "not enough memory";
+    }
+    catch (const std::exception& e)
+    {
+        return *e.what() ? e.what() : "an error without a description";
+    }
+    catch (...)
+    {
+        return "an error without a description";
+    }
+}
 
 template <class T>
 class CBackgroundJob
@@ -47,6 +75,9 @@ public:
     // Called on the window's thread once a run has ended, once per run that was neither
     // cancelled nor superseded, with what the work gave.
     void OnDone(std::function<void(std::optional<T>)> done) { m_hub->done = std::move(done); }
+    // Called instead of the end's callback, on the window's thread and once, when the work of
+    // such a run threw. Without it a failed run ends with nothing.
+    void OnFailed(std::function<void(std::exception_ptr)> failed) { m_hub->failed = std::move(failed); }
 
     // Cancels the run before (its result is never handed out), then starts `work`.
     void Start(Work work)
@@ -58,18 +89,23 @@ public:
             [run, hub = std::weak_ptr<SHub>(m_hub), post = m_hub->post, work = std::move(work)]
             {
                 std::optional<T> result;
+                std::exception_ptr failure;
                 try
                 {
                     result = work(run->cancel, [&](int percent) { Report(run, hub, post, percent); });
                 }
                 catch (...)
                 {
-                    // Nothing to show: the window goes on without the result.
+                    // Nothing may leave the worker: the failure goes to the window's thread.
+                    failure = std::current_exception();
                 }
                 {
                     std::lock_guard guard(run->lock);
                     if (!run->cancel.load())
+                    {
                         run->result = std::move(result);
+                        run->failure = std::move(failure);
+                    }
                 }
                 run->ended.store(true);
                 if (post)
@@ -119,6 +155,14 @@ public:
         std::lock_guard guard(m_hub->current->lock);
         return std::exchange(m_hub->current->result, std::nullopt);
     }
+    // The ended run's failure, once, for an owner that polls: empty when the work did not throw.
+    std::exception_ptr TakeFailure()
+    {
+        if (!m_hub->current)
+            return {};
+        std::lock_guard guard(m_hub->current->lock);
+        return std::exchange(m_hub->current->failure, nullptr);
+    }
 
 private:
     struct SRun
@@ -129,6 +173,7 @@ private:
         std::atomic<bool> progressPosted{false};
         std::mutex lock;
         std::optional<T> result;
+        std::exception_ptr failure;
         bool delivered = false; // touched on the window's thread only
     };
     // What the closures posted to the window's thread find there, while the job lives.
@@ -137,6 +182,7 @@ private:
         PostToUi post;
         std::function<void(int)> progress;
         std::function<void(std::optional<T>)> done;
+        std::function<void(std::exception_ptr)> failed;
         std::shared_ptr<SRun> current;
     };
 
@@ -164,11 +210,21 @@ private:
             return; // cancelled or superseded meanwhile, the job is gone, or already handed out
         run->delivered = true;
         std::optional<T> result;
+        std::exception_ptr failure;
         {
             std::lock_guard guard(run->lock);
             result = std::exchange(run->result, std::nullopt);
+            failure = std::exchange(run->failure, nullptr);
         }
-        // A copy: the owner may end the job from its callback.
+        // Copies: the owner may end the job from its callback.
+        if (failure)
+        {
+            if (auto failed = h->failed)
+            {
+                failed(std::move(failure));
+                return;
+            }
+        }
         if (auto done = h->done)
             done(std::move(result));
     }

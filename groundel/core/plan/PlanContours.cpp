@@ -367,4 +367,9 @@ std::string ContourUnavailableCaption(int n, bool alongZ)
                   : fmt::sprintf("Contours of displacement/strain for Grid %i not calculated.", n);
 }
 
+std::string ContourFailedCaption(int n, const std::string& reason)
+{
+    return fmt::sprintf("Contours of Grid %i could not be drawn: %s", n, reason);
+}
+
 } // namespace Groundel::Plan

@@ -165,5 +165,7 @@ std::string ContourCaption(EResult type, int grid, double level, const std::stri
                            const std::string& displacementLabel);
 // The caption of a grid that cannot be contoured (not calculated, or extruded along Z).
 std::string ContourUnavailableCaption(int grid, bool extrudedAlongZ);
+// The caption of a grid whose contours were traced elsewhere and failed for `reason`.
+std::string ContourFailedCaption(int grid, const std::string& reason);
 
 } // namespace Groundel::Plan

@@ -42,4 +42,9 @@ std::string GridBuildStatus(int grid, int built, int uploaded)
     return fmt::sprintf("Building 3D grid %i: %i%%", grid, percent);
 }
 
+std::string GridFailureStatus(int grid, const std::string& reason)
+{
+    return fmt::sprintf("3D grid %i could not be drawn: %s", grid, reason);
+}
+
 } // namespace Groundel::View3D

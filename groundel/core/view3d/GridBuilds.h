@@ -21,5 +21,7 @@ std::function<bool(const Vec3<double>&)> OutsideExcavationsRule(const GroundelDa
 // The status line while grid `grid` (1-based) is built: the worker's share counts for 90 %,
 // handing the arrays to OpenGL (`uploaded`, 0 to 100, -1 before it starts) for the rest.
 std::string GridBuildStatus(int grid, int built, int uploaded);
+// The status line when grid `grid`'s build failed for `reason`.
+std::string GridFailureStatus(int grid, const std::string& reason);
 
 } // namespace Groundel::View3D

@@ -34,6 +34,15 @@ AreaPlot::AreaPlot() : m_contourCache(std::make_unique<SContourCache>(*this))
             m_contourCache->arrived = std::move(built);
             OnContourNews();
         });
+    m_contourCache->job.OnFailed(
+        [this](std::exception_ptr failure)
+        {
+            SContourCache& cache = *m_contourCache;
+            cache.failed = std::exchange(cache.pending, std::nullopt);
+            cache.failure = Groundel::FailureText(failure);
+            OnContourNews();
+            Invalidate();
+        });
     SetStage(0);
     m_bKeyMargin = true;
     m_bRuler = false;

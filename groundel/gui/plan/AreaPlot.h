@@ -15,6 +15,7 @@
 #include "vistane/core/StageView.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ class CUnit;
 namespace Groundel::Plan
 {
 struct SContourBuild;
+struct SContourInput;
 }
 
 class AreaPlot : public Tarvex::CPlot,
@@ -99,6 +101,10 @@ public:
     // Where a picked chart opens; empty (the default) opens it on the view's own document.
     using ChartOpener = std::function<void(int code, int stage, int entity)>;
     static ChartOpener& ChartOpenerHook();
+    // What traces a big grid's contours on the worker; empty (the default) is BuildContours.
+    using ContourTracer = std::function<Groundel::Plan::SContourBuild(
+        const Groundel::Plan::SContourInput&, const std::atomic<bool>*, const std::function<void(int)>&)>;
+    static ContourTracer& ContourTracerHook();
 
 private:
     CGroundelDoc* Doc() const;

@@ -17,6 +17,12 @@ using Tarvex::Draw::SFont;
 using Tarvex::Draw::SPoint;
 using namespace Groundel::Plan::Drawing;
 
+AreaPlot::ContourTracer& AreaPlot::ContourTracerHook()
+{
+    static ContourTracer tracer;
+    return tracer;
+}
+
 bool AreaPlot::ContoursPending() const
 {
     return m_contourCache->job.Busy() || m_contourCache->pending.has_value();
@@ -53,6 +59,11 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
     {
         if (cache.pending == key && cache.job.Pending())
             return nullptr;
+        if (cache.failed == key)
+        {
+            m_strCaption = ContourFailedCaption(key.grid, cache.failure);
+            return nullptr;
+        }
         SContourInput input = ContourInput(d, key);
         const auto& g = d.GetDisplacementGrid(key.grid);
         input.traceCells = g.GetCalculate() && (g.GetExtrusionDirection() == 0 || g.GetExtrusionDirection() == 1);
@@ -61,9 +72,12 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
             ++m_contourBuilds;
             cache.pending = key;
             cache.job.Start(std::move(input),
-                            [](const SContourInput& snapshot, const std::atomic<bool>& cancel,
-                               const std::function<void(int)>& progress)
-                            { return BuildContours(snapshot, 0, &cancel, progress); });
+                            [tracer = ContourTracerHook()](const SContourInput& snapshot, const std::atomic<bool>& cancel,
+                                                           const std::function<void(int)>& progress)
+                            {
+                                return tracer ? tracer(snapshot, &cancel, progress)
+                                              : BuildContours(snapshot, 0, &cancel, progress);
+                            });
             OnContourNews();
             return nullptr;
         }

@@ -46,6 +46,10 @@ struct AreaPlot::SContourCache
     std::optional<Groundel::Plan::SContourBuild> built;
     std::optional<Groundel::Plan::SContourKey> pending;
     std::optional<Groundel::Plan::SContourBuild> arrived; // from the worker, not yet drawn
+    // The key whose tracing failed, and why: not traced again until something it depends on
+    // changes, and said in the caption meanwhile.
+    std::optional<Groundel::Plan::SContourKey> failed;
+    std::string failure;
     Groundel::CBackgroundJob<Groundel::Plan::SContourBuild> job;
 
     // The worker only wakes the window; everything else happens on the window's thread.

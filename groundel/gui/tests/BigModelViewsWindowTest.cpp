@@ -8,6 +8,7 @@
 
 #include "examples/ExampleModels.h"
 #include "groundel/core/commands/Commands.h"
+#include "groundel/core/plan/PlanContourBuild.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace
 {
@@ -251,4 +254,77 @@ TEST(BigGrid3DWindow, DrawsItsGridOnceAWorkerHasMadeIt)
 
     std::cout << "3D view, grid " << side << " x " << side << ": longest wait of the window on opening "
               << opening.longest << " s, on showing the last stage " << staged.longest << " s\n";
+}
+
+// A worker's tracing that fails is said where its picture would be: the plan's caption and the
+// 3D view's status line tell why, the failed key is not traced again on every paint, and a
+// change of what is shown traces again.
+TEST(BackgroundFailureWindow, AFailedTracingSaysWhyAndIsNotTriedAgainOnEveryPaint)
+{
+    const int side = GridSide();
+    ASSERT_GE(static_cast<std::size_t>(side) * side, AreaPlot::kContourPointsInBackground);
+    const auto session = OpenAnalysedSite(side, "bgfailure");
+    ASSERT_NE(session, nullptr);
+    GroundelGuiTest::CProgramSession& program = *session;
+    CGroundelDoc* doc = program.Doc();
+    const int stage = doc->Data().NumStages(false, false);
+
+    AreaPlot::ContourTracerHook() = [](const Groundel::Plan::SContourInput&, const std::atomic<bool>*,
+                                       const std::function<void(int)>&) -> Groundel::Plan::SContourBuild
+    { throw std::bad_alloc(); };
+    program.Command(Groundel::Cmd::WxId(31777));
+    PumpEvents({}, 300);
+    auto* plan = OpenedView<AreaPlot>(*doc);
+    ASSERT_NE(plan, nullptr);
+    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->StageBar()->Combo()->SetSelection(stage);
+    frame->OnSelectStage();
+    // The stage before may have been traced (and failed) first: wait for the last stage's turn.
+    PumpEvents([&] { return plan->Caption().find("could not be drawn") != std::string::npos && !plan->ContoursPending(); },
+               20000);
+    PumpEvents({}, 500);
+    EXPECT_EQ(plan->Caption(), "Contours of Grid 1 could not be drawn: not enough memory");
+    EXPECT_FALSE(plan->ContoursPending()) << "nothing is being traced any more";
+    const int builds = plan->ContourBuilds();
+    EXPECT_GE(builds, 1);
+    for (int i = 0; i < 3; ++i)
+    {
+        plan->Canvas()->Refresh();
+        PumpEvents({}, 100);
+    }
+    EXPECT_EQ(plan->ContourBuilds(), builds) << "a failed tracing is not started again by each paint";
+    EXPECT_EQ(plan->Caption(), "Contours of Grid 1 could not be drawn: not enough memory");
+    GroundelGuiTest::SaveScreenshot(plan->GetFrame(), "plan-contours-failed.png");
+
+    // Filled contours are another tracing: it runs, and succeeds now.
+    AreaPlot::ContourTracerHook() = {};
+    plan->OnCommand(31741);
+    PumpEvents([&] { return plan->ContourBuilds() > builds && !plan->ContoursPending(); }, 120000);
+    plan->Canvas()->Refresh();
+    PumpEvents({}, 300);
+    EXPECT_EQ(plan->Caption().find("could not be drawn"), std::string::npos) << plan->Caption();
+
+    // The 3D view's grid build fails the same way: its status line says so.
+    C3DGraphics::GridSceneBuilderHook() = [](const Vistane::SGridSceneInput&, const std::atomic<bool>*,
+                                             const std::function<void(int)>&) -> std::optional<Vistane::SGridScene>
+    { throw std::runtime_error("the arrays are too large"); };
+    auto& settings = doc->Data().GetGraphicSettings();
+    settings.SetResultType(5);
+    settings.SetContourStyle(1);
+    wxStatusBar* status = program.Frame()->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    program.Command(Groundel::Cmd::WxId(31809));
+    PumpEvents({}, 300);
+    auto* view = OpenedView<C3DGraphics>(*doc);
+    ASSERT_NE(view, nullptr);
+    PumpEvents([&] { return status->GetStatusText(0).Contains("could not be drawn"); }, 20000);
+    EXPECT_EQ(status->GetStatusText(0).ToStdString(), "3D grid 1 could not be drawn: the arrays are too large");
+    EXPECT_FALSE(view->GridsPending()) << "a failed grid is not waited for";
+    const int arrays = view->GridArrayBuilds();
+    view->MarkListsStale();
+    view->Canvas()->Refresh();
+    PumpEvents({}, 300);
+    EXPECT_EQ(view->GridArrayBuilds(), arrays) << "nor asked for again by the next recording";
+    C3DGraphics::GridSceneBuilderHook() = {};
 }

@@ -120,6 +120,10 @@ public:
     static ShpExporter& ShpExport();
     // What F1 calls with the help context; by default the help page in the browser.
     static std::function<void(int)>& HelpOpener();
+    // What makes a big grid's arrays on the worker; empty (the default) is BuildGridScene.
+    using GridSceneBuilder = std::function<std::optional<Vistane::SGridScene>(
+        const Vistane::SGridSceneInput&, const std::atomic<bool>*, const std::function<void(int)>&)>;
+    static GridSceneBuilder& GridSceneBuilderHook();
 
     CGroundelDoc* m_pDoc = nullptr;
     bool m_bGraphicInput = false;

@@ -18,6 +18,12 @@ std::function<bool(const Vec3<double>&)> C3DGraphics::PointLocationRule() const
     return model ? OutsideExcavationsRule(*model, ResultStage()) : std::function<bool(const Vec3<double>&)>();
 }
 
+C3DGraphics::GridSceneBuilder& C3DGraphics::GridSceneBuilderHook()
+{
+    static GridSceneBuilder builder;
+    return builder;
+}
+
 bool C3DGraphics::GridBuildsRunning() const
 {
     return std::any_of(m_gridBuilds->jobs.begin(), m_gridBuilds->jobs.end(),
@@ -38,11 +44,22 @@ void C3DGraphics::StartGridBuilds()
                 [this](std::function<void()> news) { CallAfter(std::move(news)); });
             job->OnProgress([this](int) { ShowGridStatus(); });
             job->OnDone([this, grid](std::optional<Vistane::SGridScene> built) { OnGridBuilt(grid, std::move(built)); });
+            job->OnFailed(
+                [this, grid](std::exception_ptr failure)
+                {
+                    FailGridScene(grid, Groundel::FailureText(failure));
+                    ShowGridStatus();
+                    Canvas()->Refresh(false);
+                });
         }
         job->Start(std::move(input),
-                   [](const Vistane::SGridSceneInput& snapshot, const std::atomic<bool>& cancel,
-                      const std::function<void(int)>& progress)
-                   { return Vistane::BuildGridScene(snapshot, 0, &cancel, progress); });
+                   [builder = GridSceneBuilderHook()](const Vistane::SGridSceneInput& snapshot,
+                                                      const std::atomic<bool>& cancel,
+                                                      const std::function<void(int)>& progress)
+                   {
+                       return builder ? builder(snapshot, &cancel, progress)
+                                      : Vistane::BuildGridScene(snapshot, 0, &cancel, progress);
+                   });
     }
     if (!wanted.empty())
     {
@@ -87,6 +104,18 @@ void C3DGraphics::ShowGridStatus()
     const int uploaded = GridUploadProgress(&uploading);
     if (built < 0 && uploaded < 0)
     {
+        for (const auto& [g, job] : m_gridBuilds->jobs)
+        {
+            if (const std::string* failure = GridFailure(g))
+            {
+                if (!m_gridBuilds->statusBefore)
+                {
+                    m_gridBuilds->statusBefore = bar->GetStatusText(0);
+                }
+                bar->SetStatusText(wxString::FromUTF8(GridFailureStatus(g, *failure)), 0);
+                return;
+            }
+        }
         // Done: the line the progress took over comes back.
         if (m_gridBuilds->statusBefore)
         {

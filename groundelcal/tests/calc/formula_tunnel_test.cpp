@@ -3,6 +3,7 @@
 // approximation, erf by its 30-term series, strains rotated by the tunnel's angle, principal
 // strains), written apart from this code; its results are pasted below.
 #include "formula_probe.h"
+#include "solver_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +15,7 @@ using Tarvex::GroundelCalProbe;
 namespace
 {
 
-// A straight tunnel 1000 m long along x from the origin, axis 20 m below ground level 0,
-// 6 m bore, 1.5 % volume loss, O'Reilly and New in cohesive soil (i = 9.7 m at the surface).
-GeoTunnel LongTunnel()
-{
-    GeoTunnel t;
-    t.SetXCentreLine1(0.0);
-    t.SetYCentreLine1(0.0);
-    t.SetXCentreLine2(1000.0);
-    t.SetYCentreLine2(0.0);
-    t.SetZCentreLine1(-20.0);
-    t.SetZCentreLine2(-20.0);
-    t.SetGroundLevel1(0.0);
-    t.SetGroundLevel2(0.0);
-    t.SetNumLayers(1);
-    t.SetDiameter(6.0);
-    t.SetPercentLoss(1.5);
-    t.SetSoilType(GeoTunnel::COHESIVE);
-    t.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
-    t.SetkDerivation(1, GeoTunnel::K_OREILLY_AND_NEW);
-    t.Setm(0.4);
-    return t;
-}
+using SolverFixture::LongTunnel;
 
 GroundelData ModelWith(const GeoTunnel& tunnel)
 {

@@ -124,6 +124,17 @@ TEST(GridScene, ABuildIsKeptOnlyWhileTheViewWantsWhatItWasMadeFrom)
     keeper.Abandon(1);
     EXPECT_TRUE(keeper.Want(Key(1, 1)));
 
+    // A failed build is not asked for again (it would fail on every paint), is not waited for,
+    // and keeps its reason while the view wants that key; another key is made again.
+    keeper.Fail(1, "not enough memory");
+    EXPECT_FALSE(keeper.Want(Key(1, 1)));
+    EXPECT_FALSE(keeper.Pending());
+    ASSERT_NE(keeper.Failure(1), nullptr);
+    EXPECT_EQ(*keeper.Failure(1), "not enough memory");
+    EXPECT_EQ(keeper.Failure(2), nullptr);
+    EXPECT_TRUE(keeper.Want(Key(1, 2))) << "another stage is made again";
+    EXPECT_EQ(keeper.Failure(1), nullptr) << "the reason was the other key's";
+
     // A zoom asks for the grid at another size: the former size stands in until it comes; any
     // other change has nothing to stand in.
     CGridSceneKeeper zoomed;

@@ -405,12 +405,30 @@ void CGridSceneKeeper::Abandon(int grid)
         found->second.asked.reset();
 }
 
+void CGridSceneKeeper::Fail(int grid, std::string reason)
+{
+    const auto found = m_grids.find(grid);
+    if (found == m_grids.end() || !found->second.asked)
+        return;
+    found->second.failed = found->second.asked;
+    found->second.failure = std::move(reason);
+}
+
+const std::string* CGridSceneKeeper::Failure(int grid) const
+{
+    const auto found = m_grids.find(grid);
+    return found != m_grids.end() && found->second.wanted && found->second.failed == found->second.wanted
+               ? &found->second.failure
+               : nullptr;
+}
+
 bool CGridSceneKeeper::Pending() const
 {
     return std::any_of(m_grids.begin(), m_grids.end(),
                        [](const auto& g) {
                            return g.second.wanted &&
-                                  !(g.second.kept && g.second.kept->key == *g.second.wanted);
+                                  !(g.second.kept && g.second.kept->key == *g.second.wanted) &&
+                                  g.second.failed != g.second.wanted;
                        });
 }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tarvex::Data
@@ -151,9 +152,14 @@ public:
     // A build arrives: kept (true) when it is what the view wants now of its grid; otherwise
     // dropped. It replaces what was kept for that grid.
     bool Offer(SGridScene&& built);
-    // A build ended without arrays (cancelled or failed): it may be asked for again.
+    // A build ended without arrays (cancelled): it may be asked for again.
     void Abandon(int grid);
-    // Some grid is wanted whose arrays are not kept yet.
+    // A build failed: its key is not asked for again (it would fail again), and the view says
+    // why until it wants another key of that grid.
+    void Fail(int grid, std::string reason);
+    // Why the arrays the view wants of `grid` could not be made; null when they did not fail.
+    const std::string* Failure(int grid) const;
+    // Some grid is wanted whose arrays are not kept yet and have not failed.
     bool Pending() const;
 
 private:
@@ -162,6 +168,8 @@ private:
         std::optional<SGridSceneKey> wanted;
         std::optional<SGridSceneKey> asked;
         std::optional<SGridScene> kept;
+        std::optional<SGridSceneKey> failed;
+        std::string failure;
     };
     std::map<int, SEntry> m_grids;
 };

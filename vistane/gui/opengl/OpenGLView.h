@@ -268,6 +268,10 @@ public:
     bool OfferGridScene(Vistane::SGridScene&& scene);
     // A build made elsewhere ended without arrays: the next recording may ask again.
     void AbandonGridScene(int grid) { m_gridKeeper.Abandon(grid); }
+    // A build made elsewhere failed: not asked for again while the view shows the same, and
+    // GridFailure tells why.
+    void FailGridScene(int grid, std::string reason) { m_gridKeeper.Fail(grid, std::move(reason)); }
+    const std::string* GridFailure(int grid) const { return m_gridKeeper.Failure(grid); }
     // Some shown grid is not drawn yet: its arrays are being made or handed to OpenGL.
     bool GridsPending() const;
     // The share of the kept arrays handed to OpenGL, 0 to 100, and the first grid they are of;

@@ -193,14 +193,61 @@ TEST(BackgroundJobTest, ProgressComesWhileTheRunIsOnAndCancelStopsTheWork)
     ui.Run();
     EXPECT_TRUE(delivered.empty());
 
-    // A work that gives nothing (or throws) ends with nothing, which is still handed out.
+    // A work that gives nothing ends with nothing, which is still handed out.
     job.Start([](const std::atomic<bool>&, const std::function<void(int)>&) -> std::optional<int>
-              { throw std::runtime_error("no memory for the arrays"); });
+              { return std::nullopt; });
     job.Join();
     ASSERT_TRUE(ui.WaitForPosts(3));
     ui.Run();
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_FALSE(delivered[0].has_value());
+}
+
+TEST(BackgroundJobTest, AThrowingWorkEndsOnceWithItsFailureOnTheWindowsThread)
+{
+    CUiQueue ui;
+    CBackgroundJob<int> job(ui.Poster());
+    std::vector<std::optional<int>> delivered;
+    std::vector<std::string> failures;
+    job.OnDone([&](std::optional<int> result) { delivered.push_back(result); });
+    job.OnFailed([&](std::exception_ptr failure) { failures.push_back(Groundel::FailureText(failure)); });
+
+    job.Start([](const std::atomic<bool>&, const std::function<void(int)>&) -> std::optional<int>
+              { throw std::runtime_error("no memory for the arrays"); });
+    job.Join();
+    EXPECT_TRUE(failures.empty()) << "nothing may reach the owner on the worker's thread";
+    ASSERT_TRUE(ui.WaitForPosts(1));
+    ui.Run();
+    ui.Run();
+    EXPECT_EQ(failures, std::vector<std::string>{"no memory for the arrays"});
+    EXPECT_TRUE(delivered.empty()) << "a failed run does not end a second time as \"nothing\"";
+
+    // The next run that succeeds ends as usual: the failure was the run's, not the job's.
+    job.Start([](const std::atomic<bool>&, const std::function<void(int)>&) { return std::optional<int>(5); });
+    job.Join();
+    ASSERT_TRUE(ui.WaitForPosts(2));
+    ui.Run();
+    EXPECT_EQ(failures.size(), 1u);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0], 5);
+
+    // A failed run that was superseded before the window got to it says nothing.
+    job.Start([](const std::atomic<bool>&, const std::function<void(int)>&) -> std::optional<int>
+              { throw std::bad_alloc(); });
+    job.Join();
+    ASSERT_TRUE(ui.WaitForPosts(3));
+    job.Cancel();
+    ui.Run();
+    EXPECT_EQ(failures.size(), 1u);
+
+    // A polling owner takes the failure itself; a job with no failure callback ends with nothing.
+    CBackgroundJob<int> polled;
+    polled.Start([](const std::atomic<bool>&, const std::function<void(int)>&) -> std::optional<int>
+                 { throw std::bad_alloc(); });
+    polled.Join();
+    EXPECT_FALSE(polled.TakeResult());
+    EXPECT_EQ(Groundel::FailureText(polled.TakeFailure()), "not enough memory");
+    EXPECT_FALSE(polled.TakeFailure()) << "the failure is handed out once";
 }
 
 TEST(BackgroundJobTest, AJobWithoutAPosterIsPolled)

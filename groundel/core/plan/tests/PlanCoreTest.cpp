@@ -198,6 +198,7 @@ TEST(PlanContours, EdgeLabelsAndCaptions)
               "Major Principal Strain Contours: Grid 2 (level 0.000m) (Interval 0.01%)");
     EXPECT_EQ(ContourUnavailableCaption(3, true),
               "Contours of displacement/strain not available. Grid 3 created by extrusion in global Z direction.");
+    EXPECT_EQ(ContourFailedCaption(2, "not enough memory"), "Contours of Grid 2 could not be drawn: not enough memory");
 }
 
 TEST(PlanContours, AGridOfTheLargestIntOfExtrusionIntervalsDoesNotWrapItsColumns)

@@ -39,5 +39,6 @@ TEST(GridBuilds, TheProgressLine)
     EXPECT_EQ(GridBuildStatus(1, 0, -1), "Building 3D grid 1: 0%");
     EXPECT_EQ(GridBuildStatus(2, 50, -1), "Building 3D grid 2: 45%");
     EXPECT_EQ(GridBuildStatus(1, 100, 0), "Building 3D grid 1: 90%");
+    EXPECT_EQ(GridFailureStatus(2, "not enough memory"), "3D grid 2 could not be drawn: not enough memory");
     EXPECT_EQ(GridBuildStatus(1, 100, 100), "Building 3D grid 1: 100%");
 }
