@@ -19,7 +19,7 @@
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "tvwin/ModelDoc.h"
 
 #include <wx/app.h>

@@ -3,7 +3,7 @@
 #include "TestPaths.h"
 
 #include "examples/ExampleModels.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundel/gui/tables/TableGridView.h"

@@ -2,7 +2,7 @@
 
 #include "groundel/gui/app/AnalysisView.h"
 #include "groundel/gui/app/explorers/ExplorerPanes.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 
 #include <gtest/gtest.h>
 

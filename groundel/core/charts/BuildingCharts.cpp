@@ -1,4 +1,5 @@
 #include "groundel/core/charts/BuildingCharts.h"
+#include "groundel/core/ids/Commands.h"
 
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
@@ -265,9 +266,9 @@ int CBuildingChart::SegmentCombinations()
     if (m_bGeneric)
     {
         pending.iTransect = m_selection.iTransect;
-        return kCmdGenericSegmentCombinations;
+        return Cmd::kDataGenericBuildingSegmentCombinations;
     }
-    return kCmdSpecificSegmentCombinations;
+    return Cmd::kDataSpecificBuildingSegmentCombinations;
 }
 
 // ---- 107 and 111

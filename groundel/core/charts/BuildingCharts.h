@@ -16,10 +16,6 @@ class CSpecificBuilding;
 namespace Groundel::Charts
 {
 
-// The "..." commands of the Segments lists.
-inline constexpr int kCmdSpecificSegmentCombinations = 33109;
-inline constexpr int kCmdGenericSegmentCombinations = 33110;
-
 // What the building charts share: the building's lists and its damage segments.
 class CBuildingChart : public CResultsChart
 {

@@ -3,7 +3,7 @@
 // When the main frame's commands are enabled and checked: the command table's rules over a few
 // facts about the active document, read once per update pass. The windows only apply the answers.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 
 #include <optional>
 

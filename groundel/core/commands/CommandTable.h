@@ -6,7 +6,7 @@
 // behaviour is written in one row. Kept free of the toolkit so it is checked without a display.
 
 #include "groundel/core/commands/CommandRules.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 
 #include <array>
 #include <optional>

@@ -4,7 +4,7 @@
 // values and lists they show, their enabling, the checks of their OK and the records built
 // from what the user left in them.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/dialogs/RecordChecks.h"
 #include "groundelcal/damage/rail/RailAcceptanceCriteria.h"
 #include "groundelcal/damage/rail/RailTrack.h"

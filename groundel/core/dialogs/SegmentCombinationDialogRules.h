@@ -5,7 +5,7 @@
 // separations are offered, and the marks they set. Every position a list offers belongs to
 // the chosen building, so nothing reaches past its stored results.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 
 #include <functional>
 #include <string>

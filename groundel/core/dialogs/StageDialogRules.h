@@ -3,7 +3,7 @@
 // What the stage and stage-property dialogs do apart from their windows: the texts they show,
 // which property list and unit they show for an element type, and the checks of their OK.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/dialogs/RecordChecks.h"
 #include "groundelcal/sources/StageProperty.h"
 

@@ -2,6 +2,7 @@
 
 #include "groundel/core/outputs/Availability.h"
 #include "groundel/core/outputs/OutputItems.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/strings/ServeString.h"
 #include "tvwin/core/PromptService.h"
@@ -15,12 +16,11 @@ namespace Groundel
 
 namespace
 {
-// The main frame's commands that open an output item's view (the command ids live above this
-// folder, with the command table).
-constexpr int kOpenResultsReportCommand = 3899;
-constexpr int kOpenInputReportCommand = 31775;
-constexpr int kOpenPlanCommand = 31777;
-constexpr int kOpen3DCommand = 31809;
+// The main frame's commands that open an output item's view.
+constexpr int kOpenResultsReportCommand = Cmd::kTextOutputResults;
+constexpr int kOpenInputReportCommand = Cmd::kTextOutputInput;
+constexpr int kOpenPlanCommand = Cmd::kViewPlan;
+constexpr int kOpen3DCommand = Cmd::kView3DGraphics;
 
 bool InRange(int code, int first, int last)
 {
@@ -342,11 +342,38 @@ void CExplorerTree::BuildTree(std::size_t& group, int parent, int first, int las
 int InputItemCommand(int code)
 {
     static const std::map<int, int> commands{
-        {1, 31719},  {2, 31704},  {3, 31764},  {4, 31690},  {5, 31762},  {6, 3887},   {7, 3888},
-        {8, 3890},   {9, 3889},   {10, 31847}, {11, 32852}, {12, 31655}, {13, 31659}, {14, 31656},
-        {15, 31657}, {17, 31761}, {18, 31761}, {19, 31799}, {20, 31798}, {21, 33109}, {22, 31800},
-        {23, 33110}, {24, 31677}, {25, 31678}, {26, 33025}, {27, 31680}, {28, 31729}, {29, 33306},
-        {30, 33305}, {31, 32860}, {32, 31731}, {33, 31809},
+        {1, Cmd::kDataTitles},
+        {2, Cmd::kDataUnits},
+        {3, Cmd::kDataSpecification},
+        {4, Cmd::kDataPolylines},
+        {5, Cmd::kDataDisplacementData},
+        {6, Cmd::kDataDisplacementPoints},
+        {7, Cmd::kDataDisplacementLines},
+        {8, Cmd::kDataDisplacementPolylines},
+        {9, Cmd::kDataDisplacementGrids},
+        {10, Cmd::kDataImportedDisplacements},
+        {11, Cmd::kDataBackgroundData},
+        {12, Cmd::kDataTunnels},
+        {13, Cmd::kDataMines},
+        {14, Cmd::kDataPolygonalExcavations},
+        {15, Cmd::kDataCircularExcavations},
+        {17, Cmd::kDataGMCurves},
+        {18, Cmd::kDataGMCurves},
+        {19, Cmd::kDataDamageCategoryStrains},
+        {20, Cmd::kDataSpecificBuildings},
+        {21, Cmd::kDataSpecificBuildingSegmentCombinations},
+        {22, Cmd::kDataGenericBuildings},
+        {23, Cmd::kDataGenericBuildingSegmentCombinations},
+        {24, Cmd::kDataUtilityDimensions},
+        {25, Cmd::kDataAcceptanceCriteria},
+        {26, Cmd::kUtilityStrainOptions},
+        {27, Cmd::kDataSpecificUtilities},
+        {28, Cmd::kDataGenericUtilities},
+        {29, Cmd::kDataRailAcceptanceCriteria},
+        {30, Cmd::kDataRailTracks},
+        {31, Cmd::kDataStages},
+        {32, Cmd::kDataStageProperties},
+        {33, Cmd::kView3DGraphics},
     };
     const auto found = commands.find(code);
     return found == commands.end() ? 0 : found->second;

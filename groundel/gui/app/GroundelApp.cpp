@@ -5,7 +5,7 @@
 #include "groundel/gui/view3d/View3DGraphics.h"
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "pellar/gui/startup/SplashWnd.h"
 #include "groundel/gui/base/GroundelView.h"

@@ -7,7 +7,7 @@
 
 #include "groundel/core/program/AppServices.h"
 #include "groundel/core/commands/CommandRules.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "pellar/gui/frames/PropertyPaneFrame.h"
 
 #include <wx/timer.h>

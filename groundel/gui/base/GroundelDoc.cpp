@@ -1,6 +1,6 @@
 #include "groundel/gui/base/GroundelDoc.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/GroundelView.h"
 #include "groundel/core/program/AppServices.h"
 #include "groundelcal/model/PrefData.h"

@@ -1,6 +1,6 @@
 #include "groundel/gui/base/TreeExpansion.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 
 #include <wx/menu.h>
 #include <wx/window.h>

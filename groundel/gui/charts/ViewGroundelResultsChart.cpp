@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/core/document/ViewHints.h"
 #include "groundel/core/charts/BuildingCharts.h"

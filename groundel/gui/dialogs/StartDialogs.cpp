@@ -1,6 +1,6 @@
 #include "groundel/gui/dialogs/StartDialogs.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/resources/AppIcon.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvwin/Help.h"

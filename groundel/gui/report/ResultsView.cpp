@@ -3,7 +3,7 @@
 
 #include "groundel/core/program/AppServices.h"
 #include "groundelcal/model/PrefData.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/base/GroundelFrameMultiDroplist.h"
 #include "groundel/core/outputs/TemplateTable.h"

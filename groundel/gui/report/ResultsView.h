@@ -4,7 +4,7 @@
 // builds, in the drop-list frame (results) or a plain title frame (input), with its commands:
 // print, preview, export, grid view, stripes, fully populated fields and font scales.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/report/ResultsReport.h"
 #include "pellar/gui/frames/ViewMultiDroplist.h"
 #include "tvwin/ViewRegistry.h"

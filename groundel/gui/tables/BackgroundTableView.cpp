@@ -1,6 +1,6 @@
 #include "groundel/gui/tables/BackgroundTableView.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/core/tables/TableBackgroundData.h"
 #include "groundel/gui/tables/TableGrid.h"

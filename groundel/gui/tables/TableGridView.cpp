@@ -5,7 +5,7 @@
 #include "groundel/gui/base/GroundelView.h"
 #include "groundel/core/outputs/Availability.h"
 #include "tvwin/Help.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/core/tables/Table3DPolylines.h"
 #include "groundel/core/tables/TableDamageCategoryStrains.h"

@@ -2,7 +2,7 @@
 // run, then a model with errors and the box that names them once the run is over.
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"

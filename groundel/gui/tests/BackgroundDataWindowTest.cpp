@@ -3,7 +3,7 @@
 // table opened by its command, its wizard, a delete, and pictures of the table and of the
 // LWPOLYLINE dialog.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"

@@ -7,7 +7,7 @@
 #include "TestPaths.h"
 
 #include "examples/ExampleModels.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/plan/PlanContourBuild.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/gui/plan/AreaPlot.h"

@@ -2,7 +2,7 @@
 // directly it exports the open model into the chosen folder and shows the log it wrote.
 
 #include "groundel/testsupport/GuiTestSupport.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"

@@ -6,7 +6,7 @@
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/Availability.h"
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"
 #include "groundel/core/charts/BuildingCharts.h"

@@ -1,7 +1,7 @@
 // The building and strain-set tables as a user reaches them, their record dialogs, and the
 // segment-combination dialogs on the sample model solved in the test.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/core/outputs/TemplateTable.h"

@@ -5,7 +5,7 @@
 #include "groundel/testsupport/JourneySupport.h"
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/Availability.h"
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"
 #include "pellar/gui/droplist/ToolBarMultiDroplist.h"

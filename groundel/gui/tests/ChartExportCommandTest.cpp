@@ -4,7 +4,7 @@
 #include "groundel/testsupport/DialogDriving.h"
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/testsupport/JourneySupport.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/dialogs/ChartExportDialogs.h"
 #include "groundel/core/dialogs/ChartDialogs.h"
 #include "tvwin/core/LogEvent.h"

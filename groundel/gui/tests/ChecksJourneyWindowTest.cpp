@@ -9,7 +9,7 @@
 #include "groundel/testsupport/JourneySupport.h"
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/dialogs/BuildingDialogs.h"
 #include "groundel/gui/dialogs/StageDialogs.h"

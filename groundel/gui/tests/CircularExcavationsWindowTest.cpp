@@ -2,7 +2,7 @@
 // question, the diameter check of OK, and a declined save that puts the excavation back.
 
 #include "groundel/gui/dialogs/ExcavationDialogs.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/testsupport/ScriptedDialogs.h"

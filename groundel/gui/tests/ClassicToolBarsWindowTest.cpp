@@ -2,7 +2,7 @@
 // (the 3D view of a model without results): every bar stays usable and its buttons answer.
 
 #include "groundel/testsupport/JourneySupport.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/commands/FrameLayout.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // document's own tab; the text output exports from the File menu; the company details of the
 // Preferences pane survive; a file already open comes to the front instead of opening twice.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/app/PropertyPanes.h"
 #include "groundel/core/commands/AppCommands.h"

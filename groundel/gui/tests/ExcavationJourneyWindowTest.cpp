@@ -7,7 +7,7 @@
 
 #include "groundel/testsupport/JourneySupport.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/dialogs/ExcavationDialogs.h"

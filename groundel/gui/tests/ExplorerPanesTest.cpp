@@ -3,7 +3,7 @@
 // after an analysis, and an empty pair once no document is shown.
 
 #include "groundel/testsupport/GuiTestSupport.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/app/explorers/ExplorerPanes.h"
 #include "groundel/gui/base/TreeExpansion.h"

@@ -2,7 +2,7 @@
 // Titles pane each ask for their own help topic. The opener is replaced so no browser starts.
 
 #include "groundel/testsupport/GuiTestSupport.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"

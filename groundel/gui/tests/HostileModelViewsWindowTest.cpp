@@ -7,7 +7,7 @@
 #include "TestPaths.h"
 
 #include "groundel/gui/app/MainFrame.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/report/ResultsView.h"

@@ -2,7 +2,7 @@
 // opened by its command, a tab renamed; the CSV results export run by its command and read
 // back by the CSV import command; pictures of the table and of the export dialog.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/app/ExchangeCommands.h"
 #include "groundel/gui/app/MainFrame.h"

@@ -8,7 +8,7 @@
 #include "TestPaths.h"
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/PropertyPanes.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/core/outputs/TemplateTable.h"

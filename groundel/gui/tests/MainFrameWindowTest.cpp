@@ -3,7 +3,7 @@
 // the settings, the timed backup, reverting to the manual backup, and the stage tool bar of the
 // 3D and plan views stepping, wrapping and animating.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/commands/CommandTable.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/plan/AreaPlot.h"

@@ -4,7 +4,7 @@
 // File menu comes up with flags and a wildcard that wx accepts.
 
 #include "groundel/testsupport/GuiTestSupport.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/core/outputs/TemplateTable.h"

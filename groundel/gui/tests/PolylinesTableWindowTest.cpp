@@ -1,7 +1,7 @@
 // The polylines table as a user reaches it: opened by its command on a sample model, a row
 // typed, the model checked; pictures of the table and of the polyline dialog.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"

@@ -6,7 +6,7 @@
 #include "groundel/testsupport/JourneySupport.h"
 
 #include "groundel/gui/app/AnalysisView.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/app/explorers/ExplorerPanes.h"
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"

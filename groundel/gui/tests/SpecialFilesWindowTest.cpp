@@ -5,7 +5,7 @@
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/ExchangeCommands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/core/document/DocumentFiles.h"

@@ -2,7 +2,7 @@
 // model, a row typed, the model checked; pictures of the stages and rail tracks tables and of
 // the stage-property dialog.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"

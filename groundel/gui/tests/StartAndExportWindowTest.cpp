@@ -4,7 +4,7 @@
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/testsupport/JourneySupport.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/dialogs/StartDialogs.h"
 #include "groundel/core/tables/TableViewBase.h"
 #include "groundel/gui/tables/TableGrid.h"

@@ -2,7 +2,7 @@
 // display (wxUIActionSimulator), so the grid's own editor, cursor and key handling take part.
 // A new model's tunnels table, and a table of an analysed model.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/document/DocumentFiles.h"

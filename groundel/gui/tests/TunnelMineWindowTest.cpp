@@ -2,7 +2,7 @@
 // as a user reaches them: each opened by its command, edited, the model checked, pictures
 // saved.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"

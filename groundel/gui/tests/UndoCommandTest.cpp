@@ -1,7 +1,7 @@
 // Undo and Redo from the Edit menu: a table's step goes back and forth, and with results the
 // user is asked first; Cancel keeps both the step and the results.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/tables/Undoable.h"
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/testsupport/JourneySupport.h"

@@ -2,7 +2,7 @@
 // row typed, the model checked; pictures of the specific utilities and acceptance criteria
 // tables and of the specific utility dialog.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/outputs/TemplateTable.h"

@@ -4,7 +4,7 @@
 
 #include "groundel/testsupport/JourneySupport.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/view3d/View3DGraphics.h"

@@ -10,7 +10,7 @@
 #include "groundel/gui/app/AnalysisView.h"
 #include "groundel/core/commands/CommandTable.h"
 #include "groundel/gui/base/StageFrame.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/dialogs/TunnelMineDialogs.h"
 #include "groundel/gui/plan/ViewGMCurveSurfaceChart.h"
 #include "groundel/gui/plan/ViewGMCurves.h"

@@ -5,7 +5,7 @@
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/view3d/View3DGraphics.h"

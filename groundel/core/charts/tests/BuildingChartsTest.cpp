@@ -4,6 +4,7 @@
 #include "ChartFixture.h"
 
 #include "groundel/core/charts/BuildingCharts.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/charts/ChartUpdates.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "tvwin/core/graph/GraphLayout.h"
@@ -167,7 +168,7 @@ TEST_F(BuildingCharts, DotsFillThePendingSelectionAndNameTheSegmentCombinationCo
     specific.SetUpChart({0, 0, -1, 1, -1, true});
     EXPECT_EQ(specific.OnToolbarButtonDots(3), 0);
     EXPECT_EQ(doc.pending.iOffset, 0);
-    EXPECT_EQ(specific.OnToolbarButtonDots(4), kCmdSpecificSegmentCombinations);
+    EXPECT_EQ(specific.OnToolbarButtonDots(4), Groundel::Cmd::kDataSpecificBuildingSegmentCombinations);
     EXPECT_EQ(doc.pending.iOffset, 1);
     EXPECT_FALSE(doc.pending.bCombined);
 
@@ -188,7 +189,7 @@ TEST_F(BuildingCharts, DotsFillThePendingSelectionAndNameTheSegmentCombinationCo
     byTransect.SetDoc(&doc);
     byTransect.SetUpChart({0, 0, 1, 0});
     EXPECT_EQ(byTransect.OnToolbarButtonDots(4), 0);
-    EXPECT_EQ(byTransect.OnToolbarButtonDots(5), kCmdGenericSegmentCombinations);
+    EXPECT_EQ(byTransect.OnToolbarButtonDots(5), Groundel::Cmd::kDataGenericBuildingSegmentCombinations);
     EXPECT_EQ(doc.pending.iTransect, 1);
     CBuildingDamageInteractionChart genericInteraction(true);
     genericInteraction.SetDoc(&doc);

@@ -1,7 +1,7 @@
 #include "groundel/gui/app/explorers/ExplorerPanes.h"
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/program/AppServices.h"
 #include "groundelcal/model/PrefData.h"
 #include "groundel/gui/base/GroundelDoc.h"

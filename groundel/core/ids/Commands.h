@@ -72,6 +72,8 @@ inline constexpr int kDataPolylines = 31690;
 inline constexpr int kDataUnits = 31704;
 inline constexpr int kAnalyse = 31705;
 inline constexpr int kDataTitles = 31719;
+// The input explorer's "Displacement Data" item names it; the item never shows, so nothing sends it.
+inline constexpr int kDataDisplacementData = 31762;
 inline constexpr int kDataGenericUtilities = 31729;
 inline constexpr int kDataStageProperties = 31731;
 inline constexpr int kDataGMCurves = 31761;
