@@ -9,6 +9,7 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -72,20 +73,20 @@ SRailChartEnabling RailChartEnabling(const GroundelData& data, int stage, int tr
 
 namespace
 {
-struct SGroup
+// The output explorer's groups from "Charts" on, in its order: a group opens where its first
+// code is met inside its parent's range.
+const std::vector<SOutputGroup>& ChartGroups()
 {
-    const char* caption;
-    int first;
-    int last;
-};
-// In table order: a group opens where its first code is met inside its parent's range.
-constexpr SGroup kGroups[] = {{"Charts", 101, 149},           {"Displacement Data", 103, 105},
-                              {"Specific Buildings", 107, 108}, {"Generic Buildings", 110, 114},
-                              {"by Transect", 111, 112},       {"by Building", 113, 114},
-                              {"Specific Utilities", 116, 124}, {"Generic Utilities", 126, 144},
-                              {"by Transect", 127, 135},       {"by Utility", 136, 144},
-                              {"Rail Tracks", 146, 149}};
-constexpr int kGroupCount = static_cast<int>(std::size(kGroups));
+    static const std::vector<SOutputGroup> groups = []
+    {
+        const auto& all = OutputGroups();
+        // The group under the "Charts" caption item starts just after it.
+        const auto charts =
+            std::find_if(all.begin(), all.end(), [](const SOutputGroup& g) { return g.first == Output::kCharts + 1; });
+        return std::vector<SOutputGroup>(charts, all.end());
+    }();
+    return groups;
+}
 
 struct CTreeBuilder
 {
@@ -100,9 +101,10 @@ struct CTreeBuilder
         while (code <= last)
         {
             int sub = -1;
-            for (int g = group + 1; g < kGroupCount; ++g)
+            const auto& groups = ChartGroups();
+            for (int g = group + 1; g < static_cast<int>(groups.size()); ++g)
             {
-                if (kGroups[g].first == code && kGroups[g].last <= last)
+                if (groups[g].first == code && groups[g].last <= last)
                 {
                     sub = g;
                     break;
@@ -111,16 +113,17 @@ struct CTreeBuilder
             if (sub >= 0)
             {
                 const int node = static_cast<int>(nodes.size());
-                nodes.push_back({parent, kGroups[sub].caption, kChartGroupData, true});
-                Fill(node, sub, kGroups[sub].first, kGroups[sub].last);
+                nodes.push_back({parent, groups[sub].caption, kChartGroupData, true});
+                Fill(node, sub, groups[sub].first, groups[sub].last);
                 if (static_cast<int>(nodes.size()) == node + 1)
                 {
                     nodes.pop_back(); // a group without leaves goes again
                 }
-                code = kGroups[sub].last + 1;
+                code = groups[sub].last + 1;
                 continue;
             }
-            if (code != Output::kAnyLocationChart && !leaves.count(code) && IsItemAvailable(data, code) && OutputItemTitleId(code) != 0)
+            const SOutputItem* row = FindOutputItem(code);
+            if (row && row->exportOffered && !leaves.count(code) && IsItemAvailable(data, code) && row->titleId != 0)
             {
                 nodes.push_back({parent, OutputItemTitle(code), code, false});
                 leaves.insert(code);
@@ -134,8 +137,9 @@ struct CTreeBuilder
 std::vector<SChartTreeNode> ChartExportTree(const GroundelData& data)
 {
     CTreeBuilder builder{data, {}, {}};
-    builder.nodes.push_back({-1, kGroups[0].caption, kChartGroupData, true});
-    builder.Fill(0, 0, kGroups[0].first, kGroups[0].last);
+    const SOutputGroup& charts = ChartGroups().front();
+    builder.nodes.push_back({-1, charts.caption, kChartGroupData, true});
+    builder.Fill(0, 0, charts.first, charts.last);
     if (builder.nodes.size() == 1)
     {
         builder.nodes.clear();
@@ -145,20 +149,14 @@ std::vector<SChartTreeNode> ChartExportTree(const GroundelData& data)
 
 int ChartEntities(const GroundelData& data, const std::set<int>& codes)
 {
-    struct SFamily
-    {
-        int module, first, last;
-    };
-    constexpr SFamily kFamilies[] = {{7, 103, 103},   {8, 104, 104},   {20, 107, 108}, {22, 110, 114},
-                                     {27, 116, 124}, {28, 126, 144}, {30, 146, 149}};
+    std::set<int> families;
+    for (int code : codes)
+        if (const int family = ChartFamily(code))
+            families.insert(family);
     int entities = 0;
-    for (const SFamily& f : kFamilies)
+    for (int family : families)
     {
-        const auto it = codes.lower_bound(f.first);
-        if (it != codes.end() && *it <= f.last)
-        {
-            entities += data.NumRecord(f.module);
-        }
+        entities += data.NumRecord(family);
     }
     return entities;
 }

@@ -2,6 +2,7 @@
 
 #include "groundel/core/charts/ResultsChart.h"
 #include "groundel/core/export/ExporterBDA.h"
+#include "groundel/core/outputs/OutputItems.h"
 
 #include <fmt/format.h>
 
@@ -13,13 +14,10 @@ namespace Groundel::Export
 
 namespace
 {
-constexpr std::array<int, 38> kFactoryCodes = {103, 104, 107, 108, 111, 112, 113, 114, 116, 117, 118, 119, 120,
-                                               121, 122, 123, 124, 127, 128, 129, 130, 131, 132, 133, 134, 135,
-                                               137, 138, 139, 140, 141, 142, 143, 144, 146, 147, 148, 149};
-
-bool In(int code, int first, int last)
+bool IsGenericKind(int code)
 {
-    return code >= first && code <= last;
+    const int family = ChartFamily(code);
+    return family == Output::kGenericBuildingsFamily || family == Output::kGenericUtilitiesFamily;
 }
 
 const char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
@@ -60,7 +58,7 @@ ChartExportPathOptions ChartExportPathOptions::Flat()
 bool AnyGenericKind(const std::set<int>& codes)
 {
     return std::any_of(codes.begin(), codes.end(),
-                       [](int code) { return In(code, 110, 114) || In(code, 126, 144); });
+                       [](int code) { return IsGenericKind(code); });
 }
 
 bool StagesTold(const ChartExportPathOptions& o, int stage)
@@ -78,56 +76,45 @@ bool StagesTold(const ChartExportPathOptions& o, int stage)
 
 bool FactoryHasChart(int code)
 {
-    return std::find(kFactoryCodes.begin(), kFactoryCodes.end(), code) != kFactoryCodes.end();
+    const SOutputItem* row = FindOutputItem(code);
+    return row && row->exportDrawn;
 }
 
 std::string EntityKindCode(int code)
 {
-    if (code == 103)
-        return "DL";
-    if (code == 104)
-        return "DP";
-    if (In(code, 107, 108))
-        return "SB";
-    if (In(code, 110, 114))
-        return "GB";
-    if (In(code, 116, 124))
-        return "SU";
-    if (In(code, 126, 144))
-        return "GU";
-    if (In(code, 146, 149))
-        return "RT";
-    return {};
+    return ChartFamilyKindCode(ChartFamily(code));
 }
 
 std::string GroupingTag(int code)
 {
-    if (code == 111 || code == 112 || In(code, 127, 135))
-        return "BT";
-    if (code == 113 || code == 114)
-        return "BB";
-    if (In(code, 136, 144))
-        return "BU";
-    return {};
+    const SOutputGroup* group = FindOutputItem(code) ? InnermostOutputGroup(code) : nullptr;
+    return group ? group->pathTag : "";
 }
 
 std::string ChartTags(int code, const Charts::ChartSelection& s)
 {
+    using namespace Output;
+    const int family = ChartFamily(code);
+    const bool byBuilding = code == kGenericBuildingDisplacementChart || code == kGenericBuildingMaxTensileStrainChart;
+    const bool interaction =
+        code == kSpecificBuildingDamageInteractionChart || code == kGenericBuildingTransectDamageInteractionChart;
+    const bool bySegments = interaction || code == kSpecificBuildingDisplacementChart ||
+                            code == kGenericBuildingTransectDisplacementChart;
     std::string tags;
-    if (code == 111 || code == 112 || In(code, 127, 135))
+    if (GroupingTag(code) == "BT")
         tags += fmt::format(" T{}", s.iTransect + 1);
-    if (code == 107 || code == 108 || In(code, 110, 114))
+    if (family == kSpecificBuildingsFamily || family == kGenericBuildingsFamily)
         tags += fmt::format(" O{}", s.iOffset + 1);
-    if (code == 112)
+    if (code == kGenericBuildingTransectDamageInteractionChart)
         tags += fmt::format(" H{}", s.iLH + 1);
-    if (code == 107 || code == 108 || code == 111 || code == 112)
+    if (bySegments)
         tags += s.bCombined ? " CS" : " US";
     // A by-building chart is drawn once for the segments and again for their combinations:
     // without a tag of its own the second file would replace the first. The uncombined one
     // keeps its plain name.
-    if ((code == 113 || code == 114) && s.bCombined)
+    if (byBuilding && s.bCombined)
         tags += " CS";
-    if (code == 108 || code == 112)
+    if (interaction)
         tags += fmt::format("{}", s.iSegment + 1);
     return tags;
 }
@@ -236,26 +223,8 @@ std::string SamplePathText(const ChartExportPathOptions& options, const std::str
 
 bool AnyChartOfKindSelected(const std::set<int>& codes, int moduleId)
 {
-    int first = 0, last = -1;
-    switch (moduleId)
-    {
-    case 7: first = last = 103; break;
-    case 8: first = last = 104; break;
-    case 20: first = 107, last = 108; break;
-    case 22: first = 110, last = 114; break;
-    case 27: first = 116, last = 124; break;
-    case 28: first = 126, last = 144; break;
-    case 30: first = 146, last = 149; break;
-    default: return false;
-    }
-    for (int code = first; code <= last; ++code)
-    {
-        if (codes.count(code))
-        {
-            return true;
-        }
-    }
-    return false;
+    return moduleId != 0 &&
+           std::any_of(codes.begin(), codes.end(), [moduleId](int code) { return ChartFamily(code) == moduleId; });
 }
 
 } // namespace Groundel::Export

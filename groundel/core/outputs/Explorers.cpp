@@ -49,34 +49,13 @@ const std::vector<SExplorerGroup>& ExplorerGroups(EExplorer explorer)
         {83, "Rail Damage Assessment", 29, 30},
         {293, "Stages", 31, 32},
     };
-    static const std::vector<SExplorerGroup> output{
-        {1607, "Text", 36, 96},
-        {324, "Input", 38, 51},
-        {250, "Results", 53, 96},
-        {244, "Displacements", 55, 58},
-        {359, "Buildings", 60, 74},
-        {146, "Specific", 61, 66},
-        {133, "Generic", 68, 74},
-        {63, "Utilities", 76, 86},
-        {146, "Specific", 77, 80},
-        {133, "Generic", 82, 86},
-        {448, "Rail Tracks", 88, 96},
-        {453, "Cant", 89, 90},
-        {454, "Twist (short base)", 92, 93},
-        {455, "Twist (long base)", 95, 96},
-        {1603, "Graphics", 98, 99},
-        {1611, "Charts", 101, 149},
-        {367, "Displacement Data", 103, 105},
-        {216, "Specific Buildings", 107, 108},
-        {137, "Generic Buildings", 110, 114},
-        {4032, "by Transect", 111, 112},
-        {4033, "by Building", 113, 114},
-        {153, "Specific Utilities", 116, 124},
-        {154, "Generic Utilities", 126, 144},
-        {4034, "by Transect", 127, 135},
-        {4035, "by Utility", 136, 144},
-        {448, "Rail Tracks", 146, 149},
-    };
+    static const std::vector<SExplorerGroup> output = []
+    {
+        std::vector<SExplorerGroup> groups;
+        for (const SOutputGroup& g : OutputGroups())
+            groups.push_back({g.captionId, g.caption, g.first, g.last});
+        return groups;
+    }();
     return explorer == EExplorer::Input ? input : output;
 }
 

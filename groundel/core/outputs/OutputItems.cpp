@@ -150,6 +150,9 @@ SOutputItem Chart(int code, unsigned id, const char* title, FOutputRule availabl
             .helpTopic = kChartHelp};
 }
 
+// The family of the innermost group around `code` that has one.
+int GroupFamily(int code);
+
 std::vector<SOutputItem> BuildOutputItems()
 {
     std::vector<SOutputItem> rows{
@@ -381,6 +384,23 @@ std::vector<SOutputItem> BuildOutputItems()
                          "CViewRailTrackTwistShortBaseChart", 4059, "Rail Track - Twist (short base) Chart"));
     rows.push_back(Chart(kRailLongTwistChart, 455, "Twist (long base)", TunnelRailResultsWithTracks,
                          "CViewRailTrackTwistLongBaseChart", 4060, "Rail Track - Twist (long base) Chart"));
+
+    for (SOutputItem& row : rows)
+    {
+        // The displacement-data group holds the lines' and the polylines' charts and the
+        // any-location chart, which has no family; the other charts take their group's.
+        if (row.code == kDisplacementLineChart)
+            row.family = GroundelData::MOD_DISPLACEMENT_LINES;
+        else if (row.code == kDisplacementPolylineChart)
+            row.family = GroundelData::MOD_DISPLACEMENT_POLYLINES;
+        else if (row.view == kChart)
+            row.family = GroupFamily(row.code);
+        // The any-location chart gathers every kind of point over the stages, so the bulk
+        // export, which draws one chart per record, has nothing to draw it for; the tree still
+        // offers the generic utilities' displacement by utility, which makes no chart.
+        row.exportOffered = row.view == kChart && row.code != kAnyLocationChart;
+        row.exportDrawn = row.exportOffered && row.code != kGenericUtilityDisplacementChart;
+    }
     return rows;
 }
 } // namespace
@@ -389,6 +409,85 @@ const std::vector<SOutputItem>& OutputItems()
 {
     static const std::vector<SOutputItem> rows = BuildOutputItems();
     return rows;
+}
+
+const std::vector<SOutputGroup>& OutputGroups()
+{
+    static const std::vector<SOutputGroup> groups{
+        {1607, "Text", kAllInputAndResults, kLastTextSection},
+        {324, "Input", kAllInput, kWarningsAndErrors},
+        {250, "Results", kAllResults, kLastTextSection},
+        {244, "Displacements", kPointResults, kGridResults},
+        {359, "Buildings", 60, kGenericBuildingCombinedSegments},
+        {146, "Specific", kSpecificBuildingHorizontal, kSpecificBuildingCombinedSegments},
+        {133, "Generic", kGenericBuildingTransects, kGenericBuildingCombinedSegments},
+        {63, "Utilities", 76, kGenericUtilityMaxima},
+        {146, "Specific", kSpecificUtilityDisplacements, kSpecificUtilityMaxima},
+        {133, "Generic", kGenericUtilityTransects, kGenericUtilityMaxima},
+        {448, "Rail Tracks", 88, kRailLongTwistResults},
+        {453, "Cant", kRailCantDisplacements, kRailCantResults},
+        {454, "Twist (short base)", kRailShortTwistDisplacements, kRailShortTwistResults},
+        {455, "Twist (long base)", kRailLongTwistDisplacements, kRailLongTwistResults},
+        {1603, "Graphics", Output::kPlan, Output::k3D},
+        {1611, "Charts", 101, kRailLongTwistChart},
+        {367, "Displacement Data", kDisplacementLineChart, kAnyLocationChart},
+        {216, "Specific Buildings", kSpecificBuildingDisplacementChart, kSpecificBuildingDamageInteractionChart,
+         kSpecificBuildingsFamily},
+        {137, "Generic Buildings", 110, kGenericBuildingMaxTensileStrainChart, kGenericBuildingsFamily},
+        {4032, "by Transect", kGenericBuildingTransectDisplacementChart,
+         kGenericBuildingTransectDamageInteractionChart, 0, "BT"},
+        {4033, "by Building", kGenericBuildingDisplacementChart, kGenericBuildingMaxTensileStrainChart, 0, "BB"},
+        {153, "Specific Utilities", kSpecificUtilityDisplacementChart, kSpecificUtilityCurvatureChart,
+         kSpecificUtilitiesFamily},
+        {154, "Generic Utilities", 126, kGenericUtilityCurvatureChart, kGenericUtilitiesFamily},
+        {4034, "by Transect", kGenericUtilityTransectDisplacementChart, kGenericUtilityTransectCurvatureChart, 0, "BT"},
+        {4035, "by Utility", kGenericUtilityDisplacementChart, kGenericUtilityCurvatureChart, 0, "BU"},
+        {448, "Rail Tracks", kRailVerticalDisplacementChart, kRailLongTwistChart, GroundelData::MOD_RAIL_TRACKS},
+    };
+    return groups;
+}
+
+const SOutputGroup* InnermostOutputGroup(int code)
+{
+    // Later groups open inside earlier ones, so the last that holds the code is the innermost.
+    const SOutputGroup* innermost = nullptr;
+    for (const SOutputGroup& g : OutputGroups())
+        if (code >= g.first && code <= g.last)
+            innermost = &g;
+    return innermost;
+}
+
+namespace
+{
+int GroupFamily(int code)
+{
+    int family = 0;
+    for (const SOutputGroup& g : OutputGroups())
+        if (code >= g.first && code <= g.last && g.family != 0)
+            family = g.family;
+    return family;
+}
+} // namespace
+
+int ChartFamily(int code)
+{
+    const SOutputItem* row = FindOutputItem(code);
+    return row ? row->family : GroupFamily(code);
+}
+
+const char* ChartFamilyKindCode(int family)
+{
+    switch (family)
+    {
+    case GroundelData::MOD_DISPLACEMENT_LINES: return "DL";
+    case GroundelData::MOD_DISPLACEMENT_POLYLINES: return "DP";
+    case kSpecificBuildingsFamily: return "SB";
+    case kGenericBuildingsFamily: return "GB";
+    case kSpecificUtilitiesFamily: return "SU";
+    case kGenericUtilitiesFamily: return "GU";
+    case GroundelData::MOD_RAIL_TRACKS: return "RT";
+    default: return "";
+    }
 }
 
 const SOutputItem* FindOutputItem(int code)

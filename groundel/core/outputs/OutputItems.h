@@ -155,10 +155,43 @@ struct SOutputItem
     unsigned chartTitleId = 0;  // a chart window's title
     const char* chartTitle = "";
     int helpTopic = 0; // the help book's topic of the view that opens the item
+    // A chart's family: the module code of the records it draws one chart per (7 lines,
+    // 8 polylines, 20 and 22 specific and generic buildings, 27 and 28 specific and generic
+    // utilities, 30 rail tracks); 0 for any other item.
+    int family = 0;
+    // Whether the bulk chart export offers the chart in its tree, and whether it draws it.
+    bool exportOffered = false;
+    bool exportDrawn = false;
+};
+
+// A caption of the output explorer over the codes first to last. A group opens inside the one
+// before it whose range holds its first code; the chart-export tree is the groups of "Charts".
+struct SOutputGroup
+{
+    unsigned captionId;
+    const char* caption;
+    int first;
+    int last;
+    // The chart family of the charts in the group (see SOutputItem::family); 0: none, or the
+    // group's items belong to different families.
+    int family = 0;
+    // What a chart's exported file name says of the group it lies in ("BT" by transect, "BB"
+    // by building, "BU" by utility); empty for the others.
+    const char* pathTag = "";
 };
 
 // The rows in code order; no two share a code.
 const std::vector<SOutputItem>& OutputItems();
+// The output explorer's groups in tree order.
+const std::vector<SOutputGroup>& OutputGroups();
+// The innermost group that holds `code`, or null.
+const SOutputGroup* InnermostOutputGroup(int code);
+// A chart's family (see SOutputItem::family); for a code without a row, the family of the
+// innermost group around it that has one; else 0.
+int ChartFamily(int code);
+// The entity kind a chart's exported file path names: "DL", "DP", "SB", "GB", "SU", "GU" or
+// "RT" for the families in that order; empty for a code without a family.
+const char* ChartFamilyKindCode(int family);
 // The row of a code, or null.
 const SOutputItem* FindOutputItem(int code);
 // The view a code opens: its row's, or for a text code between the sections (no row of its

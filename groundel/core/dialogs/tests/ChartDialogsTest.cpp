@@ -1,5 +1,8 @@
 #include "examples/ExampleModels.h"
 #include "groundel/core/dialogs/ChartDialogs.h"
+#include "groundel/core/outputs/Explorers.h"
+#include "groundel/core/outputs/OutputItems.h"
+#include "groundel/testsupport/ExplorerModels.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/core/PromptService.h"
@@ -162,4 +165,87 @@ TEST(ChartExportRules, OkOfTheThreeDialogsAsksOrRefusesWithTheirTexts)
     EXPECT_FALSE(AcceptChartPaths(false));
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kStagesOverwriteMessage});
     EXPECT_EQ(prompts.PendingAnswers(), 0u);
+}
+
+namespace
+{
+class CExplorerDocOf : public Groundel::IExplorerDocument
+{
+public:
+    explicit CExplorerDocOf(const GroundelData& data) : m_data(data) {}
+    const GroundelData& Data() const override { return m_data; }
+    bool AnalysisRunning() const override { return false; }
+    int TextOutputRows(int) const override { return 0; }
+    void SetGMCurveDirection(int) override {}
+    void ClearPendingChartSelection() override {}
+    void SetOutputCode(int) override {}
+
+private:
+    const GroundelData& m_data;
+};
+
+// The subtree under the output explorer's "Charts" node as indented captions and codes, with
+// the leaves the bulk export does not offer left out, and the groups left empty by that.
+std::string ExplorerChartsSubtree(const GroundelData& data)
+{
+    CExplorerDocOf doc(data);
+    Groundel::CExplorerTree tree(Groundel::EExplorer::Output);
+    tree.SetDocument(&doc);
+    const auto dump = [&](const auto& self, int node, int depth) -> std::string
+    {
+        const Groundel::SExplorerNode& n = tree.Node(node);
+        const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
+        if (!n.IsGroup())
+        {
+            const int code = static_cast<int>(n.data & ~Groundel::kExplorerDisabledBit);
+            const Groundel::SOutputItem* row = Groundel::FindOutputItem(code);
+            return row && row->exportOffered ? indent + row->title + " " + std::to_string(code) + "\n" : "";
+        }
+        std::string children;
+        for (int child : n.children)
+            children += self(self, child, depth + 1);
+        return children.empty() ? "" : indent + n.text + "\n" + children;
+    };
+    const auto find = [&](const auto& self, int node) -> std::string
+    {
+        const Groundel::SExplorerNode& n = tree.Node(node);
+        if (n.IsGroup() && n.text == "Charts")
+            return dump(dump, node, 0);
+        for (int child : n.children)
+            if (std::string found = self(self, child); !found.empty())
+                return found;
+        return {};
+    };
+    for (int top : tree.TopNodes())
+        if (std::string found = find(find, top); !found.empty())
+            return found;
+    return {};
+}
+
+std::string Dump(const std::vector<SChartTreeNode>& nodes)
+{
+    std::vector<int> depth(nodes.size(), 0);
+    std::string text;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+    {
+        depth[i] = nodes[i].parent < 0 ? 0 : depth[static_cast<std::size_t>(nodes[i].parent)] + 1;
+        text += std::string(2 * static_cast<std::size_t>(depth[i]), ' ') + nodes[i].caption +
+                (nodes[i].group ? "" : " " + std::to_string(nodes[i].data)) + "\n";
+    }
+    return text;
+}
+} // namespace
+
+// The bulk chart export's tree is the output explorer's chart subtree, less what the export does
+// not offer, on every model the explorers are held against: both are built from one table.
+TEST(ChartExportTreeRules, EqualsTheOutputExplorersChartSubtree)
+{
+    int nonEmpty = 0;
+    for (const auto& [name, data] : GroundelTest::ExplorerModels())
+    {
+        const std::string tree = Dump(ChartExportTree(data));
+        EXPECT_EQ(tree, ExplorerChartsSubtree(data)) << name;
+        nonEmpty += tree.empty() ? 0 : 1;
+    }
+    EXPECT_GE(nonEmpty, 2) << "the solved samples have charts to export";
 }

@@ -7,6 +7,7 @@
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvwin/core/PromptService.h"
+#include "groundel/testsupport/ExplorerModels.h"
 
 #include <gtest/gtest.h>
 
@@ -442,27 +443,9 @@ TEST(ExplorerPictures, FourBitColoursOnADisplayOf256ColoursOrFewer)
 namespace
 {
 
-// The models the explorer is held against: new, both samples before and after a run, and a
-// solved sample read as a mining problem.
-// Solved once for the tests that share them.
 const std::vector<std::pair<std::string, GroundelData>>& Models()
 {
-    static const auto models = []
-    {
-        std::vector<std::pair<std::string, GroundelData>> models{{"new", GroundelData()}};
-        for (auto& example : Examples::All())
-        {
-            models.emplace_back(example.name, example.data);
-            GroundelData solved = example.data;
-            Solve(solved);
-            models.emplace_back(example.name + " solved", std::move(solved));
-        }
-        GroundelData mine = models.back().second;
-        mine.GetGeneral().SetProblemType(GeoGroundelGeneral::MINE);
-        models.emplace_back("solved as mine", std::move(mine));
-        return models;
-    }();
-    return models;
+    return GroundelTest::ExplorerModels();
 }
 
 int ImageOfView(EOutputView view)
