@@ -212,6 +212,37 @@ bool GroundelData::RailTrackWarnings(CheckList& m, bool& cancelled, IProgressSin
             found = true;
         }
     }
+    // A threshold above its limit leaves category 1 out: the limit is exceeded first. Each
+    // criteria record is looked at once.
+    std::set<int> examined;
+    for (int i = 1; i <= NumRailTracks(); ++i)
+    {
+        if (check.Cancelled())
+        {
+            return false;
+        }
+        const int number = GetRailTrack(i).GetCriteria();
+        if (!RailAcceptanceCriteriaExists(number) || !examined.insert(number).second)
+        {
+            continue;
+        }
+        const CRailAcceptanceCriteria& criteria = GetRailAcceptanceCriteria(number);
+        for (int type = 0; type < CRailAcceptanceCriteria::NUM_TYPES; ++type)
+        {
+            if (criteria.IsThresholdUsed(type) && criteria.IsLimitUsed(type) &&
+                criteria.GetThresholdValue(type) > criteria.GetLimitValue(type))
+            {
+                const std::string& title = CRailAcceptanceCriteria::CRITERIA_TITLES[static_cast<std::size_t>(type)];
+                check.Add(fmt::sprintf("Rail Acceptance Criteria %i (name \"%s\") is referred to by at least one "
+                                       "Rail Track. Its %s threshold (%G m) is greater than its %s limit (%G m), so no "
+                                       "point can reach the threshold's damage category. This is probably not "
+                                       "intended.",
+                                       number, criteria.GetName(), title, criteria.GetThresholdValue(type), title,
+                                       criteria.GetLimitValue(type)));
+                found = true;
+            }
+        }
+    }
     return check.Finish(CHECK_RAIL_TRACK_WARNINGS, found);
 }
 GROUNDEL_CHECK_SHORT_FORM(RailTrackWarnings)

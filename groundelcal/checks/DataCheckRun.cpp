@@ -60,24 +60,29 @@ const std::array<SStep, 12> kWarningSteps = {{
 }};
 
 // The summary queries run the base model's own displacement checks between the tunnel and
-// the excavation checks.
+// the excavation checks; the texts of every check go to `texts`, in that order.
 bool AnyFound(const GroundelData& model, std::initializer_list<ShortCheck> before,
-              std::initializer_list<BaseCheck> base, std::initializer_list<ShortCheck> after)
+              std::initializer_list<BaseCheck> base, std::initializer_list<ShortCheck> after,
+              std::vector<std::string>& texts)
 {
     bool found = false;
     std::vector<std::string> list;
+    const auto keep = [&] { texts.insert(texts.end(), list.begin(), list.end()); };
     for (const ShortCheck check : before)
     {
         found = (model.*check)(list, nullptr, nullptr, 0, nullptr) || found;
+        keep();
     }
     for (const BaseCheck check : base)
     {
         list.clear();
         found = (model.*check)(list) || found;
+        keep();
     }
     for (const ShortCheck check : after)
     {
         found = (model.*check)(list, nullptr, nullptr, 0, nullptr) || found;
+        keep();
     }
     return found;
 }
@@ -131,22 +136,30 @@ std::string AnalysisErrorsHeading()
     return ServeString(kAnalysisCannotProceed) + "\n\n";
 }
 
-bool GroundelData::ErrorsExist() const
+bool CollectErrors(const GroundelData& model, std::vector<std::string>& texts)
 {
     // The general check is not among these, but a model too large for this computer, or one
-    // holding a number the formulas cannot evaluate, is in error whoever asks.
-    std::vector<std::string> storage;
-    return ResultStorageErrors(storage) || UnusableValueErrors(storage) || AnyFound(
-        *this, {&GroundelData::TunnelErrors},
-        {&SinkelGroundelData::DisplacementPointErrors, &SinkelGroundelData::DisplacementLineErrors,
-         &SinkelGroundelData::DisplacementPolylineErrors, &SinkelGroundelData::DisplacementGridErrors},
-        {&GroundelData::ExcavationErrors, &GroundelData::BuildingErrors, &GroundelData::GenericBuildingErrors,
-         &GroundelData::UtilityErrors, &GroundelData::GenericUtilityErrors, &GroundelData::RailTrackErrors,
-         &GroundelData::StageErrors});
+    // holding a number the formulas cannot evaluate, is in error whoever asks; the other
+    // checks are not asked about such a model.
+    return model.ResultStorageErrors(texts) || model.UnusableValueErrors(texts) ||
+           AnyFound(model, {&GroundelData::TunnelErrors},
+                    {&SinkelGroundelData::DisplacementPointErrors, &SinkelGroundelData::DisplacementLineErrors,
+                     &SinkelGroundelData::DisplacementPolylineErrors, &SinkelGroundelData::DisplacementGridErrors},
+                    {&GroundelData::ExcavationErrors, &GroundelData::BuildingErrors,
+                     &GroundelData::GenericBuildingErrors, &GroundelData::UtilityErrors,
+                     &GroundelData::GenericUtilityErrors, &GroundelData::RailTrackErrors, &GroundelData::StageErrors},
+                    texts);
+}
+
+bool GroundelData::ErrorsExist() const
+{
+    std::vector<std::string> texts;
+    return CollectErrors(*this, texts);
 }
 
 bool GroundelData::WarningsExist() const
 {
+    std::vector<std::string> texts;
     return AnyFound(
         *this, {&GroundelData::TunnelWarnings},
         {&SinkelGroundelData::DisplacementPointWarnings, &SinkelGroundelData::DisplacementLineWarnings,
@@ -154,7 +167,8 @@ bool GroundelData::WarningsExist() const
         {&GroundelData::ExcavationWarnings, &GroundelData::BuildingWarnings,
          &GroundelData::GenericBuildingWarnings, &GroundelData::UtilityWarnings,
          &GroundelData::GenericUtilityWarnings, &GroundelData::RailTrackWarnings,
-         &GroundelData::StageWarnings});
+         &GroundelData::StageWarnings},
+        texts);
 }
 
 void GroundelData::PrepareForAnalysis()

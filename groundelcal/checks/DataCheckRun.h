@@ -34,6 +34,10 @@ enum class ECheckRunResult
 ECheckRunResult RunDataChecks(const GroundelData& model, CheckLists& lists, IProgressSink* progress,
                               ICheckWindow* window, unsigned message, const CheckCancelFlag* cancel);
 
+// What GroundelData::ErrorsExist finds, as texts appended to `texts` in the order of its
+// checks; true when there is any.
+bool CollectErrors(const GroundelData& model, std::vector<std::string>& texts);
+
 // The opening of the box that lists the errors of a FAILED run: "Analysis cannot proceed
 // with these errors." and two line breaks.
 std::string AnalysisErrorsHeading();

@@ -3,6 +3,7 @@
 #include "groundelcal/checks/CheckProtocol.h"
 #include "groundelcal/model/GroundelData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -96,6 +97,70 @@ bool AnyLocation(const GroundelData& model, int d, const std::function<bool(cons
         }
     }
     return false;
+}
+
+// Appends one text when tunnel t reaches above the ground, which is the tunnel's own ground
+// level where its method reads it, and otherwise the level of the surface data over it.
+void CrownAboveGround(const GroundelData& model, int t, bool subSurfaceData, std::vector<std::string>& messages)
+{
+    const GeoTunnel& tunnel = model.GetTunnel(t);
+    // The widest bore of any stage: a stage property may widen it where the record does not.
+    double diameter = 0.0;
+    for (int s = 0; s < model.NumStages(true, false); ++s)
+    {
+        diameter = std::max(diameter, model.GetStageDependentProperty(s, CStageProperty::TUNNEL, t, CStageProperty::DIAMETER, 1));
+    }
+    const double radius = diameter / 2.0;
+    // The tunnel's own ground levels are used, and shown to the user, only where its method
+    // reads them for sub-surface data.
+    const int method = tunnel.GetSubSurfaceMethod();
+    if (subSurfaceData && (method == GeoTunnel::SSM_MAIR_ET_AL || method == GeoTunnel::SSM_HARRIS_AND_ALVARADO))
+    {
+        const double axes[] = {tunnel.GetZCentreLine1(), tunnel.GetZCentreLine2()};
+        const double grounds[] = {tunnel.GetGroundLevel1(), tunnel.GetGroundLevel2()};
+        for (int end = 1; end <= 2; ++end)
+        {
+            const double crown = axes[end - 1] + radius;
+            if (crown > grounds[end - 1])
+            {
+                messages.push_back(fmt::sprintf(
+                    "Tunnel %i's crown at End Point %i, at level %G for a diameter of %G, lies above its Ground "
+                    "Level of %G. A tunnel must lie below the ground: results should be treated with caution and "
+                    "verified.",
+                    t, end, crown, diameter, grounds[end - 1]));
+                return;
+            }
+        }
+    }
+    // Elsewhere the ground is where the surface data lie: one of their locations over the bore
+    // and below its crown is ground the tunnel cuts through.
+    const double length = tunnel.GetPlanLength();
+    for (int d = 1; d <= model.NumDisplacementData(); ++d)
+    {
+        const CDisplacementData* item = model.GetDisplacementData(d);
+        if (item == nullptr || !item->GetCalculate() || item->GetSurfaceType() != CDisplacementData::Surface)
+        {
+            continue;
+        }
+        const auto belowCrown = [&](const Vec3<double>& at)
+        {
+            const Vec2<double> local = GroundelData::LocalXYReTunnelFromGlobalXY({at.x, at.y}, tunnel);
+            if (local.x < 0.0 || local.x > length || std::fabs(local.y) > radius)
+            {
+                return false;
+            }
+            return at.z < model.GetLevelsForTunnelCalcs(t, 0, local, at.z).axisLevel + radius;
+        };
+        if (AnyLocation(model, d, belowCrown))
+        {
+            messages.push_back(fmt::sprintf(
+                "Tunnel %i's crown, for a diameter of %G, lies above Displacement Data %i, which is of type "
+                "'Surface' and lies over the tunnel. A tunnel must lie below the ground: results should be "
+                "treated with caution and verified.",
+                t, diameter, d));
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -269,9 +334,20 @@ bool GroundelData::TunnelWarnings(CheckList& m, bool& cancelled, IProgressSink* 
             }
         }
     }
+    // A tunnel that reaches above the ground is no tunnel the formulas describe: they take its
+    // volume loss from the whole bore and give movements of any size without a word.
+    for (int t = 1; t <= NumTunnels(); ++t)
+    {
+        if (check.Cancelled())
+        {
+            return false;
+        }
+        CrownAboveGround(*this, t, subSurface, check.Messages());
+    }
     return check.Finish(CHECK_TUNNEL_WARNINGS, check.AnyMessage());
 }
 GROUNDEL_CHECK_SHORT_FORM(TunnelWarnings)
+
 
 bool GroundelData::DisplacementPointWarnings(CheckList& m, bool&, IProgressSink*, ICheckWindow* w,
                                              unsigned msg, const CheckCancelFlag*) const

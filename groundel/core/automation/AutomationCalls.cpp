@@ -1,15 +1,20 @@
 #include "groundel/core/automation/AutomationCalls.h"
 
 #include "groundel/core/automation/PartnerRule.h"
+#include "groundel/core/dialogs/ExcavationDialogRules.h"
+#include "groundel/core/dialogs/RecordChecks.h"
 #include "groundel/core/outputs/Availability.h"
 #include "groundel/core/document/DocumentFiles.h"
 #include "groundel/core/document/ViewHints.h"
 #include "tvwin/core/PromptService.h"
+#include "groundelcal/checks/DataCheckRun.h"
 #include "groundelcal/model/GroundelData.h"
+#include "support/numbers/UsableNumber.h"
 #include "tvutil/units/Unit.h"
 #include "tvutil/util/FileKind.h"
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include <cmath>
 #include <filesystem>
@@ -114,13 +119,24 @@ bool CAutomationCalls::Numbered(int i, int count, const char* what)
     return false;
 }
 
-bool CAutomationCalls::Finite(double value)
+bool CAutomationCalls::Usable(double value)
 {
-    if (std::isfinite(value))
+    // The words of the dialogs' own refusal of a number they cannot take.
+    if (Helmid::Util::IsUsableNumber(value))
     {
         return true;
     }
-    Refuse(fmt::format("the value {} is not a finite number", value));
+    Refuse(Helmid::Util::kUnusableNumberMessage);
+    return false;
+}
+
+bool CAutomationCalls::Passes(const std::optional<std::string>& failure)
+{
+    if (!failure)
+    {
+        return true;
+    }
+    Refuse(*failure);
     return false;
 }
 
@@ -163,6 +179,17 @@ short CAutomationCalls::ErrorsExist()
     return Guarded([&] { return Model().ErrorsExist() ? kFailed : kOk; });
 }
 
+short CAutomationCalls::GetErrors(std::vector<std::string>& texts)
+{
+    return Guarded(
+        [&]
+        {
+            texts.clear();
+            CollectErrors(Model(), texts);
+            return kOk;
+        });
+}
+
 short CAutomationCalls::StartAnalyse(std::function<void(short)> done)
 {
     return Guarded(
@@ -172,7 +199,7 @@ short CAutomationCalls::StartAnalyse(std::function<void(short)> done)
             Model().DeleteResults();
             if (Model().ErrorsExist())
             {
-                return Refuse("the model has data errors (see ErrorsExist); the results were deleted");
+                return Refuse("the model has data errors (GetErrors lists them); the results were deleted");
             }
             const bool started = m_doc.StartAnalysis([done = std::move(done)](bool resultsExist)
                                                      { done(resultsExist ? kOk : kFailed); });
@@ -212,8 +239,25 @@ short CAutomationCalls::DeleteResults()
             return kOk;                                                                                                \
         })
 #define GROUNDEL_EDIT(count, what, table, body) GROUNDEL_EDIT_IF(count, what, table, true, body)
-// A number the model stores: infinities and NaN are refused.
-#define GROUNDEL_SET(count, what, table, value, body) GROUNDEL_EDIT_IF(count, what, table, Finite(value), body)
+// A number the model stores: what a dialog cannot take (NaN, an infinity, a size beyond any
+// site) is refused with the dialog's words.
+#define GROUNDEL_SET(count, what, table, value, body) GROUNDEL_EDIT_IF(count, what, table, Usable(value), body)
+// A number of an excavation: the excavation as it would be afterwards must pass its dialog's
+// checks on OK, and is refused with their first text otherwise.
+#define GROUNDEL_SET_POLYGONAL(value, body)                                                                           \
+    GROUNDEL_EDIT_IF(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,                             \
+                     Usable(value) && Passes(PolygonalDialogFailure(Model(), i, [&](CPolygonalExcavation& e) { body; })), \
+                     {                                                                                                \
+                         CPolygonalExcavation& e = Model().GetPolygonalExcavation(i);                                 \
+                         body;                                                                                        \
+                     })
+#define GROUNDEL_SET_CIRCULAR(value, body)                                                                            \
+    GROUNDEL_EDIT_IF(Model().NumCircularExcavations(), kCircularExcavation, kCircular,                                \
+                     Usable(value) && Passes(CircularDialogFailure(Model(), i, [&](CCircularExcavation& e) { body; })), \
+                     {                                                                                                \
+                         CCircularExcavation& e = Model().GetCircularExcavation(i);                                   \
+                         body;                                                                                        \
+                     })
 #define GROUNDEL_READ(count, what, body)                                                                               \
     Guarded(                                                                                                           \
         [&]() -> short                                                                                                 \
@@ -242,9 +286,8 @@ Tarvex::GeoGlobal::EDirection Direction(bool vertical)
 }
 
 // The corner's curves through the partner rule (corner and curve checked before).
-void SetCornerCurve(GroundelData& model, int i, int corner, int curve, bool vertical)
+void SetCornerCurve(CPolygonalExcavation& excavation, int corner, int curve, bool vertical)
 {
-    CPolygonalExcavation& excavation = model.GetPolygonalExcavation(i);
     CExcavationCorner copy = excavation.GetExcavationCorner(corner);
     SCurvePair pair{copy.GetGMCurve(Tarvex::GeoGlobal::VERTICAL), copy.GetGMCurve(Tarvex::GeoGlobal::HORIZONTAL)};
     vertical ? ChooseVerticalCurve(pair, curve - 1) : ChooseHorizontalCurve(pair, curve - 1);
@@ -253,14 +296,59 @@ void SetCornerCurve(GroundelData& model, int i, int corner, int curve, bool vert
     excavation.SetExcavationCorner(corner, copy);
 }
 
-void SetCircleCurve(GroundelData& model, int i, int curve, bool vertical)
+void SetCircleCurve(CCircularExcavation& excavation, int curve, bool vertical)
 {
-    CCircularExcavation& excavation = model.GetCircularExcavation(i);
     SCurvePair pair{excavation.GetGMCurve(Tarvex::GeoGlobal::VERTICAL),
                     excavation.GetGMCurve(Tarvex::GeoGlobal::HORIZONTAL)};
     vertical ? ChooseVerticalCurve(pair, curve - 1) : ChooseHorizontalCurve(pair, curve - 1);
     excavation.SetGMCurve(Tarvex::GeoGlobal::VERTICAL, pair.vertical);
     excavation.SetGMCurve(Tarvex::GeoGlobal::HORIZONTAL, pair.horizontal);
+}
+
+// What the excavation dialogs' OK would refuse in excavation i once `change` is made: its
+// levels (and a circular excavation's diameter), first failure first.
+template <class Change>
+std::optional<std::string> PolygonalDialogFailure(const GroundelData& model, int i, Change change)
+{
+    CPolygonalExcavation e = model.GetPolygonalExcavation(i);
+    change(e);
+    const auto failures = Groundel::Dialogs::CheckLevels(
+        {e.GetSurfaceLevel(), e.GetMaxBaseLevel(), model.IsThereAnyCurveWith_SurfaceMovementsOnly(e),
+         e.GetAllowGMCalcnToLevel(), e.GetAllowGMCalcnToLevelValue()},
+        0, 0);
+    return failures.empty() ? std::nullopt : std::optional<std::string>(failures.front().text);
+}
+
+template <class Change>
+std::optional<std::string> CircularDialogFailure(const GroundelData& model, int i, Change change)
+{
+    CCircularExcavation e = model.GetCircularExcavation(i);
+    change(e);
+    const auto failures = Groundel::Dialogs::CheckCircularValues(
+        {e.GetSurfaceLevel(), e.GetBaseLevel(), model.IsThereAnyCurveWith_SurfaceMovementsOnly(e),
+         e.GetAllowGMCalcnToLevel(), e.GetAllowGMCalcnToLevelValue()},
+        e.GetDiameter());
+    return failures.empty() ? std::nullopt : std::optional<std::string>(failures.front().text);
+}
+
+std::optional<std::string> Failure(const std::optional<Groundel::Dialogs::SCheckFailure>& failure)
+{
+    return failure ? std::optional<std::string>(failure->text) : std::nullopt;
+}
+
+// The excavation dialogs refuse a name that another excavation of the kind has, letter case
+// aside.
+template <class Records>
+std::optional<std::string> NameFailure(const Records& records, int i, const std::string& name)
+{
+    std::vector<std::string> names;
+    for (const auto& r : records)
+    {
+        names.push_back(r.GetName());
+    }
+    return Groundel::Dialogs::NameInUse(names, name, i - 1)
+               ? std::optional<std::string>(fmt::sprintf(Groundel::Dialogs::kNameExists, name))
+               : std::nullopt;
 }
 } // namespace
 
@@ -311,15 +399,19 @@ bool CAutomationCalls::CornerExists(int i, int corner)
 
 short CAutomationCalls::SetPolygonalExcavationVerticalGMCurve(short i, short corner, short curve)
 {
+    const auto change = [&](CPolygonalExcavation& e) { SetCornerCurve(e, corner, curve, true); };
     return GROUNDEL_EDIT_IF(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
-                            CornerExists(i, corner) && CurveExists(curve, true),
-                            SetCornerCurve(Model(), i, corner, curve, true));
+                            CornerExists(i, corner) && CurveExists(curve, true) &&
+                                Passes(PolygonalDialogFailure(Model(), i, change)),
+                            change(Model().GetPolygonalExcavation(i)));
 }
 short CAutomationCalls::SetPolygonalExcavationHorizontalGMCurve(short i, short corner, short curve)
 {
+    const auto change = [&](CPolygonalExcavation& e) { SetCornerCurve(e, corner, curve, false); };
     return GROUNDEL_EDIT_IF(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
-                            CornerExists(i, corner) && CurveExists(curve, false),
-                            SetCornerCurve(Model(), i, corner, curve, false));
+                            CornerExists(i, corner) && CurveExists(curve, false) &&
+                                Passes(PolygonalDialogFailure(Model(), i, change)),
+                            change(Model().GetPolygonalExcavation(i)));
 }
 short CAutomationCalls::DeletePolygonalExcavation(short i)
 {
@@ -348,23 +440,21 @@ short CAutomationCalls::GetPolygonalExcavationName(short i, std::string& name)
 }
 short CAutomationCalls::SetPolygonalExcavationSurfaceLevel(short i, double level)
 {
-    return GROUNDEL_SET(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal, level,
-                        Model().GetPolygonalExcavation(i).SetSurfaceLevel(level));
+    return GROUNDEL_SET_POLYGONAL(level, e.SetSurfaceLevel(level));
 }
 short CAutomationCalls::SetPolygonalExcavationAllowGMCalcnToLevel(short i, int flag)
 {
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
-                         Model().GetPolygonalExcavation(i).SetAllowGMCalcnToLevel(flag != 0));
+    return GROUNDEL_SET_POLYGONAL(0.0, e.SetAllowGMCalcnToLevel(flag != 0));
 }
 short CAutomationCalls::SetPolygonalExcavationAllowGMCalcnToLevelValue(short i, double level)
 {
-    return GROUNDEL_SET(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal, level,
-                        Model().GetPolygonalExcavation(i).SetAllowGMCalcnToLevelValue(level));
+    return GROUNDEL_SET_POLYGONAL(level, e.SetAllowGMCalcnToLevelValue(level));
 }
 short CAutomationCalls::SetPolygonalExcavationName(short i, const std::string& name)
 {
-    return GROUNDEL_EDIT(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
-                         Model().GetPolygonalExcavation(i).SetName(name));
+    return GROUNDEL_EDIT_IF(Model().NumPolygonalExcavations(), kPolygonalExcavation, kPolygonal,
+                            Passes(NameFailure(Model().GetPolygonalExcavations(), i, name)),
+                            Model().GetPolygonalExcavation(i).SetName(name));
 }
 short CAutomationCalls::SetPolygonalExcavationNegative(short i, short flag)
 {
@@ -384,13 +474,17 @@ short CAutomationCalls::NumCircularExcavations(short& count)
 }
 short CAutomationCalls::SetCircularExcavationVerticalGMCurve(short i, short curve)
 {
-    return GROUNDEL_EDIT_IF(Model().NumCircularExcavations(), kCircularExcavation, kCircular, CurveExists(curve, true),
-                            SetCircleCurve(Model(), i, curve, true));
+    const auto change = [&](CCircularExcavation& e) { SetCircleCurve(e, curve, true); };
+    return GROUNDEL_EDIT_IF(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
+                            CurveExists(curve, true) && Passes(CircularDialogFailure(Model(), i, change)),
+                            change(Model().GetCircularExcavation(i)));
 }
 short CAutomationCalls::SetCircularExcavationHorizontalGMCurve(short i, short curve)
 {
+    const auto change = [&](CCircularExcavation& e) { SetCircleCurve(e, curve, false); };
     return GROUNDEL_EDIT_IF(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
-                            CurveExists(curve, false), SetCircleCurve(Model(), i, curve, false));
+                            CurveExists(curve, false) && Passes(CircularDialogFailure(Model(), i, change)),
+                            change(Model().GetCircularExcavation(i)));
 }
 short CAutomationCalls::DeleteCircularExcavation(short i)
 {
@@ -404,8 +498,9 @@ short CAutomationCalls::GetCircularExcavationName(short i, std::string& name)
 }
 short CAutomationCalls::SetCircularExcavationName(short i, const std::string& name)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
-                         Model().GetCircularExcavation(i).SetName(name));
+    return GROUNDEL_EDIT_IF(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
+                            Passes(NameFailure(Model().GetCircularExcavations(), i, name)),
+                            Model().GetCircularExcavation(i).SetName(name));
 }
 short CAutomationCalls::GetCircularExcavationNegative(short i, short& flag)
 {
@@ -425,8 +520,7 @@ short CAutomationCalls::GetCircularExcavationSurfaceLevel(short i, double& level
 }
 short CAutomationCalls::SetCircularExcavationSurfaceLevel(short i, double level)
 {
-    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, level,
-                        Model().GetCircularExcavation(i).SetSurfaceLevel(level));
+    return GROUNDEL_SET_CIRCULAR(level, e.SetSurfaceLevel(level));
 }
 short CAutomationCalls::GetCircularExcavationBaseLevel(short i, double& level)
 {
@@ -435,8 +529,7 @@ short CAutomationCalls::GetCircularExcavationBaseLevel(short i, double& level)
 }
 short CAutomationCalls::SetCircularExcavationBaseLevel(short i, double level)
 {
-    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, level,
-                        Model().GetCircularExcavation(i).SetBaseLevel(level));
+    return GROUNDEL_SET_CIRCULAR(level, e.SetBaseLevel(level));
 }
 short CAutomationCalls::GetCircularExcavationDiameter(short i, double& diameter)
 {
@@ -445,8 +538,7 @@ short CAutomationCalls::GetCircularExcavationDiameter(short i, double& diameter)
 }
 short CAutomationCalls::SetCircularExcavationDiameter(short i, double diameter)
 {
-    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, diameter,
-                        Model().GetCircularExcavation(i).SetDiameter(diameter));
+    return GROUNDEL_SET_CIRCULAR(diameter, e.SetDiameter(diameter));
 }
 short CAutomationCalls::GetCircularExcavationCentreX(short i, double& x)
 {
@@ -455,11 +547,7 @@ short CAutomationCalls::GetCircularExcavationCentreX(short i, double& x)
 }
 short CAutomationCalls::SetCircularExcavationCentreX(short i, double x)
 {
-    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, x,
-                        {
-                            CCircularExcavation& e = Model().GetCircularExcavation(i);
-                            e.SetCentre(Vec2<double>(x, e.GetCentre().y));
-                        });
+    return GROUNDEL_SET_CIRCULAR(x, e.SetCentre(Vec2<double>(x, e.GetCentre().y)));
 }
 short CAutomationCalls::GetCircularExcavationCentreY(short i, double& y)
 {
@@ -468,11 +556,7 @@ short CAutomationCalls::GetCircularExcavationCentreY(short i, double& y)
 }
 short CAutomationCalls::SetCircularExcavationCentreY(short i, double y)
 {
-    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, y,
-                        {
-                            CCircularExcavation& e = Model().GetCircularExcavation(i);
-                            e.SetCentre(Vec2<double>(e.GetCentre().x, y));
-                        });
+    return GROUNDEL_SET_CIRCULAR(y, e.SetCentre(Vec2<double>(e.GetCentre().x, y)));
 }
 short CAutomationCalls::GetCircularExcavationAllowGMCalcnToLevel(short i, int& flag)
 {
@@ -481,8 +565,7 @@ short CAutomationCalls::GetCircularExcavationAllowGMCalcnToLevel(short i, int& f
 }
 short CAutomationCalls::SetCircularExcavationAllowGMCalcnToLevel(short i, int flag)
 {
-    return GROUNDEL_EDIT(Model().NumCircularExcavations(), kCircularExcavation, kCircular,
-                         Model().GetCircularExcavation(i).SetAllowGMCalcnToLevel(flag != 0));
+    return GROUNDEL_SET_CIRCULAR(0.0, e.SetAllowGMCalcnToLevel(flag != 0));
 }
 short CAutomationCalls::GetCircularExcavationAllowGMCalcnToLevelValue(short i, double& level)
 {
@@ -491,8 +574,7 @@ short CAutomationCalls::GetCircularExcavationAllowGMCalcnToLevelValue(short i, d
 }
 short CAutomationCalls::SetCircularExcavationAllowGMCalcnToLevelValue(short i, double level)
 {
-    return GROUNDEL_SET(Model().NumCircularExcavations(), kCircularExcavation, kCircular, level,
-                        Model().GetCircularExcavation(i).SetAllowGMCalcnToLevelValue(level));
+    return GROUNDEL_SET_CIRCULAR(level, e.SetAllowGMCalcnToLevelValue(level));
 }
 
 short CAutomationCalls::NumVerticalGMCurves(short& count)
@@ -509,7 +591,9 @@ short CAutomationCalls::NumSpecificBuildings(short& count)
 }
 short CAutomationCalls::SetSpecificBuildingEOverG(short i, double value)
 {
-    return GROUNDEL_SET(Model().NumSpecificBuildings(), kBuilding, kBuildings, value,
+    // As the building dialog: zero passes, though the analysis wants a positive ratio.
+    return GROUNDEL_EDIT_IF(Model().NumSpecificBuildings(), kBuilding, kBuildings,
+                        Usable(value) && Passes(Failure(Groundel::Dialogs::CheckNotNegative("E/G", value, 0))),
                         {
                             CSpecificBuilding& b = Model().GetSpecificBuilding(i);
                             CBuildingDamageProperties properties = b.GetBuildingDamageProperties();
@@ -562,6 +646,8 @@ short CAutomationCalls::DeleteUtilityDimensions(short i)
 }
 
 #undef GROUNDEL_SET
+#undef GROUNDEL_SET_POLYGONAL
+#undef GROUNDEL_SET_CIRCULAR
 #undef GROUNDEL_EDIT
 #undef GROUNDEL_EDIT_IF
 #undef GROUNDEL_READ

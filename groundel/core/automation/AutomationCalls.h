@@ -2,7 +2,8 @@
 
 // What every automation method does to a client's model, without the bus: its argument
 // checks (1-based object numbers, curve, criteria, stage, output code, format and unit
-// indices, finite numbers), its reading and changing of the model, and the notes the document
+// indices, numbers the dialogs take) and the checks their dialogs make on OK, with the
+// dialogs' texts, its reading and changing of the model, and the notes the document
 // gets after a change. Each method returns 0 on success, -1 on failure and -2 while an
 // analysis holds the document's model; nothing is changed on failure, no exception leaves a
 // method, and Refusal() says what was wrong.
@@ -79,6 +80,9 @@ public:
     short Save(const std::string& path);
     short SaveAs(const std::string& path);
     short ErrorsExist();
+    // The texts of the errors that make ErrorsExist fail (and Analyse refuse), in the order
+    // of the checks; none when there is none.
+    short GetErrors(std::vector<std::string>& texts);
     // Deletes the results and starts the analysis; `done` gets the final flag once the run is
     // over (0 with results, -1 without). A refusal (errors in the model, a busy document) is
     // returned at once and `done` is never called.
@@ -161,7 +165,10 @@ private:
     short Refuse(std::string why);
     // False (with the refusal) when `i` is no object number of the `count` objects.
     bool Numbered(int i, int count, const char* what);
-    bool Finite(double value);
+    // False (with the refusal) for a number no dialog takes.
+    bool Usable(double value);
+    // False, refused with the text, when there is a failure.
+    bool Passes(const std::optional<std::string>& failure);
     bool ValidStage(short stage);
     bool CurveExists(int curve, bool vertical);
     bool CornerExists(int i, int corner);

@@ -23,7 +23,9 @@ struct SMethod
     std::string_view out;
 };
 
-inline constexpr std::array<SMethod, 64> kMethods = {{
+// The 64 methods of the interface, then GetErrors, which tells a client the errors that
+// ErrorsExist only counts.
+inline constexpr std::array<SMethod, 65> kMethods = {{
     {"Show", "", ""},
     {"Open", "s", "n"},
     {"Save", "", "n"},
@@ -88,6 +90,7 @@ inline constexpr std::array<SMethod, 64> kMethods = {{
     {"ExportTextOutput", "siinn", "n"},
     {"ExportCharts", "siiiin", "n"},
     {"SetUnits", "iii", "n"},
+    {"GetErrors", "", "asn"},
 }};
 
 } // namespace Groundel::Automation

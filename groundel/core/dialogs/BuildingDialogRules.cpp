@@ -226,18 +226,13 @@ Tables::CReferenceList BuildingPolylineList(const GroundelData& model, int extra
                                   [&model](int i) { return model.GetPolyline(i).GetName(); });
 }
 
-double ShownLineLength(const GroundelData& model, int p, const Tarvex::Data::CUnit& units, bool cutToMillimetres)
+double ShownLineLength(const GroundelData& model, int p, const Tarvex::Data::CUnit& units)
 {
     if (p < 1 || p > model.NumDisplacementLines(false))
     {
         return 0;
     }
-    double metres = model.GetDisplacementLine(p).GetLength(false);
-    if (cutToMillimetres)
-    {
-        metres = std::floor(metres * 1000.0) / 1000.0;
-    }
-    return metres * units.Conversion(Tarvex::dimLength);
+    return model.GetDisplacementLine(p).GetLength(false) * units.Conversion(Tarvex::dimLength);
 }
 
 // ---- specific building
@@ -253,7 +248,7 @@ CSpecificBuildingDialogLogic::CSpecificBuildingDialogLogic(int n, const CSpecifi
     name = record.GetName();
     subName = record.GetSubBuildingName();
     linePosition = PositionOf(record.GetLine(), m_lines);
-    lineLength = ShownLineLength(model, record.GetLine(), units, false);
+    lineLength = ShownLineLength(model, record.GetLine(), units);
     start = record.GetLineStart() * f;
     end = record.GetLineEnd() * f;
     p.GetVerticalOffsets(offsets, units, nullptr);
@@ -273,7 +268,7 @@ CSpecificBuildingDialogLogic::CSpecificBuildingDialogLogic(int n, const CSpecifi
 void CSpecificBuildingDialogLogic::ChooseLine(int position)
 {
     linePosition = position;
-    lineLength = ShownLineLength(m_model, NumberAt(position, m_lines, 0), m_units, false);
+    lineLength = ShownLineLength(m_model, NumberAt(position, m_lines, 0), m_units);
 }
 
 void CSpecificBuildingDialogLogic::SetDefaults(bool checked)

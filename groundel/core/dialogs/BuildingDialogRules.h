@@ -113,9 +113,9 @@ void SetBendingValues(CBuildingDamageProperties& p, const SBendingValues& values
 Tables::CReferenceList StrainSetList(const GroundelData& model, int extra = 0);
 Tables::CReferenceList LineList(const GroundelData& model, int extra = 0);
 Tables::CReferenceList BuildingPolylineList(const GroundelData& model, int extra = 0);
-// The length of displacement line p in the user's unit, cut to whole millimetres when asked;
-// 0 when p names no line of the model.
-double ShownLineLength(const GroundelData& model, int p, const Tarvex::Data::CUnit& units, bool cutToMillimetres);
+// The length of displacement line p in the user's unit, 0 when p names no line of the model.
+// Never cut down: a shown length rounds as every shown value does, in every unit.
+double ShownLineLength(const GroundelData& model, int p, const Tarvex::Data::CUnit& units);
 
 class CSpecificBuildingDialogLogic
 {

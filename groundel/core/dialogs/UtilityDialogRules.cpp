@@ -35,11 +35,6 @@ std::vector<int> References(const std::vector<Record>& records, Get get, int own
     return numbers;
 }
 
-double CutToThousandths(double value)
-{
-    return std::floor(value * 1000.0) / 1000.0;
-}
-
 } // namespace
 
 const std::vector<std::string>& NoYesEntries()
@@ -48,19 +43,16 @@ const std::vector<std::string>& NoYesEntries()
     return entries;
 }
 
-double FollowedLength(const GroundelData& model, bool polyline, int number, const Tarvex::Data::CUnit& units,
-                      bool cutLine, bool cutPolyline)
+double FollowedLength(const GroundelData& model, bool polyline, int number, const Tarvex::Data::CUnit& units)
 {
     double metres = 0;
     if (!polyline && number >= 1 && number <= model.NumDisplacementLines(false))
     {
         metres = model.GetDisplacementLineLengthInPlan(number);
-        metres = cutLine ? CutToThousandths(metres) : metres;
     }
     else if (polyline && number >= 1 && number <= model.NumDisplacementPolylines(false))
     {
         metres = model.GetDisplacementPolylineLength(number);
-        metres = cutPolyline ? CutToThousandths(metres) : metres;
     }
     return metres * units.Conversion(Tarvex::dimLength);
 }
@@ -122,8 +114,8 @@ CSpecificUtilityDialogLogic::CSpecificUtilityDialogLogic(int n, const CSpecificU
     linePosition = m_lines.PositionOf(record.GetDisplacementLine());
     polylinePosition = m_polylines.PositionOf(record.GetDisplacementPolyline());
     pipeLength = record.GetPipeLength() * f;
-    lineLength = dataType == 1 ? FollowedLength(model, true, record.GetDisplacementPolyline(), units, false, false)
-                               : FollowedLength(model, false, record.GetDisplacementLine(), units, false, false);
+    lineLength = dataType == 1 ? FollowedLength(model, true, record.GetDisplacementPolyline(), units)
+                               : FollowedLength(model, false, record.GetDisplacementLine(), units);
     start = record.GetLineStart() * f;
     end = record.GetLineEnd() * f;
     pullout = record.GetPolySegContinuousPullouts() ? 1 : 0;
@@ -135,13 +127,13 @@ CSpecificUtilityDialogLogic::CSpecificUtilityDialogLogic(int n, const CSpecificU
 void CSpecificUtilityDialogLogic::ChooseLine(int position)
 {
     linePosition = position;
-    lineLength = FollowedLength(m_model, false, m_lines.NumberAt(position, 0), m_units, false, false);
+    lineLength = FollowedLength(m_model, false, m_lines.NumberAt(position, 0), m_units);
 }
 
 void CSpecificUtilityDialogLogic::ChoosePolyline(int position)
 {
     polylinePosition = position;
-    lineLength = FollowedLength(m_model, true, m_polylines.NumberAt(position, 0), m_units, false, false);
+    lineLength = FollowedLength(m_model, true, m_polylines.NumberAt(position, 0), m_units);
 }
 
 std::optional<SCheckFailure> CSpecificUtilityDialogLogic::Check() const

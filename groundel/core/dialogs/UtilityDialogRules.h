@@ -73,10 +73,9 @@ inline constexpr std::array<int, 7> kIdFactors = {1088, 1068, 1075, 1083, 1086, 
 const std::vector<std::string>& NoYesEntries();
 
 // The length a specific utility follows, in the user's length unit: the plan length of its
-// displacement line cut down to whole millimetres when `cutLine`, the length of its
-// displacement polyline (cut likewise when `cutPolyline`); 0 when the number names nothing.
-double FollowedLength(const GroundelData& model, bool polyline, int number, const Tarvex::Data::CUnit& units,
-                      bool cutLine, bool cutPolyline);
+// displacement line or the length of its displacement polyline; 0 when the number names
+// nothing. Never cut down: a shown length rounds as every shown value does.
+double FollowedLength(const GroundelData& model, bool polyline, int number, const Tarvex::Data::CUnit& units);
 
 // The reference lists of the utilities, by the numbers all utilities of the kind hold and, for
 // a dialog, the number its own record holds (`own`; 0 for none).

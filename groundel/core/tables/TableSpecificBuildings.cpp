@@ -179,7 +179,7 @@ void CTableSpecificBuildings::CreateTableView()
 void CTableSpecificBuildings::ShowLineLength(int n)
 {
     const int line = m_lines->NumberAt(GetComboFieldValue(n, kLine));
-    SetFieldValue(n, kLineLength, ShownLineLength(Model(), line, Units(), true));
+    SetFieldValue(n, kLineLength, ShownLineLength(Model(), line, Units()));
 }
 
 void CTableSpecificBuildings::ApplyDisplayFlags(int n)
@@ -205,7 +205,7 @@ void CTableSpecificBuildings::LoadRec(int n)
     SetFieldValue(n, kName, b.GetName());
     SetFieldValue(n, kSubName, b.GetSubBuildingName());
     SetFieldValue(n, kLine, m_lines->PositionOf(b.GetLine()));
-    SetFieldValue(n, kLineLength, ShownLineLength(Model(), b.GetLine(), Units(), true));
+    SetFieldValue(n, kLineLength, ShownLineLength(Model(), b.GetLine(), Units()));
     SetFieldValue(n, kStart, b.GetLineStart() * length);
     SetFieldValue(n, kEnd, b.GetLineEnd() * length);
     SetFieldValue(n, kOffsets, offsets);

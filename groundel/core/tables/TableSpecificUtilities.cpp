@@ -127,17 +127,17 @@ void CTableSpecificUtilities::LoadRec(int n)
     SetFieldValue(n, kStart, u.GetLineStart() * f);
     SetFieldValue(n, kEnd, u.GetLineEnd() * f);
     SetFieldValue(n, kPipeLength, u.GetPipeLength() * f);
-    ShowFollowedLength(n, false);
+    ShowFollowedLength(n);
     ApplyJointedFlags(n);
     ApplyDataTypeFlags(n);
 }
 
-void CTableSpecificUtilities::ShowFollowedLength(int n, bool cutPolyline)
+void CTableSpecificUtilities::ShowFollowedLength(int n)
 {
     const bool polyline = OnPolyline(n);
     const int number = polyline ? m_polylines->NumberAt(GetComboFieldValue(n, kPolyline))
                                 : m_lines->NumberAt(GetComboFieldValue(n, kLine));
-    SetFieldValue(n, kFollowedLength, Dialogs::FollowedLength(Model(), polyline, number, Units(), true, cutPolyline));
+    SetFieldValue(n, kFollowedLength, Dialogs::FollowedLength(Model(), polyline, number, Units()));
 }
 
 void CTableSpecificUtilities::ApplyJointedFlags(int n)
@@ -178,7 +178,7 @@ bool CTableSpecificUtilities::ValidateField(int n, int field)
     }
     if (field == kDataType || (field == kLine && !OnPolyline(n)) || (field == kPolyline && OnPolyline(n)))
     {
-        ShowFollowedLength(n, field == kDataType);
+        ShowFollowedLength(n);
     }
     const bool blank = IsFieldBlank(n, field);
     if (!blank)
@@ -214,15 +214,11 @@ bool CTableSpecificUtilities::ValidateRec(int n)
     {
         return true;
     }
-    if (m_lastValidated == kDataType)
+    if (m_lastValidated == kDataType || IsFieldBlank(n, kFollowedLength))
     {
-        ShowFollowedLength(n, true);
+        ShowFollowedLength(n);
     }
     m_lastValidated = -1;
-    if (IsFieldBlank(n, kFollowedLength))
-    {
-        ShowFollowedLength(n, false);
-    }
     return true;
 }
 

@@ -56,8 +56,8 @@ private:
     std::vector<CSpecificUtility>& Utilities() { return Model().GetSpecificUtilities(); }
     CSpecificUtility UtilityOrDefault(int n);
     bool OnPolyline(int n) const { return GetComboFieldValue(n, kDataType) != 1; }
-    // Column 9 for the row's data type; `cutPolyline` cuts a polyline's length as a line's.
-    void ShowFollowedLength(int n, bool cutPolyline);
+    // Column 9 for the row's data type.
+    void ShowFollowedLength(int n);
     void ApplyJointedFlags(int n);
     void ApplyDataTypeFlags(int n);
     void ApplyDisplayFlags(int n);

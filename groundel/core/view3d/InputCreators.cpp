@@ -46,6 +46,14 @@ void SetEnd2(GeoTunnel& t, const Vec3<double>& p)
     t.SetZCentreLine2(p.z);
 }
 
+// Where a building or utility placed on a line ends: at the line's plan length, as the data
+// checks measure it (a sloping line is longer in space), and unrounded, since a length rounded
+// up to the millimetre would end past the line and fail those checks.
+double PlacedLineEnd(const GroundelData& m, int line)
+{
+    return m.GetDisplacementLine(line).GetLength(true);
+}
+
 } // namespace
 
 bool CEntityCreator::Mining() const
@@ -314,8 +322,7 @@ bool CEntityCreator::CreateSpecificBuilding(int line)
     building.SetName(fmt::sprintf("Building %i", n + 1));
     building.SetLine(line);
     building.SetLineStart(0.0);
-    // In plan, as the data check measures the line: a sloping line is longer in space.
-    building.SetLineEnd(Rounded3(m.GetDisplacementLine(line).GetLength(true)));
+    building.SetLineEnd(PlacedLineEnd(m, line));
     const auto edited = m_dialogs.SpecificBuilding(n + 1, building, m, m_doc.Units());
     if (!edited)
     {
@@ -338,7 +345,7 @@ bool CEntityCreator::CreateSpecificUtility(int line)
     utility.SetName(fmt::sprintf("Utility %i", n + 1));
     utility.SetLine(line);
     utility.SetLineStart(0.0);
-    utility.SetLineEnd(Rounded3(m.GetDisplacementLine(line).GetLength(true)));
+    utility.SetLineEnd(PlacedLineEnd(m, line));
     const auto edited = m_dialogs.SpecificUtility(n + 1, utility, m, m_doc.Units());
     if (!edited)
     {

@@ -583,6 +583,11 @@ private:
     {
         return OnDocument(__func__, [](CAutomationCalls& c) { return c.ErrorsExist(); });
     }
+    std::tuple<std::vector<std::string>, Error> GetErrors() override
+    {
+        return Out<std::vector<std::string>>(__func__, [](CAutomationCalls& c, std::vector<std::string>& texts)
+                                             { return c.GetErrors(texts); });
+    }
     // Answered when the run ends; meanwhile the bus is served as ever, and calls on this
     // document are refused with -2.
     void Analyse(sdbus::Result<int16_t>&& result) override

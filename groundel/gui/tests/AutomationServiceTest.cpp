@@ -393,6 +393,14 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
             EXPECT_TRUE(fs::is_empty(refused));
             EXPECT_FALSE(fs::exists(home / "no"));
             EXPECT_EQ(client.Error("SetCircularExcavationDiameter", int16_t(1), std::nan("")), -1);
+            // What the dialog refuses is refused; the errors a client leaves are told to it.
+            EXPECT_EQ(client.Error("SetCircularExcavationDiameter", int16_t(1), -5.0), -1);
+            ASSERT_EQ(client.Error("SetSpecificBuildingEOverG", int16_t(1), 0.0), 0);
+            EXPECT_EQ(client.Error("ErrorsExist"), -1);
+            const auto [errors, errorsFlag] = client.Call<std::vector<std::string>, int16_t>("GetErrors");
+            EXPECT_EQ(errorsFlag, 0);
+            EXPECT_EQ(errors, std::vector<std::string>{"Specific Building 1's E/G must be positive"});
+            EXPECT_EQ(client.Error("Analyse"), -1);
             EXPECT_EQ(client.Error("Close"), 0);
         }
         // The hidden server goes with its last client.

@@ -239,6 +239,39 @@ const SRecordCase kRecordCases[] = {
              "short base for twist calculations is specified to be at least as long as its the long "
              "base. This is probably not intended."};
      }},
+    {"ThresholdsAboveTheirLimitsToldPerCriterion",
+     [](GroundelData& m)
+     {
+         m = ModelWithPolyline();
+         CRailAcceptanceCriteria cant("Cant reversed");
+         cant.SetThresholdValue(CRailAcceptanceCriteria::CANT, 0.04);
+         cant.SetLimitValue(CRailAcceptanceCriteria::CANT, 0.03);
+         cant.SetThresholdValue(CRailAcceptanceCriteria::TWIST_LONG, 0.05);
+         m.SetRailAcceptanceCriteria(1, cant);
+         // Equal values, or a limit switched off, leave every category reachable.
+         CRailAcceptanceCriteria fine("Fine");
+         fine.SetThresholdValue(CRailAcceptanceCriteria::CANT, 0.03);
+         fine.SetThresholdValue(CRailAcceptanceCriteria::TWIST_SHORT, 0.05);
+         fine.SetLimitUsed(CRailAcceptanceCriteria::TWIST_SHORT, false);
+         m.SetRailAcceptanceCriteria(2, fine);
+         for (const int criteria : {1, 2, 1})
+         {
+             CRailTrack t = TrackOn(1, 0, 1);
+             t.SetCriteria(criteria);
+             m.InsertRailTrack(m.NumRailTracks() + 1, t);
+         }
+     },
+     &GroundelData::RailTrackWarnings, CHECK_RAIL_TRACK_WARNINGS,
+     [](const GroundelData&)
+     {
+         const std::string intro =
+             "Rail Acceptance Criteria 1 (name \"Cant reversed\") is referred to by at least one Rail Track. Its ";
+         const std::string outro = ", so no point can reach the threshold's damage category. This is probably "
+                                   "not intended.";
+         return Messages{intro + "Cant threshold (0.04 m) is greater than its Cant limit (0.03 m)" + outro,
+                         intro + "Twist (long base) threshold (0.05 m) is greater than its Twist (long base) limit "
+                                 "(0.03 m)" + outro};
+     }},
     {"RailTrackOverAnExcavation",
      [](GroundelData& m)
      {

@@ -83,6 +83,24 @@ std::string MairExample(int tunnel, int data)
            ".  There may be others.";
 }
 
+// A tunnel along the x axis from 0 to 100 with its axis 25 m under ground at 100.
+GeoTunnel Bore(double diameter, GeoTunnel::ESubSurfaceMethod method = GeoTunnel::SSM_NEW_AND_BOWERS)
+{
+    GeoTunnel t = Method(Tunnel("Bore", {0, 0}, {100, 0}), method, GeoTunnel::COHESIVE);
+    t.SetZCentreLine1(75);
+    t.SetZCentreLine2(75);
+    t.SetDiameter(diameter);
+    return t;
+}
+
+std::string CrownAboveData(const std::string& diameter, int data)
+{
+    return "Tunnel 1's crown, for a diameter of " + diameter + ", lies above Displacement Data " +
+           std::to_string(data) +
+           ", which is of type 'Surface' and lies over the tunnel. A tunnel must lie below the ground: results "
+           "should be treated with caution and verified.";
+}
+
 // The default tunnel runs from (0, 0) to (10, 10) with its axis at 0 under ground at 100 and a
 // diameter of 5: points between levels 20 and 100 lie within the Mair et al. range.
 const SModelCase kCases[] = {
@@ -152,6 +170,43 @@ const SModelCase kCases[] = {
          m.InsertDisplacementLine(2, LineAt(0, false));
      },
      {MairExample(2, 2)}},
+    {"CrownAboveTheSurfaceDataOverTheBore",
+     [](GroundelData& m)
+     {
+         m.InsertTunnel(1, Bore(80));
+         m.InsertDisplacementPoint(1, Point({50, 60, 100})); // beside the bore
+         m.InsertDisplacementPoint(2, Point({150, 0, 100})); // beyond its end
+         m.InsertDisplacementPoint(3, Point({50, 10, 100}));
+     },
+     {CrownAboveData("80", 3)}},
+    {"DiameterBeyondAnySite",
+     [](GroundelData& m)
+     {
+         m.InsertTunnel(1, Bore(1e15));
+         m.InsertDisplacementGrid(1, GridAt(100, false));
+     },
+     {CrownAboveData("1E+15", 1)}},
+    {"CrownBelowTheSurfaceDataOrLevels",
+     [](GroundelData& m)
+     {
+         m.InsertTunnel(1, Bore(50));
+         m.InsertDisplacementPoint(1, Point({50, 0, 100}));
+         // The tunnel's own ground levels count only where its method reads them.
+         GeoTunnel t = Bore(6);
+         t.SetName("Shallow ground level");
+         t.SetGroundLevel1(70);
+         m.InsertTunnel(2, t);
+     },
+     {}},
+    {"MairCrownAboveItsGroundLevel",
+     [](GroundelData& m)
+     {
+         m.InsertTunnel(1, Bore(80, GeoTunnel::SSM_MAIR_ET_AL));
+         m.InsertDisplacementPoint(1, PointAt(90, true));
+     },
+     {kSubSurfaceWarning + kUsesMair + kMairForClay + kHorizontalCaution, MairExample(1, 1),
+      "Tunnel 1's crown at End Point 1, at level 115 for a diameter of 80, lies above its Ground Level of 100. "
+      "A tunnel must lie below the ground: results should be treated with caution and verified."}},
 };
 
 class TunnelWarningCheck : public ::testing::TestWithParam<SModelCase>

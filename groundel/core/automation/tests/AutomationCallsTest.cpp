@@ -2,6 +2,7 @@
 #include "groundel/core/automation/AutomationClients.h"
 #include "groundel/core/automation/AutomationMethods.h"
 #include "groundel/core/automation/PartnerRule.h"
+#include "groundel/core/dialogs/ExcavationDialogRules.h"
 #include "groundel/core/outputs/Availability.h"
 #include "groundel/core/document/DocumentFiles.h"
 #include "tvwin/core/PromptService.h"
@@ -236,9 +237,9 @@ TEST(AutomationCalls, SaveAndExportRefuseTargetsThatAreNoRegularFile)
     std::filesystem::remove_all(folder);
 }
 
-// Every setter of a number stores only finite numbers: NaN or an infinity would be saved in the
-// file and reach the solver.
-TEST(AutomationCalls, NonFiniteNumbersAreRefusedBySetters)
+// Every setter of a number stores only numbers a dialog takes: NaN, an infinity or a size beyond
+// any site would be saved in the file and reach the solver.
+TEST(AutomationCalls, NumbersNoDialogTakesAreRefusedBySetters)
 {
     using Setter = short (CAutomationCalls::*)(short, double);
     const std::vector<std::pair<const char*, Setter>> setters = {
@@ -262,13 +263,14 @@ TEST(AutomationCalls, NonFiniteNumbersAreRefusedBySetters)
         const bool tunnel = setter == &CAutomationCalls::SetTunnelPercentLoss;
         CFakeDocument doc(tunnel ? Groundel::Examples::TwinTunnels() : Groundel::Examples::StationBox());
         CAutomationCalls calls(doc);
-        for (double bad : {std::nan(""), kInf, -kInf})
+        for (double bad : {std::nan(""), kInf, -kInf, 1e16})
         {
             EXPECT_EQ((calls.*setter)(1, bad), kFailed) << name << " " << bad;
-            EXPECT_NE(calls.Refusal().find("not a finite number"), std::string::npos) << name;
+            EXPECT_EQ(calls.Refusal(), "Please enter a number between -1E+15 and 1E+15.") << name;
         }
         EXPECT_TRUE(doc.changed.empty()) << name;
-        EXPECT_EQ((calls.*setter)(1, 2.5), kOk) << name;
+        // Between the station box's base levels and its surface: every record stays sound.
+        EXPECT_EQ((calls.*setter)(1, 90.0), kOk) << name;
         EXPECT_EQ(doc.changed.size(), 1u) << name;
     }
 }
@@ -492,6 +494,80 @@ TEST(AutomationClients, OneConnectionHoldsABoundedNumberOfDocuments)
     EXPECT_NE(DocumentLimitText().find(std::to_string(kMaxDocumentsPerConnection) + " documents"), std::string::npos);
 }
 
+// What a record's dialog refuses on OK, its setter refuses with the dialog's text, and nothing
+// changes. The station box's shaft stands from 78 to 100, its box from 83.5 to 100.
+TEST(AutomationCalls, SettersRefuseWhatTheDialogsRefuse)
+{
+    using Groundel::Dialogs::kSurfaceBelowBase;
+    struct SCase
+    {
+        const char* what;
+        std::function<short(CAutomationCalls&)> call;
+        std::string refusal;
+    };
+    const SCase cases[] = {
+        {"negative diameter", [](CAutomationCalls& c) { return c.SetCircularExcavationDiameter(1, -5); },
+         "Diameter cannot be negative."},
+        {"zero diameter", [](CAutomationCalls& c) { return c.SetCircularExcavationDiameter(1, 0); },
+         "Diameter cannot be zero."},
+        {"shaft surface below its base", [](CAutomationCalls& c) { return c.SetCircularExcavationSurfaceLevel(1, 50); },
+         kSurfaceBelowBase},
+        {"shaft base above its surface", [](CAutomationCalls& c) { return c.SetCircularExcavationBaseLevel(1, 120); },
+         kSurfaceBelowBase},
+        {"box surface below its base", [](CAutomationCalls& c) { return c.SetPolygonalExcavationSurfaceLevel(1, 80); },
+         kSurfaceBelowBase},
+        {"negative E/G", [](CAutomationCalls& c) { return c.SetSpecificBuildingEOverG(1, -1); },
+         "E/G must not be negative."},
+        {"a name another box has", [](CAutomationCalls& c) { return c.SetPolygonalExcavationName(1, "SECOND BOX"); },
+         "The name:\n\n\"SECOND BOX\"\n\nalready exists.  Please choose another."},
+    };
+    for (const SCase& c : cases)
+    {
+        CFakeDocument doc;
+        CPolygonalExcavation second = doc.example.data.GetPolygonalExcavation(1);
+        second.SetName("Second box");
+        doc.example.data.GetPolygonalExcavations().push_back(second);
+        const GroundelData& m = doc.example.data;
+        const auto polygonal = m.GetPolygonalExcavations();
+        const auto circular = m.GetCircularExcavations();
+        const auto buildings = m.GetSpecificBuildings();
+        CAutomationCalls calls(doc);
+        EXPECT_EQ(c.call(calls), kFailed) << c.what;
+        EXPECT_EQ(calls.Refusal(), c.refusal) << c.what;
+        EXPECT_TRUE(doc.changed.empty()) << c.what;
+        EXPECT_TRUE(Groundel::Dialogs::SamePolygonalExcavations(m.GetPolygonalExcavations(), polygonal)) << c.what;
+        EXPECT_TRUE(Groundel::Dialogs::SameCircularExcavations(m.GetCircularExcavations(), circular)) << c.what;
+        EXPECT_TRUE(m.GetSpecificBuildings() == buildings) << c.what;
+    }
+    // What the dialogs take goes through: zero E/G (the analysis reports it), its own name.
+    CFakeDocument doc;
+    CAutomationCalls calls(doc);
+    EXPECT_EQ(calls.SetSpecificBuildingEOverG(1, 0), kOk);
+    EXPECT_EQ(calls.SetPolygonalExcavationName(1, "STATION BOX"), kOk);
+    EXPECT_EQ(calls.SetCircularExcavationSurfaceLevel(1, 78), kOk);
+}
+
+// A client learns the errors that make ErrorsExist fail and Analyse refuse, in the checks' words.
+TEST(AutomationCalls, GetErrorsListsWhatErrorsExistFinds)
+{
+    CFakeDocument doc;
+    CAutomationCalls calls(doc);
+    std::vector<std::string> texts{"stale"};
+    EXPECT_EQ(calls.ErrorsExist(), kOk);
+    EXPECT_EQ(calls.GetErrors(texts), kOk);
+    EXPECT_TRUE(texts.empty());
+
+    ASSERT_EQ(calls.SetSpecificBuildingEOverG(1, 0), kOk);
+    doc.example.data.GetCircularExcavation(1).SetBaseLevel(120); // as a file may hold it
+    EXPECT_EQ(calls.ErrorsExist(), kFailed);
+    EXPECT_EQ(calls.GetErrors(texts), kOk);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Circular Excavation 1 : Ventilation shaft - The surface level of the "
+                                               "excavation must not be lower than the base level. ",
+                                               "Specific Building 1's E/G must be positive"}));
+    EXPECT_EQ(calls.StartAnalyse([](short) { ADD_FAILURE() << "no run starts"; }), kFailed);
+    EXPECT_NE(calls.Refusal().find("GetErrors"), std::string::npos) << calls.Refusal();
+}
+
 TEST(AutomationMethods, IntrospectionDescribesTheMethodTable)
 {
     std::ifstream in(GROUNDEL_AUTOMATION_XML);
@@ -499,7 +575,7 @@ TEST(AutomationMethods, IntrospectionDescribesTheMethodTable)
     text << in.rdbuf();
     const std::string xml = text.str();
     const std::regex method("<method name=\"(\\w+)\">([\\s\\S]*?)</method>");
-    const std::regex arg("type=\"(\\w)\" direction=\"(in|out)\"");
+    const std::regex arg("type=\"(\\w+)\" direction=\"(in|out)\"");
     std::size_t k = 0;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), method); it != std::sregex_iterator(); ++it, ++k)
     {
@@ -515,7 +591,7 @@ TEST(AutomationMethods, IntrospectionDescribesTheMethodTable)
         EXPECT_EQ(in, kMethods[k].in) << kMethods[k].name;
         EXPECT_EQ(out, kMethods[k].out) << kMethods[k].name;
     }
-    EXPECT_EQ(k, 64u);
+    EXPECT_EQ(k, kMethods.size());
 }
 
 // Excavations have no table view: a change to them is told as their dialogs tell it, so the

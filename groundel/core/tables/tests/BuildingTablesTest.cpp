@@ -99,7 +99,7 @@ protected:
 
 // ---- specific buildings
 
-TEST_F(BuildingTables, SpecificListsRunPastTheCountsAndLineLengthsAreCutToMillimetres)
+TEST_F(BuildingTables, SpecificListsRunPastTheCountsAndLineLengthsRound)
 {
     doc.model.GetSpecificBuildings().push_back(Building("Far", 7, 5));
     CTableSpecificBuildings table(doc);
@@ -109,9 +109,20 @@ TEST_F(BuildingTables, SpecificListsRunPastTheCountsAndLineLengthsAreCutToMillim
     EXPECT_EQ(table.Field(SB::kLine).choices, (std::vector<std::string>{"North", "South", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(table.Field(SB::kStrains).choices.size(), 5u);
     EXPECT_EQ(table.Field(SB::kStrains).choices[1], "Sensitive");
-    EXPECT_EQ(table.GetFieldText(1, SB::kLineLength), "12.345");
+    EXPECT_EQ(table.GetFieldText(1, SB::kLineLength), "12.346");
     EXPECT_EQ(table.GetFieldText(3, SB::kLineLength), "0.000");
     EXPECT_EQ(table.GetFieldText(3, SB::kLine), "7");
+}
+
+// The shown length is the line's own, rounded in the unit shown: never a length cut in metres
+// first, which in feet comes out a few thousandths short.
+TEST_F(BuildingTables, SpecificLineLengthRoundsInFeetToo)
+{
+    doc.model.GetDisplacementLines()[0] = Line("North", 79.0918453);
+    ASSERT_TRUE(doc.units.SetCurSel(Tarvex::dimLength, doc.units.FindUnit(Tarvex::dimLength, "ft")));
+    CTableSpecificBuildings table(doc);
+    table.RegenerateTableView();
+    EXPECT_EQ(table.GetFieldText(1, SB::kLineLength), "259.488");
 }
 
 TEST_F(BuildingTables, SpecificPagesHideOtherColumnsAndKeepTheRecords)

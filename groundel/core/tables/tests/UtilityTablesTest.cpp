@@ -143,7 +143,7 @@ TEST_F(UtilityTables, SpecificUtilitiesShowSixHeaderRowsListsAndDefaults)
     {
         EXPECT_EQ(table.GetFieldDefaultText(f), defaults[static_cast<std::size_t>(f - 1)]) << f;
     }
-    EXPECT_EQ(table.GetFieldText(1, 9), "12.345") << "the line's plan length cut, not rounded";
+    EXPECT_EQ(table.GetFieldText(1, 9), "12.346") << "the line's plan length, rounded as shown";
     EXPECT_EQ(table.DisplayFlag(1, 8), Tarvex::kFlagHidden);
     EXPECT_EQ(table.DisplayFlag(1, 7), Tarvex::kFlagEditable);
     EXPECT_EQ(table.DisplayFlag(1, 9), Tarvex::kFlagReadOnly);
@@ -186,7 +186,7 @@ TEST_F(UtilityTables, SpecificUtilityDataTypeAndJointedHideWhatDoesNotApply)
     {
         EXPECT_EQ(table.DisplayFlag(1, f), Tarvex::kFlagEditable) << f;
     }
-    EXPECT_EQ(table.GetFieldText(1, 9), "40123.000") << "the polyline's length, cut on a change of data type";
+    EXPECT_EQ(table.GetFieldText(1, 9), "40123.450") << "the polyline's length, never cut";
     ASSERT_TRUE(table.TypeCell(1, 3, "No"));
     EXPECT_EQ(table.DisplayFlag(1, 14), Tarvex::kFlagHidden);
     ASSERT_TRUE(table.GotoRecord(2));

@@ -2,6 +2,8 @@
 // entry mode, the release table, names, rounding, the tunnels of a multi-point entry, the
 // re-entrant warning and what the document and the views are told.
 
+#include "groundel/core/dialogs/BuildingDialogRules.h"
+#include "groundel/core/dialogs/UtilityDialogRules.h"
 #include "groundel/core/tables/Undoable.h"
 #include "groundel/core/view3d/InputGeometry.h"
 #include "groundel/core/view3d/InputModes.h"
@@ -321,6 +323,67 @@ TEST(InputCreation, PlacedOnASlopingLineEndsAtItsPlanLength)
     ASSERT_EQ(m.NumSpecificUtilities(), 1);
     EXPECT_EQ(m.GetSpecificBuilding(1).GetLineEnd(), 50.0);
     EXPECT_EQ(m.GetSpecificUtility(1).GetLineEnd(), 50.0);
+}
+
+// The building and utility dialogs as their windows run them: opened on the placed record and
+// closed with OK, nothing typed.
+class CUntouchedRecordDialogs : public CFakeDialogs
+{
+public:
+    std::optional<CSpecificBuilding> SpecificBuilding(int n, const CSpecificBuilding& b, const GroundelData& m,
+                                                      const Tarvex::Data::CUnit& units) override
+    {
+        const Groundel::Dialogs::CSpecificBuildingDialogLogic logic(n, b, m, units);
+        EXPECT_FALSE(logic.Check());
+        return logic.GetSpecificBuilding();
+    }
+    std::optional<CSpecificUtility> SpecificUtility(int n, const CSpecificUtility& u, const GroundelData& m,
+                                                    const Tarvex::Data::CUnit& units) override
+    {
+        const Groundel::Dialogs::CSpecificUtilityDialogLogic logic(n, u, m, units);
+        EXPECT_FALSE(logic.Check());
+        return logic.GetSpecificUtility();
+    }
+};
+
+// Whatever the line's length, in either unit system, a building or a utility placed on it
+// passes the data checks: it never ends past the line by a rounding.
+TEST(InputCreation, PlacedOnAnyLineTheRecordsPassTheDataChecks)
+{
+    const Vec3<double> ends[] = {{79.0918453, 0, 0}, {10.0004, 7.0006, 0}, {3.3333333, 6.6666667, 2}, {1234.56789, 0, 0}};
+    for (const char* unit : {"m", "ft"})
+    {
+        for (const Vec3<double>& end : ends)
+        {
+            CFakeDocument doc;
+            ASSERT_TRUE(doc.units.SetCurSel(Tarvex::dimLength, doc.units.FindUnit(Tarvex::dimLength, unit)));
+            CUntouchedRecordDialogs dialogs;
+            CEntityCreator creator{doc, dialogs};
+            CPointerInput input;
+            Tarvex::Data::CDisplacementLine line;
+            line.SetStart({0, 0, 0});
+            line.SetEnd(end);
+            doc.model.InsertDisplacementLine(1, line);
+            // What a utility refers to besides its line.
+            doc.model.InsertUtilityDimensions(1, 1);
+            doc.model.InsertAcceptanceCriteria(1, 1);
+            SRelease onLine;
+            onLine.hitLine = 1;
+            for (int mode : {kModeSpecificBuilding, kModeSpecificUtility})
+            {
+                onLine.mode = mode;
+                input.Release(onLine, ToClient, creator);
+            }
+            ASSERT_EQ(doc.model.NumSpecificBuildings(), 1);
+            ASSERT_EQ(doc.model.NumSpecificUtilities(), 1);
+            std::vector<std::string> messages;
+            EXPECT_FALSE(doc.model.BuildingErrors(messages))
+                << unit << " " << end.x << ": " << (messages.empty() ? "" : messages.front());
+            EXPECT_FALSE(doc.model.UtilityErrors(messages))
+                << unit << " " << end.x << ": " << (messages.empty() ? "" : messages.front());
+            EXPECT_EQ(doc.model.GetSpecificBuilding(1).GetLineEnd(), doc.model.GetDisplacementLineLengthInPlan(1));
+        }
+    }
 }
 
 TEST(InputCreation, DisplacementRecordsAndPlacedEntities)
