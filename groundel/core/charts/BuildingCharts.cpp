@@ -20,7 +20,7 @@ using Tarvex::GeoGlobal::ECurvature;
 
 // ---- the family
 
-CBuildingChart::CBuildingChart(int code, unsigned titleId, bool generic) : CResultsChart(code, titleId), m_bGeneric(generic)
+CBuildingChart::CBuildingChart(int code, bool generic) : CResultsChart(code), m_bGeneric(generic)
 {
 }
 
@@ -274,7 +274,9 @@ int CBuildingChart::SegmentCombinations()
 // ---- 107 and 111
 
 CBuildingDisplacementChart::CBuildingDisplacementChart(bool generic)
-    : CBuildingChart(generic ? 111 : 107, generic ? 4005 : 4002, generic)
+    : CBuildingChart(generic ? Output::kGenericBuildingTransectDisplacementChart
+                             : Output::kSpecificBuildingDisplacementChart,
+                     generic)
 {
 }
 
@@ -423,7 +425,10 @@ void CBuildingDisplacementChart::BeforeDrawing(const std::optional<Tarvex::Graph
 // ---- 108 and 112
 
 CBuildingDamageInteractionChart::CBuildingDamageInteractionChart(bool generic)
-    : CBuildingChart(generic ? 112 : 108, generic ? 4006 : 4003, generic), m_bSegmentShown(generic)
+    : CBuildingChart(generic ? Output::kGenericBuildingTransectDamageInteractionChart
+                             : Output::kSpecificBuildingDamageInteractionChart,
+                     generic),
+      m_bSegmentShown(generic)
 {
 }
 

@@ -20,7 +20,7 @@ namespace Groundel::Charts
 class CBuildingChart : public CResultsChart
 {
 public:
-    CBuildingChart(int code, unsigned titleId, bool generic);
+    CBuildingChart(int code, bool generic);
 
     bool IsGeneric() const { return m_bGeneric; }
     // The segment results the chart's selection names (the transect's first L/H level for the
@@ -137,7 +137,7 @@ protected:
 class CGenericBuildingByBuildingDisplacementChart : public CGenericBuildingByBuildingChart
 {
 public:
-    CGenericBuildingByBuildingDisplacementChart() : CGenericBuildingByBuildingChart(113, 4008, true) {}
+    CGenericBuildingByBuildingDisplacementChart() : CGenericBuildingByBuildingChart(Output::kGenericBuildingDisplacementChart, true) {}
     bool MeetsExportFilter(const ChartExportFilter& filter) const override;
 
 protected:
@@ -148,7 +148,7 @@ protected:
 class CGenericBuildingByBuildingMaxTensileStrainChart : public CGenericBuildingByBuildingChart
 {
 public:
-    CGenericBuildingByBuildingMaxTensileStrainChart() : CGenericBuildingByBuildingChart(114, 4009, true) {}
+    CGenericBuildingByBuildingMaxTensileStrainChart() : CGenericBuildingByBuildingChart(Output::kGenericBuildingMaxTensileStrainChart, true) {}
     bool MeetsExportFilter(const ChartExportFilter& filter) const override;
 
 protected:

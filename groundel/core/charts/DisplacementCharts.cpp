@@ -42,7 +42,8 @@ double MovementValue(const GeoDispResult& result, int curve)
 // ---- 103 and 104
 
 CDisplacementLineChart::CDisplacementLineChart(bool polyline)
-    : CResultsChart(polyline ? 104 : 103, polyline ? 4001 : 4000), m_bPolyline(polyline)
+    : CResultsChart(polyline ? Output::kDisplacementPolylineChart : Output::kDisplacementLineChart),
+      m_bPolyline(polyline)
 {
 }
 
@@ -144,7 +145,7 @@ bool CDisplacementLineChart::MeetsExportFilter(const ChartExportFilter& filter) 
 
 // ---- 105
 
-CAnyLocationChart::CAnyLocationChart() : CResultsChart(105, 4068) {}
+CAnyLocationChart::CAnyLocationChart() : CResultsChart(Output::kAnyLocationChart) {}
 
 std::vector<int> CAnyLocationChart::KindsPresent() const
 {

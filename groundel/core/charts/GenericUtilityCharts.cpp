@@ -25,13 +25,6 @@ namespace
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr double kZero = 0.00001;
 
-unsigned TitleOf(int code)
-{
-    static const unsigned titles[18] = {4018, 4019, 4020, 4021, 4022, 4023, 4024, 4075, 53,
-                                        4025, 4026, 4027, 4028, 4029, 4030, 4031, 4074, 52};
-    return titles[std::clamp(code - 127, 0, 17)];
-}
-
 bool AnyNonZero(const Tarvex::Data::CGraphData& graph, std::initializer_list<int> slots,
                 const std::function<bool(double)>& zero)
 {
@@ -52,7 +45,7 @@ bool BelowZeroBound(double v)
 } // namespace
 
 CGenericUtilityChart::CGenericUtilityChart(int code)
-    : CResultsChart(code, TitleOf(code)), m_bByTransect(code <= 135),
+    : CResultsChart(code), m_bByTransect(code <= Output::kGenericUtilityTransectCurvatureChart),
       m_eResult(static_cast<EResult>((std::clamp(code, 127, 144) - 127) % 9))
 {
 }

@@ -105,11 +105,6 @@ bool CRailTrackVerticalDisplacementChart::MeetsExportFilter(const ChartExportFil
 
 namespace
 {
-unsigned RailTitle(int criterion)
-{
-    return criterion == 0 ? 4058 : (criterion == 1 ? 4059 : 4060);
-}
-
 const char* RailQuantity(int criterion)
 {
     return criterion == 0 ? "Cant" : (criterion == 1 ? "Twist (short base)" : "Twist (long base)");
@@ -117,7 +112,7 @@ const char* RailQuantity(int criterion)
 } // namespace
 
 CRailTrackCriterionChart::CRailTrackCriterionChart(int criterion)
-    : CRailTrackChart(147 + criterion, RailTitle(criterion)), m_iCriterion(criterion)
+    : CRailTrackChart(Output::kRailCantChart + criterion), m_iCriterion(criterion)
 {
 }
 

@@ -33,7 +33,7 @@ protected:
 class CRailTrackVerticalDisplacementChart : public CRailTrackChart
 {
 public:
-    CRailTrackVerticalDisplacementChart() : CRailTrackChart(146, 4064) {}
+    CRailTrackVerticalDisplacementChart() : CRailTrackChart(Groundel::Output::kRailVerticalDisplacementChart) {}
     bool MeetsExportFilter(const ChartExportFilter& filter) const override;
 
 protected:

@@ -81,8 +81,9 @@ bool NonZeroRule(const CGraphData& graph, int curves, const ChartExportFilter& f
     return false;
 }
 
-CResultsChart::CResultsChart(int code, unsigned titleId)
-    : m_code(code), m_viewTitle(ChartString(titleId)), m_chartTitle(m_viewTitle)
+CResultsChart::CResultsChart(int code)
+    : m_code(code), m_viewTitle(ChartString(FindOutputItem(code) ? FindOutputItem(code)->chartTitleId : 0u)),
+      m_chartTitle(m_viewTitle)
 {
 }
 

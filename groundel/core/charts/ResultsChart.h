@@ -5,6 +5,7 @@
 // every chart kind. A chart owns its graph model; it builds its drop lists, corrects the
 // choices, and fills the graph for a selection, with or without a view around it.
 
+#include "groundel/core/outputs/OutputItems.h"
 #include "tvdata/graph/GraphData.h"
 #include "tvwin/core/graph/GraphLayout.h"
 
@@ -106,7 +107,8 @@ bool AnyAbsoluteAtLeast(const Tarvex::Data::CGraphData& graph, int slot, double 
 class CResultsChart
 {
 public:
-    CResultsChart(int code, unsigned titleId);
+    // The chart of output item `code`, titled as its row says.
+    explicit CResultsChart(int code);
     virtual ~CResultsChart();
     CResultsChart(const CResultsChart&) = delete;
     CResultsChart& operator=(const CResultsChart&) = delete;

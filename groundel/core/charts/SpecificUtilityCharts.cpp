@@ -328,26 +328,8 @@ bool CSpecificUtilityCurvatureChart::MeetsExportFilter(const ChartExportFilter& 
 
 // ---- 119 to 122
 
-namespace
-{
-unsigned StrainTitle(int kind)
-{
-    switch (kind)
-    {
-    case CSpecificUtilityStrainChart::kAxial:
-        return 4014;
-    case CSpecificUtilityStrainChart::kFlexural:
-        return 4015;
-    case CSpecificUtilityStrainChart::kCombined:
-        return 4016;
-    default:
-        return 4017;
-    }
-}
-} // namespace
-
 CSpecificUtilityStrainChart::CSpecificUtilityStrainChart(int kind)
-    : CSpecificUtilityChart(116 + kind, StrainTitle(kind)), m_iKind(kind),
+    : CSpecificUtilityChart(Output::kSpecificUtilityDisplacementChart + kind), m_iKind(kind),
       m_names{"Axial Strain (factored)",
               "Flexural Strain in Tension (factored)",
               "Flexural Strain in Compression (factored)",

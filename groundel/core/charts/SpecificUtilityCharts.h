@@ -50,7 +50,7 @@ protected:
 class CSpecificUtilityDisplacementChart : public CSpecificUtilityChart
 {
 public:
-    CSpecificUtilityDisplacementChart() : CSpecificUtilityChart(116, 4011) {}
+    CSpecificUtilityDisplacementChart() : CSpecificUtilityChart(Groundel::Output::kSpecificUtilityDisplacementChart) {}
     bool MeetsExportFilter(const ChartExportFilter& filter) const override;
 
 protected:
@@ -61,7 +61,7 @@ protected:
 class CSpecificUtilityRotationChart : public CSpecificUtilityChart
 {
 public:
-    CSpecificUtilityRotationChart() : CSpecificUtilityChart(117, 4012) {}
+    CSpecificUtilityRotationChart() : CSpecificUtilityChart(Groundel::Output::kSpecificUtilityRotationChart) {}
     bool MeetsExportFilter(const ChartExportFilter& filter) const override;
 
 protected:
@@ -72,7 +72,7 @@ protected:
 class CSpecificUtilityPulloutChart : public CSpecificUtilityChart
 {
 public:
-    CSpecificUtilityPulloutChart() : CSpecificUtilityChart(118, 4013) {}
+    CSpecificUtilityPulloutChart() : CSpecificUtilityChart(Groundel::Output::kSpecificUtilityPulloutChart) {}
     bool MeetsExportFilter(const ChartExportFilter& filter) const override;
 
 protected:
@@ -86,7 +86,7 @@ public:
     // What a straight pipe's infinite radius is plotted as (metres).
     static constexpr double kStraight = 1e13;
 
-    CSpecificUtilityRadiusOfCurvatureChart() : CSpecificUtilityChart(123, 4073) {}
+    CSpecificUtilityRadiusOfCurvatureChart() : CSpecificUtilityChart(Groundel::Output::kSpecificUtilityRadiusOfCurvatureChart) {}
     bool MeetsExportFilter(const ChartExportFilter& filter) const override;
 
 protected:
@@ -98,7 +98,7 @@ protected:
 class CSpecificUtilityCurvatureChart : public CSpecificUtilityChart
 {
 public:
-    CSpecificUtilityCurvatureChart() : CSpecificUtilityChart(124, 51) {}
+    CSpecificUtilityCurvatureChart() : CSpecificUtilityChart(Groundel::Output::kSpecificUtilityCurvatureChart) {}
     bool MeetsExportFilter(const ChartExportFilter& filter) const override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "groundel/core/outputs/OutputItems.h"
 
+#include "groundel/core/outputs/ChartViews.h"
+
 #include "groundelcal/model/GroundelData.h"
 
 #include <algorithm>
@@ -136,15 +138,15 @@ SOutputItem InputSection(int code, unsigned id, const char* title, FOutputRule a
     return Section(code, id, title, kReportInput, available);
 }
 
-SOutputItem Chart(int code, unsigned id, const char* title, FOutputRule available, const char* viewClass,
-                  unsigned chartTitleId, const char* chartTitle)
+SOutputItem Chart(int code, unsigned id, const char* title, FOutputRule available, unsigned chartTitleId,
+                  const char* chartTitle)
 {
     return {.code = code,
             .titleId = id,
             .title = title,
             .view = kChart,
             .available = available,
-            .viewClass = viewClass,
+            .viewClass = ChartViewName(code),
             .chartTitleId = chartTitleId,
             .chartTitle = chartTitle,
             .helpTopic = kChartHelp};
@@ -276,67 +278,66 @@ std::vector<SOutputItem> BuildOutputItems()
         Title(kCharts, 1611, "Charts"),
 
         Chart(kDisplacementLineChart, 1612, "Displacement Lines", ResultsWithLines,
-              "CViewDisplacementLineDisplacementChart", 4000, "Displacement Line - Displacement Chart"),
+              4000, "Displacement Line - Displacement Chart"),
         Chart(kDisplacementPolylineChart, 428, "Displacement Polylines", ResultsWithPolylines,
-              "CViewDisplacementPolylineDisplacementChart", 4001,
+              4001,
               "Displacement Polyline - Displacement Chart"),
         Chart(
             kAnyLocationChart, 462, "Any Location - All Stages",
             [](const GroundelData& d)
             { return Results(d) && d.NumStages(true, false) > 1 && d.NumDisplacementData(false) > 0; },
-            "CViewDisplacementAnyLocationAllStagesChart", 4068,
+            4068,
             "Any Location - All Stages - Displacement Chart"),
 
         Chart(kSpecificBuildingDisplacementChart, 1613, "Displacement", TunnelResultsWithSpecificBuildings,
-              "CViewSpecificBuildingDisplacementChart", 4002, "Specific Building - Displacement Chart"),
+              4002, "Specific Building - Displacement Chart"),
         Chart(kSpecificBuildingDamageInteractionChart, 1617, "Building Damage Interaction",
-              TunnelResultsWithSpecificBuildings, "CViewSpecificBuildingDamageInteractionChart", 4003,
+              TunnelResultsWithSpecificBuildings, 4003,
               "Specific Building - Damage Interaction Chart"),
 
         Chart(kGenericBuildingTransectDisplacementChart, 1613, "Displacement",
-              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByTransectDisplacementChart", 4005,
+              TunnelResultsWithGenericBuildings, 4005,
               "Generic Building - Displacement by Transect Chart"),
         Chart(kGenericBuildingTransectDamageInteractionChart, 1617, "Building Damage Interaction",
-              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByTransectDamageInteractionChart", 4006,
+              TunnelResultsWithGenericBuildings, 4006,
               "Generic Building - Damage Interaction by Transect Chart"),
         Chart(kGenericBuildingDisplacementChart, 1613, "Displacement", TunnelResultsWithGenericBuildings,
-              "CViewGenericBuildingByBuildingDisplacementChart", 4008,
+              4008,
               "Generic Building - Displacement by Building Chart"),
         Chart(kGenericBuildingMaxTensileStrainChart, 4036, "Max. Tensile Strain",
-              TunnelResultsWithGenericBuildings, "CViewGenericBuildingByBuildingMaxTensileStrainChart", 4009,
+              TunnelResultsWithGenericBuildings, 4009,
               "Generic Building - Maximum Tensile Strain by Building Chart"),
 
         Chart(
             kSpecificUtilityDisplacementChart, 1613, "Displacement",
             [](const GroundelData& d) { return d.SpecificUtilityHorizontalMovementResultsExist(-1, -1); },
-            "CViewSpecificUtilityDisplacementChart", 4011, "Specific Utility - Displacement Chart"),
+            4011, "Specific Utility - Displacement Chart"),
         Chart(kSpecificUtilityRotationChart, 425, "Rotation", SpecificUtilityPullouts,
-              "CViewSpecificUtilityRotationChart", 4012, "Specific Utility - Rotation Chart"),
+              4012, "Specific Utility - Rotation Chart"),
         Chart(kSpecificUtilityPulloutChart, 18, "Pullout", SpecificUtilityPullouts,
-              "CViewSpecificUtilityPulloutChart", 4013, "Specific Utility - Pullout Chart"),
+              4013, "Specific Utility - Pullout Chart"),
         Chart(kSpecificUtilityAxialStrainChart, 19, "Axial Strain", SpecificUtilityStrains,
-              "CViewSpecificUtilityStrainAxialChart", 4014, "Specific Utility - Axial Strain Chart"),
+              4014, "Specific Utility - Axial Strain Chart"),
         Chart(kSpecificUtilityFlexuralStrainChart, 20, "Flexural Strain", SpecificUtilityStrains,
-              "CViewSpecificUtilityStrainFlexuralChart", 4015, "Specific Utility - Flexural Strain Chart"),
+              4015, "Specific Utility - Flexural Strain Chart"),
         Chart(kSpecificUtilityCombinedStrainChart, 1614, "Combined Strain", SpecificUtilityStrains,
-              "CViewSpecificUtilityStrainCombinedChart", 4016, "Specific Utility - Combined Strain Chart"),
+              4016, "Specific Utility - Combined Strain Chart"),
         Chart(kSpecificUtilityAllStrainsChart, 4069, "All Strains", SpecificUtilityStrains,
-              "CViewSpecificUtilityStrainAllChart", 4017, "Specific Utility - All Strains Chart"),
+              4017, "Specific Utility - All Strains Chart"),
         Chart(kSpecificUtilityRadiusOfCurvatureChart, 22, "Radius of Curvature", SpecificUtilityStrains,
-              "CViewSpecificUtilityRadiusOfCurvatureChart", 4073,
+              4073,
               "Specific Utility - Radius of Curvature Chart"),
         Chart(kSpecificUtilityCurvatureChart, 3827, "Curvature", SpecificUtilityStrains,
-              "CViewSpecificUtilityCurvatureChart", 51, "Specific Utility - Curvature Chart"),
+              51, "Specific Utility - Curvature Chart"),
     };
 
     // The generic-utility charts come in two sets of nine, by transect and by utility, alike
-    // but for their view classes and window titles.
+    // but for their window titles.
     struct SUtilityChart
     {
         unsigned id;
         const char* title;
         FOutputRule available;
-        const char* viewKind;
         unsigned byTransectTitleId;
         unsigned byUtilityTitleId;
         const char* chartKind;
@@ -344,46 +345,41 @@ std::vector<SOutputItem> BuildOutputItems()
     static constexpr auto kHorizontal = [](const GroundelData& d)
     { return d.GenericUtilityHorizontalMovementResultsExist(-1, -1); };
     static const SUtilityChart kUtilityCharts[] = {
-        {1613, "Displacement", kHorizontal, "Displacement", 4018, 4025, "Displacement"},
-        {425, "Rotation", GenericUtilityPullouts, "Rotation", 4019, 4026, "Rotation"},
-        {18, "Pullout", GenericUtilityPullouts, "Pullout", 4020, 4027, "Pullout"},
-        {19, "Axial Strain", GenericUtilityStrains, "StrainAxial", 4021, 4028, "Axial Strain"},
-        {20, "Flexural Strain", GenericUtilityStrains, "StrainFlexural", 4022, 4029, "Flexural Strain"},
-        {1614, "Combined Strain", GenericUtilityStrains, "StrainCombined", 4023, 4030, "Combined Strain"},
-        {4069, "All Strains", GenericUtilityStrains, "StrainAll", 4024, 4031, "All Strains"},
-        {22, "Radius of Curvature", GenericUtilityStrains, "RadiusOfCurvature", 4075, 4074,
-         "Radius of Curvature"},
-        {3827, "Curvature", GenericUtilityStrains, "Curvature", 53, 52, "Curvature"},
+        {1613, "Displacement", kHorizontal, 4018, 4025, "Displacement"},
+        {425, "Rotation", GenericUtilityPullouts, 4019, 4026, "Rotation"},
+        {18, "Pullout", GenericUtilityPullouts, 4020, 4027, "Pullout"},
+        {19, "Axial Strain", GenericUtilityStrains, 4021, 4028, "Axial Strain"},
+        {20, "Flexural Strain", GenericUtilityStrains, 4022, 4029, "Flexural Strain"},
+        {1614, "Combined Strain", GenericUtilityStrains, 4023, 4030, "Combined Strain"},
+        {4069, "All Strains", GenericUtilityStrains, 4024, 4031, "All Strains"},
+        {22, "Radius of Curvature", GenericUtilityStrains, 4075, 4074, "Radius of Curvature"},
+        {3827, "Curvature", GenericUtilityStrains, 53, 52, "Curvature"},
     };
     // The texts outlive the table, which is built once.
     static std::vector<std::string> texts;
-    texts.reserve(4 * std::size(kUtilityCharts));
+    texts.reserve(2 * std::size(kUtilityCharts));
     for (int byUtility = 0; byUtility < 2; ++byUtility)
     {
-        const char* by = byUtility ? "ByUtility" : "ByTransect";
         const char* titleBy = byUtility ? " by Utility Chart" : " by Transect Chart";
         for (std::size_t i = 0; i < std::size(kUtilityCharts); ++i)
         {
             const SUtilityChart& c = kUtilityCharts[i];
             const int first =
                 byUtility ? kGenericUtilityDisplacementChart : kGenericUtilityTransectDisplacementChart;
-            texts.push_back(std::string("CViewGenericUtility") + by + c.viewKind + "Chart");
-            const char* viewClass = texts.back().c_str();
             texts.push_back(std::string("Generic Utility - ") + c.chartKind + titleBy);
-            rows.push_back(Chart(first + static_cast<int>(i), c.id, c.title, c.available, viewClass,
+            rows.push_back(Chart(first + static_cast<int>(i), c.id, c.title, c.available,
                                  byUtility ? c.byUtilityTitleId : c.byTransectTitleId, texts.back().c_str()));
         }
     }
 
     rows.push_back(Chart(kRailVerticalDisplacementChart, 3835, "Vertical Displacement",
-                         TunnelRailResultsWithTracks, "CViewRailTrackVerticalDisplacementChart", 4064,
+                         TunnelRailResultsWithTracks, 4064,
                          "Rail Track - Vertical Displacement Chart"));
-    rows.push_back(Chart(kRailCantChart, 453, "Cant", TunnelRailResultsWithTracks, "CViewRailTrackCantChart",
-                         4058, "Rail Track - Cant Chart"));
+    rows.push_back(Chart(kRailCantChart, 453, "Cant", TunnelRailResultsWithTracks, 4058, "Rail Track - Cant Chart"));
     rows.push_back(Chart(kRailShortTwistChart, 454, "Twist (short base)", TunnelRailResultsWithTracks,
-                         "CViewRailTrackTwistShortBaseChart", 4059, "Rail Track - Twist (short base) Chart"));
+                         4059, "Rail Track - Twist (short base) Chart"));
     rows.push_back(Chart(kRailLongTwistChart, 455, "Twist (long base)", TunnelRailResultsWithTracks,
-                         "CViewRailTrackTwistLongBaseChart", 4060, "Rail Track - Twist (long base) Chart"));
+                         4060, "Rail Track - Twist (long base) Chart"));
 
     for (SOutputItem& row : rows)
     {

@@ -4,6 +4,7 @@
 // groundel/core/charts in the program's drop-list frame. The view passes the frame's
 // questions to the chart, follows the document's hints and opens help on F1.
 
+#include "groundel/core/outputs/ChartViews.h"
 #include "groundel/core/charts/ResultsChart.h"
 #include "groundel/core/outputs/OutputItems.h"
 #include "pellar/gui/frames/ViewMultiDroplist.h"
@@ -102,69 +103,4 @@ wxBitmap DrawChartOffScreen(Groundel::Charts::CResultsChart& chart, const wxSize
         wxDECLARE_DYNAMIC_CLASS(ClassName);                                                                         \
     };
 
-GROUNDEL_CHART_VIEW(CViewDisplacementLineDisplacementChart, Groundel::Output::kDisplacementLineChart)
-GROUNDEL_CHART_VIEW(CViewDisplacementPolylineDisplacementChart, Groundel::Output::kDisplacementPolylineChart)
-GROUNDEL_CHART_VIEW(CViewDisplacementAnyLocationAllStagesChart, Groundel::Output::kAnyLocationChart)
-GROUNDEL_CHART_VIEW(CViewSpecificBuildingDisplacementChart,
-                    Groundel::Output::kSpecificBuildingDisplacementChart)
-GROUNDEL_CHART_VIEW(CViewSpecificBuildingDamageInteractionChart,
-                    Groundel::Output::kSpecificBuildingDamageInteractionChart)
-GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDisplacementChart,
-                    Groundel::Output::kGenericBuildingTransectDisplacementChart)
-GROUNDEL_CHART_VIEW(CViewGenericBuildingByTransectDamageInteractionChart,
-                    Groundel::Output::kGenericBuildingTransectDamageInteractionChart)
-GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingDisplacementChart,
-                    Groundel::Output::kGenericBuildingDisplacementChart)
-GROUNDEL_CHART_VIEW(CViewGenericBuildingByBuildingMaxTensileStrainChart,
-                    Groundel::Output::kGenericBuildingMaxTensileStrainChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityDisplacementChart,
-                    Groundel::Output::kSpecificUtilityDisplacementChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityRotationChart, Groundel::Output::kSpecificUtilityRotationChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityPulloutChart, Groundel::Output::kSpecificUtilityPulloutChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAxialChart, Groundel::Output::kSpecificUtilityAxialStrainChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainFlexuralChart,
-                    Groundel::Output::kSpecificUtilityFlexuralStrainChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainCombinedChart,
-                    Groundel::Output::kSpecificUtilityCombinedStrainChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityStrainAllChart, Groundel::Output::kSpecificUtilityAllStrainsChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityRadiusOfCurvatureChart,
-                    Groundel::Output::kSpecificUtilityRadiusOfCurvatureChart)
-GROUNDEL_CHART_VIEW(CViewSpecificUtilityCurvatureChart, Groundel::Output::kSpecificUtilityCurvatureChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectDisplacementChart,
-                    Groundel::Output::kGenericUtilityTransectDisplacementChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRotationChart,
-                    Groundel::Output::kGenericUtilityTransectRotationChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectPulloutChart,
-                    Groundel::Output::kGenericUtilityTransectPulloutChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAxialChart,
-                    Groundel::Output::kGenericUtilityTransectAxialStrainChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainFlexuralChart,
-                    Groundel::Output::kGenericUtilityTransectFlexuralStrainChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainCombinedChart,
-                    Groundel::Output::kGenericUtilityTransectCombinedStrainChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectStrainAllChart,
-                    Groundel::Output::kGenericUtilityTransectAllStrainsChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectRadiusOfCurvatureChart,
-                    Groundel::Output::kGenericUtilityTransectRadiusOfCurvatureChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByTransectCurvatureChart,
-                    Groundel::Output::kGenericUtilityTransectCurvatureChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityDisplacementChart,
-                    Groundel::Output::kGenericUtilityDisplacementChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRotationChart, Groundel::Output::kGenericUtilityRotationChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityPulloutChart, Groundel::Output::kGenericUtilityPulloutChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAxialChart,
-                    Groundel::Output::kGenericUtilityAxialStrainChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainFlexuralChart,
-                    Groundel::Output::kGenericUtilityFlexuralStrainChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainCombinedChart,
-                    Groundel::Output::kGenericUtilityCombinedStrainChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityStrainAllChart,
-                    Groundel::Output::kGenericUtilityAllStrainsChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityRadiusOfCurvatureChart,
-                    Groundel::Output::kGenericUtilityRadiusOfCurvatureChart)
-GROUNDEL_CHART_VIEW(CViewGenericUtilityByUtilityCurvatureChart,
-                    Groundel::Output::kGenericUtilityCurvatureChart)
-GROUNDEL_CHART_VIEW(CViewRailTrackVerticalDisplacementChart, Groundel::Output::kRailVerticalDisplacementChart)
-GROUNDEL_CHART_VIEW(CViewRailTrackCantChart, Groundel::Output::kRailCantChart)
-GROUNDEL_CHART_VIEW(CViewRailTrackTwistShortBaseChart, Groundel::Output::kRailShortTwistChart)
-GROUNDEL_CHART_VIEW(CViewRailTrackTwistLongBaseChart, Groundel::Output::kRailLongTwistChart)
+GROUNDEL_CHART_VIEWS(GROUNDEL_CHART_VIEW)
