@@ -146,6 +146,18 @@ std::string FileFailureText(const std::string& text, const std::filesystem::path
     return text + "\n\nFile: " + file.string();
 }
 
+std::string OpenFailureText(const std::vector<std::string>& said, const std::filesystem::path& path)
+{
+    const std::string line = OneLine(said);
+    const std::string file = "File: " + path.string();
+    if (line.empty())
+    {
+        return "\"" + path.string() + "\" could not be opened as a model";
+    }
+    const bool named = line.size() >= file.size() && line.compare(line.size() - file.size(), file.size(), file) == 0;
+    return named ? line : line + " " + file;
+}
+
 void CDocumentFiles::Show(const std::string& text)
 {
     Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kOk);
