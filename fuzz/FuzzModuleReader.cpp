@@ -10,6 +10,8 @@
 #include "tvutil/units/Unit.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,12 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // An analysis lays its stores before the checks run: whatever a file holds, that set-up and
     // the checks end promptly and size nothing beyond the limit (held small here, so that a
-    // model within a large machine's limit is no finding either).
+    // model within a large machine's limit is no finding either). Deleting the results then
+    // leaves the model as deleting them at once does: nothing the set-up laid stays behind to
+    // be saved.
     {
         const Tarvex::Data::CResultPointLimitOverride limit(kFuzzResultPoints);
+        model.DeleteResults();
+        const auto withoutResults = Groundel::ModelFile::ModuleTexts(whole);
         model.ResizeResultsAndSetupTransects();
         model.ErrorsExist();
         model.DeleteResults();
+        if (Groundel::ModelFile::ModuleTexts(whole) != withoutResults)
+        {
+            std::fprintf(stderr, "results deleted after the analysis set-up left something behind\n");
+            std::abort();
+        }
     }
 
     // Whatever was read can be written again.

@@ -5,6 +5,24 @@
 
 using GroundelModel::AnyMatching;
 
+namespace
+{
+// The generic buildings' and utilities' transects are laid by the analysis set-up from their
+// polylines and hold nothing but its result points and their movements: a model without
+// results has none, as it had none before its first analysis.
+void RemoveGenericTransects(GroundelData& model)
+{
+    for (CGenericBuilding& b : model.GetGenericBuildings())
+    {
+        b.DeleteTransects();
+    }
+    for (CGenericUtility& u : model.GetGenericUtilities())
+    {
+        u.DeleteTransects();
+    }
+}
+} // namespace
+
 void GroundelData::ResizeResultsAndSetupTransects()
 {
     // This runs before the checks, and every store below is sized from the model's counts: a
@@ -12,14 +30,7 @@ void GroundelData::ResizeResultsAndSetupTransects()
     // follow refuse it with their message. Transects a smaller model laid before go too.
     if (!ResultStorageFits())
     {
-        for (CGenericBuilding& b : GetGenericBuildings())
-        {
-            b.DeleteTransects();
-        }
-        for (CGenericUtility& u : GetGenericUtilities())
-        {
-            u.DeleteTransects();
-        }
+        RemoveGenericTransects(*this);
         return;
     }
     // The displacement data get an entry for each stage index the analysis computes. The stores
@@ -158,6 +169,9 @@ void GroundelData::DeleteResults()
     DeleteGenericUDResults(-1);
     DeleteGenericUtilityMovementResults(-1);
     DeleteRailResults(-1);
+    // The generic buildings' movements at every transect point are results too; with the
+    // transects gone, a model saved now is the model saved before it was analysed.
+    RemoveGenericTransects(*this);
 }
 
 bool GroundelData::SpecificBuildingDamageResultsExist(int stage, int building, bool combined) const

@@ -146,6 +146,18 @@ std::string FileFailureText(const std::string& text, const std::filesystem::path
     return text + "\n\nFile: " + file.string();
 }
 
+std::string OpenFailureText(const std::vector<std::string>& said, const std::filesystem::path& path)
+{
+    const std::string line = OneLine(said);
+    const std::string file = "File: " + path.string();
+    if (line.empty())
+    {
+        return "\"" + path.string() + "\" could not be opened as a model";
+    }
+    const bool named = line.size() >= file.size() && line.compare(line.size() - file.size(), file.size(), file) == 0;
+    return named ? line : line + " " + file;
+}
+
 void CDocumentFiles::Show(const std::string& text)
 {
     Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kOk);
@@ -295,6 +307,8 @@ struct CDocumentFiles::SOpenRead
     bool cutShort = false;   // a binary file whose frames run past its end
     int historyBefore = 0;   // sessions before the modules were read
     bool oldTunnelResults = false; // old tunnels were brought up to date: the results no longer hold
+    // A record held a value its field cannot take: the model read is not the file's model.
+    bool valueRefused = false;
 };
 
 CDocumentFiles::~CDocumentFiles()
@@ -396,9 +410,15 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
     const ModelFile::SModel model{m_data, m_history, m_units};
     try
     {
+        ModelFile::Reports reports;
         read.modulesRead = ModelFile::ReadModules(
-            *file, model, read.messages, MakeLegacyModuleReader(m_data, m_legacyPolylines, read.legacy, read.messages),
+            *file, model, reports, MakeLegacyModuleReader(m_data, m_legacyPolylines, read.legacy, read.messages),
             &read.oldTunnelResults);
+        for (const Tarvex::Data::SModuleMessage& report : reports)
+        {
+            read.messages.push_back(report.Shown());
+            read.valueRefused = read.valueRefused || report.valueRefused;
+        }
     }
     catch (const std::exception& error)
     {
@@ -458,7 +478,11 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
             Show(message);
         }
     }
-    if (!read.modulesRead)
+    // A record whose value cannot be held would be missing from the model, with every record
+    // of its module after it: presented, the model would pass for the file's, be analysed as
+    // such, and a save would drop them for good. The messages name each value; the file is
+    // not opened.
+    if (!read.modulesRead || read.valueRefused)
     {
         return false;
     }

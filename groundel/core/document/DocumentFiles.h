@@ -138,6 +138,11 @@ std::string OneLine(const std::vector<std::string>& texts);
 // it concerns, so that with several files about the user knows which one failed.
 std::string FileFailureText(const std::string& text, const std::filesystem::path& file);
 
+// Why an open of `path` failed, where nobody saw its boxes (automation, the batch): what the
+// boxes said (`said`, in order) on one line, with the file named once at its end; a plain
+// statement that the file could not be opened when they said nothing.
+std::string OpenFailureText(const std::vector<std::string>& said, const std::filesystem::path& path);
+
 // The title of a view's tab after the document's name changed from `oldName` to `newName`: a
 // tab that shows the document itself (its name, perhaps with the "*" of a modified document)
 // shows the new name, with the star when `modified`; a tab titled "<name> : <view>" keeps its

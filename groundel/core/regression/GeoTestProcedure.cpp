@@ -211,7 +211,11 @@ int CGeoTestProcedure::DoTest(const std::string& path, bool keepLog)
     struct SClose
     {
         CGeoTestProcedure& procedure;
-        ~SClose() { procedure.CloseTestFile(); }
+        ~SClose()
+        {
+            procedure.m_notTested = procedure.NotTestedReason();
+            procedure.CloseTestFile();
+        }
     } close{*this};
     if (path.find('.') == std::string::npos)
     {
@@ -276,7 +280,9 @@ std::string XmlLogText(const std::string& suiteName, const std::string& timestam
         }
         else
         {
-            xml << ">\n      <failure message=\"result didn't match\"/>\n    </testcase>\n";
+            xml << ">\n      <failure message=\""
+                << XmlEscape(c.failure.empty() ? std::string("result didn't match") : c.failure)
+                << "\"/>\n    </testcase>\n";
         }
     }
     xml << "  </testsuite>\n</testsuites>";
@@ -346,7 +352,14 @@ bool CGeoTestProcedure::RunBatch(bool keepLogs)
         {
             Out() << status << "\n";
         }
-        cases.push_back({WithoutExtension(path), result == Pass, std::chrono::duration<double>(elapsed).count()});
+        // A file that was never compared says why, as its open or its analysis said it.
+        std::string failure;
+        if (result != Pass && result != Fail)
+        {
+            failure = m_notTested.empty() ? status : m_notTested;
+        }
+        cases.push_back(
+            {WithoutExtension(path), result == Pass, std::chrono::duration<double>(elapsed).count(), failure});
         report << m_report.TestRecord(i, path, LogPath(path), "", result == Pass ? CTestReport::Plain : CTestReport::Red,
                                       status, "", false, ElapsedText(elapsed));
     }

@@ -40,6 +40,9 @@ public:
     virtual void LoadTestFile(const std::string& path) = 0;
     // Lets go of the model of the last test (each test's model is closed after its test).
     virtual void CloseTestFile() {}
+    // Why the file LoadTestFile loaded cannot be tested (it could not be opened, or the
+    // analysis refused it), in one line; empty when it can be.
+    virtual std::string NotTestedReason() const { return {}; }
 
     void AddTestFile(const std::string& path) { m_files.push_back(path); }
     const std::vector<std::string>& TestFiles() const { return m_files; }
@@ -100,6 +103,8 @@ private:
     std::ostream* m_out;
     std::ostream* m_err;
     std::function<bool(const std::string&)> m_openReport;
+    // NotTestedReason of the last test, taken before its model was let go.
+    std::string m_notTested;
 };
 
 // Writes the XML log of a batch: one test case per file, in ascending order of the path
@@ -109,6 +114,8 @@ struct SXmlCase
     std::string key;
     bool passed = false;
     double seconds = 0.0;
+    // Why a case did not pass; empty: its results did not match.
+    std::string failure;
 };
 std::string XmlLogText(const std::string& suiteName, const std::string& timestamp, std::vector<SXmlCase> cases);
 

@@ -9,6 +9,7 @@
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvdata/fileio/File.h"
 #include "tvdata/fileio/TarvexHeader.h"
+#include "tvwin/core/PromptService.h"
 
 #include <fmt/printf.h>
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -30,6 +32,68 @@ namespace
 {
 constexpr const char* kFailText = "<font color=\"red\">FAIL<font color=\"black\">";
 constexpr const char* kEmptyRow = "<tr><td>&nbsp</td><td>&nbsp</td></tr>";
+
+// Keeps the texts of the boxes shown while it is installed, and passes every question on to
+// the service that was there before, which answers it as it would have.
+class CBoxTexts : public Tarvex::TvWin::IPromptService
+{
+public:
+    CBoxTexts() : m_previous(Tarvex::TvWin::SetPrompts(this)) {}
+    ~CBoxTexts() override { Tarvex::TvWin::SetPrompts(m_previous); }
+    CBoxTexts(const CBoxTexts&) = delete;
+    CBoxTexts& operator=(const CBoxTexts&) = delete;
+
+    const std::vector<std::string>& Texts() const { return m_texts; }
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override
+    {
+        m_texts.push_back(text);
+        return Previous().MessageBox(text, caption, style);
+    }
+    std::optional<std::string> FileDialog(const Tarvex::TvWin::SFileRequest& request) override
+    {
+        return Previous().FileDialog(request);
+    }
+    std::optional<std::vector<std::string>> FileDialogMultiple(const Tarvex::TvWin::SFileRequest& request) override
+    {
+        return Previous().FileDialogMultiple(request);
+    }
+    std::optional<std::string> FolderDialog(const std::string& title, const std::string& initialFolder) override
+    {
+        return Previous().FolderDialog(title, initialFolder);
+    }
+    std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
+                                       const std::string& initial) override
+    {
+        return Previous().AskText(prompt, caption, initial);
+    }
+    std::optional<std::size_t> ChooseOne(const std::string& prompt, const std::string& caption,
+                                         const std::vector<std::string>& choices, std::size_t selected) override
+    {
+        return Previous().ChooseOne(prompt, caption, choices, selected);
+    }
+    std::optional<Tarvex::TvWin::SFontChoice> ChooseFont(const Tarvex::TvWin::SFontChoice& initial) override
+    {
+        return Previous().ChooseFont(initial);
+    }
+    std::optional<Tarvex::TvWin::SRgb> ChooseColour(Tarvex::TvWin::SRgb initial) override
+    {
+        return Previous().ChooseColour(initial);
+    }
+
+private:
+    Tarvex::TvWin::IPromptService& Previous()
+    {
+        if (m_previous == nullptr)
+        {
+            return m_silent;
+        }
+        return *m_previous;
+    }
+    Tarvex::TvWin::IPromptService* m_previous;
+    Tarvex::TvWin::CSilentPrompts m_silent;
+    std::vector<std::string> m_texts;
+};
 
 // The program version a data file was written by, from its header.
 std::string StoredProgramVersion(const std::filesystem::path& path)
@@ -634,6 +698,16 @@ void CTestProcedure::CloseTestFile()
     m_notSolved.clear();
 }
 
+std::string CTestProcedure::NotTestedReason() const
+{
+    std::string why;
+    for (const std::string& line : m_notSolved)
+    {
+        why += (why.empty() ? "" : " ") + line;
+    }
+    return why;
+}
+
 void CTestProcedure::LoadTestFile(const std::string& path)
 {
     Out() << path << std::endl;
@@ -642,25 +716,29 @@ void CTestProcedure::LoadTestFile(const std::string& path)
     RunMode() = 1;
     m_document = std::make_unique<CDocumentFiles>(*m_host, BackupFolder());
     bool opened = false;
-    try
+    std::vector<std::string> said;
     {
-        opened = m_document->OnOpenDocument(path);
-    }
-    catch (const std::exception& e)
-    {
-        Err() << path << " : " << e.what() << "\n";
+        const CBoxTexts boxes;
+        try
+        {
+            opened = m_document->OnOpenDocument(path);
+        }
+        catch (const std::exception& e)
+        {
+            Err() << path << " : " << e.what() << "\n";
+        }
+        said = boxes.Texts();
     }
     m_oldVersion = StoredProgramVersion(path);
     m_testData = std::make_unique<GroundelData>(m_document->m_data);
     if (!opened)
     {
-        // The batch has nobody to show the document's refusal to: the error output says why.
-        if (const std::string refusal = ModelOpenRefusal(path); !refusal.empty())
-        {
-            Err() << path << " : " << refusal << "\n";
-        }
-        // Two empty models would otherwise match.
-        m_notSolved = {"The test file could not be opened."};
+        // The batch has nobody to show the document's refusal to: the error output and the
+        // logs say why, in the words an automation client's Open is given. Two empty models
+        // would otherwise match.
+        const std::string why = OpenFailureText(said, path);
+        Err() << path << " : " << why << "\n";
+        m_notSolved = {why};
     }
     else
     {

@@ -32,6 +32,7 @@ public:
     bool UpdateTestFile(const std::string& path) override;
     void LoadTestFile(const std::string& path) override;
     void CloseTestFile() override;
+    std::string NotTestedReason() const override;
 
     // Writes the comparison of a reference and a working model (without the closing tags);
     // 0 when they match.

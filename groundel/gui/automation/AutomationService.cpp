@@ -82,24 +82,13 @@ class CClientPromptScope
 public:
     CClientPromptScope() : m_scope(m_prompts) {}
     std::string Said() const { return Groundel::OneLine(m_prompts.MessageTexts()); }
+    std::vector<std::string> Texts() const { return m_prompts.MessageTexts(); }
 
 private:
     Tarvex::TvWin::CSilentPrompts m_prompts;
     Tarvex::TvWin::CPromptScope m_scope;
 };
 
-// Why an Open failed, with the file named once at the end.
-std::string OpenRefusal(const std::string& said, const std::string& path)
-{
-    const std::string file = "File: " + path;
-    if (said.empty())
-    {
-        return "\"" + path + "\" could not be opened as a model";
-    }
-    return said.size() >= file.size() && said.compare(said.size() - file.size(), file.size(), file) == 0
-               ? said
-               : said + " " + file;
-}
 
 // A client document's own backup folder, below the user's: one per document, so two clients
 // (or a client and the window) may have the same file open.
@@ -435,7 +424,7 @@ private:
                 }
                 if (why.empty())
                 {
-                    why = OpenRefusal(prompts.Said(), path);
+                    why = Groundel::OpenFailureText(prompts.Texts(), path);
                 }
             }
             if (reading->doc == nullptr)
@@ -467,7 +456,7 @@ private:
             }
             if (why.empty())
             {
-                why = OpenRefusal(prompts.Said(), path);
+                why = Groundel::OpenFailureText(prompts.Texts(), path);
             }
         }
         result.returnResults(Opened(sender, path, opened, why));
@@ -525,7 +514,7 @@ private:
                 }
                 if (why.empty())
                 {
-                    why = OpenRefusal(prompts.Said(), reading->path);
+                    why = Groundel::OpenFailureText(prompts.Texts(), reading->path);
                 }
             }
             const Error error = Opened(reading->client, reading->path, opened, why);

@@ -460,6 +460,16 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
                       std::string::npos)
                 << FileText(log);
         }
+        // A record with a value its field cannot take: refused with the module, the record and
+        // the field named, in the words the batch gives.
+        const fs::path badCount = scratch.Home() / "bad-count.json";
+        fs::copy_file(fs::path(GROUNDEL_FUZZ_DATA_DIR) / "bad-count-json-1.json", badCount);
+        EXPECT_EQ(first.Error("Open", badCount.string()), -1);
+        EXPECT_NE(FileText(log).find("Open refused: Error reading data - Displacement Lines Record 1, field \"id9131\": "
+                                     "9223372036854775808 is not a whole number from -2147483648 to 2147483647. "
+                                     "File: " + badCount.string() + "\n"),
+                  std::string::npos)
+            << FileText(log);
         // A file the window does not have: opened here, not in a second copy of the program.
         ASSERT_EQ(first.Error("Open", other.string()), 0) << FileText(log);
         EXPECT_GT(std::get<0>(first.Call<int16_t, int16_t>("NumTunnels")), 0);

@@ -492,7 +492,7 @@ CBuildingTransect& CBuildingTransect::Read(const CDataFile& file)
         ReadDamageAndMovements(file, 0);
         return *this;
     }
-    const int version = file.ReadInt();
+    const int version = Tarvex::FileIO::ReadFormatNumber(file);
     ReadStored(file, Names::BuildingTransect::kName, m_name);
     if (version > 1)
     {

@@ -442,7 +442,7 @@ CSpecificBuilding& CSpecificBuilding::Read(const CDataFile& file)
     if (file.IsBinary())
     {
         // Modules of version 6 held their records without a leading format number.
-        version = file.Version() == 6 ? 6 : file.ReadInt();
+        version = file.Version() == 6 ? 6 : Tarvex::FileIO::ReadFormatNumber(file);
         if (version < 5)
             return ReadBuildingWithoutCBDProperties(file, version);
     }

@@ -81,7 +81,7 @@ CRailAcceptanceCriteria& CRailAcceptanceCriteria::Read(const CDataFile& file, in
         return *this;
     }
 
-    const int version = file.ReadInt();
+    const int version = Tarvex::FileIO::ReadFormatNumber(file);
     file.ReadString(NameStorage());
     for (int type = 0; type < NUM_TYPES; ++type)
         ReadType(file, type, version > 1);

@@ -156,7 +156,7 @@ CGenericUtility& CGenericUtility::Read(const CDataFile& file)
         return *this;
     }
 
-    m_iReadVersion = file.ReadInt();
+    m_iReadVersion = Tarvex::FileIO::ReadFormatNumber(file);
     if (m_iReadVersion < 8)
         return ReadOldData(file);
     CUtility::Read(file);

@@ -265,7 +265,7 @@ CSpecificUtility& CSpecificUtility::Read(const CDataFile& file, int version)
         CUtility::Read(file);
         file.FinishCurrentObject();
     }
-    m_iReadVersion = file.ReadInt();
+    m_iReadVersion = Tarvex::FileIO::ReadFormatNumber(file);
     file.ReadString(m_subName);
     ReadStored(file, Names::SpecificUtility::kLine, m_iLine);
     ReadStored(file, Names::SpecificUtility::kLineStart, m_dLineStart);

@@ -28,7 +28,7 @@ CUtilityCalculationOptions& CUtilityCalculationOptions::Read(const CDataFile& fi
     if (file.IsJson() || moduleVersion > 1)
         m_iReadVersion = moduleVersion;
     else
-        m_iReadVersion = file.ReadInt();
+        m_iReadVersion = Tarvex::FileIO::ReadFormatNumber(file);
     ReadStored(file, Names::UtilityCalculationOptions::kNeglect, m_bNeglectBeneficialContribution);
     if (m_iReadVersion == 3)
         m_bPolylineSegmentsContinuous = file.ReadBool(false, "YES|Y", "NO|N");

@@ -147,7 +147,7 @@ void CUtilityStrain::WriteSpecificUtility(CDataFile& file, const CAcceptanceCrit
 
 CUtilityStrain& CUtilityStrain::Read(const CDataFile& file)
 {
-    m_iReadVersion = file.ReadInt();
+    m_iReadVersion = Tarvex::FileIO::ReadFormatNumber(file);
     ReadStored(file, Names::UtilityStrain::kLocation, m_dLocation);
     if (file.IsJson())
     {

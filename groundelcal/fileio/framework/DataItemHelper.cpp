@@ -28,6 +28,13 @@ void DataItemHelper::ReportFailure(const std::string& text, const std::string& r
     m_messages.push_back({text, SModuleMessage::Error, reason, detail});
 }
 
+void DataItemHelper::ReportRefusedValue(const std::string& text, const std::string& account) const
+{
+    SModuleMessage message{text, SModuleMessage::Error, account, account};
+    message.valueRefused = true;
+    m_messages.push_back(std::move(message));
+}
+
 std::vector<SModuleMessage> DataItemHelper::TakeReports()
 {
     std::vector<SModuleMessage> taken;

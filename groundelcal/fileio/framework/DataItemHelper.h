@@ -36,6 +36,9 @@ struct SModuleMessage
     EKind kind = Error;
     std::string reason;
     std::string detail;
+    // A record held a value its field cannot take (Tarvex::FileIO::CDataValueException), and
+    // the reason names the record and the field: the model read is not the one the file holds.
+    bool valueRefused = false;
 
     // The text as the user sees it: the system's reason, when there is one, on a line after it.
     std::string Shown() const { return reason.empty() ? text : text + "\n" + reason; }
@@ -113,6 +116,8 @@ public:
 protected:
     // A failure, shown as an error, with what lay behind it.
     void ReportFailure(const std::string& text, const std::string& reason, const std::string& detail) const;
+    // A record refused for a value its field cannot take; `account` names the record and field.
+    void ReportRefusedValue(const std::string& text, const std::string& account) const;
 
 private:
     mutable std::vector<SModuleMessage> m_messages;

@@ -82,6 +82,12 @@ int GroundelDataElement::ReadData(const CDataFile& file, int count, int version)
     {
         return ReadDataElements(file, count, version);
     }
+    catch (const Tarvex::FileIO::CDataValueException& e)
+    {
+        ReportRefusedValue(kReadErrorPrefix + GetDataDescription(), e.Account());
+        Tarvex::FileIO::_ReadToEnd(file.File(), 2);
+        return 0;
+    }
     catch (...)
     {
         ReadError(GetDataDescription(), FailureOf(std::current_exception()));
@@ -123,12 +129,29 @@ int GroundelDataElement::ReadDataElements(const CDataFile& file, int count, int 
     return ReadDataElement(file, count, version);
 }
 
+// A value its field cannot take names the record it is in, counted from 1 in the module.
+template <class Read> int GroundelDataElement::NumberingTheRecord(int record, Read read)
+{
+    try
+    {
+        return read();
+    }
+    catch (Tarvex::FileIO::CDataValueException& e)
+    {
+        if (e.Record() == 0)
+        {
+            e.SetRecord(record);
+        }
+        throw;
+    }
+}
+
 int GroundelDataElement::ReadDataElementArray(const CDataFile& file, int count, int version)
 {
     int result = 1;
     for (int i = 0; i < count && result == 1; ++i)
     {
-        result = ReadDataElementRecord(file, version) == 1 ? 1 : 0;
+        result = NumberingTheRecord(i + 1, [&] { return ReadDataElementRecord(file, version); }) == 1 ? 1 : 0;
     }
     return result;
 }
@@ -145,10 +168,11 @@ int GroundelDataElement::ReadJsonDataElementArray(const CDataFile& file)
     {
         return 1;
     }
+    int record = 0;
     for (const Tarvex::FileIO::JsonValue& element : array)
     {
         file.SetCurrentRJObject(element);
-        ReadDataElementRecord(file, -1);
+        NumberingTheRecord(++record, [&] { return ReadDataElementRecord(file, -1); });
         file.FinishCurrentObject(true);
     }
     return 1;

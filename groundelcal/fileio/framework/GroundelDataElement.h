@@ -64,6 +64,9 @@ protected:
     int ModuleVersionError(const std::string& description) const;
     // Whether a module of `version` may be read; reports ModuleVersionError when not.
     bool CheckLaterGeneration(int version) const;
+
+private:
+    template <class Read> static int NumberingTheRecord(int record, Read read);
 };
 
 // The identity of a module class: its key and description as static members of the derived

@@ -214,7 +214,7 @@ void CExcavation::Write(CDataFile& file) const
 
 CExcavation& CExcavation::Read(const CDataFile& file, int /*version*/)
 {
-    const int stored = file.ReadInt();
+    const int stored = Tarvex::FileIO::ReadFormatNumber(file);
     file.ReadString(m_name);
     file.ReadDouble(m_dSurfaceLevel);
     if (file.IsJson())

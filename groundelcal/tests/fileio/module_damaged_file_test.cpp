@@ -168,7 +168,9 @@ TEST(DamagedFiles, DamageInsideAModuleStaysThere)
             ASSERT_TRUE(opened.complete) << description << " trial " << trial;
             for (const std::string& message : opened.messages)
             {
-                ASSERT_EQ(message, "Error reading data - " + description) << "trial " << trial;
+                // A value that cannot be taken is named on a line of its own below.
+                ASSERT_EQ(message.substr(0, message.find('\n')), "Error reading data - " + description)
+                    << "trial " << trial;
             }
             ASSERT_TRUE(ModuleBytes(opened.doc, description) == expected)
                 << description << " trial " << trial;

@@ -166,3 +166,40 @@ INSTANTIATE_TEST_SUITE_P(FormsAndSmoothing, StoredResults,
                          });
 
 } // namespace
+
+namespace
+{
+
+// The bytes a save of the model would write, in the form of `name`'s extension.
+std::vector<std::uint8_t> Saved(SExample& example, const std::string& name)
+{
+    Tarvex::FileIO::CFile memory;
+    Groundel::ModelFile::Reports messages;
+    EXPECT_TRUE(Groundel::ModelFile::Encode(memory, name, example.Model(), messages));
+    return memory.Data();
+}
+
+// Deleting the results after an analysis gives back the model as it was before it: saved, it
+// is the file saved before the analysis, byte for byte (every store the analysis laid, the
+// generic buildings' transects with their movements among them, goes with the results).
+TEST(DeletedResults, LeaveTheFileAsItWasBeforeTheAnalysis)
+{
+    for (SExample& example : Groundel::Examples::All())
+    {
+        SCOPED_TRACE(example.name);
+        const std::vector<std::uint8_t> binary = Saved(example, "model.gnd");
+        const std::vector<std::uint8_t> json = Saved(example, "model.json");
+        GroundelData& model = example.data;
+        model.PrepareForAnalysis();
+        Tarvex::Data::CSinkelGroundelPrefData preferences;
+        Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
+        ASSERT_TRUE(solver.Solve());
+        ASSERT_GT(Saved(example, "model.gnd").size(), 2 * binary.size());
+        model.DeleteResults();
+        EXPECT_FALSE(model.ResultsExist(-1));
+        EXPECT_TRUE(Saved(example, "model.gnd") == binary);
+        EXPECT_TRUE(Saved(example, "model.json") == json);
+    }
+}
+
+} // namespace

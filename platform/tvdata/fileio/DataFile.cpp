@@ -135,6 +135,8 @@ double JsonToDouble(const JsonValue& stored)
 std::int64_t JsonToInteger(const JsonValue& stored, std::int64_t min, std::int64_t max)
 {
     const JsonValue& value = Unwrapped(stored);
+    const auto outside = [&]
+    { return CDataValueException(fmt::format("{} is not a whole number from {} to {}", value.dump(), min, max)); };
     std::int64_t result = 0;
     if (value.is_number_integer() && !value.is_number_unsigned())
         result = value.get<std::int64_t>();
@@ -142,14 +144,14 @@ std::int64_t JsonToInteger(const JsonValue& stored, std::int64_t min, std::int64
     {
         auto u = value.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(max))
-            throw CDataFileException(fmt::format("JSON integer {} out of range", u));
+            throw outside();
         result = static_cast<std::int64_t>(u);
     }
     else if (value.is_number_float())
     {
         double d = value.get<double>();
         if (!(d == std::floor(d)) || d < static_cast<double>(min) || d > static_cast<double>(max))
-            throw CDataFileException(fmt::format("JSON number {} is not an integer in range", d));
+            throw outside();
         result = static_cast<std::int64_t>(d);
     }
     else if (value.is_boolean())
@@ -164,7 +166,7 @@ std::int64_t JsonToInteger(const JsonValue& stored, std::int64_t min, std::int64
     else
         WrongKind(value, "an integer");
     if (result < min || result > max)
-        throw CDataFileException(fmt::format("JSON integer {} out of range", result));
+        throw outside();
     return result;
 }
 
@@ -226,6 +228,41 @@ template <std::size_t N> std::array<double, N> JsonToReals(const JsonValue& valu
 } // namespace
 
 // ============================================================================ CDataFile
+
+CDataValueException::CDataValueException(std::string problem)
+    : CDataFileException(problem), m_problem(std::move(problem))
+{
+    Describe();
+}
+
+void CDataValueException::SetField(std::string field)
+{
+    m_field = std::move(field);
+    Describe();
+}
+
+void CDataValueException::SetRecord(int record)
+{
+    m_record = record;
+    Describe();
+}
+
+std::string CDataValueException::Account() const
+{
+    return m_text;
+}
+
+void CDataValueException::Describe()
+{
+    m_text.clear();
+    if (m_record > 0)
+        m_text = fmt::format("Record {}, ", m_record);
+    if (!m_field.empty())
+        m_text += fmt::format("field \"{}\": ", m_field);
+    m_text += m_problem + ".";
+    if (!m_text.empty())
+        m_text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(m_text[0])));
+}
 
 CDataFile::CDataFile(CFile* file, int fileType, bool flag)
     : m_state(std::make_shared<DataFileState>(file, fileType, flag))
@@ -631,6 +668,22 @@ constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 } // namespace
 
+// A value its field cannot take names the field, as the JSON form names it in both forms.
+template <class Read> auto NamingTheField(DataFileState& s, const StorageName& name, Read read)
+{
+    try
+    {
+        return read();
+    }
+    catch (CDataValueException& e)
+    {
+        if (e.Field().empty())
+            e.SetField(s.IsJson() ? s.JFieldName(&name)
+                                  : name.IsLabelled() ? JsonName(name.id) : std::string("an unlabelled value"));
+        throw;
+    }
+}
+
 int CDataFile::ReadInt() const
 {
     return ReadInt(StorageName());
@@ -638,27 +691,58 @@ int CDataFile::ReadInt() const
 int CDataFile::ReadInt(const StorageName& name) const
 {
     DataFileState& s = *m_state;
-    if (s.IsJson())
-        return static_cast<int>(JsonToInteger(s.JRequire(&name), kIntMin, kIntMax));
-    return static_cast<int>(s.BReadInteger(kIntMin, kIntMax, "int"));
+    return NamingTheField(s, name,
+                          [&]
+                          {
+                              if (s.IsJson())
+                                  return static_cast<int>(JsonToInteger(s.JRequire(&name), kIntMin, kIntMax));
+                              return static_cast<int>(s.BReadInteger(kIntMin, kIntMax, "int"));
+                          });
 }
 void CDataFile::ReadInt(Storage<int>& value) const
 {
     DataFileState& s = *m_state;
     if (!s.IsJson())
         return value.Set(ReadInt(value.Name()));
-    if (const JsonValue* json = s.JGet(&value.Name()))
-        value.Set(static_cast<int>(JsonToInteger(*json, kIntMin, kIntMax)));
+    NamingTheField(s, value.Name(),
+                   [&]
+                   {
+                       if (const JsonValue* json = s.JGet(&value.Name()))
+                           value.Set(static_cast<int>(JsonToInteger(*json, kIntMin, kIntMax)));
+                       return 0;
+                   });
 }
 
 int CDataFile::ReadCount() const
 {
     DataFileState& s = *m_state;
-    int count = ReadInt();
-    std::uint64_t bound = s.IsJson() ? s.F().GetLength() : s.Limit() - std::min(s.Limit(), s.Pos());
-    if (count < 0 || static_cast<std::uint64_t>(count) > bound)
-        throw CDataFileException(fmt::format("impossible count {}", count));
-    return count;
+    const StorageName plain;
+    return NamingTheField(s, plain,
+                          [&]
+                          {
+                              const int count = ReadInt();
+                              const std::uint64_t bound =
+                                  s.IsJson() ? s.F().GetLength() : s.Limit() - std::min(s.Limit(), s.Pos());
+                              if (count < 0)
+                                  throw CDataValueException(
+                                      fmt::format("{} is a count of items, which is never negative", count));
+                              if (static_cast<std::uint64_t>(count) > bound)
+                                  throw CDataValueException(
+                                      fmt::format("{} is a count of items, more than the file holds", count));
+                              return count;
+                          });
+}
+
+int ReadFormatNumber(const CDataFile& file)
+{
+    const int number = file.ReadInt();
+    if (number < 0)
+    {
+        CDataValueException refused(fmt::format("{} is no format number of the record, which is never negative", number));
+        refused.SetField(file.IsJson() ? file.m_state->JFieldName(nullptr) : std::string("the format number"));
+        throw refused;
+    }
+    return number;
 }
 
 // Int64

@@ -39,6 +39,36 @@ private:
     std::string m_reason;
 };
 
+// A value the file holds that its field cannot take: an integer beyond the field's range or
+// not whole, a count that is negative or more than the file holds. Nothing of the record can
+// stand for it, so the record is not read; the message names the value's field as the JSON
+// form does (its member name, "$0"... for an unlabelled value of an object, its place in an
+// array) and, once the module loop knows it, the record's number in its module.
+class CDataValueException : public CDataFileException
+{
+public:
+    explicit CDataValueException(std::string problem);
+    // "9223372036854775808 is not a whole number from -2147483648 to 2147483647"
+    const std::string& Problem() const { return m_problem; }
+    const std::string& Field() const { return m_field; }
+    void SetField(std::string field);
+    // 0 until the record's number is known (1-based).
+    int Record() const { return m_record; }
+    void SetRecord(int record);
+    // For the user: "Record 2, field "id9131": 9223372036854775808 is not ...".
+    std::string Account() const;
+
+private:
+    void Describe();
+    std::string m_problem;
+    std::string m_field;
+    int m_record = 0;
+    std::string m_text;
+
+public:
+    const char* what() const noexcept override { return m_text.c_str(); }
+};
+
 using JsonValue = nlohmann::ordered_json;
 
 // Reader and writer of module-structured data files in a binary form (file type 0) and a JSON
@@ -240,9 +270,16 @@ public:
     void WriteDoubles(const StorageName& name, std::span<const double> values);
     void ReadDoubles(const StorageName& name, std::vector<double>& values) const;
 
+    friend int ReadFormatNumber(const CDataFile& file);
+
 protected:
     std::shared_ptr<detail::DataFileState> m_state;
 };
+
+// The format number a record stores before its values (plain, as ReadInt). A negative one
+// names no layout the record was ever written in: the record is refused by name
+// (CDataValueException) rather than read in a layout it does not have.
+int ReadFormatNumber(const CDataFile& file);
 
 // The end-of-record step of binary record readers: at a record end it skips to the end of the
 // record, then at a module end it skips to the end of the module and returns to module level.

@@ -367,7 +367,7 @@ std::int64_t DataFileState::BReadInteger(std::int64_t min, std::int64_t max, std
         break;
     }
     if (value < min || value > max)
-        BFail(fmt::format("{} out of range: {}", expected, value));
+        throw CDataValueException(fmt::format("{} is not a whole number from {} to {}", value, min, max));
     return value;
 }
 
@@ -1397,6 +1397,18 @@ const JsonValue* DataFileState::JGet(const StorageName* name)
     if (top.cursor++ == 0)
         return &node;
     JFail("no further value in the JSON data");
+}
+
+std::string DataFileState::JFieldName(const StorageName* name)
+{
+    if (name && name->IsLabelled())
+        return JsonName(name->id);
+    const JsonReadFrame& top = JReadTop();
+    if (top.node->is_object())
+        return fmt::format("${}", top.plain - 1);
+    if (top.node->is_array())
+        return fmt::format("element {}", top.cursor);
+    return "value";
 }
 
 const JsonValue& DataFileState::JRequire(const StorageName* name)

@@ -164,6 +164,8 @@ public:
     // reads take the next position (throwing when there is none).
     const JsonValue* JGet(const StorageName* name);
     const JsonValue& JRequire(const StorageName* name);
+    // The field of the value the last JGet found, as the JSON form names it.
+    std::string JFieldName(const StorageName* name);
     [[noreturn]] void JFail(const std::string& what);
 
     // ---- both forms

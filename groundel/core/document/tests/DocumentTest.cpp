@@ -172,6 +172,30 @@ TEST_F(DocumentTest, AJsonModelWithMoreAfterItIsRefused)
     }
 }
 
+// A record with a value its field cannot take (the first displacement line's number of
+// intervals stored as 2^63, and as the smallest 64-bit number) is not opened as a model short of
+// that record and the ones after it: the open fails with the module, the record and the field
+// named, and an automation client and the batch are given the same words on one line.
+TEST_F(DocumentTest, AValueItsFieldCannotTakeRefusesTheFileByName)
+{
+    const fs::path found = fs::path(GROUNDEL_SOURCE_DIR) / "fuzz" / "tests" / "data" / "module";
+    for (const auto& [name, value] : {std::pair{"bad-count-json-1.json", "9223372036854775808"},
+                                      std::pair{"bad-count-gnd-1.gnd", "-9223372036854775808"}})
+    {
+        const fs::path file = scratch / "models" / name;
+        fs::copy_file(found / name, file, fs::copy_options::overwrite_existing);
+        script.Clear();
+        CDocumentFiles doc(host, backups);
+        EXPECT_FALSE(doc.OnOpenDocument(file)) << name;
+        const std::string why = std::string("Error reading data - Displacement Lines\nRecord 1, field \"id9131\": ") +
+                                value + " is not a whole number from -2147483648 to 2147483647.";
+        EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{FileFailureText(why, file)}) << name;
+        EXPECT_EQ(OpenFailureText(script.MessageTexts(), file),
+                  std::string("Error reading data - Displacement Lines Record 1, field \"id9131\": ") + value +
+                      " is not a whole number from -2147483648 to 2147483647. File: " + file.string());
+    }
+}
+
 TEST_F(DocumentTest, ATruncatedFileIsRefusedOnceByName)
 {
     const std::string whole = ReadBytes(model);

@@ -123,14 +123,21 @@ TEST_F(BatchTest, ElapsedTimesCountEveryHour)
 
 TEST_F(BatchTest, XmlLogKeepsOneCasePerFileAndEscapes)
 {
-    const std::string xml = Tarvex::XmlLogText("run for <x>.gnt", "2026-12-17T10-00-00",
-                                               {{"a", false, 1.5}, {"a", true, 0.25}, {"b&c", true, 2.0}});
+    const std::string xml =
+        Tarvex::XmlLogText("run for <x>.gnt", "2026-12-17T10-00-00",
+                           {{"a", false, 1.5, {}},
+                            {"a", true, 0.25, {}},
+                            {"b&c", true, 2.0, {}},
+                            {"d", false, 0.5, "Cannot open \"d.gnd\" <here>"}});
     EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n"
-                   "  <testsuite name=\"run for &lt;x&gt;.gnt\" failures=\"1\" timestamp=\"2026-12-17T10-00-00\">\n"
+                   "  <testsuite name=\"run for &lt;x&gt;.gnt\" failures=\"2\" timestamp=\"2026-12-17T10-00-00\">\n"
                    "    <testcase name=\"a\" time=\"1.5\">\n      <failure message=\"result didn't match\"/>\n"
                    "    </testcase>\n"
                    "    <testcase name=\"a\" time=\"0.25\"/>\n"
                    "    <testcase name=\"b&amp;c\" time=\"2\"/>\n"
+                   "    <testcase name=\"d\" time=\"0.5\">\n"
+                   "      <failure message=\"Cannot open &quot;d.gnd&quot; &lt;here&gt;\"/>\n"
+                   "    </testcase>\n"
                    "  </testsuite>\n</testsuites>");
 }
 
@@ -356,12 +363,13 @@ TEST_F(BatchTest, HostileModelFilesAreRefusedWithTheirReason)
     EXPECT_EQ(Groundel::RunCommandLineBatch((m_dir / "hostile.gnt").string(), preferences, out, err), 1);
     const fs::path zeros = m_dir / "zeros.gnd";
     const fs::path huge = m_dir / "huge.gnd";
-    EXPECT_NE(err.str().find(zeros.string() + " : " +
-                             Groundel::FileFailureText(Groundel::DocumentTexts::kNotRecognised, zeros)),
+    EXPECT_NE(err.str().find(zeros.string() + " : " + Groundel::DocumentTexts::kNotRecognised + " File: " +
+                             zeros.string() + "\n"),
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find(huge.string() + " : " +
-                             Tarvex::FileIO::TooLargeText(huge, 8 * kGiB, Tarvex::Data::MaxModelFileBytes(false))),
+                             Groundel::OneLine({Tarvex::FileIO::TooLargeText(huge, 8 * kGiB,
+                                                                             Tarvex::Data::MaxModelFileBytes(false))})),
               std::string::npos)
         << err.str();
 }

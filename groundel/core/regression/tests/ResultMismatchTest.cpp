@@ -357,7 +357,12 @@ TEST_F(CommandLineBatch, MissingResultsAndARefusedModelFailWithExitStatusOne)
         EXPECT_NE(err.str().find("refused.gnd : Tunnel 1 is vertical."), std::string::npos) << err.str();
         EXPECT_EQ(ReadAll(Models() / "refused.gnd"), before);
     }
-    WriteList("list.gnt", "unsolved.gnd\nrefused.gnd\n");
+    // And one the batch cannot open: a copy cut short.
+    {
+        const std::string whole = ReadAll(Models() / "unsolved.gnd");
+        std::ofstream(Models() / "cut.gnd", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    }
+    WriteList("list.gnt", "unsolved.gnd\nrefused.gnd\ncut.gnd\n");
 
     const SProgramRun run = Batch("list.gnt");
     EXPECT_EQ(run.status, 1) << run.out;
@@ -383,18 +388,30 @@ TEST_F(CommandLineBatch, MissingResultsAndARefusedModelFailWithExitStatusOne)
         << refusedLog;
     EXPECT_NE(refusedLog.find(RegressionTests::kFailText), std::string::npos);
 
+    // A file that could not be opened says why, in the words an automation client's Open is
+    // given, on the console and in the XML log; only results compared can fail to match.
+    const std::string cut = "cut.gnd"; // as the list names it
+    const std::string cutWhy = std::string(Groundel::DocumentTexts::kDamagedFile) + " File: " + cut;
+    EXPECT_EQ(Groundel::OpenFailureText({Groundel::FileFailureText(Groundel::DocumentTexts::kDamagedFile, cut)}, cut),
+              cutWhy);
+    EXPECT_NE(run.out.find(cut + " : " + cutWhy + "\n"), std::string::npos) << run.out;
     const std::string xml = ReadAll(Models() / "Test_Results.xml");
-    EXPECT_NE(xml.find("name=\"groundel automated test run for list.gnt\" failures=\"2\""), std::string::npos) << xml;
-    for (const char* file : {"unsolved", "refused"})
+    EXPECT_NE(xml.find("name=\"groundel automated test run for list.gnt\" failures=\"3\""), std::string::npos) << xml;
+    const auto failureOf = [&xml](const std::string& file)
     {
-        EXPECT_NE(xml.find("<testcase name=\"" + std::string(file) + "\" time=\""), std::string::npos) << file;
-    }
-    const std::string failure = "      <failure message=\"result didn't match\"/>\n";
-    const std::size_t first = xml.find(failure);
-    ASSERT_NE(first, std::string::npos) << xml;
-    EXPECT_NE(xml.find(failure, first + 1), std::string::npos) << xml;
+        const std::size_t at = xml.find("<testcase name=\"" + file + "\" time=\"");
+        const std::size_t start = xml.find("<failure message=\"", at);
+        if (at == std::string::npos || start == std::string::npos)
+            return std::string("no failure");
+        const std::size_t from = start + std::string("<failure message=\"").size();
+        return xml.substr(from, xml.find("\"/>", from) - from);
+    };
+    EXPECT_EQ(failureOf("unsolved"), "result didn't match") << xml;
+    EXPECT_EQ(failureOf("refused").rfind("Analysis cannot proceed with these errors. ", 0), 0u) << xml;
+    EXPECT_NE(failureOf("refused").find("Tunnel 1 is vertical."), std::string::npos) << xml;
+    EXPECT_EQ(failureOf("cut"), Tarvex::CTestReport::Escape(cutWhy)) << xml;
     const std::string report = ReadAll(Models() / "Test_Results.html");
-    EXPECT_NE(report.find("<p style=\"color:red;\">2 file(s) failed or not tested</p>"), std::string::npos);
+    EXPECT_NE(report.find("<p style=\"color:red;\">3 file(s) failed or not tested</p>"), std::string::npos);
 }
 
 // Goes through a saved file: it passes once a saved model keeps the results of its
