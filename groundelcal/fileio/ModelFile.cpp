@@ -390,9 +390,10 @@ std::size_t EstimatedBinarySize(const GroundelData& data)
 namespace
 {
 
-// Encode, with the JSON text handed to `sink` as it is made when one is given.
+// Encode, with the JSON text handed to `sink` as it is made when one is given. A binary form
+// that goes to the disk as it is written (`streamed`) sets no room aside for the whole file.
 bool EncodeInto(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
-                Reports& messages, const Tarvex::FileIO::CFile::PieceWriter* sink)
+                Reports& messages, const Tarvex::FileIO::CFile::PieceWriter* sink, bool streamed = false)
 {
     std::unique_ptr<CDataFile> file;
     if (IsJsonPath(path))
@@ -408,7 +409,8 @@ bool EncodeInto(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path
         file = std::make_unique<CDataFile>(&memory);
         try
         {
-            memory.Reserve(EstimatedBinarySize(model.data));
+            if (!streamed)
+                memory.Reserve(EstimatedBinarySize(model.data));
         }
         catch (const std::exception&)
         {
@@ -457,10 +459,10 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
 {
     try
     {
+        // Either form goes to the disk as it is made: a large model is never held twice over.
+        // A model that cannot be written gives up the save, and the file stays as it was.
         if (IsJsonPath(path))
         {
-            // The text goes to the disk as it is made: a large model is never held twice over.
-            // A model that cannot be written gives up the save, and the file stays as it was.
             return Tarvex::FileIO::CFile::SaveInPieces(
                 path,
                 [&](const Tarvex::FileIO::CFile::PieceWriter& write)
@@ -469,12 +471,8 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
                     return EncodeInto(unused, path, model, messages, &write);
                 });
         }
-        Tarvex::FileIO::CFile memory;
-        if (!Encode(memory, path, model, messages))
-        {
-            return false;
-        }
-        memory.SaveAs(path);
+        return Tarvex::FileIO::CFile::SaveStreamed(
+            path, [&](Tarvex::FileIO::CFile& out) { return EncodeInto(out, path, model, messages, nullptr, true); });
     }
     catch (const Tarvex::FileIO::CDataFileException& e)
     {
