@@ -255,14 +255,25 @@ void CFile::Write(const void* buffer, std::size_t size)
         if (size == 0)
             return;
     }
+    if (m_stream && m_position == GetLength() && m_bytes.size() + size >= kSendPiece)
+    {
+        // A large piece goes to the disk as it is, never copied into the buffer first.
+        Send();
+        if (size >= kSendPiece)
+        {
+            if (!m_stream->failed)
+                m_stream->failed = !m_stream->append(std::string_view(reinterpret_cast<const char*>(bytes), size));
+            m_sent += size;
+            m_position += size;
+            return;
+        }
+    }
     const auto at = static_cast<std::size_t>(m_position - m_sent);
     if (at == m_bytes.size())
     {
         // Appending, as writing a file does: the bytes go in once, not zeroed first.
         m_bytes.insert(m_bytes.end(), bytes, bytes + size);
         m_position += size;
-        if (m_stream && m_bytes.size() >= kSendPiece)
-            Send();
         return;
     }
     if (at + size > m_bytes.size())
