@@ -276,6 +276,10 @@ void ReadJsonModules(const CDataFile& file, ModuleReader& reader)
         file.SetCurrentRJArray(*member);
         reader.ReadModule(header);
         file.FinishCurrentArray(true);
+        file.SetModHeadZero();
+        // What the module was read from is freed as the model grows by it, so the open never
+        // holds the whole document and the whole model at once.
+        file.ReleaseJsonModule(*member);
     }
     file.SetModHeadZero();
 }
@@ -487,8 +491,13 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
     return true;
 }
 
-bool Open(const CDataFile& file, const SModel& model, Reports& messages,
-          const OtherModuleReader& other)
+namespace
+{
+
+// Open, with the text of a JSON file (`text`, when given) freed once it is parsed: the
+// document holds all that the reading needs.
+bool OpenModel(const CDataFile& file, const SModel& model, Reports& messages, const OtherModuleReader& other,
+               Tarvex::FileIO::CFile* text)
 {
     Tarvex::CProgTitles titles;
     if (!Tarvex::ReadTarvexHeader(file, titles))
@@ -496,7 +505,19 @@ bool Open(const CDataFile& file, const SModel& model, Reports& messages,
         messages.push_back({kNotRecognised});
         return false;
     }
+    if (text && file.IsJson())
+    {
+        text->Detach();
+    }
     return ReadModules(file, model, messages, other);
+}
+
+} // namespace
+
+bool Open(const CDataFile& file, const SModel& model, Reports& messages,
+          const OtherModuleReader& other)
+{
+    return OpenModel(file, model, messages, other, nullptr);
 }
 
 Tarvex::FileIO::EDataForm FormOf(const std::filesystem::path& path)
@@ -567,7 +588,7 @@ bool Open(const std::filesystem::path& path, const SModel& model, Reports& messa
         file = std::make_unique<CDataFile>(memory.get());
     }
     file->SetRealFilePath(path);
-    return Open(*file, model, messages, other);
+    return OpenModel(*file, model, messages, other, memory.get());
 }
 
 bool WriteModules(CDataFile& file, const SModel& model, std::vector<std::string>& messages)

@@ -591,6 +591,25 @@ void CDataFile::FinishCurrentObject(bool) const
         s.m_readStack.pop_back();
 }
 
+void CDataFile::ReleaseJsonModule(const JsonValue& module) const
+{
+    DataFileState& s = *m_state;
+    if (!s.IsJson() || !s.m_readDoc || !s.m_readDoc->is_object() || !module.is_structured())
+        return;
+    for (const DataFileState::JsonReadFrame& frame : s.m_readStack)
+        if (frame.node == &module)
+            return;
+    for (auto& member : s.m_readDoc->get_ref<JsonValue::object_t&>())
+    {
+        if (&member.second == &module)
+        {
+            detail::ReleaseJsonDocument(member.second);
+            member.second = JsonValue::array();
+            return;
+        }
+    }
+}
+
 void CDataFile::FinishCurrentArray(bool unused) const
 {
     FinishCurrentObject(unused);
@@ -655,7 +674,9 @@ int CDataFile::ReadCount() const
 {
     DataFileState& s = *m_state;
     int count = ReadInt();
-    std::uint64_t bound = s.IsJson() ? s.F().GetLength() : s.Limit() - std::min(s.Limit(), s.Pos());
+    // The JSON form's bound is the text parsed, which its owner may have freed since.
+    std::uint64_t bound = s.IsJson() ? std::max<std::uint64_t>(s.m_parsedBytes, s.F().GetLength())
+                                     : s.Limit() - std::min(s.Limit(), s.Pos());
     if (count < 0 || static_cast<std::uint64_t>(count) > bound)
         throw CDataFileException(fmt::format("impossible count {}", count));
     return count;
