@@ -5,13 +5,22 @@
 //
 // BM_Build makes the model through the model's setters (the lines, polylines and records, no
 // analysis); BM_Save and BM_Open save it and open it again in the binary form (json = 0) and
-// the JSON form (json = 1). Every row must grow linearly with the records: "records/s" stays
+// the JSON form (json = 1); utilities = 2 is the report benchmark's model of 3000 utilities.
+// Every row must grow linearly with the records: "records/s" stays
 // level from 1000 to 3000 (3000 records may cost at most 3.5 times 1000). "file_bytes" is the
 // size of the saved file. The saves are real ones into a private temporary folder. Freed memory
-// is kept by the process (see main).
+// is kept by the process (see main), except what the open hands back itself.
+//
+// Memory, as megabytes over what the process held before the step: BM_Save's "peak_MiB" and
+// "peak/file" (the peak over the file's size); BM_Open's "peak_MiB", "peak/file", "bytes/s"
+// and "kept_MiB", what the process still holds after the open beyond what it holds once every
+// free page goes back to the system (malloc_trim): memory the open freed but kept.
+//   bench_records --benchmark_filter='BM_(Save|Open)/utilities:1/json:1/records:3000'
 
 #include "bench_files.h"
+#include "bench_peak.h"
 #include "bench_tunnels.h"
+#include "groundel/testsupport/LargeReportModel.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/GroundelData.h"
@@ -20,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
@@ -35,7 +45,10 @@ namespace
 enum EKind
 {
     BUILDINGS = 0,
-    UTILITIES = 1
+    UTILITIES = 1,
+    // The report benchmark's model (LargeReportModel), each utility on a displacement line of
+    // its own: the size of file a large model of utilities makes.
+    REPORT_UTILITIES = 2
 };
 
 struct SDocument
@@ -109,7 +122,13 @@ void Fill(GroundelData& model, EKind kind, int count)
 std::unique_ptr<SDocument> Analysed(EKind kind, int count)
 {
     auto doc = std::make_unique<SDocument>();
-    Fill(doc->data, kind, count);
+    if (kind == REPORT_UTILITIES)
+    {
+        doc->data = Groundel::Report::Testing::LargeReportModel(count, false, true);
+        doc->data.ResizeResultsAndSetupTransects();
+    }
+    else
+        Fill(doc->data, kind, count);
     Tarvex::Data::CSinkelGroundelPrefData preferences;
     Tarvex::GroundelSolver solver(&doc->data, &preferences, nullptr, {});
     if (!solver.Solve() || !doc->data.ResultsExist(-1))
@@ -133,7 +152,7 @@ int Records(const GroundelData& data, EKind kind)
 
 std::filesystem::path PathOf(EKind kind, int form, int count)
 {
-    return BenchFolder() / ((kind == BUILDINGS ? "buildings-" : "utilities-") + std::to_string(count) +
+    return BenchFolder() / ((kind == BUILDINGS ? "buildings-" : kind == UTILITIES ? "utilities-" : "report-") + std::to_string(count) +
                        (form == 0 ? ".gnd" : ".json"));
 }
 
@@ -169,13 +188,24 @@ void BM_Save(benchmark::State& state)
     const int count = static_cast<int>(state.range(2));
     SDocument& doc = Model(kind, count);
     const std::filesystem::path path = PathOf(kind, form, count);
+    double peak = 0;
     for (auto _ : state)
     {
         std::vector<std::string> messages;
+        state.PauseTiming();
+        malloc_trim(0);
+        ResetPeak();
+        const double before = StatusMiB("VmRSS:");
+        state.ResumeTiming();
         if (!Groundel::ModelFile::Save(path, doc.Model(), messages))
             state.SkipWithError("the save failed");
+        state.PauseTiming();
+        peak = std::max(peak, StatusMiB("VmHWM:") - before);
+        state.ResumeTiming();
     }
     Report(state, count, &path);
+    state.counters["peak_MiB"] = peak;
+    state.counters["peak/file"] = peak * 1024 * 1024 / static_cast<double>(std::filesystem::file_size(path));
 }
 
 void BM_Open(benchmark::State& state)
@@ -188,17 +218,33 @@ void BM_Open(benchmark::State& state)
     std::vector<std::string> messages;
     if (!Groundel::ModelFile::Save(path, doc.Model(), messages))
         state.SkipWithError("the save failed");
+    double peak = 0;
+    double kept = 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        malloc_trim(0);
+        ResetPeak();
+        const double before = StatusMiB("VmRSS:");
+        state.ResumeTiming();
         auto read = std::make_unique<SDocument>();
         if (!Groundel::ModelFile::Open(path, read->Model(), messages) ||
             Records(read->data, kind) != count || !read->data.ResultsExist(-1))
             state.SkipWithError("the open failed");
         state.PauseTiming();
+        peak = std::max(peak, StatusMiB("VmHWM:") - before);
+        const double after = StatusMiB("VmRSS:");
+        malloc_trim(0);
+        kept = std::max(kept, after - StatusMiB("VmRSS:"));
         read.reset();
         state.ResumeTiming();
     }
     Report(state, count, &path);
+    const auto bytes = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["peak_MiB"] = peak;
+    state.counters["peak/file"] = peak * 1024 * 1024 / bytes;
+    state.counters["kept_MiB"] = kept;
+    state.counters["bytes/s"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
     std::filesystem::remove(path);
 }
 
@@ -218,6 +264,8 @@ void FileArguments(benchmark::internal::Benchmark* b)
         for (int form : {0, 1})
             for (int count : {1000, 3000})
                 b->Args({kind, form, count});
+    for (int form : {0, 1})
+        b->Args({REPORT_UTILITIES, form, 3000});
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -13,6 +13,11 @@
 //                                    a displacement line of its own (as many displacement
 //                                    records as assets)
 //
+//   bench_report_all exports <folder>   no measurement: the All Results report of each example
+//                                    model (analysed) and of 300 utilities and 300 buildings on
+//                                    lines of their own, as markup and in every export format,
+//                                    written into the folder, to compare two builds' bytes
+//
 // Reported per size: the rows the report estimates, the markup's size, the seconds (wall and
 // processor) and peak megabytes of the build, and of the text export (markup -> .txt file)
 // after it.
@@ -20,10 +25,12 @@
 #include "bench_peak.h"
 #include "groundel/core/report/ResultsReport.h"
 #include "groundel/testsupport/LargeReportModel.h"
+#include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvutil/format/TvtExport.h"
+#include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
 
 #include <sys/wait.h>
@@ -36,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -93,9 +101,57 @@ void Measure(int count, bool buildings, bool ownLines)
     std::fflush(stdout);
 }
 
+// The report of an analysed model in every form, named after `name`, in `folder`.
+bool WriteReports(GroundelData& model, const std::filesystem::path& folder, const std::string& name)
+{
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    model.ResizeResultsAndSetupTransects();
+    if (!Tarvex::GroundelSolver(&model, &preferences, nullptr, {}).Solve())
+        return false;
+    Tarvex::Data::CUnit units;
+    Tarvex::GeoGlobal::SetGeoUnitDefaults(units);
+    const Groundel::Report::SReportSource source{&model, &units, nullptr, nullptr, "/models/" + name + ".gnd"};
+    Groundel::Report::CResultsReport report(source);
+    report.InitialiseSelection(true, true, -1, -1);
+    report.m_iItemCode = Groundel::Report::kAllResults;
+    report.m_bUseAltBackColour = true;
+    report.BuildOutput();
+    std::ofstream(folder / (name + ".markup"), std::ios::binary) << report.Output();
+    bool ok = true;
+    for (const char* extension : {".txt", ".csv", ".html", ".rtf"})
+        ok = Tarvex::ExportTvtFile(report.Output(), folder / (name + extension), "Text Output - Results").ok && ok;
+    return ok;
+}
+
+int WriteExports(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    int failed = 0;
+    for (const char* example : {"station-box", "twin-tunnels"})
+    {
+        GroundelData model;
+        Tarvex::Data::CHistory history;
+        Tarvex::Data::CUnit units;
+        std::vector<std::string> messages;
+        const std::filesystem::path path = std::filesystem::path(GROUNDEL_EXAMPLES) / (std::string(example) + ".gnd");
+        if (!Groundel::ModelFile::Open(path, {model, history, units}, messages) || !WriteReports(model, folder, example))
+            ++failed;
+    }
+    for (const bool buildings : {false, true})
+    {
+        GroundelData model = LargeReportModel(300, buildings, true);
+        if (!WriteReports(model, folder, buildings ? "buildings-300" : "utilities-300"))
+            ++failed;
+    }
+    std::printf("%s\n", failed == 0 ? "written" : "FAILED");
+    return failed == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "exports") == 0)
+        return WriteExports(argv[2]);
     return GroundelBench::RunAssetCases(argc, argv, Measure);
 }

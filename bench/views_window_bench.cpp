@@ -1,6 +1,7 @@
 // The plan and 3D views of a large analysed site through their windows, as a user meets them:
 // the program started on an example, the model replaced by the large site (a side x side
-// displacement grid, 150 specific buildings over twin tunnels) and analysed, then
+// displacement grid, 1000 specific buildings and 1000 specific utilities over twin tunnels, as
+// large a model as a user builds) and analysed, then
 //   plan: the plan opened, the last stage chosen (vertical settlement contours), until the
 //         contours are traced and drawn; drawn again; filled contours; drawn again;
 //   3d:   the 3D view opened on filled settlement contours, until the grid is drawn; then the
@@ -10,8 +11,9 @@
 //
 // Needs a display (run it under Xvfb). Each view runs in a child process of its own.
 //
-//   bench_views_window                 side 1000, both views
-//   bench_views_window <side> [plan|3d]   one size, one view
+//   bench_views_window                 side 1000, both views, 1000 buildings and utilities
+//   bench_views_window <side> [plan|3d] [assets]   one size, one view, `assets` buildings and
+//                                      as many utilities
 #include "bench_window.h"
 #include "examples/ExampleModels.h"
 #include "groundel/gui/app/MainFrame.h"
@@ -108,7 +110,9 @@ void Command(CMainFrame& frame, int id)
     frame.GetEventHandler()->ProcessEvent(command);
 }
 
-int Measure(int side, const std::string& which, const char* model)
+constexpr int kAssets = 1000;
+
+int Measure(int side, const std::string& which, int assets, const char* model)
 {
     std::filesystem::path home;
     CGroundelApp* app = StartProgram("views-window", model, home);
@@ -118,7 +122,7 @@ int Measure(int side, const std::string& which, const char* model)
     frame.SetSize(1100, 720);
     Pump({}, 500);
     CGroundelDoc* doc = frame.ActiveDocument();
-    doc->Data() = Groundel::Examples::LargeSite(side, 150).data;
+    doc->Data() = Groundel::Examples::LargeSite(side, assets).data;
     doc->SolveSynchronously();
     if (!doc->Data().ResultsExist(-1))
     {
@@ -129,7 +133,7 @@ int Measure(int side, const std::string& which, const char* model)
     std::printf("%d grid results per stage; ", doc->Data().GetDisplacementGrid(1).NumResults(last));
     Pump({}, 300);
     CHoldTimer timer;
-    std::printf("grid %d x %d, %s:", side, side, which.c_str());
+    std::printf("grid %d x %d, %d buildings and utilities, %s:", side, side, assets, which.c_str());
 
     const auto step = [&](const char* name, const std::function<void()>& act, const std::function<bool()>& done)
     {
@@ -205,7 +209,7 @@ void MeasureInChild(int side, const std::string& which, const char* model)
 {
     const pid_t child = fork();
     if (child == 0)
-        _exit(Measure(side, which, model));
+        _exit(Measure(side, which, kAssets, model));
     waitpid(child, nullptr, 0);
 }
 } // namespace
@@ -214,7 +218,8 @@ int main(int argc, char** argv)
 {
     const char* model = GROUNDEL_BENCH_MODEL;
     if (argc > 1)
-        return Measure(std::max(2, std::atoi(argv[1])), argc > 2 ? argv[2] : "plan", model);
+        return Measure(std::max(2, std::atoi(argv[1])), argc > 2 ? argv[2] : "plan",
+                       argc > 3 ? std::max(0, std::atoi(argv[3])) : kAssets, model);
     for (const char* which : {"plan", "3d"})
         MeasureInChild(1000, which, model);
     return 0;

@@ -276,6 +276,10 @@ void ReadJsonModules(const CDataFile& file, ModuleReader& reader)
         file.SetCurrentRJArray(*member);
         reader.ReadModule(header);
         file.FinishCurrentArray(true);
+        file.SetModHeadZero();
+        // What the module was read from is freed as the model grows by it, so the open never
+        // holds the whole document and the whole model at once.
+        file.ReleaseJsonModule(*member);
     }
     file.SetModHeadZero();
 }
@@ -390,9 +394,10 @@ std::size_t EstimatedBinarySize(const GroundelData& data)
 namespace
 {
 
-// Encode, with the JSON text handed to `sink` as it is made when one is given.
+// Encode, with the JSON text handed to `sink` as it is made when one is given. A binary form
+// that goes to the disk as it is written (`streamed`) sets no room aside for the whole file.
 bool EncodeInto(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, const SModel& model,
-                Reports& messages, const Tarvex::FileIO::CFile::PieceWriter* sink)
+                Reports& messages, const Tarvex::FileIO::CFile::PieceWriter* sink, bool streamed = false)
 {
     std::unique_ptr<CDataFile> file;
     if (IsJsonPath(path))
@@ -408,7 +413,8 @@ bool EncodeInto(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path
         file = std::make_unique<CDataFile>(&memory);
         try
         {
-            memory.Reserve(EstimatedBinarySize(model.data));
+            if (!streamed)
+                memory.Reserve(EstimatedBinarySize(model.data));
         }
         catch (const std::exception&)
         {
@@ -457,10 +463,10 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
 {
     try
     {
+        // Either form goes to the disk as it is made: a large model is never held twice over.
+        // A model that cannot be written gives up the save, and the file stays as it was.
         if (IsJsonPath(path))
         {
-            // The text goes to the disk as it is made: a large model is never held twice over.
-            // A model that cannot be written gives up the save, and the file stays as it was.
             return Tarvex::FileIO::CFile::SaveInPieces(
                 path,
                 [&](const Tarvex::FileIO::CFile::PieceWriter& write)
@@ -469,12 +475,8 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
                     return EncodeInto(unused, path, model, messages, &write);
                 });
         }
-        Tarvex::FileIO::CFile memory;
-        if (!Encode(memory, path, model, messages))
-        {
-            return false;
-        }
-        memory.SaveAs(path);
+        return Tarvex::FileIO::CFile::SaveStreamed(
+            path, [&](Tarvex::FileIO::CFile& out) { return EncodeInto(out, path, model, messages, nullptr, true); });
     }
     catch (const Tarvex::FileIO::CDataFileException& e)
     {
@@ -489,8 +491,13 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
     return true;
 }
 
-bool Open(const CDataFile& file, const SModel& model, Reports& messages,
-          const OtherModuleReader& other)
+namespace
+{
+
+// Open, with the text of a JSON file (`text`, when given) freed once it is parsed: the
+// document holds all that the reading needs.
+bool OpenModel(const CDataFile& file, const SModel& model, Reports& messages, const OtherModuleReader& other,
+               Tarvex::FileIO::CFile* text)
 {
     Tarvex::CProgTitles titles;
     if (!Tarvex::ReadTarvexHeader(file, titles))
@@ -498,7 +505,19 @@ bool Open(const CDataFile& file, const SModel& model, Reports& messages,
         messages.push_back({kNotRecognised});
         return false;
     }
+    if (text && file.IsJson())
+    {
+        text->Detach();
+    }
     return ReadModules(file, model, messages, other);
+}
+
+} // namespace
+
+bool Open(const CDataFile& file, const SModel& model, Reports& messages,
+          const OtherModuleReader& other)
+{
+    return OpenModel(file, model, messages, other, nullptr);
 }
 
 Tarvex::FileIO::EDataForm FormOf(const std::filesystem::path& path)
@@ -569,7 +588,7 @@ bool Open(const std::filesystem::path& path, const SModel& model, Reports& messa
         file = std::make_unique<CDataFile>(memory.get());
     }
     file->SetRealFilePath(path);
-    return Open(*file, model, messages, other);
+    return OpenModel(*file, model, messages, other, memory.get());
 }
 
 bool WriteModules(CDataFile& file, const SModel& model, std::vector<std::string>& messages)

@@ -89,8 +89,8 @@ Tarvex::FileIO::SFileCheck CheckFile(const std::filesystem::path& path);
 std::unique_ptr<Tarvex::FileIO::CFile> LoadFile(const std::filesystem::path& path,
                                                 const std::filesystem::path& formOf = {});
 
-// Writes the header and the modules beside the file (the JSON form straight to the disk as
-// the text is made, the binary form through memory), then puts the file in place atomically: a
+// Writes the header and the modules beside the file (straight to the disk as they are made,
+// never the whole file in memory), then puts the file in place atomically: a
 // failed save leaves any file at the path as it was, and says why: "Cannot open file" with the
 // system's reason (a full disk, a folder that may not be written). The form follows the
 // path's extension.

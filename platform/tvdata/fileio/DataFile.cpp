@@ -628,6 +628,25 @@ void CDataFile::FinishCurrentObject(bool) const
         s.m_readStack.pop_back();
 }
 
+void CDataFile::ReleaseJsonModule(const JsonValue& module) const
+{
+    DataFileState& s = *m_state;
+    if (!s.IsJson() || !s.m_readDoc || !s.m_readDoc->is_object() || !module.is_structured())
+        return;
+    for (const DataFileState::JsonReadFrame& frame : s.m_readStack)
+        if (frame.node == &module)
+            return;
+    for (auto& member : s.m_readDoc->get_ref<JsonValue::object_t&>())
+    {
+        if (&member.second == &module)
+        {
+            detail::ReleaseJsonDocument(member.second);
+            member.second = JsonValue::array();
+            return;
+        }
+    }
+}
+
 void CDataFile::FinishCurrentArray(bool unused) const
 {
     FinishCurrentObject(unused);
@@ -721,8 +740,11 @@ int CDataFile::ReadCount() const
                           [&]
                           {
                               const int count = ReadInt();
+                              // The JSON form's bound is the text parsed, which its owner may have
+                              // freed since.
                               const std::uint64_t bound =
-                                  s.IsJson() ? s.F().GetLength() : s.Limit() - std::min(s.Limit(), s.Pos());
+                                  s.IsJson() ? std::max<std::uint64_t>(s.m_parsedBytes, s.F().GetLength())
+                                             : s.Limit() - std::min(s.Limit(), s.Pos());
                               if (count < 0)
                                   throw CDataValueException(
                                       fmt::format("{} is a count of items, which is never negative", count));

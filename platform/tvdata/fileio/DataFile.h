@@ -178,6 +178,10 @@ public:
     void FinishCurrentObject(bool unused = true) const;
     void FinishCurrentArray(bool unused = true) const;
     void FinishCurrentArrayAndObject(bool unused = true) const;
+    // Gives back the memory of a member of the top object (a module) once it is read: it reads
+    // as an empty array from then on. Nothing is done for a value that is no such member, or
+    // while the member is current.
+    void ReleaseJsonModule(const JsonValue& module) const;
 
     // ---- values
     // Plain values are written without label and read back by position (in the JSON form:

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <cmath>
 #include <limits>
+#include <malloc.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,8 @@ using namespace codec;
 
 namespace
 {
+// The size of JSON text from which the memory its parse freed is handed back at once.
+constexpr std::size_t kTrimAfterBytes = std::size_t{32} << 20;
 // identifier, key, three text lengths, count, four version parts, end mark
 constexpr std::uint64_t kMinFrameLength = 4 + 4 + 3 * 4 + 4 + 16 + 1;
 } // namespace
@@ -46,7 +49,14 @@ DataFileState::DataFileState(CFile* file, int fileType, bool flag) : m_fileType(
 DataFileState::~DataFileState()
 {
     if (m_readDoc)
+    {
         ReleaseJsonDocument(*m_readDoc);
+        m_readDoc.reset();
+        // The document of a large file is millions of small pieces, which the allocator keeps
+        // once they are free: given back to the system, the open leaves only the model behind.
+        if (m_parsedBytes >= kTrimAfterBytes)
+            malloc_trim(0);
+    }
 }
 
 void DataFileState::Attach(CFile* file, const std::shared_ptr<DataFileState>& self)
@@ -1351,6 +1361,7 @@ void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
     if (m_readDoc)
         ReleaseJsonDocument(*m_readDoc);
     m_readDoc = std::move(doc);
+    m_parsedBytes = std::max(m_parsedBytes, size);
     m_readStack.assign(1, {m_readDoc.get()});
     m_moduleCursor = m_readDoc->cbegin();
 }
@@ -1379,19 +1390,38 @@ const JsonValue* DataFileState::JGet(const StorageName* name)
     }
     if (node.is_object())
     {
-        std::string member;
+        // An object never holds a name twice (the parse keeps the last), so the first member of
+        // the name met from the hint on is the member.
+        const auto& members = node.get_ref<const JsonValue::object_t&>();
+        auto find = [&](std::string_view wanted) -> const JsonValue*
+        {
+            const std::size_t n = members.size();
+            for (std::size_t k = 0, at = top.hint < n ? top.hint : 0; k < n; ++k, at = at + 1 < n ? at + 1 : 0)
+            {
+                const auto& member = *(members.begin() + static_cast<std::ptrdiff_t>(at));
+                if (member.first.size() == wanted.size() && std::string_view(member.first) == wanted)
+                {
+                    top.hint = at + 1;
+                    return &member.second;
+                }
+            }
+            return nullptr;
+        };
         if (name && name->IsLabelled())
         {
-            auto it = node.find(JsonName(name->id));
-            if (it == node.end())
-                it = node.find(JsonFallbackName(name->id));
-            return it == node.end() ? nullptr : &*it;
+            if (const std::string* registered = RegisteredJsonName(name->id))
+            {
+                if (const JsonValue* found = find(*registered))
+                    return found;
+            }
+            return find(JsonFallbackName(name->id));
         }
-        member = fmt::format("${}", top.plain++);
-        auto it = node.find(member);
-        if (it == node.end())
-            JFail(fmt::format("JSON member \"{}\" missing", member));
-        return &*it;
+        char member[16] = {'$'};
+        const auto written = std::to_chars(member + 1, member + sizeof member, top.plain++);
+        const std::string_view wanted(member, static_cast<std::size_t>(written.ptr - member));
+        if (const JsonValue* found = find(wanted))
+            return found;
+        JFail(fmt::format("JSON member \"{}\" missing", wanted));
     }
     // A bare value made current stands for itself, once.
     if (top.cursor++ == 0)

@@ -152,8 +152,12 @@ public:
         const JsonValue* node;
         std::size_t cursor = 0;
         int plain = 0;
+        // Where in an object the next look-up starts: members are read in the order they were
+        // written, so the one after the last found is nearly always the next one asked for.
+        std::size_t hint = 0;
     };
     std::unique_ptr<JsonValue> m_readDoc;
+    std::size_t m_parsedBytes = 0; // the largest text parsed
     std::vector<JsonReadFrame> m_readStack;
     JsonValue::const_iterator m_moduleCursor; // the next member ReadHeader looks at
 

@@ -116,17 +116,14 @@ void CFile::SaveAs(const std::filesystem::path& target) const
                  });
 }
 
-bool CFile::SaveInPieces(const std::filesystem::path& target, const std::function<bool(const PieceWriter&)>& produce)
+namespace
+{
+
+// The atomic replacement of `target` with what `pieces` writes, its failures told as the data
+// file tells them: false when the producer gave up, CDataFileException when the disk failed.
+template <class Pieces> bool ReplaceFile(const std::filesystem::path& target, bool& gaveUp, Pieces&& pieces)
 {
     Util::SAtomicWriteFailure failure;
-    bool gaveUp = false;
-    const auto pieces = [&](auto& write)
-    {
-        const PieceWriter writer = [&write](std::string_view piece) { return write(piece); };
-        // A piece the disk refused is told by the failed write, not by the producer.
-        gaveUp = !produce(writer);
-        return !gaveUp;
-    };
     if (Util::ReplaceFileAtomicallyInPieces(target, pieces, &failure))
     {
         return true;
@@ -144,6 +141,63 @@ bool CFile::SaveInPieces(const std::filesystem::path& target, const std::functio
                              reason);
 }
 
+// How much a streamed file holds before it sends it to the disk.
+constexpr std::size_t kSendPiece = std::size_t{4} << 20;
+
+} // namespace
+
+struct CFile::SStream
+{
+    std::function<bool(std::string_view)> append;
+    std::function<bool(std::uint64_t, std::string_view)> patch;
+    // After the first failed write nothing more is sent: the save fails as a whole.
+    bool failed = false;
+};
+
+bool CFile::SaveInPieces(const std::filesystem::path& target, const std::function<bool(const PieceWriter&)>& produce)
+{
+    bool gaveUp = false;
+    return ReplaceFile(target, gaveUp,
+                       [&](auto& write)
+                       {
+                           const PieceWriter writer = [&write](std::string_view piece) { return write(piece); };
+                           // A piece the disk refused is told by the failed write, not by the producer.
+                           gaveUp = !produce(writer);
+                           return !gaveUp;
+                       });
+}
+
+bool CFile::SaveStreamed(const std::filesystem::path& target, const std::function<bool(CFile&)>& produce)
+{
+    bool gaveUp = false;
+    return ReplaceFile(target, gaveUp,
+                       [&](auto& write)
+                       {
+                           SStream stream{[&write](std::string_view piece) { return write(piece); },
+                                          [&write](std::uint64_t at, std::string_view piece)
+                                          { return write.Patch(at, piece); }};
+                           CFile file;
+                           file.m_stream = &stream;
+                           gaveUp = !produce(file);
+                           if (!gaveUp)
+                           {
+                               file.Send();
+                           }
+                           return !gaveUp;
+                       });
+}
+
+void CFile::Send()
+{
+    if (!m_stream->failed && !m_bytes.empty())
+    {
+        m_stream->failed =
+            !m_stream->append(std::string_view(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()));
+    }
+    m_sent += m_bytes.size();
+    m_bytes.clear();
+}
+
 std::vector<std::uint8_t> CFile::Detach()
 {
     std::vector<std::uint8_t> bytes;
@@ -155,22 +209,23 @@ std::vector<std::uint8_t> CFile::Detach()
 void CFile::Moved()
 {
     if (m_watch->stop.load(std::memory_order_relaxed))
-        m_position = m_bytes.size();
+        m_position = GetLength();
     m_watch->position.store(m_position, std::memory_order_relaxed);
 }
 
 void CFile::Seek(std::uint64_t position)
 {
-    m_position = position < m_bytes.size() ? position : m_bytes.size();
+    m_position = std::min(position, GetLength());
     if (m_watch)
         Moved();
 }
 
 std::size_t CFile::Read(void* buffer, std::size_t size)
 {
-    if (m_watch && m_watch->stop.load(std::memory_order_relaxed))
+    if (m_stream || (m_watch && m_watch->stop.load(std::memory_order_relaxed)))
     {
-        Moved();
+        if (m_watch)
+            Moved();
         return 0;
     }
     std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, Remaining()));
@@ -187,16 +242,43 @@ void CFile::Write(const void* buffer, std::size_t size)
     if (size == 0)
         return;
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    if (m_position == m_bytes.size())
+    if (m_position < m_sent)
+    {
+        // Behind what went to the disk already: written there in place.
+        const auto behind = static_cast<std::size_t>(std::min<std::uint64_t>(size, m_sent - m_position));
+        if (!m_stream->failed)
+            m_stream->failed =
+                !m_stream->patch(m_position, std::string_view(reinterpret_cast<const char*>(bytes), behind));
+        bytes += behind;
+        size -= behind;
+        m_position += behind;
+        if (size == 0)
+            return;
+    }
+    if (m_stream && m_position == GetLength() && m_bytes.size() + size >= kSendPiece)
+    {
+        // A large piece goes to the disk as it is, never copied into the buffer first.
+        Send();
+        if (size >= kSendPiece)
+        {
+            if (!m_stream->failed)
+                m_stream->failed = !m_stream->append(std::string_view(reinterpret_cast<const char*>(bytes), size));
+            m_sent += size;
+            m_position += size;
+            return;
+        }
+    }
+    const auto at = static_cast<std::size_t>(m_position - m_sent);
+    if (at == m_bytes.size())
     {
         // Appending, as writing a file does: the bytes go in once, not zeroed first.
         m_bytes.insert(m_bytes.end(), bytes, bytes + size);
         m_position += size;
         return;
     }
-    if (m_position + size > m_bytes.size())
-        m_bytes.resize(static_cast<std::size_t>(m_position + size));
-    std::memcpy(m_bytes.data() + m_position, bytes, size);
+    if (at + size > m_bytes.size())
+        m_bytes.resize(at + size);
+    std::memcpy(m_bytes.data() + at, bytes, size);
     m_position += size;
 }
 

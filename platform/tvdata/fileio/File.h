@@ -60,10 +60,15 @@ public:
     // and returns false. Throws CDataFileException, as SaveAs does, when the disk fails.
     using PieceWriter = std::function<bool(std::string_view)>;
     static bool SaveInPieces(const std::filesystem::path& path, const std::function<bool(const PieceWriter&)>& produce);
+    // The same for a writer that writes into a CFile (a data file's binary form): the file
+    // `produce` is given sends its bytes to the disk every few megabytes, and a write behind
+    // what was sent (a length filled in once its module is written) goes to the disk in place,
+    // so the file is never held whole. Reading that file back is not possible.
+    static bool SaveStreamed(const std::filesystem::path& path, const std::function<bool(CFile&)>& produce);
 
     const std::vector<std::uint8_t>& Data() const { return m_bytes; }
     std::vector<std::uint8_t> Detach();
-    std::uint64_t GetLength() const { return m_bytes.size(); }
+    std::uint64_t GetLength() const { return m_sent + m_bytes.size(); }
     std::uint64_t GetPosition() const { return m_position; }
     // Reports the reading of this file to `watch` from now on (null: to nobody); the watch
     // outlives the reading.
@@ -72,7 +77,7 @@ public:
     // Seeks to an absolute position; a position past the end is clamped to the end.
     void Seek(std::uint64_t position);
     void SeekToBegin() { m_position = 0; }
-    std::uint64_t Remaining() const { return m_bytes.size() - m_position; }
+    std::uint64_t Remaining() const { return GetLength() - m_position; }
 
     // Copies up to `size` bytes from the position and returns how many were copied.
     std::size_t Read(void* buffer, std::size_t size);
@@ -86,8 +91,13 @@ private:
     friend class detail::DataFileState;
     friend bool _ReadToEnd(CFile& file, int scope);
 
+    struct SStream;
     std::vector<std::uint8_t> m_bytes;
     std::uint64_t m_position = 0;
+    // Streamed to the disk (SaveStreamed): the bytes before m_bytes that went already.
+    std::uint64_t m_sent = 0;
+    SStream* m_stream = nullptr;
+    void Send();
     SReadWatch* m_watch = nullptr;
     void Moved();
     // The data file that reads or writes this file, so that a skip on the file alone

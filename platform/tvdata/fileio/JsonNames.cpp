@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <map>
+#include <unordered_map>
 
 namespace Tarvex
 {
@@ -267,6 +268,8 @@ struct Table
 {
     std::map<JsonNameID, std::string> byId;
     std::map<std::string, JsonNameID, std::less<>> byName;
+    // The names by id in a hash, for the readers' per-value look-ups.
+    std::unordered_map<JsonNameID, const std::string*> fast;
     Table()
     {
         for (const NameEntry& entry : kNames)
@@ -274,6 +277,8 @@ struct Table
             byId.emplace(entry.id, entry.name);
             byName.emplace(entry.name, entry.id);
         }
+        for (const auto& [id, name] : byId)
+            fast.emplace(id, &name);
     }
 };
 
@@ -288,6 +293,13 @@ const Table& TheTable()
 std::string JsonFallbackName(JsonNameID id)
 {
     return fmt::format("id{}", id);
+}
+
+const std::string* RegisteredJsonName(JsonNameID id)
+{
+    const Table& table = TheTable();
+    const auto it = table.fast.find(id);
+    return it != table.fast.end() ? it->second : nullptr;
 }
 
 std::string JsonName(JsonNameID id)

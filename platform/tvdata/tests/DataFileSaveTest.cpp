@@ -1,4 +1,5 @@
 #include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/Keys.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,51 @@ void SaveUnderFileSizeLimit(const fs::path& target)
     try
     {
         file.SaveAs(target);
+    }
+    catch (const CDataFileException&)
+    {
+        std::_Exit(3);
+    }
+    std::_Exit(0);
+}
+
+// A binary data file with a module of several megabytes around a record with a header of its
+// own, so a streamed save sends bytes to the disk before it fills in the lengths before them.
+bool WriteLargeModules(CFile& file)
+{
+    using Tarvex::Data::CKeyParam;
+    using Tarvex::Data::Key;
+    CDataFile w(&file);
+    std::vector<double> many(1 << 20);
+    for (std::size_t k = 0; k < many.size(); ++k)
+        many[k] = 1.0 / static_cast<double>(k + 3);
+    w.WriteHeader(CKeyParam(Key::VerticalGMCurves, CVersion(6, 0), {}));
+    w.WriteInt(1);
+    w.WriteHeader(CKeyParam(Key::SurfacePolynomial, CVersion(2, 3), {}), true);
+    w.WriteDoubles(StorageName(0, 1355), many);
+    w.WriteEnd(true);
+    w.WriteDoubles(StorageName(0, 1355), many);
+    w.WriteEnd();
+    w.WriteArrayEnd(0);
+    w.WriteEnd();
+    w.WriteHeader(CKeyParam(Key::Stages, CVersion(1, 0), {}));
+    w.WriteInt(2);
+    w.WriteEnd();
+    w.WriteArrayEnd(0);
+    w.WriteEnd();
+    w.Close();
+    return true;
+}
+
+// As SaveUnderFileSizeLimit, for a data file streamed to the disk as it is written.
+void StreamUnderFileSizeLimit(const fs::path& target)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try
+    {
+        CFile::SaveStreamed(target, WriteLargeModules);
     }
     catch (const CDataFileException&)
     {
@@ -100,6 +146,38 @@ TEST_F(AtomicSave, AFailedWriteLeavesTheOldFileByteForByte)
     EXPECT_THROW(file.SaveAs(m_folder / "folder.gnd"), CDataFileException);
     EXPECT_TRUE(fs::is_directory(m_folder / "folder.gnd" / "inside"));
     EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+TEST_F(AtomicSave, AStreamedSaveWritesTheBytesOfTheFileMadeInMemory)
+{
+    CFile memory;
+    WriteLargeModules(memory);
+    ASSERT_GT(memory.GetLength(), std::uint64_t{16} << 20);
+    {
+        std::ofstream(m_target) << "old content";
+    }
+    ASSERT_TRUE(CFile::SaveStreamed(m_target, WriteLargeModules));
+    const std::string saved = Contents(m_target);
+    EXPECT_TRUE(saved == std::string(memory.Data().begin(), memory.Data().end()))
+        << "the lengths filled in after their bytes went to the disk are the file's own";
+    EXPECT_EQ(FilesInFolder(), 1u);
+
+    // A writer that gives up leaves the file as it was.
+    EXPECT_FALSE(CFile::SaveStreamed(m_target, [](CFile& file) { return !WriteLargeModules(file); }));
+    EXPECT_TRUE(Contents(m_target) == saved);
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(AtomicSave, AStreamedSaveThatFailsLeavesTheOldFileByteForByte)
+{
+    std::string old("old\0content", 11);
+    old.append(100, 'x');
+    {
+        std::ofstream(m_target, std::ios::binary) << old;
+    }
+    EXPECT_EXIT(StreamUnderFileSizeLimit(m_target), ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(Contents(m_target), old);
+    EXPECT_EQ(FilesInFolder(), 1u) << "the temporary file is removed";
 }
 
 } // namespace

@@ -36,7 +36,12 @@ void CTvtColumnWidths::Add(const STvtRow& row)
     int column = 0;
     for (const STvtCell& cell : row.cells)
     {
-        const int length = TvtTextLength(cell.Text());
+        // The length of the runs' text, run by run: a character never spans two runs.
+        int length = 0;
+        for (const STvtRun& run : cell.runs)
+        {
+            length += TvtTextLength(run.text);
+        }
         if (cell.span == 1)
         {
             m_widths[static_cast<std::size_t>(column)] = std::max(m_widths[static_cast<std::size_t>(column)], length);
@@ -160,14 +165,6 @@ int SpanWidth(const std::vector<int>& widths, int column, int span, int gap)
     return width;
 }
 
-std::string RightTrim(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-    {
-        text.pop_back();
-    }
-    return text;
-}
 
 std::string CsvField(const std::string& text)
 {
@@ -307,25 +304,60 @@ std::string RtfRuns(const std::vector<STvtRun>& runs)
 }
 } // namespace
 
-std::string TvtRowText(const STvtRow& row, const std::vector<int>& widths)
+namespace
 {
-    std::string line;
+// A cell's text without a copy where it is one run, as nearly every cell is; `joined` holds
+// the text of one of several runs.
+std::string_view CellText(const STvtCell& cell, std::string& joined)
+{
+    if (cell.runs.size() == 1)
+    {
+        return cell.runs.front().text;
+    }
+    joined.clear();
+    for (const STvtRun& run : cell.runs)
+    {
+        joined += run.text;
+    }
+    return joined;
+}
+
+// TvtRowText, appended to `out`: a report of a million rows makes no string per row or cell.
+void AppendRowText(std::string& out, const STvtRow& row, const std::vector<int>& widths)
+{
+    const std::size_t start = out.size();
+    std::string joined;
     int column = 0;
     for (const STvtCell& cell : row.cells)
     {
         const int width = column + cell.span <= static_cast<int>(widths.size()) ? SpanWidth(widths, column, cell.span, 2) : 0;
-        const std::string text = cell.Text();
+        const std::string_view text = CellText(cell, joined);
         const int pad = std::max(0, width - TvtTextLength(text));
         const STvtCellStyle style = cell.Style();
         const int left = style.align == STvtCellStyle::Right ? pad : style.align == STvtCellStyle::Centre ? pad / 2 : 0;
         if (column > 0)
         {
-            line += "  ";
+            out += "  ";
         }
-        line += Repeat(' ', left) + text + Repeat(' ', pad - left);
+        out.append(static_cast<std::size_t>(left), ' ');
+        out += text;
+        out.append(static_cast<std::size_t>(pad - left), ' ');
         column += cell.span;
     }
-    return RightTrim(line);
+    std::size_t end = out.size();
+    while (end > start && out[end - 1] == ' ')
+    {
+        --end;
+    }
+    out.resize(end);
+}
+} // namespace
+
+std::string TvtRowText(const STvtRow& row, const std::vector<int>& widths)
+{
+    std::string line;
+    AppendRowText(line, row, widths);
+    return line;
 }
 
 namespace
@@ -368,7 +400,7 @@ public:
     }
     void Row(const STvtRow& row, const std::vector<int>& widths) override
     {
-        m_out += TvtRowText(row, widths);
+        AppendRowText(m_out, row, widths);
         m_out += '\n';
     }
 

@@ -1,5 +1,7 @@
 #include "tvutil/format/TvtFormat.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <array>
@@ -86,6 +88,12 @@ std::vector<int> Widths(std::string_view list)
     return widths;
 }
 
+// The characters the markup gives a meaning: tags, entities, line ends and tabs.
+constexpr bool Special(char c)
+{
+    return c == '<' || c == '&' || c == '\n' || c == '\t' || c == '\r';
+}
+
 // Keeps the last two blocks only: a line of tabs turns the paragraph it began into a row of
 // the implicit table just above it, so neither is final until a further block follows. A table
 // is handed on at its start and its rows as they end; all before it is final by then.
@@ -136,10 +144,11 @@ public:
             }
             else if (c != '\r')
             {
-                std::size_t end = markup.find_first_of("<&\n\t\r", i);
-                if (end == std::string_view::npos)
+                // A plain loop: find_first_of looks each character up in the set with a call.
+                std::size_t end = i + 1;
+                while (end < markup.size() && !Special(markup[end]))
                 {
-                    end = markup.size();
+                    ++end;
                 }
                 Text(markup.substr(i, end - i));
                 i = end - 1;
@@ -353,7 +362,8 @@ private:
             m_symbol += text;
             return;
         }
-        if (m_where == EWhere::Table && !m_cellOpen && text.find_first_not_of(" ") == std::string_view::npos)
+        if (m_where == EWhere::Table && !m_cellOpen &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; }))
         {
             return; // layout between a table's tags
         }

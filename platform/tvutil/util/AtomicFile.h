@@ -11,6 +11,7 @@
 #include "tvutil/util/FileKind.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -64,7 +65,8 @@ inline std::string AtomicTemporarySuffix()
 // allowed, the owner of the file it replaces, flushes it to disk, renames it over the target
 // and flushes the folder so that the rename itself survives a power cut. `produce` is called
 // once with a function that writes one piece of the bytes and says whether all written so far
-// went; a writer of a large file hands it over in pieces and never holds it whole. A `produce`
+// went (and whose `Patch(at, bytes)` overwrites bytes already written); a writer of a large file
+// hands it over in pieces and never holds it whole. A `produce`
 // that returns a bool can give up by returning false (a copy whose source failed: step "read");
 // one that throws leaves the target as it was too, and the exception goes on. On failure
 // the target is as it was, the temporary file is gone, `failure` (when given) says why and the
@@ -134,26 +136,42 @@ inline bool ReplaceFileAtomicallyInPieces(const std::filesystem::path& target, P
         [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
     }
 
-    int writeError = 0; // the first failed write's error; nothing is written after it
-    auto write = [&](std::string_view bytes)
+    // Writes the next piece at the end of what was written, and (`Patch`) overwrites bytes
+    // already written, as a format that fills in a length once what it counts is written
+    // needs. Each says whether all written so far went.
+    struct SPieceWriter
     {
-        const char* data = bytes.data();
-        std::size_t left = bytes.size();
-        while (writeError == 0 && left > 0)
+        int fd;
+        int error = 0; // the first failed write's error; nothing is written after it
+
+        bool operator()(std::string_view bytes) { return Put(bytes, -1); }
+        bool Patch(std::uint64_t at, std::string_view bytes) { return Put(bytes, static_cast<off_t>(at)); }
+
+    private:
+        bool Put(std::string_view bytes, off_t at)
         {
-            const ssize_t written = ::write(fd, data, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
+            const char* data = bytes.data();
+            std::size_t left = bytes.size();
+            while (error == 0 && left > 0)
             {
-                writeError = written == 0 ? EIO : errno;
-                break;
+                const ssize_t written = at < 0 ? ::write(fd, data, left) : ::pwrite(fd, data, left, at);
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written <= 0)
+                {
+                    error = written == 0 ? EIO : errno;
+                    break;
+                }
+                data += written;
+                left -= static_cast<std::size_t>(written);
+                if (at >= 0)
+                    at += written;
             }
-            data += written;
-            left -= static_cast<std::size_t>(written);
+            return error == 0;
         }
-        return writeError == 0;
     };
+    SPieceWriter write{fd};
+    int& writeError = write.error;
     // A producer that gives up (returns false: its source failed) or throws leaves the target
     // as it was.
     try
