@@ -1,6 +1,7 @@
 #include "groundel/core/tables/TableDamageCategoryStrains.h"
 
 #include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/dialogs/TableReferences.h"
 #include "groundel/core/document/UndoInputParts.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"
@@ -144,9 +145,15 @@ void CTableDamageCategoryStrains::SaveRec(int n)
         }
         return;
     }
-    CDamageCategoryStrainsDialogLogic set(n, CDamageCategoryStrains());
+    const GroundelData& m = Model();
+    CDamageCategoryStrainsDialogLogic set(n, n <= m.NumDamageCategoryStrains() ? m.GetDamageCategoryStrains(n)
+                                                                                 : CDamageCategoryStrains());
     set.name = GetFieldText(n, kName);
-    set.limits = RowLimits(n);
+    // A limit still shown as written, or left blank, keeps its stored value exactly.
+    for (std::size_t k = 0; k < set.limits.size(); ++k)
+    {
+        set.limits[k] = CellOrStored(*this, n, kFirstLimit + static_cast<int>(k), set.limits[k], 1.0);
+    }
     Store(n, set.GetStrains());
     Doc().SetModifiedFlag(true);
     AfterEditNotification();

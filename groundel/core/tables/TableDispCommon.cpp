@@ -1,6 +1,7 @@
 #include "groundel/core/tables/TableDispCommon.h"
 
 #include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/dialogs/TableReferences.h"
 #include "tvwin/core/PromptService.h"
 
 #include <cmath>
@@ -40,11 +41,7 @@ bool CheckTypedIntervals(int count)
 
 void ReadLength(const Tarvex::CTableCore& t, int n, int field, double factor, double& value)
 {
-    const double shown = t.GetDoubleFieldValue(n, field);
-    if (std::isfinite(shown) && factor != 0.0)
-    {
-        value = shown / factor;
-    }
+    value = CellOrStored(t, n, field, value, factor);
 }
 
 void ReadCount(const Tarvex::CTableCore& t, int n, int field, int& value)

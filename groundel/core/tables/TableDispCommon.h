@@ -30,8 +30,9 @@ std::vector<std::string> SurfaceTypeChoices();
 // The check of a typed interval count: false after the message when it is out of range.
 bool CheckTypedIntervals(int count);
 
-// Cell readers that leave the value alone when the cell is blank (pasted text that did not
-// parse, or a blank accepted with Cancel), so that a record never takes a NaN or a 0 count.
+// Cell readers that leave the value alone when the cell is blank (a blank accepted with
+// Cancel), so that a record never takes a NaN or a 0 count; a length also when the cell still
+// shows it as written, so that an untouched cell never stores its rounding.
 void ReadLength(const Tarvex::CTableCore& t, int n, int field, double factor, double& value);
 void ReadCount(const Tarvex::CTableCore& t, int n, int field, int& value);
 // "Yes"/"No" cells by position: the first entry is true.

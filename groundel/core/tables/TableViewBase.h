@@ -19,8 +19,8 @@ namespace Groundel::Tables
 
 inline constexpr const char* kBlankEntry = "A blank entry is not acceptable";
 // Follow the entry's text in quotes.
-inline constexpr const char* kNotANumber = " is not a number.";
-inline constexpr const char* kNotAWholeNumber = " is not a whole number.";
+inline constexpr const char* kNotANumber = Tarvex::kNotANumber;
+inline constexpr const char* kNotAWholeNumber = Tarvex::kNotAWholeNumber;
 inline constexpr const char* kWizardBlock =
     "The wizard does not operate on a block of records:\nonly on a single selected record or the current record.";
 

@@ -262,7 +262,7 @@ TEST_F(DisplacementTable, PastedRowsAreCheckedAndAskTheResultsQuestionOnce)
     doc.results = true;
     CTableDisplacementLines table(doc);
     table.RegenerateTableView();
-    table.SetClipboard("A\t1\t2\tx\t4\t5\t6\t20\n"
+    table.SetClipboard("A\t1\t2\t\t4\t5\t6\t20\n"
                        "B\t0\t0\t0\t3\t3\t0\t5\n"
                        "C\t0\t0\t0\t3\t3\t0\t500000\n"
                        "D\t0\t0\t0\t3\t3\t0\t5\n");
@@ -273,17 +273,17 @@ TEST_F(DisplacementTable, PastedRowsAreCheckedAndAskTheResultsQuestionOnce)
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kIntervalsOutOfRange});
     ASSERT_EQ(doc.model.NumDisplacementLines(false), 2);
     const CDisplacementLine& a = doc.model.GetDisplacementLine(1);
-    EXPECT_EQ(a.GetStart(), (Vec3<double>{1, 2, 0})) << "a cell that does not parse keeps the default";
+    EXPECT_EQ(a.GetStart(), (Vec3<double>{1, 2, 0})) << "a blank cell keeps the default";
     EXPECT_EQ(a.GetIntervalsAlongLine(), 20);
     EXPECT_EQ(Batches(), 1);
     EXPECT_EQ(doc.log.Entries().back().id, CUndoRedoManager::EndBatchID());
 
-    // A count that does not parse is refused too.
+    // A count that does not parse is refused too, named as a typed one is.
     prompts.Clear();
     table.GotoRecord(3);
     table.SetClipboard("E\t0\t0\t0\t3\t3\t0\tmany\n");
     table.Paste();
-    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kIntervalsOutOfRange});
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"\"many\"" + std::string(kNotAWholeNumber)});
     EXPECT_EQ(doc.model.NumDisplacementLines(false), 2);
 }
 
