@@ -6,6 +6,8 @@
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -132,7 +134,7 @@ void CTableDamageCategoryStrains::SaveRec(int n)
         LoadRec(1);
         return;
     }
-    if (RowChangesNothing(n) || !Doc().ConfirmResultsInvalidation(true))
+    if (RowChangesNothing(n) || (AnyBuildingUses(n, n) && !Doc().ConfirmResultsInvalidation(true)))
     {
         if (n > Model().NumDamageCategoryStrains())
         {
@@ -193,7 +195,17 @@ bool CTableDamageCategoryStrains::ValidateMove(int type, int first, int last)
             return false;
         }
     }
-    return Doc().ConfirmResultsInvalidation(true);
+    // A set no building uses goes, and the buildings' numbers follow an insert: no result changes.
+    return true;
+}
+
+bool CTableDamageCategoryStrains::AnyBuildingUses(int first, int last)
+{
+    int building = 0;
+    int set = 0;
+    const GroundelData& m = Model();
+    return m.AnySpecificBuildingRefersToDamageCategoryStrains(building, set, first, last) ||
+           m.AnyGenericBuildingRefersToDamageCategoryStrains(building, set, first, last);
 }
 
 void CTableDamageCategoryStrains::MoveRec(int type, int first, int last, int count)
@@ -219,7 +231,10 @@ void CTableDamageCategoryStrains::MoveRec(int type, int first, int last, int cou
 
 void CTableDamageCategoryStrains::OnEditPaste()
 {
-    if (!InlineResultsQuestion())
+    // Asked once, and only when the rows pasted over hold a set a building uses.
+    const std::size_t lines = static_cast<std::size_t>(std::count(Clipboard().begin(), Clipboard().end(), '\n')) + 1;
+    const int last = GetCurrentRec() + static_cast<int>(lines) - 1;
+    if (AnyBuildingUses(GetCurrentRec(), last) && !InlineResultsQuestion())
     {
         NotifyChanged();
         return;

@@ -224,6 +224,44 @@ std::optional<Tarvex::Data::CDisplacementGrid> EditInDialog(const Tarvex::Data::
     return DialogFactory().EditDisplacementGrid(r, units, mining);
 }
 
+namespace
+{
+
+bool SameCommon(const CDisplacementData& a, const CDisplacementData& b)
+{
+    return a.GetSurfaceType() == b.GetSurfaceType() && a.GetCalculate() == b.GetCalculate();
+}
+
+} // namespace
+
+bool SameResultInputs(const Tarvex::Data::CDisplacementPoint& a, const Tarvex::Data::CDisplacementPoint& b)
+{
+    return SameCommon(a, b) && a.GetPoint() == b.GetPoint();
+}
+
+bool SameResultInputs(const Tarvex::Data::CDisplacementLine& a, const Tarvex::Data::CDisplacementLine& b)
+{
+    return SameCommon(a, b) && a.GetStart() == b.GetStart() && a.GetEnd() == b.GetEnd() &&
+           a.GetIntervalsAlongLine() == b.GetIntervalsAlongLine() &&
+           a.GetInterpolate_Imported_Displacement() == b.GetInterpolate_Imported_Displacement();
+}
+
+bool SameResultInputs(const Tarvex::Data::CDisplacementPolyline& a, const Tarvex::Data::CDisplacementPolyline& b)
+{
+    return SameCommon(a, b) && a.GetPolyline() == b.GetPolyline() &&
+           a.GetIntervalsAlongLine() == b.GetIntervalsAlongLine() &&
+           a.GetInterpolate_Imported_Displacement() == b.GetInterpolate_Imported_Displacement();
+}
+
+bool SameResultInputs(const Tarvex::Data::CDisplacementGrid& a, const Tarvex::Data::CDisplacementGrid& b)
+{
+    return SameCommon(a, b) && a.GetStart() == b.GetStart() && a.GetEnd() == b.GetEnd() &&
+           a.GetIntervalsAlongLine() == b.GetIntervalsAlongLine() &&
+           a.GetIntervalsAlongExtrusion() == b.GetIntervalsAlongExtrusion() &&
+           a.GetExtrusionDistance() == b.GetExtrusionDistance() &&
+           a.GetExtrusionDirection() == b.GetExtrusionDirection();
+}
+
 void CDisplacementTableBase::Column(int field, const std::string& caption, const std::string& unit)
 {
     Header(1, 2, field, field, caption);

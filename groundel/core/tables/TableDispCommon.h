@@ -38,6 +38,20 @@ void ReadCount(const Tarvex::CTableCore& t, int n, int field, int& value);
 // "Yes"/"No" cells by position: the first entry is true.
 void ReadYes(const Tarvex::CTableCore& t, int n, int field, bool& value);
 
+// Whether two records give the same results: all they hold but their names (and their display
+// flags, which no table edits) is what the analysis reads.
+bool SameResultInputs(const Tarvex::Data::CDisplacementPoint& a, const Tarvex::Data::CDisplacementPoint& b);
+bool SameResultInputs(const Tarvex::Data::CDisplacementLine& a, const Tarvex::Data::CDisplacementLine& b);
+bool SameResultInputs(const Tarvex::Data::CDisplacementPolyline& a, const Tarvex::Data::CDisplacementPolyline& b);
+bool SameResultInputs(const Tarvex::Data::CDisplacementGrid& a, const Tarvex::Data::CDisplacementGrid& b);
+// The same with the name and display flags: storing one over the other changes nothing.
+template <class R>
+bool SameRecordInputs(const R& a, const R& b)
+{
+    return SameResultInputs(a, b) && a.GetName() == b.GetName() && a.GetShow() == b.GetShow() &&
+           a.GetLabel() == b.GetLabel();
+}
+
 // ---- references held by other records, as numbers read and written through two functions.
 
 template <class R, class Get>
@@ -168,13 +182,15 @@ public:
     void SaveRec(int n) override
     {
         const int count = Count();
-        if (!StoreRowQuestion(n))
+        R record = n <= count ? Records()[static_cast<std::size_t>(n - 1)] : SUndoKind<R>::New();
+        Read(n, record);
+        // A rename leaves every result as it is: only an edit that can change them asks.
+        const bool keepsResults = n <= count && SameResultInputs(Records()[static_cast<std::size_t>(n - 1)], record);
+        if (RowChangesNothing(n) || (!keepsResults && !InlineResultsQuestion()))
         {
             PutRowBack(n, count);
             return;
         }
-        R record = n <= count ? Records()[static_cast<std::size_t>(n - 1)] : SUndoKind<R>::New();
-        Read(n, record);
         UndoableSetIfChanged(Doc().UndoLog(), Records(), n, record);
         Doc().SetModifiedFlag(true);
         AfterEditNotification();
@@ -199,8 +215,20 @@ protected:
         return m_wizardResult.has_value();
     }
     void StoreWizardRecord(int n) override { StoreFromWizard(Records(), n, m_wizardResult); }
+    bool WizardRecordUnchanged(int n) override { return WizardKept(n, SameRecordInputs<R>); }
+    bool WizardKeepsResults(int n) override
+    {
+        return WizardKept(n, [](const R& a, const R& b) { return SameResultInputs(a, b); });
+    }
 
 private:
+    template <class Same>
+    bool WizardKept(int n, Same same)
+    {
+        return m_wizardResult && n >= 1 && n <= Count() &&
+               same(Records()[static_cast<std::size_t>(n - 1)], *m_wizardResult);
+    }
+
     std::optional<R> m_wizardResult;
 };
 

@@ -240,7 +240,7 @@ void CGroundelTableView::OnWizard()
         AfterEditNotification();
         return;
     }
-    if (!m_doc.ConfirmResultsInvalidation(true))
+    if (!WizardKeepsResults(n) && !m_doc.ConfirmResultsInvalidation(true))
     {
         return;
     }
