@@ -650,7 +650,10 @@ public:
             return std::nullopt;
         }
         R out = record;
-        out.SetName("From dialog");
+        if (rename)
+        {
+            out.SetName("From dialog");
+        }
         return out;
     }
     std::optional<CDisplacementPoint> EditDisplacementPoint(const CDisplacementPoint& p, const Tarvex::Data::CUnit&,
@@ -676,6 +679,7 @@ public:
         return Edit(g, m);
     }
     bool answer = true;
+    bool rename = true;
     bool mining = false;
     int opened = 0;
     std::size_t polylines = 0;
@@ -714,6 +718,57 @@ TEST_F(DisplacementTable, WizardsStoreOnOkWithTheMiningFlag)
     EXPECT_EQ(factory.opened, 5);
     points.OnLButtonDblClkRowCol(1, 1);
     EXPECT_EQ(factory.opened, 6);
+    SetDialogFactory(nullptr);
+}
+
+TEST_F(DisplacementTable, OnlyAnEditThatCanChangeResultsDeletesThem)
+{
+    CFakeFactory factory;
+    SetDialogFactory(&factory);
+    doc.model.GetPolylines().push_back(CPolylinePlus("P"));
+    doc.model.GetDisplacementPoints().push_back(CDisplacementPoint("MP1"));
+    AddLines(1);
+    doc.model.GetDisplacementPolylines().push_back(CDisplacementPolyline("DP1"));
+    doc.model.GetDisplacementGrids().push_back(CDisplacementGrid("G1"));
+    CTableDisplacementPoints points(doc);
+    CTableDisplacementLines lines(doc);
+    CTableDisplacementPolylines polylines(doc);
+    CTableDisplacementGrids grids(doc);
+    doc.results = true;
+    for (CGroundelTableView* t : std::vector<CGroundelTableView*>{&points, &lines, &polylines, &grids})
+    {
+        t->RegenerateTableView();
+        const int entries = doc.log.NumEntries();
+        doc.modified = false;
+        // OK on the dialog left as it opened: no edit at all.
+        factory.rename = false;
+        t->GotoRecord(1);
+        t->OnWizard();
+        EXPECT_EQ(doc.log.NumEntries(), entries) << t->Title();
+        EXPECT_FALSE(doc.modified) << t->Title();
+        // A rename in the dialog, then one typed: stored, the results kept.
+        factory.rename = true;
+        t->OnWizard();
+        EXPECT_EQ(t->GetFieldText(1, 1), "From dialog") << t->Title();
+        EXPECT_TRUE(doc.modified) << t->Title();
+        ASSERT_TRUE(t->TypeCell(1, 1, "Typed")) << t->Title();
+        ASSERT_TRUE(t->GotoRecord(2)) << t->Title();
+        EXPECT_EQ(t->GetFieldText(1, 1), "Typed") << t->Title();
+        EXPECT_GT(doc.log.NumEntries(), entries) << t->Title();
+        EXPECT_TRUE(doc.results) << t->Title();
+        EXPECT_EQ(doc.resultsDeleted, 0) << t->Title();
+        EXPECT_EQ(doc.confirmCalls, 0) << t->Title();
+    }
+    EXPECT_EQ(doc.model.GetDisplacementPoint(1).GetName(), "Typed");
+    EXPECT_EQ(doc.model.GetDisplacementGrid(1).GetName(), "Typed");
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+
+    // What the analysis reads does ask: a point no longer calculated.
+    prompts.QueueAnswer(Tv::kAnswerOk);
+    ASSERT_TRUE(points.TypeCell(1, 6, "No"));
+    ASSERT_TRUE(points.GotoRecord(2));
+    EXPECT_FALSE(doc.results);
+    EXPECT_FALSE(doc.model.GetDisplacementPoint(1).GetCalculate());
     SetDialogFactory(nullptr);
 }
 
