@@ -527,6 +527,10 @@ void CViewGMCurves::OnUpdate(wxView* sender, wxObject* hint)
 
 bool CViewGMCurves::OnClose(bool deleteWindow)
 {
+    if (m_form && !m_form->CanClose())
+    {
+        return false;
+    }
     if (m_form)
     {
         m_form->OnDestroy();
