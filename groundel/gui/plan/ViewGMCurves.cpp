@@ -527,7 +527,8 @@ void CViewGMCurves::OnUpdate(wxView* sender, wxObject* hint)
 
 bool CViewGMCurves::OnClose(bool deleteWindow)
 {
-    if (m_form && !m_form->CanClose())
+    // Its tab closed (not the whole document): changes not yet applied are asked about.
+    if (!deleteWindow && m_form && !m_form->CanClose())
     {
         return false;
     }
