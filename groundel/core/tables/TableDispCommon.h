@@ -182,16 +182,20 @@ public:
     void SaveRec(int n) override
     {
         const int count = Count();
-        R record = n <= count ? Records()[static_cast<std::size_t>(n - 1)] : SUndoKind<R>::New();
-        Read(n, record);
+        const auto rowRecord = [&] {
+            R record = n <= count ? Records()[static_cast<std::size_t>(n - 1)] : SUndoKind<R>::New();
+            Read(n, record);
+            return record;
+        };
         // A rename leaves every result as it is: only an edit that can change them asks.
-        const bool keepsResults = n <= count && SameResultInputs(Records()[static_cast<std::size_t>(n - 1)], record);
+        const bool keepsResults = n <= count && SameResultInputs(Records()[static_cast<std::size_t>(n - 1)], rowRecord());
         if (RowChangesNothing(n) || (!keepsResults && !InlineResultsQuestion()))
         {
             PutRowBack(n, count);
             return;
         }
-        UndoableSetIfChanged(Doc().UndoLog(), Records(), n, record);
+        // Read again once the question is answered: the record holds its results, deleted on OK.
+        UndoableSetIfChanged(Doc().UndoLog(), Records(), n, rowRecord());
         Doc().SetModifiedFlag(true);
         AfterEditNotification();
     }
@@ -214,7 +218,15 @@ protected:
         m_wizardResult = EditInDialog(record, Model(), Units(), IsMining());
         return m_wizardResult.has_value();
     }
-    void StoreWizardRecord(int n) override { StoreFromWizard(Records(), n, m_wizardResult); }
+    void StoreWizardRecord(int n) override
+    {
+        // The dialog edited a copy holding the results then: once deleted they stay so.
+        if (m_wizardResult && n >= 1 && n <= Count() && !Records()[static_cast<std::size_t>(n - 1)].ResultsExist(-1))
+        {
+            m_wizardResult->DeleteResults();
+        }
+        StoreFromWizard(Records(), n, m_wizardResult);
+    }
     bool WizardRecordUnchanged(int n) override { return WizardKept(n, SameRecordInputs<R>); }
     bool WizardKeepsResults(int n) override
     {

@@ -654,6 +654,10 @@ public:
         {
             out.SetName("From dialog");
         }
+        if (uncalculate)
+        {
+            out.SetCalculate(false);
+        }
         return out;
     }
     std::optional<CDisplacementPoint> EditDisplacementPoint(const CDisplacementPoint& p, const Tarvex::Data::CUnit&,
@@ -680,6 +684,7 @@ public:
     }
     bool answer = true;
     bool rename = true;
+    bool uncalculate = false;
     bool mining = false;
     int opened = 0;
     std::size_t polylines = 0;
@@ -763,12 +768,26 @@ TEST_F(DisplacementTable, OnlyAnEditThatCanChangeResultsDeletesThem)
     EXPECT_EQ(doc.model.GetDisplacementGrid(1).GetName(), "Typed");
     EXPECT_TRUE(prompts.MessageTexts().empty());
 
-    // What the analysis reads does ask: a point no longer calculated.
+    // What the analysis reads does ask: a point no longer calculated, whose results then go.
+    doc.deletesModelResults = true;
+    doc.model.GetDisplacementPoints()[0].SetResult(0, 0, 0, Tarvex::Data::GeoDispResult());
+    ASSERT_TRUE(doc.model.GetDisplacementPoint(1).ResultsExist(-1));
     prompts.QueueAnswer(Tv::kAnswerOk);
     ASSERT_TRUE(points.TypeCell(1, 6, "No"));
     ASSERT_TRUE(points.GotoRecord(2));
     EXPECT_FALSE(doc.results);
     EXPECT_FALSE(doc.model.GetDisplacementPoint(1).GetCalculate());
+    EXPECT_FALSE(doc.model.GetDisplacementPoint(1).ResultsExist(-1)) << "the stored row brings none back";
+
+    // The same through the dialog of a line.
+    doc.results = true;
+    doc.model.GetDisplacementLines()[0].SetResult(0, 0, 0, Tarvex::Data::GeoDispResult());
+    factory.uncalculate = true;
+    lines.GotoRecord(1);
+    lines.OnWizard();
+    EXPECT_FALSE(doc.results);
+    EXPECT_FALSE(doc.model.GetDisplacementLine(1).GetCalculate());
+    EXPECT_FALSE(doc.model.GetDisplacementLine(1).ResultsExist(-1)) << "the dialog's copy brings none back";
     SetDialogFactory(nullptr);
 }
 
