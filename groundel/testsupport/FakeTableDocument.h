@@ -30,9 +30,21 @@ public:
             return false;
         }
         results = false;
+        if (deletesModelResults)
+        {
+            model.DeleteResults();
+        }
         return true;
     }
-    void DeleteResultsAndCloseViews() override { results = false; ++resultsDeleted; }
+    void DeleteResultsAndCloseViews() override
+    {
+        results = false;
+        ++resultsDeleted;
+        if (deletesModelResults)
+        {
+            model.DeleteResults();
+        }
+    }
     bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override
     {
         stageReferenceCalls.push_back({moduleId, mode, first, last});
@@ -51,6 +63,8 @@ public:
     bool confirmAnswer = true;
     int confirmCalls = 0;
     int resultsDeleted = 0;
+    // Whether deleting the results empties the model's own result stores, as the document does.
+    bool deletesModelResults = false;
     std::vector<std::vector<int>> stageReferenceCalls;
     bool stageReferenceAnswer = true;
     bool modified = false;

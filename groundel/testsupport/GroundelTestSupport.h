@@ -58,6 +58,7 @@ public:
     void RefreshInputExplorer(int id) override { inputRefreshes.push_back(id); }
     void RefreshOutputExplorer(int code) override { outputRefreshes.push_back(code); }
     void AddToRecentFiles(const std::filesystem::path& path) override { recent.push_back(path); }
+    void ModifiedChanged(bool modified) override { modifiedShown.push_back(modified); }
     bool IsViewOpen(const std::string& title, bool) const override
     {
         return std::find(openViews.begin(), openViews.end(), title) != openViews.end();
@@ -70,6 +71,7 @@ public:
     std::vector<int> inputRefreshes;
     std::vector<int> outputRefreshes;
     std::vector<std::filesystem::path> recent;
+    std::vector<bool> modifiedShown;
 };
 
 // What the document-file tests share: a scratch folder per test with a backup folder and a copy

@@ -568,6 +568,24 @@ void CGMCurveEditorForm::OnViewGraph()
     m_host.OpenCurveChart(curve->GetSurfaceOnly());
 }
 
+bool CGMCurveEditorForm::CanClose()
+{
+    using namespace Tarvex::TvWin;
+    if (!m_bModified)
+    {
+        return true;
+    }
+    switch (MessageBox(kCurveApplyOnClose, kYesNoCancel | kIconQuestion))
+    {
+    case kAnswerYes:
+        return OnApply();
+    case kAnswerNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CGMCurveEditorForm::OnApply()
 {
     m_iCurveKey = KeyOfIndex(m_iNameIndex);

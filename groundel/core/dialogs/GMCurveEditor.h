@@ -31,6 +31,7 @@ inline constexpr const char* kCurveInUseRename =
     "references will be updated upon clicking \"Apply\".\n\nDo you wish to continue?";
 inline constexpr const char* kCurveFailedInvert = "Failed to invert matrix.";
 inline constexpr const char* kCurveInsufficient = "Insufficient coordinates for specified order of polynomial.";
+inline constexpr const char* kCurveApplyOnClose = "Apply changes to the ground movement curves?";
 inline constexpr const char* kCurveChartTitle = "Ground Movement Curve";
 inline constexpr const char* kCurveGridTitle = "Ground Movement Curves (Excavations)";
 
@@ -147,6 +148,9 @@ public:
     void OnUndo() { Reload(); }
     void OnDataCoordsChanged(const std::vector<Vec3<double>>& rows) override;
     EUpdate OnHint(long hint);
+    // Whether the form may close: changes not yet applied (a new curve too) are applied on Yes,
+    // let go on No, and keep the form open on Cancel or when they cannot be applied.
+    bool CanClose();
     // The form goes: an open chart goes with it.
     void OnDestroy();
     // Called after the grid changed the selected curve's points (the window refreshes).

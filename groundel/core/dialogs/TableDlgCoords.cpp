@@ -1,5 +1,7 @@
 #include "groundel/core/dialogs/TableDlgCoords.h"
 
+#include "groundel/core/dialogs/TableReferences.h"
+
 #include "tvwin/core/PromptService.h"
 
 #include <algorithm>
@@ -101,8 +103,10 @@ void CTableDlgCoords::SaveRec(int n)
         m_rows.resize(static_cast<std::size_t>(n), Vec3<double>(nan, nan, nan));
     }
     const double f = Factor();
-    m_rows[static_cast<std::size_t>(n - 1)] =
-        Vec3<double>(GetDoubleFieldValue(n, 1) / f, GetDoubleFieldValue(n, 2) / f, GetDoubleFieldValue(n, 3) / f);
+    Vec3<double>& row = m_rows[static_cast<std::size_t>(n - 1)];
+    // A cell still showing its value as written keeps it exactly; a blank one holds no value.
+    const auto read = [&](int field, double stored) { return IsFieldBlank(n, field) ? nan : CellOrStored(*this, n, field, stored, f); };
+    row = Vec3<double>(read(1, row.x), read(2, row.y), read(3, row.z));
     Notify();
 }
 

@@ -1,5 +1,7 @@
 #include "groundel/core/dialogs/TableReferences.h"
 
+#include "tvutil/format/NumFormat.h"
+
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -64,7 +66,8 @@ double CellOrStored(const Tarvex::CTableCore& table, int n, int field, double st
     {
         return stored;
     }
-    const std::string asWritten = fmt::format("{:.{}f}", stored * factor, std::max(0, table.Field(field).decimals));
+    // Written as the table writes a number, so that a large value compares alike too.
+    const std::string asWritten = Tarvex::FixedText(stored * factor, std::max(0, table.Field(field).decimals));
     return table.GetFieldText(n, field) == asWritten ? stored : shown / factor;
 }
 

@@ -929,7 +929,7 @@ void CDocumentFiles::DeleteResultsAndCloseViews()
             m_host.CloseViewsTitled(item.chartTitle);
         }
     }
-    m_modified = true;
+    SetModified(true);
     m_host.UpdateAllViews(kHintResultsDeleted);
     m_host.RefreshInputExplorer(0);
 }

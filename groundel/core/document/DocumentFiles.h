@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Groundel
@@ -48,6 +49,8 @@ public:
     virtual void AddToRecentFiles(const std::filesystem::path& path) = 0;
     // Whether a view of this document has that title (exact) or one starting with it.
     virtual bool IsViewOpen(const std::string& /*title*/, bool /*exact*/) const { return false; }
+    // The modified flag changed (the tabs show it).
+    virtual void ModifiedChanged(bool /*modified*/) {}
 };
 
 // A host that does nothing (batch runs, tests that need none).
@@ -258,7 +261,13 @@ public:
 
     // ---- state
     bool IsModified() const { return m_modified; }
-    void SetModified(bool modified = true) { m_modified = modified; }
+    void SetModified(bool modified = true)
+    {
+        if (std::exchange(m_modified, modified) != modified)
+        {
+            m_host.ModifiedChanged(modified);
+        }
+    }
     const std::string& GetTitle() const { return m_title; }
     // "<title> - Tarvex Groundel 20.2"
     std::string MainWindowTitle() const;

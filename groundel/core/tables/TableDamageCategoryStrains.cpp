@@ -1,9 +1,12 @@
 #include "groundel/core/tables/TableDamageCategoryStrains.h"
 
 #include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/dialogs/TableReferences.h"
 #include "groundel/core/document/UndoInputParts.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"
+
+#include <algorithm>
 
 #include <fmt/format.h>
 #include <fmt/printf.h>
@@ -131,7 +134,7 @@ void CTableDamageCategoryStrains::SaveRec(int n)
         LoadRec(1);
         return;
     }
-    if (RowChangesNothing(n) || !Doc().ConfirmResultsInvalidation(true))
+    if (RowChangesNothing(n) || (AnyBuildingUses(n, n) && !Doc().ConfirmResultsInvalidation(true)))
     {
         if (n > Model().NumDamageCategoryStrains())
         {
@@ -144,9 +147,15 @@ void CTableDamageCategoryStrains::SaveRec(int n)
         }
         return;
     }
-    CDamageCategoryStrainsDialogLogic set(n, CDamageCategoryStrains());
+    const GroundelData& m = Model();
+    CDamageCategoryStrainsDialogLogic set(n, n <= m.NumDamageCategoryStrains() ? m.GetDamageCategoryStrains(n)
+                                                                                 : CDamageCategoryStrains());
     set.name = GetFieldText(n, kName);
-    set.limits = RowLimits(n);
+    // A limit still shown as written, or left blank, keeps its stored value exactly.
+    for (std::size_t k = 0; k < set.limits.size(); ++k)
+    {
+        set.limits[k] = CellOrStored(*this, n, kFirstLimit + static_cast<int>(k), set.limits[k], 1.0);
+    }
     Store(n, set.GetStrains());
     Doc().SetModifiedFlag(true);
     AfterEditNotification();
@@ -186,7 +195,17 @@ bool CTableDamageCategoryStrains::ValidateMove(int type, int first, int last)
             return false;
         }
     }
-    return Doc().ConfirmResultsInvalidation(true);
+    // A set no building uses goes, and the buildings' numbers follow an insert: no result changes.
+    return true;
+}
+
+bool CTableDamageCategoryStrains::AnyBuildingUses(int first, int last)
+{
+    int building = 0;
+    int set = 0;
+    const GroundelData& m = Model();
+    return m.AnySpecificBuildingRefersToDamageCategoryStrains(building, set, first, last) ||
+           m.AnyGenericBuildingRefersToDamageCategoryStrains(building, set, first, last);
 }
 
 void CTableDamageCategoryStrains::MoveRec(int type, int first, int last, int count)
@@ -212,7 +231,10 @@ void CTableDamageCategoryStrains::MoveRec(int type, int first, int last, int cou
 
 void CTableDamageCategoryStrains::OnEditPaste()
 {
-    if (!InlineResultsQuestion())
+    // Asked once, and only when the rows pasted over hold a set a building uses.
+    const std::size_t lines = static_cast<std::size_t>(std::count(Clipboard().begin(), Clipboard().end(), '\n')) + 1;
+    const int last = GetCurrentRec() + static_cast<int>(lines) - 1;
+    if (AnyBuildingUses(GetCurrentRec(), last) && !InlineResultsQuestion())
     {
         NotifyChanged();
         return;

@@ -31,9 +31,13 @@ public:
 protected:
     bool RunRecordDialog(int n) override;
     bool WizardRecordUnchanged(int n) override;
+    bool WizardKeepsResults(int n) override { return !AnyBuildingUses(n, n); }
     void StoreWizardRecord(int n) override;
 
 private:
+    // Whether a building is assessed against one of the sets first..last: only an edit of such
+    // a set can change results.
+    bool AnyBuildingUses(int first, int last);
     std::array<double, 4> RowLimits(int n) const;
     void Store(int n, const CDamageCategoryStrains& set);
 

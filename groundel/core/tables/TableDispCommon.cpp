@@ -1,6 +1,7 @@
 #include "groundel/core/tables/TableDispCommon.h"
 
 #include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/dialogs/TableReferences.h"
 #include "tvwin/core/PromptService.h"
 
 #include <cmath>
@@ -40,11 +41,7 @@ bool CheckTypedIntervals(int count)
 
 void ReadLength(const Tarvex::CTableCore& t, int n, int field, double factor, double& value)
 {
-    const double shown = t.GetDoubleFieldValue(n, field);
-    if (std::isfinite(shown) && factor != 0.0)
-    {
-        value = shown / factor;
-    }
+    value = CellOrStored(t, n, field, value, factor);
 }
 
 void ReadCount(const Tarvex::CTableCore& t, int n, int field, int& value)
@@ -225,6 +222,44 @@ std::optional<Tarvex::Data::CDisplacementGrid> EditInDialog(const Tarvex::Data::
                                                             const Tarvex::Data::CUnit& units, bool mining)
 {
     return DialogFactory().EditDisplacementGrid(r, units, mining);
+}
+
+namespace
+{
+
+bool SameCommon(const CDisplacementData& a, const CDisplacementData& b)
+{
+    return a.GetSurfaceType() == b.GetSurfaceType() && a.GetCalculate() == b.GetCalculate();
+}
+
+} // namespace
+
+bool SameResultInputs(const Tarvex::Data::CDisplacementPoint& a, const Tarvex::Data::CDisplacementPoint& b)
+{
+    return SameCommon(a, b) && a.GetPoint() == b.GetPoint();
+}
+
+bool SameResultInputs(const Tarvex::Data::CDisplacementLine& a, const Tarvex::Data::CDisplacementLine& b)
+{
+    return SameCommon(a, b) && a.GetStart() == b.GetStart() && a.GetEnd() == b.GetEnd() &&
+           a.GetIntervalsAlongLine() == b.GetIntervalsAlongLine() &&
+           a.GetInterpolate_Imported_Displacement() == b.GetInterpolate_Imported_Displacement();
+}
+
+bool SameResultInputs(const Tarvex::Data::CDisplacementPolyline& a, const Tarvex::Data::CDisplacementPolyline& b)
+{
+    return SameCommon(a, b) && a.GetPolyline() == b.GetPolyline() &&
+           a.GetIntervalsAlongLine() == b.GetIntervalsAlongLine() &&
+           a.GetInterpolate_Imported_Displacement() == b.GetInterpolate_Imported_Displacement();
+}
+
+bool SameResultInputs(const Tarvex::Data::CDisplacementGrid& a, const Tarvex::Data::CDisplacementGrid& b)
+{
+    return SameCommon(a, b) && a.GetStart() == b.GetStart() && a.GetEnd() == b.GetEnd() &&
+           a.GetIntervalsAlongLine() == b.GetIntervalsAlongLine() &&
+           a.GetIntervalsAlongExtrusion() == b.GetIntervalsAlongExtrusion() &&
+           a.GetExtrusionDistance() == b.GetExtrusionDistance() &&
+           a.GetExtrusionDirection() == b.GetExtrusionDirection();
 }
 
 void CDisplacementTableBase::Column(int field, const std::string& caption, const std::string& unit)

@@ -30,12 +30,27 @@ std::vector<std::string> SurfaceTypeChoices();
 // The check of a typed interval count: false after the message when it is out of range.
 bool CheckTypedIntervals(int count);
 
-// Cell readers that leave the value alone when the cell is blank (pasted text that did not
-// parse, or a blank accepted with Cancel), so that a record never takes a NaN or a 0 count.
+// Cell readers that leave the value alone when the cell is blank (a blank accepted with
+// Cancel), so that a record never takes a NaN or a 0 count; a length also when the cell still
+// shows it as written, so that an untouched cell never stores its rounding.
 void ReadLength(const Tarvex::CTableCore& t, int n, int field, double factor, double& value);
 void ReadCount(const Tarvex::CTableCore& t, int n, int field, int& value);
 // "Yes"/"No" cells by position: the first entry is true.
 void ReadYes(const Tarvex::CTableCore& t, int n, int field, bool& value);
+
+// Whether two records give the same results: all they hold but their names (and their display
+// flags, which no table edits) is what the analysis reads.
+bool SameResultInputs(const Tarvex::Data::CDisplacementPoint& a, const Tarvex::Data::CDisplacementPoint& b);
+bool SameResultInputs(const Tarvex::Data::CDisplacementLine& a, const Tarvex::Data::CDisplacementLine& b);
+bool SameResultInputs(const Tarvex::Data::CDisplacementPolyline& a, const Tarvex::Data::CDisplacementPolyline& b);
+bool SameResultInputs(const Tarvex::Data::CDisplacementGrid& a, const Tarvex::Data::CDisplacementGrid& b);
+// The same with the name and display flags: storing one over the other changes nothing.
+template <class R>
+bool SameRecordInputs(const R& a, const R& b)
+{
+    return SameResultInputs(a, b) && a.GetName() == b.GetName() && a.GetShow() == b.GetShow() &&
+           a.GetLabel() == b.GetLabel();
+}
 
 // ---- references held by other records, as numbers read and written through two functions.
 
@@ -167,14 +182,20 @@ public:
     void SaveRec(int n) override
     {
         const int count = Count();
-        if (!StoreRowQuestion(n))
+        const auto rowRecord = [&] {
+            R record = n <= count ? Records()[static_cast<std::size_t>(n - 1)] : SUndoKind<R>::New();
+            Read(n, record);
+            return record;
+        };
+        // A rename leaves every result as it is: only an edit that can change them asks.
+        const bool keepsResults = n <= count && SameResultInputs(Records()[static_cast<std::size_t>(n - 1)], rowRecord());
+        if (RowChangesNothing(n) || (!keepsResults && !InlineResultsQuestion()))
         {
             PutRowBack(n, count);
             return;
         }
-        R record = n <= count ? Records()[static_cast<std::size_t>(n - 1)] : SUndoKind<R>::New();
-        Read(n, record);
-        UndoableSetIfChanged(Doc().UndoLog(), Records(), n, record);
+        // Read again once the question is answered: the record holds its results, deleted on OK.
+        UndoableSetIfChanged(Doc().UndoLog(), Records(), n, rowRecord());
         Doc().SetModifiedFlag(true);
         AfterEditNotification();
     }
@@ -197,9 +218,29 @@ protected:
         m_wizardResult = EditInDialog(record, Model(), Units(), IsMining());
         return m_wizardResult.has_value();
     }
-    void StoreWizardRecord(int n) override { StoreFromWizard(Records(), n, m_wizardResult); }
+    void StoreWizardRecord(int n) override
+    {
+        // The dialog edited a copy holding the results then: once deleted they stay so.
+        if (m_wizardResult && n >= 1 && n <= Count() && !Records()[static_cast<std::size_t>(n - 1)].ResultsExist(-1))
+        {
+            m_wizardResult->DeleteResults();
+        }
+        StoreFromWizard(Records(), n, m_wizardResult);
+    }
+    bool WizardRecordUnchanged(int n) override { return WizardKept(n, SameRecordInputs<R>); }
+    bool WizardKeepsResults(int n) override
+    {
+        return WizardKept(n, [](const R& a, const R& b) { return SameResultInputs(a, b); });
+    }
 
 private:
+    template <class Same>
+    bool WizardKept(int n, Same same)
+    {
+        return m_wizardResult && n >= 1 && n <= Count() &&
+               same(Records()[static_cast<std::size_t>(n - 1)], *m_wizardResult);
+    }
+
     std::optional<R> m_wizardResult;
 };
 

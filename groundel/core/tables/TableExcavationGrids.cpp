@@ -1,5 +1,6 @@
 #include "groundel/core/tables/TableExcavationGrids.h"
 
+#include "groundel/core/dialogs/TableReferences.h"
 #include "groundel/core/tables/TableViewBase.h"
 #include "tvwin/core/PromptService.h"
 
@@ -206,30 +207,30 @@ void CTableDlgExcavationCoords::SaveRec(int n)
     {
         return;
     }
-    // A blank or unreadable coordinate or level would reach the outline as NaN: it is 0, as
-    // an inserted corner's is.
-    auto number = [this, n](int field) {
-        const double v = GetDoubleFieldValue(n, field);
-        return std::isfinite(v) ? v : 0.0;
+    // A cell left blank, or still showing the value as written, keeps what the row showed
+    // exactly (an inserted corner's 0 included): a blank never becomes 0 and an untouched cell
+    // never stores its rounding.
+    Dialogs::SCornerRow row = Dialogs::LoadCornerRow(m_excavation, n, Factors());
+    const auto number = [this, n](int field, double& value) {
+        if (field != 0)
+        {
+            value = CellOrStored(*this, n, field, std::isfinite(value) ? value : 0.0, 1.0);
+        }
     };
-    Dialogs::SCornerRow row;
-    row.x = number(m_fields.x);
-    row.y = number(m_fields.y);
-    row.baseLevel = number(m_fields.baseLevel);
+    number(m_fields.x, row.x);
+    number(m_fields.y, row.y);
+    number(m_fields.baseLevel, row.baseLevel);
     row.arc = GetBOOLFieldValue(n, m_fields.arc);
     row.stiffened = GetBOOLFieldValue(n, m_fields.stiffened);
     row.linear = GetBOOLFieldValue(n, m_fields.linear);
-    row.prevD = number(m_fields.prevD);
-    row.prevP1 = number(m_fields.prevP1);
-    row.prevP2 = number(m_fields.prevP2);
-    row.nextD = number(m_fields.nextD);
-    row.nextP1 = number(m_fields.nextP1);
-    row.nextP2 = number(m_fields.nextP2);
-    if (m_fields.prevFraction != 0)
-    {
-        row.prevFraction = number(m_fields.prevFraction);
-        row.nextFraction = number(m_fields.nextFraction);
-    }
+    number(m_fields.prevD, row.prevD);
+    number(m_fields.prevP1, row.prevP1);
+    number(m_fields.prevP2, row.prevP2);
+    number(m_fields.nextD, row.nextD);
+    number(m_fields.nextP1, row.nextP1);
+    number(m_fields.nextP2, row.nextP2);
+    number(m_fields.prevFraction, row.prevFraction);
+    number(m_fields.nextFraction, row.nextFraction);
     Dialogs::SaveCornerRow(m_excavation, n, row, Smoothing(), Factors());
     WriteBack();
 }

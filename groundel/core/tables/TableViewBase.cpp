@@ -250,18 +250,11 @@ std::string NotANumberText(const Tarvex::CTableCore& table, int n, int field)
     }
     // A number cell holding text is blank to the table, but the user typed something: say
     // what is wrong with it rather than call it blank.
-    const Tarvex::ETableFieldKind kind = table.Field(field).kind;
     // The cell itself holds nothing of such a text: the entry's own text is read.
     const std::string text =
         table.IsCheckingField() && n == table.GetCurrentRec() && field == table.GetCurrentField() ? table.EnteredText()
                                                                                                    : table.GetFieldText(n, field);
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || (kind != Tarvex::kIntField && kind != Tarvex::kDoubleField))
-    {
-        return {};
-    }
-    const std::string shown = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    return "\"" + shown + "\"" + (kind == Tarvex::kIntField ? kNotAWholeNumber : kNotANumber);
+    return Tarvex::UnreadableNumberText(table.Field(field).kind, text);
 }
 
 bool RefuseNotANumber(const Tarvex::CTableCore& table, int n, int field)
@@ -353,7 +346,7 @@ void CGroundelTableView::OnWizard()
         AfterEditNotification();
         return;
     }
-    if (!m_doc.ConfirmResultsInvalidation(true))
+    if (!WizardKeepsResults(n) && !m_doc.ConfirmResultsInvalidation(true))
     {
         return;
     }

@@ -19,8 +19,8 @@ namespace Groundel::Tables
 
 inline constexpr const char* kBlankEntry = "A blank entry is not acceptable";
 // Follow the entry's text in quotes.
-inline constexpr const char* kNotANumber = " is not a number.";
-inline constexpr const char* kNotAWholeNumber = " is not a whole number.";
+inline constexpr const char* kNotANumber = Tarvex::kNotANumber;
+inline constexpr const char* kNotAWholeNumber = Tarvex::kNotAWholeNumber;
 inline constexpr const char* kWizardBlock =
     "The wizard does not operate on a block of records:\nonly on a single selected record or the current record.";
 
@@ -94,6 +94,9 @@ protected:
     // Whether what the wizard's dialog built is record n exactly as stored: OK on a dialog left
     // as it was is no edit (no results question, no undo step, the document not modified).
     virtual bool WizardRecordUnchanged(int /*n*/) { return false; }
+    // Whether what the wizard's dialog built for record n leaves the results as they are (a
+    // rename): stored without the results question.
+    virtual bool WizardKeepsResults(int /*n*/) { return false; }
     // What the wizard's dialog kept, handed to `store`, then let go (also when there is none)
     // so that the next wizard starts afresh.
     template <class Kept, class Store>

@@ -363,6 +363,12 @@ void CGroundelDoc::Modify(bool modified)
     RetitleViews(m_shownName);
 }
 
+void CGroundelDoc::ModifiedChanged(bool modified)
+{
+    m_documentModified = modified;
+    RetitleViews(m_shownName);
+}
+
 void CGroundelDoc::OnChangeFilename(bool notifyViews)
 {
     // The base would name every tab after the file; only the document's own name changes.

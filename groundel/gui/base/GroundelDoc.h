@@ -129,6 +129,8 @@ private:
     void RefreshInputExplorer(int item) override;
     void RefreshOutputExplorer(int code) override;
     void AddToRecentFiles(const std::filesystem::path& path) override;
+    // A change made by the document itself (an analysis run, results deleted) shows its star.
+    void ModifiedChanged(bool modified) override;
 
     // Gives the tabs that show the document's name (`oldName` until now) the current name and
     // modified star; the other tabs keep their view titles.

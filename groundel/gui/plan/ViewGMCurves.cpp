@@ -527,6 +527,11 @@ void CViewGMCurves::OnUpdate(wxView* sender, wxObject* hint)
 
 bool CViewGMCurves::OnClose(bool deleteWindow)
 {
+    // Its tab closed (not the whole document): changes not yet applied are asked about.
+    if (!deleteWindow && m_form && !m_form->CanClose())
+    {
+        return false;
+    }
     if (m_form)
     {
         m_form->OnDestroy();

@@ -1,5 +1,7 @@
 #include "groundel/gui/tables/TableGrid.h"
 
+#include <wx/settings.h>
+
 #include "groundel/core/commands/FrameLayout.h"
 
 #include "tvwin/core/table/HeaderLayout.h"
@@ -138,6 +140,8 @@ CTableGrid::CTableGrid(wxWindow* parent, Tarvex::CTableCore& core, std::function
     Bind(wxEVT_GRID_EDITOR_HIDDEN, &CTableGrid::OnEditorHidden, this);
     Bind(wxEVT_GRID_CELL_CHANGING, &CTableGrid::OnCellChanging, this);
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CTableGrid::OnDoubleClick, this);
+    Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CTableGrid::OnLeftClick, this);
+    Bind(wxEVT_TIMER, &CTableGrid::OnSlowClick, this, m_slowClick.GetId());
     Bind(wxEVT_CHAR_HOOK, &CTableGrid::OnKey, this);
     Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableGrid::OnRightClick, this);
     core.SetChangedCallback([this] { CallAfter([this] { Sync(); }); });
@@ -612,8 +616,35 @@ void CTableGrid::MoveByTab(bool forward)
     GoToCell(m_adapter->RowOfRecord(n), field);
 }
 
+void CTableGrid::OnLeftClick(wxGridEvent& event)
+{
+    // The grid opens the editor of the current cell as soon as it is clicked, and the editor
+    // then takes the second click of a double click, which never opened the record dialog. The
+    // editor waits for the double-click time instead, and a double click stops it.
+    const wxGridCellCoords cell(event.GetRow(), event.GetCol());
+    if (cell != GetGridCursorCoords() || IsCellEditControlEnabled() || event.ControlDown() || event.ShiftDown())
+    {
+        m_slowClick.Stop();
+        event.Skip();
+        return;
+    }
+    m_slowClickCell = cell;
+    const int wait = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this);
+    m_slowClick.StartOnce(wait > 0 ? wait : 500);
+}
+
+void CTableGrid::OnSlowClick(wxTimerEvent&)
+{
+    if (!m_detached && m_slowClickCell == GetGridCursorCoords() && !IsCellEditControlEnabled() &&
+        CanEnableCellControl())
+    {
+        EnableCellEditControl();
+    }
+}
+
 void CTableGrid::OnDoubleClick(wxGridEvent& event)
 {
+    m_slowClick.Stop();
     const int n = m_adapter->RecordOfRow(event.GetRow());
     // The wizard stores the current row first: an open editor hands its text over before.
     if (event.GetRow() >= m_adapter->HeaderRows() && FinishEdit())

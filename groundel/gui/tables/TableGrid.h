@@ -8,6 +8,7 @@
 #include "tvwin/core/table/TableView.h"
 
 #include <wx/grid.h>
+#include <wx/timer.h>
 
 #include <functional>
 
@@ -94,6 +95,9 @@ private:
     void DropHiddenEditor(int row, int col);
     void OnCellChanging(wxGridEvent& event);
     void OnDoubleClick(wxGridEvent& event);
+    // A click on the current cell opens its editor only once no second click follows.
+    void OnLeftClick(wxGridEvent& event);
+    void OnSlowClick(wxTimerEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnRightClick(wxGridEvent& event);
     void ApplyLayout();
@@ -125,6 +129,8 @@ private:
     bool m_syncing = false;
     // A field check refused the text: the editor opens again on the same cell.
     bool m_refused = false;
+    wxTimer m_slowClick{this};
+    wxGridCellCoords m_slowClickCell;
     // The editor is closing on Escape: its text is not the user's entry.
     bool m_cancelling = false;
 };

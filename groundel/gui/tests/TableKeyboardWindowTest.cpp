@@ -74,8 +74,18 @@ public:
     }
     void Picture(const std::string& name) const { GroundelGuiTest::RenderGrid(&Grid(), name); }
 
+    // A click on the cell, the current one too.
+    void ClickWhereItIs(int record, int field) { ClickAt(record, field); }
+    // A double click on the cell, whether it is the current one or not.
+    void DoubleClick(int record, int field)
+    {
+        MoveTo(record, field);
+        m_keys.MouseDblClick();
+        PumpEvents({}, 300);
+    }
+
 private:
-    void ClickAt(int record, int field)
+    void MoveTo(int record, int field)
     {
         wxGrid& grid = Grid();
         const int row = Row(record);
@@ -90,6 +100,10 @@ private:
         const int frozenHeight = grid.GetFrozenRowGridWindow() ? grid.GetFrozenRowGridWindow()->GetSize().y : 0;
         m_keys.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x - frozenWidth, y - frozenHeight)));
         PumpEvents({}, 100);
+    }
+    void ClickAt(int record, int field)
+    {
+        MoveTo(record, field);
         m_keys.MouseClick();
         PumpEvents({}, 300);
     }
@@ -231,6 +245,72 @@ TEST(TableKeyboardWindow, ANewModelsTunnelRowTypedWithTabEnterAndDownIsStored)
     // Opening the tab, and typing with clicks, Tab and Enter while the grid scrolls, left GTK
     // nothing to complain of.
     EXPECT_EQ(GroundelGuiTest::ToolkitFaultsSince(faultsBefore), std::vector<std::string>{});
+}
+
+TEST(TableKeyboardFastWindow, KeysTypedFasterThanTheTableTakesThemAllReachTheirCells)
+{
+    // Typed as fast as a user types a known row: each minus sign is the start of its number,
+    // never a value checked alone, and no key is lost.
+    GroundelGuiTest::CProgramSession session("table-keys-fast");
+    ASSERT_TRUE(session.Started());
+    Tv::CScriptedPrompts prompts;
+    Tv::CPromptScope scope(prompts);
+    CGroundelDoc* doc = NewModel(session);
+    ASSERT_NE(doc, nullptr);
+    GroundelData& model = doc->Data();
+    const double f = doc->Files().m_units.Conversion(Tarvex::dimLength);
+    CTunnelsTableAtTheKeyboard table(session);
+    ASSERT_TRUE(table.Open());
+    table.Click(1, F::kName);
+    for (const char* key : {"T", "1", "\t", "8", "\t", "-", "1", "0", "0"})
+    {
+        table.Text(key);
+        PumpEvents({}, 40);
+    }
+    PumpEvents({}, 300);
+    table.Key(WXK_RETURN);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{});
+    ASSERT_EQ(model.NumTunnels(), 1);
+    EXPECT_EQ(model.GetTunnel(1).GetName(), "T1");
+    EXPECT_NEAR(model.GetTunnel(1).GetDiameter(), 8 / f, 1e-12);
+    EXPECT_NEAR(model.GetTunnel(1).GetXCentreLine1(), -100 / f, 1e-12);
+}
+
+TEST(TableDoubleClickWindow, ADoubleClickOnTheCurrentCellOpensTheRecordDialog)
+{
+    GroundelGuiTest::CProgramSession session("table-dclick");
+    ASSERT_TRUE(session.Started());
+    Tv::CScriptedPrompts prompts;
+    Tv::CPromptScope scope(prompts);
+    ASSERT_NE(NewModel(session), nullptr);
+    CTunnelsTableAtTheKeyboard table(session);
+    ASSERT_TRUE(table.Open());
+    int opened = 0;
+    const auto cancelDialog = [&](Groundel::Dialogs::CDlgTunnelData& d) {
+        ++opened;
+        GroundelGuiTest::PressButton(d, wxID_CANCEL);
+    };
+    table.Click(1, F::kDiameter);
+    ASSERT_EQ(table.Table().GetCurrentField(), F::kDiameter);
+    GroundelGuiTest::WhenDialogShown<Groundel::Dialogs::CDlgTunnelData>(cancelDialog);
+    table.DoubleClick(1, F::kDiameter);
+    PumpEvents([&] { return opened == 1; }, 3000);
+    EXPECT_EQ(opened, 1) << "the current cell";
+    PumpEvents({}, 800);
+    EXPECT_FALSE(table.Grid().IsCellEditControlEnabled()) << "no editor opened behind the dialog";
+    GroundelGuiTest::WhenDialogShown<Groundel::Dialogs::CDlgTunnelData>(cancelDialog);
+    table.DoubleClick(1, F::kName);
+    PumpEvents([&] { return opened == 2; }, 3000);
+    EXPECT_EQ(opened, 2) << "another cell";
+
+    // A single click on the current cell still opens its editor, once no second click came.
+    PumpEvents({}, 500);
+    ASSERT_EQ(table.Table().GetCurrentField(), F::kName);
+    table.ClickWhereItIs(1, F::kName);
+    PumpEvents([&] { return table.Grid().IsCellEditControlEnabled(); }, 2000);
+    EXPECT_TRUE(table.Grid().IsCellEditControlEnabled());
+    table.Key(WXK_ESCAPE);
+    EXPECT_EQ(opened, 2);
 }
 
 TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksAsTheRowIsStoredAndKeepsTheKeys)

@@ -200,6 +200,35 @@ TEST_F(GMCurveEditor, ApplyRenumbersReferencesAndTheNextApplyStillMatches)
     EXPECT_EQ(doc.explorer, (std::vector<int>{17, 18, 17, 18}));
 }
 
+TEST_F(GMCurveEditor, ClosingWithANewCurveNotAppliedAsksFirst)
+{
+    const int curves = doc.model.NumGMCurves(HORIZONTAL);
+    const auto addCurve = [&] {
+        names.answers = {std::string("Mine C")};
+        form.OnNew();
+        form.OnFitMethod(0);
+        form.OnDataCoordsChanged({{0, 0, 1}, {1, 0, 2}, {0, 1, 3}});
+    };
+    // Nothing to apply: the form closes without a word.
+    EXPECT_TRUE(form.CanClose());
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+
+    // Cancel keeps the form and the new curve; No lets it go; Yes applies it.
+    addCurve();
+    prompts.QueueAnswer(Tv::kAnswerCancel);
+    EXPECT_FALSE(form.CanClose());
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kCurveApplyOnClose});
+    EXPECT_TRUE(form.m_bModified);
+    prompts.QueueAnswer(Tv::kAnswerNo);
+    EXPECT_TRUE(form.CanClose());
+    EXPECT_EQ(doc.model.NumGMCurves(HORIZONTAL), curves);
+    prompts.QueueAnswer(Tv::kAnswerYes);
+    EXPECT_TRUE(form.CanClose());
+    ASSERT_EQ(doc.model.NumGMCurves(HORIZONTAL), curves + 1);
+    EXPECT_EQ(doc.model.GetGMCurve(HORIZONTAL, curves + 1).GetName(), "Mine C");
+    EXPECT_FALSE(form.m_bModified);
+}
+
 TEST_F(GMCurveEditor, CancelledResultsQuestionDropsEveryChange)
 {
     CCircularExcavation shaft;

@@ -171,8 +171,11 @@ TEST_F(RunStates, AStartLocksEditingWritesTheBackupAndHidesResultsUntilTheRunEnd
         EXPECT_EQ(doc.m_data.GetGraphicSettings().GetResultType(), 0) << "no results are shown during a run";
         EXPECT_EQ(host.hints, (std::vector<long>{200030, 32847}));
 
+        host.modifiedShown.clear();
         doc.OnAnalysisState(end);
         EXPECT_FALSE(doc.m_bAnalysisRunning);
+        // The windows are told, so the tabs' star agrees with the question Close asks.
+        EXPECT_EQ(host.modifiedShown, end == 32848 ? std::vector<bool>{true} : std::vector<bool>{}) << end;
         EXPECT_EQ(doc.m_data.GetGraphicSettings().GetResultType(), 3) << end;
         EXPECT_EQ(doc.IsModified(), end == 32848);
         EXPECT_EQ(host.hints.back(), end);

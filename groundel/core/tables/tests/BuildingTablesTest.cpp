@@ -345,7 +345,8 @@ TEST_F(BuildingTables, AnUnchangedWizardDialogIsNoEdit)
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.model.GetSpecificBuilding(1).GetHeight(), 12);
 
-    // The same for a damage-category strain set.
+    // The same for a damage-category strain set that a building uses.
+    doc.model.GetSpecificBuildings()[0] = Building("Terrace", 1, 2);
     CTableDamageCategoryStrains strains(doc);
     ExpectOnlyAnEditedWizardDialogEdits(doc, strains, 2, [this] {
         dialogs.strainsEdit = [](CDamageCategoryStrainsDialogLogic& d) { d.name = "Fragile"; };
@@ -525,6 +526,7 @@ TEST_F(BuildingTables, StrainsPasteAndWizardStoreOnlyAfterTheResultsQuestion)
         d.name = "Test";
         d.limits = {0.001, 0.002, 0.003, 0.004};
     };
+    doc.model.GetSpecificBuildings()[0] = Building("Terrace", 1, 2);
     const GroundelData original = doc.model;
     for (const Case& c : cases)
     {
@@ -559,6 +561,43 @@ TEST_F(BuildingTables, StrainsPasteAndWizardStoreOnlyAfterTheResultsQuestion)
             EXPECT_TRUE(doc.hints.empty()) << c.way << ": nothing to tell the other views";
         }
     }
+}
+
+TEST_F(BuildingTables, EditsOfStrainSetsNoBuildingUsesKeepTheResults)
+{
+    // Set 2 is used by no building (Terrace uses 1, Shop 3): typing, pasting, the wizard, an
+    // appended set and inserting or deleting unused sets leave every result as it is.
+    doc.results = true;
+    dialogs.strainsEdit = [](CDamageCategoryStrainsDialogLogic& d) { d.limits[3] = 0.005; };
+    CTableDamageCategoryStrains table(doc);
+    table.RegenerateTableView();
+    ASSERT_TRUE(table.TypeCell(2, 1, "Fragile"));
+    ASSERT_TRUE(table.GotoCell(2, 2));
+    table.SetClipboard("0.0002\t0.0004");
+    table.Paste();
+    ASSERT_TRUE(table.GotoRecord(2));
+    table.OnWizard();
+    ASSERT_TRUE(table.GotoRecord(4));
+    table.OnWizard();
+    ASSERT_TRUE(table.InsertRows(2, 1));
+    ASSERT_TRUE(table.DeleteRows(2, 2));
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_TRUE(doc.results);
+    EXPECT_EQ(doc.resultsDeleted, 0);
+    const CDamageCategoryStrains& set = doc.model.GetDamageCategoryStrains(2);
+    EXPECT_EQ(set.GetName(), "Fragile");
+    EXPECT_EQ(set.GetStrainLimit(CDamageCategoryStrains::VerySlight), 0.0002);
+    EXPECT_EQ(set.GetStrainLimit(CDamageCategoryStrains::Severe), 0.005);
+    EXPECT_EQ(doc.model.NumDamageCategoryStrains(), 4);
+    EXPECT_EQ(doc.model.GetSpecificBuilding(2).GetBuildingDamageProperties().GetDamageCategoryStrains(), 3);
+
+    // Set 3 is Shop's: its edit asks.
+    doc.confirmAnswer = false;
+    ASSERT_TRUE(table.TypeCell(3, 1, "Stiff"));
+    table.GotoRecord(2);
+    EXPECT_EQ(doc.model.GetDamageCategoryStrains(3).GetName(), "Robust");
+    EXPECT_TRUE(doc.results);
+    EXPECT_GE(doc.confirmCalls, 1);
 }
 
 TEST_F(BuildingTables, StrainsWizardOnTheAppendRowAppendsASet)

@@ -262,7 +262,7 @@ TEST_F(DisplacementTable, PastedRowsAreCheckedAndAskTheResultsQuestionOnce)
     doc.results = true;
     CTableDisplacementLines table(doc);
     table.RegenerateTableView();
-    table.SetClipboard("A\t1\t2\tx\t4\t5\t6\t20\n"
+    table.SetClipboard("A\t1\t2\t\t4\t5\t6\t20\n"
                        "B\t0\t0\t0\t3\t3\t0\t5\n"
                        "C\t0\t0\t0\t3\t3\t0\t500000\n"
                        "D\t0\t0\t0\t3\t3\t0\t5\n");
@@ -273,17 +273,17 @@ TEST_F(DisplacementTable, PastedRowsAreCheckedAndAskTheResultsQuestionOnce)
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kIntervalsOutOfRange});
     ASSERT_EQ(doc.model.NumDisplacementLines(false), 2);
     const CDisplacementLine& a = doc.model.GetDisplacementLine(1);
-    EXPECT_EQ(a.GetStart(), (Vec3<double>{1, 2, 0})) << "a cell that does not parse keeps the default";
+    EXPECT_EQ(a.GetStart(), (Vec3<double>{1, 2, 0})) << "a blank cell keeps the default";
     EXPECT_EQ(a.GetIntervalsAlongLine(), 20);
     EXPECT_EQ(Batches(), 1);
     EXPECT_EQ(doc.log.Entries().back().id, CUndoRedoManager::EndBatchID());
 
-    // A count that does not parse is refused too.
+    // A count that does not parse is refused too, named as a typed one is.
     prompts.Clear();
     table.GotoRecord(3);
     table.SetClipboard("E\t0\t0\t0\t3\t3\t0\tmany\n");
     table.Paste();
-    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kIntervalsOutOfRange});
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"\"many\"" + std::string(kNotAWholeNumber)});
     EXPECT_EQ(doc.model.NumDisplacementLines(false), 2);
 }
 
@@ -650,7 +650,14 @@ public:
             return std::nullopt;
         }
         R out = record;
-        out.SetName("From dialog");
+        if (rename)
+        {
+            out.SetName("From dialog");
+        }
+        if (uncalculate)
+        {
+            out.SetCalculate(false);
+        }
         return out;
     }
     std::optional<CDisplacementPoint> EditDisplacementPoint(const CDisplacementPoint& p, const Tarvex::Data::CUnit&,
@@ -676,6 +683,8 @@ public:
         return Edit(g, m);
     }
     bool answer = true;
+    bool rename = true;
+    bool uncalculate = false;
     bool mining = false;
     int opened = 0;
     std::size_t polylines = 0;
@@ -714,6 +723,71 @@ TEST_F(DisplacementTable, WizardsStoreOnOkWithTheMiningFlag)
     EXPECT_EQ(factory.opened, 5);
     points.OnLButtonDblClkRowCol(1, 1);
     EXPECT_EQ(factory.opened, 6);
+    SetDialogFactory(nullptr);
+}
+
+TEST_F(DisplacementTable, OnlyAnEditThatCanChangeResultsDeletesThem)
+{
+    CFakeFactory factory;
+    SetDialogFactory(&factory);
+    doc.model.GetPolylines().push_back(CPolylinePlus("P"));
+    doc.model.GetDisplacementPoints().push_back(CDisplacementPoint("MP1"));
+    AddLines(1);
+    doc.model.GetDisplacementPolylines().push_back(CDisplacementPolyline("DP1"));
+    doc.model.GetDisplacementGrids().push_back(CDisplacementGrid("G1"));
+    CTableDisplacementPoints points(doc);
+    CTableDisplacementLines lines(doc);
+    CTableDisplacementPolylines polylines(doc);
+    CTableDisplacementGrids grids(doc);
+    doc.results = true;
+    for (CGroundelTableView* t : std::vector<CGroundelTableView*>{&points, &lines, &polylines, &grids})
+    {
+        t->RegenerateTableView();
+        const int entries = doc.log.NumEntries();
+        doc.modified = false;
+        // OK on the dialog left as it opened: no edit at all.
+        factory.rename = false;
+        t->GotoRecord(1);
+        t->OnWizard();
+        EXPECT_EQ(doc.log.NumEntries(), entries) << t->Title();
+        EXPECT_FALSE(doc.modified) << t->Title();
+        // A rename in the dialog, then one typed: stored, the results kept.
+        factory.rename = true;
+        t->OnWizard();
+        EXPECT_EQ(t->GetFieldText(1, 1), "From dialog") << t->Title();
+        EXPECT_TRUE(doc.modified) << t->Title();
+        ASSERT_TRUE(t->TypeCell(1, 1, "Typed")) << t->Title();
+        ASSERT_TRUE(t->GotoRecord(2)) << t->Title();
+        EXPECT_EQ(t->GetFieldText(1, 1), "Typed") << t->Title();
+        EXPECT_GT(doc.log.NumEntries(), entries) << t->Title();
+        EXPECT_TRUE(doc.results) << t->Title();
+        EXPECT_EQ(doc.resultsDeleted, 0) << t->Title();
+        EXPECT_EQ(doc.confirmCalls, 0) << t->Title();
+    }
+    EXPECT_EQ(doc.model.GetDisplacementPoint(1).GetName(), "Typed");
+    EXPECT_EQ(doc.model.GetDisplacementGrid(1).GetName(), "Typed");
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+
+    // What the analysis reads does ask: a point no longer calculated, whose results then go.
+    doc.deletesModelResults = true;
+    doc.model.GetDisplacementPoints()[0].SetResult(0, 0, 0, Tarvex::Data::GeoDispResult());
+    ASSERT_TRUE(doc.model.GetDisplacementPoint(1).ResultsExist(-1));
+    prompts.QueueAnswer(Tv::kAnswerOk);
+    ASSERT_TRUE(points.TypeCell(1, 6, "No"));
+    ASSERT_TRUE(points.GotoRecord(2));
+    EXPECT_FALSE(doc.results);
+    EXPECT_FALSE(doc.model.GetDisplacementPoint(1).GetCalculate());
+    EXPECT_FALSE(doc.model.GetDisplacementPoint(1).ResultsExist(-1)) << "the stored row brings none back";
+
+    // The same through the dialog of a line.
+    doc.results = true;
+    doc.model.GetDisplacementLines()[0].SetResult(0, 0, 0, Tarvex::Data::GeoDispResult());
+    factory.uncalculate = true;
+    lines.GotoRecord(1);
+    lines.OnWizard();
+    EXPECT_FALSE(doc.results);
+    EXPECT_FALSE(doc.model.GetDisplacementLine(1).GetCalculate());
+    EXPECT_FALSE(doc.model.GetDisplacementLine(1).ResultsExist(-1)) << "the dialog's copy brings none back";
     SetDialogFactory(nullptr);
 }
 

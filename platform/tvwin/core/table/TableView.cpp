@@ -153,6 +153,22 @@ std::vector<std::string>& CTableCore::RowTexts(int n)
     return row;
 }
 
+std::string UnreadableNumberText(ETableFieldKind kind, const std::string& text)
+{
+    const std::string shown = Trimmed(text);
+    if (shown.empty() || (kind != kIntField && kind != kDoubleField))
+    {
+        return {};
+    }
+    int i = 0;
+    double d = 0;
+    if (kind == kIntField ? WholeInt(shown, i) : WholeDouble(shown, d) && std::isfinite(d))
+    {
+        return {};
+    }
+    return "\"" + shown + "\"" + (kind == kIntField ? kNotAWholeNumber : kNotANumber);
+}
+
 std::string CTableCore::Normalised(int field, const std::string& text) const
 {
     // A cell holds only what its kind can read; anything else leaves it blank.
@@ -653,6 +669,7 @@ void CTableCore::BasePaste()
     }
     m_pasting = true;
     int n = m_currentRec;
+    bool unreadable = false;
     for (const std::string& line : lines)
     {
         if (n > m_totalRecs)
@@ -671,10 +688,23 @@ void CTableCore::BasePaste()
                 break; // columns beyond the table are dropped
             }
             const int field = targets[c];
-            if (DisplayFlag(n, field) == kFlagEditable)
+            if (DisplayFlag(n, field) != kFlagEditable)
             {
-                SetFieldValue(n, field, Normalised(field, cells[c]));
+                continue;
             }
+            if (const std::string refused = UnreadableNumberText(Field(field).kind, cells[c]); !refused.empty())
+            {
+                m_currentRec = n;
+                m_currentField = field;
+                TvWin::MessageBox(refused, TvWin::kOk | TvWin::kIconError);
+                unreadable = true;
+                break;
+            }
+            SetFieldValue(n, field, Normalised(field, cells[c]));
+        }
+        if (unreadable)
+        {
+            break;
         }
         m_currentRec = n;
         if (!ValidateRec(n))

@@ -50,6 +50,12 @@ enum ETableFieldKind
     kSelectField
 };
 
+// The message for a number cell given text that is no number of its kind (the text trimmed,
+// in quotes, then one of these); empty for a blank text or a cell of another kind.
+inline constexpr const char* kNotANumber = " is not a number.";
+inline constexpr const char* kNotAWholeNumber = " is not a whole number.";
+std::string UnreadableNumberText(ETableFieldKind kind, const std::string& text);
+
 // Display flags of fields and cells.
 enum EDisplayFlag
 {
@@ -215,7 +221,8 @@ public:
 protected:
     // The paste of the base: each line fills a row from the current cell on (extra columns are
     // dropped, locked cells keep their text), then the row is checked and saved under
-    // IsPasting; rows past the end append.
+    // IsPasting; rows past the end append. A number cell given text that is no number of its
+    // kind stops the paste there, saying so as a typed one does: the rows before it are stored.
     void BasePaste();
     void NotifyChanged() const;
 

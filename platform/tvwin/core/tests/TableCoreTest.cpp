@@ -134,7 +134,7 @@ TEST(TableCore, PasteSavesEachRowAppendsAndDropsExtraColumns)
     t.lockRow = 3;
     t.RegenerateTableView();
     ASSERT_TRUE(t.GotoRecord(3));
-    t.SetClipboard("x\t9\tYes\tdropped\r\ny\tfoo\tNo\r\n");
+    t.SetClipboard("x\t9\tYes\tdropped\r\ny\t\tNo\r\n");
     t.Paste();
     EXPECT_EQ(t.calls, (std::vector<std::string>{"ValidateRec 3 blank2=0", "SaveRec 3 pasting",
                                                  "ValidateRec 4 blank2=1", "SaveRec 4 pasting"}));
@@ -143,6 +143,27 @@ TEST(TableCore, PasteSavesEachRowAppendsAndDropsExtraColumns)
     EXPECT_EQ(t.DisplayText(3, 2), "");
     EXPECT_TRUE(t.flags[2]);
     EXPECT_EQ(t.names[3], "y");
+    EXPECT_FALSE(t.IsPasting());
+}
+
+TEST(TableCore, APastedNumberThatCannotBeReadStopsThePasteNamingIt)
+{
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CRecordingTable t;
+    t.RegenerateTableView();
+    ASSERT_TRUE(t.GotoRecord(1));
+    t.SetClipboard("p\t1.5\tNo\nq\t 2,5 \tYes\nr\t7\tYes\n");
+    t.Paste();
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"\"2,5\" is not a number."});
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"ValidateRec 1 blank2=0", "SaveRec 1 pasting"}))
+        << "the rows before it are stored, it and the rows after it are not";
+    EXPECT_EQ(t.names[0], "p");
+    EXPECT_EQ(t.values[0], 1.5);
+    EXPECT_EQ(t.names[1], "b") << "the refused row shows its record again";
+    EXPECT_EQ(t.GetFieldText(2, 1), "b");
+    EXPECT_EQ(t.GetCurrentRec(), 2);
+    EXPECT_EQ(t.GetCurrentField(), 2);
     EXPECT_FALSE(t.IsPasting());
 }
 
