@@ -366,7 +366,7 @@ bool CTvtView::Export(const std::string& path, bool automation)
         }
         target = *chosen;
     }
-    const STvtExportResult result = ExportTvtFile(OutputMarkup(), target, WindowTitle().utf8_string());
+    const STvtExportResult result = ExportTvtFile(OutputMarkup(), target, ExportTitle().utf8_string());
     if (!result.ok && !automation)
     {
         TvWin::MessageBox(result.message, TvWin::kOk | TvWin::kIconWarning);

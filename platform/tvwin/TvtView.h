@@ -38,6 +38,9 @@ public:
     void OnUpdate(wxView*, wxObject*) override { RecreateOutputView(); }
 
     virtual wxString WindowTitle() const = 0;
+    // The title an exported page carries (an HTML page's <title>): the window title unless the
+    // view names its text more closely.
+    virtual wxString ExportTitle() const { return WindowTitle(); }
 
 protected:
     virtual void ProduceOutput() = 0;

@@ -112,7 +112,9 @@ bool CResultsView::OnCreate(wxDocument* doc, long flags)
     }
     else
     {
-        auto* frame = new CReportTitleFrame(gdoc, this, parent, wxID_ANY, "Text Output - Input");
+        // Named with its document, as the results report is: two models' input reports apart.
+        auto* frame =
+            new CReportTitleFrame(gdoc, this, parent, wxID_ANY, gdoc->GetUserReadableName() + " : Text Output - Input");
         window = CreateOutputWindow(frame);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(window, 1, wxEXPAND);

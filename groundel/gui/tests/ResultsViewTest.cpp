@@ -213,7 +213,8 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     {
         std::ifstream html(out / "report.html");
         const std::string page((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
-        EXPECT_NE(page.find("<title>Text Output - Input Data</title>"), std::string::npos);
+        // The page names the report it holds.
+        EXPECT_NE(page.find("<title>All Input Data &amp; Results</title>"), std::string::npos);
     }
     // A path the automation cannot use: refused with no box; from the menus a box says why.
     EXPECT_FALSE(view->Export("relative.txt", true));
@@ -231,6 +232,9 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     EXPECT_EQ(input->Report().m_iStage, -1);
     EXPECT_EQ(input->Report().m_iElement, -1);
     EXPECT_EQ(input->GetOutput().utf8_string().find("<h1>Warnings</h1>"), std::string::npos);
+    // Both reports' tabs name their document.
+    EXPECT_EQ(input->GetFrame()->GetLabel(), doc->GetUserReadableName() + " : Text Output - Input");
+    EXPECT_EQ(view->GetFrame()->GetLabel(), doc->GetUserReadableName() + " : All Input Data & Results");
     input->CloseView();
     view->CloseView();
     PumpEvents({}, 200);
