@@ -546,7 +546,7 @@ void CResultsView::OnFilePrint()
     LogPrintEvents();
     wxRichTextPrinting printing("Text Output", GetFrame());
     wxRichTextBuffer buffer;
-    FillPrintBuffer(buffer);
+    FillPrintBuffer(buffer, printing.GetPrintData());
     printing.PrintBuffer(buffer);
 }
 
@@ -575,12 +575,13 @@ private:
 void CResultsView::OnFilePrintPreview()
 {
     auto text = std::make_unique<wxRichTextBuffer>();
-    FillPrintBuffer(*text);
+    wxPrintDialogData paper;
+    FillPrintBuffer(*text, &paper.GetPrintData());
     auto* pages = new wxRichTextPrintout("Text Output");
     pages->SetRichTextBuffer(text.get());
     auto* printed = new wxRichTextPrintout("Text Output");
     printed->SetRichTextBuffer(text.get());
-    auto* preview = new wxPrintPreview(pages, printed);
+    auto* preview = new wxPrintPreview(pages, printed, &paper);
     if (!preview->IsOk())
     {
         delete preview; // and its printouts
