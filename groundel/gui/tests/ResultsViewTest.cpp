@@ -112,6 +112,7 @@ TEST(ReportPrint, WideTablesKeepEachRowOnOneLine)
     shown->Initialize();
     shown->Show();
     PumpEvents({}, 400);
+    GroundelGuiTest::SaveScreenshot(shown, "report-print-preview.png");
     EXPECT_EQ(paper.GetPrintData().GetOrientation(), wxLANDSCAPE);
     int rows = 0, wrapped = 0;
     for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
