@@ -1,6 +1,8 @@
 #include "tvwin/ModelDoc.h"
 #include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
+
+#include <wx/config.h>
 #include "tvwin/UnitProfile.h"
 #include "tvutil/units/Unit.h"
 
@@ -137,6 +139,26 @@ TEST(UnitProfile, ReadsTwelveIntegersAndRejectsJunk)
         EXPECT_EQ(Tarvex::GeoGlobal::ParseGeoUnitProfile(c.text, untouched), 0) << c.text;
         EXPECT_TRUE(untouched == units) << c.text;
     }
+}
+
+// The folder a file dialog ended in is where the next one starts, also before anything else of
+// the program has read its settings.
+TEST(Prompts, FileDialogsRememberTheLastFolder)
+{
+    char pattern[] = "/tmp/groundel-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const char* old = std::getenv("HOME");
+    const std::string previous = old ? old : "";
+    setenv("HOME", pattern, 1);
+    delete wxConfigBase::Set(nullptr);
+    const std::string chosen = std::string(pattern) + "/models";
+    std::filesystem::create_directories(chosen);
+    CWxPrompts::RememberFolder(wxString::FromUTF8(chosen));
+    EXPECT_EQ(CWxPrompts::RememberedFolder(), chosen);
+    EXPECT_EQ(Tarvex::TvWin::DialogStartFolder("", CWxPrompts::RememberedFolder()), chosen);
+    delete wxConfigBase::Set(nullptr);
+    setenv("HOME", previous.c_str(), 1);
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(UnitProfile, WrittenToTheSettingsAndReadBack)
