@@ -142,10 +142,6 @@ std::string ModelOpenRefusal(const std::filesystem::path& path)
     return {};
 }
 
-std::string FileFailureText(const std::string& text, const std::filesystem::path& file)
-{
-    return text + "\n\nFile: " + file.string();
-}
 
 void CDocumentFiles::Show(const std::string& text)
 {

@@ -144,7 +144,11 @@ std::string OneLine(const std::vector<std::string>& texts);
 
 // A failure of opening or saving, as the user reads it: the message and, below it, the file
 // it concerns, so that with several files about the user knows which one failed.
-std::string FileFailureText(const std::string& text, const std::filesystem::path& file);
+// Inline: the sibling import names its file the same way, also where it is built alone.
+inline std::string FileFailureText(const std::string& text, const std::filesystem::path& file)
+{
+    return text + "\n\nFile: " + file.string();
+}
 
 // The title of a view's tab after the document's name changed from `oldName` to `newName`: a
 // tab that shows the document itself (its name, perhaps with the "*" of a modified document)
