@@ -3,8 +3,12 @@
 #include "tvutil/format/TvtExport.h"
 #include "tvwin/core/PromptService.h"
 #include "tvwin/TvtMarkup.h"
+#include "tvwin/core/TextPageFit.h"
 
 #include <wx/grid.h>
+#include <wx/cmndata.h>
+#include <wx/dcscreen.h>
+#include <wx/paper.h>
 #include <wx/richtext/richtextbuffer.h>
 
 #include <algorithm>
@@ -119,10 +123,13 @@ struct CTvtView::SStyledText
 
 namespace
 {
-wxTextAttr AttrOf(const CTvtView::SStyledText::SStyle& style, const wxFont& base)
+wxTextAttr AttrOf(const CTvtView::SStyledText::SStyle& style, const wxFont& base, double scale = 1.0)
 {
     wxFont font = base;
-    font.SetPointSize(style.points);
+    if (scale == 1.0)
+        font.SetPointSize(style.points);
+    else
+        font.SetFractionalPointSize(style.points * scale);
     font.SetWeight(style.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
     if (style.fixed)
     {
@@ -293,10 +300,76 @@ void CTvtView::LayOutOutput()
     m_text->Thaw();
 }
 
-void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer) const
+namespace
+{
+// The printout's margin at each side, in inches (the rich-text printout's default of 25.4 mm).
+constexpr double kPrintMargin = 1.0;
+
+// The widest line of the text in inches, each span measured by the width of a digit in its
+// font times its characters: the rows that matter are set in a fixed font, where that is exact.
+double WidestLineInches(const CTvtView::SStyledText& styled, const wxFont& base)
+{
+    wxScreenDC dc;
+    const double ppi = std::max(1, dc.GetPPI().x);
+    std::vector<std::pair<CTvtView::SStyledText::SStyle, double>> digitWidths; // per point
+    const auto perPoint = [&](const CTvtView::SStyledText::SStyle& style)
+    {
+        for (const auto& [known, width] : digitWidths)
+            if (known.bold == style.bold && known.fixed == style.fixed)
+                return width;
+        CTvtView::SStyledText::SStyle probe = style;
+        probe.points = 100;
+        dc.SetFont(AttrOf(probe, base).GetFont());
+        const double width = dc.GetTextExtent("0000000000").x / 1000.0;
+        digitWidths.emplace_back(style, width);
+        return width;
+    };
+    double widest = 0.0, line = 0.0;
+    for (const CTvtView::SStyledText::SSpan& span : styled.spans)
+    {
+        std::string_view text(styled.text.data() + span.byteStart, span.byteEnd - span.byteStart);
+        const double charWidth = perPoint(span.style) * span.style.points;
+        for (;;)
+        {
+            const std::size_t cut = text.find('\n');
+            line += TvtTextLength(text.substr(0, cut)) * charWidth;
+            if (cut == std::string_view::npos)
+                break;
+            widest = std::max(widest, line);
+            line = 0.0;
+            text.remove_prefix(cut + 1);
+        }
+    }
+    return std::max(widest, line) / ppi;
+}
+
+// The paper's width and height in inches; A4 when the print data names none.
+std::pair<double, double> PaperInches(const wxPrintData& paper)
+{
+    wxSize mm = paper.GetPaperSize();
+    if (const wxPrintPaperType* type =
+            wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(paper.GetPaperId()) : nullptr)
+        mm = type->GetSizeMM();
+    if (mm.x <= 0 || mm.y <= 0)
+        mm = wxSize(210, 297);
+    return {mm.x / 25.4, mm.y / 25.4};
+}
+} // namespace
+
+void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) const
 {
     const SStyledText styled = StyledText(BodyPoints());
     const wxFont base = m_text ? m_text->GetFont() : *wxNORMAL_FONT;
+    double scale = 1.0;
+    if (paper)
+    {
+        const auto [width, height] = PaperInches(*paper);
+        const double points = BodyPoints();
+        const TvWin::STextPageFit fit =
+            TvWin::FitTextToPage(WidestLineInches(styled, base) / points, points, width, height, kPrintMargin);
+        scale = fit.pointSize / points;
+        paper->SetOrientation(fit.landscape ? wxLANDSCAPE : wxPORTRAIT);
+    }
     // Built paragraph by paragraph: writing run by run through a control re-ranges the
     // whole document on every insert.
     buffer.Reset();
@@ -318,7 +391,7 @@ void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer) const
     };
     for (const SStyledText::SSpan& span : styled.spans)
     {
-        attr = wxRichTextAttr(AttrOf(span.style, base));
+        attr = wxRichTextAttr(AttrOf(span.style, base, scale));
         std::string_view text(styled.text.data() + span.byteStart, span.byteEnd - span.byteStart);
         for (;;)
         {
@@ -366,7 +439,7 @@ bool CTvtView::Export(const std::string& path, bool automation)
         }
         target = *chosen;
     }
-    const STvtExportResult result = ExportTvtFile(OutputMarkup(), target, WindowTitle().utf8_string());
+    const STvtExportResult result = ExportTvtFile(OutputMarkup(), target, ExportTitle().utf8_string());
     if (!result.ok && !automation)
     {
         TvWin::MessageBox(result.message, TvWin::kOk | TvWin::kIconWarning);

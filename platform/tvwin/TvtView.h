@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+class wxPrintData;
 class wxRichTextBuffer;
 
 namespace Tarvex
@@ -38,6 +39,9 @@ public:
     void OnUpdate(wxView*, wxObject*) override { RecreateOutputView(); }
 
     virtual wxString WindowTitle() const = 0;
+    // The title an exported page carries (an HTML page's <title>): the window title unless the
+    // view names its text more closely.
+    virtual wxString ExportTitle() const { return WindowTitle(); }
 
 protected:
     virtual void ProduceOutput() = 0;
@@ -62,8 +66,10 @@ public:
     wxTextCtrl* GetOutputWindow() const { return m_text.get(); }
     // The text with its styles as spans, shared by the window and the printed document.
     struct SStyledText;
-    // The same text as a laid-out document, for printing.
-    void FillPrintBuffer(wxRichTextBuffer& buffer) const;
+    // The same text as a laid-out document, for printing. With `paper`, on that paper: the text
+    // made smaller, and the paper turned to landscape, as far as its widest line needs to fit
+    // across the page between the printout's margins (a wrapped row leaves its columns).
+    void FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper = nullptr) const;
 
     // Every second row of a table on the alternate background; read while building.
     bool IsUseAltBackColour() const { return m_bAltBackColour; }

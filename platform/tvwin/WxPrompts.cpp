@@ -3,6 +3,9 @@
 #include "tvwin/UnitsFileDialog.h"
 
 #include <wx/app.h>
+#include <wx/fileconf.h>
+
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/colordlg.h>
 #include <wx/config.h>
@@ -32,25 +35,38 @@ wxWindow* ActiveOwner()
     return active && active->IsShown() ? active : Owner();
 }
 
-// The folder the user last chose a file or folder in, kept in the settings so that the next
-// dialog (in this run or the next) starts there when its caller names no folder.
 constexpr const char* kLastFolderKey = "/Settings/Last Folder";
 
-std::string RememberedFolder()
+// The program's settings, made when first asked for (as the toolkit makes them for an
+// application): a dialog shown before anything else has read a setting must still find the
+// folder, and keep the one chosen in it.
+wxConfigBase* Settings()
 {
-    wxConfigBase* config = wxConfigBase::Get(false);
+    if (wxConfigBase* config = wxConfigBase::Get(false))
+    {
+        return config;
+    }
+    const wxString app = wxTheApp ? wxTheApp->GetAppName() : wxString("groundel");
+    const wxString vendor = wxTheApp ? wxTheApp->GetVendorName() : wxString();
+    wxConfigBase::Set(new wxFileConfig(app, vendor));
+    return wxConfigBase::Get(false);
+}
+} // namespace
+
+std::string CWxPrompts::RememberedFolder()
+{
+    wxConfigBase* config = Settings();
     return config ? config->Read(kLastFolderKey, wxString()).utf8_string() : std::string();
 }
 
-void RememberFolder(const wxString& folder)
+void CWxPrompts::RememberFolder(const wxString& folder)
 {
-    if (wxConfigBase* config = wxConfigBase::Get(false); config && !folder.empty())
+    if (wxConfigBase* config = Settings(); config && !folder.empty())
     {
         config->Write(kLastFolderKey, folder);
         config->Flush();
     }
 }
-} // namespace
 
 int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, unsigned style)
 {

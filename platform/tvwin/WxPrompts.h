@@ -32,6 +32,10 @@ public:
     static std::string Wildcard(const std::string& filter);
     // The file name the dialog proposes: an open dialog's only when its first filter shows it.
     static std::string ProposedName(const SFileRequest& request);
+    // The folder the user last chose a file or folder in, kept in the settings so that the next
+    // dialog (in this run or the next) starts there when its caller names no folder.
+    static std::string RememberedFolder();
+    static void RememberFolder(const wxString& folder);
     // A window font as the prompt service passes it, and back.
     static SFontChoice FontChoiceOf(const wxFont& font);
     static wxFont FontOf(const SFontChoice& choice);

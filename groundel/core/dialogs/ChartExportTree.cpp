@@ -14,6 +14,22 @@ int CChartExportTree::Add(int parent, int data, bool checked)
     return handle;
 }
 
+bool CChartExportTree::PartlyChecked(int node) const
+{
+    if (!Checked(node))
+    {
+        return false;
+    }
+    for (int child : m_nodes.at(static_cast<std::size_t>(node)).children)
+    {
+        if (!Excluded(child) && (!Checked(child) || PartlyChecked(child)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CChartExportTree::SetDown(int node, bool checked)
 {
     for (int child : m_nodes[static_cast<std::size_t>(node)].children)

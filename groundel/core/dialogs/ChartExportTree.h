@@ -20,6 +20,11 @@ public:
     int Add(int parent, int data, bool checked = false);
     bool Checked(int node) const { return m_nodes.at(static_cast<std::size_t>(node)).checked; }
     int Data(int node) const { return m_nodes.at(static_cast<std::size_t>(node)).data; }
+    // A checked node below which a node the user can reach through it is not: only some of
+    // what it holds is chosen. Left-out nodes say nothing.
+    bool PartlyChecked(int node) const;
+    // The node's box as the tree shows it: 0 empty, 1 ticked, 2 partly (the third state).
+    int StateImage(int node) const { return !Checked(node) ? 0 : PartlyChecked(node) ? 2 : 1; }
     // The image of a node with children: 1 expanded, 0 collapsed.
     static int FolderImage(bool expanded) { return expanded ? 1 : 0; }
 

@@ -18,6 +18,13 @@ inline constexpr const char* kCurveTooFewPoints =
 inline constexpr const char* kCurvePointNotNumber = "Row %i of the coordinates is not complete: every x, y and z "
                                                     "value must be a number.";
 
+inline constexpr const char* kCurvePointsNotNumbers = "Rows %s of the coordinates are not complete: every x, y and "
+                                                      "z value must be a number.";
+
+// The rows of the curve's coordinates with a value that is not a number, named; nothing when
+// every row is complete.
+std::optional<std::string> IncompleteRows(const CGMCurve& curve);
+
 // The message that makes the curve invalid, or nothing. A point that is not finite (a row
 // inserted and never filled) would reach the fit and the triangulation, so it fails first.
 std::optional<std::string> ValidateCurve(const CGMCurve& curve);

@@ -252,6 +252,12 @@ void CGMCurveEditorForm::ShowEquation()
         fitted.StringifyRSquared(m_strRSquared);
         break;
     }
+    // Rows not yet filled in leave no fit worth the name: they are named, not the matrix.
+    if (const auto incomplete = IncompleteRows(fitted))
+    {
+        m_strEquation = *incomplete;
+        m_strRSquared = "-";
+    }
     *curve = fitted;
 }
 

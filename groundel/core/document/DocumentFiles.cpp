@@ -13,6 +13,7 @@
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
 #include "tvdata/fileio/BinaryCodec.h"
+#include "tvdata/fileio/DataFileState.h"
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/util/RegularFile.h"
 
@@ -141,10 +142,6 @@ std::string ModelOpenRefusal(const std::filesystem::path& path)
     return {};
 }
 
-std::string FileFailureText(const std::string& text, const std::filesystem::path& file)
-{
-    return text + "\n\nFile: " + file.string();
-}
 
 std::string OpenFailureText(const std::vector<std::string>& said, const std::filesystem::path& path)
 {
@@ -162,6 +159,15 @@ void CDocumentFiles::Show(const std::string& text)
 {
     Tarvex::TvWin::MessageBox(text, Tarvex::TvWin::kOk);
 }
+
+namespace
+{
+bool StartsWithMagic(const std::vector<std::uint8_t>& bytes)
+{
+    using Tarvex::FileIO::codec::kMagic;
+    return bytes.size() >= kMagic.size() && std::equal(kMagic.begin(), kMagic.end(), bytes.begin());
+}
+} // namespace
 
 bool BinaryFileCutShort(const std::vector<std::uint8_t>& bytes)
 {
@@ -200,13 +206,15 @@ bool BinaryFileCutShort(const std::vector<std::uint8_t>& bytes)
     return false;
 }
 
-bool JsonFileCutShort(const std::vector<std::uint8_t>& bytes)
+std::string JsonFileFailure(const std::vector<std::uint8_t>& bytes)
 {
-    // Where the parser gives up: at the end of the bytes, the text stopped inside a value.
     struct SWhereItFails : nlohmann::json_sax<nlohmann::json>
     {
         std::size_t at = 0;
         bool failed = false;
+        int error = 0;
+        int depth = 0;
+        int deepest = 0;
         bool null() override { return true; }
         bool boolean(bool) override { return true; }
         bool number_integer(number_integer_t) override { return true; }
@@ -214,24 +222,44 @@ bool JsonFileCutShort(const std::vector<std::uint8_t>& bytes)
         bool number_float(number_float_t, const string_t&) override { return true; }
         bool string(string_t&) override { return true; }
         bool binary(binary_t&) override { return true; }
-        bool start_object(std::size_t) override { return true; }
+        bool start_object(std::size_t) override { return Open(); }
         bool key(string_t&) override { return true; }
-        bool end_object() override { return true; }
-        bool start_array(std::size_t) override { return true; }
-        bool end_array() override { return true; }
-        bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+        bool end_object() override { return --depth, true; }
+        bool start_array(std::size_t) override { return Open(); }
+        bool end_array() override { return --depth, true; }
+        bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
         {
             failed = true;
             at = position;
+            error = e.id;
             return false;
+        }
+        bool Open()
+        {
+            deepest = std::max(deepest, ++depth);
+            return true;
         }
     } sax;
     if (bytes.empty())
     {
-        return false;
+        return {};
     }
     nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &sax);
-    return sax.failed && sax.at >= bytes.size();
+    // The library's "number overflow": digits beyond what a double holds.
+    constexpr int kNumberOverflow = 406;
+    if (sax.failed && sax.error == kNumberOverflow)
+    {
+        return kNumberTooLarge;
+    }
+    if (sax.failed && sax.at >= bytes.size())
+    {
+        return kDamagedFile;
+    }
+    if (sax.deepest > Tarvex::FileIO::detail::kMaxJsonDepth)
+    {
+        return kNestedTooDeeply;
+    }
+    return {};
 }
 
 void CDocumentFiles::ShowFailure(const std::string& text, const std::filesystem::path& file)
@@ -295,7 +323,7 @@ struct CDocumentFiles::SOpenRead
     {
         NotRead,       // nothing to read (or too short for a header): refused without a word
         NotRecognised, // no header of ours
-        Damaged,       // a file of ours that stops short or does not hold together
+        Damaged,       // a file of ours that stops short or does not hold together: `refusal` says so
         Read,          // the header and the modules read (the modules perhaps with errors)
     };
     EOutcome outcome = NotRead;
@@ -305,6 +333,7 @@ struct CDocumentFiles::SOpenRead
     SLegacyReadState legacy;
     std::string copyFailure; // why the copy to the backup folder could not be made
     bool cutShort = false;   // a binary file whose frames run past its end
+    std::string refusal;     // why a damaged file cannot be read
     int historyBefore = 0;   // sessions before the modules were read
     bool oldTunnelResults = false; // old tunnels were brought up to date: the results no longer hold
     // A record held a value its field cannot take: the model read is not the file's model.
@@ -399,7 +428,18 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
     {
         // An empty JSON file holds no header array either.
         read.outcome = !read.json || memory->GetLength() > 0 ? SOpenRead::NotRecognised : SOpenRead::NotRead;
-        if (read.json ? JsonFileCutShort(memory->Data()) : read.cutShort)
+        // Ours but unreadable: the frames run short, or the header inside them does not hold
+        // together (a length past its frame). A later version still writes a header this one
+        // reads, so neither is one.
+        if (read.json)
+        {
+            read.refusal = JsonFileFailure(memory->Data());
+        }
+        else if (read.cutShort || StartsWithMagic(memory->Data()))
+        {
+            read.refusal = kDamagedFile;
+        }
+        if (!read.refusal.empty())
         {
             read.outcome = SOpenRead::Damaged;
         }
@@ -445,7 +485,7 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
         }
         else if (read.outcome == SOpenRead::Damaged)
         {
-            ShowFailure(kDamagedFile, path);
+            ShowFailure(read.refusal.empty() ? kDamagedFile : read.refusal, path);
         }
         return false;
     }

@@ -80,6 +80,11 @@ inline constexpr const char* kNotRecognised =
 // whose frames do not hold together: not a file of an unknown kind or version.
 inline constexpr const char* kDamagedFile =
     "This file is damaged or cut short, so it cannot be opened. It may not have been copied or saved in full.";
+// JSON that is well formed but beyond what the reader takes: not damaged, not a later version.
+inline constexpr const char* kNestedTooDeeply =
+    "This file cannot be opened: its values are nested more deeply than any data file's.";
+inline constexpr const char* kNumberTooLarge =
+    "This file cannot be opened: it holds a number too large to read.";
 inline constexpr const char* kPreviousVersion =
     "This file was written by a previous version of Groundel - Groundel %s.\nResults will be removed. You "
     "will be prompted to save the data with another filename.";
@@ -117,8 +122,11 @@ inline std::string ResultsQuestionText(const GroundelData& model)
 // end of the file (or that does not end where its length says). False for a whole file and for
 // bytes that are no data file of ours at all.
 bool BinaryFileCutShort(const std::vector<std::uint8_t>& bytes);
-// Whether a JSON text stops inside its values (the parser fails at its very end).
-bool JsonFileCutShort(const std::vector<std::uint8_t>& bytes);
+// Why a JSON text that could not be read as a data file fails, when the text itself says: it
+// stops inside a value (kDamagedFile), nests deeper than the reader goes (kNestedTooDeeply), or
+// holds a number too large for any number (kNumberTooLarge). Empty otherwise: not JSON, or
+// JSON of another kind.
+std::string JsonFileFailure(const std::vector<std::uint8_t>& bytes);
 
 // Why `path` cannot be opened as a data file when it names something other than a regular file
 // (a folder, a named pipe, a device, a socket): the text that names it; empty for a regular file
@@ -139,7 +147,11 @@ std::string OneLine(const std::vector<std::string>& texts);
 
 // A failure of opening or saving, as the user reads it: the message and, below it, the file
 // it concerns, so that with several files about the user knows which one failed.
-std::string FileFailureText(const std::string& text, const std::filesystem::path& file);
+// Inline: the sibling import names its file the same way, also where it is built alone.
+inline std::string FileFailureText(const std::string& text, const std::filesystem::path& file)
+{
+    return text + "\n\nFile: " + file.string();
+}
 
 // Why an open of `path` failed, where nobody saw its boxes (automation, the batch): what the
 // boxes said (`said`, in order) on one line, with the file named once at its end; a plain

@@ -1,5 +1,6 @@
 #include "groundel/core/exchange/SiblingImport.h"
 
+#include "groundel/core/document/DocumentFiles.h"
 #include "groundel/core/document/LegacyModuleReader.h"
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/File.h"
@@ -245,7 +246,7 @@ bool ReadSiblingFile(const std::filesystem::path& path, SSiblingFile& file, std:
         messages.push_back({check.text, kError});
         return false;
     case Tarvex::FileIO::EFileCheck::NotRecognised:
-        messages.push_back({kNotSiblingFile, Tarvex::TvWin::kOk});
+        messages.push_back({FileFailureText(kNotSiblingFile, path), Tarvex::TvWin::kOk});
         return false;
     case Tarvex::FileIO::EFileCheck::Missing:
         return false;
@@ -266,7 +267,17 @@ bool ReadSiblingFile(const std::filesystem::path& path, SSiblingFile& file, std:
         }
         return false;
     }
-    return ReadSiblingFile(bytes, file, messages);
+    const std::size_t before = messages.size();
+    const bool read = ReadSiblingFile(bytes, file, messages);
+    // The refusal names the file, as the refusals of Open do.
+    for (std::size_t k = before; k < messages.size(); ++k)
+    {
+        if (messages[k].text == kNotSiblingFile)
+        {
+            messages[k].text = FileFailureText(kNotSiblingFile, path);
+        }
+    }
+    return read;
 }
 
 bool ReadSiblingFile(const std::vector<std::uint8_t>& bytes, SSiblingFile& out, std::vector<SSiblingMessage>& messages)

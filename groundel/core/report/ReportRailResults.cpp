@@ -20,6 +20,10 @@ namespace
 constexpr unsigned kPlainFlags = 0;
 // What a row's cells give back in place of marks when the row has no mark column.
 constexpr const char* kNoMarkCell = "\x01";
+constexpr const char* kInvalidChainageUnchecked =
+    "Invalid Chainage: the rail track's acceptance criteria check neither the threshold nor the limit of this twist.";
+constexpr const char* kInvalidChainagePastEnd =
+    "Invalid Chainage: the twist base centred on the chainage reaches past the start or the end of the rail track.";
 constexpr int kCantType = 0;
 
 // The track's criteria record, or none when its number points outside the list (a file can
@@ -78,6 +82,7 @@ void CResultsReport::WriteRailSection(const std::string& heading, void (CResults
     std::string note;
     bool anyMark = false;
     int row = 0;
+    m_twistUnchecked = m_twistPastTrackEnd = false;
     for (int stage = 0; stage < d.NumStages(true, false); ++stage)
     {
         if (m_iStage != -1 && stage != m_iStage)
@@ -106,6 +111,14 @@ void CResultsReport::WriteRailSection(const std::string& heading, void (CResults
     if (anyMark)
     {
         CTvtFormat::AddList(m_output, note, 0);
+    }
+    if (m_twistUnchecked)
+    {
+        CTvtFormat::AddList(m_output, kInvalidChainageUnchecked, 0);
+    }
+    if (m_twistPastTrackEnd)
+    {
+        CTvtFormat::AddList(m_output, kInvalidChainagePastEnd, 0);
     }
     CTvtFormat::AddBlankLine(m_output);
 }
@@ -380,6 +393,11 @@ bool CResultsReport::WriteRailTwistResultRows(int baseKind, int stage, int track
         {
             if (!r.m_bTwistValid[baseKind])
             {
+                const int type = baseKind + 1;
+                if (!criteria || (!criteria->IsThresholdUsed(type) && !criteria->IsLimitUsed(type)))
+                    m_twistUnchecked = true;
+                else
+                    m_twistPastTrackEnd = true;
                 Cell("Invalid Chainage", kNameFlags, 7);
                 AddBlankCells(5);
                 return std::string(kNoMarkCell);

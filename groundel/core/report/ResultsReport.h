@@ -322,6 +322,11 @@ public:
     bool m_bOddRow = false;
     bool m_bNewStage = false;
     bool m_bNewElement = false;
+    // Why the twist-results rows of the section being written were "Invalid Chainage": the
+    // criteria check neither the twist's threshold nor its limit, or the base reaches past an end
+    // of the track. Said under the table.
+    bool m_twistUnchecked = false;
+    bool m_twistPastTrackEnd = false;
     Tarvex::Util::CNumFormat m_decimalFormat;
     Tarvex::Util::CNumFormat m_engineeringFormat;
     Tarvex::Util::CNumFormat m_scientificFormat;

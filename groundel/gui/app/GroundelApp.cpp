@@ -88,6 +88,23 @@ public:
     {
         return new wxFileHistory(Groundel::kRecentFiles, Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1));
     }
+    // Every file is a data file, JSON or binary by its extension (Open offers *.qnd and *.*):
+    // one of another name is read, or refused in the program's words, not the toolkit's.
+    wxDocTemplate* FindTemplateForPath(const wxString& path) override
+    {
+        if (wxDocTemplate* found = wxDocManager::FindTemplateForPath(path))
+        {
+            return found;
+        }
+        for (wxDocTemplate* candidate : GetTemplatesVector())
+        {
+            if (candidate->IsVisible())
+            {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
 };
 
 Tarvex::TvWin::CWxPrompts& WindowPrompts()

@@ -33,11 +33,11 @@ constexpr int Id(int id)
     return id >= 0x8000 ? id - 0x8000 : id;
 }
 
-// Unchecked and checked boxes as the tree's state pictures.
+// Unchecked, checked and partly checked boxes as the tree's state pictures.
 wxImageList* CheckImages(wxWindow& window)
 {
-    auto* images = new wxImageList(16, 16, true, 2);
-    for (const int flags : {0, static_cast<int>(wxCONTROL_CHECKED)})
+    auto* images = new wxImageList(16, 16, true, 3);
+    for (const int flags : {0, static_cast<int>(wxCONTROL_CHECKED), static_cast<int>(wxCONTROL_UNDETERMINED)})
     {
         wxBitmap bitmap(16, 16, 24);
         {
@@ -180,7 +180,7 @@ bool CDlgChartExportSelections::TransferDataToWindow()
     m_categories->SetSelection(std::clamp(m_iCategory, 0, 3));
     for (const auto& [item, node] : m_nodes)
     {
-        m_tree->SetItemState(item, m_model.Checked(node) ? 1 : 0);
+        m_tree->SetItemState(item, m_model.StateImage(node));
     }
     RefreshLists();
     return wxDialog::TransferDataToWindow();
@@ -203,7 +203,7 @@ void CDlgChartExportSelections::ClickCheckBox(const wxTreeItemId& item)
     m_model.ClickCheckBox(found->second);
     for (const auto& [other, node] : m_nodes)
     {
-        m_tree->SetItemState(other, m_model.Checked(node) ? 1 : 0);
+        m_tree->SetItemState(other, m_model.StateImage(node));
     }
 }
 

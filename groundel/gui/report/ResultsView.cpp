@@ -112,7 +112,9 @@ bool CResultsView::OnCreate(wxDocument* doc, long flags)
     }
     else
     {
-        auto* frame = new CReportTitleFrame(gdoc, this, parent, wxID_ANY, "Text Output - Input");
+        // Named with its document, as the results report is: two models' input reports apart.
+        auto* frame =
+            new CReportTitleFrame(gdoc, this, parent, wxID_ANY, gdoc->GetUserReadableName() + " : Text Output - Input");
         window = CreateOutputWindow(frame);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(window, 1, wxEXPAND);
@@ -544,7 +546,7 @@ void CResultsView::OnFilePrint()
     LogPrintEvents();
     wxRichTextPrinting printing("Text Output", GetFrame());
     wxRichTextBuffer buffer;
-    FillPrintBuffer(buffer);
+    FillPrintBuffer(buffer, printing.GetPrintData());
     printing.PrintBuffer(buffer);
 }
 
@@ -573,12 +575,13 @@ private:
 void CResultsView::OnFilePrintPreview()
 {
     auto text = std::make_unique<wxRichTextBuffer>();
-    FillPrintBuffer(*text);
+    wxPrintDialogData paper;
+    FillPrintBuffer(*text, &paper.GetPrintData());
     auto* pages = new wxRichTextPrintout("Text Output");
     pages->SetRichTextBuffer(text.get());
     auto* printed = new wxRichTextPrintout("Text Output");
     printed->SetRichTextBuffer(text.get());
-    auto* preview = new wxPrintPreview(pages, printed);
+    auto* preview = new wxPrintPreview(pages, printed, &paper);
     if (!preview->IsOk())
     {
         delete preview; // and its printouts

@@ -27,10 +27,11 @@ public:
     // Whether a hint makes the report of `code` stale.
     static bool HintRebuilds(long hint, int code);
 
-    // The title the rich-text component gives the text it exports: the same for every
-    // section. The window's own title, which names the section's kind, is ViewTitle.
+    // The output title: the same for every section. The window's own title, which names the
+    // section's kind, is ViewTitle; an exported page is titled by it too.
     wxString WindowTitle() const override;
     wxString GetOutputTitle() const { return WindowTitle(); }
+    wxString ExportTitle() const override { return wxString::FromUTF8(ViewTitle()); }
 
     // Pellar::IDroplistView
     void GetDroplistTitles(std::vector<Pellar::SButtonSetSettings>& titles) override;

@@ -316,7 +316,9 @@ TEST_F(ChartExportTreeJourney, ABoxClickPassesItsMarkOnAndATextClickOnlySelects)
     const wxTreeItemId group = GroupOfLeaves(tree, tree.GetRootItem());
     ASSERT_TRUE(group.IsOk());
     const std::vector<wxTreeItemId> leaves = TreeChildren(&tree, group);
-    const auto checked = [&tree](const wxTreeItemId& item) { return tree.GetItemState(item) == 1; };
+    // A mark is a tick (1) or, where only some items below are ticked, the third state (2).
+    const auto checked = [&tree](const wxTreeItemId& item) { return tree.GetItemState(item) != 0; };
+    const auto partly = [&tree](const wxTreeItemId& item) { return tree.GetItemState(item) == 2; };
     ASSERT_TRUE(checked(group) && checked(leaves[0]) && checked(leaves[1])) << "every node starts checked";
     GroundelJourney::CUser user;
 
@@ -325,6 +327,8 @@ TEST_F(ChartExportTreeJourney, ABoxClickPassesItsMarkOnAndATextClickOnlySelects)
     user.Click(&tree, firstBox);
     EXPECT_FALSE(checked(leaves[0])) << "the box of the clicked leaf keeps its mark";
     EXPECT_TRUE(checked(group)) << "a group with a checked leaf lost its mark";
+    EXPECT_TRUE(partly(group));
+    EXPECT_TRUE(partly(tree.GetRootItem())) << "the root looks as if everything were ticked";
     EXPECT_EQ(tree.GetSelection(), leaves[0]);
 
     user.Click(&tree, TreeItemPart(&tree, group, wxTREE_HITTEST_ONITEMSTATEICON));
@@ -345,6 +349,7 @@ TEST_F(ChartExportTreeJourney, ABoxClickPassesItsMarkOnAndATextClickOnlySelects)
     EXPECT_FALSE(checked(leaves[1])) << "a click on the text changed the mark";
     EXPECT_TRUE(checked(leaves[0]));
     EXPECT_TRUE(checked(group));
+    EXPECT_TRUE(partly(group));
     GroundelJourney::Snap(dialog, "chart-export-tree-clicked");
     dialog->Destroy();
     GroundelGuiTest::PumpEvents({}, 200);

@@ -22,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/grid.h>
+#include <wx/print.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextprint.h>
 
 #include <fstream>
 #include <iterator>
@@ -78,6 +81,55 @@ TEST(ResultsView, HintsRebuildOnlyTheReportsTheyConcern)
     {
         EXPECT_EQ(CResultsView::HintRebuilds(c.hint, c.code), c.rebuilds) << c.hint << " " << c.code;
     }
+}
+
+// The rows of a table wider than the page stay one line each on paper: the text is made smaller
+// and the page turned as far as the widest row needs, so its values stay under their headings.
+TEST(ReportPrint, WideTablesKeepEachRowOnOneLine)
+{
+    GroundelGuiTest::CProgramSession program("report-print", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    PumpEvents({}, 400);
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    CResultsView* view = OpenReport(*doc, 90); // Rail Tracks > Cant > Results
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 300);
+
+    wxRichTextBuffer buffer;
+    wxPrintDialogData paper;
+    view->FillPrintBuffer(buffer, &paper.GetPrintData());
+    auto* pages = new wxRichTextPrintout("Text Output");
+    pages->SetRichTextBuffer(&buffer);
+    auto* printed = new wxRichTextPrintout("Text Output");
+    printed->SetRichTextBuffer(&buffer);
+    auto* preview = new wxPrintPreview(pages, printed, &paper);
+    ASSERT_TRUE(preview->IsOk());
+    // The pages are laid out as the preview shows the first.
+    auto* shown = new wxPreviewFrame(preview, frame, "Print Preview", wxDefaultPosition, wxSize(900, 700));
+    shown->Initialize();
+    shown->Show();
+    PumpEvents({}, 400);
+    GroundelGuiTest::SaveScreenshot(shown, "report-print-preview.png");
+    EXPECT_EQ(paper.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    int rows = 0, wrapped = 0;
+    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+         node = node->GetNext())
+    {
+        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (!paragraph || paragraph->GetRange().GetLength() < 100)
+            continue;
+        ++rows;
+        wrapped += paragraph->GetLines().size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(rows, 10);
+    EXPECT_EQ(wrapped, 0);
+    shown->Destroy();
+    PumpEvents({}, 100);
+    view->CloseView();
+    PumpEvents({}, 200);
 }
 
 TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
@@ -213,7 +265,8 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     {
         std::ifstream html(out / "report.html");
         const std::string page((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
-        EXPECT_NE(page.find("<title>Text Output - Input Data</title>"), std::string::npos);
+        // The page names the report it holds.
+        EXPECT_NE(page.find("<title>All Input Data &amp; Results</title>"), std::string::npos);
     }
     // A path the automation cannot use: refused with no box; from the menus a box says why.
     EXPECT_FALSE(view->Export("relative.txt", true));
@@ -231,6 +284,9 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
     EXPECT_EQ(input->Report().m_iStage, -1);
     EXPECT_EQ(input->Report().m_iElement, -1);
     EXPECT_EQ(input->GetOutput().utf8_string().find("<h1>Warnings</h1>"), std::string::npos);
+    // Both reports' tabs name their document.
+    EXPECT_EQ(input->GetFrame()->GetLabel(), doc->GetUserReadableName() + " : Text Output - Input");
+    EXPECT_EQ(view->GetFrame()->GetLabel(), doc->GetUserReadableName() + " : All Input Data & Results");
     input->CloseView();
     view->CloseView();
     PumpEvents({}, 200);

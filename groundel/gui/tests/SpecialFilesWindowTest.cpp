@@ -174,7 +174,7 @@ TEST(HostileFilesWindow, ModelFilesAreRefusedBeforeTheyAreRead)
         std::string sibling; // what the sibling import says
     };
     for (const SCase& c : {SCase{zeros, Groundel::FileFailureText(Groundel::DocumentTexts::kNotRecognised, zeros),
-                                 Groundel::kNotSiblingFile},
+                                 Groundel::FileFailureText(Groundel::kNotSiblingFile, zeros)},
                            SCase{huge, tooLarge, tooLarge}})
     {
         SCOPED_TRACE(c.path.filename().string());
@@ -199,6 +199,21 @@ TEST(HostileFilesWindow, ModelFilesAreRefusedBeforeTheyAreRead)
         EXPECT_FALSE(doc->IsModified());
     }
     wxGetApp().Preferences().SetOpenFileNewInstance(false);
+
+    // A file of another name (Open offers *.qnd and *.*) is a data file like any other: refused
+    // in the program's words, naming it, or opened when it is a model.
+    const fs::path other = program.Home() / "random.qnd";
+    std::ofstream(other, std::ios::binary) << "\x13\x37 not a model of any kind";
+    prompts.Clear();
+    EXPECT_EQ(wxGetApp().OpenDocumentFile(other.string()), nullptr);
+    EXPECT_EQ(prompts.MessageTexts(),
+              std::vector<std::string>{Groundel::FileFailureText(Groundel::DocumentTexts::kNotRecognised, other)});
+    const fs::path renamed = program.Home() / "model.qnd";
+    fs::copy_file(GroundelGuiTest::ExampleModel("station-box.gnd"), renamed);
+    prompts.Clear();
+    EXPECT_NE(wxGetApp().OpenDocumentFile(renamed.string()), nullptr);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{});
+    PumpEvents({}, 200);
 }
 
 TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)

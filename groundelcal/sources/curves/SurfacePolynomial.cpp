@@ -370,7 +370,10 @@ void CSurfacePolynomial::StringifyEquation(const std::vector<double>& coeffs, in
     for (std::size_t k = coeffs.size(); k-- > 0;)
     {
         const bool first = k + 1 == coeffs.size();
-        if (coeffs[k] < 0.0)
+        const std::string magnitude = Helmid::StringFrom(std::fabs(coeffs[k]), format);
+        // A coefficient too small for the format reads as zero, and a zero has no sign.
+        const bool negative = coeffs[k] < 0.0 && magnitude.find_first_of("123456789") < magnitude.find_first_of("Ee");
+        if (negative)
         {
             text += first ? "-" : " - ";
         }
@@ -378,7 +381,7 @@ void CSurfacePolynomial::StringifyEquation(const std::vector<double>& coeffs, in
         {
             text += " + ";
         }
-        text += Helmid::StringFrom(std::fabs(coeffs[k]), format);
+        text += magnitude;
         text += PowerText("x", static_cast<int>(k % d), html);
         text += PowerText("y", static_cast<int>(k / d), html);
     }

@@ -271,6 +271,9 @@ TEST(SurfacePolynomial, EquationText)
     EXPECT_EQ(text, "6E+00xy<sup>2</sup> + 5E+00y<sup>2</sup> + 4E+00xy + 3E+00y + 2E+00x + 1E+00");
     CSurfacePolynomial::StringifyEquation({}, 3, true, 1, text);
     EXPECT_EQ(text, "");
+    // A negative coefficient that the format writes as zero is written without a sign.
+    CSurfacePolynomial::StringifyEquation({1.0, 2.0, 3.0, -1e-320}, 3, false, 1, text);
+    EXPECT_EQ(text.rfind("-", 0), std::string::npos) << text;
 
     CSurfacePolynomial s = Bilinear();
     s.CalculateCoeffs();

@@ -129,6 +129,22 @@ void CTreeState::HandleCheckStatusOfAllChildItems(Item item)
     PushCheckDown(item, GetCheck(item));
 }
 
+bool CTreeState::IsPartlyChecked(Item item) const
+{
+    if (!IsValid(item) || !GetCheck(item))
+    {
+        return false;
+    }
+    for (Item child : GetChildren(item))
+    {
+        if (IsItemEnabled(child) && (!GetCheck(child) || IsPartlyChecked(child)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CTreeState::AnyChildChecked(Item item) const
 {
     const auto& children = GetChildren(item);

@@ -36,6 +36,9 @@ public:
     void SetData(Item item, std::uint32_t data);
     bool GetCheck(Item item) const;
     void SetCheck(Item item, bool checked);
+    // A checked item below which some item the user can tick is not: shown neither ticked nor
+    // empty, so that a root does not look as if everything under it were chosen.
+    bool IsPartlyChecked(Item item) const;
 
     void EnableItem(Item item, bool enable);
     bool IsItemEnabled(Item item) const;

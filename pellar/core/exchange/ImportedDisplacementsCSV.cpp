@@ -162,6 +162,8 @@ CImportedDisplacements::SResult CImportedDisplacements::Read(std::istream& in, c
     Tarvex::Data::CDuplicateFilter duplicates(settings.m_dTolerance);
     bool toldIncomplete = false;
     bool toldNotNumbers = false;
+    // What was skipped is said once the file is read, in one box.
+    std::vector<std::string> notes;
     int lineNumber = 0;
     while (std::getline(in, line))
     {
@@ -180,7 +182,7 @@ CImportedDisplacements::SResult CImportedDisplacements::Read(std::istream& in, c
             if (!toldIncomplete)
             {
                 toldIncomplete = true;
-                Tell(prompts, fmt::sprintf(kIncompleteLines, lineNumber), kIconInformation);
+                notes.push_back(fmt::sprintf(kIncompleteLines, lineNumber));
             }
             continue;
         }
@@ -201,7 +203,7 @@ CImportedDisplacements::SResult CImportedDisplacements::Read(std::istream& in, c
             if (!toldNotNumbers)
             {
                 toldNotNumbers = true;
-                Tell(prompts, fmt::sprintf(kNotNumbers, lineNumber), kIconInformation);
+                notes.push_back(fmt::sprintf(kNotNumbers, lineNumber));
             }
             continue;
         }
@@ -214,6 +216,15 @@ CImportedDisplacements::SResult CImportedDisplacements::Read(std::istream& in, c
             continue;
         }
         result.entries.push_back(entry);
+    }
+    if (!notes.empty())
+    {
+        std::string text = notes.front();
+        for (std::size_t k = 1; k < notes.size(); ++k)
+        {
+            text += "\n\n" + notes[k];
+        }
+        Tell(prompts, text, kIconInformation);
     }
     return result;
 }

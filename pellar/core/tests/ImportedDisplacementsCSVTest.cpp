@@ -140,8 +140,9 @@ TEST(ImportedDisplacementsCSV, SkippedLinesAndTheirMessages)
          {fmt::sprintf(kNotNumbers, 3)}},
         // Blanks around tokens and CRLF line ends are fine; "+" and exponents read.
         {" POINT_RESULT , +1 , 2e0 ,3, 4,5 ,6\r\n", 1, {}},
+        // Both kinds of skipped line are said together, in one box, once the file is read.
         {"POINT_RESULT,1x,0,0,0,0,0\nPOINT_RESULT,1,2,3,4,5\n", 0,
-         {fmt::sprintf(kNotNumbers, 3), fmt::sprintf(kIncompleteLines, 4)}},
+         {fmt::sprintf(kNotNumbers, 3) + "\n\n" + fmt::sprintf(kIncompleteLines, 4)}},
     };
     for (const SCase& c : cases)
     {

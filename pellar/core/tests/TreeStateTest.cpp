@@ -68,6 +68,22 @@ TEST(TreeState, UncheckingTheLastCheckedChildUnchecksEveryEnabledAncestor)
     EXPECT_FALSE(f.t.GetCheck(f.root));
 }
 
+TEST(TreeState, AnItemWithSomeTickableItemsBelowItUncheckedIsPartlyChecked)
+{
+    Fixture f;
+    f.t.ClickCheckBox(f.b1);
+    EXPECT_TRUE(f.t.IsPartlyChecked(f.root)); // a is not ticked
+    EXPECT_FALSE(f.t.IsPartlyChecked(f.b));
+    f.t.ClickCheckBox(f.a);
+    // a2 cannot be ticked, so it leaves nothing partly chosen.
+    EXPECT_FALSE(f.t.IsPartlyChecked(f.root));
+    EXPECT_FALSE(f.t.IsPartlyChecked(f.a));
+    f.t.ClickCheckBox(f.a1);
+    EXPECT_TRUE(f.t.IsPartlyChecked(f.root));
+    EXPECT_FALSE(f.t.IsPartlyChecked(f.a)); // unchecked with it: a1 was its only tickable item
+    EXPECT_FALSE(f.t.IsPartlyChecked(f.a1));
+}
+
 TEST(TreeState, AnAncestorStaysCheckedWhileAnotherBranchIsChecked)
 {
     Fixture f;

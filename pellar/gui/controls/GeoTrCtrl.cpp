@@ -179,8 +179,8 @@ bool CGeoTrCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
 void CGeoTrCtrl::MakeCheckImages()
 {
     const wxSize size = FromDIP(wxSize(16, 16));
-    auto* images = new wxImageList(size.x, size.y, true, 2);
-    for (int flags : {0, static_cast<int>(wxCONTROL_CHECKED)})
+    auto* images = new wxImageList(size.x, size.y, true, 3);
+    for (int flags : {0, static_cast<int>(wxCONTROL_CHECKED), static_cast<int>(wxCONTROL_UNDETERMINED)})
     {
         wxBitmap bitmap(size);
         {
@@ -258,7 +258,7 @@ void CGeoTrCtrl::MirrorItem(CTreeState::Item item)
     CBaseTreeControl::MirrorItem(item);
     if (GetStateImageList())
     {
-        SetItemState(IdOf(item), State().GetCheck(item) ? 1 : 0);
+        SetItemState(IdOf(item), !State().GetCheck(item) ? 0 : State().IsPartlyChecked(item) ? 2 : 1);
     }
 }
 

@@ -632,9 +632,6 @@ void DataFileState::JFail(const std::string& what)
 namespace
 {
 
-// Data files nest a few levels deep; the JSON library copies, compares and writes nested values
-// recursively, so a hostile depth is refused before parsing.
-constexpr int kMaxJsonDepth = 512;
 
 void CheckJsonDepth(const std::uint8_t* data, std::size_t size)
 {

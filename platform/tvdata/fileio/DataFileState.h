@@ -17,6 +17,10 @@
 namespace Tarvex::FileIO::detail
 {
 
+// Data files nest a few levels deep; the JSON library copies, compares and writes nested values
+// recursively, so a hostile depth is refused before parsing.
+inline constexpr int kMaxJsonDepth = 512;
+
 // The JSON text as a document, members in the order written; a name an object holds twice
 // keeps its first place and takes its last value. Malformed text throws the JSON library's
 // parse error; a value followed by anything but white space (even where the library would stop

@@ -1,6 +1,8 @@
 #include "tvwin/ModelDoc.h"
 #include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
+
+#include <wx/config.h>
 #include "tvwin/UnitProfile.h"
 #include "tvutil/units/Unit.h"
 
@@ -33,6 +35,34 @@ struct FakeView : ITarvexView
     int slot;
     std::string title;
     int closes = 0;
+};
+
+// A fresh folder named by an environment variable for the test's while: the variable and the
+// folder are as they were afterwards.
+struct SScratchEnvironment
+{
+    explicit SScratchEnvironment(const char* variable) : name(variable)
+    {
+        const char* old = std::getenv(variable);
+        had = old != nullptr;
+        previous = old ? old : "";
+        folder = mkdtemp(pattern) ? pattern : "";
+        setenv(variable, folder.c_str(), 1);
+    }
+    ~SScratchEnvironment()
+    {
+        if (had)
+            setenv(name, previous.c_str(), 1);
+        else
+            unsetenv(name);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+    const char* name;
+    bool had = false;
+    std::string previous;
+    char pattern[32] = "/tmp/groundel-env-XXXXXX";
+    std::string folder;
 };
 } // namespace
 
@@ -139,22 +169,29 @@ TEST(UnitProfile, ReadsTwelveIntegersAndRejectsJunk)
     }
 }
 
+// The folder a file dialog ended in is where the next one starts, also before anything else of
+// the program has read its settings.
+TEST(Prompts, FileDialogsRememberTheLastFolder)
+{
+    const SScratchEnvironment home("HOME");
+    ASSERT_FALSE(home.folder.empty());
+    delete wxConfigBase::Set(nullptr);
+    const std::string chosen = home.folder + "/models";
+    std::filesystem::create_directories(chosen);
+    CWxPrompts::RememberFolder(wxString::FromUTF8(chosen));
+    EXPECT_EQ(CWxPrompts::RememberedFolder(), chosen);
+    EXPECT_EQ(Tarvex::TvWin::DialogStartFolder("", CWxPrompts::RememberedFolder()), chosen);
+    delete wxConfigBase::Set(nullptr);
+}
+
 TEST(UnitProfile, WrittenToTheSettingsAndReadBack)
 {
-    char pattern[] = "/tmp/groundel-units-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string previous = old ? old : "";
-    setenv("XDG_CONFIG_HOME", pattern, 1);
+    const SScratchEnvironment config("XDG_CONFIG_HOME");
+    ASSERT_FALSE(config.folder.empty());
     Tarvex::Data::CUnit units;
     ASSERT_TRUE(units.SetCurSel(Tarvex::dimForce, 1));
     EXPECT_TRUE(Tarvex::GeoGlobal::WriteGeoUnitProfile(units)) << "the write reports its result";
     Tarvex::Data::CUnit read;
     EXPECT_EQ(Tarvex::GeoGlobal::GetGeoUnitProfile(read), 1);
     EXPECT_EQ(read.GetCurSel(Tarvex::dimForce), 1);
-    if (old)
-        setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(pattern);
 }

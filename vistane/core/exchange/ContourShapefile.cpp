@@ -3,6 +3,8 @@
 #include "tvdata/geometry/Contour.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvutil/util/FileKind.h"
+#include "vistane/core/view/ContourLevels.h"
+#include "vistane/core/view/ViewContouring.h"
 
 #include <shapefil.h>
 
@@ -37,10 +39,12 @@ bool GetContours(const SinkelGroundelData& data, const SContourGridInfo& info, c
             if (g.HasResult(info.stage, i, j))
                 values[static_cast<std::size_t>(i) * nj + j] =
                     SinkelGroundelData::DisplayedResultValue(g.GetResultFromPosition(info.stage, i, j), contour.resultType);
-    const auto levels = static_cast<int>(std::floor((contour.maximum - contour.minimum) / interval + 1e-9));
-    for (int l = 0; l <= levels; ++l)
+    // The levels the views draw and their key names: whole intervals, not steps from the minimum.
+    const Vistane::CContourLevels levels(contour.minimum, contour.maximum, interval);
+    if (!levels.Valid())
+        return false;
+    for (const double level : levels.Levels())
     {
-        const double level = contour.minimum + l * interval;
         for (int i = 0; i + 1 < ni; ++i)
             for (int j = 0; j + 1 < nj; ++j)
             {
@@ -85,7 +89,7 @@ bool DefaultContourValues(const SinkelGroundelData& data, int grid, int type, do
         return false;
     minimum = lo;
     maximum = hi;
-    interval = hi > lo ? std::pow(10.0, std::floor(std::log10((hi - lo) / 10.0))) : 0.0;
+    interval = Vistane::RoundContourInterval(hi - lo);
     return true;
 }
 

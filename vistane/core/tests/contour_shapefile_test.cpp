@@ -3,6 +3,7 @@
 
 #include "tvdata/model/DisplacementData.h"
 #include "vistane/core/exchange/ContourShapefile.h"
+#include "vistane/core/view/ContourLevels.h"
 #include "vistane/core/view/ViewContouring.h"
 
 #include <fmt/format.h>
@@ -27,8 +28,8 @@ SContourSegment Seg(double x1, double y1, double x2, double y2)
     return {{x1, y1, 0}, {x2, y2, 0}};
 }
 
-// A 2 x 2 grid of 3 x 3 points whose settlement rises along x: 0, 10, 20 mm.
-Tarvex::Data::SinkelGroundelData GridModel()
+// A 2 x 2 grid of 3 x 3 points whose settlement rises along x, by default 0, 10, 20 mm.
+Tarvex::Data::SinkelGroundelData GridModel(double atStart = 0.0, double perMetre = 0.001)
 {
     Tarvex::Data::SinkelGroundelData data;
     Tarvex::Data::CDisplacementGrid grid;
@@ -43,7 +44,7 @@ Tarvex::Data::SinkelGroundelData GridModel()
         for (int j = 0; j < 3; ++j)
         {
             Tarvex::Data::GeoDispResult r(grid.GetLocation(i, j).x, grid.GetLocation(i, j).y, 0);
-            r.SetZdisplacement(0.01 * grid.GetLocation(i, j).x / 10.0);
+            r.SetZdisplacement(atStart + perMetre * grid.GetLocation(i, j).x);
             grid.SetResult(0, i, j, r);
         }
     data.InsertDisplacementGrid(1, grid);
@@ -144,9 +145,44 @@ TEST(ContourShapefile, WritesShapesAndReadsThemBack)
         EXPECT_STREQ(DBFReadStringAttribute(dbf, k, 2), "1");
         SHPDestroyObject(object);
     }
-    EXPECT_EQ(values, (std::set<double>{5.0, 10.0, 15.0}));
+    // As the view keys them: one interval past the last level within the range, here the
+    // grid's far edge.
+    EXPECT_EQ(values, (std::set<double>{5.0, 10.0, 15.0, 20.0}));
     SHPClose(shp);
     DBFClose(dbf);
+}
+
+// Left to its defaults, the export draws the levels the view's key names: 0.3 to 16 mm of
+// settlement is keyed 2, 4, ... 16 mm, not traced from 0.3 mm in 1 mm steps.
+TEST(ContourShapefile, DefaultLevelsAreTheViewsKey)
+{
+    const auto data = GridModel(0.0003, 0.0157 / 20);
+    double lo = 0, hi = 0, interval = 0;
+    ASSERT_TRUE(DefaultContourValues(data, 1, 5, lo, hi, interval));
+    EXPECT_NEAR(interval, 0.002, 1e-12);
+    auto request = SettlementRequest();
+    request.m_dContourMinimum = lo;
+    request.m_dContourMaximum = hi;
+    request.m_dContourInterval = interval;
+    STempDir dir;
+    SShapeTarget target;
+    target.path = (dir.path / "Grid1.shp").string();
+    target.valueFactor = 1000;
+    ASSERT_EQ(WriteContourShapefile(data, request, target), EWriteResult::Ok);
+    DBFHandle dbf = DBFOpen(target.path.c_str(), "rb");
+    ASSERT_NE(dbf, nullptr);
+    std::set<double> values;
+    for (int k = 0; k < DBFGetRecordCount(dbf); ++k)
+        values.insert(DBFReadDoubleAttribute(dbf, k, 3));
+    DBFClose(dbf);
+    std::set<double> key;
+    for (const auto& row : Vistane::CContourLevels(lo, hi, interval).LegendRows(false, [](double v)
+                                                                                { return fmt::format("{:g}", v * 1000); }))
+        key.insert(std::stod(row.text));
+    EXPECT_EQ(key, (std::set<double>{2, 4, 6, 8, 10, 12, 14, 16}));
+    for (const double v : values)
+        EXPECT_TRUE(key.count(v)) << v;
+    EXPECT_GE(values.size(), 7u);
 }
 
 // Any of the three files, or the path named, being a pipe or a socket: nothing is created,

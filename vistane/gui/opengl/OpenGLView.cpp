@@ -991,9 +991,12 @@ void COpenGLView::ExportToSHPFile(Tarvex::Data::SinkelGroundelData* model, Tarve
 {
     if (!model || !units)
         return;
-    Tarvex::DlgGridSelection dialog(model, GetFrame());
-    if (dialog.ShowModal() != wxID_OK)
-        return;
     Tarvex::shape_file_util::ExportGrids(*model, *units, prefs, documentPath.utf8_string(), ResultStage(),
-                                         dialog.IsAllSelected() ? -1 : dialog.GetGrid());
+                                         [&]() -> std::optional<int>
+                                         {
+                                             Tarvex::DlgGridSelection dialog(model, GetFrame());
+                                             if (dialog.ShowModal() != wxID_OK)
+                                                 return std::nullopt;
+                                             return dialog.IsAllSelected() ? -1 : dialog.GetGrid();
+                                         });
 }

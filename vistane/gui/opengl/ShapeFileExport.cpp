@@ -123,6 +123,18 @@ int ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExpo
 }
 
 void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data::CPrefData* prefs,
+                 const std::string& documentPath, int stage, const std::function<std::optional<int>()>& chooseGrid)
+{
+    if (data.GetGraphicSettings().GetResultType() <= 0)
+    {
+        TvWin::MessageBox(kNothingShown, TvWin::kOk | TvWin::kIconInformation);
+        return;
+    }
+    if (const std::optional<int> grid = chooseGrid())
+        ExportGrids(data, units, prefs, documentPath, stage, *grid);
+}
+
+void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data::CPrefData* prefs,
                  const std::string& documentPath, int stage, int grid)
 {
     Data::SinkelGroundelData::SCSVExportData request;

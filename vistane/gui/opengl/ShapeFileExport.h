@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 // The contour shapefile export behind the 3D view's "Export to SHP File": which grids, where,
 // in which units; the writing itself is vistane/core/exchange/ContourShapefile.
 
@@ -37,5 +40,9 @@ int ExportSHP(Data::SinkelGroundelData& data, Data::SinkelGroundelData::SCSVExpo
 // picks.
 void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data::CPrefData* prefs,
                  const std::string& documentPath, int stage, int grid);
+// The same with the grid asked of `chooseGrid` (the grid, -1 for all, nothing on Cancel), which
+// is not asked when no contours are shown: that is said first.
+void ExportGrids(Data::SinkelGroundelData& data, Data::CUnit& units, const Data::CPrefData* prefs,
+                 const std::string& documentPath, int stage, const std::function<std::optional<int>()>& chooseGrid);
 
 } // namespace Tarvex::shape_file_util

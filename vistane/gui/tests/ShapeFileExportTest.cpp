@@ -144,6 +144,13 @@ TEST_F(ShapeFileExport, SaysWhyNothingIsWritten)
         EXPECT_TRUE(fs::is_empty(dir.path));
         prompts.Clear();
     }
+    // Nor is the grid asked for.
+    int asked = 0;
+    Tarvex::shape_file_util::ExportGrids(data, units, nullptr, (dir.path / "site.gnd").string(), 0,
+                                         [&asked]() -> std::optional<int> { return ++asked, std::nullopt; });
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{Tarvex::shape_file_util::kNothingShown});
+    prompts.Clear();
 
     // Contour levels of the user's own that no result reaches: the files are written and the
     // user is told that they hold no shapes.

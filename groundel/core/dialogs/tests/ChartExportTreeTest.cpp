@@ -42,6 +42,20 @@ TEST_F(ChartExportTree, AGroupPassesItsMarkDownPastLeftOutBranches)
     EXPECT_FALSE(tree.Checked(u1)) << "nothing below a left-out node is reached through it";
 }
 
+TEST_F(ChartExportTree, GroupsWithOnlySomeNodesTickedShowTheThirdState)
+{
+    tree.ClickCheckBox(b2);
+    EXPECT_EQ(tree.StateImage(b2), 1);
+    EXPECT_EQ(tree.StateImage(buildings), 2);
+    EXPECT_EQ(tree.StateImage(root), 2);
+    EXPECT_EQ(tree.StateImage(rail), 0);
+    tree.ClickCheckBox(b1);
+    tree.ClickCheckBox(rail);
+    // Every node the root reaches is ticked; the left-out branch says nothing.
+    EXPECT_EQ(tree.StateImage(buildings), 1);
+    EXPECT_EQ(tree.StateImage(root), 1);
+}
+
 TEST_F(ChartExportTree, ALeafMarksItsGroupsAndTheLastOneOffUnmarksThem)
 {
     tree.ClickCheckBox(b2);

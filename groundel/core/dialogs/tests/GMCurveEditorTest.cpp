@@ -331,12 +331,18 @@ TEST_F(GMCurveEditor, EquationAndTheFitFailureTexts)
         std::string equation; // the whole text, or its start when it ends in "= "
         std::string rSquared;
     };
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Case> cases{
         {{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}}, 4,
          "z = Insufficient coordinates for specified order of polynomial.", "-"},
         {{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 2, 7}}, 2, "z = Failed to invert matrix.", "-"},
         {{{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 7}}, 1, "z = Failed to invert matrix.", "-"},
         {{{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}, {2, 2, 2}}, 1, "z = ", "-"},
+        // Rows inserted and not filled in are named, whatever the fit would say.
+        {{{0, 0, 1}, {1, 0, 2}, {kNaN, 0, 3}, {1, 1, 4}, {2, 2, 7}}, 1,
+         "z = Row 3 of the coordinates is not complete: every x, y and z value must be a number.", "-"},
+        {{{0, 0, 1}, {kNaN, kNaN, kNaN}, {0, 1, 3}, {1, 1, kNaN}, {2, 2, 7}, {3, 1, kNaN}}, 1,
+         "z = Rows 2, 4 and 6 of the coordinates are not complete: every x, y and z value must be a number.", "-"},
     };
     for (const Case& c : cases)
     {

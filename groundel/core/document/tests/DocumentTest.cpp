@@ -146,6 +146,32 @@ TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
     EXPECT_TRUE(BackupFiles().empty());
 }
 
+// Files that are ours, or well-formed JSON, but cannot be read say why, not that they may be
+// from a later version.
+TEST_F(DocumentTest, UnreadableFilesAreNotCalledALaterVersion)
+{
+    std::string countPastItsFrame = ReadBytes(fs::path(GROUNDEL_EXAMPLES_DIR) / "station-box.gnd");
+    // The header's program name "Groundel" said to be 2^31-1 bytes long.
+    ASSERT_EQ(countPastItsFrame.substr(0x54, 8), "Groundel");
+    countPastItsFrame.replace(0x50, 4, "\xff\xff\xff\x7f");
+    const std::string header = "{\"FileHeader\": [{\"ProgramName\": \"Groundel\"}], ";
+    const std::pair<std::string, std::string> cases[][2] = {
+        {{"count.gnd", countPastItsFrame}, {kDamagedFile, ""}},
+        {{"deep.json", header + "\"Tunnels\": " + std::string(600, '[') + std::string(600, ']') + "}"},
+         {kNestedTooDeeply, ""}},
+        {{"digits.json", header + "\"Tunnels\": " + std::string(400, '7') + "}"}, {kNumberTooLarge, ""}},
+    };
+    for (const auto& c : cases)
+    {
+        script.Clear();
+        const fs::path path = scratch / c[0].first;
+        WriteBytes(path, c[0].second);
+        CDocumentFiles doc(host, backups);
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
+        EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{FileFailureText(c[1].first, path)}) << path;
+    }
+}
+
 TEST_F(DocumentTest, AJsonModelWithMoreAfterItIsRefused)
 {
     using namespace std::string_literals;

@@ -441,17 +441,24 @@ TEST(ResultsSections, RailChecksAndMarks)
     const auto twist = DataRows(CTvtFormat::Parse(Build(model.Source(), 93, 0)), 0);
     ASSERT_EQ(twist.size(), 3u);
     EXPECT_EQ(twist[0][5], "Invalid Chainage");
-    // Such rows add no note of their own, whether the criteria check the base or not: under the
-    // short-base table (a survey point on a downstream rail) stands the imported-displacement
-    // note alone, under the long-base one (no imported point) none.
-    const std::vector<std::string> importNote = {
-        "U, D, L and/or R indicate that upstream or downstream, left or right results include imported displacement(s)."};
+    // Under the table a note says why such rows are there: the base reaching past the track's
+    // end, or criteria that do not check the twist. The short-base table (a survey point on a
+    // downstream rail) also has the imported-displacement note, the long-base one none.
+    const std::string importNote =
+        "U, D, L and/or R indicate that upstream or downstream, left or right results include imported displacement(s).";
+    const std::string pastEnd =
+        "Invalid Chainage: the twist base centred on the chainage reaches past the start or the end of the rail track.";
+    const std::string unchecked =
+        "Invalid Chainage: the rail track's acceptance criteria check neither the threshold nor the limit of this twist.";
     const struct
     {
         int code;
         bool checked;
         std::vector<std::string> notes;
-    } noteCases[] = {{93, true, importNote}, {96, true, {}}, {93, false, importNote}, {96, false, {}}};
+    } noteCases[] = {{93, true, {importNote, pastEnd}},
+                     {96, true, {pastEnd}},
+                     {93, false, {importNote, unchecked}},
+                     {96, false, {unchecked}}};
     for (const auto& c : noteCases)
     {
         for (const int type : {1, 2})

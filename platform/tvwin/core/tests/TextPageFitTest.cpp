@@ -1,0 +1,39 @@
+// Text set out in columns goes onto the page without wrapping.
+
+#include "tvwin/core/TextPageFit.h"
+
+#include <gtest/gtest.h>
+
+using Tarvex::TvWin::FitTextToPage;
+
+TEST(TextPageFit, TheWidestLineFitsAcrossThePage)
+{
+    // A4 with inch margins leaves 6.27 in across and 9.69 in along.
+    constexpr double kWidth = 8.27, kHeight = 11.69, kMargin = 1.0;
+    struct Case
+    {
+        const char* name;
+        double perPoint;
+        double pointSize; // expected
+        bool landscape;
+    };
+    const Case cases[] = {
+        {"narrow text keeps its size", 0.4, 10.0, false},
+        {"a little wide: smaller", 0.8, 6.27 * 0.97 / 0.8, false},
+        {"a wide table: landscape", 1.2, 9.69 * 0.97 / 1.2, true},
+        {"wider still: landscape and smaller", 2.5, 9.69 * 0.97 / 2.5, true},
+        {"nothing measured", 0.0, 10.0, false},
+    };
+    for (const Case& c : cases)
+    {
+        const auto fit = FitTextToPage(c.perPoint, 10.0, kWidth, kHeight, kMargin);
+        EXPECT_NEAR(fit.pointSize, c.pointSize, 1e-9) << c.name;
+        EXPECT_EQ(fit.landscape, c.landscape) << c.name;
+        if (c.perPoint > 0)
+        {
+            EXPECT_LE(c.perPoint * fit.pointSize, (fit.landscape ? kHeight : kWidth) - 2 * kMargin) << c.name;
+        }
+    }
+    // The paper's sides may come either way round.
+    EXPECT_TRUE(FitTextToPage(1.2, 10.0, kHeight, kWidth, kMargin).landscape);
+}
