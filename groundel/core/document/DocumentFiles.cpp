@@ -739,7 +739,7 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     std::vector<std::string> messages;
-    const ModelFile::SModel model{m_data, m_history, m_units};
+    const ModelFile::SModel model{m_data, m_history, m_units, m_jsonOptions};
     const bool written = ModelFile::Save(target, model, messages);
     for (const std::string& message : messages)
     {

@@ -4,12 +4,17 @@
 #include "groundel/core/document/BackupPaths.h"
 #include "groundel/core/document/DocumentFiles.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/PrefData.h"
 #include "groundel/testsupport/GroundelTestSupport.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -346,6 +351,50 @@ TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
     EXPECT_EQ(reopened.m_data.NumPolygonalExcavations(), excavations - 1);
     // No temporary file is left beside the model.
     EXPECT_EQ(std::distance(fs::directory_iterator(model.parent_path()), fs::directory_iterator()), 1);
+}
+
+// A JSON save writes its numbers as the user's preferences say: every digit or fifteen, with
+// or without their dimensions. Each form reads back; only the short one rounds.
+TEST_F(DocumentTest, JsonSavesFollowTheLosslessAndDimensionsPreferences)
+{
+    const double level = 0.1 + 0.2; // 0.30000000000000004: seventeen digits to tell it from 0.3
+    using Texts = std::map<std::string, std::string>;
+    std::map<std::pair<bool, bool>, Texts> reread;
+    for (const bool lossless : {true, false})
+    {
+        for (const bool dimensions : {true, false})
+        {
+            CDocumentFiles doc(host, backups);
+            ASSERT_TRUE(doc.OnOpenDocument(model));
+            auto excavations = doc.m_data.GetPolygonalExcavations();
+            ASSERT_FALSE(excavations.empty());
+            excavations[0].SetSurfaceLevel(level);
+            doc.m_data.SetPolygonalExcavations(excavations);
+            Tarvex::Data::CSinkelGroundelPrefData preferences;
+            preferences.SetJSONLossless(lossless);
+            preferences.SetJSONDimensions(dimensions);
+            doc.SetJSONOptions(&preferences);
+            const fs::path saved = scratch / "models" / fmt::format("saved-{}-{}.json", lossless, dimensions);
+            ASSERT_TRUE(doc.SaveAsChosen(saved));
+            EXPECT_EQ(ReadBytes(saved).find("\"Dimension\"") != std::string::npos, dimensions);
+            const Texts written = ModelFile::ModuleTexts({doc.m_data, doc.m_history, doc.m_units});
+            doc.OnCloseDocument();
+
+            CDocumentFiles reopened(host, backups);
+            ASSERT_TRUE(reopened.OnOpenDocument(saved)) << lossless << dimensions;
+            const double back = reopened.m_data.GetPolygonalExcavations()[0].GetSurfaceLevel();
+            EXPECT_EQ(back, lossless ? level : 0.3) << dimensions;
+            const Texts texts = ModelFile::ModuleTexts({reopened.m_data, reopened.m_history, reopened.m_units});
+            if (lossless)
+            {
+                EXPECT_EQ(texts, written);
+            }
+            reread[std::make_pair(lossless, dimensions)] = texts;
+        }
+    }
+    // The dimensions change the file, never what it reads back as.
+    EXPECT_EQ(reread[std::make_pair(true, true)], reread[std::make_pair(true, false)]);
+    EXPECT_EQ(reread[std::make_pair(false, true)], reread[std::make_pair(false, false)]);
 }
 
 TEST_F(DocumentTest, BackupSavesLeaveTheDocumentModified)
