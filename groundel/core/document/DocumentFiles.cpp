@@ -9,6 +9,7 @@
 #include "groundel/core/document/LegacyModuleReader.h"
 #include "groundel/core/document/ViewHints.h"
 #include "groundelcal/fileio/ModelFile.h"
+#include "pellar/core/prefs/TitlesRules.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
@@ -231,6 +232,16 @@ void CDocumentFiles::SetTitle(const std::string& title)
 {
     m_title = title;
     m_host.TitleChanged(title);
+}
+
+std::string CDocumentFiles::FileTitle() const
+{
+    return Pellar::TitlesRules::TitleWithChecker(m_title, "");
+}
+
+void CDocumentFiles::MarkChecker(const std::string& checker)
+{
+    SetTitle(Pellar::TitlesRules::TitleWithChecker(m_title, checker));
 }
 
 std::string CDocumentFiles::MainWindowTitle() const
@@ -794,7 +805,7 @@ Tarvex::TvWin::SFileRequest CDocumentFiles::SaveAsRequest() const
     request.filter.pop_back(); // the dialog wants no closing separator
     request.overwritePrompt = true;
     request.folder = m_currentFilePath.parent_path().string();
-    request.fileName = m_currentFilePath.empty() ? m_title : m_currentFilePath.filename().string();
+    request.fileName = m_currentFilePath.empty() ? FileTitle() : m_currentFilePath.filename().string();
     request.defaultExtension = LowerExtension(m_currentFilePath) == "json" ? "json" : "gnd";
     return request;
 }

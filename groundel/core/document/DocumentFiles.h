@@ -259,6 +259,12 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified = true) { m_modified = modified; }
     const std::string& GetTitle() const { return m_title; }
+    // The title without the checker's mark the titles pane adds: the file's name ("Untitled1"
+    // before its first save), as questions and the Save As dialog name the document.
+    std::string FileTitle() const;
+    // The checker typed into the titles pane joins the title as " [ Checked <checker> ]" (an
+    // empty one takes the mark away); the host shows the new title.
+    void MarkChecker(const std::string& checker);
     // "<title> - Tarvex Groundel 20.2"
     std::string MainWindowTitle() const;
     const std::filesystem::path& CurrentFilePath() const { return m_currentFilePath; }

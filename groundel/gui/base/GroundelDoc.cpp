@@ -420,7 +420,7 @@ bool CGroundelDoc::OnSaveModified()
         return true;
     }
     using namespace Tarvex::TvWin;
-    const int answer = MessageBox(fmt::sprintf("Save changes to %s?", m_files.GetTitle()),
+    const int answer = MessageBox(fmt::sprintf("Save changes to %s?", m_files.FileTitle()),
                                   kYesNoCancel | kIconQuestion);
     if (answer == kAnswerCancel)
     {
