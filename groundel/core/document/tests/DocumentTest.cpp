@@ -353,13 +353,13 @@ TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
     EXPECT_EQ(std::distance(fs::directory_iterator(model.parent_path()), fs::directory_iterator()), 1);
 }
 
-// A JSON save writes its numbers as the user's preferences say: every digit or fifteen, with
-// or without their dimensions. Each form reads back; only the short one rounds.
+// A JSON save writes its numbers as the user's preferences say: doubles as JSON numbers or, in
+// lossless form, as explicit strings of the same digits; with or without their dimensions.
+// Every form reads back as the model that was saved.
 TEST_F(DocumentTest, JsonSavesFollowTheLosslessAndDimensionsPreferences)
 {
     const double level = 0.1 + 0.2; // 0.30000000000000004: seventeen digits to tell it from 0.3
     using Texts = std::map<std::string, std::string>;
-    std::map<std::pair<bool, bool>, Texts> reread;
     for (const bool lossless : {true, false})
     {
         for (const bool dimensions : {true, false})
@@ -376,25 +376,22 @@ TEST_F(DocumentTest, JsonSavesFollowTheLosslessAndDimensionsPreferences)
             doc.SetJSONOptions(&preferences);
             const fs::path saved = scratch / "models" / fmt::format("saved-{}-{}.json", lossless, dimensions);
             ASSERT_TRUE(doc.SaveAsChosen(saved));
-            EXPECT_EQ(ReadBytes(saved).find("\"Dimension\"") != std::string::npos, dimensions);
+            const std::string text = ReadBytes(saved);
+            EXPECT_EQ(text.find("\"Dimension\"") != std::string::npos, dimensions);
+            EXPECT_EQ(text.find("\"0.30000000000000004\"") != std::string::npos, lossless);
+            EXPECT_EQ(text.find(" 0.30000000000000004") != std::string::npos ||
+                          text.find("\t0.30000000000000004") != std::string::npos,
+                      !lossless);
             const Texts written = ModelFile::ModuleTexts({doc.m_data, doc.m_history, doc.m_units});
             doc.OnCloseDocument();
 
             CDocumentFiles reopened(host, backups);
             ASSERT_TRUE(reopened.OnOpenDocument(saved)) << lossless << dimensions;
-            const double back = reopened.m_data.GetPolygonalExcavations()[0].GetSurfaceLevel();
-            EXPECT_EQ(back, lossless ? level : 0.3) << dimensions;
-            const Texts texts = ModelFile::ModuleTexts({reopened.m_data, reopened.m_history, reopened.m_units});
-            if (lossless)
-            {
-                EXPECT_EQ(texts, written);
-            }
-            reread[std::make_pair(lossless, dimensions)] = texts;
+            EXPECT_EQ(reopened.m_data.GetPolygonalExcavations()[0].GetSurfaceLevel(), level);
+            EXPECT_EQ(ModelFile::ModuleTexts({reopened.m_data, reopened.m_history, reopened.m_units}), written)
+                << lossless << dimensions;
         }
     }
-    // The dimensions change the file, never what it reads back as.
-    EXPECT_EQ(reread[std::make_pair(true, true)], reread[std::make_pair(true, false)]);
-    EXPECT_EQ(reread[std::make_pair(false, true)], reread[std::make_pair(false, false)]);
 }
 
 TEST_F(DocumentTest, BackupSavesLeaveTheDocumentModified)
