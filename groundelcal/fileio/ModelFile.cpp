@@ -402,7 +402,7 @@ bool EncodeInto(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path
     std::unique_ptr<CDataFile> file;
     if (IsJsonPath(path))
     {
-        file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(&memory, nullptr);
+        file = std::make_unique<Tarvex::FileIO::CJSONDataFile>(&memory, model.jsonOptions);
         if (sink)
         {
             file->SetTextSink(*sink);

@@ -21,6 +21,7 @@ namespace Tarvex::Data
 {
 class CHistory;
 class CUnit;
+class IJSONPrefData;
 } // namespace Tarvex::Data
 
 namespace Groundel::ModelFile
@@ -32,6 +33,9 @@ struct SModel
     GroundelData& data;
     Tarvex::Data::CHistory& history;
     Tarvex::Data::CUnit& units;
+    // How a JSON save writes its numbers (the user's preferences): without, lossless and with
+    // no dimensions. Reading takes either form.
+    const Tarvex::Data::IJSONPrefData* jsonOptions = nullptr;
 };
 
 // A reader for modules that no module class reads (old keys the document still knows). It

@@ -351,7 +351,10 @@ void GroundelData::DeleteStageRange(Tarvex::CUndoRedoManager& undo, int first, i
     }
     undo.Log(KeyValue(Key::Stages), first, logged, nullptr);
     undo.Log(undo.EndBatchID(), 0, 0, nullptr);
-    m_Stages.Delete(first, std::min(last, n));
+    if (last >= first)
+    {
+        m_Stages.Delete(first, std::min(last, n));
+    }
 }
 
 void GroundelData::ClearStageItem(Tarvex::CUndoRedoManager& undo, int k, int count)

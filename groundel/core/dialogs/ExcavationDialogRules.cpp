@@ -136,52 +136,6 @@ bool SameName(const std::string& a, const std::string& b)
 
 } // namespace
 
-bool SamePolygonalExcavations(const std::vector<CPolygonalExcavation>& a, const std::vector<CPolygonalExcavation>& b)
-{
-    const auto same = [](const CPolygonalExcavation& x, const CPolygonalExcavation& y) {
-        if (x.GetName() != y.GetName() || x.GetSurfaceLevel() != y.GetSurfaceLevel() ||
-            x.GetContribution() != y.GetContribution() || x.GetShow() != y.GetShow() || x.GetLabel() != y.GetLabel() ||
-            x.GetAllowGMCalcnToLevel() != y.GetAllowGMCalcnToLevel() ||
-            x.GetAllowGMCalcnToLevelValue() != y.GetAllowGMCalcnToLevelValue() || x.NumCoords() != y.NumCoords() ||
-            x.GetBaseLevels() != y.GetBaseLevels() || x.NumExcavationCorners() != y.NumExcavationCorners())
-        {
-            return false;
-        }
-        for (int i = 1; i <= x.NumCoords(); ++i)
-        {
-            if (x.GetCoord(i).x != y.GetCoord(i).x || x.GetCoord(i).y != y.GetCoord(i).y)
-            {
-                return false;
-            }
-        }
-        for (int i = 1; i <= x.NumExcavationCorners(); ++i)
-        {
-            if (!(x.GetExcavationCorner(i) == y.GetExcavationCorner(i)))
-            {
-                return false;
-            }
-        }
-        return true;
-    };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
-}
-
-bool SameCircularExcavations(const std::vector<CCircularExcavation>& a, const std::vector<CCircularExcavation>& b)
-{
-    using Tarvex::GeoGlobal::HORIZONTAL;
-    using Tarvex::GeoGlobal::VERTICAL;
-    const auto same = [](const CCircularExcavation& x, const CCircularExcavation& y) {
-        return x.GetName() == y.GetName() && x.GetSurfaceLevel() == y.GetSurfaceLevel() &&
-               x.GetBaseLevel() == y.GetBaseLevel() && x.GetDiameter() == y.GetDiameter() &&
-               x.GetCentre().x == y.GetCentre().x && x.GetCentre().y == y.GetCentre().y &&
-               x.GetContribution() == y.GetContribution() && x.GetShow() == y.GetShow() &&
-               x.GetLabel() == y.GetLabel() && x.GetAllowGMCalcnToLevel() == y.GetAllowGMCalcnToLevel() &&
-               x.GetAllowGMCalcnToLevelValue() == y.GetAllowGMCalcnToLevelValue() &&
-               x.GetGMCurve(VERTICAL) == y.GetGMCurve(VERTICAL) && x.GetGMCurve(HORIZONTAL) == y.GetGMCurve(HORIZONTAL);
-    };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
-}
-
 bool NameInUse(const std::vector<std::string>& names, const std::string& name, int except)
 {
     for (std::size_t i = 0; i < names.size(); ++i)

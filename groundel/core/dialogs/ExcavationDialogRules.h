@@ -58,12 +58,6 @@ inline constexpr const char* kVerticalCurveDeleted =
 inline constexpr const char* kHorizontalCurveDeleted =
     "The horizontal ground movement curve appears to have been deleted. Please re-select one.";
 inline constexpr const char* kSavePolygonalQuestion = "Do you wish to save the changes made to this excavation?";
-// Cancel (or Escape) with entered data that the model does not hold yet.
-inline constexpr const char* kDiscardPolygonalQuestion =
-    "The changes made to the polygonal excavations have not been stored.\n\nDo you wish to discard them?";
-// The circular dialog's Cancel asks as the polygonal one does.
-inline constexpr const char* kDiscardCircularQuestion =
-    "The changes made to the circular excavations have not been stored.\n\nDo you wish to discard them?";
 inline constexpr const char* kSaveCircularQuestion = "Do you want to save the changes made to this excavation.";
 std::string ReEntrantCornerWarning();
 
@@ -89,10 +83,6 @@ struct SCurvePairing
 // A curve of direction `changed` set to `position` where the other direction holds
 // `storedPartner`: what is asked and what the other direction becomes.
 SCurvePairing PairCurveChange(Tarvex::GeoGlobal::EDirection changed, int position, int storedPartner);
-// Whether two lists hold the same excavations, value for value (what Cancel would throw away
-// when they differ).
-bool SamePolygonalExcavations(const std::vector<CPolygonalExcavation>& a, const std::vector<CPolygonalExcavation>& b);
-bool SameCircularExcavations(const std::vector<CCircularExcavation>& a, const std::vector<CCircularExcavation>& b);
 
 // A pasted row whose two curves do not form a CIRIA pair.
 bool BreaksCiriaPair(int vertical, int horizontal);

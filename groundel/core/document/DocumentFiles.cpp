@@ -9,6 +9,7 @@
 #include "groundel/core/document/LegacyModuleReader.h"
 #include "groundel/core/document/ViewHints.h"
 #include "groundelcal/fileio/ModelFile.h"
+#include "pellar/core/prefs/TitlesRules.h"
 #include "pellar/core/fileio/JSONDataFile.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
@@ -271,6 +272,16 @@ void CDocumentFiles::SetTitle(const std::string& title)
 {
     m_title = title;
     m_host.TitleChanged(title);
+}
+
+std::string CDocumentFiles::FileTitle() const
+{
+    return Pellar::TitlesRules::TitleWithChecker(m_title, "");
+}
+
+void CDocumentFiles::MarkChecker(const std::string& checker)
+{
+    SetTitle(Pellar::TitlesRules::TitleWithChecker(m_title, checker));
 }
 
 std::string CDocumentFiles::MainWindowTitle() const
@@ -808,7 +819,7 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     std::vector<std::string> messages;
-    const ModelFile::SModel model{m_data, m_history, m_units};
+    const ModelFile::SModel model{m_data, m_history, m_units, m_jsonOptions};
     const bool written = ModelFile::Save(target, model, messages);
     for (const std::string& message : messages)
     {
@@ -863,7 +874,7 @@ Tarvex::TvWin::SFileRequest CDocumentFiles::SaveAsRequest() const
     request.filter.pop_back(); // the dialog wants no closing separator
     request.overwritePrompt = true;
     request.folder = m_currentFilePath.parent_path().string();
-    request.fileName = m_currentFilePath.empty() ? m_title : m_currentFilePath.filename().string();
+    request.fileName = m_currentFilePath.empty() ? FileTitle() : m_currentFilePath.filename().string();
     request.defaultExtension = LowerExtension(m_currentFilePath) == "json" ? "json" : "gnd";
     return request;
 }

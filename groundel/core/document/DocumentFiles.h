@@ -11,6 +11,7 @@
 
 #include "groundel/core/document/OpenFileLock.h"
 #include "groundelcal/model/GroundelData.h"
+#include "pellar/core/fileio/IJSONPrefData.h"
 #include "pellar/core/fileio/PolylinePlusLegacy.h"
 #include "tvdata/model/Settings.h"
 #include "tvutil/units/Unit.h"
@@ -224,6 +225,9 @@ public:
     void KeepBackupsOnClose() { m_keepBackups = true; }
     bool SaveAutoBackup() { return OnSaveDocument(m_autoBackupPath); }
     bool SaveManualBackup() { return OnSaveDocument(m_manualBackupPath); }
+    // Where a JSON save takes its number form from (the user's preferences; null: lossless,
+    // no dimensions). Kept, not copied: it must outlive this object.
+    void SetJSONOptions(const Tarvex::Data::IJSONPrefData* options) { m_jsonOptions = options; }
     // Send Mail: asks to save a modified document first, and OK runs `saveCommand`, the
     // document's Save command (which asks for a name where the file has none yet, or must not
     // be written over). The command line to run, or empty when the user cancelled or the save
@@ -281,6 +285,12 @@ public:
         }
     }
     const std::string& GetTitle() const { return m_title; }
+    // The title without the checker's mark the titles pane adds: the file's name ("Untitled1"
+    // before its first save), as questions and the Save As dialog name the document.
+    std::string FileTitle() const;
+    // The checker typed into the titles pane joins the title as " [ Checked <checker> ]" (an
+    // empty one takes the mark away); the host shows the new title.
+    void MarkChecker(const std::string& checker);
     // "<title> - Tarvex Groundel 20.2"
     std::string MainWindowTitle() const;
     const std::filesystem::path& CurrentFilePath() const { return m_currentFilePath; }
@@ -309,6 +319,7 @@ private:
     std::filesystem::path m_manualBackupPath;
     std::filesystem::path m_autoBackupPath;
     std::string m_title;
+    const Tarvex::Data::IJSONPrefData* m_jsonOptions = nullptr;
     bool m_modified = false;
     bool m_saveAsOtherName = false;
     bool m_keepBackups = false;

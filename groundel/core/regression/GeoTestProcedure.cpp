@@ -7,9 +7,12 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include <sys/utsname.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,30 @@ std::string XmlEscape(const std::string& text)
 } // namespace
 
 CGeoTestProcedure::CGeoTestProcedure(bool console) : m_console(console), m_out(&std::cout), m_err(&std::cerr) {}
+
+void CGeoTestProcedure::SolutionDetails(const STestEnvironment& environment, const std::string& kernelRelease,
+                                        std::string& program, std::string& user, std::string& computer,
+                                        std::string& system)
+{
+    program = environment.programName + " version " + environment.programVersion;
+    user = TesterName(environment.userName);
+    computer = environment.computerName;
+    int major = 0;
+    int minor = 0;
+    int patch = 0;
+    if (std::sscanf(kernelRelease.c_str(), "%d.%d.%d", &major, &minor, &patch) == 3)
+    {
+        system = fmt::sprintf("Linux %i.%i (build %i)", major, minor, patch);
+    }
+}
+
+void CGeoTestProcedure::SolutionDetails(std::string& program, std::string& user, std::string& computer,
+                                        std::string& system)
+{
+    utsname kernel{};
+    SolutionDetails(STestEnvironment::FromSystem(), ::uname(&kernel) == 0 ? kernel.release : "", program, user,
+                    computer, system);
+}
 
 void CGeoTestProcedure::SetXmlLog(const std::string& path, const std::string& suiteName)
 {

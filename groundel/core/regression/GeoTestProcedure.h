@@ -70,6 +70,15 @@ public:
     bool RunBatch(bool keepLogs);
     void Update();
 
+    // What a run is made on: "<program> version <version>", the user's name with each word
+    // capitalised (a blank or "." ends a word and becomes a blank), the computer's name, and
+    // "Linux <major>.<minor> (build <patch>)" from the kernel's release; the system text is left
+    // as it was when the release holds no such numbers.
+    static void SolutionDetails(std::string& program, std::string& user, std::string& computer, std::string& system);
+    static void SolutionDetails(const STestEnvironment& environment, const std::string& kernelRelease,
+                                std::string& program, std::string& user, std::string& computer,
+                                std::string& system);
+
     static std::string StatusText(int result);
     // hh:mm:ss with every hour counted.
     static std::string ElapsedText(std::chrono::steady_clock::duration elapsed);

@@ -251,11 +251,13 @@ void CResultsReport::WriteSpecificBuildingSegmentCombinations()
                     EndRow();
                     continue;
                 }
-                // The per-segment results carry the marks of where each combination starts.
+                // The table lists what the user's combination gave: the combined results. Until
+                // the next analysis makes them (combining drops the old ones) the offset has none
+                // and gets no row.
                 int combined = 0;
-                for (int n = 1; n <= building.NumBuildingDamageResults(s, false, k - 1); ++n)
+                for (int n = 1; n <= building.NumBuildingDamageResults(s, true, k - 1); ++n)
                 {
-                    const CBuildingDamageResult& r = building.GetBuildingDamageResult(s, false, k - 1, n);
+                    const CBuildingDamageResult& r = building.GetBuildingDamageResult(s, true, k - 1, n);
                     AddStageAndElementCells(s, b, row, building.GetName(), true, building.GetSubBuildingName());
                     Cell(offset, kMarkFlags);
                     AddSegmentCells(n, r, combined);

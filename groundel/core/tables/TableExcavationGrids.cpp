@@ -134,7 +134,7 @@ void CTableDlgExcavationCoords::CreateTableView()
     {
         if (field == m_fields.arc || field == m_fields.stiffened || field == m_fields.linear)
         {
-            AddBOOLField(9, Tarvex::kFlagEditable, m_yesNo);
+            AddBOOLField(5, Tarvex::kFlagEditable, m_yesNo);
         }
         else
         {

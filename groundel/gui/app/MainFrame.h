@@ -29,6 +29,10 @@ class wxMenu;
 class wxRibbonBar;
 class wxRibbonButtonBarEvent;
 class wxUpdateUIEvent;
+namespace Tarvex
+{
+class CFontComboBoxButton;
+}
 
 namespace Groundel
 {
@@ -76,7 +80,9 @@ public:
     void ShowContextCategory(int context, bool show);
     bool ContextCategoryShown(int context) const;
     // The "Quick Font" list shows the font scale of the active view that has one (percent).
-    void SelectQuickFont(int percent) { m_quickFontPercent = percent; }
+    // The Groundel tool bar's font-size list shows it too.
+    void SelectQuickFont(int percent) override;
+    Tarvex::CFontComboBoxButton* ToolBarFontList() const { return m_fontList; }
     int QuickFontPercent() const { return m_quickFontPercent; }
 
     // ---- panes, tool bars and explorers
@@ -131,6 +137,7 @@ private:
     void RefreshLockIndicators();
     void BuildAccelerators();
     void BuildClassicToolBars();
+    void AddFontList(wxAuiToolBar& bar);
     void BuildExplorers();
     void BindCommands();
     void RestorePlacement();
@@ -171,6 +178,7 @@ private:
 
     wxRibbonBar* m_ribbon = nullptr;
     int m_quickFontPercent = 100;
+    Tarvex::CFontComboBoxButton* m_fontList = nullptr;
     CInputExplorer* m_inputExplorer = nullptr;
     COutputExplorer* m_outputExplorer = nullptr;
     std::array<wxAuiToolBar*, 5> m_toolBars{};

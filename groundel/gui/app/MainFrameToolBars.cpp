@@ -5,6 +5,8 @@
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/commands/FrameLayout.h"
 #include "groundel/core/commands/FrameRules.h"
+#include "pellar/core/plot/PlotCommands.h"
+#include "pellar/gui/plot/FontComboBoxButton.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
@@ -128,6 +130,11 @@ void CMainFrame::BuildClassicToolBars()
                 bar->AddSeparator();
                 continue;
             }
+            if (spec.resource == Groundel::kGroundelToolBar && id == Groundel::Cmd::kQuickFont)
+            {
+                AddFontList(*bar);
+                continue;
+            }
             std::string text = Groundel::RibbonCommandText(layout, id);
             if (const Groundel::SCommand* row = Groundel::FindCommand(id); text.empty() && row)
             {
@@ -178,6 +185,37 @@ void CMainFrame::BuildClassicToolBars()
                                        .Row(1 + static_cast<int>(b))
                                        .Hide());
         m_toolBars[b] = bar;
+    }
+}
+
+// The quick-font command as a list of the ribbon's sizes: a choice runs the command with its
+// percent, as a pick from the ribbon's list does ("Custom", 0, opens the font dialog).
+void CMainFrame::AddFontList(wxAuiToolBar& bar)
+{
+    auto* list = new Tarvex::CFontComboBoxButton(&bar, WxId(Groundel::Cmd::kQuickFont), 0, 0, FromDIP(80));
+    list->Populate();
+    list->SetSelection(0);
+    // The prompt's second line is its tip.
+    const std::string prompt = Tarvex::PlotCmd::kQuickFontPrompt;
+    list->SetToolTip(wxString::FromUTF8(prompt.substr(prompt.find('\n') + 1)));
+    list->Bind(wxEVT_CHOICE,
+               [this, list](wxCommandEvent&)
+               {
+                   wxCommandEvent command(wxEVT_MENU, WxId(Groundel::Cmd::kQuickFont));
+                   command.SetInt(list->GetFontSize());
+                   ProcessWindowEvent(command);
+               });
+    bar.AddControl(list);
+    m_fontList = list;
+}
+
+void CMainFrame::SelectQuickFont(int percent)
+{
+    m_quickFontPercent = percent;
+    if (m_fontList != nullptr)
+    {
+        m_fontList->SetSelection(
+            static_cast<int>(Groundel::QuickFontEntry(Tarvex::CFontComboBoxButton::Items(), percent)));
     }
 }
 

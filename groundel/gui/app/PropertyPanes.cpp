@@ -48,11 +48,14 @@ Data::CTitles* CGroundelTitlesPropGridUtils::GetTitles() const
 
 void CGroundelTitlesPropGridUtils::CheckerChanged()
 {
-    if (CGroundelDoc* doc = PaneDocument())
+    CGroundelDoc* doc = PaneDocument();
+    if (doc == nullptr)
     {
-        doc->Modify(true);
-        doc->UpdateMainWindowTitle();
+        return;
     }
+    doc->Modify(true);
+    // The title names who checked the model; the window and the views' tabs follow it.
+    doc->Files().MarkChecker(doc->Data().GetTitles().m_checker);
 }
 
 Data::CUnit* CGroundelUnitsPropGridUtils::GetUnitSet() const

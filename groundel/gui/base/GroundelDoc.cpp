@@ -55,6 +55,11 @@ CGroundelDoc::CGroundelDoc()
     // The worker posts; this thread takes the events when the queued notice arrives.
     Bind(wxEVT_THREAD, [this](wxThreadEvent&) { DrainRunEvents(); });
     m_runChannel.SetNotifier([this] { wxQueueEvent(this, new wxThreadEvent()); });
+    // JSON saves write numbers as the user's preferences say (lossless form, dimensions).
+    if (Groundel::IApplication* app = Groundel::Application())
+    {
+        m_files.SetJSONOptions(&app->Preferences());
+    }
     Bind(wxEVT_MENU, &CGroundelDoc::OnSendMail, this, Groundel::Cmd::WxId(Groundel::Cmd::kFileSendMail));
     Bind(wxEVT_MENU, &CGroundelDoc::OnSaveManualBackup, this,
          Groundel::Cmd::WxId(Groundel::Cmd::kSaveManualBackup));
@@ -421,7 +426,7 @@ bool CGroundelDoc::OnSaveModified()
         return true;
     }
     using namespace Tarvex::TvWin;
-    const int answer = MessageBox(fmt::sprintf("Save changes to %s?", m_files.GetTitle()),
+    const int answer = MessageBox(fmt::sprintf("Save changes to %s?", m_files.FileTitle()),
                                   kYesNoCancel | kIconQuestion);
     if (answer == kAnswerCancel)
     {

@@ -98,21 +98,6 @@ void RefreshExplorers(CGroundelDoc& doc, int input, int output)
 }
 
 
-// Escape and the title bar's close come to the Cancel button: both excavation dialogs ask there
-// before typed or listed changes are discarded.
-void AskBeforeExcavationsCancel(wxDialog& dialog, std::function<bool()> confirmDiscard)
-{
-    dialog.Bind(
-        wxEVT_BUTTON,
-        [confirm = std::move(confirmDiscard)](wxCommandEvent& e) {
-            if (confirm())
-            {
-                e.Skip();
-            }
-        },
-        wxID_CANCEL);
-}
-
 } // namespace
 
 // Saving an excavation invalidates the analysis: the user agrees first, then the results go
@@ -252,7 +237,6 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
     m_contributionList->Bind(wxEVT_CHOICE, fieldChanged);
     m_applyCheck->Bind(wxEVT_CHECKBOX, fieldChanged);
     BindDialogHelp(*this, 29);
-    AskBeforeExcavationsCancel(*this, [this] { return ConfirmDiscard(); });
 
     m_list.Init(model.GetCircularExcavations(), &excavation, n, single);
     m_names->Set(ChoiceTexts(m_list.Names()));
@@ -359,30 +343,6 @@ bool CDlgCircularExcavations::CheckValues()
         ShowCheckFailure(*this, failure, TvWin::kOk);
     }
     return failures.empty();
-}
-
-bool CDlgCircularExcavations::ConfirmDiscard()
-{
-    // Values typed but not yet taken in count as entered data, as the working list does.
-    bool pending = false;
-    if (m_list.HasCurrent())
-    {
-        const auto& e = m_list.Current();
-        const double f = m_factor;
-        pending = m_surfaceEdit->GetValue() != NumberText(e.GetSurfaceLevel() * f) ||
-                  m_baseEdit->GetValue() != NumberText(e.GetBaseLevel() * f) ||
-                  m_diameterEdit->GetValue() != NumberText(e.GetDiameter() * f) ||
-                  m_xEdit->GetValue() != NumberText(e.GetCentre().x * f) ||
-                  m_yEdit->GetValue() != NumberText(e.GetCentre().y * f) ||
-                  m_levelEdit->GetValue() != NumberText(e.GetAllowGMCalcnToLevelValue() * f) ||
-                  m_contributionList->GetSelection() != static_cast<int>(e.GetContribution()) ||
-                  m_applyCheck->GetValue() != e.GetAllowGMCalcnToLevel();
-    }
-    if (!pending && SameCircularExcavations(m_list.list, m_doc.Data().GetCircularExcavations()))
-    {
-        return true;
-    }
-    return TvWin::MessageBox(kDiscardCircularQuestion, TvWin::kOkCancel | TvWin::kIconQuestion) == TvWin::kAnswerOk;
 }
 
 void CDlgCircularExcavations::WriteCurrent()
@@ -665,7 +625,6 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
         }
     });
     BindDialogHelp(*this, 28);
-    AskBeforeExcavationsCancel(*this, [this] { return ConfirmDiscard(); });
 
     m_list.Init(model.GetPolygonalExcavations(), &excavation, n, single);
     m_names->Set(ChoiceTexts(m_list.Names()));
@@ -1033,34 +992,6 @@ bool CDlgPolygonalExcavations::TransferDataFromWindow()
     RefreshExplorers(m_doc, GroundelData::MOD_POLYGONAL_EXCAVATIONS, GroundelData::MOD_POLYGONAL_EXCAVATIONS);
     m_doc.SendHint(kHintPolygonalExcavations);
     return true;
-}
-
-bool CDlgPolygonalExcavations::ConfirmDiscard()
-{
-    // A cell being typed, a row not yet stored, or a header value typed but not yet taken in
-    // is entered data as much as the working list is.
-    bool pending = false;
-    for (Tarvex::CTableCore* grid : {static_cast<Tarvex::CTableCore*>(m_cornerGrid.get()),
-                                     static_cast<Tarvex::CTableCore*>(m_curveGrid.get())})
-    {
-        pending = pending || grid->IsEditingCell() || grid->IsRowDirty();
-    }
-    pending = pending || (m_cornerWindow && m_cornerWindow->IsCellEditControlShown()) ||
-              (m_curveWindow && m_curveWindow->IsCellEditControlShown());
-    if (!pending && m_list.HasCurrent())
-    {
-        const auto& e = m_list.Current();
-        pending = m_surfaceEdit->GetValue() != NumberText(e.GetSurfaceLevel() * m_factor) ||
-                  m_levelEdit->GetValue() != NumberText(e.GetAllowGMCalcnToLevelValue() * m_factor) ||
-                  m_contributionList->GetSelection() != static_cast<int>(e.GetContribution()) ||
-                  m_applyCheck->GetValue() != e.GetAllowGMCalcnToLevel();
-    }
-    if (!pending && SamePolygonalExcavations(m_list.list, m_doc.Data().GetPolygonalExcavations()))
-    {
-        return true;
-    }
-    return TvWin::MessageBox(kDiscardPolygonalQuestion, TvWin::kOkCancel | TvWin::kIconQuestion) ==
-           TvWin::kAnswerOk;
 }
 
 void CDlgPolygonalExcavations::PaintSketch()

@@ -87,8 +87,6 @@ private:
     void UpdateControls();
     bool CheckValues();
     void WriteCurrent();
-    // Cancel's question when entered data would be lost; true to let the dialog close.
-    bool ConfirmDiscard();
 
     // The flow's calls into the window.
     bool ReadShown() override { return ReadControls(); }
@@ -172,9 +170,6 @@ public:
     // False when the checks keep the corners tab.
     bool SwitchTab(int tab);
     bool TransferDataFromWindow() override;
-    // Cancel, Escape and the title bar's close: true when nothing entered is lost, or the user
-    // agreed to lose it.
-    bool ConfirmDiscard();
 
     // The grids' write-back.
     void OnGridExcavationChanged(const CPolygonalExcavation& excavation) override;

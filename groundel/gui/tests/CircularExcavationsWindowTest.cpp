@@ -117,59 +117,45 @@ TEST(CircularExcavationsUndo, AStoredChangeIsOneUndoStep)
     EXPECT_NE(doc->Data().GetCircularExcavations()[0].GetDiameter(), before);
 }
 
-// Cancel (Escape) with a value typed asks before the entered data goes, as the polygonal
-// dialog does; an untouched dialog closes without a word.
+// Cancel (Escape) closes both excavation dialogs at once, whatever was typed: what a save has
+// not stored is dropped and the model stays as it was.
 class CircularExcavationsCancel : public GroundelJourney::CJourneyTest
 {
 };
 
-TEST_F(CircularExcavationsCancel, EscapeAsksBeforeTypedValuesAreDiscarded)
+TEST_F(CircularExcavationsCancel, EscapeClosesWithoutAQuestionAndLeavesTheModel)
 {
     GroundelGuiTest::CProgramSession session("circular-excavations-cancel");
     ASSERT_TRUE(session.Started());
     Watch();
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
-    const auto stored = doc->Data().GetCircularExcavations();
-    ASSERT_FALSE(stored.empty());
+    const auto circular = doc->Data().GetCircularExcavations();
+    ASSERT_FALSE(circular.empty());
+    const auto polygonal = doc->Data().GetPolygonalExcavations();
+    ASSERT_FALSE(polygonal.empty());
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     GroundelJourney::CUser user;
 
-    auto* untouched = new CDlgCircularExcavations(session.Frame(), *doc, CCircularExcavation(), 0, false);
-    untouched->Show();
-    GroundelGuiTest::PumpEvents({}, 300);
-    untouched->Raise();
-    user.ClickCentre(untouched->FindWindow(kIdCircDiameter));
-    user.Press(WXK_ESCAPE);
-    GroundelGuiTest::PumpEvents({}, 300);
-    EXPECT_TRUE(prompts.MessageTexts().empty()) << prompts.MessageTexts().front();
-    EXPECT_FALSE(untouched->IsShown()) << "nothing entered: Escape closes at once";
-    untouched->Destroy();
-    GroundelGuiTest::PumpEvents({}, 100);
-
-    auto* dialog = new CDlgCircularExcavations(session.Frame(), *doc, CCircularExcavation(), 0, false);
-    dialog->Show();
-    GroundelGuiTest::PumpEvents({}, 300);
-    dialog->Raise();
-    user.Retype(dialog->FindWindow(kIdCircDiameter), "7.5");
-    prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
-    user.Press(WXK_ESCAPE);
-    GroundelGuiTest::PumpEvents({}, 300);
-    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kDiscardCircularQuestion});
-    EXPECT_TRUE(dialog->IsShown()) << "Cancel on the question keeps the dialog and what was typed";
-    auto* diameter = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kIdCircDiameter));
-    ASSERT_NE(diameter, nullptr);
-    EXPECT_EQ(diameter->GetValue(), "7.5");
-    GroundelGuiTest::SaveScreenshot(dialog, "circular-excavations-cancel-kept.png");
-
-    prompts.Clear();
-    prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
-    user.Press(WXK_ESCAPE);
-    GroundelGuiTest::PumpEvents({}, 300);
-    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{kDiscardCircularQuestion});
-    EXPECT_FALSE(dialog->IsShown()) << "OK on the question discards";
-    EXPECT_EQ(doc->Data().GetCircularExcavations()[0].GetDiameter(), stored[0].GetDiameter());
-    dialog->Destroy();
-    GroundelGuiTest::PumpEvents({}, 100);
+    auto escapeAfterTyping = [&](wxDialog* dialog, int edit, const char* name)
+    {
+        dialog->Show();
+        GroundelGuiTest::PumpEvents({}, 300);
+        dialog->Raise();
+        user.Retype(dialog->FindWindow(edit), "7.5");
+        user.Press(WXK_ESCAPE);
+        GroundelGuiTest::PumpEvents({}, 300);
+        EXPECT_TRUE(prompts.MessageTexts().empty()) << name << ": " << prompts.MessageTexts().front();
+        EXPECT_FALSE(dialog->IsShown()) << name << ": Escape closes at once";
+        dialog->Destroy();
+        GroundelGuiTest::PumpEvents({}, 100);
+    };
+    escapeAfterTyping(new CDlgCircularExcavations(session.Frame(), *doc, CCircularExcavation(), 0, false),
+                      kIdCircDiameter, "circular");
+    escapeAfterTyping(new CDlgPolygonalExcavations(session.Frame(), *doc, CPolygonalExcavation(), 0, false),
+                      Groundel::Dialogs::kIdPolySurfaceLevel, "polygonal");
+    EXPECT_EQ(doc->Data().GetCircularExcavations()[0].GetDiameter(), circular[0].GetDiameter());
+    EXPECT_EQ(doc->Data().GetPolygonalExcavations()[0].GetSurfaceLevel(), polygonal[0].GetSurfaceLevel());
+    EXPECT_FALSE(doc->IsModified());
 }

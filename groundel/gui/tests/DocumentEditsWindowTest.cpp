@@ -126,6 +126,32 @@ TEST(DocumentEditsWindow, PaneAndSettingsEditsAreAskedAboutOnClose)
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{question});
 }
 
+TEST(DocumentCheckerWindow, TheCheckerTypedIntoTheTitlesPaneShowsInTheWindowTitle)
+{
+    GroundelGuiTest::CProgramSession program("checker");
+    ASSERT_TRUE(program.Started());
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    CScriptedPrompts prompts;
+    CPromptScope scope(prompts);
+    CGroundelPaneModifyProperties* titles = ShowPane(program, 31719, 0);
+    ASSERT_NE(titles, nullptr);
+    ASSERT_TRUE(titles->GetGrid()->ChangePropertyValue("7", wxString("JB")));
+    PumpEvents({}, 200);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(program.Frame()->GetLabel().utf8_string(), "station-box.gnd [ Checked JB ] - Tarvex Groundel 20.2");
+    // Another checker takes the place of the first.
+    ASSERT_TRUE(titles->GetGrid()->ChangePropertyValue("7", wxString("CD")));
+    PumpEvents({}, 200);
+    EXPECT_EQ(program.Frame()->GetLabel().utf8_string(), "station-box.gnd [ Checked CD ] - Tarvex Groundel 20.2");
+    GroundelGuiTest::SaveScreenshot(program.Frame(), "document-edits-checker.png");
+    // The close question names the file, not the mark.
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
+    program.Command(WxId(57602));
+    PumpEvents([&] { return program.App()->DocManager()->GetDocumentsVector().empty(); }, 2000);
+    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Save changes to station-box.gnd?"});
+}
+
 TEST(DocumentSaveAsWindow, KeepsViewTabsAndExportAndReopenWork)
 {
     GroundelGuiTest::CProgramSession program("saveas");

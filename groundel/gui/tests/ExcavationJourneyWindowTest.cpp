@@ -206,15 +206,6 @@ void EnterAnExcavation(Dlg::CDlgPolygonalExcavations& dialog, CGroundelDoc& doc,
     EXPECT_EQ(sides.DisplayText(1, 5), name);
     ExcavationSnap(&dialog, "curve-by-name");
 
-    // Escape asks before the entered excavation goes; Cancel keeps the dialog and its data.
-    prompts.Clear();
-    prompts.QueueAnswer(TvWin::kAnswerCancel);
-    user.Press(WXK_ESCAPE);
-    PumpEvents({}, 300);
-    EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{Dlg::kDiscardPolygonalQuestion});
-    EXPECT_TRUE(dialog.IsShown()) << "Cancel on the question keeps the dialog";
-    EXPECT_EQ(dialog.Excavations().size(), before + 1);
-
     prompts.Clear();
     user.ClickCentre(dialog.FindWindow(wxID_OK));
 }

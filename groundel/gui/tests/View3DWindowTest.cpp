@@ -514,3 +514,79 @@ TEST(View3DLegend, SideViewsAreShadedWithLightingOn)
         EXPECT_EQ(CountColour(unlit, r.upper[0], r.upper[1], r.upper[2], 8), 0) << r.row;
     }
 }
+
+// The solids other than the tunnel cylinders: a mine's brown box under its grey stippled strata,
+// and the grey band of a two-layer tunnel's soil interface. With the wireframe setting the box
+// and the cylinders keep only black lines, while the stippled strata and band stay.
+TEST(View3DSolids, MinesAndTheSoilBandInSolidAndWireframe)
+{
+    GroundelGuiTest::CProgramSession program("view3d-solids",
+                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+    ASSERT_TRUE(program.Started());
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    C3DGraphics* view = Open3DView(program, false);
+    ASSERT_NE(view, nullptr);
+    CGroundelDoc* doc = program.Frame()->ActiveDocument();
+    auto* stageFrame = dynamic_cast<CFrameStages*>(view->GetFrame());
+    ASSERT_NE(stageFrame, nullptr);
+    stageFrame->ChangeStage(2); // both tunnels
+    PumpEvents({}, 300);
+    GroundelData& data = doc->Data();
+    auto& settings = data.GetGraphicSettings();
+    settings.SetLighting(0); // flat colours
+    // The model alone, the legend's column left out.
+    const auto model = [&](const char* name)
+    {
+        view->MarkListsStale();
+        const wxImage shot = Shot(*view, name);
+        return shot.GetSubImage(wxRect(0, 0, shot.GetWidth() - 300, shot.GetHeight()));
+    };
+    constexpr int kMine[] = {128, 64, 0}, kTunnel[] = {149, 128, 112}, kGrey[] = {100, 100, 100};
+    const auto count = [](const wxImage& image, const int (&c)[3]) { return CountColour(image, c[0], c[1], c[2], 6); };
+
+    settings.SetWireFrame(0);
+    const wxImage plain = model("view3d-solids-plain.png");
+    settings.SetWireFrame(1);
+    const wxImage plainWire = model("view3d-solids-plain-wire.png");
+
+    GeoMine mine;
+    mine.SetXCentreLine1(40.0);
+    mine.SetYCentreLine1(-60.0);
+    mine.SetXCentreLine2(160.0);
+    mine.SetYCentreLine2(-60.0);
+    mine.SetPanelWidth(30.0);
+    mine.SetLowerStratumThickness(5.0);
+    mine.SetUpperStratumThickness(5.0);
+    mine.SetLowerAngleOfDraw(20.0);
+    mine.SetUpperAngleOfDraw(20.0);
+    mine.SetClosure(2.0);
+    mine.SetShow(true);
+    data.InsertMine(1, mine);
+    GeoTunnel tunnel = data.GetTunnel(1);
+    tunnel.SetkDerivation(0, GeoTunnel::K_SELBY);
+    tunnel.SetSoilInterfaceLevel1(tunnel.GetZCentreLine1() + 10.0);
+    tunnel.SetSoilInterfaceLevel2(tunnel.GetZCentreLine2() + 10.0);
+    data.SetTunnel(1, tunnel);
+    ASSERT_TRUE(data.AreMinesVisible());
+
+    settings.SetWireFrame(0);
+    const wxImage solid = model("view3d-solids.png");
+    EXPECT_GT(count(solid, kMine), 200);
+    EXPECT_GT(count(solid, kTunnel), 200);
+    EXPECT_GT(count(solid, kGrey), count(plain, kGrey) + 200) << "strata and band";
+
+    settings.SetWireFrame(1);
+    const wxImage wire = model("view3d-solids-wire.png");
+    EXPECT_EQ(count(wire, kMine), 0);
+    EXPECT_EQ(count(wire, kTunnel), 0);
+    EXPECT_GT(count(wire, kGrey), count(plainWire, kGrey) + 200) << "the stippled faces stay in wireframe";
+
+    // The band alone: a tunnel whose surface trough is not Selby's has none.
+    data.DeleteMine(1, -1);
+    settings.SetWireFrame(0);
+    const wxImage band = model("view3d-solids-band.png");
+    EXPECT_GT(count(band, kGrey), count(plain, kGrey) + 50);
+    tunnel.SetkDerivation(0, GeoTunnel::K_OREILLY_AND_NEW);
+    data.SetTunnel(1, tunnel);
+    EXPECT_EQ(count(model("view3d-solids-no-band.png"), kGrey), count(plain, kGrey));
+}

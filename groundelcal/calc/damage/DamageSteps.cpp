@@ -210,7 +210,19 @@ void GroundelSolver::GenericBuildingDamageAssessment(GroundelData& model, int st
     CBuildingTransect& transect = building.GetTransect(t);
     Data::CTableD horizontal;
     std::string message;
-    model.GetHorizontalDisplacementsWRTTransect(stage, b, t, horizontal, &message);
+    try
+    {
+        model.GetHorizontalDisplacementsWRTTransect(stage, b, t, horizontal, &message);
+    }
+    catch (...)
+    {
+        // A transect without points: the user hears of it before the table's own error.
+        if (!message.empty())
+        {
+            AddMessage(message);
+        }
+        throw;
+    }
     if (combined && !transect.CombinedSegmentsExist(stage, offset))
     {
         return;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace model_fixtures;
 
 namespace
@@ -188,4 +190,151 @@ TEST(DamageSolve, JointedGenericUtilityPlacesJointsAlikeOnEverySegment)
             }
         }
     }
+}
+
+// ---- generic buildings: which buildings the damage step passes over, one result list per L/H
+// value, and what the user hears of a transect without points
+
+namespace
+{
+
+// A tunnel under a polyline along y: the transects of a generic building on the polyline run
+// along x, across the trough.
+GroundelData TunnelUnderPolyline()
+{
+    GroundelData model = ModelWithPolyline();
+    model.GetGeneral().SetProblemType(GeoGroundelGeneral::TUNNEL);
+    GeoTunnel tunnel;
+    tunnel.SetXCentreLine1(0.0);
+    tunnel.SetYCentreLine1(-50.0);
+    tunnel.SetXCentreLine2(0.0);
+    tunnel.SetYCentreLine2(50.0);
+    tunnel.SetGroundLevel1(0.0);
+    tunnel.SetGroundLevel2(0.0);
+    tunnel.SetZCentreLine1(-15.0);
+    tunnel.SetZCentreLine2(-15.0);
+    tunnel.SetDiameter(6.0);
+    tunnel.SetPercentLoss(1.0);
+    model.InsertTunnel(1, tunnel);
+    model.SetPolyline(1, Polyline({{0, -30, 0}, {0, 30, 0}}));
+    model.SetPolyline(2, Polyline({{5, 0, 0}}));
+    return model;
+}
+
+// Transects 40 m long: each reaches past both sides of the trough.
+CGenericBuilding Estate()
+{
+    return GenericBuildingOn(1, 10.0, 40.0, 21);
+}
+
+bool HasResults(const CGenericBuilding& b, int stage)
+{
+    for (int t = 1; t <= b.NumTransects(); ++t)
+    {
+        for (int lh = 0; lh < b.NumLOverH(); ++lh)
+        {
+            if (b.GetTransect(t).NumBuildingDamageResults(stage, false, 0, lh) > 0)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(GenericBuildingDamage, BuildingsThatFailAnInputRuleGetNoResultsAndNoMessage)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CGenericBuilding&)> spoil;
+    };
+    const Case cases[] = {
+        {"polyline beyond the list", [](CGenericBuilding& b) { b.SetPolyline(9); }},
+        {"polyline of one point", [](CGenericBuilding& b) { b.SetPolyline(2); }},
+        {"negative interval", [](CGenericBuilding& b) { b.SetInterval(-10.0); }},
+        {"negative transect length", [](CGenericBuilding& b) { b.SetLength(-40.0); }},
+        {"transect length below a millimetre", [](CGenericBuilding& b) { b.SetLength(0.0005); }},
+        {"no displacement points", [](CGenericBuilding& b) { b.SetDispPoints(0); }},
+        {"an L/H of zero", [](CGenericBuilding& b) { b.SetLOverH({1.0, 0.0}); }},
+        {"a negative L/H", [](CGenericBuilding& b) { b.SetLOverH({1.0, -2.0}); }},
+        {"no L/H", [](CGenericBuilding& b) { b.SetLOverH({}); }},
+        {"negative sensitivity",
+         [](CGenericBuilding& b)
+         {
+             CBuildingDamageProperties p = b.GetBuildingDamageProperties();
+             p.SetEndVDispSensitivity(-0.001);
+             b.SetBuildingDamageProperties(p);
+         }},
+        {"no vertical offset",
+         [](CGenericBuilding& b)
+         {
+             CBuildingDamageProperties p = b.GetBuildingDamageProperties();
+             p.SetVerticalOffsets({});
+             b.SetBuildingDamageProperties(p);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        GroundelData model = TunnelUnderPolyline();
+        model.GetGenericBuildings().push_back(Estate());
+        CGenericBuilding spoilt = Estate();
+        c.spoil(spoilt);
+        model.GetGenericBuildings().push_back(spoilt);
+        Tarvex::Data::CSinkelGroundelPrefData preferences;
+        Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
+        ASSERT_TRUE(solver.Solve()) << c.what;
+        EXPECT_TRUE(HasResults(model.GetGenericBuilding(1), 0)) << c.what;
+        EXPECT_FALSE(HasResults(model.GetGenericBuilding(2), 0)) << c.what;
+        for (const std::string& m : solver.GetMessages())
+        {
+            ADD_FAILURE() << c.what << ": " << m;
+        }
+    }
+}
+
+TEST(GenericBuildingDamage, EachLOverHValueHasItsOwnList)
+{
+    GroundelData model = TunnelUnderPolyline();
+    CGenericBuilding estate = Estate();
+    estate.SetLOverH({0.5, 1.0, 4.0});
+    model.GetGenericBuildings().push_back(estate);
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
+    ASSERT_TRUE(solver.Solve());
+    CBuildingTransect& transect = model.GetGenericBuilding(1).GetTransect(1);
+    const auto low = transect.GetBuildingDamageResults(0, false, 0, 0);
+    const auto middle = transect.GetBuildingDamageResults(0, false, 0, 1);
+    const auto high = transect.GetBuildingDamageResults(0, false, 0, 2);
+    ASSERT_FALSE(low.empty());
+    // The same segments, each judged as a building of its own length over that L/H: another
+    // height, so other strains.
+    ASSERT_EQ(low.size(), middle.size());
+    ASSERT_EQ(low.size(), high.size());
+    bool differs = false;
+    for (std::size_t i = 0; i < low.size(); ++i)
+    {
+        EXPECT_DOUBLE_EQ(low[i].GetStart(), high[i].GetStart());
+        EXPECT_DOUBLE_EQ(low[i].GetEnd(), high[i].GetEnd());
+        differs |= low[i].GetMaxTensileStrain() != high[i].GetMaxTensileStrain();
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(GenericBuildingDamage, ATransectWithoutPointsIsNamedBeforeTheTablesError)
+{
+    GroundelData model = TunnelUnderPolyline();
+    model.GetGenericBuildings().push_back(Estate());
+    Tarvex::Data::CSinkelGroundelPrefData preferences;
+    Tarvex::GroundelSolver solver(&model, &preferences, nullptr, {});
+    ASSERT_TRUE(solver.Solve());
+    // The transect's stage 0 points go, as a file cut short may leave them.
+    CBuildingTransect& transect = model.GetGenericBuilding(1).GetTransect(2);
+    transect.ClearHorizontalMovementResults(0);
+    EXPECT_THROW(solver.GenericBuildingDamageAssessment(model, 0, 1, 2, 0, false), std::exception);
+    const auto& messages = solver.GetMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "cSplieHDispTemp.NumPoint() == 0 for Stage 0, Specific Building 1, Transect 2");
 }

@@ -493,3 +493,37 @@ TEST(GenericUtilityQueries, TransectProfilesAndTheirMaxima)
     EXPECT_TRUE(none.GetMaxVerticalDisplacementProfileOfGenericUtility(0, 1, vertical));
     EXPECT_EQ(vertical.NumPoint(), 0);
 }
+
+// On a polyline each result takes the direction of the segment it lies in; a result on a vertex
+// (or within 2 mm past it) still takes the segment that ends there.
+TEST(SpecificUtilityQueries, AResultOnAPolylineVertexTakesTheSegmentEndingThere)
+{
+    GroundelData m = ModelWithLine();
+    m.SetPolyline(2, Polyline({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}}));
+    Tarvex::Data::CDisplacementPolyline d;
+    d.SetPolyline(2);
+    d.SetIntervalsAlongLine(4); // results at 0, 5, 10 (the vertex), 15 and 20
+    m.SetDisplacementPolyline(1, d);
+    m.SetSpecificUtility(1, UtilityOnPolyline(1, 0, 20));
+    CSpecificUtility& u = m.GetSpecificUtility(1);
+    for (int i = 1; i <= 5; ++i)
+    {
+        GeoDispResult r;
+        r.SetXdisplacement(0.001); // east
+        r.SetYdisplacement(0.002); // north
+        u.SetHorizontalMovementResult(0, i, r);
+    }
+    CTableD parallel, perpendicular;
+    m.GetParallelAndPerpendicularDisplacementsWRTSpecificUtility(0, 1, parallel, perpendicular);
+    ASSERT_EQ(parallel.NumPoint(), 5);
+    // Northwards (segment 1) the north movement runs along and the east one to the right;
+    // eastwards (segment 2) the east movement runs along and the north one to the left.
+    const double along[] = {0.002, 0.002, 0.002, 0.001, 0.001};
+    const double across[] = {-0.001, -0.001, -0.001, 0.002, 0.002};
+    for (int j = 0; j < 5; ++j)
+    {
+        EXPECT_DOUBLE_EQ(parallel.GetX(j), 5.0 * j);
+        EXPECT_NEAR(parallel.GetY(j), along[j], 1e-15) << j;
+        EXPECT_NEAR(perpendicular.GetY(j), across[j], 1e-15) << j;
+    }
+}

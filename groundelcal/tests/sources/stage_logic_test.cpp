@@ -262,6 +262,18 @@ TEST(StageUndo, DeletingARangeLogsEveryDeletedStageInOneBatch)
     EXPECT_EQ(model.NumStages(false, false), 1);
 }
 
+TEST(StageUndo, ARangeEndingBeforeItStartsDeletesNothing)
+{
+    // -1 is no "this one alone" here: a stage deleted without its record could not be undone.
+    for (const int last : {-1, 0, 1})
+    {
+        GroundelData model = ThreeStages(false);
+        CUndoRedoManager undo;
+        model.DeleteStageItem(undo, 2, last);
+        EXPECT_EQ(StageNames(model), (std::vector<std::string>{"Dig", "Prop", "Fill"})) << last;
+    }
+}
+
 TEST(StageUndo, ClearingRemovesOneStageOrLogsEveryStageItRemoves)
 {
     GroundelData model = ThreeStages(false);

@@ -80,19 +80,21 @@ TEST(JSONDataFile, TakesItsOptionsFromThePreferences)
         EXPECT_TRUE(CJSONDataFile(&file, &other).IsJson());
     }
 
-    // Lossless without dimensions: a number exactly as it is, with no unit object.
+    // Lossless without dimensions: the number's every digit as a text, with no unit object.
     json.WriteDouble(StorageName(2, 235), 0.1 + 0.2);
     json.Close();
     auto text = nlohmann::ordered_json::parse(file.Data());
-    EXPECT_EQ(text.begin()->get<double>(), 0.1 + 0.2);
+    EXPECT_EQ(*text.begin(), "0.30000000000000004");
 
+    // Not lossless, with dimensions: a number of the same digits in its unit object.
     CFile other;
-    Prefs rounded(false, true);
-    CJSONDataFile json2(&other, &rounded);
+    Prefs plain(false, true);
+    CJSONDataFile json2(&other, &plain);
     json2.WriteDouble(StorageName(2, 235), 0.1 + 0.2);
     json2.Close();
     auto text2 = nlohmann::ordered_json::parse(other.Data());
-    EXPECT_EQ(text2.begin()->at("Value").get<double>(), 0.3);
+    EXPECT_EQ(text2.begin()->at("Value").get<double>(), 0.1 + 0.2);
+    EXPECT_EQ(text2.begin()->at("Dimension"), 2);
 }
 
 } // namespace

@@ -108,7 +108,9 @@ public:
     // Major version of the module (or embedded record) being read; set by ReadHeader.
     int Version() const;
     void SetVersion(int version) const;
-    // JSON numbers written in round-trip form (otherwise 15 significant digits).
+    // Doubles written as explicit strings of their round-trip digits, which every JSON reader
+    // takes exactly; otherwise JSON numbers of the same digits (this reader reads them back
+    // exactly, a reader that parses numbers in less than double precision may not).
     bool GetLossless() const;
     void SetLossless(bool lossless);
     // Labelled values with a unit dimension written as {"Value": v, "Dimension": d}.

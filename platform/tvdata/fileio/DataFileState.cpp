@@ -586,12 +586,12 @@ JsonValue DataFileState::JNumber(double value) const
         return std::signbit(value) ? "-NaN" : "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    if (!m_lossless)
+    if (m_lossless)
     {
         char buffer[64];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
         if (ec == std::errc{})
-            std::from_chars(buffer, end, value);
+            return std::string(buffer, end);
     }
     return value;
 }

@@ -53,7 +53,7 @@ public:
     std::filesystem::path m_realPath;
     int m_codepage = -1;
     int m_version = 0;
-    bool m_lossless = true;
+    bool m_lossless = false;
     bool m_dimensions = false;
 
     // ---- binary writing

@@ -390,9 +390,9 @@ TEST(DataFileJson, TextUsesNamesPositionsAndOptions)
     EXPECT_EQ(stage.at("$0"), 4);
     EXPECT_EQ(stage.at(JsonName(1229)), "Stage 1");
     EXPECT_EQ(stage.at(JsonName(1229) + "#2"), "again");
-    EXPECT_EQ(stage.at(JsonName(235)).at("Value").get<double>(), 0.3) << "15 significant digits";
+    EXPECT_EQ(stage.at(JsonName(235)).at("Value").get<double>(), 0.1 + 0.2) << "a number of every digit";
     EXPECT_EQ(stage.at(JsonName(235)).at("Dimension"), 2);
-    EXPECT_EQ(stage.at(JsonName(1355)).get<double>(), 0.333333333333333);
+    EXPECT_EQ(stage.at(JsonName(1355)).get<double>(), 1.0 / 3);
     EXPECT_EQ(stage.at(JsonName(1565)), "YES");
 
     CKeyParam header;
@@ -402,6 +402,30 @@ TEST(DataFileJson, TextUsesNamesPositionsAndOptions)
     EXPECT_EQ(r.ReadInt(), 4) << "plain values are read by position, whatever was read by name";
     EXPECT_DOUBLE_EQ(r.ReadDouble(StorageName(2, 235)), 0.3);
     EXPECT_TRUE(r.ReadBool(StorageName(0, 1565)));
+}
+
+TEST(DataFileJson, LosslessDoublesAreStringsOfTheirDigits)
+{
+    SRoundTrip trip(CDataFile::JsonType);
+    CDataFile& w = trip.writer;
+    w.SetLossless(true);
+    w.WriteHeader(CKeyParam(Key::Stages, CVersion(1, 0), {}));
+    w.WriteObjectStart(1618);
+    w.WriteDouble(StorageName(2, 235), 0.1 + 0.2);
+    w.WriteDouble(StorageName(0, 1355), -1e300);
+    w.WriteObjectEnd();
+    w.WriteEnd();
+    w.WriteArrayEnd(0);
+    w.WriteEnd();
+    const CDataFile& r = trip.Read();
+    const auto stage = nlohmann::ordered_json::parse(trip.Text()).at("Stages").at(0);
+    EXPECT_EQ(stage.at(JsonName(235)), "0.30000000000000004");
+    EXPECT_EQ(stage.at(JsonName(1355)), "-1e+300");
+    CKeyParam header;
+    ASSERT_TRUE(r.ReadHeader(header));
+    r.SetBaseArrayRJItem();
+    EXPECT_EQ(r.ReadDouble(StorageName(2, 235)), 0.1 + 0.2);
+    EXPECT_EQ(r.ReadDouble(StorageName(0, 1355)), -1e300);
 }
 
 TEST(DataFileJson, AbsentMembersLeaveDefaultsAndWrongKindsFail)

@@ -30,11 +30,27 @@ Vec3<double> Rounded(const Vec3<double>& v)
             static_cast<double>(static_cast<float>(v.z))};
 }
 
-// Halves away from zero, after the division in single precision.
+// Halves away from zero, after the division in single precision. Extents not yet set (the
+// largest float) or a spacing of 0 from a file give the nearest index an int holds, and no
+// quotient at all (0 / 0) gives 0: a float outside the int range has no conversion.
 int GridIndex(float extent, float spacing)
 {
     const float q = extent / spacing;
-    return static_cast<int>(q >= 0.0f ? q + 0.5f : q - 0.5f);
+    if (std::isnan(q))
+    {
+        return 0;
+    }
+    const float rounded = q >= 0.0f ? q + 0.5f : q - 0.5f;
+    constexpr float kLimit = 2147483648.0f; // 2^31
+    if (rounded >= kLimit)
+    {
+        return std::numeric_limits<int>::max();
+    }
+    if (rounded <= -kLimit)
+    {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(rounded);
 }
 
 CGridLayoutData MakeDefaultLayout(const char* name, float spacing)

@@ -153,6 +153,30 @@ TEST(Grids, OwnExtentsAndGridLineIndices)
     EXPECT_EQ(locked.GetFlags(0) & ~CGridLayoutData::kExtentLockedMask, 0);
 }
 
+TEST(Grids, LineIndicesOfUnsetExtentsAndAZeroSpacingStayInRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const CUnit m;
+    CGrids g;
+    CGridLayoutData open("Open");
+    open.SetSpacing({2, 2});
+    g.SetGridLayout(1, open);
+    g.SetConsGridLayoutRef(1); // the own extents are emptied: the largest float each way
+    EXPECT_EQ(g.ConsGridPtXLo(m), kMax);
+    EXPECT_EQ(g.ConsGridPtXHi(m), kMin);
+    // A layout read from a file with no spacing.
+    CGridLayoutData flat("Flat");
+    flat.SetExtentLocked(true);
+    flat.SetSpacing({0, 0});
+    flat.SetMinExtent({-4, 0});
+    flat.SetMaxExtent({4, 4});
+    g.SetGridLayout(1, flat);
+    EXPECT_EQ(g.ConsGridPtXLo(m), kMin);
+    EXPECT_EQ(g.ConsGridPtXHi(m), kMax);
+    EXPECT_EQ(g.ConsGridPtYLo(m), 0);
+}
+
 TEST(Grids, AxisOfThePlaneAndOffset)
 {
     CGrids g;

@@ -4,12 +4,17 @@
 #include "groundel/core/document/BackupPaths.h"
 #include "groundel/core/document/DocumentFiles.h"
 #include "groundelcal/calc/solver/GroundelSolver.h"
+#include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/PrefData.h"
 #include "groundel/testsupport/GroundelTestSupport.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -396,6 +401,47 @@ TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
     EXPECT_EQ(reopened.m_data.NumPolygonalExcavations(), excavations - 1);
     // No temporary file is left beside the model.
     EXPECT_EQ(std::distance(fs::directory_iterator(model.parent_path()), fs::directory_iterator()), 1);
+}
+
+// A JSON save writes its numbers as the user's preferences say: doubles as JSON numbers or, in
+// lossless form, as explicit strings of the same digits; with or without their dimensions.
+// Every form reads back as the model that was saved.
+TEST_F(DocumentTest, JsonSavesFollowTheLosslessAndDimensionsPreferences)
+{
+    const double level = 0.1 + 0.2; // 0.30000000000000004: seventeen digits to tell it from 0.3
+    using Texts = std::map<std::string, std::string>;
+    for (const bool lossless : {true, false})
+    {
+        for (const bool dimensions : {true, false})
+        {
+            CDocumentFiles doc(host, backups);
+            ASSERT_TRUE(doc.OnOpenDocument(model));
+            auto excavations = doc.m_data.GetPolygonalExcavations();
+            ASSERT_FALSE(excavations.empty());
+            excavations[0].SetSurfaceLevel(level);
+            doc.m_data.SetPolygonalExcavations(excavations);
+            Tarvex::Data::CSinkelGroundelPrefData preferences;
+            preferences.SetJSONLossless(lossless);
+            preferences.SetJSONDimensions(dimensions);
+            doc.SetJSONOptions(&preferences);
+            const fs::path saved = scratch / "models" / fmt::format("saved-{}-{}.json", lossless, dimensions);
+            ASSERT_TRUE(doc.SaveAsChosen(saved));
+            const std::string text = ReadBytes(saved);
+            EXPECT_EQ(text.find("\"Dimension\"") != std::string::npos, dimensions);
+            EXPECT_EQ(text.find("\"0.30000000000000004\"") != std::string::npos, lossless);
+            EXPECT_EQ(text.find(" 0.30000000000000004") != std::string::npos ||
+                          text.find("\t0.30000000000000004") != std::string::npos,
+                      !lossless);
+            const Texts written = ModelFile::ModuleTexts({doc.m_data, doc.m_history, doc.m_units});
+            doc.OnCloseDocument();
+
+            CDocumentFiles reopened(host, backups);
+            ASSERT_TRUE(reopened.OnOpenDocument(saved)) << lossless << dimensions;
+            EXPECT_EQ(reopened.m_data.GetPolygonalExcavations()[0].GetSurfaceLevel(), level);
+            EXPECT_EQ(ModelFile::ModuleTexts({reopened.m_data, reopened.m_history, reopened.m_units}), written)
+                << lossless << dimensions;
+        }
+    }
 }
 
 TEST_F(DocumentTest, BackupSavesLeaveTheDocumentModified)

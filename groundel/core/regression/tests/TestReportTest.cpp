@@ -1,4 +1,5 @@
 #include "TestPaths.h"
+#include "groundel/core/regression/GeoTestProcedure.h"
 #include "groundel/core/regression/TestReport.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +133,34 @@ TEST(TestReport, SystemDetailsNameOurLibrariesAndLinux)
 #endif
         EXPECT_TRUE(std::regex_search(component, std::regex("\t[0-9]+\\.[0-9]+\\.[0-9]+$"))) << component;
     }
+}
+
+TEST(TestReport, SolutionDetailsOfTheProgramTheUserAndTheMachine)
+{
+    Tarvex::STestEnvironment e;
+    e.programName = "Tarvex Groundel";
+    e.programVersion = "20.2.0.7";
+    e.userName = "mary.o connor";
+    e.computerName = "site-office";
+    struct Case
+    {
+        const char* release;
+        const char* system; // what the system text becomes
+    };
+    for (const Case& c : {Case{"6.1.0-18-amd64", "Linux 6.1 (build 0)"}, Case{"5.15.133+", "Linux 5.15 (build 133)"},
+                          Case{"6.1-rc", "as before"}, Case{"", "as before"}})
+    {
+        std::string program, user, computer, system = "as before";
+        Tarvex::CGeoTestProcedure::SolutionDetails(e, c.release, program, user, computer, system);
+        EXPECT_EQ(program, "Tarvex Groundel version 20.2.0.7");
+        EXPECT_EQ(user, "Mary O Connor");
+        EXPECT_EQ(computer, "site-office");
+        EXPECT_EQ(system, c.system) << c.release;
+    }
+    // On this machine: the running program and a kernel whose release always reads.
+    std::string program, user, computer, system;
+    Tarvex::CGeoTestProcedure::SolutionDetails(program, user, computer, system);
+    const Tarvex::STestEnvironment here = Tarvex::STestEnvironment::FromSystem();
+    EXPECT_EQ(program, here.programName + " version " + here.programVersion);
+    EXPECT_EQ(system.rfind("Linux ", 0), 0u) << system;
 }

@@ -328,6 +328,8 @@ void AddCombinations(GroundelData& d)
     terrace.SetBuildingDamageResults(1, false, 0,
                                      {Segment(0, 3, Hogging, true), Segment(3, 2, Hogging, false),
                                       Segment(5, 5, Sagging, true)});
+    // What the analysis made of that combination: segments 1 and 2 as one.
+    terrace.SetBuildingDamageResults(1, true, 0, {Segment(0, 5, Hogging, true), Segment(5, 5, Sagging, true)});
     CGenericBuilding& estate = d.GetGenericBuilding(1);
     CBuildingTransect transect;
     estate.AddTransect(transect);
@@ -446,20 +448,29 @@ TEST(InputSections, CasesFromTheEdgeLists)
     EXPECT_NEAR(std::stod(bending[0][8]), 1000.0 / 12, 0.05);
     EXPECT_NEAR(std::stod(bending[0][6]), 10.0, 1e-9);
     EXPECT_NEAR(std::stod(bending[0][10]), 5.0, 1e-9);
-    // Specific combinations: every stage, building and offset; the counter per offset.
+    // Specific combinations: every stage, building and offset; the combined results, counted
+    // per offset (segments 1 and 2 joined are one row of 5 m).
     const auto specific = DataRows(buildings, 3);
-    int combinedRows = 0;
+    std::vector<std::vector<std::string>> combinedRows;
     for (const auto& row : specific)
     {
         if (row.size() == 11)
         {
-            ++combinedRows;
-            EXPECT_EQ(row.back(), combinedRows < 3 ? "1" : "2");
+            combinedRows.push_back(std::vector<std::string>(row.end() - 5, row.end()));
         }
     }
-    EXPECT_EQ(combinedRows, 3);
-    // 3 stages x (2 offsets of the terrace, 1 of the stray), one offset combined in 3 rows.
-    EXPECT_EQ(specific.size(), 3u * 3u - 1u + 3u);
+    EXPECT_EQ(combinedRows, (std::vector<std::vector<std::string>>{{"1", "0", "5.000", "Hogging", "1"},
+                                                                   {"2", "5.000", "5.000", "Sagging", "2"}}));
+    // 3 stages x (2 offsets of the terrace, 1 of the stray), one offset combined in 2 rows.
+    EXPECT_EQ(specific.size(), 3u * 3u - 1u + 2u);
+    // Combined since the last analysis, so without combined results yet: the offset has no row,
+    // and with no row at all the table says no building has segments combined.
+    SModel pending;
+    AddCombinations(pending.data);
+    pending.data.GetSpecificBuilding(1).DeleteBuildingDamageResults(1, true);
+    const auto pendingRows = DataRows(CTvtFormat::Parse(Section(pending.Source(), 47)), 3);
+    EXPECT_EQ(pendingRows.size(), 3u * 3u - 1u);
+    EXPECT_TRUE(std::none_of(pendingRows.begin(), pendingRows.end(), [](const auto& row) { return row.size() == 11; }));
     // Generic: the L/H list, a polyline beyond the list, default properties as dashes.
     const auto generic = DataRows(buildings, 4);
     EXPECT_EQ(generic[0][8], "0.1,0.2");

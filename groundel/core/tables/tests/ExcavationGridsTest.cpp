@@ -61,6 +61,11 @@ TEST_F(CornerGrid, SmoothingAddsTheTransitionZoneFractions)
     grid.SetExcavation(Square(), true);
     EXPECT_EQ(grid.GetTotalFields(), 12);
     EXPECT_EQ(grid.GetTotalRecs(), 4);
+    // Values six wide, the three yes/no choices five.
+    for (int field = 1; field <= 12; ++field)
+    {
+        EXPECT_EQ(grid.Field(field).width, field >= 4 && field <= 6 ? 5 : 6) << field;
+    }
     owner.smoothing = true;
     grid.SetExcavation(Square(), true);
     ASSERT_EQ(grid.GetTotalFields(), 14);

@@ -333,3 +333,45 @@ TEST(AssetColours, ByResultsOfTheShownStage)
     EXPECT_EQ(BuildingCategoryColour(4), Rgb(238, 0, 0));
     EXPECT_EQ(UtilityCategoryColour(1), Rgb(255, 165, 0));
 }
+
+// The corners an excavation is drawn with: numbered clockwise whichever way they were entered,
+// each at its own base level (a stage property's level in the stage it names).
+TEST(ExcavationCorners, ClockwiseWithEachCornersOwnBaseLevel)
+{
+    const Vec2<double> square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const auto levelOf = [](const Vec2<double>& p) { return -1.0 - p.x / 10.0 - 2.0 * p.y / 10.0; };
+    const auto signedArea = [](const std::vector<SCorner>& c)
+    {
+        double area = 0.0;
+        for (std::size_t k = 0; k < c.size(); ++k)
+        {
+            const Vec2<double>& a = c[k].plan;
+            const Vec2<double>& b = c[(k + 1) % c.size()].plan;
+            area += a.x * b.y - b.x * a.y;
+        }
+        return area / 2.0;
+    };
+    std::vector<double> areas;
+    for (const bool reversed : {false, true})
+    {
+        CPolygonalExcavation e;
+        for (int n = 1; n <= 4; ++n)
+        {
+            const Vec2<double> p = square[reversed ? 4 - n : n - 1];
+            e.SetCoord(n, p);
+            e.SetBaseLevel(n, levelOf(p));
+        }
+        GroundelData model;
+        model.SetPolygonalExcavation(1, e);
+        const std::vector<SCorner> corners = PolygonalExcavationCorners(model, 0, 1);
+        ASSERT_EQ(corners.size(), 4u);
+        for (const SCorner& c : corners)
+        {
+            EXPECT_DOUBLE_EQ(c.base, levelOf(c.plan)) << reversed << " at " << c.plan.x << "," << c.plan.y;
+        }
+        areas.push_back(signedArea(corners));
+    }
+    // One turning sense for both entries.
+    EXPECT_DOUBLE_EQ(areas[0], areas[1]);
+    EXPECT_DOUBLE_EQ(std::abs(areas[0]), 100.0);
+}
