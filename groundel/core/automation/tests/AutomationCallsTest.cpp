@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,56 @@ public:
     std::vector<std::string> changed;
     std::vector<std::string> exports;
 };
+} // namespace
+
+namespace
+{
+// Whether two lists hold the same excavations, value for value.
+bool SamePolygonalExcavations(const std::vector<CPolygonalExcavation>& a, const std::vector<CPolygonalExcavation>& b)
+{
+    const auto same = [](const CPolygonalExcavation& x, const CPolygonalExcavation& y) {
+        if (x.GetName() != y.GetName() || x.GetSurfaceLevel() != y.GetSurfaceLevel() ||
+            x.GetContribution() != y.GetContribution() || x.GetShow() != y.GetShow() || x.GetLabel() != y.GetLabel() ||
+            x.GetAllowGMCalcnToLevel() != y.GetAllowGMCalcnToLevel() ||
+            x.GetAllowGMCalcnToLevelValue() != y.GetAllowGMCalcnToLevelValue() || x.NumCoords() != y.NumCoords() ||
+            x.GetBaseLevels() != y.GetBaseLevels() || x.NumExcavationCorners() != y.NumExcavationCorners())
+        {
+            return false;
+        }
+        for (int i = 1; i <= x.NumCoords(); ++i)
+        {
+            if (x.GetCoord(i).x != y.GetCoord(i).x || x.GetCoord(i).y != y.GetCoord(i).y)
+            {
+                return false;
+            }
+        }
+        for (int i = 1; i <= x.NumExcavationCorners(); ++i)
+        {
+            if (!(x.GetExcavationCorner(i) == y.GetExcavationCorner(i)))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
+bool SameCircularExcavations(const std::vector<CCircularExcavation>& a, const std::vector<CCircularExcavation>& b)
+{
+    using Tarvex::GeoGlobal::HORIZONTAL;
+    using Tarvex::GeoGlobal::VERTICAL;
+    const auto same = [](const CCircularExcavation& x, const CCircularExcavation& y) {
+        return x.GetName() == y.GetName() && x.GetSurfaceLevel() == y.GetSurfaceLevel() &&
+               x.GetBaseLevel() == y.GetBaseLevel() && x.GetDiameter() == y.GetDiameter() &&
+               x.GetCentre().x == y.GetCentre().x && x.GetCentre().y == y.GetCentre().y &&
+               x.GetContribution() == y.GetContribution() && x.GetShow() == y.GetShow() &&
+               x.GetLabel() == y.GetLabel() && x.GetAllowGMCalcnToLevel() == y.GetAllowGMCalcnToLevel() &&
+               x.GetAllowGMCalcnToLevelValue() == y.GetAllowGMCalcnToLevelValue() &&
+               x.GetGMCurve(VERTICAL) == y.GetGMCurve(VERTICAL) && x.GetGMCurve(HORIZONTAL) == y.GetGMCurve(HORIZONTAL);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
 } // namespace
 
 TEST(AutomationCalls, ObjectNumbersOutsideOneToCountFail)
@@ -535,8 +586,8 @@ TEST(AutomationCalls, SettersRefuseWhatTheDialogsRefuse)
         EXPECT_EQ(c.call(calls), kFailed) << c.what;
         EXPECT_EQ(calls.Refusal(), c.refusal) << c.what;
         EXPECT_TRUE(doc.changed.empty()) << c.what;
-        EXPECT_TRUE(Groundel::Dialogs::SamePolygonalExcavations(m.GetPolygonalExcavations(), polygonal)) << c.what;
-        EXPECT_TRUE(Groundel::Dialogs::SameCircularExcavations(m.GetCircularExcavations(), circular)) << c.what;
+        EXPECT_TRUE(SamePolygonalExcavations(m.GetPolygonalExcavations(), polygonal)) << c.what;
+        EXPECT_TRUE(SameCircularExcavations(m.GetCircularExcavations(), circular)) << c.what;
         EXPECT_TRUE(m.GetSpecificBuildings() == buildings) << c.what;
     }
     // What the dialogs take goes through: zero E/G (the analysis reports it), its own name.
