@@ -307,7 +307,9 @@ void C3DGraphics::SyncInputFromView()
 void C3DGraphics::ApplyInputEffect(const SModeEffect& effect)
 {
     // The pointer's place and the entry prompt belong to input: they go with it.
-    if (m_bGraphicInput && !m_inputState.m_bGraphicInput)
+    // Another mode's entry prompt does not stay behind either, up to the next move of the
+    // pointer.
+    if (m_bGraphicInput && (!m_inputState.m_bGraphicInput || GetCursorMode() != m_inputState.m_iCursorMode))
     {
         ClearPointerStatus();
     }
