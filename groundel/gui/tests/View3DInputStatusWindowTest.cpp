@@ -1,10 +1,12 @@
-// The status line of graphical input in the program's 3D view: the prompt of the entity being
-// entered goes as soon as another mode is chosen.
+// The status line and the pointer's overlays of graphical input in the program's 3D view: the
+// prompt of the entity being entered goes as soon as another mode is chosen; the bands and
+// outlines go with the picture they were drawn over.
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
 
 #include "groundel/core/commands/Commands.h"
+#include "groundel/gui/dialogs/ExcavationDialogs.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "tvwin/core/PromptService.h"
 
@@ -22,12 +24,41 @@ void Command(C3DGraphics& view, int id)
     view.DrawLockedFrame();
 }
 
-void MoveTo(C3DGraphics& view, wxPoint at)
+void Mouse(C3DGraphics& view, wxEventType type, wxPoint at, bool left = false)
 {
-    wxMouseEvent event(wxEVT_MOTION);
+    wxMouseEvent event(type);
     event.SetPosition(at);
+    event.m_leftDown = left;
     event.SetEventObject(view.Canvas());
     view.Canvas()->GetEventHandler()->ProcessEvent(event);
+}
+
+void MoveTo(C3DGraphics& view, wxPoint at)
+{
+    Mouse(view, wxEVT_MOTION, at);
+}
+
+void Click(C3DGraphics& view, wxPoint at)
+{
+    Mouse(view, wxEVT_MOTION, at);
+    Mouse(view, wxEVT_LEFT_DOWN, at, true);
+    Mouse(view, wxEVT_LEFT_UP, at);
+}
+
+C3DGraphics* OpenInput(GroundelGuiTest::CProgramSession& program)
+{
+    program.Command(Groundel::Cmd::WxId(31809));
+    GroundelGuiTest::PumpEvents({}, 800);
+    C3DGraphics* view = nullptr;
+    for (Tarvex::TvWin::ITarvexView* v : program.Doc()->Views().Views())
+        if (auto* g = dynamic_cast<C3DGraphics*>(v))
+            view = g;
+    if (view)
+    {
+        Command(*view, Groundel::View3D::InputCommand::kToggle);
+        Command(*view, 31612); // from above
+    }
+    return view;
 }
 } // namespace input_status
 
@@ -63,4 +94,51 @@ TEST(View3DInputStatusWindow, TheEntryPromptGoesWithItsMode)
     // The next move shows the place again, with no prompt of the mode left.
     MoveTo(*view, {size.x / 3 + 5, size.y / 2});
     EXPECT_EQ(bar->GetStatusText(0).Find("Click to add corners"), wxNOT_FOUND) << bar->GetStatusText(0);
+}
+
+TEST(View3DInputOverlaysWindow, BandsAndOutlinesGoWithThePictureTheyWereDrawnOver)
+{
+    using namespace input_status;
+    GroundelGuiTest::CProgramSession program("view3d-input-overlays");
+    ASSERT_TRUE(program.Started());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    C3DGraphics* view = OpenInput(program);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_bGraphicInput);
+    GroundelData& model = program.Doc()->Data();
+    const auto line = [&model](int n) { return model.GetDisplacementLine(n); };
+    ASSERT_GE(model.NumDisplacementLines(false), 1);
+    const Vec3<double> middle = (line(1).GetStart() + line(1).GetEnd()) * 0.5;
+
+    // The outline of what lies under the pointer, then another projection.
+    Command(*view, Groundel::View3D::InputCommand::kSelectMode);
+    MoveTo(*view, view->ModelToClient(middle));
+    ASSERT_GT(view->OverlayCount(), 0) << "the line under the pointer is outlined";
+    Command(*view, 31611);
+    EXPECT_EQ(view->OverlayCount(), 0) << "an outline in the old projection";
+
+    // The outline, then an edit elsewhere (an undo, a table) tells the view.
+    Command(*view, 31612);
+    MoveTo(*view, view->ModelToClient(middle));
+    ASSERT_GT(view->OverlayCount(), 0);
+    program.Doc()->SendHint(GroundelData::MOD_DISPLACEMENT_LINES);
+    EXPECT_EQ(view->OverlayCount(), 0) << "an outline through the edit";
+
+    // A circle: its band and rim mark go once its dialog is answered.
+    Command(*view, Groundel::View3D::InputCommand::kCircular);
+    GroundelGuiTest::WhenDialogShown<Groundel::Dialogs::CDlgCircularExcavations>(
+        [](Groundel::Dialogs::CDlgCircularExcavations& d)
+        {
+            if (d.TransferDataFromWindow())
+                d.EndModal(wxID_OK);
+        });
+    const int circles = model.NumCircularExcavations();
+    Click(*view, view->ModelToClient(Vec3<double>(10, 20, 0)));
+    MoveTo(*view, view->ModelToClient(Vec3<double>(12, 21, 0)));
+    ASSERT_GT(view->OverlayCount(), 0) << "the circle's band follows the pointer";
+    Click(*view, view->ModelToClient(Vec3<double>(13, 20, 0)));
+    GroundelGuiTest::PumpEvents({}, 300);
+    ASSERT_EQ(model.NumCircularExcavations(), circles + 1);
+    EXPECT_EQ(view->OverlayCount(), 0) << "the band and rim mark after OK";
 }

@@ -588,6 +588,9 @@ void C3DGraphics::ApplyMouseOutcome(const SMouseOutcome& out, const wxPoint& p, 
         }
         AddInputPoint(p, shift);
         DropRadiusTip();
+        // A point may have finished the entity behind a dialog: what was drawn for it goes.
+        o.items.clear();
+        o.crossShown = false;
         break;
     case SMouseOutcome::FinishEntry:
     {
@@ -910,6 +913,16 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
         }
     }
     DropRadiusTip();
+}
+
+void C3DGraphics::DropOverlays()
+{
+    if (m_overlays && (!m_overlays->items.empty() || m_overlays->crossShown))
+    {
+        m_overlays->items.clear();
+        m_overlays->crossShown = false;
+        Invalidate();
+    }
 }
 
 void C3DGraphics::DropRadiusTip()
