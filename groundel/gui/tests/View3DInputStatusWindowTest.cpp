@@ -8,6 +8,7 @@
 #include "groundel/core/commands/Commands.h"
 #include "groundel/gui/dialogs/ExcavationDialogs.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
+#include "groundel/gui/view3d/input/AmbiguousSelection.h"
 #include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +142,35 @@ TEST(View3DInputOverlaysWindow, BandsAndOutlinesGoWithThePictureTheyWereDrawnOve
     GroundelGuiTest::PumpEvents({}, 300);
     ASSERT_EQ(model.NumCircularExcavations(), circles + 1);
     EXPECT_EQ(view->OverlayCount(), 0) << "the band and rim mark after OK";
+}
+
+TEST(View3DInputAmbiguityWindow, CancelInTheListTakesTheHoverMarksOff)
+{
+    using namespace input_status;
+    GroundelGuiTest::CProgramSession program("view3d-input-ambiguity");
+    ASSERT_TRUE(program.Started());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    C3DGraphics* view = OpenInput(program);
+    ASSERT_NE(view, nullptr);
+    Command(*view, Groundel::View3D::InputCommand::kSelectMode);
+    // A place where two entities lie under the pointer: along a displacement line over the grid.
+    const wxSize size = view->Canvas()->GetClientSize();
+    wxPoint at(-1, -1);
+    for (int y = 10; y < size.y - 10 && at.x < 0; y += 3)
+        for (int x = 10; x < size.x - 10 && at.x < 0; x += 3)
+        {
+            MoveTo(*view, {x, y});
+            if (view->m_selection.m_vecHover.size() > 1)
+                at = {x, y};
+        }
+    ASSERT_GE(at.x, 0) << "no place with two entities under the pointer";
+    ASSERT_GT(view->OverlayCount(), 0);
+    GroundelGuiTest::WhenDialogShown<CAmbiguousSelection>([](CAmbiguousSelection& d) { d.EndModal(wxID_CANCEL); });
+    Mouse(*view, wxEVT_LEFT_DOWN, at, true);
+    Mouse(*view, wxEVT_LEFT_UP, at);
+    GroundelGuiTest::PumpEvents({}, 300);
+    EXPECT_TRUE(view->m_selection.m_vecSelected.empty());
+    EXPECT_TRUE(view->m_selection.m_vecHover.empty()) << "the hover marks after Cancel";
+    EXPECT_EQ(view->OverlayCount(), 0) << "the outline and cross after Cancel";
 }

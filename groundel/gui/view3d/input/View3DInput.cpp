@@ -512,7 +512,16 @@ void C3DGraphics::OnInputMouse(wxMouseEvent& event)
     const SViewDisplay display(*this);
     const SPickScene scene{m_screenCache, model, display,
                            [this, model](const std::vector<SelectedEntity>& hits)
-                           { return CAmbiguousSelection::Choose(m_canvas, *model, hits); }};
+                           {
+                               const std::optional<int> chosen = CAmbiguousSelection::Choose(m_canvas, *model, hits);
+                               // Cancelled: what the pointer was over is no longer shown as such.
+                               if (!chosen)
+                               {
+                                   m_selection.m_vecHover.clear();
+                                   DropOverlays();
+                               }
+                               return chosen;
+                           }};
     const SMouseOutcome out = m_mouse.OnMouse(in, inputOn, inputOn && m_inputState.Selecting(),
                                               inputOn && m_inputState.Entering(), m_selection, scene);
     if (out.action == SMouseOutcome::PassOn)
