@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/glcanvas.h>
 #include <wx/statusbr.h>
 
@@ -125,6 +127,23 @@ TEST(View3DInputOverlaysWindow, BandsAndOutlinesGoWithThePictureTheyWereDrawnOve
     ASSERT_GT(view->OverlayCount(), 0);
     program.Doc()->SendHint(GroundelData::MOD_DISPLACEMENT_LINES);
     EXPECT_EQ(view->OverlayCount(), 0) << "an outline through the edit";
+
+    // An area dragged round the line, then Delete: the line goes, and its rectangle with it.
+    const int lines = model.NumDisplacementLines(false);
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    const wxPoint a = view->ModelToClient(line(1).GetStart()), b = view->ModelToClient(line(1).GetEnd());
+    const wxPoint from(std::min(a.x, b.x) - 15, std::min(a.y, b.y) - 15), to(std::max(a.x, b.x) + 15, std::max(a.y, b.y) + 15);
+    Mouse(*view, wxEVT_LEFT_DOWN, from, true);
+    Mouse(*view, wxEVT_MOTION, (from + to) / 2, true);
+    Mouse(*view, wxEVT_MOTION, to, true);
+    ASSERT_GT(view->OverlayCount(), 0) << "the area's rectangle";
+    Mouse(*view, wxEVT_LEFT_UP, to);
+    ASSERT_FALSE(view->m_selection.m_vecSelected.empty());
+    wxKeyEvent del(wxEVT_KEY_DOWN);
+    del.m_keyCode = WXK_DELETE;
+    view->Canvas()->GetEventHandler()->ProcessEvent(del);
+    EXPECT_LT(model.NumDisplacementLines(false), lines);
+    EXPECT_EQ(view->OverlayCount(), 0) << "the area's rectangle after Delete";
 
     // A circle: its band and rim mark go once its dialog is answered.
     Command(*view, Groundel::View3D::InputCommand::kCircular);

@@ -1105,6 +1105,8 @@ void C3DGraphics::OnDelete()
     }
     CViewDocument doc(*m_pDoc, this);
     CEntityDeleter(doc).OnDelete(m_selection, ListChooser(m_canvas, m_pDoc->Data()));
+    // The area being dragged and the outlines were drawn over what is now gone.
+    DropOverlays();
     m_selection.m_vecHits.clear();
     m_selection.m_vecHover.clear();
     m_selection.m_bHit = false;
