@@ -144,6 +144,19 @@ TEST(View3DInputOverlaysWindow, BandsAndOutlinesGoWithThePictureTheyWereDrawnOve
     view->Canvas()->GetEventHandler()->ProcessEvent(del);
     EXPECT_LT(model.NumDisplacementLines(false), lines);
     EXPECT_EQ(view->OverlayCount(), 0) << "the area's rectangle after Delete";
+    // A line picked, then Undo brings the deleted one back before it: no mark stays on the
+    // numbers that now name other records, through Redo either.
+    view->m_selection.m_vecSelected = {{1, Groundel::View3D::kDisplacementLine}};
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocUndo));
+    GroundelGuiTest::PumpEvents({}, 200);
+    EXPECT_EQ(model.NumDisplacementLines(false), lines);
+    EXPECT_TRUE(view->m_selection.m_vecSelected.empty()) << "a mark through Undo";
+    EXPECT_EQ(view->OverlayCount(), 0);
+    view->m_selection.m_vecSelected = {{1, Groundel::View3D::kDisplacementLine}};
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kEditDocRedo));
+    GroundelGuiTest::PumpEvents({}, 200);
+    EXPECT_TRUE(view->m_selection.m_vecSelected.empty()) << "a mark through Redo";
+    EXPECT_EQ(view->OverlayCount(), 0);
 
     // A circle: its band and rim mark go once its dialog is answered.
     Command(*view, Groundel::View3D::InputCommand::kCircular);
