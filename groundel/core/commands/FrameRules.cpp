@@ -69,4 +69,17 @@ int StageBarFreeWidth(int toolBarWidth, const std::array<int, 4>& others)
     return std::max(rest / 2, 50);
 }
 
+int NextPane(int current, int count, bool forward)
+{
+    if (count <= 0)
+    {
+        return -1;
+    }
+    if (current < 0 || current >= count)
+    {
+        return forward ? 0 : count - 1;
+    }
+    return forward ? (current + 1) % count : (current + count - 1) % count;
+}
+
 } // namespace Groundel

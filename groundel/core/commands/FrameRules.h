@@ -21,6 +21,10 @@ std::int64_t BackupTimerMilliseconds(long long minutes);
 // of the three lock keys; a field is blank while its key is off.
 std::array<const char*, 3> LockIndicatorTexts(bool capsLock, bool numLock, bool scrollLock);
 
+// ---- F6 and Shift+F6: the pane after (or before) `current` among `count`, wrapping round; a
+// focus in none of them (-1) goes to the first (or the last). -1 when there is none.
+int NextPane(int current, int count, bool forward);
+
 // ---- stage tool bar; n is the number of stage entries, a selection of -1 is none
 int NextStage(int selection, int n);
 int PreviousStage(int selection, int n);

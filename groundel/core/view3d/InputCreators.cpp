@@ -139,6 +139,8 @@ bool CEntityCreator::CreateDisplacementLine(const Vec3<double>& start, const Vec
     }
     UndoableAppend(m_doc.UndoLog(), m.GetDisplacementLines(), *edited);
     Stored(kHintDisplacementData, kHintDisplacementData);
+    // The explorer counts lines on a leaf of their own, as it counts points and grids.
+    m_doc.RefreshExplorer(kHintDisplacementLines);
     return true;
 }
 

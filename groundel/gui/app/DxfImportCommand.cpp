@@ -144,6 +144,12 @@ void OnImportDXF(CGroundelDoc& doc)
     processor.ProcessLWPolylines();
     processor.ProcessCircles();
     inputBefore.Log(doc.UndoManager());
+    // A drawing read as background is meant to be seen: a model that had the background
+    // switched off would otherwise take it in and draw none of it.
+    if (background[0] + background[1] + background[2] + background[3] > 0)
+    {
+        model.GetGraphicSettings().SetBackgroundData(1);
+    }
     MessageBox(processor.Summary(path, background), kOk | kIconInformation);
 
     doc.Modify(true);

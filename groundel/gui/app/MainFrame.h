@@ -175,6 +175,12 @@ private:
     void OnExportTabularOutput(CGroundelDoc& doc);
     void OnPositionChild(int position);
     void OnHelpF1();
+    // F6 and Shift+F6: the focus to the next or previous of the tab in front and the shown
+    // explorers.
+    void FocusNextPane(bool forward);
+    // Keys reach the frame's accelerators only from a window that has the focus: once the last
+    // tab has gone, the input explorer (or the frame) takes it.
+    void FocusWithoutTabs();
 
     wxRibbonBar* m_ribbon = nullptr;
     int m_quickFontPercent = 100;

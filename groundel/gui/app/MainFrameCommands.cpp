@@ -17,6 +17,7 @@
 #include "groundel/gui/dialogs/UtilityDialogs.h"
 #include "groundel/core/outputs/Availability.h"
 #include "groundel/core/commands/FrameLayout.h"
+#include "groundel/core/commands/FrameRules.h"
 #include "groundel/core/commands/HelpTopics.h"
 #include "groundel/core/document/RevertToBackup.h"
 #include "groundel/core/document/ViewHints.h"
@@ -26,6 +27,8 @@
 #include "tvwin/HistoryDialog.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/RepositionView.h"
+
+#include <algorithm>
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
@@ -241,7 +244,16 @@ void CMainFrame::RegisterHandlers()
     }
     on(kFileNew, [&app] { app.OnFileNew(); });
     on(kFileOpen, [&app] { app.OnFileOpen(); });
-    onModel(kFileClose, [this](CGroundelDoc& doc) { GetDocumentManager()->CloseDocument(&doc); });
+    onModel(kFileClose,
+            [this](CGroundelDoc& doc)
+            {
+                if (GetDocumentManager()->CloseDocument(&doc))
+                {
+                    CallAfter([this] { FocusWithoutTabs(); });
+                }
+            });
+    on(kNextPane, [this] { FocusNextPane(true); });
+    on(kPreviousPane, [this] { FocusNextPane(false); });
     onModel(kFileSave, [](CGroundelDoc& doc) { doc.Save(); });
     onModel(kFileSaveAs, [](CGroundelDoc& doc) { doc.SaveAs(); });
     on(kAppExit, [this] { Close(); });
@@ -428,5 +440,63 @@ void CMainFrame::OnHelpF1()
     if (!GetActiveChild())
     {
         Tarvex::Help::ShowContextHelp(Groundel::Help::kMainWindow);
+    }
+}
+
+void CMainFrame::FocusNextPane(bool forward)
+{
+    std::vector<wxWindow*> panes;
+    if (wxWindow* child = GetActiveChild())
+    {
+        panes.push_back(child);
+    }
+    for (wxWindow* explorer : {static_cast<wxWindow*>(m_inputExplorer), static_cast<wxWindow*>(m_outputExplorer)})
+    {
+        if (explorer && DockManager().GetPane(explorer).IsShown())
+        {
+            panes.push_back(explorer);
+        }
+    }
+    int current = -1;
+    for (wxWindow* w = wxWindow::FindFocus(); w && current < 0; w = w->GetParent())
+    {
+        const auto at = std::find(panes.begin(), panes.end(), w);
+        current = at == panes.end() ? -1 : static_cast<int>(at - panes.begin());
+    }
+    const int next = Groundel::NextPane(current, static_cast<int>(panes.size()), forward);
+    if (next >= 0)
+    {
+        // A tab's frame does not pass the focus on by itself: the first window in it that
+        // takes the keyboard (the grid, the canvas) gets it.
+        const std::function<wxWindow*(wxWindow*)> focusable = [&focusable](wxWindow* w) -> wxWindow*
+        {
+            for (wxWindow* child : w->GetChildren())
+            {
+                if (wxWindow* inner = child->IsShown() ? focusable(child) : nullptr)
+                {
+                    return inner;
+                }
+            }
+            return w->AcceptsFocus() ? w : nullptr;
+        };
+        wxWindow* pane = panes[static_cast<size_t>(next)];
+        wxWindow* target = focusable(pane);
+        (target ? target : pane)->SetFocus();
+    }
+}
+
+void CMainFrame::FocusWithoutTabs()
+{
+    if (GetActiveChild())
+    {
+        return;
+    }
+    if (m_inputExplorer && DockManager().GetPane(m_inputExplorer).IsShown())
+    {
+        m_inputExplorer->Tree()->SetFocus();
+    }
+    else
+    {
+        SetFocus();
     }
 }

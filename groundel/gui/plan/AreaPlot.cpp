@@ -100,7 +100,7 @@ bool AreaPlot::OnCreate(wxDocument* doc, long flags)
             e.Skip();
         });
         Canvas()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
-            if (!IsRectDragging())
+            if (!IsRectDragging() && !ReleaseZooms(e.GetPosition()))
                 ClickAt(Map().DPtoLP(SPoint{e.GetX(), e.GetY()}));
             e.Skip();
         });

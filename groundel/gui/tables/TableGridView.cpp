@@ -182,6 +182,18 @@ bool CTableGridView::OnCreate(wxDocument* doc, long flags)
     m_grid = new CTableGrid(frame, *m_table, [table] { table->OnWizard(); }, [table] { table->OnHelp(); });
     Tarvex::Help::BindHelpKey(*frame, [table] { table->OnHelp(); });
     m_grid->SetWizardEnabledRule([table] { return table->IsWizardEnabled(); });
+    // The ribbon's and tool bar's Wizard reach the tab in front through its view, as Ctrl+W
+    // and the context menu reach the grid.
+    constexpr int kWizard = Cmd::WxId(Groundel::Cmd::kTableWizard);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             if (m_grid && m_table && m_table->IsWizardEnabled() && m_grid->FinishEdit())
+             {
+                 m_table->OnWizard();
+             }
+         },
+         kWizard);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_table && m_table->IsWizardEnabled()); }, kWizard);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_grid, 1, wxEXPAND);
     frame->SetSizer(sizer);

@@ -266,6 +266,7 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
 
 void C3DGraphics::Refresh(long hint)
 {
+    DropOverlays();
     SetUnits(&m_pDoc->Files().m_units);
     if (MakeCurrent())
     {
@@ -406,6 +407,7 @@ void C3DGraphics::OnCommandEvent(wxCommandEvent& event)
     {
         return;
     }
+    DropOverlays();
     // The display commands' ids lie above 0x8000 and arrive as their wx ids.
     if (FindCommand3D(id + 0x8000))
     {

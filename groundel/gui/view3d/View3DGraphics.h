@@ -168,6 +168,9 @@ private:
     void TrackInputHover(const wxPoint& point);
     void PresentOverlays();
     void DropRadiusTip();
+    // The pointer's outlines, bands and cross belong to the picture they were drawn over: a
+    // new projection, an edit or a finished entry takes them off until the pointer moves.
+    void DropOverlays();
     void DrawConstructionGrid();
     // The shapes being entered: the tunnel, the polyline and the excavation's plan polygon.
     void DrawInputElements(double elevation);

@@ -6,6 +6,7 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tarvex::Plot
@@ -30,6 +31,16 @@ void CPlotGeometry::DrawTick(Draw::IPainter& dc, double x, double y, double dx, 
     dc.Line({T(x), T(y)}, {T(x - dx), T(y + dy)});
 }
 
+int CPlotGeometry::LabelStride(double tickSpacing, int widestLabel)
+{
+    // A fifth of a label's width clear between neighbours; every other tick at the most.
+    constexpr int kMostTicks = 1000;
+    int stride = 2;
+    while (stride < kMostTicks && tickSpacing * stride < widestLabel * 1.2)
+        stride += 2;
+    return stride;
+}
+
 void CPlotGeometry::DrawAxes(Draw::IPainter& dc)
 {
     dc.SetPen({kGrey, 1, Draw::EPenStyle::Solid, {}});
@@ -51,16 +62,21 @@ void CPlotGeometry::DrawAxes(Draw::IPainter& dc)
     const int figures = m_format.EngSigFig();
     const double xZero = std::max(std::abs(m_dXMax) * 0.001, m_format.Zero());
     dc.SetTextAlign(Draw::kAlignTop | Draw::kAlignCentre);
+    int widest = std::abs(dc.TextExtent(FormatEng(m_dXMax, figures, xZero)).x);
+    if (m_dXInterval > 0)
+        for (double x = m_dXMin; x < m_dXMax; x += m_dXInterval)
+            widest = std::max(widest, std::abs(dc.TextExtent(FormatEng(x, figures, xZero)).x));
+    const int stride = LabelStride(std::abs(sX * m_dXInterval), widest);
     int passes = 0;
     if (m_dXInterval > 0)
         for (double x = m_dXMin; x < m_dXMax; x += m_dXInterval, ++passes)
         {
             if (!m_bGrid)
                 dc.Line({T(sX * x), y0}, {T(sX * x), y0 - 25});
-            if (passes % 2 == 0)
+            if (passes % stride == 0)
                 dc.Text({T(sX * x), y0}, FormatEng(x, figures, xZero));
         }
-    if (passes % 2 == 0)
+    if (passes % stride == 0)
         dc.Text({T(sX * m_dXMax), y0}, FormatEng(m_dXMax, figures, xZero));
 
     dc.Text({T((m_dXMin + m_dXMax) / 2 * sX), T(sY * m_dYMin - 3 * h)}, m_strXCaption);

@@ -295,10 +295,15 @@ void CPlotGeometry::XYtoPoint(const double& x, const double& y, Draw::SPoint& pt
     pt.y = Trunc((r.top - r.bottom) * (y - m_dYMin) / (m_dYMax - m_dYMin) + r.bottom);
 }
 
+bool CPlotGeometry::BandZooms(const Draw::SRect& band)
+{
+    return std::abs(band.Width()) > 40 && std::abs(band.Height()) > 40;
+}
+
 bool CPlotGeometry::ZoomTo(const Draw::SRect& band)
 {
     m_rectZoom = band;
-    if (std::abs(band.Width()) <= 40 || std::abs(band.Height()) <= 40)
+    if (!BandZooms(band))
         return false;
     m_zoomHistory.insert(m_zoomHistory.end(), {m_dXMin, m_dXMax, m_dYMin, m_dYMax});
     const Draw::SRect n = band.Normalised();

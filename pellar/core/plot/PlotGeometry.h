@@ -66,6 +66,8 @@ public:
 
     // Zoom to a rubber band in device units; false when it is 40 units or less in a direction.
     bool ZoomTo(const Draw::SRect& band);
+    // Whether ZoomTo takes the band: a smaller one is a click.
+    static bool BandZooms(const Draw::SRect& band);
     void Unzoom();
 
     SScaleDialogValues ScaleDialogInput() const;
@@ -92,6 +94,9 @@ public:
 
     // The frame of the picture.
     void DrawAxes(Draw::IPainter& dc);
+    // Which x ticks carry their value: every `stride`-th, even, so that labels `widestLabel`
+    // wide do not run together at ticks `tickSpacing` apart (both logical units).
+    static int LabelStride(double tickSpacing, int widestLabel);
     void DrawGridlines(Draw::IPainter& dc);
     void DrawRuler(Draw::IPainter& dc);
     // Widens the ruler intervals until neighbouring labels are more than 48 device units

@@ -203,6 +203,16 @@ TEST(PlotGeometry, ScaleReadoutIsTheSameInEveryLengthUnit)
     }
 }
 
+TEST(PlotGeometry, XAxisValuesThinOutWhereTheyWouldRunTogether)
+{
+    // Every other tick while two intervals hold a label and its gap; then every fourth, sixth...
+    EXPECT_EQ(CPlotGeometry::LabelStride(1000, 500), 2);
+    EXPECT_EQ(CPlotGeometry::LabelStride(300, 500), 2);
+    EXPECT_EQ(CPlotGeometry::LabelStride(200, 500), 4);
+    EXPECT_EQ(CPlotGeometry::LabelStride(100, 500), 6);
+    EXPECT_EQ(CPlotGeometry::LabelStride(0, 500), 1000) << "no spacing: the first value alone";
+}
+
 TEST(PlotGeometry, ZoomStepsAndTheFortyUnitRule)
 {
     CTestGeometry g;

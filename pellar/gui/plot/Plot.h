@@ -105,6 +105,12 @@ public:
                          const Draw::SFont& font, const Draw::SPen& pen);
     void FinishDrag();
     bool IsRectDragging() const { return m_bRectDragging; }
+    // Whether releasing the button at `point` ends a zoom-window drag (one that zooms), so
+    // that a view's own click handling, which sees the release first, leaves it alone.
+    bool ReleaseZooms(const wxPoint& point) const
+    {
+        return m_bTracking && BandZooms({m_trackStart.x, m_trackStart.y, point.x, point.y});
+    }
     bool IsLineDragging() const { return m_bLineDragging; }
 
     // Pens and brushes of the colour indices for the painter's device.

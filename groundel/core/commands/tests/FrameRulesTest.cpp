@@ -22,6 +22,18 @@ TEST(FrameRules, StoredLookAndBackupInterval)
     EXPECT_EQ(BackupTimerMilliseconds(LLONG_MAX), 365LL * 24 * 60 * 60000);
 }
 
+TEST(FrameRules, F6StepsRoundThePanesAndAFocusOutsideThemStartsAtAnEnd)
+{
+    // The tab, the input explorer, the output explorer.
+    EXPECT_EQ(NextPane(1, 3, true), 2);
+    EXPECT_EQ(NextPane(2, 3, true), 0);
+    EXPECT_EQ(NextPane(0, 3, false), 2);
+    EXPECT_EQ(NextPane(-1, 3, true), 0);
+    EXPECT_EQ(NextPane(-1, 3, false), 2);
+    EXPECT_EQ(NextPane(0, 1, true), 0);
+    EXPECT_EQ(NextPane(-1, 0, true), -1);
+}
+
 TEST(FrameRules, StagesStepRoundAndTheAnimationFollowsTheSlider)
 {
     // Five entries: after the last comes the base model, before the base the last.

@@ -405,6 +405,8 @@ TEST(InputCreation, DisplacementRecordsAndPlacedEntities)
     ASSERT_EQ(m.NumDisplacementLines(false), 1);
     EXPECT_EQ(m.GetDisplacementLine(1).GetName(), "Displacement Line 1");
     EXPECT_EQ(m.GetDisplacementLine(1).GetIntervalsAlongLine(), 2);
+    // The explorer's leaves of grids, then of displacement data and of lines, show the counts.
+    EXPECT_EQ(f.doc.explorer, (std::vector<int>{9, 5, 7}));
 
     SRelease onLine;
     onLine.mode = kModeSpecificBuilding;

@@ -307,7 +307,9 @@ void C3DGraphics::SyncInputFromView()
 void C3DGraphics::ApplyInputEffect(const SModeEffect& effect)
 {
     // The pointer's place and the entry prompt belong to input: they go with it.
-    if (m_bGraphicInput && !m_inputState.m_bGraphicInput)
+    // Another mode's entry prompt does not stay behind either, up to the next move of the
+    // pointer.
+    if (m_bGraphicInput && (!m_inputState.m_bGraphicInput || GetCursorMode() != m_inputState.m_iCursorMode))
     {
         ClearPointerStatus();
     }
@@ -510,7 +512,16 @@ void C3DGraphics::OnInputMouse(wxMouseEvent& event)
     const SViewDisplay display(*this);
     const SPickScene scene{m_screenCache, model, display,
                            [this, model](const std::vector<SelectedEntity>& hits)
-                           { return CAmbiguousSelection::Choose(m_canvas, *model, hits); }};
+                           {
+                               const std::optional<int> chosen = CAmbiguousSelection::Choose(m_canvas, *model, hits);
+                               // Cancelled: what the pointer was over is no longer shown as such.
+                               if (!chosen)
+                               {
+                                   m_selection.m_vecHover.clear();
+                                   DropOverlays();
+                               }
+                               return chosen;
+                           }};
     const SMouseOutcome out = m_mouse.OnMouse(in, inputOn, inputOn && m_inputState.Selecting(),
                                               inputOn && m_inputState.Entering(), m_selection, scene);
     if (out.action == SMouseOutcome::PassOn)
@@ -586,6 +597,9 @@ void C3DGraphics::ApplyMouseOutcome(const SMouseOutcome& out, const wxPoint& p, 
         }
         AddInputPoint(p, shift);
         DropRadiusTip();
+        // A point may have finished the entity behind a dialog: what was drawn for it goes.
+        o.items.clear();
+        o.crossShown = false;
         break;
     case SMouseOutcome::FinishEntry:
     {
@@ -910,6 +924,16 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
     DropRadiusTip();
 }
 
+void C3DGraphics::DropOverlays()
+{
+    if (m_overlays && (!m_overlays->items.empty() || m_overlays->crossShown))
+    {
+        m_overlays->items.clear();
+        m_overlays->crossShown = false;
+        Invalidate();
+    }
+}
+
 void C3DGraphics::DropRadiusTip()
 {
     // The radius belongs to the circle being drawn: once it is placed, given up or another mode
@@ -1081,6 +1105,8 @@ void C3DGraphics::OnDelete()
     }
     CViewDocument doc(*m_pDoc, this);
     CEntityDeleter(doc).OnDelete(m_selection, ListChooser(m_canvas, m_pDoc->Data()));
+    // The area being dragged and the outlines were drawn over what is now gone.
+    DropOverlays();
     m_selection.m_vecHits.clear();
     m_selection.m_vecHover.clear();
     m_selection.m_bHit = false;

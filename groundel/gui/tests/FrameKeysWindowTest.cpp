@@ -1,0 +1,76 @@
+// The frame's own keys as a user presses them, through the display: F6 and Shift+F6 move the
+// focus between the tab in front and the explorers; Ctrl+O still opens once the last document
+// has been closed.
+
+#include "groundel/testsupport/GuiTestSupport.h"
+#include "groundel/core/commands/Commands.h"
+#include "groundel/gui/app/MainFrame.h"
+#include "groundel/gui/app/explorers/ExplorerPanes.h"
+#include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/gui/tables/TableGrid.h"
+#include "groundel/gui/tables/TableGridView.h"
+#include "tvwin/core/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
+
+using GroundelGuiTest::PumpEvents;
+
+namespace
+{
+bool FocusWithin(const wxWindow* window)
+{
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == window)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST(FrameKeysPanesWindow, F6MovesBetweenTheTableAndTheExplorers)
+{
+    GroundelGuiTest::CProgramSession session("frame-keys-f6");
+    ASSERT_TRUE(session.Started());
+    CMainFrame* frame = session.Frame();
+    auto* tunnels = GroundelGuiTest::OpenTableByCommand(session, 31655, "CTableTunnels");
+    ASSERT_TRUE(tunnels && tunnels->Grid());
+    wxUIActionSimulator keys;
+
+    // From the table, F6 goes on to the input explorer ...
+    tunnels->Grid()->GetGridWindow()->SetFocus();
+    PumpEvents({}, 300);
+    ASSERT_TRUE(FocusWithin(tunnels->Grid()));
+    keys.Char(WXK_F6);
+    PumpEvents({}, 300);
+    EXPECT_TRUE(FocusWithin(frame->InputExplorer()));
+    // ... and Shift+F6 back into the table, where typing goes on.
+    keys.Char(WXK_F6, wxMOD_SHIFT);
+    PumpEvents({}, 300);
+    EXPECT_TRUE(FocusWithin(tunnels->Grid()));
+}
+
+TEST(FrameKeysOpenWindow, CtrlOOpensAfterTheLastDocumentIsClosed)
+{
+    GroundelGuiTest::CProgramSession session("frame-keys-open");
+    ASSERT_TRUE(session.Started());
+    CMainFrame* frame = session.Frame();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    // The focus in the tab, as after working in it; then File > Close.
+    if (wxWindow* child = frame->GetActiveChild())
+        child->SetFocus();
+    PumpEvents({}, 300);
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileClose));
+    PumpEvents({}, 600);
+    ASSERT_EQ(frame->ActiveDocument(), nullptr);
+
+    prompts.QueuePath(std::nullopt); // the file dialog cancelled
+    wxUIActionSimulator keys;
+    keys.Char('O', wxMOD_CONTROL);
+    PumpEvents({}, 600);
+    bool asked = false;
+    for (const auto& record : prompts.Records())
+        asked = asked || record.kind == Tarvex::TvWin::SPromptRecord::File;
+    EXPECT_TRUE(asked) << "Ctrl+O asked for no file";
+}
