@@ -1,7 +1,7 @@
 // An imported drawing seen where the user looks for it: the 3D view of the twin-tunnels sample,
 // whose stored settings hide background data, after Import DXF; pictures under <build>/screenshots.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/GroundelDoc.h"

@@ -1,7 +1,7 @@
 // Commands reached the way a user reaches them: the ribbon's buttons do what their twins on
 // the keyboard and in the context menus do, in the tab in front.
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "TestPaths.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/GroundelDoc.h"

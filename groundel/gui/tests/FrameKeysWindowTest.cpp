@@ -3,7 +3,7 @@
 // has been closed.
 
 #include "groundel/testsupport/GuiTestSupport.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/app/explorers/ExplorerPanes.h"
 #include "groundel/gui/base/GroundelDoc.h"

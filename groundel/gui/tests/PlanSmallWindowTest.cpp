@@ -4,7 +4,7 @@
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/outputs/TemplateTable.h"

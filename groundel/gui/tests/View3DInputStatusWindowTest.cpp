@@ -5,7 +5,7 @@
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
 
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/gui/dialogs/ExcavationDialogs.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundel/gui/view3d/input/AmbiguousSelection.h"

@@ -1,6 +1,6 @@
 #include "groundel/core/commands/FrameLayout.h"
 #include "groundel/core/document/RevertToBackup.h"
-#include "groundel/core/commands/Commands.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/commands/CommandTable.h"
 #include "groundel/core/outputs/Explorers.h"
 
