@@ -3,7 +3,10 @@
 # - nothing in core/ includes gui/ or the test support;
 # - a core/ folder includes only core/ folders before it in CORE_ORDER; its tests/, which
 #   nothing includes, may include any core/ folder and the test support;
-# - no two folders include each other.
+# - no two folders include each other;
+# - a command or control id is written as a number only where a constant is given its name
+#   (`constexpr int kName = WxId(33046);`), and the output items' answers are asked by the
+#   items' names outside the tests (which hold the table's numbering itself).
 # A folder's tests/ counts as a folder of its own. Prints the count of folders, of arrows between
 # them and of pairs that include each other, then every fault.
 if(NOT ROOT OR NOT CORE_ORDER)
@@ -58,6 +61,29 @@ foreach(source IN LISTS sources)
     endif()
   endforeach()
 endforeach()
+# Numbers where names belong.
+foreach(source IN LISTS sources)
+  if(source MATCHES "^groundel/core/ids/")
+    continue()
+  endif()
+  file(STRINGS ${top}/${source} lines REGEX "WxId\\([ \t]*[0-9]")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "constexpr[ \t]+(int|long)[ \t]+k[A-Za-z0-9_]*[ \t]*=")
+      string(STRIP "${line}" line)
+      list(APPEND faults "${source} names a command by its number: ${line}")
+    endif()
+  endforeach()
+  if(source MATCHES "/tests/")
+    continue()
+  endif()
+  file(STRINGS ${top}/${source} lines
+    REGEX "(FindOutputItem|OutputItemView|OutputItemTitle|OutputItemTitleId|CreateChart|ChartViewClass|ChartViewName|ChartViewTitleId|ChartFamily)\\([ \t]*[0-9]+[ \t]*\\)")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    list(APPEND faults "${source} names an output item by its number: ${line}")
+  endforeach()
+endforeach()
+
 list(REMOVE_DUPLICATES arrows)
 list(REMOVE_DUPLICATES folders)
 set(pairs 0)
@@ -77,5 +103,5 @@ message(STATUS "folders ${folder_count}, arrows ${arrow_count}, pairs that inclu
 if(faults)
   list(LENGTH faults fault_count)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "${fault_count} include lines break the layers:\n  ${text}")
+  message(FATAL_ERROR "${fault_count} lines break the layers:\n  ${text}")
 endif()

@@ -43,6 +43,10 @@ inline constexpr int kIdTrackWidth = 31161;
 inline constexpr int kIdTrackCriteria = Cmd::WxId(33302);
 inline constexpr int kIdTrackInterval = 31162;
 inline constexpr int kIdTrackSurface = Cmd::WxId(33307);
+// The unit labels beside the polyline length and the distances along the polyline.
+inline constexpr int kIdTrackPolylineLengthUnit = Cmd::WxId(33334);
+inline constexpr int kIdTrackStartUnit = Cmd::WxId(33333);
+inline constexpr int kIdTrackEndUnit = Cmd::WxId(33332);
 
 // The length of polyline p shown in the user's unit: cut (not rounded) to whole millimetres,
 // 0 when p names no polyline of the model.

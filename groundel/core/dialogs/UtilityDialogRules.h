@@ -6,6 +6,7 @@
 // enabling, the checks of its OK and the record it gives back.
 
 #include "groundel/core/dialogs/RecordChecks.h"
+#include "groundel/core/ids/Commands.h"
 #include "groundel/core/dialogs/TableReferences.h"
 #include "groundelcal/damage/utilities/AcceptanceCriteria.h"
 #include "groundelcal/damage/utilities/GenericUtility.h"
@@ -44,6 +45,8 @@ inline constexpr int kIdUtilityStart = 31162;
 inline constexpr int kIdUtilityEnd = 31160;
 inline constexpr int kIdUtilityPullout = 31655;
 inline constexpr int kIdUtilityStrain = 31656;
+// The box of the two segment choices.
+inline constexpr int kIdUtilitySegmentsBox = Cmd::WxId(33382);
 // Control ids of the generic utility dialog (31163).
 inline constexpr int kIdGenericName = 31120;
 inline constexpr int kIdGenericJointed = 31655;

@@ -169,14 +169,14 @@ CDlgRailTrackData::CDlgRailTrackData(wxWindow* parent, CRailTrackDialogLogic& lo
     m_polyline->SetSelection(m_logic.polylinePosition);
     row("Polyline", m_polyline, 0);
     m_length = number(kIdTrackPolylineLength, m_logic.polylineLength);
-    row("Polyline Length", m_length, Cmd::WxId(33334));
+    row("Polyline Length", m_length, kIdTrackPolylineLengthUnit);
     grid->Add(new wxStaticText(this, wxID_ANY, "Distances along Polyline"), 0, wxALIGN_CENTER_VERTICAL | wxTOP, FromDIP(4));
     grid->AddSpacer(0);
     grid->AddSpacer(0);
     m_start = number(kIdTrackStart, m_logic.start);
-    row("    Start", m_start, Cmd::WxId(33333));
+    row("    Start", m_start, kIdTrackStartUnit);
     m_end = number(kIdTrackEnd, m_logic.end);
-    row("    End", m_end, Cmd::WxId(33332));
+    row("    End", m_end, kIdTrackEndUnit);
     m_width = number(kIdTrackWidth, m_logic.width);
     row("Track Width", m_width, 31149);
     m_criteria = new wxChoice(this, kIdTrackCriteria, wxDefaultPosition, wxDefaultSize, ChoiceTexts(m_logic.CriteriaEntries()));

@@ -152,7 +152,7 @@ CDlgUtilityData::CDlgUtilityData(wxWindow* parent, CSpecificUtilityDialogLogic& 
     distances->Add(distanceGrid, 1, wxEXPAND | wxALL, FromDIP(6));
 
     auto* segments = new wxStaticBoxSizer(wxHORIZONTAL, this, "Treat polyline segments as continuous");
-    segments->GetStaticBox()->SetId(Cmd::WxId(33382));
+    segments->GetStaticBox()->SetId(kIdUtilitySegmentsBox);
     m_pullout = Choice(segments->GetStaticBox(), kIdUtilityPullout, NoYesEntries(), m_logic.pullout);
     m_strain = Choice(segments->GetStaticBox(), kIdUtilityStrain, NoYesEntries(), m_logic.strain);
     segments->Add(new wxStaticText(segments->GetStaticBox(), wxID_ANY, "Pullout"), 0,

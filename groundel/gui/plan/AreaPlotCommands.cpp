@@ -85,6 +85,8 @@ Groundel::Plan::SPlanModelFacts AreaPlot::Facts(bool lockHeld)
 void AreaPlot::BindPlanCommands()
 {
     using Tarvex::PlotCmd::WxId;
+    // The Custom Font entry of the view's font menu, as the report's view names it too.
+    constexpr int kCustomFontCommand = 33046;
     static const int ids[] = {31695, 31668, 31669, 31670, 31672, 31664, 31753, 1112,  32838, 32839, 31682,
                               32840, 32829, 33327, 33312, 31665, 31741, 31671, 31699, 31701, 31714, 31802,
                               31689, 31726, 31727, 31728, 31732, 31734, 31735, 33022, 31725, 31733, 31707,
@@ -105,7 +107,7 @@ void AreaPlot::BindPlanCommands()
     }
     for (int id = 33030; id <= 33038; ++id)
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { OnQuickFontPercent(id); }, WxId(id));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCustomFont(); }, WxId(33046));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCustomFont(); }, WxId(kCustomFontCommand));
     // The main frame's Quick Font list sends the chosen percent, 0 for Custom.
     Bind(
         wxEVT_MENU,
@@ -128,7 +130,7 @@ void AreaPlot::BindPlanCommands()
              Tarvex::TvWin::LogEvent("print_calc_sheet::2D");
              e.Skip();
          },
-         WxId(57607));
+         WxId(Groundel::Cmd::kFilePrint));
 }
 
 Groundel::Plan::SCommandState AreaPlot::CommandState(int id)

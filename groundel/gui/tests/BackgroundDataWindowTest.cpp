@@ -94,7 +94,7 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
     // Cancel in the translation: nothing read, nothing changed.
     dialogs.translateOk = false;
     prompts.QueuePath(drawing.string());
-    session.Command(WxId(31817));
+    session.Command(WxId(Groundel::Cmd::kFileImportDxf));
     EXPECT_EQ(model.NumTunnels(), tunnels);
     EXPECT_TRUE(model.GetDXFData().IsEmpty());
     EXPECT_FALSE(doc->IsModified());
@@ -105,7 +105,7 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
     { std::ofstream(bad) << "not a drawing\n"; }
     prompts.Clear();
     prompts.QueuePath(bad.string());
-    session.Command(WxId(31817));
+    session.Command(WxId(Groundel::Cmd::kFileImportDxf));
     ASSERT_FALSE(prompts.MessageTexts().empty());
     EXPECT_EQ(prompts.MessageTexts().back(), "The DXF file could not be read:\n\n" + bad.string() +
                                                  "\n\nThe file is not a DXF drawing: line 1 (\"not a drawing\") is not "
@@ -115,7 +115,7 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
 
     prompts.Clear();
     prompts.QueuePath(drawing.string());
-    session.Command(WxId(31817));
+    session.Command(WxId(Groundel::Cmd::kFileImportDxf));
     PumpEvents({}, 400);
     EXPECT_EQ(dialogs.prompt, "Translate imported data by:");
     ASSERT_FALSE(prompts.Records().empty());
@@ -135,7 +135,7 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
     ASSERT_EQ(dxf.NumTotalData(), 4);
 
     // The background table, opened by its command.
-    session.Command(WxId(32852));
+    session.Command(WxId(Groundel::Cmd::kDataBackgroundData));
     PumpEvents({}, 600);
     auto* view = dynamic_cast<Groundel::Tables::CTableBackgroundDataView*>(
         doc->Views().FindSlot(Groundel::SlotOfView("CTableBackgroundData")));
@@ -148,7 +148,7 @@ TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
 
     // The wizard on the circle row shows that entity.
     table.GotoRecord(4);
-    view->RunMenuCommand(WxId(49031));
+    view->RunMenuCommand(WxId(Groundel::Cmd::kTableWizard));
     EXPECT_EQ(dialogs.shown, std::vector<int>{4});
     // A real double click on the "Ref." cell of row 2 shows that entity too.
     {
@@ -234,7 +234,7 @@ TEST_F(BackgroundImportKeepsResults, AFileIsCheckedFirstAndBackgroundAloneKeepsT
     const fs::path bad = session.Home() / "cut-short.dxf";
     { std::ofstream(bad) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n"; }
     prompts.QueuePath(bad.string());
-    session.Command(WxId(31817));
+    session.Command(WxId(Groundel::Cmd::kFileImportDxf));
     PumpEvents({}, 300);
     EXPECT_TRUE(dialogs.prompt.empty()) << "no offsets asked for a file that cannot be read";
     ASSERT_FALSE(prompts.MessageTexts().empty());
@@ -245,7 +245,7 @@ TEST_F(BackgroundImportKeepsResults, AFileIsCheckedFirstAndBackgroundAloneKeepsT
     prompts.Clear();
     const fs::path drawing = fs::path(GROUNDEL_APP_TEST_DATA_DIR) / "background-only.dxf";
     prompts.QueuePath(drawing.string());
-    session.Command(WxId(31817));
+    session.Command(WxId(Groundel::Cmd::kFileImportDxf));
     PumpEvents({}, 300);
     EXPECT_EQ(dialogs.prompt, "Translate imported data by:");
     for (const std::string& text : prompts.MessageTexts())

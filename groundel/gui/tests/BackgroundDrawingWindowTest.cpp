@@ -93,11 +93,11 @@ TEST(BackgroundDrawingWindow, AnImportedDrawingIsDrawnIn3D)
     Tarvex::TvWin::CPromptScope scope(prompts);
     CNoTranslation dialogs;
     prompts.QueuePath(drawing.string());
-    session.Command(WxId(31817));
+    session.Command(WxId(Groundel::Cmd::kFileImportDxf));
     PumpEvents({}, 400);
     ASSERT_EQ(doc->Data().GetDXFData().NumTotalData(), 2);
 
-    session.Command(WxId(31809));
+    session.Command(WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 800);
     C3DGraphics* view = nullptr;
     for (Tarvex::TvWin::ITarvexView* v : doc->Views().Views())

@@ -97,7 +97,7 @@ TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
     CGapTimer timer;
 
     // The plan at the last stage: contours of settlement, traced elsewhere.
-    program.Command(Groundel::Cmd::WxId(31777));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 300);
     auto* plan = OpenedView<AreaPlot>(*doc);
     ASSERT_NE(plan, nullptr);
@@ -131,7 +131,7 @@ TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
         PumpEvents({}, 100);
     }
     EXPECT_EQ(plan->ContourBuilds(), builds);
-    plan->OnCommand(31741);
+    plan->OnCommand(Groundel::Cmd::kPlanFillContours);
     PumpEvents([&] { return plan->ContourBuilds() > builds && !plan->ContoursPending(); }, 120000);
     EXPECT_EQ(plan->ContourBuilds(), builds + 1) << "filled contours are traced once";
     plan->Canvas()->Refresh();
@@ -141,7 +141,7 @@ TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
 
     // The 3D view: the grid's arrays are made once and kept across the lists' recordings.
     timer.Reset();
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 1500);
     auto* view = OpenedView<C3DGraphics>(*doc);
     ASSERT_NE(view, nullptr);
@@ -215,7 +215,7 @@ TEST(BigGrid3DWindow, DrawsItsGridOnceAWorkerHasMadeIt)
     };
 
     timer.Reset();
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     auto* view = OpenedView<C3DGraphics>(*doc);
     ASSERT_NE(view, nullptr);
     PumpEvents([&] { return view->GridsPending(); }, 3000);
@@ -272,7 +272,7 @@ TEST(BackgroundFailureWindow, AFailedTracingSaysWhyAndIsNotTriedAgainOnEveryPain
     AreaPlot::ContourTracerHook() = [](const Groundel::Plan::SContourInput&, const std::atomic<bool>*,
                                        const std::function<void(int)>&) -> Groundel::Plan::SContourBuild
     { throw std::bad_alloc(); };
-    program.Command(Groundel::Cmd::WxId(31777));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 300);
     auto* plan = OpenedView<AreaPlot>(*doc);
     ASSERT_NE(plan, nullptr);
@@ -299,7 +299,7 @@ TEST(BackgroundFailureWindow, AFailedTracingSaysWhyAndIsNotTriedAgainOnEveryPain
 
     // Filled contours are another tracing: it runs, and succeeds now.
     AreaPlot::ContourTracerHook() = {};
-    plan->OnCommand(31741);
+    plan->OnCommand(Groundel::Cmd::kPlanFillContours);
     PumpEvents([&] { return plan->ContourBuilds() > builds && !plan->ContoursPending(); }, 120000);
     plan->Canvas()->Refresh();
     PumpEvents({}, 300);
@@ -314,7 +314,7 @@ TEST(BackgroundFailureWindow, AFailedTracingSaysWhyAndIsNotTriedAgainOnEveryPain
     settings.SetContourStyle(1);
     wxStatusBar* status = program.Frame()->GetStatusBar();
     ASSERT_NE(status, nullptr);
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 300);
     auto* view = OpenedView<C3DGraphics>(*doc);
     ASSERT_NE(view, nullptr);

@@ -27,7 +27,7 @@ TEST(BuildingDamageExportCommand, IsDisabledInTheFrameAndRunsWhenSentDirectly)
     doc->SolveSynchronously();
     ASSERT_GT(doc->Data().NumSpecificBuildings(), 0);
 
-    const int id = Groundel::Cmd::WxId(31842);
+    const int id = Groundel::Cmd::WxId(Groundel::Cmd::kExportBuildingDamage);
     wxUpdateUIEvent update(id);
     update.SetEventObject(program.Frame());
     program.Frame()->ProcessWindowEvent(update);

@@ -118,14 +118,14 @@ TEST(BuildingRailChartsWindow, ChartsOfAnAnalysedTunnelModel)
     // "..." of the Segments list: the pending selection, then 33109 to the main frame.
     int sent = 0;
     auto capture = [&sent](wxCommandEvent&) { ++sent; };
-    frame->Bind(wxEVT_MENU, capture, Groundel::Cmd::WxId(33109));
+    frame->Bind(wxEVT_MENU, capture, Groundel::Cmd::WxId(Groundel::Cmd::kDataSpecificBuildingSegmentCombinations));
     doc->m_PendingChartSelection = {};
     displacementFrame->OnDots(2); // the Offset list has none
     EXPECT_EQ(sent, 0);
     displacementFrame->OnDots(3);
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(doc->m_PendingChartSelection.iStage, stage);
-    frame->Unbind(wxEVT_MENU, capture, Groundel::Cmd::WxId(33109));
+    frame->Unbind(wxEVT_MENU, capture, Groundel::Cmd::WxId(Groundel::Cmd::kDataSpecificBuildingSegmentCombinations));
 
     // Edited segment combinations (hint 21): the Segments list offers "Combined".
     if (!building.CombinedSegmentsExist(stage, 0) && segments > 1)

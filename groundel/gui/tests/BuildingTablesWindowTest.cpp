@@ -265,10 +265,10 @@ TEST(BuildingTablesWindow, TablesDialogsAndSegmentCombinations)
         dialog.Hide();
         return wxID_OK;
     });
-    session.Command(WxId(33109));
+    session.Command(WxId(Groundel::Cmd::kDataSpecificBuildingSegmentCombinations));
     PumpEvents({}, 300);
     EXPECT_TRUE(doc->IsModified()) << "a combination is part of the model to be saved";
-    session.Command(WxId(33110));
+    session.Command(WxId(Groundel::Cmd::kDataGenericBuildingSegmentCombinations));
     PumpEvents({}, 300);
     D::SetSegmentCombinationsRunner(nullptr);
     EXPECT_EQ(titles, (std::vector<std::string>{"Specific Building Segment Combinations",

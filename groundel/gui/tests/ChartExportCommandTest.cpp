@@ -22,6 +22,16 @@
 #include <filesystem>
 #include <vector>
 
+namespace
+{
+// The export filter's utility and rail box.
+constexpr int kUtilityRailFilterBox = Groundel::Cmd::WxId(33381);
+// The export filter's building box.
+constexpr int kBuildingFilterBox = Groundel::Cmd::WxId(33378);
+// The paths dialog's Flat preset.
+constexpr int kFlatPathsButton = Groundel::Cmd::WxId(33361);
+} // namespace
+
 namespace fs = std::filesystem;
 using GroundelGuiTest::PressButton;
 using GroundelGuiTest::WhenDialogShown;
@@ -117,7 +127,7 @@ TEST(ChartExportCommand, WritesEveryChartOfAnAnalysedModelInEachFormat)
         run.screenshots = format == 0;
         Script(run);
         Tarvex::TvWin::ClearLoggedEvents();
-        program.Command(Groundel::Cmd::WxId(32886));
+        program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kExportCharts));
 
         ASSERT_FALSE(prompts.Records().empty());
         EXPECT_EQ(prompts.Records().front().text, "Select the location");
@@ -156,8 +166,8 @@ TEST(ChartExportDialogs, HandlersOfTheThreeDialogs)
         [&](CDlgChartExportSelections& dialog)
         {
             EXPECT_EQ(dialog.FindWindow(wxID_HELP), nullptr);
-            auto* utilityRail = dynamic_cast<wxCheckBox*>(dialog.FindWindow(Groundel::Cmd::WxId(33381)));
-            auto* building = dynamic_cast<wxCheckBox*>(dialog.FindWindow(Groundel::Cmd::WxId(33378)));
+            auto* utilityRail = dynamic_cast<wxCheckBox*>(dialog.FindWindow(kUtilityRailFilterBox));
+            auto* building = dynamic_cast<wxCheckBox*>(dialog.FindWindow(kBuildingFilterBox));
             auto* levels = dynamic_cast<wxChoice*>(dialog.FindWindow(1077));
             auto* categories = dynamic_cast<wxChoice*>(dialog.FindWindow(1078));
             if (!utilityRail || !building || !levels || !categories)
@@ -244,7 +254,7 @@ TEST(ChartExportDialogs, HandlersOfTheThreeDialogs)
             EXPECT_EQ(dialog.FindWindow(wxID_HELP), nullptr);
             shownWhileOpen = bar->IsShown();
             samples.push_back(bar->GetStatusText(0).utf8_string());
-            PressButton(dialog, Groundel::Cmd::WxId(33361)); // Flat
+            PressButton(dialog, kFlatPathsButton); // Flat
             samples.push_back(bar->GetStatusText(0).utf8_string());
             GroundelGuiTest::ToggleBox(&dialog.Box(10)); // no stage index in the file name: the stages are not told apart
             samples.push_back(bar->GetStatusText(0).utf8_string());

@@ -36,7 +36,7 @@ TEST_F(ClassicToolBarsWindow, StayEnabledAndAnswerClicksOverTheViewWithoutResult
     {
         session.Command(WxId(bar.toggle));
     }
-    session.Command(WxId(31809));
+    session.Command(WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 1000);
 
     for (const Groundel::SClassicToolBar& spec : Groundel::ClassicToolBars())
@@ -49,7 +49,7 @@ TEST_F(ClassicToolBarsWindow, StayEnabledAndAnswerClicksOverTheViewWithoutResult
 
     // The Groundel bar's first button shows and hides the explorers.
     wxAuiToolBar* groundel = frame->ClassicToolBar(31789);
-    const wxRect button = groundel->GetToolRect(WxId(33062));
+    const wxRect button = groundel->GetToolRect(WxId(Groundel::Cmd::kViewExplorers));
     ASSERT_FALSE(button.IsEmpty());
     ASSERT_TRUE(frame->ExplorerShown(205));
     GroundelJourney::CUser user;
@@ -65,11 +65,11 @@ TEST_F(ClassicToolBarFontList, ChoosesTheReportsFontScaleAndFollowsIt)
     GroundelGuiTest::CProgramSession session("classic-font-list");
     ASSERT_NE(Begin(session), nullptr);
     CMainFrame* frame = session.Frame();
-    session.Command(WxId(31789));
+    session.Command(WxId(Groundel::Cmd::kToolBarGroundel));
     PumpEvents({}, 300);
     wxAuiToolBar* bar = frame->ClassicToolBar(31789);
     ASSERT_NE(bar, nullptr);
-    auto* list = dynamic_cast<Tarvex::CFontComboBoxButton*>(bar->FindControl(WxId(33000)));
+    auto* list = dynamic_cast<Tarvex::CFontComboBoxButton*>(bar->FindControl(WxId(Groundel::Cmd::kQuickFont)));
     ASSERT_NE(list, nullptr) << "button 33000 is no font list";
     const auto& sizes = Tarvex::CFontComboBoxButton::Items();
     ASSERT_EQ(list->GetCount(), sizes.size());

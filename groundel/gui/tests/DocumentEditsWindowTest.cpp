@@ -74,7 +74,7 @@ TEST(DocumentEditsWindow, PaneAndSettingsEditsAreAskedAboutOnClose)
     EXPECT_TRUE(doc->IsModified());
     GroundelGuiTest::SaveScreenshot(program.Frame(), "document-edits-titles.png");
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
-    program.Command(WxId(57602));
+    program.Command(WxId(Groundel::Cmd::kFileClose));
     PumpEvents({}, 200);
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{question});
     ASSERT_EQ(program.Doc(), doc);
@@ -121,7 +121,7 @@ TEST(DocumentEditsWindow, PaneAndSettingsEditsAreAskedAboutOnClose)
     EXPECT_TRUE(doc->IsModified());
     prompts.Clear();
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
-    program.Command(WxId(57602));
+    program.Command(WxId(Groundel::Cmd::kFileClose));
     PumpEvents([&] { return program.App()->DocManager()->GetDocumentsVector().empty(); }, 2000);
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{question});
 }
@@ -147,7 +147,7 @@ TEST(DocumentCheckerWindow, TheCheckerTypedIntoTheTitlesPaneShowsInTheWindowTitl
     GroundelGuiTest::SaveScreenshot(program.Frame(), "document-edits-checker.png");
     // The close question names the file, not the mark.
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
-    program.Command(WxId(57602));
+    program.Command(WxId(Groundel::Cmd::kFileClose));
     PumpEvents([&] { return program.App()->DocManager()->GetDocumentsVector().empty(); }, 2000);
     EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Save changes to station-box.gnd?"});
 }
@@ -161,7 +161,7 @@ TEST(DocumentSaveAsWindow, KeepsViewTabsAndExportAndReopenWork)
     CScriptedPrompts prompts;
     CPromptScope scope(prompts);
 
-    program.Command(WxId(31655)); // the Tunnels table beside the model's own tab
+    program.Command(WxId(Groundel::Cmd::kDataTunnels)); // the Tunnels table beside the model's own tab
     PumpEvents({}, 300);
     const std::vector<std::string> before = TabTitles(*doc);
     ASSERT_TRUE(Contains(before, "station-box.gnd"));
@@ -169,7 +169,7 @@ TEST(DocumentSaveAsWindow, KeepsViewTabsAndExportAndReopenWork)
 
     const fs::path renamed = program.Home() / "models" / "renamed.gnd";
     prompts.QueuePath(renamed.string());
-    program.Command(WxId(57604));
+    program.Command(WxId(Groundel::Cmd::kFileSaveAs));
     PumpEvents({}, 200);
     ASSERT_TRUE(fs::exists(renamed));
     std::vector<std::string> expected = before;
@@ -190,7 +190,7 @@ TEST(DocumentSaveAsWindow, KeepsViewTabsAndExportAndReopenWork)
     const fs::path exported = program.Home() / "report.txt";
     prompts.QueuePath(exported.string());
     prompts.Clear();
-    program.Command(WxId(32953));
+    program.Command(WxId(Groundel::Cmd::kFileExportText));
     PumpEvents({}, 300);
     ASSERT_EQ(prompts.Records().size(), 1u);
     EXPECT_EQ(prompts.Records()[0].initial, "renamed.rtf") << "the file name proposed is the document's";

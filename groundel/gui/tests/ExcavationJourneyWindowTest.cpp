@@ -231,7 +231,7 @@ TEST_F(JourneyPolygonalExcavation, EnteredTypedAndPastedThroughItsCornerTableWit
             dialog.EndModal(wxID_CANCEL);
         }
     });
-    session.Command(Groundel::Cmd::WxId(31656));
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kDataPolygonalExcavations));
     PumpEvents({}, 300);
     ASSERT_TRUE(shown);
 
@@ -265,7 +265,7 @@ TEST_F(JourneyCurveEditor, PasteOfSeveralColumnsFillsFromTheCurrentCellAcross)
     TvWin::CScriptedPrompts prompts;
     TvWin::CPromptScope scope(prompts);
 
-    session.Command(31761);
+    session.Command(Groundel::Cmd::kDataGMCurves);
     PumpEvents({}, 600);
     CViewGMCurves* editor = nullptr;
     for (Tarvex::TvWin::ITarvexView* view : doc->Views().Views())

@@ -67,7 +67,7 @@ TEST(Explorers, MirrorTheStationBoxAndSendTheItemsCommands)
     std::vector<int> commands;
     frame->Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) { commands.push_back(event.GetId()); });
     // The frame's rule for Units says no, as it does while an analysis runs.
-    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, WxId(31704));
+    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, WxId(Groundel::Cmd::kDataUnits));
     frame->Show();
     EXPECT_EQ(input->Tree()->GetCount(), 0u);
 
@@ -90,7 +90,7 @@ TEST(Explorers, MirrorTheStationBoxAndSendTheItemsCommands)
     doc->m_iOutputCode = 0;
     DoubleClick(*output, 36);
     DoubleClick(*output, 98);
-    EXPECT_EQ(commands, (std::vector<int>{WxId(31655), WxId(31761), WxId(3899), WxId(31777)}));
+    EXPECT_EQ(commands, (std::vector<int>{WxId(Groundel::Cmd::kDataTunnels), WxId(Groundel::Cmd::kDataGMCurves), WxId(Groundel::Cmd::kTextOutputResults), WxId(Groundel::Cmd::kViewPlan)}));
     EXPECT_EQ(doc->m_iGMCurveDirection, 1);
     EXPECT_EQ(doc->m_iOutputCode, 36);
 

@@ -123,7 +123,7 @@ TEST(GMCurveEditorWindow, EditsCurvesAndShowsTheirCharts)
     CNames names;
 
     const std::size_t faultsBefore = GroundelGuiTest::ToolkitFaults().size();
-    session.Command(31761);
+    session.Command(Groundel::Cmd::kDataGMCurves);
     GroundelGuiTest::PumpEvents({}, 600);
     CViewGMCurves* editor = Find<CViewGMCurves>(*doc);
     ASSERT_NE(editor, nullptr);
@@ -234,7 +234,7 @@ TEST_F(GMCurveNewName, TheNameBoxHasTheKeyboardFocus)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     doc->m_iGMCurveDirection = 1;
-    session.Command(31761);
+    session.Command(Groundel::Cmd::kDataGMCurves);
     GroundelGuiTest::PumpEvents({}, 600);
     CViewGMCurves* editor = Find<CViewGMCurves>(*doc);
     ASSERT_NE(editor, nullptr);
@@ -302,7 +302,7 @@ TEST(GMCurveRelief, MarkersLeaveTheFittedSurfaceInView)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
 
-    session.Command(31761);
+    session.Command(Groundel::Cmd::kDataGMCurves);
     GroundelGuiTest::PumpEvents({}, 600);
     CViewGMCurves* editor = Find<CViewGMCurves>(*doc);
     ASSERT_NE(editor, nullptr);

@@ -93,7 +93,7 @@ TEST(HelpKeyWindow, F1AsksForTheTopicOfTheWindowInHand)
     ASSERT_TRUE(tunnels && tunnels->Grid());
     EXPECT_EQ(help.PressF1In(tunnels->Grid()->GetGridWindow()), std::vector<int>{22});
 
-    session.Command(Groundel::Cmd::WxId(31777));
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 800);
     auto* plan = dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
     ASSERT_NE(plan, nullptr);
@@ -106,13 +106,13 @@ TEST(HelpKeyWindow, F1AsksForTheTopicOfTheWindowInHand)
     EXPECT_EQ(help.PressF1In(Focusable(report->GetFrame())), std::vector<int>{176});
 
     // A pane has no view of its own: the main frame's F1 answers with the pane's topic.
-    session.Command(Groundel::Cmd::WxId(31719));
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kDataTitles));
     PumpEvents({}, 500);
     wxWindow* titles = session.Frame()->Pane(0);
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(help.PressF1In(Focusable(titles)), std::vector<int>{Groundel::Help::kTitles});
     // Any other pane at the frame's level asks for nothing.
-    session.Command(Groundel::Cmd::WxId(31704));
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kDataUnits));
     PumpEvents({}, 500);
     wxWindow* units = session.Frame()->Pane(1);
     ASSERT_NE(units, nullptr);

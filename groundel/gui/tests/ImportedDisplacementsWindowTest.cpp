@@ -34,6 +34,18 @@
 #include <fstream>
 #include <string>
 
+namespace
+{
+// The sibling import's second choice of results.
+constexpr int kSiblingRadioSecond = Groundel::Cmd::WxId(33346);
+// The sibling import's fourth choice of results.
+constexpr int kSiblingRadioFourth = Groundel::Cmd::WxId(33349);
+// The sibling import's fifth choice of results.
+constexpr int kSiblingRadioFifth = Groundel::Cmd::WxId(33347);
+// The label over the sibling import's choices.
+constexpr int kSiblingRadiosLabel = Groundel::Cmd::WxId(33348);
+} // namespace
+
 namespace fs = std::filesystem;
 using GroundelGuiTest::PumpEvents;
 using Groundel::Cmd::WxId;
@@ -73,7 +85,7 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     model.AddImportedDispacementSet(south, "Survey south");
     doc->DeleteResultsAndCloseViews();
 
-    session.Command(WxId(31847));
+    session.Command(WxId(Groundel::Cmd::kDataImportedDisplacements));
     PumpEvents({}, 600);
     auto* view = dynamic_cast<Groundel::Tables::CTableImportedDisplacementsView*>(
         doc->Views().FindSlot(Groundel::SlotOfView("CTableImportedDisplacements")));
@@ -143,7 +155,7 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return true; };
     const auto unitsBefore = doc->Files().m_units;
     prompts.QueuePath(csv.string());
-    session.Command(WxId(31823));
+    session.Command(WxId(Groundel::Cmd::kFileExportCsv));
     PumpEvents({}, 300);
     ASSERT_TRUE(fs::exists(csv));
     EXPECT_EQ(doc->Files().m_units, unitsBefore);
@@ -161,13 +173,13 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
     const int steps = doc->UndoManager().NumEntries();
     hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return false; };
     prompts.QueuePath(csv.string());
-    session.Command(WxId(31843));
+    session.Command(WxId(Groundel::Cmd::kImportDisplacements));
     PumpEvents({}, 300);
     EXPECT_EQ(model.NumImportedDisplacementsSets(), 2);
     EXPECT_EQ(doc->UndoManager().NumEntries(), steps);
     hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return true; };
     prompts.QueuePath(csv.string());
-    session.Command(WxId(31843));
+    session.Command(WxId(Groundel::Cmd::kImportDisplacements));
     PumpEvents({}, 300);
     hooks = {};
     ASSERT_EQ(model.NumImportedDisplacementsSets(), 3);
@@ -236,11 +248,11 @@ TEST(ImportedDisplacementsUndoWindow, UndoOfAnImportTakesItOutOfBothExplorers)
     };
     hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return true; };
     prompts.QueuePath(csv.string());
-    session.Command(WxId(31823));
+    session.Command(WxId(Groundel::Cmd::kFileExportCsv));
     PumpEvents({}, 300);
     ASSERT_TRUE(fs::exists(csv));
     prompts.QueuePath(csv.string());
-    session.Command(WxId(31843));
+    session.Command(WxId(Groundel::Cmd::kImportDisplacements));
     PumpEvents({}, 300);
     hooks = {};
     fs::remove(csv);
@@ -269,7 +281,7 @@ TEST(SinkelResultsDialogWindow, HandsBackTheTypeAndTimeStep)
     {
         steps.push_back(std::to_string(i) + ": " + std::to_string(i) + ".000 years");
     }
-    const int radios[] = {1081, WxId(33346), 31671, WxId(33349), WxId(33347)};
+    const int radios[] = {1081, kSiblingRadioSecond, 31671, kSiblingRadioFourth, kSiblingRadioFifth};
     int kind = 0;
     int step = 3;
     std::vector<bool> stepListEnabled;
@@ -278,7 +290,7 @@ TEST(SinkelResultsDialogWindow, HandsBackTheTypeAndTimeStep)
         [&](CDlgSinkelResultsImport& dialog)
         {
             auto* list = wxDynamicCast(dialog.FindWindow(1076), wxChoice);
-            wxWindow* label = dialog.FindWindow(WxId(33348));
+            wxWindow* label = dialog.FindWindow(kSiblingRadiosLabel);
             if (!list || !label)
             {
                 dialog.EndModal(wxID_CANCEL);

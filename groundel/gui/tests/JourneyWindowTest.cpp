@@ -147,7 +147,7 @@ bool SameContours(const SContours& a, const SContours& b)
 // The plan, opened by the ribbon's command.
 AreaPlot* OpenPlan(GroundelGuiTest::CProgramSession& session)
 {
-    session.Command(WxId(31777));
+    session.Command(WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 800);
     return GroundelJourney::ViewOf<AreaPlot>(session.Doc(), "AreaPlot");
 }
@@ -518,7 +518,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
             JourneySnap(&sheet, "graphics-settings");
             user.ClickCentre(sheet.FindWindow(wxID_OK));
         });
-    session.Command(WxId(31810));
+    session.Command(WxId(Groundel::Cmd::kGraphicsSettings));
     PumpEvents({}, 300);
     ASSERT_TRUE(sheetShown);
     EXPECT_EQ(doc->Data().GetGraphicSettings().GetPerspective(), 1) << "the click turned the perspective view on";
@@ -529,7 +529,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     EXPECT_FALSE(doc->IsModified());
 
     // The titles, typed into the Titles pane's grid.
-    session.Command(WxId(31719));
+    session.Command(WxId(Groundel::Cmd::kDataTitles));
     PumpEvents({}, 400);
     auto* pane = dynamic_cast<CGroundelPaneModifyProperties*>(frame->Pane(0));
     ASSERT_NE(pane, nullptr);
@@ -559,7 +559,7 @@ TEST_F(JourneyTitles, TitlesAndGraphicsSettingsAreKeptThroughTheCloseQuestion)
     EXPECT_EQ(reopened->Data().GetTitles().m_jobNumber, "J-62");
     EXPECT_EQ(reopened->Data().GetTitles().m_jobTitle, "Journey job title");
     EXPECT_EQ(reopened->Data().GetGraphicSettings().GetPerspective(), 1) << "the perspective view is kept";
-    session.Command(WxId(31719));
+    session.Command(WxId(Groundel::Cmd::kDataTitles));
     PumpEvents({}, 400);
     JourneySnap(frame, "titles-reopened");
 }
@@ -618,7 +618,7 @@ TEST_F(JourneyPaneTabs, ClickingAPaneTabShowsThatPaneAndLeavesTheDocumentTabs)
     const int documentTab = documents->GetSelection();
     ASSERT_GE(documentTabs, 1u);
 
-    session.Command(WxId(31719));               // Titles
+    session.Command(WxId(Groundel::Cmd::kDataTitles));               // Titles
     session.Command(WxId(Groundel::Cmd::kDataPreferences));
     PumpEvents({}, 400);
     wxAuiNotebook* group = frame->PaneGroup();
@@ -723,7 +723,7 @@ TEST_F(JourneyContextMenus, RightClicksOpenOneContextMenuEachWithoutAssertions)
     ASSERT_NE(plan, nullptr);
     rightClick(plan->Canvas(), "plan");
 
-    session.Command(WxId(31809));
+    session.Command(WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 1000);
     C3DGraphics* view3d = nullptr;
     for (Tarvex::TvWin::ITarvexView* view : doc->Views().Views())
@@ -825,7 +825,7 @@ TEST_F(JourneyStrainUnit, ChoosingAStrainUnitLeavesThePerCentStrainsTrue)
     // Units pane, Strain row: a click on its value, the next unit with the arrow key, Enter.
     const Tarvex::Data::CUnit& units = doc->ChartUnits();
     const int strainBefore = units.GetCurSel(Tarvex::dimStrain);
-    session.Command(WxId(31704));
+    session.Command(WxId(Groundel::Cmd::kDataUnits));
     PumpEvents({}, 400);
     auto* pane = dynamic_cast<CGroundelPaneModifyProperties*>(session.Frame()->Pane(1));
     ASSERT_NE(pane, nullptr);

@@ -111,7 +111,7 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     doc->Files().m_bAnalysisRunning = false;
 
     // The Units pane opens by its command; during a run its grid takes no edits.
-    program.Command(WxId(31704));
+    program.Command(WxId(Groundel::Cmd::kDataUnits));
     PumpEvents({}, 300);
     auto* units = dynamic_cast<CGroundelPaneModifyProperties*>(frame.Pane(1));
     ASSERT_NE(units, nullptr);
@@ -129,7 +129,7 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     frame.RenewPropertyPanes();
 
     // The Preferences pane adds the tolerance of imported displacements, in metres here.
-    program.Command(WxId(31840));
+    program.Command(WxId(Groundel::Cmd::kDataPreferences));
     PumpEvents({}, 300);
     auto* prefs = dynamic_cast<CGroundelPaneModifyProperties*>(frame.Pane(2));
     ASSERT_NE(prefs, nullptr);
@@ -142,10 +142,10 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     EXPECT_EQ(frame.InputExplorer()->Document(), doc);
     EXPECT_TRUE(frame.ExplorerShown(205));
     EXPECT_TRUE(RuleOf(frame, 31766).checked);
-    program.Command(WxId(33062)); // both shown: both go
+    program.Command(WxId(Groundel::Cmd::kViewExplorers)); // both shown: both go
     EXPECT_FALSE(frame.ExplorerShown(205));
     EXPECT_FALSE(frame.ExplorerShown(340));
-    program.Command(WxId(33062));
+    program.Command(WxId(Groundel::Cmd::kViewExplorers));
     EXPECT_TRUE(frame.ExplorerShown(340));
     frame.InputExplorer()->Tree()->ExpandAll();
     frame.SetSize(1280, 900);
@@ -162,10 +162,10 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
 
     // A classic tool bar shows and hides by its toggle.
     EXPECT_FALSE(frame.ClassicToolBarShown(31779));
-    program.Command(WxId(31779));
+    program.Command(WxId(Groundel::Cmd::kToolBarPlan));
     EXPECT_TRUE(frame.ClassicToolBarShown(31779));
     EXPECT_TRUE(RuleOf(frame, 31779).checked);
-    program.Command(WxId(31779));
+    program.Command(WxId(Groundel::Cmd::kToolBarPlan));
     EXPECT_FALSE(frame.ClassicToolBarShown(31779));
 
     // The grid form of the text output opens beside the report views.
@@ -200,12 +200,12 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     EXPECT_TRUE(RuleOf(frame, 33353).enabled);
     const std::filesystem::path file = doc->Files().CurrentFilePath();
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
-    program.Command(WxId(33353));
+    program.Command(WxId(Groundel::Cmd::kRevertToBackup));
     EXPECT_EQ(program.Doc(), doc); // No keeps the model open
     ASSERT_FALSE(prompts.MessageTexts().empty());
     EXPECT_EQ(prompts.MessageTexts().back().rfind("The current file will be closed without saving changes.", 0), 0u);
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
-    program.Command(WxId(33353));
+    program.Command(WxId(Groundel::Cmd::kRevertToBackup));
     PumpEvents({}, 500);
     ASSERT_NE(program.Doc(), nullptr);
     EXPECT_EQ(program.Doc()->Files().CurrentFilePath(), file);

@@ -25,6 +25,12 @@
 #include <functional>
 #include <vector>
 
+namespace
+{
+// The report's "&Fully populate fields".
+constexpr int kFullyPopulateFields = Groundel::Cmd::WxId(33107);
+} // namespace
+
 using GroundelGuiTest::PumpEvents;
 
 TEST(WindowTestHarness, AWxAssertionFailsTheRunningTest)
@@ -85,9 +91,9 @@ TEST(ReportContextMenu, RightClickShowsOneMenuWhoseCommandsWork)
     EXPECT_NE(view->GetOutput().utf8_string().find("<backcolor>"), std::string::npos);
 
     // The ribbon and the menus send the same ids through the main frame to the active report.
-    program.Command(Groundel::Cmd::WxId(33107)); // "&Fully populate fields"
+    program.Command(kFullyPopulateFields); // "&Fully populate fields"
     EXPECT_TRUE(view->Report().m_bFullyPopulate);
-    wxCommandEvent quickFont(wxEVT_MENU, Groundel::Cmd::WxId(33000)); // the "Quick font" combo
+    wxCommandEvent quickFont(wxEVT_MENU, Groundel::Cmd::WxId(Groundel::Cmd::kQuickFont)); // the "Quick font" combo
     quickFont.SetInt(150);
     frame->GetEventHandler()->ProcessEvent(quickFont);
     EXPECT_EQ(view->GetFontScale(), 150);
@@ -181,7 +187,7 @@ TEST(RibbonQuickFont, TheListShowsTheScaleOfTheReportInFrontAndScalesIt)
     view->OnQuickFontScale(CResultsView::kFirstScale + 6); // 150 %
     ASSERT_EQ(frame->QuickFontPercent(), 150);
     // The list drops down with 150 % ticked; the keyboard then picks its third size, 70 %.
-    EXPECT_TRUE(ChooseFromRibbonDropDown(*frame, Groundel::Cmd::WxId(33000), "ribbon-quick-font.png",
+    EXPECT_TRUE(ChooseFromRibbonDropDown(*frame, Groundel::Cmd::WxId(Groundel::Cmd::kQuickFont), "ribbon-quick-font.png",
                                          {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN},
                                          [view] { return view->GetFontScale() != 150; }));
     EXPECT_EQ(view->GetFontScale(), 70);

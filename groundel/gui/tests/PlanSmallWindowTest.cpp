@@ -30,7 +30,7 @@ AreaPlot* SolvedPlanOf(CProgramSession& program)
     if (doc == nullptr)
         return nullptr;
     doc->SolveSynchronously();
-    program.Command(Groundel::Cmd::WxId(31777));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 800);
     return dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
 }
@@ -43,8 +43,8 @@ TEST(PlanZoomDragWindow, AZoomWindowDragInAnnotateModeWritesNoValue)
     ASSERT_NE(plan, nullptr);
     auto& s = plan->Display();
     plan->OnCommand(31726);
-    plan->OnCommand(31665);
-    plan->OnCommand(31714);
+    plan->OnCommand(Groundel::Cmd::kPlanLineContours);
+    plan->OnCommand(Groundel::Cmd::kPlanAnnotation);
     ASSERT_EQ(s.annotate, 1);
     plan->Canvas()->Refresh();
     PumpEvents({}, 400);
@@ -83,7 +83,7 @@ TEST(PlanSmallWindow, XAxisValuesDoNotRunTogetherAt700By500)
     AreaPlot* plan = SolvedPlanOf(program);
     ASSERT_NE(plan, nullptr);
     plan->OnCommand(31726);
-    plan->OnCommand(31741);
+    plan->OnCommand(Groundel::Cmd::kPlanFillContours);
     program.Frame()->SetSize(700, 500);
     PumpEvents({}, 600);
     plan->Canvas()->Refresh();

@@ -58,7 +58,7 @@ AreaPlot* OpenSolvedPlan(CProgramSession& program)
     if (doc == nullptr)
         return nullptr;
     doc->SolveSynchronously();
-    program.Command(Groundel::Cmd::WxId(31777));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 800);
     return dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
 }
@@ -86,19 +86,19 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     EXPECT_EQ(s.Result(), EResult::Vertical);
 
     // Without contours the caption names the grid only.
-    plan->OnCommand(31665);
+    plan->OnCommand(Groundel::Cmd::kPlanLineContours);
     EXPECT_EQ(s.lineContours, 0);
     Shot(plan, "plan-entities.png");
     EXPECT_EQ(plan->Caption().rfind("Grid 1 (level ", 0), 0u) << plan->Caption();
-    plan->OnCommand(1112);
-    plan->OnCommand(31682);
-    plan->OnCommand(33327);
-    plan->OnCommand(31802);
+    plan->OnCommand(Groundel::Cmd::kPlanBuildings);
+    plan->OnCommand(Groundel::Cmd::kPlanUtilities);
+    plan->OnCommand(Groundel::Cmd::kPlanRailTracks);
+    plan->OnCommand(Groundel::Cmd::kPlanLabels);
     EXPECT_EQ(doc->m_bPlanSpecificBuildings + doc->m_bPlanGenericBuildings, 2);
     const wxImage entities = Shot(plan, "plan-entities.png");
     EXPECT_GT(ColouredShare(entities), 0.002);
 
-    plan->OnCommand(31665);
+    plan->OnCommand(Groundel::Cmd::kPlanLineContours);
     frame->StageBar()->Combo()->SetSelection(stage);
     frame->OnSelectStage();
     PumpEvents({}, 200);
@@ -108,7 +108,7 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     EXPECT_TRUE(plan->CommandState(31665).checked);
     EXPECT_TRUE(plan->CommandState(31725).enabled);
 
-    plan->OnCommand(31741);
+    plan->OnCommand(Groundel::Cmd::kPlanFillContours);
     EXPECT_EQ(s.lineContours, 0);
     const wxImage filled = Shot(plan, "plan-filled-key.png");
     EXPECT_GT(ColouredShare(filled), ColouredShare(lines));
@@ -123,13 +123,13 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
         return true;
     };
     const double before = plan->Interval();
-    plan->OnCommand(31725);
+    plan->OnCommand(Groundel::Cmd::kPlanSetContourInterval);
     EXPECT_EQ(label, "Interval [" + doc->ChartUnits().UnitString(6) + "]");
     EXPECT_FLOAT_EQ(offered, static_cast<float>(before));
     EXPECT_DOUBLE_EQ(s.storedInterval, static_cast<float>(before * 2));
 
     // Vectors: exclusive with the contours; vertical switches to horizontal.
-    plan->OnCommand(31671);
+    plan->OnCommand(Groundel::Cmd::kPlanVectors);
     EXPECT_EQ(s.fillContours, 0);
     EXPECT_EQ(s.Result(), EResult::Horizontal);
     Shot(plan, "plan-vectors.png");
@@ -151,8 +151,8 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
 
     // Annotation: line contours of settlement, a click in the middle of the grid.
     plan->OnCommand(31726);
-    plan->OnCommand(31665);
-    plan->OnCommand(31714);
+    plan->OnCommand(Groundel::Cmd::kPlanLineContours);
+    plan->OnCommand(Groundel::Cmd::kPlanAnnotation);
     EXPECT_EQ(s.lineContours, 1);
     Shot(plan, "plan-line-contours.png");
     const auto& g = d.GetDisplacementGrid(1);
@@ -174,8 +174,8 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
 
     // Chart mode with annotate off: a click beside every entity still writes the value, while
     // displacement polylines are shown.
-    plan->OnCommand(31714);
-    plan->OnCommand(31689);
+    plan->OnCommand(Groundel::Cmd::kPlanAnnotation);
+    plan->OnCommand(Groundel::Cmd::kPlanChart);
     ASSERT_EQ(s.annotate, 0);
     ASSERT_EQ(s.showDisplacementPolylines, 1);
     plan->ClickAt(plan->ToLogical((frameOf.xmin + frameOf.xmax) / 2, (frameOf.ymin + frameOf.ymax) / 2));
@@ -240,14 +240,14 @@ TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
     plan->OnCommand(31707);
     ASSERT_EQ(std::filesystem::file_size(file), Groundel::Plan::kTemplateBytes);
     plan->OnCommand(31728); // major strain
-    plan->OnCommand(31664); // tunnels off
+    plan->OnCommand(Groundel::Cmd::kPlanTunnels); // tunnels off
     prompts.QueuePath(file);
     plan->OnCommand(31708);
     EXPECT_EQ(s.Result(), EResult::Vertical);
     EXPECT_EQ(s.showTunnels, 1);
     const std::string bad = (program.Home() / "bad.vmt").string();
     std::ofstream(bad, std::ios::binary) << "short";
-    plan->OnCommand(31664);
+    plan->OnCommand(Groundel::Cmd::kPlanTunnels);
     prompts.QueuePath(bad);
     plan->OnCommand(31708);
     EXPECT_EQ(s.showTunnels, 0);
@@ -295,7 +295,7 @@ TEST(PlanValueDialogsWindow, OfferTheValueInUseInTheResultsUnitAndKeepWhatOkGive
     };
     AreaPlot::ScaleDialogRunner() = runner;
     AreaPlot::IntervalDialogRunner() = runner;
-    plan->OnCommand(31671); // vectors
+    plan->OnCommand(Groundel::Cmd::kPlanVectors); // vectors
     ASSERT_EQ(s.showVectors, 1);
     // Arrows of horizontal movement: the displacement unit, and the caption states the scale.
     plan->OnCommand(31734);
@@ -321,10 +321,10 @@ TEST(PlanValueDialogsWindow, OfferTheValueInUseInTheResultsUnitAndKeepWhatOkGive
     EXPECT_EQ(unit, "%");
     EXPECT_DOUBLE_EQ(s.storedVectorScale, 0.25);
     // Contours of a strain: the interval is asked for in per cent.
-    plan->OnCommand(31665);
+    plan->OnCommand(Groundel::Cmd::kPlanLineContours);
     plan->OnCommand(31728);
     Shot(plan, "plan-interval-dialog.png");
-    plan->OnCommand(31725);
+    plan->OnCommand(Groundel::Cmd::kPlanSetContourInterval);
     EXPECT_EQ(caption, "Interval [%]");
     EXPECT_FLOAT_EQ(offered, static_cast<float>(plan->Interval()));
     EXPECT_DOUBLE_EQ(s.storedInterval, 0.25);
@@ -347,8 +347,8 @@ TEST(PlanStalePickWindow, AClickAfterAHitWasRemovedOpensOnlyWhatIsLeft)
     ASSERT_TRUE(line.GetCalculate());
     const int copyOf = d.NumDisplacementLines() + 1;
     d.InsertDisplacementLine(copyOf, line);
-    plan->OnCommand(31665);
-    plan->OnCommand(31689);
+    plan->OnCommand(Groundel::Cmd::kPlanLineContours);
+    plan->OnCommand(Groundel::Cmd::kPlanChart);
     Shot(plan, "plan-stale-pick.png");
     plan->OnActivateView(true, plan, nullptr);
     const auto mid =
@@ -388,8 +388,8 @@ TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
     const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
     const double half = 0.1 * std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
     ASSERT_GT(half, 0.0);
-    plan->OnCommand(31665); // no contours: only the line's own pick is at stake
-    plan->OnCommand(31689);
+    plan->OnCommand(Groundel::Cmd::kPlanLineContours); // no contours: only the line's own pick is at stake
+    plan->OnCommand(Groundel::Cmd::kPlanChart);
     ASSERT_EQ(plan->Display().chartMode, 1);
     // Not zoomed, the whole line is drawn and found along its length, wherever the plot's
     // range ends.
@@ -429,7 +429,7 @@ TEST(PlanAnnotatedBandsWindow, ClickedValuesShowOverBandsDrawnAsOnePicture)
     auto* plan = OpenSolvedPlan(program);
     ASSERT_NE(plan, nullptr);
     auto& s = plan->Display();
-    plan->OnCommand(31741);
+    plan->OnCommand(Groundel::Cmd::kPlanFillContours);
     ASSERT_EQ(s.fillContours, 1);
     plan->SetStage(program.Doc()->Data().NumStages(false, false));
     const auto frameOf = Groundel::Plan::FrameOf(program.Doc()->Data().GetDisplacementGrid(1));
@@ -473,7 +473,7 @@ TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
     ASSERT_NE(frame, nullptr);
     frame->StageBar()->Combo()->SetSelection(stage);
     frame->OnSelectStage();
-    plan->OnCommand(31741); // filled contours
+    plan->OnCommand(Groundel::Cmd::kPlanFillContours); // filled contours
     PumpEvents({}, 400);
 
     const wxSize size(1400, 900);

@@ -61,7 +61,7 @@ TEST(BatchTestingWindow, DialogChoosesAndTheCommandReportsTheRun)
         Tarvex::TvWin::CPromptScope scope(prompts);
         prompts.QueuePath((folder / "solved.gnd").string());
         prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
-        session.Command(31745);
+        session.Command(Groundel::Cmd::kBatchTesting);
         fs::current_path(before);
         ASSERT_EQ(prompts.MessageTexts().size(), 1u);
         EXPECT_EQ(prompts.MessageTexts()[0], "Groundel Test Procedure Update: \n\n    1 test file(s)\n    0 file(s) "
@@ -75,7 +75,7 @@ TEST(BatchTestingWindow, DialogChoosesAndTheCommandReportsTheRun)
         Tarvex::TvWin::CPromptScope scope(prompts);
         prompts.QueuePath((folder / "both.gnt").string());
         prompts.QueueAnswer(Tarvex::TvWin::kAnswerNo);
-        session.Command(31745);
+        session.Command(Groundel::Cmd::kBatchTesting);
         fs::current_path(before);
         ASSERT_EQ(prompts.MessageTexts().size(), 1u);
         EXPECT_EQ(prompts.MessageTexts()[0], "Groundel Test Procedure Run: \n\n    2 test file(s)\n    1 file(s) "

@@ -97,7 +97,7 @@ TEST_F(ResultWindowsJourney, AnInvalidatingEditAsksOnceClosesResultWindowsAndANe
     CMainFrame* frame = session.Frame();
     Analyse(session, user, "analysed");
 
-    session.Command(WxId(31777));
+    session.Command(WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 800);
     AreaPlot* plan = GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
@@ -157,7 +157,7 @@ TEST_F(ResultWindowsJourneyFirstRun, APlanOpenedBeforeTheFirstAnalysisShowsItsCo
     CMainFrame* frame = session.Frame();
     ASSERT_FALSE(doc->Data().ResultsExist(-1));
 
-    session.Command(WxId(31777));
+    session.Command(WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 800);
     AreaPlot* plan = GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
@@ -192,10 +192,10 @@ bool RibbonPreviewOf(wxView* view, CMainFrame* frame, const std::string& step)
         child->Activate();
     }
     PumpEvents({}, 300);
-    wxUpdateUIEvent enabled(WxId(49023));
+    wxUpdateUIEvent enabled(WxId(Groundel::Cmd::kFilePrintPreviewTabbed));
     frame->ProcessWindowEvent(enabled);
     EXPECT_TRUE(!enabled.GetSetEnabled() || enabled.GetEnabled()) << step << ": the ribbon's Print Preview is enabled";
-    wxCommandEvent command(wxEVT_MENU, WxId(49023));
+    wxCommandEvent command(wxEVT_MENU, WxId(Groundel::Cmd::kFilePrintPreviewTabbed));
     command.SetEventObject(frame);
     frame->ProcessWindowEvent(command);
     PumpEvents([] { return PreviewShown() != nullptr; }, 3000);
@@ -228,7 +228,7 @@ TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(RibbonPreviewOf(chart, frame, "chart-preview")) << "the chart's preview opens";
 
-    session.Command(WxId(31777));
+    session.Command(WxId(Groundel::Cmd::kViewPlan));
     PumpEvents({}, 800);
     AreaPlot* plan = GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
@@ -239,7 +239,7 @@ TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
     ASSERT_NE(report, nullptr);
     PumpEvents({}, 600);
     EXPECT_TRUE(RibbonPreviewOf(report, frame, "report-preview")) << "the report's preview opens";
-    wxCommandEvent command(wxEVT_MENU, WxId(57609));
+    wxCommandEvent command(wxEVT_MENU, WxId(Groundel::Cmd::kFilePrintPreview));
     command.SetEventObject(frame);
     frame->ProcessWindowEvent(command);
     PumpEvents([] { return PreviewShown() != nullptr; }, 3000);

@@ -124,7 +124,7 @@ TEST(SpecialFilesWindow, OpenAndImportsRefuseThemByNameAndChangeNothing)
             // The displacements CSV import and the sibling-product import.
             prompts.Clear();
             prompts.QueuePath(file.path.string());
-            program.Command(WxId(31843));
+            program.Command(WxId(Groundel::Cmd::kImportDisplacements));
             EXPECT_EQ(prompts.MessageTexts(), refused) << file.name;
             prompts.Clear();
             prompts.QueuePath(file.path.string());
@@ -133,7 +133,7 @@ TEST(SpecialFilesWindow, OpenAndImportsRefuseThemByNameAndChangeNothing)
             // The DXF drawing import, before its dialogs and its results question.
             prompts.Clear();
             prompts.QueuePath(file.path.string());
-            program.Command(WxId(31817));
+            program.Command(WxId(Groundel::Cmd::kFileImportDxf));
             EXPECT_EQ(prompts.MessageTexts(), refused) << file.name;
             EXPECT_EQ(DxfEntities(*doc), dxfEntities) << file.name;
 
@@ -243,7 +243,7 @@ TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
     const std::string userBytes = FileText(second);
 
     prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
-    program.Command(WxId(33353));
+    program.Command(WxId(Groundel::Cmd::kRevertToBackup));
     PumpEvents({}, 500);
 
     EXPECT_EQ(DocumentCount(), 2u) << "reopened in this program";
@@ -404,7 +404,7 @@ TEST(CutShortFileWindow, ShowsNoModelBehindItsMessages)
         std::ofstream(cut, std::ios::binary) << whole.substr(0, 3000);
     }
     // Into a program with no model open, as a program started on the file.
-    program.Command(WxId(57602));
+    program.Command(WxId(Groundel::Cmd::kFileClose));
     PumpEvents({}, 300);
     ASSERT_EQ(DocumentCount(), 0u);
     EXPECT_EQ(wxGetApp().OpenDocumentFile(cut.string()), nullptr);

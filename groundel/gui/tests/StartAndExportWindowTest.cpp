@@ -110,7 +110,7 @@ TEST(CSVExportCommand, TheSettingsButtonsOpenTheColumnChoices)
             }
             dialog.EndModal(wxID_CANCEL);
         });
-    program.Command(Groundel::Cmd::WxId(31823));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileExportCsv));
     PumpEvents({}, 300);
     ASSERT_TRUE(settingsEnabled) << "the station box has generic results";
     ASSERT_FALSE(opened.empty());
@@ -126,8 +126,8 @@ TEST(ClassicToolBars, PlanAndInputTipsFollowTheDocument)
     ASSERT_TRUE(program.Started());
     CGroundelDoc* doc = program.Doc();
     ASSERT_NE(doc, nullptr);
-    program.Command(Groundel::Cmd::WxId(31779)); // show the plan tool bar
-    program.Command(Groundel::Cmd::WxId(31864)); // and the graphical input one
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kToolBarPlan)); // show the plan tool bar
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kToolBarGraphicalInput)); // and the graphical input one
     PumpEvents({}, 300);
     // The tip of a button as the bar has it once the pointer moved over the button; a bar is
     // named by the command that shows it.
@@ -173,7 +173,7 @@ public:
         {
             if (wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu())
             {
-                if (wxMenuItem* item = menu->FindItem(Groundel::Cmd::WxId(49031)))
+                if (wxMenuItem* item = menu->FindItem(Groundel::Cmd::WxId(Groundel::Cmd::kTableWizard)))
                 {
                     seen.push_back({item->IsEnabled(), item->GetHelp().utf8_string()});
                 }

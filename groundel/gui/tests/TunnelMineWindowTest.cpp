@@ -152,7 +152,7 @@ TEST(ProblemTypeAndMinesWindow, ApplyingMiningThenEditingPanels)
     ASSERT_EQ(model.GetGeneral().GetProblemType(), GeoGroundelGeneral::TUNNEL);
 
     // The form through its command: Mining ticked, Apply.
-    session.Command(WxId(31764));
+    session.Command(WxId(Groundel::Cmd::kDataSpecification));
     PumpEvents({}, 600);
     auto* form = dynamic_cast<ProblemType*>(doc->Views().FindSlot(Groundel::SlotOfView("ProblemType")));
     ASSERT_NE(form, nullptr);

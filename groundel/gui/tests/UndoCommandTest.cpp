@@ -78,7 +78,7 @@ TEST(UndoCommand, StepsGoBackAndForthAndResultsAreNotLostUnasked)
         std::ofstream(bad) << "not a drawing\n";
         const int steps = doc->UndoManager().NumEntries();
         prompts.QueuePath(bad.string());
-        program.Command(Groundel::Cmd::WxId(31817));
+        program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileImportDxf));
         ASSERT_EQ(prompts.MessageTexts().size(), 1u);
         EXPECT_EQ(prompts.MessageTexts()[0].rfind("The DXF file could not be read", 0), 0u);
         EXPECT_TRUE(data.ResultsExist(-1)) << "a drawing that could not be read cost the results";

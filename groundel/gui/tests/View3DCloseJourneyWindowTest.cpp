@@ -71,7 +71,7 @@ TEST_F(Journey3DClose, ClosingThe3DTabOfAModifiedModelAsksNothingAndKeepsTheMode
     // Had the close asked, No would have dropped the model with its unsaved edit.
     prompts.QueueAnswer(wxNO);
 
-    session.Command(Groundel::Cmd::WxId(31809));
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 800);
     C3DGraphics* view = nullptr;
     for (Tarvex::TvWin::ITarvexView* open : doc->Views().Views())

@@ -50,7 +50,7 @@ void Click(C3DGraphics& view, wxPoint at)
 
 C3DGraphics* OpenInput(GroundelGuiTest::CProgramSession& program)
 {
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     GroundelGuiTest::PumpEvents({}, 800);
     C3DGraphics* view = nullptr;
     for (Tarvex::TvWin::ITarvexView* v : program.Doc()->Views().Views())
@@ -74,7 +74,7 @@ TEST(View3DInputStatusWindow, TheEntryPromptGoesWithItsMode)
     ASSERT_NE(doc, nullptr);
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     GroundelGuiTest::PumpEvents({}, 800);
     C3DGraphics* view = nullptr;
     for (Tarvex::TvWin::ITarvexView* v : doc->Views().Views())

@@ -152,7 +152,7 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
     ASSERT_NE(doc, nullptr);
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 800);
     C3DGraphics* view = OpenedInput3DView(*doc);
     ASSERT_NE(view, nullptr);
@@ -346,7 +346,7 @@ TEST(View3DInputStyles, TheGridTheShapeBeingEnteredAndTheSelectedExcavationInThe
     ASSERT_NE(doc, nullptr);
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 800);
     C3DGraphics* view = OpenedInput3DView(*doc);
     ASSERT_NE(view, nullptr);
@@ -406,7 +406,7 @@ TEST(View3DInputHover, APointsCrossIsABlueInversionAndTheAmbiguityListAnswersWit
     ASSERT_NE(doc, nullptr);
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 800);
     C3DGraphics* view = OpenedInput3DView(*doc);
     ASSERT_NE(view, nullptr);
@@ -517,7 +517,7 @@ TEST(View3DInputScene, TheGridIsRecordedWithTheSceneAndHiddenKindsShowNoSelectio
     ASSERT_NE(doc, nullptr);
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    program.Command(Groundel::Cmd::WxId(31809));
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 800);
     C3DGraphics* view = OpenedInput3DView(*doc);
     ASSERT_NE(view, nullptr);

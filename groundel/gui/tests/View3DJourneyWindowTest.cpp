@@ -100,12 +100,12 @@ void View3DSnap(wxWindow* window, const std::string& step)
 // The 3D view opened from the ribbon, brought to the plan seen from above.
 C3DGraphics* Open3DView(GroundelGuiTest::CProgramSession& session)
 {
-    session.Command(WxId(31809));
+    session.Command(WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 800);
     C3DGraphics* view = Find<C3DGraphics>(session.Doc());
     if (view && view->HasContext())
     {
-        session.Command(WxId(31612)); // along z
+        session.Command(WxId(Groundel::Cmd::kView3DZ)); // along z
         PumpEvents({}, 300);
     }
     return view;
@@ -447,7 +447,7 @@ TEST_F(Journey3DSurfaceChart, WheelZoomsSteadilyAndTheCurveChartIsFramedFittedAn
     // The curve editor on the sample's own horizontal curve, and View Graph clicked: the
     // surface chart frames the curve's plane, not a speck in the middle of the window.
     doc->m_iGMCurveDirection = 0;
-    session.Command(31761);
+    session.Command(Groundel::Cmd::kDataGMCurves);
     PumpEvents({}, 600);
     CViewGMCurves* editor = Find<CViewGMCurves>(doc);
     ASSERT_NE(editor, nullptr);

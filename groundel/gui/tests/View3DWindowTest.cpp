@@ -170,7 +170,7 @@ TEST(View3DStationBox, DrawsTheSolvedModelAndFollowsItsCommands)
     doc->Data().SetSpecificBuildingsLabelled(false);
 
     // Opened by its command, through the template of its slot, in a stage frame.
-    program.Command(WxId(31809));
+    program.Command(WxId(Groundel::Cmd::kView3DGraphics));
     PumpEvents({}, 800);
     C3DGraphics* view = Opened3DView(*doc);
     ASSERT_NE(view, nullptr);
