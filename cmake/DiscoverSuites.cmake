@@ -23,6 +23,12 @@ endforeach()
 # suite leaves behind for the next (a window, a toolkit object that outlives its start) shows
 # there and in no per-suite run. Started first, as it takes longest.
 if(TEST_WHOLE)
+  # Suites that once crashed in one process only (a toolkit renderer that outlived the
+  # toolkit's first start): a quick check of that alone.
+  string(APPEND content
+    "add_test([=[${TEST_NAME}.SuitesInOneProcess]=] [==[${TEST_LAUNCHER}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=CSVExportCommand.*:ClassicToolBars.PlanAndInputTipsFollowTheDocument:View3DInputWindow.*:View3DInputHover.*]==])\n"
+    "set_tests_properties([=[${TEST_NAME}.SuitesInOneProcess]=] PROPERTIES LABELS [==[${TEST_LABELS}]==] WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
+    "  ENVIRONMENT \"\${GROUNDEL_TEST_ENVIRONMENT}\")\n")
   string(APPEND content
     "add_test([=[${TEST_NAME}.WholeShuffled]=] [==[${TEST_LAUNCHER}]==] [==[${TEST_EXECUTABLE}]==] --gtest_shuffle)\n"
     "set_tests_properties([=[${TEST_NAME}.WholeShuffled]=] PROPERTIES LABELS [==[${TEST_LABELS}]==] WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
