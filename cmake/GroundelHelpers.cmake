@@ -246,7 +246,8 @@ endfunction()
 # Registers one CTest test per GoogleTest suite of the program (<program>.<Suite>), found after
 # each build by listing the program's tests, the way gtest_discover_tests finds cases. Each
 # suite starts on a display and a session bus of its own (cmake/RunOnOwnDisplay.sh), so the
-# suites run side by side.
+# suites run side by side. The program's own window tests also run whole, shuffled, in one
+# process (<program>.WholeShuffled).
 function(groundel_discover_suites name labels)
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
@@ -255,6 +256,7 @@ function(groundel_discover_suites name labels)
       -D TEST_NAME=${name}
       -D TEST_LABELS=${labels}
       -D TEST_LAUNCHER=${CMAKE_SOURCE_DIR}/cmake/RunOnOwnDisplay.sh
+      -D TEST_WHOLE=$<STREQUAL:${name},groundel_gui_tests>
       -D TEST_WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}/tests
       -D CTEST_FILE=${ctest_file}
       -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverSuites.cmake

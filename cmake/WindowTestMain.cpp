@@ -8,7 +8,9 @@
 // GObject's warnings (invalid casts) are the same kind of fault, found one layer lower, and fail
 // the test that prints them in the same way. They are also kept in order, so that a test can
 // name the window it checks (GroundelGuiTest::ToolkitFaults). GTK's plain warnings are left
-// out, as some depend on the machine's themes and fonts.
+// out, as some depend on the machine's themes and fonts. A critical that GTK's own code raises
+// from its own main-loop work, with no call of wx or of ours below it (the file chooser prints
+// dozens while a path is typed), is told apart by that stack, kept apart and not failed.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <wx/string.h>
 
 #include <dlfcn.h>
+#include <execinfo.h>
 
 #include <atomic>
 #include <cstddef>
@@ -29,6 +32,7 @@ namespace
 {
 std::atomic<int> g_assertionsOutsideTests{0};
 std::atomic<int> g_toolkitFaultsOutsideTests{0};
+std::atomic<std::size_t> g_toolkitOwnFaults{0};
 std::mutex g_faultsMutex;
 std::vector<std::string> g_faults;
 
@@ -78,6 +82,56 @@ bool IsToolkitFault(std::string_view domain, int level)
     return (level & kLogLevelWarning) != 0 && domain == "GLib-GObject";
 }
 
+bool InToolkitLibrary(const char* file)
+{
+    static constexpr std::string_view kLibraries[] = {"/libgtk-3.so", "/libgdk-3.so", "/libglib-2.0.so",
+                                                      "/libgobject-2.0.so", "/libgio-2.0.so"};
+    const std::string_view path = file != nullptr ? file : "";
+    for (const std::string_view library : kLibraries)
+    {
+        if (path.find(library) != std::string_view::npos)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the message comes from the toolkit's own work: below the logging call nothing but
+// GTK and GLib down to the main loop's dispatch of one of their own sources (the file chooser's
+// completion, run while the user types a path), no frame of wx or of ours. What a call of ours
+// or of wx raises, however alike its text, has that caller on the stack.
+bool RaisedByToolkitItself()
+{
+    void* frames[128];
+    const int count = ::backtrace(frames, 128);
+    bool inToolkit = false;
+    for (int i = 0; i < count; ++i)
+    {
+        Dl_info info{};
+        if (::dladdr(frames[i], &info) == 0)
+        {
+            return false;
+        }
+        const bool toolkit = InToolkitLibrary(info.dli_fname);
+        if (!inToolkit)
+        {
+            // This writer, then GLib's logging.
+            inToolkit = toolkit;
+            continue;
+        }
+        if (!toolkit)
+        {
+            return false;
+        }
+        if (info.dli_sname != nullptr && std::string_view(info.dli_sname) == "g_main_context_dispatch")
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string_view FieldText(const SLogField* fields, std::size_t count, std::string_view key)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -95,7 +149,12 @@ std::string_view FieldText(const SLogField* fields, std::size_t count, std::stri
 int RecordToolkitFault(int level, const SLogField* fields, std::size_t count, void* data)
 {
     const std::string_view domain = FieldText(fields, count, "GLIB_DOMAIN");
-    if (IsToolkitFault(domain, level))
+    if (IsToolkitFault(domain, level) && domain == "Gtk" && RaisedByToolkitItself())
+    {
+        // Not ours to mend: kept apart, and the text still printed.
+        ++g_toolkitOwnFaults;
+    }
+    else if (IsToolkitFault(domain, level))
     {
         const std::string what = std::string(domain.empty() ? "GLib" : domain) +
                                  ((level & kLogLevelCritical) != 0 ? "-CRITICAL: " : "-WARNING: ") +
@@ -137,6 +196,11 @@ class CAssertionHandlerGuard : public ::testing::EmptyTestEventListener
 
 namespace GroundelGuiTest
 {
+std::size_t ToolkitFaultsSetAside()
+{
+    return g_toolkitOwnFaults.load();
+}
+
 std::vector<std::string> ToolkitFaults()
 {
     std::lock_guard<std::mutex> lock(g_faultsMutex);

@@ -61,9 +61,9 @@ void OnImportDXF(CGroundelDoc& doc)
 
     // The file is read and checked before anything is asked: a drawing that cannot be read
     // costs neither the offsets nor the results. What it holds decides the results question.
-    bool backgroundOnly = false;
+    // It is read once: what was read here is what the model takes below.
+    Tarvex::Data::CDXFData drawing;
     {
-        Tarvex::Data::CDXFData drawing;
         std::string why;
         bool read = false;
         {
@@ -75,8 +75,8 @@ void OnImportDXF(CGroundelDoc& doc)
             MessageBox(fmt::sprintf(kDxfReadFailure, path, why), kOk | kIconError);
             return;
         }
-        backgroundOnly = CDXFProcessor::BackgroundOnly(drawing);
     }
+    const bool backgroundOnly = CDXFProcessor::BackgroundOnly(drawing);
 
     GroundelData& model = doc.Data();
     Tarvex::Data::CDXFData& dxf = model.GetDXFData();
@@ -100,17 +100,7 @@ void OnImportDXF(CGroundelDoc& doc)
     // The drawing's records go to every kind of record list and to the background: the step
     // holds the whole input as it was.
     const Tables::CInputPartsBefore inputBefore(model, GroundelData::PART_ALL_INPUT);
-    bool read = false;
-    std::string why;
-    {
-        wxBusyCursor wait;
-        read = dxf.Import(path, drawingUnits, {0.0, 0.0, 0.0}, &why);
-    }
-    if (!read)
-    {
-        MessageBox(fmt::sprintf(kDxfReadFailure, path, why), kOk | kIconError);
-        return;
-    }
+    dxf.Take(drawing);
     if (!backgroundOnly)
     {
         doc.Files().DeleteResultsForEdit();

@@ -5,7 +5,10 @@
 
 #include "tvdata/model/SinkelGroundelData.h"
 #include "tvutil/units/Unit.h"
+#include "tvutil/util/PieceReader.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -31,6 +34,15 @@ inline constexpr const char* kCannotRead = "File cannot be read.";
 inline constexpr const char* kIncompleteLines =
     "Some lines are incomplete, having fewer than 7 tokens separated by commas, e.g. line %i. Such lines will be "
     "skipped whether they are completely blank or just missing a single token.";
+// The most a file of displacements may take, and one of its lines (a line of seven numbers
+// takes a few hundred bytes): a larger file, or a line that runs on, is refused at once, naming
+// the line.
+inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
+inline constexpr std::size_t kMaxLineBytes = std::size_t{64} << 10;
+inline constexpr const char* kFileTooLarge =
+    "The file is larger than 256 MB, the most an import of displacements reads. Nothing was imported.";
+inline constexpr const char* kLineTooLong =
+    "Line %i is longer than 64 KB, the most a line of displacements may take. Nothing was imported.";
 inline constexpr const char* kNotNumbers =
     "Some lines hold values that are not numbers, e.g. line %i. Such lines will be skipped.";
 
@@ -53,6 +65,9 @@ public:
     // The reading itself, on any stream that can be rewound (the tests and the fuzz target).
     SResult Read(std::istream& in, const Tarvex::Data::CUnit& units, const SCSVImportData& settings,
                  const SImportPrompts& prompts) const;
+    // The same over a source of pieces opened afresh for each of the two passes.
+    SResult Read(const std::function<Tarvex::Util::CPieceReader::Source()>& open, const Tarvex::Data::CUnit& units,
+                 const SCSVImportData& settings, const SImportPrompts& prompts) const;
 
     // The ten result keywords (compared without case).
     static const std::vector<std::string>& ResultKeywords();

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include <fmt/printf.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Pellar;
@@ -250,4 +252,101 @@ TEST(ImportedDisplacementsCSV, ImportNamesTheSetAfterTheFileAndLeavesUnitsAlone)
     }
     EXPECT_EQ(model.NumImportedDisplacementsSets(), 1);
     std::filesystem::remove_all(dir);
+}
+
+namespace
+{
+
+struct CFolder
+{
+    CFolder() : path(std::filesystem::temp_directory_path() / ("pellar-csv-pieces-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~CFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// `text`, then the file made `size` long: the rest is a hole of NUL bytes that costs no disk.
+std::filesystem::path Make(const std::filesystem::path& path, const std::string& text, std::uint64_t size = 0)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    if (size > text.size())
+    {
+        EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    }
+    return path;
+}
+
+} // namespace
+
+// A file is taken in pieces: rows that straddle a piece's end read as any other, and the line
+// numbers run on across the pieces.
+TEST(ImportedDisplacementsCSV, RowsAcrossPiecesReadWhole)
+{
+    CFolder folder;
+    std::string text = kUnits;
+    int rows = 0;
+    while (text.size() < Tarvex::Util::CPieceReader::kPiece + (1u << 20))
+    {
+        text += fmt::format("POINT_RESULT,{},{}.25,0,0.5,0,{}\n", rows, rows, rows);
+        ++rows;
+    }
+    const auto path = Make(folder.path / "rows.csv", text);
+    Tarvex::Data::SinkelGroundelData model;
+    CRecorder rec;
+    ASSERT_TRUE(CImportedDisplacements().Import(path, model, CUnit(), {}, rec.Prompts()));
+    EXPECT_TRUE(rec.messages.empty());
+    const auto& got = model.GetImportedDisplacementsSet(1).GetDisplacements();
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i)
+    {
+        ASSERT_EQ(got[static_cast<std::size_t>(i)].GetXpoint(), i);
+        ASSERT_EQ(got[static_cast<std::size_t>(i)].GetYpoint(), i + 0.25);
+        ASSERT_EQ(got[static_cast<std::size_t>(i)].GetLineNumber(), i + 3);
+    }
+}
+
+// A file larger than the limit is refused before it is read; a line that runs on ends the
+// import at that line, which the message names, with nothing taken. Neither costs more memory
+// than a piece, however large the file (a child process measures its own peak).
+TEST(ImportedDisplacementsCSV, LargeFilesAndLongLinesAreRefusedInLittleMemory)
+{
+    CFolder folder;
+    const std::string row = "POINT_RESULT,0,0,0,0,0,0\n";
+    struct SCase
+    {
+        const char* name;
+        std::string text;
+        std::uint64_t size;
+        std::string message;
+    } cases[] = {
+        {"2 GB.csv", kUnits + row, std::uint64_t{2} << 30, kFileTooLarge},
+        {"a hole after a row.csv", kUnits + row, kMaxFileBytes, fmt::sprintf(kLineTooLong, 4)},
+        {"one long row.csv", kUnits + std::string("POINT_RESULT,") + std::string(kMaxLineBytes, '1') + ",0,0,0,0,0\n" + row, 0,
+         fmt::sprintf(kLineTooLong, 3)},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto path = Make(folder.path / c.name, c.text, c.size);
+        const auto refused = [&]
+        {
+            Tarvex::Data::SinkelGroundelData model;
+            CRecorder rec;
+            const bool added = CImportedDisplacements().Import(path, model, CUnit(), {}, rec.Prompts());
+            const bool told = rec.messages.size() == 1 && rec.messages[0].first == c.message &&
+                              rec.messages[0].second == 0x10u && model.NumImportedDisplacementsSets() == 0;
+            rusage use{};
+            ::getrusage(RUSAGE_SELF, &use);
+            std::_Exit(added ? 1 : !told ? 2 : use.ru_maxrss > 200 * 1024 ? 3 : 0);
+        };
+        EXPECT_EXIT(refused(), ::testing::ExitedWithCode(0), "");
+        std::filesystem::remove(path);
+    }
+    // Exactly at the limit a line is read.
+    CRecorder rec;
+    const auto r = ReadText(kUnits + std::string("POINT_RESULT,") + std::string(kMaxLineBytes - 24, '0') + ",0,0,0,0,0", rec);
+    EXPECT_EQ(r.entries.size(), 1u);
+    EXPECT_TRUE(rec.messages.empty());
 }

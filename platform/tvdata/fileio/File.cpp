@@ -77,7 +77,7 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm 
     }
     catch (const std::exception&)
     {
-        ThrowReadFailure(Util::ReadFailure(path, EFBIG));
+        throw CDataFileException(CannotHoldText(path, size), std::strerror(ENOMEM));
     }
     CReadableExtent extent(form, size);
     while (bytes.size() < size)

@@ -5,9 +5,12 @@
 
 #include <fmt/format.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace Tarvex::FileIO
@@ -29,6 +32,29 @@ std::string TooLargeText(const std::filesystem::path& path, std::uint64_t size, 
     return fmt::format("{} is too large to open as a model: it is {}, and a model this computer can hold takes "
                        "at most {}.",
                        path.string(), Data::FormatFileSize(size), Data::FormatFileSize(maxBytes));
+}
+
+std::string CannotHoldText(const std::filesystem::path& path, std::uint64_t size)
+{
+    return fmt::format("{} is too large to open as a model: it is {}, and this computer cannot set aside that "
+                       "much memory for it now.",
+                       path.string(), Data::FormatFileSize(size));
+}
+
+bool CanSetAside(std::uint64_t bytes)
+{
+    if (bytes == 0)
+        return true;
+    if (bytes > std::numeric_limits<std::size_t>::max() / 2)
+        return false;
+    // A private writable mapping is what a vector of that size gets, and the system decides
+    // there whether it will let that much be committed.
+    void* room = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    ::munmap(room, static_cast<std::size_t>(bytes));
+    return true;
 }
 
 bool StartsLike(EDataForm form, const std::uint8_t* bytes, std::size_t count, std::uint64_t size)
@@ -66,6 +92,12 @@ SFileCheck CheckDataFile(const std::filesystem::path& path, EDataForm form, std:
     {
         check.result = EFileCheck::TooLarge;
         check.text = TooLargeText(path, check.size, maxBytes);
+        return check;
+    }
+    if (!CanSetAside(check.size))
+    {
+        check.result = EFileCheck::TooLarge;
+        check.text = CannotHoldText(path, check.size);
         return check;
     }
     std::uint8_t start[kStartBytes];

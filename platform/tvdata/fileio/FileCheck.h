@@ -29,7 +29,7 @@ enum class EFileCheck
     Readable,      // a regular file within the limit whose first bytes may start the form
     Missing,       // nothing there, or it cannot be looked at (the caller says so its own way)
     NotRegular,    // a folder, a pipe, a device, a socket
-    TooLarge,      // larger than `maxBytes`
+    TooLarge,      // larger than `maxBytes`, or than the memory that can be set aside for it
     NotRecognised, // its first bytes start no file of the form
 };
 
@@ -49,6 +49,15 @@ struct SFileCheck
 // "<path> is too large to open as a model: it is 8.0 GB, and a model this computer can hold
 // takes at most 1.2 GB."
 std::string TooLargeText(const std::filesystem::path& path, std::uint64_t size, std::uint64_t maxBytes);
+
+// "<path> is too large to open as a model: it is 30.0 GB, and this computer cannot set aside
+// that much memory for it now." For a file under the limit whose bytes the memory left cannot
+// take (the limit follows the physical memory, not what other programs leave of it).
+std::string CannotHoldText(const std::filesystem::path& path, std::uint64_t size);
+
+// Whether `bytes` of memory can be set aside now: asked of the system as the load will ask
+// for it, and given back at once (no page of it is touched).
+bool CanSetAside(std::uint64_t bytes);
 
 // Whether `bytes`, the first bytes of a file of `size` bytes, can start a file of `form`. Only
 // what the readers would refuse anyway is refused: a binary file of at least the magic's length

@@ -166,6 +166,9 @@ struct CDXFData
     // The same for a drawing's bytes held in memory.
     bool ImportBytes(std::string_view bytes, const CUnit& units, const Vec3<double>& offset,
                      std::string* error = nullptr);
+    // Appends the entities of another drawing, each kind at the end of its own list, and
+    // leaves that one empty (a drawing read once, checked, then taken over).
+    void Take(CDXFData& read);
 
     // Bounds of what a drawing may hold.
     static constexpr double kMaxCoordinate = 1e12;        // metres

@@ -7,6 +7,7 @@
 #include "tvdata/model/DXFReader.h"
 
 #include "tvutil/units/Unit.h"
+#include "tvutil/util/RegularFile.h"
 
 #include <fmt/format.h>
 
@@ -128,9 +129,8 @@ void Append(std::vector<T>& to, std::vector<T>& from)
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
-std::vector<CDXF3DFace> Faces(std::string_view bytes)
+std::vector<CDXF3DFace> Faces(const Dxf::Drawing& drawing)
 {
-    const Dxf::Drawing drawing = Dxf::Read(bytes, Dxf::EWant::Faces);
     std::vector<std::vector<Vec3<double>>> placed = Dxf::PlacedFaces(drawing);
     std::vector<CDXF3DFace> faces;
     faces.reserve(placed.size());
@@ -171,12 +171,14 @@ bool Guarded(Read read, std::string* error)
 bool CDXFData::Import(const std::filesystem::path& path, const CUnit& units, const Vec3<double>& offset,
                       std::string* error)
 {
-    std::string bytes;
-    if (!Guarded([&] { bytes = Dxf::ReadFileBytes(path); }, error))
+    CDXFData read;
+    if (!Guarded([&] { Convert(Dxf::ReadFile(path, Dxf::EWant::PlanEntities), ToModel(units, offset), read); },
+                 error))
     {
         return false;
     }
-    return ImportBytes(bytes, units, offset, error);
+    Take(read);
+    return true;
 }
 
 bool CDXFData::ImportBytes(std::string_view bytes, const CUnit& units, const Vec3<double>& offset,
@@ -187,23 +189,33 @@ bool CDXFData::ImportBytes(std::string_view bytes, const CUnit& units, const Vec
     {
         return false;
     }
+    Take(read);
+    return true;
+}
+
+void CDXFData::Take(CDXFData& read)
+{
     Append(m_lines, read.m_lines);
     Append(m_polylines, read.m_polylines);
     Append(m_lwPolylines, read.m_lwPolylines);
     Append(m_circles, read.m_circles);
-    return true;
+    read = CDXFData();
 }
 
 bool CDXF3DFace::ReadFile(const std::filesystem::path& path, std::vector<CDXF3DFace>& faces, std::string* error)
 {
-    std::string bytes;
-    if (!Guarded([&] { bytes = Dxf::ReadFileBytes(path); }, error))
+    Util::SFileReadFailure failure;
+    if (!Util::COpenedRegularFile(path, &failure).IsOpen())
     {
-        return false; // the reason names the file already
+        if (error)
+        {
+            *error = failure.text; // the reason names the file already
+        }
+        return false;
     }
     std::vector<CDXF3DFace> got;
     std::string why;
-    if (!Guarded([&] { got = Faces(bytes); }, &why))
+    if (!Guarded([&] { got = Faces(Dxf::ReadFile(path, Dxf::EWant::Faces)); }, &why))
     {
         if (error)
         {
@@ -218,7 +230,8 @@ bool CDXF3DFace::ReadFile(const std::filesystem::path& path, std::vector<CDXF3DF
 bool CDXF3DFace::ReadBuffer(const void* data, std::size_t size, std::vector<CDXF3DFace>& faces, std::string* error)
 {
     std::vector<CDXF3DFace> got;
-    if (!Guarded([&] { got = Faces(std::string_view(static_cast<const char*>(data), size)); }, error))
+    if (!Guarded([&] { got = Faces(Dxf::Read(std::string_view(static_cast<const char*>(data), size), Dxf::EWant::Faces)); },
+                 error))
     {
         return false;
     }

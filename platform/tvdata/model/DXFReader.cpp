@@ -1,5 +1,6 @@
 #include "tvdata/model/DXFReader.h"
 
+#include "tvutil/util/PieceReader.h"
 #include "tvutil/util/RegularFile.h"
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -58,10 +60,10 @@ std::string Quote(std::string_view v)
 struct Group
 {
     int code = 0;
-    std::string_view text;   // strings; the written number of a text file
+    std::string text;        // strings; the written number of a text file
     double number = 0.0;     // numbers of a binary file
     bool binaryNumber = false;
-    std::size_t where = 0;   // line of the group code (text) or its byte offset (binary)
+    std::uint64_t where = 0; // line of the group code (text) or its byte offset (binary)
 };
 
 // The value type of a group code in a binary file.
@@ -106,27 +108,30 @@ EType TypeOf(int code)
     return EType::Text;
 }
 
-// The drawing's groups one by one, from text or binary bytes. Each call consumes at least one
-// byte; the end of the bytes ends the groups.
+// The drawing's groups one by one, from text or binary bytes taken in pieces. Each call
+// consumes at least one byte; the end of the bytes ends the groups. No line or text longer than
+// kMaxLineBytes is held: a file of one endless line costs a piece, not its size.
 class Groups
 {
 public:
-    explicit Groups(std::string_view bytes) : m_bytes(bytes)
+    explicit Groups(Util::CPieceReader& in) : m_in(in)
     {
-        if (bytes.substr(0, 18) == kBinarySentinel.substr(0, 18))
+        const std::string_view start = m_in.Peek(kBinarySentinel.size() + 2);
+        if (start.substr(0, 18) == kBinarySentinel.substr(0, 18))
         {
-            if (bytes.substr(0, kBinarySentinel.size()) != kBinarySentinel)
+            if (start.substr(0, kBinarySentinel.size()) != kBinarySentinel)
             {
                 throw ReadError("The file is not a DXF drawing: its binary heading is damaged.");
             }
             m_binary = true;
-            m_pos = kBinarySentinel.size();
+            m_in.Skip(kBinarySentinel.size());
             // Releases before R13 write one-byte group codes; the first group, "0", shows which.
-            m_wideCodes = bytes.size() > m_pos + 1 && bytes[m_pos] == '\0' && bytes[m_pos + 1] == '\0';
+            const std::string_view first = m_in.Peek(2);
+            m_wideCodes = first.size() > 1 && first[0] == '\0' && first[1] == '\0';
         }
-        else if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        else if (start.substr(0, 3) == "\xEF\xBB\xBF")
         {
-            m_pos = 3; // a byte-order mark some editors leave
+            m_in.Skip(3); // a byte-order mark some editors leave
         }
     }
 
@@ -136,7 +141,7 @@ public:
     {
         for (;;)
         {
-            if (m_pos >= m_bytes.size())
+            if (m_in.AtEnd())
             {
                 return false;
             }
@@ -154,22 +159,32 @@ public:
     }
 
 private:
+    // The bytes the input had, once it has ended.
+    std::uint64_t Size() { return m_in.Offset() + m_in.Peek(0).size(); }
+
+    // The next line, valid until the next read.
     std::string_view Line()
     {
-        const std::size_t end = m_bytes.find_first_of("\r\n", m_pos);
-        const std::size_t stop = end == std::string_view::npos ? m_bytes.size() : end;
-        std::string_view line = m_bytes.substr(m_pos, stop - m_pos);
-        m_pos = stop;
-        if (m_pos < m_bytes.size())
-        {
-            m_pos += (m_bytes[m_pos] == '\r' && m_pos + 1 < m_bytes.size() && m_bytes[m_pos + 1] == '\n') ? 2 : 1;
-        }
         ++m_line;
+        const std::size_t end = m_in.Find("\r\n", kMaxLineBytes + 1);
+        if (end == kMaxLineBytes + 1)
+        {
+            throw ReadError(fmt::format("The file is not a DXF drawing: line {} is longer than 1 MB.", m_line));
+        }
+        const std::string_view held = m_in.Peek(end == Util::CPieceReader::npos ? 0 : end + 2);
+        const std::string_view line = held.substr(0, end == Util::CPieceReader::npos ? held.size() : end);
         if (line.find('\0') != std::string_view::npos)
         {
             throw ReadError(fmt::format("The file is not a DXF drawing: line {} holds a NUL byte.", m_line));
         }
-        return line;
+        std::size_t taken = line.size();
+        if (end != Util::CPieceReader::npos)
+        {
+            taken += (held[end] == '\r' && end + 1 < held.size() && held[end + 1] == '\n') ? 2 : 1;
+        }
+        m_lineHeld.assign(line);
+        m_in.Skip(taken);
+        return m_lineHeld;
     }
 
     void NextText(Group& g)
@@ -183,37 +198,38 @@ private:
             throw ReadError(fmt::format("The file is not a DXF drawing: line {} (\"{}\") is not a group code.",
                                         m_line, Quote(codeText)));
         }
-        if (m_pos >= m_bytes.size())
+        if (m_in.AtEnd())
         {
             throw ReadError(fmt::format("The file ends on line {} inside a group: it is cut short.", m_line));
         }
         g.code = code;
-        g.text = Line();
+        g.text.assign(Line());
         g.binaryNumber = false;
     }
 
-    void Need(std::size_t n) const
+    std::string_view Need(std::size_t n)
     {
-        if (m_bytes.size() - m_pos < n)
+        const std::string_view held = m_in.Peek(n);
+        if (held.size() < n)
         {
-            throw ReadError(fmt::format("The file ends at byte {} inside a group: it is cut short.", m_bytes.size()));
+            throw ReadError(fmt::format("The file ends at byte {} inside a group: it is cut short.", Size()));
         }
+        return held;
     }
 
     template <class T>
     T Raw()
     {
-        Need(sizeof(T));
         // Binary files are little-endian, as is every machine the program runs on.
         T v;
-        std::memcpy(&v, m_bytes.data() + m_pos, sizeof(T));
-        m_pos += sizeof(T);
+        std::memcpy(&v, Need(sizeof(T)).data(), sizeof(T));
+        m_in.Skip(sizeof(T));
         return v;
     }
 
     void NextBinary(Group& g)
     {
-        g.where = m_pos;
+        g.where = m_in.Offset();
         if (m_wideCodes)
         {
             g.code = Raw<std::uint16_t>();
@@ -227,7 +243,7 @@ private:
             }
         }
         g.binaryNumber = true;
-        g.text = {};
+        g.text.clear();
         switch (TypeOf(g.code))
         {
         case EType::Double:
@@ -249,29 +265,33 @@ private:
         {
             const std::size_t n = Raw<std::uint8_t>();
             Need(n);
-            m_pos += n;
+            m_in.Skip(n);
             g.binaryNumber = false;
             break;
         }
         case EType::Text:
         {
-            const std::size_t end = m_bytes.find('\0', m_pos);
-            if (end == std::string_view::npos)
+            const std::size_t end = m_in.Find(std::string_view("\0", 1), kMaxLineBytes + 1);
+            if (end == Util::CPieceReader::npos)
+            {
+                throw ReadError(fmt::format("The file ends at byte {} inside a text: it is cut short.", Size()));
+            }
+            if (end == kMaxLineBytes + 1)
             {
                 throw ReadError(
-                    fmt::format("The file ends at byte {} inside a text: it is cut short.", m_bytes.size()));
+                    fmt::format("The file is not a DXF drawing: the text at byte {} is longer than 1 MB.", m_in.Offset()));
             }
-            g.text = m_bytes.substr(m_pos, end - m_pos);
-            m_pos = end + 1;
+            g.text.assign(m_in.Peek(end).substr(0, end));
+            m_in.Skip(end + 1);
             g.binaryNumber = false;
             break;
         }
         }
     }
 
-    std::string_view m_bytes;
-    std::size_t m_pos = 0;
-    std::size_t m_line = 0;
+    Util::CPieceReader& m_in;
+    std::string m_lineHeld;
+    std::uint64_t m_line = 0;
     bool m_binary = false;
     bool m_wideCodes = true;
 };
@@ -448,7 +468,7 @@ private:
 class Parser
 {
 public:
-    Parser(std::string_view bytes, EWant want) : m_in(bytes), m_want(want) {}
+    Parser(Util::CPieceReader& in, EWant want) : m_in(in), m_want(want) {}
 
     Drawing Run()
     {
@@ -473,7 +493,7 @@ public:
                 continue;
             }
             Advance();
-            std::string_view name;
+            std::string name;
             if (m_g.code == 2)
             {
                 name = Trim(m_g.text);
@@ -583,7 +603,7 @@ private:
 
     void Header()
     {
-        std::string_view variable;
+        std::string variable;
         while (!SectionEnds())
         {
             if (m_g.code == 9)
@@ -652,7 +672,7 @@ private:
                 Advance();
                 continue;
             }
-            const std::string_view name = Trim(m_g.text);
+            const std::string name(Trim(m_g.text));
             if (plan && SameName(name, "LINE"))
             {
                 out.push_back(ReadLine());
@@ -1260,18 +1280,51 @@ private:
 
 Drawing Read(std::string_view bytes, EWant want)
 {
-    return Parser(bytes, want).Run();
+    Util::CPieceReader in(bytes);
+    return Parser(in, want).Run();
 }
 
-std::string ReadFileBytes(const std::filesystem::path& path)
+Drawing ReadFile(const std::filesystem::path& path, EWant want)
 {
-    std::string bytes;
-    Tarvex::Util::SFileReadFailure failure;
-    if (!Tarvex::Util::ReadRegularFile(path, bytes, &failure))
+    Util::SFileReadFailure failure;
+    Util::COpenedRegularFile file(path, &failure);
+    if (!file.IsOpen())
     {
         throw ReadError(failure.text);
     }
-    return bytes;
+    if (file.Size() > kMaxFileBytes)
+    {
+        throw ReadError("The file is larger than 1 GB, the most a drawing may take.");
+    }
+    // No more than the size the limit let through, however the file grows meanwhile.
+    std::uint64_t left = file.Size();
+    bool failed = false;
+    Util::CPieceReader in(
+        [&](char* data, std::size_t size) -> long long
+        {
+            const long long got = file.Read(data, std::min<std::uint64_t>(size, left));
+            if (got < 0)
+            {
+                failure = Util::ReadFailure(path, errno);
+                failed = true;
+                return -1;
+            }
+            left -= static_cast<std::uint64_t>(got);
+            return got;
+        });
+    try
+    {
+        return Parser(in, want).Run();
+    }
+    catch (const ReadError&)
+    {
+        // A read fault shows as a file cut short: the system's reason says what happened.
+        if (failed)
+        {
+            throw ReadError(failure.text);
+        }
+        throw;
+    }
 }
 
 std::vector<std::vector<Vec3<double>>> PlacedFaces(const Drawing& drawing)

@@ -10,6 +10,8 @@
 
 #include "tvdata/geometry/Vec.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -91,12 +93,20 @@ inline constexpr int kMaxBlockDepth = 32;
 inline constexpr long long kMaxCopiedFaces = 1'000'000;
 
 // Reads a drawing held in memory. Throws ReadError on a file that is not a DXF drawing, is cut
-// short (no "0 / EOF"), holds an unreadable number where a kept value stands, or holds more
-// than kMaxPoints points.
+// short (no "0 / EOF"), holds an unreadable number where a kept value stands, a line longer than
+// kMaxLineBytes, or more than kMaxPoints points.
 Drawing Read(std::string_view bytes, EWant want);
 
-// The whole file's bytes; ReadError when it is missing, not a regular file or unreadable.
-std::string ReadFileBytes(const std::filesystem::path& path);
+// The most a drawing file may take; a larger one is refused before it is read.
+inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
+// The longest line of a text drawing, and text of a binary one (drawings keep a text to a few
+// thousand characters).
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
+// Reads the drawing file in pieces, checking as it goes: the first fault ends the read, however
+// much of the file is left. ReadError also when the file is missing, not a regular file, larger
+// than kMaxFileBytes or unreadable.
+Drawing ReadFile(const std::filesystem::path& path, EWant want);
 
 // The faces of the drawing with every inserted block placed face by face (nested inserts,
 // array inserts), in file order. Throws ReadError when a block inserts itself, blocks nest

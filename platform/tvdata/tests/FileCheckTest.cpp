@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -220,6 +221,44 @@ TEST(DataFileLoad, EndsWithThePieceNoReaderGetsPast)
     {
         EXPECT_EQ(std::string(e.what()), TooLargeText(huge, 8 * kGiB, kGiB));
     }
+}
+
+// A model under the limit that the memory left cannot take is refused by its size, in the
+// check before the open and in the load itself, never as a file that could not be opened. The
+// memory is made short for a child process only, whatever the computer has.
+TEST(DataFileLoad, FileTheMemoryCannotTakeIsRefusedByItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#endif
+#endif
+    CFolder folder;
+    const fs::path path = Make(folder.Path() / "larger than memory.json", "{", 30 * kGiB);
+    const std::string refusal = CannotHoldText(path, 30 * kGiB);
+    const auto refusedInLittleMemory = [&]
+    {
+        rlimit room{};
+        room.rlim_cur = room.rlim_max = 4 * kGiB;
+        ::setrlimit(RLIMIT_AS, &room);
+        const SFileCheck check = CheckDataFile(path, EDataForm::Json, 64 * kGiB);
+        bool loadRefused = false;
+        try
+        {
+            CFile::Load(path, EDataForm::Json, 64 * kGiB);
+        }
+        catch (const CDataFileException& e)
+        {
+            loadRefused = e.what() == refusal;
+        }
+        std::_Exit(check.result == EFileCheck::TooLarge && check.text == refusal && loadRefused ? 0 : 1);
+    };
+    EXPECT_EXIT(refusedInLittleMemory(),
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(refusal, path.string() + " is too large to open as a model: it is 30.0 GB, and this computer cannot "
+                                       "set aside that much memory for it now.");
 }
 
 // However the file comes in pieces, the extent ends at the same byte: one past the fault's

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -501,4 +502,78 @@ TEST(DXFReader, ATinyDrawingThatAsksForMillionsOfFacesIsRefused)
     EXPECT_TRUE(faces.empty());
     EXPECT_EQ(error, path.string() + ": The drawing's inserts copy its faces more than 1000000 times: they place "
                                      "2496400 faces where the drawing holds 1.");
+}
+
+// A drawing file is taken in pieces: groups that straddle a piece's end, in text and in
+// binary, read as the same bytes held whole do.
+TEST(DXFReader, FilesOfManyPiecesReadAsTheirBytesHeldWhole)
+{
+    Groups many;
+    const std::size_t copies = (std::size_t{9} << 20) / Text(kPlan).size() + 1;
+    for (std::size_t i = 0; i < copies; ++i)
+    {
+        many.insert(many.end(), kPlan.begin(), kPlan.end());
+    }
+    for (const std::string& bytes : {Text(Drawing(many)), Binary(Drawing(many))})
+    {
+        ASSERT_GT(bytes.size(), std::size_t{8} << 20);
+        CDXFData whole;
+        std::string error;
+        ASSERT_TRUE(whole.ImportBytes(bytes, CUnit(), {}, &error)) << error;
+        EXPECT_EQ(Imported(bytes), Describe(whole));
+    }
+}
+
+// A file larger than the limit is refused before it is read; one whose fault lies in its first
+// piece ends there, naming the line, however large it is. Neither costs more memory than a
+// piece or two (a child process measures its own peak).
+TEST(DXFReader, LargeFilesEndAtTheirFirstFaultInLittleMemory)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("tvdata_dxf_large_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct SCase
+    {
+        const char* name;
+        std::string start;
+        std::uint64_t size;
+        std::string error;
+    } cases[] = {
+        {"2 GB.dxf", "0\nSECTION\n", std::uint64_t{2} << 30, "The file is larger than 1 GB, the most a drawing may take."},
+        {"a hole.dxf", "0\nSECTION\n", Dxf::kMaxFileBytes, "The file is not a DXF drawing: line 3 is longer than 1 MB."},
+        {"a NUL byte.dxf", "0\nSECTION\n2\nENTI" + std::string(1, '\0') + "TIES\n", Dxf::kMaxFileBytes,
+         "The file is not a DXF drawing: line 4 holds a NUL byte."},
+        {"a long line.dxf", "0\nSECTION\n2\n" + std::string(Dxf::kMaxLineBytes + 1, 'A') + "\n0\nEOF\n", 0,
+         "The file is not a DXF drawing: line 4 is longer than 1 MB."},
+        {"a long binary text.dxf", Binary({{0, "SECTION"}, {2, std::string(Dxf::kMaxLineBytes + 1, 'A')}}), 0,
+         "The file is not a DXF drawing: the text at byte 34 is longer than 1 MB."},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / c.name;
+        std::ofstream(path, std::ios::binary) << c.start;
+        if (c.size > 0)
+        {
+            ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+        }
+        const auto refused = [&]
+        {
+            CDXFData plan;
+            std::string planError;
+            const bool planRead = plan.Import(path, CUnit(), {}, &planError);
+            std::vector<CDXF3DFace> faces;
+            std::string facesError;
+            const bool facesRead = CDXF3DFace::ReadFile(path, faces, &facesError);
+            rusage use{};
+            ::getrusage(RUSAGE_SELF, &use);
+            std::_Exit(planRead || facesRead                                   ? 1
+                       : planError != c.error                                  ? 2
+                       : facesError != path.string() + ": " + c.error          ? 3
+                       : use.ru_maxrss > 200 * 1024                            ? 4
+                                                                               : 0);
+        };
+        EXPECT_EXIT(refused(), ::testing::ExitedWithCode(0), "");
+        std::filesystem::remove(path);
+    }
+    std::filesystem::remove_all(dir);
 }
