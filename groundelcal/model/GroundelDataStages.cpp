@@ -335,8 +335,9 @@ void GroundelData::DeleteStageItem(Tarvex::CUndoRedoManager& undo, int first, in
 void GroundelData::DeleteStageRange(Tarvex::CUndoRedoManager& undo, int first, int last)
 {
     const int n = NumStageRecords();
-    if (first > n || first < 1)
+    if (first > n || first < 1 || last < first)
     {
+        // Nothing is deleted, so nothing is logged: an empty batch would undo as a deletion.
         return;
     }
     undo.Log(undo.StartBatchID(), 0, 0, nullptr);
@@ -351,10 +352,7 @@ void GroundelData::DeleteStageRange(Tarvex::CUndoRedoManager& undo, int first, i
     }
     undo.Log(KeyValue(Key::Stages), first, logged, nullptr);
     undo.Log(undo.EndBatchID(), 0, 0, nullptr);
-    if (last >= first)
-    {
-        m_Stages.Delete(first, std::min(last, n));
-    }
+    m_Stages.Delete(first, std::min(last, n));
 }
 
 void GroundelData::ClearStageItem(Tarvex::CUndoRedoManager& undo, int k, int count)

@@ -118,16 +118,11 @@ bool CheckTransectLayout(const Tarvex::Data::SinkelGroundelData& model, int poly
               fmt::sprintf("%s input for %s %i is zero.", "Transect Interval", kind, number)) &&
         check(std::fabs(length) < 0.001,
               fmt::sprintf("%s input for %s %i is zero.", "Transect Length", kind, number)) &&
+        // A transect of one point passes: the analysis lays it and says that no segment of it
+        // could be assessed.
         check(points == 0,
               fmt::sprintf("The number of displacement points specified is zero for transects of %s %i.",
-                           kind, number)) &&
-        // A transect of one point has no length along which to assess it: the analysis would lay
-        // it, compute its movements and then skip the record at every stage with no results.
-        check(
-            points == 1,
-            fmt::sprintf(
-                "Only one displacement point is specified for transects of %s %i.  At least two are needed.",
-                kind, number));
+                           kind, number));
     return goOn && ok;
 }
 

@@ -327,8 +327,6 @@ TEST(GenericUtilityQueries, CollectedChecksInTheirOrder)
         messages,
         (Strings{
             "Transect interval of Generic Utility 1 is negative",
-            "Only one displacement point is specified for transects of Generic Utility 1.  At least two are "
-            "needed.",
             "Generic Utility 1's pipe length is greater than its polyline's transect length.",
             "Generic Utility 1 refers to Acceptance Criteria 3.  This Acceptance Criteria record does not "
             "exist."}));

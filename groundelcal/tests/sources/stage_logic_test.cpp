@@ -271,6 +271,8 @@ TEST(StageUndo, ARangeEndingBeforeItStartsDeletesNothing)
         CUndoRedoManager undo;
         model.DeleteStageItem(undo, 2, last);
         EXPECT_EQ(StageNames(model), (std::vector<std::string>{"Dig", "Prop", "Fill"})) << last;
+        // Nor is anything logged: an empty batch would undo as a deletion of stage 2.
+        EXPECT_EQ(undo.NumEntries(), 0) << last;
     }
 }
 

@@ -40,8 +40,10 @@ int GridIndex(float extent, float spacing)
     {
         return 0;
     }
-    const float rounded = q >= 0.0f ? q + 0.5f : q - 0.5f;
-    constexpr float kLimit = 2147483648.0f; // 2^31
+    // Halved in double, where a float plus a half is exact: in float the sum itself rounds
+    // (0.49999997 would give 1, 2^23 + 1 would give 2^23 + 2).
+    const double rounded = std::trunc(q >= 0.0f ? double(q) + 0.5 : double(q) - 0.5);
+    constexpr double kLimit = 2147483648.0; // 2^31
     if (rounded >= kLimit)
     {
         return std::numeric_limits<int>::max();

@@ -175,6 +175,24 @@ TEST(Grids, LineIndicesOfUnsetExtentsAndAZeroSpacingStayInRange)
     EXPECT_EQ(g.ConsGridPtXLo(m), kMin);
     EXPECT_EQ(g.ConsGridPtXHi(m), kMax);
     EXPECT_EQ(g.ConsGridPtYLo(m), 0);
+
+    // Halves away from zero exactly: a quotient just under a half is no half, and a whole
+    // quotient past 2^23 is itself.
+    const struct
+    {
+        float at;
+        int index;
+    } cases[] = {{0.49999997f, 0}, {-0.49999997f, 0}, {0.5f, 1}, {-0.5f, -1}, {8388609.0f, 8388609}, {2.5f, 3}};
+    for (const auto& c : cases)
+    {
+        CGridLayoutData unit("Unit");
+        unit.SetExtentLocked(true);
+        unit.SetSpacing({1, 1});
+        unit.SetMinExtent({c.at, 0});
+        unit.SetMaxExtent({c.at + 1, 1});
+        g.SetGridLayout(1, unit);
+        EXPECT_EQ(g.ConsGridPtXLo(m), c.index) << c.at;
+    }
 }
 
 TEST(Grids, AxisOfThePlaneAndOffset)
