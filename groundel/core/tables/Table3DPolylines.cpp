@@ -180,8 +180,14 @@ void CTable3DPolylines::SaveRec(int n)
     }
     CPolylinePlus p = n <= Model().NumPolylines() ? Model().GetPolyline(n) : SUndoKind<CPolylinePlus>::New();
     p.SetName(GetFieldText(n, kName));
-    // A text that cannot be read (pasted, never checked) leaves the points as they were.
-    p.SetDescription(GetFieldText(n, kCoordinates), Units());
+    // Coordinates that read as the table wrote them keep the stored points exactly: the text
+    // holds them to the digits shown, which in feet is not what was stored. A text that cannot
+    // be read (pasted, never checked) leaves the points as they were.
+    const std::string coordinates = GetFieldText(n, kCoordinates);
+    if (n > Model().NumPolylines() || coordinates != p.Description(Units(), kShownSigFigs))
+    {
+        p.SetDescription(coordinates, Units());
+    }
     UndoableSetPolyline(Doc().UndoLog(), Polylines(), n, p);
     Doc().SetModifiedFlag(true);
     AfterEditNotification();

@@ -3,6 +3,7 @@
 // pasted must not write that rounding back. Checked bit for bit, in metres and in feet.
 
 #include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tables/Table3DPolylines.h"
 #include "groundel/core/tables/TableDamageCategoryStrains.h"
 #include "groundel/core/tables/TableDispGrids.h"
 #include "groundel/core/tables/TableDispLines.h"
@@ -96,6 +97,20 @@ std::vector<SCase> Cases()
              const auto& g = doc.model.GetDisplacementGrid(1);
              return std::vector<double>{g.GetStart().x, g.GetStart().y, g.GetStart().z, g.GetEnd().x,
                                         g.GetEnd().y,   g.GetEnd().z,   g.GetExtrusionDistance()};
+         }},
+        {"polylines",
+         [](CFakeTableDocument& doc) -> std::unique_ptr<Tarvex::CTableCore> {
+             Tarvex::Data::CPolylinePlus p("Market Street");
+             p.SetPoints({{10.0, 30.0, 100.0}, {kLong, kNear, kHigh}, {-35.0, 200.0, 90.0}});
+             doc.model.GetPolylines() = {p};
+             return std::make_unique<CTable3DPolylines>(doc);
+         },
+         CTable3DPolylines::kName,
+         [](CFakeTableDocument& doc) {
+             std::vector<double> values;
+             for (const auto& v : doc.model.GetPolyline(1).Points())
+                 values.insert(values.end(), {v.x, v.y, v.z});
+             return values;
          }},
     };
 }
