@@ -845,6 +845,17 @@ void CTableGrid::OnKey(wxKeyEvent& event)
         CancelEditor();
         PasteFromClipboard();
     }
+    else if (editing && plain && event.GetUnicodeKey() >= WXK_SPACE && event.GetUnicodeKey() != WXK_DELETE &&
+             EditorWindow() && wxWindow::FindFocus() != EditorWindow() && dynamic_cast<wxTextCtrl*>(EditorWindow()))
+    {
+        // The editor opened by the key before has not taken the focus yet (typing faster than
+        // the toolkit moves it): the character belongs in the editor, after what it holds, not
+        // to the grid, which would drop it and leave the first character alone in the cell.
+        auto* text = static_cast<wxTextCtrl*>(EditorWindow());
+        text->SetInsertionPointEnd();
+        text->WriteText(wxString(TypedCharacter(event)));
+        text->SetFocus();
+    }
     else if (editing)
     {
         event.Skip();
