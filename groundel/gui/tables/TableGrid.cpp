@@ -426,12 +426,23 @@ void CTableGrid::ReopenEditor(const wxString& typed)
     m_refused = true;
     CallAfter([this, typed] {
         m_refused = false;
-        if (m_detached || !m_core.IsEditingCell())
+        if (m_detached)
         {
+            return;
+        }
+        // The message box that refused the entry had the focus: the keys typed next belong to
+        // the table again, not to whatever window the toolkit gives the focus back to.
+        if (!m_core.IsEditingCell())
+        {
+            GetGridWindow()->SetFocus();
             return;
         }
         PlaceCursor(m_adapter->RowOfRecord(m_core.GetCurrentRec()), m_core.GetCurrentField());
         EnableCellEditControl();
+        if (wxWindow* editor = EditorWindow())
+        {
+            editor->SetFocus();
+        }
         if (auto* text = dynamic_cast<wxTextCtrl*>(EditorWindow()); text && !typed.empty())
         {
             text->ChangeValue(typed);
