@@ -17,23 +17,37 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-# Xvfb picks a free display itself (-displayfd) and writes its number once it accepts
-# clients, so parallel starts never race for the same number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 200); do
-  [ -s "$state/display" ] && break
-  if ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "RunOnOwnDisplay: Xvfb did not start:" >&2
-    cat "$state/xvfb.log" >&2
-    exit 1
+# Each run takes a display number of its own, drawn at random from a wide range, never the
+# lowest free one: a server that is just ending removes its socket file as it goes, and a new
+# server that took the same number a moment earlier would lose its socket to it. Its first
+# client, already connected, would go on working while every later client (a program the test
+# starts) found no display. Xvfb writes the number (-displayfd) once it accepts clients.
+display=
+for _ in $(seq 1 20); do
+  candidate=$((RANDOM % 20000 + 1000))
+  [ -e "/tmp/.X${candidate}-lock" ] || [ -e "/tmp/.X11-unix/X${candidate}" ] && continue
+  Xvfb ":$candidate" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 1 200); do
+    [ -s "$state/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -s "$state/display" ]; then
+    display=$(tr -d '[:space:]' <"$state/display")
+    break
   fi
-  sleep 0.05
+  # Taken meanwhile, or the server failed: try another number.
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=
+  : >"$state/display"
 done
-if [ ! -s "$state/display" ]; then
-  echo "RunOnOwnDisplay: Xvfb gave no display within 10 s" >&2
+if [ -z "$display" ]; then
+  echo "RunOnOwnDisplay: Xvfb gave no display:" >&2
+  cat "$state/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$(tr -d '[:space:]' <"$state/display")"
+export DISPLAY=":$display"
 unset XAUTHORITY
 dbus-run-session -- "$@"

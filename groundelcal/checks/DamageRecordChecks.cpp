@@ -213,7 +213,8 @@ bool GroundelData::RailTrackWarnings(CheckList& m, bool& cancelled, IProgressSin
         }
     }
     // A threshold above its limit leaves category 1 out: the limit is exceeded first. Each
-    // criteria record is looked at once.
+    // criteria record is looked at once. The values are said in millimetres, as the criteria's
+    // table and dialog show them.
     std::set<int> examined;
     for (int i = 1; i <= NumRailTracks(); ++i)
     {
@@ -234,11 +235,11 @@ bool GroundelData::RailTrackWarnings(CheckList& m, bool& cancelled, IProgressSin
             {
                 const std::string& title = CRailAcceptanceCriteria::CRITERIA_TITLES[static_cast<std::size_t>(type)];
                 check.Add(fmt::sprintf("Rail Acceptance Criteria %i (name \"%s\") is referred to by at least one "
-                                       "Rail Track. Its %s threshold (%G m) is greater than its %s limit (%G m), so no "
+                                       "Rail Track. Its %s threshold (%G mm) is greater than its %s limit (%G mm), so no "
                                        "point can reach the threshold's damage category. This is probably not "
                                        "intended.",
-                                       number, criteria.GetName(), title, criteria.GetThresholdValue(type), title,
-                                       criteria.GetLimitValue(type)));
+                                       number, criteria.GetName(), title, criteria.GetThresholdValue(type) * 1000.0,
+                                       title, criteria.GetLimitValue(type) * 1000.0));
                 found = true;
             }
         }

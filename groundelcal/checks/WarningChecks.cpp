@@ -124,8 +124,8 @@ void CrownAboveGround(const GroundelData& model, int t, bool subSurfaceData, std
             if (crown > grounds[end - 1])
             {
                 messages.push_back(fmt::sprintf(
-                    "Tunnel %i's crown at End Point %i, at level %G for a diameter of %G, lies above its Ground "
-                    "Level of %G. A tunnel must lie below the ground: results should be treated with caution and "
+                    "Tunnel %i's crown at End Point %i, at level %G m for a diameter of %G m, lies above its Ground "
+                    "Level of %G m. A tunnel must lie below the ground: results should be treated with caution and "
                     "verified.",
                     t, end, crown, diameter, grounds[end - 1]));
                 return;
@@ -154,7 +154,7 @@ void CrownAboveGround(const GroundelData& model, int t, bool subSurfaceData, std
         if (AnyLocation(model, d, belowCrown))
         {
             messages.push_back(fmt::sprintf(
-                "Tunnel %i's crown, for a diameter of %G, lies above Displacement Data %i, which is of type "
+                "Tunnel %i's crown, for a diameter of %G m, lies above Displacement Data %i, which is of type "
                 "'Surface' and lies over the tunnel. A tunnel must lie below the ground: results should be "
                 "treated with caution and verified.",
                 t, diameter, d));

@@ -646,7 +646,11 @@ void CTableGrid::OnLeftClick(wxGridEvent& event)
 
 void CTableGrid::OnSlowClick(wxTimerEvent&)
 {
-    if (!m_detached && m_slowClickCell == GetGridCursorCoords() && !IsCellEditControlEnabled() &&
+    // Only while the table still has the focus: a dialog opened meanwhile (the wizard's key
+    // came before the wait ended) must not lose its keys to an editor opened behind it.
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool focused = focus && (focus == this || IsDescendant(focus));
+    if (!m_detached && focused && m_slowClickCell == GetGridCursorCoords() && !IsCellEditControlEnabled() &&
         CanEnableCellControl())
     {
         EnableCellEditControl();
@@ -803,6 +807,9 @@ void CTableGrid::CopyToClipboard() const
 
 void CTableGrid::OnKey(wxKeyEvent& event)
 {
+    // A key after a click on the current cell is an answer of its own: the editor that the
+    // click would open once the double-click time is over stays shut.
+    m_slowClick.Stop();
     const int key = event.GetKeyCode();
     if (!m_core.ProcessKeys(key, true))
     {

@@ -268,9 +268,9 @@ const SRecordCase kRecordCases[] = {
              "Rail Acceptance Criteria 1 (name \"Cant reversed\") is referred to by at least one Rail Track. Its ";
          const std::string outro = ", so no point can reach the threshold's damage category. This is probably "
                                    "not intended.";
-         return Messages{intro + "Cant threshold (0.04 m) is greater than its Cant limit (0.03 m)" + outro,
-                         intro + "Twist (long base) threshold (0.05 m) is greater than its Twist (long base) limit "
-                                 "(0.03 m)" + outro};
+         return Messages{intro + "Cant threshold (40 mm) is greater than its Cant limit (30 mm)" + outro,
+                         intro + "Twist (long base) threshold (50 mm) is greater than its Twist (long base) limit "
+                                 "(30 mm)" + outro};
      }},
     {"RailTrackOverAnExcavation",
      [](GroundelData& m)

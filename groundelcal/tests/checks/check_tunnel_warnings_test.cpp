@@ -95,7 +95,7 @@ GeoTunnel Bore(double diameter, GeoTunnel::ESubSurfaceMethod method = GeoTunnel:
 
 std::string CrownAboveData(const std::string& diameter, int data)
 {
-    return "Tunnel 1's crown, for a diameter of " + diameter + ", lies above Displacement Data " +
+    return "Tunnel 1's crown, for a diameter of " + diameter + " m, lies above Displacement Data " +
            std::to_string(data) +
            ", which is of type 'Surface' and lies over the tunnel. A tunnel must lie below the ground: results "
            "should be treated with caution and verified.";
@@ -205,7 +205,7 @@ const SModelCase kCases[] = {
          m.InsertDisplacementPoint(1, PointAt(90, true));
      },
      {kSubSurfaceWarning + kUsesMair + kMairForClay + kHorizontalCaution, MairExample(1, 1),
-      "Tunnel 1's crown at End Point 1, at level 115 for a diameter of 80, lies above its Ground Level of 100. "
+      "Tunnel 1's crown at End Point 1, at level 115 m for a diameter of 80 m, lies above its Ground Level of 100 m. "
       "A tunnel must lie below the ground: results should be treated with caution and verified."}},
 };
 
