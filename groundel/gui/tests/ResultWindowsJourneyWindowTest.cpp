@@ -22,6 +22,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <wx/settings.h>
+
 #include <wx/aui/tabmdi.h>
 #include <wx/button.h>
 #include <wx/print.h>
@@ -261,9 +263,14 @@ TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
 // Escape.
 bool WizardOpensAndEscapes(CUser& user, Groundel::Tables::CTableGridView* table, const std::string& step)
 {
-    // A click into the current cell opens its editor: Ctrl+W comes from there.
+    // A click into the current cell opens its editor once the double-click time is over:
+    // Ctrl+W comes from there. The second click waits past that time, or the two would be a
+    // double click, which opens the record dialog itself.
     user.ClickCell(table->Grid(), table->Table()->HeaderRows(), 1);
+    const int doubleClick = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, table->Grid());
+    PumpEvents({}, (doubleClick > 0 ? doubleClick : 500) + 200);
     user.ClickCell(table->Grid(), table->Table()->HeaderRows(), 1);
+    PumpEvents([&] { return table->Grid()->IsCellEditControlEnabled(); }, 3000);
     bool shown = false;
     GroundelGuiTest::WhenDialogShown<wxDialog>(
         [&](wxDialog& dialog)
