@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace Tarvex
@@ -451,6 +452,10 @@ void CTvtView::LayOutOutput()
     }
     else
     {
+        // Room for the text at once: grown as it comes, the box copies all it holds each time,
+        // for longer and longer. The text is rarely longer than its markup, and the room that
+        // it leaves is never touched.
+        m_text->Allocate(static_cast<int>(std::min<std::size_t>(OutputMarkup().size(), std::numeric_limits<int>::max())));
         // The markup stays as it is until the worker has stopped (StopReadingOutput).
         SFill& fill = *m_fill;
         fill.worker = std::thread(
