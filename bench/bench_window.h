@@ -7,9 +7,12 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,3 +46,33 @@ inline CGroundelApp* StartProgram(const std::string& name, const char* model, st
     }
     return app;
 }
+
+// Ticks every 10 ms and keeps the longest time between two ticks: the longest the window's
+// thread was held.
+class CHoldTimer : public wxTimer
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    CHoldTimer() { Start(10); }
+    void Notify() override
+    {
+        const auto now = Clock::now();
+        if (m_ticked)
+            m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+        m_ticked = true;
+    }
+    // From now: a step that holds the thread before the first tick counts too.
+    void Reset()
+    {
+        m_last = Clock::now();
+        m_ticked = true;
+        m_longest = 0.0;
+    }
+    double Longest() const { return m_longest; }
+
+private:
+    Clock::time_point m_last;
+    bool m_ticked = false;
+    double m_longest = 0.0;
+};

@@ -9,7 +9,7 @@ add_dependencies(groundel_benchmarks bench_report_all)
 # The same report through its window (needs a display: run it under Xvfb).
 if(TARGET groundelapp)
   add_executable(bench_report_window report_window_bench.cpp)
-  target_link_libraries(bench_report_window PRIVATE groundelapp groundel_testsupport)
+  target_link_libraries(bench_report_window PRIVATE groundelapp groundel_testsupport groundel_examples)
   target_compile_definitions(bench_report_window PRIVATE
     GROUNDEL_BENCH_MODEL="${CMAKE_SOURCE_DIR}/examples/station-box.gnd")
   set_target_properties(bench_report_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -1,11 +1,15 @@
 // The "All Results" text report of a large model through its window, as a user meets it: the
 // program started on an example, the model replaced by N specific utilities under twin tunnels
-// and analysed, then the results report opened in its window, all stages chosen in its drop
-// list (the long-output question answered Yes), and exported as .txt from the window. Each
-// step is timed until the program is idle again, so the text box's own layout of the lines is
-// in. With `at-once`, all stages are chosen as soon as the window has opened, before the text
-// box has laid out its text. With `automation`, the report is opened, exported and closed as
-// the automation call does it: all stages and fully populated fields from the start.
+// (or by the large site: a side x side displacement grid and N specific buildings and as many
+// specific utilities) and analysed, then the results report opened in its window, all stages
+// chosen in its drop list (the long-output question answered Yes), scrolled to its end and
+// back to its middle, and exported as .txt from the window. Each step is timed until the
+// program is idle again, so the text box's own layout of the lines is in, and reports the
+// longest hold of the window's thread (the longest gap between two ticks of a 10 ms timer):
+// the goal is no hold over 0.2 s. With `at-once`, all stages are chosen as soon as the window
+// has opened, before the text box has laid out its text. With `automation`, the report is
+// opened, exported and closed as the automation call does it: all stages and fully populated
+// fields from the start.
 //
 // Needs a display (run it under Xvfb). Each size runs in a child process of its own, so that
 // the peak memory of one size does not hide the next: the peak resident memory is reset
@@ -15,8 +19,10 @@
 //   bench_report_window                    1000 and 3000 utilities, both ways, on one line, then
 //                                          each utility on a displacement line of its own
 //   bench_report_window <n> [at-once|automation] [own-lines]   one size, one way
+//   bench_report_window site <side> <n> [at-once|automation]   the large site
 #include "bench_peak.h"
 #include "bench_window.h"
+#include "examples/ExampleModels.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/core/outputs/TemplateTable.h"
@@ -32,6 +38,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,9 +67,11 @@ struct SStep
     double seconds;
     double cpu;
     double peak; // MB over the resident memory before the window opened
+    double hold; // the longest hold of the window's thread
 };
 
-int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* model)
+// The large site instead of the utilities alone when `side` > 0.
+int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* model, int side = 0)
 {
     std::filesystem::path home;
     CGroundelApp* app = StartProgram("report-window", model, home);
@@ -71,7 +80,10 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     app->MainFrame()->SetSize(1100, 720);
     Pump(500);
     CGroundelDoc* doc = app->MainFrame()->ActiveDocument();
-    doc->Data() = Groundel::Report::Testing::LargeReportModel(count, false, ownLines);
+    if (side > 0)
+        doc->Data() = Groundel::Examples::LargeSite(side, count).data;
+    else
+        doc->Data() = Groundel::Report::Testing::LargeReportModel(count, false, ownLines);
     doc->SolveSynchronously();
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
@@ -80,6 +92,8 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     std::vector<SStep> steps;
     const double before = StatusMiB("VmRSS:");
     ResetPeak();
+    CHoldTimer holds;
+    CResultsView* view = nullptr;
     BenchClock::time_point start = BenchClock::now();
     double cpu = ThreadSeconds();
     // The automation call opens, exports and closes in one go; a user meets the window between
@@ -89,9 +103,17 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
         const bool waits = automation ? std::strcmp(name, "close") == 0 : !(atOnce && std::strcmp(name, "open") == 0);
         if (waits)
         {
-            Pump(0);
+            // Until the window holds the whole text.
+            do
+            {
+                Pump(0);
+            } while (view && view->OutputPending());
         }
-        steps.push_back({name, Since(start), ThreadSeconds() - cpu, StatusMiB("VmHWM:") - before});
+        steps.push_back({name, Since(start), ThreadSeconds() - cpu, StatusMiB("VmHWM:") - before, 0.0});
+        // The timer ticks once the loop runs again: what the step held before that counts.
+        Pump(30);
+        steps.back().hold = holds.Longest();
+        holds.Reset();
         start = BenchClock::now();
         cpu = ThreadSeconds();
     };
@@ -100,7 +122,7 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     doc->m_iOutputCode = 53;
     doc->m_iOutputStage = -1;
     doc->m_iOutputElement = -1;
-    auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
+    view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
     if (!view)
     {
         std::printf("the report did not open\n");
@@ -115,6 +137,15 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
         prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
         view->GetDroplistContents(selections, contents);
         step("all stages");
+        if (auto* window = view->GetOutputWindow())
+        {
+            window->ShowPosition(window->GetLastPosition());
+            window->Update();
+            step("scroll to end");
+            window->ShowPosition(window->GetLastPosition() / 2);
+            window->Update();
+            step("scroll to middle");
+        }
     }
     const std::filesystem::path text = home / "report.txt";
     const bool exported = view->Export(text.string(), true);
@@ -130,11 +161,15 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
 
     double total = 0;
     double totalCpu = 0;
-    std::printf("%5d utilities %-9s %-10s markup %6.1f MB, text %6.1f MB%s:", count, ownLines ? "own lines" : "one line", automation ? "automation" : atOnce ? "at once" : "window",
+    if (side > 0)
+        std::printf("site %d x %d, %d buildings and utilities", side, side, count);
+    else
+        std::printf("%5d utilities %-9s", count, ownLines ? "own lines" : "one line");
+    std::printf(" %-10s markup %6.1f MB, text %6.1f MB%s:", automation ? "automation" : atOnce ? "at once" : "window",
                 markup / 1e6, textBytes / 1e6, exported ? "" : " (export FAILED)");
     for (const SStep& s : steps)
     {
-        std::printf("  %s %.2f s (cpu %.2f) +%.0f MB", s.name, s.seconds, s.cpu, s.peak);
+        std::printf("  %s %.2f s (cpu %.2f, longest hold %.2f s) +%.0f MB", s.name, s.seconds, s.cpu, s.hold, s.peak);
         total += s.seconds;
         totalCpu += s.cpu;
     }
@@ -159,6 +194,12 @@ void MeasureInChild(int count, bool automation, bool ownLines, const char* model
 int main(int argc, char** argv)
 {
     const char* model = GROUNDEL_BENCH_MODEL;
+    if (argc > 3 && std::strcmp(argv[1], "site") == 0)
+    {
+        const bool automation = argc > 4 && std::strcmp(argv[4], "automation") == 0;
+        const bool atOnce = argc > 4 && std::strcmp(argv[4], "at-once") == 0;
+        return Measure(std::atoi(argv[3]), automation, atOnce, false, model, std::max(2, std::atoi(argv[2])));
+    }
     if (argc > 1)
     {
         bool automation = false;

@@ -47,34 +47,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// Ticks every 10 ms and keeps the longest time between two ticks.
-class CHoldTimer : public wxTimer
-{
-public:
-    CHoldTimer() { Start(10); }
-    void Notify() override
-    {
-        const auto now = Clock::now();
-        if (m_ticked)
-            m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
-        m_last = now;
-        m_ticked = true;
-    }
-    // From now: a step that holds the thread before the first tick counts too.
-    void Reset()
-    {
-        m_last = Clock::now();
-        m_ticked = true;
-        m_longest = 0.0;
-    }
-    double Longest() const { return m_longest; }
-
-private:
-    Clock::time_point m_last;
-    bool m_ticked = false;
-    double m_longest = 0.0;
-};
-
 // Lets the program handle what is queued, as its main loop would, until `done` holds (then
 // `after` ms more, for the paints it asked for) or `limit` ms have passed.
 void Pump(const std::function<bool()>& done, int after, int limit = 300000)

@@ -10,9 +10,17 @@
 #include <wx/dcscreen.h>
 #include <wx/paper.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/settings.h>
+#include <wx/timer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace Tarvex
@@ -46,22 +54,21 @@ void CTvtOutputView::RecreateOutputView()
     // The old text goes before the new one is written: a long report is then never held twice,
     // and a text box does not lay out the old text in the idle time that a long build's
     // progress lets through.
-    std::string().swap(m_output);
+    StopReadingOutput();
     ClearShownOutput();
+    std::string().swap(m_output);
     ProduceOutput();
     LayOutOutput();
 }
 
 namespace
 {
-// Empties the window's text by removing it as a range: setting an empty value instead took
-// over a gigabyte more for the text of the report of 3000 utilities.
-void ClearText(wxTextCtrl& text)
+// The window's text is read-only to the user only: the view writes it.
+void ClearText(wxStyledTextCtrl& text)
 {
-    if (const long last = text.GetLastPosition(); last > 0)
-    {
-        text.Remove(0, last);
-    }
+    text.SetReadOnly(false);
+    text.ClearAll();
+    text.SetReadOnly(true);
 }
 } // namespace
 
@@ -69,8 +76,8 @@ CTvtView::CTvtView() = default;
 
 CTvtView::~CTvtView()
 {
-    // The window goes a turn of the event loop after its view, and a text box that still held
-    // a long report would lay out every line of it in the meantime, for nothing.
+    StopReadingOutput();
+    // The window goes a turn of the event loop after its view: its text goes at once.
     if (m_text && !m_text->IsBeingDeleted())
     {
         ClearText(*m_text);
@@ -146,12 +153,26 @@ wxTextAttr AttrOf(const CTvtView::SStyledText::SStyle& style, const wxFont& base
 }
 } // namespace
 
-wxTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
+wxStyledTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
 {
     if (!m_text)
     {
-        m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_DONTWRAP);
+        m_text = new wxStyledTextCtrl(parent, wxID_ANY);
+        // The view styles the text itself, and the text is no program to fold or number.
+        m_text->SetLexer(wxSTC_LEX_CONTAINER);
+        for (int margin = 0; margin < 5; ++margin)
+        {
+            m_text->SetMarginWidth(margin, 0);
+        }
+        m_text->SetMarginLeft(2);
+        m_text->SetWrapMode(wxSTC_WRAP_NONE);
+        m_text->SetUndoCollection(false);
+        m_text->UsePopUp(wxSTC_POPUP_NEVER);
+        // Scrolls as wide as the widest line met so far: measuring every line would lay them
+        // all out.
+        m_text->SetScrollWidth(1);
+        m_text->SetScrollWidthTracking(true);
+        m_text->SetReadOnly(true);
     }
     return m_text;
 }
@@ -246,8 +267,8 @@ private:
     Take m_take;
 };
 
-// What the window is given at a time: a wide copy of a piece takes four bytes a character, and
-// a piece this small stays in the heap that the next one reuses.
+// What the window is given at a time: a piece this small stays in the heap that the next one
+// reuses.
 constexpr std::size_t kWindowPiece = 64 * 1024;
 } // namespace
 
@@ -275,28 +296,204 @@ void CTvtView::ClearShownOutput()
     }
 }
 
+namespace
+{
+// The box's style numbers that a text may use: those below the predefined ones and those above.
+int StyleNumber(std::size_t index)
+{
+    return index < wxSTC_STYLE_DEFAULT ? static_cast<int>(index)
+                                       : static_cast<int>(index) + (wxSTC_STYLE_LASTPREDEFINED + 1 - wxSTC_STYLE_DEFAULT);
+}
+constexpr std::size_t kStyleNumbers = wxSTC_STYLE_DEFAULT + (wxSTC_STYLE_MAX - wxSTC_STYLE_LASTPREDEFINED);
+
+// A longer markup is styled away from the window's thread and given to the window a slice at
+// a time, so that neither holds the window: styling and appending the text of a report of
+// 1000 buildings and 1000 utilities took it for two seconds.
+constexpr std::size_t kFillAtOnce = 2 * 1024 * 1024; // markup bytes
+// How long one turn of the event loop gives the window text, and how often it comes back.
+constexpr auto kFillSlice = std::chrono::milliseconds(40);
+constexpr int kFillEveryMs = 10;
+constexpr std::size_t kFillAhead = 64; // pieces
+
+struct SFillCancelled
+{
+};
+} // namespace
+
+// The text on its way to the window: the styles the window has been given, and for a long
+// text the worker that styles it and the pieces it has styled that the window has not taken.
+struct CTvtView::SFill
+{
+    wxFont base;
+    wxColour paper;
+    std::vector<SStyledText::SStyle> styles; // by the window's style number, in order
+    std::thread worker;
+    std::atomic<bool> cancel{false};
+    std::mutex lock;
+    std::deque<SStyledText> pieces; // under the lock
+    bool styled = false;             // under the lock: the worker has handed on every piece
+    wxTimer timer;
+
+    void Stop()
+    {
+        timer.Stop();
+        cancel = true;
+        if (worker.joinable())
+            worker.join();
+    }
+    int NumberOf(const SStyledText::SStyle& style, wxStyledTextCtrl& text)
+    {
+        const auto known = std::find(styles.begin(), styles.end(), style);
+        if (known != styles.end())
+            return StyleNumber(static_cast<std::size_t>(known - styles.begin()));
+        if (styles.size() == kStyleNumbers)
+            return StyleNumber(0);
+        styles.push_back(style);
+        const int number = StyleNumber(styles.size() - 1);
+        const wxTextAttr attr = AttrOf(style, base);
+        text.StyleSetFont(number, attr.GetFont());
+        text.StyleSetForeground(number, attr.GetTextColour());
+        text.StyleSetBackground(number, attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper);
+        return number;
+    }
+};
+
+void CTvtView::StopReadingOutput()
+{
+    if (m_fill)
+    {
+        m_fill->Stop();
+    }
+}
+
+bool CTvtView::OutputPending() const
+{
+    return m_fill && m_fill->timer.IsRunning();
+}
+
+void CTvtView::AppendPiece(const SStyledText& piece)
+{
+    m_text->SetReadOnly(false);
+    const int start = m_text->GetLength();
+    m_text->AppendTextRaw(piece.text.data(), static_cast<int>(piece.text.size()));
+    for (const SStyledText::SSpan& span : piece.spans)
+    {
+        m_text->StartStyling(start + static_cast<int>(span.byteStart));
+        m_text->SetStyling(static_cast<int>(span.byteEnd - span.byteStart), m_fill->NumberOf(span.style, *m_text));
+    }
+    m_text->SetReadOnly(true);
+}
+
+void CTvtView::FillSome()
+{
+    if (!m_text || !m_fill)
+    {
+        StopReadingOutput();
+        return;
+    }
+    const auto end = std::chrono::steady_clock::now() + kFillSlice;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        std::optional<SStyledText> piece;
+        bool styled = false;
+        {
+            std::lock_guard guard(m_fill->lock);
+            styled = m_fill->styled;
+            if (!m_fill->pieces.empty())
+            {
+                piece = std::move(m_fill->pieces.front());
+                m_fill->pieces.pop_front();
+            }
+        }
+        if (!piece)
+        {
+            if (styled)
+            {
+                m_fill->Stop();
+            }
+            return;
+        }
+        AppendPiece(*piece);
+    }
+}
+
 void CTvtView::LayOutOutput()
 {
     if (!m_text)
     {
         return;
     }
-    const wxFont base = m_text->GetFont();
+    StopReadingOutput();
+    if (!m_fill)
+    {
+        m_fill = std::make_unique<SFill>();
+        m_fill->timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FillSome(); });
+    }
+    m_fill->base = m_text->GetFont();
+    m_fill->paper = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    m_fill->styles.clear();
+    m_fill->pieces.clear();
+    m_fill->styled = false;
+    m_fill->cancel = false;
     m_text->Freeze();
     ClearText(*m_text);
-    // The text is laid out and given to the window piece by piece, each piece styled as it
-    // comes: neither the whole text nor its spans are held beside the window's own copy.
-    StyledPieces(BodyPoints(), kWindowPiece,
-                 [this, &base](const SStyledText& piece)
-                 {
-                     m_text->AppendText(wxString::FromUTF8(piece.text.data(), piece.text.size()));
-                     for (const SStyledText::SSpan& span : piece.spans)
-                     {
-                         m_text->SetStyle(span.start, span.end, AttrOf(span.style, base));
-                     }
-                 });
-    m_text->ShowPosition(0);
-    m_text->SetInsertionPoint(0);
+    m_text->StyleResetDefault();
+    m_text->StyleSetFont(wxSTC_STYLE_DEFAULT, m_fill->base);
+    m_text->StyleSetBackground(wxSTC_STYLE_DEFAULT, m_fill->paper);
+    m_text->StyleSetForeground(wxSTC_STYLE_DEFAULT, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    m_text->StyleClearAll();
+    m_text->SetScrollWidth(1);
+    const int body = BodyPoints();
+    if (OutputMarkup().size() <= kFillAtOnce)
+    {
+        // The text is laid out and given to the window piece by piece, each piece styled as
+        // it comes: neither the whole text nor its spans are held beside the window's own copy.
+        StyledPieces(body, kWindowPiece, [this](const SStyledText& piece) { AppendPiece(piece); });
+    }
+    else
+    {
+        // Room for the text at once: grown as it comes, the box copies all it holds each time,
+        // for longer and longer. The text is rarely longer than its markup, and the room that
+        // it leaves is never touched.
+        m_text->Allocate(static_cast<int>(std::min<std::size_t>(OutputMarkup().size(), std::numeric_limits<int>::max())));
+        // The markup stays as it is until the worker has stopped (StopReadingOutput).
+        SFill& fill = *m_fill;
+        fill.worker = std::thread(
+            [this, &fill, body]
+            {
+                try
+                {
+                    StyledPieces(body, kWindowPiece,
+                                 [&fill](const SStyledText& piece)
+                                 {
+                                     // No further ahead of the window than a few pieces:
+                                     // the text is not held twice.
+                                     for (;;)
+                                     {
+                                         if (fill.cancel)
+                                             throw SFillCancelled{};
+                                         {
+                                             std::lock_guard guard(fill.lock);
+                                             if (fill.pieces.size() < kFillAhead)
+                                             {
+                                                 fill.pieces.push_back(piece);
+                                                 return;
+                                             }
+                                         }
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                     }
+                                 });
+                }
+                catch (...)
+                {
+                    // Cancelled, or out of memory: the window keeps what it was given.
+                }
+                std::lock_guard guard(fill.lock);
+                fill.styled = true;
+            });
+        fill.timer.Start(kFillEveryMs);
+    }
+    m_text->GotoPos(0);
     m_text->Thaw();
 }
 

@@ -7,11 +7,12 @@
 
 #include <wx/docview.h>
 #include <wx/grid.h>
+#include <wx/stc/stc.h>
 #include <wx/string.h>
-#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class wxPrintData;
@@ -27,9 +28,17 @@ public:
     // The markup shown (UTF-8); ProduceOutput writes it. A report's markup can run to hundreds
     // of megabytes, so it is held once, as written, and handed over rather than copied.
     const std::string& OutputMarkup() const { return m_output; }
-    void SetOutputMarkup(std::string markup) { m_output = std::move(markup); }
+    void SetOutputMarkup(std::string markup)
+    {
+        StopReadingOutput();
+        m_output = std::move(markup);
+    }
     wxString GetOutput() const { return wxString::FromUTF8(m_output); }
-    void SetOutput(const wxString& markup) { m_output = markup.utf8_string(); }
+    void SetOutput(const wxString& markup)
+    {
+        StopReadingOutput();
+        m_output = markup.utf8_string();
+    }
 
     // Asks the derived view for its markup again and lays it out.
     void RecreateOutputView();
@@ -49,6 +58,8 @@ protected:
     virtual void LayOutOutput() = 0;
     // Lets what the window shows go before the markup is produced again.
     virtual void ClearShownOutput() {}
+    // Stops whatever reads the markup away from the window's thread: it is about to change.
+    virtual void StopReadingOutput() {}
 
 private:
     std::string m_output;
@@ -60,10 +71,11 @@ public:
     CTvtView();
     ~CTvtView() override;
 
-    // The text is shown in a plain rich text box: it keeps a report of hundreds of thousands
-    // of lines responsive, where a fully laid-out document takes seconds per change.
-    wxTextCtrl* CreateOutputWindow(wxWindow* parent);
-    wxTextCtrl* GetOutputWindow() const { return m_text.get(); }
+    // The text is shown in a text box that lays out only the lines on screen: a report of
+    // hundreds of thousands of lines opens and scrolls at once, where a box that lays out the
+    // whole text held the window for seconds.
+    wxStyledTextCtrl* CreateOutputWindow(wxWindow* parent);
+    wxStyledTextCtrl* GetOutputWindow() const { return m_text.get(); }
     // The text with its styles as spans, shared by the window and the printed document.
     struct SStyledText;
     // The same text as a laid-out document, for printing. With `paper`, on that paper: the text
@@ -79,6 +91,9 @@ public:
     void SetFontScale(int percent);
     // Rebuilds the text and shows it.
     void Display() { RecreateOutputView(); }
+    // Whether a long text is still being given to the window (a few turns of the event loop
+    // after it was laid out; a short one is there at once).
+    bool OutputPending() const;
 
     // Writes the text to `path`, the format taken from its extension (.rtf, .html, .txt,
     // .csv). An empty path asks for the file. A failure is told in a box, or in automation
@@ -90,8 +105,14 @@ public:
 protected:
     void LayOutOutput() override;
     void ClearShownOutput() override;
+    void StopReadingOutput() override;
 
 private:
+    struct SFill;
+    // Gives the window what the fill's worker has styled so far, for a short while.
+    void FillSome();
+    void AppendPiece(const SStyledText& piece);
+
     SStyledText StyledText(int bodyPoints) const;
     // The same text in pieces of about `pieceBytes` that end with a line, each handed to `take`
     // and then dropped; spans count characters from the start of the whole text, bytes from
@@ -100,7 +121,8 @@ private:
                       const std::function<void(const SStyledText&)>& take) const;
     int BodyPoints() const;
 
-    wxWeakRef<wxTextCtrl> m_text; // cleared when the window goes
+    wxWeakRef<wxStyledTextCtrl> m_text; // cleared when the window goes
+    std::unique_ptr<SFill> m_fill;      // the text on its way to the window, and its styles
     bool m_bAltBackColour = false;
     int m_iFontScale = 100;
 };

@@ -416,7 +416,7 @@ bool CResultsReport::BuildOutput()
         ClearOutput();
         return false;
     }
-    JoinOutput();
+    JoinOutput(true);
     return true;
 }
 
@@ -432,7 +432,7 @@ void CResultsReport::SpillOutput()
     m_output.reserve(m_outputPieceBytes + m_outputPieceBytes / 64);
 }
 
-void CResultsReport::JoinOutput() const
+void CResultsReport::JoinOutput(bool progress) const
 {
     if (m_outputPieces.empty())
     {
@@ -451,6 +451,11 @@ void CResultsReport::JoinOutput() const
     {
         joined += piece;
         std::string().swap(piece);
+        if (progress && m_progress)
+        {
+            // The rows are written: a Cancel now comes too late to matter.
+            m_progress(m_iRowsWritten);
+        }
     }
     joined += m_output;
     m_outputPieces.clear();

@@ -530,7 +530,9 @@ private:
     // Moves the output written so far into the pieces once it holds a piece's worth.
     void SpillOutput();
     // Puts the pieces back in front of the output, each let go as soon as it is copied.
-    void JoinOutput() const;
+    // With `progress`, the progress callback hears of each piece joined: a window waiting on
+    // the build stays live while a report of a gigabyte is copied together.
+    void JoinOutput(bool progress = false) const;
     void ClearOutput();
     mutable std::vector<std::string> m_outputPieces;
     std::size_t m_outputPieceBytes = kOutputPieceBytes;

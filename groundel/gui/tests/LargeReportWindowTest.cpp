@@ -34,7 +34,10 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     doc->m_iOutputCode = 53;
     auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
     ASSERT_NE(view, nullptr);
-    PumpEvents({}, 300);
+    // A long text reaches the window over turns of the event loop, which stays live meanwhile.
+    EXPECT_TRUE(view->OutputPending());
+    PumpEvents([view] { return !view->OutputPending(); }, 60000);
+    PumpEvents({}, 100);
     EXPECT_TRUE(prompts.MessageTexts().empty()); // the base model alone: no long-output question
     const int rows = view->Report().CountRows();
     EXPECT_GE(rows, Groundel::Report::kPreparingDialogRows); // so the build showed its progress
@@ -43,7 +46,7 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     // window, which holds every line of the text export but the headings' underlines.
     const std::string& markup = view->OutputMarkup();
     EXPECT_NE(markup.find("Water main 300"), std::string::npos);
-    wxTextCtrl* text = view->GetOutputWindow();
+    wxStyledTextCtrl* text = view->GetOutputWindow();
     ASSERT_NE(text, nullptr);
     const std::string laidOut = Tarvex::ExportTvtMarkup(markup, Tarvex::ETvtExportFormat::Text);
     auto count = [](const std::string& in, const std::string& what)
@@ -67,8 +70,13 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
 
     // Striped, the text reaches the window in many pieces, each styled as it comes: every
     // shaded row and only those carry the stripe, on both sides of every piece's end.
+    // Asked for again while the text is still on its way, it starts afresh, whole.
     view->OnStripeyOutput();
-    PumpEvents({}, 100);
+    view->OnStripeyOutput();
+    EXPECT_TRUE(view->OutputPending());
+    PumpEvents({}, 50);
+    view->OnStripeyOutput();
+    PumpEvents([view] { return !view->OutputPending(); }, 60000);
     struct SShading : Tarvex::ITvtLaidOutReader
     {
         std::vector<bool> lines; // one per line of the window
@@ -82,9 +90,8 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     long shaded = 0;
     for (std::size_t line = 0; line < shading.lines.size(); ++line)
     {
-        wxTextAttr attr;
-        ASSERT_TRUE(text->GetStyle(text->XYToPosition(0, static_cast<long>(line)), attr));
-        const bool striped = attr.HasBackgroundColour() && attr.GetBackgroundColour() == stripe;
+        const int style = text->GetStyleAt(text->PositionFromLine(static_cast<int>(line)));
+        const bool striped = text->StyleGetBackground(style) == stripe;
         ASSERT_EQ(striped, shading.lines[line]) << "line " << line;
         shaded += striped ? 1 : 0;
     }
@@ -93,7 +100,7 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
 
     // A closed report's text box, which goes a turn of the event loop later, is emptied at
     // once rather than laid out line by line for nothing.
-    wxWeakRef<wxTextCtrl> closing(text);
+    wxWeakRef<wxStyledTextCtrl> closing(text);
     view->CloseView();
     if (closing)
     {

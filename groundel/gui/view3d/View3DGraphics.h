@@ -234,18 +234,21 @@ private:
     void HighlightSelectedExcavations(const GroundelData& m, int stage);
     void HighlightSelectedAssets(const GroundelData& m);
     void HighlightSegment(const Vec3<double>& a, const Vec3<double>& b) const;
+    // A pipe's cylinder is coarser than a tunnel's or a shaft's: a model holds thousands.
     void Cylinder(const Vec3<double>& from, const Vec3<double>& d, double radius, double height, bool wire,
-                  Vistane::Colour colour);
-    // A cylinder of radius and height 1 in each style (solid, wire), recorded once: every
-    // pipe, tunnel and shaft calls one scaled, so that recording a scene of hundreds of pipes
-    // does not lay out each one's thousand quads again.
+                  Vistane::Colour colour, bool pipe = false);
+    // A cylinder of radius and height 1 in each style (solid, wire, a pipe's), and the sphere
+    // of radius 1 of a building's result, recorded once: every pipe, tunnel, shaft and bauble
+    // calls one scaled, so that recording a scene of thousands of assets does not lay out
+    // each one's quads again, and the pipes' and baubles' few quads keep a frame of 1000
+    // buildings and 1000 utilities quick to draw.
     void RecordUnitCylinders();
     wxImage ReadBackBuffer(int w, int h) const;
     // The last frame's picture drawn in window pixels, with the matrices of pixel space pushed
     // (for overlays); EndKeptFrame pops them.
     void BeginKeptFrame() const;
     void EndKeptFrame() const;
-    void UnitCylinder(bool wire) const;
+    void UnitCylinder(int kind) const;
 
     // ---- legend glyphs in window pixels
     void LegendVertex(double x, double y) const;
@@ -265,7 +268,8 @@ private:
     Vec3<float> m_boxMin;
     Vec3<float> m_boxMax;
     GLUquadric* m_viewQuadric = nullptr;
-    unsigned m_unitCylinders[2] = {0, 0}; // solid, wire; 0 until recorded
+    unsigned m_unitCylinders[3] = {0, 0, 0}; // solid, wire, a pipe's; 0 until recorded
+    unsigned m_unitSphere = 0;               // 0 until recorded
     std::vector<unsigned char> m_lastFrame;
     int m_lastFrameWidth = 0;
     int m_lastFrameHeight = 0;

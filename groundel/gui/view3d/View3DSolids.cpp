@@ -53,7 +53,7 @@ void C3DGraphics::EndSolidPass(int pass) const
 }
 
 void C3DGraphics::Cylinder(const Vec3<double>& from, const Vec3<double>& d, double radius, double height, bool wire,
-                           Colour colour)
+                           Colour colour, bool pipe)
 {
     if (!m_viewQuadric || !(height > 0.0) || !Finite(from) || !Finite(d))
     {
@@ -67,35 +67,62 @@ void C3DGraphics::Cylinder(const Vec3<double>& from, const Vec3<double>& d, doub
     glRotated(r.degrees, r.axis.x, r.axis.y, r.axis.z);
     // The normals come out whole again: the frame normalises them.
     glScaled(radius, radius, height);
-    if (const unsigned unit = m_unitCylinders[wire ? 1 : 0]; unit != 0)
+    const int kind = wire ? 1 : pipe ? 2 : 0;
+    if (const unsigned unit = m_unitCylinders[kind]; unit != 0)
     {
         glCallList(unit);
     }
     else
     {
-        UnitCylinder(wire);
+        UnitCylinder(kind);
     }
     glPopMatrix();
 }
 
-void C3DGraphics::UnitCylinder(bool wire) const
+namespace
 {
-    gluQuadricDrawStyle(m_viewQuadric, wire ? GLU_LINE : GLU_FILL);
+// A building's bauble: round enough at the size it is drawn, and few quads for a thousand.
+constexpr int kSphereSlices = 16;
+constexpr int kSphereStacks = 12;
+} // namespace
+
+void C3DGraphics::UnitCylinder(int kind) const
+{
+    gluQuadricDrawStyle(m_viewQuadric, kind == 1 ? GLU_LINE : GLU_FILL);
     gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
-    gluCylinder(m_viewQuadric, 1.0, 1.0, 1.0, wire ? 16 : 32, wire ? 8 : 32);
+    switch (kind)
+    {
+    case 1:
+        gluCylinder(m_viewQuadric, 1.0, 1.0, 1.0, 16, 8);
+        break;
+    case 2:
+        // Lit the same along a short pipe: one ring of quads does.
+        gluCylinder(m_viewQuadric, 1.0, 1.0, 1.0, 16, 1);
+        break;
+    default:
+        gluCylinder(m_viewQuadric, 1.0, 1.0, 1.0, 32, 32);
+    }
 }
 
 void C3DGraphics::RecordUnitCylinders()
 {
-    for (const bool wire : {false, true})
+    for (int kind = 0; kind < 3; ++kind)
     {
-        unsigned& list = m_unitCylinders[wire ? 1 : 0];
+        unsigned& list = m_unitCylinders[kind];
         if (list != 0 || !m_viewQuadric || (list = glGenLists(1)) == 0)
         {
             continue;
         }
         glNewList(list, GL_COMPILE);
-        UnitCylinder(wire);
+        UnitCylinder(kind);
+        glEndList();
+    }
+    if (m_unitSphere == 0 && m_viewQuadric && (m_unitSphere = glGenLists(1)) != 0)
+    {
+        glNewList(m_unitSphere, GL_COMPILE);
+        gluQuadricDrawStyle(m_viewQuadric, GLU_FILL);
+        gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
+        gluSphere(m_viewQuadric, 1.0, kSphereSlices, kSphereStacks);
         glEndList();
     }
 }
@@ -399,11 +426,21 @@ void C3DGraphics::DrawBuildingSymbol(Colour colour, const Vec3<float>& b, const 
             if (results && bauble && m_viewQuadric)
             {
                 const Vec3<float> ridge = BuildingRidge(b, f, u);
-                gluQuadricDrawStyle(m_viewQuadric, GLU_FILL);
-                gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
+                const double radius = s.GetBuildingDamageResultsBaubleDiameter() * m_axisScale[0];
                 glPushMatrix();
                 glTranslatef(ridge.x, ridge.y, ridge.z);
-                gluSphere(m_viewQuadric, s.GetBuildingDamageResultsBaubleDiameter() * m_axisScale[0], 24, 24);
+                if (m_unitSphere != 0)
+                {
+                    // The normals come out whole again: the frame normalises them.
+                    glScaled(radius, radius, radius);
+                    glCallList(m_unitSphere);
+                }
+                else
+                {
+                    gluQuadricDrawStyle(m_viewQuadric, GLU_FILL);
+                    gluQuadricNormals(m_viewQuadric, GLU_SMOOTH);
+                    gluSphere(m_viewQuadric, radius, kSphereSlices, kSphereStacks);
+                }
                 glPopMatrix();
             }
             if (!m_bGraphicInput)
@@ -472,10 +509,10 @@ void C3DGraphics::DrawPipe(const Vec3<double>& s, const Vec3<double>& e, double 
 {
     const double length = (Scaled(e) - Scaled(s)).Length();
     const bool wire = Settings()->GetWireFrame();
-    Cylinder(s, e - s, radius * m_axisScale[0], length, wire, kPipeColour);
+    Cylinder(s, e - s, radius * m_axisScale[0], length, wire, kPipeColour, true);
     if (sleeve)
     {
-        Cylinder(s, e - s, SleeveRadius(radius) * m_axisScale[0], length, false, *sleeve);
+        Cylinder(s, e - s, SleeveRadius(radius) * m_axisScale[0], length, false, *sleeve, true);
     }
 }
 

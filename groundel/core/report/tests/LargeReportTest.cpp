@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -137,6 +138,22 @@ TEST(LargeReport, TextDoesNotDependOnThePiecesItIsWrittenIn)
         EXPECT_EQ(report.TakeOutput(), whole) << bytes;
         EXPECT_TRUE(report.Output().empty()) << bytes;
     }
+
+    // Joining the pieces is told as progress too, a piece at a time, with every row written:
+    // a window that waits on the build stays live while a long report is copied together.
+    CResultsReport joined = AllResults(model.Source());
+    joined.SetOutputPieceBytes(4096);
+    std::vector<int> told;
+    joined.SetProgress(
+        [&](int rows)
+        {
+            told.push_back(rows);
+            return true;
+        });
+    ASSERT_TRUE(joined.BuildOutput());
+    EXPECT_EQ(joined.Output(), whole);
+    ASSERT_FALSE(told.empty());
+    EXPECT_GE(std::count(told.begin(), told.end(), told.back()), static_cast<long>(whole.size() / 8192));
 
     CResultsReport report = AllResults(model.Source());
     report.SetOutputPieceBytes(4096);

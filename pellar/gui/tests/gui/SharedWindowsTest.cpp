@@ -768,20 +768,18 @@ TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
     EXPECT_EQ(grid.GetOutputWindow()->GetCellValue(0, 0), "Formatting output");
 
     auto* report = new CTestReport;
-    wxTextCtrl* text = report->CreateOutputWindow(parent);
+    wxStyledTextCtrl* text = report->CreateOutputWindow(parent);
     report->RecreateOutputView();
     EXPECT_TRUE(text->GetValue().Contains("Settlement"));
     // The printed document holds the window's text paragraph for paragraph, with its styles.
     wxRichTextBuffer printed;
     report->FillPrintBuffer(printed);
     EXPECT_EQ(printed.GetText(), text->GetValue());
-    wxTextAttr heading;
-    wxTextAttr row;
-    ASSERT_TRUE(text->GetStyle(1, heading));
-    ASSERT_TRUE(text->GetStyle(text->GetValue().Find("Settlement") + 1, row));
-    EXPECT_GT(heading.GetFont().GetPointSize(), row.GetFont().GetPointSize());
-    EXPECT_TRUE(heading.GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
-    EXPECT_TRUE(row.GetFont().IsFixedWidth());
+    const int heading = text->GetStyleAt(1);
+    const int row = text->GetStyleAt(text->FindText(0, text->GetLength(), "Settlement") + 1);
+    EXPECT_GT(text->StyleGetSize(heading), text->StyleGetSize(row));
+    EXPECT_TRUE(text->StyleGetBold(heading));
+    EXPECT_EQ(text->StyleGetFaceName(row), "DejaVu Sans Mono");
     grid.SetRichView(report);
     report->SetGridView(&grid);
     grid.RecreateOutputView();
