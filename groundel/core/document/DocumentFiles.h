@@ -295,6 +295,13 @@ private:
     bool CopyToBackup(SOpenRead& read);
     bool ConvertAfterReading(SOpenRead& read);
     void ReleaseOpen(bool removeBackups);
+    // Saving in steps: where to write, the hold and the backups taken for it (and put back),
+    // and the writing itself.
+    struct SSavePlan;
+    SSavePlan PlanSave(const std::filesystem::path& path) const;
+    bool TakeSaveTarget(SSavePlan& plan);
+    void UndoSaveTarget(const SSavePlan& plan);
+    bool WriteSave(const SSavePlan& plan);
     void SetTitle(const std::string& title);
 
     GroundelData m_data;
