@@ -12,7 +12,7 @@
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/core/ids/Commands.h"
 #include "groundel/gui/dialogs/TunnelMineDialogs.h"
-#include "groundel/gui/plan/ViewGMCurveSurfaceChart.h"
+#include "groundel/gui/charts/curves/ViewGMCurveSurfaceChart.h"
 #include "groundel/gui/plan/ViewGMCurves.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundelcal/model/GroundelData.h"

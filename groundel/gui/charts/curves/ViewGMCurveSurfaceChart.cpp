@@ -1,4 +1,4 @@
-#include "groundel/gui/plan/ViewGMCurveSurfaceChart.h"
+#include "groundel/gui/charts/curves/ViewGMCurveSurfaceChart.h"
 #include "tvwin/TabChildFrame.h"
 
 #include "groundel/core/program/AppServices.h"
