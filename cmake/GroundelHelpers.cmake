@@ -284,7 +284,7 @@ endfunction()
 # tests/**/*.cpp become <name>_tests; tests/gui/**/*.cpp become <name>_gui_tests, labelled gui.
 # UNITY_BATCH and TEST_UNITY_BATCH set the unity batch sizes of the library and its tests.
 function(groundel_add_folder_library name)
-  cmake_parse_arguments(ARG "GUI" "INCLUDE_ROOT;UNITY_BATCH;TEST_UNITY_BATCH" "LIBS;PRIVATE_LIBS;TEST_LIBS;PCH;SKIP" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "INCLUDE_ROOT;UNITY_BATCH;TEST_UNITY_BATCH;TESTS" "LIBS;PRIVATE_LIBS;TEST_LIBS;PCH;SKIP" ${ARGN})
   if(ARG_GUI)
     list(APPEND ARG_LIBS groundel_wxgui)
     list(APPEND ARG_PCH ${GROUNDEL_PCH_WX})
@@ -322,6 +322,11 @@ function(groundel_add_folder_library name)
     groundel_precompile(${name} HEADERS ${ARG_PCH})
   endif()
 
+  # The test programs are named after the library unless TESTS names them (a name the test
+  # entries kept when their library was renamed).
+  if(NOT ARG_TESTS)
+    set(ARG_TESTS ${name})
+  endif()
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   list(FILTER tests EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/tests/(gui|data)/")
   set(wx)
@@ -329,12 +334,12 @@ function(groundel_add_folder_library name)
     set(wx WX)
   endif()
   if(tests)
-    groundel_add_tests(${name}_tests ${wx} SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS}
+    groundel_add_tests(${ARG_TESTS}_tests ${wx} SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS}
       UNITY_BATCH ${ARG_TEST_UNITY_BATCH})
   endif()
   file(GLOB_RECURSE gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp)
   if(gui_tests)
-    groundel_add_tests(${name}_gui_tests ${wx} SOURCES ${gui_tests} LIBS ${name} ${ARG_TEST_LIBS} LABELS gui)
+    groundel_add_tests(${ARG_TESTS}_gui_tests ${wx} SOURCES ${gui_tests} LIBS ${name} ${ARG_TEST_LIBS} LABELS gui)
   endif()
 endfunction()
 
