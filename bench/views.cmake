@@ -1,5 +1,5 @@
 # The views of a large analysed model: the plan's contour tracing and the 3D view's grid arrays.
-groundel_add_benchmark(bench_views SOURCES views_bench.cpp LIBS groundelplan vistanecore groundel_examples)
+groundel_add_benchmark(bench_views SOURCES views_bench.cpp LIBS groundelplancore vistanecore groundel_examples)
 # The same views through their windows: the longest hold of the window's thread per step (needs
 # a display: run it under Xvfb).
 if(TARGET groundelapp)

@@ -118,6 +118,261 @@ void DrawCentred(wxDC& dc, const wxString& text, double centreX, double y)
 }
 } // namespace
 
+namespace
+{
+// What every part of a painted graph draws with: the device, the graph and its layout, and the
+// picture's text size.
+struct SGraphPainter
+{
+    wxDC& dc;
+    const CGraphData& graph;
+    const CGraphStyle& style;
+    const CGraphLayout& layout;
+    double scale;
+    double lineHeight;
+    const wxFont& font;
+
+    int PixelX(double x) const { return static_cast<int>(std::lround(layout.ToPixelX(x))); }
+    int PixelY(double y) const { return static_cast<int>(std::lround(layout.ToPixelY(y))); }
+    int Left() const { return static_cast<int>(layout.Plot().x); }
+    int Right() const { return static_cast<int>(layout.Plot().Right()); }
+    int Top() const { return static_cast<int>(layout.Plot().y); }
+    int Bottom() const { return static_cast<int>(layout.Plot().Bottom()); }
+};
+
+// Behind everything.
+void DrawWatermark(const SGraphPainter& p, int points)
+{
+    if (p.style.GetWatermark().empty())
+    {
+        return;
+    }
+    const Graph::SRect plot = p.layout.Plot();
+    wxFont mark(wxFontInfo(points * 4).Family(wxFONTFAMILY_SWISS).Bold());
+    p.dc.SetFont(mark);
+    p.dc.SetTextForeground(wxColour(225, 225, 225));
+    const wxString text = wxString::FromUTF8(p.style.GetWatermark());
+    DrawCentred(p.dc, text, plot.x + plot.w / 2, plot.y + plot.h / 2 - p.dc.GetCharHeight() / 2.0);
+    p.dc.SetFont(p.font);
+    p.dc.SetTextForeground(*wxBLACK);
+}
+
+void DrawTitles(const SGraphPainter& p, const wxSize& size, const wxFont& titleFont)
+{
+    if (!p.graph.GetTitle().empty())
+    {
+        p.dc.SetFont(titleFont);
+        DrawCentred(p.dc, wxString::FromUTF8(p.graph.GetTitle()), size.x / 2.0, p.layout.TitleY());
+        p.dc.SetFont(p.font);
+    }
+    if (!p.graph.GetSubTitle().empty())
+    {
+        DrawCentred(p.dc, wxString::FromUTF8(p.graph.GetSubTitle()), size.x / 2.0, p.layout.SubTitleY());
+    }
+}
+
+void DrawGrids(const SGraphPainter& p)
+{
+    const wxPen minorPen(wxColour(235, 235, 235), 1);
+    const wxPen majorPen(wxColour(200, 200, 200), 1);
+    for (const auto* axis : {&p.style.Abscissa(), &p.style.Ordinate()})
+    {
+        const bool isX = axis == &p.style.Abscissa();
+        const Graph::SAxisScale& s = isX ? p.layout.XScale() : p.layout.YScale();
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const bool major = pass == 1;
+            if (!(major ? axis->GetMajor() : axis->GetMinor()))
+            {
+                continue;
+            }
+            p.dc.SetPen(major ? majorPen : minorPen);
+            for (double t : major ? s.MajorTicks() : s.MinorTicks())
+            {
+                if (isX)
+                {
+                    p.dc.DrawLine(p.PixelX(t), p.Top(), p.PixelX(t), p.Bottom());
+                }
+                else
+                {
+                    p.dc.DrawLine(p.Left(), p.PixelY(t), p.Right(), p.PixelY(t));
+                }
+            }
+        }
+    }
+}
+
+struct STickLabel
+{
+    int at;
+    wxString text;
+    wxSize extent;
+};
+
+// Every tick is marked; its label only where it leaves room for its neighbours' (a narrow
+// chart thins them rather than print them over one another).
+std::vector<STickLabel> TickLabels(const SGraphPainter& p, const Graph::SAxisScale& scale, bool alongX)
+{
+    std::vector<STickLabel> labels;
+    std::vector<double> centres, extents;
+    for (double t : scale.MajorTicks())
+    {
+        const wxString text = wxString::FromUTF8(Graph::FormatTick(t, scale.major));
+        const wxSize extent = p.dc.GetTextExtent(text);
+        labels.push_back({alongX ? p.PixelX(t) : p.PixelY(t), text, extent});
+        centres.push_back(labels.back().at);
+        extents.push_back(alongX ? extent.x : extent.y);
+    }
+    const std::vector<bool> shown = Graph::LabelledTicks(centres, extents, p.lineHeight / 3.0);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+    {
+        labels[i].text = shown[i] ? labels[i].text : wxString();
+    }
+    return labels;
+}
+
+// The picture's border, the plot frame, its ticks and their labels.
+void DrawFrameAndTicks(const SGraphPainter& p, const wxSize& size)
+{
+    p.dc.SetPen(wxPen(*wxBLACK, 1));
+    p.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    if (p.style.GetBorder())
+    {
+        p.dc.DrawRectangle(0, 0, size.x, size.y);
+    }
+    const int left = p.Left();
+    const int bottom = p.Bottom();
+    p.dc.DrawRectangle(left, p.Top(), p.Right() - left + 1, bottom - p.Top() + 1);
+    const int tick = std::max(3, static_cast<int>(p.lineHeight / 4));
+    for (const STickLabel& label : TickLabels(p, p.layout.XScale(), true))
+    {
+        p.dc.DrawLine(label.at, bottom, label.at, bottom + tick);
+        if (!label.text.empty())
+        {
+            DrawCentred(p.dc, label.text, label.at, bottom + tick);
+        }
+    }
+    for (const STickLabel& label : TickLabels(p, p.layout.YScale(), false))
+    {
+        p.dc.DrawLine(left - tick, label.at, left, label.at);
+        if (!label.text.empty())
+        {
+            p.dc.DrawText(label.text, left - tick - label.extent.x - 2, label.at - label.extent.y / 2);
+        }
+    }
+}
+
+// The abscissa's lines centred below, the ordinate's turned up on the left.
+void DrawAxisTitles(const SGraphPainter& p)
+{
+    const Graph::SRect plot = p.layout.Plot();
+    double y = p.layout.XTitleY();
+    for (const std::string& line : p.layout.XTitleLines())
+    {
+        DrawCentred(p.dc, wxString::FromUTF8(line), plot.x + plot.w / 2, y);
+        y += p.lineHeight;
+    }
+    double x = p.layout.YTitleX();
+    for (const std::string& line : p.layout.YTitleLines())
+    {
+        const wxString text = wxString::FromUTF8(line);
+        const wxSize extent = p.dc.GetTextExtent(text);
+        p.dc.DrawRotatedText(text, static_cast<int>(x), static_cast<int>(plot.y + plot.h / 2 + extent.x / 2.0), 90.0);
+        x += p.lineHeight;
+    }
+}
+
+// Curves and zero lines inside the plot only.
+void DrawCurves(const SGraphPainter& p)
+{
+    const Graph::SAxisScale& xs = p.layout.XScale();
+    const Graph::SAxisScale& ys = p.layout.YScale();
+    p.dc.SetClippingRegion(p.Left(), p.Top(), p.Right() - p.Left() + 1, p.Bottom() - p.Top() + 1);
+    p.dc.SetPen(wxPen(*wxBLACK, 1));
+    if (p.style.Abscissa().GetZero() && xs.min < 0 && xs.max > 0)
+    {
+        p.dc.DrawLine(p.PixelX(0), p.Top(), p.PixelX(0), p.Bottom());
+    }
+    if (p.style.Ordinate().GetZero() && ys.min < 0 && ys.max > 0)
+    {
+        p.dc.DrawLine(p.Left(), p.PixelY(0), p.Right(), p.PixelY(0));
+    }
+    for (int c = 0; c < p.graph.NumBkCurve(); ++c)
+    {
+        if (const CBkCurve* curve = p.graph.BkCurve(c))
+        {
+            p.dc.SetPen(PenOf(curve->LineStyle(), p.scale));
+            DrawPolyline(p.dc, *curve, p.layout);
+        }
+    }
+    for (int c = 0; c < p.graph.NumCurve(); ++c)
+    {
+        const CCurveData* curve = p.graph.Curve(c);
+        if (!curve)
+        {
+            continue;
+        }
+        if (Graph::DrawsLine(curve->LineStyle().Stipple()))
+        {
+            p.dc.SetPen(PenOf(curve->LineStyle(), p.scale));
+            DrawPolyline(p.dc, *curve, p.layout);
+        }
+        DrawSymbols(p.dc, *curve, p.layout, p.scale);
+    }
+    p.dc.DestroyClippingRegion();
+}
+
+// Background labels at the end of their curves, turned by the text style's angle.
+void DrawCurveLabels(const SGraphPainter& p)
+{
+    p.dc.SetTextForeground(wxColour(90, 90, 90));
+    for (int c = 0; c < p.graph.NumBkCurve(); ++c)
+    {
+        const CBkCurve* curve = p.graph.BkCurve(c);
+        if (!curve || curve->GetLabelPosition() != CBkCurve::LAB_END || curve->NumPoint() == 0)
+        {
+            continue;
+        }
+        const auto& end = curve->Point(curve->NumPoint() - 1);
+        if (Finite(end.x, end.y) && p.layout.Plot().Contains(p.layout.ToPixelX(end.x), p.layout.ToPixelY(end.y)))
+        {
+            p.dc.DrawRotatedText(wxString::FromUTF8(curve->GetName()), p.PixelX(end.x) + 2, p.PixelY(end.y),
+                                 p.style.GetTextStyle().angle);
+        }
+    }
+    p.dc.SetTextForeground(*wxBLACK);
+}
+
+// A sample of each curve's line and marker, then its name.
+void DrawLegend(const SGraphPainter& p)
+{
+    if (!p.style.GetLegend())
+    {
+        return;
+    }
+    const Graph::SRect legend = p.layout.Legend();
+    for (const Graph::SLegendEntry& entry : p.layout.LegendEntries())
+    {
+        const CCurveData* curve = p.graph.Curve(entry.curve);
+        const int sampleY = static_cast<int>(entry.y + p.lineHeight / 2);
+        const int sampleLeft = static_cast<int>(legend.x);
+        const int sampleRight = static_cast<int>(legend.x + 2.4 * p.lineHeight);
+        if (Graph::DrawsLine(curve->LineStyle().Stipple()))
+        {
+            p.dc.SetPen(PenOf(curve->LineStyle(), p.scale));
+            p.dc.DrawLine(sampleLeft, sampleY, sampleRight, sampleY);
+        }
+        double lineY = entry.y;
+        for (const std::string& line : entry.lines)
+        {
+            p.dc.DrawText(wxString::FromUTF8(line), static_cast<int>(legend.x + 3.0 * p.lineHeight),
+                          static_cast<int>(lineY));
+            lineY += p.lineHeight;
+        }
+    }
+}
+} // namespace
+
 void PaintGraph(wxDC& dc, const wxSize& size, const CGraphData& graph, const CGraphStyle& style,
                 const Graph::CZoomHistory* zoom, std::optional<CGraphLayout>* layoutOut)
 {
@@ -135,214 +390,15 @@ void PaintGraph(wxDC& dc, const wxSize& size, const CGraphData& graph, const CGr
 
     CGraphLayout layout(graph, style, size.x, size.y, lineHeight, measure, zoom ? zoom->X() : std::nullopt,
                         zoom ? zoom->Y() : std::nullopt);
-    const Graph::SRect plot = layout.Plot();
-
-    // Watermark, behind everything.
-    if (!style.GetWatermark().empty())
-    {
-        wxFont mark(wxFontInfo(points * 4).Family(wxFONTFAMILY_SWISS).Bold());
-        dc.SetFont(mark);
-        dc.SetTextForeground(wxColour(225, 225, 225));
-        const wxString text = wxString::FromUTF8(style.GetWatermark());
-        DrawCentred(dc, text, plot.x + plot.w / 2, plot.y + plot.h / 2 - dc.GetCharHeight() / 2.0);
-        dc.SetFont(font);
-        dc.SetTextForeground(*wxBLACK);
-    }
-
-    // Titles.
-    if (!graph.GetTitle().empty())
-    {
-        dc.SetFont(titleFont);
-        DrawCentred(dc, wxString::FromUTF8(graph.GetTitle()), size.x / 2.0, layout.TitleY());
-        dc.SetFont(font);
-    }
-    if (!graph.GetSubTitle().empty())
-    {
-        DrawCentred(dc, wxString::FromUTF8(graph.GetSubTitle()), size.x / 2.0, layout.SubTitleY());
-    }
-
-    // Grids.
-    const Graph::SAxisScale& xs = layout.XScale();
-    const Graph::SAxisScale& ys = layout.YScale();
-    const wxPen minorPen(wxColour(235, 235, 235), 1);
-    const wxPen majorPen(wxColour(200, 200, 200), 1);
-    auto vertical = [&](double x) { return static_cast<int>(std::lround(layout.ToPixelX(x))); };
-    auto horizontal = [&](double y) { return static_cast<int>(std::lround(layout.ToPixelY(y))); };
-    const int top = static_cast<int>(plot.y);
-    const int bottom = static_cast<int>(plot.Bottom());
-    const int left = static_cast<int>(plot.x);
-    const int right = static_cast<int>(plot.Right());
-    for (const auto* axis : {&style.Abscissa(), &style.Ordinate()})
-    {
-        const bool isX = axis == &style.Abscissa();
-        const Graph::SAxisScale& s = isX ? xs : ys;
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            const bool major = pass == 1;
-            if (!(major ? axis->GetMajor() : axis->GetMinor()))
-            {
-                continue;
-            }
-            dc.SetPen(major ? majorPen : minorPen);
-            for (double t : major ? s.MajorTicks() : s.MinorTicks())
-            {
-                if (isX)
-                {
-                    dc.DrawLine(vertical(t), top, vertical(t), bottom);
-                }
-                else
-                {
-                    dc.DrawLine(left, horizontal(t), right, horizontal(t));
-                }
-            }
-        }
-    }
-
-    // Plot frame, ticks and their labels.
-    dc.SetPen(wxPen(*wxBLACK, 1));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    if (style.GetBorder())
-    {
-        dc.DrawRectangle(0, 0, size.x, size.y);
-    }
-    dc.DrawRectangle(left, top, right - left + 1, bottom - top + 1);
-    const int tick = std::max(3, static_cast<int>(lineHeight / 4));
-    // Every tick is marked; its label only where it leaves room for its neighbours' (a narrow
-    // chart thins them rather than print them over one another).
-    struct STickLabel
-    {
-        int at;
-        wxString text;
-        wxSize extent;
-    };
-    const auto labelsOf = [&](const std::vector<double>& ticks, double step, bool alongX) {
-        std::vector<STickLabel> labels;
-        std::vector<double> centres, extents;
-        for (double t : ticks)
-        {
-            const wxString text = wxString::FromUTF8(Graph::FormatTick(t, step));
-            const wxSize extent = dc.GetTextExtent(text);
-            labels.push_back({alongX ? vertical(t) : horizontal(t), text, extent});
-            centres.push_back(labels.back().at);
-            extents.push_back(alongX ? extent.x : extent.y);
-        }
-        const std::vector<bool> shown = Graph::LabelledTicks(centres, extents, lineHeight / 3.0);
-        for (std::size_t i = 0; i < labels.size(); ++i)
-        {
-            labels[i].text = shown[i] ? labels[i].text : wxString();
-        }
-        return labels;
-    };
-    for (const STickLabel& label : labelsOf(xs.MajorTicks(), xs.major, true))
-    {
-        dc.DrawLine(label.at, bottom, label.at, bottom + tick);
-        if (!label.text.empty())
-        {
-            DrawCentred(dc, label.text, label.at, bottom + tick);
-        }
-    }
-    for (const STickLabel& label : labelsOf(ys.MajorTicks(), ys.major, false))
-    {
-        dc.DrawLine(left - tick, label.at, left, label.at);
-        if (!label.text.empty())
-        {
-            dc.DrawText(label.text, left - tick - label.extent.x - 2, label.at - label.extent.y / 2);
-        }
-    }
-
-    // Axis titles: the abscissa's lines centred below, the ordinate's turned up on the left.
-    double y = layout.XTitleY();
-    for (const std::string& line : layout.XTitleLines())
-    {
-        DrawCentred(dc, wxString::FromUTF8(line), plot.x + plot.w / 2, y);
-        y += lineHeight;
-    }
-    double x = layout.YTitleX();
-    for (const std::string& line : layout.YTitleLines())
-    {
-        const wxString text = wxString::FromUTF8(line);
-        const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawRotatedText(text, static_cast<int>(x), static_cast<int>(plot.y + plot.h / 2 + extent.x / 2.0), 90.0);
-        x += lineHeight;
-    }
-
-    // Curves and zero lines inside the plot only.
-    dc.SetClippingRegion(left, top, right - left + 1, bottom - top + 1);
-    dc.SetPen(wxPen(*wxBLACK, 1));
-    if (style.Abscissa().GetZero() && xs.min < 0 && xs.max > 0)
-    {
-        dc.DrawLine(vertical(0), top, vertical(0), bottom);
-    }
-    if (style.Ordinate().GetZero() && ys.min < 0 && ys.max > 0)
-    {
-        dc.DrawLine(left, horizontal(0), right, horizontal(0));
-    }
-    for (int c = 0; c < graph.NumBkCurve(); ++c)
-    {
-        if (const CBkCurve* curve = graph.BkCurve(c))
-        {
-            dc.SetPen(PenOf(curve->LineStyle(), scale));
-            DrawPolyline(dc, *curve, layout);
-        }
-    }
-    for (int c = 0; c < graph.NumCurve(); ++c)
-    {
-        const CCurveData* curve = graph.Curve(c);
-        if (!curve)
-        {
-            continue;
-        }
-        if (Graph::DrawsLine(curve->LineStyle().Stipple()))
-        {
-            dc.SetPen(PenOf(curve->LineStyle(), scale));
-            DrawPolyline(dc, *curve, layout);
-        }
-        DrawSymbols(dc, *curve, layout, scale);
-    }
-    dc.DestroyClippingRegion();
-
-    // Background labels at the end of their curves, turned by the text style's angle.
-    dc.SetTextForeground(wxColour(90, 90, 90));
-    for (int c = 0; c < graph.NumBkCurve(); ++c)
-    {
-        const CBkCurve* curve = graph.BkCurve(c);
-        if (!curve || curve->GetLabelPosition() != CBkCurve::LAB_END || curve->NumPoint() == 0)
-        {
-            continue;
-        }
-        const auto& end = curve->Point(curve->NumPoint() - 1);
-        if (Finite(end.x, end.y) && plot.Contains(layout.ToPixelX(end.x), layout.ToPixelY(end.y)))
-        {
-            dc.DrawRotatedText(wxString::FromUTF8(curve->GetName()), vertical(end.x) + 2, horizontal(end.y),
-                               style.GetTextStyle().angle);
-        }
-    }
-    dc.SetTextForeground(*wxBLACK);
-
-    // Legend: a sample of each curve's line and marker, then its name.
-    if (style.GetLegend())
-    {
-        const Graph::SRect legend = layout.Legend();
-        for (const Graph::SLegendEntry& entry : layout.LegendEntries())
-        {
-            const CCurveData* curve = graph.Curve(entry.curve);
-            const int sampleY = static_cast<int>(entry.y + lineHeight / 2);
-            const int sampleLeft = static_cast<int>(legend.x);
-            const int sampleRight = static_cast<int>(legend.x + 2.4 * lineHeight);
-            if (Graph::DrawsLine(curve->LineStyle().Stipple()))
-            {
-                dc.SetPen(PenOf(curve->LineStyle(), scale));
-                dc.DrawLine(sampleLeft, sampleY, sampleRight, sampleY);
-            }
-            double lineY = entry.y;
-            for (const std::string& line : entry.lines)
-            {
-                dc.DrawText(wxString::FromUTF8(line), static_cast<int>(legend.x + 3.0 * lineHeight),
-                            static_cast<int>(lineY));
-                lineY += lineHeight;
-            }
-        }
-    }
+    const SGraphPainter painter{dc, graph, style, layout, scale, lineHeight, font};
+    DrawWatermark(painter, points);
+    DrawTitles(painter, size, titleFont);
+    DrawGrids(painter);
+    DrawFrameAndTicks(painter, size);
+    DrawAxisTitles(painter);
+    DrawCurves(painter);
+    DrawCurveLabels(painter);
+    DrawLegend(painter);
     if (layoutOut)
     {
         *layoutOut = layout;

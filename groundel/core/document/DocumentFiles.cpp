@@ -748,15 +748,22 @@ bool CDocumentFiles::FinishOpen()
     return result;
 }
 
+// Where a save writes first, and what it puts back when it fails.
+struct CDocumentFiles::SSavePlan
+{
+    std::filesystem::path path; // the file the user saves to
+    std::filesystem::path target; // the file written: the backup itself, or the manual backup
+    bool toBackup = false;
+    // Saved under a new name: the backups move with it once the save has succeeded.
+    bool renamed = false;
+    std::filesystem::path previousManual;
+    std::filesystem::path previousAuto;
+    std::filesystem::path previousLocked;
+    std::string previousDate;
+};
+
 bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
 {
-    const bool toManual = SamePath(path, m_manualBackupPath);
-    const bool toBackup = toManual || SamePath(path, m_autoBackupPath);
-    const std::filesystem::path previousManual = m_manualBackupPath;
-    const std::filesystem::path previousAuto = m_autoBackupPath;
-    bool renamed = false;
-    std::filesystem::path target = path;
-    const std::filesystem::path previousLocked = m_openLock.LockedFile();
     // A pipe, a device or a socket of that name is no file to replace: refused as Open refuses
     // it, before the hold, the backups or the date saved change.
     if (const std::string refusal = Tarvex::Util::WriteTargetRefusal(path); !refusal.empty())
@@ -764,97 +771,122 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
         Show(refusal);
         return false;
     }
-    if (!toBackup && !m_openLock.Acquire(m_backupRoot, path))
+    SSavePlan plan = PlanSave(path);
+    if (!TakeSaveTarget(plan))
     {
-        // Another window edits that file: saving here would overwrite its work.
-        Show(AlreadyOpenText(path));
         return false;
     }
-    // On failure the document keeps its file, and its hold on it.
-    auto keepPreviousLock = [&]
+    if (!WriteSave(plan))
     {
-        if (toBackup)
-        {
-            return;
-        }
-        if (previousLocked.empty())
-        {
-            m_openLock.Release();
-        }
-        else
-        {
-            static_cast<void>(m_openLock.Acquire(m_backupRoot, previousLocked));
-        }
-    };
-    if (!toBackup)
-    {
-        const std::filesystem::path folder = BackupSubfolder(m_backupRoot, path, false);
-        if (!SamePath(Groundel::ManualBackupPath(folder, path), m_manualBackupPath))
-        {
-            // Saved under a new name: the backups move with it once the save has succeeded.
-            renamed = true;
-            SetBackupPaths(path, false);
-        }
-        target = m_manualBackupPath;
-    }
-
-    // The file holds the date of the save that wrote it (stamped after the copy, it would hold
-    // the date of the save before); a save that fails leaves the date as it was.
-    const std::string previousDate = m_data.GetTitles().GetDateSaved();
-    if (!toBackup)
-    {
-        m_data.SetDateSaved();
-    }
-    auto undoRename = [&]
-    {
-        m_data.GetTitles().SetDateSaved(previousDate);
-        if (renamed)
-        {
-            RemoveBackups(m_manualBackupPath, {});
-            m_manualBackupPath = previousManual;
-            m_autoBackupPath = previousAuto;
-        }
-    };
-
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    std::vector<std::string> messages;
-    const ModelFile::SModel model{m_data, m_history, m_units, m_jsonOptions};
-    const bool written = ModelFile::Save(target, model, messages);
-    for (const std::string& message : messages)
-    {
-        ShowFailure(message, toBackup ? target : path);
-    }
-    if (!written)
-    {
-        undoRename();
-        keepPreviousLock();
+        UndoSaveTarget(plan);
         return false;
     }
-    if (toBackup)
+    if (plan.toBackup)
     {
         // A backup holds the model, the user's file does not: the document stays modified.
         return true;
-    }
-    if (!CopyFileReplacing(target, path))
-    {
-        ShowFailure(kCopyFromBackup, path);
-        undoRename();
-        keepPreviousLock();
-        return false;
     }
     // The save put a new file under the name: the hold moves to it.
     static_cast<void>(m_openLock.HoldFile());
     m_modified = false;
     m_saveAsOtherName = false;
-    if (renamed)
+    if (plan.renamed)
     {
-        RemoveBackups(previousManual, previousAuto);
+        RemoveBackups(plan.previousManual, plan.previousAuto);
     }
     m_data.GetTitles().SetFileLocation(path);
     m_currentFilePath = path;
     SetTitle(path.filename().string());
     m_host.AddToRecentFiles(path);
+    return true;
+}
+
+CDocumentFiles::SSavePlan CDocumentFiles::PlanSave(const std::filesystem::path& path) const
+{
+    SSavePlan plan;
+    plan.path = path;
+    plan.target = path;
+    plan.toBackup = SamePath(path, m_manualBackupPath) || SamePath(path, m_autoBackupPath);
+    plan.previousManual = m_manualBackupPath;
+    plan.previousAuto = m_autoBackupPath;
+    plan.previousLocked = m_openLock.LockedFile();
+    if (!plan.toBackup)
+    {
+        // The user's file is written to its manual backup first, then copied over.
+        const std::filesystem::path folder = BackupSubfolder(m_backupRoot, path, false);
+        const std::filesystem::path manual = Groundel::ManualBackupPath(folder, path);
+        plan.renamed = !SamePath(manual, m_manualBackupPath);
+        plan.target = plan.renamed ? manual : m_manualBackupPath;
+    }
+    return plan;
+}
+
+bool CDocumentFiles::TakeSaveTarget(SSavePlan& plan)
+{
+    if (!plan.toBackup && !m_openLock.Acquire(m_backupRoot, plan.path))
+    {
+        // Another window edits that file: saving here would overwrite its work.
+        Show(AlreadyOpenText(plan.path));
+        return false;
+    }
+    if (plan.renamed)
+    {
+        SetBackupPaths(plan.path, false);
+    }
+    // The file holds the date of the save that wrote it (stamped after the copy, it would hold
+    // the date of the save before); a save that fails leaves the date as it was.
+    plan.previousDate = m_data.GetTitles().GetDateSaved();
+    if (!plan.toBackup)
+    {
+        m_data.SetDateSaved();
+    }
+    return true;
+}
+
+void CDocumentFiles::UndoSaveTarget(const SSavePlan& plan)
+{
+    m_data.GetTitles().SetDateSaved(plan.previousDate);
+    if (plan.renamed)
+    {
+        RemoveBackups(m_manualBackupPath, {});
+        m_manualBackupPath = plan.previousManual;
+        m_autoBackupPath = plan.previousAuto;
+    }
+    // On failure the document keeps its file, and its hold on it.
+    if (plan.toBackup)
+    {
+        return;
+    }
+    if (plan.previousLocked.empty())
+    {
+        m_openLock.Release();
+    }
+    else
+    {
+        static_cast<void>(m_openLock.Acquire(m_backupRoot, plan.previousLocked));
+    }
+}
+
+bool CDocumentFiles::WriteSave(const SSavePlan& plan)
+{
+    std::error_code error;
+    std::filesystem::create_directories(plan.target.parent_path(), error);
+    std::vector<std::string> messages;
+    const ModelFile::SModel model{m_data, m_history, m_units, m_jsonOptions};
+    const bool written = ModelFile::Save(plan.target, model, messages);
+    for (const std::string& message : messages)
+    {
+        ShowFailure(message, plan.toBackup ? plan.target : plan.path);
+    }
+    if (!written)
+    {
+        return false;
+    }
+    if (!plan.toBackup && !CopyFileReplacing(plan.target, plan.path))
+    {
+        ShowFailure(kCopyFromBackup, plan.path);
+        return false;
+    }
     return true;
 }
 

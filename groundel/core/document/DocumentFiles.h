@@ -179,11 +179,14 @@ public:
     CDocumentFiles& operator=(const CDocumentFiles&) = delete;
 
     // ---- the model and what is kept with it
-    GroundelData m_data;
-    Tarvex::Data::CUnit m_units;
-    Tarvex::Data::CHistory m_history;
-    bool m_bCurrentResultsRead = false;
-    std::vector<Tarvex::Data::CPolylinePlusLegacy> m_legacyPolylines;
+    GroundelData& Data() { return m_data; }
+    const GroundelData& Data() const { return m_data; }
+    Tarvex::Data::CUnit& Units() { return m_units; }
+    const Tarvex::Data::CUnit& Units() const { return m_units; }
+    Tarvex::Data::CHistory& History() { return m_history; }
+    const Tarvex::Data::CHistory& History() const { return m_history; }
+    // The polylines of an old file, kept as read until they are converted.
+    const std::vector<Tarvex::Data::CPolylinePlusLegacy>& LegacyPolylines() const { return m_legacyPolylines; }
 
     // ---- file commands
     // `title` is the document's default title ("Untitled1"...); `defaultUnits` the program's.
@@ -247,8 +250,11 @@ public:
     // 32850 its window closed), as the main frame hands them on. A started run locks editing,
     // drops the results, writes the automatic backup and shows no results while it runs; the
     // user's result display comes back when the run ends, whichever way.
-    bool m_bAnalysisRunning = false;
-    bool m_bGraphicalInput = false;
+    bool AnalysisRunning() const { return m_bAnalysisRunning; }
+    void SetAnalysisRunning(bool running) { m_bAnalysisRunning = running; }
+    // Whether the 3D view's graphical input is on.
+    bool GraphicalInput() const { return m_bGraphicalInput; }
+    void SetGraphicalInput(bool on) { m_bGraphicalInput = on; }
     void OnAnalysisState(long state);
     // Before the worker starts, on the thread of the windows: results deleted and sized, and
     // the start handled, so the backup is written before the solver touches the model.
@@ -267,7 +273,7 @@ public:
         std::vector<std::vector<Vec3<double>>> nodes;
         std::vector<std::vector<std::array<Vec3<double>, 5>>> ticks;
     };
-    SGridLines m_gridLines;
+    const SGridLines& GridLines() const { return m_gridLines; }
     // A grid whose extents are unset or absurd, or that would have more than kMaxGridNodes
     // nodes, gets no lines.
     static constexpr long long kMaxGridNodes = 1000000;
@@ -311,8 +317,22 @@ private:
     bool CopyToBackup(SOpenRead& read);
     bool ConvertAfterReading(SOpenRead& read);
     void ReleaseOpen(bool removeBackups);
+    // Saving in steps: where to write, the hold and the backups taken for it (and put back),
+    // and the writing itself.
+    struct SSavePlan;
+    SSavePlan PlanSave(const std::filesystem::path& path) const;
+    bool TakeSaveTarget(SSavePlan& plan);
+    void UndoSaveTarget(const SSavePlan& plan);
+    bool WriteSave(const SSavePlan& plan);
     void SetTitle(const std::string& title);
 
+    GroundelData m_data;
+    Tarvex::Data::CUnit m_units;
+    Tarvex::Data::CHistory m_history;
+    std::vector<Tarvex::Data::CPolylinePlusLegacy> m_legacyPolylines;
+    bool m_bAnalysisRunning = false;
+    bool m_bGraphicalInput = false;
+    SGridLines m_gridLines;
     IDocumentHost& m_host;
     std::filesystem::path m_backupRoot;
     std::filesystem::path m_currentFilePath;

@@ -730,7 +730,7 @@ void CTestProcedure::LoadTestFile(const std::string& path)
         said = boxes.Texts();
     }
     m_oldVersion = StoredProgramVersion(path);
-    m_testData = std::make_unique<GroundelData>(m_document->m_data);
+    m_testData = std::make_unique<GroundelData>(m_document->Data());
     if (!opened)
     {
         // The batch has nobody to show the document's refusal to: the error output and the
@@ -742,14 +742,14 @@ void CTestProcedure::LoadTestFile(const std::string& path)
     }
     else
     {
-        m_notSolved = SolveAsAnalysed(m_document->m_data, m_preferences);
+        m_notSolved = SolveAsAnalysed(m_document->Data(), m_preferences);
         for (const std::string& line : m_notSolved)
         {
             Err() << path << " : " << line << "\n";
         }
         if (m_notSolved.empty())
         {
-            CarryCombinedSegments(*m_testData, m_document->m_data, m_preferences);
+            CarryCombinedSegments(*m_testData, m_document->Data(), m_preferences);
         }
     }
     RunMode() = savedMode;
@@ -766,8 +766,8 @@ bool CTestProcedure::UpdateTestFile(const std::string& path)
         CDocumentFiles document(*m_host, BackupFolder());
         if (document.OnOpenDocument(path))
         {
-            const GroundelData asRead = document.m_data;
-            const std::vector<std::string> notSolved = SolveAsAnalysed(document.m_data, m_preferences);
+            const GroundelData asRead = document.Data();
+            const std::vector<std::string> notSolved = SolveAsAnalysed(document.Data(), m_preferences);
             for (const std::string& line : notSolved)
             {
                 Err() << path << " : " << line << "\n";
@@ -775,7 +775,7 @@ bool CTestProcedure::UpdateTestFile(const std::string& path)
             if (notSolved.empty())
             {
                 // The new reference keeps the combinations the file held.
-                CarryCombinedSegments(asRead, document.m_data, m_preferences);
+                CarryCombinedSegments(asRead, document.Data(), m_preferences);
             }
             // A model the analysis refuses keeps the reference it has.
             updated = notSolved.empty() && document.OnSaveDocument(path);
@@ -968,7 +968,7 @@ int CTestProcedure::RunTest(std::ostream& log)
     }
     else
     {
-        result = CompareModels(log, *m_testData, m_document->m_data, m_oldVersion);
+        result = CompareModels(log, *m_testData, m_document->Data(), m_oldVersion);
     }
     log << "</body>\n" << "</html>\n";
     return result;

@@ -43,7 +43,7 @@ void OnImportDXF(CGroundelDoc& doc)
     Tarvex::TvWin::LogEvent("file::import::dxf");
 
     Tarvex::Data::CUnit drawingUnits;
-    drawingUnits.SetCurSel(Tarvex::dimLength, doc.Files().m_units.GetCurSel(Tarvex::dimLength));
+    drawingUnits.SetCurSel(Tarvex::dimLength, doc.Files().Units().GetCurSel(Tarvex::dimLength));
     Tarvex::CUnitsFileDialog open(true, drawingUnits, {Tarvex::dimLength}, "dxf",
                                   std::string(doc.GetFilename().utf8_str()), kOpenFlags,
                                   "Drawing exchange files (*.dxf)|*.dxf||", "Import DXF");

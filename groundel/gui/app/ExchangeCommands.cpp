@@ -99,7 +99,7 @@ void OnImportDisplacementsCSV(CGroundelDoc* doc, wxWindow* parent)
     Data::SCSVImportData settings;
     settings.m_bSkipDuplicates = false;
     settings.m_dTolerance = 0.001;
-    const CUnit& units = doc->Files().m_units;
+    const CUnit& units = doc->Files().Units();
     bool confirmed = false;
     if (ExchangeDialogs().csvImport)
     {
@@ -151,7 +151,7 @@ void CGroundelDoc::OnExportCSVResults()
         model.GetStagesDescriptions(true, stages, false, true, true);
         // The two "Settings..." buttons choose the columns of the generic building and utility
         // sections; the export below copies the choices as they are when it writes.
-        CDlgCSVExport dialog(&model, Data::Groundel, typeNumbers, kinds, m_files.m_units, selection, stages, 134,
+        CDlgCSVExport dialog(&model, Data::Groundel, typeNumbers, kinds, m_files.Units(), selection, stages, 134,
                              Export::ChooseBuildingExportColumns, Export::ChooseUtilityExportColumns, nullptr);
         if (dialog.ShowModal() != wxID_OK)
         {
@@ -165,7 +165,7 @@ void CGroundelDoc::OnExportCSVResults()
     CUnit fileUnits;
     for (int d : {Tarvex::dimDisplacement, Tarvex::dimLength, Tarvex::dimAngle})
     {
-        fileUnits.SetCurSel(d, m_files.m_units.GetCurSel(d));
+        fileUnits.SetCurSel(d, m_files.Units().GetCurSel(d));
     }
     // The document's own path, with the results' extension: proposed as it stands, Enter and
     // the overwrite question would write the CSV over the model.
@@ -190,7 +190,7 @@ void CGroundelDoc::OnExportCSVResults()
     {
         columns = *Export::ColumnChoices();
     }
-    Export::ExportCSVResults(model, m_files.m_units, fileUnits, selection, columns, formats,
+    Export::ExportCSVResults(model, m_files.Units(), fileUnits, selection, columns, formats,
                              std::filesystem::path(path));
 }
 

@@ -19,7 +19,7 @@ namespace
 {
 Groundel::Export::SExportDocument Source(CGroundelDoc& doc)
 {
-    return {&doc.Data(), &doc.Files().m_units, doc.GetFilename().utf8_string(),
+    return {&doc.Data(), &doc.Files().Units(), doc.GetFilename().utf8_string(),
             doc.GetUserReadableName().utf8_string(), &doc};
 }
 

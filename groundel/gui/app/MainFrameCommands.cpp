@@ -284,8 +284,8 @@ void CMainFrame::RegisterHandlers()
     onModel(kGraphicsSettings, [this](CGroundelDoc& doc)
             {
                 // In graphical input the general page does not offer transparency (bit 0).
-                const unsigned flags = doc.Files().m_bGraphicalInput ? ~1u : ~0u;
-                CPropertySheet3DGraphics sheet(this, doc.Data(), doc.Files().m_units, flags,
+                const unsigned flags = doc.Files().GraphicalInput() ? ~1u : ~0u;
+                CPropertySheet3DGraphics sheet(this, doc.Data(), doc.Files().Units(), flags,
                                                [d = &doc](long hint) { d->GraphicSettingsChanged(hint); });
                 sheet.ShowModal();
             });
@@ -320,7 +320,7 @@ void CMainFrame::RegisterHandlers()
             {
                 doc.SendHint(Groundel::kHintBeforeFileHistory);
                 Tarvex::CHistoryDialog dialog(this);
-                dialog.SetHistory(doc.Files().m_history);
+                dialog.SetHistory(doc.Files().History());
                 dialog.ShowModal();
             });
     onModel(kTextOutputResults, [this](CGroundelDoc&) { OpenSlot(Groundel::SlotOfView("CResultsView") + 1); });

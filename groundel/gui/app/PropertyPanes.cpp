@@ -61,7 +61,7 @@ void CGroundelTitlesPropGridUtils::CheckerChanged()
 Data::CUnit* CGroundelUnitsPropGridUtils::GetUnitSet() const
 {
     CGroundelDoc* doc = PaneDocument();
-    return doc ? &doc->Files().m_units : nullptr;
+    return doc ? &doc->Files().Units() : nullptr;
 }
 
 bool CGroundelUnitsPropGridUtils::IsEditable() const
@@ -88,7 +88,7 @@ void CGroundelPreferencesPropGridUtils::AddProperties()
     {
         return;
     }
-    const Data::CUnit& units = doc->Files().m_units;
+    const Data::CUnit& units = doc->Files().Units();
     auto* group = new wxPropertyCategory("Imported Displacements");
     GetGrid()->Append(group);
     auto* tolerance = new wxFloatProperty("Tolerance", Name(kToleranceId),
@@ -105,7 +105,7 @@ std::string CGroundelPreferencesPropGridUtils::CreatePropertyDesc(std::uint64_t 
     {
         const CGroundelDoc* doc = PaneDocument();
         const std::string unit =
-            doc ? const_cast<CGroundelDoc*>(doc)->Files().m_units.UnitString(kLengthDimension, true) : std::string();
+            doc ? const_cast<CGroundelDoc*>(doc)->Files().Units().UnitString(kLengthDimension, true) : std::string();
         return "Tolerance for Imported Displacements" + (unit.empty() ? std::string() : " " + unit);
     }
     return PreferencesPropGridUtils::CreatePropertyDesc(id);
@@ -120,7 +120,7 @@ void CGroundelPreferencesPropGridUtils::SetValues()
     }
     PreferencesPropGridUtils::SetValues();
     SetDouble(kToleranceId,
-              doc->Files().m_units.ToUser(kLengthDimension, Groundel::Application()->Preferences().GetImportedDispTolerance()));
+              doc->Files().Units().ToUser(kLengthDimension, Groundel::Application()->Preferences().GetImportedDispTolerance()));
     // The company items are kept with the company details, which the printed header reads.
     const SCompanyInfo company = ReadCompanyInfo();
     SetText(kBitmapId, company.bitmap);
@@ -136,7 +136,7 @@ void CGroundelPreferencesPropGridUtils::GetValues()
         return;
     }
     auto& prefs = Groundel::Application()->Preferences();
-    const Data::CUnit& units = doc->Files().m_units;
+    const Data::CUnit& units = doc->Files().Units();
     const double shown = GetDouble(kToleranceId, units.ToUser(kLengthDimension, prefs.GetImportedDispTolerance()));
     prefs.SetImportedDispTolerance(std::max(units.ToBase(kLengthDimension, shown), 0.002));
     PreferencesPropGridUtils::GetValues();

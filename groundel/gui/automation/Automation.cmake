@@ -16,13 +16,13 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutomationService.cpp PROP
   OBJECT_DEPENDS ${groundel_automation_adaptor})
 # The batch and the service's rules are seen by the few files that use them; the program's
 # other files keep their compile lines.
-target_link_libraries(groundelapp PUBLIC $<LINK_ONLY:groundelregression> $<LINK_ONLY:groundelautomationcore>)
+target_link_libraries(groundelapp PUBLIC $<LINK_ONLY:groundelregressioncore> $<LINK_ONLY:groundelautomationcore>)
 set(groundel_automation_users
   ${CMAKE_CURRENT_LIST_DIR}/AutomationService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app/GroundelApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../dialogs/GeoTestDlg.cpp)
 set_property(SOURCE ${groundel_automation_users} APPEND PROPERTY INCLUDE_DIRECTORIES
-  ${CMAKE_BINARY_DIR}/include/groundelregression ${CMAKE_BINARY_DIR}/include/groundelautomationcore)
+  ${CMAKE_BINARY_DIR}/include/groundelregressioncore ${CMAKE_BINARY_DIR}/include/groundelautomationcore)
 # Public: the window tests talk to the service as a client does.
 target_link_libraries(groundelapp PUBLIC SDBusCpp::sdbus-c++)
 install(FILES ${groundel_automation_xml} DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)

@@ -114,7 +114,7 @@ class CDocumentAccess : public IAutomationDocument
 public:
     explicit CDocumentAccess(CGroundelDoc& doc) : m_doc(doc) {}
     GroundelData& Model() override { return m_doc.Data(); }
-    Tarvex::Data::CUnit& Units() override { return m_doc.Files().m_units; }
+    Tarvex::Data::CUnit& Units() override { return m_doc.Files().Units(); }
     bool SaveTo(const std::string& path, std::string& why) override
     {
         // The client's document has its own hold on its file; the window's (or another

@@ -22,7 +22,7 @@ Export::SChartExportResult ExportChartsQuietly(CGroundelDoc& doc, const std::set
                                                const std::string& folder)
 {
     InstallChartImageTargets();
-    const Export::SExportDocument source{&doc.Data(), &doc.Files().m_units, doc.GetFilename().utf8_string(),
+    const Export::SExportDocument source{&doc.Data(), &doc.Files().Units(), doc.GetFilename().utf8_string(),
                                          doc.GetUserReadableName().utf8_string(), &doc};
     Export::CExporterCharts exporter(&source, &codes, &paths, &filter);
     exporter.m_iImageType = format;

@@ -142,7 +142,7 @@ CGroundelDoc::~CGroundelDoc()
 
 bool CGroundelDoc::StartAnalysis()
 {
-    if (m_worker.Running() || m_files.m_bAnalysisRunning)
+    if (m_worker.Running() || m_files.AnalysisRunning())
     {
         return false;
     }

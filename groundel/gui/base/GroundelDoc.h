@@ -55,13 +55,13 @@ public:
     int m_iLastDisplacementKind = 3;
     int m_iLastBuildingKind = 0;
     int m_iLastUtilityKind = 0;
-    GroundelData& Data() { return m_files.m_data; }
+    GroundelData& Data() { return m_files.Data(); }
     // What the next chart starts from (stage, entity, transect, offset, L/H, segment, combined).
     Groundel::Charts::PendingChartSelection m_PendingChartSelection;
 
     // Groundel::Charts::IChartDocument
-    const GroundelData& ChartModel() const override { return m_files.m_data; }
-    const Tarvex::Data::CUnit& ChartUnits() const override { return m_files.m_units; }
+    const GroundelData& ChartModel() const override { return m_files.Data(); }
+    const Tarvex::Data::CUnit& ChartUnits() const override { return m_files.Units(); }
     Groundel::Charts::PendingChartSelection& PendingChart() override { return m_PendingChartSelection; }
 
     // wxDocument
@@ -102,7 +102,7 @@ public:
     bool ModelBusy() const { return AnalysisRunning() || WorkerRunning(); }
     // The same solve without window or thread (automation, regression runs).
     void SolveSynchronously();
-    bool AnalysisRunning() const { return m_files.m_bAnalysisRunning; }
+    bool AnalysisRunning() const { return m_files.AnalysisRunning(); }
     bool WorkerRunning() const { return m_worker.Running(); }
     // Asks the run to stop; it ends through its usual end, with the state "aborted".
     void AbortAnalysis() { m_abortEvent.store(true); }

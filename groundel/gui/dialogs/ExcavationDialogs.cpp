@@ -135,7 +135,7 @@ CDlgCircularExcavations::CDlgCircularExcavations(wxWindow* parent, CGroundelDoc&
     : wxDialog(parent, wxID_ANY, "Circular Excavations"), CExcavationDocOwner(doc), m_doc(doc),
       m_single(single)
 {
-    const auto& units = doc.Files().m_units;
+    const auto& units = doc.Files().Units();
     const GroundelData& model = doc.Data();
     m_factor = units.Conversion(Tarvex::dimLength);
     const wxString unit = wxString::FromUTF8(units.Label(Tarvex::dimLength, false, false));
@@ -519,7 +519,7 @@ CDlgPolygonalExcavations::CDlgPolygonalExcavations(wxWindow* parent, CGroundelDo
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       CExcavationDocOwner(doc), m_doc(doc), m_single(single)
 {
-    const auto& units = doc.Files().m_units;
+    const auto& units = doc.Files().Units();
     const GroundelData& model = doc.Data();
     m_factor = units.Conversion(Tarvex::dimLength);
     const wxString unit = wxString::FromUTF8(units.Label(Tarvex::dimLength, false, false));

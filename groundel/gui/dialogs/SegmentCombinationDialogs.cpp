@@ -262,7 +262,7 @@ void RunSegmentCombinations(wxWindow* parent, CGroundelDoc& doc, bool generic, c
 {
     const Groundel::Charts::PendingChartSelection& chart = doc.m_PendingChartSelection;
     CSegmentCombinationLogic logic(
-        doc.Data(), doc.Files().m_units, generic, chart.iStage, chart.iEntity, chart.iTransect, chart.iOffset,
+        doc.Data(), doc.Files().Units(), generic, chart.iStage, chart.iEntity, chart.iTransect, chart.iOffset,
         [generic](GroundelData& model, int stage, int building, int transect, int offset) {
             Tarvex::GroundelSolver solver(&model, &Groundel::Application()->Preferences(), nullptr, {});
             if (generic)
@@ -285,12 +285,12 @@ void RunSegmentCombinations(wxWindow* parent, CGroundelDoc& doc, bool generic, c
         });
     if (generic)
     {
-        CDlgGenericBuildingSegmentCombinations dialog(parent, logic, doc.Files().m_units);
+        CDlgGenericBuildingSegmentCombinations dialog(parent, logic, doc.Files().Units());
         Runner() ? Runner()(dialog) : dialog.ShowModal();
     }
     else
     {
-        CDlgSpecificBuildingSegmentCombinations dialog(parent, logic, doc.Files().m_units);
+        CDlgSpecificBuildingSegmentCombinations dialog(parent, logic, doc.Files().Units());
         Runner() ? Runner()(dialog) : dialog.ShowModal();
     }
 }

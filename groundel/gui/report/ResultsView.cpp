@@ -156,7 +156,7 @@ void CResultsView::RefreshSource()
         return;
     }
     Groundel::IApplication* app = Groundel::Application();
-    m_report.SetSource({&doc->Data(), &doc->Files().m_units, &doc->Files().m_history,
+    m_report.SetSource({&doc->Data(), &doc->Files().Units(), &doc->Files().History(),
                         app ? &app->Preferences() : nullptr, doc->Files().CurrentFilePath()});
 }
 

@@ -77,7 +77,7 @@ GroundelData& CGroundelTableDocument::Model()
 
 const Tarvex::Data::CUnit& CGroundelTableDocument::Units() const
 {
-    return m_doc.Files().m_units;
+    return m_doc.Files().Units();
 }
 
 Tarvex::CUndoRedoManager& CGroundelTableDocument::UndoLog()

@@ -62,7 +62,7 @@ TEST(BuildingTablesWindow, TablesDialogsAndSegmentCombinations)
     Tarvex::TvWin::CPromptScope scope(prompts);
     wxInitAllImageHandlers();
     GroundelData& model = doc->Data();
-    const Tarvex::Data::CUnit& units = doc->Files().m_units;
+    const Tarvex::Data::CUnit& units = doc->Files().Units();
     ASSERT_GE(model.NumSpecificBuildings(), 1);
     ASSERT_GE(model.NumGenericBuildings(), 1);
 
@@ -333,7 +333,7 @@ TEST(BuildingDialogsWindow, HandlersRefillShowAndRefuse)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     GroundelData& model = doc->Data();
-    Tarvex::Data::CUnit& units = doc->Files().m_units;
+    Tarvex::Data::CUnit& units = doc->Files().Units();
     ASSERT_TRUE(units.SetCurSel(Tarvex::dimLength, units.FindUnit(Tarvex::dimLength, "m")));
     ASSERT_GE(model.NumDisplacementLines(false), 1);
     ASSERT_GE(model.NumSpecificBuildings(), 1);

@@ -139,7 +139,7 @@ TEST(DisplacementTablesWindow, EachTableTakesATypedRowTheGridWizardStoresItsDial
     }
     ASSERT_GE(model.NumDisplacementPoints(false), 1);
     EXPECT_DOUBLE_EQ(model.GetDisplacementPoint(model.NumDisplacementPoints(false)).GetPoint().x,
-                     12.5 / doc->Files().m_units.Conversion(Tarvex::dimLength));
+                     12.5 / doc->Files().Units().Conversion(Tarvex::dimLength));
     const auto& line = model.GetDisplacementLine(model.NumDisplacementLines(false));
     EXPECT_EQ(line.GetIntervalsAlongLine(), 10);
     EXPECT_TRUE(line.GetInterpolate_Imported_Displacement());

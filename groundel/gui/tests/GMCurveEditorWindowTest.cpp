@@ -4,8 +4,8 @@
 
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
-#include "groundel/gui/plan/ViewGMCurveLineChart.h"
-#include "groundel/gui/plan/ViewGMCurveSurfaceChart.h"
+#include "groundel/gui/charts/curves/ViewGMCurveLineChart.h"
+#include "groundel/gui/charts/curves/ViewGMCurveSurfaceChart.h"
 #include "groundel/gui/plan/ViewGMCurves.h"
 #include "groundel/testsupport/ScriptedDialogs.h"
 #include "groundel/testsupport/GuiTestSupport.h"

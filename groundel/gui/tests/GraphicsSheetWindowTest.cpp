@@ -238,7 +238,7 @@ void Click(wxWindow& page, int id)
 CPropertySheet3DGraphics* ShowSheet(GroundelGuiTest::CProgramSession& program, CGroundelDoc& doc,
                                     std::initializer_list<std::size_t> pages)
 {
-    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), doc.Data(), doc.Files().m_units, ~0u, {});
+    auto* sheet = new CPropertySheet3DGraphics(program.Frame(), doc.Data(), doc.Files().Units(), ~0u, {});
     sheet->Show();
     for (std::size_t page : pages)
     {
@@ -419,7 +419,7 @@ TEST(GraphicsSettingsValues, UntouchedBoxesKeepTheStoredValues)
     EXPECT_FLOAT_EQ(static_cast<float>(settings.GetYCentre()), y);
 
     // Typed in the user's units.
-    const Tarvex::Data::CUnit& units = doc->Files().m_units;
+    const Tarvex::Data::CUnit& units = doc->Files().Units();
     Control<wxTextCtrl>(page, kMaximum).ChangeValue("30");
     Control<wxTextCtrl>(*sheet->General(), 1116).ChangeValue("5");
     ASSERT_TRUE(sheet->Apply());

@@ -122,7 +122,7 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
         std::vector<std::string> stages;
         model.GetStagesDescriptions(true, stages, false, true, true);
         const std::size_t faultsBefore = GroundelGuiTest::ToolkitFaults().size();
-        auto* dialog = new CDlgCSVExport(&model, 1, {1, 2, 3, 4}, {0}, doc->Files().m_units, initial, stages, 134, {},
+        auto* dialog = new CDlgCSVExport(&model, 1, {1, 2, 3, 4}, {0}, doc->Files().Units(), initial, stages, 134, {},
                                          {}, session.Frame());
         dialog->Show();
         PumpEvents({}, 500);
@@ -153,12 +153,12 @@ TEST(ImportedDisplacementsWindow, TwoSetsRenamedExportedAndImported)
         return true;
     };
     hooks.csvImport = [](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&) { return true; };
-    const auto unitsBefore = doc->Files().m_units;
+    const auto unitsBefore = doc->Files().Units();
     prompts.QueuePath(csv.string());
     session.Command(WxId(Groundel::Cmd::kFileExportCsv));
     PumpEvents({}, 300);
     ASSERT_TRUE(fs::exists(csv));
-    EXPECT_EQ(doc->Files().m_units, unitsBefore);
+    EXPECT_EQ(doc->Files().Units(), unitsBefore);
     // The save dialog starts from the document's own path and name, with the results' extension.
     {
         const auto& records = prompts.Records();

@@ -105,10 +105,10 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     EXPECT_EQ(RuleOf(frame, 31655).checked, data.NumTunnels() > 0);
     EXPECT_FALSE(RuleOf(frame, 31792).enabled); // delete results
     EXPECT_TRUE(RuleOf(frame, 31705).enabled);  // analyse
-    doc->Files().m_bAnalysisRunning = true;
+    doc->Files().SetAnalysisRunning(true);
     EXPECT_FALSE(RuleOf(frame, 31705).enabled);
     EXPECT_FALSE(RuleOf(frame, 31840).enabled);
-    doc->Files().m_bAnalysisRunning = false;
+    doc->Files().SetAnalysisRunning(false);
 
     // The Units pane opens by its command; during a run its grid takes no edits.
     program.Command(WxId(Groundel::Cmd::kDataUnits));
@@ -120,12 +120,12 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     wxPropertyGridIterator it = units->GetGrid()->GetIterator(wxPG_ITERATE_PROPERTIES);
     ASSERT_FALSE(it.AtEnd());
     EXPECT_TRUE((*it)->IsEnabled());
-    doc->Files().m_bAnalysisRunning = true;
+    doc->Files().SetAnalysisRunning(true);
     frame.RenewPropertyPanes();
     it = units->GetGrid()->GetIterator(wxPG_ITERATE_PROPERTIES);
     ASSERT_FALSE(it.AtEnd());
     EXPECT_FALSE((*it)->IsEnabled());
-    doc->Files().m_bAnalysisRunning = false;
+    doc->Files().SetAnalysisRunning(false);
     frame.RenewPropertyPanes();
 
     // The Preferences pane adds the tolerance of imported displacements, in metres here.
@@ -179,8 +179,8 @@ TEST(MainFrameWindow, RibbonRulesPanesLookBackupAndRevert)
     // The file history lists the model's sessions.
     {
         Tarvex::CHistoryDialog history(&frame);
-        history.SetHistory(doc->Files().m_history);
-        EXPECT_EQ(history.List()->GetItemCount(), doc->Files().m_history.NumRecords());
+        history.SetHistory(doc->Files().History());
+        EXPECT_EQ(history.List()->GetItemCount(), doc->Files().History().NumRecords());
         history.Show();
         PumpEvents({}, 200);
         GroundelGuiTest::SaveScreenshot(&history, "history-dialog.png");

@@ -563,7 +563,7 @@ TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
 
     // The scale read out is ground against paper on the picture, in metres and in feet: the
     // grid's width on the ground over its width on the bitmap (0.1 mm a logical unit).
-    Tarvex::Data::CUnit& units = doc->Files().m_units;
+    Tarvex::Data::CUnit& units = doc->Files().Units();
     for (const char* unit : {"m", "ft"})
     {
         ASSERT_TRUE(units.SetCurSel(Tarvex::dimLength, units.FindUnit(Tarvex::dimLength, unit)));

@@ -96,7 +96,7 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
 
     {
         auto* dialog = new Groundel::Dialogs::CDlgPolyline(frame, n, doc->Data().GetPolyline(n),
-                                                           doc->Files().m_units);
+                                                           doc->Files().Units());
         dialog->Show();
         dialog->SetCurrentPoint(2);
         PumpEvents({}, 800);
@@ -141,7 +141,7 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
 
     {
         // The coordinates grid hosted in a dialog, with wrapped captions and a unit row.
-        Groundel::Tables::CTableDlgCoords coords(nullptr, &doc->Files().m_units, Tarvex::dimLength,
+        Groundel::Tables::CTableDlgCoords coords(nullptr, &doc->Files().Units(), Tarvex::dimLength,
                                                  "Ground Movement Curves (Excavations)",
                                                  {"Distance from the excavation wall", "Settlement", "z"});
         coords.Rows() = {{0, 0.01, 0}, {5, 0.006, 0}, {std::nan(""), std::nan(""), std::nan("")}};

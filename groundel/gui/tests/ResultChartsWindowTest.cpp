@@ -78,7 +78,7 @@ TEST(ResultChartsWindow, DisplacementLineAndUtilityStrainChartsOfAnAnalysedModel
     GroundelGuiTest::SaveScreenshot(lineFrame, "chart-103-displacement-line.png");
 
     // A units change keeps what the lists show and retitles the axes.
-    doc->Files().m_units.SetCurSel(Tarvex::dimDisplacement, doc->Files().m_units.FindUnit(Tarvex::dimDisplacement, "m"));
+    doc->Files().Units().SetCurSel(Tarvex::dimDisplacement, doc->Files().Units().FindUnit(Tarvex::dimDisplacement, "m"));
     Tarvex::TvWin::CHint units(2);
     static_cast<wxDocument*>(doc)->UpdateAllViews(nullptr, &units);
     EXPECT_EQ(line->Chart().Selection().iEntity, 1);

@@ -238,9 +238,9 @@ TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)
             return update.GetSetEnabled() && update.GetEnabled();
         };
         EXPECT_TRUE(wizardEnabled());
-        doc->Files().m_bAnalysisRunning = true;
+        doc->Files().SetAnalysisRunning(true);
         EXPECT_FALSE(wizardEnabled());
-        doc->Files().m_bAnalysisRunning = false;
+        doc->Files().SetAnalysisRunning(false);
     }
 
     // Printing counts the report's print, and the calculation sheet when the text prints on one.

@@ -234,8 +234,8 @@ TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
     wxGetApp().Preferences().SetOpenFileNewInstance(true);
 
     // The manual backup holds an edit that the user's file does not have.
-    const int length = doc->Files().m_units.GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
-    doc->Files().m_units.SetCurSel(Tarvex::dimLength, length);
+    const int length = doc->Files().Units().GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
+    doc->Files().Units().SetCurSel(Tarvex::dimLength, length);
     program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kSaveManualBackup));
     const fs::path backup = doc->Files().ManualBackupPath();
     const std::string backupBytes = FileText(backup);
@@ -250,7 +250,7 @@ TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
     CGroundelDoc* reopened = program.Doc();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->Files().CurrentFilePath(), second);
-    EXPECT_EQ(reopened->Files().m_units.GetCurSel(Tarvex::dimLength), length);
+    EXPECT_EQ(reopened->Files().Units().GetCurSel(Tarvex::dimLength), length);
     EXPECT_EQ(FileText(backup), backupBytes);
     EXPECT_EQ(FileText(second), userBytes);
     EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "the question only";

@@ -100,7 +100,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(tracks->Grid(), "rail-tracks-table.png"));
 
     {
-        Groundel::Dialogs::CStagePropertyDialogLogic logic(1, model, doc->Files().m_units);
+        Groundel::Dialogs::CStagePropertyDialogLogic logic(1, model, doc->Files().Units());
         auto* dialog = new Groundel::Dialogs::CDlgStageProperty(session.Frame(), logic);
         dialog->Show();
         PumpEvents({}, 600);
@@ -113,7 +113,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
         dialog->Destroy();
     }
     {
-        Groundel::Dialogs::CRailTrackDialogLogic logic(t, model.GetRailTrack(t), model, doc->Files().m_units);
+        Groundel::Dialogs::CRailTrackDialogLogic logic(t, model.GetRailTrack(t), model, doc->Files().Units());
         auto* dialog = new Groundel::Dialogs::CDlgRailTrackData(session.Frame(), logic);
         dialog->Show();
         PumpEvents({}, 400);
@@ -121,7 +121,7 @@ TEST(StageRailTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
         dialog->Destroy();
     }
     {
-        Groundel::Dialogs::CRailCriteriaDialogLogic logic(1, model.GetRailAcceptanceCriteria(1), doc->Files().m_units);
+        Groundel::Dialogs::CRailCriteriaDialogLogic logic(1, model.GetRailAcceptanceCriteria(1), doc->Files().Units());
         logic.checks[4] = 1;
         auto* dialog = new Groundel::Dialogs::CDlgRailAcceptanceCriteria(session.Frame(), logic);
         dialog->Show();
@@ -154,7 +154,7 @@ TEST(StageRailDialogsWindow, HandlersAndOkOfTheirDialogs)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     GroundelData& model = doc->Data();
-    const Tarvex::Data::CUnit& units = doc->Files().m_units;
+    const Tarvex::Data::CUnit& units = doc->Files().Units();
     namespace D = Groundel::Dialogs;
     const std::string form = "\n\nLists must take the form: \"1 11 12 to 72\"; \"all\"; or \"none\".";
 

@@ -202,11 +202,11 @@ TEST(TableContextMenu, TheWizardItemCarriesItsPromptAndGreysWhileAnAnalysisRuns)
     CWizardItemWatch watch;
     for (bool running : {false, true})
     {
-        doc->Files().m_bAnalysisRunning = running;
+        doc->Files().SetAnalysisRunning(running);
         const auto [cellWindow, cell] = GroundelJourney::CUser::CellCentre(table->Grid(), table->Table()->HeaderRows(), 1);
         user.RightClickAndDismiss(cellWindow, cell, running ? "wizard-item-running.png" : "wizard-item.png");
     }
-    doc->Files().m_bAnalysisRunning = false;
+    doc->Files().SetAnalysisRunning(false);
     ASSERT_EQ(watch.seen.size(), 2u);
     EXPECT_TRUE(watch.seen[0].enabled);
     EXPECT_EQ(watch.seen[0].help, "Open the Wizard");

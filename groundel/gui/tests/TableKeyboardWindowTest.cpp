@@ -139,7 +139,7 @@ TEST(TableKeyboardWindow, ANewModelsTunnelRowTypedWithTabEnterAndDownIsStored)
     ASSERT_NE(doc, nullptr);
     GroundelData& model = doc->Data();
     ASSERT_EQ(model.NumTunnels(), 0);
-    const double f = doc->Files().m_units.Conversion(Tarvex::dimLength);
+    const double f = doc->Files().Units().Conversion(Tarvex::dimLength);
     const std::size_t faultsBefore = GroundelGuiTest::ToolkitFaults().size();
 
     CTunnelsTableAtTheKeyboard table(session);
@@ -258,7 +258,7 @@ TEST(TableKeyboardFastWindow, KeysTypedFasterThanTheTableTakesThemAllReachTheirC
     CGroundelDoc* doc = NewModel(session);
     ASSERT_NE(doc, nullptr);
     GroundelData& model = doc->Data();
-    const double f = doc->Files().m_units.Conversion(Tarvex::dimLength);
+    const double f = doc->Files().Units().Conversion(Tarvex::dimLength);
     CTunnelsTableAtTheKeyboard table(session);
     ASSERT_TRUE(table.Open());
     table.Click(1, F::kName);
@@ -341,7 +341,7 @@ TEST(TableKeyboardResultsWindow, AnAnalysedModelAsksAsTheRowIsStoredAndKeepsTheK
 
     // Keys typed fast, Enter among them: nothing is asked until the row is stored, so every key
     // reaches the cell. Cancel at the store puts the row back and keeps the results.
-    const double f = doc->Files().m_units.Conversion(Tarvex::dimLength);
+    const double f = doc->Files().Units().Conversion(Tarvex::dimLength);
     const int steps = doc->UndoManager().NumEntries();
     table.Click(n, F::kX1);
     table.Text("-2.5");

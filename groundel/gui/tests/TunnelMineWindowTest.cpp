@@ -103,7 +103,7 @@ TEST(TunnelsTableWindow, OpensOnTwinTunnelsAndTheWizardEditsATunnel)
     EXPECT_EQ(view->Grid()->GetCellValue(table.HeaderRows(), 1), wxString::FromUTF8(model.GetTunnel(1).GetName()));
 
     // The wizard on tunnel 1: a bad number is refused before the checks, then a new diameter.
-    const double factor = doc->Files().m_units.Conversion(Tarvex::dimLength);
+    const double factor = doc->Files().Units().Conversion(Tarvex::dimLength);
     ASSERT_TRUE(table.GotoRecord(1));
     prompts.Clear();
     const bool seen = OnWizardDialog<CDlgTunnelData>(table, [&](CDlgTunnelData& dialog) {

@@ -80,7 +80,7 @@ TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     ASSERT_EQ(model.NumSpecificUtilities(), s);
     EXPECT_EQ(model.GetSpecificUtility(s).GetDimension(), d);
     EXPECT_EQ(model.GetSpecificUtility(s).GetCriteria(), c);
-    EXPECT_DOUBLE_EQ(model.GetSpecificUtility(s).GetLineEnd(), 25 / doc->Files().m_units.Conversion(Tarvex::dimLength));
+    EXPECT_DOUBLE_EQ(model.GetSpecificUtility(s).GetLineEnd(), 25 / doc->Files().Units().Conversion(Tarvex::dimLength));
     EXPECT_TRUE(GroundelGuiTest::RenderGrid(specific->Grid(), "specific-utilities-table.png"));
 
     // Generic utilities: a new one typed.
@@ -97,7 +97,7 @@ TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
 
     {
         Groundel::Dialogs::CSpecificUtilityDialogLogic logic(s, model.GetSpecificUtility(s), model,
-                                                            doc->Files().m_units);
+                                                            doc->Files().Units());
         auto* dialog = new Groundel::Dialogs::CDlgUtilityData(session.Frame(), logic);
         dialog->Show();
         PumpEvents({}, 600);
@@ -111,7 +111,7 @@ TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
         dialog->Destroy();
     }
     {
-        Groundel::Dialogs::CAccCriteriaDialogLogic logic(c, model.GetAcceptanceCriteria(c), doc->Files().m_units);
+        Groundel::Dialogs::CAccCriteriaDialogLogic logic(c, model.GetAcceptanceCriteria(c), doc->Files().Units());
         auto* dialog = new Groundel::Dialogs::CDlgAccCriteriaParametersData(session.Frame(), logic);
         dialog->Show();
         PumpEvents({}, 400);
@@ -121,7 +121,7 @@ TEST(UtilityTablesWindow, OpenByTheirCommandsAndTakeTypedRows)
     }
     {
         Groundel::Dialogs::CGenericUtilityDialogLogic logic(g, model.GetGenericUtility(g), model,
-                                                           doc->Files().m_units);
+                                                           doc->Files().Units());
         auto* dialog = new Groundel::Dialogs::CDlgGenericUtilityData(session.Frame(), logic);
         dialog->Show();
         PumpEvents({}, 400);
@@ -156,7 +156,7 @@ TEST(UtilityDialogsWindow, HandlersAndOkOfTheirDialogs)
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
     const GroundelData& model = doc->Data();
-    const Tarvex::Data::CUnit& units = doc->Files().m_units;
+    const Tarvex::Data::CUnit& units = doc->Files().Units();
     const double f = units.Conversion(Tarvex::dimLength);
     namespace D = Groundel::Dialogs;
     using GroundelGuiTest::ChooseIn;

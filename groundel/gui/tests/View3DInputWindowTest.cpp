@@ -162,9 +162,9 @@ TEST(View3DInputWindow, DrawPickSelectAndDelete)
     // Input on (the sample has no results, so nothing is asked), seen from above, snapping on.
     Command(*view, InputCommand::kToggle);
     ASSERT_TRUE(view->m_bGraphicInput);
-    EXPECT_TRUE(doc->Files().m_bGraphicalInput);
+    EXPECT_TRUE(doc->Files().GraphicalInput());
     EXPECT_TRUE(prompts.MessageTexts().empty());
-    EXPECT_FALSE(doc->Files().m_gridLines.nodes.empty());
+    EXPECT_FALSE(doc->Files().GridLines().nodes.empty());
     Command(*view, 31612); // plan view along z
     Command(*view, InputCommand::kSnap);
     ASSERT_TRUE(view->m_bSnapToGrid);

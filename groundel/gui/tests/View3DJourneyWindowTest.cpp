@@ -12,7 +12,7 @@
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/core/ids/Commands.h"
 #include "groundel/gui/dialogs/TunnelMineDialogs.h"
-#include "groundel/gui/plan/ViewGMCurveSurfaceChart.h"
+#include "groundel/gui/charts/curves/ViewGMCurveSurfaceChart.h"
 #include "groundel/gui/plan/ViewGMCurves.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundelcal/model/GroundelData.h"
@@ -282,7 +282,7 @@ TEST_F(Journey3DAnalysedInput, OkToTheResultsQuestionEntersInputAtOnce)
     ASSERT_EQ(prompts.MessageTexts().size(), 1u);
     EXPECT_FALSE(doc->Data().ResultsExist(0));
     EXPECT_TRUE(view->m_bGraphicInput);
-    EXPECT_TRUE(doc->Files().m_bGraphicalInput);
+    EXPECT_TRUE(doc->Files().GraphicalInput());
     // The ribbon shows it: the input commands are usable now.
     wxUpdateUIEvent tunnel(WxId(InputCommand::kTunnel));
     session.Frame()->ProcessWindowEvent(tunnel);
@@ -364,7 +364,7 @@ TEST_F(Journey3DInputAndAnalysis, AnalysingEndsInputAndACancelLeavesTheButtonOff
     ASSERT_TRUE(doc->Data().ResultsExist(0));
     PumpEvents({}, 300);
     EXPECT_FALSE(view->m_bGraphicInput);
-    EXPECT_FALSE(doc->Files().m_bGraphicalInput);
+    EXPECT_FALSE(doc->Files().GraphicalInput());
     EXPECT_FALSE(doc->m_bInputModeForToolBar);
     EXPECT_TRUE(stages->IsEnabled()) << "the stage list comes back after the run";
     EXPECT_EQ(RibbonCheck(ribbon, toggle), 0);

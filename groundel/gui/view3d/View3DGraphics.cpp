@@ -148,7 +148,7 @@ void C3DGraphics::OnInitialUpdate()
     }
     SetData(&m_pDoc->Data());
     SetGrSettings(&m_pDoc->Data().GetGraphicSettings());
-    SetUnits(&m_pDoc->Files().m_units);
+    SetUnits(&m_pDoc->Files().Units());
     SetViewInformation();
     m_bGraphicInput = false;
     m_bSnapToGrid = false;
@@ -238,7 +238,7 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
         const bool wasInput = m_bGraphicInput;
         m_inputState.AnalysisStarted();
         ApplyInputEffect(SModeEffect{.handled = true, .resetElements = wasInput, .rebuild = wasInput});
-        m_pDoc->Files().m_bGraphicalInput = false;
+        m_pDoc->Files().SetGraphicalInput(false);
         m_pDoc->m_bInputModeForToolBar = false;
         if (frame)
         {
@@ -250,7 +250,7 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
         if (model.ResultsExist(ResultStage()) && m_bGraphicInput)
         {
             m_bGraphicInput = false;
-            m_pDoc->Files().m_bGraphicalInput = false;
+            m_pDoc->Files().SetGraphicalInput(false);
             SetCursorMode(CURSOR_ROTATE);
         }
         break;
@@ -267,7 +267,7 @@ void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)
 void C3DGraphics::Refresh(long hint)
 {
     DropOverlays();
-    SetUnits(&m_pDoc->Files().m_units);
+    SetUnits(&m_pDoc->Files().Units());
     if (MakeCurrent())
     {
         SetFrustum();
@@ -360,7 +360,7 @@ void C3DGraphics::OnSizeRebinding(wxSizeEvent& event)
     }
     SetData(&m_pDoc->Data());
     SetGrSettings(&m_pDoc->Data().GetGraphicSettings());
-    SetUnits(&m_pDoc->Files().m_units);
+    SetUnits(&m_pDoc->Files().Units());
     m_pDoc->Data().GetGraphicSettings().SetPreferencesDecSigFigs(Groundel::Application()->Preferences().DecDecPla());
     COpenGLView::OnSize(event);
 }
@@ -486,7 +486,7 @@ void C3DGraphics::OnTableWizard()
         return;
     }
     CGroundelDoc* doc = m_pDoc;
-    CPropertySheet3DGraphics sheet(wxTheApp->GetTopWindow(), doc->Data(), doc->Files().m_units, ~0u,
+    CPropertySheet3DGraphics sheet(wxTheApp->GetTopWindow(), doc->Data(), doc->Files().Units(), ~0u,
                                    [doc](long hint) { doc->GraphicSettingsChanged(hint); });
     sheet.ShowModal();
 }
@@ -511,6 +511,6 @@ void C3DGraphics::OnExportToSHPFile()
     }
     else if (m_pDoc)
     {
-        ExportToSHPFile(&m_pDoc->Data(), &m_pDoc->Files().m_units, &Groundel::Application()->Preferences(), m_pDoc->GetFilename());
+        ExportToSHPFile(&m_pDoc->Data(), &m_pDoc->Files().Units(), &Groundel::Application()->Preferences(), m_pDoc->GetFilename());
     }
 }

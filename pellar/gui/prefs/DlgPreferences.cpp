@@ -43,7 +43,7 @@ void CDlgPreferences::Initialise(const Tarvex::Data::CPrefData* prefs)
 {
     if (prefs != nullptr)
     {
-        m_values.Initialise(*prefs);
+        m_values = Pellar::PreferencesValuesOf(*prefs);
     }
 }
 
@@ -51,7 +51,7 @@ void CDlgPreferences::StoreData(Tarvex::Data::CPrefData* prefs) const
 {
     if (prefs != nullptr)
     {
-        m_values.StoreData(*prefs);
+        Pellar::StorePreferencesValues(m_values, *prefs);
     }
 }
 

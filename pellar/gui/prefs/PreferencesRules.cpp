@@ -2,181 +2,56 @@
 
 #include "groundelcal/model/PrefData.h"
 
-#include <fmt/format.h>
-
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
 namespace Pellar
 {
 
-void SPreferencesValues::Initialise(const Tarvex::Data::CPrefData& prefs)
+SPreferencesValues PreferencesValuesOf(const Tarvex::Data::CPrefData& prefs)
 {
-    engSigFig = prefs.EngSigFig();
-    decDecPla = prefs.DecDecPla();
-    sciSigFig = prefs.SciSigFig();
-    zero = prefs.Zero();
-    welcome = prefs.GetWelcome();
-    wizard = prefs.GetWizard();
-    save = prefs.GetSave();
-    saveValue = save ? prefs.GetSaveValue() : 0;
-    saveFileAfterAnalysis = prefs.GetSaveFileAfterAnalysis();
-    undo = prefs.GetUndo();
-    undoSteps = prefs.GetUndoSteps();
-    openFileNewInstance = prefs.GetOpenFileNewInstance();
-    jsonLossless = prefs.GetJSONLossless();
-    jsonDimensions = prefs.GetJSONDimensions();
-    sendLogs = prefs.GetSendApplicationLogs();
-    autoplay = prefs.GetAutoplay();
+    SPreferencesValues values;
+    values.engSigFig = prefs.EngSigFig();
+    values.decDecPla = prefs.DecDecPla();
+    values.sciSigFig = prefs.SciSigFig();
+    values.zero = prefs.Zero();
+    values.welcome = prefs.GetWelcome();
+    values.wizard = prefs.GetWizard();
+    values.save = prefs.GetSave();
+    values.saveValue = values.save ? prefs.GetSaveValue() : 0;
+    values.saveFileAfterAnalysis = prefs.GetSaveFileAfterAnalysis();
+    values.undo = prefs.GetUndo();
+    values.undoSteps = prefs.GetUndoSteps();
+    values.openFileNewInstance = prefs.GetOpenFileNewInstance();
+    values.jsonLossless = prefs.GetJSONLossless();
+    values.jsonDimensions = prefs.GetJSONDimensions();
+    values.sendLogs = prefs.GetSendApplicationLogs();
+    values.autoplay = prefs.GetAutoplay();
+    return values;
 }
 
-void SPreferencesValues::StoreData(Tarvex::Data::CPrefData& prefs) const
+void StorePreferencesValues(const SPreferencesValues& values, Tarvex::Data::CPrefData& prefs)
 {
-    prefs.SetEngSigFig(engSigFig);
-    prefs.SetDecDecPla(decDecPla);
-    prefs.SetSciSigFig(sciSigFig);
-    prefs.SetZero(zero);
-    prefs.SetWelcome(welcome);
-    prefs.SetWizard(wizard);
-    prefs.SetSave(save);
-    prefs.SetSaveValue(save ? saveValue : 0);
-    prefs.SetSaveFileAfterAnalysis(saveFileAfterAnalysis);
-    prefs.SetUndo(undo);
-    prefs.SetUndoSteps(undoSteps);
-    prefs.SetOpenFileNewInstance(openFileNewInstance);
-    prefs.SetJSONLossless(jsonLossless);
-    prefs.SetJSONDimensions(jsonDimensions);
-    prefs.SetSendApplicationLogs(sendLogs);
-    prefs.SetAutoplay(autoplay);
-}
-
-void SPreferencesValues::RestoreDefaults()
-{
-    decDecPla = 5;
-    engSigFig = 5;
-    sciSigFig = 5;
-    zero = 1e-6f;
-    wizard = true;
-    save = true;
-    saveFileAfterAnalysis = false;
-    welcome = true;
-    saveValue = 10;
-    undo = true;
-    undoSteps = 1000;
+    prefs.SetEngSigFig(values.engSigFig);
+    prefs.SetDecDecPla(values.decDecPla);
+    prefs.SetSciSigFig(values.sciSigFig);
+    prefs.SetZero(values.zero);
+    prefs.SetWelcome(values.welcome);
+    prefs.SetWizard(values.wizard);
+    prefs.SetSave(values.save);
+    prefs.SetSaveValue(values.save ? values.saveValue : 0);
+    prefs.SetSaveFileAfterAnalysis(values.saveFileAfterAnalysis);
+    prefs.SetUndo(values.undo);
+    prefs.SetUndoSteps(values.undoSteps);
+    prefs.SetOpenFileNewInstance(values.openFileNewInstance);
+    prefs.SetJSONLossless(values.jsonLossless);
+    prefs.SetJSONDimensions(values.jsonDimensions);
+    prefs.SetSendApplicationLogs(values.sendLogs);
+    prefs.SetAutoplay(values.autoplay);
 }
 
 void RestoreDefaultPreferences(Tarvex::Data::CPrefData& prefs)
 {
-    SPreferencesValues values;
-    values.Initialise(prefs);
+    SPreferencesValues values = PreferencesValuesOf(prefs);
     values.RestoreDefaults();
-    values.StoreData(prefs);
+    StorePreferencesValues(values, prefs);
 }
 
-namespace PreferencesChecks
-{
-
-namespace
-{
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-    {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-bool ParseLong(const std::string& raw, long long& out)
-{
-    const std::string text = Trim(raw);
-    const char* begin = text.data();
-    if (!text.empty() && text[0] == '+')
-    {
-        ++begin;
-    }
-    const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && begin != end;
-}
-} // namespace
-
-std::optional<std::string> ParseInt(const std::string& text, int minimum, int maximum, int& value)
-{
-    long long parsed = 0;
-    const std::string range = fmt::format("Please enter an integer between {} and {}.", minimum, maximum);
-    if (!ParseLong(text, parsed))
-    {
-        return "Please enter an integer.";
-    }
-    if (parsed < minimum || parsed > maximum)
-    {
-        return range;
-    }
-    value = static_cast<int>(parsed);
-    return std::nullopt;
-}
-
-std::optional<std::string> ParseUnsigned(const std::string& text, unsigned& value)
-{
-    long long parsed = 0;
-    if (!ParseLong(text, parsed) || parsed < 0 || parsed > 0xFFFFFFFFLL)
-    {
-        return "Please enter a positive integer.";
-    }
-    value = static_cast<unsigned>(parsed);
-    return std::nullopt;
-}
-
-std::optional<std::string> ParseFloat(const std::string& raw, double minimum, double maximum, float& value)
-{
-    const std::string text = Trim(raw);
-    double parsed = 0.0;
-    const char* begin = text.data();
-    if (!text.empty() && text[0] == '+')
-    {
-        ++begin;
-    }
-    const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), parsed);
-    if (ec != std::errc() || end != text.data() + text.size() || begin == end || !std::isfinite(parsed))
-    {
-        return "Please enter a number.";
-    }
-    if (parsed < minimum || parsed > maximum)
-    {
-        return fmt::format("Please enter a number between {:g} and {:g}.", minimum, maximum);
-    }
-    value = static_cast<float>(parsed);
-    return std::nullopt;
-}
-
-std::optional<SFault> Exchange(const SEditTexts& texts, SPreferencesValues& values)
-{
-    SPreferencesValues v = values;
-    std::optional<std::string> fault;
-    int edit = 0;
-    if (v.save)
-    {
-        fault = ParseInt(texts.saveValue, kMinBackupMinutes, std::numeric_limits<int>::max(), v.saveValue);
-    }
-    if (!fault && (edit = 1, fault = ParseInt(texts.engSigFig, 1, 12, v.engSigFig), !fault) &&
-        (edit = 2, fault = ParseInt(texts.decDecPla, 0, 6, v.decDecPla), !fault) &&
-        (edit = 3, fault = ParseInt(texts.sciSigFig, 1, 6, v.sciSigFig), !fault) &&
-        (edit = 4, fault = ParseFloat(texts.zero, 1e-12, 1000.0, v.zero), !fault))
-    {
-        edit = 5;
-        fault = ParseUnsigned(texts.undoSteps, v.undoSteps);
-    }
-    if (fault)
-    {
-        return SFault{edit, *fault};
-    }
-    values = v;
-    return std::nullopt;
-}
-
-} // namespace PreferencesChecks
 } // namespace Pellar

@@ -1,10 +1,8 @@
 #pragma once
 
-// The values behind the Preferences dialog and their checks, without a window: the dialog
-// only moves them between these members and its controls.
+// The Preferences dialog's values to and from the preferences themselves.
 
-#include <optional>
-#include <string>
+#include "pellar/core/prefs/PreferencesChecks.h"
 
 namespace Tarvex::Data
 {
@@ -14,64 +12,12 @@ class CPrefData;
 namespace Pellar
 {
 
-struct SPreferencesValues
-{
-    bool wizard = true;
-    bool save = true; // timed backup
-    bool saveFileAfterAnalysis = false;
-    bool welcome = true;
-    bool autoplay = true;
-    int saveValue = 10; // minutes between backups
-    int engSigFig = 5;
-    int decDecPla = 5;
-    int sciSigFig = 5;
-    float zero = 1e-6f;
-    bool undo = true;
-    unsigned undoSteps = 1000;
-    bool openFileNewInstance = true;
-    bool jsonLossless = false;
-    bool jsonDimensions = false;
-    bool sendLogs = false;
-
-    // The backup interval is only meaningful while timed backup is on; off stores 0.
-    void Initialise(const Tarvex::Data::CPrefData& prefs);
-    void StoreData(Tarvex::Data::CPrefData& prefs) const;
-    // Numbers and the backup, wizard, welcome and undo flags; the new-instance, JSON, logs
-    // and autoplay choices are the user's and stay.
-    void RestoreDefaults();
-};
+// The backup interval is only meaningful while timed backup is on; off stores 0.
+SPreferencesValues PreferencesValuesOf(const Tarvex::Data::CPrefData& prefs);
+void StorePreferencesValues(const SPreferencesValues& values, Tarvex::Data::CPrefData& prefs);
 
 // What the preferences pane's "Restore Defaults" item does to the preferences: the dialog's
 // button, applied straight to them (the choices that button keeps stay too).
 void RestoreDefaultPreferences(Tarvex::Data::CPrefData& prefs);
-
-// The checks of the dialog's edits, one per edit so that leaving an edit reports its own
-// fault. Each returns the message to show, or nothing when the text is accepted (and then
-// the value is stored).
-namespace PreferencesChecks
-{
-// The spin button steps through 1..60 minutes; typed, any longer interval is taken too.
-inline constexpr int kMinBackupMinutes = 1;
-inline constexpr int kMaxBackupMinutes = 60;
-
-std::optional<std::string> ParseInt(const std::string& text, int minimum, int maximum, int& value);
-std::optional<std::string> ParseUnsigned(const std::string& text, unsigned& value);
-std::optional<std::string> ParseFloat(const std::string& text, double minimum, double maximum, float& value);
-
-// Exchange order of the numeric edits: backup interval (only while timed backup is on, and at
-// least a minute: an interval of 0 would leave timed backup ticked but never saving), figures,
-// places, zero, steps.
-struct SEditTexts
-{
-    std::string saveValue, engSigFig, decDecPla, sciSigFig, zero, undoSteps;
-};
-// The first failing edit's message and its index in the order above, or nothing.
-struct SFault
-{
-    int edit;
-    std::string message;
-};
-std::optional<SFault> Exchange(const SEditTexts& texts, SPreferencesValues& values);
-} // namespace PreferencesChecks
 
 } // namespace Pellar

@@ -90,7 +90,7 @@ TEST(PreferencesValues, StoreDataWritesZeroIntervalWhenBackupIsOff)
     values.saveValue = 25;
     values.decDecPla = 2;
     values.jsonLossless = true;
-    values.StoreData(prefs);
+    StorePreferencesValues(values, prefs);
     EXPECT_EQ(prefs.GetSaveValue(), 0);
     EXPECT_FALSE(prefs.GetSave());
     EXPECT_EQ(prefs.DecDecPla(), 2);
@@ -98,8 +98,7 @@ TEST(PreferencesValues, StoreDataWritesZeroIntervalWhenBackupIsOff)
 
     prefs.SetSave(false);
     prefs.SetSaveValue(30);
-    SPreferencesValues loaded;
-    loaded.Initialise(prefs);
+    const SPreferencesValues loaded = PreferencesValuesOf(prefs);
     EXPECT_EQ(loaded.saveValue, 0);
 }
 

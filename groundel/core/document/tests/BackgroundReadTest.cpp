@@ -69,7 +69,7 @@ TEST_F(BackgroundReadTest, TheReadersPositionReachesTheWholeFileInBothForms)
 {
     CDocumentFiles source(host, backups);
     ASSERT_TRUE(source.OnOpenDocument(model));
-    const ModelFile::SModel whole{source.m_data, source.m_history, source.m_units};
+    const ModelFile::SModel whole{source.Data(), source.History(), source.Units()};
     for (const char* name : {"copy.gnd", "copy.json"})
     {
         const fs::path path = scratch / name;
@@ -114,8 +114,8 @@ TEST_F(BackgroundReadTest, AReadOnTheWorkerOpensAsAnOpenInOneGo)
     EXPECT_TRUE(script.MessageTexts().empty());
     EXPECT_EQ(host.hints, hints);
     EXPECT_EQ(files.GetTitle(), "station-box.gnd");
-    EXPECT_EQ(files.m_data.NumPolygonalExcavations(), once.m_data.NumPolygonalExcavations());
-    EXPECT_EQ(files.m_data.NumSpecificBuildings(), once.m_data.NumSpecificBuildings());
+    EXPECT_EQ(files.Data().NumPolygonalExcavations(), once.Data().NumPolygonalExcavations());
+    EXPECT_EQ(files.Data().NumSpecificBuildings(), once.Data().NumSpecificBuildings());
     EXPECT_TRUE(COpenFileLock::IsLocked(backups, model));
     EXPECT_EQ(ReadBytes(files.ManualBackupPath()), ReadBytes(model));
 }
@@ -154,7 +154,7 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
         EXPECT_EQ(BackupFiles(), 1) << "the worker made the copy it read";
         if (c.stop)
         {
-            EXPECT_EQ(files.m_data.NumPolygonalExcavations(), 0) << "the stopped reader read no further";
+            EXPECT_EQ(files.Data().NumPolygonalExcavations(), 0) << "the stopped reader read no further";
             files.AbandonOpen();
             EXPECT_TRUE(script.MessageTexts().empty()) << c.name;
         }

@@ -31,10 +31,10 @@ struct StageReferences : ::testing::Test
     {
         for (int i = 1; i <= 5; ++i)
         {
-            doc.m_data.InsertTunnel(i, GeoTunnel());
+            doc.Data().InsertTunnel(i, GeoTunnel());
         }
-        doc.m_data.InsertStage(1, Stage("all", "1"));
-        doc.m_data.InsertStage(2, Stage("3,5"));
+        doc.Data().InsertStage(1, Stage("all", "1"));
+        doc.Data().InsertStage(2, Stage("3,5"));
     }
     CNullDocumentHost host;
     CDocumentFiles doc{host, "/nonexistent"};
@@ -86,7 +86,7 @@ struct ConstructionGrid : ::testing::Test
 {
     CNullDocumentHost host;
     CDocumentFiles doc{host, "/nonexistent"};
-    Tarvex::CGrids& Grids() { return doc.m_data.GetGrids(); }
+    Tarvex::CGrids& Grids() { return doc.Data().GetGrids(); }
 };
 
 TEST_F(ConstructionGrid, OneRowPerYIndexAndLongTicksAtEveryFifthNode)
@@ -94,17 +94,17 @@ TEST_F(ConstructionGrid, OneRowPerYIndexAndLongTicksAtEveryFifthNode)
     Grids().SetConsGridMinExt({0.0f, 0.0f});
     Grids().SetConsGridMaxExt({10.0f, 5.0f});
     doc.UpdateConstructionGrid();
-    ASSERT_EQ(doc.m_gridLines.nodes.size(), 6u);
-    ASSERT_EQ(doc.m_gridLines.nodes[0].size(), 11u);
-    ASSERT_EQ(doc.m_gridLines.ticks[5].size(), 11u);
+    ASSERT_EQ(doc.GridLines().nodes.size(), 6u);
+    ASSERT_EQ(doc.GridLines().nodes[0].size(), 11u);
+    ASSERT_EQ(doc.GridLines().ticks[5].size(), 11u);
     const auto tick = [&](int l, int i)
     {
-        const auto& t = doc.m_gridLines.ticks[static_cast<std::size_t>(i)][static_cast<std::size_t>(l)];
+        const auto& t = doc.GridLines().ticks[static_cast<std::size_t>(i)][static_cast<std::size_t>(l)];
         return (t[2] - t[0]).Length();
     };
     EXPECT_NEAR(tick(5, 5), 0.5, 1e-9);
     EXPECT_NEAR(tick(5, 4), 0.1, 1e-9);
-    const Vec3<double> node = doc.m_gridLines.nodes[4][7];
+    const Vec3<double> node = doc.GridLines().nodes[4][7];
     EXPECT_NEAR(node.x, 7.0, 1e-9);
     EXPECT_NEAR(node.y, 4.0, 1e-9);
 }
@@ -120,7 +120,7 @@ TEST_F(ConstructionGrid, UnsetOrAbsurdExtentsGiveNoGrid)
         Grids().SetConsGridMinExt(low);
         Grids().SetConsGridMaxExt(high);
         doc.UpdateConstructionGrid();
-        EXPECT_TRUE(doc.m_gridLines.nodes.empty()) << high.x;
+        EXPECT_TRUE(doc.GridLines().nodes.empty()) << high.x;
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(ConstructionGrid, ResetGivesTheDefaultExtentsAndOnlyTheUnitsLayoutTheDefa
     EXPECT_EQ(Grids().Get_default_layout().Spacing(), Vec2<float>(1.0f, 1.0f));
     EXPECT_EQ(Grids().Get_default_layout_imperial().Spacing(), Vec2<float>(2.0f, 2.0f));
 
-    ASSERT_TRUE(doc.m_units.SetCurSel(2, 3));
+    ASSERT_TRUE(doc.Units().SetCurSel(2, 3));
     doc.SetDefaultConstructionGridSpacing();
     EXPECT_EQ(Grids().Get_default_layout_imperial().Spacing(), Vec2<float>(0.3048f, 0.3048f));
 }
@@ -151,7 +151,7 @@ struct RunStates : ::testing::Test
         ::setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
         doc.OnNewDocument("Untitled1", Tarvex::Data::CUnit());
         host.hints.clear();
-        doc.m_data.GetGraphicSettings().SetResultType(3);
+        doc.Data().GetGraphicSettings().SetResultType(3);
     }
     ~RunStates() override { ::unsetenv("XDG_STATE_HOME"); }
     GroundelTest::CScratch scratch;
@@ -166,17 +166,17 @@ TEST_F(RunStates, AStartLocksEditingWritesTheBackupAndHidesResultsUntilTheRunEnd
         host.hints.clear();
         doc.SetModified(false);
         doc.PrepareAnalysisRun();
-        EXPECT_TRUE(doc.m_bAnalysisRunning);
+        EXPECT_TRUE(doc.AnalysisRunning());
         EXPECT_TRUE(std::filesystem::exists(doc.AutoBackupPath()));
-        EXPECT_EQ(doc.m_data.GetGraphicSettings().GetResultType(), 0) << "no results are shown during a run";
+        EXPECT_EQ(doc.Data().GetGraphicSettings().GetResultType(), 0) << "no results are shown during a run";
         EXPECT_EQ(host.hints, (std::vector<long>{200030, 32847}));
 
         host.modifiedShown.clear();
         doc.OnAnalysisState(end);
-        EXPECT_FALSE(doc.m_bAnalysisRunning);
+        EXPECT_FALSE(doc.AnalysisRunning());
         // The windows are told, so the tabs' star agrees with the question Close asks.
         EXPECT_EQ(host.modifiedShown, end == 32848 ? std::vector<bool>{true} : std::vector<bool>{}) << end;
-        EXPECT_EQ(doc.m_data.GetGraphicSettings().GetResultType(), 3) << end;
+        EXPECT_EQ(doc.Data().GetGraphicSettings().GetResultType(), 3) << end;
         EXPECT_EQ(doc.IsModified(), end == 32848);
         EXPECT_EQ(host.hints.back(), end);
     }
@@ -189,7 +189,7 @@ TEST_F(RunStates, ClosingTheWindowRefreshesTheOpenTextOutputAndGraphicalInput)
     EXPECT_EQ(host.hints, (std::vector<long>{32850}));
     host.hints.clear();
     host.openViews = {"3D Graphics", "Text Output"};
-    doc.m_bGraphicalInput = true;
+    doc.SetGraphicalInput(true);
     doc.OnAnalysisState(32850);
     EXPECT_EQ(host.hints, (std::vector<long>{152, 0, 32850}));
 }

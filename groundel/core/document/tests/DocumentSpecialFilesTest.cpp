@@ -76,7 +76,7 @@ TEST_F(SpecialFilesTest, OpenRefusesThemByNameBeforeAnythingIsMadeForThem)
             // No lock, no backup folder, no copy, no half-read model, nothing told to the views.
             EXPECT_TRUE(BackupEntries().empty()) << file.name << extension;
             EXPECT_FALSE(COpenFileLock::IsLocked(backups, file.path)) << file.name;
-            EXPECT_EQ(doc.m_data.NumPolygonalExcavations(), 0) << file.name;
+            EXPECT_EQ(doc.Data().NumPolygonalExcavations(), 0) << file.name;
             EXPECT_TRUE(doc.CurrentFilePath().empty()) << file.name;
             EXPECT_TRUE(host.hints.empty()) << file.name;
         }
@@ -268,8 +268,8 @@ TEST_F(SpecialFilesTest, RevertReadsTheBackupHereAndNeverWritesIt)
         auto doc = std::make_unique<CDocumentFiles>(host, backups);
         ASSERT_TRUE(doc->OnOpenDocument(file)) << name;
         // The manual backup holds an edit the user's file does not have.
-        const int length = doc->m_units.GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
-        doc->m_units.SetCurSel(Tarvex::dimLength, length);
+        const int length = doc->Units().GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
+        doc->Units().SetCurSel(Tarvex::dimLength, length);
         ASSERT_TRUE(doc->SaveManualBackup()) << name;
         const fs::path backup = doc->ManualBackupPath();
         const std::string backupBytes = ReadBytes(backup);
@@ -302,7 +302,7 @@ TEST_F(SpecialFilesTest, RevertReadsTheBackupHereAndNeverWritesIt)
         EXPECT_EQ(closes, 1) << name;
         EXPECT_FALSE(CDocumentFiles::ReopeningBackup());
         EXPECT_EQ(script.MessageTexts().size(), 1u) << name << ": the question only";
-        EXPECT_EQ(reopened.m_units.GetCurSel(Tarvex::dimLength), length) << name;
+        EXPECT_EQ(reopened.Units().GetCurSel(Tarvex::dimLength), length) << name;
         EXPECT_EQ(reopened.CurrentFilePath(), file) << name;
         EXPECT_EQ(ReadBytes(backup), backupBytes) << name;
         EXPECT_EQ(ReadBytes(file), "changed on disk meanwhile") << name;

@@ -82,7 +82,7 @@ TEST_F(DocumentTest, OpenReadsFromTheManualBackupAndCloseRemovesIt)
     EXPECT_EQ(doc.MainWindowTitle(), "station-box.gnd - Tarvex Groundel 20.2");
     EXPECT_EQ(host.hints, std::vector<long>{154});
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_GT(doc.m_data.NumPolygonalExcavations(), 0);
+    EXPECT_GT(doc.Data().NumPolygonalExcavations(), 0);
     EXPECT_EQ(Tarvex::TvWin::LoggedEvents(), std::vector<std::string>{"file::open"});
 
     doc.OnCloseDocument();
@@ -102,7 +102,7 @@ TEST_F(DocumentTest, ReopeningTheBackupKeepsItsContent)
     CDocumentFiles::ReopeningBackup() = false;
     ASSERT_TRUE(reopened);
     EXPECT_EQ(ReadBytes(second.ManualBackupPath()), backup);
-    EXPECT_GT(second.m_data.NumPolygonalExcavations(), 0);
+    EXPECT_GT(second.Data().NumPolygonalExcavations(), 0);
 }
 
 TEST_F(DocumentTest, OpenFailuresAreReportedWithTheirTexts)
@@ -357,8 +357,8 @@ TEST_F(DocumentTest, SaveAsMovesTheBackupsOnlyAfterTheFileIsWritten)
     doc.OnCloseDocument();
     CDocumentFiles reopened(host, backups);
     ASSERT_TRUE(reopened.OnOpenDocument(copy));
-    const ModelFile::SModel a{doc.m_data, doc.m_history, doc.m_units};
-    const ModelFile::SModel b{reopened.m_data, reopened.m_history, reopened.m_units};
+    const ModelFile::SModel a{doc.Data(), doc.History(), doc.Units()};
+    const ModelFile::SModel b{reopened.Data(), reopened.History(), reopened.Units()};
     EXPECT_EQ(ModelFile::ModuleTexts(a), ModelFile::ModuleTexts(b));
 }
 
@@ -379,7 +379,7 @@ TEST_F(DocumentTest, FailedCopyToTheDestinationKeepsNameModifiedFlagAndBackups)
     EXPECT_TRUE(fs::exists(oldBackup));
     EXPECT_EQ(BackupFiles(), std::vector<fs::path>{oldBackup}); // the new name's copy is gone
     EXPECT_TRUE(host.recent.empty());
-    EXPECT_EQ(doc.m_data.GetTitles().GetDateSaved(), "") << "nothing was saved";
+    EXPECT_EQ(doc.Data().GetTitles().GetDateSaved(), "") << "nothing was saved";
 }
 
 TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
@@ -387,8 +387,8 @@ TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
     ::chmod(model.c_str(), 0640);
     CDocumentFiles doc(host, backups);
     ASSERT_TRUE(doc.OnOpenDocument(model));
-    const int excavations = doc.m_data.NumPolygonalExcavations();
-    doc.m_data.DeletePolygonalExcavation(1);
+    const int excavations = doc.Data().NumPolygonalExcavations();
+    doc.Data().DeletePolygonalExcavation(1);
     doc.SetModified();
     ASSERT_TRUE(doc.OnSaveDocument(model));
     EXPECT_FALSE(doc.IsModified());
@@ -398,7 +398,7 @@ TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
     doc.OnCloseDocument();
     CDocumentFiles reopened(host, backups);
     ASSERT_TRUE(reopened.OnOpenDocument(model));
-    EXPECT_EQ(reopened.m_data.NumPolygonalExcavations(), excavations - 1);
+    EXPECT_EQ(reopened.Data().NumPolygonalExcavations(), excavations - 1);
     // No temporary file is left beside the model.
     EXPECT_EQ(std::distance(fs::directory_iterator(model.parent_path()), fs::directory_iterator()), 1);
 }
@@ -416,10 +416,10 @@ TEST_F(DocumentTest, JsonSavesFollowTheLosslessAndDimensionsPreferences)
         {
             CDocumentFiles doc(host, backups);
             ASSERT_TRUE(doc.OnOpenDocument(model));
-            auto excavations = doc.m_data.GetPolygonalExcavations();
+            auto excavations = doc.Data().GetPolygonalExcavations();
             ASSERT_FALSE(excavations.empty());
             excavations[0].SetSurfaceLevel(level);
-            doc.m_data.SetPolygonalExcavations(excavations);
+            doc.Data().SetPolygonalExcavations(excavations);
             Tarvex::Data::CSinkelGroundelPrefData preferences;
             preferences.SetJSONLossless(lossless);
             preferences.SetJSONDimensions(dimensions);
@@ -432,13 +432,13 @@ TEST_F(DocumentTest, JsonSavesFollowTheLosslessAndDimensionsPreferences)
             EXPECT_EQ(text.find(" 0.30000000000000004") != std::string::npos ||
                           text.find("\t0.30000000000000004") != std::string::npos,
                       !lossless);
-            const Texts written = ModelFile::ModuleTexts({doc.m_data, doc.m_history, doc.m_units});
+            const Texts written = ModelFile::ModuleTexts({doc.Data(), doc.History(), doc.Units()});
             doc.OnCloseDocument();
 
             CDocumentFiles reopened(host, backups);
             ASSERT_TRUE(reopened.OnOpenDocument(saved)) << lossless << dimensions;
-            EXPECT_EQ(reopened.m_data.GetPolygonalExcavations()[0].GetSurfaceLevel(), level);
-            EXPECT_EQ(ModelFile::ModuleTexts({reopened.m_data, reopened.m_history, reopened.m_units}), written)
+            EXPECT_EQ(reopened.Data().GetPolygonalExcavations()[0].GetSurfaceLevel(), level);
+            EXPECT_EQ(ModelFile::ModuleTexts({reopened.Data(), reopened.History(), reopened.Units()}), written)
                 << lossless << dimensions;
         }
     }
@@ -464,7 +464,7 @@ TEST_F(DocumentTest, NewDocumentsOfTheSameTitleKeepSeparateBackups)
     CDocumentFiles doc(host, backups);
     ASSERT_TRUE(doc.OnNewDocument("Untitled1", {}));
     EXPECT_EQ(doc.ManualBackupPath().filename(), "Untitled1_M.gnd");
-    EXPECT_EQ(doc.m_history.NumRecords(), 1);
+    EXPECT_EQ(doc.History().NumRecords(), 1);
     EXPECT_EQ(Tarvex::TvWin::LoggedEvents(), std::vector<std::string>{"file::new"});
     ASSERT_TRUE(doc.SaveAutoBackup());
     CDocumentFiles other(host, backups);
@@ -486,7 +486,7 @@ TEST_F(DocumentTest, JsonFilesAreParsedFromTheUsersFileAndOfferJsonFirst)
     EXPECT_EQ(Tarvex::TvWin::LoggedEvents(), std::vector<std::string>{"file::open::json"});
     EXPECT_EQ(doc.SaveAsFilter(),
               "Json Data File (*.json)|*.json|Groundel Data File (*.gnd; *.groundel)|*.gnd;*.groundel|");
-    EXPECT_GT(doc.m_data.NumPolygonalExcavations(), 0);
+    EXPECT_GT(doc.Data().NumPolygonalExcavations(), 0);
 }
 
 // The Save As dialog offers the document's own form first and by default, whatever the case of
@@ -535,17 +535,17 @@ TEST_F(DocumentTest, TheTitlesRecordKnowsTheFilesFolderAndName)
 {
     CDocumentFiles doc(host, backups);
     ASSERT_TRUE(doc.OnOpenDocument(model));
-    EXPECT_EQ(doc.m_data.GetTitles().FilePath(), model.parent_path());
-    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "station-box.gnd");
+    EXPECT_EQ(doc.Data().GetTitles().FilePath(), model.parent_path());
+    EXPECT_EQ(doc.Data().GetTitles().FileName(), "station-box.gnd");
 
     ASSERT_TRUE(doc.OnSaveDocument(doc.ManualBackupPath()));
-    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "station-box.gnd") << "a backup is not the file";
+    EXPECT_EQ(doc.Data().GetTitles().FileName(), "station-box.gnd") << "a backup is not the file";
 
     const fs::path other = scratch / "elsewhere" / "renamed.json";
     fs::create_directories(other.parent_path());
     ASSERT_TRUE(doc.SaveAsChosen(other));
-    EXPECT_EQ(doc.m_data.GetTitles().FilePath(), other.parent_path());
-    EXPECT_EQ(doc.m_data.GetTitles().FileName(), "renamed.json");
+    EXPECT_EQ(doc.Data().GetTitles().FilePath(), other.parent_path());
+    EXPECT_EQ(doc.Data().GetTitles().FileName(), "renamed.json");
 
     // The location is not part of the file: a reader learns it from where it opened it.
     Tarvex::Data::CTitles titles;
@@ -636,16 +636,16 @@ TEST_F(DocumentTest, ResultsInvalidationAsksOnlyWhenResultsExist)
     EXPECT_TRUE(doc.ConfirmResultsInvalidation(false));
     EXPECT_TRUE(script.MessageTexts().empty());
 
-    Solve(doc.m_data);
+    Solve(doc.Data());
     host.hints.clear();
     script.QueueAnswer(Tarvex::TvWin::kAnswerCancel);
     EXPECT_FALSE(doc.ConfirmResultsInvalidation(true));
-    EXPECT_TRUE(AnyResultsExist(doc.m_data));
+    EXPECT_TRUE(AnyResultsExist(doc.Data()));
     EXPECT_TRUE(host.hints.empty());
 
     EXPECT_TRUE(doc.ConfirmResultsInvalidation(true));
     EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{kInvalidateResults, kInvalidateResults}));
-    EXPECT_FALSE(AnyResultsExist(doc.m_data));
+    EXPECT_FALSE(AnyResultsExist(doc.Data()));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(host.hints, (std::vector<long>{152, 152}));
     EXPECT_EQ(host.outputRefreshes, std::vector<int>{152});
@@ -661,8 +661,8 @@ TEST_F(DocumentTest, GenericUtilityResultsAloneAreAskedAboutAndDeleted)
 {
     CDocumentFiles doc(host, backups);
     ASSERT_TRUE(doc.OnOpenDocument(model));
-    Solve(doc.m_data);
-    GroundelData& data = doc.m_data;
+    Solve(doc.Data());
+    GroundelData& data = doc.Data();
     data.SinkelGroundelData::DeleteResults();
     data.DeleteSpecificBDResults(-1);
     data.DeleteBuildingMovementResults(-1);
@@ -699,11 +699,11 @@ TEST_F(DocumentTest, ResultsOfOldInterpolationAreDeletedOnlyWhereTheyWereUsed)
     {
         CDocumentFiles doc(host, backups);
         ASSERT_TRUE(doc.OnOpenDocument(tunnels));
-        ASSERT_GT(doc.m_data.NumDisplacementLines(true), 0);
-        ASSERT_GT(doc.m_data.NumDisplacementPolylines(true), 0);
-        doc.m_data.AddImportedDispacementSet({{{50, 0, 0}, {0, 0, -0.01}}, {{60, 10, 0}, {0, 0, -0.02}}}, "Survey");
-        Solve(doc.m_data);
-        solved = doc.m_data;
+        ASSERT_GT(doc.Data().NumDisplacementLines(true), 0);
+        ASSERT_GT(doc.Data().NumDisplacementPolylines(true), 0);
+        doc.Data().AddImportedDispacementSet({{{50, 0, 0}, {0, 0, -0.01}}, {{60, 10, 0}, {0, 0, -0.02}}}, "Survey");
+        Solve(doc.Data());
+        solved = doc.Data();
         doc.OnCloseDocument();
     }
     const Tarvex::CProgTitles running;
@@ -726,10 +726,10 @@ TEST_F(DocumentTest, ResultsOfOldInterpolationAreDeletedOnlyWhereTheyWereUsed)
         {
             CDocumentFiles writer(host, backups);
             ASSERT_TRUE(writer.OnOpenDocument(tunnels));
-            writer.m_data = solved;
-            for (auto& line : writer.m_data.GetDisplacementLines())
+            writer.Data() = solved;
+            for (auto& line : writer.Data().GetDisplacementLines())
                 line.SetInterpolate_Imported_Displacement(c.lineInterpolates);
-            for (auto& polyline : writer.m_data.GetDisplacementPolylines())
+            for (auto& polyline : writer.Data().GetDisplacementPolylines())
                 polyline.SetInterpolate_Imported_Displacement(c.polylineInterpolates);
             Tarvex::CProgTitles::SetRunningProgram(
                 Tarvex::CProgTitles(running.ProgramName(), running.ProgramVersion(), c.fileVersion));
@@ -740,7 +740,7 @@ TEST_F(DocumentTest, ResultsOfOldInterpolationAreDeletedOnlyWhereTheyWereUsed)
         }
         CDocumentFiles reader(host, backups);
         ASSERT_TRUE(reader.OnOpenDocument(file));
-        EXPECT_EQ(AnyResultsExist(reader.m_data), !c.deleted);
+        EXPECT_EQ(AnyResultsExist(reader.Data()), !c.deleted);
         EXPECT_TRUE(script.MessageTexts().empty());
         reader.OnCloseDocument();
     }
@@ -775,9 +775,9 @@ TEST_F(DocumentTest, EachOpeningAddsOneSessionToTheHistory)
     {
         CDocumentFiles doc(host, backups);
         ASSERT_TRUE(doc.OnOpenDocument(model));
-        before = doc.m_history.NumRecords();
+        before = doc.History().NumRecords();
         ASSERT_GT(before, 0);
-        EXPECT_FALSE(doc.m_history.Sessions().back().programVersion.empty());
+        EXPECT_FALSE(doc.History().Sessions().back().programVersion.empty());
         ASSERT_TRUE(doc.OnSaveDocument(copy));
         doc.OnCloseDocument();
     }
@@ -785,8 +785,8 @@ TEST_F(DocumentTest, EachOpeningAddsOneSessionToTheHistory)
     {
         CDocumentFiles doc(host, backups);
         ASSERT_TRUE(doc.OnOpenDocument(copy));
-        EXPECT_EQ(doc.m_history.NumRecords(), before + opening);
-        const auto& last = doc.m_history.Sessions().back();
+        EXPECT_EQ(doc.History().NumRecords(), before + opening);
+        const auto& last = doc.History().Sessions().back();
         EXPECT_FALSE(last.programVersion.empty());
         EXPECT_TRUE(last.saved.empty());
         ASSERT_TRUE(doc.OnSaveDocument(copy));

@@ -306,8 +306,8 @@ TEST_F(LegacyFileTest, ACountBeyondTheRecordsStopsAtTheModuleEnd)
     writer.OldPolylines({{"P1", {{0, 0, 0}, {10, 0, 0}}, 2.0, 10.0, 6, true, false}});
     CDocumentFiles doc(host, scratch / "backups");
     ASSERT_TRUE(Open(writer.Bytes(), doc)) << ::testing::PrintToString(script.MessageTexts());
-    EXPECT_EQ(doc.m_data.NumPolygonalExcavations(), 2);
-    EXPECT_EQ(doc.m_data.NumPolylines(), 1); // the next module is read as usual
+    EXPECT_EQ(doc.Data().NumPolygonalExcavations(), 2);
+    EXPECT_EQ(doc.Data().NumPolylines(), 1); // the next module is read as usual
     EXPECT_TRUE(script.MessageTexts().empty()) << ::testing::PrintToString(script.MessageTexts());
 }
 
@@ -321,15 +321,15 @@ TEST_F(LegacyFileTest, OldPolylinesSwapShowAndLabelAndFeedGenericRecords)
     ASSERT_TRUE(Open(writer.Bytes(), doc));
     EXPECT_EQ(script.MessageTexts(),
               std::vector<std::string>{FileFailureText("Error reading data - Unrecognised module", scratch / "old.gnd")});
-    ASSERT_EQ(doc.m_data.NumPolylines(), 2);
-    const auto& kerb = doc.m_data.GetPolyline(1);
+    ASSERT_EQ(doc.Data().NumPolylines(), 2);
+    const auto& kerb = doc.Data().GetPolyline(1);
     EXPECT_EQ(kerb.GetName(), "Kerb");
     EXPECT_EQ(kerb.Points().size(), 3u);
     EXPECT_FALSE(kerb.GetShow());
     EXPECT_TRUE(kerb.GetLabel());
-    EXPECT_TRUE(doc.m_data.GetPolyline(2).GetShow());
-    EXPECT_FALSE(doc.m_data.GetPolyline(2).GetLabel());
-    EXPECT_TRUE(doc.m_legacyPolylines.empty());
+    EXPECT_TRUE(doc.Data().GetPolyline(2).GetShow());
+    EXPECT_FALSE(doc.Data().GetPolyline(2).GetLabel());
+    EXPECT_TRUE(doc.LegacyPolylines().empty());
 }
 
 Tarvex::Data::GeoCoordinateSet Set(int kind, const Vec3<double>& start, const Vec3<double>& end, int intervals,
@@ -388,7 +388,7 @@ TEST_F(LegacyFileTest, OldDisplacementDataAndSectionsBecomeItemsAndARegressionRu
     CDocumentFiles doc(host, scratch / "backups");
     ASSERT_TRUE(Open(writer.Bytes(), doc)) << ::testing::PrintToString(script.MessageTexts());
     EXPECT_TRUE(script.MessageTexts().empty()) << ::testing::PrintToString(script.MessageTexts());
-    const GroundelData& data = doc.m_data;
+    const GroundelData& data = doc.Data();
     ASSERT_EQ(data.NumDisplacementPoints(), 1);
     ASSERT_EQ(data.NumDisplacementGrids(), 1);
     ASSERT_EQ(data.NumDisplacementLines(), 1); // the section; the set of no known kind is dropped
@@ -449,8 +449,8 @@ TEST_F(LegacyFileTest, OldModulesSayWhatTheyCouldNotReadAndTheNextModuleIsRead)
         CDocumentFiles doc(host, scratch / "backups");
         ASSERT_TRUE(Open(writer.Bytes(), doc)) << c.what;
         EXPECT_EQ(answers.MessageTexts(), c.messages) << c.what;
-        EXPECT_EQ(doc.m_data.NumDisplacementLines(), c.lines) << c.what;
-        EXPECT_EQ(doc.m_data.NumPolylines(), 1) << c.what;
+        EXPECT_EQ(doc.Data().NumDisplacementLines(), c.lines) << c.what;
+        EXPECT_EQ(doc.Data().NumPolylines(), 1) << c.what;
     }
 }
 
@@ -771,24 +771,24 @@ TEST_F(LegacyFileTest, ResultsThatOldTunnelsInvalidateGoAndLeaveTheDocumentModif
 {
     CDocumentFiles source(host, scratch / "source-backups");
     ASSERT_TRUE(source.OnOpenDocument(fs::path(GROUNDEL_EXAMPLES_DIR) / "twin-tunnels.gnd"));
-    ASSERT_GT(source.m_data.NumTunnels(), 0);
+    ASSERT_GT(source.Data().NumTunnels(), 0);
     Tarvex::Data::CSinkelGroundelPrefData preferences;
-    Tarvex::GroundelSolver solver(&source.m_data, &preferences, nullptr, {});
+    Tarvex::GroundelSolver solver(&source.Data(), &preferences, nullptr, {});
     ASSERT_TRUE(solver.Solve());
-    ASSERT_TRUE(source.m_data.ResultsExist(-1));
-    std::vector<GeoTunnel> tunnels = source.m_data.GetTunnels();
+    ASSERT_TRUE(source.Data().ResultsExist(-1));
+    std::vector<GeoTunnel> tunnels = source.Data().GetTunnels();
     tunnels.front().SetSubSurfaceMethod(GeoTunnel::SSM_NEW_AND_BOWERS);
     tunnels.front().SetkDerivation(1, GeoTunnel::K_BOSCARDIN);
     COldFileWriter writer;
-    writer.CurrentModulesBut({source.m_data, source.m_history, source.m_units}, Key::Tunnels);
+    writer.CurrentModulesBut({source.Data(), source.History(), source.Units()}, Key::Tunnels);
     writer.TunnelsVersion8(tunnels);
     source.OnCloseDocument();
 
     GroundelTest::CRecordingHost recording;
     CDocumentFiles doc(recording, scratch / "backups");
     ASSERT_TRUE(Open(writer.Bytes(), doc));
-    EXPECT_EQ(doc.m_data.GetTunnel(1).GetkDerivation(1), GeoTunnel::K_USER_SPECIFIED) << "brought up to date";
-    EXPECT_FALSE(AnyResultsExist(doc.m_data));
+    EXPECT_EQ(doc.Data().GetTunnel(1).GetkDerivation(1), GeoTunnel::K_USER_SPECIFIED) << "brought up to date";
+    EXPECT_FALSE(AnyResultsExist(doc.Data()));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_NE(std::find(recording.hints.begin(), recording.hints.end(), 152), recording.hints.end());
     doc.OnCloseDocument();

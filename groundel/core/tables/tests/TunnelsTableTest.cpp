@@ -20,7 +20,7 @@ namespace Tv = Tarvex::TvWin;
 class CDocumentBackedFake : public CFakeTableDocument
 {
 public:
-    GroundelData& Model() override { return files.m_data; }
+    GroundelData& Model() override { return files.Data(); }
     bool ConfirmStageReferences(int moduleId, int mode, int first, int last) override
     {
         return files.ConfirmStageReferences(moduleId, mode, first, last);

@@ -32,7 +32,7 @@ public:
     int TextOutputRows(int code) const override
     {
         Groundel::IApplication* app = Groundel::Application();
-        const Groundel::Report::SReportSource source{&m_doc.Data(), &m_doc.Files().m_units, &m_doc.Files().m_history,
+        const Groundel::Report::SReportSource source{&m_doc.Data(), &m_doc.Files().Units(), &m_doc.Files().History(),
                                                      app ? &app->Preferences() : nullptr,
                                                      m_doc.Files().CurrentFilePath()};
         return Groundel::Report::CountTextOutputRows(&source, code, 0, -1);

@@ -124,7 +124,7 @@ class CViewDocument : public IInputDocument
 public:
     CViewDocument(CGroundelDoc& doc, wxView* view) : m_doc(doc), m_view(view) {}
     GroundelData& Model() override { return m_doc.Data(); }
-    const Tarvex::Data::CUnit& Units() const override { return m_doc.Files().m_units; }
+    const Tarvex::Data::CUnit& Units() const override { return m_doc.Files().Units(); }
     void SetModified() override { m_doc.Modify(true); }
     Tarvex::CUndoRedoManager& UndoLog() override { return m_doc.UndoManager(); }
     void RefreshExplorer(int id) override
@@ -253,7 +253,7 @@ public:
     int ShownStage() const override { return m_view.ResultStage(); }
     bool ConfirmResultsInvalidation() override { return m_doc.ConfirmResultsInvalidation(true); }
     void SetToolBarInputMode(bool on) override { m_doc.m_bInputModeForToolBar = on; }
-    void SetDocumentInput(bool on) override { m_doc.Files().m_bGraphicalInput = on; }
+    void SetDocumentInput(bool on) override { m_doc.Files().SetGraphicalInput(on); }
     void EnterBaseModel() override { m_enterBase(); }
     void EnableStageSelection(bool on) override
     {
@@ -376,7 +376,7 @@ bool C3DGraphics::OnInputCommand(int wxId)
                              Groundel::CDocumentFiles& files = m_pDoc->Files();
                              files.UpdateConstructionGrid();
                              // A grid that was never laid out is fitted to the model.
-                             if (files.m_gridLines.nodes.empty())
+                             if (files.GridLines().nodes.empty())
                              {
                                  FitConstructionGridToShownData();
                              }
@@ -398,7 +398,7 @@ bool C3DGraphics::OnInputCommand(int wxId)
     case IC::kDefineGrid:
     {
         Tarvex::CGrids& grids = m_pDoc->Data().GetGrids();
-        Tarvex::CDlgCurrentGrid dialog(&grids, &m_pDoc->Files().m_units, m_canvas);
+        Tarvex::CDlgCurrentGrid dialog(&grids, &m_pDoc->Files().Units(), m_canvas);
         if (dialog.ShowModal() != wxID_OK)
         {
             return true;
@@ -479,7 +479,7 @@ std::optional<Vec3<double>> C3DGraphics::ClientToConstructionPlane(int x, int y)
     auto p = Groundel::View3D::ClientToConstructionPlane(nearPoint, farPoint, model.GetGrids().ConsGridAxis());
     if (p && m_bSnapToGrid)
     {
-        p = model.GetGridSnapPoint(*p, m_pDoc->Files().m_units);
+        p = model.GetGridSnapPoint(*p, m_pDoc->Files().Units());
     }
     return p;
 }
@@ -872,7 +872,7 @@ void C3DGraphics::TrackInputHover(const wxPoint& point)
                 }
                 o.Toggle(item);
             }
-            const Tarvex::Data::CUnit& units = m_pDoc->Files().m_units;
+            const Tarvex::Data::CUnit& units = m_pDoc->Files().Units();
             const std::string tip = CircleRadiusTip(a, *plane, units.Conversion(2), units.Label(2, false, false));
             if (tip.substr(0, 20) != o.lastTip)
             {
@@ -1142,7 +1142,7 @@ void C3DGraphics::ShowPointerStatus(const Vec3<double>& p, bool hoverHit)
     {
         return;
     }
-    const Tarvex::Data::CUnit& units = m_pDoc->Files().m_units;
+    const Tarvex::Data::CUnit& units = m_pDoc->Files().Units();
     const std::string entity = hoverHit ? HoverEntityName(m_pDoc->Data(), m_selection.m_vecHover) : std::string();
     std::string text = PointerStatusText(p, units.Conversion(2), units.Label(2, true, false), entity);
     // While an entity is entered the line also says how its entry goes on and ends.
@@ -1166,7 +1166,7 @@ void C3DGraphics::FitConstructionGridToData(const Vec3<float>& min, const Vec3<f
 {
     Groundel::CDocumentFiles& files = m_pDoc->Files();
     Tarvex::CGrids& grids = m_pDoc->Data().GetGrids();
-    if (grids.ConsGridLayout(files.m_units).IsExtentLocked())
+    if (grids.ConsGridLayout(files.Units()).IsExtentLocked())
     {
         return;
     }
@@ -1202,7 +1202,7 @@ void C3DGraphics::FrameConstructionGrid(Vec3<float>& min, Vec3<float>& max, bool
     FitConstructionGridToData(min, max, any);
     m_pDoc->Files().UpdateConstructionGrid();
     const Tarvex::CGrids& grids = m_pDoc->Data().GetGrids();
-    const Tarvex::Data::CUnit& units = m_pDoc->Files().m_units;
+    const Tarvex::Data::CUnit& units = m_pDoc->Files().Units();
     GrowBoxByGrid(min, max, grids.ConsGridMinExtent(units), grids.ConsGridMaxExtent(units), grids.ConsGridElevation());
 }
 
@@ -1213,7 +1213,7 @@ void C3DGraphics::DrawConstructionGrid()
         return;
     }
     const Groundel::CDocumentFiles& files = m_pDoc->Files();
-    const GridTickRows& ticks = files.m_gridLines.ticks;
+    const GridTickRows& ticks = files.GridLines().ticks;
     const auto vertex = [this](const Vec3<double>& p)
     {
         const Vec3<double> s = Scaled(p);
@@ -1224,7 +1224,7 @@ void C3DGraphics::DrawConstructionGrid()
     SetMaterialColour(Vistane::Rgb(150, 150, 0));
     glLineWidth(1.0f);
     glBegin(GL_LINES);
-    ConstructionGridSegments(ticks, ConstructionGridAxisEnds(m_pDoc->Data().GetGrids(), files.m_units),
+    ConstructionGridSegments(ticks, ConstructionGridAxisEnds(m_pDoc->Data().GetGrids(), files.Units()),
                              [&vertex](const Vec3<double>& a, const Vec3<double>& b)
                              {
                                  vertex(a);

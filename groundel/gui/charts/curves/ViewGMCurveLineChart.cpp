@@ -1,4 +1,4 @@
-#include "groundel/gui/plan/ViewGMCurveLineChart.h"
+#include "groundel/gui/charts/curves/ViewGMCurveLineChart.h"
 #include "tvwin/TabChildFrame.h"
 
 #include "groundel/gui/base/GroundelDoc.h"

@@ -1,4 +1,4 @@
-#include "groundel/gui/plan/ViewGMCurveSurfaceChart.h"
+#include "groundel/gui/charts/curves/ViewGMCurveSurfaceChart.h"
 #include "tvwin/TabChildFrame.h"
 
 #include "groundel/core/program/AppServices.h"
@@ -102,7 +102,7 @@ bool CViewGMCurveSurfaceChart::OnCreate(wxDocument* doc, long flags)
 
     SetData(&m_pDoc->Data());
     SetGrSettings(&m_pDoc->Data().GetGraphicSettings());
-    SetUnits(&m_pDoc->Files().m_units);
+    SetUnits(&m_pDoc->Files().Units());
     SetViewInformation();
     // The chart has its own camera: the model's pan and zoom mean nothing for a curve.
     m_nav.pan = {0, 0, 0};
