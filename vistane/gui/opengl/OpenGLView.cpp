@@ -13,6 +13,7 @@
 #include "tvwin/core/PromptService.h"
 
 #include <GL/glu.h>
+#include <wx/dcclient.h>
 #include <wx/glcanvas.h>
 #include <wx/menu.h>
 #include <wx/print.h>
