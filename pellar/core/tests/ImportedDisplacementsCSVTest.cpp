@@ -312,6 +312,13 @@ TEST(ImportedDisplacementsCSV, RowsAcrossPiecesReadWhole)
 // than a piece, however large the file (a child process measures its own peak).
 TEST(ImportedDisplacementsCSV, LargeFilesAndLongLinesAreRefusedInLittleMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory counts in the peak this test bounds";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory counts in the peak this test bounds";
+#endif
+#endif
     CFolder folder;
     const std::string row = "POINT_RESULT,0,0,0,0,0,0\n";
     struct SCase

@@ -529,6 +529,13 @@ TEST(DXFReader, FilesOfManyPiecesReadAsTheirBytesHeldWhole)
 // piece or two (a child process measures its own peak).
 TEST(DXFReader, LargeFilesEndAtTheirFirstFaultInLittleMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory counts in the peak this test bounds";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory counts in the peak this test bounds";
+#endif
+#endif
     const auto dir = std::filesystem::temp_directory_path() / ("tvdata_dxf_large_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct SCase
