@@ -83,6 +83,24 @@ double ColouredShare(const wxImage& image)
     return double(coloured) / (image.GetWidth() * image.GetHeight());
 }
 
+// The plan view of the session's document, opened through its command; null when it did not
+// open in a frame with a stage bar.
+AreaPlot* OpenPlan(GroundelGuiTest::CProgramSession& program)
+{
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
+    PumpEvents({}, 300);
+    auto* plan = OpenedView<AreaPlot>(*program.Doc());
+    return plan && dynamic_cast<CFrameStages*>(plan->GetFrame()) ? plan : nullptr;
+}
+
+// Shows `stage` in the plan as a choice in its stage bar does.
+void ShowStage(AreaPlot& plan, int stage)
+{
+    auto* frame = static_cast<CFrameStages*>(plan.GetFrame());
+    frame->StageBar()->Combo()->SetSelection(stage);
+    frame->OnSelectStage();
+}
+
 } // namespace
 
 TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
@@ -97,16 +115,11 @@ TEST(BigModelViewsWindow, ContoursAndGridArraysAreMadeWhileTheWindowAnswers)
     CGapTimer timer;
 
     // The plan at the last stage: contours of settlement, traced elsewhere.
-    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
-    PumpEvents({}, 300);
-    auto* plan = OpenedView<AreaPlot>(*doc);
+    AreaPlot* plan = OpenPlan(program);
     ASSERT_NE(plan, nullptr);
-    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
-    ASSERT_NE(frame, nullptr);
     const int buildsBefore = plan->ContourBuilds();
     timer.Reset();
-    frame->StageBar()->Combo()->SetSelection(stage);
-    frame->OnSelectStage();
+    ShowStage(*plan, stage);
     PumpEvents([&] { return plan->ContoursPending(); }, 2000);
     ASSERT_TRUE(plan->ContoursPending()) << "a grid this big is traced off the window's thread";
     const int ticksAtStart = timer.Ticks();
@@ -272,14 +285,9 @@ TEST(BackgroundFailureWindow, AFailedTracingSaysWhyAndIsNotTriedAgainOnEveryPain
     AreaPlot::ContourTracerHook() = [](const Groundel::Plan::SContourInput&, const std::atomic<bool>*,
                                        const std::function<void(int)>&) -> Groundel::Plan::SContourBuild
     { throw std::bad_alloc(); };
-    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
-    PumpEvents({}, 300);
-    auto* plan = OpenedView<AreaPlot>(*doc);
+    AreaPlot* plan = OpenPlan(program);
     ASSERT_NE(plan, nullptr);
-    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
-    ASSERT_NE(frame, nullptr);
-    frame->StageBar()->Combo()->SetSelection(stage);
-    frame->OnSelectStage();
+    ShowStage(*plan, stage);
     // The stage before may have been traced (and failed) first: wait for the last stage's turn.
     PumpEvents([&] { return plan->Caption().find("could not be drawn") != std::string::npos && !plan->ContoursPending(); },
                20000);
