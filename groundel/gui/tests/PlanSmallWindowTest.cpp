@@ -3,6 +3,7 @@
 // <build>/screenshots.
 
 #include "groundel/testsupport/GuiTestSupport.h"
+#include "groundel/testsupport/PlanTestSupport.h"
 #include "TestPaths.h"
 #include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/MainFrame.h"
@@ -22,24 +23,10 @@
 
 using namespace GroundelGuiTest;
 
-namespace
-{
-AreaPlot* SolvedPlanOf(CProgramSession& program)
-{
-    CGroundelDoc* doc = program.Started() ? program.Doc() : nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    doc->SolveSynchronously();
-    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
-    PumpEvents({}, 800);
-    return dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
-}
-} // namespace
-
 TEST(PlanZoomDragWindow, AZoomWindowDragInAnnotateModeWritesNoValue)
 {
     CProgramSession program("plan-zoom-drag");
-    AreaPlot* plan = SolvedPlanOf(program);
+    AreaPlot* plan = OpenSolvedPlan(program);
     ASSERT_NE(plan, nullptr);
     auto& s = plan->Display();
     plan->OnCommand(31726);
@@ -80,7 +67,7 @@ TEST(PlanZoomDragWindow, AZoomWindowDragInAnnotateModeWritesNoValue)
 TEST(PlanSmallWindow, XAxisValuesDoNotRunTogetherAt700By500)
 {
     CProgramSession program("plan-small");
-    AreaPlot* plan = SolvedPlanOf(program);
+    AreaPlot* plan = OpenSolvedPlan(program);
     ASSERT_NE(plan, nullptr);
     plan->OnCommand(31726);
     plan->OnCommand(Groundel::Cmd::kPlanFillContours);

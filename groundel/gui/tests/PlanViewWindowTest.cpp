@@ -3,6 +3,7 @@
 // click-to-chart, each picture saved under <build>/screenshots.
 
 #include "groundel/testsupport/GuiTestSupport.h"
+#include "groundel/testsupport/PlanTestSupport.h"
 #include "TestPaths.h"
 
 #include "groundel/core/ids/Commands.h"
@@ -51,17 +52,6 @@ wxImage Shot(AreaPlot* plan, const std::string& name)
     return SaveScreenshot(plan->GetFrame(), name);
 }
 
-// The example solved and its plan opened by the ribbon's command; null when either fails.
-AreaPlot* OpenSolvedPlan(CProgramSession& program)
-{
-    CGroundelDoc* doc = program.Started() ? program.Doc() : nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    doc->SolveSynchronously();
-    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kViewPlan));
-    PumpEvents({}, 800);
-    return dynamic_cast<AreaPlot*>(doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot")));
-}
 } // namespace
 
 TEST(PlanViewWindow, DrawsCommandsAnnotatesAndKeepsTemplates)
