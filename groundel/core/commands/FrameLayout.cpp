@@ -191,9 +191,18 @@ SRibbonLayout BuildRibbon()
           I(Cmd::kPlanBuildings, {I(Cmd::kSpecificBuilding), I(Cmd::kGenericBuilding)}),
           I(Cmd::kPlanUtilities, {I(Cmd::kSpecificUtility), I(Cmd::kGenericUtility)}),
           I(Cmd::kPlanRailTracks), I(Cmd::kPlanGrids), I(Cmd::kPlanPolylines), I(Cmd::kPlanLineContours),
-          I(Cmd::kPlanFillContours), I(Cmd::kPlanSetContourInterval), I(Cmd::kPlanAnnotation),
+          I(Cmd::kPlanFillContours), I(Cmd::kPlanSetContourInterval), I(Cmd::kPlanSetScaleFactor),
+          I(Cmd::kPlanAnnotation),
           I(Cmd::kPlanVectors), I(Cmd::kPlanUp), I(Cmd::kPlanDown), I(Cmd::kPlanChart),
           I(Cmd::kPlanLabels)}});
+    // The plan's own menu has no bar to stand in under the ribbon: its switches of the
+    // displacement data and its templates of the view's look get panels of their own.
+    graphics2d.panels.push_back(
+        {"Displacement Data",
+         {I(Cmd::kPlanDisplacementPoints), I(Cmd::kPlanDisplacementLines), I(Cmd::kPlanDisplacementPolylines),
+          I(Cmd::kPlanDisplacementGridsShown), I(Cmd::kPlanImportedDisplacements)}});
+    graphics2d.panels.push_back(
+        {"Template", {I(Cmd::kPlanLoadTemplate), I(Cmd::kPlanSaveTemplate), I(Cmd::kPlanResetDefaults)}});
     r.pages.push_back(std::move(graphics2d));
     for (SRibbonPage& page : r.pages)
     {
@@ -282,6 +291,40 @@ std::string PlainText(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
     return text;
+}
+
+const std::map<int, std::string>& CommandsWithoutWayIn()
+{
+    static const std::map<int, std::string> commands = {
+        {31721, "the start screen shows itself at start-up"},
+        {31739, "the file history has no element in the layout"},
+        {31745, "batch testing runs from the command line; the layout gives it no element"},
+        {31766, "Explorer (33062) shows and hides both explorers"},
+        {31771, "Explorer (33062) shows and hides both explorers"},
+        {31810, "the 3D view opens the same sheet (Ctrl+W there, its context menu)"},
+        {31842, "always disabled by the frame; reachable only through a direct command"},
+        {32954, "an old look, reached only through a stored profile value"},
+        {32955, "an old look, reached only through a stored profile value"},
+        {32956, "an old look, reached only through a stored profile value"},
+        {32957, "an old look, reached only through a stored profile value"},
+        {32958, "an old look, reached only through a stored profile value"},
+        // The classic tool bars' toggles stood in the document menus, which the ribbon replaces
+        // as it replaces the bars themselves.
+        {31779, "classic tool bar toggle"}, {31789, "classic tool bar toggle"},
+        {31854, "classic tool bar toggle"}, {31864, "classic tool bar toggle"},
+        {33112, "classic tool bar toggle"},
+        {33352, "no ribbon element, menu item or key carries the manual backup"},
+        {33353, "no ribbon element, menu item or key carries the revert to it"},
+        // The web and mail pages of the maker: the ribbon's Help menu holds the manual,
+        // support, updates and About only.
+        {31740, "web or mail page"}, {31747, "web or mail page"}, {31793, "web or mail page"},
+        {31795, "web or mail page"}, {31814, "web or mail page"}, {49802, "web or mail page"},
+        {49803, "web or mail page"}, {49805, "web or mail page"}, {49806, "web or mail page"},
+        {49807, "web or mail page"}, {49808, "web or mail page"}, {49810, "web or mail page"},
+        {57612, "web or mail page"}, {57664, "About Groundel (49812) on the Help menu"},
+        {57667, "F1 (57670) and the Help menu's manual"},
+    };
+    return commands;
 }
 
 std::optional<std::string> GroupButtonToolTip(int id)

@@ -8,6 +8,7 @@
 #include "groundel/core/commands/CommandTable.h"
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,6 +78,10 @@ std::optional<std::string> CommandPrompt(int id);
 // The two halves of a prompt; a prompt without a line break is its own tip.
 std::string PromptStatusText(const std::string& prompt);
 std::string PromptToolTip(const std::string& prompt);
+
+// The commands that the layout gives no way in (no ribbon element or menu item, key, tool bar
+// button or explorer item), each with the reason; every other command of the table has one.
+const std::map<int, std::string>& CommandsWithoutWayIn();
 
 // ---- key bindings, from the command table
 struct SAccelerator

@@ -199,6 +199,8 @@ inline constexpr int kView3DBuildingsResultsFill = 33350;
 inline constexpr int kView3DBuildingsResultsBauble = 33351;
 inline constexpr int kAddBuildingGroup = 33396;
 inline constexpr int kView3DContext = 33397;
+// The imported displacements' labels: the 3D view answers it, no element sends it
+inline constexpr int kView3DLabelsImported = 33360;
 
 // ---- The plan view
 inline constexpr int kPlanBuildings = 1112;
@@ -222,6 +224,23 @@ inline constexpr int kSpecificUtility = 32840;
 inline constexpr int kPlanPolylines = 33312;
 inline constexpr int kPlanRailTracks = 33327;
 inline constexpr int kView2DContext = 33480;
+// The plan's own menu: which displacement data show, the vector scale and the display templates
+inline constexpr int kPlanDisplacementPoints = 31668;
+inline constexpr int kPlanDisplacementLines = 31669;
+inline constexpr int kPlanDisplacementGridsShown = 31670;
+inline constexpr int kPlanImportedDisplacements = 31672;
+inline constexpr int kPlanDisplacementPolylines = 33022;
+inline constexpr int kPlanSetScaleFactor = 31733;
+inline constexpr int kPlanSaveTemplate = 31707;
+inline constexpr int kPlanLoadTemplate = 31708;
+inline constexpr int kPlanResetDefaults = 31709;
+// The plan's context menu: the result shown as contours, vectors or strain crosses
+inline constexpr int kPlanContoursVertical = 31726;
+inline constexpr int kPlanContoursHorizontal = 31727;
+inline constexpr int kPlanContoursMajorStrain = 31728;
+inline constexpr int kPlanContoursMinorStrain = 31732;
+inline constexpr int kPlanVectorsHorizontal = 31734;
+inline constexpr int kPlanStrainCrosses = 31735;
 inline constexpr int kPlotAxes = 49700;
 inline constexpr int kPlotSetScale = 49702;
 inline constexpr int kPlotUnzoom = 49705;

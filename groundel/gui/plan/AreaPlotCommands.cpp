@@ -89,8 +89,9 @@ void AreaPlot::BindPlanCommands()
     constexpr int kCustomFontCommand = 33046;
     static const int ids[] = {31695, 31668, 31669, 31670, 31672, 31664, 31753, 1112,  32838, 32839, 31682,
                               32840, 32829, 33327, 33312, 31665, 31741, 31671, 31699, 31701, 31714, 31802,
-                              31689, 31726, 31727, 31728, 31732, 31734, 31735, 33022, 31725, 31733, 31707,
-                              31708, 31709};
+                              31689, 31726, 31727, 31728, 31732, 31734, 31735, 33022, 31725,
+                              Groundel::Cmd::kPlanSetScaleFactor, Groundel::Cmd::kPlanSaveTemplate,
+                              Groundel::Cmd::kPlanLoadTemplate, Groundel::Cmd::kPlanResetDefaults};
     for (int id : ids)
     {
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { OnCommand(id); }, WxId(id));
@@ -143,10 +144,10 @@ void AreaPlot::OnCommand(int id)
     switch (id)
     {
     case 31725: OnSetContourInterval(); return;
-    case 31733: OnSetScaleFactor(); return;
-    case 31707: OnSaveTemplate(); return;
-    case 31708: OnLoadTemplate(); return;
-    case 31709: OnResetDefaults(); return;
+    case Groundel::Cmd::kPlanSetScaleFactor: OnSetScaleFactor(); return;
+    case Groundel::Cmd::kPlanSaveTemplate: OnSaveTemplate(); return;
+    case Groundel::Cmd::kPlanLoadTemplate: OnLoadTemplate(); return;
+    case Groundel::Cmd::kPlanResetDefaults: OnResetDefaults(); return;
     default: break;
     }
     if (!CPlanCommands::Handles(id))

@@ -194,6 +194,27 @@ bool CTableGridView::OnCreate(wxDocument* doc, long flags)
          },
          kWizard);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_table && m_table->IsWizardEnabled()); }, kWizard);
+    // The ribbon's edit commands do what the grid's keys and menu do; the grid cuts nothing, so
+    // Cut stays with the frame, which shows it disabled.
+    const auto edit = [this](int command, std::function<void(CTableGrid&)> run, std::function<bool(CTableGrid&)> can) {
+        Bind(wxEVT_MENU,
+             [this, run](wxCommandEvent&) {
+                 if (m_grid && m_table)
+                     run(*m_grid);
+             },
+             Cmd::WxId(command));
+        Bind(wxEVT_UPDATE_UI, [this, can](wxUpdateUIEvent& e) { e.Enable(m_grid && m_table && can(*m_grid)); },
+             Cmd::WxId(command));
+    };
+    const auto always = [](CTableGrid&) { return true; };
+    edit(Groundel::Cmd::kEditCopy, [](CTableGrid& grid) { grid.CopyToClipboard(); }, always);
+    edit(Groundel::Cmd::kEditSelectAll, [](CTableGrid& grid) { grid.SelectAll(); }, always);
+    edit(Groundel::Cmd::kEditPaste,
+         [](CTableGrid& grid) {
+             if (grid.FinishEdit())
+                 grid.PasteFromClipboard();
+         },
+         [](CTableGrid& grid) { return grid.Core().IsEditable(); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_grid, 1, wxEXPAND);
     frame->SetSizer(sizer);

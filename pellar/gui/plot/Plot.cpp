@@ -147,6 +147,9 @@ void CPlot::BindCommands()
     ui(ID_TARVEXPLOT_UNZOOM, &CPlot::OnUpdateTarvexPlotUnzoom);
     ui(ID_TARVEXPLOT_SAVEWMF, &CPlot::OnUpdateTarvexPlotSavewmf);
     ui(ID_TARVEXPLOT_COPY, &CPlot::OnUpdateTarvexPlotCopy);
+    // The standard Copy has a handler here, so it shows enabled while a plot is in front; the
+    // frame greys it elsewhere.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxId(ID_EDIT_COPY));
     ui(ID_TARVEXPLOT_FONTBIGGER, &CPlot::OnUpdateTarvexPlotFontBigger);
     ui(ID_TARVEXPLOT_FONTSMALLER, &CPlot::OnUpdateTarvexPlotFontSmaller);
     ui(ID_CUSTOM_FONT, &CPlot::OnUpdateCustomFont);

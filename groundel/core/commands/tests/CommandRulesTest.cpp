@@ -59,7 +59,9 @@ TEST(CommandRules, ProblemTypeResultsAndARunningAnalysisDecide)
         {57604, &tunnels, SCommandState{true, false}},
         {31815, &tunnels, SCommandState{true, false}},
         {57634, &none, SCommandState{false, false}},      // Copy: a view's, so off without one
-        {57634, &tunnels, SCommandState{true, false}},    // the view in front answers first
+        {57634, &tunnels, SCommandState{false, false}},   // the frame copies nothing: only a view that
+                                                          // can copy, asked first, shows it on
+        {57607, &tunnels, SCommandState{true, false}},    // Print: on with a model, the view prints
         {57665, &none, std::nullopt},                     // Exit: the application's, as it stands
         {32960, &tunnels, SCommandState{true, false}},    // looks: the radio mark on the current one
         {32959, &tunnels, SCommandState{true, true}},

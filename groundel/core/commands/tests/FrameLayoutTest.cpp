@@ -178,35 +178,7 @@ TEST(FrameLayout, EveryCommandHasAWayInOrAReasonWhyNot)
     routed.insert(Cmd::kTextOutputResults); // the output explorer's result sections
     routed.insert(Cmd::kTextOutputInput);   // and its input sections
 
-    const std::map<int, const char*> unrouted = {
-        {31721, "the start screen shows itself at start-up"},
-        {31739, "the file history has no element in the layout"},
-        {31745, "batch testing runs from the command line; the layout gives it no element"},
-        {31766, "Explorer (33062) shows and hides both explorers"},
-        {31771, "Explorer (33062) shows and hides both explorers"},
-        {31810, "the 3D view opens the same sheet (Ctrl+W there, its context menu)"},
-        {31842, "always disabled by the frame; reachable only through a direct command"},
-        {32954, "an old look, reached only through a stored profile value"},
-        {32955, "an old look, reached only through a stored profile value"},
-        {32956, "an old look, reached only through a stored profile value"},
-        {32957, "an old look, reached only through a stored profile value"},
-        {32958, "an old look, reached only through a stored profile value"},
-        // The classic tool bars' toggles stood in the document menus, which the ribbon replaces
-        // as it replaces the bars themselves.
-        {31779, "classic tool bar toggle"}, {31789, "classic tool bar toggle"},
-        {31854, "classic tool bar toggle"}, {31864, "classic tool bar toggle"},
-        {33112, "classic tool bar toggle"},
-        {33352, "no ribbon element, menu item or key carries the manual backup"},
-        {33353, "no ribbon element, menu item or key carries the revert to it"},
-        // The web and mail pages of the maker: the ribbon's Help menu holds the manual,
-        // support, updates and About only.
-        {31740, "web or mail page"}, {31747, "web or mail page"}, {31793, "web or mail page"},
-        {31795, "web or mail page"}, {31814, "web or mail page"}, {49802, "web or mail page"},
-        {49803, "web or mail page"}, {49805, "web or mail page"}, {49806, "web or mail page"},
-        {49807, "web or mail page"}, {49808, "web or mail page"}, {49810, "web or mail page"},
-        {57612, "web or mail page"}, {57664, "About Groundel (49812) on the Help menu"},
-        {57667, "F1 (57670) and the Help menu's manual"},
-    };
+    const std::map<int, std::string>& unrouted = CommandsWithoutWayIn();
     std::map<int, std::string> missing;
     for (const SCommand& row : CommandTable())
         if (!routed.count(row.id) && !unrouted.count(row.id))
