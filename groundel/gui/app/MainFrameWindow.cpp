@@ -52,6 +52,15 @@ void CMainFrame::SetApplicationLook(int look)
             m_ribbon->GetArtProvider()->SetColourScheme(colour(style.primary), colour(style.secondary),
                                                         colour(style.tertiary));
         }
+        // The toolkit draws a disabled button's label as it draws an enabled one: a button whose
+        // picture has no colour to lose (Select All) would look as if it could be pressed.
+        wxRibbonArtProvider* shown = m_ribbon->GetArtProvider();
+        const wxColour label = shown->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR);
+        const wxColour back = shown->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR);
+        const auto halfway = [](unsigned char a, unsigned char b) { return static_cast<unsigned char>((a + b) / 2); };
+        shown->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR,
+                         wxColour(halfway(label.Red(), back.Red()), halfway(label.Green(), back.Green()),
+                                  halfway(label.Blue(), back.Blue())));
         m_ribbon->Realize();
         for (size_t i : hidden)
         {
