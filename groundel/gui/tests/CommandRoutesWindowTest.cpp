@@ -23,6 +23,8 @@
 #include <wx/aui/auibar.h>
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 
 #include <filesystem>
@@ -447,6 +449,17 @@ TEST(CommandRoutes, EditAndPrintCommandsShowEnabledWhereTheyCanBeDone)
     off[kFilePrint] = false;
     off[kFilePrintPreviewTabbed] = false;
     expect("no model", off);
+
+    // A disabled button says so by its label too, in every look: Select All's picture has no
+    // colour to lose.
+    for (const Groundel::SRibbonItem& look : Groundel::StyleMenu())
+    {
+        frame->SetApplicationLook(look.id);
+        wxRibbonArtProvider* art = frame->Ribbon()->GetArtProvider();
+        EXPECT_NE(art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR),
+                  art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR))
+            << look.text;
+    }
 }
 
 TEST(CommandRoutes, TheRibbonWizardRunsTheWizardOfTheTableInFront)
