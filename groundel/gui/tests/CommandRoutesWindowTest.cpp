@@ -69,13 +69,19 @@ private:
     Groundel::Tables::IRecordDialogFactory* m_previous;
 };
 
+// Whether the command shows enabled when `source` (a ribbon bar, a menu) asks for its state.
+bool EnabledFor(CMainFrame& frame, wxObject& source, int id)
+{
+    wxUpdateUIEvent ui(id);
+    ui.SetEventObject(&source);
+    frame.ProcessWindowEvent(ui);
+    return !ui.GetSetEnabled() || ui.GetEnabled();
+}
+
 // A click on a ribbon button as the ribbon bar sends it, with the state it would be drawn in.
 bool RibbonPress(CMainFrame& frame, wxRibbonButtonBar& bar, int id)
 {
-    wxUpdateUIEvent ui(id);
-    ui.SetEventObject(&bar);
-    frame.ProcessWindowEvent(ui);
-    if (!ui.GetEnabled())
+    if (!EnabledFor(frame, bar, id))
         return false;
     wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, &bar);
     click.SetEventObject(&bar);
@@ -190,25 +196,13 @@ std::set<int> AnsweredBy(wxView& view)
     return ids;
 }
 
-// Whether the command shows enabled, asked as the ribbon bar or as a menu holding its item asks.
-bool RibbonEnabled(CMainFrame& frame, wxRibbonButtonBar& bar, int id)
-{
-    wxUpdateUIEvent ui(id);
-    ui.SetEventObject(&bar);
-    frame.ProcessWindowEvent(ui);
-    return !ui.GetSetEnabled() || ui.GetEnabled();
-}
-
 bool MenuEnabled(CMainFrame& frame, int id)
 {
     wxMenu menu;
     const Groundel::SCommand* row = Groundel::FindCommandByWxId(id);
     menu.Append(id, "item", wxEmptyString,
                 row && Groundel::ShowsCheckMark(row->id) ? wxITEM_CHECK : wxITEM_NORMAL);
-    wxUpdateUIEvent ui(id);
-    ui.SetEventObject(&menu);
-    frame.ProcessWindowEvent(ui);
-    return !ui.GetSetEnabled() || ui.GetEnabled();
+    return EnabledFor(frame, menu, id);
 }
 
 // Sends a command as a menu item or a key sends it.
@@ -332,7 +326,7 @@ TEST(CommandRoutes, RibbonButtonsShowTheStateOfTheirMenuTwinsAndReachTheSameHand
                 const int id = bar->GetItemId(bar->GetItem(i));
                 if (!Groundel::FindCommandByWxId(id))
                     continue; // the Recent Documents and Style lists, which are no commands
-                EXPECT_EQ(RibbonEnabled(*frame, *bar, id), MenuEnabled(*frame, id)) << "command " << id;
+                EXPECT_EQ(EnabledFor(*frame, *bar, id), MenuEnabled(*frame, id)) << "command " << id;
             }
     };
     compare("the model's summary");
@@ -405,7 +399,7 @@ TEST(CommandRoutes, EditAndPrintCommandsShowEnabledWhereTheyCanBeDone)
     const auto enabled = [&](int id) {
         PumpEvents({}, 200);
         wxRibbonButtonBar* bar = BarHolding(frame, WxId(id));
-        return bar ? RibbonEnabled(*frame, *bar, WxId(id)) : MenuEnabled(*frame, WxId(id));
+        return bar ? EnabledFor(*frame, *bar, WxId(id)) : MenuEnabled(*frame, WxId(id));
     };
     const auto expect = [&](const char* state, std::map<int, bool> expected) {
         SCOPED_TRACE(state);

@@ -450,13 +450,17 @@ TEST(RibbonFollowsViews, ContextPagesTogglesOneViewAndNoModel)
         frame.ProcessWindowEvent(event);
         EXPECT_TRUE(event.GetSetEnabled() && event.GetEnabled()) << id;
     }
-    // The Edit group rests without a model too, and wakes with one.
+    // The Edit group rests without a model too, and wakes with one where the tab in front has
+    // something to edit.
     const auto editState = [&](int id) {
         wxUpdateUIEvent event(WxId(id));
         event.SetEventObject(RibbonBarOf(ribbon, id));
         RibbonBarOf(ribbon, id)->ProcessWindowEvent(event);
         return event.GetSetEnabled() && event.GetEnabled();
     };
+    EXPECT_FALSE(editState(C::kEditSelectAll)) << "the model's summary has nothing to select";
+    program.Command(WxId(C::kDataPolylines));
+    PumpEvents({}, 400);
     EXPECT_TRUE(editState(C::kEditSelectAll));
     program.Doc()->Modify(false);
     program.Command(WxId(C::kFileClose));
