@@ -117,17 +117,20 @@ bool AreaPlot::OnCreate(wxDocument* doc, long flags)
                 menu.Check(Tarvex::PlotCmd::WxId(id), checked);
             };
             const EResult r = m_state.Result();
+            using namespace Groundel::Cmd;
             if (popup == 1)
             {
-                item(31726, "&Vertical displacement", displacements, r == EResult::Vertical);
-                item(31727, "&Horizontal displacement", displacements, r == EResult::Horizontal);
-                item(31728, "Ma&jor principal strain", strains, r == EResult::Major);
-                item(31732, "Mi&nor principal strain", strains, r == EResult::Minor);
+                item(kPlanContoursVertical, "&Vertical displacement", displacements, r == EResult::Vertical);
+                item(kPlanContoursHorizontal, "&Horizontal displacement", displacements,
+                     r == EResult::Horizontal);
+                item(kPlanContoursMajorStrain, "Ma&jor principal strain", strains, r == EResult::Major);
+                item(kPlanContoursMinorStrain, "Mi&nor principal strain", strains, r == EResult::Minor);
             }
             else
             {
-                item(31734, "Horizontal displacement", true, r == EResult::Horizontal);
-                item(31735, "Strain crosses", strains, r == EResult::Major || r == EResult::Minor);
+                item(kPlanVectorsHorizontal, "Horizontal displacement", true, r == EResult::Horizontal);
+                item(kPlanStrainCrosses, "Strain crosses", strains,
+                     r == EResult::Major || r == EResult::Minor);
             }
             const int chosen = Canvas()->GetPopupMenuSelectionFromUser(menu, e.GetPosition());
             if (chosen != wxID_NONE)
