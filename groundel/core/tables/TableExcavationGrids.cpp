@@ -1,6 +1,6 @@
 #include "groundel/core/tables/TableExcavationGrids.h"
 
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/TableViewBase.h"
 #include "tvwin/core/PromptService.h"
 

@@ -7,7 +7,8 @@
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundel/core/outputs/TemplateTable.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BackgroundDialogRules.h"
 #include "tvwin/core/PromptService.h"
 
 #include "groundel/testsupport/GuiTestSupport.h"
