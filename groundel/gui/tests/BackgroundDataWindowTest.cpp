@@ -76,7 +76,7 @@ private:
 TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
 {
     GroundelGuiTest::CProgramSession session("background-data",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
@@ -217,7 +217,7 @@ class BackgroundImportKeepsResults : public GroundelJourney::CJourneyTest
 TEST_F(BackgroundImportKeepsResults, AFileIsCheckedFirstAndBackgroundAloneKeepsTheResults)
 {
     GroundelGuiTest::CProgramSession session("background-keeps-results",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
     Watch();
     CGroundelDoc* doc = session.Doc();

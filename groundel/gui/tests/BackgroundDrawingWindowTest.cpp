@@ -77,7 +77,7 @@ wxImage Save(wxImage image, const char* name)
 TEST(BackgroundDrawingWindow, AnImportedDrawingIsDrawnIn3D)
 {
     GroundelGuiTest::CProgramSession session("background-drawing",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);

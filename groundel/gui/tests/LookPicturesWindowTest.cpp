@@ -54,11 +54,8 @@ bool Drawn(const wxImage& image)
 void Shoot(const std::string& model)
 {
     GroundelGuiTest::CProgramSession session("look-" + model, GroundelGuiTest::ExampleModel(model + ".gnd"));
-    ASSERT_TRUE(session.Started());
-    CGroundelDoc* doc = session.Doc();
+    CGroundelDoc* doc = GroundelGuiTest::SolvedDocument(session);
     ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
-    PumpEvents({}, 400);
     const std::string folder = "look/" + model + "/";
     fs::create_directories(GroundelGuiTest::ScreenshotDir() / folder);
 
