@@ -5,13 +5,13 @@
 // asks that every chart the factory makes opens and draws.
 
 #include "groundel/testsupport/DialogDriving.h"
+#include "groundel/testsupport/ExplorerFrame.h"
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/testsupport/JourneySupport.h"
 
 #include "groundel/core/charts/ResultsChart.h"
 #include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/Availability.h"
-#include "groundel/gui/app/explorers/ExplorerPanes.h"
 #include "groundel/gui/base/TreeExpansion.h"
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"
 #include "groundel/gui/dialogs/ChartExportDialogs.h"
@@ -20,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
-#include <wx/sizer.h>
 #include <wx/treectrl.h>
 
 #include <filesystem>
@@ -61,14 +59,10 @@ void Shoot(const std::string& model)
 
     // The explorers, fully open, in a frame of their own so that nothing else moves them.
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Explorers", wxPoint(0, 0), wxSize(680, 1000));
-        auto* input = new CInputExplorer(frame);
-        auto* output = new COutputExplorer(frame);
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        sizer->Add(input, 1, wxEXPAND | wxALL, 4);
-        sizer->Add(output, 1, wxEXPAND | wxALL, 4);
-        frame->SetSizer(sizer);
-        frame->Show();
+        const GroundelGuiTest::SExplorerFrame explorers = GroundelGuiTest::MakeExplorerFrame();
+        CInputExplorer* input = explorers.input;
+        COutputExplorer* output = explorers.output;
+        explorers.frame->Show();
         input->SetDocument(doc);
         output->SetDocument(doc);
         Groundel::TreeExpandAll(*input->Tree());
@@ -78,7 +72,7 @@ void Shoot(const std::string& model)
         PumpEvents({}, 400);
         EXPECT_TRUE(Drawn(GroundelGuiTest::SaveScreenshot(input, folder + "input-explorer.png")));
         EXPECT_TRUE(Drawn(GroundelGuiTest::SaveScreenshot(output, folder + "output-explorer.png")));
-        frame->Destroy();
+        explorers.frame->Destroy();
         PumpEvents({}, 200);
     }
 
