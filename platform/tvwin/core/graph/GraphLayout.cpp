@@ -1,4 +1,5 @@
 #include "tvwin/core/graph/GraphLayout.h"
+#include "tvutil/format/DisplayText.h"
 
 #include <fmt/format.h>
 
@@ -186,7 +187,7 @@ std::string FormatTick(double value, double step)
     const double magnitude = std::max(std::abs(value), std::abs(step));
     if (magnitude >= 1e7 || (magnitude > 0.0 && magnitude < 1e-4))
     {
-        return fmt::format("{:.3g}", value);
+        return Tarvex::WithoutNegativeZeros(fmt::format("{:.3g}", value));
     }
     int decimals = 0;
     if (step > 0.0 && step < 1.0)
@@ -450,7 +451,7 @@ std::string PointTip(const CGraphData& graph, int curve, int point)
     std::string name = c->GetName();
     std::replace(name.begin(), name.end(), '\n', ' ');
     const auto& p = c->Point(point);
-    return fmt::format("{}\n{:.6g}, {:.6g}", name, p.x, p.y);
+    return name + "\n" + Tarvex::WithoutNegativeZeros(fmt::format("{:.6g}, {:.6g}", p.x, p.y));
 }
 
 void CZoomHistory::Push(const SRange& x, const SRange& y)
