@@ -4,6 +4,8 @@
 
 #include "tvwin/GrGraphView.h"
 
+#include "tvwin/WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -29,17 +31,7 @@ using Tarvex::Data::CStyleData;
 class Environment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        ::setenv("GDK_BACKEND", "x11", 0);
-        static int argc = 1;
-        static char name[] = "tvwin_gui_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-        wxInitAllImageHandlers();
-    }
+    void SetUp() override { ASSERT_TRUE(Tarvex::TvWin::StartToolkit("tvwin_gui_tests")); }
     void TearDown() override { wxEntryCleanup(); }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
