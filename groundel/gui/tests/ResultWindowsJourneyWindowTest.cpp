@@ -212,7 +212,8 @@ bool RibbonPreviewOf(wxView* view, CMainFrame* frame, const std::string& step)
     {
         return false;
     }
-    PumpEvents({}, 600);
+    // The 3D page renders its picture off screen first: time for it to show in the picture.
+    PumpEvents({}, 1500);
     EXPECT_EQ(preview->GetTitle(), tabTitle + " - Print Preview") << step;
     GroundelJourney::SaveScreen("results-journey-" + step + ".png");
     preview->Close(true);
