@@ -1,4 +1,5 @@
 #include "groundel/core/tables/TableExcavationGrids.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/TableViewBase.h"
@@ -26,7 +27,7 @@ constexpr int kNumpadInsert = 384;
 
 std::string Fixed3(double v)
 {
-    return fmt::format("{:.3f}", v);
+    return Tarvex::WithoutNegativeZeros(fmt::format("{:.3f}", v));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "groundel/core/tables/TableTunnels.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/dialogs/TunnelMineDialogRules.h"
@@ -39,7 +40,7 @@ bool MairOrHarris(int method)
 
 std::string Number(double v)
 {
-    return fmt::format("{:.4f}", v);
+    return Tarvex::WithoutNegativeZeros(fmt::format("{:.4f}", v));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The plan view's contours: traced at once, or on a worker for a big grid while the window
 // paints without them, then drawn with their colour key.
 #include "groundel/gui/plan/AreaPlot.h"
+#include "tvutil/format/DisplayText.h"
 #include "groundel/gui/plan/AreaPlotParts.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/program/AppServices.h"
@@ -187,7 +188,7 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
         dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
         for (const SAnnotation& a : m_state.annotations)
             dc.Text({static_cast<int>(a.x * m_look.xScale), static_cast<int>(a.y * m_dYScale)},
-                    fmt::sprintf("%6.4g", a.value));
+                    Tarvex::DisplaySprintf("%6.4g", a.value));
     };
     if (fill && !dc.IsPrinting() && !m_bPrinting && DrawBandsAsPicture(dc, f, visibleL, built))
     {

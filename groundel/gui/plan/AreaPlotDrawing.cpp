@@ -1,6 +1,7 @@
 // The plan view's drawing of the model: grids, displacement data, tunnels, mines,
 // excavations, buildings, utilities, rail tracks and vectors.
 #include "groundel/gui/plan/AreaPlot.h"
+#include "tvutil/format/DisplayText.h"
 #include "groundel/gui/plan/AreaPlotParts.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/plan/PlanVectors.h"
@@ -51,7 +52,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     if (m_state.grid < m_state.nGrids)
     {
         const auto& g = d.GetDisplacementGrid(m_state.grid + 1);
-        m_strCaption = fmt::sprintf("Grid %i (level %.3f%s)", m_state.grid + 1, g.GetStart().z * m_lengthFactor,
+        m_strCaption = Tarvex::DisplaySprintf("Grid %i (level %.3f%s)", m_state.grid + 1, g.GetStart().z * m_lengthFactor,
                                     lengthLabel);
     }
     if (m_state.showDisplacementData)
@@ -239,7 +240,7 @@ void AreaPlot::DrawDisplacementPoints(IPainter& dc, bool results)
                 continue;
             dc.SetTextColour(SelectPen(dc, 2, 0, 1).colour);
             // Horizontal movement is the resultant of x and y, as the contours show it.
-            dc.Text(at, fmt::sprintf("%6.4g", ResultValue(pt.GetResultFromIndex(ResultStage(), 0), r, c)));
+            dc.Text(at, Tarvex::DisplaySprintf("%6.4g", ResultValue(pt.GetResultFromIndex(ResultStage(), 0), r, c)));
             m_strCaption = ResultName(r, false);
         }
     }

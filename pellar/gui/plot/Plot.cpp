@@ -1,4 +1,5 @@
 #include "pellar/gui/plot/Plot.h"
+#include "tvwin/PreviewTitle.h"
 #include "tvwin/TabChildFrame.h"
 
 #include "pellar/core/plot/Primitives.h"
@@ -778,7 +779,8 @@ void CPlot::OnFileTabbedPrintPreview()
         TvWin::MessageBox("Command failed.", TvWin::kOk | TvWin::kIconError);
         return;
     }
-    auto* frame = new wxPreviewFrame(preview, m_canvas ? wxGetTopLevelParent(m_canvas) : nullptr, title);
+    auto* frame =
+        new wxPreviewFrame(preview, m_canvas ? wxGetTopLevelParent(m_canvas) : nullptr, TvWin::PrintPreviewTitle(*this));
     frame->Initialize();
     frame->Show();
 }
