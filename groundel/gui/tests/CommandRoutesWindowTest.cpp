@@ -11,7 +11,8 @@
 #include "vistane/gui/opengl/OpenGLView.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/GroundelDoc.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BuildingDialogRules.h"
 #include "groundel/gui/tables/TableGridView.h"
 #include "tvwin/core/PromptService.h"
 
