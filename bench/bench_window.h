@@ -69,6 +69,8 @@ public:
         m_ticked = true;
         m_longest = 0.0;
     }
+    // From now, keeping the gap since the last tick: it counts in what follows.
+    void KeepGap() { m_longest = 0.0; }
     double Longest() const { return m_longest; }
 
 private:

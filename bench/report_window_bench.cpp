@@ -103,11 +103,11 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
         const bool waits = automation ? std::strcmp(name, "close") == 0 : !(atOnce && std::strcmp(name, "open") == 0);
         if (waits)
         {
-            // Until the window holds the whole text.
+            // Until the window holds the whole text and the file is written.
             do
             {
                 Pump(0);
-            } while (view && view->OutputPending());
+            } while (view && (view->OutputPending() || view->ExportPending()));
         }
         steps.push_back({name, Since(start), ThreadSeconds() - cpu, StatusMiB("VmHWM:") - before, 0.0});
         // The timer ticks once the loop runs again: what the step held before that counts.
@@ -148,7 +148,9 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
         }
     }
     const std::filesystem::path text = home / "report.txt";
-    const bool exported = view->Export(text.string(), true);
+    // From the window as a user exports it (the file named, so no dialog asks), or as the
+    // automation call does.
+    const bool exported = view->Export(text.string(), automation);
     step("export");
     const std::size_t markup = view->OutputMarkup().size();
     if (automation)

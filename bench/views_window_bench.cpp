@@ -5,17 +5,23 @@
 //   plan: the plan opened, the last stage chosen (vertical settlement contours), until the
 //         contours are traced and drawn; drawn again; filled contours; drawn again;
 //   3d:   the 3D view opened on filled settlement contours, until the grid is drawn; then the
-//         first stage and the last stage shown again, and drawn again.
+//         first stage and the last stage shown again, and drawn again;
+//   analyse: the plan (filled contours, last stage) and the 3D view open on the analysed site,
+//         then Analyse run through its command, as a user runs it again after an edit, until
+//         the run has ended, then OK in the run's window and the 3D view in front again until
+//         it has drawn the new results: the hold of the command itself, the longest hold while
+//         the run goes on, and after its end (the results handed to the views and explorers).
 // Each step reports the longest hold of the window's thread (the longest gap between two
 // ticks of a 10 ms timer) and its whole time. The goal is no hold over 0.2 s.
 //
 // Needs a display (run it under Xvfb). Each view runs in a child process of its own.
 //
 //   bench_views_window                 side 1000, both views, 1000 buildings and utilities
-//   bench_views_window <side> [plan|3d] [assets]   one size, one view, `assets` buildings and
+//   bench_views_window <side> [plan|3d|analyse] [assets]   one size, one view, `assets` buildings and
 //                                      as many utilities
 #include "bench_window.h"
 #include "examples/ExampleModels.h"
+#include "groundel/gui/app/AnalysisView.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/base/StageFrame.h"
@@ -23,8 +29,10 @@
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundel/core/ids/Commands.h"
 #include "tvwin/ModelDoc.h"
+#include "tvwin/core/PromptService.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/glcanvas.h>
 #include <wx/init.h>
@@ -139,6 +147,66 @@ int Measure(int side, const std::string& which, int assets, const char* model)
         step("filled", [&] { plan->OnCommand(31741); },
              [&] { return plan->ContourBuilds() > lines && !plan->ContoursPending(); });
         step("redraw", [&] { plan->Canvas()->Refresh(); }, {});
+    }
+    else if (which == "analyse")
+    {
+        Tarvex::TvWin::CScriptedPrompts prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        AreaPlot* plan = nullptr;
+        step("plan open", [&] { Command(frame, 31777); }, [&] { return (plan = OpenedView<AreaPlot>(*doc)) != nullptr; });
+        if (!plan)
+            return 1;
+        auto* stages = dynamic_cast<CFrameStages*>(plan->GetFrame());
+        stages->StageBar()->Combo()->SetSelection(last);
+        stages->OnSelectStage();
+        plan->OnCommand(31741);
+        Pump([&] { return plan->ContourBuilds() > 0 && !plan->ContoursPending(); }, 300);
+        auto& settings = doc->Data().GetGraphicSettings();
+        settings.SetResultType(5);
+        settings.SetContourStyle(1);
+        settings.SetUndeflected(0);
+        C3DGraphics* view = nullptr;
+        step("3D open", [&] { Command(frame, 31809); },
+             [&] { return (view = OpenedView<C3DGraphics>(*doc)) != nullptr && !view->GridsPending(); });
+        if (!view)
+            return 1;
+        // The hold while the run goes on, then the hold from its end until the views have
+        // drawn what it gave: a gap still open at the end counts after it.
+        bool started = false;
+        timer.Reset();
+        const auto start = Clock::now();
+        Command(frame, Groundel::Cmd::kAnalyse);
+        const double command = std::chrono::duration<double>(Clock::now() - start).count();
+        Pump(
+            [&]
+            {
+                started = started || doc->AnalysisRunning();
+                return started && !doc->ModelBusy();
+            },
+            0, 120000);
+        if (doc->ModelBusy() || !started)
+            std::printf("  (the run %s)", started ? "was still going after 120 s" : "did not start");
+        const double running = timer.Longest();
+        timer.KeepGap();
+        // OK in the run's window, which stands in front of the views; then the 3D view shows
+        // the new results.
+        Pump({}, 300);
+        if (auto* progress = OpenedView<CDlgDataCheckAnalProg>(*doc))
+        {
+            wxCommandEvent ok(wxEVT_BUTTON, CDlgDataCheckAnalProg::kAbortId);
+            ok.SetEventObject(progress->AbortButton());
+            progress->AbortButton()->GetEventHandler()->ProcessEvent(ok);
+        }
+        Pump({}, 1000);
+        Pump([&] { return !view->GridsPending(); }, 600, 60000);
+        if (view->GridsPending())
+            std::printf("  (the 3D view still waits for its grid after 60 s)");
+        std::printf("  analyse: the command %.3f s, longest hold in the run %.3f s, after its end %.3f s (%.1f s "
+                    "in all)",
+                    command, running, timer.Longest(), std::chrono::duration<double>(Clock::now() - start).count() - 0.6);
+        if (!doc->Data().ResultsExist(-1) || !prompts.MessageTexts().empty())
+            std::printf("  (the run did not end with results: %s)",
+                        prompts.MessageTexts().empty() ? "" : prompts.MessageTexts().front().c_str());
     }
     else
     {

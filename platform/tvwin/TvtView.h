@@ -11,6 +11,7 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,8 +98,13 @@ public:
 
     // Writes the text to `path`, the format taken from its extension (.rtf, .html, .txt,
     // .csv). An empty path asks for the file. A failure is told in a box, or in automation
-    // only by the result; the old file stays as it was.
+    // only by the result; the old file stays as it was. A text of kExportAwayBytes or more is
+    // written away from the window's thread (not in automation), with its progress and a
+    // Cancel in a window of its own, while ExportPending: the result then says whether it
+    // started, and a failure is told when it ends.
     bool Export(const std::string& path, bool automation);
+    static constexpr std::size_t kExportAwayBytes = std::size_t{1} << 20;
+    bool ExportPending() const;
     // The file name the export's dialog proposes (none here).
     virtual std::string ExportFileName() const { return {}; }
 
@@ -109,6 +115,9 @@ protected:
 
 private:
     struct SFill;
+    struct SExport;
+    void ExportAway(const std::string& target, const std::string& title);
+    void FinishExport();
     // Gives the window what the fill's worker has styled so far, for a short while.
     void FillSome();
     void AppendPiece(const SStyledText& piece);
@@ -123,6 +132,7 @@ private:
 
     wxWeakRef<wxStyledTextCtrl> m_text; // cleared when the window goes
     std::unique_ptr<SFill> m_fill;      // the text on its way to the window, and its styles
+    std::unique_ptr<SExport> m_export;  // the text on its way to a file
     bool m_bAltBackColour = false;
     int m_iFontScale = 100;
 };

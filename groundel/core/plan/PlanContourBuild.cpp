@@ -23,16 +23,24 @@ SContourInput ContourInput(const GroundelData& d, const SContourKey& key)
     in.points.resize(static_cast<std::size_t>(count));
     in.values.resize(static_cast<std::size_t>(count));
     in.present.resize(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k)
-    {
-        if (!g.HasResultAtIndex(key.stage, k))
-            continue;
-        const auto& r = g.GetResultFromIndex(key.stage, k);
-        const auto i = static_cast<std::size_t>(k);
-        in.points[i] = r.GetPoint();
-        in.values[i] = ResultValue(r, key.type, key.displacementFactor);
-        in.present[i] = 1;
-    }
+    // The copy is made on the window's thread, which waits for it: a million results are read
+    // on all cores, each into its own place.
+    constexpr int kPerPart = 16384;
+    ForEachPart((count + kPerPart - 1) / kPerPart, 0,
+                [&](int part)
+                {
+                    const int end = std::min(count, (part + 1) * kPerPart);
+                    for (int k = part * kPerPart; k < end; ++k)
+                    {
+                        if (!g.HasResultAtIndex(key.stage, k))
+                            continue;
+                        const auto& r = g.GetResultFromIndex(key.stage, k);
+                        const auto i = static_cast<std::size_t>(k);
+                        in.points[i] = r.GetPoint();
+                        in.values[i] = ResultValue(r, key.type, key.displacementFactor);
+                        in.present[i] = 1;
+                    }
+                });
     for (int i = 1; i <= d.NumPolygonalExcavations(); ++i)
         if (d.IsPolygonalExcavationInStage(i, key.stage))
             in.polygonal.push_back(d.GetPolygonalExcavation(i));

@@ -198,6 +198,9 @@ void AreaPlot::OnUpdate(wxView*, wxObject* hint)
 {
     ++m_modelChange;
     const long code = Tarvex::TvWin::CHint::CodeOf(hint);
+    // Another stage shown changes the results, not the displacement data under them.
+    if (code != Groundel::kHintStageShown)
+        ++m_groundChange;
     if (code == Groundel::kHintStages)
     {
         if (auto* frame = dynamic_cast<CFrameStages*>(GetFrame()); frame && Doc())

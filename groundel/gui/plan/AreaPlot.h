@@ -34,6 +34,7 @@ namespace Groundel::Plan
 {
 struct SContourBuild;
 struct SContourInput;
+struct SContourKey;
 }
 
 class AreaPlot : public Tarvex::CPlot,
@@ -115,6 +116,11 @@ private:
     void SetStatus(const std::string& text);
 
     // The passes.
+    // Units, captions and the grid shown, as the paint and its ground read them.
+    void PreparePaint();
+    bool GroundKey(std::string& key) override;
+    void DrawGround(Tarvex::Draw::IPainter& dc) override;
+    void DrawDisplacementData(Tarvex::Draw::IPainter& dc, bool results);
     void DrawCross(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint at) const;
     void DrawDisplacementGrid(Tarvex::Draw::IPainter& dc);
     void DrawDisplacementPolylines(Tarvex::Draw::IPainter& dc);
@@ -134,6 +140,9 @@ private:
     // started on a worker (a big grid in the window), nothing meanwhile.
     const Groundel::Plan::SContourBuild* Contours(int stage);
     void OnContourNews();
+    // Copies what the pending tracing reads and starts it on the worker.
+    void StartContourTrace();
+    static Groundel::Plan::SContourInput TraceInput(const GroundelData& d, const Groundel::Plan::SContourKey& key);
     void DrawContours(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SContourBuild& built);
     // False where the bands are drawn polygon by polygon.
     bool DrawBandsAsPicture(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SGridFrame& frame,
@@ -168,6 +177,7 @@ private:
     double m_lengthFactor = 1.0;
     // Every update the document sends counts as a change of what the contours came from.
     std::uint64_t m_modelChange = 0;
+    std::uint64_t m_groundChange = 0;
     bool m_bWindowPaint = false;
     int m_contourBuilds = 0;
     std::unique_ptr<SContourCache> m_contourCache;

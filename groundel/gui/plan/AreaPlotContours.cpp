@@ -26,7 +26,7 @@ AreaPlot::ContourTracer& AreaPlot::ContourTracerHook()
 
 bool AreaPlot::ContoursPending() const
 {
-    return m_contourCache->job.Busy() || m_contourCache->pending.has_value();
+    return m_contourCache->job.Busy() || m_contourCache->pending.has_value() || m_contourCache->snapshotDue;
 }
 
 int AreaPlot::ContourProgress() const
@@ -54,6 +54,7 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
     if (auto arrived = std::exchange(cache.arrived, std::nullopt))
     {
         cache.built = std::move(arrived);
+        ++cache.builtSerial;
         cache.pending.reset();
     }
     if (!cache.built || !(cache.built->key == key))
@@ -65,28 +66,31 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
             m_strCaption = ContourFailedCaption(key.grid, cache.failure);
             return nullptr;
         }
-        SContourInput input = ContourInput(d, key);
         const auto& g = d.GetDisplacementGrid(key.grid);
-        input.traceCells = g.GetCalculate() && (g.GetExtrusionDirection() == 0 || g.GetExtrusionDirection() == 1);
-        if (m_bWindowPaint && input.points.size() >= kContourPointsInBackground)
+        if (m_bWindowPaint && static_cast<std::size_t>(std::max(g.NumResults(key.stage), 0)) >=
+                                  kContourPointsInBackground)
         {
-            ++m_contourBuilds;
-            cache.pending = key;
-            cache.job.Start(std::move(input),
-                            [tracer = ContourTracerHook()](const SContourInput& snapshot, const std::atomic<bool>& cancel,
-                                                           const std::function<void(int)>& progress)
-                            {
-                                return tracer ? tracer(snapshot, &cancel, progress)
-                                              : BuildContours(snapshot, 0, &cancel, progress);
-                            });
-            OnContourNews();
+            // The copy the worker traces is taken after this paint, in a turn of the event loop
+            // of its own: a paint that draws the model and then copies a million results holds
+            // the window for both.
+            if (cache.pending != key || !cache.snapshotDue)
+            {
+                cache.job.Cancel(); // what it would give is not wanted any more
+                cache.arrived.reset();
+                cache.pending = key;
+                if (!std::exchange(cache.snapshotDue, true))
+                    CallAfter([this] { StartContourTrace(); });
+                OnContourNews();
+            }
             return nullptr;
         }
         // Prints, exports and small grids are traced at once.
         cache.job.Cancel();
         cache.pending.reset();
+        cache.snapshotDue = false;
         ++m_contourBuilds;
-        cache.built = BuildContours(input);
+        cache.built = BuildContours(TraceInput(d, key));
+        ++cache.builtSerial;
     }
     const SContourBuild& built = *cache.built;
     if (built.ranged)
@@ -95,6 +99,43 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
         m_levelWarning.Traced(built.range.tooMany, m_state.storedInterval);
     }
     return &built;
+}
+
+Groundel::Plan::SContourInput AreaPlot::TraceInput(const GroundelData& d, const Groundel::Plan::SContourKey& key)
+{
+    Groundel::Plan::SContourInput input = Groundel::Plan::ContourInput(d, key);
+    const auto& g = d.GetDisplacementGrid(key.grid);
+    input.traceCells = g.GetCalculate() && (g.GetExtrusionDirection() == 0 || g.GetExtrusionDirection() == 1);
+    return input;
+}
+
+void AreaPlot::StartContourTrace()
+{
+    using namespace Groundel::Plan;
+    SContourCache& cache = *m_contourCache;
+    if (!std::exchange(cache.snapshotDue, false) || !cache.pending)
+        return;
+    const SContourKey key = *cache.pending;
+    CGroundelDoc* doc = Doc();
+    // The paint that asked saw the model as it is now, with its results readable; anything
+    // else and the next paint asks again for what it shows then.
+    auto lock = doc ? doc->TryLockResults() : std::unique_lock<std::mutex>();
+    if (!doc || !lock.owns_lock() || key.modelChange != m_modelChange ||
+        key.grid > doc->Data().NumDisplacementGrids() || !doc->Data().DisplacementGridResultsExist(key.stage))
+    {
+        cache.pending.reset();
+        Invalidate();
+        return;
+    }
+    ++m_contourBuilds;
+    cache.job.Start(TraceInput(doc->Data(), key),
+                    [tracer = ContourTracerHook()](const SContourInput& snapshot, const std::atomic<bool>& cancel,
+                                                   const std::function<void(int)>& progress)
+                    {
+                        return tracer ? tracer(snapshot, &cancel, progress)
+                                      : BuildContours(snapshot, 0, &cancel, progress);
+                    });
+    OnContourNews();
 }
 
 void AreaPlot::OnContourNews()
@@ -139,13 +180,23 @@ bool AreaPlot::DrawBandsAsPicture(IPainter& dc, const Groundel::Plan::SGridFrame
     toDevice.bx = map.viewportOrigin.x - map.windowOrigin.x * map.Kx();
     toDevice.ay = -m_dYScale * map.Ky();
     toDevice.by = map.viewportOrigin.y + map.windowOrigin.y * map.Ky();
-    Groundel::Plan::SBandPicture picture = Groundel::Plan::BandPicture(
-        built, toDevice, device.left, device.top, device.right - device.left, device.bottom - device.top);
-    Tarvex::Draw::SImage image;
-    image.width = picture.width;
-    image.height = picture.height;
-    image.rgb = std::move(picture.rgb);
-    dc.StretchImage(map.DPtoLP(device), image);
+    // A paint of the same bands at the same place (the window uncovered, the model's other
+    // entities redrawn) takes the picture made last time.
+    SContourCache::SPicture& kept = m_contourCache->picture;
+    const SContourCache::SPicture wanted{&built == &*m_contourCache->built ? m_contourCache->builtSerial : 0,
+                                         toDevice, device, {}};
+    if (wanted.serial == 0 || !kept.SameAs(wanted))
+    {
+        Groundel::Plan::SBandPicture picture = Groundel::Plan::BandPicture(
+            built, toDevice, device.left, device.top, device.right - device.left, device.bottom - device.top);
+        kept = wanted;
+        kept.image.width = picture.width;
+        kept.image.height = picture.height;
+        kept.image.rgb = std::move(picture.rgb);
+    }
+    dc.StretchImage(map.DPtoLP(device), kept.image);
+    if (wanted.serial == 0)
+        kept = {};
     return true;
 }
 

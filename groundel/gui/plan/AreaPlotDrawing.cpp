@@ -27,20 +27,68 @@ void AreaPlot::DrawCross(IPainter& dc, SPoint at) const
     dc.Line({at.x - 10, at.y - 10}, {at.x + 10 + p, at.y + 10 + q});
 }
 
+void AreaPlot::PreparePaint()
+{
+    CGroundelDoc* doc = Doc();
+    const Tarvex::Data::CUnit& units = doc->ChartUnits();
+    m_lengthFactor = units.Conversion(kLength);
+    m_strXCaption = "x " + units.UnitString(kLength, true);
+    m_strYCaption = "y " + units.UnitString(kLength, true);
+    m_state.nGrids = doc->Data().NumDisplacementGrids();
+    if (m_state.grid >= m_state.nGrids)
+        m_state.grid = std::max(0, m_state.nGrids - 1);
+}
+
+bool AreaPlot::GroundKey(std::string& key)
+{
+    // The displacement data under the results: a thousand assets each on a line of its own
+    // are tens of thousands of strokes, the same on every stage. Values written beside the
+    // points (annotate mode) follow the stage and the results, so then the ground is drawn
+    // with the rest.
+    CGroundelDoc* doc = Doc();
+    if (!doc || m_bPrinting || !m_state.showDisplacementData || m_state.annotate)
+        return false;
+    PreparePaint();
+    const Tarvex::Plot::CLoMetricMap& map = Map();
+    key = fmt::format("{}|{}|{}|{}|{},{},{},{}|{},{},{},{},{},{}|{}|{},{},{},{}|{}|{}", m_groundChange, m_state.grid,
+                      m_lengthFactor, m_dUnitsPerMetre, map.pixelsPerInchX, map.pixelsPerInchY, map.windowOrigin.x,
+                      map.windowOrigin.y, map.viewportOrigin.x, map.viewportOrigin.y, m_dXScale, m_dYScale,
+                      m_state.showGrids, m_state.showDisplacementPolylines, m_bZoomed, m_rectClip.left,
+                      m_rectClip.top, m_rectClip.right, m_rectClip.bottom,
+                      fmt::format("{}{}{}{}", m_state.showLines, m_state.showPoints, m_state.showImported,
+                                  m_state.labelDisplacementData),
+                      m_nFontSize);
+    return true;
+}
+
+void AreaPlot::DrawGround(IPainter& dc)
+{
+    dc.SetBrush({0xFFFFFF, true});
+    DrawDisplacementData(dc, false);
+}
+
+void AreaPlot::DrawDisplacementData(IPainter& dc, bool results)
+{
+    if (m_state.showGrids)
+        DrawDisplacementGrid(dc);
+    if (m_state.showDisplacementPolylines)
+        DrawDisplacementPolylines(dc);
+    if (m_state.showLines)
+        DrawDisplacementLines(dc);
+    if (m_state.showPoints)
+        DrawDisplacementPoints(dc, results);
+    if (m_state.showImported)
+        DrawImportedDisplacements(dc);
+}
+
 void AreaPlot::DrawTarvexPlot(IPainter& dc)
 {
     CGroundelDoc* doc = Doc();
     if (!doc)
         return;
     GroundelData& d = doc->Data();
-    const Tarvex::Data::CUnit& units = doc->ChartUnits();
-    m_lengthFactor = units.Conversion(kLength);
-    const std::string lengthLabel = units.Label(kLength, false, false);
-    m_strXCaption = "x " + units.UnitString(kLength, true);
-    m_strYCaption = "y " + units.UnitString(kLength, true);
-    m_state.nGrids = d.NumDisplacementGrids();
-    if (m_state.grid >= m_state.nGrids)
-        m_state.grid = std::max(0, m_state.nGrids - 1);
+    PreparePaint();
+    const std::string lengthLabel = doc->ChartUnits().Label(kLength, false, false);
     dc.SetBrush({0xFFFFFF, true});
 
     // Results are read only while no run is writing them.
@@ -58,16 +106,8 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     if (m_state.showDisplacementData)
     {
         BuildHitRegions();
-        if (m_state.showGrids)
-            DrawDisplacementGrid(dc);
-        if (m_state.showDisplacementPolylines)
-            DrawDisplacementPolylines(dc);
-        if (m_state.showLines)
-            DrawDisplacementLines(dc);
-        if (m_state.showPoints)
-            DrawDisplacementPoints(dc, results);
-        if (m_state.showImported)
-            DrawImportedDisplacements(dc);
+        if (!GroundDrawn())
+            DrawDisplacementData(dc, results);
     }
     if (m_state.showVectors && results)
         DrawVectors(dc);

@@ -8,6 +8,7 @@
 #include "groundel/gui/plan/AreaPlot.h"
 #include "pellar/core/plot/Elements.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,24 @@ struct AreaPlot::SContourCache
     std::optional<Groundel::Plan::SContourBuild> built;
     std::optional<Groundel::Plan::SContourKey> pending;
     std::optional<Groundel::Plan::SContourBuild> arrived; // from the worker, not yet drawn
+    // The copy for the pending key is to be taken in a turn of the event loop after the paint.
+    bool snapshotDue = false;
+    // Counts the builds taken, so that what was made of one is known as such.
+    std::uint64_t builtSerial = 0;
+    // The bands of a build as the last paint drew them in one picture, and where.
+    struct SPicture
+    {
+        std::uint64_t serial = 0;
+        Groundel::Plan::SDeviceMapping mapping;
+        Tarvex::Draw::SRect device;
+        Tarvex::Draw::SImage image;
+        bool SameAs(const SPicture& o) const
+        {
+            return serial == o.serial && mapping.ax == o.mapping.ax && mapping.bx == o.mapping.bx &&
+                   mapping.ay == o.mapping.ay && mapping.by == o.mapping.by && device.left == o.device.left &&
+                   device.top == o.device.top && device.right == o.device.right && device.bottom == o.device.bottom;
+        }
+    } picture;
     // The key whose tracing failed, and why: not traced again until something it depends on
     // changes, and said in the caption meanwhile.
     std::optional<Groundel::Plan::SContourKey> failed;

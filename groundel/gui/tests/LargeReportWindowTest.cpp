@@ -16,6 +16,14 @@
 
 #include <wx/weakref.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using GroundelGuiTest::PumpEvents;
 
 TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
@@ -98,6 +106,39 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     EXPECT_GT(shaded, 1000);
     GroundelGuiTest::SaveScreenshot(frame, "large-report.png");
 
+    // Exported from the window, a long text goes to its file away from the window's thread:
+    // the export window shows while the others wait, then the file holds the whole text. A
+    // report closed while it is written leaves the file whole or as it was.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("large-report-export-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path target = dir / "report.txt";
+    const auto read = [&]
+    {
+        std::ifstream in(target, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto exportWindow = []
+    {
+        return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                           [](wxWindow* top) { return top->GetLabel() == "Exporting Text Output"; });
+    };
+    ASSERT_GE(view->OutputMarkup().size(), CResultsView::kExportAwayBytes);
+    ASSERT_TRUE(view->Export(target.string(), false));
+    EXPECT_TRUE(view->ExportPending());
+    EXPECT_TRUE(exportWindow());
+    EXPECT_FALSE(frame->IsEnabled());
+    PumpEvents([view] { return !view->ExportPending(); }, 60000);
+    ASSERT_FALSE(view->ExportPending());
+    EXPECT_EQ(read(), Tarvex::ExportTvtMarkup(view->OutputMarkup(), Tarvex::ETvtExportFormat::Text));
+    PumpEvents({}, 100);
+    EXPECT_FALSE(exportWindow());
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    const std::string whole = read();
+    std::ofstream(target, std::ios::trunc) << "old";
+    ASSERT_TRUE(view->Export(target.string(), false));
+
     // A closed report's text box, which goes a turn of the event loop later, is emptied at
     // once rather than laid out line by line for nothing.
     wxWeakRef<wxStyledTextCtrl> closing(text);
@@ -107,4 +148,10 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
         EXPECT_TRUE(closing->IsEmpty());
     }
     PumpEvents({}, 200);
+    const std::string after = read();
+    EXPECT_TRUE(after == "old" || after == whole) << after.size() << " bytes of " << whole.size();
+    EXPECT_FALSE(exportWindow());
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(dir);
 }

@@ -23,6 +23,7 @@
 #include <fmt/printf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -594,4 +595,54 @@ TEST(PlanViewResizeWindow, StageSliderStaysAsTheWindowIsResized)
         EXPECT_EQ(slider.width, combo.width);
     }
     SaveScreenshot(frame, "plan-stage-bar-resized.png");
+}
+
+// The displacement data under the results is drawn once and kept while nothing it shows
+// changes: a paint that starts from what was kept gives the very pixels of one that drew it,
+// another stage keeps it, and an edit of a line or a zoom draws it again with the change.
+TEST(PlanViewWindow, KeptGroundPaintsTheSamePixelsAndFollowsEdits)
+{
+    CProgramSession program("planview-ground");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    CGroundelDoc* doc = program.Doc();
+    GroundelData& d = doc->Data();
+    ASSERT_GT(d.NumDisplacementLines(), 0);
+    plan->Display().labelDisplacementData = 1;
+    plan->OnCommand(Groundel::Cmd::kPlanFillContours);
+    PumpEvents({}, 300);
+    // The window's own size, so that its paints meanwhile share the ground with these.
+    const wxSize size = plan->Canvas()->GetClientSize();
+    const auto render = [&] { return plan->RenderBitmap(size).ConvertToImage(); };
+    const auto same = [](const wxImage& a, const wxImage& b)
+    {
+        return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+               std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    };
+    const wxImage drawn = render();
+    const int draws = plan->GroundDraws();
+    EXPECT_TRUE(same(render(), drawn)) << "a paint from the kept ground differs from one that drew it";
+    EXPECT_EQ(plan->GroundDraws(), draws);
+
+    auto* frame = dynamic_cast<CFrameStages*>(plan->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->StageBar()->Combo()->SetSelection(1);
+    frame->OnSelectStage();
+    PumpEvents({}, 300);
+    render();
+    EXPECT_EQ(plan->GroundDraws(), draws) << "another stage drew the displacement data again";
+
+    // A line moved: drawn again, and the picture from then on is the one with the move.
+    Tarvex::Data::CDisplacementLine line = d.GetDisplacementLine(1);
+    line.SetEnd(line.GetStart() + (line.GetEnd() - line.GetStart()) * 0.5);
+    d.SetDisplacementLine(1, line);
+    doc->SendHint(Groundel::kHintDisplacementLines);
+    PumpEvents({}, 300);
+    const wxImage moved = render();
+    EXPECT_EQ(plan->GroundDraws(), draws + 1);
+    EXPECT_FALSE(same(moved, drawn));
+    EXPECT_TRUE(same(render(), moved));
+    // Another size of window is another ground.
+    plan->RenderBitmap(size + wxSize(-100, -50));
+    EXPECT_EQ(plan->GroundDraws(), draws + 2);
 }

@@ -282,11 +282,44 @@ wxBitmap CPlot::RenderBitmap(const wxSize& size)
         m_bRangeReported = false;
     {
         wxMemoryDC memory(bitmap);
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
+        std::string key;
+        if (result == Plot::EPrepareResult::Ok && GroundKey(key))
+        {
+            key += fmt::format("|{}x{}", bitmap.GetWidth(), bitmap.GetHeight());
+            if (key != m_groundKey || !m_ground.IsOk())
+            {
+                memory.SetBackground(*wxWHITE_BRUSH);
+                memory.Clear();
+                {
+                    CWxPainter ground(memory, Map(), false);
+                    if (m_bZoomed)
+                        ground.SetClip(Map().DPtoLP(m_rectClip));
+                    DrawGround(ground);
+                    ground.ResetClip();
+                }
+                ++m_groundDraws;
+                memory.SelectObject(wxNullBitmap);
+                m_ground = bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
+                m_groundKey = key;
+                memory.SelectObject(bitmap);
+            }
+            else
+            {
+                // The pixels as the ground left them: the rest is drawn over them as over a
+                // ground drawn now.
+                memory.DrawBitmap(m_ground, 0, 0, false);
+            }
+            m_bGroundDrawn = true;
+        }
+        else
+        {
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+        }
         CWxPainter painter(memory, Map(), false);
         if (result == Plot::EPrepareResult::Ok)
             Paint(painter);
+        m_bGroundDrawn = false;
         memory.SelectObject(wxNullBitmap);
         if (painter.HasPictures())
         {

@@ -126,6 +126,8 @@ public:
     void Paint(Draw::IPainter& dc);
     // Prepared and drawn into a bitmap of the size, underlay ANDed in.
     wxBitmap RenderBitmap(const wxSize& size);
+    // How many times the ground (see GroundKey) was drawn rather than taken from what was kept.
+    int GroundDraws() const { return m_groundDraws; }
     // The plot as a placeable metafile, as the window shows it.
     std::vector<std::uint8_t> CreateMetaFile();
     bool SaveMetaFile(const std::string& path);
@@ -159,6 +161,15 @@ protected:
     virtual int RunColourDialog(class CColourEditDialog& dialog);
 
     void Repaint();
+    // The ground of the picture: what a view draws first over the white, the same pixels from
+    // one paint to the next while what it depends on stays the same (a model's many entities
+    // under its results). A view that has one says so with a key naming all it depends on; the
+    // window's paint then starts from the pixels kept of the ground while the key stays, and
+    // the view's DrawTarvexPlot leaves the ground out while GroundDrawn() says so. Prints and
+    // metafiles draw it in place.
+    virtual bool GroundKey(std::string& /*key*/) { return false; }
+    virtual void DrawGround(Draw::IPainter& /*dc*/) {}
+    bool GroundDrawn() const { return m_bGroundDrawn; }
     // The label format from the preferences: engineering, "Engineering Figures" significant
     // figures and "Zero Value" as zero threshold, each defaulting to the current value.
     void ReadNumFormat();
@@ -191,6 +202,10 @@ private:
     };
     std::optional<SDrag> m_dragRect;
     std::optional<SDrag> m_dragLine;
+    wxBitmap m_ground;
+    std::string m_groundKey;
+    bool m_bGroundDrawn = false;
+    int m_groundDraws = 0;
 };
 
 } // namespace Tarvex

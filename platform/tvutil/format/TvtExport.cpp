@@ -738,40 +738,65 @@ std::string ExportTvtMarkup(std::string_view markup, ETvtExportFormat format, co
     return Export(markup, format, title);
 }
 
-STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem::path& path, const std::string& title)
+STvtExportResult CheckTvtExportPath(const std::filesystem::path& path)
 {
     if (path.empty() || !path.is_absolute())
     {
         return {false, "The export file \"" + path.string() + "\" is not a full path."};
     }
-    const ETvtExportFormat format = TvtExportFormatOf(path);
-    if (format == ETvtExportFormat::None)
+    if (TvtExportFormatOf(path) == ETvtExportFormat::None)
     {
         return {false, "The export file \"" + path.string() +
                            "\" has an extension of unknown type: use .rtf, .html, .txt or .csv."};
     }
+    return {true, std::string()};
+}
+
+STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem::path& path, const std::string& title,
+                               const TvtExportWritten& written)
+{
+    if (STvtExportResult usable = CheckTvtExportPath(path); !usable.ok)
+    {
+        return usable;
+    }
+    const ETvtExportFormat format = TvtExportFormatOf(path);
     Util::SAtomicWriteFailure failure;
+    bool cancelled = false;
     const auto produce = [&](auto& write)
     {
         std::string piece;
         piece.reserve(kFilePiece + kFilePiece / 4);
         bool ok = true;
+        std::size_t bytes = 0;
+        const auto take = [&]
+        {
+            ok = ok && write(piece);
+            bytes += piece.size();
+            piece.clear();
+            cancelled = ok && written && !written(bytes);
+            ok = ok && !cancelled;
+        };
         WriteFormat(std::string_view(markup), format, title, piece,
                     [&]()
                     {
-                        if (piece.size() >= kFilePiece)
+                        if (ok && piece.size() >= kFilePiece)
                         {
-                            ok = ok && write(piece);
-                            piece.clear();
+                            take();
                         }
                     });
         if (ok)
         {
-            write(piece);
+            take();
         }
+        // A failed write is told by the writer itself, as the step that failed.
+        return !cancelled;
     };
     if (!Util::ReplaceFileAtomicallyInPieces(path, produce, &failure))
     {
+        if (cancelled)
+        {
+            return {false, std::string(), true};
+        }
         if (!failure.text.empty())
         {
             return {false, failure.text};

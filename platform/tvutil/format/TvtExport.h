@@ -7,7 +7,9 @@
 
 #include "tvutil/format/TvtFormat.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace Tarvex
@@ -77,12 +79,17 @@ std::string ExportTvtMarkup(std::string_view markup, ETvtExportFormat format, co
 struct STvtExportResult
 {
     bool ok = false;
-    std::string message; // why it failed, for the user
+    std::string message;    // why it failed, for the user
+    bool cancelled = false; // stopped by `written`: the old file stays and nothing is to be told
 };
 
-// Writes the markup to `path`: the path must be absolute and end in a known extension; the
-// file is replaced as a whole or not at all.
+// Told the bytes written so far after each piece of the file; false stops the export.
+using TvtExportWritten = std::function<bool(std::size_t bytes)>;
+
+// Whether `path` can take an export: absolute and ending in a known extension.
+STvtExportResult CheckTvtExportPath(const std::filesystem::path& path);
+// Writes the markup to `path` (checked as above); the file is replaced as a whole or not at all.
 STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem::path& path,
-                               const std::string& title = std::string());
+                               const std::string& title = std::string(), const TvtExportWritten& written = {});
 
 } // namespace Tarvex

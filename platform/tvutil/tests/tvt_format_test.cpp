@@ -3,6 +3,8 @@
 #include "tvutil/format/TvtFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include <csignal>
@@ -275,6 +277,23 @@ TEST(TvtExport, LongFileIsWrittenInPiecesAndAFailedPieceKeepsTheOldFile)
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the failed write was not reported";
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    // Each piece is told as it is written, up to the whole; stopped after the first, the
+    // export keeps the old file, leaves nothing beside it and has nothing to tell the user.
+    std::vector<std::size_t> told;
+    ASSERT_TRUE(ExportTvtFile(markup, target, "", [&](std::size_t bytes) { return told.push_back(bytes), true; }).ok);
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), text.size());
+    std::ofstream(target, std::ios::trunc) << "old";
+    int pieces = 0;
+    const STvtExportResult stopped = ExportTvtFile(markup, target, "", [&](std::size_t) { return ++pieces < 1; });
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_TRUE(stopped.message.empty()) << stopped.message;
+    EXPECT_EQ(pieces, 1);
     EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(dir);
