@@ -52,8 +52,8 @@ bool AreaPlot::GroundKey(std::string& key)
     const Tarvex::Plot::CLoMetricMap& map = Map();
     key = fmt::format("{}|{}|{}|{}|{},{},{},{}|{},{},{},{},{},{}|{}|{},{},{},{}|{}|{}", m_groundChange, m_state.grid,
                       m_lengthFactor, m_dUnitsPerMetre, map.pixelsPerInchX, map.pixelsPerInchY, map.windowOrigin.x,
-                      map.windowOrigin.y, map.viewportOrigin.x, map.viewportOrigin.y, m_dXScale, m_dYScale,
-                      m_state.showGrids, m_state.showDisplacementPolylines, m_bZoomed, m_rectClip.left,
+                      map.windowOrigin.y, map.viewportOrigin.x, map.viewportOrigin.y, m_look.xScale, m_dYScale,
+                      m_state.showGrids, m_state.showDisplacementPolylines, m_look.zoomed, m_rectClip.left,
                       m_rectClip.top, m_rectClip.right, m_rectClip.bottom,
                       fmt::format("{}{}{}{}", m_state.showLines, m_state.showPoints, m_state.showImported,
                                   m_state.labelDisplacementData),

@@ -7,6 +7,7 @@
 #include "TestPaths.h"
 
 #include "groundel/core/ids/Commands.h"
+#include "groundel/core/document/ViewHints.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/StageFrame.h"

@@ -292,7 +292,7 @@ wxBitmap CPlot::RenderBitmap(const wxSize& size)
                 memory.Clear();
                 {
                     CWxPainter ground(memory, Map(), false);
-                    if (m_bZoomed)
+                    if (m_look.zoomed)
                         ground.SetClip(Map().DPtoLP(m_rectClip));
                     DrawGround(ground);
                     ground.ResetClip();
