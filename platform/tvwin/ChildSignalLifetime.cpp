@@ -29,13 +29,6 @@ public:
     bool OnInit() override
     {
         m_found = ::sigaction(SIGCHLD, nullptr, &m_before) == 0;
-        // A start that followed one cleaned up without this module: its handler is no one's now.
-        if (m_found && (m_before.sa_flags & SA_SIGINFO) == 0 && m_before.sa_handler != SIG_DFL &&
-            m_before.sa_handler == ToolkitHandler())
-        {
-            m_before = {};
-            m_before.sa_handler = SIG_DFL;
-        }
         return true;
     }
 
