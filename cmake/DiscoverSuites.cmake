@@ -21,8 +21,7 @@ foreach(line IN LISTS lines)
 endforeach()
 # The whole program once more in one process, in an order of its own each run: what one
 # suite leaves behind for the next (a window, a toolkit object that outlives its start) shows
-# there and in no per-suite run. Started first, as it takes longest. Off until a whole run
-# passes: one order (seed 1) still ended in a child process's end after 130 tests.
+# there and in no per-suite run. Started first, as it takes longest.
 if(TEST_WHOLE)
   # Suites that once crashed in one process only (a toolkit renderer that outlived the
   # toolkit's first start): a quick check of that alone.
@@ -33,6 +32,6 @@ if(TEST_WHOLE)
   string(APPEND content
     "add_test([=[${TEST_NAME}.WholeShuffled]=] [==[${TEST_LAUNCHER}]==] [==[${TEST_EXECUTABLE}]==] --gtest_shuffle)\n"
     "set_tests_properties([=[${TEST_NAME}.WholeShuffled]=] PROPERTIES LABELS [==[${TEST_LABELS}]==] WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
-    "  ENVIRONMENT \"\${GROUNDEL_TEST_ENVIRONMENT}\" COST 10000 TIMEOUT 3600 DISABLED TRUE)\n")
+    "  ENVIRONMENT \"\${GROUNDEL_TEST_ENVIRONMENT}\" COST 10000 TIMEOUT 3600)\n")
 endif()
 file(WRITE ${CTEST_FILE} "${content}")

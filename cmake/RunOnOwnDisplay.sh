@@ -22,11 +22,14 @@ trap 'exit 143' TERM INT
 # server that took the same number a moment earlier would lose its socket to it. Its first
 # client, already connected, would go on working while every later client (a program the test
 # starts) found no display. Xvfb writes the number (-displayfd) once it accepts clients.
+# The server never resets (-noreset): by default it starts over each time its last client
+# leaves, and refuses whoever connects meanwhile, so a test that starts one program after
+# another on a display it does not hold itself would now and then see the next one find none.
 display=
 for _ in $(seq 1 20); do
   candidate=$((RANDOM % 20000 + 1000))
   [ -e "/tmp/.X${candidate}-lock" ] || [ -e "/tmp/.X11-unix/X${candidate}" ] && continue
-  Xvfb ":$candidate" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
+  Xvfb ":$candidate" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$state/display" 2>"$state/xvfb.log" &
   xvfb=$!
   for _ in $(seq 1 200); do
     [ -s "$state/display" ] && break

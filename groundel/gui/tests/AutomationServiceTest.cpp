@@ -18,8 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <atomic>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include <mutex>
 #include <numeric>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <type_traits>
 
@@ -42,6 +45,37 @@ namespace
 constexpr const char* kBus = "com.tarvex.Groundel";
 constexpr const char* kObject = "/com/tarvex/Groundel";
 constexpr const char* kInterface = "com.tarvex.Groundel.Application";
+
+// The session bus address a test found, given back when it ends, however it ends: the tests
+// after it in the same process, and the program sessions they start, meet the bus they were
+// started on and not one that has gone.
+class CBusAddressKept
+{
+public:
+    CBusAddressKept()
+    {
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        m_had = address != nullptr;
+        m_address = m_had ? address : "";
+    }
+    ~CBusAddressKept()
+    {
+        if (m_had)
+        {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+        }
+        else
+        {
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        }
+    }
+    CBusAddressKept(const CBusAddressKept&) = delete;
+    CBusAddressKept& operator=(const CBusAddressKept&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_address;
+};
 
 // A session bus of our own, started with the scratch folders so that it reads the activation
 // file that --register writes there.
@@ -57,16 +91,40 @@ public:
         ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+        // The daemon writes its address once it listens. Its socket's file shows earlier, when
+        // it binds: a client that took that for readiness could come before the listen and be
+        // refused, as a loaded machine showed now and then.
+        int ready[2] = {-1, -1};
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+        {
+            return;
+        }
+        const int readyFd = ready[1] == 100 ? 101 : 100;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, ready[1], readyFd);
         const std::string address = "--address=unix:path=" + m_socket.string();
-        const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--nopidfile", address.c_str(), nullptr};
-        if (::posix_spawnp(&m_pid, "dbus-daemon", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        const std::string print = "--print-address=" + std::to_string(readyFd);
+        const char* argv[] = {"dbus-daemon",   "--session",   "--nofork", "--nopidfile",
+                              address.c_str(), print.c_str(), nullptr};
+        if (::posix_spawnp(&m_pid, "dbus-daemon", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
         {
             m_pid = -1;
         }
-        for (int i = 0; i < 250 && !fs::exists(m_socket); ++i)
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(ready[1]);
+        // Its address line, or the end of the pipe when it ends without one.
+        char c = 0;
+        ssize_t got = 0;
+        while (m_pid > 0 && ((got = ::read(ready[0], &c, 1)) == 1 || (got < 0 && errno == EINTR)))
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (got == 1 && c == '\n')
+            {
+                m_listening = true;
+                break;
+            }
         }
+        ::close(ready[0]);
         ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + m_socket.string()).c_str(), 1);
     }
     ~CPrivateBus()
@@ -77,11 +135,12 @@ public:
             ::waitpid(m_pid, nullptr, 0);
         }
     }
-    bool Started() const { return m_pid > 0 && fs::exists(m_socket); }
+    bool Started() const { return m_pid > 0 && m_listening; }
 
 private:
     fs::path m_socket;
     pid_t m_pid = -1;
+    bool m_listening = false;
 };
 
 // Starts a program; its output goes to `output` when one is named.
@@ -223,7 +282,6 @@ public:
     ~CScratch()
     {
         m_bus.reset();
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         fs::remove_all(m_home);
     }
     bool Started() const { return m_bus->Started(); }
@@ -239,6 +297,7 @@ public:
     }
 
 private:
+    CBusAddressKept m_kept;
     fs::path m_home;
     std::unique_ptr<CPrivateBus> m_bus;
 };
@@ -303,6 +362,7 @@ fs::path SlowModel(const fs::path& folder)
 
 TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
 {
+    const CBusAddressKept kept;
     const fs::path home = fs::temp_directory_path() / ("groundel-automation-" + std::to_string(::getpid()));
     fs::remove_all(home);
     {
@@ -412,7 +472,6 @@ TEST(AutomationService, ClientScriptsTheProgramOverTheBus)
         }
         EXPECT_FALSE(owned);
     }
-    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     fs::remove_all(home);
 }
 

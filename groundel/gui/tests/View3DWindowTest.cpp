@@ -416,61 +416,71 @@ TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
 }
 
 // An OpenGL error after the camera set-up is told once and the frames go on; one left at the
-// end of a frame is told and no 3D view draws again in the session. Its own suite: the stop
-// lasts for the process.
+// end of a frame is told and no 3D view draws again in the session; the next session draws.
 TEST(View3DOpenGLErrors, AnErrorAtTheEndOfAFrameStopsThe3DViews)
 {
-    GroundelGuiTest::CProgramSession program("view3d-gl-errors",
-                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
-    ASSERT_TRUE(program.Started());
-    Tarvex::TvWin::CScriptedPrompts prompts;
-    Tarvex::TvWin::CPromptScope scope(prompts);
-    C3DGraphics* view = Open3DView(program, false);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->DrawLockedFrame()); // leaves the view's context current
-    prompts.Clear();
-
-    // Left before the frame, so found by the check after the camera set-up.
-    for (int frame = 0; frame < 2; ++frame)
     {
-        glEnable(0xFFFF);
-        EXPECT_TRUE(view->DrawLockedFrame()) << frame;
+        GroundelGuiTest::CProgramSession program("view3d-gl-errors",
+                                                 GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
+        ASSERT_TRUE(program.Started());
+        Tarvex::TvWin::CScriptedPrompts prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        C3DGraphics* view = Open3DView(program, false);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->DrawLockedFrame()); // leaves the view's context current
+        prompts.Clear();
+
+        // Left before the frame, so found by the check after the camera set-up.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            glEnable(0xFFFF);
+            EXPECT_TRUE(view->DrawLockedFrame()) << frame;
+            PumpEvents({}, 100);
+        }
+        EXPECT_EQ(prompts.MessageTexts(),
+                  std::vector<std::string>{"C3DGraphics:\n\tAn OpenGL error occurred: invalid enumerant\n"});
+        EXPECT_FALSE(C3DGraphics::DrawingStoppedByGLError());
+        EXPECT_TRUE(view->DrawLockedFrame());
+
+        // A full model-view stack: the scene's own push overflows it, after the set-up.
+        GLint depth = 0, most = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &most);
+        glMatrixMode(GL_MODELVIEW);
+        for (GLint i = depth; i < most; ++i)
+        {
+            glPushMatrix();
+        }
+        view->MarkListsStale();
+        EXPECT_TRUE(view->DrawLockedFrame());
         PumpEvents({}, 100);
+        EXPECT_TRUE(C3DGraphics::DrawingStoppedByGLError());
+        ASSERT_EQ(prompts.MessageTexts().size(), 2u);
+        EXPECT_EQ(prompts.MessageTexts()[1], "C3DGraphics:\n\tAn OpenGL error occurred: stack overflow\n");
+
+        // No frame is drawn any more, asked for or not, and nothing more is told.
+        const int frames = view->FramesDrawn();
+        EXPECT_FALSE(view->DrawLockedFrame());
+        view->Canvas()->Refresh();
+        view->Canvas()->Update();
+        PumpEvents({}, 100);
+        EXPECT_EQ(view->FramesDrawn(), frames);
+        EXPECT_EQ(prompts.MessageTexts().size(), 2u);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &most);
+        for (GLint i = depth; i < most; ++i)
+        {
+            glPopMatrix();
+        }
     }
-    EXPECT_EQ(prompts.MessageTexts(),
-              std::vector<std::string>{"C3DGraphics:\n\tAn OpenGL error occurred: invalid enumerant\n"});
+
+    // The stop is the session's: the program started again in the same process draws.
+    GroundelGuiTest::CProgramSession again("view3d-gl-errors-again",
+                                           GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
+    ASSERT_TRUE(again.Started());
     EXPECT_FALSE(C3DGraphics::DrawingStoppedByGLError());
+    C3DGraphics* view = Open3DView(again, false);
+    ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->DrawLockedFrame());
-
-    // A full model-view stack: the scene's own push overflows it, after the set-up.
-    GLint depth = 0, most = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &most);
-    glMatrixMode(GL_MODELVIEW);
-    for (GLint i = depth; i < most; ++i)
-    {
-        glPushMatrix();
-    }
-    view->MarkListsStale();
-    EXPECT_TRUE(view->DrawLockedFrame());
-    PumpEvents({}, 100);
-    EXPECT_TRUE(C3DGraphics::DrawingStoppedByGLError());
-    ASSERT_EQ(prompts.MessageTexts().size(), 2u);
-    EXPECT_EQ(prompts.MessageTexts()[1], "C3DGraphics:\n\tAn OpenGL error occurred: stack overflow\n");
-
-    // No frame is drawn any more, asked for or not, and nothing more is told.
-    const int frames = view->FramesDrawn();
-    EXPECT_FALSE(view->DrawLockedFrame());
-    view->Canvas()->Refresh();
-    view->Canvas()->Update();
-    PumpEvents({}, 100);
-    EXPECT_EQ(view->FramesDrawn(), frames);
-    EXPECT_EQ(prompts.MessageTexts().size(), 2u);
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &most);
-    for (GLint i = depth; i < most; ++i)
-    {
-        glPopMatrix();
-    }
 }
 
 // The side views of the tunnel and utility rows: one flat colour unlit, shaded from the lower

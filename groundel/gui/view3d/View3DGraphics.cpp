@@ -19,6 +19,7 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
+#include <wx/module.h>
 
 using namespace Groundel::View3D;
 
@@ -365,10 +366,32 @@ void C3DGraphics::OnSizeRebinding(wxSizeEvent& event)
     COpenGLView::OnSize(event);
 }
 
+namespace
+{
+bool g_drawingStopped = false;
+
+// The stop is the session's: a process that starts the program again (an embedding host, a
+// test program that runs sessions one after another) draws its 3D views again.
+class CDrawingStopLifetime : public wxModule
+{
+public:
+    bool OnInit() override
+    {
+        g_drawingStopped = false;
+        return true;
+    }
+    void OnExit() override {}
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(CDrawingStopLifetime);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(CDrawingStopLifetime, wxModule);
+} // namespace
+
 bool& C3DGraphics::DrawingStopped()
 {
-    static bool stopped = false;
-    return stopped;
+    return g_drawingStopped;
 }
 
 void C3DGraphics::AfterCameraSetUp()
