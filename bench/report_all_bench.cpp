@@ -15,12 +15,13 @@
 //
 //   bench_report_all exports <folder>   no measurement: the All Results report of each example
 //                                    model (analysed) and of 300 utilities and 300 buildings on
-//                                    lines of their own, as markup and in every export format,
-//                                    written into the folder, to compare two builds' bytes
+//                                    lines of their own, as markup and in every export format
+//                                    (each written as the report is built), written into the
+//                                    folder, to compare two builds' bytes
 //
 // Reported per size: the rows the report estimates, the markup's size, the seconds (wall and
-// processor) and peak megabytes of the build, and of the text export (markup -> .txt file)
-// after it.
+// processor) and peak megabytes of the build, of the text export (markup -> .txt file) after
+// it, and of the build written straight into the .txt file (its markup never held whole).
 #include "bench_asset_cases.h"
 #include "bench_peak.h"
 #include "groundel/core/report/ResultsReport.h"
@@ -92,12 +93,30 @@ void Measure(int count, bool buildings, bool ownLines)
     std::error_code error;
     const auto textBytes = std::filesystem::file_size(file, error);
     std::filesystem::remove(file, error);
+    const double markupBytes = static_cast<double>(report.Output().size());
+
+    // The same report written straight to the file as it is built, its markup never held.
+    report.TakeOutput();
+    before = StatusMiB("VmRSS:");
+    ResetPeak();
+    start = BenchClock::now();
+    cpu = ThreadSeconds();
+    const Tarvex::STvtExportResult streamed = Tarvex::ExportTvtFileFrom(
+        [&](Tarvex::ITvtMarkupSink& sink) { return report.BuildOutput(sink); }, file, "Text Output - Results");
+    const double streamSeconds = Since(start);
+    const double streamCpu = ThreadSeconds() - cpu;
+    const double streamPeak = StatusMiB("VmHWM:") - before;
+    const auto streamedBytes = std::filesystem::file_size(file, error);
+    std::filesystem::remove(file, error);
 
     std::printf("%5d %-9s %-9s rows %8d  markup %7.1f MB  build %7.2f s (cpu %.2f) peak +%7.1f MB  "
-                "text export %7.2f s (cpu %.2f) peak +%7.1f MB (%.1f MB of text%s)\n",
-                count, buildings ? "buildings" : "utilities", ownLines ? "own lines" : "one line", rows, report.Output().size() / 1e6, buildSeconds,
-                buildCpu, buildPeak, exportSeconds, exportCpu, exportPeak, textBytes / 1e6,
-                exported.ok ? "" : ", FAILED");
+                "text export %7.2f s (cpu %.2f) peak +%7.1f MB (%.1f MB of text%s)  "
+                "built into the file %7.2f s (cpu %.2f, %.2f times the build) peak +%7.1f MB%s\n",
+                count, buildings ? "buildings" : "utilities", ownLines ? "own lines" : "one line", rows,
+                markupBytes / 1e6, buildSeconds, buildCpu, buildPeak, exportSeconds, exportCpu, exportPeak,
+                textBytes / 1e6, exported.ok ? "" : ", FAILED", streamSeconds, streamCpu,
+                streamSeconds / buildSeconds, streamPeak,
+                streamed.ok && streamedBytes == textBytes ? "" : ", FAILED OR DIFFERENT");
     std::fflush(stdout);
 }
 
@@ -117,9 +136,14 @@ bool WriteReports(GroundelData& model, const std::filesystem::path& folder, cons
     report.m_bUseAltBackColour = true;
     report.BuildOutput();
     std::ofstream(folder / (name + ".markup"), std::ios::binary) << report.Output();
+    report.TakeOutput();
+    // Each format as the report is built, its markup never held (the way a report is written).
     bool ok = true;
     for (const char* extension : {".txt", ".csv", ".html", ".rtf"})
-        ok = Tarvex::ExportTvtFile(report.Output(), folder / (name + extension), "Text Output - Results").ok && ok;
+        ok = Tarvex::ExportTvtFileFrom([&](Tarvex::ITvtMarkupSink& sink) { return report.BuildOutput(sink); },
+                                       folder / (name + extension), "Text Output - Results")
+                 .ok &&
+             ok;
     return ok;
 }
 

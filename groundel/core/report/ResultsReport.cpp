@@ -1,5 +1,6 @@
 #include "groundel/core/report/ResultsReport.h"
 #include "tvutil/format/DisplayText.h"
+#include "tvutil/format/TvtExport.h"
 
 #include "groundel/core/outputs/Availability.h"
 #include "groundelcal/model/GroundelData.h"
@@ -377,6 +378,29 @@ struct SBuildStopped
 
 bool CResultsReport::BuildOutput()
 {
+    if (!WriteSections())
+    {
+        return false;
+    }
+    JoinOutput(true);
+    return true;
+}
+
+bool CResultsReport::BuildOutput(Tarvex::ITvtMarkupSink& sink)
+{
+    m_sink = &sink;
+    const bool built = WriteSections();
+    if (built && !m_output.empty())
+    {
+        sink.Take(m_output);
+    }
+    m_sink = nullptr;
+    ClearOutput();
+    return built;
+}
+
+bool CResultsReport::WriteSections()
+{
     SetUpNumberFormats();
     ClearOutput();
     m_iRowsWritten = 0;
@@ -417,12 +441,20 @@ bool CResultsReport::BuildOutput()
         ClearOutput();
         return false;
     }
-    JoinOutput(true);
     return true;
 }
 
 void CResultsReport::SpillOutput()
 {
+    if (m_sink != nullptr)
+    {
+        if (m_output.size() >= m_sinkPieceBytes)
+        {
+            m_sink->Take(m_output);
+            m_output.clear(); // its room serves the next piece
+        }
+        return;
+    }
     if (m_output.size() < m_outputPieceBytes)
     {
         return;

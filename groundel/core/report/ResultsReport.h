@@ -28,6 +28,10 @@ class CPulloutAndRotation;
 class CUtilityStrain;
 class CAcceptanceCriteria;
 class CRailAcceptanceCriteria;
+namespace Tarvex
+{
+class ITvtMarkupSink;
+}
 namespace Tarvex::Data
 {
 class CUnit;
@@ -113,6 +117,13 @@ public:
     // is called every kProgressRows rows with the rows written so far; when it returns false
     // the build stops, the output is cleared and BuildOutput returns false.
     bool BuildOutput();
+    // The same build handed to `sink` a piece at a time (each ends with a row) and never held
+    // whole: Output() stays empty. False, as above, when the progress callback stops it; the
+    // sink has then had only a part.
+    bool BuildOutput(Tarvex::ITvtMarkupSink& sink);
+    // The size of the pieces a sink is handed; the text does not depend on it.
+    static constexpr std::size_t kSinkPieceBytes = 1u << 20;
+    void SetSinkPieceBytes(std::size_t bytes) { m_sinkPieceBytes = bytes; }
     const std::string& Output() const
     {
         JoinOutput();
@@ -527,7 +538,10 @@ private:
     int m_iRowsWritten = 0;
 
 private:
-    // Moves the output written so far into the pieces once it holds a piece's worth.
+    // Clears the output and writes the item code's sections; false when stopped.
+    bool WriteSections();
+    // Moves the output written so far into the pieces once it holds a piece's worth, or hands
+    // it to the sink of a build that has one.
     void SpillOutput();
     // Puts the pieces back in front of the output, each let go as soon as it is copied.
     // With `progress`, the progress callback hears of each piece joined: a window waiting on
@@ -536,6 +550,8 @@ private:
     void ClearOutput();
     mutable std::vector<std::string> m_outputPieces;
     std::size_t m_outputPieceBytes = kOutputPieceBytes;
+    Tarvex::ITvtMarkupSink* m_sink = nullptr;
+    std::size_t m_sinkPieceBytes = kSinkPieceBytes;
 };
 
 } // namespace Groundel::Report

@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 namespace Tarvex
@@ -86,51 +92,63 @@ std::vector<int> TvtColumnWidths(const STvtBlock& table)
 
 namespace
 {
-// The first reading of the markup: every table's widths, in order.
+// The first reading of the markup: every table's widths, in order, and the piece of the markup
+// (when it comes in pieces) each table starts in, until it ends.
 class CWidthsReader : public ITvtReader
 {
 public:
+    explicit CWidthsReader(std::deque<std::vector<int>>& tables) : m_tables(tables) {}
     void Block(STvtBlock&&) override {}
-    void StartTable(const std::vector<int>& widths) override { m_current.Start(widths); }
+    void StartTable(const std::vector<int>& widths) override
+    {
+        m_current.Start(widths);
+        m_openSince = m_piece;
+        m_open = true;
+    }
     void Row(STvtRow&& row) override { m_current.Add(row); }
-    void EndTable() override { m_tables.push_back(m_current.Finish()); }
+    void EndTable() override
+    {
+        m_tables.push_back(m_current.Finish());
+        m_open = false;
+    }
 
-    std::vector<std::vector<int>> m_tables;
+    std::size_t m_piece = 0;     // the piece being read
+    std::size_t m_openSince = 0; // the piece the open table started in
+    bool m_open = false;
 
 private:
+    std::deque<std::vector<int>>& m_tables;
     CTvtColumnWidths m_current;
 };
 
-// The second reading: each row with its table's widths.
+// The second reading: each row with its table's widths, the table's widths let go at its end.
 class CLaidOutReader : public ITvtReader
 {
 public:
-    CLaidOutReader(std::vector<std::vector<int>>&& widths, ITvtLaidOutReader& target)
-        : m_widths(std::move(widths)), m_target(target)
+    CLaidOutReader(std::deque<std::vector<int>>& widths, ITvtLaidOutReader& target) : m_widths(widths), m_target(target)
     {
     }
     void Block(STvtBlock&& block) override { m_target.Block(block); }
     void StartTable(const std::vector<int>&) override { m_target.StartTable(); }
-    void Row(STvtRow&& row) override { m_target.Row(row, m_widths[m_table]); }
+    void Row(STvtRow&& row) override { m_target.Row(row, m_widths.front()); }
     void EndTable() override
     {
         m_target.EndTable();
-        std::vector<int>().swap(m_widths[m_table]);
-        ++m_table;
+        m_widths.pop_front();
     }
 
 private:
-    std::vector<std::vector<int>> m_widths;
-    std::size_t m_table = 0;
+    std::deque<std::vector<int>>& m_widths;
     ITvtLaidOutReader& m_target;
 };
 } // namespace
 
 void ReadTvtLaidOut(std::string_view markup, ITvtLaidOutReader& reader)
 {
-    CWidthsReader widths;
+    std::deque<std::vector<int>> tables;
+    CWidthsReader widths(tables);
     CTvtFormat::Read(markup, widths);
-    CLaidOutReader laidOut(std::move(widths.m_tables), reader);
+    CLaidOutReader laidOut(tables, reader);
     CTvtFormat::Read(markup, laidOut);
 }
 
@@ -151,6 +169,65 @@ void ReadTvtLaidOut(const STvtDocument& doc, ITvtLaidOutReader& reader)
         }
         reader.EndTable();
     }
+}
+
+// Both readings run as the pieces come: the first at once, the second up to the first table
+// whose widths are not yet known (its piece and those after it wait).
+struct CTvtLaidOutStream::SState
+{
+    explicit SState(ITvtLaidOutReader& reader)
+        : widthsReader(widths), laidOut(widths, reader), widthsParse(widthsReader), layoutParse(laidOut)
+    {
+    }
+
+    // Lays out the waiting pieces before `limit` (a piece's number).
+    void LayOut(std::size_t limit)
+    {
+        while (!waiting.empty() && laid < limit)
+        {
+            layoutParse.Feed(waiting.front());
+            waiting.pop_front();
+            ++laid;
+        }
+    }
+    std::size_t Limit() const { return widthsReader.m_open ? widthsReader.m_openSince : taken; }
+
+    std::deque<std::vector<int>> widths;
+    CWidthsReader widthsReader;
+    CLaidOutReader laidOut;
+    CTvtMarkupStream widthsParse;
+    CTvtMarkupStream layoutParse;
+    std::deque<std::string> waiting;
+    std::size_t taken = 0; // pieces taken
+    std::size_t laid = 0;  // pieces laid out
+};
+
+CTvtLaidOutStream::CTvtLaidOutStream(ITvtLaidOutReader& reader) : m_state(std::make_unique<SState>(reader)) {}
+
+CTvtLaidOutStream::~CTvtLaidOutStream() = default;
+
+void CTvtLaidOutStream::Take(std::string_view piece)
+{
+    SState& s = *m_state;
+    s.widthsReader.m_piece = s.taken;
+    s.widthsParse.Feed(piece);
+    ++s.taken;
+    if (s.waiting.empty() && s.laid + 1 == s.taken && s.Limit() == s.taken)
+    {
+        s.layoutParse.Feed(piece); // nothing waits and every table in it has ended: no copy
+        ++s.laid;
+        return;
+    }
+    s.waiting.emplace_back(piece);
+    s.LayOut(s.Limit());
+}
+
+void CTvtLaidOutStream::Finish()
+{
+    SState& s = *m_state;
+    s.widthsParse.Finish();
+    s.LayOut(s.taken);
+    s.layoutParse.Finish();
 }
 
 namespace
@@ -628,16 +705,17 @@ private:
     Flush& m_flush;
 };
 
-// The bytes of a format from one laid-out reading of `source` (a document or markup), appended
-// to `out`; `flush` is called after each block and row and may take the bytes out.
-template <class Source, class Flush>
-void WriteFormat(const Source& source, ETvtExportFormat format, const std::string& title, std::string& out,
+// The bytes of a format from one laid-out reading (`read` hands every block and row of it to
+// the reader it is given), appended to `out`; `flush` is called after each block and row and
+// may take the bytes out.
+template <class Read, class Flush>
+void WriteFormat(Read&& readLaidOut, ETvtExportFormat format, const std::string& title, std::string& out,
                  Flush&& flush)
 {
     auto read = [&](ITvtLaidOutReader& writer)
     {
         CFlushingReader<std::remove_reference_t<Flush>> flushing(writer, flush);
-        ReadTvtLaidOut(source, flushing);
+        readLaidOut(flushing);
     };
     switch (format)
     {
@@ -676,7 +754,7 @@ template <class Source>
 std::string Export(const Source& source, ETvtExportFormat format, const std::string& title)
 {
     std::string out;
-    WriteFormat(source, format, title, out, [] {});
+    WriteFormat([&](ITvtLaidOutReader& reader) { ReadTvtLaidOut(source, reader); }, format, title, out, [] {});
     return out;
 }
 
@@ -752,8 +830,14 @@ STvtExportResult CheckTvtExportPath(const std::filesystem::path& path)
     return {true, std::string()};
 }
 
-STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem::path& path, const std::string& title,
-                               const TvtExportWritten& written)
+namespace
+{
+// Writes the format of what `readLaidOut` hands its reader to `path`, a piece at a time, telling
+// `written` the bytes so far; when `readLaidOut` returns false (its source stopped) or `written`
+// does, the old file stays.
+template <class Read>
+STvtExportResult WriteExportFile(const std::filesystem::path& path, const std::string& title,
+                                 const TvtExportWritten& written, Read&& readLaidOut)
 {
     if (STvtExportResult usable = CheckTvtExportPath(path); !usable.ok)
     {
@@ -762,6 +846,7 @@ STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem:
     const ETvtExportFormat format = TvtExportFormatOf(path);
     Util::SAtomicWriteFailure failure;
     bool cancelled = false;
+    bool stopped = false;
     const auto produce = [&](auto& write)
     {
         std::string piece;
@@ -776,7 +861,7 @@ STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem:
             cancelled = ok && written && !written(bytes);
             ok = ok && !cancelled;
         };
-        WriteFormat(std::string_view(markup), format, title, piece,
+        WriteFormat([&](ITvtLaidOutReader& reader) { stopped = !readLaidOut(reader); }, format, title, piece,
                     [&]()
                     {
                         if (ok && piece.size() >= kFilePiece)
@@ -784,18 +869,22 @@ STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem:
                             take();
                         }
                     });
-        if (ok)
+        if (ok && !stopped)
         {
             take();
         }
         // A failed write is told by the writer itself, as the step that failed.
-        return !cancelled;
+        return !cancelled && !stopped;
     };
     if (!Util::ReplaceFileAtomicallyInPieces(path, produce, &failure))
     {
         if (cancelled)
         {
             return {false, std::string(), true};
+        }
+        if (stopped)
+        {
+            return {false, "The export of \"" + path.string() + "\" was stopped: the file was not changed."};
         }
         if (!failure.text.empty())
         {
@@ -805,6 +894,263 @@ STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem:
                                    std::strerror(failure.error))};
     }
     return {true, std::string()};
+}
+} // namespace
+
+STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem::path& path, const std::string& title,
+                               const TvtExportWritten& written)
+{
+    return WriteExportFile(path, title, written,
+                           [&](ITvtLaidOutReader& reader)
+                           {
+                               ReadTvtLaidOut(std::string_view(markup), reader);
+                               return true;
+                           });
+}
+
+namespace
+{
+// Pieces handed from the build's thread to the export's: a few at most wait, so that the memory
+// stays a few pieces whichever side is the faster.
+class CPieceQueue : public ITvtMarkupSink
+{
+public:
+    void Take(std::string_view piece) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_pieces.size() < kWaiting || m_abandoned; });
+        if (m_abandoned)
+        {
+            return; // the export has failed: what is built goes nowhere
+        }
+        m_pieces.emplace_back(piece);
+        m_changed.notify_all();
+    }
+    // The export's side: false once the build has ended and every piece is taken.
+    bool Next(std::string& piece)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pieces.empty() || m_ended; });
+        if (m_pieces.empty())
+        {
+            return false;
+        }
+        piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+    void End()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+    void Abandon()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_abandoned = true;
+        m_pieces.clear();
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kWaiting = 4;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::string> m_pieces;
+    bool m_ended = false;
+    bool m_abandoned = false;
+};
+
+// The two readings of a streamed export on threads of their own: the widths reading takes the
+// build's pieces as they come, and the layout follows it as far as the first table not yet
+// ended, so neither waits on the other but for that table.
+class CLaidOutPipeline
+{
+public:
+    explicit CLaidOutPipeline(ITvtLaidOutReader& reader)
+        : m_widthsReader(m_measured), m_widthsParse(m_widthsReader), m_laidOut(m_layoutWidths, reader),
+          m_layoutParse(m_laidOut)
+    {
+    }
+
+    // The widths thread: each piece, then the end.
+    void Measure(std::string&& piece)
+    {
+        m_widthsReader.m_piece = m_taken;
+        m_widthsParse.Feed(piece);
+        ++m_taken;
+        Publish(&piece, false);
+    }
+    void EndMeasure()
+    {
+        m_widthsParse.Finish();
+        Publish(nullptr, true);
+    }
+
+    // The layout thread: every piece, once the widths of its tables are known.
+    void LayOut()
+    {
+        std::string piece;
+        for (;;)
+        {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this]
+                               { return m_abandoned || (!m_ready.empty() && m_laid < m_limit) || (m_ended && m_ready.empty()); });
+                TakeWidths();
+                if (m_abandoned || m_ready.empty())
+                {
+                    break;
+                }
+                piece = std::move(m_ready.front());
+                m_ready.pop_front();
+                ++m_laid;
+            }
+            m_layoutParse.Feed(piece);
+        }
+        m_layoutParse.Finish();
+    }
+
+    void Abandon()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_abandoned = true;
+        m_ready.clear();
+        m_changed.notify_all();
+    }
+
+private:
+    void Publish(std::string* piece, bool ended)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (piece != nullptr && !m_abandoned)
+        {
+            m_ready.push_back(std::move(*piece));
+        }
+        while (!m_measured.empty())
+        {
+            m_shared.push_back(std::move(m_measured.front()));
+            m_measured.pop_front();
+        }
+        m_limit = ended ? static_cast<std::size_t>(-1)
+                        : m_widthsReader.m_open ? m_widthsReader.m_openSince : m_taken;
+        m_ended = ended;
+        m_changed.notify_all();
+    }
+    // Under the lock.
+    void TakeWidths()
+    {
+        while (!m_shared.empty())
+        {
+            m_layoutWidths.push_back(std::move(m_shared.front()));
+            m_shared.pop_front();
+        }
+    }
+
+    // The widths thread's own.
+    std::deque<std::vector<int>> m_measured;
+    CWidthsReader m_widthsReader;
+    CTvtMarkupStream m_widthsParse;
+    std::size_t m_taken = 0;
+    // The layout thread's own.
+    std::deque<std::vector<int>> m_layoutWidths;
+    CLaidOutReader m_laidOut;
+    CTvtMarkupStream m_layoutParse;
+    // Shared.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::string> m_ready;        // measured pieces not yet laid out
+    std::deque<std::vector<int>> m_shared; // widths measured, not yet with the layout
+    std::size_t m_limit = 0;               // the pieces before it may be laid out
+    std::size_t m_laid = 0;
+    bool m_ended = false;
+    bool m_abandoned = false;
+};
+} // namespace
+
+STvtExportResult ExportTvtFileFrom(const std::function<bool(ITvtMarkupSink&)>& produce,
+                                   const std::filesystem::path& path, const std::string& title)
+{
+    // The build runs on this thread, the widths reading and the layout with the writing on one
+    // each, so the file is written in about the time of the build alone.
+    return WriteExportFile(path, title, {},
+                           [&](ITvtLaidOutReader& reader)
+                           {
+                               CPieceQueue queue;
+                               CLaidOutPipeline pipeline(reader);
+                               std::mutex failureMutex;
+                               std::exception_ptr failure;
+                               auto fail = [&]
+                               {
+                                   {
+                                       const std::lock_guard<std::mutex> lock(failureMutex);
+                                       if (!failure)
+                                       {
+                                           failure = std::current_exception();
+                                       }
+                                   }
+                                   queue.Abandon();
+                                   pipeline.Abandon();
+                               };
+                               std::thread measurer(
+                                   [&]
+                                   {
+                                       try
+                                       {
+                                           std::string piece;
+                                           while (queue.Next(piece))
+                                           {
+                                               pipeline.Measure(std::move(piece));
+                                           }
+                                           pipeline.EndMeasure();
+                                       }
+                                       catch (...)
+                                       {
+                                           fail();
+                                       }
+                                   });
+                               std::thread layout(
+                                   [&]
+                                   {
+                                       try
+                                       {
+                                           pipeline.LayOut();
+                                       }
+                                       catch (...)
+                                       {
+                                           fail();
+                                       }
+                                   });
+                               bool built = false;
+                               try
+                               {
+                                   built = produce(queue);
+                               }
+                               catch (...)
+                               {
+                                   queue.Abandon();
+                                   pipeline.Abandon();
+                                   queue.End();
+                                   measurer.join();
+                                   layout.join();
+                                   throw;
+                               }
+                               if (!built)
+                               {
+                                   queue.Abandon();
+                                   pipeline.Abandon();
+                               }
+                               queue.End();
+                               measurer.join();
+                               layout.join();
+                               if (failure)
+                               {
+                                   std::rethrow_exception(failure);
+                               }
+                               return built;
+                           });
 }
 
 } // namespace Tarvex

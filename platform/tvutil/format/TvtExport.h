@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Tarvex
@@ -61,6 +62,34 @@ public:
 void ReadTvtLaidOut(std::string_view markup, ITvtLaidOutReader& reader);
 void ReadTvtLaidOut(const STvtDocument& doc, ITvtLaidOutReader& reader);
 
+// Markup handed over piece by piece, each piece ending at a line end outside a tag (as a
+// report's rows end): what a report is written to when it is never held whole.
+class ITvtMarkupSink
+{
+public:
+    virtual ~ITvtMarkupSink() = default;
+    virtual void Take(std::string_view piece) = 0;
+};
+
+// The laid-out reading of markup handed over in pieces, as ReadTvtLaidOut reads their join.
+// A table's rows need the widths of the whole table, so the markup from the start of the
+// first table not yet ended waits: the stream holds at most its largest table and a piece.
+class CTvtLaidOutStream : public ITvtMarkupSink
+{
+public:
+    explicit CTvtLaidOutStream(ITvtLaidOutReader& reader);
+    ~CTvtLaidOutStream() override;
+    CTvtLaidOutStream(const CTvtLaidOutStream&) = delete;
+    CTvtLaidOutStream& operator=(const CTvtLaidOutStream&) = delete;
+    void Take(std::string_view piece) override;
+    // After the last piece.
+    void Finish();
+
+private:
+    struct SState;
+    std::unique_ptr<SState> m_state;
+};
+
 // Columns as wide as their widest cell and never narrower than the table's width; a spanning
 // cell widens the last column it covers; two spaces between columns.
 std::string ExportTvtText(const STvtDocument& doc);
@@ -91,5 +120,9 @@ STvtExportResult CheckTvtExportPath(const std::filesystem::path& path);
 // Writes the markup to `path` (checked as above); the file is replaced as a whole or not at all.
 STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem::path& path,
                                const std::string& title = std::string(), const TvtExportWritten& written = {});
+// The same bytes from markup that `produce` hands to the sink as it writes it, so that no
+// whole markup is held; when `produce` returns false (its build stopped) the old file stays.
+STvtExportResult ExportTvtFileFrom(const std::function<bool(ITvtMarkupSink&)>& produce,
+                                   const std::filesystem::path& path, const std::string& title = std::string());
 
 } // namespace Tarvex

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -104,6 +105,13 @@ public:
 
     void Run(std::string_view markup)
     {
+        Feed(markup);
+        Finish();
+    }
+
+    // Run in pieces: the state between two pieces is that between two characters.
+    void Feed(std::string_view markup)
+    {
         for (std::size_t i = 0; i < markup.size(); ++i)
         {
             const char c = markup[i];
@@ -154,6 +162,10 @@ public:
                 i = end - 1;
             }
         }
+    }
+
+    void Finish()
+    {
         EndLoose();
         EndTable();
         FlushAllBut(0);
@@ -739,6 +751,25 @@ STvtDocument CTvtFormat::Parse(std::string_view markup)
 void CTvtFormat::Read(std::string_view markup, ITvtReader& reader)
 {
     CParser(reader).Run(markup);
+}
+
+struct CTvtMarkupStream::SParser : CParser
+{
+    using CParser::CParser;
+};
+
+CTvtMarkupStream::CTvtMarkupStream(ITvtReader& reader) : m_parser(std::make_unique<SParser>(reader)) {}
+
+CTvtMarkupStream::~CTvtMarkupStream() = default;
+
+void CTvtMarkupStream::Feed(std::string_view piece)
+{
+    m_parser->Feed(piece);
+}
+
+void CTvtMarkupStream::Finish()
+{
+    m_parser->Finish();
 }
 
 std::string CTvtFormat::SymbolText(std::string_view letter)

@@ -11,6 +11,7 @@
 // that end with </colors>. Outside those blocks a line is a paragraph and tabs split it into
 // the cells of an implicit table row, as the older views wrote it.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,24 @@ public:
     static std::string SymbolText(std::string_view letter);
     // RGB (0xRRGGBB) of a colour tag's name; false for a name that is no colour.
     static bool ColourOf(std::string_view name, unsigned& rgb);
+};
+
+// The reading of Read, of markup handed over in pieces: Feed each piece, then Finish. The
+// pieces read as their join does when each ends at a line end outside a tag, as a report's
+// rows end; the markup is never held whole.
+class CTvtMarkupStream
+{
+public:
+    explicit CTvtMarkupStream(ITvtReader& reader);
+    ~CTvtMarkupStream();
+    CTvtMarkupStream(const CTvtMarkupStream&) = delete;
+    CTvtMarkupStream& operator=(const CTvtMarkupStream&) = delete;
+    void Feed(std::string_view piece);
+    void Finish();
+
+private:
+    struct SParser;
+    std::unique_ptr<SParser> m_parser;
 };
 
 // The length of UTF-8 text in characters (code points), as the fixed-width export counts.

@@ -298,3 +298,72 @@ TEST(TvtExport, LongFileIsWrittenInPiecesAndAFailedPieceKeepsTheOldFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(dir);
 }
+
+// Markup handed over a line at a time, as a report is written, makes the file the whole markup
+// makes, in every format: tables whose rows come in many pieces, implicit tables of tab-split
+// lines, a table right at the end. A failed write still ends the export and keeps the old file.
+TEST(TvtExport, MarkupHandedOverInPiecesWritesTheFileOfTheWhole)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("tvtexport-pieces-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string manyTables;
+    while (manyTables.size() < (3u << 20))
+    {
+        manyTables += SampleMarkup() + "\n";
+    }
+    std::string oneLongTable = "<h1>Long</h1>\n<table widths=\"3,0\">\n";
+    for (int row = 0; row < 20000; ++row)
+    {
+        oneLongTable += "<tr><td>" + std::to_string(row) + "</td><td f=\"0x200000\">" + std::string(row % 37, 'x') +
+                        "</td></tr>\n";
+    }
+    oneLongTable += "</table>\n<p>after</p>\n";
+    const std::string markups[] = {
+        manyTables,
+        oneLongTable,
+        "a\tb\nc\td\te\n<p>between</p>\nf\tg\n<li>one</li>\n<li>two</li>\n<table widths=\"2,2\"><tr><td>1</td>"
+        "</tr>\n<br>\n<backcolor><tr><td s=\"2\">a wide message</td></tr></backcolor>\n</table>\n<h2>end</h2>\n",
+        "Name\t<b>Value</b>\n<red>x\t1</colors>\n\nplain\n<table widths=\"4\">\n<tr><td>last</td></tr>\n",
+    };
+    auto byLines = [](const std::string& markup)
+    {
+        return [&markup](ITvtMarkupSink& sink)
+        {
+            for (std::size_t at = 0; at < markup.size();)
+            {
+                const std::size_t end = std::min(markup.find('\n', at), markup.size() - 1) + 1;
+                sink.Take(std::string_view(markup).substr(at, end - at));
+                at = end;
+            }
+            return true;
+        };
+    };
+    for (const std::string& markup : markups)
+    {
+        for (const char* name : {"r.txt", "r.csv", "r.html", "r.rtf"})
+        {
+            ASSERT_TRUE(ExportTvtFileFrom(byLines(markup), dir / name, "T").ok) << name;
+            EXPECT_EQ(ReadFile(dir / name), ExportTvtMarkup(markup, TvtExportFormatOf(name), "T"))
+                << name << " of " << markup.substr(0, 60);
+        }
+    }
+
+    const std::filesystem::path target = dir / "r.txt";
+    std::ofstream(target, std::ios::trunc) << "old";
+    EXPECT_FALSE(ExportTvtFileFrom([](ITvtMarkupSink& sink) { sink.Take("<p>half</p>\n"); return false; }, target).ok);
+    EXPECT_EQ(ReadFile(target), "old");
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1u << 20, 1u << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const STvtExportResult result = ExportTvtFileFrom(byLines(manyTables), target);
+        std::_Exit(!result.ok && result.message.find("write failed") != std::string::npos ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the failed write was not reported";
+    EXPECT_EQ(ReadFile(target), "old");
+    std::filesystem::remove_all(dir);
+}

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace Groundel::Report;
 using namespace Groundel::Report::Testing;
 namespace fs = std::filesystem;
@@ -164,4 +166,70 @@ TEST(LargeReport, TextDoesNotDependOnThePiecesItIsWrittenIn)
     report.SetProgress({});
     ASSERT_TRUE(report.BuildOutput());
     EXPECT_EQ(report.Output(), whole);
+}
+
+// A report handed to a sink a piece at a time gives the bytes of the report held whole, in the
+// pieces and in every export format, and a stopped build keeps the file it was written to.
+TEST(LargeReport, ReportHandedOverInPiecesWritesTheSameFiles)
+{
+    SAnalysed model(60, false);
+    CResultsReport plain = AllResults(model.Source());
+    ASSERT_TRUE(plain.BuildOutput());
+    const std::string& whole = plain.Output();
+
+    struct SCollect : Tarvex::ITvtMarkupSink
+    {
+        std::vector<std::string> pieces;
+        void Take(std::string_view piece) override { pieces.emplace_back(piece); }
+    };
+    const fs::path folder = fs::temp_directory_path() / ("large-report-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    auto read = [](const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // Every row a piece; a few rows; the size the report uses.
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{4096}, CResultsReport::kSinkPieceBytes})
+    {
+        CResultsReport report = AllResults(model.Source());
+        report.SetSinkPieceBytes(bytes);
+        SCollect collect;
+        ASSERT_TRUE(report.BuildOutput(collect));
+        EXPECT_TRUE(report.Output().empty());
+        std::string joined;
+        for (const std::string& piece : collect.pieces)
+        {
+            EXPECT_EQ(piece.back(), '\n');
+            joined += piece;
+        }
+        EXPECT_EQ(joined, whole) << bytes;
+        EXPECT_EQ(collect.pieces.size() > 1, bytes < whole.size()) << bytes;
+
+        for (const char* extension : {".txt", ".csv", ".html", ".rtf"})
+        {
+            const fs::path held = folder / (std::string("held") + extension);
+            const fs::path streamed = folder / (std::string("streamed") + extension);
+            ASSERT_TRUE(Tarvex::ExportTvtFile(whole, held, "T").ok);
+            ASSERT_TRUE(Tarvex::ExportTvtFileFrom([&](Tarvex::ITvtMarkupSink& sink) { return report.BuildOutput(sink); },
+                                                  streamed, "T")
+                            .ok);
+            EXPECT_EQ(read(streamed), read(held)) << bytes << extension;
+        }
+    }
+
+    const fs::path kept = folder / "kept.txt";
+    std::ofstream(kept, std::ios::binary) << "old";
+    CResultsReport report = AllResults(model.Source());
+    report.SetSinkPieceBytes(4096);
+    int calls = 0;
+    report.SetProgress([&](int) { return ++calls < 2; });
+    const Tarvex::STvtExportResult stopped =
+        Tarvex::ExportTvtFileFrom([&](Tarvex::ITvtMarkupSink& sink) { return report.BuildOutput(sink); }, kept);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_NE(stopped.message.find("was stopped"), std::string::npos) << stopped.message;
+    EXPECT_EQ(read(kept), "old");
+    fs::remove_all(folder);
 }
