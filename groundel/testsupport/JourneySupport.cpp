@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 

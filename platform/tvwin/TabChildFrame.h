@@ -2,6 +2,7 @@
 
 // The frame of a document view shown as a tab of the main window's notebook.
 
+#include <wx/defs.h> // wxUSE_AUI, which tabmdi.h reads before it includes anything
 #include <wx/aui/tabmdi.h>
 #include <wx/docmdi.h>
 #include <wx/docview.h>

@@ -5,6 +5,8 @@
 
 #include "tvwin/core/PromptService.h"
 
+#include <wx/string.h>
+
 #include <string>
 
 class wxFont;

@@ -9,6 +9,7 @@
 #include "tvwin/Hint.h"
 #include "tvwin/core/PromptService.h"
 
+#include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/button.h>
 #include <wx/gauge.h>

@@ -12,6 +12,7 @@
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
 
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 

@@ -22,6 +22,7 @@
 
 #include <sdbus-c++/sdbus-c++.h>
 
+#include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/timer.h>
 

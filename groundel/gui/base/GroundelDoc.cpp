@@ -16,6 +16,7 @@
 
 #include <utility>
 
+#include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 

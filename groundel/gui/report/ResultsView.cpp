@@ -16,6 +16,7 @@
 #include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
 
+#include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/dialog.h>
 #include <wx/docmdi.h>

@@ -1,5 +1,6 @@
 #include "groundel/gui/tables/TableGrid.h"
 
+#include <wx/app.h>
 #include <wx/settings.h>
 
 #include "groundel/core/commands/FrameLayout.h"

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>

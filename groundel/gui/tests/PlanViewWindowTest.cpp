@@ -21,6 +21,9 @@
 
 #include "pellar/core/tests/PlotRecordingPainter.h"
 
+#include <wx/choice.h>
+#include <wx/slider.h>
+
 #include <fmt/printf.h>
 #include <gtest/gtest.h>
 

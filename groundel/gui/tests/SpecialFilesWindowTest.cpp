@@ -12,6 +12,7 @@
 #include "groundel/core/exchange/SiblingImport.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
+#include "groundel/gui/app/explorers/ExplorerPanes.h"
 #include "tvdata/fileio/FileCheck.h"
 #include "tvdata/model/ResultLimits.h"
 #include "tvutil/tests/SpecialFiles.h"

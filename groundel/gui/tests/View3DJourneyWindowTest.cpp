@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/glcanvas.h>
 #include <wx/ribbon/bar.h>

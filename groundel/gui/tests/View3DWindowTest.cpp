@@ -17,6 +17,7 @@
 
 #include <GL/gl.h>
 
+#include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/log.h>
 

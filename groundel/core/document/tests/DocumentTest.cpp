@@ -7,6 +7,7 @@
 #include "groundelcal/fileio/ModelFile.h"
 #include "groundelcal/model/PrefData.h"
 #include "groundel/testsupport/GroundelTestSupport.h"
+#include "tvdata/fileio/TarvexHeader.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"
 

@@ -1,4 +1,5 @@
 #include "groundel/core/exchange/DXFProcessor.h"
+#include "TestPaths.h"
 #include "groundel/core/analysis/AnalysisRun.h"
 #include "groundelcal/checks/DataCheckRun.h"
 #include "groundelcal/model/PrefData.h"

@@ -10,6 +10,7 @@
 #include "groundel/core/plan/PlanTemplate.h"
 #include "groundel/core/plan/PlanVectors.h"
 #include "tvdata/geometry/Polyline.h"
+#include "tvdata/model/DisplacementData.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

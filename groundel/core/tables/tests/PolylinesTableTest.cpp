@@ -1,4 +1,5 @@
 #include "groundel/testsupport/FakeTableDocument.h"
+#include "groundel/testsupport/ScriptedDialogs.h"
 #include "UnchangedWizard.h"
 #include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/tables/Table3DPolylines.h"

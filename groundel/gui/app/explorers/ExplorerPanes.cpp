@@ -12,6 +12,7 @@
 #include "groundel/core/report/ResultsReport.h"
 #include "tvwin/ModelDoc.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/aui/floatpane.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
