@@ -355,7 +355,10 @@ void GroundelData::CombinedSegmentsSeparate_SpecificBuilding(int stage, int buil
 }
 
 // The building's stretch of a profile along its line: from 0 at the building's start to its
-// length, the line's own points inside and interpolated values at both ends.
+// length, the line's own points inside and interpolated values at both ends. A line point that
+// only rounding puts inside (35 m on a line 39.99999999999998 m long lands at
+// 34.99999999999998) is the end itself: kept, it would make a step too short to interpolate
+// across and cost the building all its segments.
 static void ClipToBuilding(const CTableD& line, double start, double end, CTableD& out)
 {
     out.Empty();
@@ -364,11 +367,11 @@ static void ClipToBuilding(const CTableD& line, double start, double end, CTable
     for (const CTableD::SPoint& p : line.Points())
     {
         const double d = p.x - start;
-        if (d >= length)
+        if (d >= length - GroundelModel::kCoincidentDistance)
         {
             break;
         }
-        if (d > 0.0)
+        if (d > GroundelModel::kCoincidentDistance)
         {
             out.AddPoint(d, p.y);
         }

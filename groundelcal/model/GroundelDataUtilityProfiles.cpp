@@ -2,6 +2,7 @@
 // plan, vertical, and the initial and displaced positions, for specific utilities over their
 // stretch of line or polyline and for the transects of generic utilities.
 #include "groundelcal/model/GroundelData.h"
+#include "groundelcal/model/ModelQueryHelpers.h"
 
 #include <array>
 #include <cmath>
@@ -32,8 +33,9 @@ double Perpendicular(double dirX, double dirY, double dx, double dy)
 
 // Cuts raw profiles that share their distances (those of the first) to the stretch start..end
 // and re-bases them to 0 there: the interpolated values at both ends and the raw points
-// strictly inside. Interpolation raises CRange when the stretch is not covered; the outputs
-// are emptied first, so that a caller who goes on never reads another stage's profile.
+// strictly inside (a raw point within rounding of an end is that end). Interpolation raises
+// CRange when the stretch is not covered; the outputs are emptied first, so that a caller who
+// goes on never reads another stage's profile.
 template <std::size_t N>
 void Clip(const std::array<const CTableD*, N>& raw, double start, double end,
           const std::array<CTableD*, N>& out)
@@ -51,11 +53,11 @@ void Clip(const std::array<const CTableD*, N>& raw, double start, double end,
     for (const CTableD::SPoint& p : raw[0]->Points())
     {
         const double d = p.x - start;
-        if (d >= length)
+        if (d >= length - GroundelModel::kCoincidentDistance)
         {
             break;
         }
-        if (d > 0.0)
+        if (d > GroundelModel::kCoincidentDistance)
         {
             for (std::size_t t = 0; t < N; ++t)
             {

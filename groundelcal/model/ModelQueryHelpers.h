@@ -22,6 +22,10 @@ namespace GroundelModel
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr Vec3<double> kNoPoint(kNaN, kNaN, kNaN);
 
+// Two distances along a line closer than this are one place: a table cannot be interpolated
+// across them, so a profile cut to a stretch keeps no raw point this near either end.
+inline constexpr double kCoincidentDistance = 1e-10;
+
 // The utility follows a displacement line (not a polyline).
 inline bool OnLine(const CSpecificUtility& u)
 {

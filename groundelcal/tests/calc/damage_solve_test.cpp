@@ -88,6 +88,60 @@ TEST(DamageSolve, MixedModelEndToEnd)
     EXPECT_NE(rail.GetResult(0, 1).m_dCant, 0.0);
 }
 
+// A 40-interval line drawn 40 m long at an angle comes out a rounding shorter or longer, so
+// its points meant for whole metres lie a rounding inside a building or pipe that starts or
+// ends there. Such a point is that end, not a second point beside it: the building over the
+// tunnel gets its segments and the pipe its strains, without a message.
+TEST(DamageSolve, ALinePointARoundingInsideABuildingOrPipeIsItsEnd)
+{
+    GroundelData model = ModelWithPolyline();
+    model.GetGeneral().SetProblemType(GeoGroundelGeneral::TUNNEL);
+    GeoTunnel tunnel;
+    tunnel.SetXCentreLine1(0.0);
+    tunnel.SetYCentreLine1(-400.0);
+    tunnel.SetXCentreLine2(1000.0);
+    tunnel.SetYCentreLine2(-420.0);
+    tunnel.SetZCentreLine1(75.0);
+    tunnel.SetZCentreLine2(74.0);
+    tunnel.SetGroundLevel1(100.0);
+    tunnel.SetGroundLevel2(100.0);
+    tunnel.SetDiameter(6.2);
+    tunnel.SetPercentLoss(1.5);
+    model.InsertTunnel(1, tunnel);
+
+    struct Case
+    {
+        const char* what;
+        Vec3<double> start, end;
+        bool shorter;
+    };
+    const Case cases[] = {
+        {"39.99999999999998 m", {236.0, -404.0, 100.0}, {229.99143493878577, -364.4538605435985, 100.0}, true},
+        {"a rounding over 40 m", {188.0, -404.0, 100.0}, {193.12155998005682, -364.3292346510597, 100.0}, false},
+    };
+    for (const Case& c : cases)
+    {
+        GroundelData solved = model;
+        Tarvex::Data::CDisplacementLine line = Line(c.start, c.end, 40);
+        line.SetCalculate(true);
+        solved.InsertDisplacementLine(1, line);
+        const double planLength = solved.GetDisplacementLine(1).GetLength(true);
+        ASSERT_EQ(planLength < 40.0, c.shorter) << c.what;
+        CSpecificBuilding building = BuildingOn(1, 5.0, 35.0);
+        building.SetHeight(19.0);
+        solved.GetSpecificBuildings().push_back(building);
+        solved.GetSpecificUtilities().push_back(UtilityOnLine(1, 2.0, 38.0));
+
+        Tarvex::Data::CSinkelGroundelPrefData preferences;
+        Tarvex::GroundelSolver solver(&solved, &preferences, nullptr, {});
+        ASSERT_TRUE(solver.Solve()) << c.what;
+        for (const std::string& m : solver.GetMessages())
+            ADD_FAILURE() << c.what << ": " << m;
+        EXPECT_FALSE(solved.GetSpecificBuilding(1).GetBuildingDamageResults(0, false, 0).empty()) << c.what;
+        EXPECT_GT(solved.GetSpecificUtility(1).NumUtilityStrains(0), 0) << c.what;
+    }
+}
+
 TEST(DamageSolve, JointedGenericUtilityHasAJointEveryPipeLength)
 {
     // 3 m pipes on 10 m transects of 11 points: joints may stand 3 to 7 m along a transect, and
