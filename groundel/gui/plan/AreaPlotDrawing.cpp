@@ -136,7 +136,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     if (m_state.fillContours && !m_state.uniformField && results && !contoursPending)
         DrawColourKey(dc);
     if (m_look.zoomed)
-        dc.SetClip(Map().DPtoLP(m_rectClip));
+        dc.SetClip(ClipLogical());
 
     BuildHitRegions();
     if (m_state.showTunnels)

@@ -650,3 +650,48 @@ TEST(PlanViewWindow, KeptGroundPaintsTheSamePixelsAndFollowsEdits)
     plan->RenderBitmap(size + wxSize(-100, -50));
     EXPECT_EQ(plan->GroundDraws(), draws + 2);
 }
+
+// Zoomed in on filled bands, the print preview shows the page the printer prints: the zoomed
+// plot inside its frame, not clipped where the window's plot box lies.
+TEST(PlanZoomedPrintWindow, ThePreviewOfAZoomedPlanIsThePrintedPage)
+{
+    CProgramSession program("planzoomprint");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    plan->SetStage(std::min(3, program.Doc()->Data().NumStages(false, false)));
+    plan->OnCommand(Groundel::Cmd::kPlanFillContours);
+    Shot(plan, "plan-zoom-print-full.png");
+    const Tarvex::Draw::SRect box = plan->m_rectPlotDevice.Normalised();
+    ASSERT_TRUE(plan->ZoomBand({box.left + box.Width() / 5, box.top + box.Height() / 5,
+                                box.right - box.Width() / 5, box.bottom - box.Height() / 5}));
+    Shot(plan, "plan-zoom-print-window.png");
+    const auto page = [&](bool preview, const std::string& name) {
+        // A4 landscape at 100 pixels per inch.
+        wxBitmap bitmap(1169, 827, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            plan->PrintPage(dc, 100, 100, 297, 210, preview);
+        }
+        bitmap.SaveFile(wxString((ScreenshotDir() / name).string()), wxBITMAP_TYPE_PNG);
+        return bitmap.ConvertToImage();
+    };
+    // The preview straight after the window's paint, as the menu opens it.
+    const wxImage previewed = page(true, "plan-zoom-print-preview.png");
+    const Tarvex::Draw::SRect frame = plan->m_rectPlotDevice.Normalised();
+    Shot(plan, "plan-zoom-print-window-again.png");
+    const wxImage printed = page(false, "plan-zoom-print-page.png");
+    long differing = 0;
+    for (int y = 0; y < printed.GetHeight(); ++y)
+        for (int x = 0; x < printed.GetWidth(); ++x)
+            differing += previewed.GetRed(x, y) != printed.GetRed(x, y) ||
+                         previewed.GetGreen(x, y) != printed.GetGreen(x, y) ||
+                         previewed.GetBlue(x, y) != printed.GetBlue(x, y);
+    EXPECT_EQ(differing, 0);
+    // The bands fill the frame from its left side, and nothing coloured lies just below it.
+    const wxImage inside = previewed.GetSubImage({frame.left + 2, frame.top + 2, frame.Width() / 10, frame.Height() - 4});
+    EXPECT_GT(ColouredShare(inside), 0.5);
+    const wxImage below = previewed.GetSubImage({frame.left, frame.bottom + 3, frame.Width(), 6});
+    EXPECT_EQ(ColouredShare(below), 0.0);
+}

@@ -110,6 +110,10 @@ public:
     bool HasUnderlay() const { return m_underlay.width > 0 && m_underlay.height > 0; }
 
     const CLoMetricMap& Map() const { return m_map; }
+    // The plot box that zoomed drawing is clipped to, in logical units of the preparation in
+    // hand. A preview keeps the window's clip rectangle, which is in the window's pixels; on a
+    // page the page's own plot box holds.
+    Draw::SRect ClipLogical() const { return m_bPrinting ? m_rectPlotLogical : m_map.DPtoLP(m_rectClip); }
     Draw::SPoint ScrollSize() const { return m_sizeScroll; }
     bool ScrollSizeChanged() const { return m_bScrollSizeChanged; }
 

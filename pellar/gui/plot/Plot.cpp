@@ -254,7 +254,7 @@ void CPlot::Paint(Draw::IPainter& dc)
     if (!m_pDoc)
         return;
     if (m_look.zoomed)
-        dc.SetClip(Map().DPtoLP(m_rectClip));
+        dc.SetClip(ClipLogical());
     DrawTarvexPlot(dc);
     dc.ResetClip();
     if (RulerMode())
@@ -293,7 +293,7 @@ wxBitmap CPlot::RenderBitmap(const wxSize& size)
                 {
                     CWxPainter ground(memory, Map(), false);
                     if (m_look.zoomed)
-                        ground.SetClip(Map().DPtoLP(m_rectClip));
+                        ground.SetClip(ClipLogical());
                     DrawGround(ground);
                     ground.ResetClip();
                 }
