@@ -5,6 +5,7 @@
 
 #include "tvwin/core/PromptService.h"
 
+#include <functional>
 #include <string>
 
 class wxFont;
@@ -26,6 +27,10 @@ public:
                                          const std::vector<std::string>& choices, std::size_t selected) override;
     std::optional<SFontChoice> ChooseFont(const SFontChoice& initial) override;
     std::optional<SRgb> ChooseColour(SRgb initial) override;
+
+    // Where the keyboard goes when a message box closes and the window that had the focus
+    // before it is gone: the program's main window names it (its tab in front, say).
+    static void SetFocusHome(std::function<void()> home);
 
     // The wxFileDialog style of a request, and its filter in wx's "description|pattern|..." form.
     static long FileDialogStyle(const SFileRequest& request);
