@@ -5,6 +5,9 @@
 #include <wx/app.h>
 #include <wx/fileconf.h>
 
+#include <functional>
+#include <utility>
+
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/colordlg.h>
@@ -16,6 +19,8 @@
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace Tarvex::TvWin
 {
@@ -35,6 +40,47 @@ wxWindow* ActiveOwner()
     return active && active->IsShown() ? active : Owner();
 }
 
+std::function<void()>& FocusHome()
+{
+    static std::function<void()> home;
+    return home;
+}
+
+// Closing a box hands the focus to the window that was active before it; when that window had
+// lost it already (the box followed another dialog) or no window manager does the handing
+// back, nothing of ours holds the focus and the frame's keys do nothing until a click. The
+// program's window comes back to the front, and the window that had the focus takes it again
+// (or, that one gone, the window the program names).
+void GiveFocusBack(wxWeakRef<wxWindow> before)
+{
+    if (!wxTheApp)
+    {
+        return;
+    }
+    wxTheApp->CallAfter(
+        [before]
+        {
+            auto* top = dynamic_cast<wxTopLevelWindow*>(Owner());
+            if (wxWindow::FindFocus() || !top || !top->IsShown() || wxGetTopLevelParent(wxGetActiveWindow()))
+            {
+                return;
+            }
+            top->Raise();
+            if (before && wxGetTopLevelParent(before.get()) == top && before->IsShownOnScreen())
+            {
+                before->SetFocus();
+            }
+            else if (FocusHome())
+            {
+                FocusHome()();
+            }
+            else
+            {
+                top->SetFocus();
+            }
+        });
+}
+
 constexpr const char* kLastFolderKey = "/Settings/Last Folder";
 
 // The program's settings, made when first asked for (as the toolkit makes them for an
@@ -52,6 +98,11 @@ wxConfigBase* Settings()
     return wxConfigBase::Get(false);
 }
 } // namespace
+
+void CWxPrompts::SetFocusHome(std::function<void()> home)
+{
+    FocusHome() = std::move(home);
+}
 
 std::string CWxPrompts::RememberedFolder()
 {
@@ -107,6 +158,11 @@ int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, 
         break;
     }
     wxMessageDialog dialog(Owner(), wxString::FromUTF8(text), wxString::FromUTF8(caption), flags);
+    struct SFocusBack
+    {
+        wxWeakRef<wxWindow> before{wxWindow::FindFocus()};
+        ~SFocusBack() { GiveFocusBack(before); }
+    } focusBack;
     if ((style & 0xF) == kRetryCancel)
     {
         dialog.SetYesNoLabels("&Retry", "Cancel");

@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 
 class wxFont;
@@ -28,6 +29,10 @@ public:
                                          const std::vector<std::string>& choices, std::size_t selected) override;
     std::optional<SFontChoice> ChooseFont(const SFontChoice& initial) override;
     std::optional<SRgb> ChooseColour(SRgb initial) override;
+
+    // Where the keyboard goes when a message box closes and the window that had the focus
+    // before it is gone: the program's main window names it (its tab in front, say).
+    static void SetFocusHome(std::function<void()> home);
 
     // The wxFileDialog style of a request, and its filter in wx's "description|pattern|..." form.
     static long FileDialogStyle(const SFileRequest& request);

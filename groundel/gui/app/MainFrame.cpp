@@ -5,6 +5,7 @@
 // MainFrameWindow.cpp (look, placement on the screen, timed backup).
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/app/MainFrameParts.h"
+#include "tvwin/WxPrompts.h"
 #include "tvwin/TabChildFrame.h"
 
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"
@@ -69,11 +70,13 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer
     SetDropTarget(new CDropTarget);
     DockManager().Update();
     StartBackupTimer();
+    Tarvex::TvWin::CWxPrompts::SetFocusHome([this] { FocusNextPane(true); });
 }
 
 CMainFrame::~CMainFrame()
 {
     m_backupTimer.Stop();
+    Tarvex::TvWin::CWxPrompts::SetFocusHome({});
     Groundel::Tables::CGroundelTableDocument::InputExplorerRefresh() = {};
     Groundel::Tables::CGroundelTableDocument::OutputExplorerRefresh() = {};
 }

@@ -1,6 +1,6 @@
 // The frame's own keys as a user presses them, through the display: F6 and Shift+F6 move the
 // focus between the tab in front and the explorers; Ctrl+O still opens once the last document
-// has been closed.
+// has been closed, and after a message box has been dismissed.
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/core/ids/Commands.h"
@@ -10,10 +10,14 @@
 #include "groundel/gui/tables/TableGrid.h"
 #include "groundel/gui/tables/TableGridView.h"
 #include "tvwin/core/PromptService.h"
+#include "tvwin/WxPrompts.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
 
 using GroundelGuiTest::PumpEvents;
 
@@ -26,6 +30,31 @@ bool FocusWithin(const wxWindow* window)
             return true;
     return false;
 }
+
+bool AskedForFile(const Tarvex::TvWin::CScriptedPrompts& prompts)
+{
+    for (const auto& record : prompts.Records())
+        if (record.kind == Tarvex::TvWin::SPromptRecord::File)
+            return true;
+    return false;
+}
+
+// Scripted file dialogs, but the program's real message boxes, dismissed with Enter as a user
+// does.
+class CRealBoxes : public Tarvex::TvWin::CScriptedPrompts
+{
+public:
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override
+    {
+        CSilentPrompts::MessageBox(text, caption, style);
+        wxTheApp->CallAfter([] {
+            wxUIActionSimulator keys;
+            GroundelGuiTest::PumpEvents({}, 500);
+            keys.Char(WXK_RETURN);
+        });
+        return Tarvex::TvWin::CWxPrompts().MessageBox(text, caption, style);
+    }
+};
 } // namespace
 
 TEST(FrameKeysPanesWindow, F6MovesBetweenTheTableAndTheExplorers)
@@ -73,4 +102,34 @@ TEST(FrameKeysOpenWindow, CtrlOOpensAfterTheLastDocumentIsClosed)
     for (const auto& record : prompts.Records())
         asked = asked || record.kind == Tarvex::TvWin::SPromptRecord::File;
     EXPECT_TRUE(asked) << "Ctrl+O asked for no file";
+}
+
+TEST(FrameKeysOpenWindow, CtrlOOpensAfterTheOpenErrorIsDismissed)
+{
+    GroundelGuiTest::CProgramSession session("frame-keys-open-error");
+    ASSERT_TRUE(session.Started());
+    CMainFrame* frame = session.Frame();
+    const std::filesystem::path damaged = session.Home() / "damaged.json";
+    {
+        std::ofstream out(damaged);
+        out << "{\"units\": 1, \"tunnels\": [";
+    }
+    CRealBoxes prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    // With a document open a second copy of the program would read the file: it is closed.
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileClose));
+    PumpEvents({}, 600);
+    ASSERT_EQ(frame->ActiveDocument(), nullptr);
+
+    prompts.QueuePath(damaged.string());
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileOpen));
+    PumpEvents({}, 600);
+    ASSERT_FALSE(prompts.MessageTexts().empty()) << "the damaged file was not refused";
+
+    prompts.Clear();
+    prompts.QueuePath(std::nullopt);
+    wxUIActionSimulator keys;
+    keys.Char('O', wxMOD_CONTROL);
+    PumpEvents({}, 600);
+    EXPECT_TRUE(AskedForFile(prompts)) << "Ctrl+O after the message box asked for no file";
 }
