@@ -659,6 +659,8 @@ void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) con
     }
     std::size_t line = 0;
     const auto scaleOf = [&]() { return line < scales.size() ? scales[line] : 1.0; };
+    const SStyledText::SSpan* attrSpan = nullptr;
+    double attrScale = 0.0;
     // Built paragraph by paragraph: writing run by run through a control re-ranges the
     // whole document on every insert.
     buffer.Reset();
@@ -685,7 +687,13 @@ void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) con
         {
             const std::size_t cut = text.find('\n');
             const std::string_view piece = text.substr(0, cut);
-            attr = wxRichTextAttr(AttrOf(span.style, base, scaleOf()));
+            if (&span != attrSpan || scaleOf() != attrScale)
+            {
+                // A new font only where the span or the table's size changes, not on every line.
+                attrSpan = &span;
+                attrScale = scaleOf();
+                attr = wxRichTextAttr(AttrOf(span.style, base, attrScale));
+            }
             if (!piece.empty())
             {
                 if (!paragraph)
