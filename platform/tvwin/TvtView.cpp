@@ -541,9 +541,17 @@ namespace
 // The printout's margin at each side, in inches (the rich-text printout's default of 25.4 mm).
 constexpr double kPrintMargin = 1.0;
 
-// The widest line of the text in inches, each span measured by the width of a digit in its
-// font times its characters: the rows that matter are set in a fixed font, where that is exact.
-double WidestLineInches(const CTvtView::SStyledText& styled, const wxFont& base)
+// Each line of the text: its width in inches, each span measured by the width of a digit in its
+// font times its characters (the rows that matter are set in a fixed font, where that is exact),
+// and whether it is a row of a table.
+struct SLineWidth
+{
+    double inches = 0.0;
+    bool row = false;   // holds text in the fixed font
+    bool blank = false; // holds no text
+};
+
+std::vector<SLineWidth> LineWidths(const CTvtView::SStyledText& styled, const wxFont& base)
 {
     wxScreenDC dc;
     const double ppi = std::max(1, dc.GetPPI().x);
@@ -560,23 +568,54 @@ double WidestLineInches(const CTvtView::SStyledText& styled, const wxFont& base)
         digitWidths.emplace_back(style, width);
         return width;
     };
-    double widest = 0.0, line = 0.0;
+    std::vector<SLineWidth> lines(1, SLineWidth{.blank = true});
     for (const CTvtView::SStyledText::SSpan& span : styled.spans)
     {
         std::string_view text(styled.text.data() + span.byteStart, span.byteEnd - span.byteStart);
-        const double charWidth = perPoint(span.style) * span.style.points;
+        const double charWidth = perPoint(span.style) * span.style.points / ppi;
         for (;;)
         {
             const std::size_t cut = text.find('\n');
-            line += TvtTextLength(text.substr(0, cut)) * charWidth;
+            const long characters = TvtTextLength(text.substr(0, cut));
+            if (characters > 0)
+            {
+                lines.back().inches += characters * charWidth;
+                lines.back().row = lines.back().row || span.style.fixed;
+                lines.back().blank = false;
+            }
             if (cut == std::string_view::npos)
                 break;
-            widest = std::max(widest, line);
-            line = 0.0;
+            lines.push_back(SLineWidth{.blank = true});
             text.remove_prefix(cut + 1);
         }
     }
-    return std::max(widest, line) / ppi;
+    return lines;
+}
+
+// The rows of one table run on across blank lines until a line of other text.
+template <class Each> void ForEachTable(const std::vector<SLineWidth>& lines, Each each)
+{
+    std::size_t first = 0;
+    double widest = 0.0;
+    bool open = false;
+    for (std::size_t i = 0; i <= lines.size(); ++i)
+    {
+        const bool other = i == lines.size() || (!lines[i].row && !lines[i].blank);
+        if (other)
+        {
+            if (open)
+                each(first, i, widest);
+            open = false;
+            widest = 0.0;
+        }
+        else if (lines[i].row)
+        {
+            if (!open)
+                first = i;
+            open = true;
+            widest = std::max(widest, lines[i].inches);
+        }
+    }
 }
 
 // The paper's width and height in inches; A4 when the print data names none.
@@ -596,16 +635,32 @@ void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) con
 {
     const SStyledText styled = StyledText(BodyPoints());
     const wxFont base = m_text ? m_text->GetFont() : *wxNORMAL_FONT;
-    double scale = 1.0;
+    // The scale of each line's size: the page is turned for the widest table, and then each
+    // table is made only as small as its own widest row needs; other text keeps its size.
+    std::vector<float> scales;
     if (paper)
     {
         const auto [width, height] = PaperInches(*paper);
         const double points = BodyPoints();
-        const TvWin::STextPageFit fit =
-            TvWin::FitTextToPage(WidestLineInches(styled, base) / points, points, width, height, kPrintMargin);
-        scale = fit.pointSize / points;
+        const std::vector<SLineWidth> lines = LineWidths(styled, base);
+        double widest = 0.0; // of the tables: other text wraps
+        for (const SLineWidth& line : lines)
+            widest = line.row ? std::max(widest, line.inches) : widest;
+        const TvWin::STextPageFit fit = TvWin::FitTextToPage(widest / points, points, width, height, kPrintMargin);
         paper->SetOrientation(fit.landscape ? wxLANDSCAPE : wxPORTRAIT);
+        const double across = (fit.landscape ? std::max(width, height) : std::min(width, height)) - 2.0 * kPrintMargin;
+        scales.assign(lines.size(), 1.0f);
+        ForEachTable(lines,
+                     [&](std::size_t first, std::size_t end, double tableWidest)
+                     {
+                         const double size = TvWin::FitLineToWidth(tableWidest / points, points, across);
+                         std::fill(scales.begin() + first, scales.begin() + end, static_cast<float>(size / points));
+                     });
     }
+    std::size_t line = 0;
+    const auto scaleOf = [&]() { return line < scales.size() ? scales[line] : 1.0; };
+    const SStyledText::SSpan* attrSpan = nullptr;
+    double attrScale = 0.0;
     // Built paragraph by paragraph: writing run by run through a control re-ranges the
     // whole document on every insert.
     buffer.Reset();
@@ -627,12 +682,18 @@ void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) con
     };
     for (const SStyledText::SSpan& span : styled.spans)
     {
-        attr = wxRichTextAttr(AttrOf(span.style, base, scale));
         std::string_view text(styled.text.data() + span.byteStart, span.byteEnd - span.byteStart);
         for (;;)
         {
             const std::size_t cut = text.find('\n');
             const std::string_view piece = text.substr(0, cut);
+            if (&span != attrSpan || scaleOf() != attrScale)
+            {
+                // A new font only where the span or the table's size changes, not on every line.
+                attrSpan = &span;
+                attrScale = scaleOf();
+                attr = wxRichTextAttr(AttrOf(span.style, base, attrScale));
+            }
             if (!piece.empty())
             {
                 if (!paragraph)
@@ -647,6 +708,7 @@ void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) con
                 break;
             }
             close();
+            ++line;
             text.remove_prefix(cut + 1);
         }
     }

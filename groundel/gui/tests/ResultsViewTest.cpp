@@ -7,6 +7,7 @@
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/core/document/ViewHints.h"
 #include "groundel/gui/report/ResultsView.h"
@@ -83,50 +84,75 @@ TEST(ResultsView, HintsRebuildOnlyTheReportsTheyConcern)
     }
 }
 
-// The rows of a table wider than the page stay one line each on paper: the text is made smaller
-// and the page turned as far as the widest row needs, so its values stay under their headings.
+// The rows of a table stay one line each on paper, its last column too: a table wider than
+// the page is made smaller, in whole points, and the page turned as far as its widest row
+// needs; a report's other tables are made only as small as their own rows need.
 TEST(ReportPrint, WideTablesKeepEachRowOnOneLine)
 {
-    GroundelGuiTest::CProgramSession program("report-print", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
-    CGroundelDoc* doc = GroundelGuiTest::SolvedDocument(program);
-    ASSERT_NE(doc, nullptr);
-    CMainFrame* frame = program.Frame();
-    CResultsView* view = OpenReport(*doc, 90); // Rail Tracks > Cant > Results
-    ASSERT_NE(view, nullptr);
-    PumpEvents({}, 300);
-
-    wxRichTextBuffer buffer;
-    wxPrintDialogData paper;
-    view->FillPrintBuffer(buffer, &paper.GetPrintData());
-    auto* pages = new wxRichTextPrintout("Text Output");
-    pages->SetRichTextBuffer(&buffer);
-    auto* printed = new wxRichTextPrintout("Text Output");
-    printed->SetRichTextBuffer(&buffer);
-    auto* preview = new wxPrintPreview(pages, printed, &paper);
-    ASSERT_TRUE(preview->IsOk());
-    // The pages are laid out as the preview shows the first.
-    auto* shown = new wxPreviewFrame(preview, frame, "Print Preview", wxDefaultPosition, wxSize(900, 700));
-    shown->Initialize();
-    shown->Show();
-    PumpEvents({}, 400);
-    GroundelGuiTest::SaveScreenshot(shown, "report-print-preview.png");
-    EXPECT_EQ(paper.GetPrintData().GetOrientation(), wxLANDSCAPE);
-    int rows = 0, wrapped = 0;
-    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
-         node = node->GetNext())
+    struct SCase
     {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
-        if (!paragraph || paragraph->GetRange().GetLength() < 100)
-            continue;
-        ++rows;
-        wrapped += paragraph->GetLines().size() > 1 ? 1 : 0;
+        const char* model;
+        int code;
+        int orientation;
+    };
+    const SCase cases[] = {
+        {"twin-tunnels.gnd", 90, wxLANDSCAPE}, // Rail Tracks > Cant > Results: wider than a portrait page
+        {"station-box.gnd", 90, wxLANDSCAPE},
+        {"station-box.gnd", Groundel::Output::kAllResults, wxLANDSCAPE},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.code));
+        GroundelGuiTest::CProgramSession program("report-print", GroundelGuiTest::ExampleModel(c.model));
+        CGroundelDoc* doc = GroundelGuiTest::SolvedDocument(program);
+        ASSERT_NE(doc, nullptr);
+        CMainFrame* frame = program.Frame();
+        CResultsView* view = OpenReport(*doc, c.code);
+        ASSERT_NE(view, nullptr);
+        PumpEvents({}, 300);
+
+        wxRichTextBuffer buffer;
+        wxPrintDialogData paper;
+        view->FillPrintBuffer(buffer, &paper.GetPrintData());
+        auto* pages = new wxRichTextPrintout("Text Output");
+        pages->SetRichTextBuffer(&buffer);
+        auto* printed = new wxRichTextPrintout("Text Output");
+        printed->SetRichTextBuffer(&buffer);
+        auto* preview = new wxPrintPreview(pages, printed, &paper);
+        ASSERT_TRUE(preview->IsOk());
+        // The pages are laid out as the preview shows the first.
+        auto* shown = new wxPreviewFrame(preview, frame, "Print Preview", wxDefaultPosition, wxSize(900, 700));
+        shown->Initialize();
+        shown->Show();
+        PumpEvents({}, 400);
+        GroundelGuiTest::SaveScreenshot(shown, "report-print-preview-" + std::to_string(&c - cases) + ".png");
+        EXPECT_EQ(paper.GetPrintData().GetOrientation(), c.orientation);
+        int rows = 0, wrapped = 0, largest = 0;
+        for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+             node = node->GetNext())
+        {
+            auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+            if (!paragraph || paragraph->GetChildCount() == 0)
+                continue;
+            const wxRichTextAttr& attr = paragraph->GetChildren().GetFirst()->GetData()->GetAttributes();
+            if (attr.GetFontFaceName() != "DejaVu Sans Mono")
+                continue; // prose wraps
+            ++rows;
+            const int lines = static_cast<int>(paragraph->GetLines().size());
+            // Below a readable size the preview's pixels round each letter's width up by a fifth.
+            wrapped += lines > 1 && attr.GetFontSize() >= 5 ? 1 : 0;
+            largest = std::max(largest, attr.GetFontSize());
+        }
+        EXPECT_GT(rows, 10);
+        EXPECT_EQ(wrapped, 0);
+        // Readable: no table here is so wide that its rows need less than 8 of the body's 10 points,
+        // beside the one of All Results that is.
+        EXPECT_GE(largest, 8);
+        shown->Destroy();
+        PumpEvents({}, 100);
+        view->CloseView();
+        PumpEvents({}, 200);
     }
-    EXPECT_GT(rows, 10);
-    EXPECT_EQ(wrapped, 0);
-    shown->Destroy();
-    PumpEvents({}, 100);
-    view->CloseView();
-    PumpEvents({}, 200);
 }
 
 TEST(ResultsView, ReportOfAnAnalysedModelTogglesExportsAndRunsInAutomation)

@@ -20,4 +20,9 @@ struct STextPageFit
 STextPageFit FitTextToPage(double lineWidthPerPoint, double pointSize, double paperWidth, double paperHeight,
                            double margin, double smallestReadable = 6.5);
 
+// The size one table of the text is set at once the page is chosen: its own widest line fits
+// `width` inches (the page less its margins), and it is never made larger than `pointSize`. A
+// narrow table is then not made as small as the widest table of the text needs.
+double FitLineToWidth(double lineWidthPerPoint, double pointSize, double width);
+
 } // namespace Tarvex::TvWin
