@@ -14,7 +14,8 @@
 // Memory, as megabytes over what the process held before the step: BM_Save's "peak_MiB" and
 // "peak/file" (the peak over the file's size); BM_Open's "peak_MiB", "peak/file", "bytes/s"
 // and "kept_MiB", what the process still holds after the open beyond what it holds once every
-// free page goes back to the system (malloc_trim): memory the open freed but kept.
+// free page goes back to the system (malloc_trim): memory the open freed but kept; "model_MiB"
+// is what the model read holds once those pages went back.
 //   bench_records --benchmark_filter='BM_(Save|Open)/utilities:1/json:1/records:3000'
 
 #include "bench_files.h"
@@ -220,6 +221,7 @@ void BM_Open(benchmark::State& state)
         state.SkipWithError("the save failed");
     double peak = 0;
     double kept = 0;
+    double model = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -235,7 +237,9 @@ void BM_Open(benchmark::State& state)
         peak = std::max(peak, StatusMiB("VmHWM:") - before);
         const double after = StatusMiB("VmRSS:");
         malloc_trim(0);
-        kept = std::max(kept, after - StatusMiB("VmRSS:"));
+        const double trimmed = StatusMiB("VmRSS:");
+        kept = std::max(kept, after - trimmed);
+        model = std::max(model, trimmed - before);
         read.reset();
         state.ResumeTiming();
     }
@@ -244,6 +248,7 @@ void BM_Open(benchmark::State& state)
     state.counters["peak_MiB"] = peak;
     state.counters["peak/file"] = peak * 1024 * 1024 / bytes;
     state.counters["kept_MiB"] = kept;
+    state.counters["model_MiB"] = model;
     state.counters["bytes/s"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
     std::filesystem::remove(path);
 }

@@ -7,9 +7,9 @@ target_compile_definitions(bench_report_all PRIVATE GROUNDEL_EXAMPLES="${CMAKE_S
 set_target_properties(bench_report_all PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_dependencies(groundel_benchmarks bench_report_all)
 # The same report through its window (needs a display: run it under Xvfb).
-if(TARGET groundelapp)
+if(TARGET groundelappgui)
   add_executable(bench_report_window report_window_bench.cpp)
-  target_link_libraries(bench_report_window PRIVATE groundelapp groundel_testsupport groundel_examples)
+  target_link_libraries(bench_report_window PRIVATE groundelappgui groundel_testsupport groundel_examples)
   target_compile_definitions(bench_report_window PRIVATE
     GROUNDEL_BENCH_MODEL="${CMAKE_SOURCE_DIR}/examples/station-box.gnd")
   set_target_properties(bench_report_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -275,18 +275,36 @@ function(groundel_discover_suites name labels)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# groundel_add_folder_library(<name> [GUI] [INCLUDE_ROOT <dir>] [LIBS <public targets...>]
-#                             [PRIVATE_LIBS <targets...>] [TEST_LIBS <targets...>]
+# The libraries below every window that have no window half, so that their names need not say
+# their layer; every other library says it: "<...>core" builds without the GUI.
+set(GROUNDEL_WINDOWLESS_LIBRARIES tarvexsectionprofiles tvnumeric tvutil tvdata groundelcal)
+
+# groundel_add_folder_library(<name> [GUI] [INCLUDE_ROOT <dir>] [FOLDERS <subfolders...>]
+#                             [LIBS <public targets...>] [PRIVATE_LIBS <targets...>]
+#                             [TEST_LIBS <targets...>] [TESTS <test program prefix>]
 #                             [PCH <headers...>] [UNITY_BATCH <n>] [TEST_UNITY_BATCH <n>])
 # A shared library made of every .cpp below the current folder except tests/, fuzz/, tools/
 # and a core/ folder inside it (the window-free half, a library of its own), so that several people can add files to one library without editing its build file.
+# FOLDERS: the library is made of these subfolders of the current folder instead, each with
+# its own tests/ (one library over several topics).
+# The name says the layer: a library without GUI ends in "core" (unless it is one of
+# GROUNDEL_WINDOWLESS_LIBRARIES), a GUI one does not, and the program's own window libraries
+# are named groundel<topic>gui. The list of libraries checked to stay free of the GUI is read
+# from the names (groundel_gui_free_libraries).
 # Headers sit beside their sources and are included as "<folder>/<sub>/<File>.h", the folder
 # named from INCLUDE_ROOT (default: the parent of the current folder). GUI libraries (GUI) are
 # built on the wxWidgets toolkit, precompile its headers and compile with the light flags.
 # tests/**/*.cpp become <name>_tests; tests/gui/**/*.cpp become <name>_gui_tests, labelled gui.
 # UNITY_BATCH and TEST_UNITY_BATCH set the unity batch sizes of the library and its tests.
 function(groundel_add_folder_library name)
-  cmake_parse_arguments(ARG "GUI" "INCLUDE_ROOT;UNITY_BATCH;TEST_UNITY_BATCH;TESTS" "LIBS;PRIVATE_LIBS;TEST_LIBS;PCH;SKIP" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "INCLUDE_ROOT;UNITY_BATCH;TEST_UNITY_BATCH;TESTS" "LIBS;PRIVATE_LIBS;TEST_LIBS;PCH;SKIP;FOLDERS" ${ARGN})
+  if(ARG_GUI AND name MATCHES "core$")
+    message(FATAL_ERROR "${name} builds on the GUI, but its name ends in core, which says it builds without")
+  elseif(ARG_GUI AND name MATCHES "^groundel" AND NOT name MATCHES "gui$")
+    message(FATAL_ERROR "${name}: a window library of the program is named groundel<topic>gui")
+  elseif(NOT ARG_GUI AND NOT name MATCHES "core$" AND NOT name IN_LIST GROUNDEL_WINDOWLESS_LIBRARIES)
+    message(FATAL_ERROR "${name} builds without the GUI: its name ends in core, so that the check of window-free libraries finds it")
+  endif()
   if(ARG_GUI)
     list(APPEND ARG_LIBS groundel_wxgui)
     list(APPEND ARG_PCH ${GROUNDEL_PCH_WX})
@@ -294,8 +312,23 @@ function(groundel_add_folder_library name)
   if(NOT ARG_INCLUDE_ROOT)
     get_filename_component(ARG_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/(tests|fuzz|tools|core)/")
+  set(roots ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_FOLDERS)
+    list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE roots)
+  endif()
+  set(srcs)
+  set(tests)
+  set(gui_tests)
+  foreach(root IN LISTS roots)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "${root}/(tests|fuzz|tools|core)/")
+    list(APPEND srcs ${found})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/tests/*.cpp)
+    list(FILTER found EXCLUDE REGEX "${root}/tests/(gui|data)/")
+    list(APPEND tests ${found})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/tests/gui/*.cpp)
+    list(APPEND gui_tests ${found})
+  endforeach()
   # A SKIP subfolder's sources belong to another library that lists them itself.
   foreach(skip IN LISTS ARG_SKIP)
     list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${skip}/")
@@ -315,10 +348,6 @@ function(groundel_add_folder_library name)
     target_compile_options(${name} PRIVATE ${GROUNDEL_LIGHT_COMPILE_OPTIONS})
   endif()
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
-  if(NOT ARG_GUI)
-    # Checked to stay free of the GUI (GROUNDEL_GUI_FREE_LIBRARIES in the top CMakeLists.txt).
-    set_property(GLOBAL APPEND PROPERTY GROUNDEL_GUI_FREE_FOLDER_LIBRARIES ${name})
-  endif()
   list(LENGTH srcs count)
   if(count GREATER 8 OR ARG_PCH)
     groundel_precompile(${name} HEADERS ${ARG_PCH})
@@ -329,8 +358,6 @@ function(groundel_add_folder_library name)
   if(NOT ARG_TESTS)
     set(ARG_TESTS ${name})
   endif()
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  list(FILTER tests EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/tests/(gui|data)/")
   set(wx)
   if(ARG_GUI)
     set(wx WX)
@@ -339,10 +366,30 @@ function(groundel_add_folder_library name)
     groundel_add_tests(${ARG_TESTS}_tests ${wx} SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS}
       UNITY_BATCH ${ARG_TEST_UNITY_BATCH})
   endif()
-  file(GLOB_RECURSE gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp)
   if(gui_tests)
     groundel_add_tests(${ARG_TESTS}_gui_tests ${wx} SOURCES ${gui_tests} LIBS ${name} ${ARG_TEST_LIBS} LABELS gui)
   endif()
+endfunction()
+
+# groundel_gui_free_libraries(<variable>)
+# The libraries that build without the GUI, read from their names: every library of the build
+# whose name ends in "core", and GROUNDEL_WINDOWLESS_LIBRARIES.
+function(groundel_gui_free_libraries variable)
+  set(found)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(sub DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${sub})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(target MATCHES "core$" AND type MATCHES "^(SHARED|STATIC|MODULE)_LIBRARY$")
+        list(APPEND found ${target})
+      endif()
+    endforeach()
+  endwhile()
+  set(${variable} ${GROUNDEL_WINDOWLESS_LIBRARIES} ${found} PARENT_SCOPE)
 endfunction()
 
 # The targets that are the GUI: the toolkit's windows and OpenGL.

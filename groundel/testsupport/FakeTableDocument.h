@@ -1,6 +1,6 @@
 #pragma once
 
-#include "groundel/core/dialogs/TableDocument.h"
+#include "groundel/core/tableseam/TableDocument.h"
 
 #include <array>
 #include <utility>

@@ -254,6 +254,22 @@ private:
     bool m_started = false;
 };
 
+// The session's model solved as Analyse solves it, the main window first given `size` when one
+// is named; null when the program did not start, opened no model or the model got no results.
+inline CGroundelDoc* SolvedDocument(CProgramSession& program, wxSize size = wxDefaultSize)
+{
+    if (!program.Started())
+        return nullptr;
+    if (size != wxDefaultSize)
+        program.Frame()->SetSize(size);
+    PumpEvents({}, 400);
+    CGroundelDoc* doc = program.Doc();
+    if (doc == nullptr)
+        return nullptr;
+    doc->SolveSynchronously();
+    return doc->Data().ResultsExist(-1) ? doc : nullptr;
+}
+
 // Runs `act` on the first shown dialog of that class once it is up (a command shows it modally).
 // It looks on a timer, so that a dialog closing meanwhile can end its own loop first.
 template <class Dialog> void WhenDialogShown(std::function<void(Dialog&)> act)

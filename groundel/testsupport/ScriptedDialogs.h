@@ -1,6 +1,10 @@
 #pragma once
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/RailDialogRules.h"
+#include "groundel/core/dialogs/StageDialogRules.h"
+#include "groundel/core/dialogs/TunnelMineDialogRules.h"
+#include "groundel/core/dialogs/UtilityDialogRules.h"
 
 #include <functional>
 #include <optional>

@@ -491,13 +491,8 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
     return true;
 }
 
-namespace
-{
-
-// Open, with the text of a JSON file (`text`, when given) freed once it is parsed: the
-// document holds all that the reading needs.
-bool OpenModel(const CDataFile& file, const SModel& model, Reports& messages, const OtherModuleReader& other,
-               Tarvex::FileIO::CFile* text)
+bool Open(const CDataFile& file, const SModel& model, Reports& messages,
+          const OtherModuleReader& other)
 {
     Tarvex::CProgTitles titles;
     if (!Tarvex::ReadTarvexHeader(file, titles))
@@ -505,19 +500,7 @@ bool OpenModel(const CDataFile& file, const SModel& model, Reports& messages, co
         messages.push_back({kNotRecognised});
         return false;
     }
-    if (text && file.IsJson())
-    {
-        text->Detach();
-    }
     return ReadModules(file, model, messages, other);
-}
-
-} // namespace
-
-bool Open(const CDataFile& file, const SModel& model, Reports& messages,
-          const OtherModuleReader& other)
-{
-    return OpenModel(file, model, messages, other, nullptr);
 }
 
 Tarvex::FileIO::EDataForm FormOf(const std::filesystem::path& path)
@@ -588,7 +571,7 @@ bool Open(const std::filesystem::path& path, const SModel& model, Reports& messa
         file = std::make_unique<CDataFile>(memory.get());
     }
     file->SetRealFilePath(path);
-    return OpenModel(*file, model, messages, other, memory.get());
+    return Open(*file, model, messages, other);
 }
 
 bool WriteModules(CDataFile& file, const SModel& model, std::vector<std::string>& messages)

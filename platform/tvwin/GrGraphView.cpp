@@ -1,4 +1,5 @@
 #include "tvwin/GrGraphView.h"
+#include "tvwin/PreviewTitle.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
@@ -29,29 +30,56 @@ wxColour ToWx(Data::Colour c)
                     static_cast<unsigned char>(Data::BlueOf(c)));
 }
 
-wxPen PenOf(const CStyleData& style, double scale)
+// A curve's solid pen; its dashes are cut by DrawStroked, never left to the device.
+wxPen PenOf(const Graph::SStroke& stroke, const CStyleData& style)
 {
-    const int width = std::max(1, static_cast<int>(std::lround(std::max(1, style.Width()) * scale * 0.6)));
-    wxPen pen(ToWx(style.GetColour()), width);
-    // One dash table per stipple for the life of the program: a pen only points at it.
-    static const auto tables = []
+    wxPen pen(ToWx(style.GetColour()), stroke.width);
+    if (!stroke.dashes.empty())
     {
-        std::array<std::vector<wxDash>, 7> all;
-        for (int stipple = 0; stipple < 7; ++stipple)
-        {
-            const std::vector<int> dashes = Graph::StippleDashes(stipple);
-            all[static_cast<std::size_t>(stipple)].assign(dashes.begin(), dashes.end());
-        }
-        return all;
-    }();
-    const int stipple = style.Stipple();
-    if (stipple >= 0 && stipple < 7 && !tables[static_cast<std::size_t>(stipple)].empty())
-    {
-        const auto& table = tables[static_cast<std::size_t>(stipple)];
-        pen.SetStyle(wxPENSTYLE_USER_DASH);
-        pen.SetDashes(static_cast<int>(table.size()), const_cast<wxDash*>(table.data()));
+        // Each dash ends where the pattern says, not a round cap's half width beyond.
+        pen.SetCap(wxCAP_BUTT);
     }
     return pen;
+}
+
+// Draws a run of device points with the stroke's width and dash pattern.
+void DrawStroked(wxDC& dc, const std::vector<wxPoint>& run, const Graph::SStroke& stroke)
+{
+    if (stroke.dashes.empty())
+    {
+        if (run.size() > 1)
+        {
+            dc.DrawLines(static_cast<int>(run.size()), run.data());
+        }
+        return;
+    }
+    std::vector<Graph::SPixel> line;
+    line.reserve(run.size());
+    for (const wxPoint& p : run)
+    {
+        line.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    }
+    std::vector<wxPoint> piece;
+    for (const auto& dash : Graph::DashRuns(line, stroke.dashes))
+    {
+        piece.clear();
+        for (const Graph::SPixel& p : dash)
+        {
+            piece.emplace_back(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+        }
+        if (piece.size() > 1)
+        {
+            dc.DrawLines(static_cast<int>(piece.size()), piece.data());
+        }
+    }
+}
+
+// Sets the curve's pen on the DC; the stroke to draw its lines with.
+Graph::SStroke SetCurvePen(wxDC& dc, const CStyleData& style, double scale)
+{
+    const Graph::SStroke stroke = Graph::CurveStroke(style.Width(), style.Stipple(), scale);
+    dc.SetPen(PenOf(stroke, style));
+    return stroke;
 }
 
 bool Finite(double x, double y)
@@ -61,15 +89,12 @@ bool Finite(double x, double y)
 
 // Draws the polyline through the finite points; a non-finite point breaks the line.
 template <class Table>
-void DrawPolyline(wxDC& dc, const Table& curve, const CGraphLayout& layout)
+void DrawPolyline(wxDC& dc, const Table& curve, const CGraphLayout& layout, const Graph::SStroke& stroke)
 {
     std::vector<wxPoint> run;
     auto flush = [&]
     {
-        if (run.size() > 1)
-        {
-            dc.DrawLines(static_cast<int>(run.size()), run.data());
-        }
+        DrawStroked(dc, run, stroke);
         run.clear();
     };
     for (const auto& p : curve.Points())
@@ -99,7 +124,7 @@ void DrawSymbols(wxDC& dc, const CCurveData& curve, const CGraphLayout& layout, 
     }
     const int size = curve.SymbolStyle().SymbolSize() > 0 ? curve.SymbolStyle().SymbolSize() : 20;
     const int radius = std::max(2, static_cast<int>(std::lround(size * 0.1 * scale)));
-    dc.SetPen(wxPen(ToWx(style.GetColour())));
+    dc.SetPen(wxPen(ToWx(style.GetColour()), Graph::LineWidth(1.0, scale)));
     dc.SetBrush(style.Symbol() == CStyleData::SymbolFilled ? wxBrush(ToWx(style.GetColour())) : *wxTRANSPARENT_BRUSH);
     for (const auto& p : curve.Points())
     {
@@ -173,8 +198,8 @@ void DrawTitles(const SGraphPainter& p, const wxSize& size, const wxFont& titleF
 
 void DrawGrids(const SGraphPainter& p)
 {
-    const wxPen minorPen(wxColour(235, 235, 235), 1);
-    const wxPen majorPen(wxColour(200, 200, 200), 1);
+    const wxPen minorPen(wxColour(235, 235, 235), Graph::LineWidth(1.0, p.scale));
+    const wxPen majorPen(wxColour(200, 200, 200), Graph::LineWidth(1.0, p.scale));
     for (const auto* axis : {&p.style.Abscissa(), &p.style.Ordinate()})
     {
         const bool isX = axis == &p.style.Abscissa();
@@ -234,7 +259,7 @@ std::vector<STickLabel> TickLabels(const SGraphPainter& p, const Graph::SAxisSca
 // The picture's border, the plot frame, its ticks and their labels.
 void DrawFrameAndTicks(const SGraphPainter& p, const wxSize& size)
 {
-    p.dc.SetPen(wxPen(*wxBLACK, 1));
+    p.dc.SetPen(wxPen(*wxBLACK, Graph::LineWidth(1.0, p.scale)));
     p.dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (p.style.GetBorder())
     {
@@ -288,7 +313,7 @@ void DrawCurves(const SGraphPainter& p)
     const Graph::SAxisScale& xs = p.layout.XScale();
     const Graph::SAxisScale& ys = p.layout.YScale();
     p.dc.SetClippingRegion(p.Left(), p.Top(), p.Right() - p.Left() + 1, p.Bottom() - p.Top() + 1);
-    p.dc.SetPen(wxPen(*wxBLACK, 1));
+    p.dc.SetPen(wxPen(*wxBLACK, Graph::LineWidth(1.0, p.scale)));
     if (p.style.Abscissa().GetZero() && xs.min < 0 && xs.max > 0)
     {
         p.dc.DrawLine(p.PixelX(0), p.Top(), p.PixelX(0), p.Bottom());
@@ -301,8 +326,7 @@ void DrawCurves(const SGraphPainter& p)
     {
         if (const CBkCurve* curve = p.graph.BkCurve(c))
         {
-            p.dc.SetPen(PenOf(curve->LineStyle(), p.scale));
-            DrawPolyline(p.dc, *curve, p.layout);
+            DrawPolyline(p.dc, *curve, p.layout, SetCurvePen(p.dc, curve->LineStyle(), p.scale));
         }
     }
     for (int c = 0; c < p.graph.NumCurve(); ++c)
@@ -314,8 +338,7 @@ void DrawCurves(const SGraphPainter& p)
         }
         if (Graph::DrawsLine(curve->LineStyle().Stipple()))
         {
-            p.dc.SetPen(PenOf(curve->LineStyle(), p.scale));
-            DrawPolyline(p.dc, *curve, p.layout);
+            DrawPolyline(p.dc, *curve, p.layout, SetCurvePen(p.dc, curve->LineStyle(), p.scale));
         }
         DrawSymbols(p.dc, *curve, p.layout, p.scale);
     }
@@ -359,8 +382,8 @@ void DrawLegend(const SGraphPainter& p)
         const int sampleRight = static_cast<int>(legend.x + 2.4 * p.lineHeight);
         if (Graph::DrawsLine(curve->LineStyle().Stipple()))
         {
-            p.dc.SetPen(PenOf(curve->LineStyle(), p.scale));
-            p.dc.DrawLine(sampleLeft, sampleY, sampleRight, sampleY);
+            DrawStroked(p.dc, {wxPoint(sampleLeft, sampleY), wxPoint(sampleRight, sampleY)},
+                        SetCurvePen(p.dc, curve->LineStyle(), p.scale));
         }
         double lineY = entry.y;
         for (const std::string& line : entry.lines)
@@ -420,14 +443,13 @@ public:
         {
             return false;
         }
-        int width = 0;
-        int height = 0;
-        GetPageSizePixels(&width, &height);
-        // The whole page in its printable area, at the page's own resolution.
-        FitThisSizeToPageMargins(wxSize(width, height), wxPageSetupDialogData());
-        const wxRect area = GetLogicalPageMarginsRect(wxPageSetupDialogData());
-        dc->SetDeviceOrigin(area.x, area.y);
-        m_view.DrawOffScreen(*dc, wxSize(area.width, std::min(area.height, area.width * 6 / 10)));
+        const wxRect area = ChartArea();
+        if (area.IsEmpty())
+        {
+            return false;
+        }
+        OffsetLogicalOrigin(area.x, area.y);
+        m_view.DrawOffScreen(*dc, area.GetSize());
         return true;
     }
     bool HasPage(int page) override { return page == 1; }
@@ -437,6 +459,29 @@ public:
     }
 
 private:
+    // The chart lays itself out for any size, so it takes the whole printable part of the page
+    // less a margin, at the page's own resolution: printed, it fills the sheet as a printed
+    // plan or 3D view does, where a window's shape would leave half the page blank.
+    wxRect ChartArea()
+    {
+        int width = 0;
+        int height = 0;
+        GetPageSizePixels(&width, &height);
+        if (width <= 0 || height <= 0)
+        {
+            return {};
+        }
+        FitThisSizeToPage(wxSize(width, height));
+        wxRect area = GetLogicalPageRect();
+        int ppiX = 0;
+        int ppiY = 0;
+        GetPPIPrinter(&ppiX, &ppiY);
+        constexpr double kMarginInches = 10.0 / 25.4;
+        area.Deflate(static_cast<int>(std::lround(std::max(ppiX, 1) * kMarginInches)),
+                     static_cast<int>(std::lround(std::max(ppiY, 1) * kMarginInches)));
+        return area;
+    }
+
     CGrView2D& m_view;
 };
 } // namespace
@@ -555,7 +600,7 @@ void CGrView2D::PrintPreview()
         delete preview;
         return;
     }
-    auto* frame = new wxPreviewFrame(preview, m_canvas ? wxGetTopLevelParent(m_canvas) : nullptr, "Print Preview",
+    auto* frame = new wxPreviewFrame(preview, m_canvas ? wxGetTopLevelParent(m_canvas) : nullptr, TvWin::PrintPreviewTitle(*this),
                                      wxDefaultPosition, wxSize(900, 700));
     frame->Initialize();
     frame->Show();

@@ -1,6 +1,7 @@
 #include "tvwin/PaneModifyProperties.h"
 
 #include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 
@@ -30,6 +31,18 @@ bool CPaneModifyProperties::Create(wxWindow* parent, const wxString& caption, un
     sizer->Add(m_grid, 1, wxEXPAND);
     SetSizer(sizer);
     m_grid->Bind(wxEVT_PG_CHANGED, &CPaneModifyProperties::OnGridChanged, this);
+    Bind(wxEVT_IDLE, &CPaneModifyProperties::OnIdle, this);
+    // A click in the grid leaves the focus where it was: the keys then went on working the
+    // window before, and nothing could tell when the user left the grid again.
+    m_grid->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            if (m_grid && !HasFocusWithin(wxWindow::FindFocus()))
+            {
+                m_grid->SetFocus();
+            }
+        });
+    });
     // Until the user moves the splitter, it follows the pane's width.
     m_grid->Bind(wxEVT_PG_COL_END_DRAG, [this](wxPropertyGridEvent& event) {
         event.Skip();
@@ -120,6 +133,61 @@ void CPaneModifyProperties::OnGridChanged(wxPropertyGridEvent&)
             }
         }
     }
+}
+
+bool CPaneModifyProperties::HasFocusWithin(const wxWindow* focus) const
+{
+    for (const wxWindow* w = focus; w; w = w->GetParent())
+    {
+        if (w == this)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CPaneModifyProperties::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+    if (!m_grid || !bar || bar->GetFieldsCount() == 0)
+    {
+        return;
+    }
+    // No focus at all (another program is in front, a popup list is open) says nothing of
+    // where the user works.
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (!focus)
+    {
+        return;
+    }
+    const bool focused = HasFocusWithin(focus);
+    const wxString shown = bar->GetStatusText(0);
+    if (focused)
+    {
+        // Back in the grid, the property in hand has its say again.
+        const wxPGProperty* selected = m_grid->GetSelection();
+        if (selected && !m_wasFocused && !selected->GetHelpString().empty() && shown != selected->GetHelpString())
+        {
+            bar->SetStatusText(selected->GetHelpString(), 0);
+            m_statusHelp = selected->GetHelpString();
+        }
+        else if (selected && shown == selected->GetHelpString())
+        {
+            m_statusHelp = shown;
+        }
+    }
+    else if (m_statusHelp)
+    {
+        if (shown == *m_statusHelp)
+        {
+            bar->SetStatusText(kIdleStatusText, 0);
+        }
+        m_statusHelp.reset();
+    }
+    m_wasFocused = focused;
 }
 
 } // namespace Tarvex

@@ -8,12 +8,17 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <optional>
 
+class wxIdleEvent;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
 
 namespace Tarvex
 {
+
+// What the frame's status bar says when nothing in hand has anything to say.
+inline constexpr const char* kIdleStatusText = "Ready";
 
 class CPropGridUtils
 {
@@ -59,6 +64,12 @@ protected:
 
 private:
     void OnGridChanged(wxPropertyGridEvent& event);
+    // The grid writes the selected property's description into the frame's status bar and
+    // never takes it back: once the focus has left the pane (another view, pane or window is
+    // in hand) the description speaks of nothing the user is working on, so the bar is
+    // given back.
+    void OnIdle(wxIdleEvent& event);
+    bool HasFocusWithin(const wxWindow* focus) const;
     // Places the splitter so that the labels show whole.
     void FitLabels();
 
@@ -66,6 +77,9 @@ private:
     wxPropertyGrid* m_grid = nullptr;
     wxString m_caption;
     bool m_splitterMoved = false;
+    // The description the status bar shows for the selected property, while the pane has it.
+    std::optional<wxString> m_statusHelp;
+    bool m_wasFocused = false;
 };
 
 } // namespace Tarvex

@@ -12,10 +12,30 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace Tarvex::TvWin
 {
+
+// Starts the toolkit for a test program of plain windows (no program frame): a bare wxApp on
+// X11, with the image handlers. False when it cannot start; wxEntryCleanup ends it.
+inline bool StartToolkit(const char* programName)
+{
+    ::setenv("GDK_BACKEND", "x11", 0);
+    static int argc = 1;
+    static std::string name = programName;
+    static char* argv[] = {name.data(), nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        return false;
+    }
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    return true;
+}
 
 inline void PumpEvents(int milliseconds)
 {

@@ -1,4 +1,5 @@
 #include "groundel/core/charts/BuildingCharts.h"
+#include "tvutil/format/DisplayText.h"
 #include "groundel/core/ids/Commands.h"
 
 #include "groundelcal/calc/solver/GroundelSolver.h"
@@ -172,7 +173,7 @@ std::optional<std::string> CBuildingChart::OffsetText() const
     {
         return std::nullopt;
     }
-    return fmt::sprintf("%.3f%s", Properties().GetVerticalOffset(m_selection.iOffset + 1) * Factor(Tarvex::dimLength),
+    return Tarvex::DisplaySprintf("%.3f%s", Properties().GetVerticalOffset(m_selection.iOffset + 1) * Factor(Tarvex::dimLength),
                         UnitLabel(Tarvex::dimLength, false));
 }
 
@@ -223,7 +224,7 @@ void CBuildingChart::OffsetList(std::vector<int>& selections, DroplistTexts& con
             const std::string unit = UnitLabel(Tarvex::dimLength, false);
             for (int k = 1; k <= NumOffsets(); ++k)
             {
-                contents[list].push_back(fmt::sprintf("%.3f %s", Properties().GetVerticalOffset(k) * length, unit));
+                contents[list].push_back(Tarvex::DisplaySprintf("%.3f %s", Properties().GetVerticalOffset(k) * length, unit));
             }
         }
     }
@@ -523,12 +524,12 @@ std::string CBuildingDamageInteractionChart::EntityDescription() const
     }
     if (IsGeneric() && NumLOverH() > 0)
     {
-        text += fmt::sprintf(", L/H %.3f", Generic().GetLOverH(m_selection.iLH + 1));
+        text += Tarvex::DisplaySprintf(", L/H %.3f", Generic().GetLOverH(m_selection.iLH + 1));
     }
     text += m_selection.bCombined ? ", Comb. Segs." : ", Uncomb. Segs.";
     if (m_bSegmentShown)
     {
-        text += fmt::sprintf(", Seg. %i (length %.3f%s)", m_selection.iSegment + 1,
+        text += Tarvex::DisplaySprintf(", Seg. %i (length %.3f%s)", m_selection.iSegment + 1,
                              Segment(m_selection.iSegment + 1).GetLength() * length, unit);
     }
     else
@@ -631,7 +632,7 @@ void CBuildingDamageInteractionChart::BuildCurves()
         }
         Graph().SetCurve(k - 1, curve);
     }
-    CCurveData own = InteractionCurve(ChartString(3871) + fmt::sprintf(" (%1.6f) (%1.6f)", ec, et),
+    CCurveData own = InteractionCurve(ChartString(3871) + Tarvex::DisplaySprintf(" (%1.6f) (%1.6f)", ec, et),
                                       Colours::NearBlack, 1);
     for (int j = 0; j < 50; ++j)
     {
@@ -645,7 +646,7 @@ void CBuildingDamageInteractionChart::BuildCurves()
     }
     Graph().SetCurve(4, own);
     CCurveData point;
-    point.SetName(fmt::sprintf("Result (%.6f, %.6f - Cat. %i)", eh, ratio, category));
+    point.SetName(Tarvex::DisplaySprintf("Result (%.6f, %.6f - Cat. %i)", eh, ratio, category));
     point.SetLineStyle(CStyleData(CStyleData::StyleLine, 1, Colours::NearBlack, 0, 0));
     point.SetSymbolStyle(CStyleData(CStyleData::StyleSymbol, 1, Colours::NearBlack, 1, 3, 5, 25));
     point.AddPoint(eh, ratio);

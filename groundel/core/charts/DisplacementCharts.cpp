@@ -1,4 +1,5 @@
 #include "groundel/core/charts/DisplacementCharts.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
@@ -287,7 +288,7 @@ int CAnyLocationChart::LocationOfEntry(int entry) const
 std::string CAnyLocationChart::PositionText(const SLocation& location, bool spaced) const
 {
     const double f = Factor(Tarvex::dimLength);
-    return fmt::sprintf(spaced ? "(%.3f, %.3f, %.3f) %s" : "(%.3f,%.3f,%.3f) %s", location.x * f, location.y * f,
+    return Tarvex::DisplaySprintf(spaced ? "(%.3f, %.3f, %.3f) %s" : "(%.3f,%.3f,%.3f) %s", location.x * f, location.y * f,
                         location.z * f, Units().UnitString(Tarvex::dimLength));
 }
 

@@ -1,4 +1,5 @@
 #include "groundel/core/charts/RailCharts.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"

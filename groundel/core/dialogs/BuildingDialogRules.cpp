@@ -1,7 +1,7 @@
 #include "groundel/core/dialogs/BuildingDialogRules.h"
 
 #include "groundel/core/program/Globals.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvutil/units/Unit.h"

@@ -6,7 +6,7 @@
 // list-valued cells (offsets, L/H values) and the derived bending values from here.
 
 #include "groundel/core/dialogs/RecordChecks.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundelcal/damage/buildings/DamageCategoryStrains.h"
 #include "groundelcal/damage/buildings/GenericBuilding.h"
 #include "groundelcal/damage/buildings/SpecificBuilding.h"

@@ -2,7 +2,7 @@
 #include "groundel/core/document/UndoInputParts.h"
 
 #include "groundel/core/dialogs/GMCurveChecks.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/core/document/ViewHints.h"
 

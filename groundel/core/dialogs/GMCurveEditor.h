@@ -6,8 +6,8 @@
 // window reads its controls into the members below, calls an operation and writes the
 // members back into the controls.
 
-#include "groundel/core/dialogs/TableDlgCoords.h"
-#include "groundel/core/dialogs/TableDocument.h"
+#include "groundel/core/tableseam/TableDlgCoords.h"
+#include "groundel/core/tableseam/TableDocument.h"
 #include "groundelcal/sources/curves/GMCurve.h"
 
 #include <array>

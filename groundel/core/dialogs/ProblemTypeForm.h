@@ -4,7 +4,7 @@
 // options as the form shows them, its enabling, and Apply and Undo. The form edits a copy on
 // screen and stores it only on Apply, without an undo entry.
 
-#include "groundel/core/dialogs/TableDocument.h"
+#include "groundel/core/tableseam/TableDocument.h"
 
 namespace Groundel::Dialogs
 {

@@ -1,6 +1,6 @@
 #include "groundel/core/dialogs/RailDialogRules.h"
 
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundelcal/model/GroundelData.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
 #include "tvdata/model/DisplacementData.h"

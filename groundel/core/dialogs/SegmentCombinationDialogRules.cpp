@@ -1,4 +1,5 @@
 #include "groundel/core/dialogs/SegmentCombinationDialogRules.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundel/core/dialogs/JoinIndexList.h"
 #include "groundelcal/model/GroundelData.h"
@@ -75,7 +76,7 @@ void CSegmentCombinationLogic::RebuildBuildingLists()
         const std::string label = m_units.Label(Tarvex::dimLength, false, false);
         for (int o = 1; o <= properties->NumberOfVerticalOffsets(); ++o)
         {
-            m_offsets.push_back(fmt::sprintf("%.3f %s", properties->GetVerticalOffset(o) * f, label));
+            m_offsets.push_back(Tarvex::DisplaySprintf("%.3f %s", properties->GetVerticalOffset(o) * f, label));
         }
     }
     m_offset = Clamp(m_offset, m_offsets);
@@ -107,7 +108,7 @@ std::string CSegmentCombinationLogic::TransectPositionText() const
 {
     const int b = m_building + 1;
     const double interval = m_generic && b <= m_model.NumGenericBuildings() ? m_model.GetGenericBuilding(b).GetInterval() : 0;
-    return fmt::sprintf("%.3f", interval * m_transect * m_units.Conversion(Tarvex::dimLength)) +
+    return Tarvex::DisplaySprintf("%.3f", interval * m_transect * m_units.Conversion(Tarvex::dimLength)) +
            m_units.Label(Tarvex::dimLength, false, false);
 }
 
@@ -164,8 +165,8 @@ std::vector<std::vector<std::string>> CSegmentCombinationLogic::Rows() const
                                                                                                           m_offset, 0, s)
                       : m_model.GetSpecificBuilding(b).GetBuildingDamageResult(m_stage, false, m_offset, s);
         const int curvature = r.GetCurvature();
-        rows.push_back({fmt::sprintf("      %i", s), fmt::sprintf("%.3f", r.GetStart() * f),
-                        fmt::sprintf("%.3f", r.GetLength() * f),
+        rows.push_back({fmt::sprintf("      %i", s), Tarvex::DisplaySprintf("%.3f", r.GetStart() * f),
+                        Tarvex::DisplaySprintf("%.3f", r.GetLength() * f),
                         curvature == 0 ? "Hogging" : curvature == 1 ? "Sagging" : "None",
                         fmt::sprintf("%i", combined[static_cast<std::size_t>(s - 1)])});
     }

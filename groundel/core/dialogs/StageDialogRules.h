@@ -5,6 +5,7 @@
 
 #include "groundel/core/ids/Commands.h"
 #include "groundel/core/dialogs/RecordChecks.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundelcal/sources/StageProperty.h"
 
 #include <optional>
@@ -44,16 +45,6 @@ inline constexpr int kIdPropertyValues = Cmd::WxId(49882);
 inline constexpr int kIdPropertyUnit = Cmd::WxId(33345);
 // A failure that leaves the focus where it is.
 inline constexpr int kNoFocusMove = -1;
-
-struct SStageDialogData
-{
-    std::string ref;
-    std::string name;
-    std::string tunnels;
-    std::string polygonal;
-    std::string circular;
-    std::string importedSets;
-};
 
 // The first failing check of the stage dialog's OK.
 std::optional<SCheckFailure> CheckStageDialog(const SStageDialogData& data);

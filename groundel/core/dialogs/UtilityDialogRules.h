@@ -7,7 +7,7 @@
 
 #include "groundel/core/dialogs/RecordChecks.h"
 #include "groundel/core/ids/Commands.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundelcal/damage/utilities/AcceptanceCriteria.h"
 #include "groundelcal/damage/utilities/GenericUtility.h"
 #include "groundelcal/damage/utilities/SpecificUtility.h"

@@ -457,11 +457,6 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
         return;
     }
     read.outcome = SOpenRead::Read;
-    if (read.json)
-    {
-        // Parsed: the document holds all that the reading needs, and the text goes.
-        memory->Detach();
-    }
     read.historyBefore = m_history.NumRecords();
     const ModelFile::SModel model{m_data, m_history, m_units};
     try

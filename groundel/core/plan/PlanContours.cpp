@@ -1,4 +1,5 @@
 #include "groundel/core/plan/PlanContours.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "tvdata/geometry/Contour.h"
 #include "tvdata/model/DisplacementData.h"
@@ -343,16 +344,16 @@ std::string ContourCaption(EResult type, int n, double level, const std::string&
     switch (type)
     {
     case EResult::Horizontal:
-        return fmt::sprintf("Horizontal Displacement Contours: Grid %i (level %.3f%s) Interval %.3g%s", n, level,
+        return Tarvex::DisplaySprintf("Horizontal Displacement Contours: Grid %i (level %.3f%s) Interval %.3g%s", n, level,
                             lengthLabel, j, dispLabel);
     case EResult::Vertical:
-        return fmt::sprintf("Vertical Settlement Contours: Grid %i (level %.3f%s) (Interval %.3g%s)", n, level,
+        return Tarvex::DisplaySprintf("Vertical Settlement Contours: Grid %i (level %.3f%s) (Interval %.3g%s)", n, level,
                             lengthLabel, j, dispLabel);
     case EResult::Major:
-        return fmt::sprintf("Major Principal Strain Contours: Grid %i (level %.3f%s) (Interval %.3g%%)", n, level,
+        return Tarvex::DisplaySprintf("Major Principal Strain Contours: Grid %i (level %.3f%s) (Interval %.3g%%)", n, level,
                             lengthLabel, j);
     case EResult::Minor:
-        return fmt::sprintf("Minor Principal Strain Contours: Grid %i (level %.3f%s) (Interval %.3g%%)", n, level,
+        return Tarvex::DisplaySprintf("Minor Principal Strain Contours: Grid %i (level %.3f%s) (Interval %.3g%%)", n, level,
                             lengthLabel, j);
     case EResult::None: break;
     }

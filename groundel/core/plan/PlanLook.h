@@ -2,31 +2,20 @@
 
 // What the plan view's display template and Reset Defaults change, and when the too-many-contours
 // warning is due: the view's display state together with the plot's scale and range, free of any
-// window. The view copies its plot settings in, calls these and copies them back.
+// window.
 
 #include "groundel/core/plan/PlanState.h"
 #include "groundel/core/plan/PlanTemplate.h"
+#include "pellar/core/plot/PlotLook.h"
 
-#include <deque>
 #include <optional>
 #include <string>
 
 namespace Groundel::Plan
 {
 
-// The plot's settings that a template records and Reset Defaults puts back.
-struct SPlotLook
-{
-    bool niceScale = false;
-    bool zoomed = false;
-    bool fixedScale = false;
-    bool grid = true;
-    double xScale = 0, xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-    double fixedXScale = 100.0;
-    // Set when the plot must scroll back to its origin on the next paint.
-    bool resetScroll = false;
-    std::deque<double> zoomHistory;
-};
+// The plot's settings that a template records and Reset Defaults puts back: the plot view's own.
+using SPlotLook = Tarvex::Plot::SPlotLook;
 
 // The record a template file keeps of the view as it is now.
 SDisplayTemplate TemplateOf(const SPlanDisplay& s, const SPlotLook& plot);

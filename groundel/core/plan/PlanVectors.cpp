@@ -1,4 +1,5 @@
 #include "groundel/core/plan/PlanVectors.h"
+#include "tvutil/format/DisplayText.h"
 
 #include <fmt/printf.h>
 
@@ -62,10 +63,10 @@ std::string VectorCaption(bool horizontal, int n, double level, const std::strin
 {
     if (horizontal)
     {
-        return fmt::sprintf("Horizontal Displacement Vectors: Grid %i (level %.3f%s) (scale 1%s to %.3g%s)", n, level,
+        return Tarvex::DisplaySprintf("Horizontal Displacement Vectors: Grid %i (level %.3f%s) (scale 1%s to %.3g%s)", n, level,
                             length, length, scale, disp);
     }
-    return fmt::sprintf("Principal Strains: Grid %i (level%.3f%s) (scale 1%s to %.3g%%)", n, level, length, length,
+    return Tarvex::DisplaySprintf("Principal Strains: Grid %i (level%.3f%s) (scale 1%s to %.3g%%)", n, level, length, length,
                         scale);
 }
 

@@ -2,6 +2,7 @@
 // pull-outs and rotations with their checks against the utility's acceptance criteria.
 
 #include "groundel/core/report/InputSectionSupport.h"
+#include "tvutil/format/DisplayText.h"
 #include "groundel/core/report/ResultsReport.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/units/Unit.h"
@@ -738,7 +739,7 @@ void CResultsReport::StartGenericUtilityTransectTable()
 std::string CResultsReport::TransectExtentText(double x1, double y1, double z1, double x2, double y2, double z2) const
 {
     const double c = Units().Conversion(kLength);
-    return fmt::sprintf("(%.2f|%.2f|%.2f) to (%.2f|%.2f|%.2f)", x1 * c, y1 * c, z1 * c, x2 * c, y2 * c, z2 * c);
+    return Tarvex::DisplaySprintf("(%.2f|%.2f|%.2f) to (%.2f|%.2f|%.2f)", x1 * c, y1 * c, z1 * c, x2 * c, y2 * c, z2 * c);
 }
 
 void CResultsReport::AddTransectListRow(int element, const std::string& name, int transect, double chainage,

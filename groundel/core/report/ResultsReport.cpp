@@ -1,4 +1,5 @@
 #include "groundel/core/report/ResultsReport.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundel/core/outputs/Availability.h"
 #include "groundelcal/model/GroundelData.h"
@@ -157,7 +158,7 @@ template <class Get> int TransectExtentWidth(int count, Get get, int chosen, dou
                 continue;
             }
             const std::string text =
-                fmt::sprintf("(%.2f|%.2f|%.2f) to (%.2f|%.2f|%.2f)", t.GetX(0, 1) * toLength,
+                Tarvex::DisplaySprintf("(%.2f|%.2f|%.2f) to (%.2f|%.2f|%.2f)", t.GetX(0, 1) * toLength,
                              t.GetY(0, 1) * toLength, t.GetZ(0, 1) * toLength, t.GetX(0, last) * toLength,
                              t.GetY(0, last) * toLength, t.GetZ(0, last) * toLength);
             width = std::max(width, static_cast<int>(text.size()));

@@ -1,6 +1,6 @@
 #include "groundel/core/tables/Table3DPolylines.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvwin/core/PromptService.h"

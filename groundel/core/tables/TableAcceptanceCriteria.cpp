@@ -1,7 +1,8 @@
 #include "groundel/core/tables/TableAcceptanceCriteria.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/UtilityDialogRules.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "tvwin/core/PromptService.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,7 @@
 #include "groundel/core/tables/TableBackgroundData.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BackgroundDialogRules.h"
 #include "groundel/core/document/UndoInputParts.h"
 #include "tvwin/core/PromptService.h"
 #include "groundel/core/document/ViewHints.h"

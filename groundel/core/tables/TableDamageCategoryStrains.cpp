@@ -1,7 +1,8 @@
 #include "groundel/core/tables/TableDamageCategoryStrains.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BuildingDialogRules.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/document/UndoInputParts.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"

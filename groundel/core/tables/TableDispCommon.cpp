@@ -1,7 +1,7 @@
 #include "groundel/core/tables/TableDispCommon.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "tvwin/core/PromptService.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "groundel/core/tables/TableExcavationGrids.h"
+#include "tvutil/format/DisplayText.h"
 
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/TableViewBase.h"
 #include "tvwin/core/PromptService.h"
 
@@ -26,7 +27,7 @@ constexpr int kNumpadInsert = 384;
 
 std::string Fixed3(double v)
 {
-    return fmt::format("{:.3f}", v);
+    return Tarvex::WithoutNegativeZeros(fmt::format("{:.3f}", v));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "groundel/core/tables/TableGenericBuildings.h"
+#include "tvutil/format/DisplayText.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BuildingDialogRules.h"
 #include "groundel/core/tables/TableSpecificBuildings.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"
@@ -83,7 +85,7 @@ void CTableGenericBuildings::CreateTableView()
     (*this)[kPoints].width = 10;
 
     const double length = Units().Conversion(Tarvex::dimLength);
-    const auto number = [](double v) { return fmt::format("{:.3f}", v); };
+    const auto number = [](double v) { return Tarvex::WithoutNegativeZeros(fmt::format("{:.3f}", v)); };
     std::string offsets;
     std::string lOverH;
     properties.GetVerticalOffsets(offsets, Units(), nullptr);

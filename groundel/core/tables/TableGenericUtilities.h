@@ -5,7 +5,7 @@
 // pipe is hidden, its value kept.
 
 #include "groundel/core/dialogs/UtilityDialogRules.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/TableViewBase.h"
 
 #include <optional>

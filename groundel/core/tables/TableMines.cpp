@@ -1,7 +1,8 @@
 #include "groundel/core/tables/TableMines.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/TunnelMineDialogRules.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/Undoable.h"
 
 namespace Groundel::Tables

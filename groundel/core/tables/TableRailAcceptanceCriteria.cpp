@@ -1,7 +1,8 @@
 #include "groundel/core/tables/TableRailAcceptanceCriteria.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/RailDialogRules.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"
 

@@ -1,6 +1,8 @@
 #include "groundel/core/tables/TableRailTracks.h"
+#include "tvutil/format/DisplayText.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/RailDialogRules.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"
 
@@ -81,7 +83,7 @@ void CTableRailTracks::CreateTableView()
     AddComboField(8, tunnels ? Tarvex::kFlagEditable : Tarvex::kFlagReadOnly, m_surfaces);
 
     const double f = Units().Conversion(Tarvex::dimLength);
-    const auto number = [](double v) { return fmt::format("{:.3f}", v); };
+    const auto number = [](double v) { return Tarvex::WithoutNegativeZeros(fmt::format("{:.3f}", v)); };
     SetFieldDefault(kName, defaults.GetName());
     SetFieldDefault(kSubName, defaults.GetSubRailTrackName());
     SetFieldDefault(kPolyline, m_polylines->Texts()[static_cast<std::size_t>(m_polylines->PositionOf(defaults.GetPolyline()) - 1)]);

@@ -4,7 +4,7 @@
 // assessed against a set of rail acceptance criteria. The polyline's length is shown beside it.
 
 #include "groundel/core/dialogs/RailDialogRules.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/TableViewBase.h"
 
 #include <optional>

@@ -1,6 +1,8 @@
 #include "groundel/core/tables/TableSpecificBuildings.h"
+#include "tvutil/format/DisplayText.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BuildingDialogRules.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"
 
@@ -23,7 +25,7 @@ const char* const kBendingCaptions[3] = {"2nd Moment of Area (per unit width)", 
 
 std::string BuildingNumber(double v)
 {
-    return fmt::format("{:.3f}", v);
+    return Tarvex::WithoutNegativeZeros(fmt::format("{:.3f}", v));
 }
 
 } // namespace

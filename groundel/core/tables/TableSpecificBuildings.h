@@ -5,7 +5,7 @@
 // properties its bending values are derived from its height and shown read-only.
 
 #include "groundel/core/dialogs/BuildingDialogRules.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/TableViewBase.h"
 
 #include <optional>

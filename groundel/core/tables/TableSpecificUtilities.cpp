@@ -1,6 +1,7 @@
 #include "groundel/core/tables/TableSpecificUtilities.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/UtilityDialogRules.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/PromptService.h"
 

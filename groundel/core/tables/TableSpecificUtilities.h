@@ -7,7 +7,7 @@
 // the line of one on a polyline) are hidden, their values kept.
 
 #include "groundel/core/dialogs/UtilityDialogRules.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/TableViewBase.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "groundel/core/tables/TableStageProperties.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/StageDialogRules.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvdata/model/BasicList.h"
 #include "tvwin/core/PromptService.h"

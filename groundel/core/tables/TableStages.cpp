@@ -1,6 +1,6 @@
 #include "groundel/core/tables/TableStages.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvdata/model/BasicList.h"
 #include "tvwin/core/PromptService.h"

@@ -1,7 +1,9 @@
 #include "groundel/core/tables/TableTunnels.h"
+#include "tvutil/format/DisplayText.h"
 
-#include "groundel/core/dialogs/DialogFactory.h"
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/TunnelMineDialogRules.h"
+#include "groundel/core/tableseam/TableReferences.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvwin/core/PromptService.h"
@@ -38,7 +40,7 @@ bool MairOrHarris(int method)
 
 std::string Number(double v)
 {
-    return fmt::format("{:.4f}", v);
+    return Tarvex::WithoutNegativeZeros(fmt::format("{:.4f}", v));
 }
 
 } // namespace

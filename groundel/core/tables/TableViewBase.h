@@ -5,7 +5,7 @@
 // the wizard's steps and the storing of its record, the rows' insertion and deletion as one
 // undo step, and the explorer items and hints of each table kind.
 
-#include "groundel/core/dialogs/TableDocument.h"
+#include "groundel/core/tableseam/TableDocument.h"
 #include "groundel/core/tables/Undoable.h"
 #include "tvwin/core/table/TableView.h"
 

@@ -1,4 +1,5 @@
 #include "groundel/core/view3d/InputEditing.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundel/core/document/ViewHints.h"
 #include "groundel/core/view3d/InputUndo.h"
@@ -114,10 +115,10 @@ std::string PointerStatusText(const Vec3<double>& p, double conversion, const st
 {
     if (entity.empty())
     {
-        return fmt::sprintf("X = %.1lf%s  Y = %.1lf%s  Z = %.1lf%s", p.x * conversion, unit, p.y * conversion, unit,
+        return Tarvex::DisplaySprintf("X = %.1lf%s  Y = %.1lf%s  Z = %.1lf%s", p.x * conversion, unit, p.y * conversion, unit,
                             p.z * conversion, unit);
     }
-    return fmt::sprintf("X = %.1lf%s  Y = %.1lf%s  Z = %.1lf%s               %s", p.x * conversion, unit,
+    return Tarvex::DisplaySprintf("X = %.1lf%s  Y = %.1lf%s  Z = %.1lf%s               %s", p.x * conversion, unit,
                         p.y * conversion, unit, p.z * conversion, unit, entity);
 }
 

@@ -6,7 +6,7 @@
 #include "groundel/core/document/DocumentFiles.h"
 #include "groundel/core/document/ViewHints.h"
 #include "groundel/core/dialogs/BackgroundDialogRules.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/document/UndoInputParts.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/core/PromptService.h"

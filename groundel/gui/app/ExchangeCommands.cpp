@@ -89,6 +89,12 @@ void OnImportDisplacementsCSV(CGroundelDoc* doc, wxWindow* parent)
         Prompt::MessageBox(refusal, Prompt::kOk | Prompt::kIconError);
         return;
     }
+    // A file with nothing the import could take says why, and asks nothing.
+    if (const auto refusal = Pellar::CImportedDisplacements().Refusal(std::filesystem::path(*path)); refusal.Refused())
+    {
+        Prompt::MessageBox(refusal.text, Prompt::kOk | refusal.style);
+        return;
+    }
     wxBusyCursor wait;
     // Asked before the settings, deleted only once a set has come in: a Cancel in the dialog or
     // a file with nothing to take keeps the results.

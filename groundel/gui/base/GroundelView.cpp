@@ -15,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_DYNAMIC_CLASS(CGroundelView, wxView);
 
 namespace
@@ -35,13 +37,18 @@ bool CGroundelView::OnCreate(wxDocument* doc, long flags)
     }
     auto* frame = new CChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
     auto* panel = new wxPanel(frame);
-    m_heading = new wxStaticText(panel, wxID_ANY, wxString());
+    m_heading = new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                 wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     m_heading->SetFont(m_heading->GetFont().Larger().Bold());
     m_list = new wxListCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
-    m_list->AppendColumn("Input item", wxLIST_FORMAT_LEFT, FromDIP(280));
-    m_list->AppendColumn("Records", wxLIST_FORMAT_RIGHT, FromDIP(90));
+    m_list->AppendColumn("Input item", wxLIST_FORMAT_LEFT);
+    m_list->AppendColumn("Records", wxLIST_FORMAT_RIGHT);
+    // Neither asks for more room than a small tab has: in a narrow one the heading is cut
+    // short and the list scrolls, where otherwise the tab would clip the list, scroll bars and all.
+    m_heading->SetMinSize(panel->FromDIP(wxSize(60, -1)));
+    m_list->SetMinSize(panel->FromDIP(wxSize(120, 80)));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_heading, 0, wxALL, panel->FromDIP(10));
+    sizer->Add(m_heading, 0, wxEXPAND | wxALL, panel->FromDIP(10));
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, panel->FromDIP(10));
     panel->SetSizer(sizer);
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
@@ -86,10 +93,24 @@ void CGroundelView::Fill()
     const std::string name = titles.m_jobTitle.empty() ? doc->Files().GetTitle() : titles.m_jobTitle;
     const std::string kind = Groundel::ProblemTypeText(data);
     m_heading->SetLabel(wxString::FromUTF8(name.empty() ? kind : name + " \u2014 " + kind));
+    m_heading->SetToolTip(m_heading->GetLabel());
+    // Each column as wide as its widest text, so that both show whole wherever the tab leaves
+    // room for them.
+    const int padding = FromDIP(16);
+    int widths[2] = {m_list->GetTextExtent("Input item").x, m_list->GetTextExtent("Records").x};
     for (const Groundel::SSummaryRow& row : Groundel::ModelSummaryRows(data))
     {
-        const long item = m_list->InsertItem(m_list->GetItemCount(), wxString::FromUTF8(row.item));
-        m_list->SetItem(item, 1, wxString::Format("%d", row.records));
+        const wxString texts[2] = {wxString::FromUTF8(row.item), wxString::Format("%d", row.records)};
+        const long item = m_list->InsertItem(m_list->GetItemCount(), texts[0]);
+        m_list->SetItem(item, 1, texts[1]);
+        for (int c = 0; c < 2; ++c)
+        {
+            widths[c] = std::max(widths[c], m_list->GetTextExtent(texts[c]).x);
+        }
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        m_list->SetColumnWidth(c, widths[c] + padding);
     }
 }
 

@@ -30,6 +30,7 @@ public:
     void CloseView() override;
     // Shows the document's model as it stands (nothing while its file is being opened).
     void Fill();
+    wxListCtrl* List() const { return m_list; }
 
 private:
     int FromDIP(int value) const;

@@ -6,7 +6,7 @@
 #include "groundel/core/document/ViewHints.h"
 #include "groundel/gui/dialogs/RailDialogs.h"
 #include "groundel/gui/dialogs/StageDialogs.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/tables/Undoable.h"
 #include "groundelcal/model/GroundelData.h"
 #include "tvutil/strings/ServeString.h"

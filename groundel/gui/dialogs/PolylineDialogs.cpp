@@ -7,7 +7,13 @@
 #include "groundel/gui/dialogs/TunnelMineDialogs.h"
 #include "groundel/gui/dialogs/UtilityDialogs.h"
 #include "groundel/core/dialogs/PolylineSketch.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BackgroundDialogRules.h"
+#include "groundel/core/dialogs/BuildingDialogRules.h"
+#include "groundel/core/dialogs/RailDialogRules.h"
+#include "groundel/core/dialogs/StageDialogRules.h"
+#include "groundel/core/dialogs/TunnelMineDialogRules.h"
+#include "groundel/core/dialogs/UtilityDialogRules.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
 
 #include <wx/app.h>

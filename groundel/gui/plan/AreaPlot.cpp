@@ -233,22 +233,22 @@ void AreaPlot::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
 
 SPoint AreaPlot::ToLogical(double x, double y) const
 {
-    return {static_cast<int>(x * m_lengthFactor * m_dXScale), static_cast<int>(y * m_lengthFactor * m_dYScale)};
+    return {static_cast<int>(x * m_lengthFactor * m_look.xScale), static_cast<int>(y * m_lengthFactor * m_dYScale)};
 }
 
 void AreaPlot::SetRange()
 {
-    m_dXMin = m_dYMin = kUnset;
-    m_dXMax = m_dYMax = -kUnset;
+    m_look.xMin = m_look.yMin = kUnset;
+    m_look.xMax = m_look.yMax = -kUnset;
     CGroundelDoc* doc = Doc();
     if (!doc)
         return;
     const GroundelData& d = doc->Data();
     const auto widen = [this](double x, double y) {
-        m_dXMin = std::min(m_dXMin, x);
-        m_dXMax = std::max(m_dXMax, x);
-        m_dYMin = std::min(m_dYMin, y);
-        m_dYMax = std::max(m_dYMax, y);
+        m_look.xMin = std::min(m_look.xMin, x);
+        m_look.xMax = std::max(m_look.xMax, x);
+        m_look.yMin = std::min(m_look.yMin, y);
+        m_look.yMax = std::max(m_look.yMax, y);
     };
     for (int g = 1; g <= d.NumDisplacementGrids(); ++g)
     {
@@ -299,12 +299,12 @@ void AreaPlot::SetRange()
             widen(p.x, p.y);
     const double f = doc->ChartUnits().Conversion(kLength);
     m_dUnitsPerMetre = f;
-    if (m_dXMin > m_dXMax)
+    if (m_look.xMin > m_look.xMax)
     {
         return; // nothing: the plot's default range
     }
-    m_dXMin *= f;
-    m_dXMax *= f;
-    m_dYMin *= f;
-    m_dYMax *= f;
+    m_look.xMin *= f;
+    m_look.xMax *= f;
+    m_look.yMin *= f;
+    m_look.yMax *= f;
 }

@@ -113,9 +113,6 @@ private:
     void Invalidate();
     void BindPlanCommands();
     void SetStatus(const std::string& text);
-    // The plot's settings that templates and Reset Defaults change, out and back in.
-    Groundel::Plan::SPlotLook PlotLook() const;
-    void SetPlotLook(const Groundel::Plan::SPlotLook& look);
 
     // The passes.
     void DrawCross(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint at) const;

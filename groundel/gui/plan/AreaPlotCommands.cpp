@@ -208,45 +208,9 @@ void AreaPlot::OnSetScaleFactor()
     Invalidate();
 }
 
-Groundel::Plan::SPlotLook AreaPlot::PlotLook() const
-{
-    Groundel::Plan::SPlotLook look;
-    look.niceScale = m_bNiceScale;
-    look.zoomed = m_bZoomed;
-    look.fixedScale = m_bFixedScale;
-    look.grid = m_bGrid;
-    look.xScale = m_dXScale;
-    look.xMin = m_dXMin;
-    look.xMax = m_dXMax;
-    look.yMin = m_dYMin;
-    look.yMax = m_dYMax;
-    look.fixedXScale = m_dFixedXScale;
-    look.resetScroll = m_bResetScroll;
-    look.zoomHistory = m_zoomHistory;
-    return look;
-}
-
-void AreaPlot::SetPlotLook(const Groundel::Plan::SPlotLook& look)
-{
-    m_bNiceScale = look.niceScale;
-    m_bZoomed = look.zoomed;
-    m_bFixedScale = look.fixedScale;
-    m_bGrid = look.grid;
-    m_dXScale = look.xScale;
-    m_dXMin = look.xMin;
-    m_dXMax = look.xMax;
-    m_dYMin = look.yMin;
-    m_dYMax = look.yMax;
-    m_dFixedXScale = look.fixedXScale;
-    m_bResetScroll = look.resetScroll;
-    m_zoomHistory = look.zoomHistory;
-}
-
 void AreaPlot::OnResetDefaults()
 {
-    Groundel::Plan::SPlotLook look = PlotLook();
-    ResetPlanView(m_state, look, m_levelWarning);
-    SetPlotLook(look);
+    ResetPlanView(m_state, m_look, m_levelWarning);
     OnInitialUpdate();
     Invalidate();
 }
@@ -262,7 +226,7 @@ void AreaPlot::OnSaveTemplate()
     const auto path = Tarvex::TvWin::Prompts().FileDialog(request);
     if (!path)
         return;
-    if (!WriteTemplateFile(*path, TemplateOf(m_state, PlotLook())))
+    if (!WriteTemplateFile(*path, TemplateOf(m_state, m_look)))
         Tarvex::TvWin::MessageBox(kTemplateWriteError);
 }
 
@@ -283,8 +247,6 @@ void AreaPlot::OnLoadTemplate()
         Tarvex::TvWin::MessageBox(kTemplateReadError);
         return;
     }
-    Groundel::Plan::SPlotLook look = PlotLook();
-    ApplyTemplate(*t, m_state, look);
-    SetPlotLook(look);
+    ApplyTemplate(*t, m_state, m_look);
     Invalidate();
 }

@@ -1,6 +1,7 @@
 // The plan view's contours: traced at once, or on a worker for a big grid while the window
 // paints without them, then drawn with their colour key.
 #include "groundel/gui/plan/AreaPlot.h"
+#include "tvutil/format/DisplayText.h"
 #include "groundel/gui/plan/AreaPlotParts.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/program/AppServices.h"
@@ -123,7 +124,7 @@ bool AreaPlot::DrawBandsAsPicture(IPainter& dc, const Groundel::Plan::SGridFrame
     const Tarvex::Plot::CLoMetricMap& map = Map();
     if (f.nx <= 0 || f.ny <= 0 || !Canvas())
         return false;
-    const double cellX = std::fabs((f.xmax - f.xmin) * m_lengthFactor * m_dXScale / f.nx) * map.Kx();
+    const double cellX = std::fabs((f.xmax - f.xmin) * m_lengthFactor * m_look.xScale / f.nx) * map.Kx();
     const double cellY = std::fabs((f.ymax - f.ymin) * m_lengthFactor * m_dYScale / f.ny) * map.Ky();
     if (cellX >= 1.0 && cellY >= 1.0)
         return false;
@@ -134,7 +135,7 @@ bool AreaPlot::DrawBandsAsPicture(IPainter& dc, const Groundel::Plan::SGridFrame
     if (device.right <= device.left || device.bottom <= device.top)
         return true;
     Groundel::Plan::SDeviceMapping toDevice;
-    toDevice.ax = m_dXScale * map.Kx();
+    toDevice.ax = m_look.xScale * map.Kx();
     toDevice.bx = map.viewportOrigin.x - map.windowOrigin.x * map.Kx();
     toDevice.ay = -m_dYScale * map.Ky();
     toDevice.by = map.viewportOrigin.y + map.windowOrigin.y * map.Ky();
@@ -176,8 +177,8 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
     dc.SetFont(SFont{"Arial", static_cast<int>(m_nFontSize * 0.85), 0});
     const SGridFrame f = FrameOf(g);
     const SBox visible = VisibleGridBox(f, m_lengthFactor);
-    Tarvex::Draw::SRect visibleL{static_cast<int>(visible.left * m_dXScale), static_cast<int>(visible.top * m_dYScale),
-                                 static_cast<int>(visible.right * m_dXScale),
+    Tarvex::Draw::SRect visibleL{static_cast<int>(visible.left * m_look.xScale), static_cast<int>(visible.top * m_dYScale),
+                                 static_cast<int>(visible.right * m_look.xScale),
                                  static_cast<int>(visible.bottom * m_dYScale)};
     visibleL = visibleL.Normalised();
     const bool fill = m_state.fillContours != 0;
@@ -186,8 +187,8 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
         dc.SetTextColour(0);
         dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
         for (const SAnnotation& a : m_state.annotations)
-            dc.Text({static_cast<int>(a.x * m_dXScale), static_cast<int>(a.y * m_dYScale)},
-                    fmt::sprintf("%6.4g", a.value));
+            dc.Text({static_cast<int>(a.x * m_look.xScale), static_cast<int>(a.y * m_dYScale)},
+                    Tarvex::DisplaySprintf("%6.4g", a.value));
     };
     if (fill && !dc.IsPrinting() && !m_bPrinting && DrawBandsAsPicture(dc, f, visibleL, built))
     {
@@ -202,8 +203,8 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
     std::vector<SPoint> pts;
     for (const Groundel::Plan::SContourCell& cell : built.cells)
     {
-        Tarvex::Draw::SRect cellL{static_cast<int>(cell.left * m_dXScale), static_cast<int>(cell.top * m_dYScale),
-                                  static_cast<int>(cell.right * m_dXScale), static_cast<int>(cell.bottom * m_dYScale)};
+        Tarvex::Draw::SRect cellL{static_cast<int>(cell.left * m_look.xScale), static_cast<int>(cell.top * m_dYScale),
+                                  static_cast<int>(cell.right * m_look.xScale), static_cast<int>(cell.bottom * m_dYScale)};
         cellL = cellL.Normalised();
         if (cellL.right <= visibleL.left || cellL.left >= visibleL.right || cellL.bottom <= visibleL.top ||
             cellL.top >= visibleL.bottom)
@@ -216,7 +217,7 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
             dc.SetBrush({piece.colour, false});
             pts.clear();
             for (std::uint32_t k = 0; k < piece.count; ++k)
-                pts.push_back({static_cast<int>(p[k].x * m_dXScale), static_cast<int>(p[k].y * m_dYScale)});
+                pts.push_back({static_cast<int>(p[k].x * m_look.xScale), static_cast<int>(p[k].y * m_dYScale)});
             if (fill)
             {
                 dc.Polygon(pts);
@@ -229,7 +230,7 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
                 {
                     dc.SetTextColour(piece.colour);
                     dc.SetTextAlign(Tarvex::Draw::kAlignBottom);
-                    dc.Text({static_cast<int>(lx * m_dXScale), static_cast<int>(ly * m_dYScale)},
+                    dc.Text({static_cast<int>(lx * m_look.xScale), static_cast<int>(ly * m_dYScale)},
                             LevelLabel(piece.level));
                 }
             }
@@ -254,8 +255,8 @@ void AreaPlot::DrawColourKey(IPainter& dc)
     dc.SetFont(SFont{"Arial", m_nFontSize, 0});
     dc.SetTextColour(0x000011);
     dc.SetTextAlign(Tarvex::Draw::kAlignBottom);
-    const int x = static_cast<int>(m_dXMax * m_dXScale) + 30;
-    int y = static_cast<int>(m_dYMax * m_dYScale) - 30;
+    const int x = static_cast<int>(m_look.xMax * m_look.xScale) + 30;
+    int y = static_cast<int>(m_look.yMax * m_dYScale) - 30;
     for (const SKeyRow& row : rows)
     {
         dc.SetPen(Pen(row.colour, 1));

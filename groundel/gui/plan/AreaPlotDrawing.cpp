@@ -1,6 +1,7 @@
 // The plan view's drawing of the model: grids, displacement data, tunnels, mines,
 // excavations, buildings, utilities, rail tracks and vectors.
 #include "groundel/gui/plan/AreaPlot.h"
+#include "tvutil/format/DisplayText.h"
 #include "groundel/gui/plan/AreaPlotParts.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/core/plan/PlanVectors.h"
@@ -51,7 +52,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     if (m_state.grid < m_state.nGrids)
     {
         const auto& g = d.GetDisplacementGrid(m_state.grid + 1);
-        m_strCaption = fmt::sprintf("Grid %i (level %.3f%s)", m_state.grid + 1, g.GetStart().z * m_lengthFactor,
+        m_strCaption = Tarvex::DisplaySprintf("Grid %i (level %.3f%s)", m_state.grid + 1, g.GetStart().z * m_lengthFactor,
                                     lengthLabel);
     }
     if (m_state.showDisplacementData)
@@ -94,7 +95,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     m_keyRows.clear();
     if (m_state.fillContours && !m_state.uniformField && results && !contoursPending)
         DrawColourKey(dc);
-    if (m_bZoomed)
+    if (m_look.zoomed)
         dc.SetClip(Map().DPtoLP(m_rectClip));
 
     BuildHitRegions();
@@ -131,8 +132,8 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     dc.SetFont(SFont{"Arial", m_nFontSize, 0});
     dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
     dc.SetTextColour(0);
-    dc.Text({static_cast<int>((m_dXMin + m_dXMax) * 0.5 * m_dXScale),
-             static_cast<int>(m_dYMax * m_dYScale) + dc.PixelsPerInchY() / 10},
+    dc.Text({static_cast<int>((m_look.xMin + m_look.xMax) * 0.5 * m_look.xScale),
+             static_cast<int>(m_look.yMax * m_dYScale) + dc.PixelsPerInchY() / 10},
             m_strCaption);
     m_bResultsReadable = false;
 
@@ -239,7 +240,7 @@ void AreaPlot::DrawDisplacementPoints(IPainter& dc, bool results)
                 continue;
             dc.SetTextColour(SelectPen(dc, 2, 0, 1).colour);
             // Horizontal movement is the resultant of x and y, as the contours show it.
-            dc.Text(at, fmt::sprintf("%6.4g", ResultValue(pt.GetResultFromIndex(ResultStage(), 0), r, c)));
+            dc.Text(at, Tarvex::DisplaySprintf("%6.4g", ResultValue(pt.GetResultFromIndex(ResultStage(), 0), r, c)));
             m_strCaption = ResultName(r, false);
         }
     }
@@ -451,7 +452,7 @@ void AreaPlot::DrawVectors(IPainter& dc)
     }
     if (!(largest - smallest >= 1e-10))
         return;
-    const double scale = VectorScaleInUse(m_state.storedVectorScale, largest, m_dXMin, m_dXMax);
+    const double scale = VectorScaleInUse(m_state.storedVectorScale, largest, m_look.xMin, m_look.xMax);
     if (!(scale > 0.0))
         return;
     m_dVectorScale = scale;
@@ -465,7 +466,7 @@ void AreaPlot::DrawVectors(IPainter& dc)
         const SPoint p0 = ToLogical(r.GetXpoint(), r.GetYpoint());
         if (horizontal)
         {
-            const SPoint tip{static_cast<int>(p0.x + r.GetXdisplacement() * c / scale * m_dXScale),
+            const SPoint tip{static_cast<int>(p0.x + r.GetXdisplacement() * c / scale * m_look.xScale),
                              static_cast<int>(p0.y + r.GetYdisplacement() * c / scale * m_dYScale)};
             const SArrow a = ArrowStrokes(p0, tip);
             dc.Line(a.tail, a.tip);
@@ -475,9 +476,9 @@ void AreaPlot::DrawVectors(IPainter& dc)
         else
         {
             const double alpha = r.GetPrincipalStrainAngle();
-            const SMark major = StrainMark(p0, alpha, 0.5 * r.GetMajorPrincipalStrain() / scale, m_dXScale, m_dYScale);
+            const SMark major = StrainMark(p0, alpha, 0.5 * r.GetMajorPrincipalStrain() / scale, m_look.xScale, m_dYScale);
             const SMark minor = StrainMark(p0, alpha + 1.5707963267948966, 0.5 * r.GetMinorPrincipalStrain() / scale,
-                                           m_dXScale, m_dYScale);
+                                           m_look.xScale, m_dYScale);
             dc.Line(major.from, major.to);
             dc.Line(minor.from, minor.to);
         }
@@ -488,8 +489,8 @@ void AreaPlot::DrawVectors(IPainter& dc)
 
 SBox AreaPlot::VisibleGridBox(const SGridFrame& f, double factor) const
 {
-    return {std::max(m_dXMin, f.xmin * factor), std::min(m_dXMax, f.xmax * factor),
-            std::max(m_dYMin, f.ymin * factor), std::min(m_dYMax, f.ymax * factor)};
+    return {std::max(m_look.xMin, f.xmin * factor), std::min(m_look.xMax, f.xmax * factor),
+            std::max(m_look.yMin, f.ymin * factor), std::min(m_look.yMax, f.ymax * factor)};
 }
 
 void AreaPlot::OnDraw(wxDC* dc)

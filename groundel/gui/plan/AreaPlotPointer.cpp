@@ -74,7 +74,7 @@ void AreaPlot::BuildHitRegions()
     CGroundelDoc* doc = Doc();
     if (!doc || m_bPrinting)
         return;
-    m_regions.Build(CollectPieces(doc->Data()), m_lengthFactor, m_dXScale, m_dYScale);
+    m_regions.Build(CollectPieces(doc->Data()), m_lengthFactor, m_look.xScale, m_dYScale);
 }
 
 // Mouse --------------------------------------------------------------------------------
@@ -117,8 +117,8 @@ bool AreaPlot::IsOverGrid(SPoint p)
     if (!doc || m_state.grid >= doc->Data().NumDisplacementGrids())
         return false;
     const SBox v = VisibleGridBox(FrameOf(doc->Data().GetDisplacementGrid(m_state.grid + 1)), m_lengthFactor);
-    Tarvex::Draw::SRect r{static_cast<int>(v.left * m_dXScale), static_cast<int>(v.bottom * m_dYScale),
-                          static_cast<int>(v.right * m_dXScale), static_cast<int>(v.top * m_dYScale)};
+    Tarvex::Draw::SRect r{static_cast<int>(v.left * m_look.xScale), static_cast<int>(v.bottom * m_dYScale),
+                          static_cast<int>(v.right * m_look.xScale), static_cast<int>(v.top * m_dYScale)};
     return r.Normalised().Contains(p);
 }
 
@@ -167,8 +167,8 @@ void AreaPlot::MouseMoveAt(SPoint p)
                     return v >= std::min(a, b) && v <= std::max(a, b);
                 };
                 const bool insidePlot =
-                    between(p.x, static_cast<int>(m_dXMin * m_dXScale), static_cast<int>(m_dXMax * m_dXScale)) &&
-                    between(p.y, static_cast<int>(m_dYMin * m_dYScale), static_cast<int>(m_dYMax * m_dYScale));
+                    between(p.x, static_cast<int>(m_look.xMin * m_look.xScale), static_cast<int>(m_look.xMax * m_look.xScale)) &&
+                    between(p.y, static_cast<int>(m_look.yMin * m_dYScale), static_cast<int>(m_look.yMax * m_dYScale));
                 std::vector<int> kinds;
                 for (int kind = 1; kind <= 7; ++kind)
                 {
@@ -304,11 +304,11 @@ void AreaPlot::ClickAt(SPoint p)
 void AreaPlot::AddAnnotation(SPoint logical)
 {
     CGroundelDoc* doc = Doc();
-    if (!doc || m_state.grid >= doc->Data().NumDisplacementGrids() || !(m_dXScale != 0) || !(m_dYScale != 0))
+    if (!doc || m_state.grid >= doc->Data().NumDisplacementGrids() || !(m_look.xScale != 0) || !(m_dYScale != 0))
         return;
     const GroundelData& d = doc->Data();
     const auto& g = d.GetDisplacementGrid(m_state.grid + 1);
-    const double px = logical.x / m_dXScale, py = logical.y / m_dYScale;
+    const double px = logical.x / m_look.xScale, py = logical.y / m_dYScale;
     const SGridFrame f = FrameOf(g);
     const double L = m_lengthFactor;
     const auto cell = CellAt(px, py, f.xmin * L, f.xmax * L, f.ymin * L, f.ymax * L, f.nx, f.ny);

@@ -1,4 +1,5 @@
 #include "groundel/gui/report/ResultsView.h"
+#include "tvwin/PreviewTitle.h"
 #include "tvwin/TabChildFrame.h"
 
 #include "groundel/core/program/AppServices.h"
@@ -561,8 +562,9 @@ constexpr const char* kNoPrintPreview =
 class CTextPreviewFrame : public wxPreviewFrame
 {
 public:
-    CTextPreviewFrame(wxPrintPreview* preview, std::unique_ptr<wxRichTextBuffer> text, wxWindow* parent)
-        : wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(900, 700)),
+    CTextPreviewFrame(wxPrintPreview* preview, std::unique_ptr<wxRichTextBuffer> text, wxWindow* parent,
+                      const wxString& title)
+        : wxPreviewFrame(preview, parent, title, wxDefaultPosition, wxSize(900, 700)),
           m_text(std::move(text))
     {
     }
@@ -588,7 +590,8 @@ void CResultsView::OnFilePrintPreview()
         Tarvex::TvWin::MessageBox(kNoPrintPreview, Tarvex::TvWin::kIconWarning);
         return;
     }
-    auto* frame = new CTextPreviewFrame(preview, std::move(text), wxGetTopLevelParent(GetFrame()));
+    auto* frame = new CTextPreviewFrame(preview, std::move(text), wxGetTopLevelParent(GetFrame()),
+                                        Tarvex::TvWin::PrintPreviewTitle(*this));
     frame->Initialize();
     frame->Show();
 }

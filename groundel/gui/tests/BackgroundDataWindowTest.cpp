@@ -11,7 +11,8 @@
 #include "groundel/core/document/DocumentFiles.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/dialogs/BackgroundDialogs.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BackgroundDialogRules.h"
 #include "groundel/core/tables/TableBackgroundData.h"
 #include "groundel/gui/tables/BackgroundTableView.h"
 #include "groundel/gui/tables/TableGrid.h"
@@ -75,7 +76,7 @@ private:
 TEST(BackgroundDataWindow, ImportDxfThenTheBackgroundTable)
 {
     GroundelGuiTest::CProgramSession session("background-data",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);
@@ -216,7 +217,7 @@ class BackgroundImportKeepsResults : public GroundelJourney::CJourneyTest
 TEST_F(BackgroundImportKeepsResults, AFileIsCheckedFirstAndBackgroundAloneKeepsTheResults)
 {
     GroundelGuiTest::CProgramSession session("background-keeps-results",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
     Watch();
     CGroundelDoc* doc = session.Doc();

@@ -7,7 +7,8 @@
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundel/core/outputs/TemplateTable.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BackgroundDialogRules.h"
 #include "tvwin/core/PromptService.h"
 
 #include "groundel/testsupport/GuiTestSupport.h"
@@ -76,7 +77,7 @@ wxImage Save(wxImage image, const char* name)
 TEST(BackgroundDrawingWindow, AnImportedDrawingIsDrawnIn3D)
 {
     GroundelGuiTest::CProgramSession session("background-drawing",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);

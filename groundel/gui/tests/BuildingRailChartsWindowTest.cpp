@@ -66,16 +66,10 @@ int GreyHeight(const wxImage& image)
 
 TEST(BuildingRailChartsWindow, ChartsOfAnAnalysedTunnelModel)
 {
-    GroundelGuiTest::CProgramSession program("building-charts",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
-    ASSERT_TRUE(program.Started());
-    CMainFrame* frame = program.Frame();
-    frame->SetSize(1200, 800);
-    PumpEvents({}, 400);
-    CGroundelDoc* doc = frame->ActiveDocument();
+    GroundelGuiTest::CProgramSession program("building-charts", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
+    CGroundelDoc* doc = GroundelGuiTest::SolvedDocument(program, wxSize(1200, 800));
     ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
-    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    CMainFrame* frame = program.Frame();
 
     // The last stage whose first building has segments at offset 0.
     const CSpecificBuilding& building = doc->Data().GetSpecificBuilding(1);

@@ -5,7 +5,8 @@
 #include "TestPaths.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/GroundelDoc.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/BuildingDialogRules.h"
 #include "groundel/gui/tables/TableGridView.h"
 #include "tvwin/core/PromptService.h"
 

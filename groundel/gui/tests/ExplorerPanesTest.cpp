@@ -2,6 +2,7 @@
 // their counts, the double-clicks that reach the frame as menu commands, the chart leaves
 // after an analysis, and an empty pair once no document is shown.
 
+#include "groundel/testsupport/ExplorerFrame.h"
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/core/ids/Commands.h"
 #include "groundel/core/outputs/TemplateTable.h"
@@ -57,13 +58,10 @@ TEST(Explorers, MirrorTheStationBoxAndSendTheItemsCommands)
     ASSERT_NE(doc, nullptr);
     const GroundelData& data = doc->Data();
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Explorers", wxPoint(0, 0), wxSize(680, 1000));
-    auto* input = new CInputExplorer(frame);
-    auto* output = new COutputExplorer(frame);
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(input, 1, wxEXPAND | wxALL, 4);
-    sizer->Add(output, 1, wxEXPAND | wxALL, 4);
-    frame->SetSizer(sizer);
+    const GroundelGuiTest::SExplorerFrame explorers = GroundelGuiTest::MakeExplorerFrame();
+    wxFrame* frame = explorers.frame;
+    CInputExplorer* input = explorers.input;
+    COutputExplorer* output = explorers.output;
     std::vector<int> commands;
     frame->Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) { commands.push_back(event.GetId()); });
     // The frame's rule for Units says no, as it does while an analysis runs.

@@ -163,7 +163,7 @@ template <class Dialog> std::vector<int> F1InWizardDialog(CHelpRequests& help, G
 // topic: F1 there asks for none, neither its table's nor the main window's.
 TEST(HelpKeyDialogWindow, F1InARecordDialogAsksForItsTopic)
 {
-    GroundelGuiTest::CProgramSession session("help-dialog", std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+    GroundelGuiTest::CProgramSession session("help-dialog", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);

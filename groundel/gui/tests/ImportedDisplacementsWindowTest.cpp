@@ -14,6 +14,7 @@
 #include "groundel/gui/tables/ImportedDisplacementsView.h"
 #include "groundel/gui/tables/TableGrid.h"
 #include "groundel/gui/dialogs/SiblingImportDialogs.h"
+#include "pellar/core/exchange/ImportedDisplacementsCSV.h"
 #include "pellar/gui/dialogs/CSVDialogs.h"
 #include "tvwin/core/PromptService.h"
 
@@ -21,6 +22,8 @@
 #include "groundel/testsupport/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/printf.h>
 
 #include <wx/checkbox.h>
 #include <wx/image.h>
@@ -268,6 +271,51 @@ TEST(ImportedDisplacementsUndoWindow, UndoOfAnImportTakesItOutOfBothExplorers)
     PumpEvents({}, 300);
     ASSERT_EQ(model.NumImportedDisplacementsSets(), 1);
     EXPECT_TRUE(TreeShows(output->Tree(), "Imported Displacements"));
+}
+
+// A file the import could take nothing from says why, naming its first unreadable line, and
+// asks nothing: neither the results question nor the import settings, and the results stay.
+TEST(ImportedDisplacementsUndoWindow, AFileWithNothingToTakeSaysWhyAndAsksNothing)
+{
+    const fs::path csv = fs::temp_directory_path() / ("imported-nothing-" + std::to_string(::getpid()) + ".csv");
+    std::ofstream(csv) << "UNIT_DISP,0\nUNIT_LENGTH,0\nPOINT_RESULT,1,2,3\n";
+    GroundelGuiTest::CProgramSession session("imported-nothing");
+    ASSERT_TRUE(session.Started());
+    CGroundelDoc* doc = session.Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->SolveSynchronously();
+    PumpEvents({}, 300);
+    GroundelData& model = doc->Data();
+    ASSERT_TRUE(model.ResultsExist(-1));
+    const int sets = model.NumImportedDisplacementsSets();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    int settingsAsked = 0;
+    auto& hooks = Groundel::ExchangeDialogs();
+    hooks.csvImport = [&](const Tarvex::Data::CUnit&, Tarvex::Data::SinkelGroundelData::SCSVImportData&)
+    {
+        ++settingsAsked;
+        return true;
+    };
+    prompts.QueuePath(csv.string());
+    session.Command(WxId(Groundel::Cmd::kImportDisplacements));
+    PumpEvents({}, 300);
+    hooks = {};
+    fs::remove(csv);
+    std::vector<std::string> messages;
+    for (const auto& record : prompts.Records())
+    {
+        if (record.kind == Tarvex::TvWin::SPromptRecord::Message)
+        {
+            messages.push_back(record.text);
+        }
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{fmt::sprintf(Pellar::kNoReadableLine, 3,
+                                                              fmt::sprintf(Pellar::kTokenCount, 4)) +
+                                                 "\n\n" + Pellar::kResultLineForm});
+    EXPECT_EQ(settingsAsked, 0);
+    EXPECT_TRUE(model.ResultsExist(-1));
+    EXPECT_EQ(model.NumImportedDisplacementsSets(), sets);
 }
 
 // The choice of the Sinkel result to import: greyed time steps for "Immediate", the last step

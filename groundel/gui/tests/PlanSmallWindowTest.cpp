@@ -41,7 +41,7 @@ TEST(PlanZoomDragWindow, AZoomWindowDragInAnnotateModeWritesNoValue)
                                                         frameOf.ymin + (frameOf.ymax - frameOf.ymin) * 0.2));
     const Tarvex::Draw::SPoint b = plan->Map().LPtoDP(plan->ToLogical(frameOf.xmin + (frameOf.xmax - frameOf.xmin) * 0.7,
                                                         frameOf.ymin + (frameOf.ymax - frameOf.ymin) * 0.7));
-    const double xMinBefore = plan->m_dXMin;
+    const double xMinBefore = plan->m_look.xMin;
     wxUIActionSimulator mouse;
     const auto to = [&](const Tarvex::Draw::SPoint& p) {
         mouse.MouseMove(plan->Canvas()->ClientToScreen(wxPoint(p.x, p.y)));
@@ -54,7 +54,7 @@ TEST(PlanZoomDragWindow, AZoomWindowDragInAnnotateModeWritesNoValue)
     to(b);
     mouse.MouseUp();
     PumpEvents({}, 400);
-    EXPECT_NE(plan->m_dXMin, xMinBefore) << "the drag zoomed";
+    EXPECT_NE(plan->m_look.xMin, xMinBefore) << "the drag zoomed";
     EXPECT_TRUE(s.annotations.empty()) << "the release of a zoom drag is no click";
     SaveScreenshot(plan->GetFrame(), "plan-zoom-drag.png");
 

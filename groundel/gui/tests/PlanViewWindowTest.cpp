@@ -391,11 +391,11 @@ TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
             << t << ": " << plan->StatusPrompt();
     }
     plan->OnActivateView(false, nullptr, plan);
-    plan->m_bZoomed = true;
-    plan->m_dXMin = (mx - half) * f;
-    plan->m_dXMax = (mx + half) * f;
-    plan->m_dYMin = (my - half) * f;
-    plan->m_dYMax = (my + half) * f;
+    plan->m_look.zoomed = true;
+    plan->m_look.xMin = (mx - half) * f;
+    plan->m_look.xMax = (mx + half) * f;
+    plan->m_look.yMin = (my - half) * f;
+    plan->m_look.yMax = (my + half) * f;
     Shot(plan, "plan-zoomed-on-a-line.png");
     plan->OnActivateView(true, plan, nullptr);
 
@@ -431,11 +431,11 @@ TEST(PlanAnnotatedBandsWindow, ClickedValuesShowOverBandsDrawnAsOnePicture)
     ASSERT_GT(extent, 0.0);
     for (const double across : {0.5 * extent, 100 * extent}) // cell by cell, then one picture
     {
-        plan->m_bZoomed = true;
-        plan->m_dXMin = mx - across;
-        plan->m_dXMax = mx + across;
-        plan->m_dYMin = my - across;
-        plan->m_dYMax = my + across;
+        plan->m_look.zoomed = true;
+        plan->m_look.xMin = mx - across;
+        plan->m_look.xMax = mx + across;
+        plan->m_look.yMin = my - across;
+        plan->m_look.yMax = my + across;
         Shot(plan, "plan-annotated-bands.png");
         plot_test::CRecordingPainter painter;
         plan->DrawTarvexPlot(painter);
@@ -500,8 +500,8 @@ TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
     };
 
     // The swatches as the key lays them out (logical units, 0.1 mm, y up), one row per band.
-    const int keyX = static_cast<int>(plan->m_dXMax * plan->m_dXScale) + 30;
-    const int keyY = static_cast<int>(plan->m_dYMax * plan->m_dYScale) - 30;
+    const int keyX = static_cast<int>(plan->m_look.xMax * plan->m_look.xScale) + 30;
+    const int keyY = static_cast<int>(plan->m_look.yMax * plan->m_dYScale) - 30;
     std::vector<std::uint32_t> swatch(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
     {
@@ -541,7 +541,7 @@ TEST(PlanKeyWindow, FilledBandsWearTheColoursOfTheirKeyRows)
             continue;
         std::uint32_t colour = 0;
         const double cx = (cell.p[0].x + cell.p[2].x) / 2, cy = (cell.p[0].y + cell.p[2].y) / 2;
-        if (!pixel({static_cast<int>(cx * plan->m_dXScale), static_cast<int>(cy * plan->m_dYScale)}, colour))
+        if (!pixel({static_cast<int>(cx * plan->m_look.xScale), static_cast<int>(cy * plan->m_dYScale)}, colour))
             continue;
         ++sampled[row];
         if (colour != swatch[row] && ++mismatches <= 5)

@@ -8,7 +8,7 @@
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/dialogs/PolylineDialogs.h"
 #include "groundel/core/tables/Table3DPolylines.h"
-#include "groundel/core/dialogs/TableDlgCoords.h"
+#include "groundel/core/tableseam/TableDlgCoords.h"
 #include "groundel/gui/tables/TableGrid.h"
 #include "groundel/gui/tables/TableGridView.h"
 #include "tvwin/core/PromptService.h"

@@ -42,16 +42,10 @@ int InkedPixels(const wxImage& image)
 
 TEST(ResultChartsWindow, DisplacementLineAndUtilityStrainChartsOfAnAnalysedModel)
 {
-    GroundelGuiTest::CProgramSession program("charts",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
-    ASSERT_TRUE(program.Started());
-    CMainFrame* frame = program.Frame();
-    frame->SetSize(1200, 800);
-    PumpEvents({}, 400);
-    CGroundelDoc* doc = frame->ActiveDocument();
+    GroundelGuiTest::CProgramSession program("charts", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
+    CGroundelDoc* doc = GroundelGuiTest::SolvedDocument(program, wxSize(1200, 800));
     ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
-    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    CMainFrame* frame = program.Frame();
     ASSERT_GT(doc->Data().NumSpecificUtilityStrains(-1, -1), 0);
 
     // 103 as the output explorer opens it: stage 0, first line.

@@ -12,6 +12,7 @@
 #include "groundel/gui/charts/ViewGroundelResultsChart.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/report/ResultsView.h"
+#include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundel/core/tables/TableDispLines.h"
 #include "groundel/core/tables/TableGenericUtilities.h"
 #include "groundel/gui/tables/TableGridView.h"
@@ -27,6 +28,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/button.h>
 #include <wx/print.h>
+#include <wx/toplevel.h>
 
 namespace ResultWindowsJourneyTest
 {
@@ -186,9 +188,13 @@ wxPreviewFrame* PreviewShown()
 }
 
 // Sends the ribbon's Print Preview with the view's tab in front; the preview it opened (its
-// picture saved), closed again. False when none opened.
+// picture saved), closed again. False when none opened. Every preview is named after the
+// window it shows, whatever kind of view that is.
 bool RibbonPreviewOf(wxView* view, CMainFrame* frame, const std::string& step)
 {
+    auto* tab = dynamic_cast<wxTopLevelWindow*>(view->GetFrame());
+    const wxString tabTitle = tab ? tab->GetTitle() : wxString();
+    EXPECT_FALSE(tabTitle.empty()) << step;
     if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()))
     {
         child->Activate();
@@ -206,7 +212,9 @@ bool RibbonPreviewOf(wxView* view, CMainFrame* frame, const std::string& step)
     {
         return false;
     }
-    PumpEvents({}, 600);
+    // The 3D page renders its picture off screen first: time for it to show in the picture.
+    PumpEvents({}, 1500);
+    EXPECT_EQ(preview->GetTitle(), tabTitle + " - Print Preview") << step;
     GroundelJourney::SaveScreen("results-journey-" + step + ".png");
     preview->Close(true);
     PumpEvents([] { return PreviewShown() == nullptr; }, 3000);
@@ -235,6 +243,19 @@ TEST_F(ResultWindowsJourneyPrint, RibbonPrintPreviewShowsTheChartOrPlanInFront)
     AreaPlot* plan = GroundelJourney::ViewOf<AreaPlot>(doc, "AreaPlot");
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(RibbonPreviewOf(plan, frame, "plan-preview")) << "the plan's preview opens";
+
+    session.Command(WxId(Groundel::Cmd::kView3DGraphics));
+    PumpEvents({}, 800);
+    wxView* view3d = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+    {
+        if (dynamic_cast<C3DGraphics*>(v))
+        {
+            view3d = v;
+        }
+    }
+    ASSERT_NE(view3d, nullptr);
+    EXPECT_TRUE(RibbonPreviewOf(view3d, frame, "3d-preview")) << "the 3D view's preview opens";
 
     // The text output's preview too, and it stays whole when its tab goes first.
     auto* report = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView")));

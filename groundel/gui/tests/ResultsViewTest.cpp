@@ -88,12 +88,9 @@ TEST(ResultsView, HintsRebuildOnlyTheReportsTheyConcern)
 TEST(ReportPrint, WideTablesKeepEachRowOnOneLine)
 {
     GroundelGuiTest::CProgramSession program("report-print", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
-    ASSERT_TRUE(program.Started());
-    CMainFrame* frame = program.Frame();
-    PumpEvents({}, 400);
-    CGroundelDoc* doc = frame->ActiveDocument();
+    CGroundelDoc* doc = GroundelGuiTest::SolvedDocument(program);
     ASSERT_NE(doc, nullptr);
-    doc->SolveSynchronously();
+    CMainFrame* frame = program.Frame();
     CResultsView* view = OpenReport(*doc, 90); // Rail Tracks > Cant > Results
     ASSERT_NE(view, nullptr);
     PumpEvents({}, 300);

@@ -86,7 +86,7 @@ void ClickOk(wxDialog& dialog)
 TEST(TunnelsTableWindow, OpensOnTwinTunnelsAndTheWizardEditsATunnel)
 {
     GroundelGuiTest::CProgramSession session("tunnels-table",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(session.Started());
     CGroundelDoc* doc = session.Doc();
     ASSERT_NE(doc, nullptr);

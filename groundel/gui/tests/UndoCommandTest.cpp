@@ -8,7 +8,7 @@
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/app/explorers/ExplorerPanes.h"
 #include "groundel/core/dialogs/BackgroundDialogRules.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/gui/tables/BackgroundTableView.h"
 #include "groundel/gui/tables/TableGrid.h"
 #include "groundel/core/tables/TableBackgroundData.h"

@@ -8,7 +8,8 @@
 
 #include "groundel/core/ids/Commands.h"
 #include "groundel/gui/dialogs/ExcavationDialogs.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
+#include "groundel/core/dialogs/TunnelMineDialogRules.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundel/gui/view3d/input/AmbiguousSelection.h"
 #include "groundelcal/fileio/ModelFile.h"

@@ -365,7 +365,7 @@ TEST(View3DRepaint, APaintNobodyAskedForInTheTurnOfAFrameShowsThatFrame)
 TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
 {
     GroundelGuiTest::CProgramSession program("view3d-tunnels",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(program.Started());
     // What the program logs goes to the test's output: a log box left for the session's end
     // would wait for a click that never comes.
@@ -421,7 +421,7 @@ TEST(View3DTwinTunnels, TunnelsInTheirStagesAndAnEmptyModel)
 TEST(View3DOpenGLErrors, AnErrorAtTheEndOfAFrameStopsThe3DViews)
 {
     GroundelGuiTest::CProgramSession program("view3d-gl-errors",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(program.Started());
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
@@ -478,7 +478,7 @@ TEST(View3DOpenGLErrors, AnErrorAtTheEndOfAFrameStopsThe3DViews)
 TEST(View3DLegend, SideViewsAreShadedWithLightingOn)
 {
     GroundelGuiTest::CProgramSession program("view3d-legend",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(program.Started());
     C3DGraphics* view = Open3DView(program, false);
     ASSERT_NE(view, nullptr);
@@ -521,7 +521,7 @@ TEST(View3DLegend, SideViewsAreShadedWithLightingOn)
 TEST(View3DSolids, MinesAndTheSoilBandInSolidAndWireframe)
 {
     GroundelGuiTest::CProgramSession program("view3d-solids",
-                                             std::string(GROUNDEL_EXAMPLES_DIR) + "/twin-tunnels.gnd");
+                                             GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
     ASSERT_TRUE(program.Started());
     delete wxLog::SetActiveTarget(new wxLogStderr);
     C3DGraphics* view = Open3DView(program, false);

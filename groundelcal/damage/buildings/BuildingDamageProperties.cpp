@@ -1,4 +1,5 @@
 #include "groundelcal/damage/buildings/BuildingDamageProperties.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundelcal/damage/buildings/BuildingNames.h"
 #include "tvutil/format/NumFormat.h"
@@ -101,8 +102,8 @@ void CBuildingDamageProperties::GetVerticalOffsetsDescriptions(std::vector<std::
     descriptions.clear();
     for (std::size_t i = 0; i < offsets.size(); ++i)
     {
-        descriptions.push_back(numbered ? fmt::sprintf("%i: %.3f%s", static_cast<int>(i + 1), offsets[i], label)
-                                        : fmt::sprintf("%.3f%s", offsets[i], label));
+        descriptions.push_back(numbered ? Tarvex::DisplaySprintf("%i: %.3f%s", static_cast<int>(i + 1), offsets[i], label)
+                                        : Tarvex::DisplaySprintf("%.3f%s", offsets[i], label));
     }
 }
 

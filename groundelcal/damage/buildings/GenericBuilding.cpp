@@ -1,4 +1,5 @@
 #include "groundelcal/damage/buildings/GenericBuilding.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundelcal/damage/buildings/BuildingNames.h"
 #include "pellar/core/numbers/DecimalPlaces.h"
@@ -173,13 +174,13 @@ void CGenericBuilding::GetTransectDescription(std::string& text, int transect, c
     const double chainage = GetTransectChainage(transect) * unit.Conversion(Tarvex::dimLength);
     const std::string label = unit.Label(Tarvex::dimLength, false, false);
     if (withWord && withNumber)
-        text = fmt::sprintf("Transect %i: %.3f%s", transect, chainage, label);
+        text = Tarvex::DisplaySprintf("Transect %i: %.3f%s", transect, chainage, label);
     else if (withWord)
-        text = fmt::sprintf("Transect %.3f%s", chainage, label);
+        text = Tarvex::DisplaySprintf("Transect %.3f%s", chainage, label);
     else if (withNumber)
-        text = fmt::sprintf("%i: %.3f%s", transect, chainage, label);
+        text = Tarvex::DisplaySprintf("%i: %.3f%s", transect, chainage, label);
     else
-        text = fmt::sprintf("%.3f%s", chainage, label);
+        text = Tarvex::DisplaySprintf("%.3f%s", chainage, label);
 }
 
 void CGenericBuilding::GetTransectsDescriptions(std::vector<std::string>& texts, const Tarvex::Data::CUnit& unit,
@@ -194,13 +195,13 @@ void CGenericBuilding::GetLOverHDescription(std::string& text, int lh, bool with
 {
     const double value = GetLOverH(lh + 1);
     if (withWord && withNumber)
-        text = fmt::sprintf("L/H %i: %.3f", lh + 1, value);
+        text = Tarvex::DisplaySprintf("L/H %i: %.3f", lh + 1, value);
     else if (withWord)
-        text = fmt::sprintf("L/H %.3f", value);
+        text = Tarvex::DisplaySprintf("L/H %.3f", value);
     else if (withNumber)
-        text = fmt::sprintf("%i: %.3f", lh + 1, value);
+        text = Tarvex::DisplaySprintf("%i: %.3f", lh + 1, value);
     else
-        text = fmt::sprintf("%.3f", value);
+        text = Tarvex::DisplaySprintf("%.3f", value);
 }
 
 void CGenericBuilding::GetLOverHDescriptions(std::vector<std::string>& texts, bool withWord, bool withNumber) const

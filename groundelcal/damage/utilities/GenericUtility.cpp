@@ -1,4 +1,5 @@
 #include "groundelcal/damage/utilities/GenericUtility.h"
+#include "tvutil/format/DisplayText.h"
 
 #include "groundelcal/damage/utilities/StageStores.h"
 #include "groundelcal/damage/utilities/UtilityNames.h"
@@ -56,13 +57,13 @@ void CGenericUtility::GetTransectDescription(std::string& text, int n, const Tar
     const double position = GetTransectChainage(n) * unit.Conversion(Tarvex::dimLength);
     const std::string label = unit.Label(Tarvex::dimLength, false, false);
     if (withWord && withNumber)
-        text = fmt::sprintf("Transect %i: %.2f %s", n, position, label);
+        text = Tarvex::DisplaySprintf("Transect %i: %.2f %s", n, position, label);
     else if (withWord)
-        text = fmt::sprintf("Transect %.2f %s", position, label);
+        text = Tarvex::DisplaySprintf("Transect %.2f %s", position, label);
     else if (withNumber)
-        text = fmt::sprintf("%i: %.2f %s", n, position, label);
+        text = Tarvex::DisplaySprintf("%i: %.2f %s", n, position, label);
     else
-        text = fmt::sprintf("%.2f %s", position, label);
+        text = Tarvex::DisplaySprintf("%.2f %s", position, label);
 }
 
 void CGenericUtility::GetTransectsDescriptions(std::vector<std::string>& texts,

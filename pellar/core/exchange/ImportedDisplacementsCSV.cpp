@@ -20,6 +20,7 @@ namespace
 using Tarvex::Data::CUnit;
 
 constexpr unsigned kIconError = 0x10;
+constexpr unsigned kIconWarning = 0x30;
 constexpr unsigned kIconInformation = 0x40;
 
 bool EqualNoCase(std::string_view a, std::string_view b)
@@ -97,6 +98,61 @@ bool SelectUnit(CUnit& units, int dimension, const std::vector<std::string_view>
     return ec == std::errc() && end == t.data() + t.size() && units.SetCurSel(dimension, index);
 }
 
+// What a line is to the import; a result line's six numbers, or the first token of a line
+// of seven that does not read as a number.
+enum class ELine
+{
+    Blank,
+    Unit,
+    Incomplete,
+    OtherKeyword,
+    NotNumber,
+    Result
+};
+
+ELine Classify(std::string_view line, std::vector<std::string_view>& tokens, double (&v)[6], std::string_view& bad)
+{
+    if (IsBlank(line))
+    {
+        return ELine::Blank;
+    }
+    SplitViews(line, tokens);
+    if (UnitKeyword(tokens[0]) != 0)
+    {
+        return ELine::Unit;
+    }
+    if (tokens.size() != 7)
+    {
+        return ELine::Incomplete;
+    }
+    const auto& keywords = CImportedDisplacements::ResultKeywords();
+    if (std::none_of(keywords.begin(), keywords.end(), [&](const std::string& k) { return EqualNoCase(k, tokens[0]); }))
+    {
+        return ELine::OtherKeyword;
+    }
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        if (!Finite(tokens[i + 1], v[i]))
+        {
+            bad = tokens[i + 1];
+            return ELine::NotNumber;
+        }
+    }
+    return ELine::Result;
+}
+
+// A token of the file as a message may quote it: printable, and short.
+std::string Quoted(std::string_view token)
+{
+    constexpr std::size_t kMost = 40;
+    std::string shown;
+    for (const char c : token.substr(0, token.size() > kMost ? kMost - 3 : kMost))
+    {
+        shown += c >= 0x20 && c < 0x7f ? c : '?';
+    }
+    return token.size() > kMost ? shown + "..." : shown;
+}
+
 void Tell(const SImportPrompts& prompts, const std::string& text, unsigned style)
 {
     if (prompts.message)
@@ -141,7 +197,128 @@ private:
     bool m_tooLong = false;
 };
 
+// The passes over a regular file: each opens it afresh (a pipe would hold the program) and takes
+// it piece by piece, no further than the size the limit let through, however it grows meanwhile.
+class CFilePasses
+{
+public:
+    explicit CFilePasses(std::filesystem::path path) : m_path(std::move(path)) {}
+
+    // The first open: why the file cannot be read, or no text when it can.
+    CImportedDisplacements::SRefusal Open()
+    {
+        if (!Reopen())
+        {
+            return {m_failure.NotRegular() ? m_failure.text : std::string(kCannotRead), kIconError};
+        }
+        if (m_file->Size() > kMaxFileBytes)
+        {
+            return {kFileTooLarge, kIconError};
+        }
+        m_limit = m_file->Size();
+        return {};
+    }
+
+    Tarvex::Util::CPieceReader::Source Pass()
+    {
+        if (!m_opened && !Reopen())
+        {
+            m_fault = true;
+            return [](char*, std::size_t) -> long long { return 0; };
+        }
+        m_opened = false;
+        auto left = std::make_shared<std::uint64_t>(m_limit);
+        return [this, left](char* data, std::size_t size) -> long long
+        {
+            const long long got = m_file->Read(data, std::min<std::uint64_t>(size, *left));
+            m_fault = m_fault || got < 0;
+            *left -= got > 0 ? static_cast<std::uint64_t>(got) : 0;
+            return got;
+        };
+    }
+
+    // A read failed, or the file could not be opened again for a later pass.
+    bool Fault() const { return m_fault; }
+
+private:
+    bool Reopen()
+    {
+        m_file = std::make_unique<Tarvex::Util::COpenedRegularFile>(m_path, &m_failure);
+        m_opened = m_file->IsOpen();
+        return m_opened;
+    }
+
+    std::filesystem::path m_path;
+    Tarvex::Util::SFileReadFailure m_failure;
+    std::unique_ptr<Tarvex::Util::COpenedRegularFile> m_file;
+    std::uint64_t m_limit = 0;
+    // The file is open and not yet read: the first pass takes it as it is.
+    bool m_opened = false;
+    bool m_fault = false;
+};
+
+// Whether some line is a result the import would take, and, when none is, why not, from the
+// first line that is neither blank nor a unit line.
+CImportedDisplacements::SRefusal Survey(Tarvex::Util::CPieceReader::Source source)
+{
+    CLines lines(std::move(source));
+    std::string_view line;
+    std::vector<std::string_view> tokens;
+    double v[6];
+    std::string_view bad;
+    int firstUnread = 0;
+    std::string why;
+    while (lines.Next(line))
+    {
+        const ELine kind = Classify(line, tokens, v, bad);
+        if (kind == ELine::Result)
+        {
+            return {};
+        }
+        if (firstUnread != 0 || kind == ELine::Blank || kind == ELine::Unit)
+        {
+            continue;
+        }
+        firstUnread = lines.Number();
+        why = kind == ELine::Incomplete   ? tokens.size() == 1 ? std::string(kSingleToken)
+                                                               : fmt::sprintf(kTokenCount, tokens.size())
+              : kind == ELine::NotNumber ? fmt::sprintf(kTokenNotNumber, Quoted(bad))
+                                         : std::string(kNoResultKeyword);
+    }
+    if (lines.TooLong())
+    {
+        return {fmt::sprintf(kLineTooLong, lines.Number()), kIconError};
+    }
+    const std::string text = firstUnread == 0 ? std::string(kNoResultLines)
+                                              : fmt::sprintf(kNoReadableLine, firstUnread, why);
+    return {text + "\n\n" + kResultLineForm, kIconWarning};
+}
+
 } // namespace
+
+CImportedDisplacements::SRefusal CImportedDisplacements::Refusal(std::istream& in) const
+{
+    in.clear();
+    in.seekg(0);
+    CImportedDisplacements::SRefusal refusal = Survey(
+        [&in](char* data, std::size_t size) -> long long
+        {
+            in.read(data, static_cast<std::streamsize>(size));
+            return in.bad() ? -1 : static_cast<long long>(in.gcount());
+        });
+    return in.bad() ? SRefusal{kCannotRead, kIconError} : refusal;
+}
+
+CImportedDisplacements::SRefusal CImportedDisplacements::Refusal(const std::filesystem::path& path) const
+{
+    CFilePasses file(path);
+    if (SRefusal refused = file.Open(); refused.Refused())
+    {
+        return refused;
+    }
+    SRefusal refusal = Survey(file.Pass());
+    return file.Fault() ? SRefusal{kCannotRead, kIconError} : refusal;
+}
 
 const std::vector<std::string>& CImportedDisplacements::ResultKeywords()
 {
@@ -249,47 +426,25 @@ CImportedDisplacements::SResult CImportedDisplacements::Read(
     std::vector<std::string> notes;
     // No more entries than lines of seven tokens: the list never grows past what it keeps.
     result.entries.reserve(dataLines);
-    const auto& keywords = ResultKeywords();
+    double v[6];
+    std::string_view bad;
     CLines lines(open());
     while (lines.Next(line))
     {
         const int lineNumber = lines.Number();
-        if (IsBlank(line))
+        const ELine kind = Classify(line, tokens, v, bad);
+        if (kind == ELine::Incomplete && !toldIncomplete)
         {
-            continue;
+            toldIncomplete = true;
+            notes.push_back(fmt::sprintf(kIncompleteLines, lineNumber));
         }
-        SplitViews(line, tokens);
-        if (UnitKeyword(tokens[0]) != 0)
+        if (kind == ELine::NotNumber && !toldNotNumbers)
         {
-            continue;
+            toldNotNumbers = true;
+            notes.push_back(fmt::sprintf(kNotNumbers, lineNumber));
         }
-        if (tokens.size() != 7)
+        if (kind != ELine::Result)
         {
-            if (!toldIncomplete)
-            {
-                toldIncomplete = true;
-                notes.push_back(fmt::sprintf(kIncompleteLines, lineNumber));
-            }
-            continue;
-        }
-        if (std::none_of(keywords.begin(), keywords.end(),
-                         [&](const std::string& k) { return EqualNoCase(k, tokens[0]); }))
-        {
-            continue;
-        }
-        double v[6];
-        bool numbers = true;
-        for (int i = 0; i < 6 && numbers; ++i)
-        {
-            numbers = Finite(tokens[static_cast<std::size_t>(i) + 1], v[i]);
-        }
-        if (!numbers)
-        {
-            if (!toldNotNumbers)
-            {
-                toldNotNumbers = true;
-                notes.push_back(fmt::sprintf(kNotNumbers, lineNumber));
-            }
             continue;
         }
         Tarvex::Data::CImportedDisplacement entry({v[0] / lengthFactor, v[1] / lengthFactor, v[2] / lengthFactor},
@@ -323,47 +478,14 @@ bool CImportedDisplacements::Import(const std::filesystem::path& path, Tarvex::D
                                     const CUnit& units, const SCSVImportData& settings,
                                     const SImportPrompts& prompts) const
 {
-    // Only a regular file, read no further than its size: a pipe would hold the program. Each
-    // pass opens it afresh and takes it piece by piece.
-    Tarvex::Util::SFileReadFailure failure;
-    std::unique_ptr<Tarvex::Util::COpenedRegularFile> file;
-    const auto openFile = [&]() -> bool
+    CFilePasses file(path);
+    if (const SRefusal refused = file.Open(); refused.Refused())
     {
-        file = std::make_unique<Tarvex::Util::COpenedRegularFile>(path, &failure);
-        return file->IsOpen();
-    };
-    if (!openFile())
-    {
-        Tell(prompts, failure.NotRegular() ? failure.text : std::string(kCannotRead), kIconError);
+        Tell(prompts, refused.text, refused.style);
         return false;
     }
-    if (file->Size() > kMaxFileBytes)
-    {
-        Tell(prompts, kFileTooLarge, kIconError);
-        return false;
-    }
-    bool firstPass = true;
-    bool readFault = false;
-    const auto open = [&]() -> Tarvex::Util::CPieceReader::Source
-    {
-        if (!firstPass && !openFile())
-        {
-            readFault = true;
-            return [](char*, std::size_t) -> long long { return 0; };
-        }
-        firstPass = false;
-        // No more than the size the limit let through, however the file grows meanwhile.
-        auto left = std::make_shared<std::uint64_t>(file->Size());
-        return [&file, left, &readFault](char* data, std::size_t size) -> long long
-        {
-            const long long got = file->Read(data, std::min<std::uint64_t>(size, *left));
-            readFault = readFault || got < 0;
-            *left -= got > 0 ? static_cast<std::uint64_t>(got) : 0;
-            return got;
-        };
-    };
-    const SResult result = Read(open, units, settings, prompts);
-    if (readFault)
+    const SResult result = Read([&file] { return file.Pass(); }, units, settings, prompts);
+    if (file.Fault())
     {
         Tell(prompts, kCannotRead, kIconError);
         return false;

@@ -45,6 +45,18 @@ inline constexpr const char* kLineTooLong =
     "Line %i is longer than 64 KB, the most a line of displacements may take. Nothing was imported.";
 inline constexpr const char* kNotNumbers =
     "Some lines hold values that are not numbers, e.g. line %i. Such lines will be skipped.";
+// Said, in place of any question, of a file that holds no line the import could take.
+inline constexpr const char* kNoResultLines = "Nothing can be imported: the file holds no result lines.";
+inline constexpr const char* kNoReadableLine =
+    "Nothing can be imported: no line of the file holds displacement results that can be read. Line %i, the "
+    "first that cannot be read, %s";
+inline constexpr const char* kTokenCount = "has %i values separated by commas.";
+inline constexpr const char* kSingleToken = "holds a single value, with no commas.";
+inline constexpr const char* kNoResultKeyword = "does not begin with a result keyword.";
+inline constexpr const char* kTokenNotNumber = "holds \"%s\" where a number is needed.";
+inline constexpr const char* kResultLineForm =
+    "A result line holds 7 values separated by commas: a result keyword such as POINT_RESULT, then x, y, z, dx, "
+    "dy and dz.";
 
 class CImportedDisplacements
 {
@@ -55,6 +67,19 @@ public:
         bool cancelled = false;
         std::vector<Tarvex::Data::CImportedDisplacement> entries;
     };
+
+    // Why nothing of a file could be imported, found before any question is asked: it cannot be
+    // read, it is too large, a line runs on, or no line is a result that would be taken. An
+    // empty text when some line is one. The style is the message box's icon (0x10 error, 0x30
+    // warning).
+    struct SRefusal
+    {
+        std::string text;
+        unsigned style = 0;
+        bool Refused() const { return !text.empty(); }
+    };
+    SRefusal Refusal(const std::filesystem::path& path) const;
+    SRefusal Refusal(std::istream& in) const;
 
     // Reads the file and appends its entries, in file order, to the model as one new set
     // named after the file; nothing is added when no line was taken. The caller's units are

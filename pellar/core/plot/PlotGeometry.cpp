@@ -87,7 +87,7 @@ EPrepareResult CPlotGeometry::Prepare(const SDeviceInfo& device)
         m_nFontSize = m_nScreenFontSize;
         SetFontComboBoxSelection();
     }
-    if (!m_bZoomed)
+    if (!m_look.zoomed)
         Calculate();
     if (m_rectLogical.Width() <= 0 || m_rectLogical.Height() == 0)
         return EPrepareResult::NoArea;
@@ -101,44 +101,44 @@ EPrepareResult CPlotGeometry::Prepare(const SDeviceInfo& device)
 
 EPrepareResult CPlotGeometry::PrepareAxes(const SDeviceInfo& device, Draw::SPoint border)
 {
-    m_dXExtent = (m_dXMax - m_dXMin) * (m_bKeyMargin ? F(1.6f) : 1.25);
-    m_dYExtent = (m_dYMax - m_dYMin) * F(1.4f);
+    m_dXExtent = (m_look.xMax - m_look.xMin) * (m_bKeyMargin ? F(1.6f) : 1.25);
+    m_dYExtent = (m_look.yMax - m_look.yMin) * F(1.4f);
     const int W = m_rectLogical.Width();
     const int H = m_rectLogical.Height();
     const double sx = W / m_dXExtent;
     const double sy = std::abs(H) / m_dYExtent;
     const double s = std::min(sx, sy);
-    m_dXScale = m_bEqualScales ? s : sx;
+    m_look.xScale = m_bEqualScales ? s : sx;
     m_dYScale = m_bEqualScales ? s : sy;
-    if (m_bFixedScale)
+    if (m_look.fixedScale)
     {
-        m_dXScale = m_dFixedXScale;
+        m_look.xScale = m_look.fixedXScale;
         m_dYScale = m_dFixedYScale;
     }
-    if (m_bResetScroll || (m_bFixedScale && !m_bNiceScale))
+    if (m_look.resetScroll || (m_look.fixedScale && !m_look.niceScale))
     {
-        m_sizeScroll = {Trunc(m_dXScale * m_dXExtent + 2.0 * border.x),
+        m_sizeScroll = {Trunc(m_look.xScale * m_dXExtent + 2.0 * border.x),
                         std::min(Trunc(m_dYScale * m_dYExtent + 2.0 * border.y), 32767)};
         m_bScrollSizeChanged = true;
-        m_bResetScroll = false;
+        m_look.resetScroll = false;
     }
-    if (m_bNiceScale && !m_bFixedScale)
+    if (m_look.niceScale && !m_look.fixedScale)
     {
         m_bEqualScales = true;
         // Rounded as the readout shows it, in paper against ground.
-        m_dXScale = m_dYScale = RoundedScale(s * m_dUnitsPerMetre) / m_dUnitsPerMetre;
+        m_look.xScale = m_dYScale = RoundedScale(s * m_dUnitsPerMetre) / m_dUnitsPerMetre;
     }
-    const double sX = m_dXScale, sY = m_dYScale;
+    const double sX = m_look.xScale, sY = m_dYScale;
     int ox = 0, oy = 0;
-    if (m_bFixedScale && !m_bNiceScale)
+    if (m_look.fixedScale && !m_look.niceScale)
     {
-        ox = Trunc(sX * (1.1875 * m_dXMin - 0.1875 * m_dXMax));
-        oy = Trunc(sY * (F(1.19f) * m_dYMax - F(0.19f) * m_dYMin));
+        ox = Trunc(sX * (1.1875 * m_look.xMin - 0.1875 * m_look.xMax));
+        oy = Trunc(sY * (F(1.19f) * m_look.yMax - F(0.19f) * m_look.yMin));
     }
     else
     {
-        ox = Trunc(sX * F(0.35f) * m_dXExtent + m_dXMin * sX - (W / 2));
-        oy = Trunc(F(static_cast<float>(std::abs(H)) * 0.5f) + sY * F(0.35f) * m_dYExtent + m_dYMin * sY);
+        ox = Trunc(sX * F(0.35f) * m_dXExtent + m_look.xMin * sX - (W / 2));
+        oy = Trunc(F(static_cast<float>(std::abs(H)) * 0.5f) + sY * F(0.35f) * m_dYExtent + m_look.yMin * sY);
     }
     if (device.printing)
     {
@@ -148,10 +148,10 @@ EPrepareResult CPlotGeometry::PrepareAxes(const SDeviceInfo& device, Draw::SPoin
     m_map.windowOrigin = {ox, oy};
     m_ptOrigin = m_map.windowOrigin;
 
-    if (!ToInt(sX * m_dXMin, m_nXMinL) || !ToInt(sX * m_dXMax, m_nXMaxL) || !ToInt(sY * m_dYMin, m_nYMinL) ||
-        !ToInt(sY * m_dYMax, m_nYMaxL))
+    if (!ToInt(sX * m_look.xMin, m_nXMinL) || !ToInt(sX * m_look.xMax, m_nXMaxL) || !ToInt(sY * m_look.yMin, m_nYMinL) ||
+        !ToInt(sY * m_look.yMax, m_nYMaxL))
     {
-        if (m_bZoomed)
+        if (m_look.zoomed)
         {
             Unzoom();
             return EPrepareResult::ZoomUndone;
@@ -167,10 +167,10 @@ EPrepareResult CPlotGeometry::PrepareAxes(const SDeviceInfo& device, Draw::SPoin
                      B = m_rectPlotLogical.bottom;
         const double X0 = m_plotBitmap.XMin(), X1 = m_plotBitmap.XMax(), Y0 = m_plotBitmap.YMin(),
                      Y1 = m_plotBitmap.YMax();
-        const int left = Trunc(L + (X0 - m_dXMin) * (R - L) / (m_dXMax - m_dXMin));
-        const int right = Trunc((X1 - X0) * (R - L) / (m_dXMax - m_dXMin) + left);
-        const int bottom = Trunc(B - (Y0 - m_dYMin) * (B - T) / (m_dYMax - m_dYMin));
-        const int top = Trunc(bottom - (Y1 - Y0) * (B - T) / (m_dYMax - m_dYMin));
+        const int left = Trunc(L + (X0 - m_look.xMin) * (R - L) / (m_look.xMax - m_look.xMin));
+        const int right = Trunc((X1 - X0) * (R - L) / (m_look.xMax - m_look.xMin) + left);
+        const int bottom = Trunc(B - (Y0 - m_look.yMin) * (B - T) / (m_look.yMax - m_look.yMin));
+        const int top = Trunc(bottom - (Y1 - Y0) * (B - T) / (m_look.yMax - m_look.yMin));
         m_rectBitmap = {left, top, right, bottom};
     }
     return EPrepareResult::Ok;
@@ -178,9 +178,9 @@ EPrepareResult CPlotGeometry::PrepareAxes(const SDeviceInfo& device, Draw::SPoin
 
 EPrepareResult CPlotGeometry::PrepareRuler()
 {
-    m_dXExtent = m_dXMax - m_dXMin;
-    m_dYExtent = m_dYMax - m_dYMin;
-    const double cx = (m_dXMin + m_dXMax) / 2, cy = (m_dYMin + m_dYMax) / 2;
+    m_dXExtent = m_look.xMax - m_look.xMin;
+    m_dYExtent = m_look.yMax - m_look.yMin;
+    const double cx = (m_look.xMin + m_look.xMax) / 2, cy = (m_look.yMin + m_look.yMax) / 2;
     Draw::SRect d = m_rectDevice;
     d.left += m_sizeRulerMargin.x;
     d.top += m_sizeRulerMargin.y;
@@ -205,16 +205,16 @@ EPrepareResult CPlotGeometry::PrepareRuler()
             m_dXExtent = r.Width() / sy;
         }
     }
-    m_dXScale = sx;
+    m_look.xScale = sx;
     m_dYScale = sy;
-    m_dYMax = std::ceil((cy + m_dYExtent / 2) / m_dYInterval) * m_dYInterval;
-    m_dYMin = m_dYMax - m_dYExtent;
-    m_nYTicks = static_cast<int>(std::ceil((m_dYMax - m_dYMin) / m_dYInterval));
-    m_dXMin = std::floor((cx - m_dXExtent / 2) / m_dXInterval) * m_dXInterval;
-    m_dXMax = m_dXMin + m_dXExtent;
-    m_nXTicks = static_cast<int>(std::ceil((m_dXMax - m_dXMin) / m_dXInterval));
-    if (!ToInt(sx * m_dXMin, m_nXMinL) || !ToInt(sx * m_dXMax, m_nXMaxL) || !ToInt(sy * m_dYMin, m_nYMinL) ||
-        !ToInt(sy * m_dYMax, m_nYMaxL))
+    m_look.yMax = std::ceil((cy + m_dYExtent / 2) / m_dYInterval) * m_dYInterval;
+    m_look.yMin = m_look.yMax - m_dYExtent;
+    m_nYTicks = static_cast<int>(std::ceil((m_look.yMax - m_look.yMin) / m_dYInterval));
+    m_look.xMin = std::floor((cx - m_dXExtent / 2) / m_dXInterval) * m_dXInterval;
+    m_look.xMax = m_look.xMin + m_dXExtent;
+    m_nXTicks = static_cast<int>(std::ceil((m_look.xMax - m_look.xMin) / m_dXInterval));
+    if (!ToInt(sx * m_look.xMin, m_nXMinL) || !ToInt(sx * m_look.xMax, m_nXMaxL) || !ToInt(sy * m_look.yMin, m_nYMinL) ||
+        !ToInt(sy * m_look.yMax, m_nYMaxL))
         return EPrepareResult::DataOutOfRange;
     m_map.windowOrigin = {m_nXMinL - m.x, m_nYMaxL + m.y};
     m_rectPlotLogical = {m_nXMinL, m_nYMaxL, m_nXMaxL, m_nYMinL};
@@ -225,36 +225,36 @@ EPrepareResult CPlotGeometry::PrepareRuler()
 
 void CPlotGeometry::Calculate()
 {
-    m_dXMin = m_dYMin = kUnset;
-    m_dXMax = m_dYMax = -kUnset;
+    m_look.xMin = m_look.yMin = kUnset;
+    m_look.xMax = m_look.yMax = -kUnset;
     SetRange();
     const auto unset = [](double v) { return !std::isfinite(v) || std::abs(v) >= kUnset; };
     // A range with a value that is not a number is as empty as one never set.
-    if (unset(m_dXMin) || unset(m_dXMax) || unset(m_dYMin) || unset(m_dYMax))
+    if (unset(m_look.xMin) || unset(m_look.xMax) || unset(m_look.yMin) || unset(m_look.yMax))
     {
-        m_dXMin = m_dYMin = 0;
-        m_dXMax = m_dYMax = 100;
+        m_look.xMin = m_look.yMin = 0;
+        m_look.xMax = m_look.yMax = 100;
     }
     else
     {
-        if (m_dXMin == m_dXMax)
-            m_dXMax = m_dXMin + 20;
-        if (m_dYMin == m_dYMax)
-            m_dYMax = m_dYMin + 20;
+        if (m_look.xMin == m_look.xMax)
+            m_look.xMax = m_look.xMin + 20;
+        if (m_look.yMin == m_look.yMax)
+            m_look.yMax = m_look.yMin + 20;
     }
     if (HasUnderlay())
     {
-        m_dXMin = std::min(m_dXMin, m_plotBitmap.XMin());
-        m_dXMax = std::max(m_dXMax, m_plotBitmap.XMax());
-        m_dYMin = std::min(m_dYMin, m_plotBitmap.YMin());
-        m_dYMax = std::max(m_dYMax, m_plotBitmap.YMax());
+        m_look.xMin = std::min(m_look.xMin, m_plotBitmap.XMin());
+        m_look.xMax = std::max(m_look.xMax, m_plotBitmap.XMax());
+        m_look.yMin = std::min(m_look.yMin, m_plotBitmap.YMin());
+        m_look.yMax = std::max(m_look.yMax, m_plotBitmap.YMax());
     }
     SetInterval();
 }
 
 void CPlotGeometry::SetInterval()
 {
-    const double f = std::min(m_dYMax - m_dYMin, m_dXMax - m_dXMin);
+    const double f = std::min(m_look.yMax - m_look.yMin, m_look.xMax - m_look.xMin);
     if (!(f > 0) || !std::isfinite(f))
         return;
     double g = std::pow(10.0, std::floor(std::log10(f)));
@@ -270,12 +270,12 @@ void CPlotGeometry::SetInterval()
             u += g;
     };
     double xl, xu, yl, yu;
-    widen(m_dXMin, m_dXMax, xl, xu);
-    widen(m_dYMin, m_dYMax, yl, yu);
-    m_dXMin = xl;
-    m_dXMax = xu;
-    m_dYMin = yl;
-    m_dYMax = yu;
+    widen(m_look.xMin, m_look.xMax, xl, xu);
+    widen(m_look.yMin, m_look.yMax, yl, yu);
+    m_look.xMin = xl;
+    m_look.xMax = xu;
+    m_look.yMin = yl;
+    m_look.yMax = yu;
     m_dXInterval = m_dYInterval = g;
     m_nXTicks = static_cast<int>(std::ceil((xu - xl) / g));
     m_nYTicks = static_cast<int>(std::ceil((yu - yl) / g));
@@ -284,15 +284,15 @@ void CPlotGeometry::SetInterval()
 void CPlotGeometry::PointtoXY(const Draw::SPoint& pt, double& x, double& y) const
 {
     const Draw::SRect& r = m_rectPlotDevice;
-    x = (pt.x - r.left) * (m_dXMax - m_dXMin) / (r.right - r.left) + m_dXMin;
-    y = (pt.y - r.bottom) * (m_dYMax - m_dYMin) / (r.top - r.bottom) + m_dYMin;
+    x = (pt.x - r.left) * (m_look.xMax - m_look.xMin) / (r.right - r.left) + m_look.xMin;
+    y = (pt.y - r.bottom) * (m_look.yMax - m_look.yMin) / (r.top - r.bottom) + m_look.yMin;
 }
 
 void CPlotGeometry::XYtoPoint(const double& x, const double& y, Draw::SPoint& pt) const
 {
     const Draw::SRect& r = m_rectPlotDevice;
-    pt.x = Trunc((r.right - r.left) * (x - m_dXMin) / (m_dXMax - m_dXMin) + r.left);
-    pt.y = Trunc((r.top - r.bottom) * (y - m_dYMin) / (m_dYMax - m_dYMin) + r.bottom);
+    pt.x = Trunc((r.right - r.left) * (x - m_look.xMin) / (m_look.xMax - m_look.xMin) + r.left);
+    pt.y = Trunc((r.top - r.bottom) * (y - m_look.yMin) / (m_look.yMax - m_look.yMin) + r.bottom);
 }
 
 bool CPlotGeometry::BandZooms(const Draw::SRect& band)
@@ -305,60 +305,60 @@ bool CPlotGeometry::ZoomTo(const Draw::SRect& band)
     m_rectZoom = band;
     if (!BandZooms(band))
         return false;
-    m_zoomHistory.insert(m_zoomHistory.end(), {m_dXMin, m_dXMax, m_dYMin, m_dYMax});
+    m_look.zoomHistory.insert(m_look.zoomHistory.end(), {m_look.xMin, m_look.xMax, m_look.yMin, m_look.yMax});
     const Draw::SRect n = band.Normalised();
     const Draw::SRect& p = m_rectPlotDevice;
-    const double kx = (m_dXMax - m_dXMin) / (p.right - p.left);
-    const double ky = (m_dYMax - m_dYMin) / (p.bottom - p.top);
-    const double xMin = m_dXMin, yMin = m_dYMin;
-    m_dXMax = (n.right - p.left) * kx + xMin;
-    m_dXMin = (n.left - p.left) * kx + xMin;
-    m_dYMax = (p.bottom - n.top) * ky + yMin;
-    m_dYMin = (p.bottom - n.bottom) * ky + yMin;
+    const double kx = (m_look.xMax - m_look.xMin) / (p.right - p.left);
+    const double ky = (m_look.yMax - m_look.yMin) / (p.bottom - p.top);
+    const double xMin = m_look.xMin, yMin = m_look.yMin;
+    m_look.xMax = (n.right - p.left) * kx + xMin;
+    m_look.xMin = (n.left - p.left) * kx + xMin;
+    m_look.yMax = (p.bottom - n.top) * ky + yMin;
+    m_look.yMin = (p.bottom - n.bottom) * ky + yMin;
     SetInterval();
-    m_bZoomed = true;
+    m_look.zoomed = true;
     return true;
 }
 
 void CPlotGeometry::Unzoom()
 {
-    if (m_zoomHistory.size() > 4)
+    if (m_look.zoomHistory.size() > 4)
     {
-        m_dYMax = m_zoomHistory.back();
-        m_zoomHistory.pop_back();
-        m_dYMin = m_zoomHistory.back();
-        m_zoomHistory.pop_back();
-        m_dXMax = m_zoomHistory.back();
-        m_zoomHistory.pop_back();
-        m_dXMin = m_zoomHistory.back();
-        m_zoomHistory.pop_back();
+        m_look.yMax = m_look.zoomHistory.back();
+        m_look.zoomHistory.pop_back();
+        m_look.yMin = m_look.zoomHistory.back();
+        m_look.zoomHistory.pop_back();
+        m_look.xMax = m_look.zoomHistory.back();
+        m_look.zoomHistory.pop_back();
+        m_look.xMin = m_look.zoomHistory.back();
+        m_look.zoomHistory.pop_back();
         // The saved range already lies on whole intervals; widening it again would not give
         // back the view that was left, so only the interval is taken anew.
-        const double saved[] = {m_dXMin, m_dXMax, m_dYMin, m_dYMax};
+        const double saved[] = {m_look.xMin, m_look.xMax, m_look.yMin, m_look.yMax};
         SetInterval();
-        m_dXMin = saved[0];
-        m_dXMax = saved[1];
-        m_dYMin = saved[2];
-        m_dYMax = saved[3];
+        m_look.xMin = saved[0];
+        m_look.xMax = saved[1];
+        m_look.yMin = saved[2];
+        m_look.yMax = saved[3];
         if (m_dXInterval > 0 && m_dYInterval > 0)
         {
-            m_nXTicks = static_cast<int>(std::ceil((m_dXMax - m_dXMin) / m_dXInterval));
-            m_nYTicks = static_cast<int>(std::ceil((m_dYMax - m_dYMin) / m_dYInterval));
+            m_nXTicks = static_cast<int>(std::ceil((m_look.xMax - m_look.xMin) / m_dXInterval));
+            m_nYTicks = static_cast<int>(std::ceil((m_look.yMax - m_look.yMin) / m_dYInterval));
         }
     }
     else
     {
-        m_zoomHistory.clear();
-        m_bZoomed = false;
+        m_look.zoomHistory.clear();
+        m_look.zoomed = false;
     }
 }
 
 SScaleDialogValues CPlotGeometry::ScaleDialogInput() const
 {
     SScaleDialogValues v;
-    v.mode = m_bFixedScale ? 0 : (m_bNiceScale ? 2 : 1);
+    v.mode = m_look.fixedScale ? 0 : (m_look.niceScale ? 2 : 1);
     v.different = !m_bEqualScales;
-    v.nx = Trunc(ScaleDenominator(m_dXScale));
+    v.nx = Trunc(ScaleDenominator(m_look.xScale));
     v.ny = Trunc(ScaleDenominator(m_dYScale));
     return v;
 }
@@ -368,15 +368,15 @@ bool CPlotGeometry::ApplyScaleDialog(const SScaleDialogValues& v)
     // A hundredth to a hundred times the current denominator.
     const auto inRange = [this](int n, double scale)
     { return ScaleDenominator(scale) / 100.0 <= n && n <= ScaleDenominator(scale) * 100.0; };
-    if (!inRange(v.nx, m_dXScale) || !inRange(v.ny, m_dYScale) || v.nx <= 0 || v.ny <= 0)
+    if (!inRange(v.nx, m_look.xScale) || !inRange(v.ny, m_dYScale) || v.nx <= 0 || v.ny <= 0)
         return false;
-    m_bResetScroll = m_bFixedScale;
-    m_bFixedScale = v.mode == 0;
-    m_bNiceScale = v.mode == 2;
+    m_look.resetScroll = m_look.fixedScale;
+    m_look.fixedScale = v.mode == 0;
+    m_look.niceScale = v.mode == 2;
     m_bEqualScales = !v.different;
-    m_dFixedXScale = static_cast<double>(10000.0f / static_cast<float>(v.nx)) / m_dUnitsPerMetre;
+    m_look.fixedXScale = static_cast<double>(10000.0f / static_cast<float>(v.nx)) / m_dUnitsPerMetre;
     m_dFixedYScale =
-        v.different ? static_cast<double>(10000.0f / static_cast<float>(v.ny)) / m_dUnitsPerMetre : m_dFixedXScale;
+        v.different ? static_cast<double>(10000.0f / static_cast<float>(v.ny)) / m_dUnitsPerMetre : m_look.fixedXScale;
     return true;
 }
 
@@ -406,8 +406,8 @@ bool CPlotGeometry::CheckOverlap()
 {
     const Draw::SRect& p = m_rectPlotDevice;
     if (p.right == p.left || p.top == p.bottom || !(m_dXInterval > 0) || !(m_dYInterval > 0) ||
-        !std::isfinite(m_dXMax - m_dXMin) || !std::isfinite(m_dYMax - m_dYMin) || !(m_dXMax > m_dXMin) ||
-        !(m_dYMax > m_dYMin))
+        !std::isfinite(m_look.xMax - m_look.xMin) || !std::isfinite(m_look.yMax - m_look.yMin) || !(m_look.xMax > m_look.xMin) ||
+        !(m_look.yMax > m_look.yMin))
         return false;
     Draw::SPoint d0;
     XYtoPoint(0.0, 0.0, d0);
@@ -434,8 +434,8 @@ bool CPlotGeometry::CheckOverlap()
     }
     const double step = std::min(u, t);
     m_dXInterval = m_dYInterval = step;
-    m_nXTicks = static_cast<int>(std::ceil((m_dXMax - m_dXMin) / step));
-    m_nYTicks = static_cast<int>(std::ceil((m_dYMax - m_dYMin) / step));
+    m_nXTicks = static_cast<int>(std::ceil((m_look.xMax - m_look.xMin) / step));
+    m_nYTicks = static_cast<int>(std::ceil((m_look.yMax - m_look.yMin) / step));
     return true;
 }
 

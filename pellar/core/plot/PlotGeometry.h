@@ -7,6 +7,7 @@
 
 #include "pellar/core/draw/Painter.h"
 #include "pellar/core/plot/LoMetricMap.h"
+#include "pellar/core/plot/PlotLook.h"
 #include "pellar/core/plot/TvPlotBitmap.h"
 #include "tvutil/format/NumFormat.h"
 
@@ -124,19 +125,17 @@ public:
     int m_nScreenFontSize = 0;
     int m_nXTicks = 0, m_nYTicks = 0;
     int m_nBorderX = 0, m_nBorderY = 0;
-    double m_dXMin = 0, m_dXMax = 0, m_dYMin = 0, m_dYMax = 0;
     double m_dXInterval = 0, m_dYInterval = 0;
-    double m_dFixedXScale = 100.0, m_dFixedYScale = 100.0;
+    double m_dFixedYScale = 100.0;
     double m_dXExtent = 0, m_dYExtent = 0;
-    double m_dXScale = 0, m_dYScale = 0;
+    double m_dYScale = 0;
     // Plot units per metre of ground: a view that plots in feet sets 1/0.3048, so that the
     // readout and the scale dialog speak of paper against ground and not of feet against metres.
     double m_dUnitsPerMetre = 1.0;
     Draw::SPoint m_ptOrigin;
     int m_nXMinL = 0, m_nXMaxL = 0, m_nYMinL = 0, m_nYMaxL = 0;
-    bool m_bResetScroll = true;
-    bool m_bZoomed = false;
-    bool m_bFixedScale = false;
+    // The scale modes, grid, range and zoom steps that a view's template and reset change.
+    SPlotLook m_look;
     bool m_bCustomFont = false;
     bool m_bEqualScales = true;
     bool m_bKeyMargin = false;
@@ -150,9 +149,6 @@ public:
     Draw::SRect m_rectClip;
     Draw::SRect m_rectBitmap;
     Draw::SRect m_rectZoom;
-    bool m_bGrid = true;
-    bool m_bNiceScale = false;
-    std::deque<double> m_zoomHistory;
 
 protected:
     // The loaded underlay picture (empty when none); its size widens the range.

@@ -162,6 +162,44 @@ TEST(ImportedDisplacementsCSV, SkippedLinesAndTheirMessages)
     }
 }
 
+// A file the import could take nothing from is refused before anything is asked, naming the
+// first line that cannot be read and why; one usable line anywhere lets the import go ahead.
+TEST(ImportedDisplacementsCSV, NothingUsableIsRefusedWithTheFirstUnreadLine)
+{
+    const std::string form = std::string("\n\n") + kResultLineForm;
+    const auto unread = [&](int line, const std::string& why) { return fmt::sprintf(kNoReadableLine, line, why) + form; };
+    struct SCase
+    {
+        std::string body;
+        std::string refusal;
+    } cases[] = {
+        {"", kNoResultLines + form},
+        {"\n \nUNIT_DISP,0\n", kNoResultLines + form},
+        {"POINT_RESULT,1,2,3\nPOINT_RESULT,1,2,3,4,5,6,7\n", unread(3, fmt::sprintf(kTokenCount, 4))},
+        {"\nheading only\n", unread(4, kSingleToken)},
+        {"SOMETHING,1,2,3,4,5,6\n", unread(3, kNoResultKeyword)},
+        {"POINT_RESULT,1,2 m,3,4,5,6\n", unread(3, fmt::sprintf(kTokenNotNumber, "2 m"))},
+        {"POINT_RESULT,\x01" + std::string(60, 'x') + ",0,0,0,0,0\n",
+         unread(3, fmt::sprintf(kTokenNotNumber, "?" + std::string(36, 'x') + "..."))},
+        // One line the import takes, even after lines it skips, is enough.
+        {"x,y\nPOINT_RESULT,1,2,3,4,5,6\n", ""},
+        {"point_result,1,2,3,4,5,6\n", ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        std::istringstream in(kUnits + c.body);
+        const auto refusal = CImportedDisplacements().Refusal(in);
+        EXPECT_EQ(refusal.text, c.refusal);
+        EXPECT_EQ(refusal.style, c.refusal.empty() ? 0u : 0x30u);
+    }
+    // A line that runs on before any usable one is refused as the import would refuse it.
+    std::istringstream in(kUnits + std::string(kMaxLineBytes + 1, '1') + "\nPOINT_RESULT,1,2,3,4,5,6\n");
+    const auto refusal = CImportedDisplacements().Refusal(in);
+    EXPECT_EQ(refusal.text, fmt::sprintf(kLineTooLong, 3));
+    EXPECT_EQ(refusal.style, 0x10u);
+}
+
 TEST(ImportedDisplacementsCSV, BlankLinesCountInLineNumbers)
 {
     CRecorder rec;
@@ -227,10 +265,16 @@ TEST(ImportedDisplacementsCSV, ImportNamesTheSetAfterTheFileAndLeavesUnitsAlone)
     EXPECT_EQ(model.GetImportedDisplacementsSet(1).GetName(), "survey-2024");
     EXPECT_DOUBLE_EQ(model.GetImportedDisplacementsSet(1).GetDisplacements()[0].GetXdisplacement(), 0.01);
 
-    // A file with no taken line adds no set and says nothing; a missing one says it cannot be read.
+    EXPECT_FALSE(CImportedDisplacements().Refusal(path).Refused());
+    // A file with no taken line adds no set and says nothing; a missing one says it cannot be
+    // read. Both are refused before the import is asked for.
     std::ofstream(path) << "UNIT_DISP,1\nUNIT_LENGTH,1\nOTHER,1,2,3,4,5,6\n";
     EXPECT_FALSE(CImportedDisplacements().Import(path, model, units, {}, rec.Prompts()));
     EXPECT_TRUE(rec.messages.empty());
+    EXPECT_EQ(CImportedDisplacements().Refusal(path).text,
+              fmt::sprintf(kNoReadableLine, 3, kNoResultKeyword) + "\n\n" + kResultLineForm);
+    EXPECT_EQ(CImportedDisplacements().Refusal(dir / "missing.csv").text, kCannotRead);
+    EXPECT_EQ(CImportedDisplacements().Refusal(dir / "missing.csv").style, 0x10u);
     EXPECT_FALSE(CImportedDisplacements().Import(dir / "missing.csv", model, units, {}, rec.Prompts()));
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0].first, kCannotRead);

@@ -24,10 +24,10 @@ public:
     {
         if (!setRange)
             return;
-        m_dXMin = x0;
-        m_dXMax = x1;
-        m_dYMin = y0;
-        m_dYMax = y1;
+        m_look.xMin = x0;
+        m_look.xMax = x1;
+        m_look.yMin = y0;
+        m_look.yMax = y1;
     }
     void SetInterval() override
     {
@@ -97,10 +97,10 @@ TEST(PlotGeometry, RangesAndIntervals)
         g.setRange = c.set;
         g.intervals = c.intervals;
         g.Calculate();
-        EXPECT_DOUBLE_EQ(g.m_dXMin, c.ex0);
-        EXPECT_DOUBLE_EQ(g.m_dXMax, c.ex1);
-        EXPECT_DOUBLE_EQ(g.m_dYMin, c.ey0);
-        EXPECT_DOUBLE_EQ(g.m_dYMax, c.ey1);
+        EXPECT_DOUBLE_EQ(g.m_look.xMin, c.ex0);
+        EXPECT_DOUBLE_EQ(g.m_look.xMax, c.ex1);
+        EXPECT_DOUBLE_EQ(g.m_look.yMin, c.ey0);
+        EXPECT_DOUBLE_EQ(g.m_look.yMax, c.ey1);
         EXPECT_DOUBLE_EQ(g.m_dXInterval, c.interval);
     }
 }
@@ -113,12 +113,12 @@ TEST(PlotGeometry, ConversionsRoundTripOverThePlotBox)
     EXPECT_LT(box.left, box.right);
     EXPECT_LT(box.top, box.bottom);
     SPoint p;
-    g.XYtoPoint(g.m_dXMin, g.m_dYMax, p);
+    g.XYtoPoint(g.m_look.xMin, g.m_look.yMax, p);
     EXPECT_EQ(p, (SPoint{box.left, box.top}));
     double x = 0, y = 0;
     g.PointtoXY({box.right, box.bottom}, x, y);
-    EXPECT_DOUBLE_EQ(x, g.m_dXMax);
-    EXPECT_DOUBLE_EQ(y, g.m_dYMin);
+    EXPECT_DOUBLE_EQ(x, g.m_look.xMax);
+    EXPECT_DOUBLE_EQ(y, g.m_look.yMin);
     // The mapping keeps 0.1 mm per logical unit: 96 pixels are 254 units.
     EXPECT_EQ(g.Map().SizeDPtoLPX(96), 254);
 }
@@ -141,7 +141,7 @@ TEST(PlotGeometry, RoundedScaleAndScaleDialog)
     // A hundredth to a hundred times the current denominator.
     EXPECT_FALSE(g.ApplyScaleDialog({0, false, 10, 10}));
     EXPECT_FALSE(g.ApplyScaleDialog({0, false, in.nx, 1000000}));
-    EXPECT_FALSE(g.m_bFixedScale);
+    EXPECT_FALSE(g.m_look.fixedScale);
     ASSERT_TRUE(g.ApplyScaleDialog({2, false, in.nx, in.ny}));
     ASSERT_EQ(g.Prepare(Screen(1000, 370)), EPrepareResult::Ok);
     plot_test::CRecordingPainter dc;
@@ -150,9 +150,9 @@ TEST(PlotGeometry, RoundedScaleAndScaleDialog)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Scale x 1:2000  y 1:2000"), texts.end());
 
     ASSERT_TRUE(g.ApplyScaleDialog({0, true, 500, 250}));
-    EXPECT_TRUE(g.m_bFixedScale);
-    EXPECT_FALSE(g.m_bNiceScale);
-    EXPECT_DOUBLE_EQ(g.m_dFixedXScale, 20.0);
+    EXPECT_TRUE(g.m_look.fixedScale);
+    EXPECT_FALSE(g.m_look.niceScale);
+    EXPECT_DOUBLE_EQ(g.m_look.fixedXScale, 20.0);
     EXPECT_DOUBLE_EQ(g.m_dFixedYScale, 40.0);
 }
 
@@ -194,7 +194,7 @@ TEST(PlotGeometry, ScaleReadoutIsTheSameInEveryLengthUnit)
 
         // A typed 1:500 is 500 m of ground per metre of paper: 20 logical units per metre.
         ASSERT_TRUE(g.ApplyScaleDialog({0, false, 500, 500})) << c.unit;
-        EXPECT_NEAR(g.m_dFixedXScale * c.perMetre, 20.0, 1e-9) << c.unit;
+        EXPECT_NEAR(g.m_look.fixedXScale * c.perMetre, 20.0, 1e-9) << c.unit;
         ASSERT_EQ(g.Prepare(Screen(1000, 370)), EPrepareResult::Ok);
         EXPECT_EQ(g.ScaleDialogInput().nx, 500) << c.unit;
         // The allowed denominators stay a hundredth to a hundred times the current one.
@@ -219,24 +219,24 @@ TEST(PlotGeometry, ZoomStepsAndTheFortyUnitRule)
     ASSERT_EQ(g.Prepare(Screen(1000, 600)), EPrepareResult::Ok);
     const SRect box = g.m_rectPlotDevice;
     EXPECT_FALSE(g.ZoomTo({box.left, box.top, box.left + 40, box.top + 200}));
-    EXPECT_FALSE(g.m_bZoomed);
+    EXPECT_FALSE(g.m_look.zoomed);
     ASSERT_TRUE(g.ZoomTo({box.left + 41, box.top + 41, box.left, box.top})); // drawn backwards
-    EXPECT_TRUE(g.m_bZoomed);
+    EXPECT_TRUE(g.m_look.zoomed);
     ASSERT_EQ(g.Prepare(Screen(1000, 600)), EPrepareResult::Ok);
-    const double first[] = {g.m_dXMin, g.m_dXMax, g.m_dYMin, g.m_dYMax};
-    EXPECT_LT(g.m_dXMax - g.m_dXMin, 120);
+    const double first[] = {g.m_look.xMin, g.m_look.xMax, g.m_look.yMin, g.m_look.yMax};
+    EXPECT_LT(g.m_look.xMax - g.m_look.xMin, 120);
     const SRect box2 = g.m_rectPlotDevice;
     ASSERT_TRUE(g.ZoomTo({box2.left, box2.top, box2.left + 100, box2.top + 100}));
     g.Unzoom();
-    EXPECT_TRUE(g.m_bZoomed);
-    EXPECT_EQ((std::vector<double>{g.m_dXMin, g.m_dXMax, g.m_dYMin, g.m_dYMax}),
+    EXPECT_TRUE(g.m_look.zoomed);
+    EXPECT_EQ((std::vector<double>{g.m_look.xMin, g.m_look.xMax, g.m_look.yMin, g.m_look.yMax}),
               (std::vector<double>(first, first + 4)));
     g.Unzoom();
-    EXPECT_FALSE(g.m_bZoomed);
-    EXPECT_TRUE(g.m_zoomHistory.empty());
+    EXPECT_FALSE(g.m_look.zoomed);
+    EXPECT_TRUE(g.m_look.zoomHistory.empty());
     ASSERT_EQ(g.Prepare(Screen(1000, 600)), EPrepareResult::Ok);
-    EXPECT_DOUBLE_EQ(g.m_dXMin, -10);
-    EXPECT_DOUBLE_EQ(g.m_dXMax, 110);
+    EXPECT_DOUBLE_EQ(g.m_look.xMin, -10);
+    EXPECT_DOUBLE_EQ(g.m_look.xMax, 110);
 }
 
 TEST(PlotGeometry, ExtentsOutOfRangeAreReportedOrUndoTheZoom)
@@ -244,17 +244,17 @@ TEST(PlotGeometry, ExtentsOutOfRangeAreReportedOrUndoTheZoom)
     CTestGeometry g;
     g.x1 = 1e9;
     g.y1 = 1e9;
-    g.m_bFixedScale = true;
+    g.m_look.fixedScale = true;
     EXPECT_EQ(g.Prepare(Screen(800, 600)), EPrepareResult::DataOutOfRange);
 
     CTestGeometry z;
     ASSERT_EQ(z.Prepare(Screen(800, 600)), EPrepareResult::Ok);
     const SRect box = z.m_rectPlotDevice;
     ASSERT_TRUE(z.ZoomTo({box.left, box.top, box.left + 100, box.top + 100}));
-    z.m_bFixedScale = true;
-    z.m_dFixedXScale = z.m_dFixedYScale = 1e9;
+    z.m_look.fixedScale = true;
+    z.m_look.fixedXScale = z.m_dFixedYScale = 1e9;
     EXPECT_EQ(z.Prepare(Screen(800, 600)), EPrepareResult::ZoomUndone);
-    EXPECT_FALSE(z.m_bZoomed);
+    EXPECT_FALSE(z.m_look.zoomed);
 }
 
 TEST(PlotGeometry, RulerModePutsTheTopLeftOfTheRangeAtTheInnerCorner)
@@ -264,11 +264,11 @@ TEST(PlotGeometry, RulerModePutsTheTopLeftOfTheRangeAtTheInnerCorner)
     g.m_sizeRulerMargin = {60, 45};
     ASSERT_EQ(g.Prepare(Screen(800, 600)), EPrepareResult::Ok);
     SPoint corner;
-    g.XYtoPoint(g.m_dXMin, g.m_dYMax, corner);
+    g.XYtoPoint(g.m_look.xMin, g.m_look.yMax, corner);
     EXPECT_NEAR(corner.x, 60, 1);
     EXPECT_NEAR(corner.y, 45, 1);
-    EXPECT_NEAR(g.m_dXMin / g.m_dXInterval, std::round(g.m_dXMin / g.m_dXInterval), 1e-9);
-    EXPECT_NEAR(g.m_dYMax / g.m_dYInterval, std::round(g.m_dYMax / g.m_dYInterval), 1e-9);
+    EXPECT_NEAR(g.m_look.xMin / g.m_dXInterval, std::round(g.m_look.xMin / g.m_dXInterval), 1e-9);
+    EXPECT_NEAR(g.m_look.yMax / g.m_dYInterval, std::round(g.m_look.yMax / g.m_dYInterval), 1e-9);
 
     // A window no larger than its rulers: nothing is laid out and the rulers stay bare.
     CTestGeometry tiny;
@@ -283,8 +283,8 @@ TEST(PlotGeometry, RulerModePutsTheTopLeftOfTheRangeAtTheInnerCorner)
 TEST(PlotGeometry, CheckOverlapWidensToMoreThanFortyEightUnitsAndEnds)
 {
     CTestGeometry g;
-    g.m_dXMin = g.m_dYMin = 0;
-    g.m_dXMax = g.m_dYMax = 100;
+    g.m_look.xMin = g.m_look.yMin = 0;
+    g.m_look.xMax = g.m_look.yMax = 100;
     g.m_dXInterval = g.m_dYInterval = 1;
     g.m_rectPlotDevice = {0, 0, 1200, 800}; // 12 and 8 units per interval
     ASSERT_TRUE(g.CheckOverlap());
@@ -302,9 +302,9 @@ TEST(PlotGeometry, CheckOverlapWidensToMoreThanFortyEightUnitsAndEnds)
     for (const auto& c : degenerate)
     {
         CTestGeometry d;
-        d.m_dXMin = d.m_dYMin = 0;
-        d.m_dXMax = c.xMax;
-        d.m_dYMax = 100;
+        d.m_look.xMin = d.m_look.yMin = 0;
+        d.m_look.xMax = c.xMax;
+        d.m_look.yMax = 100;
         d.m_dXInterval = d.m_dYInterval = c.interval;
         d.m_rectPlotDevice = c.box;
         EXPECT_FALSE(d.CheckOverlap());

@@ -1,4 +1,5 @@
 #include "pellar/gui/plot/Plot.h"
+#include "tvwin/PreviewTitle.h"
 #include "tvwin/TabChildFrame.h"
 
 #include "pellar/core/plot/Primitives.h"
@@ -249,7 +250,7 @@ void CPlot::Paint(Draw::IPainter& dc)
 {
     if (!m_pDoc)
         return;
-    if (m_bZoomed)
+    if (m_look.zoomed)
         dc.SetClip(Map().DPtoLP(m_rectClip));
     DrawTarvexPlot(dc);
     dc.ResetClip();
@@ -363,7 +364,7 @@ void CPlot::DrawArrowHead(Draw::IPainter& dc, Draw::SPoint tip, Draw::SPoint tai
 {
     dc.SetPen(pen);
     dc.SetBrush(brush);
-    const auto head = Plot::ArrowHead(tip, tail, m_dXScale, m_dYScale, m_dYMax - m_dYMin);
+    const auto head = Plot::ArrowHead(tip, tail, m_look.xScale, m_dYScale, m_look.yMax - m_look.yMin);
     dc.Polygon({head.begin(), head.end()});
 }
 
@@ -590,7 +591,7 @@ void CPlot::OnTarvexPlotUnzoom()
 
 void CPlot::OnTarvexPlotAxes()
 {
-    m_bGrid = !m_bGrid;
+    m_look.grid = !m_look.grid;
     Repaint();
 }
 
@@ -655,11 +656,11 @@ void CPlot::OnCustomFont()
     SetFontComboBoxSelection();
 }
 
-void CPlot::OnUpdateTarvexPlotAxes(wxUpdateUIEvent& ui) { ui.Check(m_bGrid); }
+void CPlot::OnUpdateTarvexPlotAxes(wxUpdateUIEvent& ui) { ui.Check(m_look.grid); }
 void CPlot::OnUpdateTarvexPlotAutoScale(wxUpdateUIEvent&) {}
-void CPlot::OnUpdateTarvexPlotUnzoom(wxUpdateUIEvent& ui) { ui.Enable(m_bZoomed); }
-void CPlot::OnUpdateTarvexPlotSavewmf(wxUpdateUIEvent& ui) { ui.Enable(!m_bZoomed); }
-void CPlot::OnUpdateTarvexPlotCopy(wxUpdateUIEvent& ui) { ui.Enable(!m_bZoomed); }
+void CPlot::OnUpdateTarvexPlotUnzoom(wxUpdateUIEvent& ui) { ui.Enable(m_look.zoomed); }
+void CPlot::OnUpdateTarvexPlotSavewmf(wxUpdateUIEvent& ui) { ui.Enable(!m_look.zoomed); }
+void CPlot::OnUpdateTarvexPlotCopy(wxUpdateUIEvent& ui) { ui.Enable(!m_look.zoomed); }
 void CPlot::OnUpdateTarvexPlotFontBigger(wxUpdateUIEvent& ui) { ui.Enable(CanFontBigger()); }
 void CPlot::OnUpdateTarvexPlotFontSmaller(wxUpdateUIEvent& ui) { ui.Enable(CanFontSmaller()); }
 void CPlot::OnUpdateCustomFont(wxUpdateUIEvent& ui) { ui.Enable(true); }
@@ -673,7 +674,7 @@ void CPlot::OnTarvexPlotCopy() { OnEditCopy(); }
 void CPlot::OnEditCopy()
 {
     const wxSize size = m_canvas ? m_canvas->GetClientSize() : wxSize(800, 600);
-    const bool zoomed = m_bZoomed;
+    const bool zoomed = m_look.zoomed;
     const wxBitmap bitmap = RenderBitmap(size);
     std::vector<std::uint8_t> wmf;
     if (!zoomed)
@@ -778,7 +779,8 @@ void CPlot::OnFileTabbedPrintPreview()
         TvWin::MessageBox("Command failed.", TvWin::kOk | TvWin::kIconError);
         return;
     }
-    auto* frame = new wxPreviewFrame(preview, m_canvas ? wxGetTopLevelParent(m_canvas) : nullptr, title);
+    auto* frame =
+        new wxPreviewFrame(preview, m_canvas ? wxGetTopLevelParent(m_canvas) : nullptr, TvWin::PrintPreviewTitle(*this));
     frame->Initialize();
     frame->Show();
 }
@@ -857,10 +859,10 @@ void CPlot::OnTarvexPlotBitmap()
             return;
         }
         const bool placed = m_plotBitmap.XMin() != m_plotBitmap.XMax();
-        float extents[4] = {static_cast<float>(placed ? m_plotBitmap.XMin() : m_dXMin),
-                            static_cast<float>(placed ? m_plotBitmap.XMax() : m_dXMax),
-                            static_cast<float>(placed ? m_plotBitmap.YMin() : m_dYMin),
-                            static_cast<float>(placed ? m_plotBitmap.YMax() : m_dYMax)};
+        float extents[4] = {static_cast<float>(placed ? m_plotBitmap.XMin() : m_look.xMin),
+                            static_cast<float>(placed ? m_plotBitmap.XMax() : m_look.xMax),
+                            static_cast<float>(placed ? m_plotBitmap.YMin() : m_look.yMin),
+                            static_cast<float>(placed ? m_plotBitmap.YMax() : m_look.yMax)};
         const int result = RunBitmapDialog(extents, bitmap);
         if (result == wxID_OK)
         {

@@ -538,13 +538,16 @@ void CDataFile::WriteArrayEnd(int)
 void CDataFile::ParseJson()
 {
     DataFileState& s = *m_state;
-    s.JParse(s.F().Data().data(), s.F().Data().size());
+    s.JParse(s.F().Data().data(), s.F().Data().size(), s.F().Watcher());
+    s.m_readText.clear();
 }
 
 void CDataFile::ParseJson(const std::filesystem::path& path)
 {
-    std::unique_ptr<CFile> file = CFile::Load(path);
-    m_state->JParse(file->Data().data(), file->Data().size());
+    DataFileState& s = *m_state;
+    std::vector<std::uint8_t> text = CFile::Load(path)->Detach();
+    s.JParse(text.data(), text.size(), nullptr);
+    s.m_readText = std::move(text);
 }
 
 bool CDataFile::SelectCurrentObject(JsonNameID id) const
@@ -596,15 +599,17 @@ void CDataFile::SetCurrentRJObject(const JsonValue& value) const
     if (!s.IsJson())
         return;
     s.JEnsureParsed();
-    s.m_readStack.push_back({&value});
+    s.m_readStack.push_back({&s.JOpen(value)});
 }
 
 bool CDataFile::SetCurrentRJArray(const JsonValue& value) const
 {
     DataFileState& s = *m_state;
-    if (!s.IsJson() || !value.is_array())
+    if (!s.IsJson())
         return false;
     s.JEnsureParsed();
+    if (!s.JOpen(value).is_array())
+        return false;
     s.m_readStack.push_back({&value});
     return true;
 }
@@ -618,7 +623,7 @@ void CDataFile::SetBaseArrayRJItem() const
     if (!top.node->is_array() || top.node->empty())
         throw CDataFileException("the module's JSON array holds no object");
     top.cursor = 1;
-    s.m_readStack.push_back({&(*top.node)[0]});
+    s.m_readStack.push_back({&s.JOpen((*top.node)[0])});
 }
 
 void CDataFile::FinishCurrentObject(bool) const
@@ -640,6 +645,7 @@ void CDataFile::ReleaseJsonModule(const JsonValue& module) const
     {
         if (&member.second == &module)
         {
+            s.JForgetOpened(member.second);
             detail::ReleaseJsonDocument(member.second);
             member.second = JsonValue::array();
             return;

@@ -48,14 +48,19 @@ DataFileState::DataFileState(CFile* file, int fileType, bool flag) : m_fileType(
 
 DataFileState::~DataFileState()
 {
+    m_placeParser.reset();
     if (m_readDoc)
     {
         ReleaseJsonDocument(*m_readDoc);
         m_readDoc.reset();
-        // The document of a large file is millions of small pieces, which the allocator keeps
-        // once they are free: given back to the system, the open leaves only the model behind.
-        if (m_parsedBytes >= kTrimAfterBytes)
+        // The document of a large file is many small pieces, which the allocator keeps once
+        // they are free: given back to the system, the open leaves only the model behind. A
+        // file's own text goes back with the file's bytes (CFile), this state's own text here.
+        if (!m_readText.empty() && m_parsedBytes >= kTrimAfterBytes)
+        {
+            std::vector<std::uint8_t>().swap(m_readText);
             malloc_trim(0);
+        }
     }
 }
 
@@ -664,30 +669,59 @@ void CheckJsonDepth(const std::uint8_t* data, std::size_t size)
 // (const name, value) pairs grows it copies the members read so far, with all they hold, and
 // it looks up every name among those before it. Here an object's members are gathered first
 // and the object is made once at its end, each value moved into place.
+//
+// Following a parser's place in the text (`Follow`), it builds the document's outline only: each
+// structured element of an array the top object holds (each record of a module) stays a
+// placeholder that says where in the text the element is (MakeTextPlace), parsed when a reader
+// comes to it.
 class CDocumentBuilder
 {
 public:
     JsonValue Take() { return std::move(m_document); }
+    // Ready for a new text, keeping its room.
+    void Reset()
+    {
+        m_depth = 0;
+        m_skip = 0;
+        m_at = nullptr;
+        m_document = JsonValue();
+        for (SOpen& open : m_open)
+        {
+            open.members.clear();
+            open.items.clear();
+        }
+    }
+    bool Skipping() const { return m_skip != 0; }
+    void Follow(const char* const* at, const char* begin)
+    {
+        m_at = at;
+        m_begin = begin;
+    }
 
-    bool null() { return Add(nullptr); }
-    bool boolean(bool value) { return Add(value); }
-    bool number_integer(JsonValue::number_integer_t value) { return Add(value); }
-    bool number_unsigned(JsonValue::number_unsigned_t value) { return Add(value); }
-    bool number_float(JsonValue::number_float_t value, const JsonValue::string_t&) { return Add(value); }
-    bool string(JsonValue::string_t& value) { return Add(std::move(value)); }
-    bool binary(JsonValue::binary_t& value) { return Add(JsonValue::binary(std::move(value))); }
+    bool null() { return m_skip != 0 || Add(nullptr); }
+    bool boolean(bool value) { return m_skip != 0 || Add(value); }
+    bool number_integer(JsonValue::number_integer_t value) { return m_skip != 0 || Add(value); }
+    bool number_unsigned(JsonValue::number_unsigned_t value) { return m_skip != 0 || Add(value); }
+    bool number_float(JsonValue::number_float_t value, const JsonValue::string_t&) { return m_skip != 0 || Add(value); }
+    bool string(JsonValue::string_t& value) { return m_skip != 0 || Add(std::move(value)); }
+    bool binary(JsonValue::binary_t& value) { return m_skip != 0 || Add(JsonValue::binary(std::move(value))); }
     bool start_object(std::size_t)
     {
+        if (Skipped())
+            return true;
         Push(true);
         return true;
     }
     bool key(JsonValue::string_t& name)
     {
-        Top().name = std::move(name);
+        if (m_skip == 0)
+            Top().name = std::move(name);
         return true;
     }
     bool end_object()
     {
+        if (m_skip != 0)
+            return EndSkipped();
         SOpen& open = Top();
         --m_depth;
         JsonValue object = JsonValue::object();
@@ -725,6 +759,8 @@ public:
     }
     bool start_array(std::size_t)
     {
+        if (Skipped())
+            return true;
         // Arrays at one depth tend to be alike (the stages of a result set, the corners of
         // points): each starts with the room the one before it took.
         Push(false);
@@ -734,6 +770,8 @@ public:
     }
     bool end_array()
     {
+        if (m_skip != 0)
+            return EndSkipped();
         SOpen& open = Top();
         --m_depth;
         open.hint = open.items.size();
@@ -758,6 +796,28 @@ private:
         std::size_t hint = 0;
     };
 
+    // A structure starting (its opening bracket just passed): true when it is passed over, as
+    // part of an element left in the text or as such an element itself.
+    bool Skipped()
+    {
+        if (m_skip != 0)
+        {
+            ++m_skip;
+            return true;
+        }
+        if (!m_at || m_depth != 2 || !m_open[0].object || m_open[1].object)
+            return false;
+        m_skip = 1;
+        m_skipStart = static_cast<std::uint64_t>(*m_at - 1 - m_begin);
+        return true;
+    }
+    bool EndSkipped()
+    {
+        if (--m_skip != 0)
+            return true;
+        return Add(MakeTextPlace({m_skipStart, static_cast<std::uint64_t>(*m_at - m_begin) - m_skipStart, m_places++}));
+    }
+
     void Push(bool object)
     {
         if (m_depth == m_open.size())
@@ -780,6 +840,11 @@ private:
     std::vector<SOpen> m_open; // the open objects and arrays, kept past m_depth for their hints
     std::size_t m_depth = 0;
     JsonValue m_document;
+    const char* const* m_at = nullptr; // the parser's place, when only the outline is built
+    const char* m_begin = nullptr;
+    int m_skip = 0; // structures open in the element passed over
+    std::uint64_t m_skipStart = 0;
+    std::uint64_t m_places = 0;
 };
 
 } // namespace
@@ -833,11 +898,14 @@ namespace
 class CFastParser
 {
 public:
-    CFastParser(const std::uint8_t* data, std::size_t size, SReadWatch* watch, CDocumentBuilder& builder)
+    CFastParser(const std::uint8_t* data, std::size_t size, SReadWatch* watch, CDocumentBuilder& builder,
+                bool outline = false)
         : m_begin(reinterpret_cast<const char*>(data)), m_at(m_begin), m_end(m_begin + size), m_watch(watch),
           m_builder(builder)
     {
         m_nextReport = m_begin + std::min<std::ptrdiff_t>(kReportStep, m_end - m_begin);
+        if (outline)
+            m_builder.Follow(&m_at, m_begin);
     }
 
     // True when the whole text is one JSON value with white space around it.
@@ -1014,7 +1082,8 @@ bool CFastParser::String(std::string& text)
                 break;
             ++m_at;
         }
-        text.append(run, m_at);
+        if (!m_builder.Skipping())
+            text.append(run, m_at);
         if (m_at == m_end)
             return false;
         const auto c = static_cast<unsigned char>(*m_at);
@@ -1238,6 +1307,10 @@ bool CFastParser::Number()
         exponent += down ? -written : written;
         real = true;
     }
+    // A number inside a part left in the text is only checked: one well below the largest
+    // double cannot be refused.
+    if (m_builder.Skipping() && count + exponent <= 300)
+        return true;
     constexpr int kExactDigits = 19; // below 10^19 the mantissa is exact in 64 bits
     if (!real && count <= kExactDigits)
     {
@@ -1285,11 +1358,16 @@ bool CFastParser::Number()
 
 } // namespace
 
-JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch)
+JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch, bool outline)
 {
     {
-        CDocumentBuilder builder;
-        CFastParser parser(data, size, watch, builder);
+        // One builder a thread, so that the records of a file, parsed one by one, find the
+        // room and the array sizes the records before them left.
+        thread_local CDocumentBuilder reused;
+        CDocumentBuilder fresh;
+        CDocumentBuilder& builder = outline ? fresh : reused;
+        builder.Reset();
+        CFastParser parser(data, size, watch, builder, outline);
         if (parser.Parse())
         {
             if (watch)
@@ -1341,13 +1419,139 @@ void ReleaseJsonDocument(JsonValue& document)
     }
 }
 
-void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
+namespace
+{
+// Text held parsed ahead of the reading (beyond one place), and the size of text worth a
+// thread that parses ahead.
+constexpr std::uint64_t kAheadBytes = std::uint64_t{4} << 20;
+constexpr std::size_t kParseAheadFrom = std::size_t{4} << 20;
+} // namespace
+
+CPlaceParser::CPlaceParser(std::span<const std::uint8_t> text, std::vector<STextPlace> places)
+    : m_text(text), m_places(std::move(places))
+{
+    m_thread = std::thread([this] { Run(); });
+}
+
+CPlaceParser::~CPlaceParser()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_room.notify_one();
+    m_thread.join();
+    for (JsonValue& value : m_done)
+        ReleaseJsonDocument(value);
+}
+
+void CPlaceParser::Run()
+{
+    std::vector<JsonValue> read; // records the reading is done with, freed here
+    for (const STextPlace& place : m_places)
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            const auto room = [&]
+            { return m_stop || !m_done.empty() || m_ready.empty() || m_readyBytes + place.length <= kAheadBytes; };
+            while (!room())
+                m_room.wait(lock);
+            if (m_stop)
+                break;
+            read.swap(m_done);
+        }
+        for (JsonValue& value : read)
+            ReleaseJsonDocument(value);
+        read.clear();
+        {
+            std::unique_lock lock(m_mutex);
+            // Wait again for room if all that woke the thread was a record to free.
+            while (!m_stop && !m_ready.empty() && m_readyBytes + place.length > kAheadBytes && m_done.empty())
+                m_room.wait(lock);
+            if (m_stop)
+                break;
+            if (place.number < m_wanted)
+                continue;
+        }
+        std::optional<JsonValue> parsed;
+        try
+        {
+            parsed = ParseJsonDocument(m_text.data() + place.start, static_cast<std::size_t>(place.length));
+        }
+        catch (...)
+        {
+            // The reading parses it again itself and meets the fault there.
+        }
+        bool waiting = false;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stop)
+                break;
+            m_ready.push_back({place.number, place.length, std::move(parsed)});
+            m_readyBytes += place.length;
+            waiting = m_readerWaits;
+        }
+        if (waiting)
+            m_readyOne.notify_one();
+    }
+    for (JsonValue& value : read)
+        ReleaseJsonDocument(value);
+    std::lock_guard lock(m_mutex);
+    m_finished = true;
+    if (m_readerWaits)
+        m_readyOne.notify_one();
+}
+
+std::optional<JsonValue> CPlaceParser::Take(const STextPlace& place)
+{
+    std::deque<SReady> passed; // let go outside the lock
+    std::optional<JsonValue> taken;
+    {
+        std::unique_lock lock(m_mutex);
+        if (place.number < m_wanted)
+            return std::nullopt;
+        m_wanted = place.number;
+        while (!m_ready.empty() && m_ready.front().number < m_wanted)
+        {
+            m_readyBytes -= m_ready.front().length;
+            passed.push_back(std::move(m_ready.front()));
+            m_ready.pop_front();
+        }
+        if (!passed.empty())
+            m_room.notify_one();
+        m_readerWaits = true;
+        while (!m_finished && m_ready.empty())
+            m_readyOne.wait(lock);
+        m_readerWaits = false;
+        if (!m_ready.empty() && m_ready.front().number == m_wanted)
+        {
+            taken = std::move(m_ready.front().value);
+            m_readyBytes -= m_ready.front().length;
+            m_ready.pop_front();
+            m_room.notify_one();
+        }
+    }
+    for (SReady& ready : passed)
+        if (ready.value)
+            ReleaseJsonDocument(*ready.value);
+    return taken;
+}
+
+void CPlaceParser::Done(JsonValue&& value)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_done.push_back(std::move(value));
+    }
+    m_room.notify_one();
+}
+
+void DataFileState::JParse(const std::uint8_t* data, std::size_t size, SReadWatch* watch)
 {
     auto doc = std::make_unique<JsonValue>();
     try
     {
-        // The parse of the file's own bytes is what a watch of the file follows.
-        *doc = ParseJsonDocument(data, size, m_file && data == m_file->Data().data() ? m_file->Watcher() : nullptr);
+        *doc = ParseJsonDocument(data, size, watch, true);
     }
     catch (const nlohmann::json::exception& e)
     {
@@ -1355,18 +1559,97 @@ void DataFileState::JParse(const std::uint8_t* data, std::size_t size)
     }
     if (!doc->is_object())
         JFail("not a JSON data file: the top value is not an object");
+    m_placeParser.reset();
     if (m_readDoc)
         ReleaseJsonDocument(*m_readDoc);
+    m_opened.clear();
     m_readDoc = std::move(doc);
+    m_text = {data, size};
     m_parsedBytes = std::max(m_parsedBytes, size);
     m_readStack.assign(1, {m_readDoc.get()});
     m_moduleCursor = m_readDoc->cbegin();
+    if (size >= kParseAheadFrom)
+    {
+        std::vector<STextPlace> places;
+        for (const auto& member : m_readDoc->get_ref<const JsonValue::object_t&>())
+            if (member.second.is_array())
+                for (const JsonValue& element : member.second)
+                    if (IsTextPlace(element))
+                        places.push_back(TextPlaceOf(element));
+        std::sort(places.begin(), places.end(),
+                  [](const STextPlace& a, const STextPlace& b) { return a.number < b.number; });
+        if (places.size() > 1)
+            m_placeParser = std::make_unique<CPlaceParser>(m_text, std::move(places));
+    }
 }
 
 void DataFileState::JEnsureParsed()
 {
     if (!m_readDoc)
-        JParse(F().Data().data(), F().Data().size());
+    {
+        JParse(F().Data().data(), F().Data().size(), F().Watcher());
+        m_readText.clear();
+    }
+}
+
+const JsonValue& DataFileState::JOpen(const JsonValue& value)
+{
+    if (!IsTextPlace(value))
+        return value;
+    const STextPlace place = TextPlaceOf(value);
+    // The text is the file's own unless this state holds it: a file emptied or written to since
+    // it was parsed no longer holds what the places point at.
+    if (m_readText.empty() && (F().Data().data() != m_text.data() || F().Data().size() != m_text.size()))
+        JFail("the JSON text was let go before it was read");
+    if (place.start > m_text.size() || place.length > m_text.size() - place.start)
+        JFail("a JSON value outside its text");
+    std::erase_if(m_opened,
+                  [&](const SOpened& opened)
+                  {
+                      for (const JsonReadFrame& frame : m_readStack)
+                          if (frame.node == opened.value)
+                              return false;
+                      if (m_placeParser)
+                          m_placeParser->Done(std::move(*opened.value));
+                      else
+                          ReleaseJsonDocument(*opened.value);
+                      *opened.value = MakeTextPlace(opened.place);
+                      return true;
+                  });
+    // The outline was made from a text that parsed as a whole, so each of its parts parses.
+    JsonValue parsed;
+    if (std::optional<JsonValue> ahead = m_placeParser ? m_placeParser->Take(place) : std::nullopt)
+    {
+        parsed = std::move(*ahead);
+    }
+    else
+    {
+        try
+        {
+            parsed = ParseJsonDocument(m_text.data() + place.start, static_cast<std::size_t>(place.length));
+        }
+        catch (const nlohmann::json::exception& e)
+        {
+            JFail(fmt::format("not a JSON data file: {}", e.what()));
+        }
+    }
+    // The document is this state's own: the places in it are values it may fill in.
+    auto& slot = const_cast<JsonValue&>(value);
+    slot = std::move(parsed);
+    m_opened.push_back({&slot, place});
+    return slot;
+}
+
+void DataFileState::JForgetOpened(const JsonValue& value)
+{
+    if (!value.is_array())
+        return;
+    const auto& items = value.get_ref<const JsonValue::array_t&>();
+    if (items.empty())
+        return;
+    const JsonValue* first = items.data();
+    const JsonValue* last = first + items.size();
+    std::erase_if(m_opened, [&](const SOpened& opened) { return opened.value >= first && opened.value < last; });
 }
 
 DataFileState::JsonReadFrame& DataFileState::JReadTop()
@@ -1383,7 +1666,7 @@ const JsonValue* DataFileState::JGet(const StorageName* name)
     {
         if (top.cursor >= node.size())
             JFail("no further value in the JSON array");
-        return &node[top.cursor++];
+        return &JOpen(node[top.cursor++]);
     }
     if (node.is_object())
     {

@@ -7,11 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <initializer_list>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Tarvex::FileIO::detail
@@ -27,12 +33,84 @@ inline constexpr int kMaxJsonDepth = 512;
 // at a NUL byte) throws CDataFileException, as does nesting deeper than 512 levels.
 // `watch`, when given, follows the parse through the bytes and can stop it (a stopped parse
 // fails as one of a text cut short).
-JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch = nullptr);
+// With `outline`, the text is checked as a whole but only the document's outline is built:
+// each structured element of an array the top object holds is a text place (below), parsed
+// when it is read.
+JsonValue ParseJsonDocument(const std::uint8_t* data, std::size_t size, SReadWatch* watch = nullptr,
+                            bool outline = false);
+
+// A value standing for the part of the text from `start`, `length` bytes long, that is not
+// parsed yet. Parsed text holds no binary value, so this one cannot be met in a file.
+// Places are numbered in the order of the text.
+struct STextPlace
+{
+    std::uint64_t start = 0;
+    std::uint64_t length = 0;
+    std::uint64_t number = 0;
+};
+inline constexpr std::uint8_t kTextPlaceSubtype = 0x54;
+inline JsonValue MakeTextPlace(const STextPlace& place)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&place);
+    return JsonValue::binary(std::vector<std::uint8_t>(bytes, bytes + sizeof place), kTextPlaceSubtype);
+}
+inline bool IsTextPlace(const JsonValue& value)
+{
+    return value.is_binary() && value.get_binary().has_subtype() &&
+           value.get_binary().subtype() == kTextPlaceSubtype && value.get_binary().size() == sizeof(STextPlace);
+}
+inline STextPlace TextPlaceOf(const JsonValue& value)
+{
+    STextPlace place;
+    std::memcpy(&place, value.get_binary().data(), sizeof place);
+    return place;
+}
 
 // Empties a document from its leaves up. The library frees an array or object by first moving
 // everything it holds onto a list of its own, which for a large document takes about as long
 // as reading it; emptied this way, each value is freed where it is.
 void ReleaseJsonDocument(JsonValue& document);
+
+// Parses the text places of a document ahead of its reading, in the order of the text, on a
+// thread of its own, holding at most a few megabytes of text parsed ahead: the reading finds
+// the next record ready while it takes the values of this one.
+class CPlaceParser
+{
+public:
+    CPlaceParser(std::span<const std::uint8_t> text, std::vector<STextPlace> places);
+    CPlaceParser(const CPlaceParser&) = delete;
+    CPlaceParser& operator=(const CPlaceParser&) = delete;
+    ~CPlaceParser(); // stops the thread and waits for it
+    // The document of the place, taken from the thread; nothing when the thread has passed it
+    // already or could not parse it (the caller parses it itself). Places before it that were
+    // parsed and not taken are let go.
+    std::optional<JsonValue> Take(const STextPlace& place);
+    // A record the reading is done with, freed on the thread that made it.
+    void Done(JsonValue&& value);
+
+private:
+    void Run();
+
+    std::span<const std::uint8_t> m_text;
+    std::vector<STextPlace> m_places;
+    std::mutex m_mutex;
+    std::condition_variable m_room;     // the thread waits for room, or for a record to free
+    std::condition_variable m_readyOne; // the reading waits for its record
+    struct SReady
+    {
+        std::uint64_t number;
+        std::uint64_t length;
+        std::optional<JsonValue> value; // none: the parse failed
+    };
+    std::deque<SReady> m_ready; // in the order of the places
+    std::uint64_t m_readyBytes = 0;
+    std::uint64_t m_wanted = 0; // places before it are of no more use
+    std::vector<JsonValue> m_done;
+    bool m_stop = false;
+    bool m_finished = false;
+    bool m_readerWaits = false;
+    std::thread m_thread;
+};
 
 class DataFileState
 {
@@ -161,12 +239,32 @@ public:
         std::size_t hint = 0;
     };
     std::unique_ptr<JsonValue> m_readDoc;
+    // The text behind the document's text places: the file's own bytes, or the text this state
+    // holds (m_readText) when it parsed another file; and the places parsed so far.
+    std::span<const std::uint8_t> m_text;
+    std::vector<std::uint8_t> m_readText;
+    struct SOpened
+    {
+        JsonValue* value;
+        STextPlace place;
+    };
+    std::vector<SOpened> m_opened;
+    std::unique_ptr<CPlaceParser> m_placeParser;
     std::size_t m_parsedBytes = 0; // the largest text parsed
     std::vector<JsonReadFrame> m_readStack;
     JsonValue::const_iterator m_moduleCursor; // the next member ReadHeader looks at
 
-    void JParse(const std::uint8_t* data, std::size_t size);
+    // Reads the document's outline from the text (ParseJsonDocument), which must stay as it is
+    // while the document is read.
+    void JParse(const std::uint8_t* data, std::size_t size, SReadWatch* watch);
     void JEnsureParsed();
+    // The value itself; a text place is parsed first, in place. A record parsed before it that
+    // no read is in goes back to its place, so the reading holds one record's document at a time.
+    const JsonValue& JOpen(const JsonValue& value);
+    // Forgets the parsed places inside `value` (about to be freed).
+    void JForgetOpened(const JsonValue& value);
+    // The text is about to go: nothing may parse it ahead any more.
+    void JStopPlaceParser() { m_placeParser.reset(); }
     JsonReadFrame& JReadTop();
     // The next value for a read: labelled reads look the member up (nullptr when absent), plain
     // reads take the next position (throwing when there is none).

@@ -1,6 +1,7 @@
 #include "tvdata/fileio/File.h"
 
 #include "tvdata/fileio/DataFile.h"
+#include "tvdata/fileio/DataFileState.h"
 #include "tvdata/fileio/FileCheck.h"
 #include "tvutil/util/AtomicFile.h"
 #include "tvutil/util/RegularFile.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <malloc.h>
 
 namespace Tarvex::FileIO
 {
@@ -20,7 +22,20 @@ CFile::CFile(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
 
 CFile::CFile(std::string_view bytes) : m_bytes(bytes.begin(), bytes.end()) {}
 
-CFile::~CFile() = default;
+CFile::~CFile()
+{
+    // A reading of these bytes that parses ahead on a thread stops before they go.
+    if (const auto state = m_state.lock())
+        state->JStopPlaceParser();
+    // Freed with the bytes of a large file, what its reading let go of goes back to the system
+    // with them: the pieces of a JSON document, which the allocator keeps once they are free.
+    constexpr std::size_t kTrimAfterBytes = std::size_t{32} << 20;
+    if (m_bytes.capacity() >= kTrimAfterBytes)
+    {
+        std::vector<std::uint8_t>().swap(m_bytes);
+        malloc_trim(0);
+    }
+}
 
 namespace
 {
@@ -200,6 +215,8 @@ void CFile::Send()
 
 std::vector<std::uint8_t> CFile::Detach()
 {
+    if (const auto state = m_state.lock())
+        state->JStopPlaceParser();
     std::vector<std::uint8_t> bytes;
     bytes.swap(m_bytes);
     m_position = 0;

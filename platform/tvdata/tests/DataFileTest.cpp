@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <sys/resource.h>
 #include <limits>
 
 using namespace Tarvex;
@@ -567,6 +569,98 @@ TEST(DataFileJson, ModuleSkipAfterAFailureReturnsToTheModuleArray)
     ASSERT_TRUE(r.SetCurrentRJArray(root.at("Stages")));
     r.SetBaseArrayRJItem();
     EXPECT_EQ(r.ReadInt(StorageName(0, 3)), 9);
+}
+
+// A module's records are parsed as they are come to, and one no read is in any more is let go
+// when the next is parsed: read again, it is parsed again; a record a read is still in stays.
+TEST(DataFileJson, RecordsAreParsedWhenReadAndLetGoOnceLeft)
+{
+    CFile file(std::string(R"({"Stages": [{"id5": 1, "id6": [1, 2]}, {"id5": 2}, {"id5": 3, "id6": {"id7": [4]}}]})"));
+    CDataFile r(&file, CDataFile::JsonType);
+    CKeyParam header;
+    ASSERT_TRUE(r.ReadHeader(header));
+    EXPECT_EQ(header.Count(), 3);
+    const JsonValue& records = r.GetCurrentRJObject();
+    r.SetBaseArrayRJItem();
+    const JsonValue& base = r.GetCurrentRJObject();
+    auto readRecord = [&](std::size_t k)
+    {
+        r.SetCurrentRJObject(records[k]);
+        const int value = r.ReadInt(StorageName(0, 5));
+        r.FinishCurrentObject();
+        return value;
+    };
+    EXPECT_EQ(readRecord(1), 2);
+    EXPECT_EQ(readRecord(2), 3);
+    EXPECT_TRUE(records[1].is_binary()) << "left, and let go when the next was parsed";
+    EXPECT_EQ(readRecord(1), 2);
+    EXPECT_EQ(base.at("id6").size(), 2u) << "the base record is still being read";
+    EXPECT_EQ(r.ReadInt(StorageName(0, 5)), 1);
+    r.FinishCurrentObject();
+
+    // A text let go before its records were read fails their reading, in the layer's own words.
+    file.Detach();
+    EXPECT_THROW(readRecord(2), CDataFileException);
+}
+
+// Reading a large file's records one at a time holds the text and a record's document or a few
+// (parsed ahead), not a document of the whole text, which for results takes about as much
+// again as the text.
+TEST(DataFileJson, AFilesRecordsAreReadInLittleMoreThanItsText)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory counts in the peak this test bounds";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory counts in the peak this test bounds";
+#endif
+#endif
+    const auto readAll = []
+    {
+        std::string record = R"({"id5": 7, "id6": [)";
+        for (int k = 0; k < 4000; ++k)
+            record += "0.1234567890123456" + std::to_string(k % 10) + ",";
+        record.back() = ']';
+        record += "}";
+        std::vector<std::uint8_t> text;
+        const std::size_t records = (std::size_t{48} << 20) / record.size();
+        text.reserve(records * (record.size() + 1) + 64);
+        const std::string_view start = R"({"Stages": [)";
+        text.insert(text.end(), start.begin(), start.end());
+        for (std::size_t k = 0; k < records; ++k)
+        {
+            text.insert(text.end(), record.begin(), record.end());
+            text.push_back(k + 1 < records ? ',' : ']');
+        }
+        text.push_back('}');
+        const double textMiB = static_cast<double>(text.size()) / (1 << 20);
+        rusage use{};
+        ::getrusage(RUSAGE_SELF, &use);
+        const double before = static_cast<double>(use.ru_maxrss) / 1024;
+        CFile file(std::move(text));
+        CDataFile r(&file, CDataFile::JsonType);
+        CKeyParam header;
+        std::size_t read = 0;
+        if (r.ReadHeader(header))
+        {
+            // The first records passed over, then read after all the others.
+            const JsonValue& elements = r.GetCurrentRJObject();
+            for (std::size_t n = 0; n < elements.size(); ++n)
+            {
+                r.SetCurrentRJObject(elements[(n + records / 3) % records]);
+                std::vector<double> values;
+                r.ReadDoubles(StorageName(0, 6), values);
+                read += r.ReadInt(StorageName(0, 5)) == 7 && values.size() == 4000 && values[9] == 0.12345678901234569
+                            ? 1
+                            : 0;
+                r.FinishCurrentObject();
+            }
+        }
+        ::getrusage(RUSAGE_SELF, &use);
+        const double added = static_cast<double>(use.ru_maxrss) / 1024 - before;
+        std::_Exit(read != records ? 1 : added > 0.4 * textMiB ? 2 : 0);
+    };
+    EXPECT_EXIT(readAll(), ::testing::ExitedWithCode(0), "");
 }
 
 // The text is written as values come, never as a document; it must be, byte for byte, the

@@ -149,3 +149,72 @@ TEST(JsonDocument, NothingButWhiteSpaceMayFollowTheTopValue)
         }
     }
 }
+
+namespace
+{
+
+// The document of an outline with every text place parsed where it stands.
+JsonValue Filled(JsonValue outline, const std::string& text)
+{
+    using namespace Tarvex::FileIO::detail;
+    if (IsTextPlace(outline))
+    {
+        const STextPlace place = TextPlaceOf(outline);
+        return Parse(text.substr(place.start, place.length));
+    }
+    if (outline.is_structured())
+        for (auto& value : outline)
+            value = Filled(value, text);
+    return outline;
+}
+
+JsonValue Outline(const std::string& text)
+{
+    return ParseJsonDocument(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), nullptr, true);
+}
+
+} // namespace
+
+// Only the records of the top object's arrays are left in the text, each where it is; the text
+// is still checked as a whole, so a fault inside a record refuses the file as it did.
+TEST(JsonDocument, AnOutlineLeavesTheModulesRecordsInTheText)
+{
+    const std::string cases[] = {
+        R"({"h": [{"p": "x"}], "m": [{"a": [1, 2.5, "s"]}, [3, {"b": {}}], 4, "t", {}, []], "n": 5, "o": {"q": [{}]}})",
+        R"({"m": [ {"e": "\" \u00e9 \ud83d\ude00", "f": [1e300, -0.0, 18446744073709551616, 1e-400]} ], "m": [{"again": 1}]})",
+        R"([{"a": [{"b": 1}]}])",
+        " \t{\"m\":[{\"x\" : [ [ ] , { } ] }\n]}\n",
+    };
+    for (const std::string& text : cases)
+    {
+        const JsonValue outline = Outline(text);
+        EXPECT_EQ(Filled(outline, text), JsonValue::parse(text)) << text;
+    }
+    const JsonValue outline = Outline(cases[0]);
+    using Tarvex::FileIO::detail::IsTextPlace;
+    EXPECT_TRUE(IsTextPlace(outline["m"][0]) && IsTextPlace(outline["m"][1]) && IsTextPlace(outline["m"][5]));
+    EXPECT_TRUE(outline["m"][2].is_number() && outline["o"]["q"][0].is_object());
+
+    for (const std::string text : {R"({"m": [{"a": [1, 2}]})", R"({"m": [{"a": 1e400}]})", R"({"m": [{"a": "\ud800"}]})",
+                                   R"({"m": [{"a": "x)" "\x80" R"("}]})", R"({"m": [{"a": 01}]})"})
+    {
+        std::string expected;
+        try
+        {
+            [[maybe_unused]] const JsonValue parsed = JsonValue::parse(text);
+        }
+        catch (const nlohmann::json::exception& e)
+        {
+            expected = e.what();
+        }
+        try
+        {
+            Outline(text);
+            ADD_FAILURE() << "no error for " << text;
+        }
+        catch (const nlohmann::json::exception& e)
+        {
+            EXPECT_EQ(std::string(e.what()), expected) << text;
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "tvutil/format/NumFormat.h"
+#include "tvutil/format/DisplayText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -197,7 +198,44 @@ std::string FixedText(double value, int places)
     {
         return LargeDecimalText(value, places, true);
     }
-    return fmt::format("{:.{}f}", value, places);
+    return WithoutNegativeZeros(fmt::format("{:.{}f}", value, places));
+}
+
+std::string WithoutNegativeZeros(std::string text)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isWordChar = [&](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '-' || (i > 0 && isWordChar(text[i - 1])))
+        {
+            continue;
+        }
+        std::size_t j = i + 1;
+        bool digits = false, nonZero = false, point = false;
+        for (; j < text.size(); ++j)
+        {
+            if (isDigit(text[j]))
+            {
+                digits = true;
+                nonZero = nonZero || text[j] != '0';
+            }
+            else if (text[j] == '.' && !point)
+            {
+                point = true;
+            }
+            else
+            {
+                break;
+            }
+        }
+        // "-0.0.5" is no number (a version, a date): left as it is.
+        if (digits && !nonZero && (j == text.size() || text[j] != '.'))
+        {
+            text.erase(i, 1);
+        }
+    }
+    return text;
 }
 
 std::string DialogNumberText(double value, int places)

@@ -1,3 +1,4 @@
+#include "tvutil/format/DisplayText.h"
 #include "tvutil/format/NumFormat.h"
 #include "tvutil/units/Unit.h"
 
@@ -243,4 +244,37 @@ TEST(DialogNumbers, PlacesFollowTheirSource)
     EXPECT_EQ(Tarvex::DialogPlaces(), 4);
     Tarvex::SetDialogPlacesSource({});
     EXPECT_EQ(Tarvex::DialogPlaces(), Tarvex::kDefaultDialogPlaces);
+}
+
+// A value that rounds to zero reads as zero wherever a number is shown, whatever the format;
+// a minus that is not a number's sign, or belongs to a number that is not zero, stays.
+TEST(DisplayNumbers, ValuesThatRoundToZeroHaveNoSign)
+{
+    struct Case
+    {
+        std::string shown;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Tarvex::DisplaySprintf("Result (%.6f, %.6f - Cat. %i)", -4e-9, -0.0, 2), "Result (0.000000, 0.000000 - Cat. 2)"},
+        {Tarvex::DisplaySprintf("Result (%.6f, %.6f - Cat. %i)", -4e-7, -6e-7, 2), "Result (0.000000, -0.000001 - Cat. 2)"},
+        {Tarvex::DisplaySprintf("%.5Exy", -0.0), "0.00000E+00xy"},
+        {Tarvex::DisplaySprintf("%.5E", -1e-300), "-1.00000E-300"},
+        {Tarvex::DisplaySprintf("%6.4g", -0.0), "    0"},
+        {Tarvex::DisplaySprintf("%.0f", -0.4), "0"},
+        {Tarvex::DisplaySprintf("(%.3f,%.3f,%.3f) m", -0.0001, 2.0, -0.0004), "(0.000,2.000,0.000) m"},
+        {Tarvex::DisplaySprintf("%.3f", -0.0005), "-0.001"},
+        {Tarvex::FixedText(-1e-9, 3), "0.000"},
+        {Tarvex::FixedText(-1.5, 0), "-2"},
+        {Tarvex::WithoutNegativeZeros("-0"), "0"},
+        {Tarvex::WithoutNegativeZeros("-.000"), ".000"},
+        {Tarvex::WithoutNegativeZeros("Seg 1-0 to 2.5E-00"), "Seg 1-0 to 2.5E-00"},
+        {Tarvex::WithoutNegativeZeros("x-0.0 - -"), "x-0.0 - -"},
+        {Tarvex::WithoutNegativeZeros("-0.0.5"), "-0.0.5"},
+        {Tarvex::WithoutNegativeZeros("a -0.00 b -0.01"), "a 0.00 b -0.01"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.shown, c.text);
+    }
 }

@@ -1,4 +1,5 @@
 #include <GL/glew.h>
+#include "tvwin/PreviewTitle.h"
 
 #include "vistane/gui/opengl/OpenGLView.h"
 
@@ -879,7 +880,7 @@ void COpenGLView::OnCommand(wxCommandEvent& event)
             Tarvex::TvWin::MessageBox("Command failed.", Tarvex::TvWin::kOk);
             return;
         }
-        auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(m_canvas), GetViewTitle() + " - Print Preview");
+        auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(m_canvas), Tarvex::TvWin::PrintPreviewTitle(*this));
         frame->Initialize();
         frame->Show();
         return;

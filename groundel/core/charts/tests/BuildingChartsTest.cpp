@@ -293,9 +293,9 @@ TEST_F(InteractionChart, CategoryBoundariesMatchTheHandComputedDeflectionRatios)
     EXPECT_NEAR(Points(chart.Graph(), 1)[0].first, -0.005, 1e-15);
 }
 
-// The legend shows the stored values as printf writes them: a tiny or negative-zero value keeps
-// its sign ("-0.000000"), so the legend never hides which side of zero a result lies.
-TEST_F(InteractionChart, LegendValuesKeepTheirSignWhenTheyRoundToZero)
+// The legend shows the values at six places; one that rounds to zero reads "0.000000", never
+// "-0.000000", while a value that shows a digit keeps its sign.
+TEST_F(InteractionChart, LegendValuesThatRoundToZeroHaveNoSign)
 {
     struct Case
     {
@@ -304,9 +304,9 @@ TEST_F(InteractionChart, LegendValuesKeepTheirSignWhenTheyRoundToZero)
         const char* own;
     };
     const Case cases[] = {
-        {-4e-9, -0.0, -1e-12, "Result (-0.000000, -0.000000 - Cat. 2)", "Max Strains (-0.000000) (0.000900)"},
+        {-4e-9, -0.0, -1e-12, "Result (0.000000, 0.000000 - Cat. 2)", "Max Strains (0.000000) (0.000900)"},
         {4e-9, 0.0, 0.0, "Result (0.000000, 0.000000 - Cat. 2)", "Max Strains (0.000000) (0.000900)"},
-        {-0.0000004, 0.0000006, -0.0000016, "Result (-0.000000, 0.000001 - Cat. 2)",
+        {-0.0000004, 0.0000006, -0.0000016, "Result (0.000000, 0.000001 - Cat. 2)",
          "Max Strains (-0.000002) (0.000900)"},
     };
     for (const Case& c : cases)

@@ -1,6 +1,6 @@
 #include "groundel/core/dialogs/PolylineSketch.h"
 #include "groundel/core/dialogs/RecordChecks.h"
-#include "groundel/core/dialogs/TableDlgCoords.h"
+#include "groundel/core/tableseam/TableDlgCoords.h"
 #include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>

@@ -567,6 +567,7 @@ TEST(PlanLook, TemplateRecordsTheViewAndLoadsBackExclusive)
     SPlanDisplay other;
     other.showGrids = 0;
     SPlotLook otherPlot;
+    otherPlot.resetScroll = false;
     ApplyTemplate(t, other, otherPlot);
     EXPECT_EQ(TemplateOf(other, otherPlot).ints, ints);
     EXPECT_EQ(other.Result(), EResult::Minor);
@@ -621,6 +622,7 @@ TEST(PlanLook, LevelWarningOncePerIntervalAndResetDefaults)
     plot.fixedXScale = 250;
     plot.xScale = 3;
     plot.zoomHistory = {1.0, 2.0};
+    plot.resetScroll = false;
     ResetPlanView(s, plot, warning);
     EXPECT_FALSE(plot.zoomed || plot.fixedScale || plot.niceScale);
     EXPECT_TRUE(plot.grid);

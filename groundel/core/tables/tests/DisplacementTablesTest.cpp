@@ -1,5 +1,5 @@
 #include "groundel/testsupport/FakeTableDocument.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/tables/TableDispGrids.h"
 #include "groundel/core/tables/TableDispLines.h"
 #include "groundel/core/tables/TableDispPoints.h"

@@ -1,6 +1,6 @@
 #include "groundel/testsupport/FakeTableDocument.h"
 #include "UnchangedWizard.h"
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/tables/Table3DPolylines.h"
 #include "tvwin/core/PromptService.h"
 

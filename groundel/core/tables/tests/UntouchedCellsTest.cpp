@@ -2,14 +2,14 @@
 // show values rounded to their decimals, and storing a row whose other cell was typed or
 // pasted must not write that rounding back. Checked bit for bit, in metres and in feet.
 
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 #include "groundel/core/tables/Table3DPolylines.h"
 #include "groundel/core/tables/TableDamageCategoryStrains.h"
 #include "groundel/core/tables/TableDispGrids.h"
 #include "groundel/core/tables/TableDispLines.h"
 #include "groundel/core/tables/TableDispPoints.h"
 #include "groundel/core/tables/TableExcavationGrids.h"
-#include "groundel/core/dialogs/TableDlgCoords.h"
+#include "groundel/core/tableseam/TableDlgCoords.h"
 #include "groundel/testsupport/FakeTableDocument.h"
 #include "tvwin/core/PromptService.h"
 

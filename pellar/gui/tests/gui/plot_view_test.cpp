@@ -51,15 +51,15 @@ public:
     }
     void SetRange() override
     {
-        m_dXMin = 0;
-        m_dXMax = xMax;
-        m_dYMin = 0;
-        m_dYMax = yMax;
+        m_look.xMin = 0;
+        m_look.xMax = xMax;
+        m_look.yMin = 0;
+        m_look.yMax = yMax;
     }
     std::string GetTitle() const override { return "Test Plot"; }
     SPoint L(double x, double y) const
     {
-        return {static_cast<int>(m_dXScale * x), static_cast<int>(m_dYScale * y)};
+        return {static_cast<int>(m_look.xScale * x), static_cast<int>(m_dYScale * y)};
     }
     void DrawTarvexPlot(Draw::IPainter& dc) override
     {
@@ -242,7 +242,7 @@ TEST_F(PlotView, PaintsAxesRulersAndZoomWithTheCommandsUpdateRules)
     EXPECT_TRUE(Enabled(*m_plot, PlotCmd::ID_TARVEXPLOT_UNZOOM));
     Save(Render(), "plot-zoomed.png");
     Send(*m_plot, PlotCmd::ID_TARVEXPLOT_UNZOOM);
-    EXPECT_FALSE(m_plot->m_bZoomed);
+    EXPECT_FALSE(m_plot->m_look.zoomed);
 
     // The same by the mouse: press in the plot box, drag, release.
     Render();
@@ -255,13 +255,13 @@ TEST_F(PlotView, PaintsAxesRulersAndZoomWithTheCommandsUpdateRules)
     mouse(wxEVT_LEFT_DOWN, plotBox.left + 20, plotBox.top + 20);
     mouse(wxEVT_MOTION, plotBox.left + 120, plotBox.top + 90);
     mouse(wxEVT_LEFT_UP, plotBox.left + 220, plotBox.top + 160);
-    EXPECT_TRUE(m_plot->m_bZoomed);
+    EXPECT_TRUE(m_plot->m_look.zoomed);
     EXPECT_FALSE(m_plot->Canvas()->HasCapture());
     Send(*m_plot, PlotCmd::ID_TARVEXPLOT_UNZOOM);
-    EXPECT_FALSE(m_plot->m_bZoomed);
+    EXPECT_FALSE(m_plot->m_look.zoomed);
     mouse(wxEVT_LEFT_DOWN, plotBox.left - 5, plotBox.top + 20); // outside the box: nothing
     mouse(wxEVT_LEFT_UP, plotBox.left + 220, plotBox.top + 160);
-    EXPECT_FALSE(m_plot->m_bZoomed);
+    EXPECT_FALSE(m_plot->m_look.zoomed);
 
     Send(*m_plot, PlotCmd::ID_TARVEXPLOT_RULER);
     EXPECT_TRUE(m_plot->m_bRuler);
@@ -290,7 +290,7 @@ TEST_F(PlotView, PaintsAxesRulersAndZoomWithTheCommandsUpdateRules)
     m_plot->scaleAnswer = Plot::SScaleDialogValues{0, false, 1, 1};
     Send(*m_plot, PlotCmd::ID_TARVEXPLOT_SETSCALE);
     EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{"These values are out of range"}));
-    EXPECT_FALSE(m_plot->m_bFixedScale);
+    EXPECT_FALSE(m_plot->m_look.fixedScale);
     EXPECT_EQ(CPlot::SetColor(CPlot::DarkRed), 0x32009Bu);
     EXPECT_EQ(script.MessageTexts().back(), "Non-standard colour - Dark Red");
 }
@@ -301,7 +301,7 @@ TEST_F(PlotView, DataOutOfRangeIsToldOnceAfterThePaint)
     TvWin::CPromptScope scope(script);
     m_plot->xMax = 1e9;
     m_plot->yMax = 1e9;
-    m_plot->m_bFixedScale = true;
+    m_plot->m_look.fixedScale = true;
     Render();
     EXPECT_TRUE(script.MessageTexts().empty()); // not inside the paint
     Render();

@@ -1,4 +1,5 @@
 #include "tvwin/core/graph/GraphLayout.h"
+#include "tvutil/format/DisplayText.h"
 
 #include <fmt/format.h>
 
@@ -186,7 +187,7 @@ std::string FormatTick(double value, double step)
     const double magnitude = std::max(std::abs(value), std::abs(step));
     if (magnitude >= 1e7 || (magnitude > 0.0 && magnitude < 1e-4))
     {
-        return fmt::format("{:.3g}", value);
+        return Tarvex::WithoutNegativeZeros(fmt::format("{:.3g}", value));
     }
     int decimals = 0;
     if (step > 0.0 && step < 1.0)
@@ -450,7 +451,7 @@ std::string PointTip(const CGraphData& graph, int curve, int point)
     std::string name = c->GetName();
     std::replace(name.begin(), name.end(), '\n', ' ');
     const auto& p = c->Point(point);
-    return fmt::format("{}\n{:.6g}, {:.6g}", name, p.x, p.y);
+    return name + "\n" + Tarvex::WithoutNegativeZeros(fmt::format("{:.6g}, {:.6g}", p.x, p.y));
 }
 
 void CZoomHistory::Push(const SRange& x, const SRange& y)
@@ -501,6 +502,94 @@ std::vector<int> StippleDashes(int stipple)
 bool DrawsLine(int stipple)
 {
     return stipple != 0;
+}
+
+int LineWidth(double nominal, double scale)
+{
+    const double pixels = nominal * scale;
+    return std::isfinite(pixels) ? std::max(1, static_cast<int>(std::lround(std::min(pixels, 1e4)))) : 1;
+}
+
+SStroke CurveStroke(int styleWidth, int stipple, double scale)
+{
+    SStroke stroke;
+    // A style width of 3 is the screen's usual 2-pixel curve.
+    const double nominal = std::max(1, styleWidth) * 0.6;
+    stroke.width = LineWidth(nominal, scale);
+    // Counted in the unrounded width, so that the pattern grows exactly with the picture.
+    const double unit = std::isfinite(nominal * scale) ? std::clamp(nominal * scale, 1.0, 1e4) : 1.0;
+    for (int d : StippleDashes(stipple))
+    {
+        stroke.dashes.push_back(static_cast<double>(d) * unit);
+    }
+    return stroke;
+}
+
+std::vector<std::vector<SPixel>> DashRuns(const std::vector<SPixel>& line, const std::vector<double>& dashes)
+{
+    double period = 0.0;
+    for (double d : dashes)
+    {
+        period += d > 0.0 ? d : 0.0;
+    }
+    if (line.size() < 2 || dashes.size() < 2 || !(period > 0.0))
+    {
+        return line.size() < 2 ? std::vector<std::vector<SPixel>>{} : std::vector<std::vector<SPixel>>{line};
+    }
+    std::vector<std::vector<SPixel>> runs;
+    std::vector<SPixel> run;
+    std::size_t k = 0;                       // the dash or gap being drawn
+    double left = std::max(0.0, dashes[0]);  // of its length
+    const auto inked = [&] { return k % 2 == 0; };
+    for (std::size_t i = 1; i < line.size(); ++i)
+    {
+        const SPixel a = line[i - 1], b = line[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(length > 0.0))
+        {
+            continue;
+        }
+        double at = 0.0;
+        if (inked() && run.empty())
+        {
+            run.push_back(a);
+        }
+        while (length - at > left)
+        {
+            at += left;
+            const double t = at / length;
+            const SPixel p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            if (inked())
+            {
+                // A dash that ended right on the corner has its end point already.
+                if (run.empty() || !(run.back() == p))
+                {
+                    run.push_back(p);
+                }
+                if (run.size() >= 2)
+                {
+                    runs.push_back(std::move(run));
+                }
+                run.clear();
+            }
+            else
+            {
+                run.push_back(p);
+            }
+            k = (k + 1) % dashes.size();
+            left = std::max(0.0, dashes[k]);
+        }
+        left -= length - at;
+        if (inked())
+        {
+            run.push_back(b);
+        }
+    }
+    if (run.size() >= 2)
+    {
+        runs.push_back(std::move(run));
+    }
+    return runs;
 }
 
 } // namespace Tarvex::Graph

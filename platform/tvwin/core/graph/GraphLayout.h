@@ -145,4 +145,30 @@ private:
 std::vector<int> StippleDashes(int stipple);
 bool DrawsLine(int stipple);
 
+// Device pixels of a line `nominal` screen pixels wide in a picture drawn at `scale` (1 on the
+// screen, larger on a printed page or a big bitmap), never under one. Every line of a chart,
+// thin or thick, goes through it, so a page keeps the screen's proportions between them.
+int LineWidth(double nominal, double scale);
+
+// A curve's stroke in device pixels: its width and the lengths of its dashes and gaps (empty
+// for a solid line). The pattern is counted in line widths, so it scales with the line, and it
+// is drawn by the chart itself: printers disagree on the units of a device dash pattern (some
+// take them in their own tiny pixels, which prints a dashed line solid).
+struct SStroke
+{
+    int width = 1;
+    std::vector<double> dashes;
+};
+SStroke CurveStroke(int styleWidth, int stipple, double scale);
+
+// The inked pieces of a polyline under a dash pattern (dash, gap, dash, gap... lengths), the
+// pattern running on across the corners; the polyline itself for an empty pattern.
+struct SPixel
+{
+    double x = 0.0;
+    double y = 0.0;
+    bool operator==(const SPixel&) const = default;
+};
+std::vector<std::vector<SPixel>> DashRuns(const std::vector<SPixel>& line, const std::vector<double>& dashes);
+
 } // namespace Tarvex::Graph

@@ -196,6 +196,56 @@ TEST(GraphLayout, StippleTable)
     EXPECT_GT(StippleDashes(6)[0], StippleDashes(2)[0]);
 }
 
+// A chart drawn at the printer's scale keeps the screen's proportions: every line widens by
+// the same factor, and a dashed curve's pattern grows with its width, so a threshold stays as
+// wide as the limit beside it and keeps as many dashes over the same stretch.
+TEST(GraphStrokes, EveryLineScalesAlikeAndDashesFollowTheWidth)
+{
+    struct Case
+    {
+        double scale;
+        int thin, curve;
+    };
+    const Case cases[] = {{0.6, 1, 1}, {1.0, 1, 2}, {2.0, 2, 4}, {5.5, 6, 10}};
+    for (const Case& c : cases)
+    {
+        const SStroke limit = CurveStroke(3, 1, c.scale);
+        const SStroke threshold = CurveStroke(3, 4, c.scale);
+        EXPECT_EQ(LineWidth(1.0, c.scale), c.thin) << c.scale;
+        EXPECT_EQ(limit.width, c.curve) << c.scale;
+        EXPECT_EQ(threshold.width, limit.width) << c.scale;
+        EXPECT_TRUE(limit.dashes.empty()) << c.scale;
+        ASSERT_EQ(threshold.dashes.size(), 4u) << c.scale;
+        // In line widths before the width is rounded to whole pixels (1.8 of them at 1).
+        const double unit = std::max(1.0, 1.8 * c.scale);
+        EXPECT_DOUBLE_EQ(threshold.dashes[0], 5.0 * unit) << c.scale;
+        EXPECT_DOUBLE_EQ(threshold.dashes[3], 2.0 * unit) << c.scale;
+    }
+    EXPECT_EQ(LineWidth(1.0, std::numeric_limits<double>::quiet_NaN()), 1);
+    EXPECT_EQ(CurveStroke(0, 2, 1.0).width, 1) << "a style without a width still draws";
+}
+
+// The dash pattern runs on across a polyline's corners and cuts its pieces where it says.
+TEST(GraphStrokes, DashRunsCutThePolylineByThePattern)
+{
+    // 0..10 along x, then 0..6 down: dashes of 4 with gaps of 2.
+    const std::vector<SPixel> line{{0, 0}, {10, 0}, {10, 6}};
+    const auto runs = DashRuns(line, {4.0, 2.0});
+    const std::vector<std::vector<SPixel>> expected{
+        {{0, 0}, {4, 0}}, {{6, 0}, {10, 0}}, {{10, 2}, {10, 6}}};
+    EXPECT_EQ(runs, expected);
+    // A dash that turns the corner stays one piece.
+    const auto corner = DashRuns(line, {12.0, 1.0});
+    ASSERT_GE(corner.size(), 1u);
+    EXPECT_EQ(corner[0], (std::vector<SPixel>{{0, 0}, {10, 0}, {10, 2}}));
+    EXPECT_EQ(corner[1], (std::vector<SPixel>{{10, 3}, {10, 6}}));
+    // Solid, degenerate and repeated points.
+    EXPECT_EQ(DashRuns(line, {}), (std::vector<std::vector<SPixel>>{line}));
+    EXPECT_TRUE(DashRuns({{1, 1}}, {4.0, 2.0}).empty());
+    EXPECT_EQ(DashRuns({{0, 0}, {0, 0}, {3, 0}}, {4.0, 2.0}), (std::vector<std::vector<SPixel>>{{{0, 0}, {3, 0}}}));
+    EXPECT_EQ(DashRuns(line, {0.0, 0.0}), (std::vector<std::vector<SPixel>>{line}));
+}
+
 // Tick labels that would print over one another are thinned to every second, third... one.
 TEST(GraphLayout, TickLabelsThinnedWhereTheyWouldCollide)
 {

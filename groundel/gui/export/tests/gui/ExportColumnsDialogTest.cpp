@@ -28,17 +28,7 @@ namespace
 class Environment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        ::setenv("GDK_BACKEND", "x11", 0);
-        static int argc = 1;
-        static char name[] = "groundelexport_gui_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-        wxInitAllImageHandlers();
-    }
+    void SetUp() override { ASSERT_TRUE(Tarvex::TvWin::StartToolkit("groundelexport_gui_tests")); }
     void TearDown() override { wxEntryCleanup(); }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);

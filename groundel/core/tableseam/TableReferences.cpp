@@ -1,4 +1,4 @@
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 
 #include "tvutil/format/NumFormat.h"
 

@@ -1,6 +1,6 @@
-#include "groundel/core/dialogs/TableDlgCoords.h"
+#include "groundel/core/tableseam/TableDlgCoords.h"
 
-#include "groundel/core/dialogs/TableReferences.h"
+#include "groundel/core/tableseam/TableReferences.h"
 
 #include "tvwin/core/PromptService.h"
 

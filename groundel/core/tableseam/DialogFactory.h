@@ -4,12 +4,6 @@
 // back what it built, or nothing on Cancel. The program installs the one that shows windows;
 // tests install their own.
 
-#include "groundel/core/dialogs/BuildingDialogRules.h"
-#include "groundel/core/dialogs/BackgroundDialogRules.h"
-#include "groundel/core/dialogs/RailDialogRules.h"
-#include "groundel/core/dialogs/StageDialogRules.h"
-#include "groundel/core/dialogs/TunnelMineDialogRules.h"
-#include "groundel/core/dialogs/UtilityDialogRules.h"
 #include "tvdata/model/DisplacementData.h"
 #include "tvdata/model/PolylinePlus.h"
 #include "tvutil/units/Unit.h"
@@ -17,6 +11,41 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace Tarvex::Data
+{
+struct CDXFData;
+}
+
+// The dialogs' logic, which the dialogs folder above defines: a factory only passes it on.
+namespace Groundel::Dialogs
+{
+class CAccCriteriaDialogLogic;
+class CCropDXFLogic;
+class CDamageCategoryStrainsDialogLogic;
+class CGenericBuildingDialogLogic;
+class CGenericUtilityDialogLogic;
+class CMineDialogLogic;
+class CRailCriteriaDialogLogic;
+class CRailTrackDialogLogic;
+class CSpecificBuildingDialogLogic;
+class CSpecificUtilityDialogLogic;
+class CStagePropertyDialogLogic;
+class CTranslateLogic;
+class CTunnelDialogLogic;
+struct SUtilityDimensionDialogData;
+
+// What the stage table hands the stage dialog and takes back from it.
+struct SStageDialogData
+{
+    std::string ref;
+    std::string name;
+    std::string tunnels;
+    std::string polygonal;
+    std::string circular;
+    std::string importedSets;
+};
+} // namespace Groundel::Dialogs
 
 namespace Groundel::Tables
 {

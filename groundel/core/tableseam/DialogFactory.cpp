@@ -1,4 +1,4 @@
-#include "groundel/core/dialogs/DialogFactory.h"
+#include "groundel/core/tableseam/DialogFactory.h"
 
 namespace Groundel::Tables
 {

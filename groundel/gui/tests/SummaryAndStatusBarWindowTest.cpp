@@ -1,0 +1,109 @@
+// The main window in a small size and the status bar as the user moves between its parts: the
+// model summary's two columns whole at 700 x 500, and a property's description taken off the
+// status bar once the user has left the property grid.
+
+#include "groundel/core/ids/Commands.h"
+#include "groundel/gui/app/MainFrame.h"
+#include "groundel/gui/app/PropertyPanes.h"
+#include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/gui/base/GroundelView.h"
+#include "tvwin/PaneModifyProperties.h"
+
+#include "groundel/testsupport/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/uiaction.h>
+
+using GroundelGuiTest::PumpEvents;
+using Groundel::Cmd::WxId;
+
+namespace
+{
+CGroundelView* SummaryOf(CGroundelDoc& doc)
+{
+    for (wxView* view : doc.GetViewsVector())
+    {
+        if (auto* summary = dynamic_cast<CGroundelView*>(view))
+        {
+            return summary;
+        }
+    }
+    return nullptr;
+}
+
+void Click(wxWindow& window, wxPoint at)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window.ClientToScreen(at));
+    PumpEvents({}, 150);
+    mouse.MouseClick();
+    PumpEvents({}, 300);
+}
+} // namespace
+
+// The tab clipped the summary's list, so that the Records column was cut off with no scroll
+// bar to reach it: both columns now fit the tab, and the list stays inside it.
+TEST(SummaryPageWindow, RecordsShowWholeAt700By500)
+{
+    GroundelGuiTest::CProgramSession program("summary-small");
+    ASSERT_TRUE(program.Started());
+    CGroundelView* summary = SummaryOf(*program.Doc());
+    ASSERT_NE(summary, nullptr);
+    auto* child = wxDynamicCast(summary->GetFrame(), wxAuiMDIChildFrame);
+    ASSERT_NE(child, nullptr);
+    child->Activate();
+    program.Frame()->SetSize(700, 500);
+    PumpEvents({}, 600);
+    GroundelGuiTest::SaveScreenshot(program.Frame(), "summary-700x500.png");
+    wxListCtrl* list = summary->List();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetColumnCount(), 2);
+    EXPECT_LE(list->GetColumnWidth(0) + list->GetColumnWidth(1), list->GetClientSize().x);
+    EXPECT_GE(list->GetColumnWidth(1), list->GetTextExtent("Records").x);
+    const wxRect shown = child->GetScreenRect();
+    const wxRect rect = list->GetScreenRect();
+    EXPECT_LE(rect.GetRight(), shown.GetRight()) << "the tab clips the list";
+    EXPECT_LE(rect.GetBottom(), shown.GetBottom()) << "the tab clips the list";
+}
+
+// A property's description stayed on the status bar wherever the user went next: it goes once
+// another window has the focus, whether the user clicked there or opened another view, and
+// comes back with the next property chosen.
+TEST(PropertyPaneHelpWindow, TheDescriptionGoesOnceTheGridIsLeft)
+{
+    GroundelGuiTest::CProgramSession program("pane-help");
+    ASSERT_TRUE(program.Started());
+    CMainFrame& frame = *program.Frame();
+    CGroundelView* summary = SummaryOf(*program.Doc());
+    ASSERT_NE(summary, nullptr);
+    program.Command(WxId(Groundel::Cmd::kDataUnits));
+    PumpEvents({}, 400);
+    auto* units = dynamic_cast<CGroundelPaneModifyProperties*>(frame.Pane(1));
+    ASSERT_NE(units, nullptr);
+    wxPropertyGrid* grid = units->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_PROPERTIES);
+    ASSERT_FALSE(it.AtEnd());
+    wxPGProperty* property = *it;
+    ASSERT_FALSE(property->GetHelpString().empty());
+    const auto status = [&] { return frame.GetStatusBar()->GetStatusText(0); };
+    const auto chooseProperty = [&]
+    {
+        const wxRect row = grid->GetPropertyRect(property, property);
+        Click(*grid, wxPoint(grid->GetSplitterPosition() / 2, row.y + row.height / 2));
+    };
+
+    chooseProperty();
+    ASSERT_EQ(status(), property->GetHelpString());
+    Click(*summary->List(), wxPoint(40, 40));
+    EXPECT_EQ(status(), Tarvex::kIdleStatusText) << "a click in the summary leaves the grid";
+
+    chooseProperty();
+    ASSERT_EQ(status(), property->GetHelpString());
+    program.Command(WxId(Groundel::Cmd::kDataStages));
+    PumpEvents({}, 600);
+    EXPECT_EQ(status(), Tarvex::kIdleStatusText) << "another view is in hand";
+}
