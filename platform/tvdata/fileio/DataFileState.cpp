@@ -1421,16 +1421,27 @@ void ReleaseJsonDocument(JsonValue& document)
 
 namespace
 {
-// Text held parsed ahead of the reading (beyond one place), and the size of text worth a
-// thread that parses ahead.
+// Text held parsed ahead of the reading (beyond one place), and the size of text worth threads
+// that parse ahead.
 constexpr std::uint64_t kAheadBytes = std::uint64_t{4} << 20;
 constexpr std::size_t kParseAheadFrom = std::size_t{4} << 20;
+// Parsing a record takes about twice as long as reading its values into the model: two threads
+// keep the reading fed, a third keeps it so on a machine busy with other work.
+constexpr unsigned kMostParseThreads = 3;
 } // namespace
 
 CPlaceParser::CPlaceParser(std::span<const std::uint8_t> text, std::vector<STextPlace> places)
-    : m_text(text), m_places(std::move(places))
+    : m_text(text), m_places(std::move(places)), m_slots(m_places.size())
 {
-    m_thread = std::thread([this] { Run(); });
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads =
+        std::min<std::size_t>({kMostParseThreads, std::max(1u, cores - 1), m_places.size()});
+    m_done.resize(threads);
+    m_running = threads;
+    m_threadCount = threads;
+    m_threads.reserve(threads);
+    for (std::size_t worker = 0; worker < threads; ++worker)
+        m_threads.emplace_back([this, worker] { Run(worker); });
 }
 
 CPlaceParser::~CPlaceParser()
@@ -1439,40 +1450,69 @@ CPlaceParser::~CPlaceParser()
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_room.notify_one();
-    m_thread.join();
-    for (JsonValue& value : m_done)
-        ReleaseJsonDocument(value);
+    m_room.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+    for (std::vector<JsonValue>& done : m_done)
+        for (JsonValue& value : done)
+            ReleaseJsonDocument(value);
+    for (SSlot& slot : m_slots)
+        ReleaseJsonDocument(slot.value);
 }
 
-void CPlaceParser::Run()
+std::size_t CPlaceParser::IndexOf(const STextPlace& place) const
+{
+    const auto found = std::lower_bound(m_places.begin(), m_places.end(), place.number,
+                                        [](const STextPlace& p, std::uint64_t number) { return p.number < number; });
+    return static_cast<std::size_t>(found - m_places.begin());
+}
+
+bool CPlaceParser::HasRoom(std::size_t index) const
+{
+    if (index <= m_wanted)
+        return true;
+    const STextPlace& first = m_places[m_wanted];
+    const STextPlace& place = m_places[index];
+    return place.start + place.length - first.start <= kAheadBytes;
+}
+
+void CPlaceParser::Run(std::size_t worker)
 {
     std::vector<JsonValue> read; // records the reading is done with, freed here
-    for (const STextPlace& place : m_places)
+    // The places are dealt out in turn, so the threads go through the text side by side.
+    for (std::size_t index = worker; index < m_places.size(); index += m_threadCount)
     {
+        bool wanted = false;
+        bool stop = false;
+        while (true)
         {
-            std::unique_lock lock(m_mutex);
-            const auto room = [&]
-            { return m_stop || !m_done.empty() || m_ready.empty() || m_readyBytes + place.length <= kAheadBytes; };
-            while (!room())
-                m_room.wait(lock);
-            if (m_stop)
-                break;
-            read.swap(m_done);
+            {
+                std::unique_lock lock(m_mutex);
+                while (!m_stop && index >= m_wanted && !HasRoom(index) && m_done[worker].empty())
+                {
+                    ++m_idle;
+                    m_room.wait(lock);
+                    --m_idle;
+                }
+                stop = m_stop;
+                if (stop)
+                    break;
+                read.swap(m_done[worker]);
+                if (read.empty())
+                {
+                    wanted = index >= m_wanted;
+                    break;
+                }
+            }
+            for (JsonValue& value : read)
+                ReleaseJsonDocument(value);
+            read.clear();
         }
-        for (JsonValue& value : read)
-            ReleaseJsonDocument(value);
-        read.clear();
-        {
-            std::unique_lock lock(m_mutex);
-            // Wait again for room if all that woke the thread was a record to free.
-            while (!m_stop && !m_ready.empty() && m_readyBytes + place.length > kAheadBytes && m_done.empty())
-                m_room.wait(lock);
-            if (m_stop)
-                break;
-            if (place.number < m_wanted)
-                continue;
-        }
+        if (stop)
+            break;
+        if (!wanted)
+            continue;
+        const STextPlace& place = m_places[index];
         std::optional<JsonValue> parsed;
         try
         {
@@ -1485,11 +1525,20 @@ void CPlaceParser::Run()
         bool waiting = false;
         {
             std::lock_guard lock(m_mutex);
-            if (m_stop)
-                break;
-            m_ready.push_back({place.number, place.length, std::move(parsed)});
-            m_readyBytes += place.length;
-            waiting = m_readerWaits;
+            if (m_stop || index < m_wanted)
+            {
+                // Passed while it was parsed: let go here.
+                if (parsed)
+                    read.push_back(std::move(*parsed));
+                if (m_stop)
+                    break;
+                continue;
+            }
+            SSlot& slot = m_slots[index];
+            slot.state = parsed ? EState::Ready : EState::Failed;
+            if (parsed)
+                slot.value = std::move(*parsed);
+            waiting = m_readerWaits && index == m_wanted;
         }
         if (waiting)
             m_readyOne.notify_one();
@@ -1497,53 +1546,67 @@ void CPlaceParser::Run()
     for (JsonValue& value : read)
         ReleaseJsonDocument(value);
     std::lock_guard lock(m_mutex);
-    m_finished = true;
+    --m_running;
     if (m_readerWaits)
         m_readyOne.notify_one();
 }
 
 std::optional<JsonValue> CPlaceParser::Take(const STextPlace& place)
 {
-    std::deque<SReady> passed; // let go outside the lock
+    const std::size_t index = IndexOf(place);
     std::optional<JsonValue> taken;
+    bool wake = false;
     {
         std::unique_lock lock(m_mutex);
-        if (place.number < m_wanted)
+        if (index >= m_places.size() || m_places[index].number != place.number || index < m_wanted)
             return std::nullopt;
-        m_wanted = place.number;
-        while (!m_ready.empty() && m_ready.front().number < m_wanted)
+        // Places passed over, parsed and never taken, go back to the threads that made them.
+        bool freed = false;
+        for (std::size_t passed = m_wanted; passed < index; ++passed)
         {
-            m_readyBytes -= m_ready.front().length;
-            passed.push_back(std::move(m_ready.front()));
-            m_ready.pop_front();
+            SSlot& slot = m_slots[passed];
+            if (slot.state == EState::Ready)
+            {
+                m_done[WorkerOf(passed)].push_back(std::move(slot.value));
+                slot.value = JsonValue();
+                freed = true;
+            }
+            slot.state = EState::Gone;
         }
-        if (!passed.empty())
-            m_room.notify_one();
+        const bool moved = m_wanted != index;
+        m_wanted = index;
+        if ((moved || freed) && m_idle > 0)
+            m_room.notify_all();
+        SSlot& slot = m_slots[index];
         m_readerWaits = true;
-        while (!m_finished && m_ready.empty())
+        while (slot.state == EState::Waiting && m_running > 0)
             m_readyOne.wait(lock);
         m_readerWaits = false;
-        if (!m_ready.empty() && m_ready.front().number == m_wanted)
+        if (slot.state == EState::Ready)
         {
-            taken = std::move(m_ready.front().value);
-            m_readyBytes -= m_ready.front().length;
-            m_ready.pop_front();
-            m_room.notify_one();
+            taken = std::move(slot.value);
+            slot.value = JsonValue();
         }
+        slot.state = EState::Gone;
+        m_wanted = index + 1;
+        wake = m_idle > 0;
     }
-    for (SReady& ready : passed)
-        if (ready.value)
-            ReleaseJsonDocument(*ready.value);
+    if (wake)
+        m_room.notify_all();
     return taken;
 }
 
-void CPlaceParser::Done(JsonValue&& value)
+void CPlaceParser::Done(const STextPlace& place, JsonValue&& value)
 {
+    const std::size_t index = IndexOf(place);
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
-        m_done.push_back(std::move(value));
+        m_done[WorkerOf(std::min(index, m_places.size() - 1))].push_back(std::move(value));
+        wake = m_idle > 0;
     }
-    m_room.notify_one();
+    if (wake)
+        m_room.notify_all();
 }
 
 void DataFileState::JParse(const std::uint8_t* data, std::size_t size, SReadWatch* watch)
@@ -1610,7 +1673,7 @@ const JsonValue& DataFileState::JOpen(const JsonValue& value)
                           if (frame.node == opened.value)
                               return false;
                       if (m_placeParser)
-                          m_placeParser->Done(std::move(*opened.value));
+                          m_placeParser->Done(opened.place, std::move(*opened.value));
                       else
                           ReleaseJsonDocument(*opened.value);
                       *opened.value = MakeTextPlace(opened.place);
@@ -1694,7 +1757,10 @@ const JsonValue* DataFileState::JGet(const StorageName* name)
                 if (const JsonValue* found = find(*registered))
                     return found;
             }
-            return find(JsonFallbackName(name->id));
+            // As JsonFallbackName spells it, without making a string for every value read.
+            char fallback[24] = {'i', 'd'};
+            const auto spelt = std::to_chars(fallback + 2, fallback + sizeof fallback, name->id);
+            return find(std::string_view(fallback, static_cast<std::size_t>(spelt.ptr - fallback)));
         }
         char member[16] = {'$'};
         const auto written = std::to_chars(member + 1, member + sizeof member, top.plain++);

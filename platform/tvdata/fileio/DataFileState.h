@@ -71,45 +71,58 @@ inline STextPlace TextPlaceOf(const JsonValue& value)
 // as reading it; emptied this way, each value is freed where it is.
 void ReleaseJsonDocument(JsonValue& document);
 
-// Parses the text places of a document ahead of its reading, in the order of the text, on a
-// thread of its own, holding at most a few megabytes of text parsed ahead: the reading finds
-// the next record ready while it takes the values of this one.
+// Parses the text places of a document ahead of its reading, in the order of the text, on a few
+// threads of their own, holding at most a few megabytes of text parsed ahead: the reading finds
+// the next records ready while it takes the values of this one.
 class CPlaceParser
 {
 public:
     CPlaceParser(std::span<const std::uint8_t> text, std::vector<STextPlace> places);
     CPlaceParser(const CPlaceParser&) = delete;
     CPlaceParser& operator=(const CPlaceParser&) = delete;
-    ~CPlaceParser(); // stops the thread and waits for it
-    // The document of the place, taken from the thread; nothing when the thread has passed it
-    // already or could not parse it (the caller parses it itself). Places before it that were
-    // parsed and not taken are let go.
+    ~CPlaceParser(); // stops the threads and waits for them
+    // The document of the place, taken from the threads; nothing when the reading has passed it
+    // already or a thread could not parse it (the caller parses it itself). Places before it
+    // that were parsed and not taken are let go.
     std::optional<JsonValue> Take(const STextPlace& place);
-    // A record the reading is done with, freed on the thread that made it.
-    void Done(JsonValue&& value);
+    // A record the reading is done with, freed on a parsing thread (the one that made it, when
+    // the record was parsed ahead), not on the reading's.
+    void Done(const STextPlace& place, JsonValue&& value);
 
 private:
-    void Run();
+    void Run(std::size_t worker);
+    std::size_t IndexOf(const STextPlace& place) const;
+    std::size_t WorkerOf(std::size_t index) const { return index % m_threadCount; }
+    // Whether the place at `index` may be parsed now: it is the one the reading waits for, or
+    // the text from there to the end of this place is within what may be held parsed ahead.
+    bool HasRoom(std::size_t index) const;
 
     std::span<const std::uint8_t> m_text;
-    std::vector<STextPlace> m_places;
+    std::vector<STextPlace> m_places; // in the order of the text
     std::mutex m_mutex;
-    std::condition_variable m_room;     // the thread waits for room, or for a record to free
+    std::condition_variable m_room;     // the threads wait for room, or for a record to free
     std::condition_variable m_readyOne; // the reading waits for its record
-    struct SReady
+    enum class EState : std::uint8_t
     {
-        std::uint64_t number;
-        std::uint64_t length;
-        std::optional<JsonValue> value; // none: the parse failed
+        Waiting,
+        Ready,
+        Failed,
+        Gone
     };
-    std::deque<SReady> m_ready; // in the order of the places
-    std::uint64_t m_readyBytes = 0;
-    std::uint64_t m_wanted = 0; // places before it are of no more use
-    std::vector<JsonValue> m_done;
+    struct SSlot
+    {
+        EState state = EState::Waiting;
+        JsonValue value;
+    };
+    std::vector<SSlot> m_slots;  // by index in m_places
+    std::size_t m_wanted = 0;    // places before it are of no more use
+    std::vector<std::vector<JsonValue>> m_done; // by thread: records to free
     bool m_stop = false;
-    bool m_finished = false;
+    std::size_t m_threadCount = 1; // set before the threads start
+    std::size_t m_running = 0;
+    std::size_t m_idle = 0; // threads waiting for room
     bool m_readerWaits = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 class DataFileState

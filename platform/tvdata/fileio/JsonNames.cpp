@@ -5,6 +5,7 @@
 #include <charconv>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace Tarvex
 {
@@ -268,7 +269,10 @@ struct Table
 {
     std::map<JsonNameID, std::string> byId;
     std::map<std::string, JsonNameID, std::less<>> byName;
-    // The names by id in a hash, for the readers' per-value look-ups.
+    // The names by id for the readers' per-value look-ups: the ids of the program's records
+    // index a table, the few larger ones a hash.
+    static constexpr JsonNameID kIndexed = 16384;
+    std::vector<const std::string*> indexed = std::vector<const std::string*>(kIndexed, nullptr);
     std::unordered_map<JsonNameID, const std::string*> fast;
     Table()
     {
@@ -278,7 +282,12 @@ struct Table
             byName.emplace(entry.name, entry.id);
         }
         for (const auto& [id, name] : byId)
-            fast.emplace(id, &name);
+        {
+            if (id >= 0 && id < kIndexed)
+                indexed[static_cast<std::size_t>(id)] = &name;
+            else
+                fast.emplace(id, &name);
+        }
     }
 };
 
@@ -298,6 +307,8 @@ std::string JsonFallbackName(JsonNameID id)
 const std::string* RegisteredJsonName(JsonNameID id)
 {
     const Table& table = TheTable();
+    if (id >= 0 && id < Table::kIndexed)
+        return table.indexed[static_cast<std::size_t>(id)];
     const auto it = table.fast.find(id);
     return it != table.fast.end() ? it->second : nullptr;
 }
