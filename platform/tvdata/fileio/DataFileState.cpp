@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Tarvex::FileIO::detail
 {
 
@@ -919,6 +923,23 @@ private:
 
     void SkipSpace()
     {
+#if defined(__SSE2__)
+        // A third of a data file is the tabs that indent it, in runs: sixteen bytes at a time.
+        while (m_end - m_at >= 16)
+        {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_at));
+            const __m128i space = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+            const auto others = static_cast<unsigned>(~_mm_movemask_epi8(space)) & 0xFFFFu;
+            if (others != 0)
+            {
+                m_at += std::countr_zero(others);
+                return;
+            }
+            m_at += 16;
+        }
+#endif
         while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
             ++m_at;
     }
@@ -1075,6 +1096,24 @@ bool CFastParser::String(std::string& text)
     while (true)
     {
         const char* run = m_at;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to a quote, a backslash, a control character or a byte of
+        // a longer character: as signed bytes, those of 0x80 and above are below 0x20 too.
+        while (m_end - m_at >= 16)
+        {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_at));
+            const __m128i stops = _mm_or_si128(
+                _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+            const auto found = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            if (found != 0)
+            {
+                m_at += std::countr_zero(found);
+                break;
+            }
+            m_at += 16;
+        }
+#endif
         while (m_at != m_end)
         {
             const auto c = static_cast<unsigned char>(*m_at);
@@ -1423,7 +1462,7 @@ namespace
 {
 // Text held parsed ahead of the reading (beyond one place), and the size of text worth threads
 // that parse ahead.
-constexpr std::uint64_t kAheadBytes = std::uint64_t{4} << 20;
+constexpr std::uint64_t kAheadBytes = std::uint64_t{2} << 20;
 constexpr std::size_t kParseAheadFrom = std::size_t{4} << 20;
 // Parsing a record takes about twice as long as reading its values into the model: two threads
 // keep the reading fed, a third keeps it so on a machine busy with other work.
