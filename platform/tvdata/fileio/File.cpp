@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <malloc.h>
-#include <sys/mman.h>
 
 namespace Tarvex::FileIO
 {
@@ -95,18 +94,6 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm 
     {
         throw CDataFileException(CannotHoldText(path, size), std::strerror(ENOMEM));
     }
-#if defined(MADV_HUGEPAGE)
-    // A large file's bytes in pages of 2 MiB where the system has them: a few hundred page
-    // faults in place of some hundred thousand.
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    if (size >= 4 * kHugePage)
-    {
-        const auto start = (reinterpret_cast<std::uintptr_t>(bytes.data()) + kHugePage - 1) & ~(kHugePage - 1);
-        const auto end = (reinterpret_cast<std::uintptr_t>(bytes.data()) + size) & ~(kHugePage - 1);
-        if (end > start)
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-#endif
     CReadableExtent extent(form, size);
     while (bytes.size() < size)
     {

@@ -603,6 +603,57 @@ TEST(DataFileJson, RecordsAreParsedWhenReadAndLetGoOnceLeft)
     EXPECT_THROW(readRecord(2), CDataFileException);
 }
 
+// A large file's records are parsed ahead on several threads: each record read is its own, in
+// the order of the text, past records passed over, and back at ones read before, in two modules.
+TEST(DataFileJson, RecordsParsedAheadAreEachTheirOwn)
+{
+    const std::string filler(2000, 'x');
+    std::string text = "{";
+    const int counts[] = {3001, 7};
+    for (int module = 0; module < 2; ++module)
+    {
+        text += module == 0 ? R"("Stages": [)" : R"(, "Tunnels": [)";
+        for (int k = 0; k < counts[module]; ++k)
+            text += std::string(k == 0 ? "" : ",") + R"({"id5": )" + std::to_string(k + 1000 * module) +
+                    R"(, "id6": ")" + filler + R"(", "id7": {"id8": )" + std::to_string(-k) + "}}";
+        text += "]";
+    }
+    text += "}";
+    ASSERT_GT(text.size(), std::size_t{5} << 20) << "large enough to be parsed ahead";
+    CFile file(std::move(text));
+    CDataFile r(&file, CDataFile::JsonType);
+    CKeyParam header;
+    ASSERT_TRUE(r.ReadHeader(header));
+    const JsonValue& records = r.GetCurrentRJObject();
+    auto readRecord = [&](const JsonValue& module, std::size_t k)
+    {
+        r.SetCurrentRJObject(module[k]);
+        const int number = r.ReadInt(StorageName(0, 5));
+        bool rest = r.ReadString(StorageName(0, 6)) == filler && r.SelectCurrentObject(7);
+        if (rest)
+        {
+            rest = r.ReadInt(StorageName(0, 8)) == -static_cast<int>(k);
+            r.FinishCurrentObject();
+        }
+        r.FinishCurrentObject();
+        return rest ? number : -1;
+    };
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < 1000; ++k)
+        order.push_back(k);
+    for (std::size_t k = 1500; k < 3001; k += 1 + k % 5) // some passed over
+        order.push_back(k);
+    for (std::size_t k : {10, 11, 2999, 3000}) // back at records read before
+        order.push_back(k);
+    for (std::size_t k : order)
+        ASSERT_EQ(readRecord(records, k), static_cast<int>(k)) << "record " << k;
+    r.ReadToEnd(2);
+    ASSERT_TRUE(r.ReadHeader(header));
+    const JsonValue& tunnels = r.GetCurrentRJObject();
+    for (std::size_t k = 0; k < 7; ++k)
+        EXPECT_EQ(readRecord(tunnels, k), static_cast<int>(1000 + k)) << "record " << k;
+}
+
 // Reading a large file's records one at a time holds the text and a record's document or a few
 // (parsed ahead), not a document of the whole text, which for results takes about as much
 // again as the text.
