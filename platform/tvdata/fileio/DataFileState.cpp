@@ -16,6 +16,7 @@
 #include <malloc.h>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1479,8 +1480,23 @@ CPlaceParser::CPlaceParser(std::span<const std::uint8_t> text, std::vector<SText
     m_running = threads;
     m_threadCount = threads;
     m_threads.reserve(threads);
-    for (std::size_t worker = 0; worker < threads; ++worker)
-        m_threads.emplace_back([this, worker] { Run(worker); });
+    try
+    {
+        for (std::size_t worker = 0; worker < threads; ++worker)
+            m_threads.emplace_back([this, worker] { Run(worker); });
+    }
+    catch (...)
+    {
+        // A thread that could not start leaves its places unparsed: the ones started stop.
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_room.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        throw;
+    }
 }
 
 CPlaceParser::~CPlaceParser()
@@ -1681,7 +1697,16 @@ void DataFileState::JParse(const std::uint8_t* data, std::size_t size, SReadWatc
         std::sort(places.begin(), places.end(),
                   [](const STextPlace& a, const STextPlace& b) { return a.number < b.number; });
         if (places.size() > 1)
-            m_placeParser = std::make_unique<CPlaceParser>(m_text, std::move(places));
+        {
+            try
+            {
+                m_placeParser = std::make_unique<CPlaceParser>(m_text, std::move(places));
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to spare: the reading parses each record itself.
+            }
+        }
     }
 }
 
