@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/scrolwin.h>
@@ -45,6 +49,53 @@ int ListDecoration(wxWindow* parent)
         probe->Destroy();
     }
     return decoration;
+}
+
+// GTK's drop-down menu, for every row it measures (the list's own width walks every row, and so
+// does opening it), looks up that row's menu item by walking all its items, to follow a per-row
+// sensitivity that these lists never set: n entries cost n squared, over a second for a list of
+// 1000 buildings each time it is filled, resized or opened. The look-up is switched off; every
+// entry stays as selectable as before. (GTK is reached through the running program's own
+// symbols: the build has no GTK headers.)
+void StopRowItemSearch(wxChoice* list)
+{
+#ifdef __WXGTK__
+    using GetArea = void* (*)(void*);
+    using AreaType = unsigned long (*)();
+    using Lookup = unsigned (*)(const char*, unsigned long);
+    using Block = unsigned (*)(void*, int, unsigned, unsigned, void*, void*, void*);
+    struct SList
+    {
+        void* data;
+        SList* next;
+        SList* prev;
+    };
+    using Menus = SList* (*)(void*);
+    static const auto getArea = reinterpret_cast<GetArea>(::dlsym(RTLD_DEFAULT, "gtk_cell_layout_get_area"));
+    static const auto areaType = reinterpret_cast<AreaType>(::dlsym(RTLD_DEFAULT, "gtk_cell_area_get_type"));
+    static const auto lookup = reinterpret_cast<Lookup>(::dlsym(RTLD_DEFAULT, "g_signal_lookup"));
+    static const auto block = reinterpret_cast<Block>(::dlsym(RTLD_DEFAULT, "g_signal_handlers_block_matched"));
+    static const auto menus = reinterpret_cast<Menus>(::dlsym(RTLD_DEFAULT, "gtk_menu_get_for_attach_widget"));
+    if (!getArea || !areaType || !lookup || !block || !menus || !list->GetHandle())
+    {
+        return;
+    }
+    void* area = getArea(list->GetHandle());
+    const unsigned signal = lookup("apply-attributes", areaType());
+    if (!area || signal == 0)
+    {
+        return;
+    }
+    // The menu's own handler only: matched by the signal and the menu it was given.
+    constexpr int kMatchIdAndData = 1 | 16; // G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA
+    constexpr int kMatchUnblocked = 32;     // G_SIGNAL_MATCH_UNBLOCKED: each handler blocked once
+    for (SList* menu = menus(list->GetHandle()); menu; menu = menu->next)
+    {
+        block(area, kMatchIdAndData | kMatchUnblocked, signal, 0, nullptr, nullptr, menu->data);
+    }
+#else
+    (void)list;
+#endif
 }
 
 // The width a list needs to show its longest entry whole.
@@ -170,6 +221,7 @@ void CToolBarMultiDroplist::OnListChanged(int set)
     }
     if (!same)
     {
+        StopRowItemSearch(list);
         list->Set(wxArrayString(entries.size(), entries.data()));
     }
     list->SetSelection(Selection(set));
@@ -222,6 +274,7 @@ void CToolBarMultiDroplist::Resize(int width)
     for (int set = 0; set < NumSets(); ++set)
     {
         wxChoice* list = GetList(set);
+        StopRowItemSearch(list);
         lists += list->GetMinSize().x > 0 ? list->GetMinSize().x : list->GetSize().x;
         needed.push_back(NeededWidth(list));
     }
