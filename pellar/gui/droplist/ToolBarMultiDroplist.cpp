@@ -1,10 +1,8 @@
 #include "pellar/gui/droplist/ToolBarMultiDroplist.h"
 
-#include <algorithm>
+#include "pellar/gui/droplist/LongChoice.h"
 
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
+#include <algorithm>
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -51,60 +49,19 @@ int ListDecoration(wxWindow* parent)
     return decoration;
 }
 
-// GTK's drop-down menu, for every row it measures (the list's own width walks every row, and so
-// does opening it), looks up that row's menu item by walking all its items, to follow a per-row
-// sensitivity that these lists never set: n entries cost n squared, over a second for a list of
-// 1000 buildings each time it is filled, resized or opened. The look-up is switched off; every
-// entry stays as selectable as before. (GTK is reached through the running program's own
-// symbols: the build has no GTK headers.)
-void StopRowItemSearch(wxChoice* list)
-{
-#ifdef __WXGTK__
-    using GetArea = void* (*)(void*);
-    using AreaType = unsigned long (*)();
-    using Lookup = unsigned (*)(const char*, unsigned long);
-    using Block = unsigned (*)(void*, int, unsigned, unsigned, void*, void*, void*);
-    struct SList
-    {
-        void* data;
-        SList* next;
-        SList* prev;
-    };
-    using Menus = SList* (*)(void*);
-    static const auto getArea = reinterpret_cast<GetArea>(::dlsym(RTLD_DEFAULT, "gtk_cell_layout_get_area"));
-    static const auto areaType = reinterpret_cast<AreaType>(::dlsym(RTLD_DEFAULT, "gtk_cell_area_get_type"));
-    static const auto lookup = reinterpret_cast<Lookup>(::dlsym(RTLD_DEFAULT, "g_signal_lookup"));
-    static const auto block = reinterpret_cast<Block>(::dlsym(RTLD_DEFAULT, "g_signal_handlers_block_matched"));
-    static const auto menus = reinterpret_cast<Menus>(::dlsym(RTLD_DEFAULT, "gtk_menu_get_for_attach_widget"));
-    if (!getArea || !areaType || !lookup || !block || !menus || !list->GetHandle())
-    {
-        return;
-    }
-    void* area = getArea(list->GetHandle());
-    const unsigned signal = lookup("apply-attributes", areaType());
-    if (!area || signal == 0)
-    {
-        return;
-    }
-    // The menu's own handler only: matched by the signal and the menu it was given.
-    constexpr int kMatchIdAndData = 1 | 16; // G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA
-    constexpr int kMatchUnblocked = 32;     // G_SIGNAL_MATCH_UNBLOCKED: each handler blocked once
-    for (SList* menu = menus(list->GetHandle()); menu; menu = menu->next)
-    {
-        block(area, kMatchIdAndData | kMatchUnblocked, signal, 0, nullptr, nullptr, menu->data);
-    }
-#else
-    (void)list;
-#endif
-}
-
-// The width a list needs to show its longest entry whole.
-int NeededWidth(wxChoice* list)
+// The width a list needs to show its longest entry whole, and which entry that is.
+int NeededWidth(wxChoice* list, const std::vector<wxString>& entries, std::size_t& widest)
 {
     int text = 0;
-    for (unsigned i = 0; i < list->GetCount(); ++i)
+    widest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
     {
-        text = std::max(text, list->GetTextExtent(list->GetString(i)).x);
+        const int extent = list->GetTextExtent(entries[i]).x;
+        if (extent > text)
+        {
+            text = extent;
+            widest = i;
+        }
     }
     return text > 0 ? text + ListDecoration(list->GetParent()) : 0;
 }
@@ -163,6 +120,7 @@ bool CToolBarMultiDroplist::Initialise(const std::vector<SButtonSetSettings>& se
     ClearTools();
     m_lists.fill(nullptr);
     m_titles.fill(nullptr);
+    m_needed.fill(0);
     const wxBitmap plus = ButtonBitmap(this, "+");
     const wxBitmap minus = ButtonBitmap(this, "-");
     const wxBitmap dots = ButtonBitmap(this, "...");
@@ -221,8 +179,12 @@ void CToolBarMultiDroplist::OnListChanged(int set)
     }
     if (!same)
     {
-        StopRowItemSearch(list);
+        Pellar::PrepareLongChoice(*list);
         list->Set(wxArrayString(entries.size(), entries.data()));
+        // Measured once per filling: the bar is laid out again on every size change.
+        std::size_t widest = 0;
+        m_needed[static_cast<std::size_t>(set)] = NeededWidth(list, entries, widest);
+        Pellar::FitLongChoice(*list, entries, widest);
     }
     list->SetSelection(Selection(set));
     RefreshEnabling(set);
@@ -274,9 +236,8 @@ void CToolBarMultiDroplist::Resize(int width)
     for (int set = 0; set < NumSets(); ++set)
     {
         wxChoice* list = GetList(set);
-        StopRowItemSearch(list);
         lists += list->GetMinSize().x > 0 ? list->GetMinSize().x : list->GetSize().x;
-        needed.push_back(NeededWidth(list));
+        needed.push_back(m_needed[static_cast<std::size_t>(set)]);
     }
     const int fixed = std::max(GetBestSize().x - lists, 0);
     if (DroplistAvailableWidth(width, Percentage(), 0) == 0)
