@@ -48,6 +48,7 @@ struct SGtk
     Type cellAreaType = Find<Type>("gtk_cell_area_get_type");
     Type treeModelType = Find<Type>("gtk_tree_model_get_type");
     Type cellRendererTextType = Find<Type>("gtk_cell_renderer_text_get_type");
+    Type cellViewType = Find<Type>("gtk_cell_view_get_type");
     Lookup signalLookup = Find<Lookup>("g_signal_lookup");
     Block blockMatched = Find<Block>("g_signal_handlers_block_matched");
     List attachedMenus = Find<List>("gtk_menu_get_for_attach_widget");
@@ -56,12 +57,14 @@ struct SGtk
     Measure preferredWidth = Find<Measure>("gtk_cell_renderer_get_preferred_width");
     Measure preferredHeight = Find<Measure>("gtk_cell_renderer_get_preferred_height");
     FixSize fixSize = Find<FixSize>("gtk_cell_renderer_set_fixed_size");
+    using FindProperty = void* (*)(void*, const char*);
+    FindProperty findProperty = Find<FindProperty>("g_object_class_find_property");
 
     bool Complete() const
     {
         return cellLayoutArea && cellLayoutCells && comboModel && binChild && cellAreaType && treeModelType &&
-               cellRendererTextType && signalLookup && blockMatched && attachedMenus && freeList && setProperties &&
-               preferredWidth && preferredHeight && fixSize;
+               cellRendererTextType && cellViewType && signalLookup && blockMatched && attachedMenus && freeList && setProperties &&
+               preferredWidth && preferredHeight && fixSize && findProperty;
     }
 };
 
@@ -94,9 +97,23 @@ void* TextRenderer(const SGtk& gtk, void* combo)
     gtk.freeList(cells);
     return renderer;
 }
+// Gives the list's menu the model (or none): without one it has no items, and filling or
+// emptying the list does not make them one by one (each item follows every row's changes, so n
+// rows filled one by one cost n squared); given the model again, it makes them all at once.
+void SetMenuModel(const SGtk& gtk, void* combo, void* model)
+{
+    for (SGList* menu = gtk.attachedMenus(combo); menu; menu = menu->next)
+    {
+        void* type = *static_cast<void**>(menu->data); // the instance's class
+        if (gtk.findProperty(type, "model"))
+        {
+            gtk.setProperties(menu->data, "model", model, nullptr);
+        }
+    }
+}
 } // namespace
 
-void PrepareLongChoice(wxChoice& list)
+void PrepareLongChoice(wxChoice& list, std::size_t entries)
 {
     const SGtk* gtk = Gtk();
     void* combo = list.GetHandle();
@@ -122,19 +139,34 @@ void PrepareLongChoice(wxChoice& list)
             gtk->blockMatched(model, kMatch, rowChanged, 0, nullptr, nullptr, menu->data);
         }
     }
+    if (std::max<std::size_t>(list.GetCount(), entries) >= kLongChoiceEntries)
+    {
+        SetMenuModel(*gtk, combo, nullptr);
+    }
 }
 
 void FitLongChoice(wxChoice& list, const std::vector<wxString>& entries, std::size_t widest)
 {
     const SGtk* gtk = Gtk();
     void* combo = list.GetHandle();
+    if (gtk && combo)
+    {
+        SetMenuModel(*gtk, combo, gtk->comboModel(combo));
+    }
     void* renderer = gtk && combo ? TextRenderer(*gtk, combo) : nullptr;
-    void* view = combo ? gtk->binChild(combo) : nullptr;
-    if (!renderer || !view)
+    void* view = renderer ? gtk->binChild(combo) : nullptr;
+    if (!renderer || !IsA(view, gtk->cellViewType()))
     {
         return;
     }
-    gtk->fixSize(renderer, -1, -1);
+    // The shown row's size is every row's once they share one, so the list need not walk them
+    // all to find its width.
+    const auto share = [&](int width, int height)
+    {
+        gtk->fixSize(renderer, width, height);
+        gtk->setProperties(view, "fit-model", width < 0 ? 1 : 0, nullptr);
+    };
+    share(-1, -1);
     if (entries.size() < kLongChoiceEntries || widest >= entries.size())
     {
         return;
@@ -167,11 +199,21 @@ void FitLongChoice(wxChoice& list, const std::vector<wxString>& entries, std::si
             measure(entry);
         }
     }
-    gtk->fixSize(renderer, width, height);
+    share(width, height);
+}
+
+void ForgetLongChoice(wxChoice& list)
+{
+    const SGtk* gtk = Gtk();
+    if (gtk && list.GetHandle() && list.GetCount() >= kLongChoiceEntries)
+    {
+        SetMenuModel(*gtk, list.GetHandle(), nullptr);
+    }
 }
 #else
-void PrepareLongChoice(wxChoice&) {}
+void PrepareLongChoice(wxChoice&, std::size_t) {}
 void FitLongChoice(wxChoice&, const std::vector<wxString>&, std::size_t) {}
+void ForgetLongChoice(wxChoice&) {}
 #endif
 
 } // namespace Pellar

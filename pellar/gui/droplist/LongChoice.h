@@ -21,12 +21,17 @@ namespace Pellar
 // From this many entries a list's rows share one measured size.
 inline constexpr std::size_t kLongChoiceEntries = 100;
 
-// Before the list is filled: its menu stops searching its items for every row.
-void PrepareLongChoice(wxChoice& list);
-// After the list is filled with `entries`: a list of kLongChoiceEntries or more gives every row
+// Before the list is filled with that many entries: its menu stops searching its items for
+// every row, and, when the list holds or gets kLongChoiceEntries or more, lets go of its items
+// until FitLongChoice.
+void PrepareLongChoice(wxChoice& list, std::size_t entries);
+// After the list is filled with `entries`: the menu makes its items again; a list of kLongChoiceEntries or more gives every row
 // the size of the widest (`widest`, an index into `entries`), and of the tallest of those whose
 // text is not plain ASCII (another script may need a taller line); a shorter list measures each
 // row as before.
 void FitLongChoice(wxChoice& list, const std::vector<wxString>& entries, std::size_t widest);
+// Just before the list is destroyed: its menu, destroyed with it, lets go of its items at once
+// instead of one by one as the list empties on its way out.
+void ForgetLongChoice(wxChoice& list);
 
 } // namespace Pellar

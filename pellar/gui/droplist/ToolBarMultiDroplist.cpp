@@ -94,7 +94,16 @@ void FitScroller(wxAuiToolBar* bar)
 
 CToolBarMultiDroplist::CToolBarMultiDroplist() = default;
 
-CToolBarMultiDroplist::~CToolBarMultiDroplist() = default;
+CToolBarMultiDroplist::~CToolBarMultiDroplist()
+{
+    for (wxChoice* list : m_lists)
+    {
+        if (list)
+        {
+            Pellar::ForgetLongChoice(*list);
+        }
+    }
+}
 
 bool CToolBarMultiDroplist::Create(wxWindow* parent, wxWindowID id)
 {
@@ -179,7 +188,7 @@ void CToolBarMultiDroplist::OnListChanged(int set)
     }
     if (!same)
     {
-        Pellar::PrepareLongChoice(*list);
+        Pellar::PrepareLongChoice(*list, entries.size());
         list->Set(wxArrayString(entries.size(), entries.data()));
         // Measured once per filling: the bar is laid out again on every size change.
         std::size_t widest = 0;
