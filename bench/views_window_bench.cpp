@@ -11,13 +11,16 @@
 //         the run has ended, then OK in the run's window and the 3D view in front again until
 //         it has drawn the new results: the hold of the command itself, the longest hold while
 //         the run goes on, and after its end (the results handed to the views and explorers).
+//   charts: each building and utility chart the site has, as the output explorer opens it,
+//         until it has drawn; then another building or utility chosen, its list opened (and
+//         closed again), and the last stage chosen, each until the chart has drawn.
 // Each step reports the longest hold of the window's thread (the longest gap between two
 // ticks of a 10 ms timer) and its whole time. The goal is no hold over 0.2 s.
 //
 // Needs a display (run it under Xvfb). Each view runs in a child process of its own.
 //
 //   bench_views_window                 side 1000, both views, 1000 buildings and utilities
-//   bench_views_window <side> [plan|3d|analyse] [assets]   one size, one view, `assets` buildings and
+//   bench_views_window <side> [plan|3d|analyse|charts] [assets]   one size, one view, `assets` buildings and
 //                                      as many utilities
 #include "bench_window.h"
 #include "examples/ExampleModels.h"
@@ -25,6 +28,10 @@
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/base/StageFrame.h"
+#include "groundel/gui/charts/ViewGroundelResultsChart.h"
+#include "groundel/core/outputs/Availability.h"
+#include "groundel/core/outputs/OutputItems.h"
+#include "pellar/gui/frames/FrameMultiDroplist.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/view3d/View3DGraphics.h"
 #include "groundel/core/ids/Commands.h"
@@ -38,6 +45,8 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+
+#include <dlfcn.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +91,17 @@ View* OpenedView(CGroundelDoc& doc)
         if (auto* found = dynamic_cast<View*>(view))
             return found;
     return nullptr;
+}
+
+// Opens (or closes) a list's pop-up as a click does: GTK's own call, found in the toolkit the
+// program runs on (wxChoice has none, and the benchmark has no GTK headers).
+void PopList(wxChoice& list, bool open)
+{
+    using Call = void (*)(void*);
+    static const auto popup = reinterpret_cast<Call>(::dlsym(RTLD_DEFAULT, "gtk_combo_box_popup"));
+    static const auto popdown = reinterpret_cast<Call>(::dlsym(RTLD_DEFAULT, "gtk_combo_box_popdown"));
+    if (popup && popdown)
+        (open ? popup : popdown)(list.GetHandle());
 }
 
 void Command(CMainFrame& frame, int id)
@@ -147,6 +167,48 @@ int Measure(int side, const std::string& which, int assets, const char* model)
         step("filled", [&] { plan->OnCommand(31741); },
              [&] { return plan->ContourBuilds() > lines && !plan->ContoursPending(); });
         step("redraw", [&] { plan->Canvas()->Refresh(); }, {});
+    }
+    else if (which == "charts")
+    {
+        using Groundel::Output::kSpecificBuildingDisplacementChart;
+        using Groundel::Output::kSpecificUtilityCurvatureChart;
+        for (int code = kSpecificBuildingDisplacementChart; code <= kSpecificUtilityCurvatureChart; ++code)
+        {
+            if (!Groundel::IsItemAvailable(doc->Data(), code) || Groundel::Charts::ChartViewClass(code).empty())
+                continue;
+            std::printf("\n  chart %d:", code);
+            const std::string title = Groundel::ChartViewTitle(Groundel::ChartViewTitleId(code));
+            CViewGroundelResultsChart* view = nullptr;
+            step("open", [&] { OpenChartView(*doc, code, 0); },
+                 [&] { return (view = dynamic_cast<CViewGroundelResultsChart*>(doc->Views().FindTitle(title, true))); });
+            if (!view)
+            {
+                std::printf(" did not open");
+                continue;
+            }
+            auto* chartFrame = dynamic_cast<CFrameMultiDroplist*>(view->GetFrame());
+            CToolBarMultiDroplist* bar = chartFrame->GetToolBarMultiDroplist();
+            const auto choose = [&](int set, int entry)
+            {
+                bar->GetList(set)->SetSelection(entry);
+                bar->Select(set, entry);
+                chartFrame->OnDroplist();
+                view->GetCanvas()->Update();
+            };
+            wxChoice* assets = bar->GetList(1);
+            step("other asset", [&] { choose(1, static_cast<int>(assets->GetCount()) / 2); }, {});
+            step("asset list",
+                 [&]
+                 {
+                     PopList(*assets, true);
+                     Pump({}, 300);
+                     PopList(*assets, false);
+                 },
+                 {});
+            step("last stage", [&] { choose(0, static_cast<int>(bar->GetList(0)->GetCount()) - 1); }, {});
+            view->CloseView();
+            Pump({}, 200);
+        }
     }
     else if (which == "analyse")
     {
@@ -260,7 +322,7 @@ int main(int argc, char** argv)
     if (argc > 1)
         return Measure(std::max(2, std::atoi(argv[1])), argc > 2 ? argv[2] : "plan",
                        argc > 3 ? std::max(0, std::atoi(argv[3])) : kAssets, model);
-    for (const char* which : {"plan", "3d"})
+    for (const char* which : {"plan", "3d", "charts"})
         MeasureInChild(1000, which, model);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "pellar/gui/droplist/ToolBarMultiDroplist.h"
 
+#include "pellar/gui/droplist/LongChoice.h"
+
 #include <algorithm>
 
 #include <wx/choice.h>
@@ -47,13 +49,19 @@ int ListDecoration(wxWindow* parent)
     return decoration;
 }
 
-// The width a list needs to show its longest entry whole.
-int NeededWidth(wxChoice* list)
+// The width a list needs to show its longest entry whole, and which entry that is.
+int NeededWidth(wxChoice* list, const std::vector<wxString>& entries, std::size_t& widest)
 {
     int text = 0;
-    for (unsigned i = 0; i < list->GetCount(); ++i)
+    widest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
     {
-        text = std::max(text, list->GetTextExtent(list->GetString(i)).x);
+        const int extent = list->GetTextExtent(entries[i]).x;
+        if (extent > text)
+        {
+            text = extent;
+            widest = i;
+        }
     }
     return text > 0 ? text + ListDecoration(list->GetParent()) : 0;
 }
@@ -86,7 +94,16 @@ void FitScroller(wxAuiToolBar* bar)
 
 CToolBarMultiDroplist::CToolBarMultiDroplist() = default;
 
-CToolBarMultiDroplist::~CToolBarMultiDroplist() = default;
+CToolBarMultiDroplist::~CToolBarMultiDroplist()
+{
+    for (wxChoice* list : m_lists)
+    {
+        if (list)
+        {
+            Pellar::ForgetLongChoice(*list);
+        }
+    }
+}
 
 bool CToolBarMultiDroplist::Create(wxWindow* parent, wxWindowID id)
 {
@@ -112,6 +129,7 @@ bool CToolBarMultiDroplist::Initialise(const std::vector<SButtonSetSettings>& se
     ClearTools();
     m_lists.fill(nullptr);
     m_titles.fill(nullptr);
+    m_needed.fill(0);
     const wxBitmap plus = ButtonBitmap(this, "+");
     const wxBitmap minus = ButtonBitmap(this, "-");
     const wxBitmap dots = ButtonBitmap(this, "...");
@@ -170,7 +188,12 @@ void CToolBarMultiDroplist::OnListChanged(int set)
     }
     if (!same)
     {
+        Pellar::PrepareLongChoice(*list, entries.size());
         list->Set(wxArrayString(entries.size(), entries.data()));
+        // Measured once per filling: the bar is laid out again on every size change.
+        std::size_t widest = 0;
+        m_needed[static_cast<std::size_t>(set)] = NeededWidth(list, entries, widest);
+        Pellar::FitLongChoice(*list, entries, widest);
     }
     list->SetSelection(Selection(set));
     RefreshEnabling(set);
@@ -223,7 +246,7 @@ void CToolBarMultiDroplist::Resize(int width)
     {
         wxChoice* list = GetList(set);
         lists += list->GetMinSize().x > 0 ? list->GetMinSize().x : list->GetSize().x;
-        needed.push_back(NeededWidth(list));
+        needed.push_back(m_needed[static_cast<std::size_t>(set)]);
     }
     const int fixed = std::max(GetBestSize().x - lists, 0);
     if (DroplistAvailableWidth(width, Percentage(), 0) == 0)

@@ -55,6 +55,7 @@ private:
 
     std::array<wxChoice*, Pellar::kMaxDroplistSets> m_lists{};
     std::array<wxStaticText*, Pellar::kMaxDroplistSets> m_titles{};
+    std::array<int, Pellar::kMaxDroplistSets> m_needed{}; // by set: the width its longest entry needs
     std::vector<int> m_widths;
     bool m_bInResize = false;
     int m_iLastWidth = 0; // the width last shared, for a relayout when the entries change

@@ -26,6 +26,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -297,6 +298,154 @@ TEST(DroplistFrame, RejectedStepSpringsBackAndCorrectionsAreAccepted)
     SaveScreenshot(parent, "droplist-frame.png");
     // Child frames go before their parent, as the document manager closes them; closing, not
     // destroying, lets the frame delete its view.
+    frame->Close(true);
+    PumpEvents(100);
+    parent->Destroy();
+    PumpEvents(100);
+}
+
+namespace
+{
+// A chart of a large site: a stage list and a building list of `m_buildings` names, one of them
+// much longer than the rest.
+class CLongListChart : public CViewMultiDroplistChart
+{
+public:
+    CLongListChart() { SetViewTitle("Settlement"); }
+
+    void GetDroplistTitles(std::vector<SButtonSetSettings>& titles) override
+    {
+        titles = {{"Stage", 100, true, false}, {"Building", 200, true, false}};
+    }
+    void GetDroplistSelections(std::vector<int>& selections) override { selections = {0, 0}; }
+    bool GetDroplistContents(std::vector<int>& selections, DroplistContents& contents) override
+    {
+        std::vector<wxString> names;
+        for (int i = 0; i < m_buildings; ++i)
+        {
+            names.push_back(wxString::Format("%s %d", m_name, i + 1));
+        }
+        names[names.size() / 2] += " - Central Station and its ventilation shafts";
+        contents = {{"Base", "Stage 1"}, names};
+        m_shown = selections;
+        return true;
+    }
+
+    int m_buildings = 1000;
+    wxString m_name = "Building";
+    std::vector<int> m_shown;
+};
+
+// What GTK does with one drop-down list, seen from outside: how often its text cell is given a
+// row's text, and how many items its menu holds. Zero where the toolkit is not GTK.
+struct SListCounts
+{
+    int textsApplied = 0;
+    unsigned menuItems = 0;
+};
+
+template <class Call>
+Call GtkCall(const char* name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_DEFAULT, name));
+}
+
+struct SGtkList
+{
+    void* data;
+    SGtkList* next;
+    SGtkList* prev;
+};
+
+// Counts, from now on, every row text given to the list's cells.
+void CountTextsApplied(wxChoice& list, SListCounts& counts)
+{
+    const auto cells = GtkCall<SGtkList* (*)(void*)>("gtk_cell_layout_get_cells");
+    const auto connect = GtkCall<unsigned long (*)(void*, const char*, void*, void*, void*, int)>("g_signal_connect_data");
+    ASSERT_TRUE(cells && connect);
+    void (*counter)(void*, void*, void*) = [](void*, void*, void* data) { ++static_cast<SListCounts*>(data)->textsApplied; };
+    for (SGtkList* cell = cells(list.GetHandle()); cell; cell = cell->next)
+    {
+        connect(cell->data, "notify::text", reinterpret_cast<void*>(counter), &counts, nullptr, 0);
+    }
+}
+
+unsigned MenuItems(wxChoice& list)
+{
+    const auto menus = GtkCall<SGtkList* (*)(void*)>("gtk_menu_get_for_attach_widget");
+    const auto children = GtkCall<SGtkList* (*)(void*)>("gtk_container_get_children");
+    unsigned items = 0;
+    for (SGtkList* menu = menus ? menus(list.GetHandle()) : nullptr; menu && children; menu = menu->next)
+    {
+        for (SGtkList* child = children(menu->data); child; child = child->next)
+        {
+            ++items;
+        }
+    }
+    return items;
+}
+} // namespace
+
+// A building list of 1000 names: it holds them all, shows the longest whole and has a menu item
+// for each, also after it is filled with other names; and choosing another building gives the
+// list's cells the text of the rows it shows, not of all 1000 (the list's size once came from
+// measuring every name again, and its menu looked up each row among all its items: opening the
+// chart of a large site held the window for a second).
+TEST(DroplistFrame, LongListIsFilledAndSizedByWhatItShows)
+{
+    auto* parent = MakeParent("Long drop lists");
+    Tarvex::CModelDoc doc;
+    doc.SetTitle("Large site");
+    auto* view = new CLongListChart;
+    view->SetDoc(&doc);
+    auto* frame = new CFrameMultiDroplistEx(&doc, view, parent);
+    ASSERT_TRUE(frame->CreateBar());
+    frame->SetViewWindow(view->CreateCanvas(frame));
+    frame->Show();
+    view->OnInitialUpdate();
+    PumpEvents(300);
+
+    CToolBarMultiDroplist* bar = frame->GetToolBarMultiDroplist();
+    ASSERT_NE(bar, nullptr);
+    wxChoice* list = bar->GetList(1);
+    ASSERT_EQ(list->GetCount(), 1000u);
+    const wxString longest = list->GetString(500);
+    EXPECT_TRUE(longest.EndsWith("ventilation shafts"));
+    EXPECT_GE(list->GetSize().x, list->GetTextExtent(longest).x + list->FromDIP(24));
+    EXPECT_GE(list->GetBestSize().x, list->GetTextExtent(longest).x);
+#ifdef __WXGTK__
+    EXPECT_EQ(MenuItems(*list), 1000u);
+    SListCounts counts;
+    CountTextsApplied(*list, counts);
+    list->SetSelection(700);
+    list->InvalidateBestSize();
+    list->GetBestSize();
+    PumpEvents(200);
+    EXPECT_GT(counts.textsApplied, 0);
+    EXPECT_LT(counts.textsApplied, 50);
+#endif
+
+    // Filled again with other names (and a short list after it): all there, the menu too.
+    view->m_name = "Utility";
+    frame->OnDroplist();
+    PumpEvents(100);
+    ASSERT_EQ(list->GetCount(), 1000u);
+    EXPECT_EQ(list->GetString(0), "Utility 1");
+    EXPECT_EQ(view->m_shown, (std::vector<int>{0, 0}));
+#ifdef __WXGTK__
+    EXPECT_EQ(MenuItems(*list), 1000u);
+#endif
+    view->m_buildings = 3;
+    frame->OnDroplist();
+    PumpEvents(100);
+    ASSERT_EQ(list->GetCount(), 3u);
+#ifdef __WXGTK__
+    EXPECT_EQ(MenuItems(*list), 3u);
+#endif
+    list->SetSelection(2);
+    SendCommand(list, wxEVT_CHOICE, DroplistWxId(kDroplistList, 1), 2);
+    EXPECT_EQ(view->m_shown, (std::vector<int>{0, 2}));
+
     frame->Close(true);
     PumpEvents(100);
     parent->Destroy();
