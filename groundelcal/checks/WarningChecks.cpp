@@ -1,6 +1,7 @@
 // The warning checks of tunnels, displacement items, imported sets, generic utilities and
 // stages, and the depth range of the Mair et al. sub-surface method.
 #include "groundelcal/checks/CheckProtocol.h"
+#include "groundelcal/checks/MessageUnits.h"
 #include "groundelcal/model/GroundelData.h"
 
 #include <algorithm>
@@ -124,10 +125,10 @@ void CrownAboveGround(const GroundelData& model, int t, bool subSurfaceData, std
             if (crown > grounds[end - 1])
             {
                 messages.push_back(fmt::sprintf(
-                    "Tunnel %i's crown at End Point %i, at level %G m for a diameter of %G m, lies above its Ground "
-                    "Level of %G m. A tunnel must lie below the ground: results should be treated with caution and "
+                    "Tunnel %i's crown at End Point %i, at level %s for a diameter of %s, lies above its Ground "
+                    "Level of %s. A tunnel must lie below the ground: results should be treated with caution and "
                     "verified.",
-                    t, end, crown, diameter, grounds[end - 1]));
+                    t, end, MessageLength(crown), MessageLength(diameter), MessageLength(grounds[end - 1])));
                 return;
             }
         }
@@ -154,10 +155,10 @@ void CrownAboveGround(const GroundelData& model, int t, bool subSurfaceData, std
         if (AnyLocation(model, d, belowCrown))
         {
             messages.push_back(fmt::sprintf(
-                "Tunnel %i's crown, for a diameter of %G m, lies above Displacement Data %i, which is of type "
+                "Tunnel %i's crown, for a diameter of %s, lies above Displacement Data %i, which is of type "
                 "'Surface' and lies over the tunnel. A tunnel must lie below the ground: results should be "
                 "treated with caution and verified.",
-                t, diameter, d));
+                t, MessageLength(diameter), d));
             return;
         }
     }

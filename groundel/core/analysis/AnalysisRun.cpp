@@ -158,6 +158,7 @@ bool RunAnalysis(SRunContext& run, const SolveFunction& solve)
         std::unique_lock lock(run.runMutex);
         run.channel.Post({SRunEvent::Progress, Tarvex::Progress::RunStateChanged, {}, {}});
         CChannelCheckWindow window(run.channel, run.checkLists);
+        const CMessageLengthScope lengths(run.lengthUnit);
         run.times.checksStart = Clock::now();
         const ECheckRunResult checks =
             RunDataChecks(run.data, run.checkLists, nullptr, &window, kProgressMessage, &run.abort);

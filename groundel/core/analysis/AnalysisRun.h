@@ -9,6 +9,7 @@
 // flag, cleared when a run starts and read (never consumed) by every check and solver loop.
 
 #include "groundelcal/checks/DataCheckRun.h"
+#include "groundelcal/checks/MessageUnits.h"
 #include "groundelcal/calc/solver/MessageHandler.h"
 
 #include <atomic>
@@ -95,6 +96,8 @@ struct SRunContext
     CRunChannel& channel;
     SRunTimes& times;
     CheckLists& checkLists;
+    // The user's length unit, in which the checks' messages give lengths.
+    SMessageLengthUnit lengthUnit{};
 };
 
 // The worker's body, on the calling thread. The caller has deleted the results, sized them

@@ -3,6 +3,7 @@
 #include "tvutil/format/TvtExport.h"
 
 #include "groundel/core/outputs/Availability.h"
+#include "groundelcal/checks/MessageUnits.h"
 #include "groundelcal/model/GroundelData.h"
 #include "groundelcal/model/PrefData.h"
 #include "tvdata/model/Settings.h"
@@ -934,6 +935,7 @@ void CResultsReport::WriteChecks(const char* heading, const std::vector<Check>& 
     CTvtFormat::StartTable(m_output, {5, 85});
     int counter = 0;
     bool any = false;
+    const CMessageLengthScope lengths({Units().Conversion(Tarvex::dimLength), Units().UnitString(Tarvex::dimLength)});
     for (const Check check : checks)
     {
         std::vector<std::string> messages;

@@ -148,7 +148,10 @@ bool CGroundelDoc::StartAnalysis()
         return false;
     }
     m_files.PrepareAnalysisRun();
-    Groundel::SRunContext run{Data(), m_runMutex, m_abortEvent, m_runChannel, m_runTimes, m_checkMessages};
+    const Tarvex::Data::CUnit& units = m_files.Units();
+    Groundel::SRunContext run{Data(),          m_runMutex,      m_abortEvent,
+                              m_runChannel,    m_runTimes,      m_checkMessages,
+                              {units.Conversion(Tarvex::dimLength), units.UnitString(Tarvex::dimLength)}};
     return m_worker.Start(run, Groundel::RealSolver(Data(), Groundel::Application()->Preferences()));
 }
 

@@ -15,6 +15,8 @@
 #include "groundel/core/dialogs/TunnelMineDialogRules.h"
 #include "groundel/core/dialogs/UtilityDialogRules.h"
 #include "pellar/gui/dialogs/DisplacementDialogs.h"
+#include "tvwin/core/PromptService.h"
+#include "tvwin/core/table/TableView.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -195,6 +197,7 @@ CDlgPolyline::CDlgPolyline(wxWindow* parent, int record, const Tarvex::Data::CPo
     FillGrid();
     m_grid->Bind(wxEVT_GRID_CELL_CHANGING, &CDlgPolyline::OnCellChanging, this);
     m_grid->Bind(wxEVT_GRID_SELECT_CELL, &CDlgPolyline::OnSelectCell, this);
+    m_grid->Bind(wxEVT_GRID_TABBING, &CDlgPolyline::OnTab, this);
 
     m_sketch = new wxPanel(this, kIdPolylineSketch, wxDefaultPosition, FromDIP(wxSize(260, 260)), wxBORDER_SUNKEN);
     m_sketch->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -238,15 +241,80 @@ void CDlgPolyline::FillGrid()
 
 void CDlgPolyline::OnCellChanging(wxGridEvent& event)
 {
-    if (!m_table.SetCell(event.GetRow() + 1, event.GetCol() + 1, event.GetString().ToStdString(wxConvUTF8)))
+    const wxString typed = event.GetString();
+    if (!m_table.SetCell(event.GetRow() + 1, event.GetCol() + 1, typed.ToStdString(wxConvUTF8)))
     {
         event.Veto();
+        // A cell emptied keeps its value; anything else typed is no number, which is said and
+        // given back in the cell's editor rather than dropped. Said once the grid is done with
+        // the editor: a box opened inside its closing would take the focus from it midway.
+        if (!typed.Strip(wxString::both).empty())
+        {
+            m_refused = true;
+            CallAfter([this, typed, row = event.GetRow(), col = event.GetCol()] { RefuseEntry(row, col, typed); });
+        }
         return;
     }
     CallAfter([this] {
         FillGrid();
         m_sketch->Refresh();
     });
+}
+
+void CDlgPolyline::RefuseEntry(int row, int col, const wxString& typed)
+{
+    Tarvex::TvWin::MessageBox("\"" + typed.Strip(wxString::both).ToStdString(wxConvUTF8) + "\"" + Tarvex::kNotANumber,
+                              Tarvex::TvWin::kOk | Tarvex::TvWin::kIconError);
+    m_refused = false;
+    m_grid->SetFocus();
+    m_grid->SetGridCursor(row, col);
+    m_grid->EnableCellEditControl();
+    if (m_grid->IsCellEditControlShown())
+    {
+        wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
+        if (auto* text = editor ? dynamic_cast<wxTextCtrl*>(editor->GetWindow()) : nullptr)
+        {
+            text->SetFocus();
+            text->ChangeValue(typed);
+            text->SelectAll();
+        }
+        if (editor)
+        {
+            editor->DecRef();
+        }
+    }
+}
+
+void CDlgPolyline::OnTab(wxGridEvent& event)
+{
+    const bool forward = !event.ShiftDown();
+    const int row = m_grid->GetGridCursorRow();
+    const int col = m_grid->GetGridCursorCol();
+    const int last = m_grid->GetNumberCols() - 1;
+    if (forward ? col < last : col > 0)
+    {
+        event.Skip();
+        return;
+    }
+    // Over a row's end the cursor goes on to the next point (the new point's row after the last)
+    // or back to the previous one, as in a table: left where it was, the keys typed for the next
+    // point overwrote the z just entered. The value being typed is stored first.
+    if (m_grid->IsCellEditControlEnabled())
+    {
+        m_grid->DisableCellEditControl();
+    }
+    if (m_refused)
+    {
+        return;
+    }
+    FillGrid();
+    const int next = row + (forward ? 1 : -1);
+    if (next < 0 || next >= m_grid->GetNumberRows())
+    {
+        return;
+    }
+    m_grid->SetGridCursor(next, forward ? 0 : last);
+    m_grid->MakeCellVisible(next, forward ? 0 : last);
 }
 
 void CDlgPolyline::OnSelectCell(wxGridEvent& event)
@@ -330,7 +398,8 @@ bool CDlgPolyline::TransferDataFromWindow()
         m_grid->SaveEditControlValue();
         m_grid->HideCellEditControl();
     }
-    return true;
+    // A refused entry is given back for mending: the dialog stays.
+    return !m_refused;
 }
 
 Tarvex::Data::CPolylinePlus CDlgPolyline::GetPolyline() const

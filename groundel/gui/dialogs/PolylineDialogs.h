@@ -15,6 +15,7 @@
 class wxGrid;
 class wxGridEvent;
 class wxPanel;
+class wxString;
 class wxTextCtrl;
 
 namespace Groundel::Dialogs
@@ -46,6 +47,9 @@ private:
     void FillGrid();
     void OnCellChanging(wxGridEvent& event);
     void OnSelectCell(wxGridEvent& event);
+    void OnTab(wxGridEvent& event);
+    // Says that the text typed in a cell is no number and opens the cell's editor on it again.
+    void RefuseEntry(int row, int col, const wxString& typed);
     void OnPaintSketch();
     bool TransferDataFromWindow() override;
 
@@ -57,6 +61,7 @@ private:
     wxTextCtrl* m_name = nullptr;
     wxGrid* m_grid = nullptr;
     wxPanel* m_sketch = nullptr;
+    bool m_refused = false; // an entry refused, its message not yet shown
 };
 
 class CDlgStringEditor : public wxDialog

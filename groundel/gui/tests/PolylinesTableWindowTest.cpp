@@ -23,6 +23,7 @@
 #include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <unistd.h>
@@ -127,6 +128,58 @@ TEST(PolylinesTableWindow, OpensByItsCommandTakesATypedRowAndShowsTheDialog)
             EXPECT_EQ(back.Point(i).z, stored.Point(i).z) << i;
         }
         dialog->Destroy();
+    }
+    {
+        // Points typed at the keyboard, Tab between the cells: Tab from z goes on to the next
+        // point's x (the new point's row after the last), and what is no number is said and
+        // given back in its cell; nothing typed is dropped. Shift+Tab from x goes back to z.
+        Tarvex::Data::CPolylinePlus empty("Typed");
+        auto* dialog = new Groundel::Dialogs::CDlgPolyline(frame, n, empty, doc->Files().Units());
+        dialog->Show();
+        PumpEvents({}, 400);
+        wxGrid* points = dialog->PointGrid();
+        points->SetFocus();
+        points->SetGridCursor(0, 0);
+        PumpEvents({}, 200);
+        wxUIActionSimulator keys;
+        const auto type = [&](const char* text) {
+            keys.Text(text);
+            PumpEvents({}, 150);
+            keys.Char(WXK_TAB);
+            PumpEvents({}, 250);
+        };
+        for (const char* text : {"1", "2", "3", "4", "5", "6"})
+        {
+            type(text);
+        }
+        EXPECT_EQ(points->GetGridCursorRow(), 2);
+        EXPECT_EQ(points->GetGridCursorCol(), 0);
+        const std::size_t messages = prompts.MessageTexts().size();
+        type("7");
+        type("abc");
+        EXPECT_EQ(prompts.MessageTexts().size(), messages + 1);
+        EXPECT_EQ(prompts.MessageTexts().back(), "\"abc\" is not a number.");
+        EXPECT_TRUE(points->IsCellEditControlShown()) << "the refused text is given back in its cell";
+        EXPECT_EQ(points->GetGridCursorCol(), 1);
+        type("8");
+        type("9");
+        keys.Char(WXK_TAB, wxMOD_SHIFT);
+        PumpEvents({}, 250);
+        EXPECT_EQ(points->GetGridCursorRow(), 2);
+        EXPECT_EQ(points->GetGridCursorCol(), 2);
+        EXPECT_TRUE(GroundelGuiTest::SaveScreenshot(dialog, "polyline-dialog-typed.png").IsOk());
+        ASSERT_TRUE(static_cast<wxWindow*>(dialog)->TransferDataFromWindow());
+        const Tarvex::Data::CPolylinePlus back = dialog->GetPolyline();
+        ASSERT_EQ(back.NumPoint(), 3);
+        const double f = doc->Files().Units().Conversion(Tarvex::dimLength);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(back.Point(i).x * f, 3 * i + 1, 1e-9) << i;
+            EXPECT_NEAR(back.Point(i).y * f, 3 * i + 2, 1e-9) << i;
+            EXPECT_NEAR(back.Point(i).z * f, 3 * i + 3, 1e-9) << i;
+        }
+        dialog->Destroy();
+        PumpEvents({}, 200);
     }
     {
         auto* editor = new Groundel::Dialogs::CDlgStringEditor(frame, "New Excavation", "Excavation Name", "Pit A");

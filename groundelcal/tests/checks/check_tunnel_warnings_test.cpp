@@ -1,6 +1,8 @@
 // The tunnel warnings (volume loss, names, sub-surface methods) and the depth range of the
 // Mair et al. method.
 #include "check_fixtures.h"
+#include "groundelcal/checks/MessageUnits.h"
+#include "tvutil/units/Unit.h"
 
 using namespace checks_test;
 using Tarvex::Data::CBasicList;
@@ -93,9 +95,9 @@ GeoTunnel Bore(double diameter, GeoTunnel::ESubSurfaceMethod method = GeoTunnel:
     return t;
 }
 
-std::string CrownAboveData(const std::string& diameter, int data)
+std::string CrownAboveData(const std::string& diameter, int data, const std::string& unit = "m")
 {
-    return "Tunnel 1's crown, for a diameter of " + diameter + " m, lies above Displacement Data " +
+    return "Tunnel 1's crown, for a diameter of " + diameter + " " + unit + ", lies above Displacement Data " +
            std::to_string(data) +
            ", which is of type 'Surface' and lies over the tunnel. A tunnel must lie below the ground: results "
            "should be treated with caution and verified.";
@@ -271,3 +273,35 @@ TEST(MairRange, DepthRatioAndCrownAtEachStage)
 }
 
 } // namespace
+
+// The messages give their lengths in the unit the user reads them in (feet here), as every
+// table shows them, when the caller names it; the words stay the same.
+TEST(TunnelWarningCheck, GivesLengthsInTheUnitTheCallerNames)
+{
+    Tarvex::Data::CUnit feet;
+    ASSERT_TRUE(feet.SetCurSel(Tarvex::dimLength, feet.FindUnit(Tarvex::dimLength, "ft")));
+    GroundelData data;
+    data.InsertTunnel(1, Bore(60.96)); // 200 ft
+    data.InsertDisplacementPoint(1, Point({50, 10, 100}));
+    GroundelData mair;
+    GeoTunnel deep = Bore(24.384, GeoTunnel::SSM_MAIR_ET_AL); // 80 ft
+    deep.SetZCentreLine1(91.44);                              // 300 ft: the crown at 340 ft
+    deep.SetZCentreLine2(91.44);
+    mair.InsertTunnel(1, deep);
+    mair.InsertDisplacementPoint(1, PointAt(90, true));
+    {
+        const CMessageLengthScope scope({feet.Conversion(Tarvex::dimLength), feet.UnitString(Tarvex::dimLength)});
+        std::vector<std::string> messages;
+        EXPECT_TRUE(data.TunnelWarnings(messages));
+        EXPECT_EQ(messages, std::vector<std::string>{CrownAboveData("200", 1, "ft")});
+        messages.clear();
+        EXPECT_TRUE(mair.TunnelWarnings(messages));
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), "Tunnel 1's crown at End Point 1, at level 340 ft for a diameter of 80 ft, lies above "
+                                   "its Ground Level of 328.084 ft. A tunnel must lie below the ground: results should be "
+                                   "treated with caution and verified.");
+    }
+    std::vector<std::string> messages;
+    EXPECT_TRUE(data.TunnelWarnings(messages));
+    EXPECT_EQ(messages, std::vector<std::string>{CrownAboveData("60.96", 1)}) << "metres again outside the scope";
+}

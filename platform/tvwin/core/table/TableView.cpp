@@ -543,8 +543,12 @@ bool CTableCore::EnterText(const std::string& text)
         Helmid::Util::ClassifyNumberText(text, typed) == Helmid::Util::ENumberText::Unusable)
     {
         // A number the calculations cannot take would be stored as a blank and read as 0 later:
-        // refuse it here, with the cell and the row as they were.
+        // refuse it here, with the cell and the row as they were. While the box is up the
+        // window's queued work (the editor closing as the box takes the focus) must neither
+        // check the cell again nor end the edit: the box counts as the field's check.
+        m_checking = true;
         Tarvex::TvWin::MessageBox(Helmid::Util::kUnusableNumberMessage, Tarvex::TvWin::kOk | Tarvex::TvWin::kIconWarning);
+        m_checking = false;
         return false;
     }
     const bool newRow = n > m_totalRecs && !m_dirty;

@@ -68,7 +68,7 @@ public:
         {
             duringCheck();
         }
-        return GetFieldText(n, field) != "bad";
+        return GetFieldText(n, field) != "bad" && !(refuseBlank && IsFieldBlank(n, field));
     }
     bool ValidateRec(int n) override
     {
@@ -97,6 +97,8 @@ public:
     std::vector<std::string> calls;
     bool allowMove = true;
     int lockRow = 0;
+    // A blank cell refused by its check, as a number every record needs is.
+    bool refuseBlank = false;
     // Work that the window runs while a check asks the user (its queued events).
     std::function<void()> duringCheck;
 };
@@ -315,5 +317,66 @@ TEST(TableCore, ATypedNumberOutsideTheUsableRangeIsRefusedInTheCell)
         {
             EXPECT_TRUE(prompts.MessageTexts().empty()) << c.text;
         }
+    }
+}
+
+namespace
+{
+
+// Prompts that run the window's queued work while a box is up, as a modal box's event loop does.
+class CPromptsRunningWork : public Tarvex::TvWin::CScriptedPrompts
+{
+public:
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override
+    {
+        const int answer = CScriptedPrompts::MessageBox(text, caption, style);
+        if (whileShown)
+        {
+            whileShown();
+        }
+        return answer;
+    }
+    std::function<void()> whileShown;
+};
+
+} // namespace
+
+// The box refusing a number out of range takes the focus, and the editor closing behind it must
+// neither check the cell a second time (a second box over the first) nor end the edit: one box
+// per refused entry, and the editor is still open for the next try.
+TEST(TableCore, NothingIsCheckedAgainWhileAnOutOfRangeNumberIsRefused)
+{
+    for (const bool refusedBefore : {false, true})
+    {
+        CPromptsRunningWork prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        CRecordingTable t;
+        t.refuseBlank = true;
+        t.RegenerateTableView();
+        ASSERT_TRUE(t.BeginEdit(1, 2));
+        if (refusedBefore)
+        {
+            // A first entry refused ("abc" reads as blank) leaves the cell blank, the editor open.
+            EXPECT_FALSE(t.EnterText(""));
+            ASSERT_TRUE(t.IsEditingCell());
+        }
+        std::vector<bool> answers;
+        prompts.whileShown = [&] {
+            EXPECT_TRUE(t.IsCheckingField());
+            answers.push_back(t.LeaveCellUnchanged());
+            answers.push_back(t.EnterText("5"));
+        };
+        t.calls.clear();
+        EXPECT_FALSE(t.EnterText("1e309"));
+        prompts.whileShown = nullptr;
+        EXPECT_EQ(answers, (std::vector<bool>{false, false})) << refusedBefore;
+        EXPECT_EQ(prompts.MessageTexts(), std::vector<std::string>{"Please enter a number between -1E+15 and 1E+15."})
+            << refusedBefore;
+        EXPECT_EQ(t.calls, std::vector<std::string>{}) << "no field check ran";
+        EXPECT_FALSE(t.IsCheckingField());
+        EXPECT_TRUE(t.IsEditingCell()) << "the editor stays open for a new value";
+        EXPECT_EQ(t.GetFieldText(1, 2), refusedBefore ? "" : "1.00");
+        ASSERT_TRUE(t.EnterText("4"));
+        EXPECT_EQ(t.GetFieldText(1, 2), "4");
     }
 }
