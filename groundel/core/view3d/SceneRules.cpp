@@ -560,17 +560,30 @@ int UtilityDamageCategory(const GroundelData& m, int stage, bool generic, int ut
 
 Colour SpecificBuildingColour(const GroundelData& m, const CGraphicSettings& settings, int stage, int i)
 {
-    if (!settings.GetBuildingDamageResultsFill() && !settings.GetBuildingDamageResultsBauble())
+    return CSpecificBuildingColours(m, settings, stage).Of(i);
+}
+
+CSpecificBuildingColours::CSpecificBuildingColours(const GroundelData& model, const CGraphicSettings& settings,
+                                                   int stage)
+    : m_model(model), m_stage(stage),
+      m_byResults(settings.GetBuildingDamageResultsFill() || settings.GetBuildingDamageResultsBauble()),
+      m_combined(m_byResults && settings.GetCombinedSegments() &&
+                 model.GetSpecificBuildingsWithCombinedSegmentsVisible(false))
+{
+}
+
+Colour CSpecificBuildingColours::Of(int i) const
+{
+    if (!m_byResults)
     {
         return kBuildingColour;
     }
-    const bool combined = m.GetSpecificBuildingsWithCombinedSegmentsVisible(false) && settings.GetCombinedSegments();
-    const CSpecificBuilding& b = m.GetSpecificBuilding(i);
-    if (b.BuildingDamageResultsExist(stage, combined))
+    const CSpecificBuilding& b = m_model.GetSpecificBuilding(i);
+    if (b.BuildingDamageResultsExist(m_stage, m_combined))
     {
-        return BuildingCategoryColour(b.GetMaxBuildingDamageCategory(stage, combined));
+        return BuildingCategoryColour(b.GetMaxBuildingDamageCategory(m_stage, m_combined));
     }
-    return m.ResultsExist(stage) ? kNoResultsOfItsOwn : kBuildingColour;
+    return m_model.ResultsExist(m_stage) ? kNoResultsOfItsOwn : kBuildingColour;
 }
 
 Colour GenericBuildingColour(const GroundelData& m, const CGraphicSettings& settings, int stage, int i)

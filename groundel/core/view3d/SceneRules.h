@@ -166,6 +166,20 @@ int UtilityDamageCategory(const GroundelData& model, int stage, bool generic, in
 // The colour a specific or generic building is drawn in at the stage.
 Colour SpecificBuildingColour(const GroundelData& model, const Tarvex::Data::CGraphicSettings& settings, int stage,
                               int building);
+// The same for every specific building of a scene: whether combined segments are shown is
+// looked up once (it reads every building), not once a building.
+class CSpecificBuildingColours
+{
+public:
+    CSpecificBuildingColours(const GroundelData& model, const Tarvex::Data::CGraphicSettings& settings, int stage);
+    Colour Of(int building) const;
+
+private:
+    const GroundelData& m_model;
+    int m_stage;
+    bool m_byResults;
+    bool m_combined;
+};
 Colour GenericBuildingColour(const GroundelData& model, const Tarvex::Data::CGraphicSettings& settings, int stage,
                              int building);
 // The sleeve colour of a utility at the stage, or nothing when it gets no sleeve.

@@ -219,6 +219,23 @@ private:
     void DrawGenericBuildings();
     void DrawBuildingSymbol(Vistane::Colour colour, const Vec3<float>& b, const Vec3<float>& bf,
                             const Vec3<float>& bu, bool legend);
+    // Symbols drawn one after another: what a symbol leaves of the colour and blending is
+    // set once at the run's end (EndBuildingSymbols), as the last symbol alone would leave it.
+    struct SSymbolRun
+    {
+        enum EBlending
+        {
+            kAsItWas,
+            kOn,
+            kOff,
+        };
+        bool any = false;
+        EBlending blending = kAsItWas;
+        Vistane::Colour last{};
+    };
+    void DrawBuildingSymbol(SSymbolRun& run, Vistane::Colour colour, const Vec3<float>& b, const Vec3<float>& bf,
+                            const Vec3<float>& bu, bool legend);
+    void EndBuildingSymbols(const SSymbolRun& run);
     void DrawSpecificUtilities();
     void DrawGenericUtilities();
     void DrawPipe(const Vec3<double>& s, const Vec3<double>& e, double radius, const Vistane::Colour* sleeve);

@@ -387,6 +387,14 @@ void C3DGraphics::DrawMines()
 void C3DGraphics::DrawBuildingSymbol(Colour colour, const Vec3<float>& b, const Vec3<float>& bf,
                                      const Vec3<float>& bu, bool legend)
 {
+    SSymbolRun run;
+    DrawBuildingSymbol(run, colour, b, bf, bu, legend);
+    EndBuildingSymbols(run);
+}
+
+void C3DGraphics::DrawBuildingSymbol(SSymbolRun& run, Colour colour, const Vec3<float>& b, const Vec3<float>& bf,
+                                     const Vec3<float>& bu, bool legend)
+{
     const GroundelData& m = *Model();
     const CGraphicSettings& s = *Settings();
     const Vec3<float> f = bf - b;
@@ -399,28 +407,63 @@ void C3DGraphics::DrawBuildingSymbol(Colour colour, const Vec3<float>& b, const 
     const bool results = m.ResultsExist(ResultStage());
     const bool fill = s.GetBuildingDamageResultsFill() != 0;
     const bool bauble = s.GetBuildingDamageResultsBauble() != 0;
+    const bool wire = s.GetWireFrame() && !legend && !(results && fill);
+    // Blending shows what lies behind a translucent symbol; an opaque one blends to its own
+    // colours, so blending stays as it is and a run of opaque symbols holds nothing but
+    // vertices: OpenGL draws it in a few calls, where a state change a symbol cost a thousand
+    // buildings most of a frame.
+    const bool translucent = m_material[3] < 1.0f;
     for (int pass = 0; pass < 2; ++pass)
     {
-        if (!BeginSolidPass(pass, s.GetWireFrame() && !legend && !(results && fill)))
+        if (pass == 1 && translucent && !BeginSolidPass(pass, wire))
         {
             break;
         }
-        SetMaterialColour(pass == 0 ? kBlack : colour);
+        if (pass == 1 && !translucent)
+        {
+            // Where the faces' pass would leave blending: on when the wireframe ends the
+            // symbol there, off after the faces.
+            if (!m_bGraphicInput)
+            {
+                run.blending = wire ? SSymbolRun::kOn : SSymbolRun::kOff;
+            }
+            if (wire)
+            {
+                break;
+            }
+        }
+        const Colour shown = pass == 0 ? kBlack : colour;
+        m_material[0] = Vistane::RedOf(shown) / 255.0f;
+        m_material[1] = Vistane::GreenOf(shown) / 255.0f;
+        m_material[2] = Vistane::BlueOf(shown) / 255.0f;
+        run.last = shown;
+        run.any = true;
+        // The outline's segments and the faces' triangles, each face's normal and the colour
+        // set inside the run: the material follows the colour. The triangles are those OpenGL
+        // cuts a polygon into, in its order.
+        glBegin(pass == 0 ? GL_LINES : GL_TRIANGLES);
+        glColor4fv(m_material.data());
         // The settings keep no separate switch for the faces: they are always drawn.
         for (const SFace& face : faces)
         {
             Normal(face.normalFrom[0], face.normalFrom[1], face.normalFrom[2]);
-            glBegin(pass == 0 ? GL_LINE_STRIP : GL_POLYGON);
-            for (const Vec3<float>& v : face.vertices)
+            const std::vector<Vec3<float>>& v = face.vertices;
+            for (std::size_t k = 0; k < v.size(); ++k)
             {
-                Vertex(v);
+                if (pass == 0)
+                {
+                    Vertex(v[k]);
+                    Vertex(v[(k + 1) % v.size()]);
+                }
+                else if (k + 2 < v.size())
+                {
+                    Vertex(v[k + 1]);
+                    Vertex(v[k + 2]);
+                    Vertex(v[0]);
+                }
             }
-            if (pass == 0)
-            {
-                Vertex(face.vertices.front());
-            }
-            glEnd();
         }
+        glEnd();
         if (pass == 1)
         {
             if (results && bauble && m_viewQuadric)
@@ -443,10 +486,33 @@ void C3DGraphics::DrawBuildingSymbol(Colour colour, const Vec3<float>& b, const 
                 }
                 glPopMatrix();
             }
-            if (!m_bGraphicInput)
+            if (!m_bGraphicInput && translucent)
             {
                 glDisable(GL_BLEND);
             }
+        }
+    }
+}
+
+void C3DGraphics::EndBuildingSymbols(const SSymbolRun& run)
+{
+    if (!run.any)
+    {
+        return;
+    }
+    // What drawing each symbol on its own left: its last colour as the material too, and
+    // blending as its faces' pass left it.
+    SetMaterialColour(run.last);
+    if (run.blending != SSymbolRun::kAsItWas)
+    {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (run.blending == SSymbolRun::kOn)
+        {
+            glEnable(GL_BLEND);
+        }
+        else
+        {
+            glDisable(GL_BLEND);
         }
     }
 }
@@ -458,6 +524,8 @@ void C3DGraphics::DrawSpecificBuildings()
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     glLineWidth(1.0f);
     Lighting(true);
+    const CSpecificBuildingColours colours(m, *Settings(), ResultStage());
+    SSymbolRun run;
     for (int i = 1; i <= m.NumSpecificBuildings(); ++i)
     {
         Vec3<double> a, e, ar, er;
@@ -466,9 +534,10 @@ void C3DGraphics::DrawSpecificBuildings()
         {
             continue;
         }
-        DrawBuildingSymbol(SpecificBuildingColour(m, *Settings(), ResultStage(), i), Vec3<float>(Scaled(a)),
-                           Vec3<float>(Scaled(e)), Vec3<float>(Scaled(ar)), false);
+        DrawBuildingSymbol(run, colours.Of(i), Vec3<float>(Scaled(a)), Vec3<float>(Scaled(e)),
+                           Vec3<float>(Scaled(ar)), false);
     }
+    EndBuildingSymbols(run);
     glPopAttrib();
 }
 
@@ -492,15 +561,17 @@ void C3DGraphics::DrawGenericBuildings()
             continue;
         }
         const Colour colour = GenericBuildingColour(m, *Settings(), ResultStage(), i);
+        SSymbolRun run;
         for (const int t : {1, transects})
         {
             Vec3<double> s, e;
             if (m.GetGenericBuildingTransectStartAndEnd(i, t, s, e) && Finite(s) && Finite(e))
             {
-                DrawBuildingSymbol(colour, Vec3<float>(Scaled(s)), Vec3<float>(Scaled(e)),
+                DrawBuildingSymbol(run, colour, Vec3<float>(Scaled(s)), Vec3<float>(Scaled(e)),
                                    Vec3<float>(Scaled({s.x, s.y, s.z + 10.0})), false);
             }
         }
+        EndBuildingSymbols(run);
     }
     glPopAttrib();
 }

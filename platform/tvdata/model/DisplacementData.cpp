@@ -8,11 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Tarvex::Data
 {
@@ -303,6 +307,74 @@ std::vector<GeoDispResult> CDisplacementData::GetResults(int stage) const
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
+}
+
+void CDisplacementData::ResultRange(int stage, double (*value)(const GeoDispResult&, int), int type, bool absolute,
+                                    double& lo, double& hi) const
+{
+    if (stage < 0 || static_cast<std::size_t>(stage) >= m_results.size())
+    {
+        return;
+    }
+    const std::vector<Row>& rows = m_results[static_cast<std::size_t>(stage)];
+    // Ties keep the value met first, as one pass in row order does (0 and -0 stay apart).
+    const auto scan = [&](std::size_t first, std::size_t end, double& l, double& h)
+    {
+        for (std::size_t i = first; i < end; ++i)
+        {
+            for (const GeoDispResult& r : rows[i])
+            {
+                double v = value(r, type);
+                if (!std::isfinite(v))
+                {
+                    continue;
+                }
+                v = absolute ? std::abs(v) : v;
+                l = std::min(l, v);
+                h = std::max(h, v);
+            }
+        }
+    };
+    std::size_t results = 0;
+    for (const Row& row : rows)
+    {
+        results += row.size();
+    }
+    // A million-point grid takes a good part of a frame to read on one core; a window's
+    // ranges read it several times over.
+    constexpr std::size_t kResultsPerThread = std::size_t{1} << 16;
+    if (results < 2 * kResultsPerThread)
+    {
+        scan(0, rows.size(), lo, hi);
+        return;
+    }
+    // Asked once: the system answers it from a file, too slowly for every item of a model.
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min({cores, results / kResultsPerThread, rows.size()});
+    if (threads <= 1)
+    {
+        scan(0, rows.size(), lo, hi);
+        return;
+    }
+    const double none = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<double, double>> parts(threads, {none, -none});
+    const auto part = [&](std::size_t t)
+    { scan(rows.size() * t / threads, rows.size() * (t + 1) / threads, parts[t].first, parts[t].second); };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+    {
+        helpers.emplace_back(part, t);
+    }
+    part(0);
+    for (std::thread& helper : helpers)
+    {
+        helper.join();
+    }
+    for (const auto& [l, h] : parts)
+    {
+        lo = std::min(lo, l);
+        hi = std::max(hi, h);
+    }
 }
 
 int CDisplacementData::NumResults(int stage) const

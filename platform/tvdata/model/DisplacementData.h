@@ -83,6 +83,11 @@ public:
             for (const GeoDispResult& r : row)
                 visit(r);
     }
+    // The smallest and largest finite value(result) of the stage index's results folded into
+    // lo and hi; a big item's rows are read on several threads (`value` is called from them).
+    // Min and max do not depend on the order they are read in: the answer is the one-thread one.
+    void ResultRange(int stage, double (*value)(const GeoDispResult&, int), int type, bool absolute, double& lo,
+                     double& hi) const;
     int NumResults(int stage) const;
     // Result points of the item in one stage index: its locations, i-major. The flags are the
     // maker's (all points, calculated only) and change nothing here.

@@ -788,16 +788,7 @@ bool SinkelGroundelData::GetMinMaxResultsValues(int resultType, bool bAbsolute, 
         const int last = stage < 0 ? item.NumResultStages() - 1 : stage;
         for (int s = first; s <= last; ++s)
         {
-            item.ForEachResult(s, [&](const GeoDispResult& r) {
-                double v = DisplayedResultValue(r, resultType);
-                if (!std::isfinite(v))
-                {
-                    return;
-                }
-                v = bAbsolute ? std::abs(v) : v;
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            });
+            item.ResultRange(s, &DisplayedResultValue, resultType, bAbsolute, lo, hi);
         }
     };
     const auto wants = [&](int kind) { return pointType == kind || pointType == 5; };

@@ -117,3 +117,51 @@ TEST(SinkelGroundelData, ExtremesOfAResultTypeOverTheStages)
     EXPECT_FALSE(model.GetMinMaxResultsValues(5, false, min, max, 0, 3)) << "no grid holds results";
     EXPECT_FALSE(model.GetMinMaxResultsValues(7, false, min, max, 0, 5)) << "no consolidation results";
 }
+
+TEST(SinkelGroundelData, ExtremesOfABigGridAreThoseOfOnePassInRowOrder)
+{
+    // Big enough to be read on several threads: the extremes, ties of 0 and -0 included, must
+    // be the ones a single pass in row order finds.
+    CDisplacementGrid grid;
+    const int side = 600;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+        {
+            GeoDispResult r(i, j, 0);
+            const double z = (i == 0 && j == 5) ? 0.0 : (i == 300 && j == 0) ? -0.0 : 1e-3 * ((i * 7 + j * 13) % 101);
+            r.SetDisplacement({0.0, 0.0, (i == 450 && j == 3) ? std::nan("") : z});
+            grid.SetResult(0, i, j, r);
+        }
+    GeoDispResult low(side - 1, side - 1, 0);
+    low.SetDisplacement({0.0, 0.0, -0.25});
+    grid.SetResult(1, side - 1, side - 1, low);
+    for (const int stage : {0, 1})
+        for (const bool absolute : {false, true})
+        {
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            grid.ForEachResult(stage,
+                               [&](const GeoDispResult& r)
+                               {
+                                   double v = SinkelGroundelData::DisplayedResultValue(r, 5);
+                                   if (!std::isfinite(v))
+                                       return;
+                                   v = absolute ? std::abs(v) : v;
+                                   lo = std::min(lo, v);
+                                   hi = std::max(hi, v);
+                               });
+            double rangeLo = std::numeric_limits<double>::infinity(), rangeHi = -rangeLo;
+            grid.ResultRange(stage, &SinkelGroundelData::DisplayedResultValue, 5, absolute, rangeLo, rangeHi);
+            EXPECT_EQ(rangeLo, lo) << stage << absolute;
+            EXPECT_EQ(std::signbit(rangeLo), std::signbit(lo)) << stage << absolute;
+            EXPECT_EQ(rangeHi, hi) << stage << absolute;
+        }
+    SinkelGroundelData model;
+    model.SetDisplacementGrid(1, grid);
+    double min = 0, max = 0;
+    ASSERT_TRUE(model.GetMinMaxResultsValues(5, false, min, max, 0, 3));
+    EXPECT_EQ(min, -0.25);
+    EXPECT_DOUBLE_EQ(max, 0.1);
+    ASSERT_TRUE(model.GetMinMaxResultsValues(5, false, min, max, 0, 3, 0));
+    EXPECT_EQ(min, 0.0);
+    EXPECT_FALSE(std::signbit(min)) << "the 0 of the first row, met before the -0 of row 300";
+}

@@ -75,16 +75,7 @@ bool DefaultContourValues(const SinkelGroundelData& data, int grid, int type, do
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     // Every stored result is read where it is held: counting a stage's results walks its rows.
     for (int stage = 0; stage < g.NumResultStages(); ++stage)
-        g.ForEachResult(stage,
-                        [&](const Data::GeoDispResult& r)
-                        {
-                            const double v = SinkelGroundelData::DisplayedResultValue(r, type);
-                            if (std::isfinite(v))
-                            {
-                                lo = std::min(lo, v);
-                                hi = std::max(hi, v);
-                            }
-                        });
+        g.ResultRange(stage, &SinkelGroundelData::DisplayedResultValue, type, false, lo, hi);
     if (!(lo <= hi))
         return false;
     minimum = lo;
