@@ -152,10 +152,12 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     // automation call does.
     const bool exported = view->Export(text.string(), automation);
     step("export");
+    // What the view holds of the markup (none once the text is shown streamed).
     const std::size_t markup = view->OutputMarkup().size();
     if (automation)
     {
         view->CloseView();
+        view = nullptr; // gone once the event loop has run
         step("close");
     }
     std::error_code error;
@@ -167,7 +169,7 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
         std::printf("site %d x %d, %d buildings and utilities", side, side, count);
     else
         std::printf("%5d utilities %-9s", count, ownLines ? "own lines" : "one line");
-    std::printf(" %-10s markup %6.1f MB, text %6.1f MB%s:", automation ? "automation" : atOnce ? "at once" : "window",
+    std::printf(" %-10s markup held %6.1f MB, text %6.1f MB%s:", automation ? "automation" : atOnce ? "at once" : "window",
                 markup / 1e6, textBytes / 1e6, exported ? "" : " (export FAILED)");
     for (const SStep& s : steps)
     {

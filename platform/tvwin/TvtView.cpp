@@ -62,8 +62,55 @@ void CTvtOutputView::RecreateOutputView()
     StopReadingOutput();
     ClearShownOutput();
     std::string().swap(m_output);
+    m_rewrite = {};
     ProduceOutput();
     LayOutOutput();
+}
+
+namespace
+{
+bool GoOn()
+{
+    return true;
+}
+
+class CJoinedMarkup : public ITvtMarkupSink
+{
+public:
+    explicit CJoinedMarkup(std::string& whole) : m_whole(whole) {}
+    void Take(std::string_view piece) override { m_whole += piece; }
+
+private:
+    std::string& m_whole;
+};
+} // namespace
+
+std::string CTvtOutputView::WholeOutput() const
+{
+    if (!m_rewrite)
+    {
+        return m_output;
+    }
+    std::string whole;
+    CJoinedMarkup join(whole);
+    return m_rewrite(join, GoOn) ? whole : std::string();
+}
+
+CTvtOutputView::FRewrite CTvtOutputView::OutputWriter() const
+{
+    if (m_rewrite)
+    {
+        return m_rewrite;
+    }
+    // The markup is not changed while a writer runs (StopReadingOutput waits for it first).
+    return [this](ITvtMarkupSink& sink, const std::function<bool()>&)
+    {
+        if (!m_output.empty())
+        {
+            sink.Take(m_output);
+        }
+        return true;
+    };
 }
 
 namespace
@@ -277,11 +324,25 @@ private:
 constexpr std::size_t kWindowPiece = 64 * 1024;
 } // namespace
 
+void CTvtView::ReadLaidOut(ITvtLaidOutReader& reader) const
+{
+    if (!OutputStreamed())
+    {
+        ReadTvtLaidOut(OutputMarkup(), reader);
+        return;
+    }
+    CTvtLaidOutStream stream(reader);
+    if (OutputWriter()(stream, GoOn))
+    {
+        stream.Finish();
+    }
+}
+
 CTvtView::SStyledText CTvtView::StyledText(int body) const
 {
     SStyledText out;
     CStyledWriter writer(out, body, 0, {});
-    ReadTvtLaidOut(OutputMarkup(), writer);
+    ReadLaidOut(writer);
     return out;
 }
 
@@ -289,7 +350,7 @@ void CTvtView::StyledPieces(int body, std::size_t pieceBytes, const std::functio
 {
     SStyledText out;
     CStyledWriter writer(out, body, pieceBytes, take);
-    ReadTvtLaidOut(OutputMarkup(), writer);
+    ReadLaidOut(writer);
     writer.Finish();
 }
 
@@ -456,13 +517,8 @@ void CTvtView::FillSome()
     }
 }
 
-void CTvtView::LayOutOutput()
+int CTvtView::StartFill()
 {
-    if (!m_text)
-    {
-        return;
-    }
-    StopReadingOutput();
     if (!m_fill)
     {
         m_fill = std::make_unique<SFill>();
@@ -482,7 +538,79 @@ void CTvtView::LayOutOutput()
     m_text->StyleSetForeground(wxSTC_STYLE_DEFAULT, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     m_text->StyleClearAll();
     m_text->SetScrollWidth(1);
-    const int body = BodyPoints();
+    return BodyPoints();
+}
+
+bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce, FRewrite rewrite,
+                            const std::function<void()>& shown)
+{
+    StopReadingOutput();
+    m_bShownStreamed = true;
+    if (!m_text)
+    {
+        SetOutputRewrite(std::move(rewrite));
+        return true;
+    }
+    const int body = StartFill();
+    // Each table is laid out once it has ended and given to the window a piece at a time: the
+    // markup is never held beyond the table being written, nor the text beside the window's.
+    SStyledText out;
+    CStyledWriter writer(out, body, kWindowPiece,
+                         [this, &shown](const SStyledText& piece)
+                         {
+                             AppendPiece(piece);
+                             if (shown)
+                                 shown();
+                         });
+    CTvtLaidOutStream stream(writer);
+    bool built = false;
+    try
+    {
+        built = produce(stream);
+        if (built)
+        {
+            stream.Finish();
+            writer.Finish();
+        }
+    }
+    catch (...)
+    {
+        ClearText(*m_text);
+        m_text->Thaw();
+        throw;
+    }
+    if (built)
+    {
+        SetOutputRewrite(std::move(rewrite));
+    }
+    else
+    {
+        ClearText(*m_text); // a stopped build shows nothing, as a held one does
+    }
+    m_text->GotoPos(0);
+    m_text->Thaw();
+    return built;
+}
+
+void CTvtView::LayOutOutput()
+{
+    if (!m_text)
+    {
+        return;
+    }
+    if (m_bShownStreamed)
+    {
+        m_bShownStreamed = false; // ProduceOutput has shown it already
+        return;
+    }
+    if (OutputStreamed())
+    {
+        // A new layout (another font) of a text not held: produced again, with its progress.
+        RecreateOutputView();
+        return;
+    }
+    StopReadingOutput();
+    const int body = StartFill();
     if (OutputMarkup().size() <= kFillAtOnce)
     {
         // The text is laid out and given to the window piece by piece, each piece styled as
@@ -740,19 +868,31 @@ bool CTvtView::Export(const std::string& path, bool automation)
     const std::string title = ExportTitle().utf8_string();
     // An automation client waits for its answer anyway; a short text is written before the
     // user could read a progress window.
-    if (!automation && OutputMarkup().size() >= kExportAwayBytes && CheckTvtExportPath(target).ok)
+    const bool away = OutputStreamed() || OutputMarkup().size() >= kExportAwayBytes;
+    if (!automation && away && CheckTvtExportPath(target).ok)
     {
         if (m_export)
             return false;
         ExportAway(target, title);
         return true;
     }
-    const STvtExportResult result = ExportTvtFile(OutputMarkup(), target, title);
+    const STvtExportResult result = WriteExport(OutputWriter(), target, title, GoOn, {});
     if (!result.ok && !automation)
     {
         TvWin::MessageBox(result.message, TvWin::kOk | TvWin::kIconWarning);
     }
     return result.ok;
+}
+
+STvtExportResult CTvtView::WriteExport(const FRewrite& writer, const std::string& target, const std::string& title,
+                                       const std::function<bool()>& goOn, const TvtExportWritten& written) const
+{
+    if (!OutputStreamed())
+    {
+        return ExportTvtFile(OutputMarkup(), target, title, written);
+    }
+    // Written again into the file as it is produced: the markup is never held whole.
+    return ExportTvtFileFrom([&](ITvtMarkupSink& sink) { return writer(sink, goOn); }, target, title, written);
 }
 
 bool CTvtView::ExportPending() const
@@ -788,16 +928,18 @@ void CTvtView::ExportAway(const std::string& target, const std::string& title)
     e.dialog = dialog;
     e.others = std::make_unique<wxWindowDisabler>(dialog);
     e.worker = std::thread(
-        [&e, markup = &OutputMarkup(), target, title]
+        [this, &e, writer = OutputWriter(), target, title]
         {
             try
             {
-                e.result = ExportTvtFile(*markup, target, title,
-                                         [&e](std::size_t count)
-                                         {
-                                             e.bytes.store(count);
-                                             return !e.cancel.load();
-                                         });
+                e.result = WriteExport(
+                    writer, target, title, [&e] { return !e.cancel.load(); },
+                    [&e](std::size_t count)
+                    {
+                        e.bytes.store(count);
+                        return !e.cancel.load();
+                    });
+                e.result.cancelled = e.result.cancelled || (!e.result.ok && e.cancel.load());
             }
             catch (const std::exception& failure)
             {
