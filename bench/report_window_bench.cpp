@@ -122,7 +122,9 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     doc->m_iOutputCode = 53;
     doc->m_iOutputStage = -1;
     doc->m_iOutputElement = -1;
+    doc->m_bOutputForClient = automation; // as the automation's export opens it
     view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
+    doc->m_bOutputForClient = false;
     if (!view)
     {
         std::printf("the report did not open\n");

@@ -546,7 +546,7 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
 {
     StopReadingOutput();
     m_bShownStreamed = true;
-    if (!m_text)
+    if (!m_text || !produce)
     {
         SetOutputRewrite(std::move(rewrite));
         return true;

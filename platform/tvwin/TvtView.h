@@ -137,7 +137,8 @@ protected:
     // For ProduceOutput: shows the markup that `produce` writes as it comes (laid out into the
     // window on this thread, a table at a time), and keeps `rewrite`, which writes the same
     // markup again, in place of it for printing, exporting and a new layout. False when
-    // `produce` stopped: the window is then empty and nothing is kept. `shown` is called after
+    // `produce` stopped: the window is then empty and nothing is kept. Without `produce` the
+    // window stays empty (nobody is to see it) and `rewrite` is kept. `shown` is called after
     // each piece the window takes (a long table is laid out at once when it ends).
     bool ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce, FRewrite rewrite,
                       const std::function<void()>& shown = {});

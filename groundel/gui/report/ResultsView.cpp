@@ -366,7 +366,13 @@ void CResultsView::ProduceOutput()
     try
     {
         // A cancelled build leaves the text empty.
-        if (streamed)
+        if (streamed && Doc() != nullptr && Doc()->m_bOutputForClient && m_iBuilds == 1)
+        {
+            // Opened for a client's export and closed after it: nobody sees the window, and
+            // the report is built straight into the file.
+            ShowStreamed({}, Rewriter());
+        }
+        else if (streamed)
         {
             // The dialog keeps painting while a long table is laid out into the window.
             const auto paint = [&preparing, &shown]

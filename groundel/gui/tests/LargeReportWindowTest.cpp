@@ -197,5 +197,20 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     EXPECT_FALSE(exportWindow());
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    // Opened for a client's export, the report is built straight into the file: the window,
+    // which nobody sees before it closes, is never filled.
+    doc->m_bOutputForClient = true;
+    auto* client = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
+    doc->m_bOutputForClient = false;
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->OutputStreamed());
+    ASSERT_NE(client->GetOutputWindow(), nullptr);
+    EXPECT_TRUE(client->GetOutputWindow()->IsEmpty());
+    ASSERT_TRUE(client->Export(target.string(), true));
+    EXPECT_TRUE(read() == Tarvex::ExportTvtMarkup(client->WholeOutput(), Tarvex::ETvtExportFormat::Text));
+    EXPECT_NE(read().find("Water main 300"), std::string::npos);
+    client->CloseView();
+    PumpEvents({}, 200);
     std::filesystem::remove_all(dir);
 }
