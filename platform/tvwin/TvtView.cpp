@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <optional>
+#include <stdexcept>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -517,6 +520,147 @@ void CTvtView::FillSome()
     }
 }
 
+namespace
+{
+// The pieces between the build of a streamed text (the window's thread), the worker that lays
+// it out and styles it, and the window.
+class CStreamedFill
+{
+public:
+    using Piece = CTvtView::SStyledText;
+    static constexpr std::size_t kMarkupAhead = 4;
+    static constexpr std::size_t kStyledAhead = 16;
+
+    // The worker's side.
+    bool NextMarkup(std::string& piece)
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return !m_markup.empty() || m_ended || m_abandoned; });
+        if (m_abandoned || m_markup.empty())
+            return false;
+        piece = std::move(m_markup.front());
+        m_markup.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+    void PushStyled(const Piece& piece)
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return m_styled.size() < kStyledAhead || m_abandoned; });
+        if (m_abandoned)
+            throw std::runtime_error("abandoned");
+        m_styled.push_back(piece);
+        m_changed.notify_all();
+    }
+    void EndStyling()
+    {
+        std::lock_guard lock(m_lock);
+        m_styling = false;
+        m_changed.notify_all();
+    }
+    void Fail(std::exception_ptr failure)
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_abandoned && !m_failure)
+            m_failure = failure;
+        m_abandoned = true;
+        m_changed.notify_all();
+    }
+    bool Abandoned()
+    {
+        std::lock_guard lock(m_lock);
+        return m_abandoned;
+    }
+
+    // The window's side: a piece of markup in, once there is room; what is styled meanwhile
+    // goes to the window.
+    template <class Take> void Markup(std::string_view piece, const Take& take)
+    {
+        for (;;)
+        {
+            Drain(take);
+            std::unique_lock lock(m_lock);
+            if (m_abandoned)
+                return;
+            if (m_markup.size() < kMarkupAhead)
+            {
+                m_markup.emplace_back(piece);
+                m_changed.notify_all();
+                return;
+            }
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+        }
+    }
+    template <class Take> void Drain(const Take& take)
+    {
+        for (;;)
+        {
+            std::optional<Piece> piece;
+            {
+                std::lock_guard lock(m_lock);
+                if (m_styled.empty())
+                    return;
+                piece = std::move(m_styled.front());
+                m_styled.pop_front();
+                m_changed.notify_all();
+            }
+            take(*piece);
+        }
+    }
+    // Until the worker has styled the last piece and the window has taken it.
+    template <class Take> void DrainAll(const Take& take)
+    {
+        for (;;)
+        {
+            Drain(take);
+            std::unique_lock lock(m_lock);
+            if (!m_styling && m_styled.empty())
+                return;
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+        }
+    }
+    void EndMarkup()
+    {
+        std::lock_guard lock(m_lock);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+    void Abandon()
+    {
+        std::lock_guard lock(m_lock);
+        m_abandoned = true;
+        m_changed.notify_all();
+    }
+    std::exception_ptr Failure()
+    {
+        std::lock_guard lock(m_lock);
+        return m_failure;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::string> m_markup;
+    std::deque<Piece> m_styled;
+    bool m_ended = false;
+    bool m_abandoned = false;
+    bool m_styling = true;
+    std::exception_ptr m_failure;
+};
+
+class CStreamedFillSink : public ITvtMarkupSink
+{
+public:
+    using FTake = std::function<void(const CTvtView::SStyledText&)>;
+    CStreamedFillSink(CStreamedFill& fill, FTake take) : m_fill(fill), m_take(std::move(take)) {}
+    void Take(std::string_view piece) override { m_fill.Markup(piece, m_take); }
+
+private:
+    CStreamedFill& m_fill;
+    FTake m_take;
+};
+} // namespace
+
 int CTvtView::StartFill()
 {
     if (!m_fill)
@@ -552,32 +696,74 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
         return true;
     }
     const int body = StartFill();
-    // Each table is laid out once it has ended and given to the window a piece at a time: the
-    // markup is never held beyond the table being written, nor the text beside the window's.
-    SStyledText out;
-    CStyledWriter writer(out, body, kWindowPiece,
-                         [this, &shown](const SStyledText& piece)
-                         {
-                             AppendPiece(piece);
-                             if (shown)
-                                 shown();
-                         });
-    CTvtLaidOutStream stream(writer);
+    // The build writes on this thread; a worker lays each table out once it has ended and
+    // styles it, and the window takes the styled pieces here between the build's pieces. A few
+    // pieces wait on either side at most: the markup is never held beyond the table being
+    // written, nor the text beside the window's.
+    CStreamedFill fill;
+    std::thread worker(
+        [&fill, body]
+        {
+            try
+            {
+                SStyledText out;
+                CStyledWriter writer(out, body, kWindowPiece, [&fill](const SStyledText& piece) { fill.PushStyled(piece); });
+                CTvtLaidOutStream stream(writer);
+                std::string piece;
+                while (fill.NextMarkup(piece))
+                {
+                    stream.Take(piece);
+                }
+                if (!fill.Abandoned())
+                {
+                    stream.Finish();
+                    writer.Finish();
+                }
+            }
+            catch (...)
+            {
+                fill.Fail(std::current_exception());
+            }
+            fill.EndStyling();
+        });
+    const auto take = [this, &shown](const SStyledText& piece)
+    {
+        AppendPiece(piece);
+        if (shown)
+            shown();
+    };
+    CStreamedFillSink sink(fill, take);
     bool built = false;
+    std::exception_ptr failure;
     try
     {
-        built = produce(stream);
-        if (built)
-        {
-            stream.Finish();
-            writer.Finish();
-        }
+        built = produce(sink);
     }
     catch (...)
     {
+        failure = std::current_exception();
+    }
+    if (built && !failure)
+    {
+        fill.EndMarkup();
+        try
+        {
+            fill.DrainAll(take);
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+    }
+    fill.Abandon();
+    worker.join();
+    if (!failure)
+        failure = fill.Failure();
+    if (failure)
+    {
         ClearText(*m_text);
         m_text->Thaw();
-        throw;
+        std::rethrow_exception(failure);
     }
     if (built)
     {
