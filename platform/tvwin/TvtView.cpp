@@ -28,6 +28,7 @@
 #include <mutex>
 #include <thread>
 #include <functional>
+#include <utility>
 #include <limits>
 #include <vector>
 
@@ -441,6 +442,7 @@ struct CTvtView::SExport
     wxGauge* gauge = nullptr;
     wxStaticText* written = nullptr;
     std::unique_ptr<wxWindowDisabler> others;
+    std::function<void()> release; // of the document held
     wxTimer timer;
 
     void Stop()
@@ -449,6 +451,8 @@ struct CTvtView::SExport
         cancel = true;
         if (worker.joinable())
             worker.join();
+        if (release)
+            std::exchange(release, {})();
         others.reset();
         if (dialog)
             dialog->Destroy();
@@ -1113,6 +1117,8 @@ void CTvtView::ExportAway(const std::string& target, const std::string& title)
     dialog->Show();
     e.dialog = dialog;
     e.others = std::make_unique<wxWindowDisabler>(dialog);
+    if (OutputStreamed())
+        e.release = HoldDocumentForExport();
     e.worker = std::thread(
         [this, &e, writer = OutputWriter(), target, title]
         {

@@ -129,6 +129,9 @@ public:
     bool ExportPending() const;
     // The file name the export's dialog proposes (none here).
     virtual std::string ExportFileName() const { return {}; }
+    // Keeps the document as it is while an export away from the window's thread writes the
+    // text again from it; the function returned lets it go.
+    virtual std::function<void()> HoldDocumentForExport() { return {}; }
 
 protected:
     void LayOutOutput() override;

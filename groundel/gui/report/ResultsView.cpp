@@ -598,6 +598,12 @@ std::string CResultsView::ExportFileName() const
     return stem.empty() ? std::string() : stem + ".rtf";
 }
 
+std::function<void()> CResultsView::HoldDocumentForExport()
+{
+    CGroundelDoc* doc = Doc();
+    return doc ? doc->ReadModelAway() : std::function<void()>();
+}
+
 void CResultsView::OnFilePrint()
 {
     LogPrintEvents();

@@ -58,6 +58,7 @@ public:
     void OnExportTextOutput() { Export(std::string(), false); }
     // The document's name, as the CSV results export proposes it.
     std::string ExportFileName() const override;
+    std::function<void()> HoldDocumentForExport() override;
     // The usage events of a print: always the report's, and the calculation sheet's when the
     // text prints on one.
     static void LogPrintEvents();

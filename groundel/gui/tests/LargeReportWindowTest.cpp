@@ -137,8 +137,12 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     EXPECT_TRUE(view->ExportPending());
     EXPECT_TRUE(exportWindow());
     EXPECT_FALSE(frame->IsEnabled());
+    // The text is built again from the document meanwhile: nothing may change it.
+    EXPECT_TRUE(doc->ModelBusy());
+    EXPECT_FALSE(doc->StartAnalysis());
     PumpEvents([view] { return !view->ExportPending(); }, 60000);
     ASSERT_FALSE(view->ExportPending());
+    EXPECT_FALSE(doc->ModelBusy());
     EXPECT_EQ(read(), Tarvex::ExportTvtMarkup(striped, Tarvex::ETvtExportFormat::Text));
     // Written again, the markup is that of a build held whole; every format's file is as the
     // export of that markup writes it.
