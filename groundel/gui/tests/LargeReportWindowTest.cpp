@@ -107,6 +107,13 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     }
     EXPECT_GT(shaded, 1000);
     GroundelGuiTest::SaveScreenshot(frame, "large-report.png");
+    // Another text size lays it out again: built again, as nothing of it is held.
+    const int lines = text->GetNumberOfLines();
+    const int points = text->StyleGetSize(text->GetStyleAt(0));
+    view->SetFontScale(150);
+    EXPECT_TRUE(view->OutputStreamed());
+    EXPECT_EQ(text->GetNumberOfLines(), lines);
+    EXPECT_GT(text->StyleGetSize(text->GetStyleAt(0)), points);
     // Printed, the text is built again into the pages: every line is there.
     {
         wxRichTextBuffer pages;
