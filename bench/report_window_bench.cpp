@@ -122,7 +122,9 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     doc->m_iOutputCode = 53;
     doc->m_iOutputStage = -1;
     doc->m_iOutputElement = -1;
+    doc->m_bOutputForClient = automation; // as the automation's export opens it
     view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
+    doc->m_bOutputForClient = false;
     if (!view)
     {
         std::printf("the report did not open\n");
@@ -152,10 +154,12 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     // automation call does.
     const bool exported = view->Export(text.string(), automation);
     step("export");
+    // What the view holds of the markup (none once the text is shown streamed).
     const std::size_t markup = view->OutputMarkup().size();
     if (automation)
     {
         view->CloseView();
+        view = nullptr; // gone once the event loop has run
         step("close");
     }
     std::error_code error;
@@ -167,7 +171,7 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
         std::printf("site %d x %d, %d buildings and utilities", side, side, count);
     else
         std::printf("%5d utilities %-9s", count, ownLines ? "own lines" : "one line");
-    std::printf(" %-10s markup %6.1f MB, text %6.1f MB%s:", automation ? "automation" : atOnce ? "at once" : "window",
+    std::printf(" %-10s markup held %6.1f MB, text %6.1f MB%s:", automation ? "automation" : atOnce ? "at once" : "window",
                 markup / 1e6, textBytes / 1e6, exported ? "" : " (export FAILED)");
     for (const SStep& s : steps)
     {

@@ -20,11 +20,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <optional>
+#include <stdexcept>
 #include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <functional>
+#include <utility>
 #include <limits>
 #include <vector>
 
@@ -62,8 +66,55 @@ void CTvtOutputView::RecreateOutputView()
     StopReadingOutput();
     ClearShownOutput();
     std::string().swap(m_output);
+    m_rewrite = {};
     ProduceOutput();
     LayOutOutput();
+}
+
+namespace
+{
+bool GoOn()
+{
+    return true;
+}
+
+class CJoinedMarkup : public ITvtMarkupSink
+{
+public:
+    explicit CJoinedMarkup(std::string& whole) : m_whole(whole) {}
+    void Take(std::string_view piece) override { m_whole += piece; }
+
+private:
+    std::string& m_whole;
+};
+} // namespace
+
+std::string CTvtOutputView::WholeOutput() const
+{
+    if (!m_rewrite)
+    {
+        return m_output;
+    }
+    std::string whole;
+    CJoinedMarkup join(whole);
+    return m_rewrite(join, GoOn) ? whole : std::string();
+}
+
+CTvtOutputView::FRewrite CTvtOutputView::OutputWriter() const
+{
+    if (m_rewrite)
+    {
+        return m_rewrite;
+    }
+    // The markup is not changed while a writer runs (StopReadingOutput waits for it first).
+    return [this](ITvtMarkupSink& sink, const std::function<bool()>&)
+    {
+        if (!m_output.empty())
+        {
+            sink.Take(m_output);
+        }
+        return true;
+    };
 }
 
 namespace
@@ -277,11 +328,25 @@ private:
 constexpr std::size_t kWindowPiece = 64 * 1024;
 } // namespace
 
+void CTvtView::ReadLaidOut(ITvtLaidOutReader& reader) const
+{
+    if (!OutputStreamed())
+    {
+        ReadTvtLaidOut(OutputMarkup(), reader);
+        return;
+    }
+    CTvtLaidOutStream stream(reader);
+    if (OutputWriter()(stream, GoOn))
+    {
+        stream.Finish();
+    }
+}
+
 CTvtView::SStyledText CTvtView::StyledText(int body) const
 {
     SStyledText out;
     CStyledWriter writer(out, body, 0, {});
-    ReadTvtLaidOut(OutputMarkup(), writer);
+    ReadLaidOut(writer);
     return out;
 }
 
@@ -289,7 +354,7 @@ void CTvtView::StyledPieces(int body, std::size_t pieceBytes, const std::functio
 {
     SStyledText out;
     CStyledWriter writer(out, body, pieceBytes, take);
-    ReadTvtLaidOut(OutputMarkup(), writer);
+    ReadLaidOut(writer);
     writer.Finish();
 }
 
@@ -377,6 +442,7 @@ struct CTvtView::SExport
     wxGauge* gauge = nullptr;
     wxStaticText* written = nullptr;
     std::unique_ptr<wxWindowDisabler> others;
+    std::function<void()> release; // of the document held
     wxTimer timer;
 
     void Stop()
@@ -385,6 +451,8 @@ struct CTvtView::SExport
         cancel = true;
         if (worker.joinable())
             worker.join();
+        if (release)
+            std::exchange(release, {})();
         others.reset();
         if (dialog)
             dialog->Destroy();
@@ -456,13 +524,149 @@ void CTvtView::FillSome()
     }
 }
 
-void CTvtView::LayOutOutput()
+namespace
 {
-    if (!m_text)
+// The pieces between the build of a streamed text (the window's thread), the worker that lays
+// it out and styles it, and the window.
+class CStreamedFill
+{
+public:
+    using Piece = CTvtView::SStyledText;
+    static constexpr std::size_t kMarkupAhead = 4;
+    static constexpr std::size_t kStyledAhead = 16;
+
+    // The worker's side.
+    bool NextMarkup(std::string& piece)
     {
-        return;
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return !m_markup.empty() || m_ended || m_abandoned; });
+        if (m_abandoned || m_markup.empty())
+            return false;
+        piece = std::move(m_markup.front());
+        m_markup.pop_front();
+        m_changed.notify_all();
+        return true;
     }
-    StopReadingOutput();
+    void PushStyled(const Piece& piece)
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return m_styled.size() < kStyledAhead || m_abandoned; });
+        if (m_abandoned)
+            throw std::runtime_error("abandoned");
+        m_styled.push_back(piece);
+        m_changed.notify_all();
+    }
+    void EndStyling()
+    {
+        std::lock_guard lock(m_lock);
+        m_styling = false;
+        m_changed.notify_all();
+    }
+    void Fail(std::exception_ptr failure)
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_abandoned && !m_failure)
+            m_failure = failure;
+        m_abandoned = true;
+        m_changed.notify_all();
+    }
+    bool Abandoned()
+    {
+        std::lock_guard lock(m_lock);
+        return m_abandoned;
+    }
+
+    // The window's side: a piece of markup in, once there is room; what is styled meanwhile
+    // goes to the window.
+    template <class Take> void Markup(std::string_view piece, const Take& take)
+    {
+        for (;;)
+        {
+            Drain(take);
+            std::unique_lock lock(m_lock);
+            if (m_abandoned)
+                return;
+            if (m_markup.size() < kMarkupAhead)
+            {
+                m_markup.emplace_back(piece);
+                m_changed.notify_all();
+                return;
+            }
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+        }
+    }
+    template <class Take> void Drain(const Take& take)
+    {
+        for (;;)
+        {
+            std::optional<Piece> piece;
+            {
+                std::lock_guard lock(m_lock);
+                if (m_styled.empty())
+                    return;
+                piece = std::move(m_styled.front());
+                m_styled.pop_front();
+                m_changed.notify_all();
+            }
+            take(*piece);
+        }
+    }
+    // Until the worker has styled the last piece and the window has taken it.
+    template <class Take> void DrainAll(const Take& take)
+    {
+        for (;;)
+        {
+            Drain(take);
+            std::unique_lock lock(m_lock);
+            if (!m_styling && m_styled.empty())
+                return;
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+        }
+    }
+    void EndMarkup()
+    {
+        std::lock_guard lock(m_lock);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+    void Abandon()
+    {
+        std::lock_guard lock(m_lock);
+        m_abandoned = true;
+        m_changed.notify_all();
+    }
+    std::exception_ptr Failure()
+    {
+        std::lock_guard lock(m_lock);
+        return m_failure;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::string> m_markup;
+    std::deque<Piece> m_styled;
+    bool m_ended = false;
+    bool m_abandoned = false;
+    bool m_styling = true;
+    std::exception_ptr m_failure;
+};
+
+class CStreamedFillSink : public ITvtMarkupSink
+{
+public:
+    using FTake = std::function<void(const CTvtView::SStyledText&)>;
+    CStreamedFillSink(CStreamedFill& fill, FTake take) : m_fill(fill), m_take(std::move(take)) {}
+    void Take(std::string_view piece) override { m_fill.Markup(piece, m_take); }
+
+private:
+    CStreamedFill& m_fill;
+    FTake m_take;
+};
+} // namespace
+
+int CTvtView::StartFill()
+{
     if (!m_fill)
     {
         m_fill = std::make_unique<SFill>();
@@ -482,7 +686,121 @@ void CTvtView::LayOutOutput()
     m_text->StyleSetForeground(wxSTC_STYLE_DEFAULT, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     m_text->StyleClearAll();
     m_text->SetScrollWidth(1);
-    const int body = BodyPoints();
+    return BodyPoints();
+}
+
+bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce, FRewrite rewrite,
+                            const std::function<void()>& shown)
+{
+    StopReadingOutput();
+    m_bShownStreamed = true;
+    if (!m_text || !produce)
+    {
+        SetOutputRewrite(std::move(rewrite));
+        return true;
+    }
+    const int body = StartFill();
+    // The build writes on this thread; a worker lays each table out once it has ended and
+    // styles it, and the window takes the styled pieces here between the build's pieces. A few
+    // pieces wait on either side at most: the markup is never held beyond the table being
+    // written, nor the text beside the window's.
+    CStreamedFill fill;
+    std::thread worker(
+        [&fill, body]
+        {
+            try
+            {
+                SStyledText out;
+                CStyledWriter writer(out, body, kWindowPiece, [&fill](const SStyledText& piece) { fill.PushStyled(piece); });
+                CTvtLaidOutStream stream(writer);
+                std::string piece;
+                while (fill.NextMarkup(piece))
+                {
+                    stream.Take(piece);
+                }
+                if (!fill.Abandoned())
+                {
+                    stream.Finish();
+                    writer.Finish();
+                }
+            }
+            catch (...)
+            {
+                fill.Fail(std::current_exception());
+            }
+            fill.EndStyling();
+        });
+    const auto take = [this, &shown](const SStyledText& piece)
+    {
+        AppendPiece(piece);
+        if (shown)
+            shown();
+    };
+    CStreamedFillSink sink(fill, take);
+    bool built = false;
+    std::exception_ptr failure;
+    try
+    {
+        built = produce(sink);
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    if (built && !failure)
+    {
+        fill.EndMarkup();
+        try
+        {
+            fill.DrainAll(take);
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+    }
+    fill.Abandon();
+    worker.join();
+    if (!failure)
+        failure = fill.Failure();
+    if (failure)
+    {
+        ClearText(*m_text);
+        m_text->Thaw();
+        std::rethrow_exception(failure);
+    }
+    if (built)
+    {
+        SetOutputRewrite(std::move(rewrite));
+    }
+    else
+    {
+        ClearText(*m_text); // a stopped build shows nothing, as a held one does
+    }
+    m_text->GotoPos(0);
+    m_text->Thaw();
+    return built;
+}
+
+void CTvtView::LayOutOutput()
+{
+    if (!m_text)
+    {
+        return;
+    }
+    if (m_bShownStreamed)
+    {
+        m_bShownStreamed = false; // ProduceOutput has shown it already
+        return;
+    }
+    if (OutputStreamed())
+    {
+        // A new layout (another font) of a text not held: produced again, with its progress.
+        RecreateOutputView();
+        return;
+    }
+    StopReadingOutput();
+    const int body = StartFill();
     if (OutputMarkup().size() <= kFillAtOnce)
     {
         // The text is laid out and given to the window piece by piece, each piece styled as
@@ -740,19 +1058,31 @@ bool CTvtView::Export(const std::string& path, bool automation)
     const std::string title = ExportTitle().utf8_string();
     // An automation client waits for its answer anyway; a short text is written before the
     // user could read a progress window.
-    if (!automation && OutputMarkup().size() >= kExportAwayBytes && CheckTvtExportPath(target).ok)
+    const bool away = OutputStreamed() || OutputMarkup().size() >= kExportAwayBytes;
+    if (!automation && away && CheckTvtExportPath(target).ok)
     {
         if (m_export)
             return false;
         ExportAway(target, title);
         return true;
     }
-    const STvtExportResult result = ExportTvtFile(OutputMarkup(), target, title);
+    const STvtExportResult result = WriteExport(OutputWriter(), target, title, GoOn, {});
     if (!result.ok && !automation)
     {
         TvWin::MessageBox(result.message, TvWin::kOk | TvWin::kIconWarning);
     }
     return result.ok;
+}
+
+STvtExportResult CTvtView::WriteExport(const FRewrite& writer, const std::string& target, const std::string& title,
+                                       const std::function<bool()>& goOn, const TvtExportWritten& written) const
+{
+    if (!OutputStreamed())
+    {
+        return ExportTvtFile(OutputMarkup(), target, title, written);
+    }
+    // Written again into the file as it is produced: the markup is never held whole.
+    return ExportTvtFileFrom([&](ITvtMarkupSink& sink) { return writer(sink, goOn); }, target, title, written);
 }
 
 bool CTvtView::ExportPending() const
@@ -787,17 +1117,21 @@ void CTvtView::ExportAway(const std::string& target, const std::string& title)
     dialog->Show();
     e.dialog = dialog;
     e.others = std::make_unique<wxWindowDisabler>(dialog);
+    if (OutputStreamed())
+        e.release = HoldDocumentForExport();
     e.worker = std::thread(
-        [&e, markup = &OutputMarkup(), target, title]
+        [this, &e, writer = OutputWriter(), target, title]
         {
             try
             {
-                e.result = ExportTvtFile(*markup, target, title,
-                                         [&e](std::size_t count)
-                                         {
-                                             e.bytes.store(count);
-                                             return !e.cancel.load();
-                                         });
+                e.result = WriteExport(
+                    writer, target, title, [&e] { return !e.cancel.load(); },
+                    [&e](std::size_t count)
+                    {
+                        e.bytes.store(count);
+                        return !e.cancel.load();
+                    });
+                e.result.cancelled = e.result.cancelled || (!e.result.ok && e.cancel.load());
             }
             catch (const std::exception& failure)
             {

@@ -5,6 +5,8 @@
 // (CTvtViewGrid). The derived view names its window and writes the markup; the base lays it
 // out whenever RecreateOutputView is called.
 
+#include "tvutil/format/TvtExport.h"
+
 #include <wx/docview.h>
 #include <wx/grid.h>
 #include <wx/stc/stc.h>
@@ -22,24 +24,36 @@ class wxRichTextBuffer;
 namespace Tarvex
 {
 
+class ITvtMarkupSink;
+class ITvtLaidOutReader;
+
 // What both output views share: the markup, and laying it out again on request.
 class CTvtOutputView : public wxView
 {
 public:
-    // The markup shown (UTF-8); ProduceOutput writes it. A report's markup can run to hundreds
-    // of megabytes, so it is held once, as written, and handed over rather than copied.
+    // The markup held (UTF-8); ProduceOutput writes it. A report's markup can run to hundreds
+    // of megabytes, so it is held once, as written, and handed over rather than copied; a view
+    // that shows it streamed (see CTvtView::ShowStreamed) holds none.
     const std::string& OutputMarkup() const { return m_output; }
     void SetOutputMarkup(std::string markup)
     {
         StopReadingOutput();
         m_output = std::move(markup);
+        m_rewrite = {};
     }
-    wxString GetOutput() const { return wxString::FromUTF8(m_output); }
-    void SetOutput(const wxString& markup)
-    {
-        StopReadingOutput();
-        m_output = markup.utf8_string();
-    }
+    // The whole markup shown, written again when it is not held.
+    wxString GetOutput() const { return wxString::FromUTF8(WholeOutput()); }
+    std::string WholeOutput() const;
+    void SetOutput(const wxString& markup) { SetOutputMarkup(markup.utf8_string()); }
+
+    // Writes the markup shown again to `sink`, as it was produced; `goOn` is asked now and then
+    // and stops it with false (the result is then false). It holds what it needs, so it may run
+    // on another thread while the document stays as it is.
+    using FRewrite = std::function<bool(ITvtMarkupSink& sink, const std::function<bool()>& goOn)>;
+    // Whether the markup shown is not held but written again on demand.
+    bool OutputStreamed() const { return static_cast<bool>(m_rewrite); }
+    // The writer of the markup shown: the markup held handed over, or the view's own rewrite.
+    FRewrite OutputWriter() const;
 
     // Asks the derived view for its markup again and lays it out.
     void RecreateOutputView();
@@ -61,9 +75,16 @@ protected:
     virtual void ClearShownOutput() {}
     // Stops whatever reads the markup away from the window's thread: it is about to change.
     virtual void StopReadingOutput() {}
+    // The markup is no longer held: `rewrite` writes it again whenever it is asked for.
+    void SetOutputRewrite(FRewrite rewrite)
+    {
+        std::string().swap(m_output);
+        m_rewrite = std::move(rewrite);
+    }
 
 private:
     std::string m_output;
+    FRewrite m_rewrite;
 };
 
 class CTvtView : public CTvtOutputView
@@ -97,7 +118,8 @@ public:
     bool OutputPending() const;
 
     // Writes the text to `path`, the format taken from its extension (.rtf, .html, .txt,
-    // .csv). An empty path asks for the file. A failure is told in a box, or in automation
+    // .csv); a text shown streamed is written again into the file as it is produced, never
+    // held whole. An empty path asks for the file. A failure is told in a box, or in automation
     // only by the result; the old file stays as it was. A text of kExportAwayBytes or more is
     // written away from the window's thread (not in automation), with its progress and a
     // Cancel in a window of its own, while ExportPending: the result then says whether it
@@ -107,22 +129,40 @@ public:
     bool ExportPending() const;
     // The file name the export's dialog proposes (none here).
     virtual std::string ExportFileName() const { return {}; }
+    // Keeps the document as it is while an export away from the window's thread writes the
+    // text again from it; the function returned lets it go.
+    virtual std::function<void()> HoldDocumentForExport() { return {}; }
 
 protected:
     void LayOutOutput() override;
     void ClearShownOutput() override;
     void StopReadingOutput() override;
+    // For ProduceOutput: shows the markup that `produce` writes as it comes (laid out into the
+    // window on this thread, a table at a time), and keeps `rewrite`, which writes the same
+    // markup again, in place of it for printing, exporting and a new layout. False when
+    // `produce` stopped: the window is then empty and nothing is kept. Without `produce` the
+    // window stays empty (nobody is to see it) and `rewrite` is kept. `shown` is called after
+    // each piece the window takes (a long table is laid out at once when it ends).
+    bool ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce, FRewrite rewrite,
+                      const std::function<void()>& shown = {});
 
 private:
     struct SFill;
     struct SExport;
     void ExportAway(const std::string& target, const std::string& title);
+    // The markup that `writer` hands over, written to `target` (on any thread).
+    STvtExportResult WriteExport(const FRewrite& writer, const std::string& target, const std::string& title,
+                                 const std::function<bool()>& goOn, const TvtExportWritten& written) const;
     void FinishExport();
     // Gives the window what the fill's worker has styled so far, for a short while.
     void FillSome();
     void AppendPiece(const SStyledText& piece);
+    // Empties the window for a new fill and sets its styles up; the body text's size.
+    int StartFill();
 
     SStyledText StyledText(int bodyPoints) const;
+    // The markup shown, laid out into `reader`, from what is held or written again.
+    void ReadLaidOut(ITvtLaidOutReader& reader) const;
     // The same text in pieces of about `pieceBytes` that end with a line, each handed to `take`
     // and then dropped; spans count characters from the start of the whole text, bytes from
     // the start of the piece.
@@ -135,6 +175,7 @@ private:
     std::unique_ptr<SExport> m_export;  // the text on its way to a file
     bool m_bAltBackColour = false;
     int m_iFontScale = 100;
+    bool m_bShownStreamed = false; // ShowStreamed filled the window in this ProduceOutput
 };
 
 class CTvtViewGrid : public CTvtOutputView

@@ -143,7 +143,7 @@ CGroundelDoc::~CGroundelDoc()
 
 bool CGroundelDoc::StartAnalysis()
 {
-    if (m_worker.Running() || m_files.AnalysisRunning())
+    if (m_worker.Running() || m_files.AnalysisRunning() || m_modelReaders > 0)
     {
         return false;
     }

@@ -98,8 +98,16 @@ public:
     // hears once, on this thread, whether the run finished, after the worker has let go of the
     // model (also when the document goes during the run: then with false).
     bool StartClientAnalysis(std::function<void(bool finished)> ended);
-    // A run (the window's or a client's) holds the model.
-    bool ModelBusy() const { return AnalysisRunning() || WorkerRunning(); }
+    // A run (the window's or a client's) holds the model, or a report is being written from it
+    // away from the window's thread.
+    bool ModelBusy() const { return AnalysisRunning() || WorkerRunning() || m_modelReaders > 0; }
+    // A long export reads the model on a thread of its own until the release is called: no run
+    // starts meanwhile, and a client's changes wait.
+    std::function<void()> ReadModelAway()
+    {
+        ++m_modelReaders;
+        return [this] { --m_modelReaders; };
+    }
     // The same solve without window or thread (automation, regression runs).
     void SolveSynchronously();
     bool AnalysisRunning() const { return m_files.AnalysisRunning(); }
@@ -158,6 +166,7 @@ private:
     std::function<void(bool)> m_clientRunEnded; // set while a client's run goes on
     std::filesystem::path m_ownBackupRoot;      // a client document's own backup folder
     bool m_dropUnsaved = false;                 // closed for a departed client: never saved
+    int m_modelReaders = 0;                     // exports reading the model away (ReadModelAway)
     Groundel::CAnalysisWorker m_worker; // last: joined before the rest goes
 
     wxDECLARE_DYNAMIC_CLASS(CGroundelDoc);

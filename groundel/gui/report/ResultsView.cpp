@@ -332,6 +332,7 @@ void CResultsView::ProduceOutput()
     m_bBuildCancelled = false;
     wxWeakRef<wxDialog> preparing = m_report.NeedsPreparingDialog() ? ShowPreparingDialog() : nullptr;
     std::optional<wxWindowDisabler> others;
+    auto shown = std::chrono::steady_clock::now();
     if (preparing)
     {
         // While the build lets the dialog paint and take its Cancel, nothing else may change
@@ -345,7 +346,6 @@ void CResultsView::ProduceOutput()
             LetPreparingDialogPaint(preparing.get());
             wxMilliSleep(10);
         }
-        auto shown = std::chrono::steady_clock::now();
         m_report.SetProgress(
             [&preparing, &shown, this](int rows)
             {
@@ -360,9 +360,37 @@ void CResultsView::ProduceOutput()
                 return !m_bBuildCancelled;
             });
     }
+    // A long report goes into its window as it is built, a table at a time, and is built
+    // again for a print or an export: its markup, larger than its text, is never held whole.
+    const bool streamed = GetOutputWindow() != nullptr && m_report.CountRows() >= kStreamedRows;
     try
     {
-        m_report.BuildOutput(); // a cancelled build leaves the text empty
+        // A cancelled build leaves the text empty.
+        if (streamed && Doc() != nullptr && Doc()->m_bOutputForClient && m_iBuilds == 1)
+        {
+            // Opened for a client's export and closed after it: nobody sees the window, and
+            // the report is built straight into the file.
+            ShowStreamed({}, Rewriter());
+        }
+        else if (streamed)
+        {
+            // The dialog keeps painting while a long table is laid out into the window.
+            const auto paint = [&preparing, &shown]
+            {
+                const auto now = std::chrono::steady_clock::now();
+                if (preparing && now - shown > std::chrono::milliseconds(50))
+                {
+                    shown = now;
+                    LetPreparingDialogPaint(preparing.get());
+                }
+            };
+            ShowStreamed([this](Tarvex::ITvtMarkupSink& sink) { return m_report.BuildOutput(sink); }, Rewriter(),
+                         paint);
+        }
+        else
+        {
+            m_report.BuildOutput();
+        }
     }
     catch (...)
     {
@@ -370,12 +398,39 @@ void CResultsView::ProduceOutput()
         throw;
     }
     m_report.SetProgress({});
-    SetOutputMarkup(m_report.TakeOutput());
+    if (!streamed)
+    {
+        SetOutputMarkup(m_report.TakeOutput());
+    }
     others.reset();
     if (preparing)
     {
         preparing->Destroy();
     }
+}
+
+Tarvex::CTvtOutputView::FRewrite CResultsView::Rewriter() const
+{
+    // A report of its own with this build's choices and source, so that a rewrite may run on
+    // the export's thread while this one serves the window.
+    auto report = std::make_shared<CResultsReport>(m_report);
+    report->SetProgress({});
+    return [report](Tarvex::ITvtMarkupSink& sink, const std::function<bool()>& goOn)
+    {
+        report->SetProgress([&goOn](int) { return goOn(); });
+        bool built = false;
+        try
+        {
+            built = report->BuildOutput(sink);
+        }
+        catch (...)
+        {
+            report->SetProgress({});
+            throw;
+        }
+        report->SetProgress({});
+        return built;
+    };
 }
 
 void CResultsView::GetDroplistTitles(std::vector<Pellar::SButtonSetSettings>& titles)
@@ -541,6 +596,12 @@ std::string CResultsView::ExportFileName() const
         stem = std::filesystem::path(const_cast<CGroundelDoc*>(doc)->Files().GetTitle()).stem().string();
     }
     return stem.empty() ? std::string() : stem + ".rtf";
+}
+
+std::function<void()> CResultsView::HoldDocumentForExport()
+{
+    CGroundelDoc* doc = Doc();
+    return doc ? doc->ReadModelAway() : std::function<void()>();
 }
 
 void CResultsView::OnFilePrint()

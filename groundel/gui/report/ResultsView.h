@@ -58,6 +58,7 @@ public:
     void OnExportTextOutput() { Export(std::string(), false); }
     // The document's name, as the CSV results export proposes it.
     std::string ExportFileName() const override;
+    std::function<void()> HoldDocumentForExport() override;
     // The usage events of a print: always the report's, and the calculation sheet's when the
     // text prints on one.
     static void LogPrintEvents();
@@ -74,6 +75,9 @@ public:
     static constexpr int kCustomFont = Groundel::Cmd::WxId(Groundel::Cmd::kCustomFont);
     static constexpr int kCustom = Groundel::Cmd::WxId(33046);
     static constexpr int kFirstScale = Groundel::Cmd::WxId(33030); // 50 % ... 33038: 200 %
+    // From this many rows (about 3 MB of markup) the report goes into its window as it is built
+    // and is built again for a print or an export, its markup never held whole.
+    static constexpr int kStreamedRows = 10000;
     static constexpr int kWizard = Groundel::Cmd::WxId(Groundel::Cmd::kTableWizard); // nothing to run here; enabled while idle
 
 protected:
@@ -83,6 +87,8 @@ private:
     CGroundelDoc* Doc() const;
     void RefreshSource();
     wxDialog* ShowPreparingDialog();
+    // Writes the report as this build wrote it, again.
+    FRewrite Rewriter() const;
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnRightUp(wxMouseEvent& event);

@@ -1,5 +1,5 @@
 // The all-results report of a large analysed model in its window: it opens with its whole text
-// after the preparing dialog has shown the build's progress.
+// after the preparing dialog has shown the build's progress, its markup never held whole.
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/gui/app/GroundelApp.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/richtext/richtextbuffer.h>
 #include <wx/weakref.h>
 
 #include <unistd.h>
@@ -42,17 +43,20 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     doc->m_iOutputCode = 53;
     auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
     ASSERT_NE(view, nullptr);
-    // A long text reaches the window over turns of the event loop, which stays live meanwhile.
-    EXPECT_TRUE(view->OutputPending());
-    PumpEvents([view] { return !view->OutputPending(); }, 60000);
+    // A long text reaches the window as it is built, a table at a time; the view keeps none of
+    // its markup, which it writes again when asked for.
+    EXPECT_FALSE(view->OutputPending());
+    EXPECT_TRUE(view->OutputStreamed());
+    EXPECT_TRUE(view->OutputMarkup().empty());
     PumpEvents({}, 100);
     EXPECT_TRUE(prompts.MessageTexts().empty()); // the base model alone: no long-output question
     const int rows = view->Report().CountRows();
     EXPECT_GE(rows, Groundel::Report::kPreparingDialogRows); // so the build showed its progress
+    EXPECT_GE(rows, CResultsView::kStreamedRows);
 
     // The build went to its end: the last utility's rows are there, in the markup and in the
     // window, which holds every line of the text export but the headings' underlines.
-    const std::string& markup = view->OutputMarkup();
+    const std::string markup = view->WholeOutput();
     EXPECT_NE(markup.find("Water main 300"), std::string::npos);
     wxStyledTextCtrl* text = view->GetOutputWindow();
     ASSERT_NE(text, nullptr);
@@ -78,22 +82,20 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
 
     // Striped, the text reaches the window in many pieces, each styled as it comes: every
     // shaded row and only those carry the stripe, on both sides of every piece's end.
-    // Asked for again while the text is still on its way, it starts afresh, whole.
     view->OnStripeyOutput();
     view->OnStripeyOutput();
-    EXPECT_TRUE(view->OutputPending());
-    PumpEvents({}, 50);
     view->OnStripeyOutput();
-    PumpEvents([view] { return !view->OutputPending(); }, 60000);
+    ASSERT_TRUE(view->OutputStreamed());
     struct SShading : Tarvex::ITvtLaidOutReader
     {
         std::vector<bool> lines; // one per line of the window
         void Block(const Tarvex::STvtBlock&) override { lines.push_back(false); }
         void Row(const Tarvex::STvtRow& row, const std::vector<int>&) override { lines.push_back(row.shaded); }
     } shading;
-    Tarvex::ReadTvtLaidOut(view->OutputMarkup(), shading);
+    const std::string striped = view->WholeOutput();
+    Tarvex::ReadTvtLaidOut(striped, shading);
     ASSERT_EQ(static_cast<long>(shading.lines.size()) + 1, text->GetNumberOfLines());
-    ASSERT_GT(view->OutputMarkup().size(), 1000000u); // many pieces
+    ASSERT_GT(striped.size(), 1000000u); // many pieces
     const wxColour stripe(232, 232, 240);
     long shaded = 0;
     for (std::size_t line = 0; line < shading.lines.size(); ++line)
@@ -105,6 +107,20 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     }
     EXPECT_GT(shaded, 1000);
     GroundelGuiTest::SaveScreenshot(frame, "large-report.png");
+    // Another text size lays it out again: built again, as nothing of it is held.
+    const int lines = text->GetNumberOfLines();
+    const int points = text->StyleGetSize(text->GetStyleAt(0));
+    view->SetFontScale(150);
+    EXPECT_TRUE(view->OutputStreamed());
+    EXPECT_EQ(text->GetNumberOfLines(), lines);
+    EXPECT_GT(text->StyleGetSize(text->GetStyleAt(0)), points);
+    // Printed, the text is built again into the pages: every line is there.
+    {
+        wxRichTextBuffer pages;
+        view->FillPrintBuffer(pages);
+        EXPECT_EQ(static_cast<long>(pages.GetChildCount()), text->GetNumberOfLines());
+        EXPECT_NE(pages.GetText().Find("Water main 300"), wxNOT_FOUND);
+    }
 
     // Exported from the window, a long text goes to its file away from the window's thread:
     // the export window shows while the others wait, then the file holds the whole text. A
@@ -123,20 +139,59 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
         return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
                            [](wxWindow* top) { return top->GetLabel() == "Exporting Text Output"; });
     };
-    ASSERT_GE(view->OutputMarkup().size(), CResultsView::kExportAwayBytes);
+    ASSERT_TRUE(view->OutputStreamed());
     ASSERT_TRUE(view->Export(target.string(), false));
     EXPECT_TRUE(view->ExportPending());
     EXPECT_TRUE(exportWindow());
     EXPECT_FALSE(frame->IsEnabled());
+    // The text is built again from the document meanwhile: nothing may change it.
+    EXPECT_TRUE(doc->ModelBusy());
+    EXPECT_FALSE(doc->StartAnalysis());
     PumpEvents([view] { return !view->ExportPending(); }, 60000);
     ASSERT_FALSE(view->ExportPending());
-    EXPECT_EQ(read(), Tarvex::ExportTvtMarkup(view->OutputMarkup(), Tarvex::ETvtExportFormat::Text));
+    EXPECT_FALSE(doc->ModelBusy());
+    EXPECT_EQ(read(), Tarvex::ExportTvtMarkup(striped, Tarvex::ETvtExportFormat::Text));
+    // Written again, the markup is that of a build held whole; every format's file is as the
+    // export of that markup writes it.
+    {
+        Groundel::Report::CResultsReport held(view->Report());
+        held.SetProgress({});
+        ASSERT_TRUE(held.BuildOutput());
+        EXPECT_TRUE(held.Output() == striped) << held.Output().size() << " bytes, not " << striped.size();
+        for (const char* name : {"report.rtf", "report.html", "report.csv", "report.txt"})
+        {
+            const std::filesystem::path file = dir / name;
+            ASSERT_TRUE(view->Export(file.string(), true)) << name;
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) ==
+                        Tarvex::ExportTvtMarkup(held.Output(), Tarvex::TvtExportFormatOf(file), view->ExportTitle().utf8_string()))
+                << name;
+            if (file != target)
+                std::filesystem::remove(file);
+        }
+    }
     PumpEvents({}, 100);
     EXPECT_FALSE(exportWindow());
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_TRUE(prompts.MessageTexts().empty());
     const std::string whole = read();
+    // Cancel in the export window leaves the old file, and nothing is told.
     std::ofstream(target, std::ios::trunc) << "old";
+    ASSERT_TRUE(view->Export(target.string(), false));
+    for (wxWindow* top : wxTopLevelWindows)
+    {
+        if (top->GetLabel() == "Exporting Text Output")
+        {
+            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+            cancel.SetEventObject(top->FindWindow(wxID_CANCEL));
+            top->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(cancel);
+        }
+    }
+    PumpEvents([view] { return !view->ExportPending(); }, 60000);
+    EXPECT_EQ(read(), "old");
+    PumpEvents({}, 100);
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_TRUE(frame->IsEnabled());
     ASSERT_TRUE(view->Export(target.string(), false));
 
     // A closed report's text box, which goes a turn of the event loop later, is emptied at
@@ -153,5 +208,20 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     EXPECT_FALSE(exportWindow());
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    // Opened for a client's export, the report is built straight into the file: the window,
+    // which nobody sees before it closes, is never filled.
+    doc->m_bOutputForClient = true;
+    auto* client = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView") + 1));
+    doc->m_bOutputForClient = false;
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->OutputStreamed());
+    ASSERT_NE(client->GetOutputWindow(), nullptr);
+    EXPECT_TRUE(client->GetOutputWindow()->IsEmpty());
+    ASSERT_TRUE(client->Export(target.string(), true));
+    EXPECT_TRUE(read() == Tarvex::ExportTvtMarkup(client->WholeOutput(), Tarvex::ETvtExportFormat::Text));
+    EXPECT_NE(read().find("Water main 300"), std::string::npos);
+    client->CloseView();
+    PumpEvents({}, 200);
     std::filesystem::remove_all(dir);
 }

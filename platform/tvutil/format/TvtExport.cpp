@@ -1071,11 +1071,12 @@ private:
 } // namespace
 
 STvtExportResult ExportTvtFileFrom(const std::function<bool(ITvtMarkupSink&)>& produce,
-                                   const std::filesystem::path& path, const std::string& title)
+                                   const std::filesystem::path& path, const std::string& title,
+                                   const TvtExportWritten& written)
 {
     // The build runs on this thread, the widths reading and the layout with the writing on one
     // each, so the file is written in about the time of the build alone.
-    return WriteExportFile(path, title, {},
+    return WriteExportFile(path, title, written,
                            [&](ITvtLaidOutReader& reader)
                            {
                                CPieceQueue queue;

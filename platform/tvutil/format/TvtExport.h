@@ -123,6 +123,7 @@ STvtExportResult ExportTvtFile(const std::string& markup, const std::filesystem:
 // The same bytes from markup that `produce` hands to the sink as it writes it, so that no
 // whole markup is held; when `produce` returns false (its build stopped) the old file stays.
 STvtExportResult ExportTvtFileFrom(const std::function<bool(ITvtMarkupSink&)>& produce,
-                                   const std::filesystem::path& path, const std::string& title = std::string());
+                                   const std::filesystem::path& path, const std::string& title = std::string(),
+                                   const TvtExportWritten& written = {});
 
 } // namespace Tarvex
