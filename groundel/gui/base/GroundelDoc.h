@@ -99,7 +99,9 @@ public:
     // model (also when the document goes during the run: then with false).
     bool StartClientAnalysis(std::function<void(bool finished)> ended);
     // A run (the window's or a client's) holds the model.
-    bool ModelBusy() const { return AnalysisRunning() || WorkerRunning(); }
+    bool ModelBusy() const { return AnalysisRunning() || WorkerRunning() || SavePending(); }
+    // A save is writing the document's file (its progress window shows).
+    bool SavePending() const { return m_saving; }
     // The same solve without window or thread (automation, regression runs).
     void SolveSynchronously();
     bool AnalysisRunning() const { return m_files.AnalysisRunning(); }
@@ -158,6 +160,7 @@ private:
     std::function<void(bool)> m_clientRunEnded; // set while a client's run goes on
     std::filesystem::path m_ownBackupRoot;      // a client document's own backup folder
     bool m_dropUnsaved = false;                 // closed for a departed client: never saved
+    bool m_saving = false;                      // a save's file is on its way
     Groundel::CAnalysisWorker m_worker; // last: joined before the rest goes
 
     wxDECLARE_DYNAMIC_CLASS(CGroundelDoc);
