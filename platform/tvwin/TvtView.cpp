@@ -4,6 +4,7 @@
 #include "tvwin/core/PromptService.h"
 #include "tvwin/TvtMarkup.h"
 #include "tvwin/core/TextPageFit.h"
+#include "tvwin/WriteProgress.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -363,32 +364,18 @@ struct CTvtView::SFill
     }
 };
 
-// A long export: the file written on a thread of its own while a small window shows how much
-// has gone and takes a Cancel; the other windows are disabled meanwhile and the markup is not
-// changed under the worker (StopReadingOutput waits for it first).
+// A long export: the file written away from the window's thread (CWriteProgress); the markup
+// is not changed under the worker (StopReadingOutput waits for it first).
 struct CTvtView::SExport
 {
-    std::thread worker;
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
-    std::atomic<std::size_t> bytes{0};
-    STvtExportResult result; // the worker's, read once it is done
-    wxWeakRef<wxDialog> dialog;
-    wxGauge* gauge = nullptr;
-    wxStaticText* written = nullptr;
-    std::unique_ptr<wxWindowDisabler> others;
-    wxTimer timer;
-
-    void Stop()
+    explicit SExport(wxWindow* over)
+        : writing("Exporting Text Output", "Exporting Text Output.\n\nPlease wait...", over)
     {
-        timer.Stop();
-        cancel = true;
-        if (worker.joinable())
-            worker.join();
-        others.reset();
-        if (dialog)
-            dialog->Destroy();
     }
+    STvtExportResult result; // the worker's, read once it is done
+    TvWin::CWriteProgress writing;
+
+    void Stop() { writing.Stop(); }
 };
 
 void CTvtView::StopReadingOutput()
@@ -762,42 +749,16 @@ bool CTvtView::ExportPending() const
 
 void CTvtView::ExportAway(const std::string& target, const std::string& title)
 {
-    auto job = std::make_unique<SExport>();
+    auto job = std::make_unique<SExport>(GetOutputWindow());
     SExport& e = *job;
-    auto* dialog = new wxDialog(nullptr, wxID_ANY, "Exporting Text Output", wxDefaultPosition, wxDefaultSize,
-                                wxCAPTION);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(dialog, wxID_ANY, "Exporting Text Output.\n\nPlease wait..."), 0, wxALL, 20);
-    e.gauge = new wxGauge(dialog, wxID_ANY, 100, wxDefaultPosition, dialog->FromDIP(wxSize(240, 16)),
-                          wxGA_HORIZONTAL | wxGA_SMOOTH);
-    sizer->Add(e.gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 20);
-    e.written = new wxStaticText(dialog, wxID_ANY, "0 MB written", wxDefaultPosition, wxDefaultSize,
-                                 wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
-    sizer->Add(e.written, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    sizer->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTRE | wxALL, 12);
-    dialog->SetSizerAndFit(sizer);
-    dialog->SetEscapeId(wxID_NONE); // Cancel is read while the file is written, never as a modal answer
-    dialog->Bind(wxEVT_BUTTON, [&e](wxCommandEvent&) { e.cancel.store(true); }, wxID_CANCEL);
-    if (wxWindow* view = GetOutputWindow())
-    {
-        const wxRect r = view->GetScreenRect();
-        const wxSize size = dialog->GetSize();
-        dialog->Move(r.x + r.width / 2 - size.x / 2, r.y + r.height / 2 - size.y / 2);
-    }
-    dialog->Show();
-    e.dialog = dialog;
-    e.others = std::make_unique<wxWindowDisabler>(dialog);
-    e.worker = std::thread(
-        [&e, markup = &OutputMarkup(), target, title]
+    m_export = std::move(job);
+    e.writing.Start(
+        [&e, markup = &OutputMarkup(), target, title](const TvWin::CWriteProgress::Progress& progress)
         {
             try
             {
                 e.result = ExportTvtFile(*markup, target, title,
-                                         [&e](std::size_t count)
-                                         {
-                                             e.bytes.store(count);
-                                             return !e.cancel.load();
-                                         });
+                                         [&progress](std::size_t count) { return progress(count); });
             }
             catch (const std::exception& failure)
             {
@@ -806,26 +767,8 @@ void CTvtView::ExportAway(const std::string& target, const std::string& title)
                                                                                       : failure.what()) +
                                        ")."};
             }
-            e.done.store(true);
-        });
-    e.timer.Bind(wxEVT_TIMER,
-                 [this](wxTimerEvent&)
-                 {
-                     if (!m_export)
-                         return;
-                     SExport& job = *m_export;
-                     if (job.done.load())
-                     {
-                         job.timer.Stop();
-                         CallAfter(&CTvtView::FinishExport);
-                         return;
-                     }
-                     job.gauge->Pulse();
-                     job.written->SetLabel(
-                         wxString::Format("%.0f MB written", static_cast<double>(job.bytes.load()) / 1e6));
-                 });
-    e.timer.Start(100);
-    m_export = std::move(job);
+        },
+        *this, [this] { FinishExport(); });
 }
 
 void CTvtView::FinishExport()

@@ -9,6 +9,7 @@
 #include "tvwin/ModelDoc.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -100,8 +101,13 @@ public:
     bool StartClientAnalysis(std::function<void(bool finished)> ended);
     // A run (the window's or a client's) holds the model.
     bool ModelBusy() const { return AnalysisRunning() || WorkerRunning() || SavePending(); }
-    // A save is writing the document's file (its progress window shows).
-    bool SavePending() const { return m_saving; }
+    // A save is writing the document's file (its progress window shows when it takes long).
+    bool SavePending() const { return m_files.SaveWriting(); }
+    // A save that takes longer than this shows its progress window (a test makes it show at
+    // once); a shorter one is over before a user could read the window.
+    static void SetSaveWindowAfter(std::chrono::milliseconds quiet);
+    // Called on the save's writing thread before it writes (a test holds the save there).
+    static void SetSaveWriteHook(std::function<void()> hook);
     // The same solve without window or thread (automation, regression runs).
     void SolveSynchronously();
     bool AnalysisRunning() const { return m_files.AnalysisRunning(); }
@@ -133,6 +139,10 @@ private:
     void AddToRecentFiles(const std::filesystem::path& path) override;
     // A change made by the document itself (an analysis run, results deleted) shows its star.
     void ModifiedChanged(bool modified) override;
+    // Off the window's thread with a progress window, but for a client's document (nobody
+    // watches its window) or a program without windows.
+    void WriteSaveFile(const std::filesystem::path& file,
+                       const std::function<void(const Tarvex::Util::WriteProgress&)>& write) override;
 
     // Gives the tabs that show the document's name (`oldName` until now) the current name and
     // modified star; the other tabs keep their view titles.
@@ -160,7 +170,6 @@ private:
     std::function<void(bool)> m_clientRunEnded; // set while a client's run goes on
     std::filesystem::path m_ownBackupRoot;      // a client document's own backup folder
     bool m_dropUnsaved = false;                 // closed for a departed client: never saved
-    bool m_saving = false;                      // a save's file is on its way
     Groundel::CAnalysisWorker m_worker; // last: joined before the rest goes
 
     wxDECLARE_DYNAMIC_CLASS(CGroundelDoc);
