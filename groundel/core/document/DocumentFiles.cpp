@@ -790,10 +790,6 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     static_cast<void>(m_openLock.HoldFile());
     m_modified = false;
     m_saveAsOtherName = false;
-    if (plan.renamed)
-    {
-        RemoveBackups(plan.previousManual, plan.previousAuto);
-    }
     m_data.GetTitles().SetFileLocation(path);
     m_currentFilePath = path;
     SetTitle(path.filename().string());
@@ -900,6 +896,12 @@ bool CDocumentFiles::WriteSave(const SSavePlan& plan)
                                  before = std::filesystem::file_size(plan.target, ignored);
                                  copied = CopyFileReplacing(plan.target, plan.path, nullptr, Tarvex::Util::kNoSizeLimit,
                                                             Tarvex::FileIO::EDataForm::Any, told);
+                                 // Saved under a new name: the old name's backups go (here too,
+                                 // since removing a large file takes a while).
+                                 if (copied && plan.renamed)
+                                 {
+                                     RemoveBackups(plan.previousManual, plan.previousAuto);
+                                 }
                              });
     }
     catch (...)

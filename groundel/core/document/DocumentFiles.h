@@ -328,7 +328,8 @@ public:
 
 private:
     void SetBackupPaths(const std::filesystem::path& source, bool untitled);
-    void RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic);
+    // Touches the files only (a save's writing thread removes the old name's backups).
+    static void RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic);
     void Show(const std::string& text);
     void ShowFailure(const std::string& text, const std::filesystem::path& file);
     struct SOpenRead;
