@@ -6,12 +6,8 @@
 #include "tvwin/core/TextPageFit.h"
 #include "tvwin/WriteProgress.h"
 
-#include <wx/button.h>
-#include <wx/dialog.h>
-#include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/cmndata.h>
 #include <wx/dcscreen.h>
 #include <wx/paper.h>

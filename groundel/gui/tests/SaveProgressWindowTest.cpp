@@ -135,16 +135,21 @@ private:
     bool m_pending = false;
     bool m_frameDisabled = false;
 };
+
+class SaveProgressWindow : public ::testing::Test
+{
+protected:
+    GroundelGuiTest::CProgramSession program{"save-progress"};
+    CScriptedPrompts prompts;
+    CPromptScope scope{prompts};
+};
 } // namespace
 
-TEST(SaveProgressWindow, LongSavesShowTheirWindowAndLeaveWholeFiles)
+TEST_F(SaveProgressWindow, LongSavesShowTheirWindowAndLeaveWholeFiles)
 {
-    GroundelGuiTest::CProgramSession program("save-progress");
     ASSERT_TRUE(program.Started());
     CGroundelDoc* doc = program.Doc();
     ASSERT_NE(doc, nullptr);
-    CScriptedPrompts prompts;
-    CPromptScope scope(prompts);
     CHeldSaves saves(*doc);
     const fs::path dir = fs::path(doc->Files().CurrentFilePath()).parent_path();
 
@@ -195,14 +200,11 @@ TEST(SaveProgressWindow, LongSavesShowTheirWindowAndLeaveWholeFiles)
     EXPECT_EQ(FileModules(dir / "saved.json"), closing);
 }
 
-TEST(SaveProgressWindow, ACancelledOrFailedSaveLeavesTheOldFileAndTheDocumentModified)
+TEST_F(SaveProgressWindow, ACancelledOrFailedSaveLeavesTheOldFileAndTheDocumentModified)
 {
-    GroundelGuiTest::CProgramSession program("save-cancel");
     ASSERT_TRUE(program.Started());
     CGroundelDoc* doc = program.Doc();
     ASSERT_NE(doc, nullptr);
-    CScriptedPrompts prompts;
-    CPromptScope scope(prompts);
     CHeldSaves saves(*doc);
     const fs::path own = doc->Files().CurrentFilePath();
     const fs::path other = own.parent_path() / "other.gnd";
