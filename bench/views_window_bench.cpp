@@ -14,13 +14,15 @@
 //   charts: each building and utility chart the site has, as the output explorer opens it,
 //         until it has drawn; then another building or utility chosen, its list opened (and
 //         closed again), and the last stage chosen, each until the chart has drawn.
+//   save: Save As to a .gnd file, then to a .json file, through the command with the file
+//         dialog answered, until the file is written (both files removed at the end).
 // Each step reports the longest hold of the window's thread (the longest gap between two
 // ticks of a 10 ms timer) and its whole time. The goal is no hold over 0.2 s.
 //
 // Needs a display (run it under Xvfb). Each view runs in a child process of its own.
 //
 //   bench_views_window                 side 1000, both views, 1000 buildings and utilities
-//   bench_views_window <side> [plan|3d|analyse|charts] [assets]   one size, one view, `assets` buildings and
+//   bench_views_window <side> [plan|3d|analyse|charts|save] [assets]   one size, one view, `assets` buildings and
 //                                      as many utilities
 #include "bench_window.h"
 #include "examples/ExampleModels.h"
@@ -269,6 +271,25 @@ int Measure(int side, const std::string& which, int assets, const char* model)
         if (!doc->Data().ResultsExist(-1) || !prompts.MessageTexts().empty())
             std::printf("  (the run did not end with results: %s)",
                         prompts.MessageTexts().empty() ? "" : prompts.MessageTexts().front().c_str());
+    }
+    else if (which == "save")
+    {
+        Tarvex::TvWin::CScriptedPrompts prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        for (const char* extension : {"gnd", "json"})
+        {
+            const std::filesystem::path target = home / (std::string("saved.") + extension);
+            prompts.QueuePath(target.string());
+            const std::string name = std::string("save as .") + extension;
+            step(name.c_str(), [&] { Command(frame, Groundel::Cmd::kFileSaveAs); },
+                 [&] { return !doc->SavePending(); });
+            std::error_code error;
+            std::printf(" [%.0f MB%s]", static_cast<double>(std::filesystem::file_size(target, error)) / 1e6,
+                        doc->IsModified() ? ", still modified" : "");
+            if (!prompts.MessageTexts().empty())
+                std::printf("  (%s)", prompts.MessageTexts().back().c_str());
+            std::filesystem::remove(target, error);
+        }
     }
     else
     {

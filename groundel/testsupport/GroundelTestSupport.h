@@ -59,6 +59,12 @@ public:
     void RefreshOutputExplorer(int code) override { outputRefreshes.push_back(code); }
     void AddToRecentFiles(const std::filesystem::path& path) override { recent.push_back(path); }
     void ModifiedChanged(bool modified) override { modifiedShown.push_back(modified); }
+    // A save's writing, given `saveProgress` as the windows' host gives it its window's.
+    void WriteSaveFile(const std::filesystem::path&,
+                       const std::function<void(const Tarvex::Util::WriteProgress&)>& write) override
+    {
+        write(saveProgress);
+    }
     bool IsViewOpen(const std::string& title, bool) const override
     {
         return std::find(openViews.begin(), openViews.end(), title) != openViews.end();
@@ -72,6 +78,7 @@ public:
     std::vector<int> outputRefreshes;
     std::vector<std::filesystem::path> recent;
     std::vector<bool> modifiedShown;
+    Tarvex::Util::WriteProgress saveProgress;
 };
 
 // What the document-file tests share: a scratch folder per test with a backup folder and a copy

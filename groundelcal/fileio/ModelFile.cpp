@@ -459,7 +459,8 @@ bool Encode(Tarvex::FileIO::CFile& memory, const std::filesystem::path& path, co
     return EncodeInto(memory, path, model, messages, nullptr);
 }
 
-bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages)
+bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages,
+          const Tarvex::Util::WriteProgress& progress)
 {
     try
     {
@@ -473,10 +474,12 @@ bool Save(const std::filesystem::path& path, const SModel& model, Reports& messa
                 {
                     Tarvex::FileIO::CFile unused;
                     return EncodeInto(unused, path, model, messages, &write);
-                });
+                },
+                progress);
         }
         return Tarvex::FileIO::CFile::SaveStreamed(
-            path, [&](Tarvex::FileIO::CFile& out) { return EncodeInto(out, path, model, messages, nullptr, true); });
+            path, [&](Tarvex::FileIO::CFile& out) { return EncodeInto(out, path, model, messages, nullptr, true); },
+            progress);
     }
     catch (const Tarvex::FileIO::CDataFileException& e)
     {
@@ -586,9 +589,10 @@ bool ReadModules(const CDataFile& file, const SModel& model, std::vector<std::st
                              [&](Reports& reports) { return ReadModules(file, model, reports, other, oldTunnelResults); });
 }
 
-bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages)
+bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages,
+          const Tarvex::Util::WriteProgress& progress)
 {
-    return WithShownMessages(messages, [&](Reports& reports) { return Save(path, model, reports); });
+    return WithShownMessages(messages, [&](Reports& reports) { return Save(path, model, reports, progress); });
 }
 
 bool Open(const CDataFile& file, const SModel& model, std::vector<std::string>& messages,

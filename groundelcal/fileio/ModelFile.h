@@ -7,6 +7,7 @@
 #include "groundelcal/fileio/framework/DataItemHelper.h"
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/FileCheck.h"
+#include "tvutil/util/AtomicFile.h"
 
 #include <filesystem>
 #include <functional>
@@ -97,9 +98,12 @@ std::unique_ptr<Tarvex::FileIO::CFile> LoadFile(const std::filesystem::path& pat
 // never the whole file in memory), then puts the file in place atomically: a
 // failed save leaves any file at the path as it was, and says why: "Cannot open file" with the
 // system's reason (a full disk, a folder that may not be written). The form follows the
-// path's extension.
-bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages);
-bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages);
+// path's extension. `progress` (when given) hears the bytes written as they go; its false
+// gives the save up, with the file as it was and no message.
+bool Save(const std::filesystem::path& path, const SModel& model, Reports& messages,
+          const Tarvex::Util::WriteProgress& progress = {});
+bool Save(const std::filesystem::path& path, const SModel& model, std::vector<std::string>& messages,
+          const Tarvex::Util::WriteProgress& progress = {});
 
 // The bytes that Save puts at `path` (header and modules, in the path's form), made in
 // `memory` without touching the disk. False, with the messages, when the model cannot be

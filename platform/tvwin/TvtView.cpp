@@ -4,13 +4,10 @@
 #include "tvwin/core/PromptService.h"
 #include "tvwin/TvtMarkup.h"
 #include "tvwin/core/TextPageFit.h"
+#include "tvwin/WriteProgress.h"
 
-#include <wx/button.h>
-#include <wx/dialog.h>
-#include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/cmndata.h>
 #include <wx/dcscreen.h>
 #include <wx/paper.h>
@@ -428,34 +425,23 @@ struct CTvtView::SFill
     }
 };
 
-// A long export: the file written on a thread of its own while a small window shows how much
-// has gone and takes a Cancel; the other windows are disabled meanwhile and the markup is not
-// changed under the worker (StopReadingOutput waits for it first).
+// A long export: the file written away from the window's thread (CWriteProgress); the markup
+// is not changed under the worker (StopReadingOutput waits for it first).
 struct CTvtView::SExport
 {
-    std::thread worker;
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
-    std::atomic<std::size_t> bytes{0};
+    explicit SExport(wxWindow* over)
+        : writing("Exporting Text Output", "Exporting Text Output.\n\nPlease wait...", over)
+    {
+    }
     STvtExportResult result; // the worker's, read once it is done
-    wxWeakRef<wxDialog> dialog;
-    wxGauge* gauge = nullptr;
-    wxStaticText* written = nullptr;
-    std::unique_ptr<wxWindowDisabler> others;
+    TvWin::CWriteProgress writing;
     std::function<void()> release; // of the document held
-    wxTimer timer;
 
     void Stop()
     {
-        timer.Stop();
-        cancel = true;
-        if (worker.joinable())
-            worker.join();
+        writing.Stop();
         if (release)
             std::exchange(release, {})();
-        others.reset();
-        if (dialog)
-            dialog->Destroy();
     }
 };
 
@@ -1092,46 +1078,20 @@ bool CTvtView::ExportPending() const
 
 void CTvtView::ExportAway(const std::string& target, const std::string& title)
 {
-    auto job = std::make_unique<SExport>();
+    auto job = std::make_unique<SExport>(GetOutputWindow());
     SExport& e = *job;
-    auto* dialog = new wxDialog(nullptr, wxID_ANY, "Exporting Text Output", wxDefaultPosition, wxDefaultSize,
-                                wxCAPTION);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(dialog, wxID_ANY, "Exporting Text Output.\n\nPlease wait..."), 0, wxALL, 20);
-    e.gauge = new wxGauge(dialog, wxID_ANY, 100, wxDefaultPosition, dialog->FromDIP(wxSize(240, 16)),
-                          wxGA_HORIZONTAL | wxGA_SMOOTH);
-    sizer->Add(e.gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 20);
-    e.written = new wxStaticText(dialog, wxID_ANY, "0 MB written", wxDefaultPosition, wxDefaultSize,
-                                 wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
-    sizer->Add(e.written, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    sizer->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTRE | wxALL, 12);
-    dialog->SetSizerAndFit(sizer);
-    dialog->SetEscapeId(wxID_NONE); // Cancel is read while the file is written, never as a modal answer
-    dialog->Bind(wxEVT_BUTTON, [&e](wxCommandEvent&) { e.cancel.store(true); }, wxID_CANCEL);
-    if (wxWindow* view = GetOutputWindow())
-    {
-        const wxRect r = view->GetScreenRect();
-        const wxSize size = dialog->GetSize();
-        dialog->Move(r.x + r.width / 2 - size.x / 2, r.y + r.height / 2 - size.y / 2);
-    }
-    dialog->Show();
-    e.dialog = dialog;
-    e.others = std::make_unique<wxWindowDisabler>(dialog);
     if (OutputStreamed())
         e.release = HoldDocumentForExport();
-    e.worker = std::thread(
-        [this, &e, writer = OutputWriter(), target, title]
+    m_export = std::move(job);
+    e.writing.Start(
+        [this, &e, writer = OutputWriter(), target, title](const TvWin::CWriteProgress::Progress& progress)
         {
             try
             {
                 e.result = WriteExport(
-                    writer, target, title, [&e] { return !e.cancel.load(); },
-                    [&e](std::size_t count)
-                    {
-                        e.bytes.store(count);
-                        return !e.cancel.load();
-                    });
-                e.result.cancelled = e.result.cancelled || (!e.result.ok && e.cancel.load());
+                    writer, target, title, [&e] { return !e.writing.Cancelled(); },
+                    [&progress](std::size_t count) { return progress(count); });
+                e.result.cancelled = e.result.cancelled || (!e.result.ok && e.writing.Cancelled());
             }
             catch (const std::exception& failure)
             {
@@ -1140,26 +1100,8 @@ void CTvtView::ExportAway(const std::string& target, const std::string& title)
                                                                                       : failure.what()) +
                                        ")."};
             }
-            e.done.store(true);
-        });
-    e.timer.Bind(wxEVT_TIMER,
-                 [this](wxTimerEvent&)
-                 {
-                     if (!m_export)
-                         return;
-                     SExport& job = *m_export;
-                     if (job.done.load())
-                     {
-                         job.timer.Stop();
-                         CallAfter(&CTvtView::FinishExport);
-                         return;
-                     }
-                     job.gauge->Pulse();
-                     job.written->SetLabel(
-                         wxString::Format("%.0f MB written", static_cast<double>(job.bytes.load()) / 1e6));
-                 });
-    e.timer.Start(100);
-    m_export = std::move(job);
+        },
+        *this, [this] { FinishExport(); });
 }
 
 void CTvtView::FinishExport()

@@ -759,11 +759,16 @@ struct CDocumentFiles::SSavePlan
 
 bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
 {
+    m_saveCancelled = false;
     // A pipe, a device or a socket of that name is no file to replace: refused as Open refuses
     // it, before the hold, the backups or the date saved change.
     if (const std::string refusal = Tarvex::Util::WriteTargetRefusal(path); !refusal.empty())
     {
         Show(refusal);
+        return false;
+    }
+    if (m_saveWriting)
+    {
         return false;
     }
     SSavePlan plan = PlanSave(path);
@@ -785,10 +790,6 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     static_cast<void>(m_openLock.HoldFile());
     m_modified = false;
     m_saveAsOtherName = false;
-    if (plan.renamed)
-    {
-        RemoveBackups(plan.previousManual, plan.previousAuto);
-    }
     m_data.GetTitles().SetFileLocation(path);
     m_currentFilePath = path;
     SetTitle(path.filename().string());
@@ -868,7 +869,52 @@ bool CDocumentFiles::WriteSave(const SSavePlan& plan)
     std::filesystem::create_directories(plan.target.parent_path(), error);
     std::vector<std::string> messages;
     const ModelFile::SModel model{m_data, m_history, m_units, m_jsonOptions};
-    const bool written = ModelFile::Save(plan.target, model, messages);
+    bool written = false;
+    bool copied = false;
+    bool cancelled = false;
+    // Written where the host says (perhaps on another thread): nothing here shows or asks
+    // anything until the writing is over.
+    m_saveWriting = true;
+    try
+    {
+        m_host.WriteSaveFile(plan.path,
+                             [&](const Tarvex::Util::WriteProgress& progress)
+                             {
+                                 // The bytes of the backup and then of the copy, one count.
+                                 std::uint64_t before = 0;
+                                 const Tarvex::Util::WriteProgress told = [&](std::uint64_t bytes)
+                                 {
+                                     cancelled = cancelled || (progress && !progress(before + bytes));
+                                     return !cancelled;
+                                 };
+                                 written = ModelFile::Save(plan.target, model, messages, told);
+                                 if (!written || plan.toBackup || cancelled)
+                                 {
+                                     return;
+                                 }
+                                 std::error_code ignored;
+                                 before = std::filesystem::file_size(plan.target, ignored);
+                                 copied = CopyFileReplacing(plan.target, plan.path, nullptr, Tarvex::Util::kNoSizeLimit,
+                                                            Tarvex::FileIO::EDataForm::Any, told);
+                                 // Saved under a new name: the old name's backups go (here too,
+                                 // since removing a large file takes a while).
+                                 if (copied && plan.renamed)
+                                 {
+                                     RemoveBackups(plan.previousManual, plan.previousAuto);
+                                 }
+                             });
+    }
+    catch (...)
+    {
+        m_saveWriting = false;
+        throw;
+    }
+    m_saveWriting = false;
+    if (cancelled)
+    {
+        m_saveCancelled = true;
+        return false;
+    }
     for (const std::string& message : messages)
     {
         ShowFailure(message, plan.toBackup ? plan.target : plan.path);
@@ -877,7 +923,7 @@ bool CDocumentFiles::WriteSave(const SSavePlan& plan)
     {
         return false;
     }
-    if (!plan.toBackup && !CopyFileReplacing(plan.target, plan.path))
+    if (!plan.toBackup && !copied)
     {
         ShowFailure(kCopyFromBackup, plan.path);
         return false;
@@ -912,8 +958,9 @@ bool CDocumentFiles::SaveAsChosen(const std::filesystem::path& chosen)
     const bool saved = OnSaveDocument(chosen);
     if (!saved)
     {
-        // A refused target has been named with its reason already.
-        if (Tarvex::Util::WriteTargetRefusal(chosen).empty())
+        // A refused target has been named with its reason already; a save the user gave up
+        // needs no box.
+        if (!m_saveCancelled && Tarvex::Util::WriteTargetRefusal(chosen).empty())
         {
             ShowFailure(kSaveError, chosen);
         }

@@ -14,6 +14,7 @@
 #include "pellar/core/fileio/IJSONPrefData.h"
 #include "pellar/core/fileio/PolylinePlusLegacy.h"
 #include "tvdata/model/Settings.h"
+#include "tvutil/util/AtomicFile.h"
 #include "tvutil/units/Unit.h"
 #include "tvwin/core/PromptService.h"
 
@@ -52,6 +53,15 @@ public:
     virtual bool IsViewOpen(const std::string& /*title*/, bool /*exact*/) const { return false; }
     // The modified flag changed (the tabs show it).
     virtual void ModifiedChanged(bool /*modified*/) {}
+    // Does a save's writing of `file` and returns once it has ended. `write` reads the model
+    // and touches nothing else of the program (it may run on another thread); the progress it
+    // is given hears the bytes written and says, by false, that the user gave the save up. The
+    // windows' host writes a long save away from the window's thread, with a progress window.
+    virtual void WriteSaveFile(const std::filesystem::path& /*file*/,
+                               const std::function<void(const Tarvex::Util::WriteProgress&)>& write)
+    {
+        write({});
+    }
 };
 
 // A host that does nothing (batch runs, tests that need none).
@@ -212,7 +222,15 @@ public:
     bool FinishOpen();
     // An open that will not be finished (it was cancelled): lets go of what BeginOpen took.
     void AbandonOpen();
+    // False too, with nothing shown and nothing written, while another save of this document
+    // is being written (a backup's timer that fires meanwhile), and when the user gave the save
+    // up in its progress window (SaveCancelled).
     bool OnSaveDocument(const std::filesystem::path& path);
+    // The last save was given up by the user: its file is as it was, the document as modified
+    // as before.
+    bool SaveCancelled() const { return m_saveCancelled; }
+    // A save of this document is being written.
+    bool SaveWriting() const { return m_saveWriting; }
     // The Save As command after its dialog gave `chosen`.
     bool SaveAsChosen(const std::filesystem::path& chosen);
     // The Save As dialog's filter: the JSON form first when the document is a JSON file.
@@ -310,7 +328,8 @@ public:
 
 private:
     void SetBackupPaths(const std::filesystem::path& source, bool untitled);
-    void RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic);
+    // Touches the files only (a save's writing thread removes the old name's backups).
+    static void RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic);
     void Show(const std::string& text);
     void ShowFailure(const std::string& text, const std::filesystem::path& file);
     struct SOpenRead;
@@ -343,6 +362,8 @@ private:
     bool m_modified = false;
     bool m_saveAsOtherName = false;
     bool m_keepBackups = false;
+    bool m_saveWriting = false;
+    bool m_saveCancelled = false;
     std::optional<Tarvex::Data::CGraphicSettings> m_savedGraphicSettings;
     COpenFileLock m_openLock; // the user's file this document edits, while it has one
     std::unique_ptr<SOpenRead> m_open; // an open between BeginOpen and FinishOpen

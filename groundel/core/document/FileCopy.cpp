@@ -29,7 +29,7 @@ bool WriteFileReplacing(const std::filesystem::path& destination, std::string_vi
 
 bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination,
                        Tarvex::Util::SFileReadFailure* failure, std::uint64_t limit,
-                       Tarvex::FileIO::EDataForm form)
+                       Tarvex::FileIO::EDataForm form, const Tarvex::Util::WriteProgress& progress)
 {
     Tarvex::Util::SFileReadFailure why;
     const auto fail = [&](Tarvex::Util::SFileReadFailure reason)
@@ -52,6 +52,7 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
     }
     std::vector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, kCopyPiece)));
     bool readFailed = false;
+    std::uint64_t copied = 0;
     Tarvex::FileIO::CReadableExtent extent(form, size);
     const bool written = Tarvex::Util::ReplaceFileAtomicallyInPieces(
         destination,
@@ -77,6 +78,11 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
                     break;
                 }
                 left -= static_cast<std::uint64_t>(n);
+                copied += static_cast<std::uint64_t>(n);
+                if (progress && !progress(copied))
+                {
+                    return false; // given up: the destination stays as it was
+                }
                 if (!extent.Take(reinterpret_cast<const std::uint8_t*>(piece.data()), static_cast<std::size_t>(n)))
                 {
                     break;

@@ -4,6 +4,7 @@
 // replacement of the tree (Tarvex::Util::ReplaceFileAtomically).
 
 #include "tvdata/fileio/FileCheck.h"
+#include "tvutil/util/AtomicFile.h"
 #include "tvutil/util/RegularFile.h"
 
 #include <cstdint>
@@ -21,9 +22,12 @@ bool WriteFileReplacing(const std::filesystem::path& destination, std::string_vi
 // source could not be read (empty text when the write failed).
 // A copy of a data file of `form` ends with the piece that holds the point no reader gets past
 // (Tarvex::FileIO::CReadableExtent): what a reader of the copy meets is what the file gives.
+// `progress` (when given) hears the bytes copied after each piece; its false gives the copy
+// up, the destination as it was (`failure`, when given, then empty).
 bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination,
                        Tarvex::Util::SFileReadFailure* failure = nullptr,
                        std::uint64_t limit = Tarvex::Util::kNoSizeLimit,
-                       Tarvex::FileIO::EDataForm form = Tarvex::FileIO::EDataForm::Any);
+                       Tarvex::FileIO::EDataForm form = Tarvex::FileIO::EDataForm::Any,
+                       const Tarvex::Util::WriteProgress& progress = {});
 
 } // namespace Groundel

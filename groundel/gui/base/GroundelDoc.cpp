@@ -7,6 +7,7 @@
 #include "groundel/core/document/BackupPaths.h"
 #include "tvwin/Hint.h"
 #include "tvwin/core/PromptService.h"
+#include "tvwin/WriteProgress.h"
 #include "groundel/core/program/Launch.h"
 #include "groundel/core/tables/UndoApplier.h"
 #include "groundel/core/document/ViewHints.h"
@@ -42,7 +43,55 @@ std::filesystem::path& NextBackupRoot()
     static std::filesystem::path root;
     return root;
 }
+
+std::chrono::milliseconds& SaveWindowAfter()
+{
+    static std::chrono::milliseconds quiet{100};
+    return quiet;
+}
+
+std::function<void()>& SaveWriteHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 } // namespace
+
+void CGroundelDoc::SetSaveWindowAfter(std::chrono::milliseconds quiet)
+{
+    SaveWindowAfter() = quiet;
+}
+
+void CGroundelDoc::SetSaveWriteHook(std::function<void()> hook)
+{
+    SaveWriteHook() = std::move(hook);
+}
+
+void CGroundelDoc::WriteSaveFile(const std::filesystem::path& file,
+                                 const std::function<void(const Tarvex::Util::WriteProgress&)>& write)
+{
+    const Groundel::IApplication* app = Groundel::Application();
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (!m_ownBackupRoot.empty() || !top || (app && app->AutomationRun()))
+    {
+        write({});
+        return;
+    }
+    // The other windows are disabled while it is written: nothing changes the model under it.
+    Tarvex::TvWin::CWriteProgress writing(
+        "Saving", wxString::Format("Saving %s.\n\nPlease wait...", wxString::FromUTF8(file.filename().string())),
+        top);
+    writing.Run(
+        [&write, hook = SaveWriteHook()](const Tarvex::Util::WriteProgress& progress)
+        {
+            if (hook)
+            {
+                hook();
+            }
+            write(progress);
+        },
+        SaveWindowAfter());
+}
 
 void CGroundelDoc::SetNextBackupRoot(std::filesystem::path root)
 {

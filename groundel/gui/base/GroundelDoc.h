@@ -9,6 +9,7 @@
 #include "tvwin/ModelDoc.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -98,9 +99,12 @@ public:
     // hears once, on this thread, whether the run finished, after the worker has let go of the
     // model (also when the document goes during the run: then with false).
     bool StartClientAnalysis(std::function<void(bool finished)> ended);
-    // A run (the window's or a client's) holds the model, or a report is being written from it
-    // away from the window's thread.
-    bool ModelBusy() const { return AnalysisRunning() || WorkerRunning() || m_modelReaders > 0; }
+    // A run (the window's or a client's) holds the model, a save is writing its file, or a
+    // report is being written from it away from the window's thread.
+    bool ModelBusy() const
+    {
+        return AnalysisRunning() || WorkerRunning() || SavePending() || m_modelReaders > 0;
+    }
     // A long export reads the model on a thread of its own until the release is called: no run
     // starts meanwhile, and a client's changes wait.
     std::function<void()> ReadModelAway()
@@ -108,6 +112,13 @@ public:
         ++m_modelReaders;
         return [this] { --m_modelReaders; };
     }
+    // A save is writing the document's file (its progress window shows when it takes long).
+    bool SavePending() const { return m_files.SaveWriting(); }
+    // A save that takes longer than this shows its progress window (a test makes it show at
+    // once); a shorter one is over before a user could read the window.
+    static void SetSaveWindowAfter(std::chrono::milliseconds quiet);
+    // Called on the save's writing thread before it writes (a test holds the save there).
+    static void SetSaveWriteHook(std::function<void()> hook);
     // The same solve without window or thread (automation, regression runs).
     void SolveSynchronously();
     bool AnalysisRunning() const { return m_files.AnalysisRunning(); }
@@ -139,6 +150,10 @@ private:
     void AddToRecentFiles(const std::filesystem::path& path) override;
     // A change made by the document itself (an analysis run, results deleted) shows its star.
     void ModifiedChanged(bool modified) override;
+    // Off the window's thread with a progress window, but for a client's document (nobody
+    // watches its window) or a program without windows.
+    void WriteSaveFile(const std::filesystem::path& file,
+                       const std::function<void(const Tarvex::Util::WriteProgress&)>& write) override;
 
     // Gives the tabs that show the document's name (`oldName` until now) the current name and
     // modified star; the other tabs keep their view titles.

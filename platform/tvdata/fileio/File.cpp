@@ -159,6 +159,26 @@ template <class Pieces> bool ReplaceFile(const std::filesystem::path& target, bo
 // How much a streamed file holds before it sends it to the disk.
 constexpr std::size_t kSendPiece = std::size_t{4} << 20;
 
+// Thrown from a piece's write when the save's progress says to give up: it leaves the
+// producer at once (a model of gigabytes is not encoded to the end for nothing), and the
+// atomic replacement removes what it wrote.
+struct SGivenUp
+{
+};
+
+// The writer of the pieces, telling `progress` of each one.
+template <class Write> auto Told(Write& write, const Util::WriteProgress& progress, std::uint64_t& sent)
+{
+    return [&write, &progress, &sent](std::string_view piece)
+    {
+        const bool went = write(piece);
+        sent += piece.size();
+        if (progress && !progress(sent))
+            throw SGivenUp{};
+        return went;
+    };
+}
+
 } // namespace
 
 struct CFile::SStream
@@ -169,26 +189,39 @@ struct CFile::SStream
     bool failed = false;
 };
 
-bool CFile::SaveInPieces(const std::filesystem::path& target, const std::function<bool(const PieceWriter&)>& produce)
+bool CFile::SaveInPieces(const std::filesystem::path& target, const std::function<bool(const PieceWriter&)>& produce,
+                         const Util::WriteProgress& progress)
 {
     bool gaveUp = false;
-    return ReplaceFile(target, gaveUp,
-                       [&](auto& write)
-                       {
-                           const PieceWriter writer = [&write](std::string_view piece) { return write(piece); };
-                           // A piece the disk refused is told by the failed write, not by the producer.
-                           gaveUp = !produce(writer);
-                           return !gaveUp;
-                       });
+    std::uint64_t sent = 0;
+    try
+    {
+        return ReplaceFile(target, gaveUp,
+                           [&](auto& write)
+                           {
+                               const PieceWriter writer = Told(write, progress, sent);
+                               // A piece the disk refused is told by the failed write, not by the producer.
+                               gaveUp = !produce(writer);
+                               return !gaveUp;
+                           });
+    }
+    catch (const SGivenUp&)
+    {
+        return false;
+    }
 }
 
-bool CFile::SaveStreamed(const std::filesystem::path& target, const std::function<bool(CFile&)>& produce)
+bool CFile::SaveStreamed(const std::filesystem::path& target, const std::function<bool(CFile&)>& produce,
+                         const Util::WriteProgress& progress)
 {
     bool gaveUp = false;
-    return ReplaceFile(target, gaveUp,
+    std::uint64_t sent = 0;
+    try
+    {
+        return ReplaceFile(target, gaveUp,
                        [&](auto& write)
                        {
-                           SStream stream{[&write](std::string_view piece) { return write(piece); },
+                           SStream stream{Told(write, progress, sent),
                                           [&write](std::uint64_t at, std::string_view piece)
                                           { return write.Patch(at, piece); }};
                            CFile file;
@@ -200,6 +233,11 @@ bool CFile::SaveStreamed(const std::filesystem::path& target, const std::functio
                            }
                            return !gaveUp;
                        });
+    }
+    catch (const SGivenUp&)
+    {
+        return false;
+    }
 }
 
 void CFile::Send()

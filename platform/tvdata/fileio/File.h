@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tvutil/util/AtomicFile.h"
+
 namespace Tarvex::FileIO
 {
 
@@ -58,13 +60,17 @@ public:
     // The same for bytes made while they are written: `produce` hands them to the function it
     // is given, piece by piece, and returns false to give up, which leaves the target as it was
     // and returns false. Throws CDataFileException, as SaveAs does, when the disk fails.
+    // `progress` (when given) hears the bytes sent after each piece; its false gives the save
+    // up at once, as the producer's would.
     using PieceWriter = std::function<bool(std::string_view)>;
-    static bool SaveInPieces(const std::filesystem::path& path, const std::function<bool(const PieceWriter&)>& produce);
+    static bool SaveInPieces(const std::filesystem::path& path, const std::function<bool(const PieceWriter&)>& produce,
+                             const Util::WriteProgress& progress = {});
     // The same for a writer that writes into a CFile (a data file's binary form): the file
     // `produce` is given sends its bytes to the disk every few megabytes, and a write behind
     // what was sent (a length filled in once its module is written) goes to the disk in place,
     // so the file is never held whole. Reading that file back is not possible.
-    static bool SaveStreamed(const std::filesystem::path& path, const std::function<bool(CFile&)>& produce);
+    static bool SaveStreamed(const std::filesystem::path& path, const std::function<bool(CFile&)>& produce,
+                             const Util::WriteProgress& progress = {});
 
     const std::vector<std::uint8_t>& Data() const { return m_bytes; }
     std::vector<std::uint8_t> Detach();

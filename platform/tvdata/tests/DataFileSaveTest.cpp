@@ -168,6 +168,65 @@ TEST_F(AtomicSave, AStreamedSaveWritesTheBytesOfTheFileMadeInMemory)
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+TEST_F(AtomicSave, ASaveGivenUpByItsProgressStopsAtOnceAndLeavesTheOldFile)
+{
+    {
+        std::ofstream(m_target) << "old content";
+    }
+    // Streamed and in pieces alike: the progress hears the bytes sent so far, and its false
+    // ends the writing at that piece (the producer is not run to its end), with no exception.
+    for (const bool streamed : {true, false})
+    {
+        SCOPED_TRACE(streamed ? "streamed" : "in pieces");
+        std::vector<std::uint64_t> told;
+        int produced = 0;
+        const Tarvex::Util::WriteProgress progress = [&](std::uint64_t bytes)
+        {
+            told.push_back(bytes);
+            return told.size() < 2;
+        };
+        bool saved = true;
+        if (streamed)
+        {
+            saved = CFile::SaveStreamed(m_target,
+                                        [&](CFile& file)
+                                        {
+                                            ++produced;
+                                            WriteLargeModules(file);
+                                            ++produced;
+                                            return true;
+                                        },
+                                        progress);
+        }
+        else
+        {
+            saved = CFile::SaveInPieces(m_target,
+                                        [&](const CFile::PieceWriter& write)
+                                        {
+                                            for (int piece = 0; piece < 10; ++piece, ++produced)
+                                                write(std::string(1000, 'p'));
+                                            return true;
+                                        },
+                                        progress);
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_LT(told[0], told[1]);
+        EXPECT_EQ(produced, 1) << "the producer stops with the piece given up";
+        EXPECT_EQ(Contents(m_target), "old content");
+        EXPECT_EQ(FilesInFolder(), 1u) << "the temporary file is removed";
+    }
+    // A progress that goes on lets the save through, told of every byte.
+    std::uint64_t last = 0;
+    ASSERT_TRUE(CFile::SaveStreamed(m_target, WriteLargeModules,
+                                    [&](std::uint64_t bytes)
+                                    {
+                                        last = bytes;
+                                        return true;
+                                    }));
+    EXPECT_EQ(last, fs::file_size(m_target));
+}
+
 TEST_F(AtomicSave, AStreamedSaveThatFailsLeavesTheOldFileByteForByte)
 {
     std::string old("old\0content", 11);

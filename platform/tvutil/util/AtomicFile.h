@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct SAtomicWriteFailure
     int error = 0;
     std::string text;
 };
+
+// Told the bytes written so far, after each piece of a long write; false gives the write up,
+// which then leaves its target as it was (a user's Cancel).
+using WriteProgress = std::function<bool(std::uint64_t)>;
 
 enum class ELinkHandling
 {

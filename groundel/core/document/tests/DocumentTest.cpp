@@ -383,6 +383,52 @@ TEST_F(DocumentTest, FailedCopyToTheDestinationKeepsNameModifiedFlagAndBackups)
     EXPECT_EQ(doc.Data().GetTitles().GetDateSaved(), "") << "nothing was saved";
 }
 
+// Cancel in the save's progress window, while the backup is written or while it is copied to
+// the user's file: the file is as it was, nothing is said, and the document keeps its name,
+// backups, date and modified flag. A backup's timer that fires meanwhile saves nothing.
+TEST_F(DocumentTest, ASaveTheUserGivesUpLeavesTheFileAndTheDocumentAsTheyWere)
+{
+    for (const int givenUpAt : {1, 2})
+    {
+        SCOPED_TRACE(givenUpAt == 1 ? "writing the backup" : "copying to the file");
+        host.recent.clear();
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(model));
+        const fs::path oldBackup = doc.ManualBackupPath();
+        doc.SetModified();
+        const fs::path other = scratch / "models" / "other.gnd";
+        WriteBytes(other, "the old file");
+        std::vector<std::uint64_t> told;
+        bool autoBackupSaved = true;
+        host.saveProgress = [&](std::uint64_t bytes)
+        {
+            told.push_back(bytes);
+            autoBackupSaved = doc.SaveAutoBackup();
+            return static_cast<int>(told.size()) < givenUpAt;
+        };
+        EXPECT_FALSE(doc.SaveAsChosen(other));
+        host.saveProgress = {};
+        ASSERT_EQ(static_cast<int>(told.size()), givenUpAt);
+        EXPECT_FALSE(autoBackupSaved);
+        EXPECT_FALSE(fs::exists(doc.AutoBackupPath()));
+        EXPECT_TRUE(doc.SaveCancelled());
+        EXPECT_TRUE(script.MessageTexts().empty());
+        EXPECT_EQ(ReadBytes(other), "the old file");
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.CurrentFilePath(), model);
+        EXPECT_EQ(doc.GetTitle(), "station-box.gnd");
+        EXPECT_EQ(doc.ManualBackupPath(), oldBackup);
+        EXPECT_EQ(BackupFiles(), std::vector<fs::path>{oldBackup});
+        EXPECT_TRUE(host.recent.empty());
+        EXPECT_EQ(doc.Data().GetTitles().GetDateSaved(), "");
+        // The next save goes through, counting the backup's bytes and then the copy's.
+        ASSERT_TRUE(doc.SaveAsChosen(other));
+        EXPECT_FALSE(doc.SaveCancelled());
+        EXPECT_FALSE(doc.IsModified());
+        doc.OnCloseDocument();
+    }
+}
+
 TEST_F(DocumentTest, SavingOverTheFileReplacesItWholeAndKeepsItsMode)
 {
     ::chmod(model.c_str(), 0640);

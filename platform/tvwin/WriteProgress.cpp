@@ -1,0 +1,154 @@
+#include "tvwin/WriteProgress.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace Tarvex::TvWin
+{
+
+namespace
+{
+constexpr int kTickMs = 100;
+}
+
+CWriteProgress::CWriteProgress(wxString caption, wxString text, wxWindow* over)
+    : m_caption(std::move(caption)), m_text(std::move(text)), m_over(over)
+{
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+}
+
+CWriteProgress::~CWriteProgress()
+{
+    Stop();
+}
+
+void CWriteProgress::Launch(Work work)
+{
+    m_worker = std::thread(
+        [this, work = std::move(work)]
+        {
+            try
+            {
+                work(
+                    [this](std::uint64_t bytes)
+                    {
+                        m_bytes.store(bytes);
+                        return !m_cancel.load();
+                    });
+            }
+            catch (...)
+            {
+                m_failure = std::current_exception();
+            }
+            std::lock_guard lock(m_mutex);
+            m_done.store(true);
+            m_ended.notify_all();
+        });
+}
+
+void CWriteProgress::Show()
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, m_caption, wxDefaultPosition, wxDefaultSize, wxCAPTION);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(dialog, wxID_ANY, m_text), 0, wxALL, 20);
+    m_gauge = new wxGauge(dialog, wxID_ANY, 100, wxDefaultPosition, dialog->FromDIP(wxSize(240, 16)),
+                          wxGA_HORIZONTAL | wxGA_SMOOTH);
+    sizer->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 20);
+    m_written = new wxStaticText(dialog, wxID_ANY, "0 MB written", wxDefaultPosition, wxDefaultSize,
+                                 wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
+    sizer->Add(m_written, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+    sizer->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTRE | wxALL, 12);
+    dialog->SetSizerAndFit(sizer);
+    dialog->SetEscapeId(wxID_NONE); // Cancel is read while the file is written, never as a modal answer
+    dialog->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_cancel.store(true); }, wxID_CANCEL);
+    if (m_over)
+    {
+        const wxRect r = m_over->GetScreenRect();
+        const wxSize size = dialog->GetSize();
+        dialog->Move(r.x + r.width / 2 - size.x / 2, r.y + r.height / 2 - size.y / 2);
+    }
+    else
+    {
+        dialog->CentreOnScreen();
+    }
+    dialog->Show();
+    m_dialog = dialog;
+    m_others = std::make_unique<wxWindowDisabler>(dialog);
+}
+
+void CWriteProgress::Tick()
+{
+    if (Done())
+    {
+        m_timer.Stop();
+        if (m_onDone)
+            m_onDone();
+        return;
+    }
+    if (m_dialog)
+    {
+        m_gauge->Pulse();
+        m_written->SetLabel(wxString::Format("%.0f MB written", static_cast<double>(m_bytes.load()) / 1e6));
+    }
+}
+
+void CWriteProgress::Start(Work work, wxEvtHandler& owner, std::function<void()> finished)
+{
+    Show();
+    Launch(std::move(work));
+    m_onDone = [&owner, finished = std::move(finished)] { owner.CallAfter(finished); };
+    m_timer.Start(kTickMs);
+}
+
+void CWriteProgress::Run(Work work, std::chrono::milliseconds quiet)
+{
+    Launch(std::move(work));
+    {
+        std::unique_lock lock(m_mutex);
+        m_ended.wait_for(lock, quiet, [this] { return Done(); });
+    }
+    if (!Done())
+    {
+        // The others are disabled while this loop runs: only the window's own drawing, its
+        // Cancel and the program's timers are handled until the work has ended.
+        Show();
+        wxGUIEventLoop loop;
+        m_onDone = [&loop] { loop.ScheduleExit(); };
+        m_timer.Start(kTickMs);
+        loop.Run();
+        m_onDone = {};
+    }
+    Join();
+    Hide();
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, {}));
+}
+
+void CWriteProgress::Join()
+{
+    m_timer.Stop();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CWriteProgress::Hide()
+{
+    m_others.reset();
+    if (m_dialog)
+        m_dialog->Destroy();
+    m_dialog = nullptr;
+}
+
+void CWriteProgress::Stop()
+{
+    m_cancel.store(true);
+    Join();
+    Hide();
+}
+
+} // namespace Tarvex::TvWin
