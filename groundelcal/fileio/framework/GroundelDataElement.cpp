@@ -22,17 +22,25 @@ constexpr const char* kReadErrorPrefix = "Error reading data - ";
 // A fault of the data (not of the disk) in one record: the message names the record, as one
 // for a value its field cannot take does, so that the user can find what to mend. The module
 // is left as the fault found it, as for any fault of a module.
+// A reader's account of a fault as a sentence: "Expected int, found ... at offset 334."
+std::string Sentence(std::string text)
+{
+    if (!text.empty())
+    {
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    }
+    return text + ".";
+}
+
+// A fault of the data (not of the disk) in one record: the message names the record, as one
+// for a value its field cannot take does, so that the user can find what to mend. The module
+// is left as the fault found it, as for any fault of a module.
 class CRecordFault : public Tarvex::FileIO::CDataFileException
 {
 public:
-    CRecordFault(int record, const std::string& what) : CDataFileException(what)
+    CRecordFault(int record, const std::string& what)
+        : CDataFileException(what), m_account(fmt::format("Record {}: {}", record, Sentence(what)))
     {
-        std::string problem = what;
-        if (!problem.empty())
-        {
-            problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
-        }
-        m_account = fmt::format("Record {}: {}.", record, problem);
     }
     const std::string& Account() const { return m_account; }
 
@@ -113,6 +121,14 @@ int GroundelDataElement::ReadData(const CDataFile& file, int count, int version)
     catch (const CRecordFault& e)
     {
         ReportFailure(kReadErrorPrefix + GetDataDescription(), e.Account(), e.what());
+        Tarvex::FileIO::_ReadToEnd(file.File(), 2);
+        return 0;
+    }
+    catch (const Tarvex::FileIO::CDataFileException& e)
+    {
+        // A fault of the data in a module of one record: the reader's account says what it met.
+        ReportFailure(kReadErrorPrefix + GetDataDescription(), e.Reason().empty() ? Sentence(e.what()) : e.Reason(),
+                      e.what());
         Tarvex::FileIO::_ReadToEnd(file.File(), 2);
         return 0;
     }
