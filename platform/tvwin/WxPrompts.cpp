@@ -81,6 +81,17 @@ void GiveFocusBack(wxWeakRef<wxWindow> before)
         });
 }
 
+// Held while a question of the service is shown: when it closes, the focus goes back as above.
+// Every question takes the same path, message box or file dialog alike.
+struct SFocusBack
+{
+    wxWeakRef<wxWindow> before{wxWindow::FindFocus()};
+    SFocusBack() = default;
+    SFocusBack(const SFocusBack&) = delete;
+    SFocusBack& operator=(const SFocusBack&) = delete;
+    ~SFocusBack() { GiveFocusBack(before); }
+};
+
 constexpr const char* kLastFolderKey = "/Settings/Last Folder";
 
 // The program's settings, made when first asked for (as the toolkit makes them for an
@@ -158,11 +169,7 @@ int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, 
         break;
     }
     wxMessageDialog dialog(Owner(), wxString::FromUTF8(text), wxString::FromUTF8(caption), flags);
-    struct SFocusBack
-    {
-        wxWeakRef<wxWindow> before{wxWindow::FindFocus()};
-        ~SFocusBack() { GiveFocusBack(before); }
-    } focusBack;
+    const SFocusBack focusBack;
     if ((style & 0xF) == kRetryCancel)
     {
         dialog.SetYesNoLabels("&Retry", "Cancel");
@@ -233,6 +240,7 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
     const wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
                                                  : wxString::FromUTF8(request.title);
     const std::string folder = DialogStartFolder(request.folder, RememberedFolder());
+    const SFocusBack focusBack;
     wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(ProposedName(request)),
                         wxString::FromUTF8(Wildcard(request.filter)), style);
     AttachUnitChoosers(dialog);
@@ -258,6 +266,7 @@ std::optional<std::vector<std::string>> CWxPrompts::FileDialogMultiple(const SFi
     }
     const wxString title = request.title.empty() ? wxString("Open") : wxString::FromUTF8(request.title);
     const std::string folder = DialogStartFolder(request.folder, RememberedFolder());
+    const SFocusBack focusBack;
     wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(ProposedName(request)),
                         wxString::FromUTF8(Wildcard(request.filter)), FileDialogStyle(request) | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK)
@@ -280,6 +289,7 @@ std::optional<std::vector<std::string>> CWxPrompts::FileDialogMultiple(const SFi
 
 std::optional<std::string> CWxPrompts::FolderDialog(const std::string& title, const std::string& initialFolder)
 {
+    const SFocusBack focusBack;
     wxDirDialog dialog(Owner(), title.empty() ? wxString("Open") : wxString::FromUTF8(title),
                        wxString::FromUTF8(DialogStartFolder(initialFolder, RememberedFolder())),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
@@ -294,6 +304,7 @@ std::optional<std::string> CWxPrompts::FolderDialog(const std::string& title, co
 std::optional<std::string> CWxPrompts::AskText(const std::string& prompt, const std::string& caption,
                                                const std::string& initial)
 {
+    const SFocusBack focusBack;
     wxTextEntryDialog dialog(ActiveOwner(), wxString::FromUTF8(prompt), wxString::FromUTF8(caption),
                              wxString::FromUTF8(initial));
     if (dialog.ShowModal() != wxID_OK)
@@ -311,6 +322,7 @@ std::optional<std::size_t> CWxPrompts::ChooseOne(const std::string& prompt, cons
     {
         texts.Add(wxString::FromUTF8(choice));
     }
+    const SFocusBack focusBack;
     wxSingleChoiceDialog dialog(ActiveOwner(), wxString::FromUTF8(prompt), wxString::FromUTF8(caption), texts);
     if (selected < choices.size())
     {
@@ -353,6 +365,7 @@ std::optional<SFontChoice> CWxPrompts::ChooseFont(const SFontChoice& initial)
     {
         data.SetInitialFont(FontOf(initial));
     }
+    const SFocusBack focusBack;
     wxFontDialog dialog(ActiveOwner(), data);
     if (dialog.ShowModal() != wxID_OK)
     {
@@ -366,6 +379,7 @@ std::optional<SRgb> CWxPrompts::ChooseColour(SRgb initial)
     wxColourData data;
     data.SetChooseFull(true);
     data.SetColour(wxColour(initial.red, initial.green, initial.blue));
+    const SFocusBack focusBack;
     wxColourDialog dialog(ActiveOwner(), &data);
     if (dialog.ShowModal() != wxID_OK)
     {
