@@ -99,6 +99,31 @@ TEST(View3DInputStatusWindow, TheEntryPromptGoesWithItsMode)
     EXPECT_EQ(bar->GetStatusText(0).Find("Click to add corners"), wxNOT_FOUND) << bar->GetStatusText(0);
 }
 
+TEST(View3DInputStatusWindow, TheEntryPromptGoesWhenATableComesToTheFront)
+{
+    using namespace input_status;
+    GroundelGuiTest::CProgramSession program("view3d-input-status-tab");
+    ASSERT_TRUE(program.Started());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    C3DGraphics* view = OpenInput(program);
+    ASSERT_NE(view, nullptr);
+    wxStatusBar* bar = program.Frame()->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+
+    // An excavation being drawn: its prompt shows.
+    Command(*view, Groundel::View3D::InputCommand::kPolygonal);
+    const wxSize size = view->Canvas()->GetClientSize();
+    MoveTo(*view, {size.x / 3, size.y / 2});
+    ASSERT_NE(bar->GetStatusText(0).Find("Click to add corners"), wxNOT_FOUND) << bar->GetStatusText(0);
+
+    // The Polylines table comes to the front: the 3D view's line goes.
+    ASSERT_NE(GroundelGuiTest::OpenTableByCommand(program, 31690, "CTable3DPolylines"), nullptr);
+    GroundelGuiTest::PumpEvents({}, 500);
+    GroundelGuiTest::SaveScreenshot(program.Frame(), "view3d-input-status-tab.png");
+    EXPECT_EQ(bar->GetStatusText(0).utf8_string(), "Ready");
+}
+
 TEST(View3DInputOverlaysWindow, BandsAndOutlinesGoWithThePictureTheyWereDrawnOver)
 {
     using namespace input_status;
