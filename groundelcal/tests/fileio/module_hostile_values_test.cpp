@@ -261,7 +261,7 @@ TEST(HostileValues, TheFilesFoundAreRefusedByName)
         ASSERT_EQ(opened.messages.size(), 1u) << file;
         EXPECT_TRUE(opened.messages[0].valueRefused) << file;
         EXPECT_EQ(opened.messages[0].Shown(),
-                  std::string("Error reading data - Displacement Lines\nRecord 1, field \"id9131\": ") + value +
+                  std::string("Error reading data - Displacement Lines\nRecord 1, field \"Intervals\": ") + value +
                       " is not a whole number from -2147483648 to 2147483647.")
             << file;
     }
