@@ -5,7 +5,9 @@
 #include <wx/app.h>
 #include <wx/fileconf.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <utility>
 
 #include <wx/app.h>
@@ -234,9 +236,53 @@ std::string CWxPrompts::ProposedName(const SFileRequest& request)
     return std::string();
 }
 
+std::string CWxPrompts::FollowChosenFilter(const std::string& path, const std::string& filter, int index)
+{
+    wxArrayString descriptions, patterns;
+    const int count = static_cast<int>(wxParseCommonDialogsFilter(wxString::FromUTF8(Wildcard(filter)), descriptions, patterns));
+    if (index < 0 || index >= count)
+    {
+        return path;
+    }
+    // The extensions of each filter, as "*.gnd;*.groundel" names them.
+    const auto extensions = [&](int i)
+    {
+        std::vector<wxString> found;
+        for (const wxString& pattern : wxSplit(patterns[static_cast<std::size_t>(i)], ';'))
+        {
+            const wxString p = pattern.Strip(wxString::both).Lower();
+            if (p.StartsWith("*.") && p.find_first_of("*?", 2) == wxString::npos && p.length() > 2)
+            {
+                found.push_back(p.Mid(2));
+            }
+        }
+        return found;
+    };
+    const std::vector<wxString> chosen = extensions(index);
+    wxFileName name(wxString::FromUTF8(path));
+    const wxString ext = name.GetExt().Lower();
+    if (chosen.empty() || ext.empty() || std::find(chosen.begin(), chosen.end(), ext) != chosen.end())
+    {
+        return path;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const std::vector<wxString> other = extensions(i);
+        if (i != index && std::find(other.begin(), other.end(), ext) != other.end())
+        {
+            name.SetExt(chosen.front());
+            return std::string(name.GetFullPath().utf8_str());
+        }
+    }
+    return path;
+}
+
 std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
 {
-    const long style = FileDialogStyle(request);
+    // A saved name takes the extension of the file type chosen, so the question about replacing
+    // a file is asked here, about the name as it will be saved, not by the dialog about the
+    // name as typed.
+    const long style = FileDialogStyle(request) & ~wxFD_OVERWRITE_PROMPT;
     const wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
                                                  : wxString::FromUTF8(request.title);
     const std::string folder = DialogStartFolder(request.folder, RememberedFolder());
@@ -244,17 +290,39 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
     wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(ProposedName(request)),
                         wxString::FromUTF8(Wildcard(request.filter)), style);
     AttachUnitChoosers(dialog);
-    if (dialog.ShowModal() != wxID_OK)
+    wxString path;
+    while (true)
     {
-        return std::nullopt;
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            return std::nullopt;
+        }
+        path = dialog.GetPath();
+        if (!request.save)
+        {
+            break;
+        }
+        path = wxString::FromUTF8(
+            FollowChosenFilter(std::string(path.utf8_str()), request.filter, dialog.GetFilterIndex()));
+        if (!request.defaultExtension.empty() && wxFileName(path).GetExt().empty())
+        {
+            path += "." + wxString::FromUTF8(request.defaultExtension);
+        }
+        if (!request.overwritePrompt || !wxFileName::Exists(path))
+        {
+            break;
+        }
+        const wxString question = wxString::Format("A file named \"%s\" already exists. Do you want to replace it?",
+                                                   wxFileName(path).GetFullName());
+        if (wxMessageDialog(&dialog, question, title, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING).ShowModal() ==
+            wxID_YES)
+        {
+            break;
+        }
+        dialog.SetPath(path);
     }
     ReadUnitChoosers(dialog);
-    wxString path = dialog.GetPath();
     RememberFolder(wxFileName(path).GetPath());
-    if (request.save && !request.defaultExtension.empty() && wxFileName(path).GetExt().empty())
-    {
-        path += "." + wxString::FromUTF8(request.defaultExtension);
-    }
     return std::string(path.utf8_str());
 }
 
