@@ -5,7 +5,9 @@
 #include <wx/app.h>
 #include <wx/fileconf.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <utility>
 
 #include <wx/app.h>
@@ -80,6 +82,17 @@ void GiveFocusBack(wxWeakRef<wxWindow> before)
             }
         });
 }
+
+// Held while a question of the service is shown: when it closes, the focus goes back as above.
+// Every question takes the same path, message box or file dialog alike.
+struct SFocusBack
+{
+    wxWeakRef<wxWindow> before{wxWindow::FindFocus()};
+    SFocusBack() = default;
+    SFocusBack(const SFocusBack&) = delete;
+    SFocusBack& operator=(const SFocusBack&) = delete;
+    ~SFocusBack() { GiveFocusBack(before); }
+};
 
 constexpr const char* kLastFolderKey = "/Settings/Last Folder";
 
@@ -158,11 +171,7 @@ int CWxPrompts::MessageBox(const std::string& text, const std::string& caption, 
         break;
     }
     wxMessageDialog dialog(Owner(), wxString::FromUTF8(text), wxString::FromUTF8(caption), flags);
-    struct SFocusBack
-    {
-        wxWeakRef<wxWindow> before{wxWindow::FindFocus()};
-        ~SFocusBack() { GiveFocusBack(before); }
-    } focusBack;
+    const SFocusBack focusBack;
     if ((style & 0xF) == kRetryCancel)
     {
         dialog.SetYesNoLabels("&Retry", "Cancel");
@@ -227,26 +236,93 @@ std::string CWxPrompts::ProposedName(const SFileRequest& request)
     return std::string();
 }
 
+std::string CWxPrompts::FollowChosenFilter(const std::string& path, const std::string& filter, int index)
+{
+    wxArrayString descriptions, patterns;
+    const int count = static_cast<int>(wxParseCommonDialogsFilter(wxString::FromUTF8(Wildcard(filter)), descriptions, patterns));
+    if (index < 0 || index >= count)
+    {
+        return path;
+    }
+    // The extensions of each filter, as "*.gnd;*.groundel" names them.
+    const auto extensions = [&](int i)
+    {
+        std::vector<wxString> found;
+        for (const wxString& pattern : wxSplit(patterns[static_cast<std::size_t>(i)], ';'))
+        {
+            const wxString p = pattern.Strip(wxString::both).Lower();
+            if (p.StartsWith("*.") && p.find_first_of("*?", 2) == wxString::npos && p.length() > 2)
+            {
+                found.push_back(p.Mid(2));
+            }
+        }
+        return found;
+    };
+    const std::vector<wxString> chosen = extensions(index);
+    wxFileName name(wxString::FromUTF8(path));
+    const wxString ext = name.GetExt().Lower();
+    if (chosen.empty() || ext.empty() || std::find(chosen.begin(), chosen.end(), ext) != chosen.end())
+    {
+        return path;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const std::vector<wxString> other = extensions(i);
+        if (i != index && std::find(other.begin(), other.end(), ext) != other.end())
+        {
+            name.SetExt(chosen.front());
+            return std::string(name.GetFullPath().utf8_str());
+        }
+    }
+    return path;
+}
+
 std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
 {
-    const long style = FileDialogStyle(request);
+    // A saved name takes the extension of the file type chosen, so the question about replacing
+    // a file is asked here, about the name as it will be saved, not by the dialog about the
+    // name as typed.
+    const long style = FileDialogStyle(request) & ~wxFD_OVERWRITE_PROMPT;
     const wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
                                                  : wxString::FromUTF8(request.title);
     const std::string folder = DialogStartFolder(request.folder, RememberedFolder());
+    const SFocusBack focusBack;
     wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(ProposedName(request)),
                         wxString::FromUTF8(Wildcard(request.filter)), style);
     AttachUnitChoosers(dialog);
-    if (dialog.ShowModal() != wxID_OK)
+    wxString path;
+    while (true)
     {
-        return std::nullopt;
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            return std::nullopt;
+        }
+        path = dialog.GetPath();
+        if (!request.save)
+        {
+            break;
+        }
+        path = wxString::FromUTF8(
+            FollowChosenFilter(std::string(path.utf8_str()), request.filter, dialog.GetFilterIndex()));
+        if (!request.defaultExtension.empty() && wxFileName(path).GetExt().empty())
+        {
+            path += "." + wxString::FromUTF8(request.defaultExtension);
+        }
+        if (!request.overwritePrompt || !wxFileName::Exists(path))
+        {
+            break;
+        }
+        const wxString question = wxString::Format("A file named \"%s\" already exists. Do you want to replace it?",
+                                                   wxFileName(path).GetFullName());
+        if (wxMessageDialog(&dialog, question, title, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING).ShowModal() ==
+            wxID_YES)
+        {
+            break;
+        }
+        dialog.SetPath(path);
     }
     ReadUnitChoosers(dialog);
-    wxString path = dialog.GetPath();
     RememberFolder(wxFileName(path).GetPath());
-    if (request.save && !request.defaultExtension.empty() && wxFileName(path).GetExt().empty())
-    {
-        path += "." + wxString::FromUTF8(request.defaultExtension);
-    }
     return std::string(path.utf8_str());
 }
 
@@ -258,6 +334,7 @@ std::optional<std::vector<std::string>> CWxPrompts::FileDialogMultiple(const SFi
     }
     const wxString title = request.title.empty() ? wxString("Open") : wxString::FromUTF8(request.title);
     const std::string folder = DialogStartFolder(request.folder, RememberedFolder());
+    const SFocusBack focusBack;
     wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(ProposedName(request)),
                         wxString::FromUTF8(Wildcard(request.filter)), FileDialogStyle(request) | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK)
@@ -280,6 +357,7 @@ std::optional<std::vector<std::string>> CWxPrompts::FileDialogMultiple(const SFi
 
 std::optional<std::string> CWxPrompts::FolderDialog(const std::string& title, const std::string& initialFolder)
 {
+    const SFocusBack focusBack;
     wxDirDialog dialog(Owner(), title.empty() ? wxString("Open") : wxString::FromUTF8(title),
                        wxString::FromUTF8(DialogStartFolder(initialFolder, RememberedFolder())),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
@@ -294,6 +372,7 @@ std::optional<std::string> CWxPrompts::FolderDialog(const std::string& title, co
 std::optional<std::string> CWxPrompts::AskText(const std::string& prompt, const std::string& caption,
                                                const std::string& initial)
 {
+    const SFocusBack focusBack;
     wxTextEntryDialog dialog(ActiveOwner(), wxString::FromUTF8(prompt), wxString::FromUTF8(caption),
                              wxString::FromUTF8(initial));
     if (dialog.ShowModal() != wxID_OK)
@@ -311,6 +390,7 @@ std::optional<std::size_t> CWxPrompts::ChooseOne(const std::string& prompt, cons
     {
         texts.Add(wxString::FromUTF8(choice));
     }
+    const SFocusBack focusBack;
     wxSingleChoiceDialog dialog(ActiveOwner(), wxString::FromUTF8(prompt), wxString::FromUTF8(caption), texts);
     if (selected < choices.size())
     {
@@ -353,6 +433,7 @@ std::optional<SFontChoice> CWxPrompts::ChooseFont(const SFontChoice& initial)
     {
         data.SetInitialFont(FontOf(initial));
     }
+    const SFocusBack focusBack;
     wxFontDialog dialog(ActiveOwner(), data);
     if (dialog.ShowModal() != wxID_OK)
     {
@@ -366,6 +447,7 @@ std::optional<SRgb> CWxPrompts::ChooseColour(SRgb initial)
     wxColourData data;
     data.SetChooseFull(true);
     data.SetColour(wxColour(initial.red, initial.green, initial.blue));
+    const SFocusBack focusBack;
     wxColourDialog dialog(ActiveOwner(), &data);
     if (dialog.ShowModal() != wxID_OK)
     {

@@ -39,6 +39,10 @@ public:
     static std::string Wildcard(const std::string& filter);
     // The file name the dialog proposes: an open dialog's only when its first filter shows it.
     static std::string ProposedName(const SFileRequest& request);
+    // A name saved with filter `index` of `filter` chosen: one ending in another filter's
+    // extension takes the chosen filter's ("m1.gnd" with the JSON filter is "m1.json"); any
+    // other name stays as it is.
+    static std::string FollowChosenFilter(const std::string& path, const std::string& filter, int index);
     // The folder the user last chose a file or folder in, kept in the settings so that the next
     // dialog (in this run or the next) starts there when its caller names no folder.
     static std::string RememberedFolder();

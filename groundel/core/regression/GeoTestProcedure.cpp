@@ -379,11 +379,12 @@ bool CGeoTestProcedure::RunBatch(bool keepLogs)
         {
             Out() << status << "\n";
         }
-        // A file that was never compared says why, as its open or its analysis said it.
+        // A file that was never compared says why, as its open or its analysis said it; one
+        // whose failure has a reason other than results that differ says that reason.
         std::string failure;
-        if (result != Pass && result != Fail)
+        if (result != Pass)
         {
-            failure = m_notTested.empty() ? status : m_notTested;
+            failure = !m_notTested.empty() ? m_notTested : result == Fail ? std::string() : status;
         }
         cases.push_back(
             {WithoutExtension(path), result == Pass, std::chrono::duration<double>(elapsed).count(), failure});

@@ -696,6 +696,7 @@ void CTestProcedure::CloseTestFile()
     }
     m_testData.reset();
     m_notSolved.clear();
+    m_noStoredResults.clear();
 }
 
 std::string CTestProcedure::NotTestedReason() const
@@ -705,13 +706,14 @@ std::string CTestProcedure::NotTestedReason() const
     {
         why += (why.empty() ? "" : " ") + line;
     }
-    return why;
+    return why.empty() ? m_noStoredResults : why;
 }
 
 void CTestProcedure::LoadTestFile(const std::string& path)
 {
     Out() << path << std::endl;
     CloseTestFile();
+    m_testPath = path;
     const int savedMode = RunMode();
     RunMode() = 1;
     m_document = std::make_unique<CDocumentFiles>(*m_host, BackupFolder());
@@ -969,6 +971,12 @@ int CTestProcedure::RunTest(std::ostream& log)
     else
     {
         result = CompareModels(log, *m_testData, m_document->Data(), m_oldVersion);
+        if (result != Pass && !m_testData->ResultsExist(-1) && m_document->Data().ResultsExist(-1))
+        {
+            log << "<p>" << kNoStoredResults << "</p>\n";
+            Err() << m_testPath << " : " << kNoStoredResults << "\n";
+            m_noStoredResults = kNoStoredResults;
+        }
     }
     log << "</body>\n" << "</html>\n";
     return result;

@@ -21,6 +21,10 @@ namespace Groundel
 class CDocumentFiles;
 class CNullDocumentHost;
 
+// Why a file saved before it was analysed fails: its new results have nothing to match.
+inline constexpr const char* kNoStoredResults =
+    "The file has no stored results to compare with: analyse the model and save it, or update it, to make it a test file.";
+
 class CTestProcedure : public Tarvex::CGeoTestProcedure
 {
 public:
@@ -61,8 +65,11 @@ private:
     std::unique_ptr<CDocumentFiles> m_document; // the model under test
     std::unique_ptr<GroundelData> m_testData;   // its results as read
     std::string m_oldVersion;
+    std::string m_testPath; // as the list names it
     // Why the model under test could not be read or solved; empty when it was solved.
     std::vector<std::string> m_notSolved;
+    // Set when the file's failure is that it was saved without results, not that they differ.
+    std::string m_noStoredResults;
 };
 
 // The command-line batch of a list file: changes to its folder, runs every listed file and

@@ -524,7 +524,7 @@ TEST(AutomationService, ClientsOfTheWindowProgramHaveTheirOwnDocuments)
         const fs::path badCount = scratch.Home() / "bad-count.json";
         fs::copy_file(fs::path(GROUNDEL_FUZZ_DATA_DIR) / "bad-count-json-1.json", badCount);
         EXPECT_EQ(first.Error("Open", badCount.string()), -1);
-        EXPECT_NE(FileText(log).find("Open refused: Error reading data - Displacement Lines Record 1, field \"id9131\": "
+        EXPECT_NE(FileText(log).find("Open refused: Error reading data - Displacement Lines Record 1, field \"Intervals\": "
                                      "9223372036854775808 is not a whole number from -2147483648 to 2147483647. "
                                      "File: " + badCount.string() + "\n"),
                   std::string::npos)

@@ -1,6 +1,6 @@
 // The frame's own keys as a user presses them, through the display: F6 and Shift+F6 move the
 // focus between the tab in front and the explorers; Ctrl+O still opens once the last document
-// has been closed, and after a message box has been dismissed.
+// has been closed, after a message box has been dismissed and after a file dialog has closed.
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/core/ids/Commands.h"
@@ -54,6 +54,28 @@ public:
         });
         return Tarvex::TvWin::CWxPrompts().MessageBox(text, caption, style);
     }
+};
+// The program's real file dialog the first time one is asked for, closed with Escape as a user
+// does; scripted ones after it.
+class CRealFileDialog : public Tarvex::TvWin::CScriptedPrompts
+{
+public:
+    std::optional<std::string> FileDialog(const Tarvex::TvWin::SFileRequest& request) override
+    {
+        if (m_shown)
+            return CScriptedPrompts::FileDialog(request);
+        m_shown = true;
+        wxTheApp->CallAfter([this] {
+            GroundelGuiTest::PumpEvents({}, 800);
+            wxUIActionSimulator keys;
+            keys.Char(WXK_ESCAPE);
+        });
+        return Tarvex::TvWin::CWxPrompts().FileDialog(request);
+    }
+    bool Shown() const { return m_shown; }
+
+private:
+    bool m_shown = false;
 };
 } // namespace
 
@@ -132,4 +154,30 @@ TEST(FrameKeysOpenWindow, CtrlOOpensAfterTheOpenErrorIsDismissed)
     keys.Char('O', wxMOD_CONTROL);
     PumpEvents({}, 600);
     EXPECT_TRUE(AskedForFile(prompts)) << "Ctrl+O after the message box asked for no file";
+}
+
+TEST(FrameKeysOpenWindow, CtrlOOpensAfterAFileDialogIsClosed)
+{
+    GroundelGuiTest::CProgramSession session("frame-keys-file-dialog");
+    ASSERT_TRUE(session.Started());
+    CMainFrame* frame = session.Frame();
+    CRealFileDialog prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    if (wxWindow* child = frame->GetActiveChild())
+        child->SetFocus();
+    PumpEvents({}, 300);
+
+    // File > Export Tabular Output asks for a file in the real dialog, which Escape closes (the
+    // command returns only once the dialog has gone).
+    session.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileExportText));
+    PumpEvents({}, 1200);
+    ASSERT_TRUE(prompts.Shown()) << "the export asked for no file";
+    GroundelGuiTest::SaveScreenshot(frame, "frame-keys-after-file-dialog.png");
+
+    prompts.Clear();
+    prompts.QueuePath(std::nullopt);
+    wxUIActionSimulator keys;
+    keys.Char('O', wxMOD_CONTROL);
+    PumpEvents({}, 600);
+    EXPECT_TRUE(AskedForFile(prompts)) << "Ctrl+O after the file dialog asked for no file";
 }

@@ -1,6 +1,6 @@
 // The status line and the pointer's overlays of graphical input in the program's 3D view: the
-// prompt of the entity being entered goes as soon as another mode is chosen; the bands and
-// outlines go with the picture they were drawn over.
+// prompt of the entity being entered goes as soon as another mode is chosen or another tab comes
+// to the front; the bands and outlines go with the picture they were drawn over.
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
@@ -97,6 +97,15 @@ TEST(View3DInputStatusWindow, TheEntryPromptGoesWithItsMode)
     // The next move shows the place again, with no prompt of the mode left.
     MoveTo(*view, {size.x / 3 + 5, size.y / 2});
     EXPECT_EQ(bar->GetStatusText(0).Find("Click to add corners"), wxNOT_FOUND) << bar->GetStatusText(0);
+
+    // Nor does it stay once another tab comes to the front (the Polylines table here).
+    Command(*view, Groundel::View3D::InputCommand::kPolygonal);
+    MoveTo(*view, {size.x / 3, size.y / 2});
+    ASSERT_NE(bar->GetStatusText(0).Find("Click to add corners"), wxNOT_FOUND) << bar->GetStatusText(0);
+    ASSERT_NE(GroundelGuiTest::OpenTableByCommand(program, 31690, "CTable3DPolylines"), nullptr);
+    GroundelGuiTest::PumpEvents({}, 500);
+    GroundelGuiTest::SaveScreenshot(program.Frame(), "view3d-input-status-tab.png");
+    EXPECT_EQ(bar->GetStatusText(0).utf8_string(), "Ready");
 }
 
 TEST(View3DInputOverlaysWindow, BandsAndOutlinesGoWithThePictureTheyWereDrawnOver)

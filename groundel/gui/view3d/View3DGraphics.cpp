@@ -180,6 +180,14 @@ void C3DGraphics::OnActivateView(bool activate, wxView* activeView, wxView* deac
 {
     // The main frame shows the view's context page while the view is in front (IRibbonClient).
     COpenGLView::OnActivateView(activate, activeView, deactiveView);
+    // The pointer's place and the entry prompt speak of this view: they go when another window
+    // comes to the front, unless that one has written the line since.
+    auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
+    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+    if (!activate && bar && !m_pointerStatus.empty() && bar->GetStatusText(0) == m_pointerStatus)
+    {
+        ClearPointerStatus();
+    }
 }
 
 void C3DGraphics::OnUpdate(wxView* /*sender*/, wxObject* hintObject)

@@ -184,6 +184,8 @@ private:
     void ShowPointerStatus(const Vec3<double>& p, bool hoverHit);
     // The status line's idle text again, when input ends.
     void ClearPointerStatus();
+    // What the pointer's status line last said: another window's text is not ours to clear.
+    wxString m_pointerStatus;
     GroundelData* Model() const;
     Tarvex::Data::CGraphicSettings* Settings() const;
     CFrameStages* StageFrame() const;

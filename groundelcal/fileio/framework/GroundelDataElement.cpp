@@ -1,8 +1,10 @@
 #include "groundelcal/fileio/framework/GroundelDataElement.h"
 
+#include <fmt/format.h>
 #include <fmt/printf.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -17,6 +19,34 @@ namespace
 {
 constexpr const char* kWriteErrorPrefix = "Error writing data - ";
 constexpr const char* kReadErrorPrefix = "Error reading data - ";
+// A fault of the data (not of the disk) in one record: the message names the record, as one
+// for a value its field cannot take does, so that the user can find what to mend. The module
+// is left as the fault found it, as for any fault of a module.
+// A reader's account of a fault as a sentence: "Expected int, found ... at offset 334."
+std::string Sentence(std::string text)
+{
+    if (!text.empty())
+    {
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    }
+    return text + ".";
+}
+
+// A fault of the data (not of the disk) in one record: the message names the record, as one
+// for a value its field cannot take does, so that the user can find what to mend. The module
+// is left as the fault found it, as for any fault of a module.
+class CRecordFault : public Tarvex::FileIO::CDataFileException
+{
+public:
+    CRecordFault(int record, const std::string& what)
+        : CDataFileException(what), m_account(fmt::format("Record {}: {}", record, Sentence(what)))
+    {
+    }
+    const std::string& Account() const { return m_account; }
+
+private:
+    std::string m_account;
+};
 constexpr const char* kLaterGeneration =
     "The %s format in this file is a later generation than that with which "
     "this version of Groundel is familiar. %s will be skipped.";
@@ -88,6 +118,20 @@ int GroundelDataElement::ReadData(const CDataFile& file, int count, int version)
         Tarvex::FileIO::_ReadToEnd(file.File(), 2);
         return 0;
     }
+    catch (const CRecordFault& e)
+    {
+        ReportFailure(kReadErrorPrefix + GetDataDescription(), e.Account(), e.what());
+        Tarvex::FileIO::_ReadToEnd(file.File(), 2);
+        return 0;
+    }
+    catch (const Tarvex::FileIO::CDataFileException& e)
+    {
+        // A fault of the data in a module of one record: the reader's account says what it met.
+        ReportFailure(kReadErrorPrefix + GetDataDescription(), e.Reason().empty() ? Sentence(e.what()) : e.Reason(),
+                      e.what());
+        Tarvex::FileIO::_ReadToEnd(file.File(), 2);
+        return 0;
+    }
     catch (...)
     {
         ReadError(GetDataDescription(), FailureOf(std::current_exception()));
@@ -143,6 +187,18 @@ template <class Read> int GroundelDataElement::NumberingTheRecord(int record, Re
             e.SetRecord(record);
         }
         throw;
+    }
+    catch (const CRecordFault&)
+    {
+        throw; // a record inside this one
+    }
+    catch (const Tarvex::FileIO::CDataFileException& e)
+    {
+        if (!e.Reason().empty())
+        {
+            throw; // the system's fault, not the record's
+        }
+        throw CRecordFault(record, e.what());
     }
 }
 

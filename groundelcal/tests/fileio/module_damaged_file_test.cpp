@@ -117,7 +117,11 @@ TEST(DamagedFiles, AModuleThatCannotBeReadIsReportedAndPassedOver)
         damaged[span.bodyStart] = 0x01; // no value has this tag
         Opened opened = Open(damaged, kBinary);
         EXPECT_TRUE(opened.complete);
-        EXPECT_EQ(opened.messages, std::vector<std::string>{"Error reading data - " + description});
+        // The module's message, then what the reader met (in the first record, in a module of
+        // records).
+        ASSERT_EQ(opened.messages.size(), 1u);
+        EXPECT_EQ(opened.messages[0].rfind("Error reading data - " + description + "\n", 0), 0u) << opened.messages[0];
+        EXPECT_NE(opened.messages[0].find("found unknown data at offset"), std::string::npos) << opened.messages[0];
         EXPECT_TRUE(ModuleBytes(opened.doc, description) == ModuleBytes(doc, description));
     }
 }
@@ -138,8 +142,9 @@ TEST(DamagedFiles, AModuleNeverReadsIntoTheNext)
                   });
     const Opened opened = Open(bytes, kBinary);
     EXPECT_TRUE(opened.complete);
-    EXPECT_EQ(opened.messages,
-              std::vector<std::string>{"Error reading data - Vertical Ground Movement Curves"});
+    ASSERT_EQ(opened.messages.size(), 1u);
+    EXPECT_EQ(opened.messages[0].rfind("Error reading data - Vertical Ground Movement Curves\nRecord 2: ", 0), 0u)
+        << opened.messages[0];
     EXPECT_EQ(opened.doc.data.GetGMCurves(VERTICAL).back().GetName(), "Only");
     EXPECT_EQ(opened.doc.data.GetGMCurves(HORIZONTAL).back().GetName(), "Next");
 }

@@ -220,9 +220,9 @@ TEST_F(ModelFileFailure, AModuleFailureKeepsTheReadersAccount)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].text, "Error reading data - " + tunnels->header.Description());
     EXPECT_EQ(reports[0].kind, SModuleMessage::Error);
-    EXPECT_TRUE(reports[0].reason.empty());
     EXPECT_FALSE(reports[0].detail.empty());
-    EXPECT_EQ(reports[0].Shown(), reports[0].text);
+    // No system reason: what is shown after the module names the record the fault is in.
+    EXPECT_EQ(reports[0].Shown().rfind(reports[0].text + "\nRecord 1: Expected ", 0), 0u) << reports[0].Shown();
 }
 
 TEST(ModuleMessageKind, TheBoxStyleGivesTheKind)

@@ -226,7 +226,7 @@ TEST(ModuleFramework, RecordLoopStopsOrGoesOnAsEachFormDoes)
         EXPECT_EQ(run.result, c.result);
         if (c.message)
         {
-            EXPECT_EQ(run.messages, std::vector<std::string>{"Error reading data - Test records"});
+            EXPECT_EQ(run.messages, std::vector<std::string>{"Error reading data - Test records\nRecord 3: Bad record."});
         }
         else
         {

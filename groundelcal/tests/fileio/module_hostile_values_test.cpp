@@ -261,9 +261,38 @@ TEST(HostileValues, TheFilesFoundAreRefusedByName)
         ASSERT_EQ(opened.messages.size(), 1u) << file;
         EXPECT_TRUE(opened.messages[0].valueRefused) << file;
         EXPECT_EQ(opened.messages[0].Shown(),
-                  std::string("Error reading data - Displacement Lines\nRecord 1, field \"id9131\": ") + value +
+                  std::string("Error reading data - Displacement Lines\nRecord 1, field \"Intervals\": ") + value +
                       " is not a whole number from -2147483648 to 2147483647.")
             << file;
+    }
+}
+
+// A record a module cannot read ends its module, as any fault of a module does; the message
+// names the record (and the field where the fault is one), not only the module. The units are
+// the first module, so every module after them is read whole.
+TEST(HostileValues, ARecordTheModuleCannotReadIsNamed)
+{
+    Groundel::Examples::SExample example = Groundel::Examples::All().front();
+    const Bytes whole = Encoded(example, true);
+    const SOpened intact = OpenBytes(whole, true);
+    for (const auto& [stray, expected] :
+         {std::pair{R"({"id9301": 13})", "Record 13: JSON member \"id9302\" missing."},
+          std::pair{R"({"id9301": "x", "id9302": "-"})",
+                    "Record 13: JSON value of kind string where an integer was expected."},
+          std::pair{R"(5)", "Record 13: No further value in the JSON data."}})
+    {
+        ordered_json file = ordered_json::parse(std::string(whole.begin(), whole.end()));
+        file["Units"].insert(file["Units"].begin() + 12, ordered_json::parse(stray));
+        const std::string text = file.dump();
+        const SOpened opened = OpenBytes(Bytes(text.begin(), text.end()), true);
+        ASSERT_EQ(opened.messages.size(), 1u) << stray;
+        EXPECT_EQ(opened.messages[0].Shown(), std::string("Error reading data - Units\n") + expected) << stray;
+        EXPECT_FALSE(opened.messages[0].valueRefused) << stray;
+        for (const auto& [module, records] : intact.records)
+        {
+            if (module != "Units")
+                EXPECT_EQ(opened.records.at(module), records) << stray << " " << module;
+        }
     }
 }
 

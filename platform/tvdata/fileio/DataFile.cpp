@@ -702,7 +702,10 @@ template <class Read> auto NamingTheField(DataFileState& s, const StorageName& n
     }
     catch (CDataValueException& e)
     {
-        if (e.Field().empty())
+        // By the name the user knows it by where it has one, else as the JSON form names it.
+        if (const char* title = name.IsLabelled() ? FieldTitle(name.id) : nullptr; e.Field().empty() && title)
+            e.SetField(title);
+        else if (e.Field().empty())
             e.SetField(s.IsJson() ? s.JFieldName(&name)
                                   : name.IsLabelled() ? JsonName(name.id) : std::string("an unlabelled value"));
         throw;

@@ -337,4 +337,34 @@ std::optional<JsonNameID> JsonNameIDFromName(std::string_view name)
     return std::nullopt;
 }
 
+namespace
+{
+// Only values a file can hold out of their range have to be here: the whole numbers (counts,
+// choices, references) of the records the tables and dialogs show.
+constexpr NameEntry kFieldTitles[] = {
+    {1679, "Surface Type for Tunnels"},           // rail tracks
+    {1774, "Jointed"},                            // utilities
+    {9120, "Surface type for tunnels"},           // displacement data
+    {9121, "Calculate"},
+    {9131, "Intervals"},
+    {9133, "Polyline"},
+    {9134, "Extrusion Intervals"},
+    {9135, "Extrusion Distance"},
+    {9136, "Direction of extrusion"},
+    {9138, "Interpolate imported displacements"},
+};
+} // namespace
+
+const char* FieldTitle(JsonNameID id)
+{
+    for (const NameEntry& entry : kFieldTitles)
+    {
+        if (entry.id == id)
+        {
+            return entry.name;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace Tarvex

@@ -20,4 +20,8 @@ std::string JsonFallbackName(JsonNameID id);
 // The id whose registered or fallback name is the text; nullopt when none.
 std::optional<JsonNameID> JsonNameIDFromName(std::string_view name);
 
+// What the user knows a stored value as (the column of its table, the label of its dialog),
+// for messages about a file; null for a value the user never sees by a name of its own.
+const char* FieldTitle(JsonNameID id);
+
 } // namespace Tarvex

@@ -102,6 +102,22 @@ TEST(Prompts, FileDialogsGetTheWxFormOfTheirFilterAndOnlyTheFlagsOfTheirKind)
         request.filter = "Drawing exchange files (*.dxf)|*.dxf;*.dwg||";
         EXPECT_EQ(CWxPrompts::ProposedName(request), n.proposed) << n.fileName;
     }
+    // Save As: the extension follows the file type chosen when it is another type's.
+    const std::string types = "Groundel Data File (*.gnd; *.groundel)|*.gnd;*.groundel|Json Data File (*.json)|*.json";
+    struct
+    {
+        const char* path;
+        int index;
+        const char* saved;
+    } followed[] = {
+        {"/m/m1.gnd", 1, "/m/m1.json"},     {"/m/m1.json", 0, "/m/m1.gnd"},   {"/m/m1.GROUNDEL", 1, "/m/m1.json"},
+        {"/m/m1.groundel", 0, "/m/m1.groundel"}, {"/m/m1.txt", 1, "/m/m1.txt"}, {"/m/m1", 1, "/m/m1"},
+        {"/m/m1.gnd", 5, "/m/m1.gnd"},
+    };
+    for (const auto& f : followed)
+    {
+        EXPECT_EQ(CWxPrompts::FollowChosenFilter(f.path, types, f.index), f.saved) << f.path << " " << f.index;
+    }
     SFileRequest open;
     open.overwritePrompt = open.mustExist = true;
     EXPECT_EQ(CWxPrompts::FileDialogStyle(open), wxFD_OPEN | wxFD_FILE_MUST_EXIST);

@@ -43,20 +43,28 @@ bool COpenGLPrintout::OnPrintPage(int /*page*/)
 bool COpenGLPrintout::DrawPage(wxDC& dc, double pixelsPerMM, double pageWidthMM, double pageHeightMM, int horzRes,
                                int vertRes, bool preview)
 {
+    DrawPicture(dc, pixelsPerMM, pageWidthMM, pageHeightMM, horzRes, vertRes, preview);
+    // The sheet goes over the picture: the picture keeps its fixed insets on the page, which
+    // reach past the frame, and its ground (the key's box, say) would hide the frame's line.
     const std::string title = m_view.GetViewTitle().ToStdString(wxConvUTF8);
     Tarvex::PrintCalcSheet(dc, pixelsPerMM, pageWidthMM, pageHeightMM, {title}, {"Groundel"});
+    return true;
+}
+
+void COpenGLPrintout::DrawPicture(wxDC& dc, double pixelsPerMM, double pageWidthMM, double pageHeightMM, int horzRes,
+                                  int vertRes, bool preview)
+{
     const wxSize client = m_view.Canvas() ? m_view.Canvas()->GetClientSize() : wxSize();
     const Vistane::SImageSize size = Vistane::PrintImageSize(preview, client.x, client.y, horzRes, vertRes);
     if (size.width <= 0 || size.height <= 0)
     {
-        return true; // the page carries the sheet alone
+        return; // the page carries the sheet alone
     }
     const wxImage image = m_view.RenderToImage(size.width, size.height);
     if (!image.IsOk())
     {
-        return true;
+        return;
     }
-    // The picture keeps its fixed insets on the page, whatever frame the sheet draws.
     const Vistane::SPagePlacement place =
         Vistane::PlaceImageOnPage(size.width, size.height, static_cast<int>(pageWidthMM * 10),
                                   static_cast<int>(pageHeightMM * 10), horzRes > vertRes);
@@ -65,9 +73,8 @@ bool COpenGLPrintout::DrawPage(wxDC& dc, double pixelsPerMM, double pageWidthMM,
     const int h = static_cast<int>(place.height * scale);
     if (w <= 0 || h <= 0)
     {
-        return true;
+        return;
     }
     const wxBitmap bitmap(image.Scale(w, h, wxIMAGE_QUALITY_HIGH));
     dc.DrawBitmap(bitmap, static_cast<int>(place.x * scale), static_cast<int>(place.y * scale), false);
-    return true;
 }

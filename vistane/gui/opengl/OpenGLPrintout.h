@@ -22,5 +22,8 @@ public:
                   bool preview);
 
 private:
+    // The view's picture in its place on the page.
+    void DrawPicture(wxDC& dc, double pixelsPerMM, double pageWidthMM, double pageHeightMM, int horzRes, int vertRes,
+                     bool preview);
     COpenGLView& m_view;
 };

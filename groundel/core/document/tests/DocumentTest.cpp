@@ -219,11 +219,11 @@ TEST_F(DocumentTest, AValueItsFieldCannotTakeRefusesTheFileByName)
         script.Clear();
         CDocumentFiles doc(host, backups);
         EXPECT_FALSE(doc.OnOpenDocument(file)) << name;
-        const std::string why = std::string("Error reading data - Displacement Lines\nRecord 1, field \"id9131\": ") +
+        const std::string why = std::string("Error reading data - Displacement Lines\nRecord 1, field \"Intervals\": ") +
                                 value + " is not a whole number from -2147483648 to 2147483647.";
         EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{FileFailureText(why, file)}) << name;
         EXPECT_EQ(OpenFailureText(script.MessageTexts(), file),
-                  std::string("Error reading data - Displacement Lines Record 1, field \"id9131\": ") + value +
+                  std::string("Error reading data - Displacement Lines Record 1, field \"Intervals\": ") + value +
                       " is not a whole number from -2147483648 to 2147483647. File: " + file.string());
     }
 }

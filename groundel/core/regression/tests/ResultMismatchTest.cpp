@@ -406,7 +406,12 @@ TEST_F(CommandLineBatch, MissingResultsAndARefusedModelFailWithExitStatusOne)
         const std::size_t from = start + std::string("<failure message=\"").size();
         return xml.substr(from, xml.find("\"/>", from) - from);
     };
-    EXPECT_EQ(failureOf("unsolved"), "result didn't match") << xml;
+    // The shipped sample was saved before it was analysed: it fails for having nothing to
+    // compare, and says so, in the log, on the console and in the XML log.
+    EXPECT_EQ(failureOf("unsolved"), Groundel::kNoStoredResults) << xml;
+    EXPECT_NE(run.out.find(std::string("unsolved.gnd : ") + Groundel::kNoStoredResults + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(unsolved.find(std::string("<p>") + Groundel::kNoStoredResults + "</p>"), std::string::npos);
     EXPECT_EQ(failureOf("refused").rfind("Analysis cannot proceed with these errors. ", 0), 0u) << xml;
     EXPECT_NE(failureOf("refused").find("Tunnel 1 is vertical."), std::string::npos) << xml;
     EXPECT_EQ(failureOf("cut"), Tarvex::CTestReport::Escape(cutWhy)) << xml;

@@ -1154,7 +1154,8 @@ void C3DGraphics::ShowPointerStatus(const Vec3<double>& p, bool hoverHit)
     {
         text += "     " + hint;
     }
-    bar->SetStatusText(wxString::FromUTF8(text), 0);
+    m_pointerStatus = wxString::FromUTF8(text);
+    bar->SetStatusText(m_pointerStatus, 0);
 }
 
 void C3DGraphics::ClearPointerStatus()
@@ -1164,6 +1165,7 @@ void C3DGraphics::ClearPointerStatus()
     {
         bar->SetStatusText("Ready", 0);
     }
+    m_pointerStatus.clear();
 }
 
 void C3DGraphics::FitConstructionGridToData(const Vec3<float>& min, const Vec3<float>& max, bool any)

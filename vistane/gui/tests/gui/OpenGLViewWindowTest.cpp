@@ -299,6 +299,15 @@ TEST_F(OpenGLViewWindow, DrawsTheModelUndeflectedFilledDeflectedAndOnAPage)
     // The picture sits inside the frame: 12.6 mm from the left, 35.7 mm from the top.
     const SPixels inside = Count(printed, static_cast<int>(12.6 * pixelsPerMM), static_cast<int>(197 * pixelsPerMM));
     EXPECT_GT(inside.bluish, 2000);
+    // The picture reaches past the sheet's frame on the right (200 mm): the frame's line still
+    // shows over it, the key's box and the ground included.
+    const int frameX = static_cast<int>(std::lround(200 * pixelsPerMM));
+    const auto black = [&](int x, int y)
+    { return printed.GetRed(x, y) == 0 && printed.GetGreen(x, y) == 0 && printed.GetBlue(x, y) == 0; };
+    int hidden = 0;
+    for (int y = top; y <= bottom; ++y)
+        hidden += !black(frameX - 1, y) && !black(frameX, y); // the line's one pixel, either side of 200 mm
+    EXPECT_EQ(hidden, 0) << "rows of the picture where the frame's right line is hidden";
     EXPECT_EQ(m_view->SceneList(), COpenGLView::kNotBuilt) << "the window rebuilds its lists after printing";
 }
 
