@@ -1,6 +1,7 @@
 #include "groundel/core/tables/UndoApplier.h"
 
 #include "groundel/core/document/UndoInputParts.h"
+#include "groundel/core/outputs/Availability.h"
 #include "groundel/core/tables/Undoable.h"
 #include "groundelcal/model/GroundelData.h"
 
@@ -139,6 +140,26 @@ int ApplyUndoRecord(GroundelData& data, CUndoRedoManager& log, const SEntry& e)
     default:
         return 0;
     }
+}
+
+bool TakeUndoStep(GroundelData& data, CUndoRedoManager& log, bool undo)
+{
+    if (undo)
+    {
+        log.Undo();
+    }
+    else
+    {
+        log.Redo();
+    }
+    // The model had no results before the step, but a logged copy of a record keeps those it
+    // held when it was logged (a rename keeps them): the analysis they came from was of another
+    // model. Left in, a few records would pass for an analysed model, and be charted, exported
+    // and saved as if they were the whole analysis.
+    const bool restored = AnyResultsExist(data);
+    // Transects of generic assets are laid by an analysis: a model without results has none.
+    data.DeleteResults();
+    return restored;
 }
 
 } // namespace Groundel::Tables

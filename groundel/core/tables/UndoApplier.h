@@ -18,4 +18,8 @@ inline constexpr int kInputPartsApplied = -1;
 // and the explorer item), or 0 for an entry of a kind that is not edited this way.
 int ApplyUndoRecord(GroundelData& data, Tarvex::CUndoRedoManager& log, const Tarvex::CUndoRedoManager::SEntry& entry);
 
+// One step of the Undo (or Redo) command, taken once the results question has left the model
+// without results. True when the step brought some back and they were deleted again.
+bool TakeUndoStep(GroundelData& data, Tarvex::CUndoRedoManager& log, bool undo);
+
 } // namespace Groundel::Tables

@@ -234,13 +234,11 @@ void CGroundelDoc::OnUndoRedo(wxCommandEvent& event)
     {
         return;
     }
-    if (undo)
+    if (Groundel::Tables::TakeUndoStep(Data(), m_undoLog, undo))
     {
-        m_undoLog.Undo();
-    }
-    else
-    {
-        m_undoLog.Redo();
+        // Results that the step brought back went again; what shows results hears of it.
+        UpdateAllViews(Groundel::kHintResultsDeleted);
+        RefreshOutputExplorer(Groundel::kHintResultsDeleted);
     }
     Modify(true);
 }

@@ -2,6 +2,8 @@
 // user is asked first; Cancel keeps both the step and the results.
 
 #include "groundel/core/ids/Commands.h"
+#include "groundel/core/outputs/Availability.h"
+#include "groundel/core/outputs/OutputItems.h"
 #include "groundel/core/tables/Undoable.h"
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/testsupport/JourneySupport.h"
@@ -18,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using GroundelGuiTest::PumpEvents;
 
@@ -194,4 +197,86 @@ TEST_F(UndoJourney, CropThenUndoPutsTheDrawingBackAndLeavesTheEarlierEdit)
     PumpEvents({}, 300);
     EXPECT_EQ(data.GetDXFData().NumTotalData(), cropped);
     EXPECT_EQ(data.GetStage(1).GetName(), "Edited first");
+}
+
+// The tester's steps on an analysed model, with the mouse and keys: a point renamed (which
+// keeps the results), the tunnel's diameter changed (OK to "results will be deleted"), then
+// Undo twice. The model is then not analysed at all: no record brought its old results back,
+// Delete Results is off, the explorer offers no results, and Save writes none.
+TEST_F(UndoJourney, UndoPastAResultsDeletionBringsBackNoPartOfTheResults)
+{
+    GroundelGuiTest::CProgramSession session("undo-results", GroundelGuiTest::ExampleModel("twin-tunnels.gnd"));
+    CGroundelDoc* doc = Begin(session);
+    ASSERT_NE(doc, nullptr);
+    GroundelData& data = doc->Data();
+    CMainFrame& frame = *session.Frame();
+    GroundelJourney::CUser user;
+    const auto deleteResultsEnabled = [&]
+    {
+        wxUpdateUIEvent event(Groundel::Cmd::WxId(Groundel::Cmd::kDeleteResults));
+        event.SetEventObject(&frame);
+        frame.ApplyCommandRule(Groundel::Cmd::kDeleteResults, event);
+        return !event.GetSetEnabled() || event.GetEnabled();
+    };
+    GroundelJourney::AnalyseAndClickOk(session, user);
+    ASSERT_TRUE(data.ResultsExist(-1));
+    ASSERT_GE(data.NumDisplacementPoints(false), 2);
+    const std::string name = data.GetDisplacementPoint(2).GetName();
+    const double diameter = data.GetTunnel(1).GetDiameter();
+
+    auto* points = GroundelGuiTest::OpenTableByCommand(session, Groundel::Cmd::kDataDisplacementPoints,
+                                                       "CTableDisplacementPoints");
+    ASSERT_NE(points, nullptr);
+    user.ClickCell(points->Grid(), points->Table()->HeaderRows() + 1, 1);
+    user.Type("P2b");
+    user.Press(WXK_RETURN);
+    PumpEvents({}, 300);
+    ASSERT_EQ(data.GetDisplacementPoint(2).GetName(), "P2b");
+    ASSERT_TRUE(data.GetDisplacementPoint(2).ResultsExist(-1)) << "a rename keeps the results";
+    ASSERT_TRUE(m_prompts.MessageTexts().empty());
+
+    auto* tunnels = GroundelGuiTest::OpenTableByCommand(session, Groundel::Cmd::kDataTunnels, "CTableTunnels");
+    ASSERT_NE(tunnels, nullptr);
+    m_prompts.QueueAnswer(Tarvex::TvWin::kAnswerOk);
+    user.ClickCell(tunnels->Grid(), tunnels->Table()->HeaderRows(), 2);
+    user.Type("7");
+    user.Press(WXK_RETURN);
+    PumpEvents({}, 300);
+    ASSERT_EQ(m_prompts.MessageTexts().size(), 1u);
+    ASSERT_DOUBLE_EQ(data.GetTunnel(1).GetDiameter(), 7);
+    ASSERT_FALSE(Groundel::AnyResultsExist(data));
+
+    user.ClickCell(tunnels->Grid(), tunnels->Table()->HeaderRows(), 1);
+    user.Press(WXK_ESCAPE);
+    user.Press('Z', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    EXPECT_DOUBLE_EQ(data.GetTunnel(1).GetDiameter(), diameter);
+    user.Press('Z', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    EXPECT_EQ(data.GetDisplacementPoint(2).GetName(), name);
+    GroundelJourney::Snap(&frame, "undo-past-results-deletion");
+
+    EXPECT_EQ(m_prompts.MessageTexts().size(), 1u) << "the undos had no results to ask about";
+    EXPECT_FALSE(data.GetDisplacementPoint(2).ResultsExist(-1)) << "the renamed point's old results came back";
+    EXPECT_FALSE(Groundel::AnyResultsExist(data));
+    EXPECT_FALSE(deleteResultsEnabled());
+    EXPECT_FALSE(frame.OutputExplorer()->ItemOfCode(Groundel::Output::kAllResults).IsOk());
+
+    // Saved and read again: a model that was never analysed, not one with a point's results.
+    const std::filesystem::path saved = session.Home() / "undone.json";
+    ASSERT_TRUE(doc->OnSaveDocument(saved.string()));
+    std::ifstream in(saved);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("\"id9128\": \"YES\""), std::string::npos);
+    EXPECT_EQ(text.find("\"id9128\":\"YES\""), std::string::npos);
+
+    // Redo brings the edits back, and still no results.
+    user.Press('Y', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    user.Press('Y', wxMOD_CONTROL);
+    PumpEvents({}, 300);
+    EXPECT_EQ(data.GetDisplacementPoint(2).GetName(), "P2b");
+    EXPECT_DOUBLE_EQ(data.GetTunnel(1).GetDiameter(), 7);
+    EXPECT_FALSE(Groundel::AnyResultsExist(data));
+    EXPECT_FALSE(deleteResultsEnabled());
 }
