@@ -185,6 +185,22 @@ wxAuiMDIParentFrame* MakeParent(const wxString& title)
     parent->Show();
     return parent;
 }
+
+// The chart's frame with its drop-list bar, shown and set up as the program opens a chart; null
+// when the bar cannot be made.
+CFrameMultiDroplistEx* ShowChartFrame(wxAuiMDIParentFrame* parent, Tarvex::CModelDoc& doc,
+                                      CViewMultiDroplistChart* view)
+{
+    view->SetDoc(&doc);
+    auto* frame = new CFrameMultiDroplistEx(&doc, view, parent);
+    if (!frame->CreateBar())
+        return nullptr;
+    frame->SetViewWindow(view->CreateCanvas(frame));
+    frame->Show();
+    view->OnInitialUpdate();
+    PumpEvents(300);
+    return frame;
+}
 } // namespace
 
 TEST(SplashWindow, OneAtATimeGoneAtAPressAndNoneWithoutItsPicture)
@@ -248,13 +264,8 @@ TEST(DroplistFrame, RejectedStepSpringsBackAndCorrectionsAreAccepted)
     Tarvex::CModelDoc doc;
     doc.SetTitle("Model");
     auto* view = new CTestChart;
-    view->SetDoc(&doc);
-    auto* frame = new CFrameMultiDroplistEx(&doc, view, parent);
-    ASSERT_TRUE(frame->CreateBar());
-    frame->SetViewWindow(view->CreateCanvas(frame));
-    frame->Show();
-    view->OnInitialUpdate();
-    PumpEvents(300);
+    auto* frame = ShowChartFrame(parent, doc, view);
+    ASSERT_NE(frame, nullptr);
 
     EXPECT_EQ(frame->GetTitle(), "Model : Settlement");
     CToolBarMultiDroplist* bar = frame->GetToolBarMultiDroplist();
@@ -397,13 +408,8 @@ TEST(DroplistFrame, LongListIsFilledAndSizedByWhatItShows)
     Tarvex::CModelDoc doc;
     doc.SetTitle("Large site");
     auto* view = new CLongListChart;
-    view->SetDoc(&doc);
-    auto* frame = new CFrameMultiDroplistEx(&doc, view, parent);
-    ASSERT_TRUE(frame->CreateBar());
-    frame->SetViewWindow(view->CreateCanvas(frame));
-    frame->Show();
-    view->OnInitialUpdate();
-    PumpEvents(300);
+    auto* frame = ShowChartFrame(parent, doc, view);
+    ASSERT_NE(frame, nullptr);
 
     CToolBarMultiDroplist* bar = frame->GetToolBarMultiDroplist();
     ASSERT_NE(bar, nullptr);
