@@ -1,5 +1,7 @@
 #include "tvwin/WriteProgress.h"
 
+#include "tvwin/WxPrompts.h"
+
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -53,6 +55,7 @@ void CWriteProgress::Launch(Work work)
 
 void CWriteProgress::Show()
 {
+    m_focusBefore = wxWindow::FindFocus();
     auto* dialog = new wxDialog(nullptr, wxID_ANY, m_caption, wxDefaultPosition, wxDefaultSize, wxCAPTION);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(dialog, wxID_ANY, m_text), 0, wxALL, 20);
@@ -140,7 +143,12 @@ void CWriteProgress::Hide()
 {
     m_others.reset();
     if (m_dialog)
+    {
         m_dialog->Destroy();
+        // With the other windows enabled again nothing may hold the keyboard (no window manager
+        // hands it back), and the frame's keys would do nothing until a click.
+        CWxPrompts::GiveFocusBack(m_focusBefore.get());
+    }
     m_dialog = nullptr;
 }
 

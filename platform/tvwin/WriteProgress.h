@@ -76,6 +76,7 @@ private:
     std::condition_variable m_ended;
     std::exception_ptr m_failure; // the work's, read once it is done
     wxWeakRef<wxDialog> m_dialog;
+    wxWeakRef<wxWindow> m_focusBefore; // held the keyboard when the window came
     wxGauge* m_gauge = nullptr;
     wxStaticText* m_written = nullptr;
     std::unique_ptr<wxWindowDisabler> m_others;

@@ -112,6 +112,11 @@ wxConfigBase* Settings()
 }
 } // namespace
 
+void CWxPrompts::GiveFocusBack(wxWindow* before)
+{
+    Tarvex::TvWin::GiveFocusBack(before);
+}
+
 void CWxPrompts::SetFocusHome(std::function<void()> home)
 {
     FocusHome() = std::move(home);

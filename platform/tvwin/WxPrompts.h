@@ -33,6 +33,9 @@ public:
     // Where the keyboard goes when a message box closes and the window that had the focus
     // before it is gone: the program's main window names it (its tab in front, say).
     static void SetFocusHome(std::function<void()> home);
+    // The same hand-back for a window of the program's own that held the keyboard away (a
+    // progress window over disabled windows): `before` had the focus when it came.
+    static void GiveFocusBack(wxWindow* before);
 
     // The wxFileDialog style of a request, and its filter in wx's "description|pattern|..." form.
     static long FileDialogStyle(const SFileRequest& request);

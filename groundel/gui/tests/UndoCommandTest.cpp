@@ -271,6 +271,8 @@ TEST_F(UndoJourney, UndoPastAResultsDeletionBringsBackNoPartOfTheResults)
     EXPECT_EQ(text.find("\"id9128\":\"YES\""), std::string::npos);
 
     // Redo brings the edits back, and still no results.
+    user.ClickCell(tunnels->Grid(), tunnels->Table()->HeaderRows(), 1);
+    user.Press(WXK_ESCAPE);
     user.Press('Y', wxMOD_CONTROL);
     PumpEvents({}, 300);
     user.Press('Y', wxMOD_CONTROL);
