@@ -28,7 +28,7 @@ inline CGroundelApp* StartProgram(const std::string& name, const char* model, st
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     ::setenv("GDK_BACKEND", "x11", 0);
-    const std::filesystem::path copy = home / "model.gnd";
+    const std::filesystem::path copy = home / ("model" + std::filesystem::path(model).extension().string());
     std::filesystem::create_directories(home);
     std::filesystem::copy_file(model, copy);
 

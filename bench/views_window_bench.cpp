@@ -24,6 +24,8 @@
 //   bench_views_window                 side 1000, both views, 1000 buildings and utilities
 //   bench_views_window <side> [plan|3d|analyse|charts|save] [assets]   one size, one view, `assets` buildings and
 //                                      as many utilities
+//   bench_views_window 0 <view> 0 <model file>   the view on that model (analysed first)
+//                                      in place of the large site
 #include "bench_window.h"
 #include "examples/ExampleModels.h"
 #include "groundel/gui/app/AnalysisView.h"
@@ -114,7 +116,7 @@ void Command(CMainFrame& frame, int id)
 
 constexpr int kAssets = 1000;
 
-int Measure(int side, const std::string& which, int assets, const char* model)
+int Measure(int side, const std::string& which, int assets, const char* model, bool ownSite = false)
 {
     std::filesystem::path home;
     CGroundelApp* app = StartProgram("views-window", model, home);
@@ -124,7 +126,8 @@ int Measure(int side, const std::string& which, int assets, const char* model)
     frame.SetSize(1100, 720);
     Pump({}, 500);
     CGroundelDoc* doc = frame.ActiveDocument();
-    doc->Data() = Groundel::Examples::LargeSite(side, assets).data;
+    if (!ownSite)
+        doc->Data() = Groundel::Examples::LargeSite(side, assets).data;
     doc->SolveSynchronously();
     if (!doc->Data().ResultsExist(-1))
     {
@@ -340,6 +343,8 @@ void MeasureInChild(int side, const std::string& which, const char* model)
 int main(int argc, char** argv)
 {
     const char* model = GROUNDEL_BENCH_MODEL;
+    if (argc > 4)
+        return Measure(0, argv[2], 0, argv[4], true);
     if (argc > 1)
         return Measure(std::max(2, std::atoi(argv[1])), argc > 2 ? argv[2] : "plan",
                        argc > 3 ? std::max(0, std::atoi(argv[3])) : kAssets, model);
