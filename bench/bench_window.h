@@ -58,7 +58,15 @@ public:
     {
         const auto now = Clock::now();
         if (m_ticked)
-            m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
+        {
+            const double gap = std::chrono::duration<double>(now - m_last).count();
+            m_longest = std::max(m_longest, gap);
+            // Each long hold's start and end on the monotonic clock, to find in a profile
+            // recorded with `perf record -k CLOCK_MONOTONIC` what held the thread.
+            if (gap > 0.15 && std::getenv("GROUNDEL_BENCH_HOLDS"))
+                std::fprintf(stderr, "hold %.6f %.6f\n", std::chrono::duration<double>(m_last.time_since_epoch()).count(),
+                             std::chrono::duration<double>(now.time_since_epoch()).count());
+        }
         m_last = now;
         m_ticked = true;
     }

@@ -20,6 +20,7 @@
 //                                          each utility on a displacement line of its own
 //   bench_report_window <n> [at-once|automation] [own-lines]   one size, one way
 //   bench_report_window site <side> <n> [at-once|automation]   the large site
+//   bench_report_window file <model> [at-once|automation]      a model file (analysed first)
 #include "bench_peak.h"
 #include "bench_window.h"
 #include "examples/ExampleModels.h"
@@ -70,8 +71,8 @@ struct SStep
     double hold; // the longest hold of the window's thread
 };
 
-// The large site instead of the utilities alone when `side` > 0.
-int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* model, int side = 0)
+// The large site instead of the utilities alone when `side` > 0; the model itself when `own`.
+int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* model, int side = 0, bool own = false)
 {
     std::filesystem::path home;
     CGroundelApp* app = StartProgram("report-window", model, home);
@@ -80,7 +81,9 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     app->MainFrame()->SetSize(1100, 720);
     Pump(500);
     CGroundelDoc* doc = app->MainFrame()->ActiveDocument();
-    if (side > 0)
+    if (own)
+        ;
+    else if (side > 0)
         doc->Data() = Groundel::Examples::LargeSite(side, count).data;
     else
         doc->Data() = Groundel::Report::Testing::LargeReportModel(count, false, ownLines);
@@ -167,7 +170,9 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
 
     double total = 0;
     double totalCpu = 0;
-    if (side > 0)
+    if (own)
+        std::printf("%s", model);
+    else if (side > 0)
         std::printf("site %d x %d, %d buildings and utilities", side, side, count);
     else
         std::printf("%5d utilities %-9s", count, ownLines ? "own lines" : "one line");
@@ -200,6 +205,12 @@ void MeasureInChild(int count, bool automation, bool ownLines, const char* model
 int main(int argc, char** argv)
 {
     const char* model = GROUNDEL_BENCH_MODEL;
+    if (argc > 2 && std::strcmp(argv[1], "file") == 0)
+    {
+        const bool automation = argc > 3 && std::strcmp(argv[3], "automation") == 0;
+        const bool atOnce = argc > 3 && std::strcmp(argv[3], "at-once") == 0;
+        return Measure(0, automation, atOnce, false, argv[2], 0, true);
+    }
     if (argc > 3 && std::strcmp(argv[1], "site") == 0)
     {
         const bool automation = argc > 4 && std::strcmp(argv[4], "automation") == 0;

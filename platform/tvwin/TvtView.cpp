@@ -377,6 +377,9 @@ constexpr std::size_t kStyleNumbers = wxSTC_STYLE_DEFAULT + (wxSTC_STYLE_MAX - w
 // a time, so that neither holds the window: styling and appending the text of a report of
 // 1000 buildings and 1000 utilities took it for two seconds.
 constexpr std::size_t kFillAtOnce = 2 * 1024 * 1024; // markup bytes
+// The bytes a row of a streamed text takes before one has been shown: a report's rows are
+// mostly one line of a wide table, and room not filled costs nothing.
+constexpr double kFirstStreamedBytesPerRow = 400;
 // How long one turn of the event loop gives the window text, and how often it comes back.
 constexpr auto kFillSlice = std::chrono::milliseconds(40);
 constexpr int kFillEveryMs = 10;
@@ -400,6 +403,7 @@ struct CTvtView::SFill
     std::deque<SStyledText> pieces; // under the lock
     bool styled = false;             // under the lock: the worker has handed on every piece
     wxTimer timer;
+    std::size_t room = 0;            // the bytes the window has been told to make room for
 
     void Stop()
     {
@@ -468,6 +472,15 @@ void CTvtView::AppendPiece(const SStyledText& piece)
 {
     m_text->SetReadOnly(false);
     const int start = m_text->GetLength();
+    // The box keeps its text in one block and, left to itself, grows it by a sixth at a time,
+    // copying all it holds each time: for a long text a copy holds the window for longer than
+    // a user waits. Room made ahead (and at worst doubled) leaves few copies, none at the end.
+    const std::size_t need = static_cast<std::size_t>(start) + piece.text.size();
+    if (need > m_fill->room)
+    {
+        m_fill->room = std::max(need + need / 4, 2 * m_fill->room);
+        m_text->Allocate(static_cast<int>(std::min<std::size_t>(m_fill->room, std::numeric_limits<int>::max())));
+    }
     m_text->AppendTextRaw(piece.text.data(), static_cast<int>(piece.text.size()));
     for (const SStyledText::SSpan& span : piece.spans)
     {
@@ -664,6 +677,7 @@ int CTvtView::StartFill()
     m_fill->pieces.clear();
     m_fill->styled = false;
     m_fill->cancel = false;
+    m_fill->room = 0;
     m_text->Freeze();
     ClearText(*m_text);
     m_text->StyleResetDefault();
@@ -676,7 +690,7 @@ int CTvtView::StartFill()
 }
 
 bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce, FRewrite rewrite,
-                            const std::function<void()>& shown)
+                            const std::function<void()>& shown, std::size_t rows)
 {
     StopReadingOutput();
     m_bShownStreamed = true;
@@ -686,6 +700,14 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
         return true;
     }
     const int body = StartFill();
+    if (rows > 0)
+    {
+        // The room is only reserved: what the text does not fill is never touched.
+        const double perRow = m_streamedBytesPerRow > 0 ? m_streamedBytesPerRow : kFirstStreamedBytesPerRow;
+        m_fill->room = static_cast<std::size_t>(std::min(perRow * 1.1 * static_cast<double>(rows),
+                                                         static_cast<double>(std::numeric_limits<int>::max())));
+        m_text->Allocate(static_cast<int>(m_fill->room));
+    }
     // The build writes on this thread; a worker lays each table out once it has ended and
     // styles it, and the window takes the styled pieces here between the build's pieces. A few
     // pieces wait on either side at most: the markup is never held beyond the table being
@@ -758,6 +780,8 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
     if (built)
     {
         SetOutputRewrite(std::move(rewrite));
+        if (rows > 0)
+            m_streamedBytesPerRow = static_cast<double>(m_text->GetLength()) / static_cast<double>(rows);
     }
     else
     {

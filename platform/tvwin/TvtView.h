@@ -142,9 +142,11 @@ protected:
     // markup again, in place of it for printing, exporting and a new layout. False when
     // `produce` stopped: the window is then empty and nothing is kept. Without `produce` the
     // window stays empty (nobody is to see it) and `rewrite` is kept. `shown` is called after
-    // each piece the window takes (a long table is laid out at once when it ends).
+    // each piece the window takes (a long table is laid out at once when it ends). `rows`, when
+    // known, is about how many rows the text will hold: the window makes room for them at the
+    // bytes per row of the last text shown streamed.
     bool ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce, FRewrite rewrite,
-                      const std::function<void()>& shown = {});
+                      const std::function<void()>& shown = {}, std::size_t rows = 0);
 
 private:
     struct SFill;
@@ -176,6 +178,7 @@ private:
     bool m_bAltBackColour = false;
     int m_iFontScale = 100;
     bool m_bShownStreamed = false; // ShowStreamed filled the window in this ProduceOutput
+    double m_streamedBytesPerRow = 0; // of the last text shown streamed (0: none yet)
 };
 
 class CTvtViewGrid : public CTvtOutputView
