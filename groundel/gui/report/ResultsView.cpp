@@ -225,8 +225,11 @@ bool CResultsView::HintRebuilds(long hint, int code)
     case Groundel::kHintUnits:
     case Groundel::kHintReportRebuild:
     case 36:
-    case Groundel::kHintFileRenamed:
         return true;
+    case Groundel::kHintFileRenamed:
+        // Only the titles show the file's name and folder; every other section keeps its text,
+        // and its tab is named again with the document.
+        return code == 39;
     case Groundel::kHintTitles:
     case Groundel::kHintSpecification:
         return code == 39;

@@ -47,6 +47,7 @@ public:
 
     Groundel::Report::CResultsReport& Report() { return m_report; }
     bool IsResultsReport() const { return m_bResultsFrame; }
+    int Builds() const { return m_iBuilds; }
 
     // The commands, by id, as the menus send them.
     void OnStripeyOutput();

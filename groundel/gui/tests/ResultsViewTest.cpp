@@ -77,11 +77,57 @@ TEST(ResultsView, HintsRebuildOnlyTheReportsTheyConcern)
         {152, 53, true},   {1, 38, true},     {200090, 36, true},
         {Groundel::kHintAnalysisFinished, 36, true}, {Groundel::kHintAnalysisFinished, 53, true},
         {Groundel::kHintAnalysisFinished, 38, false}, {Groundel::kHintAnalysisFinished, 48, false},
+        // A new file name: only what shows it (the titles, and the groups that hold them).
+        {155, 53, false},  {155, 61, false},  {155, 40, false},  {155, 36, true},   {155, 38, true},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(CResultsView::HintRebuilds(c.hint, c.code), c.rebuilds) << c.hint << " " << c.code;
     }
+}
+
+// Save As names the reports' tabs after the new file; the results report keeps its text and is
+// not built again for it (a long one takes a while), while the titles show the new name, and a
+// finished run still builds the results again.
+TEST(ResultsView, SaveAsRetitlesTheResultsReportAndRebuildsOnlyTheTitles)
+{
+    GroundelGuiTest::CProgramSession program("report-save-as");
+    CGroundelDoc* doc = GroundelGuiTest::SolvedDocument(program);
+    ASSERT_NE(doc, nullptr);
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CResultsView* results = OpenReport(*doc, Groundel::Output::kAllResults);
+    CResultsView* titles = OpenReport(*doc, 39);
+    ASSERT_NE(results, nullptr);
+    ASSERT_NE(titles, nullptr);
+    PumpEvents({}, 300);
+    const int builds = results->Builds();
+    const wxString text = results->GetOutputWindow()->GetValue();
+    ASSERT_NE(text.Find("Results"), wxNOT_FOUND);
+    EXPECT_EQ(titles->GetOutputWindow()->GetValue().Find("renamed.gnd"), wxNOT_FOUND);
+    const std::string label = results->GetFrame()->GetLabel().utf8_string();
+    ASSERT_EQ(label.rfind("station-box.gnd : ", 0), 0u) << label;
+
+    const fs::path renamed = program.Home() / "renamed.gnd";
+    prompts.QueuePath(renamed.string());
+    program.Command(Groundel::Cmd::WxId(Groundel::Cmd::kFileSaveAs));
+    PumpEvents([&] { return !doc->SavePending(); }, 60000);
+    PumpEvents({}, 200);
+    ASSERT_EQ(doc->Files().CurrentFilePath(), renamed);
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    EXPECT_EQ(results->Builds(), builds);
+    EXPECT_TRUE(results->GetOutputWindow()->GetValue() == text);
+    EXPECT_EQ(results->GetFrame()->GetLabel().utf8_string(), "renamed.gnd" + label.substr(label.find(" : ")));
+    EXPECT_NE(titles->GetOutputWindow()->GetValue().Find("renamed.gnd"), wxNOT_FOUND);
+
+    Tarvex::TvWin::CHint finished(Groundel::kHintAnalysisFinished);
+    results->OnUpdate(nullptr, &finished);
+    PumpEvents({}, 200);
+    EXPECT_EQ(results->Builds(), builds + 1);
+    EXPECT_TRUE(results->GetOutputWindow()->GetValue() == text);
+    titles->CloseView();
+    results->CloseView();
+    PumpEvents({}, 200);
 }
 
 // The rows of a table stay one line each on paper, its last column too: a table wider than
