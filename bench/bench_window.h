@@ -61,9 +61,11 @@ public:
         {
             const double gap = std::chrono::duration<double>(now - m_last).count();
             m_longest = std::max(m_longest, gap);
-            // Each long hold's start and end on the monotonic clock, to find in a profile
-            // recorded with `perf record -k CLOCK_MONOTONIC` what held the thread.
-            if (gap > 0.15 && std::getenv("GROUNDEL_BENCH_HOLDS"))
+            // Each hold longer than GROUNDEL_BENCH_HOLDS seconds, its start and end on the
+            // monotonic clock, to find in a profile recorded with `perf record -k
+            // CLOCK_MONOTONIC` what held the thread.
+            static const char* const shown = std::getenv("GROUNDEL_BENCH_HOLDS");
+            if (shown && gap > std::atof(shown))
                 std::fprintf(stderr, "hold %.6f %.6f\n", std::chrono::duration<double>(m_last.time_since_epoch()).count(),
                              std::chrono::duration<double>(now.time_since_epoch()).count());
         }

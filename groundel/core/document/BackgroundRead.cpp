@@ -79,7 +79,9 @@ int CBackgroundRead::Percent() const
     const std::uint64_t steps = static_cast<std::uint64_t>(std::clamp(m_progress.stepsDone.load(), 0, 2));
     const std::uint64_t position =
         std::min(m_progress.reader.position.load(std::memory_order_relaxed), m_bytes);
-    const std::uint64_t done = steps * m_bytes + (steps == 2 ? position : 0);
+    // A file the disk gives slowly spends most of its open in the copy: it counts as it goes.
+    const std::uint64_t copied = std::min(m_progress.copied.load(std::memory_order_relaxed), m_bytes);
+    const std::uint64_t done = steps * m_bytes + (steps == 2 ? position : steps == 0 ? copied : 0);
     // The whole file read is not the end yet: the model's last parts are still being made.
     return std::min(99, static_cast<int>(done * 100 / (3 * m_bytes)));
 }

@@ -27,13 +27,12 @@ struct SOpenProgress
 {
     Tarvex::FileIO::SReadWatch reader;
     std::atomic<int> stepsDone{0}; // 1 once the copy is made, 2 once it is loaded
+    std::atomic<std::uint64_t> copied{0}; // bytes of the copy made so far
 };
 
 // Files at least this big are read on a worker thread. A busy machine reads some 30 MB a
 // second, so a smaller file is read in a tenth of a second and opens at once.
 inline constexpr std::uint64_t kBackgroundOpenBytes = 4u << 20;
-// An open that takes longer than this shows how far it has come.
-inline constexpr std::chrono::milliseconds kOpenProgressDelay{1000};
 
 // Whether `path` is big enough to be read on a worker thread (false when it cannot be sized).
 bool ReadsInBackground(const std::filesystem::path& path);

@@ -373,7 +373,7 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
         }
         return !progress || !progress->reader.stop.load();
     };
-    if (!CopyToBackup(read) || !stepDone(1))
+    if (!CopyToBackup(read, progress) || !stepDone(1))
     {
         return;
     }
@@ -670,7 +670,7 @@ bool CDocumentFiles::BeginOpen(const std::filesystem::path& path)
     return true;
 }
 
-bool CDocumentFiles::CopyToBackup(SOpenRead& read)
+bool CDocumentFiles::CopyToBackup(SOpenRead& read, SOpenProgress* progress)
 {
     if (read.reopening)
     {
@@ -679,9 +679,23 @@ bool CDocumentFiles::CopyToBackup(SOpenRead& read)
     std::error_code error;
     std::filesystem::create_directories(m_manualBackupPath.parent_path(), error);
     Tarvex::Util::SFileReadFailure failure;
-    if (!CopyFileReplacing(read.path, m_manualBackupPath, &failure, ModelFile::MaxFileBytes(read.path),
-                           ModelFile::FormOf(read.path)))
+    Tarvex::Util::WriteProgress copying;
+    if (progress)
     {
+        // A stop asked for during a long copy ends it there (the copy is then removed).
+        copying = [progress](std::uint64_t bytes)
+        {
+            progress->copied.store(bytes, std::memory_order_relaxed);
+            return !progress->reader.stop.load();
+        };
+    }
+    if (!CopyFileReplacing(read.path, m_manualBackupPath, &failure, ModelFile::MaxFileBytes(read.path),
+                           ModelFile::FormOf(read.path), copying))
+    {
+        if (progress && progress->reader.stop.load())
+        {
+            return false;
+        }
         // Something other than a file put in its place since it was looked at, or a file grown
         // past the limit meanwhile, is refused as such.
         const bool refused = failure.NotRegular() || (failure.error == EFBIG && !failure.text.empty());

@@ -333,7 +333,7 @@ private:
     void Show(const std::string& text);
     void ShowFailure(const std::string& text, const std::filesystem::path& file);
     struct SOpenRead;
-    bool CopyToBackup(SOpenRead& read);
+    bool CopyToBackup(SOpenRead& read, SOpenProgress* progress);
     bool ConvertAfterReading(SOpenRead& read);
     void ReleaseOpen(bool removeBackups);
     // Saving in steps: where to write, the hold and the backups taken for it (and put back),

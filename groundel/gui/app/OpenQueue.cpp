@@ -68,18 +68,19 @@ void COpenQueue::StartNext()
         // The worker only wakes the queue; the hand-over happens on the window's thread.
         m_read = std::make_unique<Groundel::CBackgroundRead>(
             [this](std::function<void()> news) { CallAfter(std::move(news)); });
-        m_started = std::chrono::steady_clock::now();
         m_progressShown = false;
         m_shownPercent = -1;
         m_ticker.Start(kTickMs);
         m_read->Start(m_doc->Files(), [this] { OnReadEnded(); });
+        // Told at once: the first seconds of a big file from a slow disk are its copy, and a
+        // window that still says "Ready" then looks as if the open had been lost.
+        ShowProgress(true);
     }
 }
 
 void COpenQueue::OnTick()
 {
-    if (m_read && !m_read->Ended() &&
-        std::chrono::steady_clock::now() - m_started >= Groundel::kOpenProgressDelay)
+    if (m_read && !m_read->Ended())
     {
         ShowProgress(false);
     }

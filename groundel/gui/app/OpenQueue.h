@@ -53,7 +53,6 @@ private:
     std::unique_ptr<CGroundelDoc> m_doc; // the document being read, known to nobody else
     std::unique_ptr<Groundel::CBackgroundRead> m_read;
     wxTimer m_ticker;
-    std::chrono::steady_clock::time_point m_started;
     bool m_progressShown = false;
     bool m_adopting = false;
     int m_shownPercent = -1;

@@ -60,6 +60,9 @@ TEST(BigModelOpenWindow, TheWindowAnswersWhileTheModelIsReadAndTheDocumentComesA
     EXPECT_EQ(wxGetApp().OpenDocumentFile(model.string()), nullptr) << "the document comes later";
     const double call = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_TRUE(wxGetApp().IsOpening(model.string()));
+    // The status bar tells of the open from its start, before a byte may have come from the disk.
+    const std::string status = program.Frame()->GetStatusBar()->GetStatusText(0).utf8_string();
+    EXPECT_EQ(status.rfind("Opening " + model.filename().string() + ": ", 0), 0u) << status;
     // Nobody reaches the document while it is read: it is in no list, and a second open of
     // the file is refused.
     EXPECT_EQ(wxGetApp().DocManager()->GetDocumentsVector().size(), documents);

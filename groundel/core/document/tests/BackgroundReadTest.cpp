@@ -120,6 +120,20 @@ TEST_F(BackgroundReadTest, AReadOnTheWorkerOpensAsAnOpenInOneGo)
     EXPECT_EQ(ReadBytes(files.ManualBackupPath()), ReadBytes(model));
 }
 
+// The copy to the backup folder, the first third of an open, tells its bytes as it goes: a big
+// file from a slow disk shows its open moving from the start.
+TEST_F(BackgroundReadTest, TheCopyToTheBackupCountsItsBytes)
+{
+    CDocumentFiles files(host, backups);
+    ASSERT_TRUE(files.BeginOpen(model));
+    SOpenProgress progress;
+    files.ReadOpened(&progress);
+    EXPECT_EQ(progress.copied.load(), fs::file_size(model));
+    EXPECT_EQ(progress.stepsDone.load(), 2);
+    ASSERT_TRUE(files.FinishOpen());
+    EXPECT_EQ(ReadBytes(files.ManualBackupPath()), ReadBytes(model));
+}
+
 TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
 {
     const std::string whole = ReadBytes(model);
@@ -151,7 +165,8 @@ TEST_F(BackgroundReadTest, AFailedOrStoppedReadLeavesNothing)
         EXPECT_TRUE(COpenFileLock::IsLocked(backups, path)) << c.name;
         CBackgroundRead read;
         ReadOnWorker(files, read, c.stop);
-        EXPECT_EQ(BackupFiles(), 1) << "the worker made the copy it read";
+        // A stop ends the copy itself: a big file's open is given up at once.
+        EXPECT_EQ(BackupFiles(), c.stop ? 0 : 1) << c.name;
         if (c.stop)
         {
             EXPECT_EQ(files.Data().NumPolygonalExcavations(), 0) << "the stopped reader read no further";
