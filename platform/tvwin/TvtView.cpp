@@ -135,6 +135,10 @@ CTvtView::~CTvtView()
     {
         ClearText(*m_text);
     }
+    if (m_box && !m_box->IsBeingDeleted())
+    {
+        m_box->Lazy()->Clear();
+    }
 }
 
 // The text of a report with its styles as spans over it: built once, then shown in the
@@ -206,11 +210,12 @@ wxTextAttr AttrOf(const CTvtView::SStyledText::SStyle& style, const wxFont& base
 }
 } // namespace
 
-wxStyledTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
+CTvtTextBox* CTvtView::CreateOutputWindow(wxWindow* parent)
 {
-    if (!m_text)
+    if (!m_box)
     {
-        m_text = new wxStyledTextCtrl(parent, wxID_ANY);
+        m_box = new CTvtTextBox(parent);
+        m_text = m_box->Styled();
         // The view styles the text itself, and the text is no program to fold or number.
         m_text->SetLexer(wxSTC_LEX_CONTAINER);
         for (int margin = 0; margin < 5; ++margin)
@@ -227,7 +232,7 @@ wxStyledTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
         m_text->SetScrollWidthTracking(true);
         m_text->SetReadOnly(true);
     }
-    return m_text;
+    return m_box;
 }
 
 void CTvtView::SetFontScale(int percent)
@@ -361,6 +366,10 @@ void CTvtView::ClearShownOutput()
     {
         ClearText(*m_text);
     }
+    if (m_box)
+    {
+        m_box->Lazy()->Clear();
+    }
 }
 
 namespace
@@ -423,6 +432,20 @@ struct CTvtView::SFill
         text.StyleSetBackground(number, attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper);
         return number;
     }
+    // The same for the compact box, which takes any number of styles.
+    TvWin::CTextLines::Style LookOf(const SStyledText::SStyle& style, CTvtLazyText& text)
+    {
+        const auto known = std::find(styles.begin(), styles.end(), style);
+        if (known != styles.end())
+            return static_cast<TvWin::CTextLines::Style>(known - styles.begin());
+        if (styles.size() > std::numeric_limits<TvWin::CTextLines::Style>::max())
+            return 0;
+        styles.push_back(style);
+        const wxTextAttr attr = AttrOf(style, base);
+        text.SetLook(static_cast<TvWin::CTextLines::Style>(styles.size() - 1), attr.GetFont(), attr.GetTextColour(),
+                     attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper, style.fixed);
+        return static_cast<TvWin::CTextLines::Style>(styles.size() - 1);
+    }
 };
 
 // A long export: the file written away from the window's thread (CWriteProgress); the markup
@@ -466,6 +489,17 @@ bool CTvtView::OutputPending() const
 
 void CTvtView::AppendPiece(const SStyledText& piece)
 {
+    if (m_box->ShowsLazy())
+    {
+        CTvtLazyText& lazy = *m_box->Lazy();
+        for (const SStyledText::SSpan& span : piece.spans)
+        {
+            lazy.Append(std::string_view(piece.text).substr(span.byteStart, span.byteEnd - span.byteStart),
+                        m_fill->LookOf(span.style, lazy));
+        }
+        lazy.Appended();
+        return;
+    }
     m_text->SetReadOnly(false);
     const int start = m_text->GetLength();
     m_text->AppendTextRaw(piece.text.data(), static_cast<int>(piece.text.size()));
@@ -651,7 +685,7 @@ private:
 };
 } // namespace
 
-int CTvtView::StartFill()
+int CTvtView::StartFill(bool lazy)
 {
     if (!m_fill)
     {
@@ -666,6 +700,8 @@ int CTvtView::StartFill()
     m_fill->cancel = false;
     m_text->Freeze();
     ClearText(*m_text);
+    m_box->Lazy()->Clear();
+    m_box->ShowLazy(lazy);
     m_text->StyleResetDefault();
     m_text->StyleSetFont(wxSTC_STYLE_DEFAULT, m_fill->base);
     m_text->StyleSetBackground(wxSTC_STYLE_DEFAULT, m_fill->paper);
@@ -685,7 +721,7 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
         SetOutputRewrite(std::move(rewrite));
         return true;
     }
-    const int body = StartFill();
+    const int body = StartFill(true);
     // The build writes on this thread; a worker lays each table out once it has ended and
     // styles it, and the window takes the styled pieces here between the build's pieces. A few
     // pieces wait on either side at most: the markup is never held beyond the table being
@@ -752,6 +788,7 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
     if (failure)
     {
         ClearText(*m_text);
+        m_box->Lazy()->Clear();
         m_text->Thaw();
         std::rethrow_exception(failure);
     }
@@ -762,8 +799,11 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
     else
     {
         ClearText(*m_text); // a stopped build shows nothing, as a held one does
+        m_box->Lazy()->Clear();
     }
     m_text->GotoPos(0);
+    m_box->Lazy()->SetSelection(0, 0);
+    m_box->Lazy()->ShowPosition(0);
     m_text->Thaw();
     return built;
 }
@@ -786,7 +826,7 @@ void CTvtView::LayOutOutput()
         return;
     }
     StopReadingOutput();
-    const int body = StartFill();
+    const int body = StartFill(false);
     if (OutputMarkup().size() <= kFillAtOnce)
     {
         // The text is laid out and given to the window piece by piece, each piece styled as

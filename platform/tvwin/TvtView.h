@@ -6,6 +6,7 @@
 // out whenever RecreateOutputView is called.
 
 #include "tvutil/format/TvtExport.h"
+#include "tvwin/TvtTextBox.h"
 
 #include <wx/docview.h>
 #include <wx/grid.h>
@@ -96,8 +97,10 @@ public:
     // The text is shown in a text box that lays out only the lines on screen: a report of
     // hundreds of thousands of lines opens and scrolls at once, where a box that lays out the
     // whole text held the window for seconds.
-    wxStyledTextCtrl* CreateOutputWindow(wxWindow* parent);
-    wxStyledTextCtrl* GetOutputWindow() const { return m_text.get(); }
+    // A text shown streamed (a long report) goes into a box that holds it compactly and draws
+    // only the lines on screen (CTvtLazyText), the rest into a styled text box.
+    CTvtTextBox* CreateOutputWindow(wxWindow* parent);
+    CTvtTextBox* GetOutputWindow() const { return m_box.get(); }
     // The text with its styles as spans, shared by the window and the printed document.
     struct SStyledText;
     // The same text as a laid-out document, for printing. With `paper`, on that paper: the text
@@ -157,8 +160,9 @@ private:
     // Gives the window what the fill's worker has styled so far, for a short while.
     void FillSome();
     void AppendPiece(const SStyledText& piece);
-    // Empties the window for a new fill and sets its styles up; the body text's size.
-    int StartFill();
+    // Empties the window for a new fill, into the compact box or the styled one, and sets its
+    // styles up; the body text's size.
+    int StartFill(bool lazy);
 
     SStyledText StyledText(int bodyPoints) const;
     // The markup shown, laid out into `reader`, from what is held or written again.
@@ -170,7 +174,8 @@ private:
                       const std::function<void(const SStyledText&)>& take) const;
     int BodyPoints() const;
 
-    wxWeakRef<wxStyledTextCtrl> m_text; // cleared when the window goes
+    wxWeakRef<CTvtTextBox> m_box;       // cleared when the window goes
+    wxWeakRef<wxStyledTextCtrl> m_text; // the box's styled text box
     std::unique_ptr<SFill> m_fill;      // the text on its way to the window, and its styles
     std::unique_ptr<SExport> m_export;  // the text on its way to a file
     bool m_bAltBackColour = false;

@@ -923,7 +923,7 @@ TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
     EXPECT_EQ(grid.GetOutputWindow()->GetCellValue(0, 0), "Formatting output");
 
     auto* report = new CTestReport;
-    wxStyledTextCtrl* text = report->CreateOutputWindow(parent);
+    wxStyledTextCtrl* text = report->CreateOutputWindow(parent)->Styled();
     report->RecreateOutputView();
     EXPECT_TRUE(text->GetValue().Contains("Settlement"));
     // The printed document holds the window's text paragraph for paragraph, with its styles.
