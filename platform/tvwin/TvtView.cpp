@@ -131,13 +131,9 @@ CTvtView::~CTvtView()
 {
     StopReadingOutput();
     // The window goes a turn of the event loop after its view: its text goes at once.
-    if (m_text && !m_text->IsBeingDeleted())
-    {
-        ClearText(*m_text);
-    }
     if (m_box && !m_box->IsBeingDeleted())
     {
-        m_box->Lazy()->Clear();
+        ClearShownOutput();
     }
 }
 
@@ -417,34 +413,43 @@ struct CTvtView::SFill
         if (worker.joinable())
             worker.join();
     }
+    // The style's place among those the window has been given, and whether it is new there;
+    // once the window's `room` is taken, any further style is drawn as the first.
+    std::pair<std::size_t, bool> PlaceOf(const SStyledText::SStyle& style, std::size_t room)
+    {
+        const auto known = std::find(styles.begin(), styles.end(), style);
+        if (known != styles.end())
+            return {static_cast<std::size_t>(known - styles.begin()), false};
+        if (styles.size() == room)
+            return {0, false};
+        styles.push_back(style);
+        return {styles.size() - 1, true};
+    }
     int NumberOf(const SStyledText::SStyle& style, wxStyledTextCtrl& text)
     {
-        const auto known = std::find(styles.begin(), styles.end(), style);
-        if (known != styles.end())
-            return StyleNumber(static_cast<std::size_t>(known - styles.begin()));
-        if (styles.size() == kStyleNumbers)
-            return StyleNumber(0);
-        styles.push_back(style);
-        const int number = StyleNumber(styles.size() - 1);
-        const wxTextAttr attr = AttrOf(style, base);
-        text.StyleSetFont(number, attr.GetFont());
-        text.StyleSetForeground(number, attr.GetTextColour());
-        text.StyleSetBackground(number, attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper);
+        const auto [place, added] = PlaceOf(style, kStyleNumbers);
+        const int number = StyleNumber(place);
+        if (added)
+        {
+            const wxTextAttr attr = AttrOf(style, base);
+            text.StyleSetFont(number, attr.GetFont());
+            text.StyleSetForeground(number, attr.GetTextColour());
+            text.StyleSetBackground(number, attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper);
+        }
         return number;
     }
-    // The same for the compact box, which takes any number of styles.
+    // The same for the compact box.
     TvWin::CTextLines::Style LookOf(const SStyledText::SStyle& style, CTvtLazyText& text)
     {
-        const auto known = std::find(styles.begin(), styles.end(), style);
-        if (known != styles.end())
-            return static_cast<TvWin::CTextLines::Style>(known - styles.begin());
-        if (styles.size() > std::numeric_limits<TvWin::CTextLines::Style>::max())
-            return 0;
-        styles.push_back(style);
-        const wxTextAttr attr = AttrOf(style, base);
-        text.SetLook(static_cast<TvWin::CTextLines::Style>(styles.size() - 1), attr.GetFont(), attr.GetTextColour(),
-                     attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper, style.fixed);
-        return static_cast<TvWin::CTextLines::Style>(styles.size() - 1);
+        using Style = TvWin::CTextLines::Style;
+        const auto [place, added] = PlaceOf(style, std::size_t{std::numeric_limits<Style>::max()} + 1);
+        if (added)
+        {
+            const wxTextAttr attr = AttrOf(style, base);
+            text.SetLook(static_cast<Style>(place), attr.GetFont(), attr.GetTextColour(),
+                         attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper, style.fixed);
+        }
+        return static_cast<Style>(place);
     }
 };
 
@@ -699,8 +704,7 @@ int CTvtView::StartFill(bool lazy)
     m_fill->styled = false;
     m_fill->cancel = false;
     m_text->Freeze();
-    ClearText(*m_text);
-    m_box->Lazy()->Clear();
+    ClearShownOutput();
     m_box->ShowLazy(lazy);
     m_text->StyleResetDefault();
     m_text->StyleSetFont(wxSTC_STYLE_DEFAULT, m_fill->base);
@@ -787,8 +791,7 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
         failure = fill.Failure();
     if (failure)
     {
-        ClearText(*m_text);
-        m_box->Lazy()->Clear();
+        ClearShownOutput();
         m_text->Thaw();
         std::rethrow_exception(failure);
     }
@@ -798,8 +801,7 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
     }
     else
     {
-        ClearText(*m_text); // a stopped build shows nothing, as a held one does
-        m_box->Lazy()->Clear();
+        ClearShownOutput(); // a stopped build shows nothing, as a held one does
     }
     m_text->GotoPos(0);
     m_box->Lazy()->SetSelection(0, 0);

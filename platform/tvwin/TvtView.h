@@ -138,7 +138,7 @@ public:
 
 protected:
     void LayOutOutput() override;
-    void ClearShownOutput() override;
+    void ClearShownOutput() final;
     void StopReadingOutput() override;
     // For ProduceOutput: shows the markup that `produce` writes as it comes (laid out into the
     // window on this thread, a table at a time), and keeps `rewrite`, which writes the same
