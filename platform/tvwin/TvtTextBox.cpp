@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Tarvex
@@ -21,6 +22,12 @@ constexpr int kMargin = 2; // pixels left of the text, as the styled box leaves
 wxString Wide(std::string_view text)
 {
     return wxString::FromUTF8(text.data(), text.size());
+}
+
+std::size_t CharactersOf(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The bytes of `text` that its first `characters` characters take.
@@ -125,6 +132,13 @@ void CTvtLazyText::SetLook(CTextLines::Style style, const wxFont& font, const wx
     int width = 0, height = 0, descent = 0;
     GetTextExtent("0", &width, &height, &descent, nullptr, &font);
     look.ascent = height - descent;
+    look.advance = 0.0;
+    if (fixed)
+    {
+        int across = 0;
+        GetTextExtent(wxString(wxT('0'), 1000), &across, nullptr, nullptr, nullptr, &font);
+        look.advance = across / 1000.0;
+    }
     // Every line as high as the tallest look, as the styled box sets them.
     if (m_looks.size() == 1 && m_lines.Empty())
     {
@@ -211,14 +225,19 @@ int CTvtLazyText::XOf(std::size_t position) const
     const std::string_view text = m_lines.Line(line);
     const std::size_t lineStart = m_lines.LineStart(line);
     wxClientDC dc(const_cast<CTvtLazyText*>(this));
-    int x = 0;
+    double x = 0;
     m_lines.Runs(lineStart, position,
                  [&](std::size_t start, std::size_t end, CTextLines::Style style)
-                 {
-                     dc.SetFont(LookOf(style).font);
-                     x += dc.GetTextExtent(Wide(text.substr(start - lineStart, end - start))).x;
-                 });
-    return x;
+                 { x += WidthOf(dc, LookOf(style), text.substr(start - lineStart, end - start)); });
+    return static_cast<int>(std::lround(x));
+}
+
+double CTvtLazyText::WidthOf(wxDC& dc, const SLook& look, std::string_view text) const
+{
+    if (look.advance > 0)
+        return look.advance * static_cast<double>(CharactersOf(text));
+    dc.SetFont(look.font);
+    return dc.GetTextExtent(Wide(text)).x;
 }
 
 wxPoint CTvtLazyText::PointOf(std::size_t position) const
@@ -238,15 +257,29 @@ std::size_t CTvtLazyText::PositionAt(const wxPoint& point) const
     wxClientDC dc(const_cast<CTvtLazyText*>(this));
     std::size_t found = m_lines.LineEnd(line);
     bool done = false;
-    int x = 0;
+    double x = 0;
     m_lines.Runs(lineStart, found,
                  [&](std::size_t start, std::size_t end, CTextLines::Style style)
                  {
                      if (done)
                          return;
                      const std::string_view piece = text.substr(start - lineStart, end - start);
+                     const SLook& look = LookOf(style);
+                     if (look.advance > 0)
+                     {
+                         const std::size_t characters = CharactersOf(piece);
+                         const double before = std::floor((wanted - x) / look.advance + 0.5);
+                         if (before < static_cast<double>(characters))
+                         {
+                             found = start + BytesOf(piece, static_cast<std::size_t>(std::max(0.0, before)));
+                             done = true;
+                             return;
+                         }
+                         x += look.advance * static_cast<double>(characters);
+                         return;
+                     }
                      const wxString wide = Wide(piece);
-                     dc.SetFont(LookOf(style).font);
+                     dc.SetFont(look.font);
                      wxArrayInt widths;
                      dc.GetPartialTextExtents(wide, widths);
                      for (std::size_t i = 0; i < widths.size(); ++i)
@@ -330,38 +363,58 @@ void CTvtLazyText::OnPaint(wxPaintEvent&)
         const std::string_view text = m_lines.Line(line);
         const std::size_t lineStart = m_lines.LineStart(line);
         const std::size_t lineEnd = m_lines.LineEnd(line);
-        int x = kMargin - m_left;
+        double x = kMargin - m_left;
         int caretX = -1;
         Pieces(line,
                [&](std::size_t start, std::size_t stop, const SLook& look, bool selected)
                {
                    if (start == m_selection.caret)
-                       caretX = x;
+                       caretX = static_cast<int>(std::lround(x));
+                   std::string_view piece = text.substr(start - lineStart, stop - start);
                    if (x >= size.x)
+                   {
+                       x += WidthOf(dc, look, piece);
                        return;
-                   const wxString wide = Wide(text.substr(start - lineStart, stop - start));
+                   }
+                   double width = 0;
+                   double left = x;
+                   if (look.advance > 0)
+                   {
+                       // Only the characters on screen are laid out.
+                       const std::size_t characters = CharactersOf(piece);
+                       width = look.advance * static_cast<double>(characters);
+                       const auto skip = static_cast<std::size_t>(std::clamp(std::floor(-x / look.advance), 0.0, double(characters)));
+                       const auto shown = static_cast<std::size_t>(
+                           std::clamp(std::ceil((size.x - x) / look.advance) + 1, 0.0, double(characters)));
+                       left = x + look.advance * static_cast<double>(skip);
+                       const std::size_t from = BytesOf(piece, skip);
+                       piece = piece.substr(from, BytesOf(piece, shown) - from);
+                   }
+                   const wxString wide = Wide(piece);
                    dc.SetFont(look.font);
-                   const int width = dc.GetTextExtent(wide).x;
+                   if (look.advance <= 0)
+                       width = dc.GetTextExtent(wide).x;
                    if (x + width > 0)
                    {
+                       const int from = static_cast<int>(std::lround(x));
                        if (selected || look.back != paper)
                        {
                            dc.SetBrush(wxBrush(selected ? marked : look.back));
-                           dc.DrawRectangle(x, y, width, m_lineHeight);
+                           dc.DrawRectangle(from, y, static_cast<int>(std::lround(x + width)) - from, m_lineHeight);
                        }
                        dc.SetTextForeground(selected ? markedText : look.fore);
-                       dc.DrawText(wide, x, y + m_ascent - look.ascent);
+                       dc.DrawText(wide, static_cast<int>(std::lround(left)), y + m_ascent - look.ascent);
                    }
                    x += width;
                });
-        m_widest = std::max(m_widest, x + m_left - kMargin);
+        m_widest = std::max(m_widest, static_cast<int>(std::lround(x)) + m_left - kMargin);
         if (m_selection.caret == lineEnd && caretX < 0)
-            caretX = x;
+            caretX = static_cast<int>(std::lround(x));
         // A line end in the selection shows as a little marked room after the line.
         if (lineEnd < m_lines.Size() && lineEnd >= m_selection.From() && lineEnd < m_selection.To())
         {
             dc.SetBrush(wxBrush(marked));
-            dc.DrawRectangle(x, y, m_charWidth, m_lineHeight);
+            dc.DrawRectangle(static_cast<int>(std::lround(x)), y, m_charWidth, m_lineHeight);
         }
         if (focused && caretX >= 0 && m_lines.LineOf(m_selection.caret) == line)
         {

@@ -50,6 +50,9 @@ public:
         wxColour fore;
         wxColour back;
         int ascent = 0;
+        // Of each character, for a fixed font: a long row is then measured and cut to the
+        // screen without laying it all out.
+        double advance = 0.0;
     };
     // How the character at `position` is drawn.
     const SLook& LookAt(std::size_t position) const { return LookOf(m_lines.StyleAt(position)); }
@@ -64,6 +67,7 @@ private:
     template <class Take> void Pieces(std::size_t line, const Take& take) const;
     // Where `position` is drawn across its line, in pixels from the text's left edge.
     int XOf(std::size_t position) const;
+    double WidthOf(wxDC& dc, const SLook& look, std::string_view text) const;
     int PageLines() const;
     int TextWidth() const;
     void ScrollTo(std::size_t top, int left);
