@@ -131,9 +131,9 @@ CTvtView::~CTvtView()
 {
     StopReadingOutput();
     // The window goes a turn of the event loop after its view: its text goes at once.
-    if (m_text && !m_text->IsBeingDeleted())
+    if (m_box && !m_box->IsBeingDeleted())
     {
-        ClearText(*m_text);
+        ClearShownOutput();
     }
 }
 
@@ -206,11 +206,12 @@ wxTextAttr AttrOf(const CTvtView::SStyledText::SStyle& style, const wxFont& base
 }
 } // namespace
 
-wxStyledTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
+CTvtTextBox* CTvtView::CreateOutputWindow(wxWindow* parent)
 {
-    if (!m_text)
+    if (!m_box)
     {
-        m_text = new wxStyledTextCtrl(parent, wxID_ANY);
+        m_box = new CTvtTextBox(parent);
+        m_text = m_box->Styled();
         // The view styles the text itself, and the text is no program to fold or number.
         m_text->SetLexer(wxSTC_LEX_CONTAINER);
         for (int margin = 0; margin < 5; ++margin)
@@ -227,7 +228,7 @@ wxStyledTextCtrl* CTvtView::CreateOutputWindow(wxWindow* parent)
         m_text->SetScrollWidthTracking(true);
         m_text->SetReadOnly(true);
     }
-    return m_text;
+    return m_box;
 }
 
 void CTvtView::SetFontScale(int percent)
@@ -361,6 +362,10 @@ void CTvtView::ClearShownOutput()
     {
         ClearText(*m_text);
     }
+    if (m_box)
+    {
+        m_box->Lazy()->Clear();
+    }
 }
 
 namespace
@@ -377,9 +382,6 @@ constexpr std::size_t kStyleNumbers = wxSTC_STYLE_DEFAULT + (wxSTC_STYLE_MAX - w
 // a time, so that neither holds the window: styling and appending the text of a report of
 // 1000 buildings and 1000 utilities took it for two seconds.
 constexpr std::size_t kFillAtOnce = 2 * 1024 * 1024; // markup bytes
-// The bytes a row of a streamed text takes before one has been shown: a report's rows are
-// mostly one line of a wide table, and room not filled costs nothing.
-constexpr double kFirstStreamedBytesPerRow = 400;
 // How long one turn of the event loop gives the window text, and how often it comes back.
 constexpr auto kFillSlice = std::chrono::milliseconds(40);
 constexpr int kFillEveryMs = 10;
@@ -412,20 +414,43 @@ struct CTvtView::SFill
         if (worker.joinable())
             worker.join();
     }
-    int NumberOf(const SStyledText::SStyle& style, wxStyledTextCtrl& text)
+    // The style's place among those the window has been given, and whether it is new there;
+    // once the window's `room` is taken, any further style is drawn as the first.
+    std::pair<std::size_t, bool> PlaceOf(const SStyledText::SStyle& style, std::size_t room)
     {
         const auto known = std::find(styles.begin(), styles.end(), style);
         if (known != styles.end())
-            return StyleNumber(static_cast<std::size_t>(known - styles.begin()));
-        if (styles.size() == kStyleNumbers)
-            return StyleNumber(0);
+            return {static_cast<std::size_t>(known - styles.begin()), false};
+        if (styles.size() == room)
+            return {0, false};
         styles.push_back(style);
-        const int number = StyleNumber(styles.size() - 1);
-        const wxTextAttr attr = AttrOf(style, base);
-        text.StyleSetFont(number, attr.GetFont());
-        text.StyleSetForeground(number, attr.GetTextColour());
-        text.StyleSetBackground(number, attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper);
+        return {styles.size() - 1, true};
+    }
+    int NumberOf(const SStyledText::SStyle& style, wxStyledTextCtrl& text)
+    {
+        const auto [place, added] = PlaceOf(style, kStyleNumbers);
+        const int number = StyleNumber(place);
+        if (added)
+        {
+            const wxTextAttr attr = AttrOf(style, base);
+            text.StyleSetFont(number, attr.GetFont());
+            text.StyleSetForeground(number, attr.GetTextColour());
+            text.StyleSetBackground(number, attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper);
+        }
         return number;
+    }
+    // The same for the compact box.
+    TvWin::CTextLines::Style LookOf(const SStyledText::SStyle& style, CTvtLazyText& text)
+    {
+        using Style = TvWin::CTextLines::Style;
+        const auto [place, added] = PlaceOf(style, std::size_t{std::numeric_limits<Style>::max()} + 1);
+        if (added)
+        {
+            const wxTextAttr attr = AttrOf(style, base);
+            text.SetLook(static_cast<Style>(place), attr.GetFont(), attr.GetTextColour(),
+                         attr.HasBackgroundColour() ? attr.GetBackgroundColour() : paper, style.fixed);
+        }
+        return static_cast<Style>(place);
     }
 };
 
@@ -470,6 +495,17 @@ bool CTvtView::OutputPending() const
 
 void CTvtView::AppendPiece(const SStyledText& piece)
 {
+    if (m_box->ShowsLazy())
+    {
+        CTvtLazyText& lazy = *m_box->Lazy();
+        for (const SStyledText::SSpan& span : piece.spans)
+        {
+            lazy.Append(std::string_view(piece.text).substr(span.byteStart, span.byteEnd - span.byteStart),
+                        m_fill->LookOf(span.style, lazy));
+        }
+        lazy.Appended();
+        return;
+    }
     m_text->SetReadOnly(false);
     const int start = m_text->GetLength();
     // The box keeps its text in one block and, left to itself, grows it by a sixth at a time,
@@ -664,7 +700,7 @@ private:
 };
 } // namespace
 
-int CTvtView::StartFill()
+int CTvtView::StartFill(bool lazy)
 {
     if (!m_fill)
     {
@@ -679,7 +715,8 @@ int CTvtView::StartFill()
     m_fill->cancel = false;
     m_fill->room = 0;
     m_text->Freeze();
-    ClearText(*m_text);
+    ClearShownOutput();
+    m_box->ShowLazy(lazy);
     m_text->StyleResetDefault();
     m_text->StyleSetFont(wxSTC_STYLE_DEFAULT, m_fill->base);
     m_text->StyleSetBackground(wxSTC_STYLE_DEFAULT, m_fill->paper);
@@ -690,7 +727,7 @@ int CTvtView::StartFill()
 }
 
 bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce, FRewrite rewrite,
-                            const std::function<void()>& shown, std::size_t rows)
+                            const std::function<void()>& shown)
 {
     StopReadingOutput();
     m_bShownStreamed = true;
@@ -699,15 +736,7 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
         SetOutputRewrite(std::move(rewrite));
         return true;
     }
-    const int body = StartFill();
-    if (rows > 0)
-    {
-        // The room is only reserved: what the text does not fill is never touched.
-        const double perRow = m_streamedBytesPerRow > 0 ? m_streamedBytesPerRow : kFirstStreamedBytesPerRow;
-        m_fill->room = static_cast<std::size_t>(std::min(perRow * 1.1 * static_cast<double>(rows),
-                                                         static_cast<double>(std::numeric_limits<int>::max())));
-        m_text->Allocate(static_cast<int>(m_fill->room));
-    }
+    const int body = StartFill(true);
     // The build writes on this thread; a worker lays each table out once it has ended and
     // styles it, and the window takes the styled pieces here between the build's pieces. A few
     // pieces wait on either side at most: the markup is never held beyond the table being
@@ -773,21 +802,21 @@ bool CTvtView::ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce,
         failure = fill.Failure();
     if (failure)
     {
-        ClearText(*m_text);
+        ClearShownOutput();
         m_text->Thaw();
         std::rethrow_exception(failure);
     }
     if (built)
     {
         SetOutputRewrite(std::move(rewrite));
-        if (rows > 0)
-            m_streamedBytesPerRow = static_cast<double>(m_text->GetLength()) / static_cast<double>(rows);
     }
     else
     {
-        ClearText(*m_text); // a stopped build shows nothing, as a held one does
+        ClearShownOutput(); // a stopped build shows nothing, as a held one does
     }
     m_text->GotoPos(0);
+    m_box->Lazy()->SetSelection(0, 0);
+    m_box->Lazy()->ShowPosition(0);
     m_text->Thaw();
     return built;
 }
@@ -810,7 +839,7 @@ void CTvtView::LayOutOutput()
         return;
     }
     StopReadingOutput();
-    const int body = StartFill();
+    const int body = StartFill(false);
     if (OutputMarkup().size() <= kFillAtOnce)
     {
         // The text is laid out and given to the window piece by piece, each piece styled as

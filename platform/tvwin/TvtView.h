@@ -6,6 +6,7 @@
 // out whenever RecreateOutputView is called.
 
 #include "tvutil/format/TvtExport.h"
+#include "tvwin/TvtTextBox.h"
 
 #include <wx/docview.h>
 #include <wx/grid.h>
@@ -96,8 +97,10 @@ public:
     // The text is shown in a text box that lays out only the lines on screen: a report of
     // hundreds of thousands of lines opens and scrolls at once, where a box that lays out the
     // whole text held the window for seconds.
-    wxStyledTextCtrl* CreateOutputWindow(wxWindow* parent);
-    wxStyledTextCtrl* GetOutputWindow() const { return m_text.get(); }
+    // A text shown streamed (a long report) goes into a box that holds it compactly and draws
+    // only the lines on screen (CTvtLazyText), the rest into a styled text box.
+    CTvtTextBox* CreateOutputWindow(wxWindow* parent);
+    CTvtTextBox* GetOutputWindow() const { return m_box.get(); }
     // The text with its styles as spans, shared by the window and the printed document.
     struct SStyledText;
     // The same text as a laid-out document, for printing. With `paper`, on that paper: the text
@@ -135,18 +138,16 @@ public:
 
 protected:
     void LayOutOutput() override;
-    void ClearShownOutput() override;
+    void ClearShownOutput() final;
     void StopReadingOutput() override;
     // For ProduceOutput: shows the markup that `produce` writes as it comes (laid out into the
     // window on this thread, a table at a time), and keeps `rewrite`, which writes the same
     // markup again, in place of it for printing, exporting and a new layout. False when
     // `produce` stopped: the window is then empty and nothing is kept. Without `produce` the
     // window stays empty (nobody is to see it) and `rewrite` is kept. `shown` is called after
-    // each piece the window takes (a long table is laid out at once when it ends). `rows`, when
-    // known, is about how many rows the text will hold: the window makes room for them at the
-    // bytes per row of the last text shown streamed.
+    // each piece the window takes (a long table is laid out at once when it ends).
     bool ShowStreamed(const std::function<bool(ITvtMarkupSink&)>& produce, FRewrite rewrite,
-                      const std::function<void()>& shown = {}, std::size_t rows = 0);
+                      const std::function<void()>& shown = {});
 
 private:
     struct SFill;
@@ -159,8 +160,9 @@ private:
     // Gives the window what the fill's worker has styled so far, for a short while.
     void FillSome();
     void AppendPiece(const SStyledText& piece);
-    // Empties the window for a new fill and sets its styles up; the body text's size.
-    int StartFill();
+    // Empties the window for a new fill, into the compact box or the styled one, and sets its
+    // styles up; the body text's size.
+    int StartFill(bool lazy);
 
     SStyledText StyledText(int bodyPoints) const;
     // The markup shown, laid out into `reader`, from what is held or written again.
@@ -172,13 +174,13 @@ private:
                       const std::function<void(const SStyledText&)>& take) const;
     int BodyPoints() const;
 
-    wxWeakRef<wxStyledTextCtrl> m_text; // cleared when the window goes
+    wxWeakRef<CTvtTextBox> m_box;       // cleared when the window goes
+    wxWeakRef<wxStyledTextCtrl> m_text; // the box's styled text box
     std::unique_ptr<SFill> m_fill;      // the text on its way to the window, and its styles
     std::unique_ptr<SExport> m_export;  // the text on its way to a file
     bool m_bAltBackColour = false;
     int m_iFontScale = 100;
     bool m_bShownStreamed = false; // ShowStreamed filled the window in this ProduceOutput
-    double m_streamedBytesPerRow = 0; // of the last text shown streamed (0: none yet)
 };
 
 class CTvtViewGrid : public CTvtOutputView

@@ -365,8 +365,7 @@ void CResultsView::ProduceOutput()
     }
     // A long report goes into its window as it is built, a table at a time, and is built
     // again for a print or an export: its markup, larger than its text, is never held whole.
-    const int rows = m_report.CountRows();
-    const bool streamed = GetOutputWindow() != nullptr && rows >= kStreamedRows;
+    const bool streamed = GetOutputWindow() != nullptr && m_report.CountRows() >= kStreamedRows;
     try
     {
         // A cancelled build leaves the text empty.
@@ -389,7 +388,7 @@ void CResultsView::ProduceOutput()
                 }
             };
             ShowStreamed([this](Tarvex::ITvtMarkupSink& sink) { return m_report.BuildOutput(sink); }, Rewriter(),
-                         paint, static_cast<std::size_t>(rows));
+                         paint);
         }
         else
         {

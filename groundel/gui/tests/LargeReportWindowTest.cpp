@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <unistd.h>
@@ -26,6 +29,33 @@
 #include <string>
 
 using GroundelGuiTest::PumpEvents;
+
+namespace
+{
+// The same markup held whole, laid out into the styled box as a report of the usual size is.
+class CHeldText : public Tarvex::CTvtView
+{
+public:
+    explicit CHeldText(std::string markup) : m_markup(std::move(markup)) {}
+    wxString WindowTitle() const override { return "Held"; }
+
+protected:
+    void ProduceOutput() override { SetOutputMarkup(m_markup); }
+
+private:
+    std::string m_markup;
+};
+
+std::string Pasted()
+{
+    wxTextDataObject pasted;
+    if (!wxTheClipboard->Open())
+        return "(no clipboard)";
+    const bool got = wxTheClipboard->GetData(pasted);
+    wxTheClipboard->Close();
+    return got ? pasted.GetText().utf8_string() : "(nothing pasted)";
+}
+} // namespace
 
 TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
 {
@@ -58,8 +88,11 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     // window, which holds every line of the text export but the headings' underlines.
     const std::string markup = view->WholeOutput();
     EXPECT_NE(markup.find("Water main 300"), std::string::npos);
-    wxStyledTextCtrl* text = view->GetOutputWindow();
+    Tarvex::CTvtTextBox* text = view->GetOutputWindow();
     ASSERT_NE(text, nullptr);
+    // Shown in the compact box, which holds the text once and draws the lines on screen.
+    ASSERT_TRUE(text->ShowsLazy());
+    Tarvex::CTvtLazyText* lazy = text->Lazy();
     const std::string laidOut = Tarvex::ExportTvtMarkup(markup, Tarvex::ETvtExportFormat::Text);
     auto count = [](const std::string& in, const std::string& what)
     {
@@ -100,20 +133,58 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     long shaded = 0;
     for (std::size_t line = 0; line < shading.lines.size(); ++line)
     {
-        const int style = text->GetStyleAt(text->PositionFromLine(static_cast<int>(line)));
-        const bool striped = text->StyleGetBackground(style) == stripe;
+        const bool striped = lazy->LookAt(lazy->Lines().LineStart(line)).back == stripe;
         ASSERT_EQ(striped, shading.lines[line]) << "line " << line;
         shaded += striped ? 1 : 0;
     }
     EXPECT_GT(shaded, 1000);
     GroundelGuiTest::SaveScreenshot(frame, "large-report.png");
+
+    // The compact box shows the very text that the styled box shows of the markup held whole.
+    const std::string shown = text->GetValue().utf8_string();
+    {
+        auto* other = new wxFrame(nullptr, wxID_ANY, "Held", wxPoint(0, 0), wxSize(400, 300));
+        CHeldText held(striped);
+        held.CreateOutputWindow(other);
+        held.RecreateOutputView();
+        PumpEvents([&held] { return !held.OutputPending(); }, 60000);
+        ASSERT_FALSE(held.GetOutputWindow()->ShowsLazy());
+        EXPECT_TRUE(held.GetOutputWindow()->GetValue().utf8_string() == shown) << shown.size() << " bytes shown";
+        other->Destroy();
+    }
+    // A selection made either way copies exactly the text it covers, and every character of a
+    // line on screen is found again where it is drawn.
+    const std::size_t from = shown.find("Water main 300");
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = shown.find('\n', from + 3000);
+    lazy->SetSelection(to, from);
+    lazy->Copy();
+    EXPECT_EQ(Pasted(), shown.substr(from, to - from));
+    lazy->ShowPosition(from);
+    const std::size_t line = lazy->Lines().LineOf(from);
+    for (std::size_t at = lazy->Lines().LineStart(line); at < lazy->Lines().LineEnd(line); at = lazy->Lines().NextChar(at))
+    {
+        ASSERT_EQ(lazy->PositionAt(lazy->PointOf(at) + wxPoint(1, 1)), at);
+    }
+    // With the keyboard: the caret to the line's start, Shift+End, then Ctrl+C.
+    lazy->SetFocus();
+    lazy->SetSelection(lazy->Lines().LineStart(line), lazy->Lines().LineStart(line));
+    PumpEvents({}, 100);
+    {
+        wxUIActionSimulator keys;
+        keys.Char(WXK_END, wxMOD_SHIFT);
+        keys.Char('c', wxMOD_CONTROL);
+    }
+    PumpEvents({}, 200);
+    EXPECT_EQ(Pasted(), std::string(lazy->Lines().Line(line)));
     // Another text size lays it out again: built again, as nothing of it is held.
     const int lines = text->GetNumberOfLines();
-    const int points = text->StyleGetSize(text->GetStyleAt(0));
+    const int points = lazy->LookAt(0).font.GetPointSize();
     view->SetFontScale(150);
     EXPECT_TRUE(view->OutputStreamed());
     EXPECT_EQ(text->GetNumberOfLines(), lines);
-    EXPECT_GT(text->StyleGetSize(text->GetStyleAt(0)), points);
+    EXPECT_GT(lazy->LookAt(0).font.GetPointSize(), points);
+    view->SetFontScale(100);
     // Printed, the text is built again into the pages: every line is there.
     {
         wxRichTextBuffer pages;
@@ -196,7 +267,7 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
 
     // A closed report's text box, which goes a turn of the event loop later, is emptied at
     // once rather than laid out line by line for nothing.
-    wxWeakRef<wxStyledTextCtrl> closing(text);
+    wxWeakRef<Tarvex::CTvtTextBox> closing(text);
     view->CloseView();
     if (closing)
     {

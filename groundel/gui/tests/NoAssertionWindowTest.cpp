@@ -49,7 +49,7 @@ TEST(ReportContextMenu, RightClickShowsOneMenuWhoseCommandsWork)
     doc->m_iOutputCode = 38;
     auto* view = dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(*doc, Groundel::SlotOfView("CResultsView")));
     ASSERT_NE(view, nullptr);
-    wxStyledTextCtrl* text = view->GetOutputWindow();
+    wxWindow* text = view->GetOutputWindow();
     ASSERT_NE(text, nullptr);
     PumpEvents({}, 500);
     ASSERT_FALSE(view->IsUseAltBackColour());

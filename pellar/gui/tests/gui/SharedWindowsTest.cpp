@@ -923,7 +923,8 @@ TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
     EXPECT_EQ(grid.GetOutputWindow()->GetCellValue(0, 0), "Formatting output");
 
     auto* report = new CTestReport;
-    wxStyledTextCtrl* text = report->CreateOutputWindow(parent);
+    wxWindow* window = report->CreateOutputWindow(parent);
+    wxStyledTextCtrl* text = report->GetOutputWindow()->Styled();
     report->RecreateOutputView();
     EXPECT_TRUE(text->GetValue().Contains("Settlement"));
     // The printed document holds the window's text paragraph for paragraph, with its styles.
@@ -942,7 +943,7 @@ TEST(GridReport, ShowsTheLinkedReportAndForgetsItWhenItCloses)
     EXPECT_EQ(grid.GetOutputWindow()->GetCellValue(2, 1), "12.5");
 
     // The report's window goes: the grid shows the heading, not stale text.
-    text->Destroy();
+    window->Destroy();
     PumpEvents(50);
     grid.RecreateOutputView();
     EXPECT_EQ(grid.GetOutputWindow()->GetCellValue(0, 0), "Formatting output");
