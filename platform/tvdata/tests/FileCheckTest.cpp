@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -274,25 +275,28 @@ TEST(DataFileLoad, AJsonTextOutlinedAsItIsReadOpensAsTheWholeTextDoes)
     struct SCase
     {
         const char* name;
-        std::string bytes;
-        const char* refusal; // in what the refusal says; empty: read
+        std::function<std::string()> bytes; // made one case at a time: each is some 20 MB
+        const char* refusal;                // in what the refusal says; empty: read
     };
     const std::vector<SCase> cases = {
-        {"whole", text(kNone, {}, kNone, {}, "\n"), ""},
-        {"a value longer than is waited for", text(6000, std::string(3 * kMiB, 'y'), kNone, {}, ""), ""},
-        {"a broken number in the last piece", text(kNone, {}, 9000, "1.e5", ""), "line 9002"},
-        {"nested too deep in the last piece", text(kNone, {}, 9500, std::string(600, '['), ""), "deeper than 512"},
-        {"more after the top value", text(kNone, {}, kNone, {}, "\n{}"), "line 10003"},
-        {"cut short", text(kNone, {}, kNone, {}, "").substr(0, 19 * kMiB), "missing closing quote"},
+        {"whole", [&] { return text(kNone, {}, kNone, {}, "\n"); }, ""},
+        {"a value longer than is waited for", [&] { return text(6000, std::string(3 * kMiB, 'y'), kNone, {}, ""); },
+         ""},
+        {"a broken number in the last piece", [&] { return text(kNone, {}, 9000, "1.e5", ""); }, "line 9002"},
+        {"nested too deep in the last piece", [&] { return text(kNone, {}, 9500, std::string(600, '['), ""); },
+         "deeper than 512"},
+        {"more after the top value", [&] { return text(kNone, {}, kNone, {}, "\n{}"); }, "line 10003"},
+        {"cut short", [&] { return text(kNone, {}, kNone, {}, "").substr(0, 19 * kMiB); }, "missing closing quote"},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_GT(c.bytes.size(), 2 * kOnePieceOrSo);
-        const fs::path path = Make(folder.Path() / "stages.json", c.bytes);
+        std::string bytes = c.bytes();
+        ASSERT_GT(bytes.size(), 2 * kOnePieceOrSo);
+        const fs::path path = Make(folder.Path() / "stages.json", bytes);
         const std::unique_ptr<CFile> loaded = CFile::Load(path, EDataForm::Json, kGiB);
         fs::remove(path);
-        CFile whole(c.bytes);
+        CFile whole(bytes);
         const std::string read = ReadStages(*loaded);
         EXPECT_EQ(read, ReadStages(whole));
         if (*c.refusal == '\0')
