@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <charconv>
+#include <chrono>
 #include <cstddef>
 #include <iterator>
 #include <cmath>
@@ -903,10 +904,12 @@ namespace
 class CFastParser
 {
 public:
+    // With `arriving`, the text is still coming in: `size` bytes of it are there, and the parse
+    // asks for more as it nears their end.
     CFastParser(const std::uint8_t* data, std::size_t size, SReadWatch* watch, CDocumentBuilder& builder,
-                bool outline = false)
+                bool outline = false, COutlineAhead* arriving = nullptr)
         : m_begin(reinterpret_cast<const char*>(data)), m_at(m_begin), m_end(m_begin + size), m_watch(watch),
-          m_builder(builder)
+          m_builder(builder), m_arriving(arriving)
     {
         m_nextReport = m_begin + std::min<std::ptrdiff_t>(kReportStep, m_end - m_begin);
         if (outline)
@@ -921,6 +924,17 @@ public:
 
 private:
     static constexpr std::ptrdiff_t kReportStep = 0x10000;
+    // How much of an arriving text the parse wants in front of it before each value, name and
+    // separator. A value cut off by the end of what is there fails the parse (which is then made
+    // again of the whole text), so this is well beyond any value of a data file.
+    static constexpr std::ptrdiff_t kArrivingMargin = std::ptrdiff_t{1} << 20;
+
+    void More()
+    {
+        if (m_arriving && m_end - m_at < kArrivingMargin)
+            Extend(static_cast<std::size_t>(m_at - m_begin + kArrivingMargin));
+    }
+    void Extend(std::size_t want) { m_end = m_begin + m_arriving->WaitFor(want); }
 
     void SkipSpace()
     {
@@ -972,12 +986,14 @@ private:
     const char* m_nextReport;
     SReadWatch* m_watch;
     CDocumentBuilder& m_builder;
+    COutlineAhead* m_arriving;
     bool m_trailing = false;
     std::string m_text;
 };
 
 bool CFastParser::Parse()
 {
+    More();
     // A byte order mark is passed over, as the library does.
     if (m_at != m_end && static_cast<unsigned char>(*m_at) == 0xEF)
     {
@@ -989,6 +1005,7 @@ bool CFastParser::Parse()
 value:
     if (!Report())
         return false;
+    More();
     SkipSpace();
     if (m_at == m_end)
         return false;
@@ -1050,6 +1067,7 @@ value:
         goto after;
     }
 member:
+    More();
     SkipSpace();
     if (m_at == m_end || *m_at != '"' || !String(m_text))
         return false;
@@ -1062,10 +1080,14 @@ member:
 after:
     if (open.empty())
     {
+        // Nothing but white space may follow, to the very end.
+        if (m_arriving)
+            Extend(std::numeric_limits<std::size_t>::max());
         SkipSpace();
         m_trailing = m_at != m_end;
         return !m_trailing;
     }
+    More();
     SkipSpace();
     if (m_at == m_end)
         return false;
@@ -1664,12 +1686,125 @@ void CPlaceParser::Done(const STextPlace& place, JsonValue&& value)
         m_room.notify_all();
 }
 
+std::unique_ptr<COutlineAhead> COutlineAhead::Start(const std::uint8_t* text)
+{
+    std::unique_ptr<COutlineAhead> ahead(new COutlineAhead(text));
+    try
+    {
+        ahead->m_thread = std::thread([outline = ahead.get()] { outline->Run(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: the text is outlined once it is all there.
+        return nullptr;
+    }
+    return ahead;
+}
+
+COutlineAhead::~COutlineAhead()
+{
+    Stop();
+}
+
+void COutlineAhead::Stop()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_progress.stop.store(true, std::memory_order_relaxed);
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void COutlineAhead::Arrived(std::size_t bytes)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_arrived = bytes;
+    }
+    m_changed.notify_all();
+}
+
+void COutlineAhead::Complete(std::size_t size)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_arrived = size;
+        m_complete = true;
+    }
+    m_changed.notify_all();
+}
+
+std::size_t COutlineAhead::WaitFor(std::size_t want)
+{
+    std::unique_lock lock(m_mutex);
+    while (m_arrived < want && !m_complete && !m_progress.stop.load(std::memory_order_relaxed))
+        m_changed.wait(lock);
+    return m_arrived;
+}
+
+void COutlineAhead::Run()
+{
+    std::optional<JsonValue> outline;
+    try
+    {
+        CDocumentBuilder builder;
+        CFastParser parser(m_text, 0, &m_progress, builder, true, this);
+        if (parser.Parse())
+            outline = builder.Take();
+    }
+    catch (...)
+    {
+        // Made again of the whole text, which meets the fault in its own words.
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_outline = std::move(outline);
+        m_finished = true;
+    }
+    m_changed.notify_all();
+}
+
+std::optional<JsonValue> COutlineAhead::Take(const std::uint8_t* text, std::size_t size, SReadWatch* watch)
+{
+    {
+        std::unique_lock lock(m_mutex);
+        if (text == m_text && m_complete && m_arrived == size)
+        {
+            // Waited for in steps, so that the reader's watch follows the parse and can stop it.
+            while (!m_finished && !(watch && watch->stop.load(std::memory_order_relaxed)))
+            {
+                m_changed.wait_for(lock, std::chrono::milliseconds(20));
+                if (watch)
+                    watch->position.store(m_progress.position.load(std::memory_order_relaxed),
+                                          std::memory_order_relaxed);
+            }
+            if (m_finished)
+            {
+                if (m_outline && watch)
+                    watch->position.store(size, std::memory_order_relaxed);
+                return std::move(m_outline);
+            }
+        }
+    }
+    Stop();
+    return std::nullopt;
+}
+
 void DataFileState::JParse(const std::uint8_t* data, std::size_t size, SReadWatch* watch)
 {
     auto doc = std::make_unique<JsonValue>();
+    std::optional<JsonValue> ahead;
+    if (F().m_outline && data == F().Data().data())
+    {
+        ahead = F().m_outline->Take(data, size, watch);
+        F().m_outline.reset();
+    }
     try
     {
-        *doc = ParseJsonDocument(data, size, watch, true);
+        *doc = ahead ? std::move(*ahead) : ParseJsonDocument(data, size, watch, true);
     }
     catch (const nlohmann::json::exception& e)
     {

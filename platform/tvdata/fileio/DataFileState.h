@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -123,6 +124,49 @@ private:
     std::size_t m_idle = 0; // threads waiting for room
     bool m_readerWaits = false;
     std::vector<std::thread> m_threads;
+};
+
+// The outline of a JSON text (ParseJsonDocument with `outline`) made on a thread of its own
+// while the text is still being read into memory: a large file's reading and its outline take
+// about as long each, and overlapped the open waits for one of them only. The parse follows the
+// bytes as they arrive; whatever it could not make of them (a fault, a value longer than what
+// it waits for at a time, a stop) leaves no outline, and the text is parsed again once whole,
+// which is what meets and names any fault.
+class COutlineAhead
+{
+public:
+    // For the text that will be read to `text` (its room set aside): null when no thread can be
+    // started.
+    static std::unique_ptr<COutlineAhead> Start(const std::uint8_t* text);
+    COutlineAhead(const COutlineAhead&) = delete;
+    COutlineAhead& operator=(const COutlineAhead&) = delete;
+    ~COutlineAhead(); // stops the parse and waits for it
+
+    // The first `bytes` of the text are in place.
+    void Arrived(std::size_t bytes);
+    // No more will come: the text is its first `size` bytes.
+    void Complete(std::size_t size);
+    // The outline of the whole text, when these are its bytes and the parse made one: waited for,
+    // its progress told to `watch`, whose stop gives it up.
+    std::optional<JsonValue> Take(const std::uint8_t* text, std::size_t size, SReadWatch* watch);
+    // For the parse: waits until `want` bytes are in place, no more will come or the parse is
+    // given up, and says how many are in place.
+    std::size_t WaitFor(std::size_t want);
+
+private:
+    explicit COutlineAhead(const std::uint8_t* text) : m_text(text) {}
+    void Run();
+    void Stop();
+
+    const std::uint8_t* m_text;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_arrived = 0;
+    bool m_complete = false;
+    bool m_finished = false;
+    std::optional<JsonValue> m_outline;
+    SReadWatch m_progress; // the parse's own: its stop gives the parse up
+    std::thread m_thread;
 };
 
 class DataFileState
@@ -267,8 +311,8 @@ public:
     std::vector<JsonReadFrame> m_readStack;
     JsonValue::const_iterator m_moduleCursor; // the next member ReadHeader looks at
 
-    // Reads the document's outline from the text (ParseJsonDocument), which must stay as it is
-    // while the document is read.
+    // Reads the document's outline from the text (ParseJsonDocument, or the one made while the
+    // file's own text was read), which must stay as it is while the document is read.
     void JParse(const std::uint8_t* data, std::size_t size, SReadWatch* watch);
     void JEnsureParsed();
     // The value itself; a text place is parsed first, in place. A record parsed before it that

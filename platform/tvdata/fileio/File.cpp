@@ -25,6 +25,7 @@ CFile::CFile(std::string_view bytes) : m_bytes(bytes.begin(), bytes.end()) {}
 CFile::~CFile()
 {
     // A reading of these bytes that parses ahead on a thread stops before they go.
+    StopOutline();
     if (const auto state = m_state.lock())
         state->JStopPlaceParser();
     // Freed with the bytes of a large file, what its reading let go of goes back to the system
@@ -95,6 +96,10 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm 
         throw CDataFileException(CannotHoldText(path, size), std::strerror(ENOMEM));
     }
     CReadableExtent extent(form, size);
+    // A text of many pieces is outlined as they come (none is, where no thread can be started).
+    std::unique_ptr<detail::COutlineAhead> outline;
+    if (form == EDataForm::Json && size > 2 * kPiece)
+        outline = detail::COutlineAhead::Start(bytes.data());
     while (bytes.size() < size)
     {
         const std::size_t at = bytes.size();
@@ -112,12 +117,20 @@ std::unique_ptr<CFile> CFile::Load(const std::filesystem::path& path, EDataForm 
             break;
         if (!extent.Take(bytes.data() + at, got))
             break;
+        if (outline)
+            outline->Arrived(bytes.size());
     }
     if (bytes.capacity() - bytes.size() > kPiece)
     {
+        // The bytes move: an outline of them is of no use (and must not read them any more).
+        outline.reset();
         bytes.shrink_to_fit();
     }
-    return std::make_unique<CFile>(std::move(bytes));
+    if (outline)
+        outline->Complete(bytes.size());
+    auto loaded = std::make_unique<CFile>(std::move(bytes));
+    loaded->m_outline = std::move(outline);
+    return loaded;
 }
 
 void CFile::SaveAs(const std::filesystem::path& target) const
@@ -251,8 +264,14 @@ void CFile::Send()
     m_bytes.clear();
 }
 
+void CFile::StopOutline()
+{
+    m_outline.reset();
+}
+
 std::vector<std::uint8_t> CFile::Detach()
 {
+    StopOutline();
     if (const auto state = m_state.lock())
         state->JStopPlaceParser();
     std::vector<std::uint8_t> bytes;
@@ -296,6 +315,8 @@ void CFile::Write(const void* buffer, std::size_t size)
 {
     if (size == 0)
         return;
+    if (m_outline)
+        StopOutline();
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     if (m_position < m_sent)
     {

@@ -20,7 +20,8 @@ enum class EDataForm;
 namespace detail
 {
 class DataFileState;
-}
+class COutlineAhead;
+} // namespace detail
 
 // How far a reader on another thread has come through a file, and how it is stopped: the
 // file mirrors its position here after every read and seek. Once `stop` is set, the file reads
@@ -91,7 +92,11 @@ public:
     void Write(const void* buffer, std::size_t size);
     // Room for `bytes` in all, so that a writer that knows roughly how much it will write has
     // the buffer made once rather than grown (and copied) many times.
-    void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
+    void Reserve(std::size_t bytes)
+    {
+        StopOutline();
+        m_bytes.reserve(bytes);
+    }
 
 private:
     friend class detail::DataFileState;
@@ -109,6 +114,10 @@ private:
     // The data file that reads or writes this file, so that a skip on the file alone
     // (`_ReadToEnd`) knows where its records and modules end.
     std::weak_ptr<detail::DataFileState> m_state;
+    // A JSON text's outline, made while the text was read (`Load`), until a data file takes it;
+    // stopped before the bytes change.
+    std::unique_ptr<detail::COutlineAhead> m_outline;
+    void StopOutline();
 };
 
 // Raw tagged reads at the file's position, independent of the data file's module bookkeeping;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -220,6 +221,88 @@ TEST(DataFileLoad, EndsWithThePieceNoReaderGetsPast)
     catch (const CDataFileException& e)
     {
         EXPECT_EQ(std::string(e.what()), TooLargeText(huge, 8 * kGiB, kGiB));
+    }
+}
+
+// Every record of a JSON file's "Stages", or the reading's refusal.
+std::string ReadStages(CFile& file)
+{
+    CDataFile r(&file, CDataFile::JsonType);
+    std::string seen;
+    try
+    {
+        Tarvex::Data::CKeyParam header;
+        while (r.ReadHeader(header))
+        {
+            const JsonValue& records = r.GetCurrentRJObject();
+            for (std::size_t k = 0; k < records.size(); ++k)
+            {
+                r.SetCurrentRJObject(records[k]);
+                seen += std::to_string(r.ReadInt(StorageName(0, 5))) + ":" +
+                        std::to_string(r.ReadString(StorageName(0, 6)).size()) + " ";
+                r.FinishCurrentObject();
+            }
+            r.ReadToEnd(2);
+        }
+    }
+    catch (const CDataFileException& e)
+    {
+        seen += std::string("refused: ") + e.what();
+    }
+    return seen;
+}
+
+// A large JSON text is outlined while its pieces are read: it opens as the same text read whole
+// does, records across the pieces, a value longer than the parse waits for at a time, and a
+// fault in a later piece named as the whole text names it.
+TEST(DataFileLoad, AJsonTextOutlinedAsItIsReadOpensAsTheWholeTextDoes)
+{
+    CFolder folder;
+    // Record k is line k + 2, some 2 kB: 10000 of them take three pieces.
+    const auto text = [](std::size_t longAt, const std::string& longValue, std::size_t changedAt,
+                         const std::string& changed, const std::string& after)
+    {
+        std::string bytes = "{\"Stages\": [\n";
+        for (std::size_t k = 0; k < 10000; ++k)
+        {
+            bytes += k == 0 ? "" : ",\n";
+            bytes += "\t{\"id5\": " + (k == changedAt ? changed : std::to_string(k)) + ", \"id6\": \"" +
+                     (k == longAt ? longValue : std::string(2000, 'x')) + "\"}";
+        }
+        return bytes + "\n]}" + after;
+    };
+    constexpr std::size_t kNone = ~std::size_t{0};
+    struct SCase
+    {
+        const char* name;
+        std::function<std::string()> bytes; // made one case at a time: each is some 20 MB
+        const char* refusal;                // in what the refusal says; empty: read
+    };
+    const std::vector<SCase> cases = {
+        {"whole", [&] { return text(kNone, {}, kNone, {}, "\n"); }, ""},
+        {"a value longer than is waited for", [&] { return text(6000, std::string(3 * kMiB, 'y'), kNone, {}, ""); },
+         ""},
+        {"a broken number in the last piece", [&] { return text(kNone, {}, 9000, "1.e5", ""); }, "line 9002"},
+        {"nested too deep in the last piece", [&] { return text(kNone, {}, 9500, std::string(600, '['), ""); },
+         "deeper than 512"},
+        {"more after the top value", [&] { return text(kNone, {}, kNone, {}, "\n{}"); }, "line 10003"},
+        {"cut short", [&] { return text(kNone, {}, kNone, {}, "").substr(0, 19 * kMiB); }, "missing closing quote"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string bytes = c.bytes();
+        ASSERT_GT(bytes.size(), 2 * kOnePieceOrSo);
+        const fs::path path = Make(folder.Path() / "stages.json", bytes);
+        const std::unique_ptr<CFile> loaded = CFile::Load(path, EDataForm::Json, kGiB);
+        fs::remove(path);
+        CFile whole(bytes);
+        const std::string read = ReadStages(*loaded);
+        EXPECT_EQ(read, ReadStages(whole));
+        if (*c.refusal == '\0')
+            EXPECT_EQ(read.find("refused"), std::string::npos) << read.substr(read.size() - 200);
+        else
+            EXPECT_NE(read.find(c.refusal), std::string::npos) << read.substr(0, 300);
     }
 }
 
