@@ -132,6 +132,15 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1),
          Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1) + Groundel::kRecentFiles - 1);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnBackupTick(); }, kBackupTimer);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RefreshLockIndicators(); }, kLockKeysTimer);
+    // A lock key pressed in the frame shows at once: read after the key has been handled, when
+    // the server has switched the lock.
+    Bind(wxEVT_CHAR_HOOK,
+         [this](wxKeyEvent& event)
+         {
+             CallAfter([this] { RefreshLockIndicators(); });
+             event.Skip();
+         });
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
 }

@@ -27,6 +27,36 @@ void AreaPlot::DrawCross(IPainter& dc, SPoint at) const
     dc.Line({at.x - 10, at.y - 10}, {at.x + 10 + p, at.y + 10 + q});
 }
 
+void AreaPlot::DrawCrosses(IPainter& dc, const std::vector<std::pair<int, int>>& at) const
+{
+    const int p = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchX()));
+    const int q = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchY()));
+    const double kx = dc.PixelsPerInchX() / 254.0, ky = dc.PixelsPerInchY() / 254.0;
+    // Crosses clear of each other are stroked arm by arm, as they always were: a screen
+    // smooths a path of many pieces a shade differently. Crowded ones (a big model seen
+    // whole) are one stroke per slant, thousands of strokes fewer.
+    const double clear = std::hypot((20 + p) * kx, (20 + q) * ky) + 2.0;
+    bool apart = true;
+    for (std::size_t k = 1; k < at.size() && apart; ++k)
+        apart = std::hypot((at[k].first - at[k - 1].first) * kx, (at[k].second - at[k - 1].second) * ky) >= clear;
+    if (apart)
+    {
+        for (const auto& [x, y] : at)
+            DrawCross(dc, {x, y});
+        return;
+    }
+    std::vector<std::pair<SPoint, SPoint>> falling, rising;
+    falling.reserve(at.size());
+    rising.reserve(at.size());
+    for (const auto& [x, y] : at)
+    {
+        falling.push_back({{x - 10, y + 10}, {x + 10 + p, y - 10 - q}});
+        rising.push_back({{x - 10, y - 10}, {x + 10 + p, y + 10 + q}});
+    }
+    dc.Lines(falling);
+    dc.Lines(rising);
+}
+
 void AreaPlot::PreparePaint()
 {
     CGroundelDoc* doc = Doc();
@@ -94,6 +124,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     // Results are read only while no run is writing them.
     auto lock = doc->TryLockResults();
     m_bResultsReadable = lock.owns_lock();
+    m_paintWhole = m_bResultsReadable;
     const int stage = ResultStage();
     const bool results = m_bResultsReadable && d.ResultsExist(stage);
 
@@ -236,6 +267,9 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
 {
     const GroundelData& d = Doc()->Data();
     dc.SetPen(SelectPen(dc, 2, 0, 1));
+    // The clip, widened by a cross's reach, so that crosses half inside still show.
+    const Tarvex::Draw::SRect clip = ClipLogical().Normalised();
+    const Tarvex::Draw::SRect visible{clip.left - 40, clip.top - 40, clip.right + 40, clip.bottom + 40};
     for (int n = 1; n <= d.NumDisplacementLines(); ++n)
     {
         const auto& line = d.GetDisplacementLine(n);
@@ -244,9 +278,19 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
         const SPoint a = ToLogical(line.GetStart().x, line.GetStart().y);
         const SPoint b = ToLogical(line.GetEnd().x, line.GetEnd().y);
         dc.Line(a, b);
+        // Crosses closer together than a few pixels run into one smudge: a device shows those
+        // its pixels tell apart, so a print, of far more dots to the inch, keeps more of them.
         if (Vistane::DrawnNodeByNode(line))
-            for (const auto& [x, y] : LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine()))
-                DrawCross(dc, {x, y});
+        {
+            std::vector<std::pair<int, int>> crosses =
+                SeparateCrosses(LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine()),
+                                dc.PixelsPerInchX() / 254.0, dc.PixelsPerInchY() / 254.0, kCrossGapPixels);
+            // Zoomed in, most crosses of a big model fall outside the plot and are clipped away.
+            if (m_look.zoomed)
+                std::erase_if(crosses, [&](const std::pair<int, int>& c)
+                              { return !visible.Contains({c.first, c.second}); });
+            DrawCrosses(dc, crosses);
+        }
         if (m_state.labelDisplacementData)
         {
             dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
