@@ -257,8 +257,7 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
     }
     std::vector<SPoint> pts;
     // Line contours go out as one stroke per level, after the walk: a big grid has a hundred
-    // thousand pieces, and a stroke and a pen each held the window for most of a second. The
-    // labels go over the lines, where they can be read.
+    // thousand pieces, and a stroke and a pen each held the window for most of a second.
     struct SLevelStroke
     {
         Tarvex::Draw::Colour colour;
@@ -312,16 +311,17 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
             strokes[at->second].segments.push_back({pts[0], pts[1]});
         }
     }
-    for (const SLevelStroke& stroke : strokes)
-    {
-        dc.SetPen(Pen(stroke.colour, 1));
-        dc.Lines(stroke.segments);
-    }
+    // The labels first, as each was written before its own line was drawn through it.
     dc.SetTextAlign(Tarvex::Draw::kAlignBottom);
     for (const SLabel& label : labels)
     {
         dc.SetTextColour(label.colour);
         dc.Text(label.at, LevelLabel(label.level));
+    }
+    for (const SLevelStroke& stroke : strokes)
+    {
+        dc.SetPen(Pen(stroke.colour, 1));
+        dc.Lines(stroke.segments);
     }
     m_dInterval = plan.interval;
     m_fHighestLevel = plan.highest;

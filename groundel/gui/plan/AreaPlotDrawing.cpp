@@ -27,24 +27,19 @@ void AreaPlot::DrawCross(IPainter& dc, SPoint at) const
     dc.Line({at.x - 10, at.y - 10}, {at.x + 10 + p, at.y + 10 + q});
 }
 
-void AreaPlot::DrawCrosses(IPainter& dc, const std::vector<std::pair<int, int>>& at) const
+void AreaPlot::DrawCrosses(IPainter& dc, const std::vector<std::pair<int, int>>& at, bool crowded) const
 {
-    const int p = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchX()));
-    const int q = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchY()));
-    const double kx = dc.PixelsPerInchX() / 254.0, ky = dc.PixelsPerInchY() / 254.0;
-    // Crosses clear of each other are stroked arm by arm, as they always were: a screen
-    // smooths a path of many pieces a shade differently. Crowded ones (a big model seen
-    // whole) are one stroke per slant, thousands of strokes fewer.
-    const double clear = std::hypot((20 + p) * kx, (20 + q) * ky) + 2.0;
-    bool apart = true;
-    for (std::size_t k = 1; k < at.size() && apart; ++k)
-        apart = std::hypot((at[k].first - at[k - 1].first) * kx, (at[k].second - at[k - 1].second) * ky) >= clear;
-    if (apart)
+    // Crosses of a line whose stations stand apart on the screen are stroked arm by arm, as
+    // they always were: a screen smooths a path of many pieces a shade differently. Crowded
+    // ones (a big model seen whole) are one stroke per slant, thousands of strokes fewer.
+    if (!crowded)
     {
         for (const auto& [x, y] : at)
             DrawCross(dc, {x, y});
         return;
     }
+    const int p = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchX()));
+    const int q = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchY()));
     std::vector<std::pair<SPoint, SPoint>> falling, rising;
     falling.reserve(at.size());
     rising.reserve(at.size());
@@ -282,14 +277,16 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
         // its pixels tell apart, so a print, of far more dots to the inch, keeps more of them.
         if (Vistane::DrawnNodeByNode(line))
         {
+            const std::vector<std::pair<int, int>> stations =
+                LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine());
             std::vector<std::pair<int, int>> crosses =
-                SeparateCrosses(LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine()),
-                                dc.PixelsPerInchX() / 254.0, dc.PixelsPerInchY() / 254.0, kCrossGapPixels);
+                SeparateCrosses(stations, dc.PixelsPerInchX() / 254.0, dc.PixelsPerInchY() / 254.0, kCrossGapPixels);
+            const bool crowded = crosses.size() < stations.size();
             // Zoomed in, most crosses of a big model fall outside the plot and are clipped away.
             if (m_look.zoomed)
                 std::erase_if(crosses, [&](const std::pair<int, int>& c)
                               { return !visible.Contains({c.first, c.second}); });
-            DrawCrosses(dc, crosses);
+            DrawCrosses(dc, crosses, crowded);
         }
         if (m_state.labelDisplacementData)
         {

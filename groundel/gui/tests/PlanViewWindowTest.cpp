@@ -422,8 +422,8 @@ TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
 // values clicked in annotate mode are still written over them, as over bands drawn cell by cell.
 // A big model took the window for a second at each paint, a stroke (and a pen) for every
 // contour piece and every arm of every cross. Line contours go out as one stroke per level; a
-// displacement line's crosses that stand clear of each other are stroked arm by arm as ever,
-// crowded ones as a stroke per slant, leaving out those closer than a few pixels.
+// displacement line whose crosses stand a few pixels apart is stroked arm by arm as ever, a
+// crowded one as a stroke per slant, leaving out the crosses closer than that.
 TEST(PlanStrokesWindow, LineContoursAreAStrokePerLevelAndCrowdedCrossesAreThinned)
 {
     CProgramSession program("planstrokes");
