@@ -49,6 +49,8 @@ public:
     // How often the lock keys are read while no key reaches the frame (one pressed in a
     // dialog or another program shows within that).
     static constexpr int kLockKeysInterval = 1000;
+    static constexpr int kQuickLockInterval = 100;
+    static constexpr int kQuickLockReads = 20;
 
     explicit CMainFrame(wxDocManager* manager);
     ~CMainFrame() override;
@@ -201,6 +203,8 @@ private:
     wxTimer m_backupTimer;
     wxTimer m_lockKeysTimer;
     LockKeyReader m_lockKeyReader;
+    // Quick readings left after a lock key.
+    int m_quickLockReads = 0;
     int m_look = Groundel::Cmd::kLookVS2008;
     std::unordered_map<int, std::function<void(CGroundelDoc*)>> m_handlers;
     // The active model's facts for the update pass under way (see ApplyCommandRule).

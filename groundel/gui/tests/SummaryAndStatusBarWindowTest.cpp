@@ -160,6 +160,18 @@ TEST(LockIndicatorsWindow, FollowKeysAndASlowTimerNotIdleTime)
     EXPECT_EQ(fields(), "CAP||SCRL");
     EXPECT_GE(reads, 1);
 
+    // A lock let go as its key is released, which reaches no window: read again soon after,
+    // not only at the slow timer's next tick (just had).
+    const int before = reads;
+    PumpEvents([&] { return reads > before; }, CMainFrame::kLockKeysInterval + 200);
+    keys.Char(WXK_CAPITAL);
+    PumpEvents({}, 150);
+    locks = {false, false, true};
+    PumpEvents([&] { return fields() == "||SCRL"; }, CMainFrame::kLockKeysInterval / 2);
+    EXPECT_EQ(fields(), "||SCRL") << "within half the slow timer's period";
+    keys.Char(WXK_CAPITAL);
+    PumpEvents({}, 50);
+
     // Changed with no key through the frame: the timer shows it.
     locks = {false, true, false};
     PumpEvents([&] { return fields() == "|NUM|"; }, CMainFrame::kLockKeysInterval + 600);
