@@ -125,8 +125,10 @@ private:
     void DrawGround(Tarvex::Draw::IPainter& dc) override;
     void DrawDisplacementData(Tarvex::Draw::IPainter& dc, bool results);
     void DrawCross(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint at) const;
-    // Crosses at logical points, in the pen set; `crowded` where some were left out as too close.
-    void DrawCrosses(Tarvex::Draw::IPainter& dc, const std::vector<std::pair<int, int>>& at, bool crowded) const;
+    // A displacement line from a to b and its crosses at logical points, in the pen set;
+    // `crowded` where some crosses were left out as too close.
+    void DrawLineAndCrosses(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint a, Tarvex::Draw::SPoint b,
+                            const std::vector<std::pair<int, int>>& at, bool crowded) const;
     void DrawDisplacementGrid(Tarvex::Draw::IPainter& dc);
     void DrawDisplacementPolylines(Tarvex::Draw::IPainter& dc);
     void DrawDisplacementLines(Tarvex::Draw::IPainter& dc);

@@ -27,29 +27,30 @@ void AreaPlot::DrawCross(IPainter& dc, SPoint at) const
     dc.Line({at.x - 10, at.y - 10}, {at.x + 10 + p, at.y + 10 + q});
 }
 
-void AreaPlot::DrawCrosses(IPainter& dc, const std::vector<std::pair<int, int>>& at, bool crowded) const
+void AreaPlot::DrawLineAndCrosses(IPainter& dc, SPoint a, SPoint b, const std::vector<std::pair<int, int>>& at,
+                                  bool crowded) const
 {
-    // Crosses of a line whose stations stand apart on the screen are stroked arm by arm, as
-    // they always were: a screen smooths a path of many pieces a shade differently. Crowded
-    // ones (a big model seen whole) are one stroke per slant, thousands of strokes fewer.
+    // A line whose stations stand apart on the screen is stroked piece by piece, as it always
+    // was: a screen smooths a path of many pieces a shade differently. A crowded one (a big
+    // model seen whole) is one stroke, line and arms, thousands of strokes fewer.
     if (!crowded)
     {
+        dc.Line(a, b);
         for (const auto& [x, y] : at)
             DrawCross(dc, {x, y});
         return;
     }
     const int p = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchX()));
     const int q = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchY()));
-    std::vector<std::pair<SPoint, SPoint>> falling, rising;
-    falling.reserve(at.size());
-    rising.reserve(at.size());
+    std::vector<std::pair<SPoint, SPoint>> path;
+    path.reserve(1 + 2 * at.size());
+    path.push_back({a, b});
     for (const auto& [x, y] : at)
     {
-        falling.push_back({{x - 10, y + 10}, {x + 10 + p, y - 10 - q}});
-        rising.push_back({{x - 10, y - 10}, {x + 10 + p, y + 10 + q}});
+        path.push_back({{x - 10, y + 10}, {x + 10 + p, y - 10 - q}});
+        path.push_back({{x - 10, y - 10}, {x + 10 + p, y + 10 + q}});
     }
-    dc.Lines(falling);
-    dc.Lines(rising);
+    dc.Lines(path);
 }
 
 void AreaPlot::PreparePaint()
@@ -272,22 +273,23 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
             continue;
         const SPoint a = ToLogical(line.GetStart().x, line.GetStart().y);
         const SPoint b = ToLogical(line.GetEnd().x, line.GetEnd().y);
-        dc.Line(a, b);
         // Crosses closer together than a few pixels run into one smudge: a device shows those
         // its pixels tell apart, so a print, of far more dots to the inch, keeps more of them.
+        std::vector<std::pair<int, int>> crosses;
+        bool crowded = false;
         if (Vistane::DrawnNodeByNode(line))
         {
             const std::vector<std::pair<int, int>> stations =
                 LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine());
-            std::vector<std::pair<int, int>> crosses =
+            crosses =
                 SeparateCrosses(stations, dc.PixelsPerInchX() / 254.0, dc.PixelsPerInchY() / 254.0, kCrossGapPixels);
-            const bool crowded = crosses.size() < stations.size();
+            crowded = crosses.size() < stations.size();
             // Zoomed in, most crosses of a big model fall outside the plot and are clipped away.
             if (m_look.zoomed)
                 std::erase_if(crosses, [&](const std::pair<int, int>& c)
                               { return !visible.Contains({c.first, c.second}); });
-            DrawCrosses(dc, crosses, crowded);
         }
+        DrawLineAndCrosses(dc, a, b, crosses, crowded);
         if (m_state.labelDisplacementData)
         {
             dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);

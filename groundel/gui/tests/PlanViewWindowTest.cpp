@@ -422,8 +422,8 @@ TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
 // values clicked in annotate mode are still written over them, as over bands drawn cell by cell.
 // A big model took the window for a second at each paint, a stroke (and a pen) for every
 // contour piece and every arm of every cross. Line contours go out as one stroke per level; a
-// displacement line whose crosses stand a few pixels apart is stroked arm by arm as ever, a
-// crowded one as a stroke per slant, leaving out the crosses closer than that.
+// displacement line whose crosses stand a few pixels apart is stroked piece by piece as ever,
+// a crowded one as one stroke with its crosses, leaving out those closer than that.
 TEST(PlanStrokesWindow, LineContoursAreAStrokePerLevelAndCrowdedCrossesAreThinned)
 {
     CProgramSession program("planstrokes");
@@ -445,7 +445,8 @@ TEST(PlanStrokesWindow, LineContoursAreAStrokePerLevelAndCrowdedCrossesAreThinne
     struct SDrawn
     {
         std::vector<Tarvex::Draw::SPoint> arms; // cross centres, one per arm, arm by arm
-        std::vector<std::vector<Tarvex::Draw::SPoint>> slants; // cross centres per slant stroke
+        std::vector<std::vector<Tarvex::Draw::SPoint>> crowded; // cross centres per crowded line's stroke
+        std::pair<Tarvex::Draw::SPoint, Tarvex::Draw::SPoint> line; // the last crowded line's own segment
         std::map<Tarvex::Draw::Colour, int> contourStrokes;
         std::size_t contourPieces = 0;
     };
@@ -460,16 +461,22 @@ TEST(PlanStrokesWindow, LineContoursAreAStrokePerLevelAndCrowdedCrossesAreThinne
                 drawn.arms.push_back({call.points[0].x + 10, call.points[0].y + (call.points[1].y > call.points[0].y ? 10 : -10)});
             if (call.what != "lines" || call.points.empty())
                 continue;
-            if (isArm(call.points[0], call.points[1]))
+            if (call.points.size() >= 4 && isArm(call.points[2], call.points[3]))
             {
+                // The line, then the arms of its crosses, two to a cross.
+                drawn.line = {call.points[0], call.points[1]};
                 std::vector<Tarvex::Draw::SPoint> centres;
-                for (std::size_t k = 0; k + 1 < call.points.size(); k += 2)
+                for (std::size_t k = 2; k + 1 < call.points.size(); k += 2)
                 {
-                    EXPECT_TRUE(isArm(call.points[k], call.points[k + 1])) << "a stroke of arms holds only arms";
-                    centres.push_back({call.points[k].x + 10,
-                                       call.points[k].y + (call.points[k + 1].y > call.points[k].y ? 10 : -10)});
+                    EXPECT_TRUE(isArm(call.points[k], call.points[k + 1])) << "a crowded line's stroke holds arms";
+                    const Tarvex::Draw::SPoint centre{call.points[k].x + 10,
+                                                      call.points[k].y + (call.points[k + 1].y > call.points[k].y ? 10 : -10)};
+                    if (k % 4 == 2)
+                        centres.push_back(centre);
+                    else
+                        EXPECT_EQ(centre, centres.back()) << "both arms of a cross";
                 }
-                drawn.slants.push_back(centres);
+                drawn.crowded.push_back(centres);
                 continue;
             }
             ++drawn.contourStrokes[call.pen.colour];
@@ -507,7 +514,7 @@ TEST(PlanStrokesWindow, LineContoursAreAStrokePerLevelAndCrowdedCrossesAreThinne
 
     const auto apart = stations(static_cast<int>(pixels / 20));
     SDrawn drawn = draw();
-    EXPECT_TRUE(drawn.slants.empty()) << "crosses 20 px apart are stroked arm by arm";
+    EXPECT_TRUE(drawn.crowded.empty()) << "crosses 20 px apart are stroked arm by arm";
     ASSERT_EQ(drawn.arms.size(), 2 * apart.size()) << "every cross, both arms";
     for (std::size_t k = 0; k < apart.size(); ++k)
         EXPECT_EQ(drawn.arms[2 * k], (Tarvex::Draw::SPoint{apart[k].first, apart[k].second})) << k;
@@ -515,9 +522,9 @@ TEST(PlanStrokesWindow, LineContoursAreAStrokePerLevelAndCrowdedCrossesAreThinne
     const auto crowded = stations(static_cast<int>(pixels * 4));
     drawn = draw();
     EXPECT_TRUE(drawn.arms.empty());
-    ASSERT_EQ(drawn.slants.size(), 2u) << "a stroke for each slant";
-    EXPECT_EQ(drawn.slants[0], drawn.slants[1]);
-    const auto& kept = drawn.slants[0];
+    ASSERT_EQ(drawn.crowded.size(), 1u) << "one stroke, the line and its crosses";
+    EXPECT_EQ(drawn.line, (std::pair{a, b}));
+    const auto& kept = drawn.crowded[0];
     EXPECT_LE(kept.size(), static_cast<std::size_t>(pixels / AreaPlot::kCrossGapPixels) + 2);
     EXPECT_GE(kept.size(), static_cast<std::size_t>(pixels / AreaPlot::kCrossGapPixels / 2));
     ASSERT_GE(kept.size(), 2u);
