@@ -3,7 +3,9 @@
 // displacement grid, 1000 specific buildings and 1000 specific utilities over twin tunnels, as
 // large a model as a user builds) and analysed, then
 //   plan: the plan opened, the last stage chosen (vertical settlement contours), until the
-//         contours are traced and drawn; drawn again; filled contours; drawn again;
+//         contours are traced and drawn; drawn again; filled contours; drawn again; line
+//         contours again; then Close, answered No under a box standing over the plan as the
+//         question to save does, until the model has gone;
 //   3d:   the 3D view opened on filled settlement contours, until the grid is drawn; then the
 //         first stage and the last stage shown again, and drawn again;
 //   analyse: the plan (filled contours, last stage) and the 3D view open on the analysed site,
@@ -45,6 +47,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/glcanvas.h>
 #include <wx/init.h>
 #include <wx/timer.h>
@@ -107,6 +111,26 @@ void PopList(wxChoice& list, bool open)
     if (popup && popdown)
         (open ? popup : popdown)(list.GetHandle());
 }
+
+// Answers every message No, after a box of a message's size has stood over the window for
+// half a second, as a user reads the question to save before answering it: the window below
+// is uncovered as the box goes.
+class CBoxPrompts : public Tarvex::TvWin::CScriptedPrompts
+{
+public:
+    int MessageBox(const std::string& text, const std::string& caption, unsigned) override
+    {
+        wxDialog box(wxTheApp->GetTopWindow(), wxID_ANY, wxString::FromUTF8(caption.empty() ? "Groundel" : caption));
+        new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(text), wxPoint(20, 30));
+        box.SetClientSize(380, 130);
+        box.CentreOnParent();
+        wxTimer answer;
+        answer.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) { box.EndModal(wxID_NO); });
+        answer.StartOnce(500);
+        box.ShowModal();
+        return Tarvex::TvWin::kAnswerNo;
+    }
+};
 
 void Command(CMainFrame& frame, int id)
 {
@@ -172,6 +196,14 @@ int Measure(int side, const std::string& which, int assets, const char* model, b
         step("filled", [&] { plan->OnCommand(31741); },
              [&] { return plan->ContourBuilds() > lines && !plan->ContoursPending(); });
         step("redraw", [&] { plan->Canvas()->Refresh(); }, {});
+        const int filled = plan->ContourBuilds();
+        step("line contours", [&] { plan->OnCommand(31665); },
+             [&] { return plan->ContourBuilds() > filled && !plan->ContoursPending(); });
+        CBoxPrompts prompts;
+        Tarvex::TvWin::CPromptScope scope(prompts);
+        doc->Modify(true);
+        step("close", [&] { Command(frame, Groundel::Cmd::kFileClose); },
+             [&] { return frame.ActiveDocument() == nullptr; });
     }
     else if (which == "charts")
     {

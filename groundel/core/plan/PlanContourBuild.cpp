@@ -352,4 +352,56 @@ SBandPicture BandPicture(const SContourBuild& built, const SDeviceMapping& map, 
     return picture;
 }
 
+SBandPicture LinePicture(const SContourBuild& built, const SDeviceMapping& map, int left, int top, int width,
+                         int height)
+{
+    SBandPicture picture;
+    if (width <= 0 || height <= 0)
+        return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 255);
+    const auto plot = [&](double x, double y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        if (!(x >= 0.0 && y >= 0.0 && x < width && y < height))
+            return;
+        std::uint8_t* out =
+            picture.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        out[0] = r, out[1] = g, out[2] = b;
+    };
+    for (const SContourCell& cell : built.cells)
+    {
+        const double cx0 = cell.left * map.ax + map.bx - left, cx1 = cell.right * map.ax + map.bx - left;
+        const double cy0 = cell.top * map.ay + map.by - top, cy1 = cell.bottom * map.ay + map.by - top;
+        if (std::max(cx0, cx1) < 0.0 || std::min(cx0, cx1) >= width || std::max(cy0, cy1) < 0.0 ||
+            std::min(cy0, cy1) >= height)
+            continue;
+        for (std::uint32_t i = cell.firstPiece; i < cell.endPiece && i < built.pieces.size(); ++i)
+        {
+            const SContourPiece& piece = built.pieces[i];
+            if (piece.count < 2 || std::size_t{piece.first} + piece.count > built.points.size())
+                continue;
+            const Vec3<double>& a = built.points[piece.first];
+            const Vec3<double>& b = built.points[piece.first + 1];
+            const double ax = a.x * map.ax + map.bx - left, ay = a.y * map.ay + map.by - top;
+            const double bx = b.x * map.ax + map.bx - left, by = b.y * map.ay + map.by - top;
+            if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
+                continue;
+            std::uint8_t r = piece.colour & 0xFF, g = (piece.colour >> 8) & 0xFF, bl = (piece.colour >> 16) & 0xFF;
+            if (r == 255 && g == 255 && bl == 255)
+                bl = 254;
+            // A step of at most a pixel along the piece marks every pixel it crosses; a cell's
+            // piece spans a pixel or two, more only where the picture is not the way to draw.
+            const double span = std::max(std::fabs(bx - ax), std::fabs(by - ay));
+            const int steps = static_cast<int>(std::min(std::ceil(span), 4.0 * (width + height)));
+            for (int k = 0; k <= steps; ++k)
+            {
+                const double t = steps == 0 ? 0.0 : static_cast<double>(k) / steps;
+                plot(ax + (bx - ax) * t, ay + (by - ay) * t, r, g, bl);
+            }
+        }
+    }
+    return picture;
+}
+
 } // namespace Groundel::Plan

@@ -111,6 +111,13 @@ struct SBandPicture
 SBandPicture BandPicture(const SContourBuild& built, const SDeviceMapping& map, int left, int top, int width,
                          int height);
 
+// The contour lines as the screen shows them, for a grid whose cells are smaller than a pixel:
+// each device pixel of the rectangle that a piece's line crosses takes its colour (the last
+// piece's, in drawing order), white where none does. A hundred thousand strokes under a pixel
+// each draw a line a user sees as this, at a thousandth of the cost.
+SBandPicture LinePicture(const SContourBuild& built, const SDeviceMapping& map, int left, int top, int width,
+                         int height);
+
 // The same pieces traced as the paint once did it, cell after cell on one thread, reading the
 // model itself: the reference the builds are checked and measured against.
 SContourBuild TraceCellByCell(const GroundelData& data, const SContourKey& key);

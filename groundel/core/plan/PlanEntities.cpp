@@ -124,6 +124,33 @@ std::vector<std::pair<int, int>> LineCrosses(int x1, int y1, int x2, int y2, int
     return out;
 }
 
+std::vector<std::pair<int, int>> SeparateCrosses(const std::vector<std::pair<int, int>>& crosses,
+                                                 double pixelsPerUnitX, double pixelsPerUnitY, double minPixels)
+{
+    if (crosses.size() <= 2)
+    {
+        return crosses;
+    }
+    const double least = minPixels * minPixels;
+    const auto apart = [&](const std::pair<int, int>& a, const std::pair<int, int>& b)
+    {
+        const double dx = (static_cast<double>(b.first) - a.first) * pixelsPerUnitX;
+        const double dy = (static_cast<double>(b.second) - a.second) * pixelsPerUnitY;
+        return dx * dx + dy * dy >= least;
+    };
+    std::vector<std::pair<int, int>> kept{crosses.front()};
+    const std::pair<int, int>& last = crosses.back();
+    for (std::size_t i = 1; i + 1 < crosses.size(); ++i)
+    {
+        if (apart(kept.back(), crosses[i]) && apart(crosses[i], last))
+        {
+            kept.push_back(crosses[i]);
+        }
+    }
+    kept.push_back(last);
+    return kept;
+}
+
 namespace
 {
 std::vector<SPiece> Segments(const Tarvex::Data::CPolyline& pl)

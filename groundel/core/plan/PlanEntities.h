@@ -40,6 +40,13 @@ std::vector<SPiece> SleeperTicks(const Tarvex::Data::CPolyline& polyline, double
 // each point once: stations that land on one point draw one cross.
 std::vector<std::pair<int, int>> LineCrosses(int x1, int y1, int x2, int y2, int n);
 
+// Of a line's crosses in order along it, those a viewer tells apart: each kept cross stands at
+// least `minPixels` from the one kept before it, measured on a device of `pixelsPerUnitX` and
+// `pixelsPerUnitY` device pixels per logical unit. The ends of the line always keep theirs;
+// a cross closer than that to the end one gives way to it.
+std::vector<std::pair<int, int>> SeparateCrosses(const std::vector<std::pair<int, int>>& crosses,
+                                                 double pixelsPerUnitX, double pixelsPerUnitY, double minPixels);
+
 // The pieces each kind is drawn with, one list per record (empty for a record not drawn).
 struct SPlanPieces
 {

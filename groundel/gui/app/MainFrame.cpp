@@ -42,7 +42,10 @@ public:
 };
 } // namespace
 
-CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer)
+CMainFrame::CMainFrame(wxDocManager* manager)
+    : m_backupTimer(this, kBackupTimer), m_lockKeysTimer(this, kLockKeysTimer),
+      m_lockKeyReader([] { return std::array<bool, 3>{wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_NUMLOCK),
+                                                       wxGetKeyState(WXK_SCROLL)}; })
 {
     Create(manager, nullptr, wxID_ANY, Groundel::DocumentTexts::kAppTitle, wxDefaultPosition, wxSize(1100, 720));
     SetMinSize(FromDIP(wxSize(640, 420)));
@@ -70,12 +73,15 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_backupTimer(this, kBackupTimer
     SetDropTarget(new CDropTarget);
     DockManager().Update();
     StartBackupTimer();
+    RefreshLockIndicators();
+    m_lockKeysTimer.Start(kLockKeysInterval);
     Tarvex::TvWin::CWxPrompts::SetFocusHome([this] { FocusNextPane(true); });
 }
 
 CMainFrame::~CMainFrame()
 {
     m_backupTimer.Stop();
+    m_lockKeysTimer.Stop();
     Tarvex::TvWin::CWxPrompts::SetFocusHome({});
     Groundel::Tables::CGroundelTableDocument::InputExplorerRefresh() = {};
     Groundel::Tables::CGroundelTableDocument::OutputExplorerRefresh() = {};
@@ -177,7 +183,6 @@ void CMainFrame::OnIdleTitle(wxIdleEvent& event)
     // The active tab decides the title and what the explorers show; tabs change in many ways,
     // so follow them here.
     RefreshTitle();
-    RefreshLockIndicators();
     FollowActiveView();
     CGroundelDoc* doc = ShownDocument();
     if (m_inputExplorer)

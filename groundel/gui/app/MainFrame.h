@@ -45,6 +45,12 @@ class CMainFrame : public CPropertyPaneFrame, public Groundel::IMainWindow
 {
 public:
     static constexpr int kBackupTimer = 48910;
+    static constexpr int kLockKeysTimer = 48911;
+    // How often the lock keys are read while no key reaches the frame (one pressed in a
+    // dialog or another program shows within that).
+    static constexpr int kLockKeysInterval = 1000;
+    static constexpr int kQuickLockInterval = 100;
+    static constexpr int kQuickLockReads = 20;
 
     explicit CMainFrame(wxDocManager* manager);
     ~CMainFrame() override;
@@ -102,6 +108,14 @@ public:
     void RefreshInputExplorer(CGroundelDoc& doc, int item);
     void RefreshOutputExplorer(CGroundelDoc& doc, int code);
 
+    // ---- status bar
+    // Reads the Caps, Num and Scroll Lock states; the X server by default. Each reading is a
+    // round trip to the server, so it happens on key presses and a slow timer, not on idle.
+    using LockKeyReader = std::function<std::array<bool, 3>()>;
+    void SetLockKeyReader(LockKeyReader reader) { m_lockKeyReader = std::move(reader); }
+    // The CAPS, NUM and SCRL fields follow the lock keys.
+    void RefreshLockIndicators();
+
     // ---- timed backup
     bool BackupTimerRunning() const { return m_backupTimer.IsRunning(); }
     // What a tick of the backup timer does: the active document's automatic backup, unless
@@ -133,8 +147,6 @@ public:
 private:
     void BuildRibbon();
     void BuildStatusBar();
-    // The CAPS, NUM and SCRL fields follow the lock keys.
-    void RefreshLockIndicators();
     void BuildAccelerators();
     void BuildClassicToolBars();
     void AddFontList(wxAuiToolBar& bar);
@@ -189,6 +201,10 @@ private:
     COutputExplorer* m_outputExplorer = nullptr;
     std::array<wxAuiToolBar*, 5> m_toolBars{};
     wxTimer m_backupTimer;
+    wxTimer m_lockKeysTimer;
+    LockKeyReader m_lockKeyReader;
+    // Quick readings left after a lock key.
+    int m_quickLockReads = 0;
     int m_look = Groundel::Cmd::kLookVS2008;
     std::unordered_map<int, std::function<void(CGroundelDoc*)>> m_handlers;
     // The active model's facts for the update pass under way (see ApplyCommandRule).

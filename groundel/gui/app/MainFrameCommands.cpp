@@ -132,6 +132,32 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1),
          Groundel::Cmd::WxId(Groundel::Cmd::kFileMru1) + Groundel::kRecentFiles - 1);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnBackupTick(); }, kBackupTimer);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&)
+        {
+            RefreshLockIndicators();
+            if (m_quickLockReads > 0 && --m_quickLockReads == 0)
+            {
+                m_lockKeysTimer.Start(kLockKeysInterval);
+            }
+        },
+        kLockKeysTimer);
+    // A key pressed in the frame shows at once: read after the key has been handled, when the
+    // server has switched the lock. A lock is let go on the key's release, which reaches no
+    // frame, so after a lock key the timer reads quickly for a while.
+    Bind(wxEVT_CHAR_HOOK,
+         [this](wxKeyEvent& event)
+         {
+             CallAfter([this] { RefreshLockIndicators(); });
+             const int key = event.GetKeyCode();
+             if (key == WXK_CAPITAL || key == WXK_NUMLOCK || key == WXK_SCROLL)
+             {
+                 m_quickLockReads = kQuickLockReads;
+                 m_lockKeysTimer.Start(kQuickLockInterval);
+             }
+             event.Skip();
+         });
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
 }

@@ -87,9 +87,12 @@ void CMainFrame::RefreshLockIndicators()
     {
         return;
     }
-    // Idle time follows every key press, so a lock key shows as soon as it changes.
-    const auto texts = Groundel::LockIndicatorTexts(wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_NUMLOCK),
-                                                    wxGetKeyState(WXK_SCROLL));
+    if (!m_lockKeyReader)
+    {
+        return;
+    }
+    const std::array<bool, 3> locks = m_lockKeyReader();
+    const auto texts = Groundel::LockIndicatorTexts(locks[0], locks[1], locks[2]);
     for (int field = 1; field <= 3; ++field)
     {
         const wxString text = texts[static_cast<std::size_t>(field - 1)];

@@ -149,6 +149,7 @@ bool AreaPlot::OnClose(bool deleteWindow)
 {
     if (!CloseDocumentTabView(*this, *this, deleteWindow))
         return false;
+    MarkClosing();
     if (Canvas() && Canvas()->HasCapture())
         Canvas()->ReleaseMouse();
     m_state.captured = 0;

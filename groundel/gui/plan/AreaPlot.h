@@ -86,6 +86,8 @@ public:
     Tarvex::Draw::SPoint ToLogical(double x, double y) const;
     // Contours of a grid this big or bigger are traced off the window's thread.
     static constexpr std::size_t kContourPointsInBackground = 40000;
+    // The least distance, in device pixels, between two crosses drawn on a displacement line.
+    static constexpr double kCrossGapPixels = 4.0;
     // Whether the window waits for contours being traced, and how far they are (0 to 100).
     bool ContoursPending() const;
     int ContourProgress() const;
@@ -119,9 +121,14 @@ private:
     // Units, captions and the grid shown, as the paint and its ground read them.
     void PreparePaint();
     bool GroundKey(std::string& key) override;
+    bool LastPaintWhole() const override { return m_paintWhole; }
     void DrawGround(Tarvex::Draw::IPainter& dc) override;
     void DrawDisplacementData(Tarvex::Draw::IPainter& dc, bool results);
     void DrawCross(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint at) const;
+    // A displacement line from a to b and its crosses at logical points, in the pen set;
+    // `crowded` where some crosses were left out as too close.
+    void DrawLineAndCrosses(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint a, Tarvex::Draw::SPoint b,
+                            const std::vector<std::pair<int, int>>& at, bool crowded) const;
     void DrawDisplacementGrid(Tarvex::Draw::IPainter& dc);
     void DrawDisplacementPolylines(Tarvex::Draw::IPainter& dc);
     void DrawDisplacementLines(Tarvex::Draw::IPainter& dc);
@@ -144,9 +151,10 @@ private:
     void StartContourTrace();
     static Groundel::Plan::SContourInput TraceInput(const GroundelData& d, const Groundel::Plan::SContourKey& key);
     void DrawContours(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SContourBuild& built);
-    // False where the bands are drawn polygon by polygon.
+    // False where the bands (or, without `fill`, the lines) are drawn piece by piece.
     bool DrawBandsAsPicture(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SGridFrame& frame,
-                            const Tarvex::Draw::SRect& visible, const Groundel::Plan::SContourBuild& built);
+                            const Tarvex::Draw::SRect& visible, const Groundel::Plan::SContourBuild& built,
+                            bool fill);
     void DrawColourKey(Tarvex::Draw::IPainter& dc);
     void BuildHitRegions();
     void AddAnnotation(Tarvex::Draw::SPoint logical);
@@ -156,6 +164,8 @@ private:
     // Whether a hit record of a kind is still in the model and may be picked.
     static bool IsPickable(const GroundelData& d, int kind, int record);
 
+    // Whether the last paint could read the results.
+    bool m_paintWhole = true;
     Groundel::Plan::SPlanDisplay m_state;
     Groundel::Plan::CPlanHitRegions m_regions;
     bool m_bActive = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 using namespace Groundel::Plan;
@@ -158,10 +159,11 @@ void AreaPlot::OnContourNews()
 }
 
 bool AreaPlot::DrawBandsAsPicture(IPainter& dc, const Groundel::Plan::SGridFrame& f,
-                                  const Tarvex::Draw::SRect& visible, const Groundel::Plan::SContourBuild& built)
+                                  const Tarvex::Draw::SRect& visible, const Groundel::Plan::SContourBuild& built,
+                                  bool fill)
 {
     // On the screen a grid whose cells are smaller than a pixel is drawn as the picture its
-    // band polygons make at that size, in one go; a print draws every polygon.
+    // band polygons (or its lines) make at that size, in one go; a print draws every piece.
     const Tarvex::Plot::CLoMetricMap& map = Map();
     if (f.nx <= 0 || f.ny <= 0 || !Canvas())
         return false;
@@ -184,11 +186,12 @@ bool AreaPlot::DrawBandsAsPicture(IPainter& dc, const Groundel::Plan::SGridFrame
     // entities redrawn) takes the picture made last time.
     SContourCache::SPicture& kept = m_contourCache->picture;
     const SContourCache::SPicture wanted{&built == &*m_contourCache->built ? m_contourCache->builtSerial : 0,
-                                         toDevice, device, {}};
+                                         toDevice, device, {}, fill};
     if (wanted.serial == 0 || !kept.SameAs(wanted))
     {
-        Groundel::Plan::SBandPicture picture = Groundel::Plan::BandPicture(
-            built, toDevice, device.left, device.top, device.right - device.left, device.bottom - device.top);
+        Groundel::Plan::SBandPicture picture =
+            (fill ? Groundel::Plan::BandPicture : Groundel::Plan::LinePicture)(
+                built, toDevice, device.left, device.top, device.right - device.left, device.bottom - device.top);
         kept = wanted;
         kept.image.width = picture.width;
         kept.image.height = picture.height;
@@ -241,7 +244,8 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
             dc.Text({static_cast<int>(a.x * m_look.xScale), static_cast<int>(a.y * m_dYScale)},
                     Tarvex::DisplaySprintf("%6.4g", a.value));
     };
-    if (fill && !dc.IsPrinting() && !m_bPrinting && DrawBandsAsPicture(dc, f, visibleL, built))
+    const bool onScreen = !dc.IsPrinting() && !m_bPrinting;
+    if (fill && onScreen && DrawBandsAsPicture(dc, f, visibleL, built, true))
     {
         m_dInterval = plan.interval;
         m_fHighestLevel = plan.highest;
@@ -252,6 +256,23 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
         return;
     }
     std::vector<SPoint> pts;
+    // Line contours go out as one stroke per level, after the walk: a big grid has a hundred
+    // thousand pieces, and a stroke and a pen each held the window for most of a second.
+    struct SLevelStroke
+    {
+        Tarvex::Draw::Colour colour;
+        std::vector<std::pair<SPoint, SPoint>> segments;
+    };
+    std::vector<SLevelStroke> strokes;
+    std::unordered_map<Tarvex::Draw::Colour, std::size_t> strokeOf;
+    struct SLabel
+    {
+        Tarvex::Draw::Colour colour;
+        SPoint at;
+        double level;
+    };
+    std::vector<SLabel> labels;
+    const bool linesDrawn = !fill && onScreen && DrawBandsAsPicture(dc, f, visibleL, built, false);
     for (const Groundel::Plan::SContourCell& cell : built.cells)
     {
         Tarvex::Draw::SRect cellL{static_cast<int>(cell.left * m_look.xScale), static_cast<int>(cell.top * m_dYScale),
@@ -264,13 +285,13 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
         {
             const Groundel::Plan::SContourPiece& piece = built.pieces[i];
             const Vec3<double>* p = built.points.data() + piece.first;
-            dc.SetPen(Pen(piece.colour, 1));
-            dc.SetBrush({piece.colour, false});
             pts.clear();
             for (std::uint32_t k = 0; k < piece.count; ++k)
                 pts.push_back({static_cast<int>(p[k].x * m_look.xScale), static_cast<int>(p[k].y * m_dYScale)});
             if (fill)
             {
+                dc.SetPen(Pen(piece.colour, 1));
+                dc.SetBrush({piece.colour, false});
                 dc.Polygon(pts);
                 continue;
             }
@@ -278,15 +299,29 @@ void AreaPlot::DrawContours(IPainter& dc, const Groundel::Plan::SContourBuild& b
             {
                 double lx = 0, ly = 0;
                 if (ContourLabelPosition(visible, p[0].x, p[1].x, p[0].y, p[1].y, edge, lx, ly))
-                {
-                    dc.SetTextColour(piece.colour);
-                    dc.SetTextAlign(Tarvex::Draw::kAlignBottom);
-                    dc.Text({static_cast<int>(lx * m_look.xScale), static_cast<int>(ly * m_dYScale)},
-                            LevelLabel(piece.level));
-                }
+                    labels.push_back({piece.colour,
+                                      {static_cast<int>(lx * m_look.xScale), static_cast<int>(ly * m_dYScale)},
+                                      piece.level});
             }
-            dc.Line(pts[0], pts[1]);
+            if (linesDrawn)
+                continue;
+            const auto [at, added] = strokeOf.try_emplace(piece.colour, strokes.size());
+            if (added)
+                strokes.push_back({piece.colour, {}});
+            strokes[at->second].segments.push_back({pts[0], pts[1]});
         }
+    }
+    // The labels first, as each was written before its own line was drawn through it.
+    dc.SetTextAlign(Tarvex::Draw::kAlignBottom);
+    for (const SLabel& label : labels)
+    {
+        dc.SetTextColour(label.colour);
+        dc.Text(label.at, LevelLabel(label.level));
+    }
+    for (const SLevelStroke& stroke : strokes)
+    {
+        dc.SetPen(Pen(stroke.colour, 1));
+        dc.Lines(stroke.segments);
     }
     m_dInterval = plan.interval;
     m_fHighestLevel = plan.highest;

@@ -27,6 +27,32 @@ void AreaPlot::DrawCross(IPainter& dc, SPoint at) const
     dc.Line({at.x - 10, at.y - 10}, {at.x + 10 + p, at.y + 10 + q});
 }
 
+void AreaPlot::DrawLineAndCrosses(IPainter& dc, SPoint a, SPoint b, const std::vector<std::pair<int, int>>& at,
+                                  bool crowded) const
+{
+    // A line whose stations stand apart on the screen is stroked piece by piece, as it always
+    // was: a screen smooths a path of many pieces a shade differently. A crowded one (a big
+    // model seen whole) is one stroke, line and arms, thousands of strokes fewer.
+    if (!crowded)
+    {
+        dc.Line(a, b);
+        for (const auto& [x, y] : at)
+            DrawCross(dc, {x, y});
+        return;
+    }
+    const int p = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchX()));
+    const int q = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchY()));
+    std::vector<std::pair<SPoint, SPoint>> path;
+    path.reserve(1 + 2 * at.size());
+    path.push_back({a, b});
+    for (const auto& [x, y] : at)
+    {
+        path.push_back({{x - 10, y + 10}, {x + 10 + p, y - 10 - q}});
+        path.push_back({{x - 10, y - 10}, {x + 10 + p, y + 10 + q}});
+    }
+    dc.Lines(path);
+}
+
 void AreaPlot::PreparePaint()
 {
     CGroundelDoc* doc = Doc();
@@ -94,6 +120,7 @@ void AreaPlot::DrawTarvexPlot(IPainter& dc)
     // Results are read only while no run is writing them.
     auto lock = doc->TryLockResults();
     m_bResultsReadable = lock.owns_lock();
+    m_paintWhole = m_bResultsReadable;
     const int stage = ResultStage();
     const bool results = m_bResultsReadable && d.ResultsExist(stage);
 
@@ -236,6 +263,9 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
 {
     const GroundelData& d = Doc()->Data();
     dc.SetPen(SelectPen(dc, 2, 0, 1));
+    // The clip, widened by a cross's reach, so that crosses half inside still show.
+    const Tarvex::Draw::SRect clip = ClipLogical().Normalised();
+    const Tarvex::Draw::SRect visible{clip.left - 40, clip.top - 40, clip.right + 40, clip.bottom + 40};
     for (int n = 1; n <= d.NumDisplacementLines(); ++n)
     {
         const auto& line = d.GetDisplacementLine(n);
@@ -243,10 +273,23 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
             continue;
         const SPoint a = ToLogical(line.GetStart().x, line.GetStart().y);
         const SPoint b = ToLogical(line.GetEnd().x, line.GetEnd().y);
-        dc.Line(a, b);
+        // Crosses closer together than a few pixels run into one smudge: a device shows those
+        // its pixels tell apart, so a print, of far more dots to the inch, keeps more of them.
+        std::vector<std::pair<int, int>> crosses;
+        bool crowded = false;
         if (Vistane::DrawnNodeByNode(line))
-            for (const auto& [x, y] : LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine()))
-                DrawCross(dc, {x, y});
+        {
+            const std::vector<std::pair<int, int>> stations =
+                LineCrosses(a.x, a.y, b.x, b.y, line.GetIntervalsAlongLine());
+            crosses =
+                SeparateCrosses(stations, dc.PixelsPerInchX() / 254.0, dc.PixelsPerInchY() / 254.0, kCrossGapPixels);
+            crowded = crosses.size() < stations.size();
+            // Zoomed in, most crosses of a big model fall outside the plot and are clipped away.
+            if (m_look.zoomed)
+                std::erase_if(crosses, [&](const std::pair<int, int>& c)
+                              { return !visible.Contains({c.first, c.second}); });
+        }
+        DrawLineAndCrosses(dc, a, b, crosses, crowded);
         if (m_state.labelDisplacementData)
         {
             dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);

@@ -51,16 +51,17 @@ struct AreaPlot::SContourCache
     bool snapshotDue = false;
     // Counts the builds taken, so that what was made of one is known as such.
     std::uint64_t builtSerial = 0;
-    // The bands of a build as the last paint drew them in one picture, and where.
+    // The bands (or lines) of a build as the last paint drew them in one picture, and where.
     struct SPicture
     {
         std::uint64_t serial = 0;
         Groundel::Plan::SDeviceMapping mapping;
         Tarvex::Draw::SRect device;
         Tarvex::Draw::SImage image;
+        bool fill = true; // the bands, else the lines
         bool SameAs(const SPicture& o) const
         {
-            return serial == o.serial && mapping.ax == o.mapping.ax && mapping.bx == o.mapping.bx &&
+            return serial == o.serial && fill == o.fill && mapping.ax == o.mapping.ax && mapping.bx == o.mapping.bx &&
                    mapping.ay == o.mapping.ay && mapping.by == o.mapping.by && device.left == o.device.left &&
                    device.top == o.device.top && device.right == o.device.right && device.bottom == o.device.bottom;
         }

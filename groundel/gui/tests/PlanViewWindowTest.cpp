@@ -14,6 +14,7 @@
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/view3d/input/ProgramCursors.h"
+#include "groundel/core/plan/PlanEntities.h"
 #include "groundel/core/plan/PlanPicking.h"
 #include "groundel/core/plan/PlanTemplate.h"
 #include "groundelcal/model/GroundelData.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -418,6 +420,123 @@ TEST(PlanZoomedHoverWindow, DisplacementLinesAreFoundOnlyInsideThePlottedWindow)
 
 // Zoomed far out, the filled bands of a grid are drawn as one picture of sub-pixel cells; the
 // values clicked in annotate mode are still written over them, as over bands drawn cell by cell.
+// A big model took the window for a second at each paint, a stroke (and a pen) for every
+// contour piece and every arm of every cross. Line contours go out as one stroke per level; a
+// displacement line whose crosses stand a few pixels apart is stroked piece by piece as ever,
+// a crowded one as one stroke with its crosses, leaving out those closer than that.
+TEST(PlanStrokesWindow, LineContoursAreAStrokePerLevelAndCrowdedCrossesAreThinned)
+{
+    CProgramSession program("planstrokes");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    GroundelData& d = program.Doc()->Data();
+    ASSERT_GT(d.NumDisplacementLines(), 0);
+    auto& s = plan->Display();
+    ASSERT_EQ(s.lineContours, 1);
+    s.showGrids = s.showDisplacementPolylines = s.showPoints = s.showImported = 0;
+    plan->SetStage(d.NumStages(false, false));
+    PumpEvents([&] { return plan->ContourBuilds() > 0 && !plan->ContoursPending(); }, 5000);
+    Shot(plan, "plan-strokes.png");
+
+    // Cross arms are the diagonals of a cross's reach; the rest of the plan has none.
+    constexpr int reach = 20 + 3; // 254 / 96, rounded up, past the arms' 20 units
+    const auto isArm = [](Tarvex::Draw::SPoint a, Tarvex::Draw::SPoint b)
+    { return b.x - a.x == reach && std::abs(b.y - a.y) == reach; };
+    struct SDrawn
+    {
+        std::vector<Tarvex::Draw::SPoint> arms; // cross centres, one per arm, arm by arm
+        std::vector<std::vector<Tarvex::Draw::SPoint>> crowded; // cross centres per crowded line's stroke
+        std::pair<Tarvex::Draw::SPoint, Tarvex::Draw::SPoint> line; // the last crowded line's own segment
+        std::map<Tarvex::Draw::Colour, int> contourStrokes;
+        std::size_t contourPieces = 0;
+    };
+    const auto draw = [&]
+    {
+        plot_test::CRecordingPainter painter;
+        plan->DrawTarvexPlot(painter);
+        SDrawn drawn;
+        for (const auto& call : painter.calls)
+        {
+            if (call.what == "line" && isArm(call.points[0], call.points[1]))
+                drawn.arms.push_back({call.points[0].x + 10, call.points[0].y + (call.points[1].y > call.points[0].y ? 10 : -10)});
+            if (call.what != "lines" || call.points.empty())
+                continue;
+            if (call.points.size() >= 4 && isArm(call.points[2], call.points[3]))
+            {
+                // The line, then the arms of its crosses, two to a cross.
+                drawn.line = {call.points[0], call.points[1]};
+                std::vector<Tarvex::Draw::SPoint> centres;
+                for (std::size_t k = 2; k + 1 < call.points.size(); k += 2)
+                {
+                    EXPECT_TRUE(isArm(call.points[k], call.points[k + 1])) << "a crowded line's stroke holds arms";
+                    const Tarvex::Draw::SPoint centre{call.points[k].x + 10,
+                                                      call.points[k].y + (call.points[k + 1].y > call.points[k].y ? 10 : -10)};
+                    if (k % 4 == 2)
+                        centres.push_back(centre);
+                    else
+                        EXPECT_EQ(centre, centres.back()) << "both arms of a cross";
+                }
+                drawn.crowded.push_back(centres);
+                continue;
+            }
+            ++drawn.contourStrokes[call.pen.colour];
+            drawn.contourPieces += call.points.size() / 2;
+        }
+        return drawn;
+    };
+
+    const SDrawn contours = draw();
+    ASSERT_FALSE(contours.contourStrokes.empty()) << "the line contours were drawn";
+    for (const auto& [colour, strokes] : contours.contourStrokes)
+        EXPECT_EQ(strokes, 1) << std::hex << colour << ": one stroke per level";
+    EXPECT_GT(contours.contourPieces, 2 * contours.contourStrokes.size()) << "a level's pieces share its stroke";
+
+    // One line left, across the middle of the grid, of stations well apart, then crowded.
+    for (int n = 2; n <= d.NumDisplacementLines(); ++n)
+    {
+        auto other = d.GetDisplacementLine(n);
+        other.SetCalculate(false);
+        d.SetDisplacementLine(n, other);
+    }
+    auto line = d.GetDisplacementLine(1);
+    line.SetCalculate(true);
+    const Tarvex::Draw::SPoint a = plan->ToLogical(line.GetStart().x, line.GetStart().y);
+    const Tarvex::Draw::SPoint b = plan->ToLogical(line.GetEnd().x, line.GetEnd().y);
+    const double pixels = std::hypot(b.x - a.x, b.y - a.y) * 96 / 254;
+    ASSERT_GT(pixels, 60) << "the example's first line is long enough to show its crosses";
+    const auto stations = [&](int n)
+    {
+        line.SetIntervalsAlongLine(n);
+        d.SetDisplacementLine(1, line);
+        program.Doc()->SendHint(Groundel::kHintDisplacementLines);
+        return Groundel::Plan::LineCrosses(a.x, a.y, b.x, b.y, n);
+    };
+
+    const auto apart = stations(static_cast<int>(pixels / 20));
+    SDrawn drawn = draw();
+    EXPECT_TRUE(drawn.crowded.empty()) << "crosses 20 px apart are stroked arm by arm";
+    ASSERT_EQ(drawn.arms.size(), 2 * apart.size()) << "every cross, both arms";
+    for (std::size_t k = 0; k < apart.size(); ++k)
+        EXPECT_EQ(drawn.arms[2 * k], (Tarvex::Draw::SPoint{apart[k].first, apart[k].second})) << k;
+
+    const auto crowded = stations(static_cast<int>(pixels * 4));
+    drawn = draw();
+    EXPECT_TRUE(drawn.arms.empty());
+    ASSERT_EQ(drawn.crowded.size(), 1u) << "one stroke, the line and its crosses";
+    EXPECT_EQ(drawn.line, (std::pair{a, b}));
+    const auto& kept = drawn.crowded[0];
+    EXPECT_LE(kept.size(), static_cast<std::size_t>(pixels / AreaPlot::kCrossGapPixels) + 2);
+    EXPECT_GE(kept.size(), static_cast<std::size_t>(pixels / AreaPlot::kCrossGapPixels / 2));
+    ASSERT_GE(kept.size(), 2u);
+    EXPECT_EQ(kept.front(), (Tarvex::Draw::SPoint{crowded.front().first, crowded.front().second}));
+    EXPECT_EQ(kept.back(), (Tarvex::Draw::SPoint{crowded.back().first, crowded.back().second}));
+    for (std::size_t k = 1; k < kept.size(); ++k)
+        EXPECT_GE(std::hypot(kept[k].x - kept[k - 1].x, kept[k].y - kept[k - 1].y) * 96 / 254,
+                  AreaPlot::kCrossGapPixels - 1e-9)
+            << k;
+    Shot(plan, "plan-strokes-crowded.png");
+}
+
 TEST(PlanAnnotatedBandsWindow, ClickedValuesShowOverBandsDrawnAsOnePicture)
 {
     CProgramSession program("planannotatedbands");

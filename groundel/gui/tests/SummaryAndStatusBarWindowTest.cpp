@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/uiaction.h>
@@ -106,4 +109,71 @@ TEST(PropertyPaneHelpWindow, TheDescriptionGoesOnceTheGridIsLeft)
     program.Command(WxId(Groundel::Cmd::kDataStages));
     PumpEvents({}, 600);
     EXPECT_EQ(status(), Tarvex::kIdleStatusText) << "another view is in hand";
+}
+
+// The CAP, NUM and SCRL fields follow the lock keys without asking the X server on every idle
+// event (a busy window idles hundreds of times a second): a key pressed shows at once, a lock
+// changed elsewhere within the slow timer's period.
+TEST(LockIndicatorsWindow, FollowKeysAndASlowTimerNotIdleTime)
+{
+    GroundelGuiTest::CProgramSession program("lock-keys");
+    ASSERT_TRUE(program.Started());
+    CMainFrame& frame = *program.Frame();
+    CGroundelView* summary = SummaryOf(*program.Doc());
+    ASSERT_NE(summary, nullptr);
+    int reads = 0;
+    std::array<bool, 3> locks{false, false, false};
+    frame.SetLockKeyReader(
+        [&]
+        {
+            ++reads;
+            return locks;
+        });
+    const auto fields = [&]
+    {
+        wxStatusBar* bar = frame.GetStatusBar();
+        return bar->GetStatusText(1) + "|" + bar->GetStatusText(2) + "|" + bar->GetStatusText(3);
+    };
+
+    // Half a second of idle time: at most the timer's one reading.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    int idles = 0;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        wxIdleEvent idle;
+        frame.ProcessWindowEvent(idle);
+        ++idles;
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    EXPECT_GT(idles, 50);
+    EXPECT_LE(reads, 1);
+
+    // A key pressed in the frame's windows.
+    summary->List()->SetFocus();
+    PumpEvents({}, 100);
+    locks = {true, false, true};
+    reads = 0;
+    wxUIActionSimulator keys;
+    keys.Char('q');
+    PumpEvents([&] { return fields() == "CAP||SCRL"; }, 500);
+    EXPECT_EQ(fields(), "CAP||SCRL");
+    EXPECT_GE(reads, 1);
+
+    // A lock let go as its key is released, which reaches no window: read again soon after,
+    // not only at the slow timer's next tick (just had).
+    const int before = reads;
+    PumpEvents([&] { return reads > before; }, CMainFrame::kLockKeysInterval + 200);
+    keys.Char(WXK_CAPITAL);
+    PumpEvents({}, 150);
+    locks = {false, false, true};
+    PumpEvents([&] { return fields() == "||SCRL"; }, CMainFrame::kLockKeysInterval / 2);
+    EXPECT_EQ(fields(), "||SCRL") << "within half the slow timer's period";
+    keys.Char(WXK_CAPITAL);
+    PumpEvents({}, 50);
+
+    // Changed with no key through the frame: the timer shows it.
+    locks = {false, true, false};
+    PumpEvents([&] { return fields() == "|NUM|"; }, CMainFrame::kLockKeysInterval + 600);
+    EXPECT_EQ(fields(), "|NUM|");
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarvex::Draw
@@ -122,6 +123,14 @@ public:
 
     virtual void Line(SPoint from, SPoint to) = 0;
     virtual void Polyline(const std::vector<SPoint>& points) = 0;
+    // Separate segments, each from its first point to its second, in the current pen. A device
+    // that strokes a path at a time strokes them all as one path: thousands of short strokes
+    // cost a screen far more than one stroke of as many pieces.
+    virtual void Lines(const std::vector<std::pair<SPoint, SPoint>>& segments)
+    {
+        for (const auto& [from, to] : segments)
+            Line(from, to);
+    }
     virtual void Polygon(const std::vector<SPoint>& points) = 0;
     // Outline with the pen, inside with the brush; corners as given, in any order.
     virtual void Rectangle(const SRect& rect) = 0;

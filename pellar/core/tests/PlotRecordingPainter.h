@@ -12,7 +12,7 @@ namespace plot_test
 
 struct SCall
 {
-    std::string what; // "line", "polyline", "polygon", "rect", "ellipse", "text", "image", "fill"
+    std::string what; // "line", "lines" (a stroke of separate segments, two points each), "polyline", "polygon", "rect", "ellipse", "text", "image", "fill"
     std::vector<Tarvex::Draw::SPoint> points;
     std::string text;
     Tarvex::Draw::SPen pen;
@@ -29,6 +29,16 @@ public:
     void SetTextColour(Tarvex::Draw::Colour) override {}
     void SetTextAlign(unsigned align) override { m_align = align; }
     void Line(Tarvex::Draw::SPoint a, Tarvex::Draw::SPoint b) override { Add("line", {a, b}); }
+    void Lines(const std::vector<std::pair<Tarvex::Draw::SPoint, Tarvex::Draw::SPoint>>& segments) override
+    {
+        std::vector<Tarvex::Draw::SPoint> p;
+        for (const auto& [a, b] : segments)
+        {
+            p.push_back(a);
+            p.push_back(b);
+        }
+        Add("lines", std::move(p));
+    }
     void Polyline(const std::vector<Tarvex::Draw::SPoint>& p) override { Add("polyline", p); }
     void Polygon(const std::vector<Tarvex::Draw::SPoint>& p) override { Add("polygon", p); }
     void Rectangle(const Tarvex::Draw::SRect& r) override { Add("rect", {{r.left, r.top}, {r.right, r.bottom}}); }

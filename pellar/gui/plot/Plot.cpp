@@ -58,6 +58,12 @@ public:
         });
     }
     void Detach() { m_view = nullptr; }
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
+    {
+        if (m_view)
+            m_view->ForgetFrame();
+        wxScrolledCanvas::Refresh(eraseBackground, rect);
+    }
 
 private:
     CPlot* m_view;
@@ -198,6 +204,7 @@ bool CPlot::OnClose(bool deleteWindow)
 {
     if (!wxView::OnClose(deleteWindow))
         return false;
+    MarkClosing();
     Activate(false);
     return true;
 }
@@ -341,8 +348,28 @@ void CPlot::OnDraw(wxDC* dc)
 {
     if (!dc || !m_canvas)
         return;
-    const wxBitmap bitmap = RenderBitmap(m_canvas->GetClientSize());
-    dc->DrawBitmap(bitmap, 0, 0);
+    const wxSize size = m_canvas->GetClientSize();
+    const wxPoint scroll = m_canvas->CalcUnscrolledPosition(wxPoint(0, 0));
+    const bool kept = m_frame.IsOk() && m_frame.GetWidth() == std::max(1, size.x) &&
+                      m_frame.GetHeight() == std::max(1, size.y) && scroll == m_frameScroll;
+    if (m_closing)
+    {
+        // A big model took the window for a second or two each time its closing plan was
+        // painted again (under the question whether to save it, and as its tab went).
+        if (kept)
+            dc->DrawBitmap(m_frame, 0, 0);
+        return;
+    }
+    if (!kept || m_frameDrawnAt != m_frameChange)
+    {
+        // Asked for during the drawing, a paint draws again.
+        const std::uint64_t change = m_frameChange;
+        m_frame = RenderBitmap(size);
+        m_frameDrawnAt = LastPaintWhole() ? change : change - 1;
+        m_frameScroll = scroll;
+        ++m_frameDraws;
+    }
+    dc->DrawBitmap(m_frame, 0, 0);
     if (m_bTracking)
         RedrawOverlay();
 }

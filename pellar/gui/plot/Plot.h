@@ -14,6 +14,7 @@
 #include <wx/overlay.h>
 #include <wx/scrolwin.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +129,12 @@ public:
     wxBitmap RenderBitmap(const wxSize& size);
     // How many times the ground (see GroundKey) was drawn rather than taken from what was kept.
     int GroundDraws() const { return m_groundDraws; }
+    // The window shows the frame drawn last until the view asks for a paint (every Refresh of
+    // its canvas does) or the canvas is resized or scrolled: a window uncovered, a tab shown
+    // again, a message box over it copy that frame rather than draw the model again.
+    void ForgetFrame() { ++m_frameChange; }
+    // How many times a screen paint drew the plot rather than copying the frame kept.
+    int FrameDraws() const { return m_frameDraws; }
     // The plot as a placeable metafile, as the window shows it.
     std::vector<std::uint8_t> CreateMetaFile();
     bool SaveMetaFile(const std::string& path);
@@ -161,6 +168,8 @@ protected:
     virtual int RunColourDialog(class CColourEditDialog& dialog);
 
     void Repaint();
+    // For a view whose own OnClose agreed to close: the window is not drawn again.
+    void MarkClosing() { m_closing = true; }
     // The ground of the picture: what a view draws first over the white, the same pixels from
     // one paint to the next while what it depends on stays the same (a model's many entities
     // under its results). A view that has one says so with a key naming all it depends on; the
@@ -170,6 +179,9 @@ protected:
     virtual bool GroundKey(std::string& /*key*/) { return false; }
     virtual void DrawGround(Draw::IPainter& /*dc*/) {}
     bool GroundDrawn() const { return m_bGroundDrawn; }
+    // False after a paint that left out what it could not read then (results being written):
+    // the next paint draws again rather than copying that frame.
+    virtual bool LastPaintWhole() const { return true; }
     // The label format from the preferences: engineering, "Engineering Figures" significant
     // figures and "Zero Value" as zero threshold, each defaulting to the current value.
     void ReadNumFormat();
@@ -206,6 +218,14 @@ private:
     std::string m_groundKey;
     bool m_bGroundDrawn = false;
     int m_groundDraws = 0;
+    wxBitmap m_frame;
+    std::uint64_t m_frameChange = 0;
+    std::uint64_t m_frameDrawnAt = 0;
+    wxPoint m_frameScroll;
+    int m_frameDraws = 0;
+    // Set once the view has agreed to close: what is left of its window is painted from the
+    // kept frame, as the program takes the window down.
+    bool m_closing = false;
 };
 
 } // namespace Tarvex

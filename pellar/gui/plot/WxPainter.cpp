@@ -2,6 +2,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,29 @@ void CWxPainter::SetFont(const Draw::SFont& font)
 void CWxPainter::SetTextColour(Draw::Colour colour) { m_dc.SetTextForeground(ToWx(colour)); }
 
 void CWxPainter::Line(Draw::SPoint from, Draw::SPoint to) { m_dc.DrawLine(P(from), P(to)); }
+
+void CWxPainter::Lines(const std::vector<std::pair<Draw::SPoint, Draw::SPoint>>& segments)
+{
+    // A Cairo DC strokes every DrawLine on its own; the same segments in one path are one
+    // stroke with the very pixels of the separate ones where they do not overlap.
+    wxGraphicsContext* gc = m_dc.GetGraphicsContext();
+    if (!gc)
+    {
+        for (const auto& [from, to] : segments)
+            Line(from, to);
+        return;
+    }
+    if (segments.empty())
+        return;
+    wxGraphicsPath path = gc->CreatePath();
+    for (const auto& [from, to] : segments)
+    {
+        const wxPoint a = P(from), b = P(to);
+        path.MoveToPoint(a.x, a.y);
+        path.AddLineToPoint(b.x, b.y);
+    }
+    gc->StrokePath(path);
+}
 
 void CWxPainter::Polyline(const std::vector<Draw::SPoint>& points)
 {

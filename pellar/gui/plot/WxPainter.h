@@ -27,6 +27,7 @@ public:
     void SetTextColour(Draw::Colour colour) override;
     void SetTextAlign(unsigned align) override { m_align = align; }
     void Line(Draw::SPoint from, Draw::SPoint to) override;
+    void Lines(const std::vector<std::pair<Draw::SPoint, Draw::SPoint>>& segments) override;
     void Polyline(const std::vector<Draw::SPoint>& points) override;
     void Polygon(const std::vector<Draw::SPoint>& points) override;
     void Rectangle(const Draw::SRect& rect) override;

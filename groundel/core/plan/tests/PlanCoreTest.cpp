@@ -672,6 +672,46 @@ TEST(PlanEntities, OutlinesPiecesAndTicks)
     EXPECT_TRUE(LineCrosses(0, 0, 10, 10, 0).empty());
 }
 
+// Crosses a screen cannot tell apart are left out: on a line of crosses closer than the gap,
+// the kept ones stand the gap apart (or more), both ends always among them; crosses already
+// that far apart all stay.
+TEST(PlanEntities, CrossesCloserThanTheGapOnTheDeviceAreThinned)
+{
+    struct SCase
+    {
+        int x2, y2, n;    // a line from the origin, of n intervals
+        double kx, ky;    // device pixels per logical unit
+        std::size_t kept; // crosses left, with 4 pixels the least gap
+    };
+    for (const SCase& c : {SCase{1000, 0, 10, 0.1, 0.1, 11},   // 10 px apart: every one
+                           SCase{1000, 0, 25, 0.1, 0.1, 26},   // exactly 4 px: every one
+                           SCase{1000, 0, 50, 0.1, 0.1, 26},   // 2 px: every other one
+                           SCase{1000, 0, 1000, 0.1, 0.1, 26}, // 0.1 px
+                           SCase{0, 1000, 50, 1.0, 0.1, 26},   // the device's y scale counts along y
+                           SCase{1000, 0, 50, 1.0, 0.1, 51},
+                           SCase{30, 0, 5, 0.1, 0.1, 2},       // shorter than the gap: its ends
+                           SCase{1000, 0, 1, 0.1, 0.1, 2}})
+    {
+        const auto all = LineCrosses(0, 0, c.x2, c.y2, c.n);
+        const auto kept = SeparateCrosses(all, c.kx, c.ky, 4.0);
+        EXPECT_EQ(kept.size(), c.kept) << c.x2 << "," << c.y2 << " n " << c.n << " scale " << c.kx << "," << c.ky;
+        ASSERT_GE(kept.size(), 2u);
+        EXPECT_EQ(kept.front(), all.front());
+        EXPECT_EQ(kept.back(), all.back());
+        for (std::size_t k = 1; k + 1 < kept.size(); ++k)
+        {
+            const double dx = (kept[k].first - kept[k - 1].first) * c.kx, dy = (kept[k].second - kept[k - 1].second) * c.ky;
+            EXPECT_GE(std::hypot(dx, dy), 4.0 - 1e-9) << k;
+            EXPECT_NE(std::find(all.begin(), all.end(), kept[k]), all.end()) << "a kept cross is one of the line's";
+        }
+        const auto& [lx, ly] = kept[kept.size() - 2];
+        EXPECT_TRUE(kept.size() == 2 || std::hypot((c.x2 - lx) * c.kx, (c.y2 - ly) * c.ky) >= 4.0 - 1e-9)
+            << "the cross before the end one is the gap from it";
+    }
+    EXPECT_TRUE(SeparateCrosses({}, 1, 1, 4).empty());
+    EXPECT_EQ(SeparateCrosses({{5, 5}}, 1, 1, 4).size(), 1u);
+}
+
 // A count read from a file may be the largest int: the plan finds and draws what it shows
 // without walking that many stations, cells or ticks, and draws the same picture.
 TEST(PlanEntities, CountsFromAFileAreNotWalkedOneByOne)
@@ -783,6 +823,59 @@ TEST(PlanContours, BandsOfCellsSmallerThanAPixelAreThePictureTheyMake)
     EXPECT_EQ(mappedAt(15, 10), blue);
     EXPECT_EQ(mappedAt(19, 0), red) << "the last square, at the top right once y runs down";
     EXPECT_TRUE(BandPicture(built, SDeviceMapping{}, 0, 0, 0, 5).rgb.empty());
+}
+
+// Line contours of cells under a pixel are the picture their lines make: every pixel a piece
+// crosses takes its colour, the last piece's where two meet, and nothing else is marked.
+TEST(PlanContours, LinesOfCellsSmallerThanAPixelAreThePixelsTheyCross)
+{
+    constexpr std::uint32_t red = 0x0000FF, blue = 0xFF0000, white = 0xFFFFFF;
+    SContourBuild built;
+    const auto piece = [&](double x1, double y1, double x2, double y2, std::uint32_t colour)
+    {
+        built.cells.push_back({std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2),
+                               static_cast<std::uint32_t>(built.pieces.size()),
+                               static_cast<std::uint32_t>(built.pieces.size() + 1)});
+        built.pieces.push_back({static_cast<std::uint32_t>(built.points.size()), 2, colour, 0.0});
+        built.points.push_back({x1, y1, 0.0});
+        built.points.push_back({x2, y2, 0.0});
+    };
+    // A red line along row 2 in quarter-pixel pieces, a blue one down column 7 drawn after it,
+    // a white one (kept a step off white) along row 8, and one wholly outside the picture.
+    for (int k = 0; k < 40; ++k)
+        piece(k * 0.25, 2.5, (k + 1) * 0.25, 2.5, red);
+    for (int k = 0; k < 40; ++k)
+        piece(7.5, k * 0.25, 7.5, (k + 1) * 0.25, blue);
+    piece(1.2, 8.5, 3.8, 8.5, white);
+    piece(-5, -5, -3, -3, red);
+    const SBandPicture picture = LinePicture(built, SDeviceMapping{}, 0, 0, 10, 10);
+    ASSERT_EQ(picture.rgb.size(), 10u * 10u * 3u);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+        {
+            const std::uint8_t* p = picture.rgb.data() + (static_cast<std::size_t>(y) * 10 + x) * 3;
+            const std::uint32_t colour = p[0] | (p[1] << 8) | (p[2] << 16);
+            const std::uint32_t expected = x == 7                      ? blue
+                                           : y == 2                    ? red
+                                           : y == 8 && x >= 1 && x <= 3 ? 0xFEFFFF
+                                                                        : white;
+            EXPECT_EQ(colour, expected) << x << ", " << y;
+        }
+    // The plot's mapping: scaled, y turned downwards, and the picture's corner away from 0.
+    const SBandPicture mapped = LinePicture(built, SDeviceMapping{2.0, 0.0, -2.0, 20.0}, 4, 0, 10, 20);
+    const auto mappedAt = [&](int x, int y)
+    {
+        const std::uint8_t* p = mapped.rgb.data() + (static_cast<std::size_t>(y) * 10 + x) * 3;
+        return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+    };
+    for (int x = 0; x < 10; ++x)
+    {
+        EXPECT_EQ(mappedAt(x, 15), red) << x << ": row 2.5 lands at device row 15";
+        EXPECT_EQ(mappedAt(x, 14), white) << x;
+        EXPECT_EQ(mappedAt(x, 3), x <= 3 ? 0xFEFFFFu : white) << x;
+    }
+    for (std::size_t k = 0; k < mapped.rgb.size(); k += 3)
+        EXPECT_FALSE(mapped.rgb[k] == 0 && mapped.rgb[k + 2] == 255) << "the blue column lies right of the picture";
 }
 
 TEST(PlanCommands, HintsAndDialogValues)

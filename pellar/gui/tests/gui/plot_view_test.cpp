@@ -5,6 +5,7 @@
 #include "pellar/gui/plot/ColourEditDialog.h"
 #include "pellar/gui/plot/FontComboBoxButton.h"
 #include "pellar/gui/plot/Plot.h"
+#include "pellar/gui/plot/WxPainter.h"
 #include "pellar/core/plot/PlotCommands.h"
 #include "tvwin/CompanyDialogs.h"
 #include "tvwin/ModelDoc.h"
@@ -21,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -61,8 +63,12 @@ public:
     {
         return {static_cast<int>(m_look.xScale * x), static_cast<int>(m_dYScale * y)};
     }
+    int draws = 0;
+    bool whole = true;
+    bool LastPaintWhole() const override { return whole; }
     void DrawTarvexPlot(Draw::IPainter& dc) override
     {
+        ++draws;
         dc.SetPen(SelectPen(dc, 2, 0, 1));
         dc.SetBrush(SelectBrush(dc, 2, 0, false));
         dc.Polygon({L(5, 5), L(45, 8), L(40, 35), L(12, 30)});
@@ -537,4 +543,112 @@ TEST_F(PlotView, ColoursFontListAndProfile)
     button->SelectPercent(120);
     EXPECT_EQ(button->GetFontSize(), 120);
     m_plot->SetFontButton(nullptr);
+}
+
+namespace
+{
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+} // namespace
+
+// A window uncovered (a message box gone, a tab shown again) copies the frame drawn last; the
+// plot is drawn again only once asked (a Refresh of its canvas), resized, after a paint that
+// left something out, and never once the view has agreed to close.
+TEST_F(PlotView, AnUncoveredWindowCopiesTheFrameItDrewLast)
+{
+    const wxSize size = m_plot->Canvas()->GetClientSize();
+    const auto paint = [&]
+    {
+        wxBitmap target(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(target);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            m_plot->OnDraw(&dc);
+        }
+        return target.ConvertToImage();
+    };
+    const wxImage first = paint();
+    const int draws = m_plot->draws;
+    EXPECT_TRUE(SamePixels(paint(), first));
+    EXPECT_EQ(m_plot->draws, draws) << "an expose with nothing changed drew the plot again";
+
+    m_plot->Canvas()->Refresh();
+    paint();
+    EXPECT_EQ(m_plot->draws, draws + 1);
+    m_plot->Canvas()->RefreshRect(wxRect(0, 0, 10, 10));
+    paint();
+    EXPECT_EQ(m_plot->draws, draws + 2);
+
+    // A paint that could not draw everything is not kept.
+    m_plot->whole = false;
+    m_plot->Canvas()->Refresh();
+    paint();
+    m_plot->whole = true;
+    paint();
+    EXPECT_EQ(m_plot->draws, draws + 4);
+    paint();
+    EXPECT_EQ(m_plot->draws, draws + 4);
+
+    m_frame->SetClientSize(size.x - 60, size.y - 40);
+    m_frame->Layout();
+    Pump();
+    const int resized = m_plot->draws;
+    EXPECT_GT(resized, draws + 4) << "the resized window was drawn again";
+
+    ASSERT_TRUE(m_plot->OnClose(false));
+    m_plot->Canvas()->Refresh();
+    Pump();
+    paint();
+    EXPECT_EQ(m_plot->draws, resized) << "a closing view was drawn again";
+}
+
+// Segments stroked as one path land where stroking them one by one puts them, in the pen set:
+// the screen smooths the edges of a path of many pieces a shade differently, no more.
+TEST(PlotPainter, SegmentsStrokedAsOnePathLandWhereOneByOneStrokesDo)
+{
+    Plot::CLoMetricMap map;
+    map.pixelsPerInchX = map.pixelsPerInchY = 96;
+    map.windowOrigin = {0, 1000};
+    map.viewportOrigin = {7, 3};
+    std::vector<std::pair<SPoint, SPoint>> segments;
+    for (int x = 20; x < 900; x += 80)
+        for (int y = 40; y < 900; y += 70)
+        {
+            segments.push_back({{x - 10, y + 10}, {x + 13, y - 13}});
+            segments.push_back({{x + 30, y - 10}, {x + 53, y + 13}});
+        }
+    const auto draw = [&](bool asOne, int width)
+    {
+        wxBitmap target(400, 400, 24);
+        {
+            wxMemoryDC dc(target);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            CWxPainter painter(dc, map, false);
+            painter.SetPen({Draw::Rgb(200, 30, 60), width});
+            if (asOne)
+                painter.Lines(segments);
+            else
+                for (const auto& [a, b] : segments)
+                    painter.Line(a, b);
+        }
+        return target.ConvertToImage();
+    };
+    for (const int width : {1, 8})
+    {
+        const wxImage one = draw(true, width), each = draw(false, width);
+        int most = 0;
+        long painted = 0;
+        for (int k = 0; k < 400 * 400 * 3; ++k)
+        {
+            most = std::max(most, std::abs(one.GetData()[k] - each.GetData()[k]));
+            painted += one.GetData()[k] < 128;
+        }
+        EXPECT_LE(most, 16) << width << ": a stroke moved or took another pen";
+        EXPECT_GT(painted, static_cast<long>(segments.size()) * 5) << width << ": every segment shows";
+    }
 }
