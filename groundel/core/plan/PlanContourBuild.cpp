@@ -270,8 +270,10 @@ SContourBuild TraceCellByCell(const GroundelData& d, const SContourKey& key)
     return out;
 }
 
-SBandPicture BandPicture(const SContourBuild& built, const SDeviceMapping& map, int left, int top, int width,
-                         int height)
+namespace
+{
+// A white picture of the size asked for; an empty one when either side is not positive.
+SBandPicture WhitePicture(int width, int height)
 {
     SBandPicture picture;
     if (width <= 0 || height <= 0)
@@ -279,6 +281,16 @@ SBandPicture BandPicture(const SContourBuild& built, const SDeviceMapping& map, 
     picture.width = width;
     picture.height = height;
     picture.rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 255);
+    return picture;
+}
+} // namespace
+
+SBandPicture BandPicture(const SContourBuild& built, const SDeviceMapping& map, int left, int top, int width,
+                         int height)
+{
+    SBandPicture picture = WhitePicture(width, height);
+    if (picture.rgb.empty())
+        return picture;
     std::vector<double> xs, ys;
     // The first and last pixel centres within [from, to] of one axis; none when first > last.
     const auto centres = [](double from, double to, int size)
@@ -355,12 +367,9 @@ SBandPicture BandPicture(const SContourBuild& built, const SDeviceMapping& map, 
 SBandPicture LinePicture(const SContourBuild& built, const SDeviceMapping& map, int left, int top, int width,
                          int height)
 {
-    SBandPicture picture;
-    if (width <= 0 || height <= 0)
+    SBandPicture picture = WhitePicture(width, height);
+    if (picture.rgb.empty())
         return picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 255);
     const auto plot = [&](double x, double y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
     {
         if (!(x >= 0.0 && y >= 0.0 && x < width && y < height))
