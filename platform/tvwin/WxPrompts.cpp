@@ -241,11 +241,15 @@ std::string CWxPrompts::ProposedName(const SFileRequest& request)
     return std::string();
 }
 
-std::string CWxPrompts::FollowChosenFilter(const std::string& path, const std::string& filter, int index)
+std::string CWxPrompts::FollowChosenFilter(const std::string& path, const std::string& filter, int index,
+                                           const std::string& proposed, int firstIndex)
 {
     wxArrayString descriptions, patterns;
     const int count = static_cast<int>(wxParseCommonDialogsFilter(wxString::FromUTF8(Wildcard(filter)), descriptions, patterns));
-    if (index < 0 || index >= count)
+    // The dialog leaves the name as it is when another type is chosen: a name whose extension
+    // the user typed is kept whatever the type, and only the proposed one follows a new type.
+    if (index < 0 || index >= count || index == firstIndex ||
+        wxFileName(wxString::FromUTF8(path)).GetExt().Lower() != wxFileName(wxString::FromUTF8(proposed)).GetExt().Lower())
     {
         return path;
     }
@@ -295,6 +299,7 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
     wxFileDialog dialog(Owner(), title, wxString::FromUTF8(folder), wxString::FromUTF8(ProposedName(request)),
                         wxString::FromUTF8(Wildcard(request.filter)), style);
     AttachUnitChoosers(dialog);
+    const int firstIndex = dialog.GetFilterIndex();
     wxString path;
     while (true)
     {
@@ -308,7 +313,8 @@ std::optional<std::string> CWxPrompts::FileDialog(const SFileRequest& request)
             break;
         }
         path = wxString::FromUTF8(
-            FollowChosenFilter(std::string(path.utf8_str()), request.filter, dialog.GetFilterIndex()));
+            FollowChosenFilter(std::string(path.utf8_str()), request.filter, dialog.GetFilterIndex(),
+                               ProposedName(request), firstIndex));
         if (!request.defaultExtension.empty() && wxFileName(path).GetExt().empty())
         {
             path += "." + wxString::FromUTF8(request.defaultExtension);

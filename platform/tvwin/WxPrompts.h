@@ -42,10 +42,13 @@ public:
     static std::string Wildcard(const std::string& filter);
     // The file name the dialog proposes: an open dialog's only when its first filter shows it.
     static std::string ProposedName(const SFileRequest& request);
-    // A name saved with filter `index` of `filter` chosen: one ending in another filter's
-    // extension takes the chosen filter's ("m1.gnd" with the JSON filter is "m1.json"); any
-    // other name stays as it is.
-    static std::string FollowChosenFilter(const std::string& path, const std::string& filter, int index);
+    // A name saved with filter `index` of `filter` chosen, the dialog having opened with
+    // `proposed` at filter `firstIndex`: when the user chose another filter and left the
+    // proposed extension, a name ending in another filter's extension takes the chosen filter's
+    // ("m1.gnd" with the JSON filter is "m1.json"); any other name, one whose extension the user
+    // typed above all, stays as it is ("m2.json" with the first filter is "m2.json").
+    static std::string FollowChosenFilter(const std::string& path, const std::string& filter, int index,
+                                          const std::string& proposed, int firstIndex);
     // The folder the user last chose a file or folder in, kept in the settings so that the next
     // dialog (in this run or the next) starts there when its caller names no folder.
     static std::string RememberedFolder();

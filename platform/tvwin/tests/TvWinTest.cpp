@@ -102,21 +102,33 @@ TEST(Prompts, FileDialogsGetTheWxFormOfTheirFilterAndOnlyTheFlagsOfTheirKind)
         request.filter = "Drawing exchange files (*.dxf)|*.dxf;*.dwg||";
         EXPECT_EQ(CWxPrompts::ProposedName(request), n.proposed) << n.fileName;
     }
-    // Save As: the extension follows the file type chosen when it is another type's.
+    // Save As: the proposed name's extension follows another file type the user chose; an
+    // extension the user typed stays, whatever the type (a name ending in .json is saved as JSON).
     const std::string types = "Groundel Data File (*.gnd; *.groundel)|*.gnd;*.groundel|Json Data File (*.json)|*.json";
     struct
     {
         const char* path;
-        int index;
+        const char* proposed;
+        int first, index;
         const char* saved;
     } followed[] = {
-        {"/m/m1.gnd", 1, "/m/m1.json"},     {"/m/m1.json", 0, "/m/m1.gnd"},   {"/m/m1.GROUNDEL", 1, "/m/m1.json"},
-        {"/m/m1.groundel", 0, "/m/m1.groundel"}, {"/m/m1.txt", 1, "/m/m1.txt"}, {"/m/m1", 1, "/m/m1"},
-        {"/m/m1.gnd", 5, "/m/m1.gnd"},
+        {"/m/m1.gnd", "m1.gnd", 0, 1, "/m/m1.json"},
+        {"/m/m1.json", "m1.json", 1, 0, "/m/m1.gnd"},
+        {"/m/m1.GROUNDEL", "m1.groundel", 0, 1, "/m/m1.json"},
+        {"/m/m1.groundel", "m1.groundel", 1, 0, "/m/m1.groundel"},
+        {"/m/m1.txt", "m1.txt", 0, 1, "/m/m1.txt"},
+        {"/m/m1", "m1", 0, 1, "/m/m1"},
+        {"/m/m1.gnd", "m1.gnd", 0, 5, "/m/m1.gnd"},
+        // Typed by the user, or the type left as the dialog opened: the name is kept.
+        {"/m/m2.json", "m1.gnd", 0, 0, "/m/m2.json"},
+        {"/m/m2.json", "m1.gnd", 0, 1, "/m/m2.json"},
+        {"/m/m2.gnd", "m1.json", 1, 1, "/m/m2.gnd"},
+        {"/m/m1.json", "m1.json", 0, 0, "/m/m1.json"},
     };
     for (const auto& f : followed)
     {
-        EXPECT_EQ(CWxPrompts::FollowChosenFilter(f.path, types, f.index), f.saved) << f.path << " " << f.index;
+        EXPECT_EQ(CWxPrompts::FollowChosenFilter(f.path, types, f.index, f.proposed, f.first), f.saved)
+            << f.path << " " << f.proposed << " " << f.first << " -> " << f.index;
     }
     SFileRequest open;
     open.overwritePrompt = open.mustExist = true;
