@@ -142,7 +142,7 @@ void CDlgDataCheckAnalProg::FlushLog(bool all)
         return;
     }
     // The control lays its new paragraphs out on thawing, each at the cost of round trips to
-    // the display: a long burst is written a few paragraphs at a time, for a short while per
+    // the display: a long burst is written a paragraph at a time, for a short while per
     // turn of the loop, so the window keeps drawing however loaded the machine is.
     const auto start = std::chrono::steady_clock::now();
     do
