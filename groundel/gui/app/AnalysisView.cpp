@@ -18,6 +18,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <chrono>
+
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgDataCheckAnalProg, wxView);
 
 namespace
@@ -31,6 +33,9 @@ wxColour Colour(std::uint32_t rgb)
 }
 
 // The log's texts end their lines the Windows way; the control wants one character.
+constexpr std::size_t kParagraphsPerLayout = 1;
+constexpr std::chrono::milliseconds kFlushTurn{40};
+
 wxString LogControlText(const std::string& text)
 {
     std::string out;
@@ -83,6 +88,8 @@ bool CDlgDataCheckAnalProg::OnCreate(wxDocument* doc, long flags)
     frameSizer->Add(panel, 1, wxEXPAND);
     frame->SetSizer(frameSizer);
     m_abort->Bind(wxEVT_BUTTON, &CDlgDataCheckAnalProg::OnAbort, this);
+    m_flushRest.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FlushLog(false); }, m_flushRest.GetId());
     SetFrame(frame);
     Doc()->Views().Add(this);
     Doc()->SetRunListener([this](const Groundel::SRunEvent& event) { OnRunEvent(event); });
@@ -112,44 +119,66 @@ void CDlgDataCheckAnalProg::Append(const Groundel::SLogLine& line)
     // Lines arrive in bursts; laying the log out once per burst keeps the window live.
     if (m_pending.empty())
     {
-        CallAfter(&CDlgDataCheckAnalProg::FlushLog);
+        CallAfter([this] { FlushLog(false); });
     }
-    m_pending.push_back(line);
+    // A checks' list comes as one line of thousands of paragraphs: kept apart, it can be
+    // written over several turns of the loop.
+    std::size_t start = 0;
+    for (std::size_t end = line.text.find('\n'); end != std::string::npos; end = line.text.find('\n', start))
+    {
+        m_pending.push_back({line.text.substr(start, end + 1 - start), line.colour});
+        start = end + 1;
+    }
+    if (start < line.text.size())
+    {
+        m_pending.push_back({line.text.substr(start), line.colour});
+    }
 }
 
-void CDlgDataCheckAnalProg::FlushLog()
+void CDlgDataCheckAnalProg::FlushLog(bool all)
 {
     if (!m_log || m_pending.empty())
     {
         return;
     }
-    // One layout for the whole burst: the control lays its text out again on every write.
-    m_log->Freeze();
-    m_log->SetInsertionPointEnd();
-    for (const Groundel::SLogLine& line : m_pending)
+    // The control lays its new paragraphs out on thawing, each at the cost of round trips to
+    // the display: a long burst is written a paragraph at a time, for a short while per
+    // turn of the loop, so the window keeps drawing however loaded the machine is.
+    const auto start = std::chrono::steady_clock::now();
+    do
     {
-        m_log->BeginTextColour(Colour(line.colour));
-        // Each line end a paragraph of its own, as the log's texts count them.
-        const wxString text = LogControlText(line.text);
-        std::size_t start = 0;
-        for (std::size_t end = text.find('\n'); end != wxString::npos; end = text.find('\n', start))
+        m_log->Freeze();
+        m_log->SetInsertionPointEnd();
+        std::size_t written = 0;
+        while (!m_pending.empty() && written < kParagraphsPerLayout)
         {
-            if (end > start)
+            const Groundel::SLogLine& line = m_pending.front();
+            m_log->BeginTextColour(Colour(line.colour));
+            const wxString text = LogControlText(line.text);
+            if (!text.empty() && text.Last() == '\n')
             {
-                m_log->WriteText(text.Mid(start, end - start));
+                if (text.length() > 1)
+                {
+                    m_log->WriteText(text.Left(text.length() - 1));
+                }
+                m_log->Newline();
+                ++written;
             }
-            m_log->Newline();
-            start = end + 1;
+            else if (!text.empty())
+            {
+                m_log->WriteText(text);
+            }
+            m_log->EndTextColour();
+            m_pending.pop_front();
         }
-        if (start < text.length())
-        {
-            m_log->WriteText(text.Mid(start));
-        }
-        m_log->EndTextColour();
-    }
-    m_pending.clear();
-    m_log->Thaw();
+        m_log->Thaw();
+    } while (!m_pending.empty() && (all || std::chrono::steady_clock::now() - start < kFlushTurn));
     m_log->ShowPosition(m_log->GetLastPosition());
+    if (!m_pending.empty())
+    {
+        // A timer, not another queued call: queued calls all run before the loop draws.
+        m_flushRest.StartOnce(1);
+    }
 }
 
 void CDlgDataCheckAnalProg::Step()
@@ -248,6 +277,7 @@ bool CDlgDataCheckAnalProg::OnClose(bool /*deleteWindow*/)
     case Groundel::EAbortOutcome::Aborted:
         break;
     }
+    m_flushRest.Stop();
     doc->SetRunListener({});
     doc->Views().Remove(this);
     return true;
@@ -273,6 +303,6 @@ void CDlgDataCheckAnalProg::CloseView()
 
 std::string CDlgDataCheckAnalProg::LogText()
 {
-    FlushLog();
+    FlushLog(true);
     return m_log ? std::string(m_log->GetValue().utf8_str()) : std::string();
 }

@@ -9,6 +9,9 @@
 #include "tvwin/ViewRegistry.h"
 
 #include <wx/docview.h>
+#include <wx/timer.h>
+
+#include <deque>
 
 class wxButton;
 class wxGauge;
@@ -44,13 +47,17 @@ private:
     void OnRunEvent(const Groundel::SRunEvent& event);
     void Append(const Groundel::SLogLine& line);
     void Step();
-    void FlushLog();
+    // Writes the waiting lines, or (unless `all`) what a short while allows: the rest follow
+    // on a timer.
+    void FlushLog(bool all);
     void OnAbort(wxCommandEvent&);
 
     wxRichTextCtrl* m_log = nullptr;
     wxGauge* m_gauge = nullptr;
     wxButton* m_abort = nullptr;
-    std::vector<Groundel::SLogLine> m_pending; // written at the next idle moment
+    // Written at the next idle moment, one paragraph (or its unended tail) an entry.
+    std::deque<Groundel::SLogLine> m_pending;
+    wxTimer m_flushRest;
 
     wxDECLARE_DYNAMIC_CLASS(CDlgDataCheckAnalProg);
 };

@@ -14,6 +14,7 @@
 
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/richtext/richtextctrl.h>
 
 #include <unistd.h>
 
@@ -43,7 +44,17 @@ TEST(AnalysisWindow, RunsToCompletionThenStopsAtErrorsAndSaysSoAfterwards)
     PumpEvents([&] { return !doc->WorkerRunning() && view->AbortButton()->GetLabel() == "OK"; }, 60000);
     ASSERT_EQ(view->AbortButton()->GetLabel(), "OK");
     EXPECT_EQ(view->Gauge()->GetValue(), view->Gauge()->GetRange());
+    // The log is written a few paragraphs per turn of the loop: left to the loop, it shows
+    // every line, in order, with nothing held back for a forced write.
+    PumpEvents({}, 1000);
+    auto* control = wxDynamicCast(wxWindow::FindWindowById(CDlgDataCheckAnalProg::kLogId, view->GetFrame()),
+                                  wxRichTextCtrl);
+    ASSERT_NE(control, nullptr);
+    const std::string shown = control->GetValue().utf8_string();
     const std::string log = view->LogText();
+    EXPECT_EQ(shown, log);
+    EXPECT_LT(log.find("Duration - data checks: "), log.find("Duration - analysis: ")) << log;
+    EXPECT_EQ(log.find('\r'), std::string::npos) << log;
     EXPECT_NE(log.find("Analysing..."), std::string::npos) << log;
     EXPECT_NE(log.find("\nAnalysis complete"), std::string::npos) << log;
     // The run's length is the machine's: only its form is known (a loaded machine takes more
