@@ -18,16 +18,23 @@
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/util/RegularFile.h"
 
+#include <fmt/format.h>
 #include <fmt/printf.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace Groundel
 {
@@ -296,11 +303,103 @@ void CDocumentFiles::SetBackupPaths(const std::filesystem::path& source, bool un
     m_autoBackupPath = Groundel::AutoBackupPath(folder, source);
 }
 
+namespace
+{
+// Unlinking a backup of a large model frees hundreds of megabytes of blocks and takes up to a
+// second or more; a closing document must not hold the window for that. The file is renamed out
+// of its folder first (at once, so its name and folder are free for a document opened next),
+// and a worker unlinks it. The worker is joined before the program ends, so nothing is left.
+class CFileRemover
+{
+public:
+    static CFileRemover& Instance()
+    {
+        static CFileRemover remover;
+        return remover;
+    }
+    ~CFileRemover() { Finish(); }
+
+    void Remove(const std::filesystem::path& file)
+    {
+        std::error_code error;
+        if (file.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        {
+            return;
+        }
+        static std::atomic<unsigned> made{0};
+        const std::filesystem::path aside =
+            file.parent_path().parent_path() / fmt::format(".removing-{}-{}", ::getpid(), ++made);
+        std::filesystem::rename(file, aside, error);
+        if (error)
+        {
+            std::filesystem::remove(file, error);
+            return;
+        }
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(aside);
+        if (!m_worker.joinable())
+        {
+            m_worker = std::thread([this] { Work(); });
+        }
+        m_wake.notify_one();
+    }
+
+    // Returns once every file handed over is gone.
+    void Finish()
+    {
+        std::thread worker;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            worker = std::move(m_worker);
+        }
+        m_wake.notify_one();
+        if (worker.joinable())
+        {
+            worker.join();
+        }
+        std::lock_guard lock(m_mutex);
+        m_stop = false;
+    }
+
+private:
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;)
+        {
+            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty())
+            {
+                return;
+            }
+            const std::filesystem::path file = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::filesystem::path> m_queue;
+    std::thread m_worker;
+    bool m_stop = false;
+};
+} // namespace
+
+void FinishBackupRemovals()
+{
+    CFileRemover::Instance().Finish();
+}
+
 void CDocumentFiles::RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic)
 {
     std::error_code ignored;
-    std::filesystem::remove(manual, ignored);
-    std::filesystem::remove(automatic, ignored);
+    CFileRemover::Instance().Remove(manual);
+    CFileRemover::Instance().Remove(automatic);
     // The per-source folder goes with its last backup.
     if (!manual.empty())
     {
