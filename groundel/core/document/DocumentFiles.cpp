@@ -18,14 +18,14 @@
 #include "tvdata/fileio/TarvexHeader.h"
 #include "tvutil/util/RegularFile.h"
 
-#include <fmt/format.h>
 #include <fmt/printf.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -305,10 +305,11 @@ void CDocumentFiles::SetBackupPaths(const std::filesystem::path& source, bool un
 
 namespace
 {
-// Unlinking a backup of a large model frees hundreds of megabytes of blocks and takes up to a
-// second or more; a closing document must not hold the window for that. The file is renamed out
-// of its folder first (at once, so its name and folder are free for a document opened next),
-// and a worker unlinks it. The worker is joined before the program ends, so nothing is left.
+// Unlinking a backup of a large model frees hundreds of megabytes of blocks and can take a
+// second or more; a closing document must not hold the window for that. The file's name goes at
+// once (its folder and name are free for a document opened next), but a descriptor kept open
+// holds its blocks until a worker closes it, and that close is what frees them. Should the
+// program die first, the system frees them; a normal end waits for the worker.
 class CFileRemover
 {
 public:
@@ -321,22 +322,19 @@ public:
 
     void Remove(const std::filesystem::path& file)
     {
-        std::error_code error;
-        if (file.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        if (file.empty())
         {
             return;
         }
-        static std::atomic<unsigned> made{0};
-        const std::filesystem::path aside =
-            file.parent_path().parent_path() / fmt::format(".removing-{}-{}", ::getpid(), ++made);
-        std::filesystem::rename(file, aside, error);
-        if (error)
+        const int held = ::open(file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        if (held < 0)
         {
-            std::filesystem::remove(file, error);
             return;
         }
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(aside);
+        m_queue.push_back(held);
         if (!m_worker.joinable())
         {
             m_worker = std::thread([this] { Work(); });
@@ -344,7 +342,7 @@ public:
         m_wake.notify_one();
     }
 
-    // Returns once every file handed over is gone.
+    // Returns once every file handed over has been freed.
     void Finish()
     {
         std::thread worker;
@@ -373,18 +371,17 @@ private:
             {
                 return;
             }
-            const std::filesystem::path file = std::move(m_queue.front());
+            const int held = m_queue.front();
             m_queue.pop_front();
             lock.unlock();
-            std::error_code ignored;
-            std::filesystem::remove(file, ignored);
+            ::close(held);
             lock.lock();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::filesystem::path> m_queue;
+    std::deque<int> m_queue;
     std::thread m_worker;
     bool m_stop = false;
 };
