@@ -17,7 +17,8 @@
 //         until it has drawn; then another building or utility chosen, its list opened (and
 //         closed again), and the last stage chosen, each until the chart has drawn.
 //   save: Save As to a .gnd file, then to a .json file, through the command with the file
-//         dialog answered, until the file is written (both files removed at the end).
+//         dialog answered, until the file is written (both files removed at the end); then
+//         Close, until the model has gone.
 // Each step reports the longest hold of the window's thread (the longest gap between two
 // ticks of a 10 ms timer) and its whole time. The goal is no hold over 0.2 s.
 //
@@ -325,6 +326,9 @@ int Measure(int side, const std::string& which, int assets, const char* model, b
                 std::printf("  (%s)", prompts.MessageTexts().back().c_str());
             std::filesystem::remove(target, error);
         }
+        // The close after the saves removes backups as large as the files saved.
+        step("close", [&] { Command(frame, Groundel::Cmd::kFileClose); },
+             [&] { return frame.ActiveDocument() == nullptr; });
     }
     else
     {

@@ -19,15 +19,22 @@
 #include "tvutil/util/RegularFile.h"
 
 #include <fmt/printf.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace Groundel
 {
@@ -296,11 +303,100 @@ void CDocumentFiles::SetBackupPaths(const std::filesystem::path& source, bool un
     m_autoBackupPath = Groundel::AutoBackupPath(folder, source);
 }
 
+namespace
+{
+// Unlinking a backup of a large model frees hundreds of megabytes of blocks and can take a
+// second or more; a closing document must not hold the window for that. The file's name goes at
+// once (its folder and name are free for a document opened next), but a descriptor kept open
+// holds its blocks until a worker closes it, and that close is what frees them. Should the
+// program die first, the system frees them; a normal end waits for the worker.
+class CFileRemover
+{
+public:
+    static CFileRemover& Instance()
+    {
+        static CFileRemover remover;
+        return remover;
+    }
+    ~CFileRemover() { Finish(); }
+
+    void Remove(const std::filesystem::path& file)
+    {
+        if (file.empty())
+        {
+            return;
+        }
+        const int held = ::open(file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        if (held < 0)
+        {
+            return;
+        }
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(held);
+        if (!m_worker.joinable())
+        {
+            m_worker = std::thread([this] { Work(); });
+        }
+        m_wake.notify_one();
+    }
+
+    // Returns once every file handed over has been freed.
+    void Finish()
+    {
+        std::thread worker;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            worker = std::move(m_worker);
+        }
+        m_wake.notify_one();
+        if (worker.joinable())
+        {
+            worker.join();
+        }
+        std::lock_guard lock(m_mutex);
+        m_stop = false;
+    }
+
+private:
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;)
+        {
+            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty())
+            {
+                return;
+            }
+            const int held = m_queue.front();
+            m_queue.pop_front();
+            lock.unlock();
+            ::close(held);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<int> m_queue;
+    std::thread m_worker;
+    bool m_stop = false;
+};
+} // namespace
+
+void FinishBackupRemovals()
+{
+    CFileRemover::Instance().Finish();
+}
+
 void CDocumentFiles::RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic)
 {
     std::error_code ignored;
-    std::filesystem::remove(manual, ignored);
-    std::filesystem::remove(automatic, ignored);
+    CFileRemover::Instance().Remove(manual);
+    CFileRemover::Instance().Remove(automatic);
     // The per-source folder goes with its last backup.
     if (!manual.empty())
     {

@@ -176,6 +176,10 @@ std::string OpenFailureText(const std::vector<std::string>& said, const std::fil
 std::string RenamedViewTitle(const std::string& label, const std::string& oldName, const std::string& newName,
                              bool modified);
 
+// Backups removed by a close or a save are unlinked away from the caller's thread; this
+// returns once all of them are gone (the program's end, tests that look at the folder).
+void FinishBackupRemovals();
+
 // How far a read has come (BackgroundRead.h).
 struct SOpenProgress;
 

@@ -90,6 +90,37 @@ TEST_F(DocumentTest, OpenReadsFromTheManualBackupAndCloseRemovesIt)
     EXPECT_TRUE(BackupFiles().empty());
 }
 
+// A close frees its backups' space on a worker; nothing of that reaches a document opened from
+// the same file at once, and once the worker is done the process holds none of the old files.
+TEST_F(DocumentTest, CloseThenOpenAgainKeepsTheNewBackupsAndFreesTheOld)
+{
+    const auto heldDeletedFiles = []
+    {
+        int held = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        {
+            std::error_code error;
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            held += target.find("_M.gnd (deleted)") != std::string::npos ||
+                    target.find("_bak.gnd (deleted)") != std::string::npos;
+        }
+        return held;
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(model));
+        ASSERT_TRUE(doc.SaveAutoBackup());
+        ASSERT_EQ(BackupFiles().size(), 2U);
+        EXPECT_EQ(ReadBytes(doc.ManualBackupPath()), ReadBytes(model));
+        doc.OnCloseDocument();
+        EXPECT_TRUE(BackupFiles().empty());
+    }
+    FinishBackupRemovals();
+    EXPECT_EQ(heldDeletedFiles(), 0);
+    EXPECT_TRUE(BackupFiles().empty());
+}
+
 TEST_F(DocumentTest, ReopeningTheBackupKeepsItsContent)
 {
     CDocumentFiles first(host, backups);
