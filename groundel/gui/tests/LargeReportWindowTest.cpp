@@ -166,8 +166,18 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     {
         ASSERT_EQ(lazy->PositionAt(lazy->PointOf(at) + wxPoint(1, 1)), at);
     }
-    // With the keyboard: the caret to the line's start, Shift+End, then Ctrl+C.
+    // With the keyboard: the caret to the line's start, Shift+End, then Ctrl+C. A real click
+    // gives the view the keyboard whichever window of the program held it before.
+    wxGetTopLevelParent(lazy)->Raise();
+    PumpEvents({}, 100);
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(lazy->ClientToScreen(lazy->PointOf(lazy->Lines().LineStart(line)) + wxPoint(2, 2)));
+        mouse.MouseClick();
+    }
     lazy->SetFocus();
+    PumpEvents([&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(lazy); }, 3000);
+    ASSERT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(lazy)) << "the view holds the keyboard";
     lazy->SetSelection(lazy->Lines().LineStart(line), lazy->Lines().LineStart(line));
     PumpEvents({}, 100);
     {
