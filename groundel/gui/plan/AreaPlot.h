@@ -147,8 +147,13 @@ private:
     // started on a worker (a big grid in the window), nothing meanwhile.
     const Groundel::Plan::SContourBuild* Contours(int stage);
     void OnContourNews();
-    // Copies what the pending tracing reads and starts it on the worker.
+    // Copies the next part of what the pending tracing reads, in a turn of the event loop of
+    // its own, and starts the tracing on the worker once the copy is whole.
     void StartContourTrace();
+    // How many results one turn of the copy takes.
+    static constexpr int kContourCopyPart = 131072;
+    // What the tracing of `key` reads, without the results (TraceInput: with them).
+    static Groundel::Plan::SContourInput TraceFrame(const GroundelData& d, const Groundel::Plan::SContourKey& key);
     static Groundel::Plan::SContourInput TraceInput(const GroundelData& d, const Groundel::Plan::SContourKey& key);
     void DrawContours(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SContourBuild& built);
     // False where the bands (or, without `fill`, the lines) are drawn piece by piece.

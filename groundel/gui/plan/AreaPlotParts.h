@@ -47,8 +47,10 @@ struct AreaPlot::SContourCache
     std::optional<Groundel::Plan::SContourBuild> built;
     std::optional<Groundel::Plan::SContourKey> pending;
     std::optional<Groundel::Plan::SContourBuild> arrived; // from the worker, not yet drawn
-    // The copy for the pending key is to be taken in a turn of the event loop after the paint.
+    // The copy for the pending key is to be taken in turns of the event loop after the paint.
     bool snapshotDue = false;
+    // The part of that copy taken so far.
+    std::optional<Groundel::Plan::SContourInput> copy;
     // Counts the builds taken, so that what was made of one is known as such.
     std::uint64_t builtSerial = 0;
     // The bands (or lines) of a build as the last paint drew them in one picture, and where.
