@@ -149,7 +149,7 @@ void AreaPlot::StartContourTrace()
     // waits for the slowest of them, and the window with it.
     if (CopyContourResults(d, *cache.copy, kContourCopyPart, 1) < ContourResultCount(d, key))
     {
-        CallAfter([this] { StartContourTrace(); });
+        cache.nextPart.StartOnce(1);
         return;
     }
     cache.snapshotDue = false;
