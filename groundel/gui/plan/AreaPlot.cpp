@@ -64,6 +64,8 @@ AreaPlot::~AreaPlot()
 {
     // No news may reach a view that is gone.
     m_contourCache->job.Cancel();
+    ReleaseBuild(m_contourCache->built);
+    ReleaseBuild(m_contourCache->arrived);
 }
 
 AreaPlot::ValueDialog& AreaPlot::IntervalDialogRunner()

@@ -155,6 +155,8 @@ private:
     // started on a worker (a big grid in the window), nothing meanwhile.
     const Groundel::Plan::SContourBuild* Contours(int stage);
     void OnContourNews();
+    // Lets go of a build that is not drawn any more.
+    static void ReleaseBuild(std::optional<Groundel::Plan::SContourBuild>& build);
     // Copies the next part of what the pending tracing reads, in a turn of the event loop of
     // its own, and starts the tracing on the worker once the copy is whole.
     void StartContourTrace();

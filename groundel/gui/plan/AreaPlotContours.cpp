@@ -4,6 +4,7 @@
 #include "tvutil/format/DisplayText.h"
 #include "groundel/gui/plan/AreaPlotParts.h"
 #include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/core/document/DocumentFiles.h"
 #include "groundel/core/program/AppServices.h"
 
 #include <fmt/printf.h>
@@ -23,6 +24,17 @@ AreaPlot::ContourTracer& AreaPlot::ContourTracerHook()
 {
     static ContourTracer tracer;
     return tracer;
+}
+
+void AreaPlot::ReleaseBuild(std::optional<Groundel::Plan::SContourBuild>& build)
+{
+    // The pieces of a big grid are hundreds of megabytes, and giving them back held the window
+    // for a quarter of a second on a busy machine: the worker that frees closed models frees
+    // them. Nothing refers to them once they are replaced.
+    if (build)
+        Groundel::ReleaseInBackground(
+            [gone = std::make_shared<Groundel::Plan::SContourBuild>(std::move(*build))] {});
+    build.reset();
 }
 
 bool AreaPlot::ContoursPending() const
@@ -54,6 +66,7 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
     SContourCache& cache = *m_contourCache;
     if (auto arrived = std::exchange(cache.arrived, std::nullopt))
     {
+        ReleaseBuild(cache.built);
         cache.built = std::move(arrived);
         ++cache.builtSerial;
         cache.pending.reset();
@@ -90,6 +103,7 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
         cache.pending.reset();
         cache.snapshotDue = false;
         ++m_contourBuilds;
+        ReleaseBuild(cache.built);
         cache.built = BuildContours(TraceInput(d, key));
         ++cache.builtSerial;
     }
