@@ -806,6 +806,31 @@ TEST(PlanViewWindow, AGroundDrawnInPartsEndsAsTheOneDrawnWhole)
     EXPECT_TRUE(std::equal(whole.GetData(), whole.GetData() + whole.GetWidth() * whole.GetHeight() * 3,
                            inParts.GetData()))
         << "the ground drawn in parts differs from the one drawn whole";
+
+    // Annotate mode leaves the ground out: a ground left half drawn is not waited for (the
+    // window stops painting) and is drawn afresh once it is wanted again.
+    AreaPlot::GroundPart() = std::chrono::milliseconds(0);
+    const int draws = plan->GroundDraws();
+    int frames = plan->FrameDraws();
+    doc->SendHint(Groundel::kHintDisplacementLines);
+    plan->Canvas()->Refresh();
+    PumpEvents([&] { return plan->FrameDraws() > frames; }, 5000);
+    ASSERT_EQ(plan->GroundDraws(), draws) << "the first paint drew the whole ground";
+    plan->Display().annotate = 1;
+    plan->Canvas()->Refresh();
+    PumpEvents({}, 300);
+    frames = plan->FrameDraws();
+    PumpEvents({}, 500);
+    EXPECT_LE(plan->FrameDraws(), frames + 1) << "the window kept painting for a ground it leaves out";
+    plan->Display().annotate = 0;
+    plan->Canvas()->Refresh();
+    PumpEvents([&] { return plan->GroundDraws() > draws; }, 10000);
+    AreaPlot::GroundPart() = std::chrono::milliseconds(50);
+    const wxImage again = plan->RenderBitmap(size).ConvertToImage();
+    EXPECT_EQ(plan->GroundDraws(), draws + 1);
+    EXPECT_TRUE(std::equal(whole.GetData(), whole.GetData() + whole.GetWidth() * whole.GetHeight() * 3,
+                           again.GetData()))
+        << "the ground drawn afresh after annotate mode differs";
 }
 
 // Zoomed in on filled bands, the print preview shows the page the printer prints: the zoomed

@@ -331,6 +331,13 @@ wxBitmap CPlot::RenderBitmap(const wxSize& size)
         }
         else
         {
+            // A paint without the ground (annotate mode) does not wait for one left half drawn:
+            // that is drawn afresh when next wanted.
+            if (!m_groundWhole)
+            {
+                m_groundKey.clear();
+                m_groundWhole = true;
+            }
             memory.SetBackground(*wxWHITE_BRUSH);
             memory.Clear();
         }
