@@ -305,20 +305,22 @@ void CDocumentFiles::SetBackupPaths(const std::filesystem::path& source, bool un
 
 namespace
 {
-// Unlinking a backup of a large model frees hundreds of megabytes of blocks and can take a
-// second or more; a closing document must not hold the window for that. The file's name goes at
-// once (its folder and name are free for a document opened next), but a descriptor kept open
-// holds its blocks until a worker closes it, and that close is what frees them. Should the
-// program die first, the system frees them; a normal end waits for the worker.
-class CFileRemover
+// What a closing document lets go of can hold the window for a second or more: unlinking a
+// backup of a large model frees hundreds of megabytes of blocks, and freeing the model itself
+// gives back as much memory, a page at a time. Both are done by one worker, in the order they
+// were handed over. A backup's name goes at once (its folder and name are free for a document
+// opened next), but a descriptor kept open holds its blocks until the worker closes it, and
+// that close is what frees them. Should the program die first, the system frees all of it; a
+// normal end waits for the worker.
+class CReleaser
 {
 public:
-    static CFileRemover& Instance()
+    static CReleaser& Instance()
     {
-        static CFileRemover remover;
-        return remover;
+        static CReleaser releaser;
+        return releaser;
     }
-    ~CFileRemover() { Finish(); }
+    ~CReleaser() { Finish(); }
 
     void Remove(const std::filesystem::path& file)
     {
@@ -329,12 +331,16 @@ public:
         const int held = ::open(file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
-        if (held < 0)
+        if (held >= 0)
         {
-            return;
+            Release([held] { ::close(held); });
         }
+    }
+
+    void Release(std::function<void()> release)
+    {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(held);
+        m_queue.push_back(std::move(release));
         if (!m_worker.joinable())
         {
             m_worker = std::thread([this] { Work(); });
@@ -342,7 +348,7 @@ public:
         m_wake.notify_one();
     }
 
-    // Returns once every file handed over has been freed.
+    // Returns once everything handed over has been released.
     void Finish()
     {
         std::thread worker;
@@ -371,32 +377,46 @@ private:
             {
                 return;
             }
-            const int held = m_queue.front();
+            std::function<void()> release = std::move(m_queue.front());
             m_queue.pop_front();
             lock.unlock();
-            ::close(held);
+            try
+            {
+                release();
+            }
+            catch (...)
+            {
+                // A release that fails leaves its memory or blocks to the system at the end;
+                // the ones after it still go.
+            }
+            release = nullptr; // what it held goes here, outside the lock
             lock.lock();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<int> m_queue;
+    std::deque<std::function<void()>> m_queue;
     std::thread m_worker;
     bool m_stop = false;
 };
 } // namespace
 
-void FinishBackupRemovals()
+void ReleaseInBackground(std::function<void()> release)
 {
-    CFileRemover::Instance().Finish();
+    CReleaser::Instance().Release(std::move(release));
+}
+
+void FinishBackgroundReleases()
+{
+    CReleaser::Instance().Finish();
 }
 
 void CDocumentFiles::RemoveBackups(const std::filesystem::path& manual, const std::filesystem::path& automatic)
 {
     std::error_code ignored;
-    CFileRemover::Instance().Remove(manual);
-    CFileRemover::Instance().Remove(automatic);
+    CReleaser::Instance().Remove(manual);
+    CReleaser::Instance().Remove(automatic);
     // The per-source folder goes with its last backup.
     if (!manual.empty())
     {
@@ -409,7 +429,7 @@ bool CDocumentFiles::OnNewDocument(const std::string& title, const Tarvex::Data:
     LogEvent("file::new");
     m_units = defaultUnits;
     m_units.SetCurSel(Tarvex::dimAngle, std::max(0, Tarvex::Data::CUnit().FindUnit(Tarvex::dimAngle, "\u00b0")));
-    m_data.GetGrids().SetConsGridDefault();
+    m_data->GetGrids().SetConsGridDefault();
     m_history.Clear();
     m_history.OpenSession(ModelFile::ProgramVersionText());
     SetBackupPaths(title, true);
@@ -451,6 +471,9 @@ CDocumentFiles::~CDocumentFiles()
 {
     // A document dropped in the middle of its open keeps nothing of it.
     AbandonOpen();
+    // Nothing reads the model any more (the views and the document's own worker are gone):
+    // a big one is freed away from the window.
+    ReleaseInBackground([data = std::shared_ptr<GroundelData>(std::move(m_data))] {});
 }
 
 std::uint64_t CDocumentFiles::BytesToRead() const
@@ -554,12 +577,12 @@ void CDocumentFiles::ReadOpened(SOpenProgress* progress)
     }
     read.outcome = SOpenRead::Read;
     read.historyBefore = m_history.NumRecords();
-    const ModelFile::SModel model{m_data, m_history, m_units};
+    const ModelFile::SModel model{*m_data, m_history, m_units};
     try
     {
         ModelFile::Reports reports;
         read.modulesRead = ModelFile::ReadModules(
-            *file, model, reports, MakeLegacyModuleReader(m_data, m_legacyPolylines, read.legacy, read.messages),
+            *file, model, reports, MakeLegacyModuleReader(*m_data, m_legacyPolylines, read.legacy, read.messages),
             &read.oldTunnelResults);
         for (const Tarvex::Data::SModuleMessage& report : reports)
         {
@@ -638,22 +661,22 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
 
     // After the loop: what old files need before the model is used.
     if (legacy.oldImportedDisplacements &&
-        (m_data.NumSpecificUtilities() > 0 || m_data.NumGenericBuildings() > 0 || m_data.NumGenericUtilities() > 0) &&
-        m_data.ResultsExist(-1) && m_data.GenericUtilityResultsExist(-1, -1) &&
-        m_data.GenericBuildingDamageResultsExist(-1, -1, false))
+        (m_data->NumSpecificUtilities() > 0 || m_data->NumGenericBuildings() > 0 || m_data->NumGenericUtilities() > 0) &&
+        m_data->ResultsExist(-1) && m_data->GenericUtilityResultsExist(-1, -1) &&
+        m_data->GenericBuildingDamageResultsExist(-1, -1, false))
     {
         Show("Previous builds did not consider imported displacements for damage assessment of utilities "
              "(specific and generic) and generic buildings, hence the results are being deleted.");
         DeleteResultsAndCloseViews();
     }
-    GeoGroundelGeneral& general = m_data.GetGeneral();
+    GeoGroundelGeneral& general = m_data->GetGeneral();
     if (general.GetkDerivation() == GeoTunnel::K_MAIR_ET_AL && general.GetNewAndBowers() != 0)
     {
         Show("This data in this file uses the Mair et al. method to derive k combined with the New and Bowers "
              "method.  This combination is inappropriate.  New and Bowers will not be applied.  Any results "
              "will be deleted.  The problem will require re-analysis.");
         general.SetNewAndBowers(0);
-        m_data.DeleteResults();
+        m_data->DeleteResults();
     }
     // This session follows those the file lists, which the history's reader opened; a file
     // without a history gets its first here.
@@ -661,7 +684,7 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
     {
         m_history.OpenSession(ModelFile::ProgramVersionText());
     }
-    if (!ConvertDisabledExcavations(m_data))
+    if (!ConvertDisabledExcavations(*m_data))
     {
         return false;
     }
@@ -673,7 +696,7 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
 
     if (RunMode() != 1)
     {
-        const bool importedSets = m_data.NumImportedDisplacementsSets() > 0;
+        const bool importedSets = m_data->NumImportedDisplacementsSets() > 0;
         const bool rule20118 = fileVersion == Tarvex::CVersion(20, 1, 1, 8) && importedSets;
         const bool rule201 = fileVersion.Major() == 20 && fileVersion.Minor() == 1 && fileVersion.Revision() <= 1 &&
                              fileVersion.Build() <= 16 && importedSets;
@@ -682,8 +705,8 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
         // whose results are sound, so its own files keep theirs.
         const bool ownFileVersion = fileVersion == Tarvex::CProgTitles().FileVersion();
         const bool rule202 = fileVersion.Major() == 20 && fileVersion.Minor() == 2 && fileVersion.Revision() <= 10 &&
-                             !ownFileVersion && importedSets && m_data.NumCalculatedDisplacementLinesWithInterpolation() > 0 &&
-                             m_data.NumCalculatedDisplacementPolylinesWithInterpolation() > 0;
+                             !ownFileVersion && importedSets && m_data->NumCalculatedDisplacementLinesWithInterpolation() > 0 &&
+                             m_data->NumCalculatedDisplacementPolylinesWithInterpolation() > 0;
         if (written != running || rule20118 || rule201 || rule202)
         {
             DeleteResultsAndCloseViews();
@@ -691,11 +714,11 @@ bool CDocumentFiles::ConvertAfterReading(SOpenRead& read)
     }
     if (!read.json)
     {
-        if (ConvertLegacyData(m_data, m_legacyPolylines) && RunMode() != 1)
+        if (ConvertLegacyData(*m_data, m_legacyPolylines) && RunMode() != 1)
         {
             DeleteResultsAndCloseViews();
         }
-        ConvertLegacyDisplacements(m_data, legacy, Tarvex::Data::GeoCoordinateSet::GetVersion(), RunMode());
+        ConvertLegacyDisplacements(*m_data, legacy, Tarvex::Data::GeoCoordinateSet::GetVersion(), RunMode());
         LogEvent("file::open");
     }
     else
@@ -846,7 +869,7 @@ bool CDocumentFiles::FinishOpen()
     {
         ReleaseOpen(!read->reopening);
     }
-    m_data.GetTitles().SetFileLocation(read->path);
+    m_data->GetTitles().SetFileLocation(read->path);
     m_currentFilePath = read->path;
     SetTitle(read->path.filename().string());
     m_host.UpdateAllViews(kHintFileOpened);
@@ -900,7 +923,7 @@ bool CDocumentFiles::OnSaveDocument(const std::filesystem::path& path)
     static_cast<void>(m_openLock.HoldFile());
     m_modified = false;
     m_saveAsOtherName = false;
-    m_data.GetTitles().SetFileLocation(path);
+    m_data->GetTitles().SetFileLocation(path);
     m_currentFilePath = path;
     SetTitle(path.filename().string());
     m_host.AddToRecentFiles(path);
@@ -941,17 +964,17 @@ bool CDocumentFiles::TakeSaveTarget(SSavePlan& plan)
     }
     // The file holds the date of the save that wrote it (stamped after the copy, it would hold
     // the date of the save before); a save that fails leaves the date as it was.
-    plan.previousDate = m_data.GetTitles().GetDateSaved();
+    plan.previousDate = m_data->GetTitles().GetDateSaved();
     if (!plan.toBackup)
     {
-        m_data.SetDateSaved();
+        m_data->SetDateSaved();
     }
     return true;
 }
 
 void CDocumentFiles::UndoSaveTarget(const SSavePlan& plan)
 {
-    m_data.GetTitles().SetDateSaved(plan.previousDate);
+    m_data->GetTitles().SetDateSaved(plan.previousDate);
     if (plan.renamed)
     {
         RemoveBackups(m_manualBackupPath, {});
@@ -978,7 +1001,7 @@ bool CDocumentFiles::WriteSave(const SSavePlan& plan)
     std::error_code error;
     std::filesystem::create_directories(plan.target.parent_path(), error);
     std::vector<std::string> messages;
-    const ModelFile::SModel model{m_data, m_history, m_units, m_jsonOptions};
+    const ModelFile::SModel model{*m_data, m_history, m_units, m_jsonOptions};
     bool written = false;
     bool copied = false;
     bool cancelled = false;
@@ -1117,11 +1140,11 @@ std::vector<std::string> CDocumentFiles::SendMailCommand(const std::function<boo
 bool CDocumentFiles::ConfirmResultsInvalidation(bool ask)
 {
     using namespace Tarvex::TvWin;
-    if (!AnyResultsExist(m_data))
+    if (!AnyResultsExist(*m_data))
     {
         return true;
     }
-    if (MessageBox(ResultsQuestionText(m_data), ask ? kOkCancel : kOk) == kAnswerCancel)
+    if (MessageBox(ResultsQuestionText(*m_data), ask ? kOkCancel : kOk) == kAnswerCancel)
     {
         return false;
     }
@@ -1132,12 +1155,12 @@ bool CDocumentFiles::ConfirmResultsInvalidation(bool ask)
 bool CDocumentFiles::AskResultsInvalidation()
 {
     using namespace Tarvex::TvWin;
-    return !AnyResultsExist(m_data) || MessageBox(ResultsQuestionText(m_data), kOkCancel) != kAnswerCancel;
+    return !AnyResultsExist(*m_data) || MessageBox(ResultsQuestionText(*m_data), kOkCancel) != kAnswerCancel;
 }
 
 void CDocumentFiles::DeleteResultsForEdit()
 {
-    if (!AnyResultsExist(m_data))
+    if (!AnyResultsExist(*m_data))
     {
         return;
     }
@@ -1148,11 +1171,11 @@ void CDocumentFiles::DeleteResultsForEdit()
 
 void CDocumentFiles::DeleteResultsAndCloseViews()
 {
-    if (!AnyResultsExist(m_data))
+    if (!AnyResultsExist(*m_data))
     {
         return;
     }
-    m_data.DeleteResults();
+    m_data->DeleteResults();
     m_host.CloseViewsTitled(kTextOutputResultsTitle);
     // The whole report holds the results after the input: it would go on showing the
     // deleted ones, and the next run's would never reach it.

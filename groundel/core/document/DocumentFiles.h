@@ -176,9 +176,13 @@ std::string OpenFailureText(const std::vector<std::string>& said, const std::fil
 std::string RenamedViewTitle(const std::string& label, const std::string& oldName, const std::string& newName,
                              bool modified);
 
-// Backups removed by a close or a save are unlinked away from the caller's thread; this
-// returns once all of them are gone (the program's end, tests that look at the folder).
-void FinishBackupRemovals();
+// Backups removed by a close or a save are unlinked away from the caller's thread, and a
+// closed document's model is freed there too. `release` runs on that worker, after what was
+// handed over before it; it must touch nothing the caller's thread still uses.
+void ReleaseInBackground(std::function<void()> release);
+// Returns once everything handed over has been released (the program's end, tests that look
+// at the folder).
+void FinishBackgroundReleases();
 
 // How far a read has come (BackgroundRead.h).
 struct SOpenProgress;
@@ -193,8 +197,8 @@ public:
     CDocumentFiles& operator=(const CDocumentFiles&) = delete;
 
     // ---- the model and what is kept with it
-    GroundelData& Data() { return m_data; }
-    const GroundelData& Data() const { return m_data; }
+    GroundelData& Data() { return *m_data; }
+    const GroundelData& Data() const { return *m_data; }
     Tarvex::Data::CUnit& Units() { return m_units; }
     const Tarvex::Data::CUnit& Units() const { return m_units; }
     Tarvex::Data::CHistory& History() { return m_history; }
@@ -349,7 +353,7 @@ private:
     bool WriteSave(const SSavePlan& plan);
     void SetTitle(const std::string& title);
 
-    GroundelData m_data;
+    std::unique_ptr<GroundelData> m_data = std::make_unique<GroundelData>();
     Tarvex::Data::CUnit m_units;
     Tarvex::Data::CHistory m_history;
     std::vector<Tarvex::Data::CPolylinePlusLegacy> m_legacyPolylines;

@@ -43,23 +43,23 @@ bool CDocumentFiles::ConfirmStageReferences(int moduleId, int mode, int first, i
     std::vector<int> found;
     if (mode == 0)
     {
-        if (m_data.StagesRefer(moduleId, first, last, found) && !found.empty())
+        if (m_data->StagesRefer(moduleId, first, last, found) && !found.empty())
         {
             a = fmt::sprintf(kReferDirectly, stages, kind, SpacedNumbers(found));
         }
         found.clear();
-        if (m_data.StagePropertiesRefer(moduleId, first, last, found) && !found.empty())
+        if (m_data->StagePropertiesRefer(moduleId, first, last, found) && !found.empty())
         {
             c = fmt::sprintf(kReferDirectly, properties, kind, SpacedNumbers(found));
         }
         found.clear();
     }
-    if (m_data.StagesReferAbove(moduleId, last, found) && !found.empty())
+    if (m_data->StagesReferAbove(moduleId, last, found) && !found.empty())
     {
         b = fmt::sprintf(kReferAbove, stages, kind, SpacedNumbers(found));
     }
     found.clear();
-    if (m_data.StagePropertiesReferAbove(moduleId, last, found) && !found.empty())
+    if (m_data->StagePropertiesReferAbove(moduleId, last, found) && !found.empty())
     {
         d = fmt::sprintf(kReferAbove, properties, kind, SpacedNumbers(found));
     }
@@ -97,8 +97,8 @@ void CDocumentFiles::OnAnalysisState(long state)
         refreshLockedItems();
         DeleteResultsAndCloseViews();
         SaveAutoBackup();
-        m_savedGraphicSettings = m_data.GetGraphicSettings();
-        m_data.GetGraphicSettings().SetDefaultResults();
+        m_savedGraphicSettings = m_data->GetGraphicSettings();
+        m_data->GetGraphicSettings().SetDefaultResults();
         m_host.UpdateAllViews(kHintGraphicSettingsApplied);
         break;
     case RunFinished:
@@ -121,7 +121,7 @@ void CDocumentFiles::OnAnalysisState(long state)
         // Also after a failed run: the user's result display is theirs, and is saved with the file.
         if (m_savedGraphicSettings)
         {
-            m_data.SetGraphicSettings(*m_savedGraphicSettings);
+            m_data->SetGraphicSettings(*m_savedGraphicSettings);
             m_savedGraphicSettings.reset();
         }
         m_host.UpdateAllViews(kHintGraphicSettingsApplied);
@@ -144,15 +144,15 @@ void CDocumentFiles::OnAnalysisState(long state)
 
 void CDocumentFiles::PrepareAnalysisRun()
 {
-    m_data.DeleteResults();
-    m_data.ResizeResultsAndSetupTransects();
+    m_data->DeleteResults();
+    m_data->ResizeResultsAndSetupTransects();
     OnAnalysisState(RunStarted);
 }
 
 void CDocumentFiles::UpdateConstructionGrid()
 {
     m_gridLines = {};
-    const Tarvex::CGrids& grids = m_data.GetGrids();
+    const Tarvex::CGrids& grids = m_data->GetGrids();
     const Tarvex::Data::CAxis axis = grids.ConsGridAxis();
     const Tarvex::Data::CAxisTrans transform(axis);
     const Vec2<float> spacing = grids.ConsGridLayout(m_units).Spacing();
@@ -226,7 +226,7 @@ void CDocumentFiles::UpdateConstructionGrid()
 
 void CDocumentFiles::ResetConstructionGridExtents()
 {
-    Tarvex::CGrids& grids = m_data.GetGrids();
+    Tarvex::CGrids& grids = m_data->GetGrids();
     const Tarvex::CGridLayoutData standard;
     const Vec2<float> margin(5.0f, 5.0f);
     if (grids.ConsGridAxis().GetType() == Tarvex::Data::CAxis::Cartesian)
@@ -245,7 +245,7 @@ void CDocumentFiles::ResetConstructionGridExtents()
 
 void CDocumentFiles::SetDefaultConstructionGridSpacing()
 {
-    Tarvex::CGrids& grids = m_data.GetGrids();
+    Tarvex::CGrids& grids = m_data->GetGrids();
     const int length = m_units.GetCurSel(2);
     if (length == 3 || length == 4)
     {

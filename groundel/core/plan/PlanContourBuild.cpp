@@ -13,40 +13,66 @@ namespace Groundel::Plan
 
 using Vistane::ForEachPart;
 
-SContourInput ContourInput(const GroundelData& d, const SContourKey& key)
+SContourInput ContourInputFrame(const GroundelData& d, const SContourKey& key)
 {
     SContourInput in;
     in.key = key;
     const auto& g = d.GetDisplacementGrid(key.grid);
     in.frame = FrameOf(g);
-    const int count = std::max(g.NumResults(key.stage), 0);
-    in.points.resize(static_cast<std::size_t>(count));
-    in.values.resize(static_cast<std::size_t>(count));
-    in.present.resize(static_cast<std::size_t>(count));
-    // The copy is made on the window's thread, which waits for it: a million results are read
-    // on all cores, each into its own place.
-    constexpr int kPerPart = 16384;
-    ForEachPart((count + kPerPart - 1) / kPerPart, 0,
-                [&](int part)
-                {
-                    const int end = std::min(count, (part + 1) * kPerPart);
-                    for (int k = part * kPerPart; k < end; ++k)
-                    {
-                        if (!g.HasResultAtIndex(key.stage, k))
-                            continue;
-                        const auto& r = g.GetResultFromIndex(key.stage, k);
-                        const auto i = static_cast<std::size_t>(k);
-                        in.points[i] = r.GetPoint();
-                        in.values[i] = ResultValue(r, key.type, key.displacementFactor);
-                        in.present[i] = 1;
-                    }
-                });
+    // Only the room: the pages are touched by the parts that fill them.
+    const auto count = static_cast<std::size_t>(std::max(g.NumResults(key.stage), 0));
+    in.points.reserve(count);
+    in.values.reserve(count);
+    in.present.reserve(count);
     for (int i = 1; i <= d.NumPolygonalExcavations(); ++i)
         if (d.IsPolygonalExcavationInStage(i, key.stage))
             in.polygonal.push_back(d.GetPolygonalExcavation(i));
     for (int i = 1; i <= d.NumCircularExcavations(); ++i)
         if (d.IsCircularExcavationInStage(i, key.stage))
             in.circular.push_back(d.GetCircularExcavation(i));
+    return in;
+}
+
+int ContourResultCount(const GroundelData& d, const SContourKey& key)
+{
+    return std::max(d.GetDisplacementGrid(key.grid).NumResults(key.stage), 0);
+}
+
+int CopyContourResults(const GroundelData& d, SContourInput& in, int most, unsigned threads)
+{
+    const auto& g = d.GetDisplacementGrid(in.key.grid);
+    const int count = ContourResultCount(d, in.key);
+    const int begin = static_cast<int>(in.points.size());
+    const int end = most < 0 ? count : std::min(count, begin + most);
+    if (end <= begin)
+        return begin;
+    in.points.resize(static_cast<std::size_t>(end));
+    in.values.resize(static_cast<std::size_t>(end));
+    in.present.resize(static_cast<std::size_t>(end));
+    constexpr int kPerPart = 16384;
+    ForEachPart((end - begin + kPerPart - 1) / kPerPart, threads,
+                [&](int part)
+                {
+                    const int first = begin + part * kPerPart;
+                    const int last = std::min(end, first + kPerPart);
+                    for (int k = first; k < last; ++k)
+                    {
+                        if (!g.HasResultAtIndex(in.key.stage, k))
+                            continue;
+                        const auto& r = g.GetResultFromIndex(in.key.stage, k);
+                        const auto i = static_cast<std::size_t>(k);
+                        in.points[i] = r.GetPoint();
+                        in.values[i] = ResultValue(r, in.key.type, in.key.displacementFactor);
+                        in.present[i] = 1;
+                    }
+                });
+    return end;
+}
+
+SContourInput ContourInput(const GroundelData& d, const SContourKey& key)
+{
+    SContourInput in = ContourInputFrame(d, key);
+    CopyContourResults(d, in, -1, 0);
     return in;
 }
 

@@ -49,8 +49,18 @@ struct SContourInput
     bool traceCells = true;
 };
 
-// Copies grid `key.grid` at `key.stage` (the caller holds the results).
+// Copies grid `key.grid` at `key.stage` (the caller holds the results), on all cores.
 SContourInput ContourInput(const GroundelData& data, const SContourKey& key);
+
+// The same copy taken a part at a time, so that a window copying a million results stays live
+// between the parts: ContourInputFrame copies all but the results (and makes room for them),
+// then each CopyContourResults copies the next `most` of them (all the rest when negative) on
+// up to `threads` threads (0: every core) and returns how many are copied now; the copy is whole
+// at ContourResultCount. The model must not change between the parts (the caller holds the
+// results for each and checks that nothing changed in between).
+SContourInput ContourInputFrame(const GroundelData& data, const SContourKey& key);
+int ContourResultCount(const GroundelData& data, const SContourKey& key);
+int CopyContourResults(const GroundelData& data, SContourInput& input, int most, unsigned threads);
 
 // One traced piece: `count` points from `first` in the build's point list.
 struct SContourPiece

@@ -521,8 +521,8 @@ int CGroundelApp::OnExit()
     SaveSessionState();
     delete m_docManager;
     m_docManager = nullptr;
-    // The closed documents' backups are gone before the program is.
-    Groundel::FinishBackupRemovals();
+    // The closed documents' backups and models are gone before the program is.
+    Groundel::FinishBackgroundReleases();
     Tarvex::CModelDoc::SetViewOpener({});
     Tarvex::TvWin::SetPrompts(nullptr);
     Tarvex::SetDialogPlacesSource({});

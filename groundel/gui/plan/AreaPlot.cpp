@@ -27,6 +27,14 @@ using namespace Groundel::Plan::Drawing;
 AreaPlot::AreaPlot() : m_contourCache(std::make_unique<SContourCache>(*this))
 {
     m_contourCache->job.OnProgress([this](int) { OnContourNews(); });
+    Bind(wxEVT_TIMER,
+         [this](wxTimerEvent& event)
+         {
+             if (&event.GetTimer() == &m_contourCache->nextPart)
+                 StartContourTrace();
+             else
+                 event.Skip();
+         });
     m_contourCache->job.OnDone(
         [this](std::optional<Groundel::Plan::SContourBuild> built)
         {
@@ -56,6 +64,8 @@ AreaPlot::~AreaPlot()
 {
     // No news may reach a view that is gone.
     m_contourCache->job.Cancel();
+    ReleaseBuild(m_contourCache->built);
+    ReleaseBuild(m_contourCache->arrived);
 }
 
 AreaPlot::ValueDialog& AreaPlot::IntervalDialogRunner()

@@ -16,6 +16,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,6 +110,9 @@ public:
     using ContourTracer = std::function<Groundel::Plan::SContourBuild(
         const Groundel::Plan::SContourInput&, const std::atomic<bool>*, const std::function<void(int)>&)>;
     static ContourTracer& ContourTracerHook();
+    // How long one window paint draws the ground before it shows what it has (50 ms; a test
+    // makes it nothing, so that each paint draws one line).
+    static std::chrono::milliseconds& GroundPart();
 
 private:
     CGroundelDoc* Doc() const;
@@ -122,7 +127,7 @@ private:
     void PreparePaint();
     bool GroundKey(std::string& key) override;
     bool LastPaintWhole() const override { return m_paintWhole; }
-    void DrawGround(Tarvex::Draw::IPainter& dc) override;
+    bool DrawGround(Tarvex::Draw::IPainter& dc, std::size_t& resume) override;
     void DrawDisplacementData(Tarvex::Draw::IPainter& dc, bool results);
     void DrawCross(Tarvex::Draw::IPainter& dc, Tarvex::Draw::SPoint at) const;
     // A displacement line from a to b and its crosses at logical points, in the pen set;
@@ -131,7 +136,10 @@ private:
                             const std::vector<std::pair<int, int>>& at, bool crowded) const;
     void DrawDisplacementGrid(Tarvex::Draw::IPainter& dc);
     void DrawDisplacementPolylines(Tarvex::Draw::IPainter& dc);
-    void DrawDisplacementLines(Tarvex::Draw::IPainter& dc);
+    // Lines `next` (1-based) and on; stops at `until` after a line, with `next` the line to go
+    // on from, and says whether all are drawn.
+    bool DrawDisplacementLines(Tarvex::Draw::IPainter& dc, int& next,
+                               std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
     void DrawDisplacementPoints(Tarvex::Draw::IPainter& dc, bool results);
     void DrawImportedDisplacements(Tarvex::Draw::IPainter& dc);
     void DrawTunnelsAndMines(Tarvex::Draw::IPainter& dc);
@@ -147,8 +155,15 @@ private:
     // started on a worker (a big grid in the window), nothing meanwhile.
     const Groundel::Plan::SContourBuild* Contours(int stage);
     void OnContourNews();
-    // Copies what the pending tracing reads and starts it on the worker.
+    // Lets go of a build that is not drawn any more.
+    static void ReleaseBuild(std::optional<Groundel::Plan::SContourBuild>& build);
+    // Copies the next part of what the pending tracing reads, in a turn of the event loop of
+    // its own, and starts the tracing on the worker once the copy is whole.
     void StartContourTrace();
+    // How many results one turn of the copy takes.
+    static constexpr int kContourCopyPart = 131072;
+    // What the tracing of `key` reads, without the results (TraceInput: with them).
+    static Groundel::Plan::SContourInput TraceFrame(const GroundelData& d, const Groundel::Plan::SContourKey& key);
     static Groundel::Plan::SContourInput TraceInput(const GroundelData& d, const Groundel::Plan::SContourKey& key);
     void DrawContours(Tarvex::Draw::IPainter& dc, const Groundel::Plan::SContourBuild& built);
     // False where the bands (or, without `fill`, the lines) are drawn piece by piece.

@@ -4,6 +4,7 @@
 #include "tvutil/format/DisplayText.h"
 #include "groundel/gui/plan/AreaPlotParts.h"
 #include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/core/document/DocumentFiles.h"
 #include "groundel/core/program/AppServices.h"
 
 #include <fmt/printf.h>
@@ -23,6 +24,17 @@ AreaPlot::ContourTracer& AreaPlot::ContourTracerHook()
 {
     static ContourTracer tracer;
     return tracer;
+}
+
+void AreaPlot::ReleaseBuild(std::optional<Groundel::Plan::SContourBuild>& build)
+{
+    // The pieces of a big grid are hundreds of megabytes, and giving them back held the window
+    // for a quarter of a second on a busy machine: the worker that frees closed models frees
+    // them. Nothing refers to them once they are replaced.
+    if (build)
+        Groundel::ReleaseInBackground(
+            [gone = std::make_shared<Groundel::Plan::SContourBuild>(std::move(*build))] {});
+    build.reset();
 }
 
 bool AreaPlot::ContoursPending() const
@@ -54,6 +66,7 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
     SContourCache& cache = *m_contourCache;
     if (auto arrived = std::exchange(cache.arrived, std::nullopt))
     {
+        ReleaseBuild(cache.built);
         cache.built = std::move(arrived);
         ++cache.builtSerial;
         cache.pending.reset();
@@ -90,6 +103,7 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
         cache.pending.reset();
         cache.snapshotDue = false;
         ++m_contourBuilds;
+        ReleaseBuild(cache.built);
         cache.built = BuildContours(TraceInput(d, key));
         ++cache.builtSerial;
     }
@@ -102,11 +116,18 @@ const Groundel::Plan::SContourBuild* AreaPlot::Contours(int stage)
     return &built;
 }
 
-Groundel::Plan::SContourInput AreaPlot::TraceInput(const GroundelData& d, const Groundel::Plan::SContourKey& key)
+Groundel::Plan::SContourInput AreaPlot::TraceFrame(const GroundelData& d, const Groundel::Plan::SContourKey& key)
 {
-    Groundel::Plan::SContourInput input = Groundel::Plan::ContourInput(d, key);
+    Groundel::Plan::SContourInput input = Groundel::Plan::ContourInputFrame(d, key);
     const auto& g = d.GetDisplacementGrid(key.grid);
     input.traceCells = g.GetCalculate() && (g.GetExtrusionDirection() == 0 || g.GetExtrusionDirection() == 1);
+    return input;
+}
+
+Groundel::Plan::SContourInput AreaPlot::TraceInput(const GroundelData& d, const Groundel::Plan::SContourKey& key)
+{
+    Groundel::Plan::SContourInput input = TraceFrame(d, key);
+    Groundel::Plan::CopyContourResults(d, input, -1, 0);
     return input;
 }
 
@@ -114,22 +135,40 @@ void AreaPlot::StartContourTrace()
 {
     using namespace Groundel::Plan;
     SContourCache& cache = *m_contourCache;
-    if (!std::exchange(cache.snapshotDue, false) || !cache.pending)
+    if (!cache.snapshotDue || !cache.pending)
+    {
+        cache.snapshotDue = false;
+        cache.copy.reset();
         return;
+    }
     const SContourKey key = *cache.pending;
     CGroundelDoc* doc = Doc();
     // The paint that asked saw the model as it is now, with its results readable; anything
-    // else and the next paint asks again for what it shows then.
+    // else and the next paint asks again for what it shows then. Every part of the copy is
+    // taken under the same test: a change between two parts counts in the view's changes.
     auto lock = doc ? doc->TryLockResults() : std::unique_lock<std::mutex>();
     if (!doc || !lock.owns_lock() || key.modelChange != m_modelChange ||
         key.grid > doc->Data().NumDisplacementGrids() || !doc->Data().DisplacementGridResultsExist(key.stage))
     {
+        cache.snapshotDue = false;
+        cache.copy.reset();
         cache.pending.reset();
         Invalidate();
         return;
     }
+    const GroundelData& d = doc->Data();
+    if (!cache.copy || !(cache.copy->key == key))
+        cache.copy = TraceFrame(d, key);
+    // A part at a time on this thread alone: on a busy machine a copy spread over every core
+    // waits for the slowest of them, and the window with it.
+    if (CopyContourResults(d, *cache.copy, kContourCopyPart, 1) < ContourResultCount(d, key))
+    {
+        cache.nextPart.StartOnce(1);
+        return;
+    }
+    cache.snapshotDue = false;
     ++m_contourBuilds;
-    cache.job.Start(TraceInput(doc->Data(), key),
+    cache.job.Start(*std::exchange(cache.copy, std::nullopt),
                     [tracer = ContourTracerHook()](const SContourInput& snapshot, const std::atomic<bool>& cancel,
                                                    const std::function<void(int)>& progress)
                     {

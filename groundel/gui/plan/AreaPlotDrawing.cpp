@@ -87,10 +87,44 @@ bool AreaPlot::GroundKey(std::string& key)
     return true;
 }
 
-void AreaPlot::DrawGround(IPainter& dc)
+std::chrono::milliseconds& AreaPlot::GroundPart()
 {
+    static std::chrono::milliseconds part{50};
+    return part;
+}
+
+bool AreaPlot::DrawGround(IPainter& dc, std::size_t& resume)
+{
+    // A big model's displacement lines (one for each of a thousand assets) are most of a
+    // second of strokes on a busy machine: a window paint draws them for a while, shows them,
+    // and the next paint draws the rest over the pixels kept. Each line is a stroke of its
+    // own, so the picture ends as the one drawn in one go. Labels are written with whatever
+    // font the painter holds, so a labelled ground is drawn whole.
     dc.SetBrush({0xFFFFFF, true});
-    DrawDisplacementData(dc, false);
+    const bool inParts = m_bWindowPaint && !m_state.labelDisplacementData;
+    const auto until = inParts ? std::chrono::steady_clock::now() + GroundPart()
+                               : std::chrono::steady_clock::time_point::max();
+    if (resume == 0)
+    {
+        if (m_state.showGrids)
+            DrawDisplacementGrid(dc);
+        if (m_state.showDisplacementPolylines)
+            DrawDisplacementPolylines(dc);
+        resume = 1;
+    }
+    if (m_state.showLines)
+    {
+        int next = static_cast<int>(resume);
+        const bool drawn = DrawDisplacementLines(dc, next, until);
+        resume = static_cast<std::size_t>(next);
+        if (!drawn)
+            return false;
+    }
+    if (m_state.showPoints)
+        DrawDisplacementPoints(dc, false);
+    if (m_state.showImported)
+        DrawImportedDisplacements(dc);
+    return true;
 }
 
 void AreaPlot::DrawDisplacementData(IPainter& dc, bool results)
@@ -100,7 +134,10 @@ void AreaPlot::DrawDisplacementData(IPainter& dc, bool results)
     if (m_state.showDisplacementPolylines)
         DrawDisplacementPolylines(dc);
     if (m_state.showLines)
-        DrawDisplacementLines(dc);
+    {
+        int first = 1;
+        DrawDisplacementLines(dc, first);
+    }
     if (m_state.showPoints)
         DrawDisplacementPoints(dc, results);
     if (m_state.showImported)
@@ -259,15 +296,18 @@ void AreaPlot::DrawDisplacementPolylines(IPainter& dc)
     }
 }
 
-void AreaPlot::DrawDisplacementLines(IPainter& dc)
+bool AreaPlot::DrawDisplacementLines(IPainter& dc, int& next, std::chrono::steady_clock::time_point until)
 {
     const GroundelData& d = Doc()->Data();
     dc.SetPen(SelectPen(dc, 2, 0, 1));
     // The clip, widened by a cross's reach, so that crosses half inside still show.
     const Tarvex::Draw::SRect clip = ClipLogical().Normalised();
     const Tarvex::Draw::SRect visible{clip.left - 40, clip.top - 40, clip.right + 40, clip.bottom + 40};
-    for (int n = 1; n <= d.NumDisplacementLines(); ++n)
+    bool drewOne = false; // each part draws at least one line, so that the ground gets whole
+    for (int& n = next; n <= d.NumDisplacementLines(); ++n)
     {
+        if (drewOne && std::chrono::steady_clock::now() >= until)
+            return false;
         const auto& line = d.GetDisplacementLine(n);
         if (!line.GetCalculate())
             continue;
@@ -290,6 +330,7 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
                               { return !visible.Contains({c.first, c.second}); });
         }
         DrawLineAndCrosses(dc, a, b, crosses, crowded);
+        drewOne = true;
         if (m_state.labelDisplacementData)
         {
             dc.SetTextAlign(Tarvex::Draw::kAlignBottom | Tarvex::Draw::kAlignCentre);
@@ -297,6 +338,7 @@ void AreaPlot::DrawDisplacementLines(IPainter& dc)
                     fmt::sprintf("Line %d", n));
         }
     }
+    return true;
 }
 
 void AreaPlot::DrawDisplacementPoints(IPainter& dc, bool results)

@@ -8,6 +8,8 @@
 #include "groundel/gui/plan/AreaPlot.h"
 #include "pellar/core/plot/Elements.h"
 
+#include <wx/timer.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,8 +49,13 @@ struct AreaPlot::SContourCache
     std::optional<Groundel::Plan::SContourBuild> built;
     std::optional<Groundel::Plan::SContourKey> pending;
     std::optional<Groundel::Plan::SContourBuild> arrived; // from the worker, not yet drawn
-    // The copy for the pending key is to be taken in a turn of the event loop after the paint.
+    // The copy for the pending key is to be taken in turns of the event loop after the paint.
     bool snapshotDue = false;
+    // The part of that copy taken so far, and the timer that takes the next part: a closure
+    // handed to the window's thread would run the parts one after the other in one go, as the
+    // queue of such closures is emptied before anything else (a paint, a key) is looked at.
+    std::optional<Groundel::Plan::SContourInput> copy;
+    wxTimer nextPart;
     // Counts the builds taken, so that what was made of one is known as such.
     std::uint64_t builtSerial = 0;
     // The bands (or lines) of a build as the last paint drew them in one picture, and where.
@@ -74,7 +81,7 @@ struct AreaPlot::SContourCache
 
     // The worker only wakes the window; everything else happens on the window's thread.
     explicit SContourCache(AreaPlot& view)
-        : job([&view](std::function<void()> news) { view.CallAfter(std::move(news)); })
+        : job([&view](std::function<void()> news) { view.CallAfter(std::move(news)); }), nextPart(&view)
     {
     }
 };

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -768,6 +769,68 @@ TEST(PlanViewWindow, KeptGroundPaintsTheSamePixelsAndFollowsEdits)
     // Another size of window is another ground.
     plan->RenderBitmap(size + wxSize(-100, -50));
     EXPECT_EQ(plan->GroundDraws(), draws + 2);
+}
+
+// A window paint draws the ground of a big model a part at a time, each part over the pixels
+// the last one kept: the ground it ends with is the one drawn in one go, pixel for pixel.
+TEST(PlanViewWindow, AGroundDrawnInPartsEndsAsTheOneDrawnWhole)
+{
+    CProgramSession program("planview-ground-parts");
+    auto* plan = OpenSolvedPlan(program);
+    ASSERT_NE(plan, nullptr);
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_GT(doc->Data().NumDisplacementLines(), 2);
+    const wxSize size = plan->Canvas()->GetClientSize();
+    const auto groundAfterEdit = [&](std::chrono::milliseconds part)
+    {
+        AreaPlot::GroundPart() = part;
+        const int draws = plan->GroundDraws();
+        const int frames = plan->FrameDraws();
+        doc->SendHint(Groundel::kHintDisplacementLines);
+        plan->Canvas()->Refresh();
+        PumpEvents([&] { return plan->GroundDraws() > draws; }, 10000);
+        EXPECT_EQ(plan->GroundDraws(), draws + 1);
+        const int paints = plan->FrameDraws() - frames;
+        // Taken from the ground kept, as a window paint would.
+        const wxImage image = plan->RenderBitmap(size).ConvertToImage();
+        EXPECT_EQ(plan->GroundDraws(), draws + 1) << "the ground was not whole when the window had it";
+        return std::pair(image, paints);
+    };
+    const auto [inParts, partPaints] = groundAfterEdit(std::chrono::milliseconds(0));
+    const auto [whole, wholePaints] = groundAfterEdit(std::chrono::milliseconds(3600000));
+    AreaPlot::GroundPart() = std::chrono::milliseconds(50);
+    EXPECT_GE(partPaints, doc->Data().NumDisplacementLines()) << "one line a paint";
+    EXPECT_LT(wholePaints, partPaints);
+    ASSERT_EQ(inParts.GetWidth(), whole.GetWidth());
+    ASSERT_EQ(inParts.GetHeight(), whole.GetHeight());
+    EXPECT_TRUE(std::equal(whole.GetData(), whole.GetData() + whole.GetWidth() * whole.GetHeight() * 3,
+                           inParts.GetData()))
+        << "the ground drawn in parts differs from the one drawn whole";
+
+    // Annotate mode leaves the ground out: a ground left half drawn is not waited for (the
+    // window stops painting) and is drawn afresh once it is wanted again.
+    AreaPlot::GroundPart() = std::chrono::milliseconds(0);
+    const int draws = plan->GroundDraws();
+    int frames = plan->FrameDraws();
+    doc->SendHint(Groundel::kHintDisplacementLines);
+    plan->Canvas()->Refresh();
+    PumpEvents([&] { return plan->FrameDraws() > frames; }, 5000);
+    ASSERT_EQ(plan->GroundDraws(), draws) << "the first paint drew the whole ground";
+    plan->Display().annotate = 1;
+    plan->Canvas()->Refresh();
+    PumpEvents({}, 300);
+    frames = plan->FrameDraws();
+    PumpEvents({}, 500);
+    EXPECT_LE(plan->FrameDraws(), frames + 1) << "the window kept painting for a ground it leaves out";
+    plan->Display().annotate = 0;
+    plan->Canvas()->Refresh();
+    PumpEvents([&] { return plan->GroundDraws() > draws; }, 10000);
+    AreaPlot::GroundPart() = std::chrono::milliseconds(50);
+    const wxImage again = plan->RenderBitmap(size).ConvertToImage();
+    EXPECT_EQ(plan->GroundDraws(), draws + 1);
+    EXPECT_TRUE(std::equal(whole.GetData(), whole.GetData() + whole.GetWidth() * whole.GetHeight() * 3,
+                           again.GetData()))
+        << "the ground drawn afresh after annotate mode differs";
 }
 
 // Zoomed in on filled bands, the print preview shows the page the printer prints: the zoomed

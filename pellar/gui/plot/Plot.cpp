@@ -293,18 +293,29 @@ wxBitmap CPlot::RenderBitmap(const wxSize& size)
         if (result == Plot::EPrepareResult::Ok && GroundKey(key))
         {
             key += fmt::format("|{}x{}", bitmap.GetWidth(), bitmap.GetHeight());
-            if (key != m_groundKey || !m_ground.IsOk())
+            const bool fresh = key != m_groundKey || !m_ground.IsOk();
+            if (fresh || !m_groundWhole)
             {
-                memory.SetBackground(*wxWHITE_BRUSH);
-                memory.Clear();
+                if (fresh)
+                {
+                    memory.SetBackground(*wxWHITE_BRUSH);
+                    memory.Clear();
+                    m_groundResume = 0;
+                }
+                else
+                {
+                    // The same strokes on the same pixels as a ground drawn in one go.
+                    memory.DrawBitmap(m_ground, 0, 0, false);
+                }
                 {
                     CWxPainter ground(memory, Map(), false);
                     if (m_look.zoomed)
                         ground.SetClip(ClipLogical());
-                    DrawGround(ground);
+                    m_groundWhole = DrawGround(ground, m_groundResume);
                     ground.ResetClip();
                 }
-                ++m_groundDraws;
+                if (m_groundWhole)
+                    ++m_groundDraws;
                 memory.SelectObject(wxNullBitmap);
                 m_ground = bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
                 m_groundKey = key;
@@ -320,6 +331,13 @@ wxBitmap CPlot::RenderBitmap(const wxSize& size)
         }
         else
         {
+            // A paint without the ground (annotate mode) does not wait for one left half drawn:
+            // that is drawn afresh when next wanted.
+            if (!m_groundWhole)
+            {
+                m_groundKey.clear();
+                m_groundWhole = true;
+            }
             memory.SetBackground(*wxWHITE_BRUSH);
             memory.Clear();
         }
@@ -365,7 +383,9 @@ void CPlot::OnDraw(wxDC* dc)
         // Asked for during the drawing, a paint draws again.
         const std::uint64_t change = m_frameChange;
         m_frame = RenderBitmap(size);
-        m_frameDrawnAt = LastPaintWhole() ? change : change - 1;
+        m_frameDrawnAt = LastPaintWhole() && m_groundWhole ? change : change - 1;
+        if (!m_groundWhole)
+            CallAfter([this] { Repaint(); }); // the rest of the ground, after what is waiting
         m_frameScroll = scroll;
         ++m_frameDraws;
     }

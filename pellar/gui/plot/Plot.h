@@ -14,6 +14,7 @@
 #include <wx/overlay.h>
 #include <wx/scrolwin.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -177,7 +178,11 @@ protected:
     // the view's DrawTarvexPlot leaves the ground out while GroundDrawn() says so. Prints and
     // metafiles draw it in place.
     virtual bool GroundKey(std::string& /*key*/) { return false; }
-    virtual void DrawGround(Draw::IPainter& /*dc*/) {}
+    // Draws the ground, or goes on with it: a ground that takes long may be drawn over several
+    // window paints, each going on from the pixels the one before left. `resume` is 0 for a
+    // ground started afresh and keeps whatever the view needs to go on; false when the ground
+    // is not whole yet (that paint shows the part drawn and another paint follows).
+    virtual bool DrawGround(Draw::IPainter& /*dc*/, std::size_t& /*resume*/) { return true; }
     bool GroundDrawn() const { return m_bGroundDrawn; }
     // False after a paint that left out what it could not read then (results being written):
     // the next paint draws again rather than copying that frame.
@@ -218,6 +223,9 @@ private:
     std::string m_groundKey;
     bool m_bGroundDrawn = false;
     int m_groundDraws = 0;
+    // Whether the ground kept is whole, and where its drawing goes on when not.
+    bool m_groundWhole = true;
+    std::size_t m_groundResume = 0;
     wxBitmap m_frame;
     std::uint64_t m_frameChange = 0;
     std::uint64_t m_frameDrawnAt = 0;

@@ -15,7 +15,11 @@
 
 #include <fmt/format.h>
 
+#include <future>
 #include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -116,8 +120,44 @@ TEST_F(DocumentTest, CloseThenOpenAgainKeepsTheNewBackupsAndFreesTheOld)
         doc.OnCloseDocument();
         EXPECT_TRUE(BackupFiles().empty());
     }
-    FinishBackupRemovals();
+    FinishBackgroundReleases();
     EXPECT_EQ(heldDeletedFiles(), 0);
+    EXPECT_TRUE(BackupFiles().empty());
+}
+
+// The closed document's model goes to the same worker as the backups: the close does not wait
+// for it, what is handed over is let go in order off the closing thread, a release that
+// throws stops none after it, and the program's end waits for all of them.
+TEST_F(DocumentTest, ClosedModelsAreFreedOnTheWorkerTheEndWaitsFor)
+{
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    std::mutex seenLock;
+    std::vector<int> seen;
+    std::vector<std::thread::id> threads;
+    const auto note = [&](int step)
+    {
+        std::lock_guard lock(seenLock);
+        seen.push_back(step);
+        threads.push_back(std::this_thread::get_id());
+    };
+    ReleaseInBackground([open, &note] { open.wait(); note(1); });
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(model));
+        doc.OnCloseDocument();
+    } // freed behind the closed gate: the close did not wait for the worker
+    ReleaseInBackground([] { throw std::runtime_error("lost"); });
+    ReleaseInBackground([&note] { note(2); });
+    {
+        std::lock_guard lock(seenLock);
+        EXPECT_TRUE(seen.empty());
+    }
+    gate.set_value();
+    FinishBackgroundReleases();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    for (const std::thread::id& id : threads)
+        EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_TRUE(BackupFiles().empty());
 }
 

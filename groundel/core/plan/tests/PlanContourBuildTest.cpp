@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Groundel::Plan;
@@ -122,6 +123,45 @@ TEST(PlanContourBuild, TracesWhatThePaintTracedOnAnyNumberOfThreads)
             ASSERT_TRUE(built.has_value());
             ExpectSame(*built, expected);
         }
+    }
+}
+
+// The window copies a big grid a part at a time: whatever the parts (one result, a few
+// thousand, more than the grid has), the copy is the one taken at once.
+TEST(PlanContourBuild, ACopyTakenInPartsIsTheCopyTakenAtOnce)
+{
+    const GroundelData model = TroughModel(90, 60);
+    SContourKey key;
+    key.grid = 1;
+    key.stage = kStage;
+    key.type = EResult::Horizontal;
+    key.displacementFactor = 1000.0;
+    const SContourInput whole = ContourInput(model, key);
+    const int count = ContourResultCount(model, key);
+    ASSERT_EQ(count, 91 * 61);
+    for (int most : {1, 2000, 40000})
+    {
+        SCOPED_TRACE(most);
+        SContourInput parts = ContourInputFrame(model, key);
+        EXPECT_TRUE(parts.points.empty());
+        EXPECT_EQ(parts.circular.size(), 1u);
+        int copied = 0, turns = 0;
+        while (copied < count && turns <= count)
+        {
+            const int now = CopyContourResults(model, parts, most, 1);
+            ASSERT_EQ(now, std::min(count, copied + most));
+            copied = now;
+            ++turns;
+        }
+        EXPECT_EQ(CopyContourResults(model, parts, most, 1), count) << "nothing more once whole";
+        ASSERT_EQ(parts.values, whole.values);
+        ASSERT_EQ(parts.present, whole.present);
+        ASSERT_EQ(parts.points.size(), whole.points.size());
+        for (std::size_t i = 0; i < whole.points.size(); ++i)
+            ASSERT_TRUE(parts.points[i].x == whole.points[i].x && parts.points[i].y == whole.points[i].y &&
+                        parts.points[i].z == whole.points[i].z)
+                << i;
+        ExpectSame(*BuildContours(parts, 2), *BuildContours(whole, 2));
     }
 }
 
