@@ -21,6 +21,7 @@
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -70,6 +71,12 @@ wxImage Saved(const wxImage& image, const std::string& name)
     EXPECT_TRUE(
         image.SaveFile((std::filesystem::path(GROUNDEL_SCREENSHOT_DIR) / name).string(), wxBITMAP_TYPE_PNG));
     return image;
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
 }
 
 double ColouredShare(const wxImage& image)
@@ -249,8 +256,19 @@ TEST(BigGrid3DWindow, DrawsItsGridOnceAWorkerHasMadeIt)
     // Redraws without a change take the arrays kept; another stage makes them again.
     view->MarkListsStale();
     view->Canvas()->Refresh();
+    // With no time to spare, each turn draws one run of the scene: the last picture is kept
+    // meanwhile, and the frame comes out whole.
+    C3DGraphics::TurnSeconds() = 0.0;
+    PumpEvents([&] { return view->FramePending(); }, 3000);
+    EXPECT_TRUE(view->FramePending());
+    EXPECT_TRUE(SamePicture(view->LastFramePicture(), with));
+    PumpEvents([&] { return !view->GridsPending(); }, 20000);
+    EXPECT_GT(view->FrameTurns(), 4);
+    C3DGraphics::TurnSeconds() = C3DGraphics::kFrameTurnSeconds;
+    PumpEvents([&] { return !view->GridsPending(); }, 20000);
     PumpEvents({}, 300);
     EXPECT_FALSE(view->GridsPending());
+    EXPECT_TRUE(SamePicture(view->LastFramePicture(), with)) << "the frame drawn over turns is the same picture";
     EXPECT_EQ(view->GridArrayBuilds(), builds);
     auto* frame = dynamic_cast<CFrameStages*>(view->GetFrame());
     ASSERT_NE(frame, nullptr);

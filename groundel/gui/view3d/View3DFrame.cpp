@@ -10,6 +10,7 @@
 
 #include <wx/glcanvas.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -22,6 +23,8 @@ bool C3DGraphics::DrawLockedFrame()
     {
         return false;
     }
+    // Asked for a whole frame now: the one under way starts again.
+    m_turns.End();
     if (DrawingStopped())
     {
         ShowLastFrame();
@@ -37,10 +40,84 @@ bool C3DGraphics::DrawLockedFrame()
     }
     m_refreshesAtFrame = RefreshesAsked();
     m_frameUnderWay = true;
-    const bool drawn = DrawFrame(true);
+    m_turnsAllowed = !m_bGraphicInput && !DrawsGhost() && BigScene();
+    m_frameStart = CFrameTurns::SteadySeconds();
+    m_turns.SetTurnSeconds(TurnSeconds());
+    m_frameTurns = 1;
+    bool drawn = DrawFrame(true);
+    m_turnsAllowed = false;
     m_frameUnderWay = false;
-    m_framesDrawn += drawn ? 1 : 0;
-    if (drawn && !m_frameJustDrawn)
+    if (FramePending())
+    {
+        // The rest on the next turns; the model may change meanwhile, which asks for a frame anew.
+        glFlush();
+        m_turns.Pause(ContextUses());
+        drawn = false;
+    }
+    StartGridBuilds();
+    if (drawn)
+    {
+        FrameShown();
+    }
+    return drawn;
+}
+
+double& C3DGraphics::TurnSeconds()
+{
+    static double seconds = kFrameTurnSeconds;
+    return seconds;
+}
+
+void C3DGraphics::OnIdleTurn(wxIdleEvent& event)
+{
+    if (!FramePending())
+    {
+        event.Skip();
+        return;
+    }
+    // The turn is the frame's alone: the grids' lists wait for the next.
+    ContinueFrame();
+    event.RequestMore();
+}
+
+void C3DGraphics::ContinueFrame()
+{
+    const double start = m_turns.Now();
+    std::unique_lock<std::mutex> lock;
+    if (m_pDoc && !m_frameUnderWay && !DrawingStopped())
+    {
+        lock = m_pDoc->TryLockResults();
+    }
+    if (!lock.owns_lock() || !m_turns.Intact(ContextUses(), m_clientWidth, m_clientHeight) || !MakeCurrent())
+    {
+        // Drawn anew by a paint: one while a run owns the model shows the last picture.
+        m_turns.End();
+        Invalidate();
+        return;
+    }
+    ++m_frameTurns;
+    m_frameUnderWay = true;
+    m_drawing = true;
+    if (!RunSceneTurn(start, true))
+    {
+        glFlush();
+        m_turns.Pause(ContextUses());
+    }
+    else
+    {
+        m_turns.End();
+        FinishScene();
+        EndFrame(true);
+        FrameShown();
+    }
+    m_drawing = false;
+    m_frameUnderWay = false;
+}
+
+void C3DGraphics::FrameShown()
+{
+    ++m_framesDrawn;
+    if (!m_frameJustDrawn)
     {
         m_frameJustDrawn = true;
         CallAfter(
@@ -53,13 +130,11 @@ bool C3DGraphics::DrawLockedFrame()
                 }
             });
     }
-    StartGridBuilds();
     // The overlays go over the last whole picture, which a ghost frame does not replace.
-    if (drawn && m_bGraphicInput && !DrawsGhost())
+    if (m_bGraphicInput && !DrawsGhost())
     {
         PresentOverlays();
     }
-    return drawn;
 }
 
 void C3DGraphics::KeepFrameImage()
@@ -244,11 +319,42 @@ void C3DGraphics::SetUpModelView()
 
 void C3DGraphics::RenderScene()
 {
-    glPushMatrix();
     if (m_sceneList != kNotBuilt)
     {
-        glCallList(m_sceneList);
+        if (m_turnsAllowed && m_sceneRuns.size() > 1)
+        {
+            // A big grid's triangles keep software OpenGL busy for a large part of a second:
+            // what does not fit this turn is drawn on the next ones.
+            m_turns.Begin(m_sceneRuns, m_clientWidth, m_clientHeight);
+            if (!RunSceneTurn(m_frameStart, false))
+            {
+                return;
+            }
+            m_turns.End();
+        }
+        else
+        {
+            glPushMatrix();
+            std::for_each(m_sceneRuns.begin(), m_sceneRuns.end(), [](unsigned list) { glCallList(list); });
+            glPopMatrix();
+        }
     }
+    FinishScene();
+}
+
+bool C3DGraphics::RunSceneTurn(double start, bool progress)
+{
+    // Each turn leaves the matrix stack as it found it, so a frame given up leaves nothing on
+    // it; the scene's lists leave the model view as they found it too.
+    glPushMatrix();
+    const bool done = m_turns.Run(start, progress, [](unsigned list) { glCallList(list); });
+    glPopMatrix();
+    return done;
+}
+
+void C3DGraphics::FinishScene()
+{
+    glPushMatrix();
     RenderingAxis(true, true, true);
     // The legend is laid out in window pixels at the depth of the rotation centre.
     Vec3<double> centre;
@@ -266,9 +372,9 @@ void C3DGraphics::RenderScene()
         DrawLabels();
         glEnable(GL_BLEND);
     }
-    else if (m_sceneList != kNotBuilt)
+    else if (m_labelsList != 0)
     {
-        glCallList(m_sceneList + 1);
+        glCallList(m_labelsList);
     }
     glPopMatrix();
     glFinish();
@@ -314,20 +420,30 @@ void C3DGraphics::BuildDisplayLists(bool /*rebuild*/)
     }
     // Snapshots, prints and the base's own commands mark the lists stale by forgetting their
     // name: the pair this view made last is freed here, whatever the scene list says now.
+    m_turns.End();
+    m_sceneRuns.clear();
+    m_labelsList = 0;
     if (m_ownLists != 0)
     {
-        glDeleteLists(m_ownLists, 2);
-        m_liveLists -= 2;
+        glDeleteLists(m_ownLists, static_cast<GLsizei>(m_ownCount));
+        m_liveLists -= static_cast<int>(m_ownCount);
         m_ownLists = 0;
+        m_ownCount = 0;
     }
     // Before the recording: a list cannot be made while another is recorded.
     RecordUnitCylinders();
-    GLuint lists = glGenLists(2);
+    // The scene, the labels, and a run of the scene after each of the grids' lists and after
+    // each big group of assets, when the scene is big enough to be drawn over several turns.
+    const GroundelData& m = *Model();
+    const std::size_t assetRuns =
+        static_cast<std::size_t>((m.NumSpecificBuildings() + m.NumSpecificUtilities()) / kAssetsPerRun);
+    const auto count = static_cast<GLsizei>(2 + (BigScene() ? GridListCount() + kSceneCuts + assetRuns : 0));
+    GLuint lists = glGenLists(count);
     if (lists == kNotBuilt)
     {
         // That name means "not built": every frame would record the lists again.
-        const GLuint other = glGenLists(2);
-        glDeleteLists(lists, 2);
+        const GLuint other = glGenLists(count);
+        glDeleteLists(lists, count);
         lists = other;
     }
     if (lists == 0)
@@ -336,10 +452,15 @@ void C3DGraphics::BuildDisplayLists(bool /*rebuild*/)
         return;
     }
     m_ownLists = lists;
-    m_liveLists += 2;
+    m_ownCount = static_cast<unsigned>(count);
+    m_ownsUsed = 2;
+    m_liveLists += count;
     m_sceneList = lists;
+    m_labelsList = lists + 1;
+    m_sceneRuns.push_back(lists);
     ++m_listBuilds;
     const CGraphicSettings& s = *Settings();
+    m_recordingScene = true;
     glNewList(m_sceneList, GL_COMPILE);
     glDisable(GL_LIGHTING);
     if (s.GetTransparent())
@@ -356,7 +477,8 @@ void C3DGraphics::BuildDisplayLists(bool /*rebuild*/)
         DrawNormalScene();
     }
     glEndList();
-    glNewList(m_sceneList + 1, GL_COMPILE);
+    m_recordingScene = false;
+    glNewList(m_labelsList, GL_COMPILE);
     if (!s.GetLabelBackground())
     {
         glDisable(GL_BLEND);
@@ -364,6 +486,42 @@ void C3DGraphics::BuildDisplayLists(bool /*rebuild*/)
         glEnable(GL_BLEND);
     }
     glEndList();
+}
+
+bool C3DGraphics::BigScene() const
+{
+    const GroundelData* m = Model();
+    return m && (GridListCount() > 0 || m->NumSpecificBuildings() + m->NumSpecificUtilities() +
+                                                m->NumGenericBuildings() + m->NumGenericUtilities() +
+                                                m->NumRailTracks() >=
+                                            kBigSceneAssets);
+}
+
+void C3DGraphics::CallGridList(unsigned list)
+{
+    if (!CutScene(list))
+    {
+        glCallList(list);
+    }
+}
+
+bool C3DGraphics::CutScene(unsigned gridList)
+{
+    if (!m_recordingScene || m_ownsUsed >= m_ownCount)
+    {
+        return false;
+    }
+    // The scene goes on in a list of its own (after the grid's), so that a frame may stop
+    // between them; called in this order the lists draw what the one list would.
+    glEndList();
+    const unsigned next = m_ownLists + m_ownsUsed++;
+    if (gridList != 0)
+    {
+        m_sceneRuns.push_back(gridList);
+    }
+    m_sceneRuns.push_back(next);
+    glNewList(next, GL_COMPILE);
+    return true;
 }
 
 void C3DGraphics::DrawNormalScene()
@@ -378,10 +536,12 @@ void C3DGraphics::DrawNormalScene()
     {
         DrawSpecificBuildings();
     }
+    CutScene();
     if (m.AreGenericBuildingsVisible())
     {
         DrawGenericBuildings();
     }
+    CutScene();
     if (m.AreTunnelsVisible())
     {
         DrawTunnels();
@@ -407,6 +567,7 @@ void C3DGraphics::DrawNormalScene()
     {
         DrawSpecificUtilities();
     }
+    CutScene();
     if (m.GetPolylinesVisible(false))
     {
         DrawPolylines3D();
@@ -415,10 +576,12 @@ void C3DGraphics::DrawNormalScene()
     {
         DrawGenericUtilities();
     }
+    CutScene();
     if (m.AreRailTracksVisible())
     {
         DrawRailTracks();
     }
+    CutScene();
     if (GroupShown(m, EDisplacementGroup::Grids))
     {
         DrawDisplacementGrids(true);

@@ -47,7 +47,7 @@ C3DGraphics::~C3DGraphics()
     }
     if (m_ownLists != 0 && MakeCurrent())
     {
-        glDeleteLists(m_ownLists, 2);
+        glDeleteLists(m_ownLists, static_cast<GLsizei>(m_ownCount));
     }
     if (m_viewQuadric)
     {
@@ -129,6 +129,7 @@ void C3DGraphics::BindCommands()
     // before the base's.
     m_canvas->Unbind(wxEVT_PAINT, &C3DGraphics::OnPaint, static_cast<COpenGLView*>(this));
     m_canvas->Bind(wxEVT_PAINT, &C3DGraphics::OnPaintLocked, this);
+    m_canvas->Bind(wxEVT_IDLE, &C3DGraphics::OnIdleTurn, this);
     m_canvas->Unbind(wxEVT_SIZE, &C3DGraphics::OnSize, static_cast<COpenGLView*>(this));
     m_canvas->Bind(wxEVT_SIZE, &C3DGraphics::OnSizeRebinding, this);
     for (wxEvtHandler* handler : {static_cast<wxEvtHandler*>(m_canvas), static_cast<wxEvtHandler*>(this)})
@@ -345,6 +346,18 @@ void C3DGraphics::CloseView()
 void C3DGraphics::OnPaintLocked(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(m_canvas);
+    if (FramePending())
+    {
+        // The frame under way is shown when it ends, and drawn again on the turn after, as a
+        // second paint of a frame just drawn is: a newly shown tab's first frame may come out
+        // blank. A drag shows the model's box at once: the old camera's frame is of no use.
+        if (!DrawsGhost())
+        {
+            m_frameOwed = true;
+            return;
+        }
+        m_turns.End();
+    }
     // GTK paints a newly shown tab twice in one turn of the loop, the second time with
     // nothing asked since the first: that paint shows the frame just drawn again, so the
     // window's thread never draws two frames of a large model back to back.

@@ -6,6 +6,7 @@
 // command rules, picking) are the plain classes of groundel/core/view3d; this class draws them.
 
 #include "groundel/core/commands/CommandTable.h"
+#include "groundel/core/view3d/FrameTurns.h"
 #include "groundel/core/view3d/Picking.h"
 #include "groundel/core/view3d/InputModes.h"
 #include "groundel/core/view3d/InputMouse.h"
@@ -105,6 +106,13 @@ public:
     bool MakesGridsElsewhere() const override { return true; }
     std::function<bool(const Vec3<double>&)> PointLocationRule() const override;
     void OnGridUploadNews() override { ShowGridStatus(); }
+    bool FramePending() const override { return m_turns.Active(); }
+    // Turns the last frame of a big scene has taken so far, its last one included.
+    int FrameTurns() const { return m_frameTurns; }
+    // Each turn of a frame: short enough that the window answers between them under load.
+    static constexpr double kFrameTurnSeconds = 0.03;
+    // The share of time a turn takes; kFrameTurnSeconds unless set.
+    static double& TurnSeconds();
     // Some grid's arrays are being made on a worker.
     bool GridBuildsRunning() const;
 
@@ -191,6 +199,21 @@ private:
     CFrameStages* StageFrame() const;
     void BindCommands();
     void OnPaintLocked(wxPaintEvent& event);
+    // The next turn of a frame left pending, on idle time.
+    void OnIdleTurn(wxIdleEvent& event);
+    void ContinueFrame();
+    // What follows a frame shown: counted, and the paint the window may still owe it.
+    void FrameShown();
+    // What a frame draws after the scene: axes, legend, labels, and the picture kept.
+    void FinishScene();
+    // Calls the scene's lists the turn has time for; true once the last is called.
+    bool RunSceneTurn(double start, bool progress);
+    void CallGridList(unsigned list) override;
+    // Ends the scene's list and records the rest in the next, after the grid's list when one
+    // is given; false when the scene is recorded in one list.
+    bool CutScene(unsigned gridList = 0);
+    // A scene drawn over several turns: big grids or many assets.
+    bool BigScene() const;
     void OnSizeRebinding(wxSizeEvent& event);
     void OnCommandEvent(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
@@ -295,7 +318,24 @@ private:
     int m_listBuilds = 0;
     int m_gridRecordings = 0;
     bool m_setUpErrorTold = false;
-    unsigned m_ownLists = 0;
+    unsigned m_ownLists = 0;  // the first of the block of names the lists take
+    unsigned m_ownCount = 0;  // names in the block: the scene's, the labels', the scene's later runs
+    unsigned m_ownsUsed = 0;  // names taken so far while the scene is recorded
+    unsigned m_labelsList = 0;
+    // The scene in drawing order: its own lists, cut where a big grid's lists are called and
+    // between groups of assets.
+    std::vector<unsigned> m_sceneRuns;
+    bool m_recordingScene = false;
+    bool m_turnsAllowed = false; // the window's own frame, not a print or snapshot
+    double m_frameStart = 0.0;
+    int m_frameTurns = 0;
+    // Assets from which a scene is drawn over several turns, and the places it is cut at
+    // between groups of assets: a small scene is drawn in the turn that asks for it.
+    static constexpr int kBigSceneAssets = 500;
+    static constexpr std::size_t kSceneCuts = 5;
+    // Buildings or utilities a run of the scene holds at most.
+    static constexpr int kAssetsPerRun = 250;
+    Groundel::View3D::CFrameTurns m_turns{kFrameTurnSeconds};
     int m_liveLists = 0;
     int m_skippedFrames = 0;
     int m_framesDrawn = 0;

@@ -536,6 +536,10 @@ void C3DGraphics::DrawSpecificBuildings()
         }
         DrawBuildingSymbol(run, colours.Of(i), Vec3<float>(Scaled(a)), Vec3<float>(Scaled(e)),
                            Vec3<float>(Scaled(ar)), false);
+        if (i % kAssetsPerRun == 0)
+        {
+            CutScene();
+        }
     }
     EndBuildingSymbols(run);
     glPopAttrib();
@@ -604,6 +608,10 @@ void C3DGraphics::DrawSpecificUtilities()
         for (const auto& [s, e] : SpecificUtilityPipes(m, i))
         {
             DrawPipe(s, e, radius, sleeve ? &*sleeve : nullptr);
+        }
+        if (i % kAssetsPerRun == 0)
+        {
+            CutScene();
         }
     }
     glPopAttrib();

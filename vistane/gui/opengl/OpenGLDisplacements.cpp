@@ -477,7 +477,7 @@ void COpenGLView::DrawGridPart(const Vistane::SGridScene& scene, Vistane::EGridP
         if (listed)
         {
             for (unsigned list : found->second.lists[i])
-                glCallList(list);
+                CallGridList(list);
         }
         else
         {
@@ -745,9 +745,24 @@ void COpenGLView::FreeGridLists(SGridLists& lists)
     lists.lists.clear();
 }
 
+void COpenGLView::CallGridList(unsigned list)
+{
+    glCallList(list);
+}
+
+std::size_t COpenGLView::GridListCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [g, lists] : m_gridLists)
+        for (const auto& runs : lists.lists)
+            count += runs.size();
+    return count;
+}
+
 bool COpenGLView::GridsPending() const
 {
-    if (m_gridKeeper.Pending())
+    // A frame still being drawn has not shown its grids yet.
+    if (m_gridKeeper.Pending() || FramePending())
         return true;
     return std::any_of(m_gridLists.begin(), m_gridLists.end(), [](const auto& g) { return !g.second.ready; });
 }
@@ -771,9 +786,17 @@ bool COpenGLView::UploadGridLists(double seconds)
     const auto start = std::chrono::steady_clock::now();
     const auto spent = [&]
     { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    for (unsigned list : m_listsToFree)
-        glDeleteLists(list, 1);
-    m_listsToFree.clear();
+    // Freeing a big grid's lists takes long too: a few at a time, the newest first.
+    while (!m_listsToFree.empty())
+    {
+        if (spent() >= seconds)
+        {
+            OnGridUploadNews();
+            return true;
+        }
+        glDeleteLists(m_listsToFree.back(), 1);
+        m_listsToFree.pop_back();
+    }
     bool finished = false;
     for (auto it = m_gridLists.begin(); it != m_gridLists.end();)
     {
@@ -796,7 +819,7 @@ bool COpenGLView::UploadGridLists(double seconds)
             }
             const Vistane::SGridArray& array = scene->arrays[lists.array];
             std::vector<unsigned>& made = lists.lists[lists.array];
-            const auto runs = Vistane::VertexRuns(array.Vertices(), array.primitive, kVerticesPerList);
+            const auto runs = Vistane::VertexRuns(array.Vertices(), array.primitive, kVerticesPerRun);
             if (made.size() < runs.size())
             {
                 const auto [first, count] = runs[made.size()];
@@ -849,6 +872,8 @@ bool COpenGLView::UploadGridLists(double seconds)
 void COpenGLView::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    if (FramePending())
+        return;
     if (m_listsToFree.empty() &&
         std::all_of(m_gridLists.begin(), m_gridLists.end(), [](const auto& g) { return g.second.ready; }))
         return;

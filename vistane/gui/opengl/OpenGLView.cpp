@@ -158,6 +158,7 @@ bool COpenGLView::CreateCanvas(wxWindow* parent)
 
 bool COpenGLView::MakeCurrent()
 {
+    ++m_contextUses;
     return m_context && m_canvas && m_canvas->IsShownOnScreen() && m_context->SetCurrent(*m_canvas);
 }
 
@@ -216,6 +217,13 @@ bool COpenGLView::DrawFrame(bool swap)
         }
         RenderScene();
     }
+    EndFrame(swap && !FramePending());
+    m_drawing = false;
+    return true;
+}
+
+void COpenGLView::EndFrame(bool swap)
+{
     m_lastGLError = glGetError();
     if (m_lastGLError != GL_NO_ERROR)
     {
@@ -229,8 +237,6 @@ bool COpenGLView::DrawFrame(bool swap)
     {
         m_canvas->SwapBuffers();
     }
-    m_drawing = false;
-    return true;
 }
 
 void COpenGLView::OnFrameGLError(unsigned code)

@@ -347,6 +347,9 @@ public:
     virtual std::function<bool(const Vec3<double>&)> PointLocationRule() const { return {}; }
     // Told after each slice of arrays handed to OpenGL, and when they are all drawn.
     virtual void OnGridUploadNews() {}
+    // A frame drawn over several turns is under way in the back buffer: it is not shown yet,
+    // and nothing else may use the context until it ends (the grids' lists wait meanwhile).
+    virtual bool FramePending() const { return false; }
 
 protected:
     // Writes the contours of the grids the user picks as shapefiles (the view's stage).
@@ -358,6 +361,15 @@ protected:
     int TextWidth(const std::string& text);
     // Makes the window's context current; false without one.
     bool MakeCurrent();
+    // How often the context was made current: a frame left for the next turn knows whether
+    // anything used it meanwhile.
+    std::uint64_t ContextUses() const { return m_contextUses; }
+    // The end of a frame: OpenGL's errors told, then the back buffer shown when `swap`.
+    void EndFrame(bool swap);
+    // Calls one of a grid's display lists while the scene is recorded.
+    virtual void CallGridList(unsigned list);
+    // How many display lists the grids hold, drawable or not.
+    std::size_t GridListCount() const;
     void DrawAtWindow(float x, float y, const std::string& text);
     Vec3<double> Scaled(const Vec3<double>& p) const { return {p.x * m_axisScale[0], p.y * m_axisScale[1], p.z * m_axisScale[2]}; }
     void NodeMarker(const Vec3<double>& p) const;
@@ -412,6 +424,7 @@ protected:
     bool m_focusLost = false;
     bool m_printing = false;
     bool m_drawing = false; // this view's frame is under way
+    std::uint64_t m_contextUses = 0;
     GLUquadric* m_quadric = nullptr;
     std::vector<Vistane::SLegend> m_contourLegend;
     std::vector<Vistane::SLegend> m_importedLegend;
@@ -437,6 +450,8 @@ private:
     // A run of vertices small enough that handing it to OpenGL keeps the window's waits short;
     // arrays of a grid that reach it go to OpenGL in such runs on idle time.
     static constexpr std::size_t kVerticesPerList = std::size_t{1} << 18;
+    // The run each of those lists holds: half that, as a frame may stop between two lists.
+    static constexpr std::size_t kVerticesPerRun = kVerticesPerList / 2;
     // A grid's arrays in OpenGL: one display list per run of each array, made a few at a time.
     struct SGridLists
     {
