@@ -31,14 +31,25 @@ double RoundContourInterval(double range)
 bool DefaultViewContouring(const Tarvex::Data::SinkelGroundelData& model, const std::map<int, bool>& shown,
                            int resultType, double& minimum, double& maximum, double& interval)
 {
+    const auto gridRange = [&](int grid, double& lo, double& hi)
+    {
+        double unused = 0.0;
+        return Tarvex::shape_file_util::DefaultContourValues(model, grid, resultType, lo, hi, unused);
+    };
+    return DefaultViewContouring(shown, gridRange, minimum, maximum, interval);
+}
+
+bool DefaultViewContouring(const std::map<int, bool>& shown,
+                           const std::function<bool(int grid, double& lo, double& hi)>& gridRange,
+                           double& minimum, double& maximum, double& interval)
+{
     minimum = maximum = interval = 0.0;
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
     for (const auto& [number, isShown] : shown)
     {
-        double gridLo = 0.0, gridHi = 0.0, gridInterval = 0.0;
-        if (isShown &&
-            Tarvex::shape_file_util::DefaultContourValues(model, number, resultType, gridLo, gridHi, gridInterval))
+        double gridLo = 0.0, gridHi = 0.0;
+        if (isShown && gridRange(number, gridLo, gridHi))
         {
             lo = std::min(lo, gridLo);
             hi = std::max(hi, gridHi);

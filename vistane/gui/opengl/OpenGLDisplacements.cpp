@@ -2,6 +2,7 @@
 
 #include "vistane/gui/opengl/OpenGLView.h"
 
+#include "vistane/core/exchange/ContourShapefile.h"
 #include "vistane/core/view/DisplacementRules.h"
 #include "vistane/core/view/ViewContouring.h"
 
@@ -129,12 +130,63 @@ bool COpenGLView::MinMaxResults(int type, int pointType, int stage, double& min,
     std::erase_if(m_minMaxKept, [this](const SMinMax& kept) { return kept.dataChange != m_dataChange; });
     SMinMax found{m_dataChange, m_model, type, m_timeStep, pointType, stage, false, 0.0, 0.0};
     double lo = min, hi = max;
-    found.found = m_model && m_model->GetMinMaxResultsValues(type, false, lo, hi, m_timeStep, pointType, stage);
+    if (m_model && stage < 0 && (pointType == 3 || pointType == 5))
+    {
+        // Over every stage, the grids' part is made of the ranges each grid keeps, in the
+        // model's order of kinds and items (a tie keeps the value met first, as its one pass
+        // does).
+        double all = std::numeric_limits<double>::infinity(), allHi = -all;
+        const auto take = [&](double l, double h)
+        {
+            all = std::min(all, l);
+            allHi = std::max(allHi, h);
+        };
+        for (const int kind : {1, 2, 3, 4})
+        {
+            if (kind == 3)
+            {
+                for (int grid = 1; grid <= m_model->NumDisplacementGrids(false); ++grid)
+                    if (double l = 0.0, h = 0.0; GridRange(type, grid, l, h))
+                        take(l, h);
+            }
+            else if (double l = 0.0, h = 0.0;
+                     pointType == 5 && m_model->GetMinMaxResultsValues(type, false, l, h, m_timeStep, kind, stage))
+            {
+                take(l, h);
+            }
+        }
+        found.found = all <= allHi;
+        if (found.found)
+            lo = all, hi = allHi;
+    }
+    else
+    {
+        found.found = m_model && m_model->GetMinMaxResultsValues(type, false, lo, hi, m_timeStep, pointType, stage);
+    }
     found.min = lo;
     found.max = hi;
     m_minMaxKept.push_back(found);
     if (found.found)
         min = lo, max = hi;
+    return found.found;
+}
+
+bool COpenGLView::GridRange(int type, int grid, double& lo, double& hi)
+{
+    for (const SGridRange& kept : m_gridRangesKept)
+        if (kept.dataChange == m_dataChange && kept.model == m_model && kept.type == type && kept.grid == grid)
+        {
+            if (kept.found)
+                lo = kept.lo, hi = kept.hi;
+            return kept.found;
+        }
+    std::erase_if(m_gridRangesKept, [this](const SGridRange& kept) { return kept.dataChange != m_dataChange; });
+    SGridRange found{m_dataChange, m_model, type, grid, false, 0.0, 0.0};
+    double unused = 0.0;
+    found.found = m_model && Tarvex::shape_file_util::DefaultContourValues(*m_model, grid, type, found.lo, found.hi, unused);
+    m_gridRangesKept.push_back(found);
+    if (found.found)
+        lo = found.lo, hi = found.hi;
     return found.found;
 }
 
@@ -180,7 +232,9 @@ void COpenGLView::DefaultContouring(int type, const std::map<int, bool>& shown, 
     {
         SDefaultContouring found{m_dataChange, type, shown, 0.0, 0.0, 0.0};
         // The view's own numbering of result types: the model's defaults count another one.
-        Vistane::DefaultViewContouring(*m_model, shown, type, found.lo, found.hi, found.interval);
+        Vistane::DefaultViewContouring(
+            shown, [this, type](int grid, double& lo, double& hi) { return GridRange(type, grid, lo, hi); },
+            found.lo, found.hi, found.interval);
         m_defaultContouring = std::move(found);
     }
     lo = m_defaultContouring->lo;

@@ -503,6 +503,19 @@ private:
         double min = 0.0, max = 0.0;
     };
     std::vector<SMinMax> m_minMaxKept;
+    // One grid's range of a result over every stage: the model's range over all stages and the
+    // default contours are both made of these, so a grid is read once for the three ranges a
+    // view's first frame asks for.
+    struct SGridRange
+    {
+        std::uint64_t dataChange = 0;
+        const void* model = nullptr;
+        int type = 0, grid = 0;
+        bool found = false;
+        double lo = 0.0, hi = 0.0;
+    };
+    std::vector<SGridRange> m_gridRangesKept;
+    bool GridRange(int type, int grid, double& lo, double& hi);
     // The model's default contouring of the shown grids (every result of every stage), kept
     // until the model, the result type or the grids shown change.
     struct SDefaultContouring

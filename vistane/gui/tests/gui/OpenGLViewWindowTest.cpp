@@ -426,3 +426,38 @@ TEST_F(OpenGLViewWindow, HintsCommandsAndTheContextMenu)
     EXPECT_TRUE(m_model.GetDXFData().IsEmpty());
     EXPECT_EQ(m_view->SceneList(), COpenGLView::kNotBuilt);
 }
+
+// The view makes its ranges over every stage from each grid's range, which it keeps; they must
+// be the model's own, zero's sign included, for every result type and kind of point.
+TEST_F(OpenGLViewWindow, RangesMadeOfEachGridsRangeAreTheModelsOwn)
+{
+    ASSERT_GE(m_model.NumDisplacementGrids(false), 1);
+    const int last = m_model.NumStages(true, false) - 1;
+    for (int round = 0; round < 2; ++round)
+        for (int type = 1; type <= 6; ++type)
+            for (int pointType = 1; pointType <= 5; ++pointType)
+                for (const int stage : {-1, last})
+                {
+                    SCOPED_TRACE(testing::Message() << "round " << round << " type " << type << " points "
+                                                    << pointType << " stage " << stage);
+                    double wantLo = 7.0, wantHi = 8.0, lo = 7.0, hi = 8.0;
+                    const bool want = m_model.GetMinMaxResultsValues(type, false, wantLo, wantHi, 0, pointType, stage);
+                    EXPECT_EQ(m_view->MinMaxResults(type, pointType, stage, lo, hi), want);
+                    EXPECT_EQ(lo, wantLo);
+                    EXPECT_EQ(hi, wantHi);
+                    EXPECT_EQ(std::signbit(lo), std::signbit(wantLo));
+                    EXPECT_EQ(std::signbit(hi), std::signbit(wantHi));
+                }
+    // Kept only for the model as it was.
+    double before = 0.0, beforeHi = 0.0;
+    ASSERT_TRUE(m_view->MinMaxResults(5, 3, -1, before, beforeHi));
+    for (int g = 1; g <= m_model.NumDisplacementGrids(false); ++g)
+        m_model.GetDisplacementGrid(g).ResizeResults(0);
+    m_view->MarkDataChanged();
+    EXPECT_FALSE(m_view->MinMaxResults(5, 3, -1, before, beforeHi)) << "no grid holds results now";
+    double wantLo = 0.0, wantHi = 0.0, lo = 0.0, hi = 0.0;
+    const bool want = m_model.GetMinMaxResultsValues(5, false, wantLo, wantHi, 0, 5, -1);
+    EXPECT_EQ(m_view->MinMaxResults(5, 5, -1, lo, hi), want);
+    EXPECT_EQ(lo, wantLo);
+    EXPECT_EQ(hi, wantHi);
+}
