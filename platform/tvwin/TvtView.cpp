@@ -1147,7 +1147,7 @@ struct SStyledStopped
 {
 };
 // What each piece of a print preview's preparation may hold the window's thread for.
-constexpr auto kPrintSlice = std::chrono::milliseconds(40);
+constexpr auto kPrintSlice = std::chrono::milliseconds(25);
 // A preview ready sooner than this opens without a progress window.
 constexpr auto kPrintQuiet = std::chrono::milliseconds(150);
 } // namespace

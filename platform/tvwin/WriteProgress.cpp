@@ -154,7 +154,16 @@ bool CWriteProgress::RunInSteps(const std::function<bool()>& step, std::chrono::
     Show();
     {
         // The others are disabled while this loop runs: only the window's own drawing, its
-        // Cancel and the program's timers are handled between the pieces.
+        // Cancel and the program's timers are handled between the pieces. Their commands'
+        // states are not asked for after every piece either, which would cost the work a
+        // good part of its time.
+        const long updates = wxUpdateUIEvent::GetUpdateInterval();
+        wxUpdateUIEvent::SetUpdateInterval(-1);
+        struct SRestore
+        {
+            long interval;
+            ~SRestore() { wxUpdateUIEvent::SetUpdateInterval(interval); }
+        } restore{updates};
         wxGUIEventLoop loop;
         wxTimer next;
         next.Bind(wxEVT_TIMER,
