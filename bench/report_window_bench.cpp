@@ -3,7 +3,8 @@
 // (or by the large site: a side x side displacement grid and N specific buildings and as many
 // specific utilities) and analysed, then the results report opened in its window, all stages
 // chosen in its drop list (the long-output question answered Yes), scrolled to its end and
-// back to its middle, and exported as .txt from the window. Each step is timed until the
+// back to its middle, exported as .txt from the window, and shown in Print Preview (until its
+// first page is drawn; then the preview is closed). Each step is timed until the
 // program is idle again, so the text box's own layout of the lines is in, and reports the
 // longest hold of the window's thread (the longest gap between two ticks of a 10 ms timer):
 // the goal is no hold over 0.2 s. With `at-once`, all stages are chosen as soon as the window
@@ -34,6 +35,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/prntbase.h>
 #include <wx/utils.h>
 
 #include <sys/wait.h>
@@ -157,6 +159,25 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     // automation call does.
     const bool exported = view->Export(text.string(), automation);
     step("export");
+    int previewPages = 0;
+    if (!automation)
+    {
+        view->OnFilePrintPreview();
+        wxPreviewFrame* preview = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            preview = preview ? preview : wxDynamicCast(window, wxPreviewFrame);
+        if (preview)
+        {
+            preview->Update();
+            Pump(0);
+            wxPreviewControlBar* bar = preview->GetControlBar();
+            previewPages = bar && bar->GetPrintPreview() ? bar->GetPrintPreview()->GetMaxPage() : 0;
+        }
+        step("preview");
+        if (preview)
+            preview->Close(true);
+        Pump(100);
+    }
     // What the view holds of the markup (none once the text is shown streamed).
     const std::size_t markup = view->OutputMarkup().size();
     if (automation)
@@ -176,8 +197,9 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
         std::printf("site %d x %d, %d buildings and utilities", side, side, count);
     else
         std::printf("%5d utilities %-9s", count, ownLines ? "own lines" : "one line");
-    std::printf(" %-10s markup held %6.1f MB, text %6.1f MB%s:", automation ? "automation" : atOnce ? "at once" : "window",
-                markup / 1e6, textBytes / 1e6, exported ? "" : " (export FAILED)");
+    std::printf(" %-10s markup held %6.1f MB, text %6.1f MB, %d preview pages%s:",
+                automation ? "automation" : atOnce ? "at once" : "window", markup / 1e6, textBytes / 1e6, previewPages,
+                exported ? "" : " (export FAILED)");
     for (const SStep& s : steps)
     {
         std::printf("  %s %.2f s (cpu %.2f, longest hold %.2f s) +%.0f MB", s.name, s.seconds, s.cpu, s.hold, s.peak);

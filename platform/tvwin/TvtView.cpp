@@ -4,6 +4,7 @@
 #include "tvwin/core/PromptService.h"
 #include "tvwin/TvtMarkup.h"
 #include "tvwin/core/TextPageFit.h"
+#include "tvwin/TextPages.h"
 #include "tvwin/WriteProgress.h"
 
 #include <wx/grid.h>
@@ -908,46 +909,44 @@ struct SLineWidth
     bool blank = false; // holds no text
 };
 
-std::vector<SLineWidth> LineWidths(const CTvtView::SStyledText& styled, const wxFont& base)
+// Measures the lines of a text span by span (LineWidths below).
+class CLineMeasure
 {
-    wxScreenDC dc;
-    const double ppi = std::max(1, dc.GetPPI().x);
-    std::vector<std::pair<CTvtView::SStyledText::SStyle, double>> digitWidths; // per point
-    const auto perPoint = [&](const CTvtView::SStyledText::SStyle& style)
+public:
+    explicit CLineMeasure(const wxFont& base) : m_base(base), m_ppi(std::max(1, m_dc.GetPPI().x)) {}
+    // A piece of a span's text that ends at the end of the span or with a line's end.
+    void Add(const CTvtView::SStyledText::SStyle& style, std::string_view piece, bool endsLine)
     {
-        for (const auto& [known, width] : digitWidths)
+        const long characters = TvtTextLength(piece);
+        if (characters > 0)
+        {
+            lines.back().inches += characters * PerPoint(style) * style.points / m_ppi;
+            lines.back().row = lines.back().row || style.fixed;
+            lines.back().blank = false;
+        }
+        if (endsLine)
+            lines.push_back(SLineWidth{.blank = true});
+    }
+    std::vector<SLineWidth> lines = std::vector<SLineWidth>(1, SLineWidth{.blank = true});
+
+private:
+    double PerPoint(const CTvtView::SStyledText::SStyle& style)
+    {
+        for (const auto& [known, width] : m_digitWidths)
             if (known.bold == style.bold && known.fixed == style.fixed)
                 return width;
         CTvtView::SStyledText::SStyle probe = style;
         probe.points = 100;
-        dc.SetFont(AttrOf(probe, base).GetFont());
-        const double width = dc.GetTextExtent("0000000000").x / 1000.0;
-        digitWidths.emplace_back(style, width);
+        m_dc.SetFont(AttrOf(probe, m_base).GetFont());
+        const double width = m_dc.GetTextExtent("0000000000").x / 1000.0;
+        m_digitWidths.emplace_back(style, width);
         return width;
-    };
-    std::vector<SLineWidth> lines(1, SLineWidth{.blank = true});
-    for (const CTvtView::SStyledText::SSpan& span : styled.spans)
-    {
-        std::string_view text(styled.text.data() + span.byteStart, span.byteEnd - span.byteStart);
-        const double charWidth = perPoint(span.style) * span.style.points / ppi;
-        for (;;)
-        {
-            const std::size_t cut = text.find('\n');
-            const long characters = TvtTextLength(text.substr(0, cut));
-            if (characters > 0)
-            {
-                lines.back().inches += characters * charWidth;
-                lines.back().row = lines.back().row || span.style.fixed;
-                lines.back().blank = false;
-            }
-            if (cut == std::string_view::npos)
-                break;
-            lines.push_back(SLineWidth{.blank = true});
-            text.remove_prefix(cut + 1);
-        }
     }
-    return lines;
-}
+    wxFont m_base;
+    wxScreenDC m_dc;
+    double m_ppi;
+    std::vector<std::pair<CTvtView::SStyledText::SStyle, double>> m_digitWidths; // per point
+};
 
 // The rows of one table run on across blank lines until a line of other text.
 template <class Each> void ForEachTable(const std::vector<SLineWidth>& lines, Each each)
@@ -988,90 +987,324 @@ std::pair<double, double> PaperInches(const wxPrintData& paper)
 }
 } // namespace
 
-void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) const
+// The text turned into the printed document a piece at a time: its lines measured, then (on a
+// paper) the page turned for the widest table and each table made only as small as its own
+// widest row needs (other text keeps its size), then its paragraphs made.
+class CTvtView::CPrintFill
 {
-    const SStyledText styled = StyledText(BodyPoints());
-    const wxFont base = m_text ? m_text->GetFont() : *wxNORMAL_FONT;
-    // The scale of each line's size: the page is turned for the widest table, and then each
-    // table is made only as small as its own widest row needs; other text keeps its size.
-    std::vector<float> scales;
-    if (paper)
+public:
+    CPrintFill(SStyledText styled, const wxFont& base, int bodyPoints, wxRichTextBuffer& buffer, wxPrintData* paper)
+        : m_styled(std::move(styled)), m_base(base), m_points(bodyPoints), m_buffer(buffer), m_paper(paper)
     {
-        const auto [width, height] = PaperInches(*paper);
-        const double points = BodyPoints();
-        const std::vector<SLineWidth> lines = LineWidths(styled, base);
+        if (m_paper)
+            m_measure.emplace(m_base);
+        // Built paragraph by paragraph: writing run by run through a control re-ranges the
+        // whole document on every insert.
+        m_buffer.Reset();
+        m_buffer.DeleteChildren();
+    }
+
+    // Goes on until `until`; true once the document is whole.
+    bool Step(std::chrono::steady_clock::time_point until)
+    {
+        if (m_measure)
+        {
+            const bool measured = EachPiece(until,
+                                            [this](const SStyledText::SSpan& span, std::string_view piece, bool endsLine)
+                                            { m_measure->Add(span.style, piece, endsLine); });
+            if (!measured)
+                return false;
+            FitPaper(m_measure->lines);
+            m_measure.reset();
+            m_span = 0;
+            m_at = 0;
+        }
+        if (!EachPiece(until, [this](const SStyledText::SSpan& span, std::string_view piece, bool endsLine)
+                       { AddPiece(span, piece, endsLine); }))
+            return false;
+        if (!m_closed)
+        {
+            Close();
+            m_buffer.UpdateRanges();
+            m_buffer.InvalidateHierarchy(wxRICHTEXT_ALL);
+            m_closed = true;
+        }
+        return true;
+    }
+    double Fraction() const
+    {
+        const std::size_t at =
+            m_span < m_styled.spans.size() ? m_styled.spans[m_span].byteStart + m_at : m_styled.text.size();
+        const double pass = static_cast<double>(at) / static_cast<double>(std::max<std::size_t>(1, m_styled.text.size()));
+        return !m_paper ? pass : m_measure ? pass / 4 : 0.25 + 0.75 * pass;
+    }
+
+private:
+    void FitPaper(const std::vector<SLineWidth>& lines)
+    {
+        const auto [width, height] = PaperInches(*m_paper);
+        const double points = m_points;
         double widest = 0.0; // of the tables: other text wraps
         for (const SLineWidth& line : lines)
             widest = line.row ? std::max(widest, line.inches) : widest;
         const TvWin::STextPageFit fit = TvWin::FitTextToPage(widest / points, points, width, height, kPrintMargin);
-        paper->SetOrientation(fit.landscape ? wxLANDSCAPE : wxPORTRAIT);
+        m_paper->SetOrientation(fit.landscape ? wxLANDSCAPE : wxPORTRAIT);
         const double across = (fit.landscape ? std::max(width, height) : std::min(width, height)) - 2.0 * kPrintMargin;
-        scales.assign(lines.size(), 1.0f);
+        m_scales.assign(lines.size(), 1.0f);
         ForEachTable(lines,
                      [&](std::size_t first, std::size_t end, double tableWidest)
                      {
                          const double size = TvWin::FitLineToWidth(tableWidest / points, points, across);
-                         std::fill(scales.begin() + first, scales.begin() + end, static_cast<float>(size / points));
+                         std::fill(m_scales.begin() + first, m_scales.begin() + end, static_cast<float>(size / points));
                      });
     }
-    std::size_t line = 0;
-    const auto scaleOf = [&]() { return line < scales.size() ? scales[line] : 1.0; };
-    const SStyledText::SSpan* attrSpan = nullptr;
-    double attrScale = 0.0;
-    // Built paragraph by paragraph: writing run by run through a control re-ranges the
-    // whole document on every insert.
-    buffer.Reset();
-    buffer.DeleteChildren();
-    wxRichTextParagraph* paragraph = nullptr;
-    wxRichTextAttr attr;
-    auto close = [&]()
+    double ScaleOf() const { return m_line < m_scales.size() ? m_scales[m_line] : 1.0; }
+    // Hands each line of the spans from where the last call stopped to `take`, in pieces that
+    // end with a line or a span, until `until`; true once every span has been handed on. A
+    // table's rows are one span, so a span is left part way when the time is up.
+    template <class Take> bool EachPiece(std::chrono::steady_clock::time_point until, Take take)
     {
-        if (!paragraph)
+        constexpr int kCheckEvery = 64; // lines between two readings of the clock
+        int lines = 0;
+        for (; m_span < m_styled.spans.size(); ++m_span, m_at = 0)
         {
-            paragraph = new wxRichTextParagraph(&buffer);
+            const SStyledText::SSpan& span = m_styled.spans[m_span];
+            const std::string_view text(m_styled.text.data() + span.byteStart, span.byteEnd - span.byteStart);
+            for (;;)
+            {
+                const std::size_t cut = text.find('\n', m_at);
+                take(span, text.substr(m_at, cut == std::string_view::npos ? std::string_view::npos : cut - m_at),
+                     cut != std::string_view::npos);
+                if (cut == std::string_view::npos)
+                    break;
+                m_at = cut + 1;
+                if (++lines % kCheckEvery == 0 && std::chrono::steady_clock::now() >= until)
+                    return false;
+            }
         }
-        if (paragraph->GetChildCount() == 0)
-        {
-            paragraph->AppendChild(new wxRichTextPlainText(wxString(), paragraph, &attr));
-        }
-        buffer.AppendChild(paragraph);
-        paragraph = nullptr;
-    };
-    for (const SStyledText::SSpan& span : styled.spans)
+        return true;
+    }
+    void AddPiece(const SStyledText::SSpan& span, std::string_view piece, bool endsLine)
     {
-        std::string_view text(styled.text.data() + span.byteStart, span.byteEnd - span.byteStart);
-        for (;;)
+        if (&span != m_attrSpan || ScaleOf() != m_attrScale)
         {
-            const std::size_t cut = text.find('\n');
-            const std::string_view piece = text.substr(0, cut);
-            if (&span != attrSpan || scaleOf() != attrScale)
-            {
-                // A new font only where the span or the table's size changes, not on every line.
-                attrSpan = &span;
-                attrScale = scaleOf();
-                attr = wxRichTextAttr(AttrOf(span.style, base, attrScale));
-            }
-            if (!piece.empty())
-            {
-                if (!paragraph)
-                {
-                    paragraph = new wxRichTextParagraph(&buffer);
-                }
-                paragraph->AppendChild(
-                    new wxRichTextPlainText(wxString::FromUTF8(piece.data(), piece.size()), paragraph, &attr));
-            }
-            if (cut == std::string_view::npos)
-            {
-                break;
-            }
-            close();
-            ++line;
-            text.remove_prefix(cut + 1);
+            // A new font only where the span or the table's size changes, not on every line.
+            m_attrSpan = &span;
+            m_attrScale = ScaleOf();
+            m_attr = wxRichTextAttr(AttrOf(span.style, m_base, m_attrScale));
+        }
+        if (!piece.empty())
+        {
+            if (!m_paragraph)
+                m_paragraph = new wxRichTextParagraph(&m_buffer);
+            m_paragraph->AppendChild(
+                new wxRichTextPlainText(wxString::FromUTF8(piece.data(), piece.size()), m_paragraph, &m_attr));
+        }
+        if (endsLine)
+        {
+            Close();
+            ++m_line;
         }
     }
-    close();
-    buffer.UpdateRanges();
-    buffer.InvalidateHierarchy(wxRICHTEXT_ALL);
+    void Close()
+    {
+        if (!m_paragraph)
+            m_paragraph = new wxRichTextParagraph(&m_buffer);
+        if (m_paragraph->GetChildCount() == 0)
+            m_paragraph->AppendChild(new wxRichTextPlainText(wxString(), m_paragraph, &m_attr));
+        m_buffer.AppendChild(m_paragraph);
+        m_paragraph = nullptr;
+    }
+
+    SStyledText m_styled;
+    wxFont m_base;
+    int m_points;
+    wxRichTextBuffer& m_buffer;
+    wxPrintData* m_paper;
+    std::optional<CLineMeasure> m_measure; // while the lines are measured
+    std::vector<float> m_scales;           // of each line's size
+    std::size_t m_span = 0; // the span and the byte in it where the next step starts
+    std::size_t m_at = 0;
+    std::size_t m_line = 0;
+    const SStyledText::SSpan* m_attrSpan = nullptr;
+    double m_attrScale = 0.0;
+    wxRichTextAttr m_attr;
+    wxRichTextParagraph* m_paragraph = nullptr;
+    bool m_closed = false;
+};
+
+void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) const
+{
+    CPrintFill fill(StyledText(BodyPoints()), m_text ? m_text->GetFont() : *wxNORMAL_FONT, BodyPoints(), buffer, paper);
+    while (!fill.Step(std::chrono::steady_clock::time_point::max()))
+    {
+    }
+}
+
+namespace
+{
+struct SStyledStopped
+{
+};
+// What each piece of a print preview's preparation may hold the window's thread for.
+constexpr auto kPrintSlice = std::chrono::milliseconds(25);
+// A preview ready sooner than this opens without a progress window.
+constexpr auto kPrintQuiet = std::chrono::milliseconds(150);
+} // namespace
+
+CTvtView::SStyledText CTvtView::StyledTextWhile(int body, const std::function<bool()>& goOn,
+                                                 std::atomic<std::uint64_t>& bytes) const
+{
+    SStyledText whole;
+    StyledPieces(body, kWindowPiece,
+                 [&](const SStyledText& piece)
+                 {
+                     if (!goOn())
+                         throw SStyledStopped{};
+                     // The pieces joined as one text: spans that run on across a piece's end
+                     // become one, as they are when the text is styled whole.
+                     const std::size_t offset = whole.text.size();
+                     for (SStyledText::SSpan span : piece.spans)
+                     {
+                         span.byteStart += offset;
+                         span.byteEnd += offset;
+                         if (!whole.spans.empty() && whole.spans.back().end == span.start &&
+                             whole.spans.back().style == span.style)
+                         {
+                             whole.spans.back().end = span.end;
+                             whole.spans.back().byteEnd = span.byteEnd;
+                         }
+                         else
+                         {
+                             whole.spans.push_back(span);
+                         }
+                     }
+                     whole.text += piece.text;
+                     whole.characters = piece.characters;
+                     bytes.store(whole.text.size());
+                 });
+    return whole;
+}
+
+std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview()
+{
+    SPrintPreviewText out;
+    out.text = std::make_unique<wxRichTextBuffer>();
+    out.paper = std::make_unique<wxPrintDialogData>();
+    const int body = BodyPoints();
+    const wxFont base = m_text ? m_text->GetFont() : *wxNORMAL_FONT;
+
+    TvWin::CWriteProgress progress("Preparing Print Preview", "Preparing the pages of the print preview.\n\nPlease wait...",
+                                   GetOutputWindow());
+    enum class EPhase { Text, Document, Device, Pages } phase = EPhase::Text;
+    progress.SetCountText(
+        [&phase](std::uint64_t count)
+        {
+            return phase == EPhase::Text       ? wxString::Format("%.0f MB of text", static_cast<double>(count) / 1e6)
+                   : phase != EPhase::Pages    ? wxString("Setting out the text")
+                                               : wxString::Format("%llu pages", static_cast<unsigned long long>(count));
+        });
+
+    // The text is built (again from the document, when it is not held) on a thread of its own;
+    // the document stays as it is meanwhile.
+    std::function<void()> release = OutputStreamed() ? HoldDocumentForExport() : std::function<void()>();
+    std::atomic<bool> stop{false};
+    std::atomic<bool> styledDone{false};
+    std::atomic<std::uint64_t> styledBytes{0};
+    SStyledText styled;
+    std::exception_ptr failure;
+    std::thread worker(
+        [&]
+        {
+            try
+            {
+                styled = StyledTextWhile(body, [&stop] { return !stop.load(); }, styledBytes);
+            }
+            catch (const SStyledStopped&)
+            {
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+            styledDone.store(true);
+        });
+    const auto finishText = [&]
+    {
+        stop.store(true);
+        if (worker.joinable())
+            worker.join();
+        if (release)
+            std::exchange(release, {})();
+    };
+
+    std::optional<CPrintFill> fill;
+    std::optional<TvWin::CTextPageLayout> layout;
+    bool ended = false; // early, without pages (no page device)
+    const auto step = [&]() -> bool
+    {
+        try
+        {
+            const auto until = std::chrono::steady_clock::now() + kPrintSlice;
+            if (phase == EPhase::Text)
+            {
+                if (!styledDone.load())
+                {
+                    progress.SetCount(styledBytes.load());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return false;
+                }
+                finishText();
+                if (failure)
+                    return true;
+                fill.emplace(std::move(styled), base, body, *out.text, &out.paper->GetPrintData());
+                phase = EPhase::Document;
+            }
+            if (phase == EPhase::Document)
+            {
+                const bool made = fill->Step(until);
+                progress.SetFraction(0.3 * fill->Fraction());
+                if (!made)
+                    return false;
+                fill.reset();
+                phase = EPhase::Device;
+                return false; // each of these holds the thread for a while: one a step
+            }
+            if (phase == EPhase::Device)
+            {
+                // The preview's page device depends on the paper, which the document has just
+                // turned for its widest table.
+                const std::optional<TvWin::SPageDevice> device = TvWin::PreviewPageDevice(*out.paper);
+                if (!device)
+                {
+                    ended = true;
+                    return true;
+                }
+                layout.emplace(*out.text, *device);
+                phase = EPhase::Pages;
+                return false;
+            }
+            const bool laidOut = layout->Step(until - std::chrono::steady_clock::now());
+            progress.SetCount(static_cast<std::uint64_t>(layout->PagesSoFar()));
+            progress.SetFraction(0.3 + 0.7 * layout->Fraction());
+            return laidOut;
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+            return true;
+        }
+    };
+    const bool done = progress.RunInSteps(step, kPrintQuiet);
+    finishText();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!done)
+        return std::nullopt; // cancelled: the half-made document goes with `out`
+    if (!ended && layout)
+        out.pages = layout->Pages();
+    layout.reset();
+    return out;
 }
 
 bool CTvtView::Export(const std::string& path, bool automation)

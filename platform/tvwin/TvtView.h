@@ -14,13 +14,22 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class wxPrintData;
+class wxPrintDialogData;
 class wxRichTextBuffer;
+
+namespace Tarvex::TvWin
+{
+struct STextPages;
+}
 
 namespace Tarvex
 {
@@ -107,6 +116,19 @@ public:
     // made smaller, and the paper turned to landscape, as far as its widest line needs to fit
     // across the page between the printout's margins (a wrapped row leaves its columns).
     void FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper = nullptr) const;
+    // The same document on the paper a print preview starts with, and its pages laid out for
+    // the preview (none when the printing system cannot lay out a page).
+    struct SPrintPreviewText
+    {
+        std::unique_ptr<wxRichTextBuffer> text;
+        std::unique_ptr<wxPrintDialogData> paper;
+        std::shared_ptr<const TvWin::STextPages> pages;
+    };
+    // Makes it a short piece at a time (the text built again on a thread of its own when it is
+    // not held), the window's events handled between the pieces; past a moment a window shows
+    // how far it is and takes a Cancel, the program's other windows disabled meanwhile. Empty
+    // when the user cancelled: then nothing of it is left.
+    std::optional<SPrintPreviewText> PreparePrintPreview();
 
     // Every second row of a table on the alternate background; read while building.
     bool IsUseAltBackColour() const { return m_bAltBackColour; }
@@ -152,6 +174,10 @@ protected:
 private:
     struct SFill;
     struct SExport;
+    class CPrintFill;
+    // The styled text as StyledText makes it, given up (by an exception) once `goOn` answers
+    // false; `bytes` counts the text made so far.
+    SStyledText StyledTextWhile(int bodyPoints, const std::function<bool()>& goOn, std::atomic<std::uint64_t>& bytes) const;
     void ExportAway(const std::string& target, const std::string& title);
     // The markup that `writer` hands over, written to `target` (on any thread).
     STvtExportResult WriteExport(const FRewrite& writer, const std::string& target, const std::string& title,

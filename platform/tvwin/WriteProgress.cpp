@@ -10,13 +10,20 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace Tarvex::TvWin
 {
 
 namespace
 {
 constexpr int kTickMs = 100;
+
+wxString CountText(const std::function<wxString(std::uint64_t)>& text, std::uint64_t count)
+{
+    return text ? text(count) : wxString::Format("%.0f MB written", static_cast<double>(count) / 1e6);
 }
+} // namespace
 
 CWriteProgress::CWriteProgress(wxString caption, wxString text, wxWindow* over)
     : m_caption(std::move(caption)), m_text(std::move(text)), m_over(over)
@@ -62,7 +69,7 @@ void CWriteProgress::Show()
     m_gauge = new wxGauge(dialog, wxID_ANY, 100, wxDefaultPosition, dialog->FromDIP(wxSize(240, 16)),
                           wxGA_HORIZONTAL | wxGA_SMOOTH);
     sizer->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 20);
-    m_written = new wxStaticText(dialog, wxID_ANY, "0 MB written", wxDefaultPosition, wxDefaultSize,
+    m_written = new wxStaticText(dialog, wxID_ANY, CountText(m_countText, 0), wxDefaultPosition, wxDefaultSize,
                                  wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
     sizer->Add(m_written, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
     sizer->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTRE | wxALL, 12);
@@ -95,8 +102,11 @@ void CWriteProgress::Tick()
     }
     if (m_dialog)
     {
-        m_gauge->Pulse();
-        m_written->SetLabel(wxString::Format("%.0f MB written", static_cast<double>(m_bytes.load()) / 1e6));
+        if (m_fraction < 0.0)
+            m_gauge->Pulse();
+        else
+            m_gauge->SetValue(static_cast<int>(std::clamp(m_fraction, 0.0, 1.0) * 100.0));
+        m_written->SetLabel(CountText(m_countText, m_bytes.load()));
     }
 }
 
@@ -130,6 +140,48 @@ void CWriteProgress::Run(Work work, std::chrono::milliseconds quiet)
     Hide();
     if (m_failure)
         std::rethrow_exception(std::exchange(m_failure, {}));
+}
+
+bool CWriteProgress::RunInSteps(const std::function<bool()>& step, std::chrono::milliseconds quiet)
+{
+    // A short job is done before its window could be read: it runs at once, unseen.
+    const auto shown = std::chrono::steady_clock::now() + quiet;
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < shown)
+        done = step();
+    if (done)
+        return true;
+    Show();
+    {
+        // The others are disabled while this loop runs: only the window's own drawing, its
+        // Cancel and the program's timers are handled between the pieces. Their commands'
+        // states are not asked for after every piece either, which would cost the work a
+        // good part of its time.
+        const long updates = wxUpdateUIEvent::GetUpdateInterval();
+        wxUpdateUIEvent::SetUpdateInterval(-1);
+        struct SRestore
+        {
+            long interval;
+            ~SRestore() { wxUpdateUIEvent::SetUpdateInterval(interval); }
+        } restore{updates};
+        wxGUIEventLoop loop;
+        wxTimer next;
+        next.Bind(wxEVT_TIMER,
+                  [&](wxTimerEvent&)
+                  {
+                      if (m_cancel.load() || (done = step()))
+                          loop.ScheduleExit();
+                      else
+                          next.StartOnce(1);
+                  });
+        next.StartOnce(1);
+        m_timer.Start(kTickMs);
+        loop.Run();
+        m_timer.Stop();
+        next.Stop();
+    }
+    Hide();
+    return done;
 }
 
 void CWriteProgress::Join()

@@ -52,6 +52,16 @@ public:
     // window shows only once the work has taken `quiet` (a short write is over before a user
     // could read it). An exception the work let out comes out here.
     void Run(Work work, std::chrono::milliseconds quiet);
+    // Does `step` over and over on the window's thread, each call a short piece of the work
+    // (a few tens of milliseconds), until it answers true, the window's events handled between
+    // the pieces; the window shows only once the work has taken `quiet`. False when Cancel was
+    // pressed first: the work is then left where it stood, for the caller to drop.
+    bool RunInSteps(const std::function<bool()>& step, std::chrono::milliseconds quiet);
+    // What the window says under its gauge: the count last given (bytes written unless told
+    // otherwise), and how far the work is, 0 to 1 (the gauge pulses while it is unknown).
+    void SetCountText(std::function<wxString(std::uint64_t)> text) { m_countText = std::move(text); }
+    void SetCount(std::uint64_t count) { m_bytes.store(count); }
+    void SetFraction(double done) { m_fraction = done; }
     // Whether the user pressed Cancel (or Stop gave the work up).
     bool Cancelled() const { return m_cancel.load(); }
     // Gives the work up, waits for its end and takes the window away.
@@ -82,6 +92,8 @@ private:
     std::unique_ptr<wxWindowDisabler> m_others;
     wxTimer m_timer;
     std::function<void()> m_onDone; // on the timer's tick that finds the work ended
+    std::function<wxString(std::uint64_t)> m_countText;
+    double m_fraction = -1.0; // unknown
 };
 
 } // namespace Tarvex::TvWin

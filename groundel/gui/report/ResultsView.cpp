@@ -13,6 +13,7 @@
 #include "tvwin/Hint.h"
 #include "tvwin/core/LogEvent.h"
 #include "tvwin/PrintParameters.h"
+#include "tvwin/TextPages.h"
 #include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
 
@@ -641,21 +642,26 @@ private:
 
 void CResultsView::OnFilePrintPreview()
 {
-    auto text = std::make_unique<wxRichTextBuffer>();
-    wxPrintDialogData paper;
-    FillPrintBuffer(*text, &paper.GetPrintData());
-    auto* pages = new wxRichTextPrintout("Text Output");
-    pages->SetRichTextBuffer(text.get());
+    // A long report takes a while to lay out on its pages: it is done a piece at a time with
+    // its progress shown, and a Cancel leaves no preview.
+    std::optional<SPrintPreviewText> prepared = PreparePrintPreview();
+    if (!prepared)
+    {
+        return;
+    }
+    wxRichTextBuffer* text = prepared->text.get();
+    auto* pages = new Tarvex::TvWin::CPreparedTextPrintout("Text Output", prepared->pages);
+    pages->SetRichTextBuffer(text);
     auto* printed = new wxRichTextPrintout("Text Output");
-    printed->SetRichTextBuffer(text.get());
-    auto* preview = new wxPrintPreview(pages, printed, &paper);
+    printed->SetRichTextBuffer(text);
+    auto* preview = new wxPrintPreview(pages, printed, prepared->paper.get());
     if (!preview->IsOk())
     {
         delete preview; // and its printouts
         Tarvex::TvWin::MessageBox(kNoPrintPreview, Tarvex::TvWin::kIconWarning);
         return;
     }
-    auto* frame = new CTextPreviewFrame(preview, std::move(text), wxGetTopLevelParent(GetFrame()),
+    auto* frame = new CTextPreviewFrame(preview, std::move(prepared->text), wxGetTopLevelParent(GetFrame()),
                                         Tarvex::TvWin::PrintPreviewTitle(*this));
     frame->Initialize();
     frame->Show();

@@ -1,0 +1,152 @@
+// A report's Print Preview: the pages it shows are the ones the rich-text printout lays out,
+// laid out beforehand; a long report shows how far the layout is with a Cancel, and a Cancel
+// leaves no preview, no progress window and the program's windows taking input again.
+
+#include "groundel/testsupport/GuiTestSupport.h"
+#include "groundel/gui/app/MainFrame.h"
+#include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/core/outputs/OutputItems.h"
+#include "groundel/core/outputs/TemplateTable.h"
+#include "groundel/gui/report/ResultsView.h"
+#include "groundel/testsupport/LargeReportModel.h"
+#include "tvwin/ModelDoc.h"
+#include "tvwin/TextPages.h"
+#include "tvwin/core/PromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/print.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextprint.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <string>
+
+using GroundelGuiTest::PumpEvents;
+
+namespace
+{
+CResultsView* OpenResults(CGroundelDoc& doc, int code)
+{
+    doc.m_iOutputCode = code;
+    return dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(doc, Groundel::SlotOfView("CResultsView") + 1));
+}
+
+wxPreviewFrame* ShownPreview()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* preview = wxDynamicCast(top, wxPreviewFrame); preview && preview->IsShown())
+            return preview;
+    return nullptr;
+}
+
+wxWindow* ProgressWindow()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top->GetLabel() == "Preparing Print Preview" && !wxPendingDelete.Member(top))
+            return top;
+    return nullptr;
+}
+} // namespace
+
+TEST(ReportPrintPreview, ShowsThePagesThePrintoutLaysOut)
+{
+    GroundelGuiTest::CProgramSession program("report-preview", GroundelGuiTest::ExampleModel("station-box.gnd"));
+    CGroundelDoc* doc = GroundelGuiTest::SolvedDocument(program);
+    ASSERT_NE(doc, nullptr);
+    CResultsView* view = OpenResults(*doc, Groundel::Output::kAllResults);
+    ASSERT_NE(view, nullptr);
+    PumpEvents({}, 300);
+
+    // The preview as it was made before: the whole text laid out when its first page is drawn.
+    wxRichTextBuffer buffer;
+    wxPrintDialogData paper;
+    view->FillPrintBuffer(buffer, &paper.GetPrintData());
+    auto* plain = new wxRichTextPrintout("Text Output");
+    plain->SetRichTextBuffer(&buffer);
+    auto* before = new wxPrintPreview(plain, nullptr, &paper);
+    ASSERT_TRUE(before->IsOk());
+    auto* beforeFrame = new wxPreviewFrame(before, program.Frame(), "Before", wxDefaultPosition, wxSize(900, 700));
+    beforeFrame->Initialize();
+    beforeFrame->Show();
+    PumpEvents({}, 300);
+    const int expected = before->GetMaxPage();
+    beforeFrame->Close(true);
+    PumpEvents({}, 200);
+    ASSERT_GT(expected, 1);
+
+    view->OnFilePrintPreview();
+    PumpEvents({}, 300);
+    wxPreviewFrame* shown = ShownPreview();
+    ASSERT_NE(shown, nullptr);
+    wxPrintPreviewBase* preview = shown->GetControlBar()->GetPrintPreview();
+    auto* pages = dynamic_cast<Tarvex::TvWin::CPreparedTextPrintout*>(preview->GetPrintout());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(pages->ShowsPreparedPages()) << "the pages laid out beforehand are the preview's";
+    EXPECT_EQ(preview->GetMaxPage(), expected);
+    EXPECT_EQ(ProgressWindow(), nullptr); // a short report: no progress window came
+    GroundelGuiTest::SaveScreenshot(shown, "report-print-preview-prepared.png");
+    shown->Close(true);
+    PumpEvents({}, 200);
+    view->CloseView();
+    PumpEvents({}, 200);
+}
+
+TEST(ReportPrintPreview, LongReportShowsItsProgressAndCancelLeavesNoPreview)
+{
+    GroundelGuiTest::CProgramSession program("report-preview-cancel");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->Data() = Groundel::Report::Testing::LargeReportModel(300, false);
+    doc->SolveSynchronously();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    doc->m_iOutputStage = -1;
+    CResultsView* view = OpenResults(*doc, 53);
+    ASSERT_NE(view, nullptr);
+    PumpEvents([view] { return !view->OutputPending(); }, 60000);
+
+    // The progress window is seen with the main window waiting, then its Cancel is pressed once
+    // the pages are being laid out.
+    bool seen = false, othersWaited = false, pagesCounted = false;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER,
+              [&](wxTimerEvent&)
+              {
+                  wxWindow* progress = ProgressWindow();
+                  if (!progress)
+                      return;
+                  seen = true;
+                  othersWaited = othersWaited || !frame->IsEnabled();
+                  bool counting = false;
+                  for (wxWindow* child : progress->GetChildren())
+                      if (auto* label = wxDynamicCast(child, wxStaticText))
+                          counting = counting || label->GetLabel().EndsWith(" pages");
+                  pagesCounted = pagesCounted || counting;
+                  if (counting)
+                  {
+                      wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+                      cancel.SetEventObject(progress->FindWindow(wxID_CANCEL));
+                      progress->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(cancel);
+                  }
+              });
+    user.Start(20);
+    view->OnFilePrintPreview();
+    user.Stop();
+    PumpEvents({}, 300);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(othersWaited);
+    EXPECT_TRUE(pagesCounted);
+    EXPECT_EQ(ShownPreview(), nullptr);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_TRUE(std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                             [](wxWindow* top) { return wxDynamicCast(top, wxPreviewFrame) != nullptr; }));
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    view->CloseView();
+    PumpEvents({}, 200);
+}

@@ -1,0 +1,183 @@
+// A text laid out on its pages a paragraph at a time gives the pages the rich-text printout
+// gives when it lays the whole text out at once: the same count, and each page drawn pixel for
+// pixel alike. On a device other than the one it was laid out for, the printout lays the text
+// out itself.
+
+#include "tvwin/TextPages.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/print.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Tarvex::TvWin::CPreparedTextPrintout;
+using Tarvex::TvWin::CTextPageLayout;
+using Tarvex::TvWin::SPageDevice;
+
+// The toolkit is started by the program's one test environment (GraphPrintTest.cpp).
+
+// Rows in a fixed font and prose that wraps, in several sizes, blank lines, a paragraph far
+// taller than a page and a hard page break: every way a page can end.
+void FillText(wxRichTextBuffer& buffer)
+{
+    buffer.Reset();
+    buffer.DeleteChildren();
+    const auto add = [&buffer](const wxString& text, wxRichTextAttr attr)
+    {
+        auto* paragraph = new wxRichTextParagraph(&buffer);
+        paragraph->AppendChild(new wxRichTextPlainText(text, paragraph, &attr));
+        buffer.AppendChild(paragraph);
+        return paragraph;
+    };
+    wxRichTextAttr fixed;
+    fixed.SetFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE).FaceName("DejaVu Sans Mono"));
+    wxRichTextAttr prose;
+    prose.SetFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS));
+    wxRichTextAttr heading;
+    heading.SetFont(wxFontInfo(16).Bold().Family(wxFONTFAMILY_SWISS));
+    for (int table = 0; table < 6; ++table)
+    {
+        add(wxString::Format("Table %d", table + 1), heading);
+        add("Prose that wraps over several lines of the page: " + wxString('x', 40 * (table + 1)) + " end.", prose);
+        for (int row = 0; row < 70 + 13 * table; ++row)
+            add(wxString::Format("%6d %12.4f %12.4f  row of table %d", row, row * 0.25, row * -1.5, table), fixed);
+        add("", prose);
+    }
+    wxString tall;
+    for (int line = 0; line < 160; ++line)
+        tall += wxString::Format("line %d of a paragraph taller than a page ", line);
+    add(tall, heading);
+    add("After a hard page break", prose)->GetAttributes().SetPageBreak(true);
+    add("The end", prose);
+    buffer.UpdateRanges();
+    buffer.InvalidateHierarchy(wxRICHTEXT_ALL);
+}
+
+// A preview's page device on A4 at 600 dpi, the bitmap at the preview's zoom.
+SPageDevice PageDevice(wxSize size)
+{
+    return SPageDevice{size, wxSize(96, 96), wxSize(600, 600), wxSize(4960, 7016)};
+}
+
+void Attach(wxPrintout& printout, wxDC& dc, const SPageDevice& device)
+{
+    printout.SetPPIScreen(device.screenPPI.x, device.screenPPI.y);
+    printout.SetPPIPrinter(device.printerPPI.x, device.printerPPI.y);
+    printout.SetPageSizePixels(device.pagePixels.x, device.pagePixels.y);
+    printout.SetDC(&dc);
+}
+
+// Each page the printout draws, as the preview draws it into a bitmap of the device's size.
+std::vector<wxImage> DrawnPages(wxPrintout& printout, const SPageDevice& device, int& count)
+{
+    wxBitmap bitmap(device.size);
+    wxMemoryDC dc(bitmap);
+    dc.Clear();
+    Attach(printout, dc, device);
+    printout.OnPreparePrinting();
+    int first = 0, from = 0, to = 0;
+    printout.GetPageInfo(&first, &count, &from, &to);
+    std::vector<wxImage> pages;
+    for (int page = 1; page <= count; ++page)
+    {
+        dc.SetUserScale(1.0, 1.0);
+        dc.SetLogicalOrigin(0, 0);
+        dc.Clear();
+        printout.OnPrintPage(page);
+        dc.SelectObject(wxNullBitmap);
+        pages.push_back(bitmap.ConvertToImage());
+        dc.SelectObject(bitmap);
+    }
+    printout.SetDC(nullptr);
+    return pages;
+}
+
+bool SameImage(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+TEST(TextPages, LaidOutAParagraphAtATimeGivesThePrintoutsOwnPages)
+{
+    for (const wxSize size : {wxSize(551, 779), wxSize(787, 1113)}) // the preview at 70 % and 100 %
+    {
+        SCOPED_TRACE(size.x);
+        const SPageDevice device = PageDevice(size);
+        wxRichTextBuffer whole;
+        FillText(whole);
+        wxRichTextPrintout plain("Text Output");
+        plain.SetRichTextBuffer(&whole);
+        int plainCount = 0;
+        const std::vector<wxImage> expected = DrawnPages(plain, device, plainCount);
+        ASSERT_GE(plainCount, 8); // the text runs over many pages, the tall paragraph over several
+
+        wxRichTextBuffer stepped;
+        FillText(stepped);
+        CTextPageLayout layout(stepped, device);
+        int steps = 0;
+        while (!layout.Step(std::chrono::nanoseconds(0))) // one paragraph a step
+        {
+            ++steps;
+            EXPECT_GE(layout.Fraction(), 0.0);
+            EXPECT_LE(layout.Fraction(), 1.0);
+        }
+        EXPECT_GT(steps, 400);
+        ASSERT_NE(layout.Pages(), nullptr);
+        EXPECT_EQ(layout.Pages()->Count(), plainCount);
+
+        CPreparedTextPrintout prepared("Text Output", layout.Pages());
+        prepared.SetRichTextBuffer(&stepped);
+        int preparedCount = 0;
+        const std::vector<wxImage> drawn = DrawnPages(prepared, device, preparedCount);
+        EXPECT_TRUE(prepared.ShowsPreparedPages());
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t page = 0; page < drawn.size(); ++page)
+            EXPECT_TRUE(SameImage(drawn[page], expected[page])) << "page " << page + 1;
+        if (size.x == 551)
+        {
+            const std::filesystem::path shots =
+                std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+            std::filesystem::create_directories(shots);
+            drawn[1].SaveFile(wxString((shots / "text-pages-second.png").string()), wxBITMAP_TYPE_PNG);
+        }
+    }
+}
+
+TEST(TextPages, OnAnotherDeviceThePrintoutLaysTheTextOutItself)
+{
+    wxRichTextBuffer text;
+    FillText(text);
+    CTextPageLayout layout(text, PageDevice(wxSize(551, 779)));
+    while (!layout.Step(std::chrono::seconds(1)))
+    {
+    }
+    const SPageDevice other = PageDevice(wxSize(787, 1113));
+    CPreparedTextPrintout prepared("Text Output", layout.Pages());
+    prepared.SetRichTextBuffer(&text);
+    int count = 0;
+    const std::vector<wxImage> drawn = DrawnPages(prepared, other, count);
+    EXPECT_FALSE(prepared.ShowsPreparedPages());
+
+    wxRichTextBuffer whole;
+    FillText(whole);
+    wxRichTextPrintout plain("Text Output");
+    plain.SetRichTextBuffer(&whole);
+    int plainCount = 0;
+    const std::vector<wxImage> expected = DrawnPages(plain, other, plainCount);
+    EXPECT_EQ(count, plainCount);
+    ASSERT_EQ(drawn.size(), expected.size());
+    EXPECT_TRUE(SameImage(drawn.front(), expected.front()));
+}
+} // namespace
