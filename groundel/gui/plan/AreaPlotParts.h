@@ -81,7 +81,7 @@ struct AreaPlot::SContourCache
 
     // The worker only wakes the window; everything else happens on the window's thread.
     explicit SContourCache(AreaPlot& view)
-        : job([&view](std::function<void()> news) { view.CallAfter(std::move(news)); }), nextPart(&view)
+        : nextPart(&view), job([&view](std::function<void()> news) { view.CallAfter(std::move(news)); })
     {
     }
 };
