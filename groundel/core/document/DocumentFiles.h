@@ -176,8 +176,9 @@ std::string OpenFailureText(const std::vector<std::string>& said, const std::fil
 std::string RenamedViewTitle(const std::string& label, const std::string& oldName, const std::string& newName,
                              bool modified);
 
-// Backups removed by a close or a save are unlinked away from the caller's thread; this
-// returns once all of them are gone (the program's end, tests that look at the folder).
+// Backups removed by a close or a save lose their names at once, but the space they held is
+// given back on a worker; this returns once all of it is (the program's end, tests that look
+// at what the process still holds).
 void FinishBackupRemovals();
 
 // How far a read has come (BackgroundRead.h).
