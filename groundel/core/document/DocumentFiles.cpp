@@ -318,7 +318,18 @@ public:
         static CFileRemover remover;
         return remover;
     }
-    ~CFileRemover() { Finish(); }
+    ~CFileRemover()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_worker.joinable())
+        {
+            m_worker.join();
+        }
+    }
 
     void Remove(const std::filesystem::path& file)
     {
@@ -339,25 +350,15 @@ public:
         {
             m_worker = std::thread([this] { Work(); });
         }
-        m_wake.notify_one();
+        m_wake.notify_all();
     }
 
-    // Returns once every file handed over has been freed.
+    // Returns once every file handed over has been freed. The worker is only waited for, never
+    // stopped: a file handed over meanwhile from another thread still finds it there.
     void Finish()
     {
-        std::thread worker;
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-            worker = std::move(m_worker);
-        }
-        m_wake.notify_one();
-        if (worker.joinable())
-        {
-            worker.join();
-        }
-        std::lock_guard lock(m_mutex);
-        m_stop = false;
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_queue.empty() && !m_closing; });
     }
 
 private:
@@ -373,15 +374,23 @@ private:
             }
             const int held = m_queue.front();
             m_queue.pop_front();
+            m_closing = true;
             lock.unlock();
             ::close(held);
             lock.lock();
+            m_closing = false;
+            if (m_queue.empty())
+            {
+                m_idle.notify_all();
+            }
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_idle; // nothing left to free
     std::deque<int> m_queue;
+    bool m_closing = false; // a file taken from the queue is being freed
     std::thread m_worker;
     bool m_stop = false;
 };

@@ -15,7 +15,9 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -60,6 +62,20 @@ protected:
         return files;
     }
 
+    // The backups unlinked whose space the process still holds.
+    static int HeldDeletedBackups()
+    {
+        int held = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        {
+            std::error_code error;
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            held += target.find("_M.gnd (deleted)") != std::string::npos ||
+                    target.find("_bak.gnd (deleted)") != std::string::npos;
+        }
+        return held;
+    }
+
     static void Solve(GroundelData& data)
     {
         Tarvex::Data::CSinkelGroundelPrefData preferences;
@@ -94,18 +110,6 @@ TEST_F(DocumentTest, OpenReadsFromTheManualBackupAndCloseRemovesIt)
 // the same file at once, and once the worker is done the process holds none of the old files.
 TEST_F(DocumentTest, CloseThenOpenAgainKeepsTheNewBackupsAndFreesTheOld)
 {
-    const auto heldDeletedFiles = []
-    {
-        int held = 0;
-        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        {
-            std::error_code error;
-            const std::string target = fs::read_symlink(entry.path(), error).string();
-            held += target.find("_M.gnd (deleted)") != std::string::npos ||
-                    target.find("_bak.gnd (deleted)") != std::string::npos;
-        }
-        return held;
-    };
     for (int round = 0; round < 3; ++round)
     {
         CDocumentFiles doc(host, backups);
@@ -117,8 +121,34 @@ TEST_F(DocumentTest, CloseThenOpenAgainKeepsTheNewBackupsAndFreesTheOld)
         EXPECT_TRUE(BackupFiles().empty());
     }
     FinishBackupRemovals();
-    EXPECT_EQ(heldDeletedFiles(), 0);
+    EXPECT_EQ(HeldDeletedBackups(), 0);
     EXPECT_TRUE(BackupFiles().empty());
+}
+
+// Waiting for the removals while documents close on another thread (a save's worker gives the
+// old name's backups up as the program ends) neither hangs nor leaves a backup's space held.
+TEST_F(DocumentTest, BackupsClosedWhileTheRemovalsAreAwaitedAreFreedAllTheSame)
+{
+    std::atomic<bool> closing{true};
+    std::thread waiter(
+        [&]
+        {
+            while (closing.load())
+                FinishBackupRemovals();
+        });
+    int held = 0;
+    for (int round = 0; round < 100 && held == 0; ++round)
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(model));
+        ASSERT_TRUE(doc.SaveAutoBackup());
+        doc.OnCloseDocument();
+        FinishBackupRemovals();
+        held = HeldDeletedBackups();
+    }
+    closing = false;
+    waiter.join();
+    EXPECT_EQ(held, 0);
 }
 
 TEST_F(DocumentTest, ReopeningTheBackupKeepsItsContent)
