@@ -40,7 +40,6 @@ public:
     void Copy() const;
     // Scrolls as little as it takes for `position` to be on screen.
     void ShowPosition(std::size_t position);
-    std::size_t FirstVisibleLine() const { return m_top; }
     // The text position under a point of the window.
     std::size_t PositionAt(const wxPoint& point) const;
 
