@@ -81,6 +81,15 @@ CTvtLazyText::CTvtLazyText(wxWindow* parent)
     Clear();
 }
 
+CTvtLazyText::~CTvtLazyText()
+{
+    // Gone with a button still held (the report closed from the keyboard or by the program),
+    // the box must not leave the toolkit holding the mouse for it.
+    m_dragTimer.Stop();
+    if (HasCapture())
+        ReleaseMouse();
+}
+
 void CTvtLazyText::Clear()
 {
     m_lines.Clear();

@@ -22,6 +22,7 @@ class CTvtLazyText : public wxWindow
 {
 public:
     explicit CTvtLazyText(wxWindow* parent);
+    ~CTvtLazyText() override;
 
     void Clear();
     // How text of `style` is drawn; `fixed` for a font in which every character is as wide.
